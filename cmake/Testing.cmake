@@ -1,0 +1,68 @@
+# GoogleTest, and the function that adds a test program.
+
+if(CMAKE_CROSSCOMPILING)
+  # Debian ships the sources for the targets that it has no binaries for.
+  set(ZOR_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH "The sources of GoogleTest")
+  set(BUILD_GMOCK OFF)
+  set(INSTALL_GTEST OFF)
+  add_subdirectory(${ZOR_GOOGLETEST_SOURCES} googletest EXCLUDE_FROM_ALL SYSTEM)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+# One for each class of detection below AVX-512.
+set(ZOR_EMULATED_PROCESSORS qemu64 Conroe Penryn Nehalem SandyBridge Haswell)
+
+add_custom_target(short_tests)
+add_custom_target(threads_tests)
+
+# zor_test(<name> SOURCES <file>... [DEPENDS <library>...]
+#          [EACH_VARIANT | VARIANTS v1 v2 ...] [SHORT <filter>] [THREADS <filter>])
+#
+# Builds tests/bin/<name>. It runs once on this processor, or once posing as each of the variants
+# (EACH_VARIANT is v1 to v6); a variant that the processor lacks is reported as skipped.
+# The GoogleTest filters choose the tests that `ctest -C Extra` also offers:
+#   SHORT    for emulated processors and 32-bit builds: a tenth of a second natively, no subprocess
+#   THREADS  for the thread sanitizer
+function(zor_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "EACH_VARIANT" "SHORT;THREADS" "SOURCES;DEPENDS;VARIANTS")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_DEPENDS} zor_test_support)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/bin)
+
+  if(arg_EACH_VARIANT)
+    set(arg_VARIANTS ${ZOR_VARIANTS})
+  endif()
+  if(NOT arg_VARIANTS)
+    zor_test_run(${name} COMMAND ${name})
+  endif()
+  foreach(variant IN LISTS arg_VARIANTS)
+    zor_test_run(${name}.${variant} COMMAND ${name} --variant=${variant})
+  endforeach()
+
+  foreach(subset short threads)
+    string(TOUPPER ${subset} keyword)
+    if(arg_${keyword})
+      add_dependencies(${subset}_tests ${name})
+      zor_test_run(${name}.${subset} LABEL ${subset}
+        COMMAND ${name} --gtest_filter=${arg_${keyword}})
+    endif()
+  endforeach()
+  if(arg_SHORT)
+    foreach(processor IN LISTS ZOR_EMULATED_PROCESSORS)
+      zor_test_run(${name}.${processor} LABEL emulated
+        COMMAND qemu-x86_64 -cpu ${processor} $<TARGET_FILE:${name}> --gtest_filter=${arg_SHORT})
+    endforeach()
+  endif()
+endfunction()
+
+function(zor_test_run name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL" "COMMAND")
+  if(arg_LABEL)
+    set(configurations CONFIGURATIONS Extra)
+  endif()
+  add_test(NAME ${name} COMMAND ${arg_COMMAND} ${configurations})
+  # Test programs run side by side, so idle OpenMP threads must sleep and not spin.
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${arg_LABEL}" SKIP_RETURN_CODE 77 TIMEOUT 600 ENVIRONMENT OMP_WAIT_POLICY=passive)
+endfunction()

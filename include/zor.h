@@ -1,0 +1,7 @@
+/* Zorlib: matrix products, LU factorisation and Fourier transforms. Link with -lzor. */
+#ifndef ZOR_H
+#define ZOR_H
+
+#include "zor_memory.h"
+
+#endif

@@ -1,0 +1,28 @@
+#include "service/dispatch.h"
+
+#include "service/cpu.h"
+#include "service/messages.h"
+
+namespace zor {
+
+Variant zor_serv_processor_variant() {
+  const ServCpuType type = zor_serv_cpu_type();
+  switch (type) {
+    case ServCpuType::avx512: return Variant::v1;
+    case ServCpuType::avx2: return Variant::v2;
+    case ServCpuType::avx: return Variant::v3;
+    case ServCpuType::sse4_2: return Variant::v4;
+    case ServCpuType::ssse3: return Variant::v5;
+    case ServCpuType::sse2: return Variant::v6;
+  }
+  zor_serv_print_message(Message::cpu_not_supported, static_cast<int>(type));
+  zor_serv_fatal_exit(1);
+}
+
+Variant zor_serv_variant() {
+  const Variant own = zor_serv_processor_variant();
+  const bool reproducible = zor_serv_cbwr_get().code != Branch::off;
+  return reproducible && own >= Variant::v5 ? Variant::v6c : own;
+}
+
+}  // namespace zor
