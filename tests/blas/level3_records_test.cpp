@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "blas/kernels/level3/level3.h"
+#include "tests/blas/level3_support.h"
+
+namespace zor::test {
+namespace {
+
+using namespace blas;
+
+TEST(Level3Records, LettersHaveTheirCodesInEitherCase) {
+  struct Case {
+    const char* letter;
+    std::int32_t side, uplo, diag, trans;
+  };
+  const Case cases[] = {
+      {"L", side_left, uplo_lower, letter_other, letter_other},
+      {"r", side_right, letter_other, letter_other, letter_other},
+      {"u", letter_other, uplo_upper, diag_unit, letter_other},
+      {"N", letter_other, letter_other, diag_non_unit, trans_as_stored},
+      {"t", letter_other, letter_other, letter_other, trans_transposed},
+      {"c", letter_other, letter_other, letter_other, trans_conjugate},
+      {"x", letter_other, letter_other, letter_other, letter_other},
+      {nullptr, side_absent, uplo_absent, diag_absent, trans_absent},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.letter ? item.letter : "null");
+    EXPECT_EQ(side_code(item.letter), item.side);
+    EXPECT_EQ(uplo_code(item.letter), item.uplo);
+    EXPECT_EQ(diag_code(item.letter), item.diag);
+    EXPECT_EQ(trans_code(item.letter), item.trans);
+  }
+}
+
+TEST(Level3Records, OperationsCarryTheirLettersAndCodes) {
+  const BlasLevel3Op gemm = gemm_operation("n", "C", 2.0, 0.5);
+  EXPECT_EQ(gemm.side, nullptr);
+  EXPECT_EQ(gemm.side_code, side_absent);
+  EXPECT_EQ(gemm.uplo_code, uplo_absent);
+  EXPECT_EQ(gemm.diag_code, diag_absent);
+  EXPECT_EQ(gemm.transa_code, trans_as_stored);
+  EXPECT_EQ(gemm.transb_code, trans_conjugate);
+  EXPECT_EQ(gemm.operation, operation_gemm);
+  EXPECT_EQ(gemm.beta, 0.5);
+
+  const BlasLevel3Op trsm = trsm_operation("R", "l", "T", "U", -3.0);
+  EXPECT_EQ(trsm.side_code, side_right);
+  EXPECT_EQ(trsm.uplo_code, uplo_lower);
+  EXPECT_EQ(trsm.diag_code, diag_unit);
+  EXPECT_EQ(trsm.transa_code, trans_transposed);
+  EXPECT_EQ(trsm.transb, nullptr);
+  EXPECT_EQ(trsm.transb_code, trans_absent);
+  EXPECT_EQ(trsm.beta, 1.0);
+  EXPECT_EQ(trsm.operation, operation_trsm);
+}
+
+TEST(Level3Records, ViewsOfTransposedOperandsReadTheStoredTranspose) {
+  // Stored X is 5 x 4 with ld 6; op(X) = X^T is 4 x 5.
+  std::vector<double> stored(6 * 4);
+  for (int at = 0; at < 24; ++at) stored[at] = at;
+  const BlasLevel3Operand operand = operand_of(stored.data(), 4, 5, 6, "T");
+  EXPECT_EQ(operand.flags, operand_transposed);
+  EXPECT_EQ(operand.address, &zor_blas_level3_addr_t);
+
+  const BlasLevel3Operand block = view(operand, 1, 2, 2, 3);
+  // The view's (i, j) is op(X)(1 + i, 2 + j) = X(2 + j, 1 + i).
+  EXPECT_EQ(block.data, &stored[2 + 1 * 6]);
+  EXPECT_EQ(*block.address(1, 2, block), stored[(2 + 2) + (1 + 1) * 6]);
+
+  const BlasLevel3Operand inner = view(block, 1, 1, 1, 1);
+  EXPECT_EQ(inner.total_rows, 4);
+  EXPECT_EQ(inner.flags, operand_transposed);
+  EXPECT_EQ(inner.data, &stored[(2 + 1) + (1 + 1) * 6]);
+
+  const BlasLevel3Operand plain = operand_of(stored.data(), 5, 4, 6, "n");
+  EXPECT_EQ(plain.flags, operand_as_stored);
+  EXPECT_EQ(view(plain, 3, 2, 1, 1).data, &stored[3 + 2 * 6]);
+  EXPECT_EQ(operand_of(stored.data(), 5, 4, 6, "c").flags, operand_conjugate_transposed);
+  EXPECT_EQ(operand_of(stored.data(), 5, 4, 6, "x").flags, 0);
+  EXPECT_EQ(operand_of(stored.data(), 5, 4, 6, "x").address, &zor_blas_level3_addr_t);
+}
+
+TEST(Level3Records, KernelGenerationTellsWhereTheFrameworkRuns) {
+  EXPECT_EQ(zor_blas_kernel_generation(), level3() ? 2 : 1);
+}
+
+struct ParamsCase {
+  std::int32_t request;
+  std::int32_t kernel_mode;
+};
+
+TEST(Level3Params, RequestsChooseTheKernelMode) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const bool avx512 = framework->variant == Variant::v1;
+  const ParamsCase cases[] = {{0, 2}, {1, 4}, {2, 2}, {3, 32}, {4, 2}, {5, 16}, {-7, 2}};
+  for (const ParamsCase& item : cases) {
+    SCOPED_TRACE(item.request);
+    const bool direct = item.kernel_mode == kernel_mode_direct;
+    BlasGemmKernelParams params;
+    // 1 where the initial block already held the register block that the mode forces.
+    EXPECT_EQ(framework->params_init(item.request, params), avx512 || !direct);
+    EXPECT_EQ(params.kernel_mode, item.kernel_mode);
+    EXPECT_EQ(params.copy_mode, direct ? 4 : 2);
+    EXPECT_EQ(params.loop_order, loop_rows_depth_columns);
+    EXPECT_EQ(params.buffer_scheme, 4);
+    EXPECT_EQ(params.mr, direct || avx512 ? 8 : 12);
+    EXPECT_EQ(params.nr, direct || avx512 ? 6 : 2);
+    EXPECT_EQ(params.kr, 1);
+    EXPECT_EQ(params.mr_rounded, direct || avx512 ? 8 : 16);
+    EXPECT_EQ(params.nr_rounded, 8);
+    EXPECT_EQ(params.kr_rounded, 8);
+    EXPECT_EQ(params.vector_doubles, avx512 ? 8 : 4);
+    EXPECT_EQ(params.complete, framework->complete);
+  }
+}
+
+TEST(Level3Params, CompletionKeepsWhatTheCallerSetAndRepeatsItself) {
+  ZOR_NEEDS_LEVEL3(framework);
+  BlasGemmKernelParams params;
+  framework->params(params);
+  params.copy_mode = 7;
+  params.loop_order = loop_depth_columns_rows;
+  params.buffer_scheme = 2;
+  EXPECT_EQ(params.complete(params), 1);
+  EXPECT_EQ(params.copy_mode, 7);
+  EXPECT_EQ(params.kernel_mode, kernel_mode_packed);
+  EXPECT_EQ(params.loop_order, loop_depth_columns_rows);
+  EXPECT_EQ(params.buffer_scheme, 2);
+
+  params.kernel_mode = kernel_mode_direct;
+  params.complete(params);
+  EXPECT_EQ(params.copy_mode, 4);
+  const BlasGemmKernelParams completed = params;
+  EXPECT_EQ(params.complete(params), 1);
+  EXPECT_EQ(std::memcmp(&completed, &params, sizeof params), 0);
+}
+
+}  // namespace
+}  // namespace zor::test
