@@ -1,0 +1,31 @@
+// Every allocation and release of the transform engine goes through these, so that the choice of
+// allocator is made once per process.
+#pragma once
+
+#include <cstddef>
+
+namespace zor::dft {
+
+struct DftAllocatorSlots {
+  void* (*allocate)(std::size_t size, int alignment, std::size_t context);
+  void (*release)(void* block);
+  void* (*zero_allocate)(std::size_t count, std::size_t size, int alignment, std::size_t context);
+  void* (*scratch_allocate)(std::size_t size, int alignment, std::size_t context);
+  void (*scratch_release)(void* block);
+};
+
+// Installs the memory manager's operations at the first call; later calls change nothing.
+const DftAllocatorSlots& zor_dft_install_allocator(void* allocator_context);
+
+// The slots as installed; valid once a descriptor exists.
+const DftAllocatorSlots& dft_allocator();
+
+inline void* zor_dft_alloc(std::size_t size, int alignment = 64) {
+  return dft_allocator().allocate(size, alignment, 0);
+}
+inline void* zor_dft_calloc(std::size_t count, std::size_t size, int alignment = 64) {
+  return dft_allocator().zero_allocate(count, size, alignment, 0);
+}
+inline void zor_dft_free(void* block) { dft_allocator().release(block); }
+
+}  // namespace zor::dft

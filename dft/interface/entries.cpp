@@ -1,0 +1,161 @@
+// The constructors, the compute entries, copy and free.
+#include <cstdarg>
+
+#include "dft/interface/candidates.h"
+#include "dft/interface/verbose_text.h"
+#include "service/dispatch.h"
+#include "service/platform/export.h"
+#include "service/timer.h"
+#include "service/verbose.h"
+
+namespace zor::dft {
+namespace {
+
+bool is_precision(std::int32_t precision) {
+  return precision == dft_single || precision == dft_double;
+}
+bool is_domain(std::int32_t domain) { return domain == dft_complex || domain == dft_real; }
+
+// Lengths arrive slowest first; the records hold them fastest first.
+DftStatus create(ZoreDescriptorHandle* handle, DftCreation creation, std::int32_t precision,
+                 std::int32_t domain, std::int32_t rank, const std::int32_t* lengths) {
+  std::int32_t reversed[dft_max_rank];
+  for (int k = 0; k < rank; ++k) {
+    reversed[k] = lengths[rank - 1 - k];
+    if (reversed[k] < 1) return dft_invalid_configuration;
+  }
+  if (!is_precision(precision) || !is_domain(domain)) return dft_invalid_configuration;
+  DftDescriptor* d = nullptr;
+  const DftStatus status = zor_dft_descriptor_create(&d, precision, domain, rank, reversed);
+  if (status != dft_ok) return status;
+  // The transform engine has no reproducible variant of its own.
+  d->candidates = zor_dft_candidates(creation, precision, domain, zor_serv_processor_variant());
+  *handle = handle_of(d);
+  return dft_ok;
+}
+
+DftStatus create_md(ZoreDescriptorHandle* handle, std::int32_t precision, std::int32_t domain,
+                    std::int32_t rank, const std::int32_t* lengths) {
+  if (!handle) return dft_inconsistent_configuration;
+  *handle = nullptr;
+  if (rank < 1 || rank > dft_max_rank) return dft_invalid_configuration;
+  if (!lengths) return dft_inconsistent_configuration;
+  return create(handle, DftCreation::multi_dimensional, precision, domain, rank, lengths);
+}
+
+DftStatus create_1d(ZoreDescriptorHandle* handle, std::int32_t precision, std::int32_t domain,
+                    std::int32_t length) {
+  if (!handle) return dft_inconsistent_configuration;
+  *handle = nullptr;
+  if (length < 1) return dft_invalid_configuration;
+  return create(handle, DftCreation::one_dimensional, precision, domain, 1, &length);
+}
+
+DftStatus compute(DftDescriptor* d, bool forward, void* first, std::va_list further) {
+  if (!d) return dft_bad_descriptor;
+  DftComputeFn* entry = forward ? d->compute_forward : d->compute_backward;
+  if (!entry) return dft_invalid_configuration;
+  if (!first) return dft_inconsistent_configuration;
+  void* arrays[4] = {first, nullptr, nullptr, nullptr};
+  for (int k = 1; k < d->array_count && k < 4; ++k) {
+    arrays[k] = va_arg(further, void*);
+    if (!arrays[k]) return dft_inconsistent_configuration;
+  }
+  DftStatus status = dft_ok;
+  run_verbosely([&] { status = entry(d, arrays[0], arrays[1], arrays[2], arrays[3], 0); },
+                [&](CallText& text) { describe_compute(text, d, forward, arrays[0], arrays[1]); });
+  return status;
+}
+
+}  // namespace
+}  // namespace zor::dft
+
+using namespace zor::dft;
+
+ZOR_EXPORT int ZoreCreateDescriptor(ZoreDescriptorHandle* handle, int precision, int domain,
+                                    int rank, ...) {
+  if (!handle) return dft_inconsistent_configuration;
+  *handle = nullptr;
+  if (rank < 1 || rank > dft_max_rank) return dft_invalid_configuration;
+  std::va_list arguments;
+  va_start(arguments, rank);
+  std::int32_t length = 0;
+  const std::int32_t* lengths = &length;
+  if (rank == 1) {
+    length = va_arg(arguments, std::int32_t);
+  } else {
+    lengths = va_arg(arguments, const std::int32_t*);
+  }
+  va_end(arguments);
+  return create_md(handle, precision, domain, rank, lengths);
+}
+
+ZOR_EXPORT int ZoreCreateDescriptor_d_md(ZoreDescriptorHandle* handle, int domain, int rank,
+                                         const int* lengths) {
+  return create_md(handle, dft_double, domain, rank, lengths);
+}
+
+ZOR_EXPORT int ZoreCreateDescriptor_s_md(ZoreDescriptorHandle* handle, int domain, int rank,
+                                         const int* lengths) {
+  return create_md(handle, dft_single, domain, rank, lengths);
+}
+
+ZOR_EXPORT int ZoreCreateDescriptor_d_1d(ZoreDescriptorHandle* handle, int domain, ...) {
+  std::va_list arguments;
+  va_start(arguments, domain);
+  const std::int32_t length = va_arg(arguments, std::int32_t);
+  va_end(arguments);
+  return create_1d(handle, dft_double, domain, length);
+}
+
+ZOR_EXPORT int ZoreCreateDescriptor_s_1d(ZoreDescriptorHandle* handle, int domain, ...) {
+  std::va_list arguments;
+  va_start(arguments, domain);
+  const std::int32_t length = va_arg(arguments, std::int32_t);
+  va_end(arguments);
+  return create_1d(handle, dft_single, domain, length);
+}
+
+ZOR_EXPORT int ZoreComputeForward(ZoreDescriptorHandle handle, void* data, ...) {
+  std::va_list further;
+  va_start(further, data);
+  const DftStatus status = compute(dft_of(handle), true, data, further);
+  va_end(further);
+  return status;
+}
+
+ZOR_EXPORT int ZoreComputeBackward(ZoreDescriptorHandle handle, void* data, ...) {
+  std::va_list further;
+  va_start(further, data);
+  const DftStatus status = compute(dft_of(handle), false, data, further);
+  va_end(further);
+  return status;
+}
+
+ZOR_EXPORT int ZoreCopyDescriptor(ZoreDescriptorHandle source_handle,
+                                  ZoreDescriptorHandle* copy_handle) {
+  const DftDescriptor* source = dft_of(source_handle);
+  if (!has_tag(source)) return dft_bad_descriptor;
+  if (!copy_handle) return dft_inconsistent_configuration;
+  DftDescriptor* copy = nullptr;
+  if (const DftStatus status = source->methods->copy(source, &copy); status != dft_ok) {
+    return status;
+  }
+  if (source->commit_state == dft_committed) {
+    if (const DftStatus status = copy->methods->commit(copy); status != dft_ok) {
+      copy->methods->destroy(copy);
+      return status;
+    }
+  }
+  *copy_handle = handle_of(copy);
+  return dft_ok;
+}
+
+ZOR_EXPORT int ZoreFreeDescriptor(ZoreDescriptorHandle* handle) {
+  if (!handle) return dft_inconsistent_configuration;
+  DftDescriptor* d = dft_of(*handle);
+  if (!has_tag(d)) return dft_bad_descriptor;
+  if (d->destroy) d->methods->destroy(d);
+  *handle = nullptr;
+  return dft_ok;
+}
