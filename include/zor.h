@@ -2,6 +2,7 @@
 #ifndef ZOR_H
 #define ZOR_H
 
+#include "zor_blas.h"
 #include "zor_dft.h"
 #include "zor_memory.h"
 

@@ -1,0 +1,60 @@
+// The serial kernels of the level-1 and level-2 BLAS and of the matrix product, reached through
+// their dispatch slots.
+//
+// Arguments come by reference in the Fortran manner, and matrices are column-major. Element i of a
+// vector of n with increment inc lies at i * inc, or at (n - 1 - i) * |inc| when inc < 0: a
+// negative increment starts at the highest address. The rank-1 update is the exception: it takes
+// the address of its first elements and steps by the signed increments from there.
+#pragma once
+
+#include "service/dispatch.h"
+
+namespace zor::blas {
+
+// y := x.
+using DcopyKernel = void(const int* n, const double* x, const int* incx, double* y,
+                         const int* incy);
+ZOR_DISPATCH_REPRODUCIBLE(DcopyKernel, zor_blas_dcopy_kernel);
+
+// x := alpha x, a multiplication by 0 included.
+using DscalKernel = void(const int* n, const double* alpha, double* x, const int* incx);
+ZOR_DISPATCH_REPRODUCIBLE(DscalKernel, zor_blas_dscal_kernel);
+
+// Exchanges x and y.
+using DswapKernel = void(const int* n, double* x, const int* incx, double* y, const int* incy);
+ZOR_DISPATCH_REPRODUCIBLE(DswapKernel, zor_blas_dswap_kernel);
+
+// C := alpha x y^T + beta C for the m x n matrix C: the product whose inner dimension is 1, with
+// the letters of that product (not read). alpha = 0 only scales C, and beta = 0 never reads it.
+using DgerKernel = void(const char* transa, const char* transb, const int* m, const int* n,
+                        const double* alpha, const double* x, const int* incx, const double* y,
+                        const int* incy, const double* beta, double* c, const int* ldc);
+ZOR_DISPATCH_REPRODUCIBLE(DgerKernel, zor_blas_dger_kernel);
+
+// y := alpha op(A) x + beta y for the m x n matrix A; op(A) is A for "N" or "n", else A^T.
+using DgemvKernel = void(const char* trans, const int* m, const int* n, const double* alpha,
+                         const double* a, const int* lda, const double* x, const int* incx,
+                         const double* beta, double* y, const int* incy);
+ZOR_DISPATCH_REPRODUCIBLE(DgemvKernel, zor_blas_dgemv_kernel);
+
+// The arguments of every form of the matrix product C := alpha op(A) op(B) + beta C. A letter
+// other than "N" or "n" transposes.
+using DgemmFunction = void(const char* transa, const char* transb, const int* m, const int* n,
+                           const int* k, const double* alpha, const double* a, const int* lda,
+                           const double* b, const int* ldb, const double* beta, double* c,
+                           const int* ldc);
+
+// C := beta C over an m x n block; a beta that compares equal to 0 stores +0.0 without reading C.
+using ScaleCKernel = void(const int* m, const int* n, const double* beta, double* c,
+                          const int* ldc);
+ZOR_DISPATCH_REPRODUCIBLE(ScaleCKernel, zor_blas_dgemm_scale_c);
+
+// The product on the calling thread, for a block of C: the single-thread driver of each variant.
+ZOR_DISPATCH_REPRODUCIBLE(DgemmFunction, zor_blas_dgemm_kernel_driver);
+
+// The product straight on the caller's arrays, without work memory: for narrow shapes and for the
+// blocked paths that cannot have their buffers. Variants v1 to v5; each fixes its own order of
+// summation. beta = 0 never reads C; alpha is never tested, so alpha = 0 lets NaN through.
+ZOR_IN_EACH_VARIANT(DgemmFunction zor_blas_dgemm_direct)
+
+}  // namespace zor::blas

@@ -1,0 +1,88 @@
+// The matrix-vector and rank-1 drivers, alone and on teams.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "blas/drivers/level2.h"
+#include "service/threads.h"
+#include "tests/blas/matrices.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+using namespace blas;
+
+struct Gemv {
+  char trans;
+  int m, n, incx, incy;
+  double alpha, beta;
+};
+
+void expect_right_gemv(const Gemv& gemv) {
+  const bool transposed = gemv.trans != 'N';
+  const int length_x = transposed ? gemv.m : gemv.n, length_y = transposed ? gemv.n : gemv.m;
+  const Matrix a(gemv.m, gemv.n, 1, 7);
+  const auto span = [](int length, int inc) { return 1 + (length - 1) * std::abs(inc); };
+  const std::vector<double> x = random_values<double>(span(length_x, gemv.incx), 8);
+  std::vector<double> y = random_values<double>(span(length_y, gemv.incy), 9);
+  const std::vector<double> before = y;
+  const auto element = [](int i, int length, int inc) {
+    return inc >= 0 ? i * inc : (length - 1 - i) * -inc;
+  };
+  zor_blas_dgemv_driver(&gemv.trans, &gemv.m, &gemv.n, &gemv.alpha, a.data(), &a.ld, x.data(),
+                        &gemv.incx, &gemv.beta, y.data(), &gemv.incy);
+  for (int i = 0; i < length_y; ++i) {
+    long double sum = 0, magnitude = 0;
+    for (int l = 0; l < length_x; ++l) {
+      const long double product = static_cast<long double>(transposed ? a(l, i) : a(i, l)) *
+                                  x[element(l, length_x, gemv.incx)];
+      sum += product;
+      magnitude += std::fabs(product);
+    }
+    const double old = before[element(i, length_y, gemv.incy)];
+    const long double beta_y = gemv.beta == 0 ? 0 : gemv.beta * old;
+    const long double expected = gemv.alpha * sum + beta_y;
+    const double bound = (length_x + 3) * unit_roundoff<double> *
+                         (std::fabs(gemv.alpha) * magnitude + std::fabs(beta_y)) * 1.01;
+    ASSERT_LE(std::fabs(y[element(i, length_y, gemv.incy)] - expected), bound)
+        << gemv.trans << " " << gemv.m << " x " << gemv.n << " at " << i;
+  }
+}
+
+TEST(Level2, GemvIsRightOnEverySplit) {
+  const ThreadLimit threads(4);
+  const Gemv cases[] = {
+      {'N', 110, 100, 1, 1, 1, 0},   {'N', 112, 100, 2, -1, 2, 1},   {'N', 50, 500, 1, 1, -1, 0.5},
+      {'N', 1000, 300, 1, 1, 1, 0},  {'N', 2000, 3, -3, 2, 1, 1},    {'T', 20000, 50, 1, 1, 1, 0.5},
+      {'T', 20000, 50, -2, 3, 2, 0}, {'T', 300, 400, 1, -1, 1, 1},   {'T', 63, 63, 1, 1, 1, 2},
+      {'N', 300, 2000, 1, 1, 0, 2},  {'T', 300, 2000, 1, 1, 0.5, 0},
+  };
+  for (const Gemv& gemv : cases) expect_right_gemv(gemv);
+}
+
+TEST(Level2, GerIsRightOnTeamsAndAlone) {
+  for (const int threads : {1, 8}) {
+    const ThreadLimit limit(threads);
+    for (const int n : {127, 128, 1000}) {
+      for (const double beta : {0.0, 1.0, -0.5}) {
+        for (const char pair : {'N', 'T'}) {
+          // The dgemm driver's rank-1 route: op(A) is m x 1 and op(B) 1 x n.
+          const auto run = [](const char* ta, const char* tb, const int* m, const int* n,
+                              const int*, const double* alpha, const double* a, const int* lda,
+                              const double* b, const int* ldb, const double* beta, double* c,
+                              const int* ldc) {
+            const int one = 1;
+            const bool a_t = *ta != 'N', b_t = *tb != 'N';
+            zor_blas_dger_driver(ta, tb, m, n, alpha, a, a_t ? lda : &one, b, b_t ? &one : ldb,
+                                 beta, c, ldc);
+          };
+          expect_right_product(run, {pair, pair, 37, n, 1, 1.5, beta});
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
