@@ -4,6 +4,7 @@
 
 #include "blas/drivers/level1.h"
 #include "blas/drivers/level2.h"
+#include "blas/kernels/level3/level3.h"
 #include "service/cpu.h"
 #include "service/memory.h"
 #include "service/parameter_error.h"
@@ -88,8 +89,6 @@ void striped_product(int stripes, const char* transa, const char* transb, const 
 }
 
 }  // namespace
-
-int zor_blas_kernel_generation() { return zor_serv_cpu_type() >= ServCpuType::avx2 ? 2 : 1; }
 
 int zor_blas_dgemm_threads(int m, int n, int k, int threads, ServCpuType type) {
   if (threads <= 1) return 1;

@@ -13,9 +13,6 @@ DgemmFunction zor_blas_dgemm;
 // The threaded product of the processors without the blocked level-3 framework.
 DgemmFunction zor_blas_dgemm_omp_driver_v1;
 
-// 2 on AVX2 and AVX-512, which have the blocked level-3 framework; 1 elsewhere.
-int zor_blas_kernel_generation();
-
 // The team for a product on AVX2 or AVX-512, of at most `threads`.
 int zor_blas_dgemm_threads(int m, int n, int k, int threads, ServCpuType type);
 
