@@ -5,13 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "blas/kernels/trsm/left_solve.h"
+#include "blas/kernels/trsm/solvers.h"
 #include "tests/support/numerics.h"
 
 namespace zor::test {
 namespace {
-
-using blas::TrsmLeftCase;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -31,65 +29,94 @@ void reference_gemm(bool transpose_a, bool transpose_b, int m, int n, int k, con
   }
 }
 
+struct Options {
+  const char* side;
+  const char* uplo;
+  const char* transa;
+  const char* diag;
+};
+
+// The sixteen combinations, in the letters that callers pass, some in lower case.
+std::vector<Options> all_options() {
+  std::vector<Options> options;
+  for (const char* side : {"L", "r"}) {
+    for (const char* uplo : {"U", "l"}) {
+      for (const char* transa : {"N", "T"}) {
+        for (const char* diag : {"N", "U"}) options.push_back({side, uplo, transa, diag});
+      }
+    }
+  }
+  return options;
+}
+
 struct System {
+  Options options;
   int m;
   int n;
-  bool upper;
-  bool transposed;
-  bool unit;
+  int order;  // of the triangle
+  double alpha;
   std::ptrdiff_t lda;
   std::ptrdiff_t ldb;
   std::vector<double> a;
   std::vector<double> b;
 
-  // A well-conditioned triangle: off-diagonal entries of size 1/m, a diagonal in [1, 2]. The other
-  // triangle holds NaN, and so does the diagonal of a unit triangle. The rows of B below m hold a
-  // marker.
-  System(int m, int n, bool upper, bool transposed, bool unit, unsigned seed = 7)
-      : m(m), n(n), upper(upper), transposed(transposed), unit(unit), lda(m + 3), ldb(m + 2) {
-    const auto values = random_values<double>(lda * m + ldb * n, seed);
-    a.assign(lda * m, nan);
-    for (int j = 0; j < m; ++j) {
-      for (int i = 0; i < m; ++i) {
+  bool left() const { return *options.side == 'L'; }
+  bool upper() const { return *options.uplo == 'U'; }
+  bool transposed() const { return *options.transa != 'N'; }
+  bool unit() const { return *options.diag == 'U'; }
+
+  // A well-conditioned triangle: off-diagonal entries of size 1/order, a diagonal in [1, 2]. The
+  // other triangle holds NaN, and so does the diagonal of a unit triangle. The rows of B below m
+  // hold a marker.
+  System(Options options, int m, int n, double alpha = 1, unsigned seed = 7)
+      : options(options),
+        m(m),
+        n(n),
+        order(left() ? m : n),
+        alpha(alpha),
+        lda(order + 3),
+        ldb(m + 2) {
+    const auto values = random_values<double>(lda * order + ldb * n, seed);
+    a.assign(lda * order, nan);
+    for (int j = 0; j < order; ++j) {
+      for (int i = 0; i < order; ++i) {
         const double value = values[i + j * lda];
         if (i == j) {
-          a[i + j * lda] = unit ? nan : 1.5 + value / 2;
-        } else if ((i < j) == upper) {
-          a[i + j * lda] = value / m;
+          a[i + j * lda] = unit() ? nan : 1.5 + value / 2;
+        } else if ((i < j) == upper()) {
+          a[i + j * lda] = value / order;
         }
       }
     }
-    b.assign(values.begin() + lda * m, values.end());
+    b.assign(values.begin() + lda * order, values.end());
     for (int j = 0; j < n; ++j) {
       for (std::ptrdiff_t i = m; i < ldb; ++i) b[i + j * ldb] = -7;
     }
   }
 
-  TrsmLeftCase left_case() const {
-    if (!transposed) return upper ? TrsmLeftCase::upper : TrsmLeftCase::lower;
-    return upper ? TrsmLeftCase::upper_transposed : TrsmLeftCase::lower_transposed;
-  }
-
+  // Element (i, k) of op(A), zero outside its triangle.
   double op_a(int i, int k) const {
-    if (i == k && unit) return 1;
-    return transposed ? a[k + i * lda] : a[i + k * lda];
+    if (i == k) return unit() ? 1 : a[i + i * lda];
+    const int row = transposed() ? k : i;
+    const int column = transposed() ? i : k;
+    return (row < column) == upper() ? a[row + column * lda] : 0;
   }
 
-  // op(A) X = B holds to within the bound of a triangular solve, row by row, and the rows below
-  // m are untouched.
+  // op(A) X = alpha B or X op(A) = alpha B holds to within the bound of a triangular solve,
+  // element by element, and the rows below m are untouched.
   void expect_solved_by(const std::vector<double>& x) const {
     for (int j = 0; j < n; ++j) {
       for (int i = 0; i < m; ++i) {
-        long double residual = -static_cast<long double>(b[i + j * ldb]);
-        long double magnitude = std::fabs(b[i + j * ldb]);
-        for (int k = 0; k < m; ++k) {
-          const bool inside = upper != transposed ? k >= i : k <= i;
-          if (!inside) continue;
-          const long double term = static_cast<long double>(op_a(i, k)) * x[k + j * ldb];
+        const long double target = static_cast<long double>(alpha) * b[i + j * ldb];
+        long double residual = -target;
+        long double magnitude = std::fabs(target);
+        for (int k = 0; k < order; ++k) {
+          const long double term = left() ? static_cast<long double>(op_a(i, k)) * x[k + j * ldb]
+                                          : static_cast<long double>(x[i + k * ldb]) * op_a(k, j);
           residual += term;
           magnitude += std::fabs(term);
         }
-        ASSERT_LE(std::fabs(residual), 4 * (m + 2) * unit_roundoff<double> * magnitude)
+        ASSERT_LE(std::fabs(residual), 4 * (order + 2) * unit_roundoff<double> * magnitude)
             << "row " << i << " column " << j;
       }
       for (std::ptrdiff_t i = m; i < ldb; ++i) ASSERT_EQ(x[i + j * ldb], -7);
@@ -97,39 +124,59 @@ struct System {
   }
 };
 
-class SideLeft : public testing::Test {
- protected:
+class Trsm : public testing::Test {
+ public:
   void SetUp() override {
-    if (!blas::trsm_left_solver.get()) GTEST_SKIP() << "solved by the blocked framework";
+    if (!blas::trsm_solvers.get()) GTEST_SKIP() << "solved by the blocked framework";
   }
-  const blas::TrsmLeftSolver& solver() const { return *blas::trsm_left_solver.get(); }
+  const blas::TrsmSolvers& solvers() const { return *blas::trsm_solvers.get(); }
+
+  // Solves in place of x, which holds B.
+  void solve_at(const System& system, double* x, bool unblocked = false) const {
+    const int lda = system.lda;
+    const int ldb = system.ldb;
+    const Options& options = system.options;
+    if (unblocked) {
+      solvers().unblocked(options.side, options.uplo, options.transa, options.diag, &system.m,
+                          &system.n, &system.alpha, system.a.data(), &lda, x, &ldb);
+    } else {
+      solvers().solve(options.side, options.uplo, options.transa, options.diag, &system.m,
+                      &system.n, &system.alpha, system.a.data(), &lda, x, &ldb, reference_gemm);
+    }
+  }
+
+  std::vector<double> solve(const System& system, bool unblocked = false) const {
+    std::vector<double> x = system.b;
+    solve_at(system, x.data(), unblocked);
+    return x;
+  }
 };
 
-TEST_F(SideLeft, PacksTilesOfFourRowsByTwoColumns) {
+TEST_F(Trsm, PacksTilesOfFourRowsByTwoColumns) {
   std::vector<double> a(6 * 4);
   for (int at = 0; at < 24; ++at) a[at] = at;  // element (i, k) is i + 6k
   std::vector<double> packed(16, -1);
-  solver().pack(a.data(), 6, 4, 4, false, packed.data());
+  solvers().pack(a.data(), 6, 4, 4, false, packed.data());
   const std::vector<double> expected = {0, 6, 1, 7, 2, 8, 3, 9, 12, 18, 13, 19, 14, 20, 15, 21};
   EXPECT_EQ(packed, expected);
 
   // The transposed form reads A(k, i) for element (i, k).
   std::vector<double> transposed(16, -1);
-  solver().pack(a.data(), 6, 4, 4, true, transposed.data());
-  for (int g = 0, at = 0; g < 2; ++g) {
+  solvers().pack(a.data(), 6, 4, 4, true, transposed.data());
+  for (int g = 0; g < 2; ++g) {
     for (int r = 0; r < 4; ++r) {
-      for (int l = 0; l < 2; ++l, ++at) EXPECT_EQ(transposed[8 * g + 2 * r + l], r * 6 + 2 * g + l);
+      for (int l = 0; l < 2; ++l) EXPECT_EQ(transposed[8 * g + 2 * r + l], r * 6 + 2 * g + l);
     }
   }
 }
 
-TEST_F(SideLeft, UpdatesSumEvenAndOddTermsApart) {
+TEST_F(Trsm, UpdatesSumEvenAndOddTermsApart) {
   // Left to right, 1e16 + 1 - 1e16 + 1 would give 1.
   alignas(16) double packed[16] = {};
   for (int k = 0; k < 4; ++k) packed[8 * (k / 2) + k % 2] = 1;  // row 0 of P is (1, 1, 1, 1)
   const double solved[4] = {1e16, 1, -1e16, 1};
   double target[4] = {5, -0.0, 3, 4};
-  solver().update(4, 1, packed, 4, solved, 4, target, 4);
+  solvers().update(4, 1, packed, 4, solved, 4, target, 4);
   EXPECT_EQ(target[0], 3);
   // Rows whose terms are all zero keep their value, a negative zero included.
   EXPECT_TRUE(std::signbit(target[1]));
@@ -141,45 +188,110 @@ struct Shape {
   int n;
 };
 
-// Around the cuts, outer blocks and column blocks of the four cases.
-constexpr Shape small_shapes[] = {{1, 3},   {2, 2},  {3, 5},  {4, 1},   {5, 3},  {12, 2}, {15, 4},
-                                  {16, 33}, {17, 2}, {28, 3}, {32, 65}, {33, 2}, {44, 3}};
+// Around the cuts, the outer blocks and the column blocks of every case.
+constexpr Shape small_shapes[] = {{1, 3},   {2, 2},  {3, 5},   {4, 1},  {5, 3},
+                                  {12, 2},  {15, 4}, {16, 33}, {17, 2}, {28, 3},
+                                  {32, 65}, {33, 2}, {44, 3},  {3, 70}, {2, 129}};
 constexpr Shape large_shapes[] = {{63, 3},  {64, 2},  {65, 129}, {100, 5}, {128, 4}, {129, 3},
-                                  {256, 2}, {257, 3}, {300, 2},  {385, 2}, {513, 3}, {600, 2}};
+                                  {256, 2}, {257, 3}, {300, 2},  {385, 2}, {513, 3}, {600, 2},
+                                  {5, 257}, {3, 300}, {1025, 2}, {4, 600}, {70, 100}};
 
-void expect_all_cases_solved(const blas::TrsmLeftSolver& solver, std::span<const Shape> shapes) {
+void expect_all_cases_solved(const Trsm& test, std::span<const Shape> shapes, double alpha,
+                             bool unblocked = false) {
   for (const Shape shape : shapes) {
-    for (const bool upper : {false, true}) {
-      for (const bool transposed : {false, true}) {
-        for (const bool unit : {false, true}) {
-          const System system(shape.m, shape.n, upper, transposed, unit);
-          SCOPED_TRACE(testing::Message()
-                       << "m " << shape.m << " n " << shape.n << " case "
-                       << static_cast<int>(system.left_case()) << " unit " << unit);
-          std::vector<double> x = system.b;
-          solver.solve(system.left_case(), unit, shape.m, shape.n, system.a.data(), system.lda,
-                       x.data(), system.ldb, reference_gemm);
-          system.expect_solved_by(x);
-        }
+    for (const Options options : all_options()) {
+      const System system(options, shape.m, shape.n, alpha);
+      SCOPED_TRACE(testing::Message() << options.side << options.uplo << options.transa
+                                      << options.diag << " m " << shape.m << " n " << shape.n);
+      system.expect_solved_by(test.solve(system, unblocked));
+    }
+  }
+}
+
+TEST_F(Trsm, SolvesSmallSystems) { expect_all_cases_solved(*this, small_shapes, 1); }
+
+TEST_F(Trsm, SolvesLargeSystems) { expect_all_cases_solved(*this, large_shapes, 1); }
+
+TEST_F(Trsm, AppliesAlphaFirst) { expect_all_cases_solved(*this, small_shapes, -0.75); }
+
+TEST_F(Trsm, SolvesUnblocked) { expect_all_cases_solved(*this, small_shapes, 0.5, true); }
+
+TEST_F(Trsm, LeavesBAloneWithoutRowsOrColumns) {
+  for (const Options options : all_options()) {
+    for (const Shape shape : {Shape{0, 3}, Shape{3, 0}}) {
+      System system(options, 3, 3, nan);
+      system.m = shape.m;
+      system.n = shape.n;
+      EXPECT_TRUE(same_bits(solve(system), system.b));
+    }
+  }
+}
+
+TEST_F(Trsm, ClearsBForAlphaZeroWithoutReadingA) {
+  for (const Options options : all_options()) {
+    for (const double zero : {0.0, -0.0}) {
+      System system(options, 5, 4, zero);
+      std::ranges::fill(system.a, nan);
+      system.b[1] = nan;
+      system.b[system.ldb + 2] = std::numeric_limits<double>::infinity();
+      const auto x = solve(system);
+      for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 5; ++i) ASSERT_EQ(std::bit_cast<std::uint64_t>(x[i + j * 7]), 0);
+        ASSERT_EQ(x[5 + j * 7], -7);
       }
     }
   }
 }
 
-TEST_F(SideLeft, SolvesSmallSystems) { expect_all_cases_solved(solver(), small_shapes); }
+TEST_F(Trsm, ScalesByANanAlpha) {
+  for (const Options options : all_options()) {
+    const System system(options, 6, 5, nan);
+    for (const double value : solve(system)) ASSERT_TRUE(std::isnan(value) || value == -7);
+  }
+}
 
-TEST_F(SideLeft, SolvesLargeSystems) { expect_all_cases_solved(solver(), large_shapes); }
+TEST_F(Trsm, DividesBySubnormalDiagonals) {
+  // A reciprocal of 2^-1074 overflows; the unblocked solve divides.
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  for (const Options options : all_options()) {
+    if (*options.diag == 'U') continue;
+    System system(options, 4, 4);
+    for (int k = 0; k < 4; ++k) system.a[k + k * system.lda] = k == 2 ? -tiny : 1;
+    for (int at = 0; at < 4 * system.ldb; ++at) system.b[at] = at % system.ldb < 4 ? 0 : -7;
+    system.b[2 + 2 * system.ldb] = tiny;
+    const auto x = solve(system);
+    EXPECT_EQ(x[2 + 2 * system.ldb], -1);
+    for (const double value : x) EXPECT_TRUE(std::isfinite(value));
+  }
+}
 
-TEST_F(SideLeft, GivesTheSameBitsForAnyAlignmentOfB) {
-  const System system(70, 5, false, false, false);
-  std::vector<double> aligned = system.b;
-  solver().solve(system.left_case(), false, 70, 5, system.a.data(), system.lda, aligned.data(),
-                 system.ldb, reference_gemm);
-  std::vector<double> shifted(system.b.size() + 1);
-  std::copy(system.b.begin(), system.b.end(), shifted.begin() + 1);
-  solver().solve(system.left_case(), false, 70, 5, system.a.data(), system.lda, shifted.data() + 1,
-                 system.ldb, reference_gemm);
-  EXPECT_TRUE(same_bits(aligned, std::span(shifted).subspan(1)));
+TEST_F(Trsm, GivesTheSameBitsForAnyAlignmentOfB) {
+  for (const Options options : all_options()) {
+    const System system(options, 70, 37, 0.5);
+    std::vector<double> shifted(system.b.size() + 1);
+    std::ranges::copy(system.b, shifted.begin() + 1);
+    solve_at(system, shifted.data() + 1);
+    EXPECT_TRUE(same_bits(solve(system), std::span(shifted).subspan(1)));
+  }
+}
+
+// Row 8 of U'X = B with unit columns before it: x8 = 0 - (1e16 + 1 - 1e16 + 1). One product at a
+// time that is -1, in eight partial sums -2.
+TEST_F(Trsm, GroupsTheUnblockedDotProductsByVariant) {
+  System system({"L", "U", "T", "U"}, 9, 1);
+  std::ranges::fill(system.a, 0);
+  const double products[8] = {1e16, 1, -1e16, 1};
+  for (int k = 0; k < 8; ++k) system.a[k + 8 * system.lda] = products[k];
+  for (int i = 0; i < 9; ++i) system.b[i] = i < 8;
+  const Variant variant = zor_serv_variant();
+  EXPECT_EQ(solve(system, true)[8], variant == Variant::v3 ? -1 : -2);
+
+  // Two variants start the sums at the first 16-byte boundary of B, which leaves too few terms.
+  alignas(16) double shifted[11] = {};
+  std::copy_n(system.b.begin(), 9, shifted + 1);
+  solve_at(system, shifted + 1, true);
+  const bool peels = variant == Variant::v5 || variant == Variant::v6;
+  EXPECT_EQ(shifted[9], variant == Variant::v3 || peels ? -1 : -2);
 }
 
 }  // namespace

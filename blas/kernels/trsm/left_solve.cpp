@@ -10,7 +10,7 @@
 //   blocks; the last 1 to 3 rows of a block are substituted directly.
 //
 // Products are rounded before they are subtracted, and a non-unit diagonal divides.
-#include "blas/kernels/trsm/left_solve.h"
+#include "blas/kernels/trsm/parts.h"
 
 #include <algorithm>
 
@@ -69,10 +69,14 @@ void pack_block(const Triangle& triangle, std::ptrdiff_t row, std::ptrdiff_t col
   }
 }
 
-void pack(const double* source, std::ptrdiff_t lda, int rows, int depth, bool transposed,
-          double* packed) {
+}  // namespace
+
+void trsm_pack(const double* source, std::ptrdiff_t lda, int rows, int depth, bool transposed,
+               double* packed) {
   pack_block({source, lda, transposed}, 0, 0, rows, depth, packed);
 }
+
+namespace {
 
 // The two lanes of a row's sum hold its even and its odd terms.
 template <int Depth>
@@ -94,7 +98,9 @@ void update_block(int n, const double* packed, int rows, const double* solved, s
   }
 }
 
-void update_rows(int depth, int n, const double* packed, int rows, const double* solved,
+}  // namespace
+
+void trsm_update(int depth, int n, const double* packed, int rows, const double* solved,
                  std::ptrdiff_t ldb, double* target, std::ptrdiff_t ldc) {
   switch (depth) {
     case 4: return update_block<4>(n, packed, rows, solved, ldb, target, ldc);
@@ -103,6 +109,8 @@ void update_rows(int depth, int n, const double* packed, int rows, const double*
     case 32: return update_block<32>(n, packed, rows, solved, ldb, target, ldc);
   }
 }
+
+namespace {
 
 // Rows 0 to size - 1 (at most 4) by substitution, in the order of the case; each unknown loses the
 // products of the unknowns found before it, in the order they were found.
@@ -183,7 +191,7 @@ class RecursiveSolver {
     for (int strip = 0; strip < rows; strip += strip_rows) {
       const int height = std::min(strip_rows, rows - strip);
       pack_block(triangle_, target + strip, solved, height, depth, packed_);
-      update_rows(depth, n_, packed_, height, b_ + solved, ldb_, b_ + target + strip, ldb_);
+      trsm_update(depth, n_, packed_, height, b_ + solved, ldb_, b_ + target + strip, ldb_);
     }
   }
 
@@ -283,14 +291,12 @@ class LeftSolve {
   GemmSubtract* gemm_;
 };
 
-void solve(TrsmLeftCase side_left_case, bool unit, int m, int n, const double* a,
-           std::ptrdiff_t lda, double* b, std::ptrdiff_t ldb, GemmSubtract* gemm) {
+}  // namespace
+
+void trsm_left(TrsmLeftCase side_left_case, bool unit, int m, int n, const double* a,
+               std::ptrdiff_t lda, double* b, std::ptrdiff_t ldb, GemmSubtract* gemm) {
   if (m < 1 || n < 1) return;
   LeftSolve(side_left_case, unit, n, a, lda, b, ldb, gemm).solve(m);
 }
-
-}  // namespace
-
-constinit const TrsmLeftSolver trsm_left_solver = {solve, pack, update_rows};
 
 }  // namespace zor::blas::ZOR_VARIANT
