@@ -294,5 +294,37 @@ TEST_F(Trsm, GroupsTheUnblockedDotProductsByVariant) {
   EXPECT_EQ(shifted[9], variant == Variant::v3 || peels ? -1 : -2);
 }
 
+// Every processor, with the variant's own dgemm.
+TEST(TrsmKernelDriver, SolvesEveryCase) {
+  for (const Shape shape : {Shape{5, 3}, Shape{45, 7}, Shape{300, 4}, Shape{7, 300}}) {
+    for (const Options options : all_options()) {
+      const System system(options, shape.m, shape.n, 2);
+      SCOPED_TRACE(testing::Message() << options.side << options.uplo << options.transa
+                                      << options.diag << " m " << shape.m << " n " << shape.n);
+      std::vector<double> x = system.b;
+      const int lda = system.lda;
+      const int ldb = system.ldb;
+      blas::zor_blas_dtrsm_kernel_driver(options.side, options.uplo, options.transa, options.diag,
+                                         &system.m, &system.n, &system.alpha, system.a.data(), &lda,
+                                         x.data(), &ldb);
+      system.expect_solved_by(x);
+    }
+  }
+}
+
+// As the LU factorisation asks, with long names.
+TEST(TrsmKernelDriver, SolvesTheUnitLowerTriangleOfLu) {
+  for (const Shape shape : {Shape{64, 500}, Shape{258, 33}, Shape{530, 9}}) {
+    const System system({"Left", "Lower", "No transpose", "Unit"}, shape.m, shape.n);
+    std::vector<double> x = system.b;
+    const int lda = system.lda;
+    const int ldb = system.ldb;
+    blas::zor_blas_dtrsm_kernel_driver("Left", "Lower", "No transpose", "Unit", &system.m,
+                                       &system.n, &system.alpha, system.a.data(), &lda, x.data(),
+                                       &ldb);
+    system.expect_solved_by(x);
+  }
+}
+
 }  // namespace
 }  // namespace zor::test

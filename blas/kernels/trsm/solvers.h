@@ -67,6 +67,16 @@ struct TrsmSolvers {
                  std::ptrdiff_t ldb, double* target, std::ptrdiff_t ldc);
 };
 
+// The single-thread solve of each variant, as TrsmSolvers::solve with the variant's dgemm.
+ZOR_IN_EACH_VARIANT(DtrsmFunction zor_blas_dtrsm_kernel_driver)
+
+// The AVX-512 and AVX2 processors run the AVX solve.
+inline constinit ServDispatchSlot<DtrsmFunction> zor_blas_dtrsm_kernel_driver{
+    &v3::zor_blas_dtrsm_kernel_driver, &v3::zor_blas_dtrsm_kernel_driver,
+    &v3::zor_blas_dtrsm_kernel_driver, &v4::zor_blas_dtrsm_kernel_driver,
+    &v5::zor_blas_dtrsm_kernel_driver, &v6::zor_blas_dtrsm_kernel_driver,
+    &v6c::zor_blas_dtrsm_kernel_driver};
+
 ZOR_IN_EACH_VARIANT(extern const TrsmSolvers trsm_solvers)
 
 // The AVX-512 and AVX2 variants solve through the blocked framework instead.
