@@ -1,0 +1,220 @@
+// Networks of lengths 8 and 16.
+//
+// Each takes its inputs in natural order, with a scale for its first layer of sums and differences
+// (x_j with x_(j + n/2)) or `Unscaled`, and gives its outputs in natural order.
+#pragma once
+
+#include "butterflies/radix.h"
+#include "butterflies/roots.h"
+
+namespace zor::butterflies {
+
+// How an 8-point network forms its products by sqrt(1/2): p = h (d1 - d3) and q = h (d1 + d3).
+enum class HalfRootForm {
+  // h d3 rounded once and h d1 fused into p and into q.
+  fused_into_both,
+  // h d1 - i h d3 and h d1 + i h d3 from the rounded products, then times 1 - i and 1 + i, which
+  // gives p - i q and p + i q.
+  by_one_minus_i,
+};
+
+inline namespace ZOR_VARIANT {
+
+namespace detail {
+
+template <class V, int N, class Scale>
+ZOR_INLINE void first_layer(const Rows<V, N>& x, Scale scale, Rows<V, N / 2>& sums,
+                            Rows<V, N / 2>& differences) {
+  ZOR_UNROLL
+  for (int j = 0; j < N / 2; ++j) {
+    const Rows<V, 2> pair = two_point(x[j], x[j + N / 2], scale);
+    sums[j] = pair[0];
+    differences[j] = pair[1];
+  }
+}
+
+// The forward twiddle exp(-2 pi i e / 16) of exponent e, as cosine and sine.
+template <TwiddleOrder O, Sign S, class V>
+ZOR_INLINE V sixteenth_twiddle(V z, int e) {
+  const Angle<typename V::Scalar> angle = root_of_64<typename V::Scalar>(4 * e);
+  return twiddle<O, S>(z, angle.cosine, angle.sine);
+}
+
+}  // namespace detail
+
+// Radix 2 with one layer of twiddles: the first layer, two 4-point halves, W8^1 and W8^3.
+template <TwiddleOrder O, Sign S, class V, class Scale>
+ZOR_INLINE Rows<V, 8> eight_point_twiddled(const Rows<V, 8>& x, Scale scale) {
+  Rows<V, 4> a, b;
+  detail::first_layer<V, 8>(x, scale, a, b);
+  const Rows<V, 2> e02 = two_point(a[0], a[2]);
+  const Rows<V, 2> o02 = two_point(a[1], a[3]);
+  const V e1 = b[0] + quarter_turn<S>(b[2]);
+  const V e3 = b[0] - quarter_turn<S>(b[2]);
+  const V o1 = b[1] + quarter_turn<S>(b[3]);
+  const V o3 = b[1] - quarter_turn<S>(b[3]);
+  const V t1 = detail::sixteenth_twiddle<O, S>(o1, 2);
+  const V t3 = detail::sixteenth_twiddle<O, S>(o3, 6);
+  const V turned = quarter_turn<S>(o02[1]);
+  return {e02[0] + o02[0], e1 + t1, e02[1] + turned, e3 + t3,
+          e02[0] - o02[0], e1 - t1, e02[1] - turned, e3 - t3};
+}
+
+// 4 x 4: the first layer, 4-point columns, twiddles W16^(jk) (W16^4 an exact turn), 4-point rows.
+template <TwiddleOrder O, Sign S, class V, class Scale>
+ZOR_INLINE Rows<V, 16> sixteen_point_twiddled(const Rows<V, 16>& x, Scale scale) {
+  Rows<V, 8> a, b;
+  detail::first_layer<V, 16>(x, scale, a, b);
+  Rows<Rows<V, 4>, 4> g;  // g[k][j]
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    g[0][j] = a[j] + a[j + 4];
+    g[2][j] = a[j] - a[j + 4];
+    g[1][j] = b[j] + quarter_turn<S>(b[j + 4]);
+    g[3][j] = b[j] - quarter_turn<S>(b[j + 4]);
+  }
+  ZOR_UNROLL
+  for (int k = 1; k < 4; ++k) {
+    ZOR_UNROLL
+    for (int j = 1; j < 4; ++j) {
+      g[k][j] =
+          j * k == 4 ? quarter_turn<S>(g[k][j]) : detail::sixteenth_twiddle<O, S>(g[k][j], j * k);
+    }
+  }
+  Rows<V, 16> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) {
+    const Rows<V, 4> row = four_point<S>(g[k][0], g[k][1], g[k][2], g[k][3]);
+    ZOR_UNROLL
+    for (int m = 0; m < 4; ++m) y[k + 4 * m] = row[m];
+  }
+  return y;
+}
+
+// Radix 2 whose odd half takes sqrt(1/2) as a real coefficient.
+template <HalfRootForm F, Sign S, class V, class Scale>
+ZOR_INLINE Rows<V, 8> eight_point_half_root(const Rows<V, 8>& x, Scale scale) {
+  constexpr Sign turn = S;               // the forward transform's -i
+  constexpr Sign counter = opposite(S);  // and its +i
+  using T = typename V::Scalar;
+  constexpr T h = OctantRoots<T>::cosine[8];
+  Rows<V, 4> sums, d;
+  detail::first_layer<V, 8>(x, scale, sums, d);
+  const Rows<V, 4> even = four_point<S>(sums[0], sums[1], sums[2], sums[3]);
+  Rows<V, 8> y;
+  ZOR_UNROLL
+  for (int m = 0; m < 4; ++m) y[2 * m] = even[m];
+  if constexpr (F == HalfRootForm::fused_into_both) {
+    const V h3 = rounded(h * d[3]);
+    const V p = h * d[1] - h3;
+    const V q = h * d[1] + h3;
+    const V plus = d[0] + p;
+    const V minus = d[0] - p;
+    const V turned_plus = quarter_turn<turn>(d[2] + q);
+    const V turned_minus = quarter_turn<turn>(d[2] - q);
+    y[1] = plus + turned_plus;
+    y[7] = plus - turned_plus;
+    y[3] = minus - turned_minus;
+    y[5] = minus + turned_minus;
+  } else {
+    const V h1 = rounded(h * d[1]);
+    const V h3 = rounded(h * d[3]);
+    const V low = h1 + quarter_turn<turn>(h3);             // h d1 - i h d3
+    const V high = h1 + quarter_turn<counter>(h3);         // h d1 + i h d3
+    const V pq_low = low + quarter_turn<turn>(low);        // p - i q
+    const V pq_high = high + quarter_turn<counter>(high);  // p + i q
+    const V left = d[0] + quarter_turn<turn>(d[2]);
+    const V right = d[0] + quarter_turn<counter>(d[2]);
+    y[1] = left + pq_low;
+    y[5] = left - pq_low;
+    y[7] = right + pq_high;
+    y[3] = right - pq_high;
+  }
+  return y;
+}
+
+// Length 8 with real coefficients only: four products by sqrt(1/2), no twiddle products.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 8> eight_point_real_coefficients(const Rows<V, 8>& x) {
+  constexpr Sign counter = opposite(S);  // the forward transform's +i
+  using T = typename V::Scalar;
+  constexpr T h = OctantRoots<T>::cosine[8];
+  Rows<V, 4> a;
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) a[j] = x[j] + x[j + 4];
+  const V b0 = x[0] - x[4];
+  const V b1 = x[1] - x[5];
+  const V e2 = x[6] - x[2];
+  const V e3 = x[7] - x[3];
+  const V k0 = a[0] + a[2], k2 = a[0] - a[2], k1 = a[1] + a[3], k3 = a[3] - a[1];
+  const V hb = rounded(h * b1);
+  const V he = rounded(h * e3);
+  const V sum = hb + he;
+  const V difference = he - hb;
+  const V l0 = b0 + sum, l2 = b0 - sum, m0 = e2 + difference, m2 = difference - e2;
+  return {k0 + k1,
+          l0 + quarter_turn<counter>(m0),
+          k2 + quarter_turn<counter>(k3),
+          l2 + quarter_turn<counter>(m2),
+          k0 - k1,
+          l2 - quarter_turn<counter>(m2),
+          k2 - quarter_turn<counter>(k3),
+          l0 - quarter_turn<counter>(m0)};
+}
+
+// Length 16 with real coefficients only: 24 products, each rounded, and no twiddle products.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
+  constexpr Sign turn = S;
+  constexpr Sign counter = opposite(S);
+  using T = typename V::Scalar;
+  constexpr T h = OctantRoots<T>::cosine[8];
+  constexpr T c8 = OctantRoots<T>::cosine[4];
+  constexpr T s8 = OctantRoots<T>::sine[4];
+  Rows<V, 4> a, b, c, e, s, d;
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    a[j] = x[j] + x[j + 8];
+    b[j] = x[j] - x[j + 8];
+    c[j] = x[j + 4] + x[j + 12];
+    e[j] = x[j + 12] - x[j + 4];
+    s[j] = a[j] + c[j];
+    d[j] = a[j] - c[j];
+  }
+  const auto times = [](T k, V v) ZOR_INLINED { return rounded(k * v); };
+  const V p1 = times(c8, b[1]) + times(s8, e[1]), q1 = times(c8, e[1]) - times(s8, b[1]);
+  const V p2 = times(h, b[2]) + times(h, e[2]), q2 = times(h, e[2]) - times(h, b[2]);
+  const V p3 = times(s8, b[3]) + times(c8, e[3]), q3 = times(s8, e[3]) - times(c8, b[3]);
+  const V hd1 = times(h, d[1]), hd3 = times(h, d[3]);
+
+  Rows<V, 16> y;
+  const V k0 = s[0] + s[2], k2 = s[0] - s[2], k1 = s[1] + s[3], k3 = s[3] - s[1];
+  y[0] = k0 + k1;
+  y[8] = k0 - k1;
+  y[4] = k2 + quarter_turn<counter>(k3);
+  y[12] = k2 + quarter_turn<turn>(k3);
+
+  const V gp = hd1 + hd3, gm = hd1 - hd3;
+  const V r2 = d[0] + gm, i2 = d[2] + gp, r6 = d[0] - gm, i6 = d[2] - gp;
+  y[2] = r2 + quarter_turn<turn>(i2);
+  y[14] = r2 + quarter_turn<counter>(i2);
+  y[6] = r6 + quarter_turn<counter>(i6);
+  y[10] = r6 + quarter_turn<turn>(i6);
+
+  const V l0 = b[0] + p2, l2 = b[0] - p2, m0 = e[0] + q2, m2 = e[0] - q2;
+  const V u = p1 + p3, v = p3 - p1, w = q1 + q3, z = q1 - q3;
+  const V r1 = l0 + u, i1 = m0 + w, r7 = l0 - u, i7 = w - m0;
+  const V r5 = l2 + z, i5 = m2 + v, r3 = l2 - z, i3 = v - m2;
+  y[1] = r1 + quarter_turn<counter>(i1);
+  y[15] = r1 + quarter_turn<turn>(i1);
+  y[3] = r3 + quarter_turn<counter>(i3);
+  y[13] = r3 + quarter_turn<turn>(i3);
+  y[5] = r5 + quarter_turn<counter>(i5);
+  y[11] = r5 + quarter_turn<turn>(i5);
+  y[7] = r7 + quarter_turn<counter>(i7);
+  y[9] = r7 + quarter_turn<turn>(i7);
+  return y;
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies

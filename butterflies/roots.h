@@ -1,0 +1,154 @@
+// The cosines and sines of the small transforms, as the literals that the transforms bind to.
+//
+// Several stand a few units in the last place off the nearest value of their formula (cos(6 pi/11)
+// by five); results are reproduced bit for bit only with these, so none is computed.
+#pragma once
+
+namespace zor::butterflies {
+
+// cos(2 pi r / p) and sin(2 pi r / p) at index r = 1 ... (p - 1) / 2; index 0 holds 1 and 0.
+template <class T, int P>
+struct PrimeRoots;
+
+template <>
+struct PrimeRoots<double, 3> {
+  static constexpr double cosine[] = {1, -0.5};
+  static constexpr double sine[] = {0, 0.8660254037844386};
+};
+
+template <>
+struct PrimeRoots<double, 5> {
+  static constexpr double cosine[] = {1, 0.30901699437494745, -0.8090169943749473};
+  static constexpr double sine[] = {0, 0.9510565162951535, 0.5877852522924732};
+};
+
+template <>
+struct PrimeRoots<double, 7> {
+  static constexpr double cosine[] = {1, 0.6234898018587336, -0.22252093395631434,
+                                      -0.900968867902419};
+  static constexpr double sine[] = {0, 0.7818314824680298, 0.9749279121818236, 0.43388373911755823};
+};
+
+template <>
+struct PrimeRoots<double, 11> {
+  static constexpr double cosine[] = {1,
+                                      0.8412535328311812,
+                                      0.41541501300188644,
+                                      -0.142314838273285,
+                                      -0.654860733945285,
+                                      -0.9594929736144974};
+  static constexpr double sine[] = {0,
+                                    0.5406408174555976,
+                                    0.9096319953545183,
+                                    0.9898214418809328,
+                                    0.7557495743542583,
+                                    0.28173255684142967};
+};
+
+template <>
+struct PrimeRoots<double, 13> {
+  static constexpr double cosine[] = {1,
+                                      0.8854560256532099,
+                                      0.5680647467311559,
+                                      0.120536680255323,
+                                      -0.35460488704253545,
+                                      -0.7485107481711012,
+                                      -0.970941817426052};
+  static constexpr double sine[] = {0,
+                                    0.4647231720437685,
+                                    0.8229838658936564,
+                                    0.992708874098054,
+                                    0.9350162426854148,
+                                    0.6631226582407952,
+                                    0.23931566428755768};
+};
+
+// The coefficients of value j in output k of a length-p transform: r = jk mod p folded into
+// 1 ... (p - 1) / 2, the sine changing sign where it folds.
+template <class T, int P>
+constexpr T cosine_coefficient(int j, int k) {
+  const int r = j * k % P;
+  return PrimeRoots<T, P>::cosine[r <= P / 2 ? r : P - r];
+}
+
+template <class T, int P>
+constexpr T sine_coefficient(int j, int k) {
+  const int r = j * k % P;
+  return r <= P / 2 ? PrimeRoots<T, P>::sine[r] : -PrimeRoots<T, P>::sine[P - r];
+}
+
+// The index of the stored cosine that value j takes in output k.
+template <int P>
+constexpr int folded_index(int j, int k) {
+  const int r = j * k % P;
+  return r <= P / 2 ? r : P - r;
+}
+
+// cos(2 pi e / 9) and sin(2 pi e / 9) for the twiddles of the 3 x 3 transform, e = 1, 2, 4.
+template <class T>
+struct NinthRoots;
+
+template <>
+struct NinthRoots<double> {
+  static constexpr double cosine[] = {1, 0.766044443118978, 0.17364817766693036, 0,
+                                      -0.9396926207859084};
+  static constexpr double sine[] = {0, 0.6427876096865394, 0.984807753012208, 0,
+                                    0.3420201433256687};
+};
+
+// cos(pi e / 32) and sin(pi e / 32), e = 0 ... 8, for the power-of-two transforms up to 64.
+// sin(pi / 16) and sin(3 pi / 32) are one unit in the last place low.
+template <class T>
+struct OctantRoots;
+
+template <>
+struct OctantRoots<double> {
+  static constexpr double cosine[] = {1,
+                                      0.9951847266721969,
+                                      0.9807852804032304,
+                                      0.9569403357322088,
+                                      0.9238795325112867,
+                                      0.881921264348355,
+                                      0.8314696123025452,
+                                      0.773010453362737,
+                                      0.7071067811865476};
+  static constexpr double sine[] = {0,
+                                    0.0980171403295606,
+                                    0.19509032201612825,
+                                    0.29028467725446233,
+                                    0.3826834323650898,
+                                    0.47139673682599764,
+                                    0.5555702330196022,
+                                    0.6343932841636455,
+                                    0.7071067811865476};
+};
+
+// cos and sin of 2 pi e / 64 for any e, from the octant by symmetry.
+template <class T>
+struct Angle {
+  T cosine;
+  T sine;
+};
+
+template <class T>
+constexpr Angle<T> root_of_64(int e) {
+  e = (e % 64 + 64) % 64;
+  const int quadrant = e / 16;
+  int within = e % 16;  // in 64ths of a turn, below a quarter
+  Angle<T> angle;
+  if (within <= 8) {
+    angle = {OctantRoots<T>::cosine[within], OctantRoots<T>::sine[within]};
+  } else {
+    within = 16 - within;
+    angle = {OctantRoots<T>::sine[within], OctantRoots<T>::cosine[within]};
+  }
+  switch (quadrant) {
+    case 0: return angle;
+    // 0 - x rather than -x: a zero stays positive.
+    case 1: return {T(0) - angle.sine, angle.cosine};
+    case 2: return {T(0) - angle.cosine, T(0) - angle.sine};
+    default: return {angle.sine, T(0) - angle.cosine};
+  }
+}
+
+}  // namespace zor::butterflies

@@ -1,0 +1,72 @@
+// Sums whose order of operations is data.
+//
+// Term 0 of a sum is its centre, a value (or, where a frame scales on the way in, a product); term
+// j > 0 is a coefficient times value j. A chain starts from its first term, a product rounded, and
+// adds each further term to what it has, a product in one fused step where the variant fuses and
+// after rounding elsewhere. A sum adds its chains from left to right, each one rounded.
+#pragma once
+
+#include <initializer_list>
+
+#include "butterflies/rows.h"
+
+namespace zor::butterflies {
+
+struct Chain {
+  int length = 0;
+  int terms[8] = {};
+};
+
+struct Order {
+  int length = 0;
+  Chain chains[3] = {};
+};
+
+constexpr Chain chain(std::initializer_list<int> terms) {
+  Chain chain;
+  for (const int term : terms) chain.terms[chain.length++] = term;
+  return chain;
+}
+
+constexpr Order order(std::initializer_list<Chain> chains) {
+  Order order;
+  for (const Chain& chain : chains) order.chains[order.length++] = chain;
+  return order;
+}
+
+inline namespace ZOR_VARIANT {
+
+namespace detail {
+
+template <class V>
+ZOR_INLINE V rounded_term(V value) {
+  return value;
+}
+
+template <class V>
+ZOR_INLINE V rounded_term(simd::Product<V> product) {
+  return rounded(product);
+}
+
+template <Chain C, class Term>
+ZOR_INLINE auto evaluate_chain(const Term& term) {
+  auto sum = rounded_term(term(Constant<C.terms[0]>{}));
+  unrolled<C.length - 1>([&](auto at)
+                             ZOR_INLINED { sum = term(Constant<C.terms[at + 1]>{}) + sum; });
+  return sum;
+}
+
+}  // namespace detail
+
+// term(Constant<j>{}) gives term j, a value or a product.
+template <Order O, class Term>
+ZOR_INLINE auto evaluate(const Term& term) {
+  static_assert(O.length > 0);
+  auto sum = detail::evaluate_chain<O.chains[0]>(term);
+  unrolled<O.length - 1>(
+      [&](auto at) ZOR_INLINED { sum = sum + detail::evaluate_chain<O.chains[at + 1]>(term); });
+  return sum;
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies

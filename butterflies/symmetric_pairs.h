@@ -1,0 +1,187 @@
+// Prime lengths by their symmetric pairs.
+//
+// With a_j = x_j + x_(p-j) and d_j = x_j - x_(p-j), j = 1 ... m = (p - 1) / 2, output k of a
+// length-p transform is A_k + sign i B_k and output p - k is A_k - sign i B_k, where the cosine sum
+// A_k = x_0 + sum of cos(2 pi jk / p) a_j and the sine sum B_k = sum of sin(2 pi jk / p) d_j are
+// real combinations: the same for both directions, for complex and for real data. A_0 = X_0.
+#pragma once
+
+#include "butterflies/roots.h"
+#include "butterflies/sums.h"
+
+namespace zor::butterflies {
+
+template <int P>
+inline constexpr int pair_count = (P - 1) / 2;
+
+// Orders of the sums. Each schedule gives, for a length p, the order of X_0 (centre), of the
+// cosine sum of output k and of its sine sum; term j of a sine sum is its pair difference j.
+namespace schedule {
+
+constexpr Chain ascending(int from, int to, int last = -1) {
+  Chain chain;
+  for (int j = from; j <= to; ++j) chain.terms[chain.length++] = j;
+  if (last >= 0) chain.terms[chain.length++] = last;
+  return chain;
+}
+
+// The centre, then the pairs from the last down to the first.
+constexpr Order from_centre_descending(int p, int /*k*/) {
+  Chain chain = {1, {0}};
+  for (int j = (p - 1) / 2; j >= 1; --j) chain.terms[chain.length++] = j;
+  return order({chain});
+}
+
+// The centre, then the pairs by the index of their stored cosine, the highest first.
+constexpr Order from_centre_by_cosine(int p, int k) {
+  Chain chain = {1, {0}};
+  for (int q = (p - 1) / 2; q >= 1; --q) {
+    for (int j = 1; j <= (p - 1) / 2; ++j) {
+      const int r = j * k % p;
+      if ((r <= p / 2 ? r : p - r) == q) chain.terms[chain.length++] = j;
+    }
+  }
+  return order({chain});
+}
+
+// The products in ascending order, the centre added last.
+constexpr Order products_then_centre(int p, int /*k*/) {
+  return order({ascending(1, (p - 1) / 2, 0)});
+}
+
+// Pair 2 first, then pair 1 and the rest in ascending order.
+constexpr Order second_pair_first(int p, int /*k*/) {
+  if (p == 3) return order({chain({1})});
+  Chain chain = {2, {2, 1}};
+  for (int j = 3; j <= (p - 1) / 2; ++j) chain.terms[chain.length++] = j;
+  return order({chain});
+}
+
+constexpr Order ascending_sine(int p, int /*k*/) { return order({ascending(1, (p - 1) / 2)}); }
+
+// X_0 as ((a_1 + a_2) + ...) + x_0.
+constexpr Order pairs_then_centre(int p) { return order({ascending(1, (p - 1) / 2, 0)}); }
+
+// The cosine sums of length 13 in two chains side by side: one from the rounded product of its
+// first pair, one from the centre.
+constexpr Order thirteen_in_two_chains(int k) {
+  constexpr int first[7][3] = {{},        {5, 3, 1}, {5, 2, 1}, {3, 2, 1},
+                               {4, 2, 1}, {4, 2, 1}, {6, 4, 1}};
+  constexpr int second[7][3] = {{},        {6, 4, 2}, {4, 3, 6}, {6, 5, 4},
+                                {5, 6, 3}, {6, 3, 5}, {5, 3, 2}};
+  return order({chain({first[k][0], first[k][1], first[k][2]}),
+                chain({0, second[k][0], second[k][1], second[k][2]})});
+}
+
+}  // namespace schedule
+
+// The fused schedule of interleaved complex data: cosine chains from the centre, the pairs from
+// the last down (or, in the later groups of a prime-factor transform, by their cosine), and a lone
+// sine term left unrounded, to be fused into the outputs.
+template <bool ByCosine = false>
+struct Fused {
+  static constexpr Order centre(int p) {
+    return p == 13 ? order({chain({6, 5}), chain({4, 3}), chain({1, 2, 0})})
+                   : schedule::pairs_then_centre(p);
+  }
+  static constexpr Order cosine(int p, int k) {
+    if (p == 13) return schedule::thirteen_in_two_chains(k);
+    return ByCosine ? schedule::from_centre_by_cosine(p, k)
+                    : schedule::from_centre_descending(p, k);
+  }
+  static constexpr Order sine(int p, int k) { return schedule::second_pair_first(p, k); }
+  static constexpr bool lone_sine_unrounded = true;
+};
+
+// The unfused schedule: every product rounded and summed in ascending order.
+struct Unfused {
+  static constexpr Order centre(int p) { return schedule::pairs_then_centre(p); }
+  static constexpr Order cosine(int p, int k) { return schedule::products_then_centre(p, k); }
+  static constexpr Order sine(int p, int k) { return schedule::ascending_sine(p, k); }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
+inline namespace ZOR_VARIANT {
+
+template <class V, int P>
+struct Folded {
+  V centre;
+  Rows<V, pair_count<P>> sums;         // a_1 ... a_m at index j - 1
+  Rows<V, pair_count<P>> differences;  // d_1 ... d_m
+};
+
+template <int P, class V>
+ZOR_INLINE Folded<V, P> fold(const Rows<V, P>& x) {
+  Folded<V, P> folded{x[0], {}, {}};
+  ZOR_UNROLL
+  for (int j = 1; j <= pair_count<P>; ++j) {
+    folded.sums[j - 1] = x[j] + x[P - j];
+    folded.differences[j - 1] = x[j] - x[P - j];
+  }
+  return folded;
+}
+
+template <class V, class Sine, int P>
+struct Spectrum {
+  Rows<V, pair_count<P> + 1> cosine;   // X_0 at index 0
+  Rows<Sine, pair_count<P> + 1> sine;  // index 0 unused
+};
+
+template <class Schedule, int P, class V>
+using SineOf = std::conditional_t<P == 3 && Schedule::lone_sine_unrounded, simd::Product<V>, V>;
+
+// The cosine and sine sums of a folded sequence.
+template <class Schedule, int P, class V>
+ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V, P>& folded) {
+  using T = typename V::Scalar;
+  Spectrum<V, SineOf<Schedule, P, V>, P> spectrum;
+  spectrum.cosine[0] = evaluate<Schedule::centre(P)>([&](auto j) ZOR_INLINED {
+    if constexpr (j == 0) {
+      return folded.centre;
+    } else {
+      return folded.sums[j - 1];
+    }
+  });
+  unrolled<pair_count<P>>([&](auto at) ZOR_INLINED {
+    constexpr int k = at + 1;
+    spectrum.cosine[k] = evaluate<Schedule::cosine(P, k)>([&](auto j) ZOR_INLINED {
+      if constexpr (j == 0) {
+        return folded.centre;
+      } else {
+        return cosine_coefficient<T, P>(j, k) * folded.sums[j - 1];
+      }
+    });
+    const auto sine_term = [&](auto j) ZOR_INLINED {
+      return sine_coefficient<T, P>(j, k) * folded.differences[j - 1];
+    };
+    if constexpr (P == 3 && Schedule::lone_sine_unrounded) {
+      spectrum.sine[k] = sine_term(Constant<1>{});
+    } else {
+      spectrum.sine[k] = evaluate<Schedule::sine(P, k)>(sine_term);
+    }
+  });
+  return spectrum;
+}
+
+// The outputs of interleaved complex data: X_k = A_k + sign i B_k, X_(p-k) = A_k - sign i B_k.
+template <Sign S, class V, class Sine, int P>
+ZOR_INLINE Rows<V, P> finish(const Spectrum<V, Sine, P>& spectrum) {
+  Rows<V, P> x;
+  x[0] = spectrum.cosine[0];
+  ZOR_UNROLL
+  for (int k = 1; k <= pair_count<P>; ++k) {
+    const Sine turned = quarter_turn<S>(spectrum.sine[k]);
+    x[k] = spectrum.cosine[k] + turned;
+    x[P - k] = spectrum.cosine[k] - turned;
+  }
+  return x;
+}
+
+// A whole prime-length transform of interleaved complex data.
+template <class Schedule, Sign S, class V, std::size_t P>
+ZOR_INLINE Rows<V, P> prime(const std::array<V, P>& x) {
+  return finish<S>(symmetric_pairs<Schedule>(fold<int{P}>(x)));
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies

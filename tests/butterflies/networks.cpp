@@ -1,0 +1,138 @@
+#include "tests/butterflies/networks.h"
+
+#include "butterflies/power_of_two.h"
+#include "butterflies/prime_factor.h"
+#include "butterflies/symmetric_pairs.h"
+
+namespace zor::test::ZOR_VARIANT {
+namespace {
+
+using namespace butterflies;
+using V = simd::Pack<double, 16>;
+
+template <int N, class Network>
+void run(const double* from, double* to, int sign) {
+  Rows<V, N> x;
+  for (int j = 0; j < N; ++j) x[j] = V::load(from + 2 * j);
+  const Rows<V, N> y =
+      sign < 0 ? Network::template apply<forward, N>(x) : Network::template apply<backward, N>(x);
+  for (int j = 0; j < N; ++j) store(to + 2 * j, y[j]);
+}
+
+template <class Schedule>
+struct Prime {
+  template <Sign S, int P>
+  static Rows<V, P> apply(const Rows<V, P>& x) {
+    return prime<Schedule, S>(x);
+  }
+};
+
+template <class Schedule, int P>
+constexpr Network prime_network(const char* name) {
+  return {name, P, run<P, Prime<Schedule>>, true};
+}
+
+// Pairs or a 3-point step after the prime, the later groups by their cosine.
+template <int A, int B, class Schedule, class Later>
+struct PrimeFactor {
+  template <Sign S, int N>
+  static Rows<V, N> apply(const Rows<V, N>& x) {
+    return prime_factor<A, B>(
+        x,
+        [](auto g, const Rows<V, A>& group) {
+          if constexpr (g == 0) {
+            return prime<Schedule, S>(group);
+          } else {
+            return prime<Later, S>(group);
+          }
+        },
+        [](const Rows<V, B>& column) {
+          if constexpr (B == 2) {
+            return two_point(column[0], column[1]);
+          } else if constexpr (B == 4) {
+            return four_point<S>(column[0], column[1], column[2], column[3]);
+          } else {
+            return prime<Schedule, S>(column);
+          }
+        });
+  }
+};
+
+struct NineByThrees {
+  template <Sign S, int N>
+  static Rows<V, 9> apply(const Rows<V, 9>& x) {
+    const auto three = [](const Rows<V, 3>& row) { return prime<Fused<>, S>(row); };
+    return cooley_tukey<3, 3>(
+        x, three,
+        [](int j, int k, V z) {
+          const int e = j * k;
+          return twiddle<TwiddleOrder::cosine_fused, S>(z, NinthRoots<double>::cosine[e],
+                                                        NinthRoots<double>::sine[e]);
+        },
+        three);
+  }
+};
+
+template <TwiddleOrder O>
+struct Twiddled {
+  template <Sign S, int N>
+  static Rows<V, N> apply(const Rows<V, N>& x) {
+    if constexpr (N == 8) {
+      return eight_point_twiddled<O, S>(x, Unscaled{});
+    } else {
+      return sixteen_point_twiddled<O, S>(x, Unscaled{});
+    }
+  }
+};
+
+template <HalfRootForm F>
+struct HalfRoot {
+  template <Sign S, int N>
+  static Rows<V, 8> apply(const Rows<V, 8>& x) {
+    return eight_point_half_root<F, S>(x, Unscaled{});
+  }
+};
+
+struct RealCoefficients {
+  template <Sign S, int N>
+  static Rows<V, N> apply(const Rows<V, N>& x) {
+    if constexpr (N == 8) {
+      return eight_point_real_coefficients<S>(x);
+    } else {
+      return sixteen_point_real_coefficients<S>(x);
+    }
+  }
+};
+
+}  // namespace
+
+constinit const Networks networks = {{
+    prime_network<Fused<>, 3>("fused 3"),
+    prime_network<Fused<>, 5>("fused 5"),
+    prime_network<Fused<>, 7>("fused 7"),
+    prime_network<Fused<>, 11>("fused 11"),
+    prime_network<Fused<>, 13>("fused 13"),
+    prime_network<Fused<true>, 5>("fused by cosine 5"),
+    prime_network<Fused<true>, 7>("fused by cosine 7"),
+    prime_network<Unfused, 3>("unfused 3"),
+    prime_network<Unfused, 5>("unfused 5"),
+    prime_network<Unfused, 7>("unfused 7"),
+    prime_network<Unfused, 11>("unfused 11"),
+    prime_network<Unfused, 13>("unfused 13"),
+    {"prime factor 3 x 2", 6, run<6, PrimeFactor<3, 2, Fused<>, Fused<>>>, true},
+    {"prime factor 5 x 2", 10, run<10, PrimeFactor<5, 2, Fused<>, Fused<true>>>, true},
+    {"prime factor 7 x 2", 14, run<14, PrimeFactor<7, 2, Unfused, Unfused>>, true},
+    {"prime factor 3 x 4", 12, run<12, PrimeFactor<3, 4, Unfused, Unfused>>, true},
+    {"prime factor 5 x 3", 15, run<15, PrimeFactor<5, 3, Fused<>, Fused<true>>>, true},
+    {"cooley-tukey 3 x 3", 9, run<9, NineByThrees>, false},
+    {"twiddled 8, cosine fused", 8, run<8, Twiddled<TwiddleOrder::cosine_fused>>, false},
+    {"twiddled 8, sine fused", 8, run<8, Twiddled<TwiddleOrder::sine_fused>>, false},
+    {"twiddled 16, cosine fused", 16, run<16, Twiddled<TwiddleOrder::cosine_fused>>, false},
+    {"twiddled 16, sine fused", 16, run<16, Twiddled<TwiddleOrder::sine_fused>>, false},
+    {"half root 8, fused into both", 8, run<8, HalfRoot<HalfRootForm::fused_into_both>>, false},
+    {"half root 8, by 1 - i", 8, run<8, HalfRoot<HalfRootForm::by_one_minus_i>>, false},
+    {"real coefficients 8", 8, run<8, RealCoefficients>, false},
+    {"real coefficients 16", 16, run<16, RealCoefficients>, false},
+}};
+
+}  // namespace zor::test::ZOR_VARIANT
