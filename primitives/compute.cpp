@@ -1,0 +1,330 @@
+// The compute entries: each repeats the init's route from the record alone. Lengths up to 16 run
+// one codelet; longer ones take a work buffer once, run their route, scale and release the buffer.
+#include "primitives/dft.h"
+#include "primitives/kernels.h"
+#include "primitives/memory.h"
+#include "primitives/vector.h"
+
+namespace zor::primitives {
+
+namespace {
+
+// The work buffer of one call: none when the record needs none, the caller's from its first 64-byte
+// boundary, or one of the call's own.
+template <class T>
+class CallBuffer {
+ public:
+  CallBuffer(const VrxDftSpec<T>& spec, void* caller) {
+    if (spec.work_bytes <= 0) return;
+    if (caller) {
+      work_ = align64(static_cast<std::byte*>(caller));
+    } else {
+      work_ = owned_ = static_cast<std::byte*>(vrx_malloc(spec.work_bytes));
+      failed_ = !owned_;
+    }
+  }
+  ~CallBuffer() { vrx_free(owned_); }
+  CallBuffer(const CallBuffer&) = delete;
+  CallBuffer& operator=(const CallBuffer&) = delete;
+
+  bool failed() const { return failed_; }
+  T* get() const { return reinterpret_cast<T*>(work_); }
+  std::byte* bytes() const { return work_; }
+
+ private:
+  std::byte* work_ = nullptr;
+  std::byte* owned_ = nullptr;
+  bool failed_ = false;
+};
+
+template <class T, class... Data>
+VrxStatus check(const VrxDftSpec<T>* spec, VrxStorage storage, const Data*... data) {
+  if (!spec) return VrxStatus::null_pointer;
+  if (spec->kind != kind_id<T>(storage)) return VrxStatus::wrong_kind;
+  if ((... || !data)) return VrxStatus::null_pointer;
+  return VrxStatus::ok;
+}
+
+// The statuses that leave the destination as it was: the reorderings of the layouts then skip it.
+bool untouched(VrxStatus status) {
+  return status == VrxStatus::null_pointer || status == VrxStatus::wrong_kind ||
+         status == VrxStatus::no_memory;
+}
+
+template <class T>
+bool scaled(const VrxDftSpec<T>& spec, VrxDirection direction) {
+  return (direction == VrxDirection::forward ? spec.fwd_scaled : spec.inv_scaled) != 0;
+}
+
+template <class T>
+void scale(const VrxDftSpec<T>& spec, VrxDirection direction, T* data, std::int32_t count) {
+  if (scaled(spec, direction)) vrx_scale_inplace(spec.scale, data, count);
+}
+
+template <class T>
+std::int32_t sign(VrxDirection direction) {
+  return direction == VrxDirection::forward ? 1 : -1;
+}
+
+template <class T>
+VrxStatus complex_transform(VrxDirection direction, const T* src, T* dst, const VrxDftSpec<T>* spec,
+                            void* buffer) {
+  if (const VrxStatus status = check(spec, VrxStorage::complex, src, dst);
+      status != VrxStatus::ok) {
+    return status;
+  }
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  const std::int32_t n = spec->length;
+  const bool forward = direction == VrxDirection::forward;
+  if (n <= vrx_codelet_lengths && kernels.codelets) {
+    const VrxCdlDftTable<T>& codelets = *kernels.codelets;
+    if (scaled(*spec, direction)) {
+      (forward ? codelets.complex_fwd_scaled : codelets.complex_bwd_scaled)[n - 1](src, dst,
+                                                                                   spec->scale);
+    } else {
+      (forward ? codelets.complex_fwd : codelets.complex_bwd)[n - 1](src, dst);
+    }
+    return VrxStatus::ok;
+  }
+  const CallBuffer<T> work(*spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  if (spec->is_pow2) {
+    return (forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c)(src, dst, spec->fft_spec,
+                                                                   work.bytes());
+  }
+  kernels.direct_c2c(src, dst, n, sign<T>(direction), spec->direct_table, work.get());
+  scale(*spec, direction, dst, 2 * n);
+  return VrxStatus::ok;
+}
+
+template <class T>
+VrxStatus split_transform(VrxDirection direction, const T* src_re, const T* src_im, T* dst_re,
+                          T* dst_im, const VrxDftSpec<T>* spec, void* buffer) {
+  if (const VrxStatus status = check(spec, VrxStorage::split, src_re, src_im, dst_re, dst_im);
+      status != VrxStatus::ok) {
+    return status;
+  }
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  const std::int32_t n = spec->length;
+  const bool forward = direction == VrxDirection::forward;
+  if (n <= vrx_codelet_lengths && kernels.codelets) {
+    const VrxCdlDftTable<T>& codelets = *kernels.codelets;
+    if (scaled(*spec, direction)) {
+      (forward ? codelets.split_fwd_scaled : codelets.split_bwd_scaled)[n - 1](
+          src_re, src_im, dst_re, dst_im, spec->scale);
+    } else {
+      (forward ? codelets.split_fwd : codelets.split_bwd)[n - 1](src_re, src_im, dst_re, dst_im);
+    }
+    return VrxStatus::ok;
+  }
+  const CallBuffer<T> work(*spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  if (spec->is_pow2) {
+    return (forward ? kernels.fft->fwd_split : kernels.fft->inv_split)(
+        src_re, src_im, dst_re, dst_im, spec->fft_spec, work.bytes());
+  }
+  kernels.direct_split(src_re, src_im, dst_re, dst_im, n, sign<T>(direction), spec->direct_table,
+                       work.get());
+  scale(*spec, direction, dst_re, n);
+  scale(*spec, direction, dst_im, n);
+  return VrxStatus::ok;
+}
+
+// The complex transform of half an even real length h, in the work of the real record.
+template <class T>
+VrxStatus half_transform(const VrxKernels<T>& kernels, VrxDirection direction, const T* src, T* dst,
+                         const VrxDftSpec<T>& spec, T* work) {
+  const std::int32_t h = spec.length / 2;
+  const bool forward = direction == VrxDirection::forward;
+  if (h <= vrx_codelet_lengths && kernels.codelets) {
+    (forward ? kernels.codelets->complex_fwd : kernels.codelets->complex_bwd)[h - 1](src, dst);
+  } else {
+    kernels.direct_c2c(src, dst, h, sign<T>(direction), spec.direct_table, work);
+  }
+  return VrxStatus::ok;
+}
+
+// The odd-length real transforms.
+template <class T>
+VrxStatus odd_real(const VrxKernels<T>& kernels, VrxDirection direction, const T* src, T* dst,
+                   const VrxDftSpec<T>& spec, T* work) {
+  (direction == VrxDirection::forward ? kernels.direct_r2c : kernels.direct_c2r)(
+      src, dst, spec.length, spec.direct_table, work);
+  return VrxStatus::ok;
+}
+
+// The perm layout of the forward real transform; n <= 16 runs a real codelet.
+template <class T>
+VrxStatus forward_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  if (const VrxStatus status = check(spec, VrxStorage::real, src, dst); status != VrxStatus::ok) {
+    return status;
+  }
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  const std::int32_t n = spec->length;
+  if (n <= vrx_codelet_lengths && kernels.codelets) {
+    if (spec->fwd_scaled) {
+      kernels.codelets->real_fwd_scaled[n - 1](src, dst, spec->scale);
+    } else {
+      kernels.codelets->real_fwd[n - 1](src, dst);
+    }
+    return VrxStatus::ok;
+  }
+  const CallBuffer<T> work(*spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  if (spec->is_pow2) return kernels.fft->fwd_r2c_perm(src, dst, spec->fft_spec, work.bytes());
+  VrxStatus status;
+  if (n % 2) {
+    status = odd_real(kernels, VrxDirection::forward, src, dst, *spec, work.get());
+  } else {
+    status = half_transform(kernels, VrxDirection::forward, src, dst, *spec, work.get());
+    if (status != VrxStatus::ok) return status;
+    kernels.real_post(dst, n / 2, spec->recomb_fwd);
+  }
+  if (status == VrxStatus::ok) scale(*spec, VrxDirection::forward, dst, n);
+  return status;
+}
+
+// The inverse from the perm layout; `pairs` marks a source in the pairs layout.
+template <class T>
+VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer, bool pairs) {
+  if (const VrxStatus status = check(spec, VrxStorage::real, src, dst); status != VrxStatus::ok) {
+    return status;
+  }
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  const std::int32_t n = spec->length;
+  const bool codelet = n <= vrx_codelet_lengths && kernels.codelets;
+  const bool even_path = n % 2 == 0 && !codelet && !spec->is_pow2;
+  if (pairs && !even_path && !(spec->is_pow2 && !codelet)) {
+    // The perm form goes to dst first, in ascending order, which is right for src = dst.
+    dst[0] = src[0];
+    if (n % 2) {
+      for (std::int32_t k = 1; k < n; ++k) dst[k] = src[k + 1];
+    } else {
+      const T middle = src[n];
+      for (std::int32_t k = 2; k < n; ++k) dst[k] = src[k];
+      if (n > 1) dst[1] = middle;
+    }
+    src = dst;
+  }
+  if (codelet) {
+    if (spec->inv_scaled) {
+      kernels.codelets->real_bwd_scaled[n - 1](src, dst, spec->scale);
+    } else {
+      kernels.codelets->real_bwd[n - 1](src, dst);
+    }
+    return VrxStatus::ok;
+  }
+  const CallBuffer<T> work(*spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  if (spec->is_pow2) {
+    return (pairs ? kernels.fft->inv_c2r_pairs : kernels.fft->inv_c2r_perm)(
+        src, dst, spec->fft_spec, work.bytes());
+  }
+  VrxStatus status;
+  if (n % 2) {
+    status = odd_real(kernels, VrxDirection::backward, src, dst, *spec, work.get());
+  } else {
+    const T first = src[0], middle = src[pairs ? n : 1];
+    kernels.real_pre(src, dst, n / 2, spec->recomb_inv);
+    if (pairs) {
+      dst[0] = first + middle;
+      dst[1] = first - middle;
+    }
+    status = half_transform(kernels, VrxDirection::backward, dst, dst, *spec, work.get());
+  }
+  if (status == VrxStatus::ok) scale(*spec, VrxDirection::backward, dst, n);
+  return status;
+}
+
+}  // namespace
+
+template <class T>
+VrxStatus vrx_dft_fwd_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  return complex_transform(VrxDirection::forward, src, dst, spec, buffer);
+}
+
+template <class T>
+VrxStatus vrx_dft_inv_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  return complex_transform(VrxDirection::backward, src, dst, spec, buffer);
+}
+
+template <class T>
+VrxStatus vrx_dft_fwd_split(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
+                            const VrxDftSpec<T>* spec, void* buffer) {
+  return split_transform(VrxDirection::forward, src_re, src_im, dst_re, dst_im, spec, buffer);
+}
+
+template <class T>
+VrxStatus vrx_dft_inv_split(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
+                            const VrxDftSpec<T>* spec, void* buffer) {
+  return split_transform(VrxDirection::backward, src_re, src_im, dst_re, dst_im, spec, buffer);
+}
+
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  return forward_real(src, dst, spec, buffer);
+}
+
+// re h moves from slot 1 to the end; the moves run upward, so they may overlap.
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_pack(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  const VrxStatus status = forward_real(src, dst, spec, buffer);
+  if (untouched(status)) return status;
+  const std::int32_t n = spec->length;
+  if (n % 2 == 0 && n > 2) {
+    const T middle = dst[1];
+    for (std::int32_t k = 1; k < n - 1; ++k) dst[k] = dst[k + 1];
+    dst[n - 1] = middle;
+  }
+  return status;
+}
+
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  const VrxStatus status = forward_real(src, dst, spec, buffer);
+  if (untouched(status)) return status;
+  const std::int32_t n = spec->length;
+  if (n % 2 == 0) {
+    dst[n] = dst[1];
+    dst[n + 1] = T(0);
+  } else {
+    for (std::int32_t k = n - 1; k >= 1; --k) dst[k + 1] = dst[k];
+  }
+  dst[1] = T(0);
+  return status;
+}
+
+template <class T>
+VrxStatus vrx_dft_inv_c2r_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  return inverse_real(src, dst, spec, buffer, false);
+}
+
+template <class T>
+VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  return inverse_real(src, dst, spec, buffer, true);
+}
+
+template VrxStatus vrx_dft_fwd_c2c(const float*, float*, const VrxDftSpec<float>*, void*);
+template VrxStatus vrx_dft_fwd_c2c(const double*, double*, const VrxDftSpec<double>*, void*);
+template VrxStatus vrx_dft_inv_c2c(const float*, float*, const VrxDftSpec<float>*, void*);
+template VrxStatus vrx_dft_inv_c2c(const double*, double*, const VrxDftSpec<double>*, void*);
+template VrxStatus vrx_dft_fwd_split(const float*, const float*, float*, float*,
+                                     const VrxDftSpec<float>*, void*);
+template VrxStatus vrx_dft_fwd_split(const double*, const double*, double*, double*,
+                                     const VrxDftSpec<double>*, void*);
+template VrxStatus vrx_dft_inv_split(const float*, const float*, float*, float*,
+                                     const VrxDftSpec<float>*, void*);
+template VrxStatus vrx_dft_inv_split(const double*, const double*, double*, double*,
+                                     const VrxDftSpec<double>*, void*);
+template VrxStatus vrx_dft_fwd_r2c_perm(const float*, float*, const VrxDftSpec<float>*, void*);
+template VrxStatus vrx_dft_fwd_r2c_perm(const double*, double*, const VrxDftSpec<double>*, void*);
+template VrxStatus vrx_dft_fwd_r2c_pack(const float*, float*, const VrxDftSpec<float>*, void*);
+template VrxStatus vrx_dft_fwd_r2c_pack(const double*, double*, const VrxDftSpec<double>*, void*);
+template VrxStatus vrx_dft_fwd_r2c_pairs(const float*, float*, const VrxDftSpec<float>*, void*);
+template VrxStatus vrx_dft_fwd_r2c_pairs(const double*, double*, const VrxDftSpec<double>*, void*);
+template VrxStatus vrx_dft_inv_c2r_perm(const float*, float*, const VrxDftSpec<float>*, void*);
+template VrxStatus vrx_dft_inv_c2r_perm(const double*, double*, const VrxDftSpec<double>*, void*);
+template VrxStatus vrx_dft_inv_c2r_pairs(const float*, float*, const VrxDftSpec<float>*, void*);
+template VrxStatus vrx_dft_inv_c2r_pairs(const double*, double*, const VrxDftSpec<double>*, void*);
+
+}  // namespace zor::primitives

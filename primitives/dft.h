@@ -1,0 +1,94 @@
+// Transforms of any length n >= 1 through a specification record (spec.h), in float or double.
+//
+// Forward is X[k] = sum x[j] exp(-2 pi i jk / n), inverse the same with +; neither is scaled unless
+// the record's flag for its direction is set. Each kind (interleaved complex, split complex, real)
+// has its size query, create and free; only the interleaved kind has an init in caller memory.
+// Every compute entry takes the same array as source and destination, and a work buffer of the
+// size query's work bytes (used from its first 64-byte boundary) or null, when it takes its own.
+//
+// Checks run in a fixed order and stop at the first failure, with nothing written: the pointers
+// (-8), the length (-6), the flag (-18), then the limits of the length's route; at compute time the
+// record (-8), its kind (-13), then the data (-8).
+#pragma once
+
+#include <cstdint>
+
+#include "primitives/spec.h"
+
+namespace zor::primitives {
+
+template <class T>
+VrxStatus vrx_dft_get_size_c2c(std::int32_t n, std::int32_t flag, std::int32_t hint,
+                               std::int32_t* spec_bytes, std::int32_t* init_bytes,
+                               std::int32_t* work_bytes);
+template <class T>
+VrxStatus vrx_dft_get_size_split(std::int32_t n, std::int32_t flag, std::int32_t hint,
+                                 std::int32_t* spec_bytes, std::int32_t* init_bytes,
+                                 std::int32_t* work_bytes);
+template <class T>
+VrxStatus vrx_dft_get_size_r2c(std::int32_t n, std::int32_t flag, std::int32_t hint,
+                               std::int32_t* spec_bytes, std::int32_t* init_bytes,
+                               std::int32_t* work_bytes);
+
+// Builds a complex record at `spec` (any alignment), with an init buffer of the size query's init
+// bytes, which may be released afterwards; for n <= 16 it may be null.
+template <class T>
+VrxStatus vrx_dft_init_c2c(std::int32_t n, std::int32_t flag, std::int32_t hint, void* spec,
+                           void* init_buffer);
+
+// A record in a block of its own, which the free releases. A failed create leaves nothing.
+template <class T>
+VrxStatus vrx_dft_create_c2c(VrxDftSpec<T>** spec, std::int32_t n, std::int32_t flag,
+                             std::int32_t hint);
+template <class T>
+VrxStatus vrx_dft_create_split(VrxDftSpec<T>** spec, std::int32_t n, std::int32_t flag,
+                               std::int32_t hint);
+template <class T>
+VrxStatus vrx_dft_create_r2c(VrxDftSpec<T>** spec, std::int32_t n, std::int32_t flag,
+                             std::int32_t hint);
+
+// The work bytes that a compute call needs, 0 when it needs none.
+template <class T>
+VrxStatus vrx_dft_get_buffer_size_c2c(const VrxDftSpec<T>* spec, std::int32_t* bytes);
+template <class T>
+VrxStatus vrx_dft_get_buffer_size_split(const VrxDftSpec<T>* spec, std::int32_t* bytes);
+template <class T>
+VrxStatus vrx_dft_get_buffer_size_r2c(const VrxDftSpec<T>* spec, std::int32_t* bytes);
+
+// Marks the record released, and releases the block of a created one.
+template <class T>
+VrxStatus vrx_dft_free_c2c(VrxDftSpec<T>* spec);
+template <class T>
+VrxStatus vrx_dft_free_split(VrxDftSpec<T>* spec);
+template <class T>
+VrxStatus vrx_dft_free_r2c(VrxDftSpec<T>* spec);
+
+template <class T>
+VrxStatus vrx_dft_fwd_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxStatus vrx_dft_inv_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxStatus vrx_dft_fwd_split(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
+                            const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxStatus vrx_dft_inv_split(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
+                            const VrxDftSpec<T>* spec, void* buffer);
+
+// Real spectra hold X[0] ... X[n/2] in one of three layouts; h = n/2, m = (n - 1)/2:
+//   perm   n even: re 0, re h, re 1, im 1, ..., re h-1, im h-1; n odd: re 0, re 1, im 1, ..., im m
+//   pack   n even: re 0, re 1, im 1, ..., re h-1, im h-1, re h; n odd: as perm
+//   pairs  the values X[0] ... X[n/2] as complex pairs, with +0.0 for the imaginary parts of X[0]
+//          and of X[h]: n + 2 values for even n, n + 1 for odd n
+// The inverse pairs entry reads X[0] and X[h] as real, whatever their imaginary slots hold.
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_pack(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxStatus vrx_dft_inv_c2r_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+
+}  // namespace zor::primitives

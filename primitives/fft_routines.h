@@ -1,0 +1,38 @@
+// What the entries need of a power-of-two engine: the size query, init and work-buffer getter of a
+// sub-specification of 2^order points, and its transforms. Statuses are VrxStatus values; a
+// transform scales itself by its sub-specification's flag. Each kind is indexed by VrxStorage.
+#pragma once
+
+#include <cstdint>
+
+#include "primitives/status.h"
+
+namespace zor::primitives {
+
+template <class T>
+struct VrxFftRoutines {
+  using GetSize = VrxStatus(std::int32_t order, std::int32_t flag, std::int32_t hint,
+                            std::int32_t* spec_bytes, std::int32_t* init_bytes,
+                            std::int32_t* work_bytes);
+  // Builds the sub-specification at the first 64-byte boundary at or after `memory` and stores
+  // its address in *slot.
+  using Init = VrxStatus(void** slot, std::int32_t order, std::int32_t flag, std::int32_t hint,
+                         void* memory, void* init_buffer);
+  using GetBufferSize = VrxStatus(const void* fft_spec, std::int32_t* bytes);
+  using Complex = VrxStatus(const T* src, T* dst, const void* fft_spec, void* work);
+  using Split = VrxStatus(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
+                          const void* fft_spec, void* work);
+
+  GetSize* get_size[3];
+  Init* init[3];
+  GetBufferSize* get_buffer_size[3];
+  Complex* fwd_c2c;
+  Complex* inv_c2c;
+  Split* fwd_split;
+  Split* inv_split;
+  Complex* fwd_r2c_perm;
+  Complex* inv_c2r_perm;
+  Complex* inv_c2r_pairs;
+};
+
+}  // namespace zor::primitives

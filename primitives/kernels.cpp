@@ -1,0 +1,35 @@
+// The record of the variant's kernels.
+#include "primitives/kernels.h"
+
+#include "primitives/variant_kernels.h"
+#include "service/variant.h"
+
+namespace zor::primitives::ZOR_VARIANT {
+
+template <class T>
+constinit const VrxKernels<T> vrx_kernels = {
+    .scale = scale_kernel<T>,
+    .multiply = multiply_kernel<T>,
+    .multiply_inplace = multiply_inplace_kernel<T>,
+    .conj_copy = conj_copy_kernel<T>,
+    .direct_c2c = direct_c2c<T>,
+    .direct_split = direct_split<T>,
+    .direct_r2c = direct_r2c<T>,
+    .direct_c2r = direct_c2r<T>,
+    .real_post = real_post<T>,
+    .real_pre = real_pre<T>,
+    // The AVX-512 double entries take the direct transform of a complex length up to 75 only.
+    .direct_bound = sizeof(T) == 4                ? 50
+                    : this_variant == Variant::v1 ? 75
+                                                  : 90,
+    .direct_bound_real = sizeof(T) == 4 ? 50 : 90,
+    .radix_matrix = this_variant == Variant::v1,
+    .codelets = nullptr,
+    .fft = nullptr,
+    .stages = nullptr,
+};
+
+template const VrxKernels<float> vrx_kernels<float>;
+template const VrxKernels<double> vrx_kernels<double>;
+
+}  // namespace zor::primitives::ZOR_VARIANT

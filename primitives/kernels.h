@@ -1,0 +1,54 @@
+// A variant's kernels of the primitives layer, and the routes that other families plug in.
+//
+// The entries are compiled once and reach the running variant through the slot vrx_kernels<T>.
+// The vector kernels check nothing: their heads in vector.h do. The direct transforms take a
+// VrxDirectDftTable of their length and a 16-byte aligned work area (see direct.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "primitives/codelet_table.h"
+#include "primitives/fft_routines.h"
+#include "primitives/stage_kernels.h"
+#include "service/dispatch.h"
+
+namespace zor::primitives {
+
+template <class T>
+struct VrxKernels {
+  // data[k] *= scale, for a scale other than 0 and 1.
+  void (*scale)(T scale, T* data, std::int32_t n);
+  // Complex products of interleaved values: dst = a b, and srcdst = src srcdst. An overlap of
+  // source and destination is taken element by element in ascending order.
+  void (*multiply)(const T* a, const T* b, T* dst, std::int32_t n);
+  void (*multiply_inplace)(const T* src, T* srcdst, std::int32_t n);
+  void (*conj_copy)(const T* src, T* dst, std::int32_t n);
+
+  // direction >= 0 is forward. Every input is read before the first output is written.
+  void (*direct_c2c)(const T* src, T* dst, std::int32_t n, std::int32_t direction,
+                     const void* table, T* work);
+  void (*direct_split)(const T* src_re, const T* src_im, T* dst_re, T* dst_im, std::int32_t n,
+                       std::int32_t direction, const void* table, T* work);
+  void (*direct_r2c)(const T* src, T* dst, std::int32_t n, const void* table, T* work);
+  void (*direct_c2r)(const T* src, T* dst, std::int32_t n, const void* table, T* work);
+
+  // The recombination of an even real length 2m with its half-length complex transform.
+  void (*real_post)(T* data, std::int32_t m, const T* coefficients);
+  void (*real_pre)(const T* src, T* dst, std::int32_t m, const T* twiddles);
+
+  // The direct transform's bound for a complex (or half) length, and for an odd real one.
+  std::int32_t direct_bound;
+  std::int32_t direct_bound_real;
+  // Whether the radix tables carry the p x p matrix of roots as well.
+  bool radix_matrix;
+
+  // The routes of other families; null while a variant has none, and the router then takes
+  // another one.
+  const VrxCdlDftTable<T>* codelets;
+  const VrxFftRoutines<T>* fft;
+  const VrxStageKernels<T>* stages;
+};
+
+ZOR_DISPATCH_BY_PRECISION(VrxKernels, vrx_kernels);
+
+}  // namespace zor::primitives

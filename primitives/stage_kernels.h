@@ -1,0 +1,107 @@
+// The mixed-radix stage kernels that the factorised drivers call, and where a stage's twiddles lie.
+//
+// Positions and strides count complex elements. A stage of radix r over m columns combines r
+// transforms of length m into one of length r m: input t, column j is multiplied by the twiddle
+// W(t, j) = exp(-2 pi i t j p / n) (by its conjugate in the backward kernels) before the r-point
+// DFTs across t. Between the stages the work area holds the data in the work layout of its column
+// count: pairs of columns (re_j, re_j+1, im_j, im_j+1) for an even count in double precision,
+// quads of columns (four real parts, four imaginary parts) for a multiple of 4 in single precision,
+// and interleaved values otherwise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zor::primitives {
+
+enum class VrxDirection { forward, backward };
+
+// Radices with kernels of their own; every other radix goes to the generic kernels with its
+// VrxDirectDftTable.
+inline constexpr int vrx_own_radices = 17;
+
+template <class T>
+struct VrxStageKernels {
+  // The untwiddled first pass: for each entry e < count and column h < columns, the DFT of the
+  // `radix` inputs src[gather[e] + stride (h + columns q)], q < radix, is block e columns + h of
+  // the work area.
+  using First = void(const T* src, std::int32_t stride, T* work, std::int32_t columns,
+                     std::int32_t count, const std::uint32_t* gather);
+  using SplitFirst = void(const T* src_re, const T* src_im, std::int32_t stride, T* work,
+                          std::int32_t columns, std::int32_t count, const std::uint32_t* gather);
+  // One entry of the first pass for any radix.
+  using GenericFirst = void(const T* src, std::int32_t stride, T* work, std::int32_t radix,
+                            std::int32_t columns, const void* radix_table, T* scratch);
+  using GenericSplitFirst = void(const T* src_re, const T* src_im, std::int32_t stride, T* work,
+                                 std::int32_t radix, std::int32_t columns, const void* radix_table,
+                                 T* scratch);
+  // `count` consecutive blocks of r m values, in place allowed. A count of 0 is one block that ends
+  // the transform: its output is interleaved instead of in the work layout.
+  using Twiddled = void(const T* in, T* out, std::int32_t m, std::int32_t count, const T* twiddles);
+  // One block, output in the work layout.
+  using GenericTwiddled = void(const T* in, T* out, std::int32_t radix, std::int32_t m,
+                               const void* radix_table, const T* twiddles, T* scratch);
+  // The last stage of a split transform: one block from the work layout into two arrays.
+  using SplitLast = void(const T* work, T* dst_re, T* dst_im, std::int32_t m, const T* twiddles);
+  using GenericSplitLast = void(const T* work, T* dst_re, T* dst_im, std::int32_t radix,
+                                std::int32_t m, const void* radix_table, const T* twiddles,
+                                T* scratch);
+
+  // By direction (forward, backward) and radix; null where the generic kernel serves.
+  First* first[2][vrx_own_radices];
+  SplitFirst* split_first[2][vrx_own_radices];
+  Twiddled* twiddled[2][vrx_own_radices];
+  SplitLast* split_last[2][vrx_own_radices];
+  GenericFirst* generic_first[2];
+  GenericSplitFirst* generic_split_first[2];
+  GenericTwiddled* generic_twiddled[2];
+  GenericSplitLast* generic_split_last[2];
+};
+
+// The layouts of a stage's twiddle table. Rows t = 0 are stored only for the generic radices.
+enum class VrxTwiddleLayout {
+  columns,       // column after column, each row as (re, im)
+  column_pairs,  // double, m even: per pair of columns and row, re re im im
+  column_quads,  // single, m a multiple of 4: per quad of columns and row, 4 re then 4 im
+  pair_values,   // single, m = 2 mod 4: per pair of columns and row, (re, im) (re, im)
+  odd_pairs,     // single, m odd: column 0 left out, then pairs (2u + 1, 2u + 2) as pair_values
+};
+
+// Where the real and the imaginary part of W(t, j) lie, in scalars from the table's start.
+struct VrxTwiddleSlot {
+  std::ptrdiff_t re;
+  std::ptrdiff_t im;
+};
+
+// `rows` is the number of rows stored per column (r - 1, or r with row 0), `first_row` 1 or 0.
+constexpr VrxTwiddleSlot twiddle_slot(VrxTwiddleLayout layout, int rows, int first_row, int t,
+                                      int j) {
+  const std::ptrdiff_t row = t - first_row;
+  switch (layout) {
+    case VrxTwiddleLayout::columns: {
+      const std::ptrdiff_t at = 2 * (std::ptrdiff_t{rows} * j + row);
+      return {at, at + 1};
+    }
+    case VrxTwiddleLayout::column_pairs: {
+      const std::ptrdiff_t at = 4 * (std::ptrdiff_t{rows} * (j / 2) + row) + j % 2;
+      return {at, at + 2};
+    }
+    case VrxTwiddleLayout::column_quads: {
+      const std::ptrdiff_t at = 8 * (std::ptrdiff_t{rows} * (j / 4) + row) + j % 4;
+      return {at, at + 4};
+    }
+    case VrxTwiddleLayout::pair_values: {
+      const std::ptrdiff_t at = 4 * (std::ptrdiff_t{rows} * (j / 2) + row) + 2 * (j % 2);
+      return {at, at + 1};
+    }
+    case VrxTwiddleLayout::odd_pairs: {
+      const std::ptrdiff_t at = 2 * std::ptrdiff_t{rows} +
+                                4 * (std::ptrdiff_t{rows} * ((j - 1) / 2) + row) +
+                                2 * ((j - 1) % 2);
+      return {at, at + 1};
+    }
+  }
+  return {0, 1};
+}
+
+}  // namespace zor::primitives

@@ -1,0 +1,37 @@
+// The kernels of one variant, for the sources compiled once per variant.
+#pragma once
+
+#ifndef ZOR_VARIANT
+#error "This header belongs to the sources compiled for each variant."
+#endif
+
+#include <cstdint>
+
+namespace zor::primitives::ZOR_VARIANT {
+
+template <class T>
+void scale_kernel(T scale, T* data, std::int32_t n);
+template <class T>
+void multiply_kernel(const T* a, const T* b, T* dst, std::int32_t n);
+template <class T>
+void multiply_inplace_kernel(const T* src, T* srcdst, std::int32_t n);
+template <class T>
+void conj_copy_kernel(const T* src, T* dst, std::int32_t n);
+
+template <class T>
+void direct_c2c(const T* src, T* dst, std::int32_t n, std::int32_t direction, const void* table,
+                T* work);
+template <class T>
+void direct_split(const T* src_re, const T* src_im, T* dst_re, T* dst_im, std::int32_t n,
+                  std::int32_t direction, const void* table, T* work);
+template <class T>
+void direct_r2c(const T* src, T* dst, std::int32_t n, const void* table, T* work);
+template <class T>
+void direct_c2r(const T* src, T* dst, std::int32_t n, const void* table, T* work);
+
+template <class T>
+void real_post(T* data, std::int32_t m, const T* coefficients);
+template <class T>
+void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles);
+
+}  // namespace zor::primitives::ZOR_VARIANT

@@ -1,0 +1,90 @@
+#include "primitives/vector.h"
+
+#include <cstring>
+
+#include "primitives/kernels.h"
+
+namespace zor::primitives {
+
+namespace {
+
+template <class... Pointer>
+VrxStatus check(std::int32_t n, const Pointer*... pointers) {
+  if ((... || !pointers)) return VrxStatus::null_pointer;
+  return n < 1 ? VrxStatus::size_error : VrxStatus::ok;
+}
+
+}  // namespace
+
+template <class T>
+VrxStatus vrx_scale_inplace(T scale, T* data, std::int32_t n) {
+  if (const VrxStatus status = check(n, data); status != VrxStatus::ok) return status;
+  if (scale == T(1)) return VrxStatus::ok;
+  if (scale == T(0)) return vrx_zero(data, n);
+  vrx_kernels<T>->scale(scale, data, n);
+  return VrxStatus::ok;
+}
+
+template <class T>
+VrxStatus vrx_mul_complex_inplace(const T* src, T* srcdst, std::int32_t n) {
+  if (const VrxStatus status = check(n, src, srcdst); status != VrxStatus::ok) return status;
+  vrx_kernels<T>->multiply_inplace(src, srcdst, n);
+  return VrxStatus::ok;
+}
+
+template <class T>
+VrxStatus vrx_mul_complex(const T* a, const T* b, T* dst, std::int32_t n) {
+  if (const VrxStatus status = check(n, a, b, dst); status != VrxStatus::ok) return status;
+  vrx_kernels<T>->multiply(a, b, dst, n);
+  return VrxStatus::ok;
+}
+
+template <class T>
+VrxStatus vrx_conj_copy(const T* src, T* dst, std::int32_t n) {
+  if (const VrxStatus status = check(n, src, dst); status != VrxStatus::ok) return status;
+  vrx_kernels<T>->conj_copy(src, dst, n);
+  return VrxStatus::ok;
+}
+
+template <class T>
+VrxStatus vrx_zero(T* data, std::int32_t n) {
+  if (const VrxStatus status = check(n, data); status != VrxStatus::ok) return status;
+  std::memset(data, 0, sizeof(T) * std::size_t(n));
+  return VrxStatus::ok;
+}
+
+template <class T>
+VrxStatus vrx_zero_complex(T* data, std::int32_t n) {
+  if (const VrxStatus status = check(n, data); status != VrxStatus::ok) return status;
+  std::memset(data, 0, 2 * sizeof(T) * std::size_t(n));
+  return VrxStatus::ok;
+}
+
+VrxStatus vrx_fill_bytes(std::int32_t value, void* data, std::int32_t bytes) {
+  if (const VrxStatus status = check(bytes, data); status != VrxStatus::ok) return status;
+  std::memset(data, value & 0xff, std::size_t(bytes));
+  return VrxStatus::ok;
+}
+
+VrxStatus vrx_zero_bytes(void* data, std::int32_t bytes) { return vrx_fill_bytes(0, data, bytes); }
+
+VrxStatus vrx_copy_bytes(const void* src, void* dst, std::int32_t bytes) {
+  if (const VrxStatus status = check(bytes, src, dst); status != VrxStatus::ok) return status;
+  std::memcpy(dst, src, std::size_t(bytes));
+  return VrxStatus::ok;
+}
+
+template VrxStatus vrx_scale_inplace(float, float*, std::int32_t);
+template VrxStatus vrx_scale_inplace(double, double*, std::int32_t);
+template VrxStatus vrx_mul_complex_inplace(const float*, float*, std::int32_t);
+template VrxStatus vrx_mul_complex_inplace(const double*, double*, std::int32_t);
+template VrxStatus vrx_mul_complex(const float*, const float*, float*, std::int32_t);
+template VrxStatus vrx_mul_complex(const double*, const double*, double*, std::int32_t);
+template VrxStatus vrx_conj_copy(const float*, float*, std::int32_t);
+template VrxStatus vrx_conj_copy(const double*, double*, std::int32_t);
+template VrxStatus vrx_zero(float*, std::int32_t);
+template VrxStatus vrx_zero(double*, std::int32_t);
+template VrxStatus vrx_zero_complex(float*, std::int32_t);
+template VrxStatus vrx_zero_complex(double*, std::int32_t);
+
+}  // namespace zor::primitives

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "primitives/dft.h"
+#include "primitives/kernels.h"
+#include "primitives/memory.h"
+#include "tests/support/failing_allocator.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+using namespace primitives;
+
+// A created record, released at the end of its scope.
+template <class T>
+class Record {
+ public:
+  Record(VrxStorage storage, int n, int flag = scale_none) : storage_(storage) {
+    auto create = storage == VrxStorage::complex ? vrx_dft_create_c2c<T>
+                  : storage == VrxStorage::split ? vrx_dft_create_split<T>
+                                                 : vrx_dft_create_r2c<T>;
+    status = create(&spec, n, flag, 0);
+  }
+  ~Record() {
+    if (spec) {
+      auto release = storage_ == VrxStorage::complex ? vrx_dft_free_c2c<T>
+                     : storage_ == VrxStorage::split ? vrx_dft_free_split<T>
+                                                     : vrx_dft_free_r2c<T>;
+      EXPECT_EQ(release(spec), VrxStatus::ok);
+    }
+  }
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+
+  VrxDftSpec<T>* spec = nullptr;
+  VrxStatus status;
+
+ private:
+  VrxStorage storage_;
+};
+
+// A caller's work buffer that starts off a 64-byte boundary.
+class Buffer {
+ public:
+  explicit Buffer(std::int32_t bytes) : bytes_(bytes + 64) {}
+  void* get() { return bytes_.data() + 8; }
+
+ private:
+  std::vector<std::byte> bytes_;
+};
+
+template <class T>
+std::vector<T> parts_of(const Signal& signal) {
+  std::vector<T> values;
+  for (const Exact& value : signal) {
+    values.push_back(static_cast<T>(value.real()));
+    values.push_back(static_cast<T>(value.imag()));
+  }
+  return values;
+}
+
+// The whole spectrum of a real sequence from its perm layout.
+template <class T>
+Signal from_perm(const std::vector<T>& perm) {
+  const std::size_t n = perm.size();
+  Signal spectrum(n);
+  spectrum[0] = perm[0];
+  const std::size_t first = n % 2 ? 1 : 2;
+  if (n % 2 == 0) spectrum[n / 2] = perm[1];
+  for (std::size_t k = 1; k <= (n - 1) / 2; ++k) {
+    spectrum[k] = {perm[first + 2 * (k - 1)], perm[first + 2 * (k - 1) + 1]};
+    spectrum[n - k] = std::conj(spectrum[k]);
+  }
+  return spectrum;
+}
+
+template <class T>
+std::vector<T> to_perm(const Signal& spectrum) {
+  const std::size_t n = spectrum.size();
+  std::vector<T> perm{static_cast<T>(spectrum[0].real())};
+  if (n % 2 == 0 && n > 1) perm.push_back(static_cast<T>(spectrum[n / 2].real()));
+  for (std::size_t k = 1; k <= (n - 1) / 2; ++k) {
+    perm.push_back(static_cast<T>(spectrum[k].real()));
+    perm.push_back(static_cast<T>(spectrum[k].imag()));
+  }
+  return perm;
+}
+
+Signal real_signal(const Signal& values) {
+  Signal reals;
+  for (const Exact& value : values) reals.emplace_back(value.real(), 0);
+  return reals;
+}
+
+// Whether a record runs its length's own route: while a faster route is missing from a variant, the
+// direct transform stands in above its bound, and its error grows with the square root of n.
+template <class T>
+bool own_route(const VrxDftSpec<T>& spec) {
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  const bool odd_real = spec.kind == kind_id<T>(VrxStorage::real) && spec.length % 2;
+  const bool halved = spec.kind == kind_id<T>(VrxStorage::real) && spec.length % 2 == 0;
+  const int m = halved ? spec.length / 2 : spec.length;
+  return !spec.direct_table || m <= (odd_real ? kernels.direct_bound_real : kernels.direct_bound);
+}
+
+template <class T>
+class Dft : public testing::Test {
+ protected:
+  // The error bound of the layer's transforms: 3 u sqrt(log2 n), twice that for the convolution.
+  static double tolerance(int n) { return transform_tolerance<T>(3, n); }
+};
+
+using Precisions = testing::Types<float, double>;
+TYPED_TEST_SUITE(Dft, Precisions);
+
+// Lengths of every route, up to the convolution lengths of the largest primes.
+const int lengths[] = {1,   2,   3,   4,   5,   6,    7,    8,    9,    10,   11,  12,  13,  14,
+                       15,  16,  17,  18,  19,  20,   21,   22,   23,   24,   25,  26,  27,  28,
+                       29,  30,  31,  32,  45,  47,   53,   73,   79,   89,   97,  106, 194, 212,
+                       267, 291, 500, 504, 960, 1020, 1292, 2000, 2584, 4097, 4116};
+
+TYPED_TEST(Dft, ComplexTransformsMatchTheReference) {
+  using T = TypeParam;
+  for (const int n : lengths) {
+    SCOPED_TRACE(n);
+    const std::vector<T> x = random_values<T>(2 * n, n);
+    const Signal input = interleaved_signal(x.data(), n);
+    for (const VrxDirection direction : {VrxDirection::forward, VrxDirection::backward}) {
+      const bool forward = direction == VrxDirection::forward;
+      const Signal expected = reference_dft(input, forward ? -1 : 1);
+      Record<T> interleaved(VrxStorage::complex, n);
+      ASSERT_EQ(interleaved.status, VrxStatus::ok);
+      if (!own_route(*interleaved.spec)) continue;
+      auto transform = forward ? vrx_dft_fwd_c2c<T> : vrx_dft_inv_c2c<T>;
+      std::vector<T> out(2 * n);
+      ASSERT_EQ(transform(x.data(), out.data(), interleaved.spec, nullptr), VrxStatus::ok);
+      EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), this->tolerance(n));
+
+      // In place with a caller's buffer gives the same bits.
+      Buffer buffer(interleaved.spec->work_bytes);
+      std::vector<T> in_place = x;
+      ASSERT_EQ(transform(in_place.data(), in_place.data(), interleaved.spec, buffer.get()),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(in_place, out));
+
+      Record<T> split(VrxStorage::split, n);
+      ASSERT_EQ(split.status, VrxStatus::ok);
+      std::vector<T> re(n), im(n);
+      for (int k = 0; k < n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
+      auto split_transform = forward ? vrx_dft_fwd_split<T> : vrx_dft_inv_split<T>;
+      ASSERT_EQ(split_transform(re.data(), im.data(), re.data(), im.data(), split.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_LT(relative_error(signal_of(re.data(), im.data(), n), expected), this->tolerance(n));
+    }
+  }
+}
+
+TYPED_TEST(Dft, RealTransformsMatchTheReference) {
+  using T = TypeParam;
+  for (const int n : lengths) {
+    SCOPED_TRACE(n);
+    const std::vector<T> x = random_values<T>(n, n);
+    const Signal spectrum = reference_dft(signal_of<T>(x.data(), nullptr, n), -1);
+    Record<T> record(VrxStorage::real, n);
+    ASSERT_EQ(record.status, VrxStatus::ok);
+    if (!own_route(*record.spec)) continue;
+    std::vector<T> perm(n);
+    ASSERT_EQ(vrx_dft_fwd_r2c_perm(x.data(), perm.data(), record.spec, nullptr), VrxStatus::ok);
+    EXPECT_LT(relative_error(from_perm(perm), spectrum), this->tolerance(n));
+
+    std::vector<T> in_place = x;
+    Buffer buffer(record.spec->work_bytes);
+    ASSERT_EQ(vrx_dft_fwd_r2c_perm(in_place.data(), in_place.data(), record.spec, buffer.get()),
+              VrxStatus::ok);
+    EXPECT_TRUE(same_bits(in_place, perm));
+
+    // The inverse of a rounded spectrum against the exact inverse of that spectrum.
+    const std::vector<T> rounded = to_perm<T>(spectrum);
+    const Signal expected = real_signal(reference_dft(from_perm(rounded), 1));
+    std::vector<T> back = rounded;
+    ASSERT_EQ(vrx_dft_inv_c2r_perm(back.data(), back.data(), record.spec, nullptr), VrxStatus::ok);
+    EXPECT_LT(relative_error(signal_of<T>(back.data(), nullptr, n), expected), this->tolerance(n));
+  }
+}
+
+TYPED_TEST(Dft, RealLayoutsReorderThePermLayout) {
+  using T = TypeParam;
+  for (const int n : {1, 2, 5, 6, 16, 17, 40, 45, 97, 194}) {
+    SCOPED_TRACE(n);
+    const std::vector<T> x = random_values<T>(n, n);
+    Record<T> record(VrxStorage::real, n, scale_both);
+    ASSERT_EQ(record.status, VrxStatus::ok);
+    std::vector<T> perm(n), pack(n), pairs(n + 2, T(7));
+    ASSERT_EQ(vrx_dft_fwd_r2c_perm(x.data(), perm.data(), record.spec, nullptr), VrxStatus::ok);
+    ASSERT_EQ(vrx_dft_fwd_r2c_pack(x.data(), pack.data(), record.spec, nullptr), VrxStatus::ok);
+    pairs.assign(x.begin(), x.end());
+    pairs.resize(n + 2, T(7));
+    ASSERT_EQ(vrx_dft_fwd_r2c_pairs(pairs.data(), pairs.data(), record.spec, nullptr),
+              VrxStatus::ok);
+
+    std::vector<T> expected_pack = perm, expected_pairs = {perm[0], T(0)};
+    if (n % 2 == 0 && n > 2)
+      std::rotate(expected_pack.begin() + 1, expected_pack.begin() + 2, expected_pack.end());
+    expected_pairs.insert(expected_pairs.end(), perm.begin() + (n % 2 ? 1 : 2), perm.end());
+    if (n % 2 == 0) expected_pairs.insert(expected_pairs.end(), {perm[1], T(0)});
+    expected_pairs.resize(n + 2, T(7));
+    EXPECT_TRUE(same_bits(pack, expected_pack));
+    EXPECT_TRUE(same_bits(pairs, expected_pairs));
+
+    // The inverse pairs entry reads neither imaginary part of X[0] nor that of X[n/2].
+    std::vector<T> from_perm_layout(n);
+    ASSERT_EQ(vrx_dft_inv_c2r_perm(perm.data(), from_perm_layout.data(), record.spec, nullptr),
+              VrxStatus::ok);
+    pairs[1] = T(3);
+    if (n % 2 == 0) pairs[n + 1] = T(-5);
+    ASSERT_EQ(vrx_dft_inv_c2r_pairs(pairs.data(), pairs.data(), record.spec, nullptr),
+              VrxStatus::ok);
+    pairs.resize(n);
+    EXPECT_TRUE(same_bits(pairs, from_perm_layout));
+  }
+}
+
+TYPED_TEST(Dft, ScaleFlagsMakeRoundTripsExact) {
+  using T = TypeParam;
+  for (const int n : {1, 2, 7, 16, 18, 45, 97, 194}) {
+    SCOPED_TRACE(n);
+    const std::vector<T> x = random_values<T>(2 * n, 3);
+    for (const int flag : {scale_forward, scale_inverse, scale_both, scale_none}) {
+      SCOPED_TRACE(flag);
+      const long double gain = flag == scale_none ? n : 1;
+      Signal expected = interleaved_signal(x.data(), n);
+      for (Exact& value : expected) value *= gain;
+
+      Record<T> complex(VrxStorage::complex, n, flag);
+      ASSERT_EQ(complex.status, VrxStatus::ok);
+      std::vector<T> data = x;
+      ASSERT_EQ(vrx_dft_fwd_c2c(data.data(), data.data(), complex.spec, nullptr), VrxStatus::ok);
+      ASSERT_EQ(vrx_dft_inv_c2c(data.data(), data.data(), complex.spec, nullptr), VrxStatus::ok);
+      EXPECT_LT(relative_error(interleaved_signal(data.data(), n), expected),
+                2 * this->tolerance(n));
+
+      Record<T> real(VrxStorage::real, n, flag);
+      ASSERT_EQ(real.status, VrxStatus::ok);
+      data.assign(x.begin(), x.begin() + n);
+      ASSERT_EQ(vrx_dft_fwd_r2c_perm(data.data(), data.data(), real.spec, nullptr), VrxStatus::ok);
+      ASSERT_EQ(vrx_dft_inv_c2r_perm(data.data(), data.data(), real.spec, nullptr), VrxStatus::ok);
+      Signal reals = signal_of<T>(x.data(), nullptr, n);
+      for (Exact& value : reals) value *= gain;
+      EXPECT_LT(relative_error(signal_of<T>(data.data(), nullptr, n), reals),
+                2 * this->tolerance(n));
+    }
+  }
+}
+
+TYPED_TEST(Dft, DirectLengthsCountTheirBytes) {
+  using T = TypeParam;
+  constexpr bool single = sizeof(T) == 4;
+  const std::int32_t record = a64(sizeof(VrxDftSpec<T>));
+  std::int32_t spec_bytes, init_bytes, work_bytes;
+  ASSERT_EQ(vrx_dft_get_size_c2c<T>(17, scale_none, 0, &spec_bytes, &init_bytes, &work_bytes),
+            VrxStatus::ok);
+  const bool matrix = vrx_kernels<T>->radix_matrix;
+  if (!matrix) EXPECT_EQ(spec_bytes, record + (single ? 320 : 448) + 64);
+  EXPECT_EQ(init_bytes, (single ? 192 : 320) + 64);
+  EXPECT_EQ(work_bytes, (single ? 192 : 320) + 64);
+
+  std::vector<std::byte> memory(spec_bytes), init(init_bytes);
+  ASSERT_EQ(vrx_dft_init_c2c<T>(17, scale_none, 0, memory.data() + 1, init.data()), VrxStatus::ok);
+  auto* spec = reinterpret_cast<VrxDftSpec<T>*>(memory.data() + 1);
+  std::int32_t bytes = -1;
+  ASSERT_EQ(vrx_dft_get_buffer_size_c2c(spec, &bytes), VrxStatus::ok);
+  EXPECT_EQ(bytes, single ? 200 : 336);
+
+  // Released in the caller's memory, the record answers as of no kind.
+  EXPECT_EQ(vrx_dft_free_c2c(spec), VrxStatus::ok);
+  EXPECT_EQ(vrx_dft_free_c2c(spec), VrxStatus::wrong_kind);
+  std::vector<T> data(34);
+  EXPECT_EQ(vrx_dft_fwd_c2c(data.data(), data.data(), spec, nullptr), VrxStatus::wrong_kind);
+}
+
+TYPED_TEST(Dft, StatusesComeInTheirOrder) {
+  using T = TypeParam;
+  constexpr bool single = sizeof(T) == 4;
+  std::int32_t a, b, c;
+  EXPECT_EQ(vrx_dft_get_size_c2c<T>(17, 8, 0, nullptr, &b, &c), VrxStatus::null_pointer);
+  EXPECT_EQ(vrx_dft_get_size_c2c<T>(0, 3, 0, &a, &b, &c), VrxStatus::size_error);
+  EXPECT_EQ(vrx_dft_get_size_split<T>(17, 3, 0, &a, &b, &c), VrxStatus::bad_scale_flag);
+  EXPECT_EQ(vrx_dft_get_size_r2c<T>(single ? 134'217'729 : 67'108'865, 8, 0, &a, &b, &c),
+            VrxStatus::size_error);
+  // Beyond the longest convolution, for a length that no factor plan takes.
+  EXPECT_EQ(vrx_dft_get_size_c2c<T>(single ? 67'108'865 : 33'554'433, 8, 0, &a, &b, &c),
+            VrxStatus::size_error);
+  EXPECT_EQ(vrx_dft_init_c2c<T>(17, 8, 0, nullptr, nullptr), VrxStatus::null_pointer);
+  std::vector<std::byte> memory(4096);
+  EXPECT_EQ(vrx_dft_init_c2c<T>(17, 8, 0, memory.data(), nullptr), VrxStatus::null_pointer);
+  EXPECT_EQ(vrx_dft_create_c2c<T>(nullptr, 17, 8, 0), VrxStatus::null_pointer);
+
+  Record<T> complex(VrxStorage::complex, 17), split(VrxStorage::split, 17);
+  std::vector<T> data(34);
+  T* p = data.data();
+  EXPECT_EQ(vrx_dft_fwd_c2c<T>(p, p, nullptr, nullptr), VrxStatus::null_pointer);
+  EXPECT_EQ(vrx_dft_fwd_c2c<T>(p, p, split.spec, nullptr), VrxStatus::wrong_kind);
+  EXPECT_EQ(vrx_dft_inv_c2c<T>(nullptr, p, complex.spec, nullptr), VrxStatus::null_pointer);
+  EXPECT_EQ(vrx_dft_fwd_split<T>(p, p, p, nullptr, split.spec, nullptr), VrxStatus::null_pointer);
+  EXPECT_EQ(vrx_dft_fwd_r2c_pairs<T>(p, p, complex.spec, nullptr), VrxStatus::wrong_kind);
+  EXPECT_EQ(vrx_dft_free_split<T>(complex.spec), VrxStatus::wrong_kind);
+  EXPECT_EQ(complex.spec->kind, single ? 13 : 16);
+  EXPECT_EQ(vrx_dft_get_buffer_size_c2c<T>(complex.spec, nullptr), VrxStatus::null_pointer);
+
+  // A record of the other precision is of another kind.
+  using Other = std::conditional_t<single, double, float>;
+  EXPECT_EQ(vrx_dft_free_c2c(reinterpret_cast<VrxDftSpec<Other>*>(complex.spec)),
+            VrxStatus::wrong_kind);
+}
+
+TYPED_TEST(Dft, FailedAllocationsLeaveNothing) {
+  using T = TypeParam;
+  for (const int refused : {0, 1}) {
+    FailingAllocator allocator(refused);
+    VrxDftSpec<T>* spec = nullptr;
+    EXPECT_EQ(vrx_dft_create_r2c<T>(&spec, 97, scale_none, 0), VrxStatus::no_memory);
+    EXPECT_EQ(spec, nullptr);
+    EXPECT_EQ(allocator.outstanding(), 0);
+  }
+  Record<T> record(VrxStorage::complex, 97);
+  ASSERT_EQ(record.status, VrxStatus::ok);
+  std::vector<T> data(2 * 97, T(1));
+  const std::vector<T> before = data;
+  FailingAllocator allocator = FailingAllocator::always();
+  EXPECT_EQ(vrx_dft_fwd_c2c(data.data(), data.data(), record.spec, nullptr), VrxStatus::no_memory);
+  EXPECT_EQ(data, before);
+}
+
+}  // namespace
+}  // namespace zor::test

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "primitives/kernels.h"
+#include "primitives/memory.h"
+#include "primitives/stage_kernels.h"
+#include "primitives/tables.h"
+#include "primitives/vector.h"
+#include "tests/support/failing_allocator.h"
+#include "tests/support/numerics.h"
+#include "tests/support/variants.h"
+
+namespace zor::test {
+namespace {
+
+using namespace primitives;
+
+TEST(Kernels, BlocksAreAlignedAndKeepTheirOwnPointer) {
+  EXPECT_EQ(vrx_malloc(0), nullptr);
+  EXPECT_EQ(vrx_malloc(-5), nullptr);
+  vrx_free_tail(nullptr);
+  for (const std::int32_t bytes : {1, 63, 64, 1000}) {
+    auto* block = static_cast<std::byte*>(vrx_malloc(bytes));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 64, 0u);
+    const auto* raw = static_cast<std::byte*>(reinterpret_cast<void**>(block)[-1]);
+    EXPECT_LE(raw + sizeof(void*), block);
+    EXPECT_LT(block, raw + 64 + sizeof(void*));
+    block[bytes - 1] = std::byte{1};
+    vrx_free_tail(block);
+  }
+  FailingAllocator allocator = FailingAllocator::always();
+  EXPECT_EQ(vrx_malloc(100), nullptr);
+}
+
+template <class T>
+class KernelsOf : public testing::Test {};
+
+using Precisions = testing::Types<float, double>;
+TYPED_TEST_SUITE(KernelsOf, Precisions);
+
+TYPED_TEST(KernelsOf, HeadsCheckBeforeTheyTouch) {
+  using T = TypeParam;
+  std::vector<T> data(8, T(2));
+  EXPECT_EQ(vrx_scale_inplace<T>(T(2), nullptr, 0), VrxStatus::null_pointer);
+  EXPECT_EQ(vrx_scale_inplace<T>(T(2), data.data(), 0), VrxStatus::size_error);
+  EXPECT_EQ(vrx_mul_complex<T>(data.data(), nullptr, data.data(), 4), VrxStatus::null_pointer);
+  EXPECT_EQ(vrx_mul_complex_inplace<T>(data.data(), data.data(), -1), VrxStatus::size_error);
+  EXPECT_EQ(vrx_conj_copy<T>(nullptr, data.data(), 4), VrxStatus::null_pointer);
+  EXPECT_EQ(vrx_zero<T>(data.data(), 0), VrxStatus::size_error);
+  EXPECT_EQ(vrx_fill_bytes(1, nullptr, 4), VrxStatus::null_pointer);
+  EXPECT_EQ(vrx_copy_bytes(data.data(), data.data() + 4, 0), VrxStatus::size_error);
+  EXPECT_EQ(data, std::vector<T>(8, T(2)));
+}
+
+TYPED_TEST(KernelsOf, ScalingKnowsOneAndZero) {
+  using T = TypeParam;
+  constexpr T nan = std::numeric_limits<T>::quiet_NaN();
+  constexpr T infinity = std::numeric_limits<T>::infinity();
+  const std::vector<T> special = {nan, T(-0.0), infinity, T(3), T(-1), nan, T(5), T(0.5), T(7)};
+  std::vector<T> data = special;
+  ASSERT_EQ(vrx_scale_inplace(T(1), data.data(), 9), VrxStatus::ok);
+  EXPECT_TRUE(same_bits(data, special));
+  ASSERT_EQ(vrx_scale_inplace(T(-0.0), data.data(), 9), VrxStatus::ok);
+  EXPECT_TRUE(same_bits(data, std::vector<T>(9, T(0))));
+  const std::vector<T> values = random_values<T>(37);
+  data = values;
+  ASSERT_EQ(vrx_scale_inplace(T(0.3), data.data(), 37), VrxStatus::ok);
+  for (int k = 0; k < 37; ++k) EXPECT_EQ(data[k], values[k] * T(0.3));
+}
+
+// re = a.re b.re - (b.im a.im), im = a.im b.re + (b.im a.re), fused where the variant fuses.
+template <class T>
+void product(const T* a, const T* b, T* to) {
+  const bool fuses = zor_serv_processor_variant() <= Variant::v2;
+  const T t0 = b[1] * a[1], t1 = b[1] * a[0];
+  to[0] = fuses ? std::fma(a[0], b[0], -t0) : a[0] * b[0] - t0;
+  to[1] = fuses ? std::fma(a[1], b[0], t1) : a[1] * b[0] + t1;
+}
+
+TYPED_TEST(KernelsOf, ProductsFollowTheirFormula) {
+  using T = TypeParam;
+  for (const int n : {1, 7, 8, 9, 17}) {
+    const std::vector<T> a = random_values<T>(2 * n, 1), b = random_values<T>(2 * n, 2);
+    std::vector<T> expected(2 * n), out(2 * n);
+    for (int k = 0; k < n; ++k) product(&a[2 * k], &b[2 * k], &expected[2 * k]);
+    ASSERT_EQ(vrx_mul_complex(a.data(), b.data(), out.data(), n), VrxStatus::ok);
+    EXPECT_TRUE(same_bits(out, expected));
+    out = b;
+    ASSERT_EQ(vrx_mul_complex_inplace(a.data(), out.data(), n), VrxStatus::ok);
+    for (int k = 0; k < n; ++k) product(&out[2 * k], &a[2 * k], &expected[2 * k]);
+    std::vector<T> again = b;
+    for (int k = 0; k < n; ++k) product(&b[2 * k], &a[2 * k], &again[2 * k]);
+    EXPECT_TRUE(same_bits(out, again));
+  }
+  // A destination one value behind its source multiplies by the fresh result of its predecessor.
+  std::vector<T> chain(10), expected(10);
+  chain[0] = expected[0] = T(1);
+  chain[1] = expected[1] = T(0.5);
+  const std::vector<T> factors = random_values<T>(8);
+  ASSERT_EQ(vrx_mul_complex(chain.data(), factors.data(), chain.data() + 2, 4), VrxStatus::ok);
+  for (int k = 0; k < 4; ++k) product(&expected[2 * k], &factors[2 * k], &expected[2 * k + 2]);
+  EXPECT_TRUE(same_bits(chain, expected));
+}
+
+TYPED_TEST(KernelsOf, ConjugationFlipsOnlyTheSignBit) {
+  using T = TypeParam;
+  const T nan = std::numeric_limits<T>::quiet_NaN();
+  const std::vector<T> values = {T(1), T(0), T(-2), T(-0.0), T(3), nan, T(4), T(5), T(6), T(-7)};
+  std::vector<T> out(values.size());
+  ASSERT_EQ(vrx_conj_copy(values.data(), out.data(), 5), VrxStatus::ok);
+  using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+  const Bits sign = Bits{1} << (8 * sizeof(T) - 1);
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(std::bit_cast<Bits>(out[k]), std::bit_cast<Bits>(values[k]) ^ (k % 2 ? sign : 0));
+  }
+}
+
+TYPED_TEST(KernelsOf, MasterTablesAreExactBySymmetry) {
+  using T = TypeParam;
+  for (const int n : {1, 2, 4, 6, 8, 12, 17, 40, 97, 1020}) {
+    SCOPED_TRACE(n);
+    std::vector<std::byte> memory(vrx_size_master<T>(n) + 64);
+    const std::byte* end = vrx_dft_build_twiddles<T>(n, memory.data() + 3);
+    const T* e = reinterpret_cast<const T*>(align64(memory.data() + 3));
+    EXPECT_EQ(end, reinterpret_cast<const std::byte*>(e + 2 * n));
+    EXPECT_EQ(e[0], T(1));
+    EXPECT_TRUE(std::signbit(e[1]));
+    if (n % 2 == 0) EXPECT_EQ(e[n], T(-1));
+    if (n % 4 == 0) {
+      EXPECT_EQ(e[n / 2], T(0));
+      EXPECT_EQ(e[n / 2 + 1], T(-1));
+    }
+    for (int k = 1; k < (n + 1) / 2; ++k) {
+      EXPECT_EQ(e[2 * (n - k)], e[2 * k]);
+      EXPECT_EQ(e[2 * (n - k) + 1], -e[2 * k + 1]);
+    }
+    Signal table, roots;
+    for (int k = 0; k < n; ++k) {
+      table.emplace_back(e[2 * k], e[2 * k + 1]);
+      roots.push_back(root_of_unity(-k, n));
+    }
+    EXPECT_LT(relative_error(table, roots), 2 * unit_roundoff<T>);
+  }
+}
+
+TYPED_TEST(KernelsOf, RadixTablesSampleTheMasterTable) {
+  using T = TypeParam;
+  std::vector<std::byte> master_memory(vrx_size_master<T>(30) + 64);
+  vrx_dft_build_twiddles<T>(30, master_memory.data());
+  const T* master = reinterpret_cast<const T*>(align64(master_memory.data()));
+  std::vector<std::byte> memory(vrx_size_radix_table<T>(5, true) + 64);
+  vrx_dft_build_radix_table<T>(5, master, 30, memory.data(), true);
+  const T* roots = reinterpret_cast<const T*>(align64(memory.data()));
+  const auto* runs = reinterpret_cast<const std::int32_t*>(roots + 10);
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(roots[2 * k], master[12 * k]);
+    EXPECT_EQ(roots[2 * k + 1], master[12 * k + 1]);
+  }
+  EXPECT_EQ(std::vector<std::int32_t>(runs, runs + 10),
+            (std::vector<std::int32_t>{0, 2, 4, 6, 8, 0, 2, 4, 6, 8}));
+  const T* matrix = reinterpret_cast<const T*>(runs + 10);
+  EXPECT_EQ(matrix[2 * (2 * 5 + 3)], static_cast<T>(std::cos(6 * 6.283185307179586 / 5)));
+}
+
+TYPED_TEST(KernelsOf, DirectTransformsAgreeOnEveryVariant) {
+  using T = TypeParam;
+  for (const int n : {1, 2, 3, 4, 6, 17, 30, 89}) {
+    SCOPED_TRACE(n);
+    std::vector<std::byte> master_memory(vrx_size_master<T>(n) + 64);
+    vrx_dft_build_twiddles<T>(n, master_memory.data());
+    std::vector<std::byte> table(vrx_size_radix_table<T>(n, false) + 64);
+    vrx_dft_build_radix_table<T>(n, reinterpret_cast<const T*>(align64(master_memory.data())), n,
+                                 table.data(), false);
+    const void* roots = align64(table.data());
+    const std::vector<T> x = random_values<T>(2 * n, n);
+    std::vector<T> work(2 * n + 8);
+    auto run = [&](const VrxKernels<T>& kernels) {
+      std::vector<T> out(5 * n);
+      kernels.direct_c2c(x.data(), out.data(), n, 1, roots, work.data());
+      kernels.direct_split(x.data(), x.data() + n, out.data() + 2 * n, out.data() + 3 * n, n, -1,
+                           roots, work.data());
+      kernels.direct_r2c(x.data(), out.data() + 4 * n, n, roots, work.data());
+      return out;
+    };
+    const std::vector<T> mine = run(*vrx_kernels<T>.get());
+    EXPECT_LT(relative_error(interleaved_signal(mine.data(), n),
+                             reference_dft(interleaved_signal(x.data(), n), -1)),
+              transform_tolerance<T>(3, n));
+    for (int variant = 0; variant <= static_cast<int>(Variant::v6); ++variant) {
+      if (!processor_runs(Variant(variant))) continue;
+      EXPECT_TRUE(same_bits(run(*vrx_kernels<T>.of(Variant(variant))), mine)) << variant;
+    }
+  }
+}
+
+TEST(Kernels, TwiddleSlotsFollowTheirLayouts) {
+  // Radix 5, rows 1 to 4 stored.
+  EXPECT_EQ(twiddle_slot(VrxTwiddleLayout::columns, 4, 1, 3, 2).re, 2 * (4 * 2 + 2));
+  EXPECT_EQ(twiddle_slot(VrxTwiddleLayout::column_pairs, 4, 1, 2, 3).re, 4 * (4 + 1) + 1);
+  EXPECT_EQ(twiddle_slot(VrxTwiddleLayout::column_pairs, 4, 1, 2, 3).im, 4 * (4 + 1) + 3);
+  EXPECT_EQ(twiddle_slot(VrxTwiddleLayout::column_quads, 4, 1, 1, 6).im, 8 * 4 + 2 + 4);
+  EXPECT_EQ(twiddle_slot(VrxTwiddleLayout::pair_values, 4, 1, 4, 1).re, 4 * 3 + 2);
+  EXPECT_EQ(twiddle_slot(VrxTwiddleLayout::odd_pairs, 4, 1, 1, 1).re, 8);
+  EXPECT_EQ(twiddle_slot(VrxTwiddleLayout::odd_pairs, 4, 1, 2, 4).re, 8 + 16 + 4 + 2);
+}
+
+}  // namespace
+}  // namespace zor::test
