@@ -42,6 +42,17 @@ int dgemm_check(const char* transa, const char* transb, const int* m, const int*
 using namespace zor;
 using namespace zor::blas;
 
+ZOR_EXPORT double DDOT(const int* n, const double* x, const int* incx, const double* y,
+                       const int* incy) {
+  double result = 0.0;
+  run_verbosely([&] { result = zor_blas_ddot(n, x, incx, y, incy); },
+                [&](CallText& text) {
+                  text.append("DDOT(%d,%p,%d,%p,%d)", value_of(n), static_cast<const void*>(x),
+                              value_of(incx), static_cast<const void*>(y), value_of(incy));
+                });
+  return result;
+}
+
 ZOR_EXPORT void DGEMM(const char* transa, const char* transb, const int* m, const int* n,
                       const int* k, const double* alpha, const double* a, const int* lda,
                       const double* b, const int* ldb, const double* beta, double* c,

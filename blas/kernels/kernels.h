@@ -11,6 +11,11 @@
 
 namespace zor::blas {
 
+// The sum of x_i y_i; 0.0 for n < 1.
+using DdotKernel = double(const int* n, const double* x, const int* incx, const double* y,
+                          const int* incy);
+ZOR_DISPATCH_REPRODUCIBLE(DdotKernel, zor_blas_ddot_kernel);
+
 // y := x.
 using DcopyKernel = void(const int* n, const double* x, const int* incx, double* y,
                          const int* incy);
@@ -23,6 +28,11 @@ ZOR_DISPATCH_REPRODUCIBLE(DscalKernel, zor_blas_dscal_kernel);
 // Exchanges x and y.
 using DswapKernel = void(const int* n, double* x, const int* incx, double* y, const int* incy);
 ZOR_DISPATCH_REPRODUCIBLE(DswapKernel, zor_blas_dswap_kernel);
+
+// The 1-based position of the first element of largest absolute value, or of the first NaN; 0 for
+// n < 1 or incx < 1, and 1 for n = 1 without reading x. The floating-point flags are left alone.
+using IdamaxKernel = int(const int* n, const double* x, const int* incx);
+ZOR_DISPATCH_REPRODUCIBLE(IdamaxKernel, zor_blas_idamax_kernel);
 
 // C := alpha x y^T + beta C for the m x n matrix C: the product whose inner dimension is 1, with
 // the letters of that product (not read). alpha = 0 only scales C, and beta = 0 never reads it.

@@ -112,6 +112,11 @@ TEST(Entries, VerboseLinesNameTheCallEvenWhenItFails) {
     });
     EXPECT_NE(bad.find(report(1, "DGEMM ")), std::string::npos) << bad;
     EXPECT_NE(bad.find("DGEMM(?,N,2,-1,2,"), std::string::npos) << bad;
+    const int zero = 0, one = 1;
+    double dot = -1;
+    const std::string empty = output_of([&] { dot = DDOT(&zero, a.data(), &one, b.data(), &one); });
+    EXPECT_EQ(dot, 0.0);
+    EXPECT_NE(empty.find("DDOT(0,"), std::string::npos) << empty;
   });
 }
 
