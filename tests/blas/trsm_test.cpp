@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blas/kernels/trsm/solvers.h"
+#include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
 
 namespace zor::test {
@@ -127,7 +128,7 @@ struct System {
 class Trsm : public testing::Test {
  public:
   void SetUp() override {
-    if (!blas::trsm_solvers.get()) GTEST_SKIP() << "solved by the blocked framework";
+    if (!blas::trsm_solvers.get()) GTEST_SKIP() << "solved by the level-3 framework";
   }
   const blas::TrsmSolvers& solvers() const { return *blas::trsm_solvers.get(); }
 
@@ -153,6 +154,7 @@ class Trsm : public testing::Test {
 };
 
 TEST_F(Trsm, PacksTilesOfFourRowsByTwoColumns) {
+  if (!solvers().pack) GTEST_SKIP() << "no recursive solvers";
   std::vector<double> a(6 * 4);
   for (int at = 0; at < 24; ++at) a[at] = at;  // element (i, k) is i + 6k
   std::vector<double> packed(16, -1);
@@ -171,6 +173,7 @@ TEST_F(Trsm, PacksTilesOfFourRowsByTwoColumns) {
 }
 
 TEST_F(Trsm, UpdatesSumEvenAndOddTermsApart) {
+  if (!solvers().update) GTEST_SKIP() << "no recursive solvers";
   // Left to right, 1e16 + 1 - 1e16 + 1 would give 1.
   alignas(16) double packed[16] = {};
   for (int k = 0; k < 4; ++k) packed[8 * (k / 2) + k % 2] = 1;  // row 0 of P is (1, 1, 1, 1)
@@ -292,6 +295,32 @@ TEST_F(Trsm, GroupsTheUnblockedDotProductsByVariant) {
   solve_at(system, shifted + 1, true);
   const bool peels = variant == Variant::v5 || variant == Variant::v6;
   EXPECT_EQ(shifted[9], variant == Variant::v3 || peels ? -1 : -2);
+}
+
+// x1 = 1 - (1 + e)(1 - e) is e^2 in one fused step and 0 in two.
+TEST_F(Trsm, FusesOnAvx2Only) {
+  const double e = std::numeric_limits<double>::epsilon();
+  for (const int n : {1, 4, 8, 12}) {
+    System system({"L", "L", "N", "U"}, 4, n);
+    std::ranges::fill(system.a, 0);
+    system.a[1] = 1 + e;
+    for (int j = 0; j < n; ++j) {
+      for (int i = 0; i < 4; ++i) system.b[i + j * system.ldb] = i == 0 ? 1 - e : i == 1;
+    }
+    const auto x = solve(system);
+    const double expected = zor_serv_variant() == Variant::v2 ? e * e : 0;
+    for (int j = 0; j < n; ++j) EXPECT_EQ(x[1 + j * system.ldb], expected) << n;
+  }
+}
+
+// A solve that cannot have its work memory solves without it, and leaks nothing.
+TEST_F(Trsm, SolvesWithoutWorkMemory) {
+  for (const Options options : all_options()) {
+    const System system(options, 20, 13, 0.5);
+    const FailingAllocator refusing = FailingAllocator::always();
+    system.expect_solved_by(solve(system));
+    EXPECT_EQ(refusing.outstanding(), 0);
+  }
 }
 
 // Every processor, with the variant's own dgemm.

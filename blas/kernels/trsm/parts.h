@@ -24,4 +24,14 @@ void trsm_unblocked(const char* side, const char* uplo, const char* transa, cons
                     const int* lda, double* b, const int* ldb);
 int trsm_diagonal_subnormal(int count, const double* x, std::ptrdiff_t stride);
 
+// C := C - op(A) op(B) by the variant's single-thread dgemm.
+void trsm_dgemm_subtract(bool transpose_a, bool transpose_b, int m, int n, int k, const double* a,
+                         std::ptrdiff_t lda, const double* b, std::ptrdiff_t ldb, double* c,
+                         std::ptrdiff_t ldc);
+
+// The AVX2 blocked solve, alpha included; its products go to `gemm`.
+void trsm_blocked(const char* side, const char* uplo, const char* transa, const char* diag,
+                  const int* m, const int* n, const double* alpha, const double* a, const int* lda,
+                  double* b, const int* ldb, GemmSubtract* gemm);
+
 }  // namespace zor::blas::ZOR_VARIANT

@@ -1,5 +1,4 @@
 // The single-thread triangular solve: the special cases, alpha, and the choice of solver.
-#include "blas/kernels/kernels.h"
 #include "blas/kernels/trsm/parts.h"
 #include "service/parameter_error.h"
 
@@ -48,27 +47,12 @@ void solve(const char* side, const char* uplo, const char* transa, const char* d
   }
 }
 
-// The variant's own dgemm, subtracting.
-void subtract_product(bool transpose_a, bool transpose_b, int m, int n, int k, const double* a,
-                      std::ptrdiff_t lda, const double* b, std::ptrdiff_t ldb, double* c,
-                      std::ptrdiff_t ldc) {
-  if (m < 1 || n < 1) return;
-  constexpr double minus_one = -1;
-  constexpr double one = 1;
-  const int lda_argument = static_cast<int>(lda);
-  const int ldb_argument = static_cast<int>(ldb);
-  const int ldc_argument = static_cast<int>(ldc);
-  zor_blas_dgemm_kernel_driver(transpose_a ? "T" : "N", transpose_b ? "T" : "N", &m, &n, &k,
-                               &minus_one, a, &lda_argument, b, &ldb_argument, &one, c,
-                               &ldc_argument);
-}
-
 }  // namespace
 
 void zor_blas_dtrsm_kernel_driver(const char* side, const char* uplo, const char* transa,
                                   const char* diag, const int* m, const int* n, const double* alpha,
                                   const double* a, const int* lda, double* b, const int* ldb) {
-  solve(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb, subtract_product);
+  solve(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb, trsm_dgemm_subtract);
 }
 
 constinit const TrsmSolvers trsm_solvers = {

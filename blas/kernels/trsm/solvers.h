@@ -45,6 +45,8 @@ struct TrsmSolvers {
   // 1 when one of the `count` doubles `stride` apart from x is subnormal, else 0.
   int (*diagonal_subnormal)(int count, const double* x, std::ptrdiff_t stride);
 
+  // The members below are null on AVX2.
+
   // op(A) X = B in place of the m x n block B, already scaled by alpha. A diagonal that is not
   // `unit` divides.
   void (*left)(TrsmLeftCase side_left_case, bool unit, int m, int n, const double* a,
@@ -70,18 +72,18 @@ struct TrsmSolvers {
 // The single-thread solve of each variant, as TrsmSolvers::solve with the variant's dgemm.
 ZOR_IN_EACH_VARIANT(DtrsmFunction zor_blas_dtrsm_kernel_driver)
 
-// The AVX-512 and AVX2 processors run the AVX solve.
+// The AVX-512 processors run the AVX2 solve.
 inline constinit ServDispatchSlot<DtrsmFunction> zor_blas_dtrsm_kernel_driver{
-    &v3::zor_blas_dtrsm_kernel_driver, &v3::zor_blas_dtrsm_kernel_driver,
+    &v2::zor_blas_dtrsm_kernel_driver, &v2::zor_blas_dtrsm_kernel_driver,
     &v3::zor_blas_dtrsm_kernel_driver, &v4::zor_blas_dtrsm_kernel_driver,
     &v5::zor_blas_dtrsm_kernel_driver, &v6::zor_blas_dtrsm_kernel_driver,
     &v6c::zor_blas_dtrsm_kernel_driver};
 
 ZOR_IN_EACH_VARIANT(extern const TrsmSolvers trsm_solvers)
 
-// The AVX-512 and AVX2 variants solve through the blocked framework instead.
+// AVX-512 solves through the blocked framework; AVX2 has no recursive solvers.
 inline constinit ServDispatchSlot<const TrsmSolvers> trsm_solvers{
-    nullptr,           nullptr,           &v3::trsm_solvers, &v4::trsm_solvers,
+    nullptr,           &v2::trsm_solvers, &v3::trsm_solvers, &v4::trsm_solvers,
     &v5::trsm_solvers, &v6::trsm_solvers, &v6c::trsm_solvers};
 
 }  // namespace zor::blas

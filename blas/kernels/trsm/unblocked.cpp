@@ -1,6 +1,7 @@
 // The triangular solve by plain substitution, for triangles whose diagonal holds a subnormal
 // number: their reciprocals would overflow. Every step divides by the diagonal itself. Only the
-// dot products of the side-left transposed cases are grouped, in a way of each variant's own.
+// dot products of the side-left transposed cases are grouped, in a way of each variant's own,
+// and AVX2 fuses its updates.
 #include <cstdint>
 #include <cstring>
 
@@ -11,19 +12,66 @@
 namespace zor::blas::ZOR_VARIANT {
 namespace {
 
-struct DotOrder {
-  int partial_sums;  // a dot product of at least this many terms runs in so many partial sums
-  bool peels;        // which start with the first 16-byte boundary of B, when B has one
+// How the dot products of side left with op(A) = A' are grouped.
+enum class DotOrder {
+  sixteen,       // from 16 terms on, in 16 partial sums
+  eight,         // from 8 terms on, in 8 partial sums
+  eight_peeled,  // the same from the first 16-byte boundary of B, when B has one
+  lanes,         // 4 x 4 fused partial sums over groups of 16, then 4 plain ones over groups of 4
 };
 
-constexpr DotOrder dot_order = this_variant == Variant::v3   ? DotOrder{16, false}
-                               : this_variant == Variant::v5 ? DotOrder{8, true}
-                               : this_variant == Variant::v6 ? DotOrder{8, true}
-                                                             : DotOrder{8, false};
+constexpr DotOrder dot_order = this_variant == Variant::v2   ? DotOrder::lanes
+                               : this_variant == Variant::v3 ? DotOrder::sixteen
+                               : this_variant == Variant::v5 ? DotOrder::eight_peeled
+                               : this_variant == Variant::v6 ? DotOrder::eight_peeled
+                                                             : DotOrder::eight;
+
+// Only AVX2 fuses the updates of its columns and of its first dot-product stage.
+constexpr bool fuses = this_variant == Variant::v2;
+
+double subtract_product(double from, double a, double b) {
+  if constexpr (fuses) {
+    return __builtin_fma(-a, b, from);
+  } else {
+    return from - a * b;
+  }
+}
+
+// (s[0] + s[2]) + (s[1] + s[3]) over four lanes.
+double sum_lanes(const double* s) { return (s[0] + s[2]) + (s[1] + s[3]); }
+
+// t - the sum of a[k] x[k] over k < length, in the groups of AVX2.
+[[maybe_unused]] double subtract_dot_in_lanes(double t, const double* a, const double* x,
+                                              int length) {
+  int k = 0;
+  if (length >= 16) {
+    double sums[4][4] = {{t}};
+    for (; k + 16 <= length; k += 16) {
+      for (int v = 0; v < 4; ++v) {
+        for (int l = 0; l < 4; ++l) {
+          sums[v][l] = __builtin_fma(-x[k + 4 * v + l], a[k + 4 * v + l], sums[v][l]);
+        }
+      }
+    }
+    double lanes[4];
+    for (int l = 0; l < 4; ++l) lanes[l] = (sums[0][l] + sums[1][l]) + (sums[2][l] + sums[3][l]);
+    t = sum_lanes(lanes);
+  }
+  if (k + 4 <= length) {
+    double sums[4] = {t};
+    for (; k + 4 <= length; k += 4) {
+      for (int l = 0; l < 4; ++l) sums[l] -= x[k + l] * a[k + l];
+    }
+    t = sum_lanes(sums);
+  }
+  for (; k < length; ++k) t -= x[k] * a[k];
+  return t;
+}
 
 // Sum s[0] + ... + s[7] or + s[15], in a tree.
+template <int Sums>
 double combine(const double* s) {
-  if constexpr (dot_order.partial_sums == 16) {
+  if constexpr (Sums == 16) {
     double w[4];
     for (int l = 0; l < 4; ++l) w[l] = (s[l] + s[4 + l]) + (s[8 + l] + s[12 + l]);
     return (w[0] + w[2]) + (w[1] + w[3]);
@@ -34,30 +82,34 @@ double combine(const double* s) {
 
 // t - the sum of a[k] x[k] over k < length.
 double subtract_dot(double t, const double* a, const double* x, int length) {
-  constexpr int sums = dot_order.partial_sums;
-  int start = 0;
-  bool grouped = length >= sums;
-  if constexpr (dot_order.peels) {
-    const auto address = reinterpret_cast<std::uintptr_t>(x);
-    start = address % 16 == 0 ? 0 : 1;
-    grouped = address % 8 == 0 && length >= start + sums;
-  }
-  int k = 0;
-  if (grouped) {
-    for (; k < start; ++k) t -= a[k] * x[k];
-    double s[sums] = {t};
-    const int end = start + (length - start) / sums * sums;
-    for (; k < end; k += sums) {
-      for (int r = 0; r < sums; ++r) s[r] -= a[k + r] * x[k + r];
+  if constexpr (dot_order == DotOrder::lanes) {
+    return subtract_dot_in_lanes(t, a, x, length);
+  } else {
+    constexpr int sums = dot_order == DotOrder::sixteen ? 16 : 8;
+    int start = 0;
+    bool grouped = length >= sums;
+    if constexpr (dot_order == DotOrder::eight_peeled) {
+      const auto address = reinterpret_cast<std::uintptr_t>(x);
+      start = address % 16 == 0 ? 0 : 1;
+      grouped = address % 8 == 0 && length >= start + sums;
     }
-    t = combine(s);
+    int k = 0;
+    if (grouped) {
+      for (; k < start; ++k) t -= a[k] * x[k];
+      double s[sums] = {t};
+      const int end = start + (length - start) / sums * sums;
+      for (; k < end; k += sums) {
+        for (int r = 0; r < sums; ++r) s[r] -= a[k + r] * x[k + r];
+      }
+      t = combine<sums>(s);
+    }
+    for (; k < length; ++k) t -= a[k] * x[k];
+    return t;
   }
-  for (; k < length; ++k) t -= a[k] * x[k];
-  return t;
 }
 
 void subtract(int m, double* column, const double* source, double factor) {
-  for (int i = 0; i < m; ++i) column[i] -= source[i] * factor;
+  for (int i = 0; i < m; ++i) column[i] = subtract_product(column[i], source[i], factor);
 }
 
 void scale(int m, double* column, double factor) {
