@@ -1,0 +1,198 @@
+// The direct product of the SSE4.2 and SSSE3 variants, on the caller's arrays: the frame of the
+// direct family (columns in pairs, then the last one; NN and NT update C in step order, TN and TT
+// form dot products) with their own lanes for the dot products.
+//
+// The SSSE3 member aligns one stream per loop: where it lies 8 bytes past a 16-byte boundary, the
+// first element goes alone, which regroups the dot products of TN and the row 0 of an 8-step in
+// the last column. An address that is not a multiple of 8 is summed one value at a time.
+#include <cstdint>
+#include <cstring>
+
+#include "blas/kernels/kernels.h"
+
+namespace zor::blas::ZOR_VARIANT {
+namespace {
+
+constexpr bool aligns = this_variant == Variant::v5;
+
+int lead_of(const double* stream) {
+  if (!aligns) return 0;
+  const auto address = reinterpret_cast<std::uintptr_t>(stream);
+  if (address % 8 != 0) return -1;
+  return address % 16 == 0 ? 0 : 1;
+}
+
+struct Operands {
+  bool a_plain, b_plain;
+  int m, n, k;
+  double alpha, beta;
+  const double* a;
+  std::ptrdiff_t lda;
+  const double* b;
+  std::ptrdiff_t ldb;
+  double* c;
+  std::ptrdiff_t ldc;
+
+  double op_a(int i, int l) const { return a_plain ? a[i + l * lda] : a[l + i * lda]; }
+  double op_b(int l, int j) const { return b_plain ? b[l + j * ldb] : b[j + l * ldb]; }
+  double q(int i, int l, int j) const { return op_a(i, l) * op_b(l, j); }
+};
+
+template <class Q>
+double sequential(int k, Q q) {
+  double s = 0.0;
+  for (int l = 0; l < k; ++l) s += q(l);
+  return s;
+}
+
+// Lanes over chunks of `chunk` steps from the lead: lane (l - lead) mod `lanes` takes step l, a
+// lone step 0 goes to lane 0 first; then the combination and the steps after the chunks.
+template <int lanes, class Combine, class Q>
+double lanes_sum(int k, int lead, int chunk, Combine combine, Q q) {
+  if (lead < 0 || k < chunk + lead) return sequential(k, q);
+  double lane[lanes] = {};
+  if (lead == 1) lane[0] += q(0);
+  const int end = lead + (k - lead) / chunk * chunk;
+  for (int l = lead; l < end; ++l) lane[(l - lead) % lanes] += q(l);
+  double s = combine(lane);
+  for (int l = end; l < k; ++l) s += q(l);
+  return s;
+}
+
+void dot_update(const Operands& o, int i, int j, double s) {
+  double& to = o.c[i + j * o.ldc];
+  to = o.beta == 0.0 ? s * o.alpha : o.beta * to + o.alpha * s;
+}
+
+// TN: row i of op(A) is column i of A. The pair pass aligns on that column, the last column on
+// column j of B.
+void tn(const Operands& o) {
+  const int paired = o.n / 2 * 2;
+  for (int j = 0; j < paired; j += 2) {
+    for (int i = 0; i < o.m; ++i) {
+      const int lead = lead_of(o.a + i * o.lda);
+      const double first = lanes_sum<4>(
+          o.k, lead, 8, [](const double* x) { return (x[0] + x[2]) + (x[1] + x[3]); },
+          [&](int l) { return o.q(i, l, j); });
+      const double second = lanes_sum<2>(
+          o.k, lead, 8, [](const double* x) { return x[0] + x[1]; },
+          [&](int l) { return o.q(i, l, j + 1); });
+      dot_update(o, i, j, first);
+      dot_update(o, i, j + 1, second);
+    }
+  }
+  if (paired == o.n) return;
+  const int j = paired;
+  const int lead = lead_of(o.b + j * o.ldb);
+  const int fours = o.m / 4 * 4;
+  for (int i = 0; i < o.m; ++i) {
+    const auto q = [&](int l) { return o.q(i, l, j); };
+    const double s =
+        i < fours ? lanes_sum<2>(
+                        o.k, lead, 2, [](const double* x) { return x[0] + x[1]; }, q)
+                  : lanes_sum<8>(
+                        o.k, lead, 8,
+                        [](const double* x) {
+                          return ((x[0] + x[2]) + (x[4] + x[6])) + ((x[1] + x[3]) + (x[5] + x[7]));
+                        },
+                        q);
+    dot_update(o, i, j, s);
+  }
+}
+
+// TT: groups of four steps; the pair pass sums each group downward, the last column upward.
+void tt(const Operands& o) {
+  const int groups = o.k / 4, k4 = groups * 4;
+  const auto tail = [&](int i, int j, double s) {
+    for (int l = k4; l < o.k; ++l) s += o.q(i, l, j);
+    return s;
+  };
+  const int paired = o.n / 2 * 2;
+  for (int j = 0; j < paired; ++j) {
+    for (int i = 0; i < o.m; ++i) {
+      double s = 0.0;
+      for (int g = 0; g < groups; ++g) {
+        const int l = 4 * g;
+        s += ((o.q(i, l + 3, j) + o.q(i, l + 2, j)) + o.q(i, l + 1, j)) + o.q(i, l, j);
+      }
+      dot_update(o, i, j, tail(i, j, s));
+    }
+  }
+  if (paired == o.n) return;
+  const int j = paired;
+  for (int i = 0; i < o.m; ++i) {
+    const auto partial = [&](int g) {
+      const int l = 4 * g;
+      return ((o.q(i, l, j) + o.q(i, l + 1, j)) + o.q(i, l + 2, j)) + o.q(i, l + 3, j);
+    };
+    double s = 0.0;
+    int g = 0;
+    if (groups >= 8) {
+      double sums[4] = {};
+      for (; g < groups / 8 * 8; ++g) sums[g % 4] += partial(g);
+      s = (sums[0] + sums[2]) + (sums[1] + sums[3]);
+    }
+    if (!aligns && g + 2 <= groups) {
+      double lanes[2] = {s, 0.0};
+      for (; g + 2 <= groups; g += 2) {
+        lanes[0] += partial(g);
+        lanes[1] += partial(g + 1);
+      }
+      s = lanes[0] + lanes[1];
+    }
+    for (; g < groups; ++g) s += partial(g);
+    dot_update(o, i, j, tail(i, j, s));
+  }
+}
+
+// NN and NT: beta, then every step in order on each element, with alpha folded into B.
+void column_updates(const Operands& o) {
+  const int k4 = o.k / 4 * 4;
+  const int paired = o.n / 2 * 2;
+  for (int j = 0; j < o.n; ++j) {
+    double* column = o.c + j * o.ldc;
+    if (o.beta == 0.0) {
+      std::memset(column, 0, sizeof(double) * static_cast<std::size_t>(o.m));
+    } else if (o.beta != 1.0) {
+      for (int i = 0; i < o.m; ++i) column[i] = o.beta * column[i];
+    }
+    const bool lone_row = j >= paired && o.m >= 3 && lead_of(column) == 1;
+    int l = 0;
+    for (; l + 8 <= k4; l += 8) {
+      double scaled[8];
+      for (int s = 0; s < 8; ++s) scaled[s] = o.alpha * o.op_b(l + s, j);
+      int i = 0;
+      if (lone_row) {
+        double q[8];
+        for (int s = 0; s < 8; ++s) q[s] = o.op_a(0, l + s) * scaled[s];
+        column[0] = (((q[4] + q[5]) + q[6]) + q[7]) + ((((column[0] + q[0]) + q[1]) + q[2]) + q[3]);
+        i = 1;
+      }
+      for (; i < o.m; ++i) {
+        double value = column[i];
+        for (int s = 0; s < 8; ++s) value += o.op_a(i, l + s) * scaled[s];
+        column[i] = value;
+      }
+    }
+    for (; l < o.k; ++l) {
+      const double scaled = o.alpha * o.op_b(l, j);
+      for (int i = 0; i < o.m; ++i) column[i] += o.op_a(i, l) * scaled;
+    }
+  }
+}
+
+}  // namespace
+
+void zor_blas_dgemm_direct(const char* transa, const char* transb, const int* m, const int* n,
+                           const int* k, const double* alpha, const double* a, const int* lda,
+                           const double* b, const int* ldb, const double* beta, double* c,
+                           const int* ldc) {
+  const auto plain = [](const char* letter) { return *letter == 'N' || *letter == 'n'; };
+  const Operands o{plain(transa), plain(transb), *m, *n, *k, *alpha, *beta, a, *lda, b, *ldb, c,
+                   *ldc};
+  if (o.m <= 0 || o.n <= 0) return;
+  if (o.a_plain) return column_updates(o);
+  return o.b_plain ? tn(o) : tt(o);
+}
+
+}  // namespace zor::blas::ZOR_VARIANT

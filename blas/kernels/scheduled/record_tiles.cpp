@@ -1,0 +1,99 @@
+// The two-row kernels of the SSE4.2 record, which the SSSE3 record B shares: C += packed A times B
+// over pairs of rows, B packed by the record or read in place. Every element takes its products in
+// step order from +0, the padded steps included, and reaches C in one addition.
+#include "blas/kernels/packed/record.h"
+#include "blas/kernels/scheduled/tile.h"
+
+namespace zor::blas::ZOR_VARIANT {
+namespace {
+
+using V = simd::Pack<double, 16>;
+
+// Where column j of a strip of B starts, and how far apart its steps lie.
+struct Strip {
+  const double* column[4];
+  std::ptrdiff_t step;
+};
+
+template <int Rows, int Columns>
+void tile_of(const double* a, std::ptrdiff_t sa, const Strip& b, int k, double* c,
+             std::ptrdiff_t ldc) {
+  tile::Sources<Rows, Columns> from;
+  for (int r = 0; r < Rows; ++r) from.a[r] = a + r * sa;
+  from.a_step = 2;
+  for (int j = 0; j < Columns; ++j) from.b[j] = b.column[j];
+  from.b_step = b.step;
+  const auto sums = tile::chain<V, Rows, Columns>(from, k);
+  for (int r = 0; r < Rows; ++r) {
+    for (int j = 0; j < Columns; ++j) {
+      tile::put<tile::Update::add>(c + 2 * r + j * ldc, sums.value[r][j], 2, 1.0);
+    }
+  }
+}
+
+// Three row pairs at a time, then the one or two left.
+template <int Columns>
+void strip(int pairs, const double* a, std::ptrdiff_t sa, const Strip& b, int k, double* c,
+           std::ptrdiff_t ldc) {
+  int p = 0;
+  for (; p + 3 <= pairs; p += 3) tile_of<3, Columns>(a + p * sa, sa, b, k, c + 2 * p, ldc);
+  if (pairs - p == 2) tile_of<2, Columns>(a + p * sa, sa, b, k, c + 2 * p, ldc);
+  if (pairs - p == 1) tile_of<1, Columns>(a + p * sa, sa, b, k, c + 2 * p, ldc);
+}
+
+void strip_of(int columns, int pairs, const double* a, std::ptrdiff_t sa, const Strip& b, int k,
+              double* c, std::ptrdiff_t ldc) {
+  switch (columns) {
+    case 4: return strip<4>(pairs, a, sa, b, k, c, ldc);
+    case 3: return strip<3>(pairs, a, sa, b, k, c, ldc);
+    case 2: return strip<2>(pairs, a, sa, b, k, c, ldc);
+    default: return strip<1>(pairs, a, sa, b, k, c, ldc);
+  }
+}
+
+// B in the record's panels: four columns a step, a last panel two wide for one or two columns.
+void packed_b(const int* m, const int* n, const int* k, const double* a, const int* sa,
+              const double* b, const int* sb, double* c, const int* ldc) {
+  const std::ptrdiff_t c_stride = *ldc;
+  for (int j = 0; j < *n; j += 4) {
+    const int columns = *n - j < 4 ? *n - j : 4;
+    const int width = columns <= 2 ? 2 : 4;
+    const double* panel = b + j / 4 * std::ptrdiff_t{*sb};
+    const Strip strip{{panel, panel + 1, panel + 2, panel + 3}, width};
+    strip_of(columns, *m / 2, a, *sa, strip, *k, c + j * c_stride, c_stride);
+  }
+}
+
+// B in place: its padded steps would add nothing, so the true depth is summed.
+void b_in_place(const char* transb, const int* m, const int* n, const int* k, const double* a,
+                const int* sa, const double* b, const int* ldb, double* c, const int* ldc) {
+  const std::ptrdiff_t c_stride = *ldc, b_stride = *ldb;
+  const bool plain = (*transb & 0xDF) == 'N';
+  for (int j = 0; j < *n; j += 4) {
+    const int columns = *n - j < 4 ? *n - j : 4;
+    Strip strip;
+    for (int t = 0; t < 4; ++t) {
+      const int column = j + (t < columns ? t : 0);
+      strip.column[t] = plain ? b + column * b_stride : b + column;
+    }
+    strip.step = plain ? 1 : b_stride;
+    strip_of(columns, *m / 2, a, *sa, strip, *k, c + j * c_stride, c_stride);
+  }
+}
+
+}  // namespace
+
+void zor_blas_dgemm_micro_asm1(const char*, const char*, const int* m, const int* n, const int* k,
+                               const double*, const double* a, const int* sa, const double* b,
+                               const int* sb, const double*, double* c, const int* ldc, void*) {
+  packed_b(m, n, k, a, sa, b, sb, c, ldc);
+}
+
+void zor_blas_dgemm_micro_asm2(const char*, const char* transb, const int* m, const int* n,
+                               const int* k, const double*, const double* a, const int* sa,
+                               const double* b, const int* ldb, const double*, double* c,
+                               const int* ldc, void*) {
+  b_in_place(transb, m, n, k, a, sa, b, ldb, c, ldc);
+}
+
+}  // namespace zor::blas::ZOR_VARIANT
