@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dft/cores/kernels.h"
 #include "dft/interface/allocation.h"
 #include "dft/interface/dims.h"
 
@@ -293,6 +294,7 @@ void zor_dft_descriptor_release_plan(DftDescriptor* d) {
   d->work_size = 0;
   d->dim_work_size = 0;
   d->bwd_input_perm = 0;
+  release_specifications(d);
   for (void** buffer : {&d->aux_buffer_2, &d->aux_buffer_1}) {
     if (*buffer) zor_dft_free(*buffer);
     *buffer = nullptr;

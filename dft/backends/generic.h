@@ -1,0 +1,48 @@
+// The generic backend: the last candidate of every list, which serves every shape. It builds the
+// chain of per-dimension descriptors, places the scale in one dimension and hands the descriptor
+// to the per-variant commit of its domain and precision.
+#pragma once
+
+#include "dft/interface/allocation.h"
+#include "dft/interface/candidates.h"
+
+namespace zor::dft {
+
+// The commit of the running variant for one domain and precision, which chooses each dimension's
+// method and installs the compute entries: 0, or the status of the step that failed.
+using DftVariantCommit = DftStatus(DftDescriptor* descriptor, DftCreation creation);
+
+// Whether the data of one transform exceeds the caches, as the threaded drivers read it.
+bool zor_dft_cache_flag(const DftDescriptor* head, DftCreation creation,
+                        std::int64_t element_bytes);
+
+// Builds the chain of per-dimension descriptors with their fields, places the scale in the
+// shortest dimension longer than 1 and copies the configuration into every member.
+DftStatus zor_dft_commit_prologue(DftDescriptor* head);
+
+// Releases the previous plan, builds the chain, then runs the variant commit. A real domain gets
+// a record of its own from the same template, with its variant commit.
+template <DftCreation Creation, std::int64_t ElementBytes, DftVariantCommit* VariantCommit>
+inline DftStatus generic_commit(const DftBackendRecord*, DftDescriptor* d) {
+  zor_dft_install_allocator(d->alloc_ctx);
+  d->release_plan(d);
+  if (const DftStatus status = zor_dft_commit_prologue(d); status != dft_ok) return status;
+  if (d->user_threads > 1) d->threads = 1;
+  d->fourstep_bwd_c = d->fourstep_fwd_c = d->fourstep_bwd_z = d->fourstep_fwd_z = nullptr;
+  // The threaded four-step plan of one long complex transform is tried here once it exists.
+
+  const DftStatus status = VariantCommit(d, Creation);
+  if (status == dft_ok) {
+    if (zor_dft_cache_flag(d, Creation, ElementBytes)) {
+      d->flags |= dft_flag_exceeds_cache;
+    } else {
+      d->flags &= ~dft_flag_exceeds_cache;
+    }
+  }
+  return status;
+}
+
+template <class T, DftCreation Creation>
+extern const DftBackendRecord generic_complex_record;
+
+}  // namespace zor::dft

@@ -1,0 +1,179 @@
+#include "dft/compute/complex_commit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "dft/cores/kernels.h"
+#include "service/dispatch.h"
+
+namespace zor::dft {
+namespace {
+
+using Limiter = int(const DftDescriptor*);
+
+// One two-dimensional transform of few points keeps one thread.
+int small_length_limit(const DftDescriptor* d) {
+  if (d->working_rank != 2 || d->transforms != 1) return 0;
+  const auto points = static_cast<std::uint32_t>(d->running_size);
+  if ((points & (points - 1)) == 0) return points < 2048 ? 1 : 0;
+  return points < 343 ? 1 : 0;
+}
+
+// The SSE4.2 double complex group draws the line at one size for every length.
+int small_length_limit_sse42(const DftDescriptor* d) {
+  if (d->working_rank != 2 || d->transforms != 1) return 0;
+  return static_cast<std::uint32_t>(d->running_size) < 625 ? 1 : 0;
+}
+
+int no_limit(const DftDescriptor*) { return 0; }
+
+template <class T>
+Limiter* small_limiter() {
+  const bool sse42_double = sizeof(T) == 8 && zor_serv_processor_variant() == Variant::v4;
+  return sse42_double ? small_length_limit_sse42 : small_length_limit;
+}
+
+template <class T>
+bool has_four_step(const DftDescriptor* d) {
+  return (sizeof(T) == 8 ? d->fourstep_fwd_z : d->fourstep_fwd_c) != nullptr;
+}
+
+template <class T>
+void clear_four_step(DftDescriptor* d) {
+  if constexpr (sizeof(T) == 8) {
+    d->fourstep_fwd_z = d->fourstep_bwd_z = nullptr;
+  } else {
+    d->fourstep_fwd_c = d->fourstep_bwd_c = nullptr;
+  }
+}
+
+template <class T>
+void install(DftDescriptor* s, const DftComplexKernels<T>& kernels) {
+  if constexpr (sizeof(T) == 8) {
+    s->kernel1d_fwd_z = kernels.forward;
+    s->kernel1d_bwd_z = kernels.backward;
+  } else {
+    s->kernel1d_fwd_c = kernels.forward;
+    s->kernel1d_bwd_c = kernels.backward;
+  }
+}
+
+void copy_configuration(DftDescriptor* s, const DftDescriptor* d) {
+  s->offset_in = d->offset_in;
+  s->offset_out = d->offset_out;
+  s->distance_in = d->distance_in;
+  s->distance_out = d->distance_out;
+  s->batch_word3 = d->batch_word3;
+  s->batch_word4 = d->batch_word4;
+  s->storage_real = d->storage_real;
+  s->storage_conjugate_even = d->storage_conjugate_even;
+  s->packed_format = d->packed_format;
+  s->transforms = d->transforms;
+  s->placement = d->placement;
+  s->precision = d->precision;
+  s->domain = d->domain;
+  s->workspace = d->workspace;
+  s->transpose = d->transpose;
+  s->ordering = d->ordering;
+  s->storage_complex = d->storage_complex;
+  s->options = d->options;
+}
+
+// Chooses and builds the method of one dimension. The places of the methods to come, in the
+// order in which they are tried: the serial four-step kernels of one very long transform, the
+// small-codelet tables for lengths 2 to 64 that are not powers of two, and the plan-node engine
+// of the SSE4.2 variant for 65 to 255 points; every other dimension takes the primitives pair.
+template <class T>
+DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
+  const DftComplexKernels<T>& kernels =
+      d->storage_complex == dft_split ? split_kernels<T> : interleaved_kernels<T>;
+  s->kernel_flag = 1;
+  install(s, kernels);
+  return kernels.commit(s, d);
+}
+
+}  // namespace
+
+int zor_dft_thread_heuristic(const DftDescriptor* d) {
+  std::uint32_t elements =
+      static_cast<std::uint32_t>(d->transforms) * static_cast<std::uint32_t>(d->length);
+  for (const DftDescriptor* s = d->next; s; s = s->next) {
+    elements *= static_cast<std::uint32_t>(s->length);
+  }
+  std::uint32_t bytes = elements;
+  if (d->placement == dft_not_in_place) bytes *= 2;
+  if (d->domain == dft_complex) bytes *= 2;
+  if (d->precision == dft_double) bytes *= 8;
+  if (d->precision == dft_single) bytes *= 4;
+  const int cores = std::max(1, d->threading->get_cores_per_package());
+  if (bytes <= static_cast<std::uint32_t>(cores) * 16384u) return cores;
+  if (d->transforms > 1) return 0;
+  const double x = bytes;
+  const int multiplier = d->working_rank > 1 ? d->working_rank : d->fourstep_plan ? 2 : 1;
+  return static_cast<int>(std::sqrt(x * std::log(x) / 313600.0) + 0.5) * multiplier;
+}
+
+template <class T>
+void zor_dft_complex_thread_decision(DftDescriptor* d, DftCreation creation) {
+  const bool multi = creation == DftCreation::multi_dimensional;
+  if ((!multi || d->working_rank == 1) && d->transforms == 1 && !has_four_step<T>(d)) {
+    d->threads = 1;
+  }
+  if (d->user_threads > 1) d->threads = 1;
+  if (d->dynamic) {
+    Limiter* const limiters[] = {small_limiter<T>(), zor_dft_thread_heuristic, no_limit, no_limit,
+                                 no_limit};
+    for (Limiter* limiter : limiters) {
+      const int limit = limiter(d);
+      if (limit >= 1) d->threads = std::min(d->threads, limit);
+      if (d->threads == 1) break;
+    }
+  }
+  const bool one = d->transforms == 1 && d->threads == 1;
+  const bool single_1d =
+      one && (!multi || d->working_rank == 1) && d->stride_in == 1 && d->stride_out == 1;
+  const bool single_2d = multi && one && d->working_rank == 2;
+  d->flags = (d->flags & ~(dft_flag_single_thread_path | dft_flag_thread_decision)) |
+             (single_1d ? dft_flag_single_thread_path : 0) |
+             (single_2d ? dft_flag_thread_decision : 0);
+}
+
+template <class T>
+DftStatus zor_dft_commit_complex(DftDescriptor* d, DftCreation creation) {
+  const std::int32_t threads = d->threads;
+  const std::int32_t thread_limit = d->thread_limit;
+  zor_dft_complex_thread_decision<T>(d, creation);
+
+  // One transform left with threads has the threaded four-step pair, and no dimension kernels.
+  const bool four_step_only = (creation == DftCreation::one_dimensional || d->working_rank == 1) &&
+                              d->transforms <= 1 && d->threads != 1;
+  if (!four_step_only) {
+    int index = 0;
+    for (DftDescriptor* s = d; s; s = s->next, ++index) {
+      clear_four_step<T>(s);
+      copy_configuration(s, d);
+      s->dim_index = index;
+      if (const DftStatus status = commit_dimension<T>(s, d); status != dft_ok) {
+        d->threads = threads;
+        d->thread_limit = thread_limit;
+        return status;
+      }
+      s->commit_state = dft_committed;
+      d->work_size = std::max(d->work_size, s->dim_work_size);
+    }
+  }
+  const bool in_place = d->placement == dft_in_place;
+  d->compute_forward = complex_entry<T>(true, in_place);
+  d->compute_backward = complex_entry<T>(false, in_place);
+  d->array_count = (in_place ? 1 : 2) * (d->storage_complex == dft_split ? 2 : 1);
+  d->commit_state = dft_committed;
+  return dft_ok;
+}
+
+template DftStatus zor_dft_commit_complex<float>(DftDescriptor*, DftCreation);
+template DftStatus zor_dft_commit_complex<double>(DftDescriptor*, DftCreation);
+template void zor_dft_complex_thread_decision<float>(DftDescriptor*, DftCreation);
+template void zor_dft_complex_thread_decision<double>(DftDescriptor*, DftCreation);
+
+}  // namespace zor::dft

@@ -1,0 +1,78 @@
+// The transforms of a committed complex descriptor, one dimension after another: dimension 0
+// from the input to the output, every later one in place in the output. Vectors that do not lie
+// at unit stride are gathered into aligned rows, transformed there and scattered back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dft/interface/descriptor.h"
+
+namespace zor::dft {
+
+// One side of the data: one array of interleaved values, or the real and the imaginary array.
+struct DftSide {
+  std::byte* parts[2];
+};
+
+// The geometry of a committed descriptor as the core walks it, in elements.
+struct DftLayout {
+  struct Dimension {
+    DftDescriptor* descriptor;  // the one whose kernels and scales serve this dimension
+    std::ptrdiff_t n;
+    std::ptrdiff_t stride_in;
+    std::ptrdiff_t stride_out;
+  };
+  int rank;
+  Dimension dimensions[dft_max_rank];
+  std::ptrdiff_t distance_in;
+  std::ptrdiff_t distance_out;
+  std::size_t item_bytes;  // of one element in each part
+  int parts;               // 2 for split storage
+  bool in_place;
+  bool may_destroy_input;
+  int block;  // vectors gathered at once when a dimension is shorter than 1024
+};
+
+template <class T>
+DftLayout layout_of(const DftDescriptor* d);
+
+// Per thread: the primitives library's work buffer and the scratch rows, both taken on first use.
+class DftThreadWork {
+ public:
+  DftThreadWork(std::size_t work_bytes, void* caller_work);
+  ~DftThreadWork();
+  DftThreadWork(const DftThreadWork&) = delete;
+  DftThreadWork& operator=(const DftThreadWork&) = delete;
+
+  bool ready() const { return ready_; }
+  void* work() const { return work_; }
+  std::byte* rows(std::size_t bytes);
+
+ private:
+  alignas(64) std::byte stack_[16384 + 4096];
+  void* work_ = nullptr;
+  void* block_ = nullptr;
+  std::byte* rows_ = nullptr;
+  std::size_t row_bytes_ = 0;
+  bool ready_ = true;
+};
+
+// A share of the vectors of a pass, for the threads that divide a single transform.
+struct DftShare {
+  int part;
+  int parts;
+};
+
+// Computes the transforms whose first elements `in` and `out` address, on the calling thread. In
+// place the output side is the input side.
+template <class T>
+DftStatus zor_dft_core(const DftLayout& layout, bool forward, DftSide in, DftSide out,
+                       std::ptrdiff_t transforms, DftThreadWork& work);
+
+// The pass over dimension d of those transforms, or a share of its vectors.
+template <class T>
+DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSide in, DftSide out,
+                            std::ptrdiff_t transforms, DftShare share, DftThreadWork& work);
+
+}  // namespace zor::dft

@@ -1,0 +1,166 @@
+// The compute entries of complex descriptors and the threaded driver behind them.
+#include <algorithm>
+#include <atomic>
+
+#include "dft/compute/complex_commit.h"
+#include "dft/compute/core.h"
+#include "dft/cores/kernels.h"
+#include "service/alignment.h"
+#include "service/teams.h"
+#include "service/threads.h"
+
+namespace zor::dft {
+namespace {
+
+DftSide advanced(DftSide side, const DftLayout& layout, std::ptrdiff_t elements) {
+  const std::ptrdiff_t bytes = elements * static_cast<std::ptrdiff_t>(layout.item_bytes);
+  return {side.parts[0] + bytes, side.parts[1] ? side.parts[1] + bytes : nullptr};
+}
+
+// Keeps the first failure of a team.
+class FirstStatus {
+ public:
+  void note(DftStatus status) {
+    int expected = dft_ok;
+    if (status != dft_ok) status_.compare_exchange_strong(expected, status);
+  }
+  DftStatus get() const { return static_cast<DftStatus>(status_.load()); }
+
+ private:
+  std::atomic<int> status_{dft_ok};
+};
+
+// One transform, each pass divided among a team; the passes follow one another.
+template <class T>
+DftStatus divided_transform(const DftDescriptor* d, const DftLayout& layout, bool forward,
+                            DftSide in, DftSide out, DftThreadWork& caller_work) {
+  for (int pass = 0; pass < layout.rank; ++pass) {
+    FirstStatus status;
+    ttl_parallel_team(d->threads, [&](int thread, int team_size) {
+      DftThreadWork own(d->work_size, nullptr);
+      DftThreadWork& work = thread == 0 ? caller_work : own;
+      if (!work.ready()) {
+        status.note(dft_no_memory);
+        return 0;
+      }
+      status.note(
+          zor_dft_core_pass<T>(layout, forward, pass, in, out, 1, {thread, team_size}, work));
+      return 0;
+    });
+    if (status.get() != dft_ok) return status.get();
+  }
+  return dft_ok;
+}
+
+// Whether one transform is worth a team of its own rather than a share of the batch.
+bool divides_transforms(const DftDescriptor* d, const DftLayout& layout, std::ptrdiff_t count) {
+  if (count == 1) return true;
+  if (layout.rank != 2 && layout.rank != 3) return false;
+  const DftLayout::Dimension& last = layout.dimensions[layout.rank - 1];
+  const DftLayout::Dimension& before = layout.dimensions[layout.rank - 2];
+  const std::int64_t cap = std::min<std::int64_t>({d->threads, last.n, before.n});
+  const std::int64_t size = std::int64_t{d->running_size} * (d->precision == dft_single ? 1 : 2) *
+                            (layout.in_place ? 1 : 2);
+  const int exponent = d->threading->get_cores_per_package() >= 4 ? 16 : 18;
+  return size >= (std::int64_t{1} << exponent) * count && 2 * count <= cap;
+}
+
+template <class T>
+DftStatus threaded(const DftDescriptor* d, const DftLayout& layout, bool forward, DftSide in,
+                   DftSide out, std::ptrdiff_t count, DftThreadWork& caller_work) {
+  const auto each_divided = [&](std::ptrdiff_t first, std::ptrdiff_t last) {
+    for (std::ptrdiff_t t = first; t < last; ++t) {
+      const DftStatus status =
+          layout.rank == 1
+              ? zor_dft_core<T>(layout, forward, advanced(in, layout, t * layout.distance_in),
+                                advanced(out, layout, t * layout.distance_out), 1, caller_work)
+              : divided_transform<T>(d, layout, forward,
+                                     advanced(in, layout, t * layout.distance_in),
+                                     advanced(out, layout, t * layout.distance_out), caller_work);
+      if (status != dft_ok) return status;
+    }
+    return dft_ok;
+  };
+  if (divides_transforms(d, layout, count)) return each_divided(0, count);
+
+  // Transforms that lie one element apart are shared in fours, so that gathers stay whole.
+  const std::ptrdiff_t unit = layout.distance_in == 1 ? 4 : 1;
+  const bool exceeds_cache = d->flags & dft_flag_exceeds_cache;
+  const int requested =
+      std::min(zor_serv_domain_get_max_threads(ServThreadDomain::fft), d->threads);
+  std::atomic<bool> computed{false};
+  FirstStatus status;
+  if (requested > 1) {
+    ttl_parallel_team(requested, [&](int thread, int team_size) {
+      const std::ptrdiff_t units = divide_up(count, unit);
+      if (exceeds_cache && units <= team_size / 2) return 0;
+      if (thread == 0) computed = true;
+      const std::ptrdiff_t first = std::min(count, units * thread / team_size * unit);
+      const std::ptrdiff_t last = std::min(count, units * (thread + 1) / team_size * unit);
+      if (first >= last) return 0;
+      DftThreadWork own(d->work_size, nullptr);
+      DftThreadWork& work = thread == 0 ? caller_work : own;
+      if (!work.ready()) {
+        status.note(dft_no_memory);
+        return 0;
+      }
+      status.note(zor_dft_core<T>(layout, forward, advanced(in, layout, first * layout.distance_in),
+                                  advanced(out, layout, first * layout.distance_out), last - first,
+                                  work));
+      return 0;
+    });
+  }
+  if (status.get() != dft_ok) return status.get();
+  if (computed) return dft_ok;
+  if (layout.rank == 1) return zor_dft_core<T>(layout, forward, in, out, count, caller_work);
+  return each_divided(0, count);
+}
+
+template <class T>
+DftKernel1D* first_kernel(const DftDescriptor* d, bool forward) {
+  if constexpr (sizeof(T) == 8) {
+    return forward ? d->kernel1d_fwd_z : d->kernel1d_bwd_z;
+  } else {
+    return forward ? d->kernel1d_fwd_c : d->kernel1d_bwd_c;
+  }
+}
+
+template <class T, bool Forward, bool InPlace>
+DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int) {
+  // A count below 1 has nothing to transform.
+  const std::ptrdiff_t count = d->transforms;
+  if (count < 1) return dft_ok;
+  const bool split = d->storage_complex == dft_split;
+  const auto byte = [](void* array) { return static_cast<std::byte*>(array); };
+  DftSide in = split ? DftSide{byte(a1), byte(a2)} : DftSide{byte(a1), nullptr};
+  DftSide out = InPlace ? in : split ? DftSide{byte(a3), byte(a4)} : DftSide{byte(a2), nullptr};
+  const DftLayout layout = layout_of<T>(d);
+  in = advanced(in, layout, d->offset_in);
+  out = InPlace ? in : advanced(out, layout, d->offset_out);
+
+  DftThreadWork work(d->work_size, nullptr);
+  if (!work.ready()) return dft_no_memory;
+  if (d->flags & dft_flag_single_thread_path) {
+    DftKernel1D* kernel = first_kernel<T>(d, Forward);
+    if (!split) return kernel(in.parts[0], out.parts[0], d, work.work());
+    DftSplitArrays<T> from{reinterpret_cast<T*>(in.parts[0]), reinterpret_cast<T*>(in.parts[1])};
+    DftSplitArrays<T> to{reinterpret_cast<T*>(out.parts[0]), reinterpret_cast<T*>(out.parts[1])};
+    return kernel(&from, &to, d, work.work());
+  }
+  // Split data is computed on the calling thread alone.
+  if (d->threads <= 1 || split) return zor_dft_core<T>(layout, Forward, in, out, count, work);
+  return threaded<T>(d, layout, Forward, in, out, count, work);
+}
+
+}  // namespace
+
+template <class T>
+DftComputeFn* complex_entry(bool forward, bool in_place) {
+  if (forward) return in_place ? compute<T, true, true> : compute<T, true, false>;
+  return in_place ? compute<T, false, true> : compute<T, false, false>;
+}
+
+template DftComputeFn* complex_entry<float>(bool, bool);
+template DftComputeFn* complex_entry<double>(bool, bool);
+
+}  // namespace zor::dft

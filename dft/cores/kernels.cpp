@@ -1,0 +1,131 @@
+#include "dft/cores/kernels.h"
+
+#include "primitives/dft.h"
+#include "transpose/scale.h"
+
+namespace zor::dft {
+namespace {
+
+using primitives::VrxDftSpec;
+
+DftStatus mapped(primitives::VrxStatus status) {
+  return zor_dft_status_from_vrx(static_cast<int>(status));
+}
+
+// The fields of the descriptor that belong to one precision.
+template <class T>
+struct Fields;
+
+template <>
+struct Fields<double> {
+  static void*& spec(DftDescriptor* d) { return d->spec_z; }
+  static void*& split_spec(DftDescriptor* d) { return d->spec_split_z; }
+  static double scale(const DftDescriptor* d, bool forward) {
+    return forward ? d->scale_forward : d->scale_backward;
+  }
+  static constexpr std::uint32_t power_of_two_limit = 1u << 26;
+  static constexpr std::uint32_t other_limit = 1u << 24;
+};
+
+template <>
+struct Fields<float> {
+  static void*& spec(DftDescriptor* d) { return d->spec_c; }
+  static void*& split_spec(DftDescriptor* d) { return d->spec_split_c; }
+  static float scale(const DftDescriptor* d, bool forward) {
+    return forward ? d->scale_forward_f : d->scale_backward_f;
+  }
+  static constexpr std::uint32_t power_of_two_limit = 1u << 27;
+  static constexpr std::uint32_t other_limit = 1u << 25;
+};
+
+template <class T>
+const VrxDftSpec<T>* spec_of(DftDescriptor* d, bool split) {
+  return static_cast<const VrxDftSpec<T>*>(split ? Fields<T>::split_spec(d) : Fields<T>::spec(d));
+}
+
+template <class T, bool Forward>
+DftStatus interleaved(const void* in, void* out, DftDescriptor* d, void* work) {
+  const auto* from = static_cast<const T*>(in);
+  auto* to = static_cast<T*>(out);
+  const VrxDftSpec<T>* spec = spec_of<T>(d, false);
+  const primitives::VrxStatus status = Forward ? primitives::vrx_dft_fwd_c2c(from, to, spec, work)
+                                               : primitives::vrx_dft_inv_c2c(from, to, spec, work);
+  if (status != primitives::VrxStatus::ok) return mapped(status);
+  // The specification never scales: the scale is the dimension's, and exactly 1 costs nothing.
+  const T scale = Fields<T>::scale(d, Forward);
+  if (!(scale == 1)) transpose::scaling<T>->scale_complex(d->length, scale, to, 1);
+  return dft_ok;
+}
+
+template <class T, bool Forward>
+DftStatus split(const void* in, void* out, DftDescriptor* d, void* work) {
+  const auto& from = *static_cast<const DftSplitArrays<T>*>(in);
+  const auto& to = *static_cast<const DftSplitArrays<T>*>(out);
+  const VrxDftSpec<T>* spec = spec_of<T>(d, true);
+  const primitives::VrxStatus status =
+      Forward ? primitives::vrx_dft_fwd_split(from.real, from.imaginary, to.real, to.imaginary,
+                                              spec, work)
+              : primitives::vrx_dft_inv_split(from.real, from.imaginary, to.real, to.imaginary,
+                                              spec, work);
+  if (status != primitives::VrxStatus::ok) return mapped(status);
+  const T scale = Fields<T>::scale(d, Forward);
+  if (!(scale == 1)) {
+    transpose::scaling<T>->scale_parts(d->length, scale, to.real, 1);
+    transpose::scaling<T>->scale_parts(d->length, scale, to.imaginary, 1);
+  }
+  return dft_ok;
+}
+
+template <class T, bool Split>
+DftStatus commit(DftDescriptor* dimension, DftDescriptor* owner) {
+  const auto n = static_cast<std::uint32_t>(dimension->length);
+  const bool power_of_two = (n & (n - 1)) == 0;
+  if (n > (power_of_two ? Fields<T>::power_of_two_limit : Fields<T>::other_limit)) {
+    return dft_dimension_too_large;
+  }
+  constexpr std::int32_t no_scaling = primitives::scale_none;
+  VrxDftSpec<T>* spec = nullptr;
+  primitives::VrxStatus status =
+      Split ? primitives::vrx_dft_create_split(&spec, dimension->length, no_scaling, 0)
+            : primitives::vrx_dft_create_c2c(&spec, dimension->length, no_scaling, 0);
+  (Split ? Fields<T>::split_spec(dimension) : Fields<T>::spec(dimension)) = spec;
+  if (status == primitives::VrxStatus::ok) {
+    std::int32_t bytes = 0;
+    status = Split ? primitives::vrx_dft_get_buffer_size_split(spec, &bytes)
+                   : primitives::vrx_dft_get_buffer_size_c2c(spec, &bytes);
+    dimension->dim_work_size = static_cast<std::uint32_t>(bytes);
+  }
+  if (status == primitives::VrxStatus::ok) return dft_ok;
+  // The owner's release takes the whole chain, this dimension's later ones included.
+  owner->release_plan(owner);
+  return mapped(status);
+}
+
+template <class Spec, class Free>
+void release(void*& spec, Free free) {
+  if (spec) free(static_cast<Spec*>(spec));
+  spec = nullptr;
+}
+
+}  // namespace
+
+template <class T>
+constinit const DftComplexKernels<T> interleaved_kernels = {
+    interleaved<T, true>, interleaved<T, false>, commit<T, false>};
+template <class T>
+constinit const DftComplexKernels<T> split_kernels = {split<T, true>, split<T, false>,
+                                                      commit<T, true>};
+
+template const DftComplexKernels<float> interleaved_kernels<float>;
+template const DftComplexKernels<double> interleaved_kernels<double>;
+template const DftComplexKernels<float> split_kernels<float>;
+template const DftComplexKernels<double> split_kernels<double>;
+
+void release_specifications(DftDescriptor* d) {
+  release<VrxDftSpec<double>>(d->spec_z, primitives::vrx_dft_free_c2c<double>);
+  release<VrxDftSpec<float>>(d->spec_c, primitives::vrx_dft_free_c2c<float>);
+  release<VrxDftSpec<double>>(d->spec_split_z, primitives::vrx_dft_free_split<double>);
+  release<VrxDftSpec<float>>(d->spec_split_c, primitives::vrx_dft_free_split<float>);
+}
+
+}  // namespace zor::dft

@@ -1,0 +1,33 @@
+// The one-dimensional kernels of a complex dimension: the primitives library's transform of the
+// dimension's length, then the dimension's scale of that direction.
+#pragma once
+
+#include "dft/interface/descriptor.h"
+
+namespace zor::dft {
+
+// The {real parts, imaginary parts} pair that split-storage kernels take for each side.
+template <class T>
+struct DftSplitArrays {
+  T* real;
+  T* imaginary;
+};
+
+template <class T>
+struct DftComplexKernels {
+  DftKernel1D* forward;
+  DftKernel1D* backward;
+  // Builds the dimension's specification and records its work bytes. A failure releases the
+  // owner's plan, the whole chain with it, and leaves the owner uncommitted.
+  DftStatus (*commit)(DftDescriptor* dimension, DftDescriptor* owner);
+};
+
+template <class T>
+extern const DftComplexKernels<T> interleaved_kernels;
+template <class T>
+extern const DftComplexKernels<T> split_kernels;
+
+// Releases the primitives library's specifications that the kernels' commits built.
+void release_specifications(DftDescriptor* descriptor);
+
+}  // namespace zor::dft

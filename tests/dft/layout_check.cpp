@@ -1,0 +1,364 @@
+#include "tests/dft/layout_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+
+#include "tests/support/numerics.h"
+
+namespace zor::dft::test {
+namespace {
+
+using zor::test::Exact;
+using zor::test::Signal;
+
+// The caller's strides and distances, the defaults filled in.
+struct Geometry {
+  std::vector<std::int64_t> lengths;
+  std::vector<std::int64_t> strides_in, strides_out;  // offset first
+  std::int64_t distance_in, distance_out;
+  std::int64_t points;
+
+  std::int64_t element(const std::vector<std::int64_t>& strides, std::int64_t distance,
+                       std::int64_t transform, const std::vector<std::int64_t>& index) const {
+    std::int64_t at = strides[0] + transform * distance;
+    for (std::size_t k = 0; k < index.size(); ++k) at += index[k] * strides[k + 1];
+    return at;
+  }
+
+  // The highest element that a side addresses, plus one.
+  std::int64_t extent(const std::vector<std::int64_t>& strides, std::int64_t distance,
+                      std::int64_t transforms) const {
+    std::int64_t last = strides[0] + std::max<std::int64_t>(0, (transforms - 1) * distance);
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+      last += std::max<std::int64_t>(0, (lengths[k] - 1) * strides[k + 1]);
+    }
+    return last + 1;
+  }
+};
+
+Geometry geometry_of(const LayoutCase& c) {
+  Geometry g;
+  for (int n : c.lengths) g.lengths.push_back(n);
+  g.points =
+      std::accumulate(g.lengths.begin(), g.lengths.end(), std::int64_t{1}, std::multiplies<>());
+  const auto strides = [&](const std::vector<int>& given) {
+    std::vector<std::int64_t> result(g.lengths.size() + 1);
+    if (!given.empty()) {
+      std::copy(given.begin(), given.end(), result.begin());
+      return result;
+    }
+    std::int64_t running = 1;
+    for (std::size_t k = g.lengths.size(); k-- > 0;) {
+      result[k + 1] = running;
+      running *= g.lengths[k];
+    }
+    return result;
+  };
+  g.strides_in = strides(c.strides_in);
+  g.strides_out = c.in_place ? g.strides_in : strides(c.strides_out);
+  g.distance_in = c.distance_in ? c.distance_in : g.points;
+  g.distance_out = c.in_place ? g.distance_in : c.distance_out ? c.distance_out : g.points;
+  return g;
+}
+
+// Visits every multi-index of the lengths, the last varying fastest.
+template <class Visit>
+void for_each_index(const std::vector<std::int64_t>& lengths, Visit visit) {
+  std::vector<std::int64_t> index(lengths.size(), 0);
+  for (;;) {
+    visit(index);
+    std::size_t k = lengths.size();
+    while (k > 0 && ++index[k - 1] == lengths[k - 1]) index[--k] = 0;
+    if (k == 0) return;
+  }
+}
+
+// The transform of a whole array in long double, one dimension after another.
+Signal reference(const Signal& values, const std::vector<std::int64_t>& lengths, int sign,
+                 long double scale) {
+  Signal result = values;
+  std::int64_t inner = 1;
+  for (std::size_t k = lengths.size(); k-- > 0;) {
+    const std::int64_t n = lengths[k];
+    const std::int64_t outer = static_cast<std::int64_t>(result.size()) / (n * inner);
+    for (std::int64_t o = 0; o < outer; ++o) {
+      for (std::int64_t i = 0; i < inner; ++i) {
+        Signal line(n);
+        for (std::int64_t j = 0; j < n; ++j) line[j] = result[(o * n + j) * inner + i];
+        line = zor::test::reference_dft(line, sign, k == 0 ? scale : 1);
+        for (std::int64_t j = 0; j < n; ++j) result[(o * n + j) * inner + i] = line[j];
+      }
+    }
+    inner *= n;
+  }
+  return result;
+}
+
+// Arrays of one part each, marked with a pattern that no transform writes.
+template <class T>
+struct Arrays {
+  std::vector<std::vector<T>> parts;
+
+  Arrays(int count, std::int64_t items) : parts(count, std::vector<T>(items)) {
+    for (auto& part : parts) {
+      for (std::size_t i = 0; i < part.size(); ++i) part[i] = mark(i);
+    }
+  }
+  static T mark(std::size_t i) { return static_cast<T>(-1e30) * static_cast<T>(1 + i % 7); }
+};
+
+template <class T>
+class Run {
+ public:
+  Run(const LayoutCase& c, const Geometry& g, bool forward)
+      : c_(c),
+        g_(g),
+        forward_(forward),
+        parts_(c.split ? 2 : 1),
+        scalars_(c.split ? 1 : 2),
+        input_(parts_, scalars_ * g.extent(g.strides_in, g.distance_in, c.transforms)),
+        output_(parts_, scalars_ * g.extent(g.strides_out, g.distance_out, c.transforms)) {}
+
+  void fill() {
+    const auto values =
+        zor::test::random_values<T>(2 * g_.points * c_.transforms, forward_ ? 3 : 5);
+    std::size_t next = 0;
+    for (int t = 0; t < c_.transforms; ++t) {
+      Signal signal;
+      for_each_index(g_.lengths, [&](const std::vector<std::int64_t>& index) {
+        const T re = values[next++], im = values[next++];
+        set(input_, g_.element(g_.strides_in, g_.distance_in, t, index), re, im);
+        signal.emplace_back(re, im);
+      });
+      inputs_.push_back(signal);
+    }
+    input_copy_ = input_.parts;
+  }
+
+  void check(ZoreDescriptorHandle handle) {
+    std::vector<void*> arrays;
+    for (auto& part : input_.parts) arrays.push_back(part.data());
+    if (!c_.in_place) {
+      for (auto& part : output_.parts) arrays.push_back(part.data());
+    }
+    arrays.resize(4, nullptr);
+    const int status =
+        forward_ ? ZoreComputeForward(handle, arrays[0], arrays[1], arrays[2], arrays[3])
+                 : ZoreComputeBackward(handle, arrays[0], arrays[1], arrays[2], arrays[3]);
+    ASSERT_EQ(status, 0) << ZoreErrorMessage(status);
+
+    Arrays<T>& result = c_.in_place ? input_ : output_;
+    std::vector<std::vector<char>> written(parts_, std::vector<char>(result.parts[0].size()));
+    const long double scale = forward_ ? c_.scale_forward : c_.scale_backward;
+    double worst = 0;
+    for (int t = 0; t < c_.transforms; ++t) {
+      const Signal expected = reference(inputs_[t], g_.lengths, forward_ ? -1 : 1, scale);
+      Signal actual;
+      for_each_index(g_.lengths, [&](const std::vector<std::int64_t>& index) {
+        const std::int64_t at = g_.element(g_.strides_out, g_.distance_out, t, index);
+        actual.push_back(get(result, at));
+        for (int p = 0; p < parts_; ++p) {
+          for (int s = 0; s < scalars_; ++s) written[p][at * scalars_ + s] = 1;
+        }
+      });
+      worst = std::max(worst, zor::test::relative_error(actual, expected));
+    }
+    const double tolerance = zor::test::transform_tolerance<T>(16, g_.points) * g_.lengths.size();
+    EXPECT_LE(worst, tolerance) << (forward_ ? "forward" : "backward");
+
+    // Nothing between or beyond the output elements; in place that covers the input's too.
+    for (int p = 0; p < parts_; ++p) {
+      const std::vector<T>& part = result.parts[p];
+      const std::vector<T>& before = c_.in_place ? input_copy_[p] : output_untouched(p);
+      for (std::size_t i = 0; i < part.size(); ++i) {
+        if (written[p][i]) continue;
+        ASSERT_EQ(std::memcmp(&part[i], &before[i], sizeof(T)), 0)
+            << (forward_ ? "forward" : "backward") << " wrote element " << i << " of part " << p;
+      }
+    }
+    if (!c_.in_place && !c_.destroy_input) {
+      for (int p = 0; p < parts_; ++p) {
+        EXPECT_TRUE(zor::test::same_bits(input_.parts[p], input_copy_[p]))
+            << (forward_ ? "forward" : "backward") << " changed the input";
+      }
+    }
+  }
+
+ private:
+  std::vector<T> output_untouched(int p) const {
+    return Arrays<T>(1, static_cast<std::int64_t>(output_.parts[p].size())).parts[0];
+  }
+
+  void set(Arrays<T>& arrays, std::int64_t at, T re, T im) const {
+    if (parts_ == 2) {
+      arrays.parts[0][at] = re;
+      arrays.parts[1][at] = im;
+    } else {
+      arrays.parts[0][2 * at] = re;
+      arrays.parts[0][2 * at + 1] = im;
+    }
+  }
+
+  Exact get(const Arrays<T>& arrays, std::int64_t at) const {
+    if (parts_ == 2) return {arrays.parts[0][at], arrays.parts[1][at]};
+    return {arrays.parts[0][2 * at], arrays.parts[0][2 * at + 1]};
+  }
+
+  const LayoutCase& c_;
+  const Geometry& g_;
+  bool forward_;
+  int parts_;
+  int scalars_;
+  Arrays<T> input_;
+  Arrays<T> output_;
+  std::vector<std::vector<T>> input_copy_;
+  std::vector<Signal> inputs_;
+};
+
+int set_layout(ZoreDescriptorHandle handle, const LayoutCase& c) {
+  int status = 0;
+  const auto set = [&](auto... arguments) {
+    if (status == 0) status = ZoreSetValue(handle, arguments...);
+  };
+  set(ZORE_PLACEMENT, c.in_place ? ZORE_INPLACE : ZORE_NOT_INPLACE);
+  if (c.split) set(ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL);
+  if (!c.strides_in.empty()) set(ZORE_INPUT_STRIDES, c.strides_in.data());
+  if (!c.strides_out.empty()) set(ZORE_OUTPUT_STRIDES, c.strides_out.data());
+  set(ZORE_FORWARD_SCALE, c.scale_forward);
+  set(ZORE_BACKWARD_SCALE, c.scale_backward);
+  if (c.destroy_input) set(ZORE_DESTROY_INPUT, ZORE_ALLOW);
+  if (c.transforms != 1) {
+    const Geometry g = geometry_of(c);
+    set(ZORE_NUMBER_OF_TRANSFORMS, c.transforms);
+    set(ZORE_INPUT_DISTANCE, static_cast<int>(g.distance_in));
+    set(ZORE_OUTPUT_DISTANCE, static_cast<int>(g.distance_out));
+  }
+  return status;
+}
+
+template <class T>
+void check_precision(const LayoutCase& c, LayoutExpectation expectation) {
+  const Geometry g = geometry_of(c);
+  ZoreDescriptorHandle handle = nullptr;
+  const int rank = static_cast<int>(c.lengths.size());
+  const int status =
+      c.one_dimensional
+          ? (c.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
+                &handle, ZORE_COMPLEX, c.lengths[0])
+          : (c.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md)(
+                &handle, ZORE_COMPLEX, rank, c.lengths.data());
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(set_layout(handle, c), 0);
+  const int committed = ZoreCommitDescriptor(handle);
+  ASSERT_EQ(committed, 0) << ZoreErrorMessage(committed);
+  if (expectation.backend) EXPECT_EQ(dft_of(handle)->accepted, expectation.backend);
+  for (const bool forward : {true, false}) {
+    Run<T> run(c, g, forward);
+    run.fill();
+    run.check(handle);
+  }
+  ZoreFreeDescriptor(&handle);
+}
+
+}  // namespace
+
+void check_layout(const LayoutCase& c, LayoutExpectation expectation) {
+  SCOPED_TRACE(c.name);
+  if (c.precision == ZORE_DOUBLE) {
+    check_precision<double>(c, expectation);
+  } else {
+    check_precision<float>(c, expectation);
+  }
+}
+
+std::vector<LayoutCase> complex_layout_cases() {
+  std::vector<LayoutCase> cases = {
+      {.name = "one power of two", .lengths = {64}},
+      {.name = "one prime length", .lengths = {31}},
+      {.name = "a length of many factors", .lengths = {360}, .one_dimensional = true},
+      {.name = "one point", .lengths = {1}},
+      {.name = "out of place with an offset",
+       .lengths = {48},
+       .in_place = false,
+       .strides_in = {3, 1},
+       .strides_out = {5, 1}},
+      {.name = "strided both sides",
+       .lengths = {20},
+       .in_place = false,
+       .strides_in = {0, 3},
+       .strides_out = {1, 2}},
+      {.name = "negative stride",
+       .lengths = {12},
+       .in_place = false,
+       .strides_in = {11, -1},
+       .strides_out = {0, 1}},
+      {.name = "strided in place", .lengths = {30}, .strides_in = {2, 2}},
+      {.name = "a batch", .lengths = {16}, .transforms = 7, .in_place = false},
+      {.name = "a batch with gaps",
+       .lengths = {10},
+       .transforms = 5,
+       .in_place = false,
+       .distance_in = 13,
+       .distance_out = 11},
+      {.name = "interleaved transforms",
+       .lengths = {24},
+       .transforms = 3,
+       .strides_in = {0, 3},
+       .distance_in = 1},
+      {.name = "scaled", .lengths = {9}, .scale_forward = 1.0 / 9, .scale_backward = 0.25},
+      {.name = "input may be overwritten",
+       .lengths = {40},
+       .in_place = false,
+       .strides_out = {0, 3},
+       .destroy_input = true},
+      {.name = "two dimensions", .lengths = {12, 10}},
+      {.name = "two dimensions out of place", .lengths = {8, 6}, .in_place = false},
+      {.name = "two dimensions transposed",
+       .lengths = {5, 7},
+       .in_place = false,
+       .strides_in = {0, 7, 1},
+       .strides_out = {0, 1, 5}},
+      {.name = "two dimensions, a unit length", .lengths = {1, 16}, .in_place = false},
+      {.name = "three dimensions", .lengths = {4, 6, 5}, .scale_forward = 0.5},
+      {.name = "three dimensions with padding",
+       .lengths = {3, 4, 5},
+       .transforms = 2,
+       .in_place = false,
+       .strides_in = {2, 40, 8, 1},
+       .strides_out = {0, 1, 3, 12},
+       .distance_in = 130,
+       .distance_out = 60},
+      {.name = "seven dimensions", .lengths = {2, 3, 2, 1, 3, 2, 2}, .in_place = false},
+      {.name = "batch of planes", .lengths = {6, 8}, .transforms = 4},
+      {.name = "split storage", .lengths = {33}, .split = true},
+      {.name = "split storage out of place",
+       .lengths = {16},
+       .transforms = 3,
+       .in_place = false,
+       .split = true},
+      {.name = "split storage in two dimensions",
+       .lengths = {6, 10},
+       .in_place = false,
+       .split = true,
+       .strides_out = {0, 1, 6}},
+      {.name = "split storage in three dimensions",
+       .lengths = {4, 3, 5},
+       .split = true,
+       .scale_backward = 1.0 / 60},
+  };
+  // Each case once more in single precision.
+  const std::size_t doubles = cases.size();
+  for (std::size_t k = 0; k < doubles; ++k) {
+    LayoutCase single = cases[k];
+    single.name += " (single)";
+    single.precision = ZORE_SINGLE;
+    cases.push_back(single);
+  }
+  return cases;
+}
+
+}  // namespace zor::dft::test

@@ -1,0 +1,44 @@
+// The layout test that every transform backend runs: one case is a shape, a storage, a placement,
+// strides, a batch and scales, checked in both directions against the long double reference. A
+// backend's test lists the cases it should take and names the record that must take them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dft/interface/descriptor.h"
+
+namespace zor::dft::test {
+
+struct LayoutCase {
+  std::string name;
+  std::vector<int> lengths;  // slowest first, as the caller gives them
+  int precision = ZORE_DOUBLE;
+  int transforms = 1;
+  bool in_place = true;
+  bool split = false;
+  bool one_dimensional = false;  // created through the _1d constructors
+  // The offset, then one stride per dimension; empty for the default strides.
+  std::vector<int> strides_in;
+  std::vector<int> strides_out;
+  int distance_in = 0;  // 0 for the default: the span of one transform
+  int distance_out = 0;
+  double scale_forward = 1;
+  double scale_backward = 1;
+  bool destroy_input = false;
+};
+
+// The record that must take the case; null takes whichever accepts.
+struct LayoutExpectation {
+  const DftBackendRecord* backend = nullptr;
+};
+
+// Creates, commits and computes the case forward and backward on the calling thread's limit, with
+// every element around the data marked: right values, nothing written outside the output, and an
+// input left as it was when out of place unless the case lets it be overwritten.
+void check_layout(const LayoutCase& layout, LayoutExpectation expectation = {});
+
+// The cases that every backend of complex transforms should get right.
+std::vector<LayoutCase> complex_layout_cases();
+
+}  // namespace zor::dft::test

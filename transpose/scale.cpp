@@ -1,0 +1,41 @@
+#include "transpose/scale.h"
+
+#include "simd/memory.h"
+
+namespace zor::transpose::ZOR_VARIANT {
+namespace {
+
+template <class T>
+void scale_parts(std::ptrdiff_t count, T factor, T* x, std::ptrdiff_t step) {
+  if (step == 1) {
+    using V = simd::Pack<T>;
+    const V f = V::broadcast(factor);
+    std::ptrdiff_t i = 0;
+    for (; i + V::lanes <= count; i += V::lanes) simd::store(x + i, rounded(f * V::load(x + i)));
+    for (; i < count; ++i) x[i] *= factor;
+    return;
+  }
+  for (std::ptrdiff_t i = 0; i < count; ++i) x[i * step] *= factor;
+}
+
+template <class T>
+void scale_complex(std::ptrdiff_t count, T factor, T* x, std::ptrdiff_t step) {
+  if (step == 1) {
+    scale_parts(2 * count, factor, x, 1);
+    return;
+  }
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    x[2 * i * step] *= factor;
+    x[2 * i * step + 1] *= factor;
+  }
+}
+
+}  // namespace
+
+template <class T>
+constinit const Scaling<T> scaling = {scale_complex<T>, scale_parts<T>};
+
+template const Scaling<float> scaling<float>;
+template const Scaling<double> scaling<double>;
+
+}  // namespace zor::transpose::ZOR_VARIANT
