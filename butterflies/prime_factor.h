@@ -13,13 +13,13 @@
 
 namespace zor::butterflies {
 
-// The index K < A B with K = k mod A and K = q mod B.
+// The index K < A B with K = k mod A and K = q mod B, at [k][q].
 template <int A, int B>
-constexpr int crt_index(int k, int q) {
-  int index = 0;
-  while (index % A != k || index % B != q) ++index;
-  return index;
-}
+inline constexpr auto crt_indices = [] {
+  std::array<std::array<int, B>, A> indices{};
+  for (int index = 0; index < A * B; ++index) indices[index % A][index % B] = index;
+  return indices;
+}();
 
 inline namespace ZOR_VARIANT {
 
@@ -42,7 +42,7 @@ ZOR_INLINE Rows<V, A * B> prime_factor(const Rows<V, A * B>& x, First first, Sec
     for (int g = 0; g < B; ++g) column[g] = stage[g][k];
     const Rows<V, B> z = second(column);
     ZOR_UNROLL
-    for (int q = 0; q < B; ++q) y[crt_index<A, B>(k, q)] = z[q];
+    for (int q = 0; q < B; ++q) y[crt_indices<A, B>[k][q]] = z[q];
   }
   return y;
 }

@@ -45,6 +45,15 @@ ZOR_INLINE Rows<V, 4> four_point(V a0, V a1, V a2, V a3) {
   return {s + t, d + u, s - t, d - u};
 }
 
+// The same with the first radix-2 steps, (a0, a2) and (a1, a3), on scaled inputs.
+template <Sign S, class V, class Scale>
+ZOR_INLINE Rows<V, 4> four_point(const Rows<V, 4>& a, Scale scale) {
+  const Rows<V, 2> even = two_point(a[0], a[2], scale);
+  const Rows<V, 2> odd = two_point(a[1], a[3], scale);
+  const V u = quarter_turn<S>(odd[1]);
+  return {even[0] + odd[0], even[1] + u, even[0] - odd[0], even[1] - u};
+}
+
 // z (cos + sign i sin) per complex lane: `cosines` holds (cos, cos) and `sines` (sin, -sin) for
 // each lane's forward angle, so that swap(z) * sines = -i sin z.
 template <TwiddleOrder O, Sign S, simd::IsPack V>

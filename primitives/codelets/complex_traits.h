@@ -1,0 +1,66 @@
+// What the variants change in the complex codelets of lengths 1 to 64.
+#pragma once
+
+#include "butterflies/power_of_two.h"
+#include "butterflies/symmetric_pairs.h"
+#include "service/variant.h"
+
+namespace zor::primitives {
+
+// Where a scaled codelet of a power-of-two length multiplies by its scale.
+enum class ScaleAt { inputs, first_layer, outputs };
+
+namespace ZOR_VARIANT {
+
+// The AVX-512 and AVX2 members fuse; AVX and SSE sum in another order, every product rounded.
+template <Variant>
+struct ComplexTraits {
+  using Schedule = butterflies::Unfused;       // primes, and the first group of a prime factor
+  using LaterSchedule = butterflies::Unfused;  // the other groups of a prime factor
+  static constexpr butterflies::TwiddleOrder twiddles = butterflies::TwiddleOrder::cosine_fused;
+  static constexpr butterflies::HalfRootForm half_root = butterflies::HalfRootForm::fused_into_both;
+  static constexpr ScaleAt scale_four = ScaleAt::outputs;
+  static constexpr ScaleAt scale_eight = ScaleAt::first_layer;  // also 16; 32 and 64 always
+  // Lengths 8 and 16 by real coefficients only, without twiddle products.
+  static constexpr bool real_coefficients = false;
+  // The first pass of length 32 (64 is 8 x 8); and whether every column but the first takes its
+  // twiddles after the transposition between the passes, the outputs k = 0 times 1 + 0i.
+  static constexpr int first_radix_32 = 4;
+  static constexpr bool twiddles_after_transposition = false;
+  static constexpr int wide_bytes = 32;  // the register of lengths 32 and 64
+};
+
+template <>
+struct ComplexTraits<Variant::v1> : ComplexTraits<Variant::v3> {
+  using Schedule = butterflies::Fused<>;
+  using LaterSchedule = butterflies::Fused<true>;
+  static constexpr butterflies::TwiddleOrder twiddles = butterflies::TwiddleOrder::sine_fused;
+  static constexpr butterflies::HalfRootForm half_root = butterflies::HalfRootForm::by_one_minus_i;
+  static constexpr ScaleAt scale_four = ScaleAt::inputs;
+  static constexpr int first_radix_32 = 8;
+  static constexpr bool twiddles_after_transposition = true;
+  static constexpr int wide_bytes = 64;
+};
+
+template <>
+struct ComplexTraits<Variant::v2> : ComplexTraits<Variant::v3> {
+  using Schedule = butterflies::Fused<>;
+  using LaterSchedule = butterflies::Fused<true>;
+};
+
+// SSE4.2, and the SSSE3 and SSE2 variants with it.
+template <>
+struct ComplexTraits<Variant::v4> : ComplexTraits<Variant::v3> {
+  static constexpr ScaleAt scale_eight = ScaleAt::outputs;
+  static constexpr bool real_coefficients = true;
+  static constexpr int wide_bytes = 16;
+};
+
+template <>
+struct ComplexTraits<Variant::v5> : ComplexTraits<Variant::v4> {};
+
+template <>
+struct ComplexTraits<Variant::v6> : ComplexTraits<Variant::v4> {};
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::primitives

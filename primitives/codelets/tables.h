@@ -1,0 +1,52 @@
+// The tables through which the small whole-transform codelets are reached.
+//
+// VrxCdlDftTable (primitives/codelet_table.h) holds lengths 1 to 16; VrxCdlFftTable holds the
+// powers of two by order, up to 64 for complex and split data; VrxCdlRowTable holds the unscaled
+// complex codelets that the small square and cube backends run along their rows. Every codelet
+// reads its whole input before it writes, so the source may be the destination; none requires an
+// alignment beyond that of its scalars. A slot that a variant does not fill yet is null.
+#pragma once
+
+#include <cstdint>
+
+#include "primitives/codelet_table.h"
+#include "service/dispatch.h"
+
+namespace zor::primitives {
+
+inline constexpr int vrx_fft_codelet_orders = 8;
+
+// Slot k holds the codelet of length 2^k. The rows end at the variant's largest orders.
+template <class T>
+struct VrxCdlFftTable {
+  using Rows = VrxCdlDftTable<T>;
+  std::int32_t complex_orders;  // orders 0 ... complex_orders - 1, complex and split rows
+  std::int32_t real_orders;     // orders 0 ... real_orders - 1, real rows
+  typename Rows::ComplexScaled* complex_fwd_scaled[vrx_fft_codelet_orders];
+  typename Rows::Complex* complex_fwd[vrx_fft_codelet_orders];
+  typename Rows::ComplexScaled* complex_bwd_scaled[vrx_fft_codelet_orders];
+  typename Rows::Complex* complex_bwd[vrx_fft_codelet_orders];
+  typename Rows::SplitScaled* split_fwd_scaled[vrx_fft_codelet_orders];
+  typename Rows::Split* split_fwd[vrx_fft_codelet_orders];
+  typename Rows::SplitScaled* split_bwd_scaled[vrx_fft_codelet_orders];
+  typename Rows::Split* split_bwd[vrx_fft_codelet_orders];
+  typename Rows::ComplexScaled* real_fwd_scaled[vrx_fft_codelet_orders];
+  typename Rows::Complex* real_fwd[vrx_fft_codelet_orders];
+  typename Rows::ComplexScaled* real_bwd_scaled[vrx_fft_codelet_orders];
+  typename Rows::Complex* real_bwd[vrx_fft_codelet_orders];
+};
+
+inline constexpr int vrx_row_codelet_slots = 32;
+
+// Slot n - 1 for n = 1 ... 16, slot 31 for n = 32; slots 16 to 30 are null.
+template <class T>
+struct VrxCdlRowTable {
+  typename VrxCdlDftTable<T>::Complex* forward[vrx_row_codelet_slots];
+  typename VrxCdlDftTable<T>::Complex* backward[vrx_row_codelet_slots];
+};
+
+ZOR_DISPATCH_BY_PRECISION(VrxCdlDftTable, vrx_cdl_dft_table);
+ZOR_DISPATCH_BY_PRECISION(VrxCdlFftTable, vrx_cdl_fft_table);
+ZOR_DISPATCH_BY_PRECISION(VrxCdlRowTable, vrx_cdl_row_table);
+
+}  // namespace zor::primitives

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "primitives/codelets/tables.h"
+#include "tests/support/guarded_array.h"
+#include "tests/support/numerics.h"
+#include "tests/support/variants.h"
+
+namespace zor::test {
+namespace {
+
+using primitives::VrxCdlDftTable;
+using primitives::VrxCdlFftTable;
+using primitives::VrxCdlRowTable;
+
+// One table slot: a complex codelet of length n and direction sign, scaled or not.
+struct ComplexMember {
+  std::string name;
+  int n;
+  int sign;
+  VrxCdlDftTable<double>::Complex* unscaled;
+  VrxCdlDftTable<double>::ComplexScaled* scaled;
+
+  // Runs the member on x in a buffer that ends `slack` doubles before an unmapped page, in place
+  // or not; without a scale, the unscaled member.
+  std::vector<double> run(const std::vector<double>& x, std::optional<double> scale = {},
+                          bool in_place = false, int slack = 0) const {
+    const GuardedArray<double> source(x, slack);
+    const GuardedArray<double> destination(x.size(), slack);
+    double* to = in_place ? source.data() : destination.data();
+    if (scale) {
+      scaled(source.data(), to, *scale);
+    } else {
+      unscaled(source.data(), to);
+    }
+    if (!in_place) EXPECT_EQ(source.values(), x) << name << " wrote to its source";
+    return in_place ? source.values() : destination.values();
+  }
+};
+
+std::vector<ComplexMember> complex_members(Variant variant) {
+  std::vector<ComplexMember> members;
+  const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>.of(variant);
+  const VrxCdlFftTable<double>& fft = *primitives::vrx_cdl_fft_table<double>.of(variant);
+  for (int n = 1; n <= 16; ++n) {
+    members.push_back({"forward " + std::to_string(n), n, -1, dft.complex_fwd[n - 1],
+                       dft.complex_fwd_scaled[n - 1]});
+    members.push_back({"backward " + std::to_string(n), n, 1, dft.complex_bwd[n - 1],
+                       dft.complex_bwd_scaled[n - 1]});
+  }
+  for (int order = 5; order < fft.complex_orders; ++order) {
+    const int n = 1 << order;
+    members.push_back({"forward " + std::to_string(n), n, -1, fft.complex_fwd[order],
+                       fft.complex_fwd_scaled[order]});
+    members.push_back({"backward " + std::to_string(n), n, 1, fft.complex_bwd[order],
+                       fft.complex_bwd_scaled[order]});
+  }
+  return members;
+}
+
+Variant running() { return zor_serv_processor_variant(); }
+
+TEST(ComplexCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
+  for (const ComplexMember& member : complex_members(running())) {
+    const int n = member.n;
+    const std::vector<double> x = random_values<double>(2 * n, n);
+    const Signal exact = reference_dft(interleaved_signal(x.data(), n), member.sign);
+    const std::vector<double> y = member.run(x);
+    EXPECT_LE(relative_error(interleaved_signal(y.data(), n), exact),
+              transform_tolerance<double>(4, n))
+        << member.name;
+    const std::vector<double> scaled = member.run(x, 0.375);
+    const Signal exact_scaled = reference_dft(interleaved_signal(x.data(), n), member.sign, 0.375);
+    EXPECT_LE(relative_error(interleaved_signal(scaled.data(), n), exact_scaled),
+              transform_tolerance<double>(4, n))
+        << member.name << " scaled";
+    // The guard page after the buffer catches an overrun; a slack of one double moves the data
+    // to 8 modulo 16.
+    for (const int slack : {1, 3}) {
+      for (const bool in_place : {false, true}) {
+        EXPECT_TRUE(same_bits(member.run(x, {}, in_place, slack), y))
+            << member.name << ", slack " << slack << (in_place ? ", in place" : "");
+        EXPECT_TRUE(same_bits(member.run(x, 0.375, in_place, slack), scaled))
+            << member.name << " scaled, slack " << slack << (in_place ? ", in place" : "");
+      }
+    }
+  }
+}
+
+TEST(ComplexCodelets, ScaleByOneAsTheirUnscaledTwinsAndByZeroToZeros) {
+  for (const ComplexMember& member : complex_members(running())) {
+    const std::vector<double> x = random_values<double>(2 * member.n, 3);
+    EXPECT_TRUE(same_bits(member.run(x, 1), member.run(x))) << member.name;
+    for (const double value : member.run(x, 0)) ASSERT_EQ(value, 0) << member.name;
+  }
+}
+
+std::vector<double> conjugated(std::vector<double> values) {
+  for (std::size_t at = 1; at < values.size(); at += 2) values[at] = -values[at];
+  return values;
+}
+
+// Every turn by -i becomes one by +i and every twiddle its conjugate; both are exact.
+TEST(ComplexCodelets, RunBackwardAsTheConjugatedForward) {
+  const std::vector<ComplexMember> members = complex_members(running());
+  for (std::size_t at = 0; at < members.size(); at += 2) {
+    const ComplexMember& forward = members[at];
+    const ComplexMember& backward = members[at + 1];
+    const std::vector<double> x = random_values<double>(2 * forward.n, 5);
+    EXPECT_TRUE(same_bits(backward.run(x), conjugated(forward.run(conjugated(x)))))
+        << backward.name;
+    EXPECT_TRUE(same_bits(backward.run(x, 0.25), conjugated(forward.run(conjugated(x), 0.25))))
+        << backward.name << " scaled";
+  }
+}
+
+// Symmetric pairs and prime-factor maps give both directions from the same sums.
+TEST(ComplexCodelets, MirrorTheForwardOutputsBackwardButAtNine) {
+  const std::vector<ComplexMember> members = complex_members(running());
+  for (std::size_t at = 0; at < members.size(); at += 2) {
+    const int n = members[at].n;
+    if (n == 9 || (n & (n - 1)) == 0) continue;
+    const std::vector<double> x = random_values<double>(2 * n, 11);
+    for (const std::optional<double> scale : {std::optional<double>{}, std::optional(0.1)}) {
+      const std::vector<double> forward = members[at].run(x, scale);
+      const std::vector<double> backward = members[at + 1].run(x, scale);
+      for (int k = 0; k < n; ++k) {
+        const int mirror = (n - k) % n;
+        EXPECT_EQ(backward[2 * k], forward[2 * mirror]) << members[at].name << ", output " << k;
+        EXPECT_EQ(backward[2 * k + 1], forward[2 * mirror + 1])
+            << members[at].name << ", output " << k;
+      }
+    }
+  }
+}
+
+TEST(ComplexCodelets, CopyAnImpulseAtZeroToEveryOutput) {
+  for (const ComplexMember& member : complex_members(running())) {
+    std::vector<double> x(2 * member.n);
+    x[0] = 0.75;
+    x[1] = -3;
+    const std::vector<double> y = member.run(x);
+    const std::vector<double> scaled = member.run(x, 0.1);
+    for (int k = 0; k < member.n; ++k) {
+      EXPECT_EQ(y[2 * k], 0.75) << member.name << ", output " << k;
+      EXPECT_EQ(y[2 * k + 1], -3) << member.name << ", output " << k;
+      EXPECT_EQ(scaled[2 * k], 0.75 * 0.1) << member.name << ", output " << k;
+      EXPECT_EQ(scaled[2 * k + 1], -3 * 0.1) << member.name << ", output " << k;
+    }
+  }
+}
+
+// The constants bind as printed, also where they are off the nearest value.
+TEST(ComplexCodelets, TurnAnImpulseAtOneIntoTheirConstants) {
+  const std::vector<std::vector<double>> cosines = {
+      {-0.5},
+      {0.30901699437494745, -0.8090169943749473},
+      {0.6234898018587336, -0.22252093395631434, -0.900968867902419},
+      {0.8412535328311812, 0.41541501300188644, -0.142314838273285, -0.654860733945285,
+       -0.9594929736144974},
+      {0.8854560256532099, 0.5680647467311559, 0.120536680255323, -0.35460488704253545,
+       -0.7485107481711012, -0.970941817426052}};
+  const std::vector<std::vector<double>> sines = {
+      {0.8660254037844386},
+      {0.9510565162951535, 0.5877852522924732},
+      {0.7818314824680298, 0.9749279121818236, 0.43388373911755823},
+      {0.5406408174555976, 0.9096319953545183, 0.9898214418809328, 0.7557495743542583,
+       0.28173255684142967},
+      {0.4647231720437685, 0.8229838658936564, 0.992708874098054, 0.9350162426854148,
+       0.6631226582407952, 0.23931566428755768}};
+  const std::vector<ComplexMember> members = complex_members(running());
+  const int primes[] = {3, 5, 7, 11, 13};
+  for (int index = 0; index < 5; ++index) {
+    const int n = primes[index];
+    std::vector<double> x(2 * n);
+    x[2] = 1;
+    const std::vector<double> forward = members[2 * (n - 1)].run(x);
+    EXPECT_EQ(forward[0], 1);
+    EXPECT_EQ(forward[1], 0);
+    for (int k = 1; k <= n / 2; ++k) {
+      const double c = cosines[index][k - 1];
+      const double s = sines[index][k - 1];
+      EXPECT_EQ(forward[2 * k], c) << n << ", output " << k;
+      EXPECT_EQ(forward[2 * k + 1], -s) << n << ", output " << k;
+      EXPECT_EQ(forward[2 * (n - k)], c) << n << ", output " << n - k;
+      EXPECT_EQ(forward[2 * (n - k) + 1], s) << n << ", output " << n - k;
+    }
+  }
+}
+
+TEST(ComplexCodelets, ServeTheRowsOfSquaresAndCubes) {
+  const VrxCdlRowTable<double>& rows = *primitives::vrx_cdl_row_table<double>;
+  const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>;
+  const VrxCdlFftTable<double>& fft = *primitives::vrx_cdl_fft_table<double>;
+  for (int slot = 0; slot < 16; ++slot) {
+    EXPECT_EQ(rows.forward[slot], dft.complex_fwd[slot]);
+    EXPECT_EQ(rows.backward[slot], dft.complex_bwd[slot]);
+  }
+  for (int slot = 16; slot < 31; ++slot) {
+    EXPECT_EQ(rows.forward[slot], nullptr);
+    EXPECT_EQ(rows.backward[slot], nullptr);
+  }
+  EXPECT_EQ(rows.forward[31], fft.complex_fwd[5]);
+  EXPECT_EQ(rows.backward[31], fft.complex_bwd[5]);
+}
+
+// The members of lengths 3 to 15 but the powers of two round alike on AVX and on SSE, and so on
+// AVX-512 and AVX2.
+TEST(ComplexCodelets, RoundAlikeInTheVariantsOfOneScheme) {
+  const std::pair<Variant, Variant> twins[] = {{Variant::v1, Variant::v2},
+                                               {Variant::v3, Variant::v4}};
+  for (const auto& [first, second] : twins) {
+    if (!processor_runs(first) || !processor_runs(second)) continue;
+    const std::vector<ComplexMember> firsts = complex_members(first);
+    const std::vector<ComplexMember> seconds = complex_members(second);
+    for (std::size_t at = 0; at < 32; ++at) {
+      const int n = firsts[at].n;
+      if ((n & (n - 1)) == 0) continue;
+      const std::vector<double> x = random_values<double>(2 * n, 13);
+      EXPECT_TRUE(same_bits(firsts[at].run(x), seconds[at].run(x))) << firsts[at].name;
+      EXPECT_TRUE(same_bits(firsts[at].run(x, 0.3), seconds[at].run(x, 0.3)))
+          << firsts[at].name << " scaled";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
