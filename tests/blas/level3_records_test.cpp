@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "blas/kernels/level3/level3.h"
@@ -136,6 +137,122 @@ TEST(Level3Params, CompletionKeepsWhatTheCallerSetAndRepeatsItself) {
   const BlasGemmKernelParams completed = params;
   EXPECT_EQ(params.complete(params), 1);
   EXPECT_EQ(std::memcmp(&completed, &params, sizeof params), 0);
+}
+
+struct BlockingCase {
+  std::int32_t m, n, k;
+  std::int32_t block_m_avx512, block_n_avx512, block_k_avx512;
+  std::int32_t block_m_avx2, block_n_avx2, block_k_avx2;
+};
+
+TEST(Level3Blocking, BlockSizesFollowTheOperands) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const bool avx512 = framework->variant == Variant::v1;
+  const BlockingCase cases[] = {
+      {1, 1, 1, 8, 6, 128, 12, 2, 128},
+      {10000, 100, 47, 4992, 24, 128, 5004, 24, 128},
+      {100, 100, 48, 104, 102, 128, 108, 100, 128},
+      {50, 300, 256, 56, 192, 256, 60, 192, 256},
+      {50, 300, 257, 56, 192, 257, 60, 192, 129},
+      {50, 300, 383, 56, 192, 383, 60, 192, 192},
+      {50, 300, 384, 56, 192, 384, 60, 192, 192},
+      {50, 300, 385, 56, 192, 193, 60, 192, 192},
+      {50, 300, 767, 56, 192, 384, 60, 192, 192},
+      {50, 300, 5000, 56, 192, 384, 60, 192, 192},
+  };
+  for (const BlockingCase& item : cases) {
+    SCOPED_TRACE(testing::Message() << item.m << " x " << item.n << " x " << item.k);
+    const BlasLevel3Operand a = plain_operand(nullptr, item.m, item.k, item.m);
+    const BlasLevel3Operand b = plain_operand(nullptr, item.k, item.n, item.k);
+    BlasGemmKernelParams params;
+    framework->params_init(0, params);
+    BlasLevel3Blocking blocking;
+    framework->blocking_init(a, b, params, blocking);
+    EXPECT_EQ(blocking.block_m, avx512 ? item.block_m_avx512 : item.block_m_avx2);
+    EXPECT_EQ(blocking.block_n, avx512 ? item.block_n_avx512 : item.block_n_avx2);
+    EXPECT_EQ(blocking.block_k, avx512 ? item.block_k_avx512 : item.block_k_avx2);
+    EXPECT_EQ(blocking.layout, layout_a_and_b);
+    EXPECT_EQ(blocking.a_area.panel_size, params.mr * blocking.block_k);
+    EXPECT_EQ(blocking.b_area.panel_width, params.nr);
+  }
+}
+
+TEST(Level3Blocking, TheTriangularBlockingRoundsDepthToTheSideAndHalvesDown) {
+  ZOR_NEEDS_LEVEL3(framework);
+  BlasGemmKernelParams params;
+  framework->params_init(0, params);
+  const auto blocks = [&](std::int32_t side, std::int32_t k, std::int32_t n) {
+    const BlasLevel3Operand triangle = plain_operand(nullptr, k, k, k);
+    const BlasLevel3Operand other = plain_operand(nullptr, k, n, k);
+    BlasLevel3Blocking blocking;
+    framework->blocking_tri(side, triangle, other, params, blocking);
+    return std::pair{blocking.block_k, blocking.block_n};
+  };
+  if (framework->variant == Variant::v1) {
+    EXPECT_EQ(blocks(side_left, 385, 10).first, 192);
+    EXPECT_EQ(blocks(side_right, 385, 10).first, 192);
+    EXPECT_EQ(blocks(side_left, 100, 10).first, 128);
+    EXPECT_EQ(blocks(side_right, 100, 10).first, 132);
+    EXPECT_EQ(blocks(side_right, 47, 100).second, 102);
+  } else {
+    EXPECT_EQ(blocks(side_left, 257, 10).first, 132);
+    EXPECT_EQ(blocks(side_right, 100, 10).first, 128);
+    EXPECT_EQ(blocks(side_left, 47, 100).second, 100);
+  }
+}
+
+TEST(Level3Blocking, BuffersHoldTheirAreasPastAPageBoundary) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const BlasLevel3Operand a = plain_operand(nullptr, 300, 200, 300);
+  const BlasLevel3Operand b = plain_operand(nullptr, 200, 100, 200);
+  for (const std::int32_t request : {0, 1}) {
+    BlasGemmKernelParams params;
+    framework->params_init(request, params);
+    BlasLevel3Blocking blocking;
+    framework->blocking_init(a, b, params, blocking);
+    ASSERT_EQ(blocking.allocate(blocking), 0);
+    ASSERT_NE(blocking.work_buffer, nullptr);
+    const auto offset = [](const void* area) {
+      return reinterpret_cast<std::uintptr_t>(area) % 4096;
+    };
+    EXPECT_EQ(offset(blocking.b_area.base), 768u);
+    if (request == 0) {
+      EXPECT_EQ(offset(blocking.a_area.base), 1664u);
+      EXPECT_GE(reinterpret_cast<std::byte*>(blocking.a_area.base),
+                reinterpret_cast<std::byte*>(blocking.b_area.base) +
+                    sizeof(double) * blocking.block_k * blocking.block_n);
+    } else {
+      EXPECT_EQ(blocking.layout, layout_b_only);
+    }
+    blocking.release(blocking);
+    EXPECT_EQ(blocking.work_buffer, nullptr);
+  }
+  BlasLevel3Blocking other{.layout = layout_a_copies};
+  EXPECT_EQ(zor_blas_level3_buffer_alloc(other), 1);
+  EXPECT_EQ(other.work_buffer, nullptr);
+}
+
+TEST(Level3Blocking, TheHeaderBufferCarriesItsBlocks) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const BlasLevel3Operand a = plain_operand(nullptr, 30, 20, 30);
+  const BlasLevel3Operand b = plain_operand(nullptr, 20, 10, 20);
+  BlasGemmKernelParams params;
+  framework->params_init(1, params);
+  params.buffer_scheme = 2;
+  BlasLevel3Blocking blocking;
+  framework->blocking_init(a, b, params, blocking);
+  ASSERT_EQ(blocking.allocate, framework->header_alloc);
+  EXPECT_EQ(framework->header_size(blocking),
+            sizeof(double) * blocking.block_k * blocking.block_n + 13184);
+  ASSERT_EQ(blocking.allocate(blocking), 0);
+  const auto* header = static_cast<const std::int32_t*>(blocking.header);
+  EXPECT_EQ(header[0], blocking.b_area.base - static_cast<double*>(blocking.header));
+  EXPECT_EQ(header[2], blocking.block_n);
+  EXPECT_EQ(header[3], blocking.block_k);
+  EXPECT_EQ(header[11], -1);
+  EXPECT_EQ(header[20], framework->variant == Variant::v1 ? 2 : 1);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocking.b_area.base) % 4096, 768u);
+  blocking.release(blocking);
 }
 
 }  // namespace

@@ -10,15 +10,6 @@
 
 namespace zor::blas {
 
-// The single-thread dgemm: C := alpha op(A) op(B) + beta C, column-major, arguments by reference
-// in the manner of the Fortran interface. Letters are read by their first character, in either
-// case; nothing is validated.
-using DgemmKernelDriver = void(const char* transa, const char* transb, const std::int32_t* m,
-                               const std::int32_t* n, const std::int32_t* k, const double* alpha,
-                               const double* a, const std::int32_t* lda, const double* b,
-                               const std::int32_t* ldb, const double* beta, double* c,
-                               const std::int32_t* ldc);
-
 // Fills words 1 to 10, 14 and 15 of the variant's initial block; returns 0.
 using BlasKernelParamsInit = std::int32_t(BlasGemmKernelParams& params);
 // Sets the kernel mode from a caller's request (0 gives 2, 1 gives 4, 3 gives 32, 5 gives 16, any
@@ -81,8 +72,6 @@ ZOR_IN_EACH_VARIANT(
     BlasPack zor_blas_level3_pack_a2; BlasPack zor_blas_level3_pack_a;
     BlasPack zor_blas_level3_pack_b; BlasPack zor_blas_level3_pack_b2;
     BlasMicroKernel zor_blas_level3_micro; BlasMicroKernel zor_blas_level3_micro_zero;
-    // The single-thread dgemm of the variant.
-    DgemmKernelDriver zor_blas_dgemm_kernel_driver;
     // The block kernels of kernel mode 16, by transposition of A and of B.
     template <bool TransposedA, bool TransposedB, BetaClass Beta>
     BlasGemm16Kernel zor_blas_level3_gemm16)

@@ -1,0 +1,62 @@
+// The entries of the operation table: they translate between the framework's records and the
+// packing routines and kernels behind them.
+#include "blas/kernels/kernels.h"
+#include "blas/kernels/level3/level3.h"
+
+namespace zor::blas::ZOR_VARIANT {
+
+void zor_blas_level3_scale_c(const BlasLevel3Operand& operand, double s) {
+  zor_blas_dgemm_scale_c(&operand.rows, &operand.columns, &s, operand.data,
+                         &operand.leading_dimension);
+}
+
+// The copies of A pack op(A) as k x m in row panels; those of B pack op(B) in column panels.
+void zor_blas_level3_copy_a_n(const BlasLevel3Operand& source, BlasLevel3PackArea& destination,
+                              double factor, std::int32_t /*diagonal_offset*/) {
+  destination.depth = source.columns;
+  destination.extent = source.rows;
+  zor_blas_level3_pack_a2(destination.depth, destination.extent, source.data,
+                          source.leading_dimension, factor, destination.base);
+}
+
+void zor_blas_level3_copy_a_t(const BlasLevel3Operand& source, BlasLevel3PackArea& destination,
+                              double factor, std::int32_t /*diagonal_offset*/) {
+  destination.depth = source.columns;
+  destination.extent = source.rows;
+  zor_blas_level3_pack_a(destination.depth, destination.extent, source.data,
+                         source.leading_dimension, factor, destination.base);
+}
+
+void zor_blas_level3_copy_b_n(const BlasLevel3Operand& source, BlasLevel3PackArea& destination,
+                              double factor, std::int32_t /*diagonal_offset*/) {
+  destination.depth = source.rows;
+  destination.extent = source.columns;
+  zor_blas_level3_pack_b(destination.depth, destination.extent, source.data,
+                         source.leading_dimension, factor, destination.base);
+}
+
+void zor_blas_level3_copy_b_t(const BlasLevel3Operand& source, BlasLevel3PackArea& destination,
+                              double factor, std::int32_t /*diagonal_offset*/) {
+  destination.depth = source.rows;
+  destination.extent = source.columns;
+  zor_blas_level3_pack_b2(destination.depth, destination.extent, source.data,
+                          source.leading_dimension, factor, destination.base);
+}
+
+void zor_blas_level3_gebp(double /*s0*/, const BlasLevel3PackArea& a, const BlasLevel3PackArea& b,
+                          double s, const BlasLevel3Operand& c, std::int32_t /*extra*/) {
+  // A zero of either sign means the first pass over k of a product whose beta is 0.
+  const auto kernel = s == 0.0 ? zor_blas_level3_micro_zero : zor_blas_level3_micro;
+  kernel(c.rows, c.columns, a.depth, a.base, b.base, c.data, c.leading_dimension);
+}
+
+void zor_blas_level3_kernel_by_op(const BlasLevel3Op& op, const BlasLevel3Operand& a,
+                                  const BlasLevel3Operand& b, const BlasLevel3Operand* c) {
+  const int m = c->rows;
+  const int n = c->columns;
+  const int k = a.columns;
+  zor_blas_dgemm_direct(op.transa, op.transb, &m, &n, &k, &op.alpha, a.data, &a.leading_dimension,
+                        b.data, &b.leading_dimension, &op.beta, c->data, &c->leading_dimension);
+}
+
+}  // namespace zor::blas::ZOR_VARIANT

@@ -1,0 +1,117 @@
+// The block kernels of kernel mode 16: C := alpha op(A) op(B) + beta C on one block, reading A and
+// B where they lie.
+//
+// Every element is s = +0, then s := fma(op(A)(i, p), op(B)(p, j), s) for p ascending, and then
+// alpha s, alpha s + C or alpha s + beta C, each operation rounded on its own. Its value depends on
+// nothing else, so the rows and columns may be cut into any tiles. A transposed A is gathered a
+// strip at a time into a panel on the stack, so that a step's rows lie side by side.
+#include "blas/kernels/level3/level3.h"
+#include "blas/kernels/level3/panels.h"
+#include "blas/kernels/level3/tile.h"
+
+namespace zor::blas::ZOR_VARIANT {
+namespace {
+
+using Full = simd::Pack<double>;
+// Rows of a strip and columns of a tile.
+constexpr int strip_vectors = wide_tiles ? 3 : 1;
+constexpr int strip_rows = strip_vectors * Full::lanes;
+constexpr int tile_columns = this_variant == Variant::v1 ? 6 : wide_tiles ? 4 : 2;
+// The deepest block that the driver gives a transposed A.
+constexpr int deepest_gathered = 192;
+
+template <BetaClass Beta>
+constexpr Finish finish = Beta == BetaClass::zero  ? Finish::scaled
+                          : Beta == BetaClass::one ? Finish::scaled_add
+                                                   : Finish::scaled_blend;
+
+struct Block {
+  std::int32_t n;
+  std::ptrdiff_t k;
+  const double* b;
+  std::ptrdiff_t b_column;
+  std::ptrdiff_t b_step;
+  double* c;
+  std::ptrdiff_t ldc;
+  Scalars scalars;
+};
+
+// The columns of one strip of `Rows` rows whose step t lies at a.data + t * a.step.
+template <int Rows, Finish How>
+ZOR_INLINE void strip(const Block& block, const TileA& a, std::ptrdiff_t row) {
+  using V = RowVector<Rows>;
+  constexpr int vectors = Rows / V::lanes;
+  double* const c = block.c + row;
+  const auto columns = [&](auto width, std::int32_t j) ZOR_INLINED {
+    multiply_tile<V, 1, vectors, 1, width, false, How>(
+        block.k, a, {block.b + j * block.b_column, 0, block.b_column, block.b_step},
+        c + j * block.ldc, block.ldc, block.scalars);
+  };
+  std::int32_t j = 0;
+  for (; block.n - j >= tile_columns; j += tile_columns) columns(Constant<tile_columns>{}, j);
+  const std::int32_t rest = block.n - j;
+  unrolled<tile_columns - 1>([&](auto index) ZOR_INLINED {
+    constexpr int width = index + 1;
+    if (rest == width) columns(Constant<width>{}, j);
+  });
+}
+
+template <int Rows, bool TransposedA, Finish How>
+ZOR_INLINE void rows_at(const Block& block, const double* a, std::ptrdiff_t lda, std::ptrdiff_t row,
+                        double* panel) {
+  if constexpr (TransposedA) {
+    // Row i of op(A) is stored column i: gather the strip so that step t holds its rows.
+    for (int i = 0; i < Rows; ++i) {
+      const double* from = a + (row + i) * lda;
+      for (std::ptrdiff_t t = 0; t < block.k; ++t) panel[t * Rows + i] = from[t];
+    }
+    strip<Rows, How>(block, {panel, 0, Rows}, row);
+  } else {
+    strip<Rows, How>(block, {a + row, 0, lda}, row);
+  }
+}
+
+}  // namespace
+
+template <bool TransposedA, bool TransposedB, BetaClass Beta>
+void zor_blas_level3_gemm16(std::int32_t m, std::int32_t n, std::int32_t k, double alpha,
+                            const double* a, std::int32_t lda, const double* b, std::int32_t ldb,
+                            double beta, double* c, std::int32_t ldc) {
+  if (m < 1 || n < 1) return;
+  constexpr Finish how = finish<Beta>;
+  const Block block = {.n = n,
+                       .k = k,
+                       .b = b,
+                       .b_column = TransposedB ? 1 : ldb,
+                       .b_step = TransposedB ? ldb : 1,
+                       .c = c,
+                       .ldc = ldc,
+                       .scalars = {alpha, beta}};
+  alignas(64) double panel[TransposedA ? strip_rows * deepest_gathered : 1];
+  std::int32_t row = 0;
+  for (; m - row >= strip_rows; row += strip_rows) {
+    rows_at<strip_rows, TransposedA, how>(block, a, lda, row, panel);
+  }
+  const std::int32_t rest = m - row;
+  for_each_tail<strip_rows>([&](auto rows) ZOR_INLINED {
+    if (rest & rows) {
+      rows_at<rows, TransposedA, how>(block, a, lda, row, panel);
+      row += rows;
+    }
+  });
+}
+
+template BlasGemm16Kernel zor_blas_level3_gemm16<false, false, BetaClass::zero>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<false, false, BetaClass::one>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<false, false, BetaClass::general>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<false, true, BetaClass::zero>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<false, true, BetaClass::one>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<false, true, BetaClass::general>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<true, false, BetaClass::zero>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<true, false, BetaClass::one>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<true, false, BetaClass::general>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<true, true, BetaClass::zero>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<true, true, BetaClass::one>;
+template BlasGemm16Kernel zor_blas_level3_gemm16<true, true, BetaClass::general>;
+
+}  // namespace zor::blas::ZOR_VARIANT

@@ -1,0 +1,86 @@
+// The packed micro-kernels: C := A B + C, or C := A B without reading C, for a packed A of row
+// panels and a packed B of column panels.
+//
+// The rows are taken in the panels of packed A: panels of mr, then one each of the powers of two
+// below mr that the remainder holds, largest first. Inside a row block the columns are taken in
+// the panels of packed B the same way with nr. AVX2 gives the pairs of columns of its blocks of 4,
+// 2 and 1 rows two sums, of the even and of the odd steps; every other element is one ascending
+// chain. Several adjacent panels are multiplied at once where the registers allow; that leaves
+// every element's value as it is.
+#include "blas/kernels/level3/level3.h"
+#include "blas/kernels/level3/panels.h"
+#include "blas/kernels/level3/tile.h"
+#include "blas/kernels/level3/traits.h"
+
+namespace zor::blas::ZOR_VARIANT {
+namespace {
+
+constexpr int mr = level3_traits.mr;
+constexpr int nr = level3_traits.nr;
+// Full row panels taken together, and full column panels.
+constexpr int row_panels_together = wide_tiles && this_variant == Variant::v1 ? 3 : 1;
+constexpr int column_panels_together = wide_tiles && this_variant == Variant::v2 ? 2 : 1;
+
+// The AVX2 blocks of 4 rows and fewer sum a pair of columns in two halves.
+template <int Rows, int Width>
+constexpr bool splits = this_variant == Variant::v2 && Rows <= 4 && Width == 2;
+
+template <int Rows, int Panels, Finish How>
+ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, const double* b,
+                          double* c, std::ptrdiff_t ldc) {
+  using V = RowVector<Rows>;
+  constexpr int vectors = Rows / V::lanes;
+  const TileA panels{a, Rows * k, Rows};
+  std::int32_t column = 0;
+  for (; n - column >= nr * column_panels_together; column += nr * column_panels_together) {
+    multiply_tile<V, Panels, vectors, column_panels_together, nr, splits<Rows, nr>, How>(
+        k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {});
+  }
+  for (; n - column >= nr; column += nr) {
+    multiply_tile<V, Panels, vectors, 1, nr, splits<Rows, nr>, How>(
+        k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {});
+  }
+  const std::int32_t rest = n - column;
+  for_each_tail<nr>([&](auto width) ZOR_INLINED {
+    if (rest & width) {
+      multiply_tile<V, Panels, vectors, 1, width, splits<Rows, width>, How>(
+          k, panels, {b + column * k, width * k, 1, width}, c + column * ldc, ldc, {});
+      column += width;
+    }
+  });
+}
+
+template <Finish How>
+void micro(std::int32_t m, std::int32_t n, std::int32_t k, const double* a, const double* b,
+           double* c, std::ptrdiff_t ldc) {
+  if (m <= 0 || n <= 0) return;
+  const std::ptrdiff_t depth = k;
+  std::int32_t row = 0;
+  for (; m - row >= mr * row_panels_together; row += mr * row_panels_together) {
+    row_block<mr, row_panels_together, How>(n, depth, a + row * depth, b, c + row, ldc);
+  }
+  for (; m - row >= mr; row += mr) {
+    row_block<mr, 1, How>(n, depth, a + row * depth, b, c + row, ldc);
+  }
+  const std::int32_t rest = m - row;
+  for_each_tail<mr>([&](auto rows) ZOR_INLINED {
+    if (rest & rows) {
+      row_block<rows, 1, How>(n, depth, a + row * depth, b, c + row, ldc);
+      row += rows;
+    }
+  });
+}
+
+}  // namespace
+
+void zor_blas_level3_micro(std::int32_t m, std::int32_t n, std::int32_t k, const double* a,
+                           const double* b, double* c, std::ptrdiff_t ldc) {
+  micro<Finish::add>(m, n, k, a, b, c, ldc);
+}
+
+void zor_blas_level3_micro_zero(std::int32_t m, std::int32_t n, std::int32_t k, const double* a,
+                                const double* b, double* c, std::ptrdiff_t ldc) {
+  micro<Finish::store>(m, n, k, a, b, c, ldc);
+}
+
+}  // namespace zor::blas::ZOR_VARIANT

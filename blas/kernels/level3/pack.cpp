@@ -1,0 +1,116 @@
+// Packing blocks of op(A) into row panels of mr and blocks of op(B) into column panels of nr, with
+// a factor folded in on the way.
+//
+// Both are one routine: a block of `extent` indices (rows of A, columns of B) by `depth` steps,
+// whose element (index i, step t) lies at source[i * index_stride + t * step_stride]. A source
+// whose index is contiguous is moved a group at a time; the other is transposed in the loops.
+#include "blas/kernels/level3/level3.h"
+#include "blas/kernels/level3/panels.h"
+#include "blas/kernels/level3/traits.h"
+#include "simd/memory.h"
+
+namespace zor::blas::ZOR_VARIANT {
+namespace {
+
+using namespace simd;
+
+// 1 copies the bits, -1 flips the signs, and any other factor, a NaN among them, multiplies.
+enum class Fold { copy, flip, multiply };
+
+template <Fold How, class V>
+ZOR_INLINE V folded(V value, V factor) {
+  if constexpr (How == Fold::copy) {
+    return value;
+  } else if constexpr (How == Fold::flip) {
+    return flip(value, V::broadcast(-0.0));
+  } else {
+    return rounded(value * factor);
+  }
+}
+
+// Groups of h contiguous values: one step of a panel is h values of adjacent indices.
+template <int Full, Fold How>
+void pack_groups(std::int32_t depth, std::int32_t extent, const double* source,
+                 std::ptrdiff_t step_stride, double factor, double* destination) {
+  for_each_panel<Full>(extent, [&](std::int32_t first, auto height) ZOR_INLINED {
+    constexpr int h = height;
+    using V = RowVector<h>;
+    const V scale = V::broadcast(factor);
+    const double* from = source + first;
+    double* to = destination + static_cast<std::ptrdiff_t>(first) * depth;
+    for (std::int32_t step = 0; step < depth; ++step) {
+      ZOR_UNROLL
+      for (int at = 0; at < h; at += V::lanes) {
+        store(to + at, folded<How>(V::load(from + at), scale));
+      }
+      from += step_stride;
+      to += h;
+    }
+  });
+}
+
+// Indices that lie apart: a panel gathers one value of each of its h indices per step.
+template <int Full, Fold How>
+void pack_transposed(std::int32_t depth, std::int32_t extent, const double* source,
+                     std::ptrdiff_t index_stride, double factor, double* destination) {
+  using V = Lane<double>;
+  const V scale = V::broadcast(factor);
+  for_each_panel<Full>(extent, [&](std::int32_t first, auto height) ZOR_INLINED {
+    constexpr int h = height;
+    const double* from[h];
+    ZOR_UNROLL
+    for (int index = 0; index < h; ++index) from[index] = source + (first + index) * index_stride;
+    double* to = destination + static_cast<std::ptrdiff_t>(first) * depth;
+    for (std::int32_t step = 0; step < depth; ++step) {
+      ZOR_UNROLL
+      for (int index = 0; index < h; ++index) {
+        to[index] = folded<How>(V{from[index][step]}, scale).native;
+      }
+      to += h;
+    }
+  });
+}
+
+template <int Full, bool Contiguous>
+void pack(std::int32_t depth, std::int32_t extent, const double* source, std::int32_t ld,
+          double factor, double* destination) {
+  if (depth <= 0 || extent <= 0) return;
+  const auto run = [&]<Fold How>() ZOR_INLINED {
+    if constexpr (Contiguous) {
+      pack_groups<Full, How>(depth, extent, source, ld, factor, destination);
+    } else {
+      pack_transposed<Full, How>(depth, extent, source, ld, factor, destination);
+    }
+  };
+  if (factor == 1.0) {
+    run.template operator()<Fold::copy>();
+  } else if (factor == -1.0) {
+    run.template operator()<Fold::flip>();
+  } else {
+    run.template operator()<Fold::multiply>();
+  }
+}
+
+}  // namespace
+
+void zor_blas_level3_pack_a2(std::int32_t depth, std::int32_t extent, const double* source,
+                             std::int32_t ld, double factor, double* destination) {
+  pack<level3_traits.mr, true>(depth, extent, source, ld, factor, destination);
+}
+
+void zor_blas_level3_pack_a(std::int32_t depth, std::int32_t extent, const double* source,
+                            std::int32_t ld, double factor, double* destination) {
+  pack<level3_traits.mr, false>(depth, extent, source, ld, factor, destination);
+}
+
+void zor_blas_level3_pack_b(std::int32_t depth, std::int32_t extent, const double* source,
+                            std::int32_t ld, double factor, double* destination) {
+  pack<level3_traits.nr, false>(depth, extent, source, ld, factor, destination);
+}
+
+void zor_blas_level3_pack_b2(std::int32_t depth, std::int32_t extent, const double* source,
+                             std::int32_t ld, double factor, double* destination) {
+  pack<level3_traits.nr, true>(depth, extent, source, ld, factor, destination);
+}
+
+}  // namespace zor::blas::ZOR_VARIANT

@@ -1,0 +1,62 @@
+// The operation table: which copies, kernels and driver serve an operation, chosen once per call
+// from its code, its kernel mode and the flags of its operands.
+#include "blas/kernels/level3/level3.h"
+#include "blas/kernels/level3/traits.h"
+
+namespace zor::blas::ZOR_VARIANT {
+namespace {
+
+bool read_transposed(const BlasLevel3Operand& operand) {
+  return operand.flags & (operand_transposed | operand_conjugate_transposed);
+}
+
+// The copies, driver and kernels of a product in a kernel mode other than 16.
+void choose_packed_product(const BlasLevel3Operand& a, const BlasLevel3Operand& b,
+                           bool packed_a_given, BlasLevel3OpTable& table) {
+  table.copy_a = read_transposed(a) ? zor_blas_level3_copy_a_t : zor_blas_level3_copy_a_n;
+  table.copy_b = read_transposed(b) ? zor_blas_level3_copy_b_t : zor_blas_level3_copy_b_n;
+  table.driver = packed_a_given ? zor_blas_level3_gemm_driver_mode4 : zor_blas_level3_gemm_driver;
+  table.diagonal_copy = nullptr;
+  table.triangular_kernel = nullptr;
+}
+
+}  // namespace
+
+void zor_blas_level3_setup_op(const BlasLevel3Op& op, const BlasLevel3Operand& a,
+                              const BlasLevel3Operand& b, const BlasLevel3Operand* /*c*/,
+                              const BlasGemmKernelParams& params, BlasLevel3OpTable& table) {
+  // The caller may have initialised its parameters in the table itself.
+  if (&params != &table.params) table.params = params;
+  table.scale_c = zor_blas_level3_scale_c;
+  table.params.complete(table.params);
+  table.kernel_by_op = zor_blas_level3_kernel_by_op;
+  table.block_rows = 8;
+  table.block_columns = level3_traits.block_columns;
+  table.block_third = 4;
+
+  const std::int32_t mode = table.params.kernel_mode;
+  switch (op.operation) {
+    case operation_gemm:
+      table.name = "DGEMM";
+      if (mode == kernel_mode_direct) {
+        table.copy_a = nullptr;
+        table.copy_b = nullptr;
+        table.driver = zor_blas_level3_gemm_driver_mode16;
+        table.diagonal_copy = nullptr;
+        table.triangular_kernel = nullptr;
+      } else {
+        choose_packed_product(a, b, mode == kernel_mode_packed_a, table);
+      }
+      break;
+    case operation_syrk: table.name = "DSYRK"; break;
+    case operation_syr2k: table.name = "DSYR2K"; break;
+    case operation_gemmt: table.name = "DGEMMT"; break;
+    default: break;
+  }
+  if (op.operation != operation_gemm) {
+    choose_packed_product(a, b, mode == kernel_mode_packed_a, table);
+  }
+  table.inner_kernel = zor_blas_level3_gebp;
+}
+
+}  // namespace zor::blas::ZOR_VARIANT
