@@ -1,4 +1,5 @@
 /* A tour of Zorlib. Each step prints a result and checks it. */
+#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,9 +26,41 @@ static int multiply(void) {
   return right;
 }
 
+/* The spectrum of 64 samples of 3 + 2 cos(2 pi 5 t / 64), scaled by 1/64: 3 at frequency 0 and 1
+ * at frequencies 5 and -5, which is 59. */
+static int spectrum(void) {
+  enum { n = 64 };
+  const double pi = 3.14159265358979323846;
+  double signal[2 * n], spectrum[2 * n];
+  ZoreDescriptorHandle fft = NULL;
+  int status, right = 1;
+  for (int t = 0; t < n; ++t) {
+    signal[2 * t] = 3 + 2 * cos(2 * pi * 5 * t / n);
+    signal[2 * t + 1] = 0;
+  }
+  status = ZoreCreateDescriptor(&fft, ZORE_DOUBLE, ZORE_COMPLEX, 1, n);
+  if (status == 0) status = ZoreSetValue(fft, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  if (status == 0) status = ZoreSetValue(fft, ZORE_FORWARD_SCALE, 1.0 / n);
+  if (status == 0) status = ZoreCommitDescriptor(fft);
+  if (status == 0) status = ZoreComputeForward(fft, signal, spectrum);
+  ZoreFreeDescriptor(&fft);
+  if (status != 0) {
+    printf("spectrum: %s\n", ZoreErrorMessage(status));
+    return 0;
+  }
+  for (int k = 0; k < n; ++k) {
+    const double expected = k == 0 ? 3 : k == 5 || k == n - 5 ? 1 : 0;
+    right = right && fabs(spectrum[2 * k] - expected) < 1e-12 && fabs(spectrum[2 * k + 1]) < 1e-12;
+  }
+  printf("Spectrum of 3 + 2 cos(2 pi 5 t / 64): %.3g at 0, %.3g at 5, %.3g at 59\n", spectrum[0],
+         spectrum[10], spectrum[2 * (n - 5)]);
+  return right;
+}
+
 int main(void) {
   int right = allocate_aligned();
   right = multiply() && right;
+  right = spectrum() && right;
   puts(right ? "All results are right." : "A result is WRONG.");
   return right ? EXIT_SUCCESS : EXIT_FAILURE;
 }

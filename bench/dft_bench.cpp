@@ -1,0 +1,68 @@
+// What a descriptor adds to the primitives library's transform, and what threads give a batch.
+#include "bench/support.h"
+#include "dft/interface/descriptor.h"
+#include "primitives/dft.h"
+#include "service/threads.h"
+
+namespace zor::bench {
+namespace {
+
+constexpr int length = 1024;
+
+void primitives_entry(benchmark::State& state) {
+  primitives::VrxDftSpec<double>* spec = nullptr;
+  primitives::vrx_dft_create_c2c(&spec, length, primitives::scale_none, 0);
+  std::int32_t work_bytes = 0;
+  primitives::vrx_dft_get_buffer_size_c2c(spec, &work_bytes);
+  Array<double> data = random_array<double>(2 * length);
+  Array<std::byte> work(static_cast<std::byte*>(zor_serv_malloc(work_bytes + 1, 4096)),
+                        zor_serv_free);
+  for (auto _ : state) {
+    primitives::vrx_dft_fwd_c2c(data.get(), data.get(), spec, work.get());
+    benchmark::DoNotOptimize(data[0]);
+  }
+  report_speed(state, transform_operations(length));
+  primitives::vrx_dft_free_c2c(spec);
+}
+
+void descriptor_compute(benchmark::State& state) {
+  ZoreDescriptorHandle handle = nullptr;
+  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 1, length);
+  ZoreCommitDescriptor(handle);
+  Array<double> data = random_array<double>(2 * length);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, data.get());
+    benchmark::DoNotOptimize(data[0]);
+  }
+  report_speed(state, transform_operations(length));
+  ZoreFreeDescriptor(&handle);
+}
+
+// 256 transforms of 256 points, out of place, on the given number of threads.
+void batch(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  const ThreadLimit limit(threads);
+  constexpr int n = 256, count = 256;
+  ZoreDescriptorHandle handle = nullptr;
+  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 1, n);
+  ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, count);
+  ZoreSetValue(handle, ZORE_INPUT_DISTANCE, n);
+  ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, n);
+  ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  ZoreCommitDescriptor(handle);
+  Array<double> in = random_array<double>(2 * n * count);
+  Array<double> out = random_array<double>(2 * n * count);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, in.get(), out.get());
+    benchmark::DoNotOptimize(out[0]);
+  }
+  report_speed(state, count * transform_operations(n), threads);
+  ZoreFreeDescriptor(&handle);
+}
+
+BENCHMARK(primitives_entry);
+BENCHMARK(descriptor_compute);
+BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
+
+}  // namespace
+}  // namespace zor::bench
