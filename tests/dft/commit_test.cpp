@@ -1,0 +1,223 @@
+// Committing and computing: the working arrays, the chain, the statuses, failures and threads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "dft/interface/descriptor.h"
+#include "service/threads.h"
+#include "tests/dft/layout_check.h"
+#include "tests/support/failing_allocator.h"
+#include "tests/support/fresh_process.h"
+
+namespace zor::dft {
+namespace {
+
+class Descriptor {
+ public:
+  Descriptor(int precision, std::vector<int> lengths) {
+    EXPECT_EQ(ZoreCreateDescriptor_d_md(&handle, ZORE_COMPLEX, static_cast<int>(lengths.size()),
+                                        lengths.data()),
+              0);
+    if (precision == ZORE_SINGLE) {
+      ZoreFreeDescriptor(&handle);
+      EXPECT_EQ(ZoreCreateDescriptor_s_md(&handle, ZORE_COMPLEX, static_cast<int>(lengths.size()),
+                                          lengths.data()),
+                0);
+    }
+  }
+  ~Descriptor() {
+    if (handle) ZoreFreeDescriptor(&handle);
+  }
+  DftDescriptor* operator->() const { return dft_of(handle); }
+  ZoreDescriptorHandle handle = nullptr;
+};
+
+TEST(DftCommit, NormalisesComplexDimensionsAndBuildsTheChain) {
+  Descriptor unit(ZORE_DOUBLE, {1, 64, 1});
+  ASSERT_EQ(ZoreCommitDescriptor(unit.handle), 0);
+  EXPECT_EQ(unit->working_rank, 1);
+  EXPECT_EQ(unit->length, 64);
+  EXPECT_EQ(unit->next, nullptr);
+
+  // Lengths 16, 4 and 4 from the fastest: the scales go to the first of the two shortest.
+  Descriptor d(ZORE_DOUBLE, {4, 4, 16});
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_FORWARD_SCALE, 0.5), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+  ASSERT_EQ(d->working_rank, 3);
+  DftDescriptor* first = d->next;
+  ASSERT_NE(first, nullptr);
+  DftDescriptor* second = first->next;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->parent, d.operator->());
+  EXPECT_EQ(second->parent, first);
+  EXPECT_EQ(d->scale_forward, 1.0);
+  EXPECT_EQ(first->scale_forward, 0.5);
+  EXPECT_EQ(second->scale_forward, 1.0);
+  EXPECT_EQ(d->running_size, 256);
+  EXPECT_EQ(first->running_size, 64);
+  EXPECT_EQ(d->length_half, 9);
+  EXPECT_EQ(second->max_length, 16);
+  EXPECT_EQ(second->dim_index, 2);
+  EXPECT_EQ(d->commit_state, dft_committed);
+
+  // Committing again rebuilds the chain in place of the old one.
+  ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+  EXPECT_EQ(d->working_rank, 3);
+}
+
+TEST(DftCommit, AnInPlaceTransformTakesItsInputStridesForItsOutput) {
+  Descriptor d(ZORE_SINGLE, {8});
+  const int in[] = {0, 2}, out[] = {0, 3};
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, in), 0);
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, out), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+  EXPECT_EQ(d->stride_in, 2);
+  EXPECT_EQ(d->stride_out, 2);
+  EXPECT_EQ(d->array_count, 1);
+}
+
+TEST(DftCommit, CountsTheArraysOfEachStorage) {
+  struct Case {
+    int placement, storage, arrays;
+  };
+  for (const Case c : std::vector<Case>{{ZORE_INPLACE, ZORE_COMPLEX_COMPLEX, 1},
+                                        {ZORE_NOT_INPLACE, ZORE_COMPLEX_COMPLEX, 2},
+                                        {ZORE_INPLACE, ZORE_REAL_REAL, 2},
+                                        {ZORE_NOT_INPLACE, ZORE_REAL_REAL, 4}}) {
+    Descriptor d(ZORE_DOUBLE, {4, 4});
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_PLACEMENT, c.placement), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_COMPLEX_STORAGE, c.storage), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+    EXPECT_EQ(d->array_count, c.arrays);
+  }
+  Descriptor split(ZORE_DOUBLE, {16});
+  ASSERT_EQ(ZoreSetValue(split.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+  ASSERT_EQ(ZoreSetValue(split.handle, ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(split.handle), 0);
+  std::vector<double> a(16), b(16), d(16);
+  EXPECT_EQ(ZoreComputeForward(split.handle, a.data(), b.data(), nullptr, d.data()), 3);
+}
+
+TEST(DftCommit, AChangedParameterUncommitsUntilTheNextCommit) {
+  Descriptor d(ZORE_DOUBLE, {8});
+  ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+  int state = 0;
+  ASSERT_EQ(ZoreGetValue(d.handle, ZORE_COMMIT_STATUS, &state), 0);
+  EXPECT_EQ(state, ZORE_COMMITTED);
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+  std::vector<double> data(16);
+  EXPECT_EQ(ZoreComputeForward(d.handle, data.data(), data.data()), 2);
+  EXPECT_EQ(ZoreComputeForward(d.handle, nullptr), 2);
+}
+
+TEST(DftCommit, TheThreadLimitHoldsAgainstTheDomainMaximum) {
+  const ThreadLimit limit(8);
+  Descriptor d(ZORE_DOUBLE, {1024});
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_NUMBER_OF_TRANSFORMS, 64), 0);
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_DISTANCE, 1024), 0);
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_THREAD_LIMIT, 3), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+  int threads = 0;
+  ASSERT_EQ(ZoreGetValue(d.handle, ZORE_THREAD_LIMIT, &threads), 0);
+  EXPECT_EQ(threads, 3);
+  // One transform of one dimension keeps one thread, and takes the direct path.
+  Descriptor one(ZORE_DOUBLE, {1024});
+  ASSERT_EQ(ZoreCommitDescriptor(one.handle), 0);
+  EXPECT_EQ(one->threads, 1);
+  EXPECT_TRUE(one->flags & dft_flag_single_thread_path);
+}
+
+TEST(DftCommit, ACopyOfACommittedDescriptorHasAPlanOfItsOwn) {
+  Descriptor d(ZORE_DOUBLE, {6, 5});
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_DESCRIPTOR_NAME, "source"), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+  ZoreDescriptorHandle copy = nullptr;
+  ASSERT_EQ(ZoreCopyDescriptor(d.handle, &copy), 0);
+  EXPECT_EQ(dft_of(copy)->commit_state, dft_committed);
+  EXPECT_NE(dft_of(copy)->next, d->next);
+  ZoreFreeDescriptor(&d.handle);
+  std::vector<double> data(60, 1.0);
+  ASSERT_EQ(ZoreComputeForward(copy, data.data()), 0);
+  EXPECT_EQ(data[0], 30.0);
+  EXPECT_EQ(data[1], 30.0);
+  EXPECT_NEAR(data[2], 0.0, 1e-13);
+  ZoreFreeDescriptor(&copy);
+}
+
+TEST(DftCommit, NoTransformsTouchNothing) {
+  Descriptor d(ZORE_DOUBLE, {8});
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_NUMBER_OF_TRANSFORMS, -2), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+  std::vector<double> data(16, 1.0);
+  ASSERT_EQ(ZoreComputeForward(d.handle, data.data()), 0);
+  EXPECT_EQ(data, std::vector<double>(16, 1.0));
+}
+
+// Each allocation of create, commit and compute is refused once in turn.
+TEST(DftCommit, LeaksNothingWhenAnyAllocationFails) {
+  for (const int threads : {1, 4}) {
+    const ThreadLimit limit(threads);
+    for (int refused = 0;; ++refused) {
+      zor::test::FailingAllocator allocator(refused);
+      ZoreDescriptorHandle handle = nullptr;
+      const int lengths[] = {12, 3, 40};
+      const int strides[] = {0, 1, 12, 36};
+      std::vector<double> in(2 * 1440 * 2, 0.5), out(2 * 1440 * 2);
+      int status = ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 3, lengths);
+      const auto step = [&](int result) {
+        if (status == 0) status = result;
+      };
+      step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+      step(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides));
+      step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
+      step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1440));
+      step(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1440));
+      step(ZoreCommitDescriptor(handle));
+      step(ZoreComputeForward(handle, in.data(), out.data()));
+      if (status == 0) EXPECT_EQ(out[0], 720.0) << refused;
+      if (handle) ZoreFreeDescriptor(&handle);
+      EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
+      EXPECT_EQ(allocator.outstanding(), 0) << refused;
+      if (!allocator.has_refused()) break;
+    }
+  }
+}
+
+TEST(DftCommit, ThreadsComputeDifferentDescriptorsAtOnce) {
+  const std::vector<test::LayoutCase> cases = test::complex_layout_cases();
+  std::vector<std::thread> threads;
+  for (int part = 0; part < 4; ++part) {
+    threads.emplace_back([&, part] {
+      for (std::size_t k = part; k < cases.size(); k += 4) test::check_layout(cases[k]);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
+TEST(DftCommit, DescribesEachComputeCallInVerboseMode) {
+  zor::test::in_fresh_process({{"ZOR_VERBOSE", "1"}}, [] {
+    const ThreadLimit limit(1);
+    Descriptor d(ZORE_DOUBLE, {8, 4});
+    ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+    void* data = std::aligned_alloc(64, 64 * 8);
+    std::memset(data, 0, 64 * 8);
+    const std::string line = zor::test::output_of([&] { ZoreComputeForward(d.handle, data); });
+    EXPECT_NE(line.find("FFT(dcfi8x4,tLim:1,desc:"), std::string::npos) << line;
+
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_NUMBER_OF_TRANSFORMS, 3), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_DISTANCE, 40), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_DISTANCE, 32), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_FORWARD_SCALE, 0.5), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+    void* batch = std::aligned_alloc(64, 128 * 16);
+    const std::string batched = zor::test::output_of([&] { ZoreComputeForward(d.handle, batch); });
+    EXPECT_NE(batched.find("FFT(dcfi8x4*3:40:32,fScale:0.5,"), std::string::npos) << batched;
+    std::free(batch);
+    std::free(data);
+  });
+}
+
+}  // namespace
+}  // namespace zor::dft
