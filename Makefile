@@ -10,23 +10,23 @@ SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.c' '*.cpp
 .PHONY: lib dll example test bench install format check-format clean configure
 
 lib: configure
-	cmake --build build/native --target zor
+	cmake --build build/native --parallel $(JOBS) --target zor
 
 dll:
 	@scripts/install-packages cmake ninja-build g++-mingw-w64-i686
 	cmake --preset win32 --log-level=WARNING
-	cmake --build build/win32 --target zor
+	cmake --build build/win32 --parallel $(JOBS) --target zor
 
 example: configure
-	cmake --build build/native --target tour
+	cmake --build build/native --parallel $(JOBS) --target tour
 	build/native/examples/tour
 
 test: configure
-	cmake --build build/native
+	cmake --build build/native --parallel $(JOBS)
 	ctest --test-dir build/native --parallel $(JOBS) --output-on-failure
 
 bench: configure
-	cmake --build build/native --target bench
+	cmake --build build/native --parallel $(JOBS) --target bench
 
 install: lib
 	cmake --install build/native --prefix $(PREFIX)

@@ -31,8 +31,10 @@ if(WIN32)
   # The OpenMP runtime stays a DLL of its own, shared with the application.
   target_link_options(zor PRIVATE -static-libgcc -static-libstdc++)
 else()
+  # The one list of exported functions; scripts/check-exports holds both products to it.
   target_link_options(zor PRIVATE
     LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map LINKER:--as-needed)
+  set_property(TARGET zor APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
 endif()
 
 include(GNUInstallDirs)

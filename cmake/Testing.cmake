@@ -10,8 +10,25 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
-# One for each class of detection below AVX-512.
-set(ZOR_EMULATED_PROCESSORS qemu64 Conroe Penryn Nehalem SandyBridge Haswell)
+# One for each class of detection below AVX-512. They emulate this build's own processor only.
+if(NOT CMAKE_CROSSCOMPILING)
+  set(ZOR_EMULATED_PROCESSORS qemu64 Conroe Penryn Nehalem SandyBridge Haswell)
+endif()
+
+# Test programs run side by side, so idle OpenMP threads must sleep and not spin.
+set(ZOR_TEST_ENVIRONMENT OMP_WAIT_POLICY=passive)
+if(WIN32)
+  # The OpenMP runtime stays a DLL, which Wine finds among the compiler's own libraries.
+  set(folders "")
+  foreach(library libgomp-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
+      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(folder ${path} DIRECTORY)
+    list(APPEND folders ${folder})
+  endforeach()
+  list(JOIN folders "\\;" wine_path)
+  list(APPEND ZOR_TEST_ENVIRONMENT WINEDEBUG=-all "WINEPATH=${wine_path}")
+endif()
 
 add_custom_target(short_tests)
 add_custom_target(threads_tests)
@@ -62,7 +79,6 @@ function(zor_test_run name)
     set(configurations CONFIGURATIONS Extra)
   endif()
   add_test(NAME ${name} COMMAND ${arg_COMMAND} ${configurations})
-  # Test programs run side by side, so idle OpenMP threads must sleep and not spin.
   set_tests_properties(${name} PROPERTIES
-    LABELS "${arg_LABEL}" SKIP_RETURN_CODE 77 TIMEOUT 600 ENVIRONMENT OMP_WAIT_POLICY=passive)
+    LABELS "${arg_LABEL}" SKIP_RETURN_CODE 77 TIMEOUT 600 ENVIRONMENT "${ZOR_TEST_ENVIRONMENT}")
 endfunction()

@@ -81,13 +81,17 @@ class ServDispatchSlot {
   ZOR_IN_EACH_VARIANT(extern Target name)       \
   inline constinit ::zor::ServDispatchSlot<Target> name{ZOR_SIX_TARGETS(name), &v6c::name}
 
-// The slots name<float> and name<double> over a record template. The kernel source has
-//   template <class T> constinit const Record<T> name = {...};
-//   template const Record<float> name<float>;
-//   template const Record<double> name<double>;
-#define ZOR_DISPATCH_BY_PRECISION(Record, name)                       \
-  ZOR_IN_EACH_VARIANT(template <class T> extern const Record<T> name) \
-  template <class T>                                                  \
+// The slots name<float> and name<double> over a record template. The kernel source defines the
+// record of each precision as a specialisation:
+//   template <class T> constexpr Record<T> name_of = {...};  // In an unnamed namespace.
+//   template <> constinit Record<float> name<float> = name_of<float>;
+//   template <> constinit Record<double> name<double> = name_of<double>;
+// GCC can neither instantiate a variable template that was declared extern nor give a constant
+// specialisation external linkage, hence the specialisations and the absent const; callers see
+// the records as constant all the same.
+#define ZOR_DISPATCH_BY_PRECISION(Record, name)                 \
+  ZOR_IN_EACH_VARIANT(template <class T> extern Record<T> name) \
+  template <class T>                                            \
   inline constinit ::zor::ServDispatchSlot<const Record<T>> name{ZOR_SIX_TARGETS(name<T>)}
 
 // clang-format on

@@ -46,14 +46,16 @@ void shuffle_vectors(const T* from, T* to) {
   }
 }
 
+template <class T>
+constexpr Probes<T> probes_of = {Pack<T>::lanes,    fuses,         multiply<T>,
+                                 move_first<T>,     move_pairs<T>, transpose_square<T>,
+                                 shuffle_vectors<T>};
+
 }  // namespace
 
-template <class T>
-constinit const Probes<T> probes = {Pack<T>::lanes,    fuses,         multiply<T>,
-                                    move_first<T>,     move_pairs<T>, transpose_square<T>,
-                                    shuffle_vectors<T>};
-
-template const Probes<float> probes<float>;
-template const Probes<double> probes<double>;
+template <>
+constinit Probes<float> probes<float> = probes_of<float>;
+template <>
+constinit Probes<double> probes<double> = probes_of<double>;
 
 }  // namespace zor::test::ZOR_VARIANT
