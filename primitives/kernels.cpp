@@ -6,8 +6,10 @@
 
 namespace zor::primitives::ZOR_VARIANT {
 
+namespace {
+
 template <class T>
-constinit const VrxKernels<T> vrx_kernels = {
+constexpr VrxKernels<T> kernels_of = {
     .scale = scale_kernel<T>,
     .multiply = multiply_kernel<T>,
     .multiply_inplace = multiply_inplace_kernel<T>,
@@ -29,7 +31,11 @@ constinit const VrxKernels<T> vrx_kernels = {
     .stages = nullptr,
 };
 
-template const VrxKernels<float> vrx_kernels<float>;
-template const VrxKernels<double> vrx_kernels<double>;
+}  // namespace
+
+template <>
+constinit VrxKernels<float> vrx_kernels<float> = kernels_of<float>;
+template <>
+constinit VrxKernels<double> vrx_kernels<double> = kernels_of<double>;
 
 }  // namespace zor::primitives::ZOR_VARIANT

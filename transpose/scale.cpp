@@ -30,12 +30,14 @@ void scale_complex(std::ptrdiff_t count, T factor, T* x, std::ptrdiff_t step) {
   }
 }
 
+template <class T>
+constexpr Scaling<T> scaling_of = {scale_complex<T>, scale_parts<T>};
+
 }  // namespace
 
-template <class T>
-constinit const Scaling<T> scaling = {scale_complex<T>, scale_parts<T>};
-
-template const Scaling<float> scaling<float>;
-template const Scaling<double> scaling<double>;
+template <>
+constinit Scaling<float> scaling<float> = scaling_of<float>;
+template <>
+constinit Scaling<double> scaling<double> = scaling_of<double>;
 
 }  // namespace zor::transpose::ZOR_VARIANT

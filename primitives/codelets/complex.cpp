@@ -91,10 +91,10 @@ constexpr VrxCdlRowTable<double> row_table() {
 }  // namespace
 
 template <>
-constinit const VrxCdlDftTable<double> vrx_cdl_dft_table<double> = dft_table();
+constinit VrxCdlDftTable<double> vrx_cdl_dft_table<double> = dft_table();
 template <>
-constinit const VrxCdlFftTable<double> vrx_cdl_fft_table<double> = fft_table();
+constinit VrxCdlFftTable<double> vrx_cdl_fft_table<double> = fft_table();
 template <>
-constinit const VrxCdlRowTable<double> vrx_cdl_row_table<double> = row_table();
+constinit VrxCdlRowTable<double> vrx_cdl_row_table<double> = row_table();
 
 }  // namespace zor::primitives::ZOR_VARIANT
