@@ -5,6 +5,7 @@
 // is a matrix-vector product. Small products and a missing work buffer take the plain product.
 #include <cstdint>
 
+#include "blas/drivers/level2.h"
 #include "blas/kernels/scheduled/sse2.h"
 #include "service/memory.h"
 #include "service/parameter_error.h"
@@ -47,7 +48,12 @@ void last_column(bool a_plain, int rows, int depth, const double* alpha, const d
                  const int* lda, const double* x, int incx, const double* beta, double* y) {
   const int one = 1;
   const int m = a_plain ? rows : depth, n = a_plain ? depth : rows;
-  zor_blas_dgemv_kernel(a_plain ? "N" : "T", &m, &n, alpha, a, lda, x, &incx, beta, y, &one);
+  // The reproducible variant goes through the driver, which may share the product out.
+  if constexpr (this_variant == Variant::v6c) {
+    zor_blas_dgemv_driver(a_plain ? "N" : "T", &m, &n, alpha, a, lda, x, &incx, beta, y, &one);
+  } else {
+    zor_blas_dgemv_kernel(a_plain ? "N" : "T", &m, &n, alpha, a, lda, x, &incx, beta, y, &one);
+  }
 }
 
 }  // namespace
