@@ -9,13 +9,20 @@
 //                               split1, vrx; then bluestein after the generic record
 //   one-dimensional, real:      tabrad, vrx, halfcplx, small; then bluestein
 #include "dft/backends/generic.h"
+#include "dft/backends/split.h"
 
 namespace zor::dft {
 namespace {
 
-template <class T, DftCreation Creation>
-constinit const DftBackendRecord* const complex_list[] = {&generic_complex_record<T, Creation>,
-                                                          nullptr};
+// Every variant offers the same records while the specialised backends are still to come.
+template <class T>
+constinit const DftBackendRecord* const complex_md_list[] = {
+    &split_multi_dimensional_record, &split_batch_record,
+    &generic_complex_record<T, DftCreation::multi_dimensional>, nullptr};
+
+template <class T>
+constinit const DftBackendRecord* const complex_1d_list[] = {
+    &split_batch_record, &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
 
 }  // namespace
 
@@ -23,12 +30,8 @@ DftCandidateList zor_dft_candidates(DftCreation creation, std::int32_t precision
                                     std::int32_t domain, Variant) {
   if (domain != dft_complex) return nullptr;  // the real backends come with their own issue
   const bool one = creation == DftCreation::one_dimensional;
-  if (precision == dft_double) {
-    return one ? complex_list<double, DftCreation::one_dimensional>
-               : complex_list<double, DftCreation::multi_dimensional>;
-  }
-  return one ? complex_list<float, DftCreation::one_dimensional>
-             : complex_list<float, DftCreation::multi_dimensional>;
+  if (precision == dft_double) return one ? complex_1d_list<double> : complex_md_list<double>;
+  return one ? complex_1d_list<float> : complex_md_list<float>;
 }
 
 }  // namespace zor::dft

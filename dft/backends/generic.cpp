@@ -142,7 +142,7 @@ bool zor_dft_cache_flag(const DftDescriptor* d, DftCreation creation, std::int64
 
 template <class T, DftCreation Creation>
 constinit const DftBackendRecord generic_complex_record = {
-    generic_commit<Creation, 2 * sizeof(T), zor_dft_commit_complex<T>>, nullptr, nullptr};
+    generic_commit<Creation, 2 * sizeof(T), zor_dft_commit_complex<T>>, nullptr, 0};
 
 template const DftBackendRecord generic_complex_record<float, DftCreation::multi_dimensional>;
 template const DftBackendRecord generic_complex_record<float, DftCreation::one_dimensional>;

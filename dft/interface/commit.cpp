@@ -44,6 +44,9 @@ DftStatus commit_walk(DftDescriptor* d) {
       d->accepted = *record;
       return dft_ok;
     }
+    if (status != dft_declines && ((*record)->options & dft_backend_failure_ends_walk)) {
+      return status;
+    }
   }
   if (status != dft_declines) return status;
 

@@ -111,13 +111,19 @@ using DftComputeFn = DftStatus(DftDescriptor* descriptor, void* a1, void* a2, vo
 using DftKernel1D = DftStatus(const void* in, void* out, DftDescriptor* dimension, void* work);
 
 // A backend: commit returns dft_declines and leaves the descriptor as it was, or dft_ok after
-// taking it (compute entries, owner, plan, committed state), or the status of its failure.
+// taking it (compute entries, owner, plan, committed state), or the status of its failure, after
+// which the walk offers the descriptor to the next record unless `options` says otherwise.
 // Decommit is null for a backend that owns nothing; otherwise it gives dft_internal_error unless
 // the record owns the descriptor, and releases the plan.
 struct DftBackendRecord {
   DftStatus (*commit)(const DftBackendRecord* record, DftDescriptor* descriptor);
   DftStatus (*decommit)(const DftBackendRecord* record, DftDescriptor* descriptor);
-  void* reserved;
+  std::uintptr_t options;
+};
+
+enum DftBackendOption : std::uintptr_t {
+  // A failure of this backend is the commit's: no later record computes the shape as it asked.
+  dft_backend_failure_ends_walk = 1,
 };
 
 // Null-terminated, in the order in which the commit offers the descriptor.

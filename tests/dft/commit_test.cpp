@@ -185,6 +185,31 @@ TEST(DftCommit, LeaksNothingWhenAnyAllocationFails) {
   }
 }
 
+// The split backends build inner descriptors, and chains of them.
+TEST(DftCommit, LeaksNothingInSplitStorageWhenAnyAllocationFails) {
+  for (int refused = 0;; ++refused) {
+    zor::test::FailingAllocator allocator(refused);
+    ZoreDescriptorHandle handle = nullptr;
+    const int lengths[] = {3, 4, 5};
+    const int strides[] = {0, 41, 8, 1};
+    std::vector<double> re(130, 0.5), im(130, 0.0), out_re(130), out_im(130);
+    int status = ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 3, lengths);
+    const auto step = [&](int result) {
+      if (status == 0) status = result;
+    };
+    step(ZoreSetValue(handle, ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL));
+    step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+    step(ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides));
+    step(ZoreCommitDescriptor(handle));
+    step(ZoreComputeForward(handle, re.data(), im.data(), out_re.data(), out_im.data()));
+    if (status == 0) EXPECT_EQ(out_re[0], 30.0) << refused;
+    if (handle) ZoreFreeDescriptor(&handle);
+    EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
+    EXPECT_EQ(allocator.outstanding(), 0) << refused;
+    if (!allocator.has_refused()) break;
+  }
+}
+
 TEST(DftCommit, ThreadsComputeDifferentDescriptorsAtOnce) {
   const std::vector<test::LayoutCase> cases = test::complex_layout_cases();
   std::vector<std::thread> threads;

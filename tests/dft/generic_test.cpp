@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "dft/backends/generic.h"
+#include "dft/backends/split.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 
 namespace zor::dft::test {
 namespace {
 
+// Split storage of several dimensions goes to its own backend, whose inner descriptors come back
+// to the generic one.
 const DftBackendRecord* generic_of(const LayoutCase& c) {
+  if (c.split && c.lengths.size() > 1) return &split_multi_dimensional_record;
   const auto creation =
       c.one_dimensional ? DftCreation::one_dimensional : DftCreation::multi_dimensional;
   if (c.precision == ZORE_DOUBLE) {
@@ -26,6 +30,32 @@ class GenericLayouts : public testing::TestWithParam<int> {};
 TEST_P(GenericLayouts, ComputesEveryLayout) {
   const ThreadLimit limit(GetParam());
   for (const LayoutCase& c : complex_layout_cases()) check_layout(c, {generic_of(c)});
+}
+
+// Padding keeps the other dimensions of each pass apart, so that the inner descriptors of the split
+// passes have several batch loops to peel.
+TEST_P(GenericLayouts, PeelsTheLoopsOfSplitStorage) {
+  const ThreadLimit limit(GetParam());
+  for (const int precision : {ZORE_DOUBLE, ZORE_SINGLE}) {
+    check_layout({.name = "padded split storage",
+                  .lengths = {3, 4, 5},
+                  .precision = precision,
+                  .transforms = 2,
+                  .in_place = false,
+                  .split = true,
+                  .strides_in = {1, 41, 8, 1},
+                  .strides_out = {3, 1, 4, 17},
+                  .distance_in = 130,
+                  .distance_out = 90,
+                  .scale_forward = 0.25},
+                 {&split_multi_dimensional_record});
+    check_layout({.name = "padded split storage in place",
+                  .lengths = {6, 2, 3},
+                  .precision = precision,
+                  .split = true,
+                  .strides_in = {0, 1, 7, 15}},
+                 {&split_multi_dimensional_record});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, GenericLayouts, testing::Values(1, 3, 8));
