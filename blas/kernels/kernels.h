@@ -67,4 +67,14 @@ ZOR_DISPATCH_REPRODUCIBLE(DgemmFunction, zor_blas_dgemm_kernel_driver);
 // summation. beta = 0 never reads C; alpha is never tested, so alpha = 0 lets NaN through.
 ZOR_IN_EACH_VARIANT(DgemmFunction zor_blas_dgemm_direct)
 
+// The thin products that the AVX-512 single-thread driver takes first, with m, k >= 1 and alpha
+// not 0: C := alpha A B + beta C on two columns, and C := alpha A^T B + beta C on n >= 2 columns.
+using DgemmThinFunction = void(const int* m, const int* n, const int* k, const double* alpha,
+                               const double* a, const int* lda, const double* b, const int* ldb,
+                               const double* beta, double* c, const int* ldc);
+namespace v1 {
+DgemmThinFunction zor_blas_dgemm_direct_nn_n2;
+DgemmThinFunction zor_blas_dgemm_direct_tn_n23;
+}  // namespace v1
+
 }  // namespace zor::blas

@@ -6,6 +6,7 @@
 
 #include "blas/kernels/kernels.h"
 #include "tests/blas/matrices.h"
+#include "tests/support/variants.h"
 
 namespace zor::test {
 namespace {
@@ -151,6 +152,70 @@ TEST_F(Direct, SumsTheLastColumnOfTTInGroups) {
       for (int l = k / 4 * 4; l < k; ++l) s = s + q(l);
       EXPECT_EQ(c(i, 0), std::fma(model.beta, model.c(i, 0), model.alpha * s)) << k << " " << i;
     }
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
+
+#include "tests/blas/wide_probes.h"
+
+namespace zor::test {
+namespace {
+
+class WideDirect : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!processor_runs(Variant::v2)) GTEST_SKIP() << "The probes are compiled for AVX2.";
+  }
+};
+
+TEST_F(WideDirect, IsRightOnEveryStep) {
+  for (const char* pair : {"NN", "NT", "TN", "TT"}) {
+    for (const int m : {1, 5, 8, 17}) {
+      for (const int n : {1, 2, 3}) {
+        for (const int k : {0, 3, 8, 31, 32, 45, 47, 70}) {
+          expect_right_product(v2::wide_direct, {pair[0], pair[1], m, n, k, 1.25, 0.5});
+        }
+      }
+    }
+  }
+  for (const int n : {2, 3, 4, 5}) {
+    for (const int k : {1, 7, 33, 100}) {
+      expect_right_product(v2::wide_thin, {'T', 'N', 9, n, k, -2, 0.5});
+      expect_right_product(v2::wide_thin, {'T', 'N', 9, n, k, 1, 0});
+    }
+  }
+  expect_right_product(v2::wide_thin, {'N', 'N', 37, 2, 9, 3, 1});
+}
+
+TEST_F(WideDirect, SumsTnInLanesOfEight) {
+  const Model model{6, 3, 45, true, false};
+  const Matrix c = model.run(v2::wide_direct);
+  for (const int i : {0, 5}) {
+    const auto q = [&](int l) { return model.at_a(i, l) * model.at_b(l, 2); };
+    const auto f = [&](double sum, int l) {
+      return std::fma(model.at_a(i, l), model.at_b(l, 2), sum);
+    };
+    // Rows in fours fuse lane by lane, reduce, and fuse the tail into a vector led by that sum.
+    double lanes[8] = {};
+    for (int l = 0; l < 40; ++l) lanes[l % 8] = f(lanes[l % 8], l);
+    const auto red = [](const double* x) {
+      return ((x[0] + x[4]) + (x[2] + x[6])) + ((x[1] + x[5]) + (x[3] + x[7]));
+    };
+    double s;
+    if (i < 4) {
+      const double r = red(lanes);
+      s = ((q(44) + f(r, 40)) + q(42)) + (q(41) + q(43));
+    } else {
+      double sums[4][8] = {};
+      for (int l = 0; l < 32; ++l) sums[l / 8 % 4][l % 8] = f(sums[l / 8 % 4][l % 8], l);
+      double w[8];
+      for (int p = 0; p < 8; ++p) w[p] = (sums[0][p] + sums[1][p]) + (sums[2][p] + sums[3][p]);
+      for (int l = 32; l < 45; ++l) w[l % 8] = f(w[l % 8], l);
+      s = red(w);
+    }
+    EXPECT_EQ(c(i, 2), std::fma(model.beta, model.c(i, 2), model.alpha * s)) << i;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "blas/kernels/direct/frame.h"
+#include "blas/kernels/direct/wide.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
@@ -17,8 +17,13 @@ void zor_blas_dgemm_direct(const char* transa, const char* transb, const int* m,
                            const int* k, const double* alpha, const double* a, const int* lda,
                            const double* b, const int* ldb, const double* beta, double* c,
                            const int* ldc) {
-  direct::product<order_of(this_variant)>(
-      direct::operands_of(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc));
+  const direct::Operands operands =
+      direct::operands_of(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+  if constexpr (this_variant == Variant::v1) {
+    direct::wide_product<order_of(this_variant)>(operands);
+  } else {
+    direct::product<order_of(this_variant)>(operands);
+  }
 }
 
 }  // namespace zor::blas::ZOR_VARIANT

@@ -7,6 +7,7 @@
 // last bit. Every load is unaligned and no element outside the operands is touched.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -107,7 +108,8 @@ ZOR_INLINE U k_step(U sum, const Product<U> (&q)[Steps], bool block) {
 // One k-step from kk over the columns j .. j + Columns - 1.
 template <Order order, Pass pass, int Columns, int Steps>
 ZOR_INLINE void column_update_step(const Operands& p, int j, int kk) {
-  using V = Pack<double, order.block_rows * 8>;
+  // Rows of a full block take the block formula, whatever the width of the vectors that carry them.
+  using V = Pack<double, std::min(order.block_rows * 8, vector_bytes)>;
   double scaled_b[Columns][Steps];
   for (int column = 0; column < Columns; ++column) {
     for (int t = 0; t < Steps; ++t) scaled_b[column][t] = p.alpha * p.at_b(kk + t, j + column);
