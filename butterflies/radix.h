@@ -21,8 +21,8 @@ ZOR_INLINE Rows<V, 2> two_point(V first, V second) {
 
 // The same with both inputs times s: s x_1 is rounded and s x_0 fused into the sum and the
 // difference. Where the variant does not fuse, both inputs are simply scaled.
-template <class V>
-ZOR_INLINE Rows<V, 2> two_point(V first, V second, V scale) {
+template <class V, class Scale>
+ZOR_INLINE Rows<V, 2> two_point(V first, V second, Scale scale) {
   const V scaled = rounded(scale * second);
   return {scale * first + scaled, scale * first - scaled};
 }
@@ -52,6 +52,17 @@ ZOR_INLINE Rows<V, 4> four_point(const Rows<V, 4>& a, Scale scale) {
   const Rows<V, 2> odd = two_point(a[1], a[3], scale);
   const V u = quarter_turn<S>(odd[1]);
   return {even[0] + odd[0], even[1] + u, even[0] - odd[0], even[1] - u};
+}
+
+// The same with the scale entering at the second level: the sums and differences of a1 and a3
+// are scaled and rounded, and s times those of a0 and a2 fused into the outputs.
+template <Sign S, class V, class Scale>
+ZOR_INLINE Rows<V, 4> four_point_scaled_late(const Rows<V, 4>& a, Scale scale) {
+  const V p0 = a[0] + a[2];
+  const V m0 = a[0] - a[2];
+  const V p1 = rounded(scale * (a[1] + a[3]));
+  const V m1 = quarter_turn<S>(rounded(scale * (a[1] - a[3])));
+  return {scale * p0 + p1, scale * m0 + m1, scale * p0 - p1, scale * m0 - m1};
 }
 
 // z (cos + sign i sin) per complex lane: `cosines` holds (cos, cos) and `sines` (sin, -sin) for

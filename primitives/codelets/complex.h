@@ -7,16 +7,13 @@
 #pragma once
 
 #include "butterflies/prime_factor.h"
+#include "primitives/codelets/columns.h"
 #include "primitives/codelets/complex_traits.h"
 #include "simd/shuffle.h"
 
 namespace zor::primitives {
 namespace ZOR_VARIANT {
 namespace codelets {
-
-using butterflies::Rows;
-using butterflies::Sign;
-using butterflies::Unscaled;
 
 template <class V>
 ZOR_INLINE V times(V value, Unscaled /*scale*/) {
@@ -98,111 +95,19 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
   }
 }
 
-// The twiddles of one register of a 32- or 64-point transform: lane c has the exponent
-// (j + c dj)(k + c dk) of w = exp(-2 pi i / N).
-template <class W, int N, int J, int DJ, int K, int DK>
-struct TwiddleVectors {
-  using T = typename W::Scalar;
-  static constexpr auto parts(bool sines) {
-    std::array<T, W::lanes> values{};
-    for (int c = 0; c < W::lanes / 2; ++c) {
-      const int exponent = (J + c * DJ) * (K + c * DK) * (64 / N);
-      const butterflies::Angle<T> angle = butterflies::root_of_64<T>(exponent);
-      values[2 * c] = sines ? angle.sine : angle.cosine;
-      values[2 * c + 1] = sines ? T(0) - angle.sine : angle.cosine;
-    }
-    return values;
-  }
-  static constexpr std::array<T, W::lanes> cosines = parts(false);
-  static constexpr std::array<T, W::lanes> sines = parts(true);
-};
-
-template <class Traits, Sign S, int N, class W, int J, int DJ, int K, int DK>
-ZOR_INLINE W twiddled(W z) {
-  using Vectors = TwiddleVectors<W, N, J, DJ, K, DK>;
-  return butterflies::twiddle<Traits::twiddles, S>(z, W::load(Vectors::cosines.data()),
-                                                   W::load(Vectors::sines.data()));
-}
-
-template <class Traits, Sign S, int R, class W, class Scale>
-ZOR_INLINE Rows<W, R> pass(const Rows<W, R>& x, Scale scale) {
-  if constexpr (R == 4) {
-    return butterflies::four_point<S>(x, scale);
-  } else {
-    return butterflies::eight_point_half_root<Traits::half_root, S>(x, scale);
-  }
-}
-
-// n = R1 R2: column j holds x_(j + R2 r). Pass 1 transforms the columns, C at a time in one
-// register; C x C blocks are transposed, so that a register holds C outputs k of one column;
-// pass 2 transforms across the columns and stores X_(k + R1 m) for C adjacent k at once.
-template <class Traits, Sign S, int N, class Scale>
-ZOR_INLINE void columns(const double* src, double* dst, Scale scalar_scale) {
-  using W = simd::Pack<double, Traits::wide_bytes>;
-  constexpr int c_per = W::lanes / 2;
-  constexpr int r1 = N == 64 ? 8 : Traits::first_radix_32;
-  constexpr int r2 = N / r1;
-  constexpr int groups = r2 / c_per;
-  constexpr int blocks = r1 / c_per;
-  constexpr bool after = Traits::twiddles_after_transposition;
-  const auto scale = [&] {
-    if constexpr (std::is_same_v<Scale, Unscaled>) {
-      return Unscaled{};
-    } else {
-      return W::broadcast(scalar_scale);
-    }
-  }();
-
-  Rows<Rows<W, r1>, groups> y;  // y[g][k]: columns g C ... g C + C - 1, output k
-  unrolled<groups>([&](auto g) ZOR_INLINED {
-    Rows<W, r1> rows;
-    ZOR_UNROLL
-    for (int r = 0; r < r1; ++r) rows[r] = W::load(src + 2 * (g * c_per + r2 * r));
-    y[g] = pass<Traits, S, r1>(rows, scale);
-    if constexpr (!after && g > 0) {
-      unrolled<r1 - 1>([&](auto at) ZOR_INLINED {
-        constexpr int k = at + 1;
-        y[g][k] = twiddled<Traits, S, N, W, g * c_per, 1, k, 0>(y[g][k]);
-      });
-    }
-  });
-
-  Rows<Rows<W, blocks>, r2> z;  // z[j][b]: column j, outputs b C ... b C + C - 1
-  ZOR_UNROLL
-  for (int g = 0; g < groups; ++g) {
-    ZOR_UNROLL
-    for (int b = 0; b < blocks; ++b) {
-      W square[c_per];
-      ZOR_UNROLL
-      for (int i = 0; i < c_per; ++i) square[i] = y[g][b * c_per + i];
-      simd::transpose<2>(square);
-      ZOR_UNROLL
-      for (int i = 0; i < c_per; ++i) z[g * c_per + i][b] = square[i];
-    }
-  }
-  unrolled<after ? r2 - 1 : c_per - 1>([&](auto at) ZOR_INLINED {
-    constexpr int j = at + 1;
-    unrolled<blocks>([&](auto b) ZOR_INLINED {
-      z[j][b] = twiddled<Traits, S, N, W, j, 0, b * c_per, 1>(z[j][b]);
-    });
-  });
-
-  ZOR_UNROLL
-  for (int b = 0; b < blocks; ++b) {
-    Rows<W, r2> row;
-    ZOR_UNROLL
-    for (int j = 0; j < r2; ++j) row[j] = z[j][b];
-    const Rows<W, r2> out = pass<Traits, S, r2>(row, Unscaled{});
-    ZOR_UNROLL
-    for (int m = 0; m < r2; ++m) store(dst + 2 * (b * c_per + r1 * m), out[m]);
-  }
-}
+template <class Traits, int N>
+using ComplexColumnPlan =
+    ColumnPlan<N == 64 ? 8 : Traits::first_radix_32, Traits::twiddles, Traits::half_root,
+               ColumnScale::first_level,
+               Traits::twiddles_after_transposition ? TwiddlesBefore::none
+                                                    : TwiddlesBefore::all_but_the_first_group>;
 
 // A whole transform; `scale` is a double or Unscaled.
 template <class Traits, Sign S, int N, class Scale>
 ZOR_INLINE void complex_transform(const double* src, double* dst, Scale scale) {
   if constexpr (N >= 32) {
-    columns<Traits, S, N>(src, dst, scale);
+    using W = simd::Pack<double, Traits::wide_bytes>;
+    columns<Interleaved<W>, ComplexColumnPlan<Traits, N>, S, N>(src, dst, scale);
   } else {
     using V = simd::Pack<double, 16>;
     Rows<V, N> x;

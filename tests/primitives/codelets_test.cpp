@@ -14,13 +14,18 @@ using primitives::VrxCdlDftTable;
 using primitives::VrxCdlFftTable;
 using primitives::VrxCdlRowTable;
 
-// One table slot: a complex codelet of length n and direction sign, scaled or not.
+using Table = VrxCdlDftTable<double>;
+
+// One table slot: a codelet of length n and direction sign, scaled or not, on interleaved or on
+// split data.
 struct ComplexMember {
   std::string name;
   int n;
   int sign;
-  VrxCdlDftTable<double>::Complex* unscaled;
-  VrxCdlDftTable<double>::ComplexScaled* scaled;
+  Table::Complex* unscaled = nullptr;
+  Table::ComplexScaled* scaled = nullptr;
+  Table::Split* split = nullptr;
+  Table::SplitScaled* split_scaled = nullptr;
 
   // Runs the member on x in a buffer that ends `slack` doubles before an unmapped page, in place
   // or not; without a scale, the unscaled member.
@@ -29,6 +34,24 @@ struct ComplexMember {
     const GuardedArray<double> source(x, slack);
     const GuardedArray<double> destination(x.size(), slack);
     double* to = in_place ? source.data() : destination.data();
+    if (split) {
+      // The real parts in the first half of the array, the imaginary parts in the second.
+      const std::size_t half = x.size() / 2;
+      std::vector<double> parts(x.size());
+      for (std::size_t k = 0; k < half; ++k) parts[k] = x[2 * k], parts[half + k] = x[2 * k + 1];
+      std::ranges::copy(parts, source.data());
+      const double* from = source.data();
+      if (scale) {
+        split_scaled(from, from + half, to, to + half, *scale);
+      } else {
+        split(from, from + half, to, to + half);
+      }
+      std::vector<double> result(in_place ? source.values() : destination.values());
+      if (!in_place) EXPECT_EQ(source.values(), parts) << name << " wrote to its source";
+      for (std::size_t k = 0; k < half; ++k)
+        parts[2 * k] = result[k], parts[2 * k + 1] = result[half + k];
+      return parts;
+    }
     if (scale) {
       scaled(source.data(), to, *scale);
     } else {
@@ -59,10 +82,37 @@ std::vector<ComplexMember> complex_members(Variant variant) {
   return members;
 }
 
+// The power-of-two split members, in pairs of forward and backward, from both tables.
+std::vector<ComplexMember> split_members(Variant variant) {
+  std::vector<ComplexMember> members;
+  const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>.of(variant);
+  const VrxCdlFftTable<double>& fft = *primitives::vrx_cdl_fft_table<double>.of(variant);
+  for (int order = 0; order < fft.complex_orders; ++order) {
+    const int n = 1 << order;
+    const std::string length = std::to_string(n);
+    members.push_back({"split forward " + length, n, -1, nullptr, nullptr, fft.split_fwd[order],
+                       fft.split_fwd_scaled[order]});
+    members.push_back({"split backward " + length, n, 1, nullptr, nullptr, fft.split_bwd[order],
+                       fft.split_bwd_scaled[order]});
+    if (n > 16) continue;
+    EXPECT_EQ(dft.split_fwd[n - 1], fft.split_fwd[order]);
+    EXPECT_EQ(dft.split_bwd[n - 1], fft.split_bwd[order]);
+    EXPECT_EQ(dft.split_fwd_scaled[n - 1], fft.split_fwd_scaled[order]);
+    EXPECT_EQ(dft.split_bwd_scaled[n - 1], fft.split_bwd_scaled[order]);
+  }
+  return members;
+}
+
+std::vector<ComplexMember> all_members(Variant variant) {
+  std::vector<ComplexMember> members = complex_members(variant);
+  for (ComplexMember& member : split_members(variant)) members.push_back(std::move(member));
+  return members;
+}
+
 Variant running() { return zor_serv_processor_variant(); }
 
-TEST(ComplexCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
-  for (const ComplexMember& member : complex_members(running())) {
+TEST(Codelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
+  for (const ComplexMember& member : all_members(running())) {
     const int n = member.n;
     const std::vector<double> x = random_values<double>(2 * n, n);
     const Signal exact = reference_dft(interleaved_signal(x.data(), n), member.sign);
@@ -88,8 +138,8 @@ TEST(ComplexCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
   }
 }
 
-TEST(ComplexCodelets, ScaleByOneAsTheirUnscaledTwinsAndByZeroToZeros) {
-  for (const ComplexMember& member : complex_members(running())) {
+TEST(Codelets, ScaleByOneAsTheirUnscaledTwinsAndByZeroToZeros) {
+  for (const ComplexMember& member : all_members(running())) {
     const std::vector<double> x = random_values<double>(2 * member.n, 3);
     EXPECT_TRUE(same_bits(member.run(x, 1), member.run(x))) << member.name;
     for (const double value : member.run(x, 0)) ASSERT_EQ(value, 0) << member.name;
@@ -102,8 +152,8 @@ std::vector<double> conjugated(std::vector<double> values) {
 }
 
 // Every turn by -i becomes one by +i and every twiddle its conjugate; both are exact.
-TEST(ComplexCodelets, RunBackwardAsTheConjugatedForward) {
-  const std::vector<ComplexMember> members = complex_members(running());
+TEST(Codelets, RunBackwardAsTheConjugatedForward) {
+  const std::vector<ComplexMember> members = all_members(running());
   for (std::size_t at = 0; at < members.size(); at += 2) {
     const ComplexMember& forward = members[at];
     const ComplexMember& backward = members[at + 1];
@@ -116,7 +166,7 @@ TEST(ComplexCodelets, RunBackwardAsTheConjugatedForward) {
 }
 
 // Symmetric pairs and prime-factor maps give both directions from the same sums.
-TEST(ComplexCodelets, MirrorTheForwardOutputsBackwardButAtNine) {
+TEST(Codelets, MirrorTheForwardOutputsBackwardButAtNine) {
   const std::vector<ComplexMember> members = complex_members(running());
   for (std::size_t at = 0; at < members.size(); at += 2) {
     const int n = members[at].n;
@@ -135,8 +185,8 @@ TEST(ComplexCodelets, MirrorTheForwardOutputsBackwardButAtNine) {
   }
 }
 
-TEST(ComplexCodelets, CopyAnImpulseAtZeroToEveryOutput) {
-  for (const ComplexMember& member : complex_members(running())) {
+TEST(Codelets, CopyAnImpulseAtZeroToEveryOutput) {
+  for (const ComplexMember& member : all_members(running())) {
     std::vector<double> x(2 * member.n);
     x[0] = 0.75;
     x[1] = -3;
@@ -152,7 +202,7 @@ TEST(ComplexCodelets, CopyAnImpulseAtZeroToEveryOutput) {
 }
 
 // The constants bind as printed, also where they are off the nearest value.
-TEST(ComplexCodelets, TurnAnImpulseAtOneIntoTheirConstants) {
+TEST(Codelets, TurnAnImpulseAtOneIntoTheirConstants) {
   const std::vector<std::vector<double>> cosines = {
       {-0.5},
       {0.30901699437494745, -0.8090169943749473},
@@ -189,7 +239,7 @@ TEST(ComplexCodelets, TurnAnImpulseAtOneIntoTheirConstants) {
   }
 }
 
-TEST(ComplexCodelets, ServeTheRowsOfSquaresAndCubes) {
+TEST(Codelets, ServeTheRowsOfSquaresAndCubes) {
   const VrxCdlRowTable<double>& rows = *primitives::vrx_cdl_row_table<double>;
   const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>;
   const VrxCdlFftTable<double>& fft = *primitives::vrx_cdl_fft_table<double>;
@@ -207,7 +257,7 @@ TEST(ComplexCodelets, ServeTheRowsOfSquaresAndCubes) {
 
 // The members of lengths 3 to 15 but the powers of two round alike on AVX and on SSE, and so on
 // AVX-512 and AVX2.
-TEST(ComplexCodelets, RoundAlikeInTheVariantsOfOneScheme) {
+TEST(Codelets, RoundAlikeInTheVariantsOfOneScheme) {
   const std::pair<Variant, Variant> twins[] = {{Variant::v1, Variant::v2},
                                                {Variant::v3, Variant::v4}};
   for (const auto& [first, second] : twins) {

@@ -1,5 +1,6 @@
-// The complex codelets of this variant and the tables that reach them.
+// The codelets of this variant and the tables that reach them.
 #include "primitives/codelets/complex.h"
+#include "primitives/codelets/split.h"
 
 #include "primitives/codelets/tables.h"
 
@@ -21,7 +22,43 @@ void complex_scaled_codelet(const double* src, double* dst, double scale) {
   codelets::complex_transform<Traits, S, N>(src, dst, scale);
 }
 
+template <Sign S, int N>
+void split_codelet(const double* src_re, const double* src_im, double* dst_re, double* dst_im) {
+  codelets::split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, butterflies::Unscaled{});
+}
+
+template <Sign S, int N>
+void split_scaled_codelet(const double* src_re, const double* src_im, double* dst_re,
+                          double* dst_im, double scale) {
+  codelets::split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+}
+
 using Table = VrxCdlDftTable<double>;
+
+// The slots of length 2^order.
+template <class Row, class Members>
+constexpr void fill_powers(Row* row, Members members, int orders, bool by_order) {
+  for (int order = 0; order < orders; ++order)
+    row[by_order ? order : (1 << order) - 1] = members[order];
+}
+
+template <Sign S>
+constexpr std::array<Table::Split*, 7> split_members = {
+    split_codelet<S, 1>,  split_codelet<S, 2>,  split_codelet<S, 4>, split_codelet<S, 8>,
+    split_codelet<S, 16>, split_codelet<S, 32>, split_codelet<S, 64>};
+template <Sign S>
+constexpr std::array<Table::SplitScaled*, 7> split_scaled_members = {
+    split_scaled_codelet<S, 1>, split_scaled_codelet<S, 2>,  split_scaled_codelet<S, 4>,
+    split_scaled_codelet<S, 8>, split_scaled_codelet<S, 16>, split_scaled_codelet<S, 32>,
+    split_scaled_codelet<S, 64>};
+
+template <class Rows>
+constexpr void fill_split(Rows& table, int orders, bool by_order) {
+  fill_powers(table.split_fwd_scaled, split_scaled_members<forward>, orders, by_order);
+  fill_powers(table.split_fwd, split_members<forward>, orders, by_order);
+  fill_powers(table.split_bwd_scaled, split_scaled_members<backward>, orders, by_order);
+  fill_powers(table.split_bwd, split_members<backward>, orders, by_order);
+}
 
 template <Sign S, int... N>
 constexpr std::array<Table::Complex*, sizeof...(N)> unscaled(std::integer_sequence<int, N...>) {
@@ -50,6 +87,7 @@ constexpr Table dft_table() {
   fill(table.complex_fwd, sixteen_unscaled<forward>);
   fill(table.complex_bwd_scaled, sixteen_scaled<backward>);
   fill(table.complex_bwd, sixteen_unscaled<backward>);
+  fill_split(table, 5, false);
   return table;
 }
 
@@ -76,6 +114,7 @@ constexpr VrxCdlFftTable<double> fft_table() {
     table.complex_bwd_scaled[6] = complex_scaled_codelet<backward, 64>;
     table.complex_bwd[6] = complex_codelet<backward, 64>;
   }
+  fill_split(table, complex_orders, true);
   return table;
 }
 

@@ -1,0 +1,118 @@
+// Complex values as a vector of real parts and a vector of imaginary parts.
+//
+// They take the arithmetic of simd::Pack part by part, so that every network serves split data as
+// it serves interleaved data; a turn by i only exchanges the parts.
+#pragma once
+
+#include "butterflies/radix.h"
+
+namespace zor::butterflies {
+inline namespace ZOR_VARIANT {
+
+template <simd::IsPack W>
+struct Split {
+  using Scalar = typename W::Scalar;
+  using Part = W;
+  W re;
+  W im;
+};
+
+// A real factor, the same for both parts, times a split value; not yet rounded.
+template <simd::IsPack W>
+struct SplitProduct {
+  W factor;
+  Split<W> value;
+};
+
+template <class W>
+ZOR_INLINE Split<W> operator+(Split<W> left, Split<W> right) {
+  return {left.re + right.re, left.im + right.im};
+}
+
+template <class W>
+ZOR_INLINE Split<W> operator-(Split<W> left, Split<W> right) {
+  return {left.re - right.re, left.im - right.im};
+}
+
+template <class W>
+ZOR_INLINE Split<W> operator-(Split<W> value) {
+  return {-value.re, -value.im};
+}
+
+template <class W>
+ZOR_INLINE SplitProduct<W> operator*(W factor, Split<W> value) {
+  return {factor, value};
+}
+
+template <class W>
+ZOR_INLINE SplitProduct<W> operator*(typename W::Scalar factor, Split<W> value) {
+  return {W::broadcast(factor), value};
+}
+
+template <class W>
+ZOR_INLINE Split<W> rounded(SplitProduct<W> product) {
+  return {rounded(product.factor * product.value.re), rounded(product.factor * product.value.im)};
+}
+
+template <class W>
+ZOR_INLINE Split<W> operator+(SplitProduct<W> product, Split<W> addend) {
+  return {product.factor * product.value.re + addend.re,
+          product.factor * product.value.im + addend.im};
+}
+
+template <class W>
+ZOR_INLINE Split<W> operator+(Split<W> addend, SplitProduct<W> product) {
+  return product + addend;
+}
+
+template <class W>
+ZOR_INLINE Split<W> operator-(SplitProduct<W> product, Split<W> subtrahend) {
+  return {product.factor * product.value.re - subtrahend.re,
+          product.factor * product.value.im - subtrahend.im};
+}
+
+template <class W>
+ZOR_INLINE Split<W> operator-(Split<W> minuend, SplitProduct<W> product) {
+  return {minuend.re - product.factor * product.value.re,
+          minuend.im - product.factor * product.value.im};
+}
+
+template <Sign S, class W>
+ZOR_INLINE Split<W> quarter_turn(Split<W> value) {
+  if constexpr (S == forward) {
+    return {value.im, -value.re};
+  } else {
+    return {-value.im, value.re};
+  }
+}
+
+template <Sign S, class W>
+ZOR_INLINE SplitProduct<W> quarter_turn(SplitProduct<W> product) {
+  return {product.factor, quarter_turn<S>(product.value)};
+}
+
+// z (cos + sign i sin) with a cosine and a sine for each lane.
+template <TwiddleOrder O, Sign S, class W>
+ZOR_INLINE Split<W> twiddle(Split<W> z, W cosines, W sines) {
+  // Forward: re cos + im sin, im cos - re sin.
+  constexpr bool add = S == forward;
+  if constexpr (O == TwiddleOrder::cosine_fused) {
+    const W sine_im = rounded(sines * z.im);
+    const W sine_re = rounded(sines * z.re);
+    return {add ? cosines * z.re + sine_im : cosines * z.re - sine_im,
+            add ? cosines * z.im - sine_re : cosines * z.im + sine_re};
+  } else {
+    const W cosine_re = rounded(cosines * z.re);
+    const W cosine_im = rounded(cosines * z.im);
+    return {add ? sines * z.im + cosine_re : cosine_re - sines * z.im,
+            add ? cosine_im - sines * z.re : sines * z.re + cosine_im};
+  }
+}
+
+template <TwiddleOrder O, Sign S, class W>
+ZOR_INLINE Split<W> twiddle(Split<W> z, typename W::Scalar cosine, typename W::Scalar sine) {
+  return twiddle<O, S>(z, W::broadcast(cosine), W::broadcast(sine));
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies

@@ -1,0 +1,247 @@
+// Transforms of 8 to 64 points as two passes over columns in the widest vectors.
+//
+// n = R1 R2: column j holds x_(j + R2 r). Pass 1 transforms the columns, C at a time in one
+// register; C x C blocks are transposed, so that a register holds C outputs k of one column;
+// pass 2 transforms across the columns and stores X_(k + R1 m) for C adjacent k at once. The
+// twiddles w^(jk) are register products before or after the transposition, as the codelet says;
+// a lane of exponent 0 in such a product is multiplied by 1 + 0i like the others.
+#pragma once
+
+#include <array>
+
+#include "butterflies/power_of_two.h"
+#include "butterflies/split.h"
+
+namespace zor::primitives {
+namespace ZOR_VARIANT {
+namespace codelets {
+
+using butterflies::Rows;
+using butterflies::Sign;
+using butterflies::Unscaled;
+
+// Where a columns codelet multiplies by its scale.
+enum class ColumnScale {
+  first_level,   // x_t and x_(t + n/2): s x_(t + n/2) rounded, s x_t fused into both
+  second_level,  // the other operands of a 4-point first pass, s fused in as above
+  outputs,       // each output, rounded
+};
+
+// The cosines and sines of one register of twiddles, lane c having the exponent
+// (j + c dj)(k + c dk) of w = exp(-2 pi i / N); interleaved lanes hold (cos, cos) and (sin, -sin).
+template <class W, bool Interleaved, int N, int J, int DJ, int K, int DK>
+struct TwiddleVectors {
+  using T = typename W::Scalar;
+  static constexpr int values = Interleaved ? W::lanes / 2 : W::lanes;
+  static constexpr auto parts(bool sines) {
+    std::array<T, W::lanes> parts{};
+    for (int c = 0; c < values; ++c) {
+      const int exponent = (J + c * DJ) * (K + c * DK) * (64 / N);
+      const butterflies::Angle<T> angle = butterflies::root_of_64<T>(exponent);
+      if (Interleaved) {
+        parts[2 * c] = sines ? angle.sine : angle.cosine;
+        parts[2 * c + 1] = sines ? T(0) - angle.sine : angle.cosine;
+      } else {
+        parts[c] = sines ? angle.sine : angle.cosine;
+      }
+    }
+    return parts;
+  }
+  static constexpr std::array<T, W::lanes> cosines = parts(false);
+  static constexpr std::array<T, W::lanes> sines = parts(true);
+};
+
+// Complex values interleaved in one array.
+template <class W>
+struct Interleaved {
+  using T = typename W::Scalar;
+  using Register = W;
+  using Value = W;
+  using Source = const T*;
+  using Destination = T*;
+  static constexpr int per_register = W::lanes / 2;
+
+  ZOR_INLINE static Value load(Source src, int index) { return W::load(src + 2 * index); }
+  ZOR_INLINE static void store(Destination dst, int index, Value value) {
+    simd::store(dst + 2 * index, value);
+  }
+  ZOR_INLINE static void transpose(Value* square) { simd::transpose<2>(square); }
+
+  template <butterflies::TwiddleOrder O, Sign S, int N, int J, int DJ, int K, int DK>
+  ZOR_INLINE static Value twiddled(Value z) {
+    using Vectors = TwiddleVectors<W, true, N, J, DJ, K, DK>;
+    return butterflies::twiddle<O, S>(z, W::load(Vectors::cosines.data()),
+                                      W::load(Vectors::sines.data()));
+  }
+};
+
+template <class T>
+struct SplitSource {
+  const T* re;
+  const T* im;
+};
+
+template <class T>
+struct SplitDestination {
+  T* re;
+  T* im;
+};
+
+// Real parts in one array and imaginary parts in another.
+template <class W>
+struct SplitParts {
+  using T = typename W::Scalar;
+  using Register = W;
+  using Value = butterflies::Split<W>;
+  using Source = SplitSource<T>;
+  using Destination = SplitDestination<T>;
+  static constexpr int per_register = W::lanes;
+
+  ZOR_INLINE static Value load(Source src, int index) {
+    return {W::load(src.re + index), W::load(src.im + index)};
+  }
+  ZOR_INLINE static void store(Destination dst, int index, Value value) {
+    simd::store(dst.re + index, value.re);
+    simd::store(dst.im + index, value.im);
+  }
+  ZOR_INLINE static void transpose(Value* square) {
+    W re[per_register], im[per_register];
+    ZOR_UNROLL
+    for (int i = 0; i < per_register; ++i) re[i] = square[i].re, im[i] = square[i].im;
+    simd::transpose(re);
+    simd::transpose(im);
+    ZOR_UNROLL
+    for (int i = 0; i < per_register; ++i) square[i] = {re[i], im[i]};
+  }
+
+  template <butterflies::TwiddleOrder O, Sign S, int N, int J, int DJ, int K, int DK>
+  ZOR_INLINE static Value twiddled(Value z) {
+    using Vectors = TwiddleVectors<W, false, N, J, DJ, K, DK>;
+    return butterflies::twiddle<O, S>(z, W::load(Vectors::cosines.data()),
+                                      W::load(Vectors::sines.data()));
+  }
+};
+
+// Where the groups of columns take their twiddles: group g, block b of outputs, before the
+// transposition or after it.
+enum class TwiddlesBefore {
+  all_but_the_first_group,
+  none,
+  all,
+  the_first_block,  // of the one group of length 8
+};
+
+constexpr bool twiddles_before(TwiddlesBefore rule, int group, int block) {
+  switch (rule) {
+    case TwiddlesBefore::all_but_the_first_group: return group > 0;
+    case TwiddlesBefore::none: return false;
+    case TwiddlesBefore::all: return true;
+    default: return block == 0;
+  }
+}
+
+// What a columns codelet fixes: its passes, its scale and its twiddles.
+template <int R1, butterflies::TwiddleOrder Twiddles, butterflies::HalfRootForm HalfRoot,
+          ColumnScale Scaling, TwiddlesBefore Before>
+struct ColumnPlan {
+  static constexpr int first_radix = R1;
+  static constexpr butterflies::TwiddleOrder twiddles = Twiddles;
+  static constexpr butterflies::HalfRootForm half_root = HalfRoot;
+  static constexpr ColumnScale scaling = Scaling;
+  static constexpr bool before(int group, int block) {
+    return twiddles_before(Before, group, block);
+  }
+};
+
+template <class Plan, Sign S, int R, class V, class Scale>
+ZOR_INLINE Rows<V, R> pass(const Rows<V, R>& x, Scale scale) {
+  if constexpr (R == 2) {
+    return butterflies::two_point(x[0], x[1], scale);
+  } else if constexpr (R == 4 && Plan::scaling == ColumnScale::second_level &&
+                       !std::is_same_v<Scale, Unscaled>) {
+    return butterflies::four_point_scaled_late<S>(x, scale);
+  } else if constexpr (R == 4) {
+    return butterflies::four_point<S>(x, scale);
+  } else {
+    return butterflies::eight_point_half_root<Plan::half_root, S>(x, scale);
+  }
+}
+
+template <class Layout, class Plan, Sign S, int N, class Scale>
+ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destination dst,
+                        Scale scalar_scale) {
+  using Value = typename Layout::Value;
+  using W = typename Layout::Register;
+  constexpr int c_per = Layout::per_register;
+  constexpr int r1 = Plan::first_radix;
+  constexpr int r2 = N / r1;
+  constexpr int groups = r2 / c_per;
+  constexpr int blocks = r1 / c_per;
+  constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
+  const auto scale = [&] {
+    if constexpr (scaled) {
+      return W::broadcast(scalar_scale);
+    } else {
+      return Unscaled{};
+    }
+  }();
+  const auto first_scale = [&] {
+    if constexpr (scaled && Plan::scaling != ColumnScale::outputs) {
+      return scale;
+    } else {
+      return Unscaled{};
+    }
+  }();
+
+  Rows<Rows<Value, r1>, groups> y;  // y[g][k]: columns g C ... g C + C - 1, output k
+  unrolled<groups>([&](auto g) ZOR_INLINED {
+    Rows<Value, r1> rows;
+    ZOR_UNROLL
+    for (int r = 0; r < r1; ++r) rows[r] = Layout::load(src, g * c_per + r2 * r);
+    y[g] = pass<Plan, S, r1>(rows, first_scale);
+    unrolled<r1 - 1>([&](auto at) ZOR_INLINED {
+      constexpr int k = at + 1;
+      if constexpr (Plan::before(g, k / c_per)) {
+        y[g][k] = Layout::template twiddled<Plan::twiddles, S, N, g * c_per, 1, k, 0>(y[g][k]);
+      }
+    });
+  });
+
+  Rows<Rows<Value, blocks>, r2> z;  // z[j][b]: column j, outputs b C ... b C + C - 1
+  unrolled<groups>([&](auto g) ZOR_INLINED {
+    unrolled<blocks>([&](auto b) ZOR_INLINED {
+      Value square[c_per];
+      ZOR_UNROLL
+      for (int i = 0; i < c_per; ++i) square[i] = y[g][b * c_per + i];
+      Layout::transpose(square);
+      unrolled<c_per>([&](auto i) ZOR_INLINED {
+        constexpr int j = g * c_per + i;
+        if constexpr (j > 0 && !Plan::before(g, b)) {
+          square[i] =
+              Layout::template twiddled<Plan::twiddles, S, N, j, 0, b * c_per, 1>(square[i]);
+        }
+        z[j][b] = square[i];
+      });
+    });
+  });
+
+  ZOR_UNROLL
+  for (int b = 0; b < blocks; ++b) {
+    Rows<Value, r2> row;
+    ZOR_UNROLL
+    for (int j = 0; j < r2; ++j) row[j] = z[j][b];
+    const Rows<Value, r2> out = pass<Plan, S, r2>(row, Unscaled{});
+    ZOR_UNROLL
+    for (int m = 0; m < r2; ++m) {
+      if constexpr (scaled && Plan::scaling == ColumnScale::outputs) {
+        Layout::store(dst, b * c_per + r1 * m, rounded(scale * out[m]));
+      } else {
+        Layout::store(dst, b * c_per + r1 * m, out[m]);
+      }
+    }
+  }
+}
+
+}  // namespace codelets
+}  // namespace ZOR_VARIANT
+}  // namespace zor::primitives

@@ -1,0 +1,78 @@
+// The split complex transforms of power-of-two lengths up to 64.
+//
+// Lengths 1, 2 and 4 are scalar; 8 to 64 run as columns, the real and the imaginary parts of C
+// columns in a pair of registers.
+#pragma once
+
+#include "primitives/codelets/columns.h"
+#include "primitives/codelets/complex_traits.h"
+
+namespace zor::primitives {
+namespace ZOR_VARIANT {
+namespace codelets {
+
+using butterflies::Split;
+
+// The registers of lengths 16 to 64 hold four columns; length 8 holds two. The SSE variants
+// hold two throughout.
+inline constexpr int split_wide_bytes = simd::vector_bytes > 16 ? 32 : 16;
+
+template <class Traits, int N>
+using SplitPlan = ColumnPlan<N == 64 ? 8 : 4, Traits::twiddles, Traits::half_root,
+                             N == 16 ? ColumnScale::second_level : ColumnScale::outputs,
+                             N == 8    ? TwiddlesBefore::the_first_block
+                             : N == 64 ? TwiddlesBefore::all_but_the_first_group
+                                       : TwiddlesBefore::all>;
+
+template <class Scalar, class Scale>
+ZOR_INLINE Split<Scalar> part_times(Split<Scalar> value, Scale scale) {
+  if constexpr (std::is_same_v<Scale, butterflies::Unscaled>) {
+    return value;
+  } else {
+    return rounded(Scalar::broadcast(scale) * value);
+  }
+}
+
+// A whole transform; `scale` is a double or Unscaled.
+template <class Traits, Sign S, int N, class Scale>
+ZOR_INLINE void split_transform(const double* src_re, const double* src_im, double* dst_re,
+                                double* dst_im, Scale scale) {
+  using Scalar = simd::Lane<double>;
+  if constexpr (N == 1) {
+    const Split<Scalar> y =
+        part_times(Split<Scalar>{Scalar::load(src_re), Scalar::load(src_im)}, scale);
+    store(dst_re, y.re);
+    store(dst_im, y.im);
+  } else if constexpr (N <= 4) {
+    Rows<Split<Scalar>, N> x;
+    ZOR_UNROLL
+    for (int j = 0; j < N; ++j) x[j] = {Scalar::load(src_re + j), Scalar::load(src_im + j)};
+    Rows<Split<Scalar>, N> y;
+    if constexpr (N == 2) {
+      y = {part_times(x[0] + x[1], scale), part_times(x[0] - x[1], scale)};
+    } else if constexpr (Traits::scale_four == ScaleAt::inputs) {
+      y = butterflies::four_point<S>(part_times(x[0], scale), part_times(x[1], scale),
+                                     part_times(x[2], scale), part_times(x[3], scale));
+    } else {
+      // The sums and differences of the first level are scaled.
+      const Split<Scalar> s02 = part_times(x[0] + x[2], scale),
+                          d02 = part_times(x[0] - x[2], scale);
+      const Split<Scalar> s13 = part_times(x[1] + x[3], scale);
+      const Split<Scalar> d13 = butterflies::quarter_turn<S>(part_times(x[1] - x[3], scale));
+      y = {s02 + s13, d02 + d13, s02 - s13, d02 - d13};
+    }
+    ZOR_UNROLL
+    for (int k = 0; k < N; ++k) {
+      store(dst_re + k, y[k].re);
+      store(dst_im + k, y[k].im);
+    }
+  } else {
+    using W = simd::Pack<double, N == 8 ? 16 : split_wide_bytes>;
+    columns<SplitParts<W>, SplitPlan<Traits, N>, S, N>(
+        SplitSource<double>{src_re, src_im}, SplitDestination<double>{dst_re, dst_im}, scale);
+  }
+}
+
+}  // namespace codelets
+}  // namespace ZOR_VARIANT
+}  // namespace zor::primitives
