@@ -6,9 +6,11 @@
 #include <cstring>
 #include <limits>
 
+#include "primitives/bluestein.h"
 #include "primitives/dft.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
+#include "primitives/planner.h"
 #include "primitives/tables.h"
 #include "primitives/vector.h"
 
@@ -35,6 +37,13 @@ struct Counts {
   std::int64_t init;
   std::int64_t work;
 };
+
+// Whether the transforms of a convolution length have their route: the length-L record must not
+// stand in with the direct transform itself.
+template <class T>
+bool convolution_route(const VrxKernels<T>& kernels, std::int32_t L) {
+  return is_power_of_two(L) ? kernels.fft != nullptr : kernels.stages != nullptr;
+}
 
 // Clears the record and fills its header from the scaling flag.
 template <class T>
@@ -96,7 +105,7 @@ VrxStatus lay_out(VrxDftSpec<T>* spec, VrxStorage storage, std::int32_t flag, bo
   if (n > Limits<T>::longest) return VrxStatus::size_error;
   if (build && !init_buffer) return VrxStatus::null_pointer;
   const T* master = reinterpret_cast<const T*>(align64(init_buffer));
-  if (build) vrx_dft_build_twiddles<T>(n, init_buffer);
+  std::byte* const after_master = build ? vrx_dft_build_twiddles<T>(n, init_buffer) : nullptr;
   counts.init += vrx_size_master<T>(n);
 
   // An even real length is the complex transform of half of it, recombined.
@@ -115,12 +124,36 @@ VrxStatus lay_out(VrxDftSpec<T>* spec, VrxStorage storage, std::int32_t flag, bo
   }
   const bool odd_real = real && n % 2 == 1;
 
-  // The direct transform serves every length that no faster route takes, within the limit of the
-  // convolution that would otherwise take it.
-  const std::int32_t bound = odd_real ? kernels.direct_bound_real : kernels.direct_bound;
-  if (m > bound && (!real || odd_real) && n > Limits<T>::longest_bluestein) {
-    return VrxStatus::size_error;
+  // A factor plan takes every length that splits into small enough factors.
+  if (m > vrx_codelet_lengths && !is_power_of_two(m) && kernels.stages && !odd_real &&
+      vrx_dft_factor_search(spec, m)) {
+    if (!build) {
+      counts.spec += a64(vrx_dft_plan_factors(spec, m, kernels.radix_matrix));
+      counts.work += a64(spec->work_bytes);
+    } else {
+      vrx_dft_build_plan(spec, m, master, n, cursor, kernels.radix_matrix);
+    }
+    return VrxStatus::ok;
   }
+
+  const std::int32_t bound = odd_real ? kernels.direct_bound_real : kernels.direct_bound;
+  if (m > bound) {
+    if ((!real || odd_real) && n > Limits<T>::longest_bluestein) return VrxStatus::size_error;
+    if (convolution_route(kernels, vrx_bluestein_length(m))) {
+      if (!build) {
+        std::int64_t spec_bytes, init_bytes, work_bytes;
+        const VrxStatus status =
+            vrx_bluestein_get_size(spec, m, m, &spec_bytes, &init_bytes, &work_bytes);
+        counts.spec += a64(spec_bytes);
+        counts.init += a64(init_bytes);
+        counts.work += a64(work_bytes);
+        return status;
+      }
+      return vrx_bluestein_init(spec, m, master, n, cursor, after_master);
+    }
+  }
+
+  // The direct transform, and in its place while a variant lacks the faster route of a length.
   counts.spec += vrx_size_radix_table<T>(m, kernels.radix_matrix);
   const std::int64_t work =
       odd_real ? std::int64_t{sizeof(T)} * n : 2 * std::int64_t{sizeof(T)} * m;

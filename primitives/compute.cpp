@@ -1,6 +1,7 @@
 // The compute entries: each repeats the init's route from the record alone. Lengths up to 16 run
 // one codelet; longer ones take a work buffer once, run their route, scale and release the buffer.
 #include "primitives/dft.h"
+#include "primitives/factor_driver.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/vector.h"
@@ -92,9 +93,16 @@ VrxStatus complex_transform(VrxDirection direction, const T* src, T* dst, const 
     return (forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c)(src, dst, spec->fft_spec,
                                                                    work.bytes());
   }
-  kernels.direct_c2c(src, dst, n, sign<T>(direction), spec->direct_table, work.get());
-  scale(*spec, direction, dst, 2 * n);
-  return VrxStatus::ok;
+  VrxStatus status = VrxStatus::ok;
+  if (spec->plan.plan_present) {
+    vrx_dft_factor_c2c(*kernels.stages, direction, *spec, src, dst, work.bytes());
+  } else if (spec->direct_table) {
+    kernels.direct_c2c(src, dst, n, sign<T>(direction), spec->direct_table, work.get());
+  } else {
+    status = kernels.bluestein_c2c(*spec, src, dst, n, sign<T>(direction), work.get());
+  }
+  if (status == VrxStatus::ok) scale(*spec, direction, dst, 2 * n);
+  return status;
 }
 
 template <class T>
@@ -123,11 +131,22 @@ VrxStatus split_transform(VrxDirection direction, const T* src_re, const T* src_
     return (forward ? kernels.fft->fwd_split : kernels.fft->inv_split)(
         src_re, src_im, dst_re, dst_im, spec->fft_spec, work.bytes());
   }
-  kernels.direct_split(src_re, src_im, dst_re, dst_im, n, sign<T>(direction), spec->direct_table,
-                       work.get());
-  scale(*spec, direction, dst_re, n);
-  scale(*spec, direction, dst_im, n);
-  return VrxStatus::ok;
+  VrxStatus status = VrxStatus::ok;
+  if (spec->plan.plan_present) {
+    vrx_dft_factor_split(*kernels.stages, direction, *spec, src_re, src_im, dst_re, dst_im,
+                         work.bytes());
+  } else if (spec->direct_table) {
+    kernels.direct_split(src_re, src_im, dst_re, dst_im, n, sign<T>(direction), spec->direct_table,
+                         work.get());
+  } else {
+    status = kernels.bluestein_split(*spec, src_re, src_im, dst_re, dst_im, sign<T>(direction),
+                                     work.get());
+  }
+  if (status == VrxStatus::ok) {
+    scale(*spec, direction, dst_re, n);
+    scale(*spec, direction, dst_im, n);
+  }
+  return status;
 }
 
 // The complex transform of half an even real length h, in the work of the real record.
@@ -138,8 +157,13 @@ VrxStatus half_transform(const VrxKernels<T>& kernels, VrxDirection direction, c
   const bool forward = direction == VrxDirection::forward;
   if (h <= vrx_codelet_lengths && kernels.codelets) {
     (forward ? kernels.codelets->complex_fwd : kernels.codelets->complex_bwd)[h - 1](src, dst);
-  } else {
+  } else if (spec.plan.plan_present) {
+    vrx_dft_factor_c2c(*kernels.stages, direction, spec, src, dst,
+                       reinterpret_cast<std::byte*>(work));
+  } else if (spec.direct_table) {
     kernels.direct_c2c(src, dst, h, sign<T>(direction), spec.direct_table, work);
+  } else {
+    return kernels.bluestein_c2c(spec, src, dst, h, sign<T>(direction), work);
   }
   return VrxStatus::ok;
 }
@@ -148,9 +172,13 @@ VrxStatus half_transform(const VrxKernels<T>& kernels, VrxDirection direction, c
 template <class T>
 VrxStatus odd_real(const VrxKernels<T>& kernels, VrxDirection direction, const T* src, T* dst,
                    const VrxDftSpec<T>& spec, T* work) {
-  (direction == VrxDirection::forward ? kernels.direct_r2c : kernels.direct_c2r)(
-      src, dst, spec.length, spec.direct_table, work);
-  return VrxStatus::ok;
+  const bool forward = direction == VrxDirection::forward;
+  if (spec.direct_table) {
+    (forward ? kernels.direct_r2c : kernels.direct_c2r)(src, dst, spec.length, spec.direct_table,
+                                                        work);
+    return VrxStatus::ok;
+  }
+  return (forward ? kernels.bluestein_r2c : kernels.bluestein_c2r)(spec, src, dst, work);
 }
 
 // The perm layout of the forward real transform; n <= 16 runs a real codelet.

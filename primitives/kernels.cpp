@@ -20,6 +20,10 @@ constexpr VrxKernels<T> kernels_of = {
     .direct_c2r = direct_c2r<T>,
     .real_post = real_post<T>,
     .real_pre = real_pre<T>,
+    .bluestein_c2c = bluestein_c2c<T>,
+    .bluestein_split = bluestein_split<T>,
+    .bluestein_r2c = bluestein_r2c<T>,
+    .bluestein_c2r = bluestein_c2r<T>,
     // The AVX-512 double entries take the direct transform of a complex length up to 75 only.
     .direct_bound = sizeof(T) == 4                ? 50
                     : this_variant == Variant::v1 ? 75

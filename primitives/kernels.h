@@ -9,6 +9,7 @@
 
 #include "primitives/codelet_table.h"
 #include "primitives/fft_routines.h"
+#include "primitives/spec.h"
 #include "primitives/stage_kernels.h"
 #include "service/dispatch.h"
 
@@ -35,6 +36,15 @@ struct VrxKernels {
   // The recombination of an even real length 2m with its half-length complex transform.
   void (*real_post)(T* data, std::int32_t m, const T* coefficients);
   void (*real_pre)(const T* src, T* dst, std::int32_t m, const T* twiddles);
+
+  // Bluestein's convolution (bluestein.h) in the work of the record; n is the record's length but
+  // for the complex member, which even real records run on half of theirs.
+  VrxStatus (*bluestein_c2c)(const VrxDftSpec<T>& spec, const T* src, T* dst, std::int32_t n,
+                             std::int32_t direction, T* buffer);
+  VrxStatus (*bluestein_split)(const VrxDftSpec<T>& spec, const T* src_re, const T* src_im,
+                               T* dst_re, T* dst_im, std::int32_t direction, T* buffer);
+  VrxStatus (*bluestein_r2c)(const VrxDftSpec<T>& spec, const T* src, T* dst, T* buffer);
+  VrxStatus (*bluestein_c2r)(const VrxDftSpec<T>& spec, const T* src, T* dst, T* buffer);
 
   // The direct transform's bound for a complex (or half) length, and for an odd real one.
   std::int32_t direct_bound;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "primitives/spec.h"
+
 namespace zor::primitives::ZOR_VARIANT {
 
 template <class T>
@@ -33,5 +35,16 @@ template <class T>
 void real_post(T* data, std::int32_t m, const T* coefficients);
 template <class T>
 void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles);
+
+template <class T>
+VrxStatus bluestein_c2c(const VrxDftSpec<T>& spec, const T* src, T* dst, std::int32_t n,
+                        std::int32_t direction, T* buffer);
+template <class T>
+VrxStatus bluestein_split(const VrxDftSpec<T>& spec, const T* src_re, const T* src_im, T* dst_re,
+                          T* dst_im, std::int32_t direction, T* buffer);
+template <class T>
+VrxStatus bluestein_r2c(const VrxDftSpec<T>& spec, const T* src, T* dst, T* buffer);
+template <class T>
+VrxStatus bluestein_c2r(const VrxDftSpec<T>& spec, const T* src, T* dst, T* buffer);
 
 }  // namespace zor::primitives::ZOR_VARIANT

@@ -1,0 +1,229 @@
+#include "primitives/factor_driver.h"
+
+#include <utility>
+
+#include "primitives/memory.h"
+#include "primitives/planner.h"
+
+namespace zor::primitives {
+
+namespace {
+
+// Complex values as T pointers: `at` is a position in complex values.
+template <class T>
+T* at(T* values, std::ptrdiff_t position) {
+  return values + 2 * position;
+}
+
+// The interleaved or split input of the first stage.
+template <class T>
+struct Source {
+  const T* re;  // the interleaved values, or the real parts
+  const T* im;  // null for interleaved values
+  Source offset(std::ptrdiff_t position) const {
+    return im ? Source{re + position, im + position} : Source{at(re, position), nullptr};
+  }
+};
+
+// Grouped columns of the work layout turn back into interleaved values in place.
+template <class T>
+void ungroup(T* data, std::int32_t n) {
+  constexpr int group = sizeof(T) == 8 ? 2 : 4;
+  for (std::int32_t base = 0; base < n; base += group) {
+    T values[2 * group];
+    for (int lane = 0; lane < group; ++lane) {
+      values[2 * lane] = data[2 * base + lane];
+      values[2 * lane + 1] = data[2 * base + group + lane];
+    }
+    for (int k = 0; k < 2 * group; ++k) data[2 * base + k] = values[k];
+  }
+}
+
+template <class T>
+class Driver {
+ public:
+  Driver(const VrxStageKernels<T>& kernels, VrxDirection direction, const VrxFactorPlan& plan,
+         T* scratch)
+      : kernels_(kernels),
+        direction_(static_cast<int>(direction)),
+        plan_(plan),
+        stages_(plan.stages),
+        last_(plan.last_stage),
+        scratch_(scratch) {}
+
+  std::int32_t length() const { return stages_[0].radix * stages_[0].remaining; }
+
+  // Everything before the stage of record 0, into `work`.
+  void run_inner(Source<T> src, T* work) {
+    const std::int32_t n = length();
+    if (last_ == 0) {
+      first_stage(src, work, 1);
+    } else if (n > vrx_block_bound<T>) {
+      const VrxFactorStage& stage = stages_[0];
+      for (std::int32_t i = 0; i < stage.radix; ++i) {
+        block(src.offset(i * std::ptrdiff_t{stage.product}), at(work, i * stage.remaining), 1);
+      }
+    } else {
+      stage_loop(src, work, 1);
+      return;
+    }
+  }
+
+  // The stage of record 0 from `work` into interleaved values at dst.
+  void final_stage(T* work, T* dst, bool grouped) {
+    const VrxFactorStage& stage = stages_[0];
+    if (auto* own = own_twiddled(stage.radix)) {
+      own(work, dst, stage.remaining, grouped ? 0 : 1, twiddles(stage));
+      return;
+    }
+    kernels_.generic_twiddled[direction_](work, dst, stage.radix, stage.remaining,
+                                          stage.generic_table, twiddles(stage), scratch_);
+    if (grouped) ungroup(dst, length());
+  }
+
+  void final_split(T* work, T* dst_re, T* dst_im) {
+    const VrxFactorStage& stage = stages_[0];
+    auto* const own =
+        stage.radix < vrx_own_radices ? kernels_.split_last[direction_][stage.radix] : nullptr;
+    if (own) {
+      own(work, dst_re, dst_im, stage.remaining, twiddles(stage));
+    } else {
+      kernels_.generic_split_last[direction_](work, dst_re, dst_im, stage.radix, stage.remaining,
+                                              stage.generic_table, twiddles(stage), scratch_);
+    }
+  }
+
+ private:
+  using Twiddled = typename VrxStageKernels<T>::Twiddled;
+
+  static const T* twiddles(const VrxFactorStage& stage) {
+    return static_cast<const T*>(stage.twiddles);
+  }
+
+  Twiddled* own_twiddled(std::int32_t radix) const {
+    return radix < vrx_own_radices ? kernels_.twiddled[direction_][radix] : nullptr;
+  }
+
+  // The untwiddled transforms of the last radix, for `entries` groups of the index list.
+  void first_stage(Source<T> src, T* work, std::int32_t entries) {
+    const VrxFactorStage& stage = stages_[last_];
+    const VrxFactorStage& first = stages_[last_ + 1];
+    const std::int32_t radix = stage.remaining, columns = stage.radix, stride = stage.product;
+    const std::uint32_t* list = plan_.gather_index;
+    if (radix < vrx_own_radices) {
+      if (src.im) {
+        if (auto* own = kernels_.split_first[direction_][radix]) {
+          own(src.re, src.im, stride, work, columns, entries, list);
+          return;
+        }
+      } else if (auto* own = kernels_.first[direction_][radix]) {
+        own(src.re, stride, work, columns, entries, list);
+        return;
+      }
+    }
+    for (std::int32_t e = 0; e < entries; ++e) {
+      const Source<T> group = src.offset(list[e]);
+      T* out = at(work, std::ptrdiff_t{e} * columns * radix);
+      if (src.im) {
+        kernels_.generic_split_first[direction_](group.re, group.im, stride, out, radix, columns,
+                                                 first.generic_table, scratch_);
+      } else {
+        kernels_.generic_first[direction_](group.re, stride, out, radix, columns,
+                                           first.generic_table, scratch_);
+      }
+    }
+  }
+
+  // The stage of record i over `count` consecutive blocks, in place.
+  void twiddled(int i, T* work, std::int32_t count) {
+    const VrxFactorStage& stage = stages_[i];
+    if (auto* own = own_twiddled(stage.radix)) {
+      own(work, work, stage.remaining, count, twiddles(stage));
+      return;
+    }
+    const std::ptrdiff_t size = std::ptrdiff_t{stage.radix} * stage.remaining;
+    for (std::int32_t b = 0; b < count; ++b) {
+      kernels_.generic_twiddled[direction_](at(work, b * size), at(work, b * size), stage.radix,
+                                            stage.remaining, stage.generic_table, twiddles(stage),
+                                            scratch_);
+    }
+  }
+
+  // Records K down to `lowest`, all of them over one block.
+  void stage_loop(Source<T> src, T* work, int lowest) {
+    first_stage(src, work, stages_[last_].per_block);
+    for (int i = last_; i >= lowest; --i) twiddled(i, work, stages_[i].per_block);
+  }
+
+  // The sub-transform of record `level`, depth first while it exceeds the bound.
+  void block(Source<T> src, T* work, int level) {
+    const VrxFactorStage& stage = stages_[level];
+    if (level == last_) {
+      first_stage(src, work, 1);
+      twiddled(level, work, 1);
+    } else if (stage.radix * stage.remaining > vrx_block_bound<T>) {
+      for (std::int32_t i = 0; i < stage.radix; ++i) {
+        block(src.offset(i * std::ptrdiff_t{stage.product}), at(work, i * stage.remaining),
+              level + 1);
+      }
+      twiddled(level, work, 1);
+    } else {
+      stage_loop(src, work, level);
+    }
+  }
+
+  const VrxStageKernels<T>& kernels_;
+  const int direction_;
+  const VrxFactorPlan& plan_;
+  const VrxFactorStage* stages_;
+  const int last_;
+  T* scratch_;
+};
+
+// The scratch of the generic stages follows the work area of n values.
+template <class T>
+T* scratch_after(std::byte* buffer, std::int32_t n) {
+  return reinterpret_cast<T*>(align64(buffer + 2 * sizeof(T) * std::size_t(n)));
+}
+
+}  // namespace
+
+template <class T>
+void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
+                        const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer) {
+  const VrxFactorStage& record = spec.plan.stages[0];
+  const std::int32_t n = record.radix * record.remaining;
+  // Out of place the destination is the work area; in place the buffer is.
+  const bool in_place = src == dst;
+  T* work = in_place ? reinterpret_cast<T*>(buffer) : dst;
+  T* scratch = in_place ? scratch_after<T>(buffer, n) : reinterpret_cast<T*>(buffer);
+  Driver<T> driver(kernels, direction, spec.plan, scratch);
+  driver.run_inner({src, nullptr}, work);
+  constexpr int group = sizeof(T) == 8 ? 2 : 4;
+  driver.final_stage(work, dst, n % group == 0);
+}
+
+template <class T>
+void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direction,
+                          const VrxDftSpec<T>& spec, const T* src_re, const T* src_im, T* dst_re,
+                          T* dst_im, std::byte* buffer) {
+  const VrxFactorStage& record = spec.plan.stages[0];
+  const std::int32_t n = record.radix * record.remaining;
+  T* work = reinterpret_cast<T*>(buffer);
+  Driver<T> driver(kernels, direction, spec.plan, scratch_after<T>(buffer, n));
+  driver.run_inner({src_re, src_im}, work);
+  driver.final_split(work, dst_re, dst_im);
+}
+
+template void vrx_dft_factor_c2c(const VrxStageKernels<float>&, VrxDirection,
+                                 const VrxDftSpec<float>&, const float*, float*, std::byte*);
+template void vrx_dft_factor_c2c(const VrxStageKernels<double>&, VrxDirection,
+                                 const VrxDftSpec<double>&, const double*, double*, std::byte*);
+template void vrx_dft_factor_split(const VrxStageKernels<float>&, VrxDirection,
+                                   const VrxDftSpec<float>&, const float*, const float*, float*,
+                                   float*, std::byte*);
+template void vrx_dft_factor_split(const VrxStageKernels<double>&, VrxDirection,
+                                   const VrxDftSpec<double>&, const double*, const double*, double*,
+                                   double*, std::byte*);
+
+}  // namespace zor::primitives

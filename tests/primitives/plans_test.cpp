@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "primitives/bluestein.h"
+#include "primitives/factor_driver.h"
+#include "primitives/kernels.h"
+#include "primitives/memory.h"
+#include "primitives/planner.h"
+#include "primitives/tables.h"
+#include "tests/primitives/stage_reference.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+using namespace primitives;
+
+template <class T>
+std::vector<int> radices(const VrxDftSpec<T>& spec) {
+  std::vector<int> result;
+  for (int i = 0; i <= spec.plan.last_stage + 1; ++i) result.push_back(spec.plan.stages[i].radix);
+  return result;
+}
+
+template <class T>
+VrxDftSpec<T> searched(int n, bool* found = nullptr) {
+  VrxDftSpec<T> spec{};
+  const bool plan = vrx_dft_factor_search(&spec, n);
+  if (found) *found = plan;
+  return spec;
+}
+
+// A master table of length n, from its first 64-byte boundary.
+template <class T>
+class Master {
+ public:
+  explicit Master(int n) : bytes_(vrx_size_master<T>(n) + 64) {
+    vrx_dft_build_twiddles<T>(n, bytes_.data());
+  }
+  const T* get() const { return reinterpret_cast<const T*>(align64(bytes_.data())); }
+
+ private:
+  std::vector<std::byte> bytes_;
+};
+
+// A record with the built plan of n, in memory of the size that the planner gives.
+template <class T>
+class Planned {
+ public:
+  explicit Planned(int n) : master_(n) {
+    VrxDftSpec<T> scratch = searched<T>(n);
+    planned_bytes = vrx_dft_plan_factors(&scratch, n, false);
+    memory_.resize(a64(sizeof(VrxDftSpec<T>)) + planned_bytes + 128);
+    spec = reinterpret_cast<VrxDftSpec<T>*>(align64(memory_.data()));
+    std::memset(static_cast<void*>(spec), 0, sizeof *spec);
+    EXPECT_TRUE(vrx_dft_factor_search(spec, n));
+    std::byte* cursor = reinterpret_cast<std::byte*>(spec + 1);
+    vrx_dft_build_plan(spec, n, master_.get(), n, cursor, false);
+    built_bytes = cursor - align64(reinterpret_cast<std::byte*>(spec + 1));
+    EXPECT_EQ(spec->work_bytes, scratch.work_bytes);
+  }
+
+  VrxDftSpec<T>* spec;
+  std::int64_t planned_bytes;
+  std::int64_t built_bytes;
+
+ private:
+  Master<T> master_;
+  std::vector<std::byte> memory_;
+};
+
+TEST(Plans, TheSearchLeavesTheFactorsInTheirOrder) {
+  const std::vector<std::pair<int, std::vector<int>>> cases = {{18, {6, 3}},
+                                                               {20, {4, 5}},
+                                                               {24, {2, 4, 3}},
+                                                               {36, {4, 3, 3}},
+                                                               {45, {3, 3, 5}},
+                                                               {94, {2, 47}},
+                                                               {100, {4, 5, 5}},
+                                                               {1000, {2, 4, 5, 5, 5}},
+                                                               {4116, {4, 3, 7, 7, 7}},
+                                                               {54, {6, 3, 3}}};
+  for (const auto& [n, expected] : cases) {
+    SCOPED_TRACE(n);
+    bool found;
+    const VrxDftSpec<double> spec = searched<double>(n, &found);
+    EXPECT_EQ(found, !expected.empty());
+    if (found) EXPECT_EQ(radices(spec), expected);
+  }
+  for (const int n : {17, 97, 291, 302, 9409, 101 * 103}) {
+    bool found;
+    searched<double>(n, &found);
+    EXPECT_FALSE(found) << n;
+  }
+  // Single precision: the last factor of a length that is not a multiple of 4 stays within 50.
+  for (const auto& [n, plan] :
+       {std::pair{47 * 2, true}, {106, false}, {212, true}, {2809, false}}) {
+    bool found;
+    searched<float>(n, &found);
+    EXPECT_EQ(found, plan) << n;
+  }
+}
+
+TEST(Plans, ThePlannerOrdersAndSizesTheStages) {
+  struct Case {
+    int n;
+    std::vector<int> radices, remaining, blocks;
+    std::int64_t table_bytes;
+    std::int32_t work_bytes;
+  };
+  const std::vector<Case> cases = {
+      {18, {3, 6}, {6, 1}, {1}, 384, 416},
+      {24, {3, 8}, {8, 1}, {1}, 448, 512},
+      {36, {3, 3, 4}, {12, 4, 1}, {1, 3}, 832, 704},
+      {194, {97, 2}, {2, 1}, {1}, 5568, 6336},
+      {960, {5, 4, 3, 16}, {192, 48, 16, 1}, {1, 1, 4}, 19264, 15488},
+      {1000, {5, 5, 5, 8}, {200, 40, 8, 1}, {1, 1, 5}, 19904, 16128},
+      {1020, {17, 3, 5, 4}, {60, 20, 4, 1}, {1, 1, 3}, 18112, 16992},
+      {4116, {7, 3, 7, 7, 4}, {588, 196, 28, 4, 1}, {1, 1, 1, 7}, 78912, 65984},
+      {267, {3, 89}, {89, 1}, {1}, 0, 0},
+  };
+  for (const Case& expected : cases) {
+    SCOPED_TRACE(expected.n);
+    VrxDftSpec<double> spec = searched<double>(expected.n);
+    const std::int64_t bytes = vrx_dft_plan_factors(&spec, expected.n, false);
+    EXPECT_EQ(radices(spec), expected.radices);
+    for (int i = 0; i <= spec.plan.last_stage + 1; ++i) {
+      EXPECT_EQ(spec.plan.stages[i].remaining, expected.remaining[i]);
+      if (i <= spec.plan.last_stage) EXPECT_EQ(spec.plan.stages[i].per_block, expected.blocks[i]);
+    }
+    if (expected.table_bytes) {
+      EXPECT_EQ(bytes, expected.table_bytes);
+      EXPECT_EQ(spec.work_bytes, expected.work_bytes);
+    }
+  }
+  VrxDftSpec<float> single = searched<float>(960);
+  vrx_dft_plan_factors(&single, 960, false);
+  EXPECT_EQ(single.plan.stages[1].per_block, 5);
+  EXPECT_EQ(single.plan.stages[2].per_block, 20);
+}
+
+TEST(Plans, TheBuilderFillsTheRoomThePlannerCounts) {
+  for (const int n : {18, 36, 194, 267, 960, 1020, 4116, 16 * 3 * 17 * 17}) {
+    SCOPED_TRACE(n);
+    Planned<double> planned(n);
+    EXPECT_LE(planned.built_bytes, planned.planned_bytes);
+  }
+  Planned<double> planned(960);
+  const std::uint32_t* list = planned.spec->plan.gather_index;
+  EXPECT_EQ(std::vector<std::uint32_t>(list, list + 4), (std::vector<std::uint32_t>{0, 5, 10, 15}));
+
+  // Length 18, radix 3 over 6 columns: pairs of columns, rows 1 and 2, copies of the master table.
+  Planned<double> eighteen(18);
+  const Master<double> master(18);
+  const auto* table = static_cast<const double*>(eighteen.spec->plan.stages[0].twiddles);
+  EXPECT_EQ(table[8 + 0], master.get()[2 * 2]);      // re W(1, 2)
+  EXPECT_EQ(table[8 + 1], master.get()[2 * 3]);      // re W(1, 3)
+  EXPECT_EQ(table[8 + 2], master.get()[2 * 2 + 1]);  // im W(1, 2)
+  EXPECT_EQ(table[8 + 4], master.get()[2 * 4]);      // re W(2, 2)
+
+  // Equal generic radices share one table, even with another radix between them.
+  Planned<double> shared(16 * 3 * 17 * 17);
+  EXPECT_EQ(radices(*shared.spec), (std::vector<int>{17, 3, 17, 16}));
+  EXPECT_EQ(shared.spec->plan.stages[0].generic_table, shared.spec->plan.stages[2].generic_table);
+}
+
+template <class T>
+class Drivers : public testing::Test {};
+
+using Precisions = testing::Types<float, double>;
+TYPED_TEST_SUITE(Drivers, Precisions);
+
+TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
+  using T = TypeParam;
+  for (const bool own : {true, false}) {
+    const VrxStageKernels<T> kernels = reference_stage_kernels<T>(own);
+    for (const int n : {18, 24, 36, 38, 45, 100, 194, 267, 500, 504, 960, 1020, 2000, 4116}) {
+      SCOPED_TRACE(testing::Message() << n << (own ? " own" : " generic"));
+      bool found;
+      searched<T>(n, &found);
+      if (!found) continue;  // 194 and 267 in single precision
+      Planned<T> planned(n);
+      const std::vector<T> x = random_values<T>(2 * n, n);
+      std::vector<std::byte> buffer(planned.spec->work_bytes);
+      std::byte* work = align64(buffer.data());
+      for (const VrxDirection direction : {VrxDirection::forward, VrxDirection::backward}) {
+        const Signal expected = reference_dft(interleaved_signal(x.data(), n),
+                                              direction == VrxDirection::forward ? -1 : 1);
+        const double tolerance = transform_tolerance<T>(3, n);
+        std::vector<T> out(2 * n);
+        vrx_dft_factor_c2c(kernels, direction, *planned.spec, x.data(), out.data(), work);
+        EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), tolerance);
+        std::vector<T> in_place = x;
+        vrx_dft_factor_c2c(kernels, direction, *planned.spec, in_place.data(), in_place.data(),
+                           work);
+        EXPECT_TRUE(same_bits(in_place, out));
+
+        std::vector<T> re(n), im(n);
+        for (int k = 0; k < n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
+        vrx_dft_factor_split(kernels, direction, *planned.spec, re.data(), im.data(), re.data(),
+                             im.data(), work);
+        EXPECT_LT(relative_error(signal_of(re.data(), im.data(), n), expected), tolerance);
+      }
+    }
+  }
+}
+
+TEST(Plans, ConvolutionLengthsAreSmooth) {
+  const std::vector<std::pair<int, int>> cases = {{2, 128},      {64, 128},    {65, 144},
+                                                  {97, 200},     {100, 200},   {4096, 8192},
+                                                  {4097, 16384}, {8193, 32768}};
+  for (const auto& [n, L] : cases) EXPECT_EQ(vrx_bluestein_length(n), L) << n;
+}
+
+// A record with only Bluestein's plan of n; the length-L record takes whatever route it has.
+template <class T>
+class Convolution {
+ public:
+  explicit Convolution(int n) : master_(n) {
+    std::memset(static_cast<void*>(&scratch_), 0, sizeof scratch_);
+    std::int64_t spec_bytes, init_bytes, buffer_bytes;
+    EXPECT_EQ(vrx_bluestein_get_size(&scratch_, n, n, &spec_bytes, &init_bytes, &buffer_bytes),
+              VrxStatus::ok);
+    memory_.resize(a64(sizeof(VrxDftSpec<T>)) + spec_bytes + 64);
+    init_.resize(init_bytes + 64);
+    work_.resize(buffer_bytes + 64);
+    spec = reinterpret_cast<VrxDftSpec<T>*>(align64(memory_.data()));
+    std::memset(static_cast<void*>(spec), 0, sizeof *spec);
+    spec->length = n;
+    EXPECT_EQ(vrx_bluestein_init(spec, n, master_.get(), n, reinterpret_cast<std::byte*>(spec + 1),
+                                 init_.data()),
+              VrxStatus::ok);
+    EXPECT_EQ(spec->work_bytes, scratch_.work_bytes);
+  }
+  T* work() { return reinterpret_cast<T*>(align64(work_.data())); }
+
+  VrxDftSpec<T>* spec;
+
+ private:
+  Master<T> master_;
+  VrxDftSpec<T> scratch_;
+  std::vector<std::byte> memory_, init_, work_;
+};
+
+TYPED_TEST(Drivers, ConvolutionsMatchTheReference) {
+  using T = TypeParam;
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  for (const int n : {3, 53, 97, 98, 291}) {
+    SCOPED_TRACE(n);
+    Convolution<T> convolution(n);
+    const double tolerance = transform_tolerance<T>(6, n);
+    const std::vector<T> x = random_values<T>(2 * n, n);
+    for (const int direction : {1, -1}) {
+      const Signal expected = reference_dft(interleaved_signal(x.data(), n), -direction);
+      std::vector<T> out = x;
+      ASSERT_EQ(kernels.bluestein_c2c(*convolution.spec, out.data(), out.data(), n, direction,
+                                      convolution.work()),
+                VrxStatus::ok);
+      EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), tolerance);
+      std::vector<T> re(n), im(n);
+      for (int k = 0; k < n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
+      ASSERT_EQ(kernels.bluestein_split(*convolution.spec, re.data(), im.data(), re.data(),
+                                        im.data(), direction, convolution.work()),
+                VrxStatus::ok);
+      EXPECT_LT(relative_error(signal_of(re.data(), im.data(), n), expected), tolerance);
+    }
+    // The real members, forward into the perm layout and back to n times the input.
+    std::vector<T> real(x.begin(), x.begin() + n), perm(n), back(n);
+    ASSERT_EQ(
+        kernels.bluestein_r2c(*convolution.spec, real.data(), perm.data(), convolution.work()),
+        VrxStatus::ok);
+    const Signal spectrum = reference_dft(signal_of<T>(real.data(), nullptr, n), -1);
+    EXPECT_NEAR(perm[0], static_cast<double>(spectrum[0].real()), 1e-3);
+    ASSERT_EQ(
+        kernels.bluestein_c2r(*convolution.spec, perm.data(), back.data(), convolution.work()),
+        VrxStatus::ok);
+    Signal scaled = signal_of<T>(real.data(), nullptr, n);
+    for (Exact& value : scaled) value *= n;
+    EXPECT_LT(relative_error(signal_of<T>(back.data(), nullptr, n), scaled), 2 * tolerance);
+  }
+  // The chirp is copied from the master table of 2n at the squares modulo 2n.
+  Convolution<T> five(5);
+  const Master<T> master(10);
+  for (const int k : {0, 1, 2, 3, 4}) {
+    EXPECT_EQ(five.spec->chirp[2 * k + 1], master.get()[2 * (k * k % 10) + 1]);
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
