@@ -80,7 +80,7 @@ VrxStatus lay_out(VrxDftSpec<T>* spec, VrxStorage storage, std::int32_t flag, bo
   auto* cursor = reinterpret_cast<std::byte*>(spec + 1);
   counts = {record_bytes<T>, 0, 0};
 
-  if (n <= vrx_codelet_lengths && kernels.codelets) return VrxStatus::ok;
+  if (has_codelets(kernels, storage, n)) return VrxStatus::ok;
 
   if (is_power_of_two(n) && kernels.fft) {
     const VrxFftRoutines<T>& fft = *kernels.fft;
@@ -120,7 +120,7 @@ VrxStatus lay_out(VrxDftSpec<T>* spec, VrxStorage storage, std::int32_t flag, bo
       cursor = vrx_dft_build_real_twiddles(n, master, cursor);
     }
     m = n / 2;
-    if (m <= vrx_codelet_lengths && kernels.codelets) return VrxStatus::ok;
+    if (has_codelets(kernels, VrxStorage::complex, m)) return VrxStatus::ok;
   }
   const bool odd_real = real && n % 2 == 1;
 

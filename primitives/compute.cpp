@@ -77,7 +77,7 @@ VrxStatus complex_transform(VrxDirection direction, const T* src, T* dst, const 
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
   const bool forward = direction == VrxDirection::forward;
-  if (n <= vrx_codelet_lengths && kernels.codelets) {
+  if (has_codelets(kernels, VrxStorage::complex, n)) {
     const VrxCdlDftTable<T>& codelets = *kernels.codelets;
     if (scaled(*spec, direction)) {
       (forward ? codelets.complex_fwd_scaled : codelets.complex_bwd_scaled)[n - 1](src, dst,
@@ -115,7 +115,7 @@ VrxStatus split_transform(VrxDirection direction, const T* src_re, const T* src_
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
   const bool forward = direction == VrxDirection::forward;
-  if (n <= vrx_codelet_lengths && kernels.codelets) {
+  if (has_codelets(kernels, VrxStorage::split, n)) {
     const VrxCdlDftTable<T>& codelets = *kernels.codelets;
     if (scaled(*spec, direction)) {
       (forward ? codelets.split_fwd_scaled : codelets.split_bwd_scaled)[n - 1](
@@ -155,7 +155,7 @@ VrxStatus half_transform(const VrxKernels<T>& kernels, VrxDirection direction, c
                          const VrxDftSpec<T>& spec, T* work) {
   const std::int32_t h = spec.length / 2;
   const bool forward = direction == VrxDirection::forward;
-  if (h <= vrx_codelet_lengths && kernels.codelets) {
+  if (has_codelets(kernels, VrxStorage::complex, h)) {
     (forward ? kernels.codelets->complex_fwd : kernels.codelets->complex_bwd)[h - 1](src, dst);
   } else if (spec.plan.plan_present) {
     vrx_dft_factor_c2c(*kernels.stages, direction, spec, src, dst,
@@ -189,7 +189,7 @@ VrxStatus forward_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
   }
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
-  if (n <= vrx_codelet_lengths && kernels.codelets) {
+  if (has_codelets(kernels, VrxStorage::real, n)) {
     if (spec->fwd_scaled) {
       kernels.codelets->real_fwd_scaled[n - 1](src, dst, spec->scale);
     } else {
@@ -220,7 +220,7 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
   }
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
-  const bool codelet = n <= vrx_codelet_lengths && kernels.codelets;
+  const bool codelet = has_codelets(kernels, VrxStorage::real, n);
   const bool even_path = n % 2 == 0 && !codelet && !spec->is_pow2;
   if (pairs && !even_path && !(spec->is_pow2 && !codelet)) {
     // The perm form goes to dst first, in ascending order, which is right for src = dst.

@@ -1,12 +1,23 @@
 // The record of the variant's kernels.
 #include "primitives/kernels.h"
 
+#include "primitives/codelets/tables.h"
 #include "primitives/variant_kernels.h"
 #include "service/variant.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 
 namespace {
+
+// The whole-transform codelets of the precisions that have them.
+template <class T>
+constexpr const VrxCdlDftTable<T>* codelets_of() {
+  if constexpr (sizeof(T) == 8) {
+    return &vrx_cdl_dft_table<double>;
+  } else {
+    return nullptr;
+  }
+}
 
 template <class T>
 constexpr VrxKernels<T> kernels_of = {
@@ -30,7 +41,7 @@ constexpr VrxKernels<T> kernels_of = {
                                                   : 90,
     .direct_bound_real = sizeof(T) == 4 ? 50 : 90,
     .radix_matrix = this_variant == Variant::v1,
-    .codelets = nullptr,
+    .codelets = codelets_of<T>(),
     .fft = nullptr,
     .stages = nullptr,
 };

@@ -61,4 +61,24 @@ struct VrxKernels {
 
 ZOR_DISPATCH_BY_PRECISION(VrxKernels, vrx_kernels);
 
+// Whether the variant has the four codelets of length n of a storage, and so takes their route.
+template <class T>
+bool has_codelets(const VrxKernels<T>& kernels, VrxStorage storage, std::int32_t n) {
+  const VrxCdlDftTable<T>* table = kernels.codelets;
+  if (!table || n < 1 || n > vrx_codelet_lengths) return false;
+  const int slot = n - 1;
+  switch (storage) {
+    case VrxStorage::complex:
+      return table->complex_fwd[slot] && table->complex_fwd_scaled[slot] &&
+             table->complex_bwd[slot] && table->complex_bwd_scaled[slot];
+    case VrxStorage::split:
+      return table->split_fwd[slot] && table->split_fwd_scaled[slot] && table->split_bwd[slot] &&
+             table->split_bwd_scaled[slot];
+    case VrxStorage::real:
+      return table->real_fwd[slot] && table->real_fwd_scaled[slot] && table->real_bwd[slot] &&
+             table->real_bwd_scaled[slot];
+  }
+  return false;
+}
+
 }  // namespace zor::primitives

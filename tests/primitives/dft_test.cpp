@@ -255,7 +255,7 @@ TYPED_TEST(Dft, ScaleFlagsMakeRoundTripsExact) {
   }
 }
 
-TYPED_TEST(Dft, DirectLengthsCountTheirBytes) {
+TYPED_TEST(Dft, RecordsCountTheirBytes) {
   using T = TypeParam;
   constexpr bool single = sizeof(T) == 4;
   const std::int32_t record = a64(sizeof(VrxDftSpec<T>));
@@ -273,6 +273,17 @@ TYPED_TEST(Dft, DirectLengthsCountTheirBytes) {
   std::int32_t bytes = -1;
   ASSERT_EQ(vrx_dft_get_buffer_size_c2c(spec, &bytes), VrxStatus::ok);
   EXPECT_EQ(bytes, single ? 200 : 336);
+
+  // Codelet lengths need the record alone.
+  if (has_codelets(*vrx_kernels<T>.get(), VrxStorage::complex, 16)) {
+    ASSERT_EQ(vrx_dft_get_size_c2c<T>(16, scale_both, 0, &spec_bytes, &init_bytes, &work_bytes),
+              VrxStatus::ok);
+    EXPECT_EQ(spec_bytes, record + 64);
+    EXPECT_EQ(init_bytes, 0);
+    EXPECT_EQ(work_bytes, 0);
+    std::vector<std::byte> small(spec_bytes);
+    ASSERT_EQ(vrx_dft_init_c2c<T>(16, scale_both, 0, small.data(), nullptr), VrxStatus::ok);
+  }
 
   // Released in the caller's memory, the record answers as of no kind.
   EXPECT_EQ(vrx_dft_free_c2c(spec), VrxStatus::ok);
