@@ -79,6 +79,10 @@ inline constinit ServDispatchSlot<DtrsmFunction> zor_blas_dtrsm_kernel_driver{
     &v5::zor_blas_dtrsm_kernel_driver, &v6::zor_blas_dtrsm_kernel_driver,
     &v6c::zor_blas_dtrsm_kernel_driver};
 
+// The unblocked solve of the level-3 framework's TRSM operation, in its two variants: the
+// framework calls it for a whole problem whose work buffer it cannot have.
+ZOR_IN_EACH_VARIANT(DtrsmFunction zor_blas_level3_trsm_kernel)
+
 ZOR_IN_EACH_VARIANT(extern const TrsmSolvers trsm_solvers)
 
 // AVX-512 solves through the blocked framework; AVX2 has no recursive solvers.

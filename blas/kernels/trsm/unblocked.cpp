@@ -18,16 +18,18 @@ enum class DotOrder {
   eight,         // from 8 terms on, in 8 partial sums
   eight_peeled,  // the same from the first 16-byte boundary of B, when B has one
   lanes,         // 4 x 4 fused partial sums over groups of 16, then 4 plain ones over groups of 4
+  wide_lanes,    // 8 fused partial sums from zero, over groups of 32 in four sets; t added last
 };
 
-constexpr DotOrder dot_order = this_variant == Variant::v2   ? DotOrder::lanes
+constexpr DotOrder dot_order = this_variant == Variant::v1   ? DotOrder::wide_lanes
+                               : this_variant == Variant::v2 ? DotOrder::lanes
                                : this_variant == Variant::v3 ? DotOrder::sixteen
                                : this_variant == Variant::v5 ? DotOrder::eight_peeled
                                : this_variant == Variant::v6 ? DotOrder::eight_peeled
                                                              : DotOrder::eight;
 
-// Only AVX2 fuses the updates of its columns and of its first dot-product stage.
-constexpr bool fuses = this_variant == Variant::v2;
+// AVX-512 and AVX2 fuse their column updates and the main stage of their dot products.
+constexpr bool fuses = this_variant <= Variant::v2;
 
 double subtract_product(double from, double a, double b) {
   if constexpr (fuses) {
@@ -68,6 +70,29 @@ double sum_lanes(const double* s) { return (s[0] + s[2]) + (s[1] + s[3]); }
   return t;
 }
 
+// t - the sum of a[k] x[k] over k < length, in the lanes of AVX-512.
+[[maybe_unused]] double subtract_dot_in_wide_lanes(double t, const double* a, const double* x,
+                                                   int length) {
+  double lanes[8] = {};
+  int k = 0;
+  if (length >= 32) {
+    double sets[4][8] = {};
+    for (; k + 32 <= length; k += 32) {
+      for (int set = 0; set < 4; ++set) {
+        for (int l = 0; l < 8; ++l) {
+          const int term = k + 8 * set + l;
+          sets[set][l] = __builtin_fma(-x[term], a[term], sets[set][l]);
+        }
+      }
+    }
+    for (int l = 0; l < 8; ++l) lanes[l] = (sets[0][l] + sets[1][l]) + (sets[2][l] + sets[3][l]);
+  }
+  for (; k < length; ++k) lanes[k % 8] = __builtin_fma(-x[k], a[k], lanes[k % 8]);
+  const double sum = ((lanes[0] + lanes[4]) + (lanes[2] + lanes[6])) +
+                     ((lanes[1] + lanes[5]) + (lanes[3] + lanes[7]));
+  return sum + t;
+}
+
 // Sum s[0] + ... + s[7] or + s[15], in a tree.
 template <int Sums>
 double combine(const double* s) {
@@ -82,7 +107,9 @@ double combine(const double* s) {
 
 // t - the sum of a[k] x[k] over k < length.
 double subtract_dot(double t, const double* a, const double* x, int length) {
-  if constexpr (dot_order == DotOrder::lanes) {
+  if constexpr (dot_order == DotOrder::wide_lanes) {
+    return subtract_dot_in_wide_lanes(t, a, x, length);
+  } else if constexpr (dot_order == DotOrder::lanes) {
     return subtract_dot_in_lanes(t, a, x, length);
   } else {
     constexpr int sums = dot_order == DotOrder::sixteen ? 16 : 8;
@@ -207,6 +234,13 @@ void trsm_unblocked(const char* side, const char* uplo, const char* transa, cons
       scale_column(k);
     }
   }
+}
+
+// The framework's unblocked solve of its TRSM operation.
+void zor_blas_level3_trsm_kernel(const char* side, const char* uplo, const char* transa,
+                                 const char* diag, const int* m, const int* n, const double* alpha,
+                                 const double* a, const int* lda, double* b, const int* ldb) {
+  trsm_unblocked(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb);
 }
 
 }  // namespace zor::blas::ZOR_VARIANT
