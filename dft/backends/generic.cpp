@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dft/compute/complex_commit.h"
 #include "dft/interface/allocation.h"
 
 namespace zor::dft {
@@ -139,14 +138,5 @@ bool zor_dft_cache_flag(const DftDescriptor* d, DftCreation creation, std::int64
   if (size >= 4 * level1) return true;
   return !is_smooth(size, {3});
 }
-
-template <class T, DftCreation Creation>
-constinit const DftBackendRecord generic_complex_record = {
-    generic_commit<Creation, 2 * sizeof(T), zor_dft_commit_complex<T>>, nullptr, 0};
-
-template const DftBackendRecord generic_complex_record<float, DftCreation::multi_dimensional>;
-template const DftBackendRecord generic_complex_record<float, DftCreation::one_dimensional>;
-template const DftBackendRecord generic_complex_record<double, DftCreation::multi_dimensional>;
-template const DftBackendRecord generic_complex_record<double, DftCreation::one_dimensional>;
 
 }  // namespace zor::dft

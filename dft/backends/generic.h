@@ -3,6 +3,7 @@
 // to the per-variant commit of its domain and precision.
 #pragma once
 
+#include "dft/compute/complex_commit.h"
 #include "dft/interface/allocation.h"
 #include "dft/interface/candidates.h"
 
@@ -42,7 +43,9 @@ inline DftStatus generic_commit(const DftBackendRecord*, DftDescriptor* d) {
   return status;
 }
 
+// The records of the complex domain, by precision and creation.
 template <class T, DftCreation Creation>
-extern const DftBackendRecord generic_complex_record;
+inline constexpr DftBackendRecord generic_complex_record = {
+    generic_commit<Creation, 2 * sizeof(T), zor_dft_commit_complex<T>>, nullptr, 0};
 
 }  // namespace zor::dft

@@ -86,8 +86,7 @@ void copy_configuration(DftDescriptor* s, const DftDescriptor* d) {
 // of the SSE4.2 variant for 65 to 255 points; every other dimension takes the primitives pair.
 template <class T>
 DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
-  const DftComplexKernels<T>& kernels =
-      d->storage_complex == dft_split ? split_kernels<T> : interleaved_kernels<T>;
+  const DftComplexKernels<T>& kernels = complex_kernels<T>(d->storage_complex == dft_split);
   s->kernel_flag = 1;
   install(s, kernels);
   return kernels.commit(s, d);
@@ -135,8 +134,8 @@ void zor_dft_complex_thread_decision(DftDescriptor* d, DftCreation creation) {
       one && (!multi || d->working_rank == 1) && d->stride_in == 1 && d->stride_out == 1;
   const bool single_2d = multi && one && d->working_rank == 2;
   d->flags = (d->flags & ~(dft_flag_single_thread_path | dft_flag_thread_decision)) |
-             (single_1d ? dft_flag_single_thread_path : 0) |
-             (single_2d ? dft_flag_thread_decision : 0);
+             (single_1d ? dft_flag_single_thread_path : 0u) |
+             (single_2d ? dft_flag_thread_decision : 0u);
 }
 
 template <class T>

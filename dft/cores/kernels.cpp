@@ -110,16 +110,16 @@ void release(void*& spec, Free free) {
 }  // namespace
 
 template <class T>
-constinit const DftComplexKernels<T> interleaved_kernels = {
-    interleaved<T, true>, interleaved<T, false>, commit<T, false>};
-template <class T>
-constinit const DftComplexKernels<T> split_kernels = {split<T, true>, split<T, false>,
-                                                      commit<T, true>};
+const DftComplexKernels<T>& complex_kernels(bool split_storage) {
+  static constinit const DftComplexKernels<T> interleaved_kernels = {
+      interleaved<T, true>, interleaved<T, false>, commit<T, false>};
+  static constinit const DftComplexKernels<T> split_kernels = {split<T, true>, split<T, false>,
+                                                               commit<T, true>};
+  return split_storage ? split_kernels : interleaved_kernels;
+}
 
-template const DftComplexKernels<float> interleaved_kernels<float>;
-template const DftComplexKernels<double> interleaved_kernels<double>;
-template const DftComplexKernels<float> split_kernels<float>;
-template const DftComplexKernels<double> split_kernels<double>;
+template const DftComplexKernels<float>& complex_kernels<float>(bool);
+template const DftComplexKernels<double>& complex_kernels<double>(bool);
 
 void release_specifications(DftDescriptor* d) {
   release<VrxDftSpec<double>>(d->spec_z, primitives::vrx_dft_free_c2c<double>);

@@ -22,10 +22,9 @@ struct DftComplexKernels {
   DftStatus (*commit)(DftDescriptor* dimension, DftDescriptor* owner);
 };
 
+// The kernels of interleaved or of split storage.
 template <class T>
-extern const DftComplexKernels<T> interleaved_kernels;
-template <class T>
-extern const DftComplexKernels<T> split_kernels;
+const DftComplexKernels<T>& complex_kernels(bool split);
 
 // Releases the primitives library's specifications that the kernels' commits built.
 void release_specifications(DftDescriptor* descriptor);

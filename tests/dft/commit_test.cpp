@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "dft/backends/generic.h"
+#include "dft/compute/complex_commit.h"
 #include "dft/interface/descriptor.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
@@ -207,6 +209,68 @@ TEST(DftCommit, LeaksNothingInSplitStorageWhenAnyAllocationFails) {
     EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
     EXPECT_EQ(allocator.outstanding(), 0) << refused;
     if (!allocator.has_refused()) break;
+  }
+}
+
+// A machine of 32 KiB level-1 and 8 MiB last-level caches, and a single core per package.
+std::int64_t fixed_caches(int level) { return level == 1 ? 32768 : 8 << 20; }
+int one_core() { return 1; }
+
+DftDescriptor described(std::vector<std::int32_t> lengths, TtlInterfaceTable& threading) {
+  threading = ttl_interface;
+  threading.cache_size = fixed_caches;
+  threading.get_cores_per_package = one_core;
+  DftDescriptor d{};
+  d.threading = &threading;
+  d.working_rank = static_cast<std::int32_t>(lengths.size());
+  d.length = lengths[0];
+  d.transforms = 1;
+  d.placement = dft_in_place;
+  d.domain = dft_complex;
+  d.precision = dft_double;
+  return d;
+}
+
+TEST(DftCommit, FlagsTransformsThatExceedTheCache) {
+  TtlInterfaceTable threading;
+  // One dimension: 16 n^2 bytes against the last level.
+  const DftDescriptor fits = described({724}, threading), exceeds = described({725}, threading);
+  EXPECT_FALSE(zor_dft_cache_flag(&fits, DftCreation::multi_dimensional, 16));
+  EXPECT_TRUE(zor_dft_cache_flag(&exceeds, DftCreation::multi_dimensional, 16));
+  const DftDescriptor long_one = described({16384}, threading);
+  EXPECT_TRUE(zor_dft_cache_flag(&long_one, DftCreation::one_dimensional, 16));
+
+  // Two dimensions: by size against the first level, and by the factors of the size.
+  struct Case {
+    std::int32_t second;  // with a first dimension of 1024 bytes: 64 points of 16
+    bool exceeds;
+  };
+  for (const Case c : std::vector<Case>{{48, false},  // 48 KiB = 2^14 x 3
+                                        {44, false},  // 2^12 x 11
+                                        {52, true},   // 2^12 x 13
+                                        {80, false},  // 2^14 x 5
+                                        {112, true},  // 2^14 x 7
+                                        {96, false},  // 2^15 x 3
+                                        {128, true}}) {
+    DftDescriptor head = described({64, c.second}, threading);
+    DftDescriptor second = described({c.second}, threading);
+    head.next = &second;
+    EXPECT_EQ(zor_dft_cache_flag(&head, DftCreation::multi_dimensional, 16), c.exceeds) << c.second;
+  }
+}
+
+TEST(DftCommit, ShareOutThreadsBySize) {
+  TtlInterfaceTable threading;
+  struct Case {
+    std::int32_t points;  // of one in-place double complex transform: 16 bytes each
+    int threads;
+  };
+  for (const Case c : std::vector<Case>{{1024, 1},         // within one core's 16 KiB
+                                        {4096, 2},         // 2^16 bytes
+                                        {65536, 7},        // 2^20
+                                        {1 << 20, 30}}) {  // 2^24
+    const DftDescriptor d = described({c.points}, threading);
+    EXPECT_EQ(zor_dft_thread_heuristic(&d), c.threads) << c.points;
   }
 }
 
