@@ -139,7 +139,16 @@ void solve_lane_group(const LeafKernel& kernel, const PackedTriangle& triangle, 
     lanes.load_panel(k, unknowns);
     const double* values = triangle.values + triangle.panel(k);
     for (int s = 0; s < 4 * k; ++s, values += 4) {
-      for (int q = 0; q < 4; ++q) unknowns[q].subtract(values[q], work + s * Width);
+      Vector solved[Unknown<Width>::vectors];
+      for (int v = 0; v < Unknown<Width>::vectors; ++v) {
+        solved[v] = Vector::load(work + s * Width + v * Vector::lanes);
+      }
+      ZOR_UNROLL
+      for (int q = 0; q < 4; ++q) {
+        const Vector factor = Vector::broadcast(values[q]);
+        ZOR_UNROLL
+        for (int v = 0; v < Unknown<Width>::vectors; ++v) unknowns[q].part[v] -= factor * solved[v];
+      }
     }
     for (int q = 0; q < 4; ++q) {
       for (int r = 0; r < q; ++r) unknowns[q].subtract(*values++, work + (4 * k + r) * Width);
@@ -174,8 +183,9 @@ void solve_leaf(const LeafKernel& kernel, int count, const double* packed, doubl
   // A lane is a column of B on side left, a row on side right.
   const std::ptrdiff_t lane_step = kernel.rows ? ldb : 1;
   int lane = 0;
-  for (; lane + 8 <= count; lane += 8)
+  for (; lane + 8 <= count; lane += 8) {
     solve_lanes<8>(kernel, triangle, work, b + lane * lane_step, ldb);
+  }
   if (lane + 4 <= count) solve_lanes<4>(kernel, triangle, work, b + lane * lane_step, ldb);
 }
 
