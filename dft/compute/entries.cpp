@@ -131,15 +131,19 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
   const std::ptrdiff_t count = d->transforms;
   if (count < 1) return dft_ok;
   const bool split = d->storage_complex == dft_split;
-  const auto byte = [](void* array) { return static_cast<std::byte*>(array); };
-  DftSide in = split ? DftSide{byte(a1), byte(a2)} : DftSide{byte(a1), nullptr};
-  DftSide out = InPlace ? in : split ? DftSide{byte(a3), byte(a4)} : DftSide{byte(a2), nullptr};
-  const DftLayout layout = layout_of<T>(d);
-  in = advanced(in, layout, d->offset_in);
-  out = InPlace ? in : advanced(out, layout, d->offset_out);
+  const std::ptrdiff_t item = split ? sizeof(T) : 2 * sizeof(T);
+  const auto at = [&](void* array, std::int32_t offset) {
+    return array ? static_cast<std::byte*>(array) + offset * item : nullptr;
+  };
+  DftSide in = split ? DftSide{at(a1, d->offset_in), at(a2, d->offset_in)}
+                     : DftSide{at(a1, d->offset_in), nullptr};
+  const DftSide out = InPlace ? in
+                      : split ? DftSide{at(a3, d->offset_out), at(a4, d->offset_out)}
+                              : DftSide{at(a2, d->offset_out), nullptr};
 
   DftThreadWork work(d->work_size, nullptr);
   if (!work.ready()) return dft_no_memory;
+  // One transform of unit strides on one thread goes straight to its kernel.
   if (d->flags & dft_flag_single_thread_path) {
     DftKernel1D* kernel = first_kernel<T>(d, Forward);
     if (!split) return kernel(in.parts[0], out.parts[0], d, work.work());
@@ -147,6 +151,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
     DftSplitArrays<T> to{reinterpret_cast<T*>(out.parts[0]), reinterpret_cast<T*>(out.parts[1])};
     return kernel(&from, &to, d, work.work());
   }
+  const DftLayout layout = layout_of<T>(d);
   // Split data is computed on the calling thread alone.
   if (d->threads <= 1 || split) return zor_dft_core<T>(layout, Forward, in, out, count, work);
   return threaded<T>(d, layout, Forward, in, out, count, work);

@@ -103,7 +103,7 @@ void reverse_strides(std::int32_t* strides, int rank) {
 
 DftStatus set_value(DftDescriptor* d, std::int32_t parameter, std::va_list arguments) {
   if (!has_tag(d)) return dft_bad_descriptor;
-  if (parameter > dft_param_last) return dft_inconsistent_configuration;
+  if (parameter < 0 || parameter > dft_param_last) return dft_inconsistent_configuration;
   switch (parameter) {
     case dft_param_rank:
     case dft_param_lengths:

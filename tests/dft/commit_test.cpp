@@ -69,6 +69,38 @@ TEST(DftCommit, NormalisesComplexDimensionsAndBuildsTheChain) {
   EXPECT_EQ(d->working_rank, 3);
 }
 
+DftStatus declines(const DftBackendRecord*, DftDescriptor*) { return dft_declines; }
+DftStatus fails(const DftBackendRecord*, DftDescriptor*) { return dft_no_memory; }
+constexpr DftBackendRecord declining = {declines, nullptr, 0};
+constexpr DftBackendRecord failing = {fails, nullptr, 0};
+constexpr DftBackendRecord final_failing = {fails, nullptr, dft_backend_failure_ends_walk};
+
+TEST(DftCommit, AWalkThatFindsNoBackendSaysWhy) {
+  struct Case {
+    int precision, length, stride;
+    DftCandidateList list;
+    int status;
+  };
+  const DftBackendRecord* const none[] = {&declining, nullptr};
+  const DftBackendRecord* const failed[] = {&declining, &failing, nullptr};
+  const DftBackendRecord* const stopped[] = {&final_failing, &declining, nullptr};
+  for (const Case c : std::vector<Case>{{ZORE_DOUBLE, (1 << 26) + 2, 2, none, 9},
+                                        {ZORE_DOUBLE, (1 << 26) + 2, 1, none, 3},
+                                        {ZORE_SINGLE, (1 << 26) + 2, 2, none, 3},
+                                        {ZORE_DOUBLE, 1 << 26, 2, none, 3},
+                                        {ZORE_DOUBLE, 64, 1, failed, 1},
+                                        {ZORE_DOUBLE, 64, 1, stopped, 1}}) {
+    Descriptor d(c.precision, {c.length});
+    const int strides[] = {0, c.stride};
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, strides), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, strides), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+    d->candidates = c.list;
+    EXPECT_EQ(ZoreCommitDescriptor(d.handle), c.status) << c.length << " " << c.stride;
+    EXPECT_EQ(d->commit_state, dft_uncommitted);
+  }
+}
+
 TEST(DftCommit, AnInPlaceTransformTakesItsInputStridesForItsOutput) {
   Descriptor d(ZORE_SINGLE, {8});
   const int in[] = {0, 2}, out[] = {0, 3};
