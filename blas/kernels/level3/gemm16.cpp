@@ -14,9 +14,9 @@ namespace {
 
 using Full = simd::Pack<double>;
 // Rows of a strip and columns of a tile.
-constexpr int strip_vectors = wide_tiles ? 3 : 1;
+constexpr int strip_vectors = !wide_tiles ? 1 : this_variant == Variant::v1 ? 3 : 2;
 constexpr int strip_rows = strip_vectors * Full::lanes;
-constexpr int tile_columns = this_variant == Variant::v1 ? 6 : wide_tiles ? 4 : 2;
+constexpr int tile_columns = wide_tiles ? 6 : 2;
 // The deepest block that the driver gives a transposed A.
 constexpr int deepest_gathered = 192;
 

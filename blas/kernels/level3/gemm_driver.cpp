@@ -18,7 +18,7 @@ namespace {
 
 // Strips of A packed and multiplied together on the first column block: as many panels as the
 // micro-kernel's widest tile takes.
-constexpr std::int32_t strips_together = wide_tiles && this_variant == Variant::v1 ? 3 : 1;
+constexpr std::int32_t strips_together = !wide_tiles ? 1 : this_variant == Variant::v1 ? 3 : 2;
 
 struct Loops {
   BlasLevel3Op& op;

@@ -18,12 +18,16 @@ namespace {
 constexpr int mr = level3_traits.mr;
 constexpr int nr = level3_traits.nr;
 // Full row panels taken together, and full column panels.
-constexpr int row_panels_together = wide_tiles && this_variant == Variant::v1 ? 3 : 1;
+constexpr int row_panels_together = !wide_tiles ? 1 : this_variant == Variant::v1 ? 3 : 2;
 constexpr int column_panels_together = wide_tiles && this_variant == Variant::v2 ? 2 : 1;
 
 // The AVX2 blocks of 4 rows and fewer sum a pair of columns in two halves.
 template <int Rows, int Width>
 constexpr bool splits = this_variant == Variant::v2 && Rows <= 4 && Width == 2;
+
+// The AVX2 blocks of 12 rows go as 8 and 4 where the registers hold wide tiles.
+template <int Rows, int Panels>
+constexpr bool splits_rows = wide_tiles && this_variant == Variant::v2 && Rows == 12;
 
 template <int Rows, int Panels, Finish How>
 ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, const double* b,
@@ -32,6 +36,21 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
   constexpr int vectors = Rows / V::lanes;
   const TileA panels{a, Rows * k, Rows};
   std::int32_t column = 0;
+  if constexpr (splits_rows<Rows, Panels>) {
+    // Rows 0 to 7 of each panel, then rows 8 to 11 of both panels, each by six columns: tiles of
+    // two vectors by six, whose sums and operands fit the registers.
+    using Upper = RowVector<8>;
+    for (; n - column >= 6; column += 6) {
+      const TileB columns{b + column * k, nr * k, 1, nr};
+      double* const to = c + column * ldc;
+      for (int panel = 0; panel < Panels; ++panel) {
+        multiply_tile<Upper, 1, 8 / Upper::lanes, 3, nr, false, How>(
+            k, {a + panel * Rows * k, Rows * k, Rows}, columns, to + panel * Rows, ldc, {});
+      }
+      multiply_tile<V, Panels, 1, 3, nr, false, How>(k, {a + 8, Rows * k, Rows}, columns, to + 8,
+                                                     ldc, {}, Rows);
+    }
+  }
   for (; n - column >= nr * column_panels_together; column += nr * column_panels_together) {
     multiply_tile<V, Panels, vectors, column_panels_together, nr, splits<Rows, nr>, How>(
         k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {});

@@ -63,19 +63,29 @@ struct Tile {
     }
   }
 
+  // Tiles whose sums fill nearly every register read A from memory in each of their products.
+  static constexpr bool reloads_a = Panels * Vectors * (columns + 1) + 1 >= simd::vector_registers;
+
   // One step of k: every sum takes one fused product.
   ZOR_INLINE void step(const double* const (&a)[Panels], const double* const (&b)[columns],
                        std::ptrdiff_t a_offset, std::ptrdiff_t b_offset) {
     V values[Panels][Vectors];
-    ZOR_UNROLL
-    for (int panel = 0; panel < Panels; ++panel) {
+    const auto load_a = [&]() ZOR_INLINED {
       ZOR_UNROLL
-      for (int vector = 0; vector < Vectors; ++vector) {
-        values[panel][vector] = V::load(a[panel] + a_offset + vector * V::lanes);
+      for (int panel = 0; panel < Panels; ++panel) {
+        const double* from = a[panel] + a_offset;
+        // An opaque copy of the address keeps the compiler from holding A in registers.
+        if constexpr (reloads_a) asm volatile("" : "+r"(from));
+        ZOR_UNROLL
+        for (int vector = 0; vector < Vectors; ++vector) {
+          values[panel][vector] = V::load(from + vector * V::lanes);
+        }
       }
-    }
+    };
+    if constexpr (!reloads_a) load_a();
     ZOR_UNROLL
     for (int column = 0; column < columns; ++column) {
+      if constexpr (reloads_a) load_a();
       const V factor = V::broadcast(b[column][b_offset]);
       ZOR_UNROLL
       for (int panel = 0; panel < Panels; ++panel) {
@@ -102,10 +112,12 @@ struct Tile {
   }
 };
 
-// C (rows x columns of the tile, column-major) gets the sums of A times B over k steps.
+// C (column-major) gets the sums of A times B over k steps. The rows of row panel r of the tile
+// start at row r * c_panel of C; by default the panels are adjacent.
 template <class V, int Panels, int Vectors, int ColumnPanels, int Width, bool Split, Finish How>
 ZOR_INLINE void multiply_tile(std::ptrdiff_t k, const TileA& a, const TileB& b, double* c,
-                              std::ptrdiff_t ldc, Scalars scalars) {
+                              std::ptrdiff_t ldc, Scalars scalars,
+                              std::ptrdiff_t c_panel = Vectors * V::lanes) {
   using Shape = Tile<V, Panels, Vectors, ColumnPanels, Width, Split>;
   constexpr int columns = Shape::columns;
 
@@ -119,8 +131,11 @@ ZOR_INLINE void multiply_tile(std::ptrdiff_t k, const TileA& a, const TileB& b, 
   }
   ZOR_UNROLL
   for (int column = 0; column < columns; ++column) {
-    simd::prefetch(c + column * ldc);
-    simd::prefetch(c + column * ldc + Shape::rows - 1);
+    ZOR_UNROLL
+    for (int panel = 0; panel < Panels; ++panel) {
+      simd::prefetch(c + column * ldc + panel * c_panel);
+      simd::prefetch(c + column * ldc + panel * c_panel + Shape::panel_rows - 1);
+    }
   }
 
   Shape tile;
@@ -147,7 +162,7 @@ ZOR_INLINE void multiply_tile(std::ptrdiff_t k, const TileA& a, const TileB& b, 
     for (int panel = 0; panel < Panels; ++panel) {
       ZOR_UNROLL
       for (int vector = 0; vector < Vectors; ++vector) {
-        double* to = c + column * ldc + panel * Shape::panel_rows + vector * V::lanes;
+        double* to = c + column * ldc + panel * c_panel + vector * V::lanes;
         const V sum = tile.sums[panel][vector][column];
         V result;
         if constexpr (How == Finish::add) {
