@@ -1,0 +1,166 @@
+// The triangular block kernels of the level-3 framework, on packed operands built here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "blas/kernels/trsm/block_kernels.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct PanelShape {
+  int main_rows;
+  int main_columns;
+};
+
+// The panels of `count` from the first: whole ones, then one per binary digit of the rest.
+std::vector<std::pair<int, int>> panels(int count, int whole) {
+  std::vector<std::pair<int, int>> result;
+  int first = 0;
+  for (; first + whole <= count; first += whole) result.emplace_back(first, whole);
+  for (int size = 8; size >= 1; size /= 2) {
+    if (size < whole && ((count - first) & size)) {
+      result.emplace_back(first, size);
+      first += size;
+    }
+  }
+  return result;
+}
+
+class TrsmBlockKernel : public testing::Test {
+ protected:
+  void SetUp() override {
+    const Variant variant = zor_serv_variant();
+    if (variant > Variant::v2) GTEST_SKIP() << "no level-3 framework";
+    shape = variant == Variant::v1 ? PanelShape{8, 6} : PanelShape{12, 2};
+  }
+
+  // op(A) of order k, lower or upper: entries of size 1/k, a diagonal in [1, 2].
+  static std::vector<double> triangle(int k, bool upper) {
+    const auto values = random_values<double>(std::size_t(k) * k, k);
+    std::vector<double> a(std::size_t(k) * k, 0);
+    for (int i = 0; i < k; ++i) {
+      for (int l = 0; l < k; ++l) {
+        if (i == l) a[i + l * k] = 1.5 + values[i + l * k] / 2;
+        if ((l > i) == upper && i != l) a[i + l * k] = values[i + l * k] / k;
+      }
+    }
+    return a;
+  }
+
+  // Rows first .. first + m - 1 of op(A), negated, with reciprocals in their diagonal tiles and
+  // NaN where nothing may be read.
+  std::vector<double> pack_rows(const std::vector<double>& a, int k, int first, int m,
+                                bool upper) const {
+    std::vector<double> packed(std::size_t(m) * k, nan);
+    for (const auto [start, height] : panels(m, shape.main_rows)) {
+      double* panel = packed.data() + std::size_t(start) * k;
+      const int p = first + start;
+      for (int l = 0; l < k; ++l) {
+        for (int r = 0; r < height; ++r) {
+          const int row = p + r;
+          const bool solved_before = upper ? l >= p + height : l < p;
+          const bool in_tile = l >= p && l < p + height;
+          if (solved_before || (in_tile && (upper ? l > row : l < row))) {
+            panel[l * height + r] = -a[row + l * k];
+          } else if (in_tile && l == row) {
+            panel[l * height + r] = 1 / a[row + l * k];
+          }
+        }
+      }
+    }
+    return packed;
+  }
+
+  // Packed B from the k x n matrix x, column-major.
+  std::vector<double> pack_columns(const std::vector<double>& x, int k, int n) const {
+    std::vector<double> packed(std::size_t(k) * n, nan);
+    for (const auto [start, width] : panels(n, shape.main_columns)) {
+      for (int l = 0; l < k; ++l) {
+        for (int j = 0; j < width; ++j) packed[start * k + l * width + j] = x[l + (start + j) * k];
+      }
+    }
+    return packed;
+  }
+
+  double packed_value(const std::vector<double>& packed, int k, int n, int row, int column) const {
+    for (const auto [start, width] : panels(n, shape.main_columns)) {
+      if (column < start + width) return packed[start * k + row * width + column - start];
+    }
+    return nan;
+  }
+
+  static blas::BlasTrsmBlockKernel* kernel(bool upper) {
+    if (zor_serv_variant() == Variant::v1) {
+      return upper ? blas::v1::zor_blas_level3_trsm_block_a
+                   : blas::v1::zor_blas_level3_trsm_block_b;
+    }
+    return upper ? blas::v2::zor_blas_level3_trsm_block_a : blas::v2::zor_blas_level3_trsm_block_b;
+  }
+
+  static constexpr double one = 1;
+  PanelShape shape{};
+};
+
+// A block of order k solved in two calls: first the rows that come first, then the others from
+// them, as the framework's drivers call the kernels.
+TEST_F(TrsmBlockKernel, SolvesInStepsAndLeavesTheSolutionInPackedB) {
+  for (const bool upper : {false, true}) {
+    for (const int k : {1, 7, 12, 25, 40}) {
+      for (const int n : {1, 2, 3, 7, 13}) {
+        SCOPED_TRACE(testing::Message() << "upper " << upper << " k " << k << " n " << n);
+        const auto a = triangle(k, upper);
+        const auto rhs = random_values<double>(std::size_t(k) * n, 11);
+        std::vector<double> x = rhs;
+        std::vector<double> packed_b =
+            pack_columns(std::vector<double>(std::size_t(k) * n, nan), k, n);
+        const int first_part = k / 3;
+        const int parts[2][2] = {{first_part, 0}, {k - first_part, first_part}};
+        for (const auto [m, offset] : parts) {
+          const int first = upper ? k - offset - m : offset;
+          const auto packed_a = pack_rows(a, k, first, m, upper);
+          kernel(upper)(&m, &n, &k, &one, packed_a.data(), packed_b.data(), x.data() + first, k,
+                        offset);
+        }
+        for (int j = 0; j < n; ++j) {
+          for (int i = 0; i < k; ++i) {
+            long double residual = -static_cast<long double>(rhs[i + j * k]);
+            long double magnitude = std::fabs(residual);
+            for (int l = 0; l < k; ++l) {
+              const long double term = static_cast<long double>(a[i + l * k]) * x[l + j * k];
+              residual += term;
+              magnitude += std::fabs(term);
+            }
+            ASSERT_LE(std::fabs(residual), 4 * (k + 2) * unit_roundoff<double> * magnitude);
+            ASSERT_EQ(packed_value(packed_b, k, n, i, j), x[i + j * k]);
+          }
+        }
+      }
+    }
+  }
+}
+
+// An infinite unknown found last in its tile leaves the rows found before it alone.
+TEST_F(TrsmBlockKernel, KeepsSolvedRowsFiniteBesideAnInfinity) {
+  const int k = 4;
+  const int n = 1;
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const bool upper : {false, true}) {
+    std::vector<double> a(16, 0);
+    for (int i = 0; i < 4; ++i) a[i + 4 * i] = 1;
+    const auto packed_a = pack_rows(a, k, 0, k, upper);
+    std::vector<double> packed_b(4, nan);
+    std::vector<double> x = {1, 1, 1, 1};
+    x[upper ? 0 : 3] = infinity;
+    kernel(upper)(&k, &n, &k, &one, packed_a.data(), packed_b.data(), x.data(), k, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(x[i], i == (upper ? 0 : 3) ? infinity : 1) << upper;
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
