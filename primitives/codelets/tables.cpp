@@ -1,5 +1,6 @@
 // The codelets of this variant and the tables that reach them.
 #include "primitives/codelets/complex.h"
+#include "primitives/codelets/real.h"
 #include "primitives/codelets/split.h"
 
 #include "primitives/codelets/tables.h"
@@ -33,6 +34,16 @@ void split_scaled_codelet(const double* src_re, const double* src_im, double* ds
   codelets::split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
 }
 
+template <Sign S, int N>
+void real_codelet(const double* src, double* dst) {
+  codelets::real_transform<Traits, S, N>(src, dst, butterflies::Unscaled{});
+}
+
+template <Sign S, int N>
+void real_scaled_codelet(const double* src, double* dst, double scale) {
+  codelets::real_transform<Traits, S, N>(src, dst, scale);
+}
+
 using Table = VrxCdlDftTable<double>;
 
 // The slots of length 2^order.
@@ -51,6 +62,23 @@ constexpr std::array<Table::SplitScaled*, 7> split_scaled_members = {
     split_scaled_codelet<S, 1>, split_scaled_codelet<S, 2>,  split_scaled_codelet<S, 4>,
     split_scaled_codelet<S, 8>, split_scaled_codelet<S, 16>, split_scaled_codelet<S, 32>,
     split_scaled_codelet<S, 64>};
+
+template <Sign S>
+constexpr std::array<Table::Complex*, 6> real_members = {real_codelet<S, 1>,  real_codelet<S, 2>,
+                                                         real_codelet<S, 4>,  real_codelet<S, 8>,
+                                                         real_codelet<S, 16>, real_codelet<S, 32>};
+template <Sign S>
+constexpr std::array<Table::ComplexScaled*, 6> real_scaled_members = {
+    real_scaled_codelet<S, 1>, real_scaled_codelet<S, 2>,  real_scaled_codelet<S, 4>,
+    real_scaled_codelet<S, 8>, real_scaled_codelet<S, 16>, real_scaled_codelet<S, 32>};
+
+template <class Rows>
+constexpr void fill_real(Rows& table, int orders, bool by_order) {
+  fill_powers(table.real_fwd_scaled, real_scaled_members<forward>, orders, by_order);
+  fill_powers(table.real_fwd, real_members<forward>, orders, by_order);
+  fill_powers(table.real_bwd_scaled, real_scaled_members<backward>, orders, by_order);
+  fill_powers(table.real_bwd, real_members<backward>, orders, by_order);
+}
 
 template <class Rows>
 constexpr void fill_split(Rows& table, int orders, bool by_order) {
@@ -88,6 +116,7 @@ constexpr Table dft_table() {
   fill(table.complex_bwd_scaled, sixteen_scaled<backward>);
   fill(table.complex_bwd, sixteen_unscaled<backward>);
   fill_split(table, 5, false);
+  fill_real(table, 5, false);
   return table;
 }
 
@@ -115,6 +144,7 @@ constexpr VrxCdlFftTable<double> fft_table() {
     table.complex_bwd[6] = complex_codelet<backward, 64>;
   }
   fill_split(table, complex_orders, true);
+  fill_real(table, 6, true);
   return table;
 }
 

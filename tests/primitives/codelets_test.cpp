@@ -275,5 +275,151 @@ TEST(Codelets, RoundAlikeInTheVariantsOfOneScheme) {
   }
 }
 
+// The real members of powers of two, forward and backward, from both tables.
+struct RealMember {
+  int n;
+  Table::Complex* forward;
+  Table::ComplexScaled* forward_scaled;
+  Table::Complex* backward;
+  Table::ComplexScaled* backward_scaled;
+};
+
+std::vector<RealMember> real_members(Variant variant = running()) {
+  std::vector<RealMember> members;
+  const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>.of(variant);
+  const VrxCdlFftTable<double>& fft = *primitives::vrx_cdl_fft_table<double>.of(variant);
+  for (int order = 0; order < fft.real_orders; ++order) {
+    const int n = 1 << order;
+    members.push_back({n, fft.real_fwd[order], fft.real_fwd_scaled[order], fft.real_bwd[order],
+                       fft.real_bwd_scaled[order]});
+    if (n > 16) continue;
+    EXPECT_EQ(dft.real_fwd[n - 1], fft.real_fwd[order]);
+    EXPECT_EQ(dft.real_fwd_scaled[n - 1], fft.real_fwd_scaled[order]);
+    EXPECT_EQ(dft.real_bwd[n - 1], fft.real_bwd[order]);
+    EXPECT_EQ(dft.real_bwd_scaled[n - 1], fft.real_bwd_scaled[order]);
+  }
+  return members;
+}
+
+// Runs a real member at the end of a guarded buffer, in place or not.
+template <class... Scale>
+std::vector<double> run_real(const std::vector<double>& x, bool in_place, int slack, auto member,
+                             Scale... scale) {
+  const GuardedArray<double> source(x, slack);
+  const GuardedArray<double> destination(x.size(), slack);
+  double* to = in_place ? source.data() : destination.data();
+  member(source.data(), to, scale...);
+  if (!in_place) EXPECT_EQ(source.values(), x);
+  return in_place ? source.values() : destination.values();
+}
+
+// The spectrum of real data in the perm layout: X0, X(n/2), then the parts of X1 ... X(n/2 - 1).
+std::vector<double> perm_of(const Signal& spectrum) {
+  const std::size_t n = spectrum.size();
+  std::vector<double> perm(n);
+  perm[0] = static_cast<double>(spectrum[0].real());
+  if (n == 1) return perm;
+  perm[1] = static_cast<double>(spectrum[n / 2].real());
+  for (std::size_t k = 1; k < n / 2; ++k) {
+    perm[2 * k] = static_cast<double>(spectrum[k].real());
+    perm[2 * k + 1] = static_cast<double>(spectrum[k].imag());
+  }
+  return perm;
+}
+
+Signal hermitian_of(const std::vector<double>& perm) {
+  const std::size_t n = perm.size();
+  Signal spectrum(n);
+  spectrum[0] = perm[0];
+  if (n == 1) return spectrum;
+  spectrum[n / 2] = perm[1];
+  for (std::size_t k = 1; k < n / 2; ++k) {
+    spectrum[k] = Exact(perm[2 * k], perm[2 * k + 1]);
+    spectrum[n - k] = std::conj(spectrum[k]);
+  }
+  return spectrum;
+}
+
+Signal real_signal(const std::vector<double>& values) {
+  return signal_of(values.data(), static_cast<const double*>(nullptr), values.size());
+}
+
+TEST(RealCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
+  for (const RealMember& member : real_members()) {
+    const int n = member.n;
+    const double tolerance = transform_tolerance<double>(4, n);
+    const std::vector<double> x = random_values<double>(n, n);
+    const std::vector<double> spectrum = run_real(x, false, 0, member.forward);
+    EXPECT_LE(relative_error(real_signal(spectrum),
+                             real_signal(perm_of(reference_dft(real_signal(x), -1)))),
+              tolerance)
+        << "forward " << n;
+    const std::vector<double> samples = run_real(x, false, 0, member.backward);
+    EXPECT_LE(relative_error(real_signal(samples), reference_dft(hermitian_of(x), 1)), tolerance)
+        << "backward " << n;
+    const std::vector<double> scaled_spectrum = run_real(x, false, 0, member.forward_scaled, 0.375);
+    const std::vector<double> scaled_samples = run_real(x, false, 0, member.backward_scaled, 0.375);
+    EXPECT_LE(relative_error(real_signal(scaled_samples), reference_dft(hermitian_of(x), 1, 0.375)),
+              tolerance)
+        << "backward scaled " << n;
+    EXPECT_LE(relative_error(real_signal(scaled_spectrum),
+                             real_signal(perm_of(reference_dft(real_signal(x), -1, 0.375)))),
+              tolerance)
+        << "forward scaled " << n;
+    for (const int slack : {1, 3}) {
+      for (const bool in_place : {false, true}) {
+        EXPECT_TRUE(same_bits(run_real(x, in_place, slack, member.forward), spectrum)) << n;
+        EXPECT_TRUE(same_bits(run_real(x, in_place, slack, member.backward), samples)) << n;
+        EXPECT_TRUE(
+            same_bits(run_real(x, in_place, slack, member.forward_scaled, 0.375), scaled_spectrum))
+            << n;
+        EXPECT_TRUE(
+            same_bits(run_real(x, in_place, slack, member.backward_scaled, 0.375), scaled_samples))
+            << n;
+      }
+    }
+    // A scale of 1 costs no bit.
+    EXPECT_TRUE(same_bits(run_real(x, false, 0, member.forward_scaled, 1.0), spectrum)) << n;
+    EXPECT_TRUE(same_bits(run_real(x, false, 0, member.backward_scaled, 1.0), samples)) << n;
+  }
+}
+
+TEST(RealCodelets, ReturnNTimesTheirInputThereAndBack) {
+  for (const RealMember& member : real_members()) {
+    const std::vector<double> x = random_values<double>(member.n, 17);
+    const std::vector<double> back =
+        run_real(run_real(x, false, 0, member.forward), true, 0, member.backward);
+    std::vector<double> expected = x;
+    for (double& value : expected) value *= member.n;
+    EXPECT_LE(relative_error(real_signal(back), real_signal(expected)),
+              transform_tolerance<double>(8, member.n))
+        << member.n;
+  }
+}
+
+// Up to 8 points the only fused steps add doubled values, which is exact; AVX and SSE fuse
+// nothing at any length.
+TEST(RealCodelets, RoundAlikeWhereTheyFuseNothing) {
+  for (const Variant other : {Variant::v1, Variant::v2, Variant::v3}) {
+    if (!processor_runs(other)) continue;
+    const std::vector<RealMember> mine = real_members(Variant::v4);
+    const std::vector<RealMember> theirs = real_members(other);
+    for (std::size_t at = 0; at < mine.size(); ++at) {
+      const int n = mine[at].n;
+      if (n > 8 && other != Variant::v3) continue;
+      const std::vector<double> x = random_values<double>(n, 19);
+      EXPECT_TRUE(same_bits(run_real(x, false, 0, mine[at].forward),
+                            run_real(x, false, 0, theirs[at].forward)))
+          << n;
+      EXPECT_TRUE(same_bits(run_real(x, false, 0, mine[at].backward),
+                            run_real(x, false, 0, theirs[at].backward)))
+          << n;
+      EXPECT_TRUE(same_bits(run_real(x, false, 0, mine[at].backward_scaled, 0.3),
+                            run_real(x, false, 0, theirs[at].backward_scaled, 0.3)))
+          << n;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zor::test
