@@ -209,8 +209,11 @@ TEST(DftCommit, LeaksNothingWhenAnyAllocationFails) {
       step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1440));
       step(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1440));
       step(ZoreCommitDescriptor(handle));
-      step(ZoreComputeForward(handle, in.data(), out.data()));
+      ZoreDescriptorHandle copy = nullptr;
+      step(ZoreCopyDescriptor(handle, &copy));
+      step(ZoreComputeForward(copy, in.data(), out.data()));
       if (status == 0) EXPECT_EQ(out[0], 720.0) << refused;
+      if (copy) ZoreFreeDescriptor(&copy);
       if (handle) ZoreFreeDescriptor(&handle);
       EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
       EXPECT_EQ(allocator.outstanding(), 0) << refused;
