@@ -2,6 +2,9 @@
 
 #include <omp.h>
 
+#include <atomic>
+
+#include "blas/drivers/gemm_context.h"
 #include "blas/drivers/level1.h"
 #include "blas/drivers/level2.h"
 #include "blas/kernels/level3/level3.h"
@@ -130,7 +133,16 @@ void zor_blas_dgemm(const char* transa, const char* transb, const int* m, const 
     return zor_blas_dgemm_kernel_driver(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c,
                                         ldc);
   }
-  zor_blas_dgemm_kernel_driver(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+  // What the team shares lives here, for every copy of the context to reach.
+  std::atomic<std::int32_t> error_flag{0};
+  BlasGemmThreadContext context;
+  context.cpu_type = zor_serv_cpu_type();
+  context.max_threads = zor_serv_domain_get_max_threads(ServThreadDomain::blas);
+  context.team_size = threads;
+  context.error_flag = &error_flag;
+  gemm_omp_driver_v2({gemm_operation(transa, transb, *alpha, *beta),
+                      operand_of(a, *m, *k, *lda, transa), operand_of(b, *k, *n, *ldb, transb),
+                      plain_operand(c, *m, *n, *ldc), context});
 }
 
 }  // namespace zor::blas

@@ -1,0 +1,111 @@
+// The threaded product of AVX-512 and AVX2: its plans, and its results on teams of any size.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include "blas/drivers/dgemm.h"
+#include "blas/drivers/gemm_context.h"
+#include "service/threads.h"
+#include "tests/blas/matrices.h"
+#include "tests/support/failing_allocator.h"
+#include "tests/support/variants.h"
+
+namespace zor::test {
+namespace {
+
+using namespace blas;
+
+struct Planned {
+  BlasGemmThreadContext context;
+  bool simple;
+};
+
+Planned plan(ServCpuType type, int m, int n, int k, int threads, const char* transb = "N") {
+  static const double dummy = 0;
+  const BlasLevel3Op op = gemm_operation("N", transb, 1, 1);
+  const BlasLevel3Operand a = operand_of(&dummy, m, k, m + 1, "N");
+  const BlasLevel3Operand b = operand_of(&dummy, k, n, k + 1, transb);
+  const BlasLevel3Operand c = plain_operand(nullptr, m, n, m + 1);
+  BlasGemmThreadContext context;
+  context.cpu_type = type;
+  context.team_size = context.max_threads = threads;
+  const bool simple = gemm_omp_simple_path(op, a, b, c, context);
+  gemm_omp_plan(op, a, b, c, context);
+  return {context, simple};
+}
+
+TEST(GemmOmp, SimpleGridsHaveNoEmptyCellAndBigProductsAvoidThem) {
+  for (const ServCpuType type : {ServCpuType::avx2, ServCpuType::avx512}) {
+    for (const int threads : {2, 3, 4, 8, 12, 32}) {
+      for (const int m : {1, 17, 100, 500, 3000}) {
+        for (const int n : {1, 40, 130, 700}) {
+          for (const int k : {5, 300, 5000}) {
+            const auto [context, simple] = plan(type, m, n, k, threads);
+            EXPECT_EQ(simple, context.body_kind == BodyKind::simple_grid);
+            if (m >= 378 * threads && k >= 378 * threads) EXPECT_FALSE(simple);
+            if (!simple) continue;
+            EXPECT_LT((context.grid_m - 1) * context.block_m, m) << m << " " << n << " " << k;
+            EXPECT_LT((context.grid_n - 1) * context.block_n, n);
+            EXPECT_LT((context.grid_k - 1) * context.block_k, k);
+            EXPECT_GE(context.grid_m * context.block_m, m);
+            EXPECT_GE(context.grid_n * context.block_n, n);
+            EXPECT_GE(context.grid_k * context.block_k, k);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(GemmOmp, RegionPlansFollowTheShape) {
+  // Odd teams never take the plans that need pairs of threads.
+  for (const ServCpuType type : {ServCpuType::avx2, ServCpuType::avx512}) {
+    const auto [context, simple] = plan(type, 4000, 4000, 4000, 7);
+    EXPECT_FALSE(simple);
+    EXPECT_FALSE(context.body_kind == BodyKind::lookahead && context.group_size >= 2);
+    EXPECT_NE(context.partition_kind, PartitionKind::inner_split);
+  }
+  const auto [grid, simple] = plan(ServCpuType::avx2, 3000, 3000, 500, 8);
+  EXPECT_FALSE(simple);
+  EXPECT_EQ(grid.partition_kind, PartitionKind::grid);
+  EXPECT_EQ(grid.grid_m * grid.grid_n, 8);
+}
+
+class GemmOmpProducts : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (zor_serv_processor_variant() > Variant::v2) GTEST_SKIP() << "Not a variant of this driver.";
+  }
+};
+
+TEST_F(GemmOmpProducts, IsRightOnEveryPlan) {
+  const int shapes[][3] = {{32, 48, 4000}, {800, 900, 100}, {100, 3000, 60},
+                           {3000, 50, 80}, {20, 500, 500},  {300, 300, 1000}};
+  for (const int threads : {3, 4}) {
+    const ThreadLimit limit(threads);
+    for (const auto& [m, n, k] : shapes) {
+      for (const char* pair : {"NN", "TN", "NT"}) {
+        expect_right_product(zor_blas_dgemm, {pair[0], pair[1], m, n, k, 0.5, -1});
+      }
+    }
+  }
+}
+
+TEST_F(GemmOmpProducts, IsRightOnTheLookAheadShape) {
+  const ThreadLimit limit(4);
+  expect_right_product(zor_blas_dgemm, {'N', 'N', 2001, 200, 1540, 1, 1});
+}
+
+TEST_F(GemmOmpProducts, IsRightOnAShortTeamAndWithoutWorkMemory) {
+  const ThreadLimit limit(4);
+#pragma omp parallel num_threads(2)
+  {
+#pragma omp single
+    expect_right_product(zor_blas_dgemm, {'N', 'N', 32, 48, 4000, 1, 1});
+  }
+  const FailingAllocator refusing = FailingAllocator::always();
+  expect_right_product(zor_blas_dgemm, {'T', 'N', 32, 48, 4000, 1, 0});
+  expect_right_product(zor_blas_dgemm, {'N', 'N', 300, 300, 300, 1, 0});
+}
+
+}  // namespace
+}  // namespace zor::test
