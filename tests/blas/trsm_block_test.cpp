@@ -103,6 +103,31 @@ class TrsmBlockKernel : public testing::Test {
     return upper ? blas::v2::zor_blas_level3_trsm_block_a : blas::v2::zor_blas_level3_trsm_block_b;
   }
 
+  static blas::BlasTrsmRightBlockKernel* right_kernel(bool upper) {
+    if (zor_serv_variant() == Variant::v1) {
+      return upper ? blas::v1::zor_blas_level3_trsm_block_c
+                   : blas::v1::zor_blas_level3_trsm_block_d;
+    }
+    return upper ? blas::v2::zor_blas_level3_trsm_block_c : blas::v2::zor_blas_level3_trsm_block_d;
+  }
+
+  // Columns first .. first + n - 1 of op(A) in column panels, negated, with reciprocals.
+  std::vector<double> pack_right(const std::vector<double>& a, int k, int first, int n,
+                                 bool upper) const {
+    std::vector<double> packed(std::size_t(k) * n, nan);
+    for (const auto [start, width] : panels(n, shape.main_columns)) {
+      for (int j = 0; j < width; ++j) {
+        const int q = first + start + j;
+        for (int s = 0; s < k; ++s) {
+          double& entry = packed[std::size_t(start) * k + s * width + j];
+          if (s == q) entry = 1 / a[q + q * k];
+          if (upper ? s < q : s > q) entry = -a[s + q * k];
+        }
+      }
+    }
+    return packed;
+  }
+
   static constexpr double one = 1;
   PanelShape shape{};
 };
@@ -138,6 +163,41 @@ TEST_F(TrsmBlockKernel, SolvesInStepsAndLeavesTheSolutionInPackedB) {
             }
             ASSERT_LE(std::fabs(residual), 4 * (k + 2) * unit_roundoff<double> * magnitude);
             ASSERT_EQ(packed_value(packed_b, k, n, i, j), x[i + j * k]);
+          }
+        }
+      }
+    }
+  }
+}
+
+// X op(A) = B for a diagonal block, its columns in two calls.
+TEST_F(TrsmBlockKernel, SolvesColumnsFromTheRight) {
+  for (const bool upper : {false, true}) {
+    for (const int k : {1, 6, 13, 25}) {
+      for (const int m : {1, 5, 12, 29}) {
+        SCOPED_TRACE(testing::Message() << "upper " << upper << " k " << k << " m " << m);
+        const auto a = triangle(k, upper);
+        const auto rhs = random_values<double>(std::size_t(m) * k, 13);
+        std::vector<double> x = rhs;
+        std::vector<double> solutions(std::size_t(m) * k, nan);
+        const int first_part = k / 2;
+        const int parts[2][2] = {{first_part, 0}, {k - first_part, first_part}};
+        for (const auto [n, offset] : parts) {
+          const int first = upper ? offset : k - offset - n;
+          const auto packed_b = pack_right(a, k, first, n, upper);
+          right_kernel(upper)(&m, &n, &k, &one, solutions.data(), packed_b.data(),
+                              x.data() + std::size_t(first) * m, m, offset);
+        }
+        for (int i = 0; i < m; ++i) {
+          for (int j = 0; j < k; ++j) {
+            long double residual = -static_cast<long double>(rhs[i + j * m]);
+            long double magnitude = std::fabs(residual);
+            for (int l = 0; l < k; ++l) {
+              const long double term = static_cast<long double>(x[i + l * m]) * a[l + j * k];
+              residual += term;
+              magnitude += std::fabs(term);
+            }
+            ASSERT_LE(std::fabs(residual), 4 * (k + 2) * unit_roundoff<double> * magnitude);
           }
         }
       }

@@ -83,6 +83,51 @@ void solve_block(bool upper, int m, int n, int k, const double* packed_a, double
   }
 }
 
+// Side right: the m rows of B by n columns of a diagonal block of order k. The solutions of the
+// rows go into packed_a, in row panels; packed_b holds op(A)'s columns, negated, with the
+// reciprocal of the diagonal. Within a column panel, each unknown passes itself on to the columns
+// after it (upper) or before it (lower), after the panel's sum of the solved columns.
+void solve_right_block(bool upper, int m, int n, int k, double* packed_a, const double* packed_b,
+                       double* c, int ldc, int offset) {
+  if (m <= 0 || n <= 0) return;
+  const int rows = panel_count(m, main_rows);
+  const int columns = panel_count(n, column_width);
+  const int first_position = upper ? offset : k - offset - n;
+  for (int index = 0; index < rows; ++index) {
+    const Panel row = panel_of(m, main_rows, index);
+    double* a = packed_a + static_cast<std::ptrdiff_t>(row.first) * k;
+    const int h = row.height;
+    for (int step = 0; step < columns; ++step) {
+      const Panel column = panel_of(n, column_width, upper ? step : columns - 1 - step);
+      const int w = column.height;
+      const int first = first_position + column.first;
+      const double* b = packed_b + static_cast<std::ptrdiff_t>(column.first) * k;
+      const int begin = upper ? 0 : first + w;
+      const int end = upper ? first : k;
+      for (int r = 0; r < h; ++r) {
+        double x[8];
+        for (int j = 0; j < w; ++j) {
+          double sum = 0;
+          for (int l = begin; l < end; ++l) sum = __builtin_fma(a[l * h + r], b[l * w + j], sum);
+          x[j] = c[row.first + r + static_cast<std::ptrdiff_t>(column.first + j) * ldc] + sum;
+        }
+        for (int done = 0; done < w; ++done) {
+          const int q = upper ? done : w - 1 - done;
+          const double* entries = b + (first + q) * w;
+          x[q] *= entries[q];
+          const int rest_begin = upper ? q + 1 : 0;
+          const int rest_end = upper ? w : q;
+          for (int l = rest_begin; l < rest_end; ++l) x[l] = __builtin_fma(x[q], entries[l], x[l]);
+        }
+        for (int j = 0; j < w; ++j) {
+          a[(first + j) * h + r] = x[j];
+          c[row.first + r + static_cast<std::ptrdiff_t>(column.first + j) * ldc] = x[j];
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void zor_blas_level3_trsm_block_a(const int* m, const int* n, const int* k, const double* /*alpha*/,
@@ -95,6 +140,18 @@ void zor_blas_level3_trsm_block_b(const int* m, const int* n, const int* k, cons
                                   const double* packed_a, double* packed_b, double* c, int ldc,
                                   int offset) {
   solve_block(false, *m, *n, *k, packed_a, packed_b, c, ldc, offset);
+}
+
+void zor_blas_level3_trsm_block_c(const int* m, const int* n, const int* k, const double* /*alpha*/,
+                                  double* packed_a, const double* packed_b, double* c, int ldc,
+                                  int offset) {
+  solve_right_block(true, *m, *n, *k, packed_a, packed_b, c, ldc, offset);
+}
+
+void zor_blas_level3_trsm_block_d(const int* m, const int* n, const int* k, const double* /*alpha*/,
+                                  double* packed_a, const double* packed_b, double* c, int ldc,
+                                  int offset) {
+  solve_right_block(false, *m, *n, *k, packed_a, packed_b, c, ldc, offset);
 }
 
 }  // namespace zor::blas::ZOR_VARIANT
