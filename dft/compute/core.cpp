@@ -176,8 +176,7 @@ std::byte* DftThreadWork::rows(std::size_t bytes) {
 template <class T>
 DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSide in, DftSide out,
                             std::ptrdiff_t transforms, DftShare share, DftThreadWork& work) {
-  // This pass's vectors over the dimensions and the transforms of `in` and `out`, of which the
-  // batch, last, lists the transforms.
+  // The pass walks every other dimension and, last, the transforms.
   const DftLayout::Dimension& dimension = layout.dimensions[d];
   const bool first_pass = d == 0;
   Walk walks[dft_max_rank + 1];
@@ -199,7 +198,10 @@ DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSid
     if (along < 0 || std::abs(walks[k].to_stride) < std::abs(walks[along].to_stride)) along = k;
   }
   const Walk batch = along >= 0 ? walks[along] : Walk{1, 0, 0};
-  if (along >= 0) std::copy(walks + along + 1, walks + walk_count--, walks + along);
+  if (along >= 0) {
+    std::copy(walks + along + 1, walks + walk_count, walks + along);
+    --walk_count;
+  }
 
   const std::ptrdiff_t n = dimension.n;
   const std::size_t row_bytes = size_product(n, layout.item_bytes, layout.parts);
