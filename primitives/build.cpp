@@ -124,9 +124,11 @@ VrxStatus lay_out(VrxDftSpec<T>* spec, VrxStorage storage, std::int32_t flag, bo
   }
   const bool odd_real = real && n % 2 == 1;
 
-  // A factor plan takes every length that splits into small enough factors.
-  if (m > vrx_codelet_lengths && !is_power_of_two(m) && kernels.stages && !odd_real &&
+  // A factor plan takes every length that splits into small enough factors; the odd real ones
+  // run on the layer's own real stages.
+  if (m > vrx_codelet_lengths && !is_power_of_two(m) && (kernels.stages || odd_real) &&
       vrx_dft_factor_search(spec, m)) {
+    spec->real_plan = odd_real;
     if (!build) {
       counts.spec += a64(vrx_dft_plan_factors(spec, m, kernels.radix_matrix));
       counts.work += a64(spec->work_bytes);

@@ -4,6 +4,7 @@
 #include "primitives/factor_driver.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
+#include "primitives/real_driver.h"
 #include "primitives/vector.h"
 
 namespace zor::primitives {
@@ -173,6 +174,11 @@ template <class T>
 VrxStatus odd_real(const VrxKernels<T>& kernels, VrxDirection direction, const T* src, T* dst,
                    const VrxDftSpec<T>& spec, T* work) {
   const bool forward = direction == VrxDirection::forward;
+  if (spec.plan.plan_present) {
+    (forward ? vrx_dft_factor_fwd_r2c<T> : vrx_dft_factor_inv_c2r<T>)(kernels, spec, src, dst,
+                                                                      work);
+    return VrxStatus::ok;
+  }
   if (spec.direct_table) {
     (forward ? kernels.direct_r2c : kernels.direct_c2r)(src, dst, spec.length, spec.direct_table,
                                                         work);

@@ -35,6 +35,10 @@ constexpr VrxKernels<T> kernels_of = {
     .bluestein_split = bluestein_split<T>,
     .bluestein_r2c = bluestein_r2c<T>,
     .bluestein_c2r = bluestein_c2r<T>,
+    .real_first = real_first<T>,
+    .real_fwd_twiddled = real_fwd_twiddled<T>,
+    .real_inv_twiddled = real_inv_twiddled<T>,
+    .real_last = real_last<T>,
     // The AVX-512 double entries take the direct transform of a complex length up to 75 only.
     .direct_bound = sizeof(T) == 4                ? 50
                     : this_variant == Variant::v1 ? 75

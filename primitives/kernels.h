@@ -46,6 +46,21 @@ struct VrxKernels {
   VrxStatus (*bluestein_r2c)(const VrxDftSpec<T>& spec, const T* src, T* dst, T* buffer);
   VrxStatus (*bluestein_c2r)(const VrxDftSpec<T>& spec, const T* src, T* dst, T* buffer);
 
+  // The stages of the odd real drivers (real_driver.h). The first stage transforms, for each
+  // group g and column e, the `radix` reals src[offsets[g] + stride (e + columns j)] into the
+  // half spectrum at dst[(g columns + e) radix]; the last stage is its inverse. A twiddled stage
+  // merges, for each group, `radix` half spectra of length m into one (forward) or splits one.
+  void (*real_first)(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
+                     std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix,
+                     const void* table, T* scratch);
+  void (*real_fwd_twiddled)(const T* src, T* dst, std::int32_t radix, std::int32_t m,
+                            std::int32_t groups, const T* twiddles, const void* table, T* scratch);
+  void (*real_inv_twiddled)(const T* src, T* dst, std::int32_t radix, std::int32_t m,
+                            std::int32_t groups, const T* twiddles, const void* table, T* scratch);
+  void (*real_last)(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
+                    std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix,
+                    const void* table, T* scratch);
+
   // The direct transform's bound for a complex (or half) length, and for an odd real one.
   std::int32_t direct_bound;
   std::int32_t direct_bound_real;

@@ -36,6 +36,23 @@ void real_post(T* data, std::int32_t m, const T* coefficients);
 template <class T>
 void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles);
 
+// The stages of the odd real drivers; radices of odd real plans stay below this.
+inline constexpr int vrx_real_radix_limit = 90;
+
+template <class T>
+void real_first(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
+                std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix,
+                const void* table, T* scratch);
+template <class T>
+void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
+                       std::int32_t groups, const T* twiddles, const void* table, T* scratch);
+template <class T>
+void real_inv_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
+                       std::int32_t groups, const T* twiddles, const void* table, T* scratch);
+template <class T>
+void real_last(const T* src, std::int32_t stride, T* dst, std::int32_t columns, std::int32_t groups,
+               const std::uint32_t* offsets, std::int32_t radix, const void* table, T* scratch);
+
 template <class T>
 VrxStatus bluestein_c2c(const VrxDftSpec<T>& spec, const T* src, T* dst, std::int32_t n,
                         std::int32_t direction, T* buffer);

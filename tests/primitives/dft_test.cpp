@@ -158,15 +158,24 @@ TYPED_TEST(Dft, ComplexTransformsMatchTheReference) {
   }
 }
 
+// Odd real plans: two radices within and above the bound, both parities of the stage count, in
+// and out of place, depth first over two levels, and every radix with kernels of its own.
+const int odd_real_lengths[] = {21, 105, 177, 315, 323, 525, 623, 625, 1155, 1859, 2187};
+
 TYPED_TEST(Dft, RealTransformsMatchTheReference) {
   using T = TypeParam;
-  for (const int n : lengths) {
+  std::vector<int> all(std::begin(lengths), std::end(lengths));
+  all.insert(all.end(), std::begin(odd_real_lengths), std::end(odd_real_lengths));
+  for (const int n : all) {
     SCOPED_TRACE(n);
     const std::vector<T> x = random_values<T>(n, n);
     const Signal spectrum = reference_dft(signal_of<T>(x.data(), nullptr, n), -1);
     Record<T> record(VrxStorage::real, n);
     ASSERT_EQ(record.status, VrxStatus::ok);
     if (!own_route(*record.spec)) continue;
+    if (sizeof(T) == 8 && std::ranges::count(odd_real_lengths, n)) {
+      EXPECT_TRUE(record.spec->plan.plan_present);
+    }
     std::vector<T> perm(n);
     ASSERT_EQ(vrx_dft_fwd_r2c_perm(x.data(), perm.data(), record.spec, nullptr), VrxStatus::ok);
     EXPECT_LT(relative_error(from_perm(perm), spectrum), this->tolerance(n));
