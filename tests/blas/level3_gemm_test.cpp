@@ -349,7 +349,33 @@ TEST(Level3Dgemm, ChoosesItsRoadByShape) {
                                                            : &blas::v2::zor_blas_dgemm_direct);
         break;
     }
-    EXPECT_TRUE(same_values(product.run(framework->dgemm), expected));
+    const std::vector<double> result = product.run(framework->dgemm);
+    EXPECT_TRUE(same_values(result, expected));
+    // The rows between the columns of C keep their bits.
+    for (int j = 0; j < item.n; ++j) {
+      for (const int i : {item.m, item.m + 1}) {
+        const std::size_t at = i + static_cast<std::size_t>(j) * product.c.ld;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(result[at]),
+                  std::bit_cast<std::uint64_t>(product.c.values[at]));
+      }
+    }
+  }
+}
+
+TEST(Level3Dgemm, ANanAlphaReachesEveryElementOnEveryRoad) {
+  ZOR_NEEDS_LEVEL3(framework);
+  struct Shape {
+    int m, n, k;
+  };
+  for (const Shape shape : {Shape{20, 10, 30}, Shape{200, 200, 300}, Shape{130, 1, 20}}) {
+    const Product product(shape.m, shape.n, shape.k, false, false, nan, 0.0);
+    const std::vector<double> result = product.run(framework->dgemm);
+    for (int j = 0; j < shape.n; ++j) {
+      for (int i = 0; i < shape.m; ++i) {
+        EXPECT_TRUE(std::isnan(result[i + static_cast<std::size_t>(j) * product.c.ld]))
+            << shape.m << " x " << shape.n << " at " << i << ", " << j;
+      }
+    }
   }
 }
 

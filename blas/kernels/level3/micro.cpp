@@ -50,6 +50,14 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
       multiply_tile<V, Panels, 1, 3, nr, false, How>(k, {a + 8, Rows * k, Rows}, columns, to + 8,
                                                      ldc, {}, Rows);
     }
+    if constexpr (Panels > 1) {
+      // The last few columns, a panel at a time.
+      for (int panel = 0; panel < Panels; ++panel) {
+        row_block<Rows, 1, How>(n - column, k, a + panel * Rows * k, b + column * k,
+                                c + panel * Rows + column * ldc, ldc);
+      }
+      return;
+    }
   }
   for (; n - column >= nr * column_panels_together; column += nr * column_panels_together) {
     multiply_tile<V, Panels, vectors, column_panels_together, nr, splits<Rows, nr>, How>(
