@@ -28,7 +28,7 @@ constinit const DftBackendRecord* const complex_1d_list[] = {
 
 DftCandidateList zor_dft_candidates(DftCreation creation, std::int32_t precision,
                                     std::int32_t domain, Variant) {
-  if (domain != dft_complex) return nullptr;  // the real backends come with their own issue
+  if (domain != dft_complex) return nullptr;  // real transforms have no backend yet
   const bool one = creation == DftCreation::one_dimensional;
   if (precision == dft_double) return one ? complex_1d_list<double> : complex_md_list<double>;
   return one ? complex_1d_list<float> : complex_md_list<float>;

@@ -1,6 +1,7 @@
 // The compute entries of complex descriptors and the threaded driver behind them.
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "dft/compute/complex_commit.h"
 #include "dft/compute/core.h"
@@ -37,8 +38,9 @@ DftStatus divided_transform(const DftDescriptor* d, const DftLayout& layout, boo
   for (int pass = 0; pass < layout.rank; ++pass) {
     FirstStatus status;
     ttl_parallel_team(d->threads, [&](int thread, int team_size) {
-      DftThreadWork own(d->work_size, nullptr);
-      DftThreadWork& work = thread == 0 ? caller_work : own;
+      std::optional<DftThreadWork> own;
+      if (thread != 0) own.emplace(d->work_size, nullptr);
+      DftThreadWork& work = thread == 0 ? caller_work : *own;
       if (!work.ready()) {
         status.note(dft_no_memory);
         return 0;
@@ -98,8 +100,9 @@ DftStatus threaded(const DftDescriptor* d, const DftLayout& layout, bool forward
       const std::ptrdiff_t first = std::min(count, units * thread / team_size * unit);
       const std::ptrdiff_t last = std::min(count, units * (thread + 1) / team_size * unit);
       if (first >= last) return 0;
-      DftThreadWork own(d->work_size, nullptr);
-      DftThreadWork& work = thread == 0 ? caller_work : own;
+      std::optional<DftThreadWork> own;
+      if (thread != 0) own.emplace(d->work_size, nullptr);
+      DftThreadWork& work = thread == 0 ? caller_work : *own;
       if (!work.ready()) {
         status.note(dft_no_memory);
         return 0;
