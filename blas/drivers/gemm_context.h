@@ -10,8 +10,17 @@
 
 namespace zor::blas {
 
-struct BlasGemmSpinBarrier;
 struct BlasGemmLookaheadState;
+
+// The barrier of one team: two counters that only grow, on lines of their own, since the master
+// polls the first and the others the second. Both start at 0.
+struct BlasGemmSpinBarrier {
+  alignas(64) std::atomic<std::uint64_t> arrivals{0};
+  alignas(64) std::atomic<std::uint64_t> release{0};
+};
+
+// Waits for the `size` threads of a team; index 0 is its master.
+void gemm_spin_barrier(BlasGemmSpinBarrier& barrier, int index, int size);
 
 // The per-thread bodies of a region.
 enum class BodyKind : std::int32_t {
@@ -78,5 +87,9 @@ void gemm_omp_plan(const BlasLevel3Op& op, const BlasLevel3Operand& a, const Bla
 // The product over a team; gemm_omp_driver_v2 takes the record's team size as its request.
 void gemm_omp_driver_v2(BlasGemmDriverRecord record);
 BlasGemmBody omp_simple_3d;
+// The team packs each panel of A once, into a buffer that all share; B and C are split by columns.
+BlasGemmBody omp_parallel_acopy;
+// A grid_m x grid_n x grid_k grid over the whole product, the inner slices summed into C.
+BlasGemmBody omp_parallel_ksplit;
 
 }  // namespace zor::blas

@@ -3,9 +3,11 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <new>
 
 #include "blas/drivers/gemm_context.h"
 #include "blas/kernels/level3/level3.h"
+#include "service/memory.h"
 #include "service/threads.h"
 
 namespace zor::blas {
@@ -91,14 +93,14 @@ void split_2d(BlasLevel3Operand& a, BlasLevel3Operand& b, BlasLevel3Operand& c, 
   c = view(c, rows.start, columns.start, rows.length, columns.length);
 }
 
-// The bodies that share a packed A or split k among the team stand in the default body's place
-// here: the share of each thread follows from the plan's partition instead.
+// The look-ahead body is not among these: its plans run the default body on rows instead.
 BlasGemmBody* body_for(Context& context) {
-  if (context.partition_kind == PartitionKind::inner_split ||
-      context.partition_kind == PartitionKind::panels) {
+  if (context.partition_kind == PartitionKind::inner_split) return omp_parallel_ksplit;
+  if (context.partition_kind == PartitionKind::panels) {
     context.partition_kind = PartitionKind::rows;
+    context.body_kind = BodyKind::whole;
   }
-  return body_default;
+  return context.body_kind == BodyKind::shared_a ? omp_parallel_acopy : body_default;
 }
 
 }  // namespace
@@ -114,6 +116,18 @@ void gemm_omp_driver_v2(BlasGemmDriverRecord record) {
     gemm_omp_plan(op, record.a, record.b, record.c, context);
     return omp_simple_3d(op, record.a, record.b, record.c, context, table);
   }
+  // The records that the cooperating bodies share, for up to t / 2 + 3 teams.
+  const int records = t / 2 + 3;
+  WorkBuffer<BlasLevel3Blocking> blockings(records);
+  WorkBuffer<BlasGemmSpinBarrier> barriers(records);
+  if (!blockings || !barriers) {
+    context.team_size = 1;
+    context.body_kind = BodyKind::whole;
+    set_up(op, record.a, record.b, record.c, context, table);
+    table.driver(op, record.a, record.b, &record.c, nullptr, table);
+    return;
+  }
+  for (int at = 0; at < records; ++at) new (&barriers.data()[at]) BlasGemmSpinBarrier;
 #pragma omp parallel num_threads(t)
   {
     BlasLevel3Op own_op = op;
@@ -139,7 +153,11 @@ void gemm_omp_driver_v2(BlasGemmDriverRecord record) {
         case PartitionKind::grid: split_2d(a, b, c, own); break;
         default: break;
       }
-      if (own.thread_index < own.team_size) body(own_op, a, b, c, own, own_table);
+      if (own.thread_index < own.team_size) {
+        own.a_blocking = blockings.data();
+        own.a_barrier = barriers.data();
+        body(own_op, a, b, c, own, own_table);
+      }
     }
   }
 }

@@ -90,6 +90,18 @@ TEST_F(GemmOmpProducts, IsRightOnEveryPlan) {
   }
 }
 
+TEST_F(GemmOmpProducts, SharesAPackedAOrSplitsTheInnerDimension) {
+  const ThreadLimit limit(4);
+  EXPECT_EQ(plan(ServCpuType::avx2, 1000, 4000, 16, 4).context.body_kind, BodyKind::shared_a);
+  EXPECT_EQ(plan(ServCpuType::avx2, 300, 20, 1500, 4, "T").context.partition_kind,
+            PartitionKind::inner_split);
+  for (const double beta : {0.0, 2.0}) {
+    expect_right_product(zor_blas_dgemm, {'N', 'N', 1000, 4000, 16, 1.5, beta});
+    expect_right_product(zor_blas_dgemm, {'N', 'T', 300, 20, 1500, 1.5, beta});
+    expect_right_product(zor_blas_dgemm, {'T', 'T', 300, 20, 1500, -1, beta});
+  }
+}
+
 TEST_F(GemmOmpProducts, IsRightOnTheLookAheadShape) {
   const ThreadLimit limit(4);
   expect_right_product(zor_blas_dgemm, {'N', 'N', 2001, 200, 1540, 1, 1});
@@ -105,6 +117,33 @@ TEST_F(GemmOmpProducts, IsRightOnAShortTeamAndWithoutWorkMemory) {
   const FailingAllocator refusing = FailingAllocator::always();
   expect_right_product(zor_blas_dgemm, {'T', 'N', 32, 48, 4000, 1, 0});
   expect_right_product(zor_blas_dgemm, {'N', 'N', 300, 300, 300, 1, 0});
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+TEST(GemmOmp, SpinBarrierHoldsEveryThreadUntilTheLastArrives) {
+  blas::BlasGemmSpinBarrier barrier;
+  constexpr int team = 4, uses = 50;
+  std::atomic<int> passed{0};
+  bool early = false;
+#pragma omp parallel num_threads(team)
+  {
+    const int index = omp_get_thread_num(), size = omp_get_num_threads();
+    for (int use = 0; use < uses; ++use) {
+      passed.fetch_add(1);
+      blas::gemm_spin_barrier(barrier, index, size);
+      if (passed.load() < (use + 1) * size) early = true;
+      blas::gemm_spin_barrier(barrier, index, size);
+    }
+#pragma omp single
+    EXPECT_EQ(barrier.arrivals.load(), 2ull * uses * (size - 1));
+  }
+  EXPECT_FALSE(early);
+  EXPECT_EQ(barrier.release.load(), barrier.arrivals.load());
 }
 
 }  // namespace
