@@ -8,6 +8,7 @@
 
 #include "dft/interface/descriptor.h"
 #include "dft/interface/dims.h"
+#include "dft/interface/verbose_text.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/fresh_process.h"
 
@@ -285,6 +286,47 @@ TEST(DftInterface, FindsTheScaleFlagOfAPairOfScales) {
     EXPECT_EQ(zor_dft_scale_to_vrx_flag(d.operator->(), &flag), c.flag != 0) << c.n;
     if (c.flag) EXPECT_EQ(flag, c.flag) << c.n;
   }
+}
+
+// The text before the thread limit, of a call on 64-byte aligned arrays.
+std::string described(ZoreDescriptorHandle handle, bool forward) {
+  alignas(64) static double data[2];
+  CallText text;
+  describe_compute(text, dft_of(handle), forward, data, nullptr);
+  const std::string line = text.c_str();
+  return line.substr(0, line.find("tLim:"));
+}
+
+TEST(DftInterface, WordsTheLayoutOfAComputeCall) {
+  Descriptor two;
+  ASSERT_EQ(ZoreCreateDescriptor_d_md(&two.handle, ZORE_COMPLEX, 2, std::vector{8, 4}.data()), 0);
+  EXPECT_EQ(described(two.handle, true), "FFT(dcfi8x4,");
+  ASSERT_EQ(ZoreSetValue(two.handle, ZORE_NUMBER_OF_TRANSFORMS, 3), 0);
+  EXPECT_EQ(described(two.handle, true), "FFT(dcfi8x4*3:0:0,");
+  ASSERT_EQ(ZoreSetValue(two.handle, ZORE_INPUT_DISTANCE, 32), 0);
+  EXPECT_EQ(described(two.handle, true), "FFT(dcfi8x4*3,");
+  const int strides[] = {0, 1, 8};
+  ASSERT_EQ(ZoreSetValue(two.handle, ZORE_INPUT_STRIDES, strides), 0);
+  ASSERT_EQ(ZoreSetValue(two.handle, ZORE_BACKWARD_SCALE, 0.125), 0);
+  EXPECT_EQ(described(two.handle, false), "FFT(dcbi8:1:4x4:8:1*3:32:0,bScale:0.125,");
+
+  Descriptor vector;
+  ASSERT_EQ(ZoreCreateDescriptor_s_1d(&vector.handle, ZORE_COMPLEX, 16), 0);
+  ASSERT_EQ(ZoreSetValue(vector.handle, ZORE_NUMBER_OF_TRANSFORMS, 3), 0);
+  ASSERT_EQ(ZoreSetValue(vector.handle, ZORE_INPUT_STRIDES, std::vector{0, 3}.data()), 0);
+  ASSERT_EQ(ZoreSetValue(vector.handle, ZORE_INPUT_DISTANCE, 1), 0);
+  ASSERT_EQ(ZoreSetValue(vector.handle, ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL), 0);
+  EXPECT_EQ(described(vector.handle, true), "FFT(scfi/16v3,");
+
+  Descriptor real;
+  ASSERT_EQ(ZoreCreateDescriptor_s_1d(&real.handle, ZORE_REAL, 10), 0);
+  ASSERT_EQ(ZoreSetValue(real.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+  EXPECT_EQ(described(real.handle, false), "FFT(srbo10,");
+  ASSERT_EQ(ZoreSetValue(real.handle, ZORE_NUMBER_OF_TRANSFORMS, 2), 0);
+  ASSERT_EQ(ZoreSetValue(real.handle, ZORE_INPUT_DISTANCE, 6), 0);
+  ASSERT_EQ(ZoreSetValue(real.handle, ZORE_OUTPUT_DISTANCE, 10), 0);
+  EXPECT_EQ(described(real.handle, false), "FFT(srbo10*2,");
+  EXPECT_EQ(described(real.handle, true), "FFT(srfo10*2:6:10,");
 }
 
 // Arrays of records {n, step_in, step_out}.
