@@ -307,7 +307,15 @@ TEST(Level3GemmDriver, KernelMode4MultipliesACallersPackedA) {
 }
 
 // Which road the single-thread dgemm takes.
-enum class Road { direct_kernels, framework, unpacked };
+enum class Road { direct_kernels, framework, unpacked, thin };
+
+// The two- and three-column kernels of the AVX-512 variant, as a product.
+void thin_product(const char* transa, const char*, const int* m, const int* n, const int* k,
+                  const double* alpha, const double* a, const int* lda, const double* b,
+                  const int* ldb, const double* beta, double* c, const int* ldc) {
+  (*transa == 'N' ? blas::v1::zor_blas_dgemm_direct_nn_n2 : blas::v1::zor_blas_dgemm_direct_tn_n23)(
+      m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+}
 
 struct RoadCase {
   Variant variant;
@@ -333,6 +341,9 @@ TEST(Level3Dgemm, ChoosesItsRoadByShape) {
       {Variant::v1, 7, 4, 7, true, Road::unpacked},
       {Variant::v1, 300, 200, 300, true, Road::framework},
       {Variant::v1, 100, 200, 50, true, Road::direct_kernels},
+      {Variant::v1, 100, 2, 50, false, Road::thin},
+      {Variant::v1, 100, 3, 50, true, Road::thin},
+      {Variant::v1, 100, 3, 50, false, Road::direct_kernels},
   };
   for (const RoadCase& item : cases) {
     if (item.variant != framework->variant) continue;
@@ -348,6 +359,7 @@ TEST(Level3Dgemm, ChoosesItsRoadByShape) {
         expected = product.run(item.variant == Variant::v1 ? &blas::v1::zor_blas_dgemm_direct
                                                            : &blas::v2::zor_blas_dgemm_direct);
         break;
+      case Road::thin: expected = product.run(&thin_product); break;
     }
     const std::vector<double> result = product.run(framework->dgemm);
     EXPECT_TRUE(same_values(result, expected));

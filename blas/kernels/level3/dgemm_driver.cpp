@@ -33,6 +33,17 @@ void zor_blas_dgemm_kernel_driver(const char* transa, const char* transb, const 
                                   const double* beta, double* c, const int* ldc) {
   if (*m <= 0 || *n <= 0) return;
   const bool plain_a = is_plain(transa), plain_b = is_plain(transb);
+  if constexpr (this_variant == Variant::v1) {
+    // Two and three columns have kernels of their own; a "C" does not count as a "T" here.
+    if (*alpha != 0.0 && *k >= 1 && plain_b) {
+      if ((*transa & ~0x20) == 'T' && (*n == 2 || *n == 3)) {
+        return v1::zor_blas_dgemm_direct_tn_n23(m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+      }
+      if (plain_a && *n == 2) {
+        return v1::zor_blas_dgemm_direct_nn_n2(m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+      }
+    }
+  }
   BlasLevel3Op op = gemm_operation(transa, transb, *alpha, *beta);
   BlasLevel3Operand operand_a = operand_of(a, *m, *k, *lda, transa);
   BlasLevel3Operand operand_b = operand_of(b, *k, *n, *ldb, transb);
