@@ -28,6 +28,9 @@ ZOR_INLINE V folded(V value, V factor) {
   }
 }
 
+// 384 bytes: two strips of 24 rows ahead of the one being packed.
+constexpr std::ptrdiff_t source_lead = 48;
+
 // Groups of h contiguous values: one step of a panel is h values of adjacent indices.
 template <int Full, Fold How>
 void pack_groups(std::int32_t depth, std::int32_t extent, const double* source,
@@ -39,6 +42,8 @@ void pack_groups(std::int32_t depth, std::int32_t extent, const double* source,
     const double* from = source + first;
     double* to = destination + static_cast<std::ptrdiff_t>(first) * depth;
     for (std::int32_t step = 0; step < depth; ++step) {
+      // Further down the same stored column, where the next strips of rows will read.
+      prefetch(from + source_lead);
       ZOR_UNROLL
       for (int at = 0; at < h; at += V::lanes) {
         store(to + at, folded<How>(V::load(from + at), scale));
