@@ -3,39 +3,80 @@
 #include <algorithm>
 #include <cstring>
 
+#include "simd/shuffle.h"
+
 namespace zor::dft::ZOR_VARIANT {
 namespace {
 
+using V = simd::Pack<float>;
+
 template <std::size_t Item>
-struct alignas(Item) Bytes {
-  unsigned char bytes[Item];
-};
+void copy_item(const unsigned char* from, unsigned char* to) {
+  std::memcpy(to, from, Item);
+}
+
+// Item (i, j) from from + (i * from_stride + j) and to to + (j * to_distance + i), in items: the
+// block is read in squares of as many items as a vector holds, transposed in registers and written
+// as whole vectors.
+template <std::size_t Item>
+void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_t n,
+                     std::ptrdiff_t count, std::ptrdiff_t from_stride, std::ptrdiff_t to_distance) {
+  constexpr int lanes = Item / sizeof(float);
+  constexpr std::ptrdiff_t side = V::lanes / lanes;
+  const auto item = [](std::ptrdiff_t at) { return at * std::ptrdiff_t{Item}; };
+  const std::ptrdiff_t full_n = n / side * side;
+  const std::ptrdiff_t full_count = count / side * side;
+  for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
+    for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) {
+      V rows[side];
+      for (std::ptrdiff_t r = 0; r < side; ++r) {
+        rows[r] = V::load(reinterpret_cast<const float*>(from + item((i0 + r) * from_stride + j0)));
+      }
+      simd::transpose<lanes>(rows);
+      for (std::ptrdiff_t c = 0; c < side; ++c) {
+        simd::store(reinterpret_cast<float*>(to + item((j0 + c) * to_distance + i0)), rows[c]);
+      }
+    }
+  }
+  // The edges, item by item.
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    const std::ptrdiff_t j_first = i < full_n ? full_count : 0;
+    for (std::ptrdiff_t j = j_first; j < count; ++j) {
+      copy_item<Item>(from + item(i * from_stride + j), to + item(j * to_distance + i));
+    }
+  }
+}
 
 // The block is walked in tiles of `tile` items of each vector, so that a transposition reads and
 // writes whole cache lines on both sides.
 template <std::size_t Item>
 void move(const void* from_block, void* to_block, const DftBlockMove& m) {
-  using T = Bytes<Item>;
   const auto* from = static_cast<const unsigned char*>(from_block);
   auto* to = static_cast<unsigned char*>(to_block);
-  const auto copy = [&](std::ptrdiff_t from_at, std::ptrdiff_t to_at) {
-    std::memcpy(to + to_at * std::ptrdiff_t{Item}, from + from_at * std::ptrdiff_t{Item}, Item);
-  };
+  const auto item = [](std::ptrdiff_t at) { return at * std::ptrdiff_t{Item}; };
   if (m.from_stride == 1 && m.to_stride == 1) {
     for (std::ptrdiff_t j = 0; j < m.count; ++j) {
-      std::memmove(to + j * m.to_distance * std::ptrdiff_t{Item},
-                   from + j * m.from_distance * std::ptrdiff_t{Item}, m.n * sizeof(T));
+      std::memmove(to + item(j * m.to_distance), from + item(j * m.from_distance), item(m.n));
     }
     return;
   }
-  constexpr std::ptrdiff_t tile = 64 / Item > 4 ? 64 / Item : 4;
+  // A move is the same with the roles of the items in a vector and of the vectors exchanged.
+  if constexpr (V::lanes * sizeof(float) > Item) {
+    if (m.from_distance == 1 && m.to_stride == 1 && from != to) {
+      return transpose_block<Item>(from, to, m.n, m.count, m.from_stride, m.to_distance);
+    }
+    if (m.from_stride == 1 && m.to_distance == 1 && from != to) {
+      return transpose_block<Item>(from, to, m.count, m.n, m.from_distance, m.to_stride);
+    }
+  }
+  constexpr std::ptrdiff_t tile = std::max<std::ptrdiff_t>(64 / Item, 4);
   for (std::ptrdiff_t i0 = 0; i0 < m.n; i0 += tile) {
     const std::ptrdiff_t i_end = std::min(m.n, i0 + tile);
     for (std::ptrdiff_t j = 0; j < m.count; ++j) {
       std::ptrdiff_t from_at = i0 * m.from_stride + j * m.from_distance;
       std::ptrdiff_t to_at = i0 * m.to_stride + j * m.to_distance;
       for (std::ptrdiff_t i = i0; i < i_end; ++i) {
-        copy(from_at, to_at);
+        copy_item<Item>(from + item(from_at), to + item(to_at));
         from_at += m.from_stride;
         to_at += m.to_stride;
       }
