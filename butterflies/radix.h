@@ -9,7 +9,9 @@ namespace zor::butterflies {
 // Which of the two products of a twiddle is rounded alone. With `cosine_fused`, z * sin is rounded
 // and z * cos fused into the sum; with `sine_fused` the reverse. Where the variant does not fuse,
 // both are rounded and the two orders agree.
-enum class TwiddleOrder { cosine_fused, sine_fused };
+// `mixed` (split values only): forward, the products of the real part of z fused; backward, the
+// cosine products.
+enum class TwiddleOrder { cosine_fused, sine_fused, mixed };
 
 inline namespace ZOR_VARIANT {
 
@@ -69,6 +71,7 @@ ZOR_INLINE Rows<V, 4> four_point_scaled_late(const Rows<V, 4>& a, Scale scale) {
 // each lane's forward angle, so that swap(z) * sines = -i sin z.
 template <TwiddleOrder O, Sign S, simd::IsPack V>
 ZOR_INLINE V twiddle(V z, V cosines, V sines) {
+  static_assert(O != TwiddleOrder::mixed);
   const V swapped = simd::swap(z);
   if constexpr (O == TwiddleOrder::cosine_fused) {
     const V sine = rounded(swapped * sines);

@@ -21,6 +21,27 @@ enum Sign { forward = -1, backward = 1 };
 
 constexpr Sign opposite(Sign sign) { return sign == forward ? backward : forward; }
 
+// The real factor that multiplies both parts of a value: the value's own vector type, or the
+// part type of a split value.
+template <class V>
+struct FactorOf {
+  using Type = V;
+};
+
+template <class V>
+using Factor = typename FactorOf<V>::Type;
+
+// The unrounded product of a factor and a value.
+template <class V>
+struct ProductOf {
+  using Type = simd::Product<V>;
+};
+
+template <class V>
+struct Itself {
+  using Type = V;
+};
+
 // value * sign * i, exactly: a swap of the parts and a change of one sign.
 template <Sign S, simd::IsPack V>
 ZOR_INLINE V quarter_turn(V pairs) {

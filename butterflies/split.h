@@ -17,11 +17,21 @@ struct Split {
   W im;
 };
 
+template <simd::IsPack W>
+struct FactorOf<Split<W>> {
+  using Type = W;
+};
+
 // A real factor, the same for both parts, times a split value; not yet rounded.
 template <simd::IsPack W>
 struct SplitProduct {
   W factor;
   Split<W> value;
+};
+
+template <simd::IsPack W>
+struct ProductOf<Split<W>> {
+  using Type = SplitProduct<W>;
 };
 
 template <class W>
@@ -96,11 +106,15 @@ template <TwiddleOrder O, Sign S, class W>
 ZOR_INLINE Split<W> twiddle(Split<W> z, W cosines, W sines) {
   // Forward: re cos + im sin, im cos - re sin.
   constexpr bool add = S == forward;
-  if constexpr (O == TwiddleOrder::cosine_fused) {
+  if constexpr (O == TwiddleOrder::cosine_fused || (O == TwiddleOrder::mixed && !add)) {
     const W sine_im = rounded(sines * z.im);
     const W sine_re = rounded(sines * z.re);
     return {add ? cosines * z.re + sine_im : cosines * z.re - sine_im,
             add ? cosines * z.im - sine_re : cosines * z.im + sine_re};
+  } else if constexpr (O == TwiddleOrder::mixed) {
+    const W sine_im = rounded(sines * z.im);
+    const W cosine_im = rounded(cosines * z.im);
+    return {cosines * z.re + sine_im, cosine_im - sines * z.re};
   } else {
     const W cosine_re = rounded(cosines * z.re);
     const W cosine_im = rounded(cosines * z.im);

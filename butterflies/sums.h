@@ -38,14 +38,14 @@ inline namespace ZOR_VARIANT {
 
 namespace detail {
 
-template <class V>
-ZOR_INLINE V rounded_term(V value) {
-  return value;
-}
-
-template <class V>
-ZOR_INLINE V rounded_term(simd::Product<V> product) {
-  return rounded(product);
+// A product rounded, a value as it is.
+template <class Term>
+ZOR_INLINE auto rounded_term(Term term) {
+  if constexpr (requires { rounded(term); }) {
+    return rounded(term);
+  } else {
+    return term;
+  }
 }
 
 template <Chain C, class Term>

@@ -14,6 +14,10 @@ namespace zor::butterflies {
 template <int P>
 inline constexpr int pair_count = (P - 1) / 2;
 
+// A term of a sum beside the centre and the pairs: the scale times the unscaled centre, not yet
+// rounded, for frames that scale the folded sequence.
+inline constexpr int scaled_centre = 7;
+
 // Orders of the sums. Each schedule gives, for a length p, the order of X_0 (centre), of the
 // cosine sum of output k and of its sine sum; term j of a sine sum is its pair difference j.
 namespace schedule {
@@ -108,6 +112,8 @@ struct Folded {
   V centre;
   Rows<V, pair_count<P>> sums;         // a_1 ... a_m at index j - 1
   Rows<V, pair_count<P>> differences;  // d_1 ... d_m
+  Factor<V> scale{};                   // where folded with a scale: it, and the unscaled centre
+  V unscaled_centre{};
 };
 
 template <int P, class V>
@@ -121,6 +127,22 @@ ZOR_INLINE Folded<V, P> fold(const Rows<V, P>& x) {
   return folded;
 }
 
+// The same with the scale: every pair sum and difference, and the centre, rounded and then
+// multiplied by the scale, each product rounded.
+template <int P, class V>
+ZOR_INLINE Folded<V, P> fold(const Rows<V, P>& x, Factor<V> scale) {
+  Folded<V, P> folded = fold<P>(x);
+  folded.scale = scale;
+  folded.unscaled_centre = folded.centre;
+  folded.centre = rounded(scale * folded.centre);
+  ZOR_UNROLL
+  for (int j = 0; j < pair_count<P>; ++j) {
+    folded.sums[j] = rounded(scale * folded.sums[j]);
+    folded.differences[j] = rounded(scale * folded.differences[j]);
+  }
+  return folded;
+}
+
 template <class V, class Sine, int P>
 struct Spectrum {
   Rows<V, pair_count<P> + 1> cosine;   // X_0 at index 0
@@ -128,7 +150,8 @@ struct Spectrum {
 };
 
 template <class Schedule, int P, class V>
-using SineOf = std::conditional_t<P == 3 && Schedule::lone_sine_unrounded, simd::Product<V>, V>;
+using SineOf = typename std::conditional_t<P == 3 && Schedule::lone_sine_unrounded, ProductOf<V>,
+                                           Itself<V>>::Type;
 
 // The cosine and sine sums of a folded sequence.
 template <class Schedule, int P, class V>
@@ -138,6 +161,8 @@ ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V
   spectrum.cosine[0] = evaluate<Schedule::centre(P)>([&](auto j) ZOR_INLINED {
     if constexpr (j == 0) {
       return folded.centre;
+    } else if constexpr (j == scaled_centre) {
+      return folded.scale * folded.unscaled_centre;
     } else {
       return folded.sums[j - 1];
     }

@@ -1,5 +1,6 @@
 // The codelets of this variant and the tables that reach them.
 #include "primitives/codelets/complex.h"
+#include "primitives/codelets/family_b.h"
 #include "primitives/codelets/real.h"
 #include "primitives/codelets/split.h"
 
@@ -23,15 +24,27 @@ void complex_scaled_codelet(const double* src, double* dst, double scale) {
   codelets::complex_transform<Traits, S, N>(src, dst, scale);
 }
 
+constexpr bool power_of_two(int n) { return (n & (n - 1)) == 0; }
+
 template <Sign S, int N>
 void split_codelet(const double* src_re, const double* src_im, double* dst_re, double* dst_im) {
-  codelets::split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, butterflies::Unscaled{});
+  if constexpr (power_of_two(N)) {
+    codelets::split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im,
+                                            butterflies::Unscaled{});
+  } else {
+    codelets::split_small_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im,
+                                                  butterflies::Unscaled{});
+  }
 }
 
 template <Sign S, int N>
 void split_scaled_codelet(const double* src_re, const double* src_im, double* dst_re,
                           double* dst_im, double scale) {
-  codelets::split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+  if constexpr (power_of_two(N)) {
+    codelets::split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+  } else {
+    codelets::split_small_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+  }
 }
 
 template <Sign S, int N>
@@ -99,6 +112,17 @@ constexpr std::array<Table::ComplexScaled*, sizeof...(N)> scaled(std::integer_se
 }
 
 // The members of lengths 1 to 16 of one direction.
+template <Sign S, int... N>
+constexpr std::array<Table::Split*, sizeof...(N)> split_unscaled(std::integer_sequence<int, N...>) {
+  return {split_codelet<S, N + 1>...};
+}
+
+template <Sign S, int... N>
+constexpr std::array<Table::SplitScaled*, sizeof...(N)> split_scaled(
+    std::integer_sequence<int, N...>) {
+  return {split_scaled_codelet<S, N + 1>...};
+}
+
 template <Sign S>
 constexpr auto sixteen_unscaled = unscaled<S>(std::make_integer_sequence<int, 16>{});
 template <Sign S>
@@ -115,7 +139,10 @@ constexpr Table dft_table() {
   fill(table.complex_fwd, sixteen_unscaled<forward>);
   fill(table.complex_bwd_scaled, sixteen_scaled<backward>);
   fill(table.complex_bwd, sixteen_unscaled<backward>);
-  fill_split(table, 5, false);
+  fill(table.split_fwd_scaled, split_scaled<forward>(std::make_integer_sequence<int, 16>{}));
+  fill(table.split_fwd, split_unscaled<forward>(std::make_integer_sequence<int, 16>{}));
+  fill(table.split_bwd_scaled, split_scaled<backward>(std::make_integer_sequence<int, 16>{}));
+  fill(table.split_bwd, split_unscaled<backward>(std::make_integer_sequence<int, 16>{}));
   fill_real(table, 5, false);
   return table;
 }

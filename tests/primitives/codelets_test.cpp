@@ -82,23 +82,32 @@ std::vector<ComplexMember> complex_members(Variant variant) {
   return members;
 }
 
-// The power-of-two split members, in pairs of forward and backward, from both tables.
+// The split members, in pairs of forward and backward: lengths 1 to 16, then 32 and 64.
 std::vector<ComplexMember> split_members(Variant variant) {
   std::vector<ComplexMember> members;
   const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>.of(variant);
   const VrxCdlFftTable<double>& fft = *primitives::vrx_cdl_fft_table<double>.of(variant);
+  for (int n = 1; n <= 16; ++n) {
+    const std::string length = std::to_string(n);
+    members.push_back({"split forward " + length, n, -1, nullptr, nullptr, dft.split_fwd[n - 1],
+                       dft.split_fwd_scaled[n - 1]});
+    members.push_back({"split backward " + length, n, 1, nullptr, nullptr, dft.split_bwd[n - 1],
+                       dft.split_bwd_scaled[n - 1]});
+  }
   for (int order = 0; order < fft.complex_orders; ++order) {
     const int n = 1 << order;
+    if (n <= 16) {
+      EXPECT_EQ(dft.split_fwd[n - 1], fft.split_fwd[order]);
+      EXPECT_EQ(dft.split_bwd[n - 1], fft.split_bwd[order]);
+      EXPECT_EQ(dft.split_fwd_scaled[n - 1], fft.split_fwd_scaled[order]);
+      EXPECT_EQ(dft.split_bwd_scaled[n - 1], fft.split_bwd_scaled[order]);
+      continue;
+    }
     const std::string length = std::to_string(n);
     members.push_back({"split forward " + length, n, -1, nullptr, nullptr, fft.split_fwd[order],
                        fft.split_fwd_scaled[order]});
     members.push_back({"split backward " + length, n, 1, nullptr, nullptr, fft.split_bwd[order],
                        fft.split_bwd_scaled[order]});
-    if (n > 16) continue;
-    EXPECT_EQ(dft.split_fwd[n - 1], fft.split_fwd[order]);
-    EXPECT_EQ(dft.split_bwd[n - 1], fft.split_bwd[order]);
-    EXPECT_EQ(dft.split_fwd_scaled[n - 1], fft.split_fwd_scaled[order]);
-    EXPECT_EQ(dft.split_bwd_scaled[n - 1], fft.split_bwd_scaled[order]);
   }
   return members;
 }
@@ -110,6 +119,8 @@ std::vector<ComplexMember> all_members(Variant variant) {
 }
 
 Variant running() { return zor_serv_processor_variant(); }
+
+bool fused() { return running() <= Variant::v2; }
 
 TEST(Codelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
   for (const ComplexMember& member : all_members(running())) {
@@ -138,10 +149,13 @@ TEST(Codelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
   }
 }
 
+// Split lengths that are not powers of two scale their first stage, in sums of another order.
 TEST(Codelets, ScaleByOneAsTheirUnscaledTwinsAndByZeroToZeros) {
   for (const ComplexMember& member : all_members(running())) {
     const std::vector<double> x = random_values<double>(2 * member.n, 3);
-    EXPECT_TRUE(same_bits(member.run(x, 1), member.run(x))) << member.name;
+    if (!member.split || (member.n & (member.n - 1)) == 0) {
+      EXPECT_TRUE(same_bits(member.run(x, 1), member.run(x))) << member.name;
+    }
     for (const double value : member.run(x, 0)) ASSERT_EQ(value, 0) << member.name;
   }
 }
@@ -157,6 +171,8 @@ TEST(Codelets, RunBackwardAsTheConjugatedForward) {
   for (std::size_t at = 0; at < members.size(); at += 2) {
     const ComplexMember& forward = members[at];
     const ComplexMember& backward = members[at + 1];
+    // The split length 9 of the fusing variants fuses other products backward.
+    if (forward.split && forward.n == 9 && fused()) continue;
     const std::vector<double> x = random_values<double>(2 * forward.n, 5);
     EXPECT_TRUE(same_bits(backward.run(x), conjugated(forward.run(conjugated(x)))))
         << backward.name;
@@ -167,7 +183,7 @@ TEST(Codelets, RunBackwardAsTheConjugatedForward) {
 
 // Symmetric pairs and prime-factor maps give both directions from the same sums.
 TEST(Codelets, MirrorTheForwardOutputsBackwardButAtNine) {
-  const std::vector<ComplexMember> members = complex_members(running());
+  const std::vector<ComplexMember> members = all_members(running());
   for (std::size_t at = 0; at < members.size(); at += 2) {
     const int n = members[at].n;
     if (n == 9 || (n & (n - 1)) == 0) continue;

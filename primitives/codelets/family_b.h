@@ -1,0 +1,215 @@
+// The split complex transforms of lengths 3 to 15 that are not powers of two.
+//
+// The schemes of the interleaved codelets on scalar split values: symmetric pairs for the primes,
+// prime-factor maps for 6, 10, 12, 14 and 15, and 3 x 3 with twiddles for 9. A scaled transform
+// scales its first stage: the pair sums and differences and the centre of every group.
+#pragma once
+
+#include "butterflies/prime_factor.h"
+#include "butterflies/split.h"
+#include "butterflies/symmetric_pairs.h"
+#include "primitives/codelets/complex_traits.h"
+
+namespace zor::primitives {
+namespace ZOR_VARIANT {
+namespace codelets {
+
+using butterflies::Chain;
+using butterflies::Order;
+using butterflies::Rows;
+using butterflies::Sign;
+using butterflies::Unscaled;
+namespace schedule = butterflies::schedule;
+
+// The orders of the split transforms. Cosine sums run from the centre over the pairs in
+// ascending order, sine sums in ascending order (rounding every product) or from pair 2 (fusing);
+// a lone sine term is rounded.
+namespace split_orders {
+
+constexpr Order from_centre_ascending(int p) {
+  return butterflies::order({schedule::ascending(0, (p - 1) / 2)});
+}
+
+// The fused orders of length 13, which differ between real and imaginary parts from k = 2 on:
+// a chain from the centre and one from the rounded product of its first pair.
+constexpr Order thirteen(bool cosine, bool imaginary, int k) {
+  constexpr int cosines[2][7][2][4] = {{{},
+                                        {{0, 1, 3, 5}, {2, 4, 6}},
+                                        {{0, 1, 4, 3}, {2, 5, 6}},
+                                        {{0, 1, 4, 2}, {3, 5, 6}},
+                                        {{0, 3, 4, 5}, {1, 2, 6}},
+                                        {{0, 2, 1, 4}, {3, 5, 6}},
+                                        {{0, 2, 3, 1}, {4, 5, 6}}},
+                                       {{},
+                                        {{0, 1, 3, 5}, {2, 4, 6}},
+                                        {{0, 6, 5, 4}, {1, 2, 3}},
+                                        {{0, 4, 1, 6}, {5, 3, 2}},
+                                        {{0, 3, 4, 2}, {6, 1, 5}},
+                                        {{0, 5, 2, 1}, {3, 6, 4}},
+                                        {{0, 2, 6, 3}, {4, 5, 1}}}};
+  constexpr int sines[2][7][2][3] = {{{},
+                                      {{5, 3, 2}, {6, 4, 1}},
+                                      {{4, 5, 1}, {3, 2, 6}},
+                                      {{6, 1, 5}, {2, 3, 4}},
+                                      {{2, 4, 6}, {5, 1, 3}},
+                                      {{1, 2, 3}, {4, 6, 5}},
+                                      {{3, 6, 4}, {1, 5, 2}}},
+                                     {{},
+                                      {{6, 4, 1}, {5, 3, 2}},
+                                      {{5, 6, 2}, {4, 3, 1}},
+                                      {{6, 1, 5}, {3, 4, 2}},
+                                      {{4, 3, 2}, {5, 1, 6}},
+                                      {{6, 1, 3}, {4, 5, 2}},
+                                      {{6, 1, 2}, {5, 3, 4}}}};
+  const int part = imaginary ? 1 : 0;
+  if (cosine) {
+    const auto& c = cosines[part][k];
+    return butterflies::order({butterflies::chain({c[0][0], c[0][1], c[0][2], c[0][3]}),
+                               butterflies::chain({c[1][0], c[1][1], c[1][2]})});
+  }
+  const auto& c = sines[part][k];
+  return butterflies::order({butterflies::chain({c[0][0], c[0][1], c[0][2]}),
+                             butterflies::chain({c[1][0], c[1][1], c[1][2]})});
+}
+
+}  // namespace split_orders
+
+// The AVX-512 and AVX2 orders: first groups and the groups after them, scaled or not; length 13
+// by real or imaginary part. `scaled_centre` is the scale times the unscaled centre.
+template <bool Scaled, bool FirstGroup, bool Imaginary = false>
+struct SplitFused {
+  static constexpr int s_x0 = butterflies::scaled_centre;
+  static constexpr Order centre(int p) {
+    using butterflies::chain;
+    using butterflies::order;
+    if (p == 13) return order({chain({0, 1}), chain({2, 3}), chain({4, 5, 6})});
+    if (!Scaled) return split_orders::from_centre_ascending(p);
+    switch (p) {
+      case 3: return order({chain({1, s_x0})});
+      case 5:
+        return FirstGroup ? order({chain({1}), chain({2, s_x0})})
+                          : order({chain({1, s_x0}), chain({2})});
+      case 7:
+        return FirstGroup ? order({chain({1, s_x0}), chain({2, 3})})
+                          : order({chain({2, s_x0}), chain({1, 3})});
+      default: return order({chain({2, 3}), chain({4, 5}), chain({1, s_x0})});
+    }
+  }
+  static constexpr Order cosine(int p, int k) {
+    if (p == 13) return split_orders::thirteen(true, Imaginary, k);
+    if (Scaled && !FirstGroup) return schedule::from_centre_by_cosine(p, k);
+    return split_orders::from_centre_ascending(p);
+  }
+  static constexpr Order sine(int p, int k) {
+    if (p == 13) return split_orders::thirteen(false, Imaginary, k);
+    return schedule::second_pair_first(p, k);
+  }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
+// The AVX and SSE orders: every product rounded, every sum from left to right; the later groups
+// of a scaled prime-factor transform add their centre last.
+template <bool Scaled, bool FirstGroup, bool Imaginary = false>
+struct SplitChains {
+  static constexpr bool centre_last = Scaled && !FirstGroup;
+  static constexpr Order centre(int p) {
+    return centre_last ? schedule::pairs_then_centre(p) : split_orders::from_centre_ascending(p);
+  }
+  static constexpr Order cosine(int p, int k) {
+    return centre_last ? schedule::products_then_centre(p, k)
+                       : split_orders::from_centre_ascending(p);
+  }
+  static constexpr Order sine(int p, int k) { return schedule::ascending_sine(p, k); }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
+template <bool Fuses, bool Scaled, bool FirstGroup, bool Imaginary = false>
+using SplitSchedule = std::conditional_t<Fuses, SplitFused<Scaled, FirstGroup, Imaginary>,
+                                         SplitChains<Scaled, FirstGroup, Imaginary>>;
+
+using Scalar = simd::Lane<double>;
+using Value = butterflies::Split<Scalar>;
+
+// A prime of a first stage, or of a second stage (unscaled, in the order of a first group).
+template <bool Fuses, Sign S, bool FirstGroup, int P, class Scale>
+ZOR_INLINE Rows<Value, P> split_prime(const Rows<Value, P>& x, Scale scale) {
+  constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
+  const auto folded = [&] {
+    if constexpr (scaled) {
+      return butterflies::fold<P>(x, Scalar::broadcast(scale));
+    } else {
+      return butterflies::fold<P>(x);
+    }
+  }();
+  using Schedule = SplitSchedule<Fuses, scaled, FirstGroup>;
+  const auto spectrum = butterflies::symmetric_pairs<Schedule>(folded);
+  if constexpr (P == 13 && Fuses) {
+    // The real parts from one order and the imaginary parts from another.
+    auto imaginary =
+        butterflies::symmetric_pairs<SplitSchedule<Fuses, scaled, FirstGroup, true>>(folded);
+    auto merged = spectrum;
+    ZOR_UNROLL
+    for (int k = 0; k <= 6; ++k) {
+      merged.cosine[k].im = imaginary.cosine[k].im;
+      merged.sine[k].im = imaginary.sine[k].im;
+    }
+    return butterflies::finish<S>(merged);
+  } else {
+    return butterflies::finish<S>(spectrum);
+  }
+}
+
+template <class Traits, Sign S, int N, class Scale>
+ZOR_INLINE Rows<Value, N> split_network(const Rows<Value, N>& x, Scale scale) {
+  constexpr bool fuses = simd::fuses;
+  if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
+    return split_prime<fuses, S, true, N>(x, scale);
+  } else if constexpr (N == 9) {
+    const auto twiddle_by = [](int j, int k, Value z) ZOR_INLINED {
+      using Roots = butterflies::NinthRoots<double>;
+      return butterflies::twiddle<butterflies::TwiddleOrder::mixed, S>(z, Roots::cosine[j * k],
+                                                                       Roots::sine[j * k]);
+    };
+    return butterflies::cooley_tukey<3, 3>(
+        x,
+        [&](const Rows<Value, 3>& column) { return split_prime<fuses, S, true, 3>(column, scale); },
+        twiddle_by,
+        [](const Rows<Value, 3>& row) { return split_prime<fuses, S, true, 3>(row, Unscaled{}); });
+  } else {
+    constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;
+    constexpr int second = N / first;
+    // Only the groups of 5 and 7 after the first take other orders.
+    const auto groups = [&](auto g, const Rows<Value, first>& group) ZOR_INLINED {
+      return split_prime < fuses, S, g == 0 || first == 3, first > (group, scale);
+    };
+    const auto columns = [](const Rows<Value, second>& column) ZOR_INLINED {
+      if constexpr (second == 2) {
+        return butterflies::two_point(column[0], column[1]);
+      } else if constexpr (second == 3) {
+        return split_prime<fuses, S, true, 3>(column, Unscaled{});
+      } else {
+        return butterflies::four_point<S>(column[0], column[1], column[2], column[3]);
+      }
+    };
+    return butterflies::prime_factor<first, second>(x, groups, columns);
+  }
+}
+
+// A whole transform of a length that is not a power of two; `scale` is a double or Unscaled.
+template <class Traits, Sign S, int N, class Scale>
+ZOR_INLINE void split_small_transform(const double* src_re, const double* src_im, double* dst_re,
+                                      double* dst_im, Scale scale) {
+  Rows<Value, N> x;
+  ZOR_UNROLL
+  for (int j = 0; j < N; ++j) x[j] = {Scalar::load(src_re + j), Scalar::load(src_im + j)};
+  const Rows<Value, N> y = split_network<Traits, S, N>(x, scale);
+  ZOR_UNROLL
+  for (int k = 0; k < N; ++k) {
+    store(dst_re + k, y[k].re);
+    store(dst_im + k, y[k].im);
+  }
+}
+
+}  // namespace codelets
+}  // namespace ZOR_VARIANT
+}  // namespace zor::primitives
