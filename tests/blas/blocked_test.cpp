@@ -3,15 +3,18 @@
 // copies.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "blas/drivers/dgemm.h"
 #include "blas/kernels/packed/record.h"
 #include "blas/kernels/scheduled/sse2.h"
+#include "service/cpu.h"
 #include "service/threads.h"
 #include "tests/blas/matrices.h"
 #include "tests/support/failing_allocator.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
 
@@ -33,31 +36,52 @@ std::vector<double> run(blas::DgemmFunction* driver, Operands o, double alpha, d
   return o.c.values;
 }
 
-// Each element of a single depth block: C beta plus its products in `order`, alpha on A.
-template <class Order>
-std::vector<double> model(const Operands& o, double alpha, double beta, Order order) {
+// Each element of a single depth block: its products in `order` (alpha on A) summed by `sum`,
+// added to C beta.
+template <class Order, class Sum>
+std::vector<double> model(const Operands& o, double alpha, double beta, Order order, Sum sum) {
   Matrix c = o.c;
   for (int j = 0; j < o.n; ++j) {
     for (int i = 0; i < o.m; ++i) {
-      double s = 0;
+      std::vector<double> products;
       for (int t = 0; t < o.k; ++t) {
         const int l = order(i, t);
-        s += (alpha * o.a(i, l)) * o.b(l, j);
+        products.push_back((alpha * o.a(i, l)) * o.b(l, j));
       }
       const double scaled = beta == 0 ? 0.0 : beta == 1 ? c(i, j) : c(i, j) * beta;
-      c(i, j) = s + scaled;
+      c(i, j) = sum(products) + scaled;
     }
   }
   return c.values;
 }
 
+template <class Order>
+std::vector<double> model(const Operands& o, double alpha, double beta, Order order) {
+  return model(o, alpha, beta, order, [](const std::vector<double>& products) {
+    double s = 0;
+    for (const double product : products) s += product;
+    return s;
+  });
+}
+
+// The SSSE3 record A: a sum of the even steps and one of the odd steps.
+double even_and_odd(const std::vector<double>& products) {
+  double sums[2] = {};
+  for (std::size_t l = 0; l < products.size(); ++l) sums[l % 2] += products[l];
+  return sums[0] + sums[1];
+}
+
 TEST(Blocked, WholePanelsSumInStepOrder) {
-  // One depth block and whole panels: every element is one ascending chain, beta applied first.
+  // One depth block and whole panels: every element is one ascending chain, beta applied first;
+  // without SSE4.1 the SSSE3 variant sums even and odd steps apart.
+  const auto in_order = [](int, int t) { return t; };
   for (const Variant variant : {Variant::v3, Variant::v4, Variant::v5}) {
     if (!processor_runs(variant)) continue;
-    for (const auto& [m, n, k] : {std::array{48, 20, 100}, {12, 8, 256}, {24, 5, 33}}) {
+    const bool pairs = variant == Variant::v5 && !zor_serv_cpu_has_sse41();
+    for (const auto& [m, n, k] : {std::array{48, 20, 100}, {12, 8, 256}, {24, 9, 33}}) {
       const Operands o(m, n, k);
-      const auto expected = model(o, 0.75, -0.5, [](int, int t) { return t; });
+      const auto expected =
+          pairs ? model(o, 0.75, -0.5, in_order, even_and_odd) : model(o, 0.75, -0.5, in_order);
       EXPECT_TRUE(
           same_bits(run(blas::zor_blas_dgemm_kernel_driver.of(variant), o, 0.75, -0.5), expected))
           << static_cast<int>(variant) << ' ' << m << ' ' << n << ' ' << k;
@@ -153,6 +177,7 @@ TEST(Blocked, TeamsFinishWhenTheSharedCopyIsRefused) {
 
 TEST(Blocked, RecordsHaveTheirRowsAndBlocks) {
   for (const Variant variant : {Variant::v3, Variant::v4, Variant::v5}) {
+    if (!processor_runs(variant)) continue;
     const blas::DgemmPackedFamily* family = blas::dgemm_packed_family.of(variant);
     for (const int row : {0, 1}) {
       if (row == 1 && variant != Variant::v5) continue;
@@ -179,6 +204,38 @@ TEST(Blocked, RecordsHaveTheirRowsAndBlocks) {
                 1);
     }
   }
+}
+
+// A digest of the bits of C after C := alpha op(A) op(B) + beta C on fixed operands.
+std::uint64_t digest_of_product(const char* pair, int m, int n, int k) {
+  Operands o(m, n, k);
+  const double alpha = 0.75, beta = -1.5;
+  const int lda = pair[0] == 'N' ? o.a.ld : k, ldb = pair[1] == 'N' ? o.b.ld : n;
+  zor_blas_dgemm(&pair[0], &pair[1], &m, &n, &k, &alpha, o.a.data(), &lda, o.b.data(), &ldb, &beta,
+                 o.c.data(), &o.c.ld);
+  std::uint64_t digest = 14695981039346656037u;
+  for (const double value : o.c.values) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    digest = (digest ^ bits) * 1099511628211u;
+  }
+  return digest;
+}
+
+TEST(Blocked, ReproducibleResultsAreFixedBits) {
+  // Under the compatible branch every processor runs the reproducible variant, whose bits depend
+  // on the shape and the team alone: on one thread they were taken once, on this machine and on
+  // emulated SSSE3, SSE4.1, SSE4.2 and AVX processors alike.
+  in_fresh_process({{"ZOR_CBWR", "COMPATIBLE"}}, [] {
+    {
+      const ThreadLimit limit(1);
+      EXPECT_EQ(digest_of_product("NT", 300, 211, 250), 0x98a2fae234d2c500u);
+      EXPECT_EQ(digest_of_product("TN", 37, 90, 9), 0xd2d52c7853f0aa53u);
+      EXPECT_EQ(digest_of_product("NN", 700, 120, 350), 0x25dcd51cbeeb2170u);
+    }
+    const ThreadLimit limit(3);
+    EXPECT_EQ(digest_of_product("NT", 300, 211, 250), digest_of_product("NT", 300, 211, 250));
+  });
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace {
 
 using V = simd::Pack<double, 32>;
 
-// Tiles of up to three panels of A against one panel of four columns of B; the last B panel is
-// padded with zero columns, of which none is stored.
+// Tiles of two panels of A against one panel of four columns of B: eight sums in flight; the last B
+// panel is padded with zero columns, of which none is stored.
 template <tile::Update update, int Panels>
 void panels_tile(const double* a, std::ptrdiff_t sa, const double* b, int columns, int k, double* c,
                  std::ptrdiff_t ldc) {
@@ -25,25 +25,28 @@ void panels_tile(const double* a, std::ptrdiff_t sa, const double* b, int column
   }
 }
 
+// Rows go in chunks whose panels of A stay in the second-level cache while every panel of B passes.
+constexpr int chunk_panels = 24;
+
 template <tile::Update update>
 void four_rows(const int* m, const int* n, const int* k, const double* a, const int* sa,
                const double* b, const int* sb, double* c, const int* ldc) {
   const std::ptrdiff_t a_stride = *sa, b_stride = *sb, c_stride = *ldc;
   const int panels = *m / 4;
-  for (int j = 0; j < *n; j += 4) {
-    const int columns = *n - j < 4 ? *n - j : 4;
-    const double* b_panel = b + j / 4 * b_stride;
-    int p = 0;
-    for (; p + 3 <= panels; p += 3) {
-      panels_tile<update, 3>(a + p * a_stride, a_stride, b_panel, columns, *k,
-                             c + 4 * p + j * c_stride, c_stride);
-    }
-    if (panels - p == 2) {
-      panels_tile<update, 2>(a + p * a_stride, a_stride, b_panel, columns, *k,
-                             c + 4 * p + j * c_stride, c_stride);
-    } else if (panels - p == 1) {
-      panels_tile<update, 1>(a + p * a_stride, a_stride, b_panel, columns, *k,
-                             c + 4 * p + j * c_stride, c_stride);
+  for (int first = 0; first < panels; first += chunk_panels) {
+    const int end = panels - first < chunk_panels ? panels : first + chunk_panels;
+    for (int j = 0; j < *n; j += 4) {
+      const int columns = *n - j < 4 ? *n - j : 4;
+      const double* b_panel = b + j / 4 * b_stride;
+      int p = first;
+      for (; p + 2 <= end; p += 2) {
+        panels_tile<update, 2>(a + p * a_stride, a_stride, b_panel, columns, *k,
+                               c + 4 * p + j * c_stride, c_stride);
+      }
+      if (p < end) {
+        panels_tile<update, 1>(a + p * a_stride, a_stride, b_panel, columns, *k,
+                               c + 4 * p + j * c_stride, c_stride);
+      }
     }
   }
 }

@@ -16,16 +16,18 @@ struct Column {
   std::ptrdiff_t pair_step;
   std::ptrdiff_t element_step;
 
+  template <bool contiguous>
   ZOR_INLINE V pair(int t) const {
     const double* at = base + t * pair_step;
-    if (element_step == 1) return V::load(at);
+    if constexpr (contiguous) return V::load(at);
     return {typename V::Native{at[0], at[element_step]}};
   }
   // The pair of an odd last step: its value and a zero.
   ZOR_INLINE V last(int t) const { return {typename V::Native{base[t * pair_step], 0.0}}; }
 };
 
-template <int Columns>
+// The two values of a step pair lie side by side, or ldb apart in a transposed B.
+template <int Columns, bool contiguous>
 void tile_of(const double* a, const Column* b, int k, double* c, std::ptrdiff_t ldc) {
   V sums[2][Columns] = {};
   const int pairs = k / 2;
@@ -33,7 +35,7 @@ void tile_of(const double* a, const Column* b, int k, double* c, std::ptrdiff_t 
     const V rows[2] = {V::load(a + 4 * t), V::load(a + 4 * t + 2)};
     ZOR_UNROLL
     for (int j = 0; j < Columns; ++j) {
-      const V values = b[j].pair(t);
+      const V values = b[j].template pair<contiguous>(t);
       ZOR_UNROLL
       for (int r = 0; r < 2; ++r) sums[r][j] = sums[r][j] + rounded(rows[r] * values);
     }
@@ -51,7 +53,7 @@ void tile_of(const double* a, const Column* b, int k, double* c, std::ptrdiff_t 
 }
 
 // Six columns at a time, then what is left.
-template <class ColumnOf>
+template <bool contiguous, class ColumnOf>
 void sections(const int* m, const int* n, int k, const double* a, const int* sa, double* c,
               const int* ldc, ColumnOf column_of) {
   const std::ptrdiff_t c_stride = *ldc, a_stride = *sa;
@@ -63,12 +65,12 @@ void sections(const int* m, const int* n, int k, const double* a, const int* sa,
       const double* panel = a + i / 2 * a_stride;
       double* to = c + i + j * c_stride;
       switch (columns) {
-        case 6: tile_of<6>(panel, b, k, to, c_stride); break;
-        case 5: tile_of<5>(panel, b, k, to, c_stride); break;
-        case 4: tile_of<4>(panel, b, k, to, c_stride); break;
-        case 3: tile_of<3>(panel, b, k, to, c_stride); break;
-        case 2: tile_of<2>(panel, b, k, to, c_stride); break;
-        default: tile_of<1>(panel, b, k, to, c_stride);
+        case 6: tile_of<6, contiguous>(panel, b, k, to, c_stride); break;
+        case 5: tile_of<5, contiguous>(panel, b, k, to, c_stride); break;
+        case 4: tile_of<4, contiguous>(panel, b, k, to, c_stride); break;
+        case 3: tile_of<3, contiguous>(panel, b, k, to, c_stride); break;
+        case 2: tile_of<2, contiguous>(panel, b, k, to, c_stride); break;
+        default: tile_of<1, contiguous>(panel, b, k, to, c_stride);
       }
     }
   }
@@ -82,7 +84,7 @@ void zor_blas_dgemm_micro_asm1_a(const char*, const char*, const int* m, const i
                                  const int* sb, const double*, double* c, const int* ldc, void*) {
   const std::ptrdiff_t b_stride = *sb;
   const int paired = *n / 2 * 2;
-  sections(m, n, *k, a, sa, c, ldc, [&](int j) {
+  sections<true>(m, n, *k, a, sa, c, ldc, [&](int j) {
     const double* panel = b + j / 2 * b_stride;
     return j < paired ? Column{panel + 2 * (j % 2), 4, 1} : Column{panel, 2, 1};
   });
@@ -95,9 +97,12 @@ void zor_blas_dgemm_micro_asm2_a(const char*, const char* transb, const int* m, 
                                  const int* ldc, void*) {
   const std::ptrdiff_t b_stride = *ldb;
   const bool plain = (*transb & 0xDF) == 'N';
-  sections(m, n, *k, a, sa, c, ldc, [&](int j) {
-    return plain ? Column{b + j * b_stride, 2, 1} : Column{b + j, 2 * b_stride, b_stride};
-  });
+  if (plain) {
+    sections<true>(m, n, *k, a, sa, c, ldc, [&](int j) { return Column{b + j * b_stride, 2, 1}; });
+  } else {
+    sections<false>(m, n, *k, a, sa, c, ldc,
+                    [&](int j) { return Column{b + j, 2 * b_stride, b_stride}; });
+  }
 }
 
 }  // namespace zor::blas::ZOR_VARIANT

@@ -31,14 +31,13 @@ void tile_of(const double* a, std::ptrdiff_t sa, const Strip& b, int k, double* 
   }
 }
 
-// Three row pairs at a time, then the one or two left.
+// Two row pairs at a time, eight sums in flight, then the one left.
 template <int Columns>
 void strip(int pairs, const double* a, std::ptrdiff_t sa, const Strip& b, int k, double* c,
            std::ptrdiff_t ldc) {
   int p = 0;
-  for (; p + 3 <= pairs; p += 3) tile_of<3, Columns>(a + p * sa, sa, b, k, c + 2 * p, ldc);
-  if (pairs - p == 2) tile_of<2, Columns>(a + p * sa, sa, b, k, c + 2 * p, ldc);
-  if (pairs - p == 1) tile_of<1, Columns>(a + p * sa, sa, b, k, c + 2 * p, ldc);
+  for (; p + 2 <= pairs; p += 2) tile_of<2, Columns>(a + p * sa, sa, b, k, c + 2 * p, ldc);
+  if (p < pairs) tile_of<1, Columns>(a + p * sa, sa, b, k, c + 2 * p, ldc);
 }
 
 void strip_of(int columns, int pairs, const double* a, std::ptrdiff_t sa, const Strip& b, int k,

@@ -29,7 +29,7 @@ struct Kind {
 
 constexpr int full_depth = 104;
 
-// Three groups of four rows at a time against one column pair.
+// Two groups of four rows at a time against one column pair: eight sums in flight.
 template <Kind kind, int Groups>
 void rows_tile(const double* a, int kk, const double* const (&b)[2], std::ptrdiff_t b_step,
                double* c, std::ptrdiff_t ldc, double beta) {
@@ -101,11 +101,10 @@ void block(const int* m_in, const int* n_in, const int* k_in, const double* a, c
     const double* const pair[2] = {columns[0], columns[1]};
     double* to = c + 2 * p * ldc;
     int g = 0;
-    for (; g + 3 <= groups; g += 3) {
-      rows_tile<kind, 3>(a + 4 * g * kk, kk, pair, step, to + 4 * g, ldc, beta);
+    for (; g + 2 <= groups; g += 2) {
+      rows_tile<kind, 2>(a + 4 * g * kk, kk, pair, step, to + 4 * g, ldc, beta);
     }
-    if (groups - g == 2) rows_tile<kind, 2>(a + 4 * g * kk, kk, pair, step, to + 4 * g, ldc, beta);
-    if (groups - g == 1) rows_tile<kind, 1>(a + 4 * g * kk, kk, pair, step, to + 4 * g, ldc, beta);
+    if (g < groups) rows_tile<kind, 1>(a + 4 * g * kk, kk, pair, step, to + 4 * g, ldc, beta);
     if (left > 0) {
       remainder_rows<kind>(a + 4 * groups * kk, kk, left, pair, step, to + 4 * groups, ldc, beta);
     }

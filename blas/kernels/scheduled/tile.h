@@ -50,12 +50,19 @@ template <class V, int Rows, int Columns, unsigned crossed = 0>
 ZOR_INLINE Sums<V, Rows, Columns> chain(const Sources<Rows, Columns>& from, int k) {
   Sums<V, Rows, Columns> sums{};
   if constexpr (crossed == 0) {
-    for (int l = 0; l < k; ++l) {
+    const auto at = [&](int l) ZOR_INLINED {
       int step[Rows];
       ZOR_UNROLL
       for (int r = 0; r < Rows; ++r) step[r] = l;
       add_step(sums, from, step);
+    };
+    // Two steps a turn, for fewer loop instructions among the arithmetic.
+    int l = 0;
+    for (; l + 2 <= k; l += 2) {
+      at(l);
+      at(l + 1);
     }
+    if (l < k) at(l);
   } else {
     constexpr int crossing[4] = {0, 2, 1, 3};
     for (int l = 0; l < k; l += 4) {
