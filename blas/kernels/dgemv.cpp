@@ -1,6 +1,7 @@
 // y := alpha op(A) x + beta y.
 #include <cstring>
 
+#include "blas/kernels/dgemv_orders.h"
 #include "blas/kernels/kernels.h"
 #include "simd/memory.h"
 
@@ -24,6 +25,13 @@ void zor_blas_dgemv_kernel(const char* trans, const int* m, const int* n, const 
   const std::ptrdiff_t step_x = *incx, step_y = *incy, ld = *lda;
   x += first_element(length_x, step_x);
   y += first_element(length_y, step_y);
+  if constexpr (this_variant == Variant::v2) {
+    // The AVX2 orders; under a reproducibility branch too, whose own orders this build lacks.
+    const gemv::Problem problem{transposed, *m, *n, *alpha, *beta, a, ld, x, step_x, y, step_y};
+    gemv::beta_pass(problem, length_y);
+    if (*alpha == 0.0) return;
+    return transposed ? gemv::transposed(problem) : gemv::not_transposed(problem);
+  }
   if (*beta != 1.0) {
     for (int i = 0; i < length_y; ++i) y[i * step_y] = *beta == 0.0 ? 0.0 : *beta * y[i * step_y];
   }

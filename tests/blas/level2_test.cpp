@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "blas/drivers/level2.h"
+#include "blas/kernels/kernels.h"
 #include "service/threads.h"
 #include "tests/blas/matrices.h"
 #include "tests/support/numerics.h"
@@ -82,6 +83,64 @@ TEST(Level2, GerIsRightOnTeamsAndAlone) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+class GemvOrders : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (zor_serv_variant() != Variant::v2) GTEST_SKIP() << "The models are those of AVX2.";
+  }
+  static void run(char trans, int m, int n, const Matrix& a, const double* x, int incx, double beta,
+                  double* y, int incy, double alpha = 1.5) {
+    zor_blas_dgemv_kernel(&trans, &m, &n, &alpha, a.data(), &a.ld, x, &incx, &beta, y, &incy);
+  }
+};
+
+TEST_F(GemvOrders, EightColumnsSumByTheKindOfRow) {
+  const Matrix a(5, 8, 1, 30);
+  const auto x = random_values<double>(8, 31);
+  std::vector<double> y = random_values<double>(5, 32);
+  const std::vector<double> before = y;
+  run('N', 5, 8, a, x.data(), 1, 1, y.data(), 1);
+  for (int i = 0; i < 5; ++i) {
+    const auto f = [&](double s, int k) { return std::fma(a(i, k - 1), 1.5 * x[k - 1], s); };
+    const auto q = [&](int k) { return a(i, k - 1) * (1.5 * x[k - 1]); };
+    const double old = before[i];
+    const double expected = i < 4 ? (f(f(old, 7), 5) + f(q(8), 6)) + (f(q(3), 1) + f(q(4), 2))
+                                  : (f(f(old, 6), 8) + f(q(5), 7)) + (f(q(2), 4) + f(q(1), 3));
+    EXPECT_EQ(y[i], expected) << i;
+  }
+}
+
+TEST_F(GemvOrders, ATransposedColumnSumsFromItsFirstRow) {
+  const Matrix a(10, 1, 1, 33);
+  const auto x = random_values<double>(10, 34);
+  std::vector<double> y = {0.25};
+  run('T', 10, 1, a, x.data(), 1, 2, y.data(), 1);
+  // Rows 2 to 9 in two steps of four lanes that start with the first product, then row 10.
+  double lanes[4] = {x[0] * a(0, 0), 0, 0, 0};
+  for (int i = 1; i < 9; ++i) lanes[(i - 1) % 4] = lanes[(i - 1) % 4] + x[i] * a(i, 0);
+  const double s = (lanes[0] + lanes[2]) + (lanes[1] + lanes[3]) + x[9] * a(9, 0);
+  EXPECT_EQ(y[0], std::fma(1.5, s, 0.5));
+}
+
+TEST_F(GemvOrders, AZeroIncrementOfYScalesItByPowersOfBeta) {
+  const Matrix a(20, 1, 1, 35);
+  const auto x = random_values<double>(1, 36);
+  std::vector<double> y = {1.0 / 3};
+  const double beta = 1.1;
+  run('N', 20, 1, a, x.data(), 1, beta, y.data(), 0, 0);
+  double lanes[4] = {1.0 / 3, 1, 1, 1};
+  for (double& lane : lanes) lane = ((lane * beta * beta) * beta) * beta;
+  double expected = (lanes[0] * lanes[2]) * (lanes[1] * lanes[3]);
+  for (int factor = 16; factor < 20; ++factor) expected *= beta;
+  EXPECT_EQ(y[0], expected);
 }
 
 }  // namespace

@@ -1,0 +1,334 @@
+// The orders of summation of the AVX2 matrix-vector product. Rows go in steps of 4 or 16 and one
+// by one, with peels to 32-byte boundaries on long problems; each kind of row has its own formula,
+// so the thresholds and the alignment of the arrays decide the rounding. Written on scalars, each
+// step fused or rounded as stated.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "simd/inline.h"
+
+namespace zor::blas::ZOR_VARIANT::gemv {
+
+ZOR_INLINE double fused(double a, double b, double c) { return __builtin_fma(a, b, c); }
+
+// (e0 + e2) + (e1 + e3).
+ZOR_INLINE double lanesum(const double (&lanes)[4]) {
+  return (lanes[0] + lanes[2]) + (lanes[1] + lanes[3]);
+}
+
+// The rows to do one at a time before a 32-byte boundary, or -1 when the address never gets there.
+inline int peel_of(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address) % 32;
+  if (at % 8 != 0) return -1;
+  return at == 0 ? 0 : static_cast<int>((32 - at) / 8);
+}
+
+// The split of rows into single rows before, steps, and single rows after.
+struct Rows {
+  int steps_begin = 0, steps_end = 0;
+};
+
+// Steps of `step` rows over the range, from row 0, or after a peel to `target` when the problem
+// has at least `aligned_from` rows. No steps at all when the peel cannot be made or leaves fewer
+// than `step` rows.
+inline Rows plan_rows(int rows, int step, int least, int aligned_from, const void* target,
+                      int tail_step = 0) {
+  if (rows < least) return {0, 0};
+  int peel = 0;
+  if (rows >= aligned_from) {
+    peel = peel_of(target);
+    if (peel < 0 || peel + step > rows) return {0, 0};
+  }
+  const int unit = tail_step ? tail_step : step;
+  return {peel, peel + (rows - peel) / unit * unit};
+}
+
+struct Problem {
+  bool transposed;
+  int m, n;
+  double alpha, beta;
+  const double* a;
+  std::ptrdiff_t lda;
+  const double* x;  // element 1
+  std::ptrdiff_t incx;
+  double* y;  // element 1
+  std::ptrdiff_t incy;
+
+  double x_at(int i) const { return x[i * incx]; }
+  double& y_at(int i) const { return y[i * incy]; }
+  const double* column(int j) const { return a + j * lda; }
+};
+
+inline void beta_pass(const Problem& p, int length) {
+  if (p.beta == 1.0) return;
+  if (p.incy == 0) {
+    if (p.beta == 0.0) {
+      p.y[0] = 0.0;
+      return;
+    }
+    // beta to the power of the length, sixteen factors at a time in four lanes.
+    double value = p.y[0];
+    const int grouped = length >= 16 ? length / 16 * 16 : 0;
+    if (grouped) {
+      double lanes[4] = {value, 1, 1, 1};
+      for (int factor = 0; factor < grouped; factor += 16) {
+        for (double& lane : lanes) {
+          for (int times = 0; times < 4; ++times) lane = lane * p.beta;
+        }
+      }
+      value = (lanes[0] * lanes[2]) * (lanes[1] * lanes[3]);
+    }
+    for (int factor = grouped; factor < length; ++factor) value = value * p.beta;
+    p.y[0] = value;
+    return;
+  }
+  for (int i = 0; i < length; ++i) p.y_at(i) = p.beta == 0.0 ? 0.0 : p.beta * p.y_at(i);
+}
+
+// The eight columns from j, with t = alpha x: y += their products in the order of the row's kind.
+inline void eight_columns(const Problem& p, int j) {
+  double t[8];
+  const double* c[8];
+  for (int k = 0; k < 8; ++k) t[k] = p.alpha * p.x_at(j + k), c[k] = p.column(j + k);
+  Rows rows{0, p.m / 4 * 4};
+  if (p.m < 4) {
+    rows = {0, 0};
+  } else if (p.m >= 142) {
+    const int peel = peel_of(p.y);
+    rows = peel < 0 || peel + 4 > p.m ? Rows{0, 0} : Rows{peel, p.m - (p.m - peel) % 4};
+  }
+  for (int i = 0; i < p.m; ++i) {
+    const auto f = [&](double sum, int k) { return fused(c[k - 1][i], t[k - 1], sum); };
+    const auto q = [&](int k) { return c[k - 1][i] * t[k - 1]; };
+    const double y = p.y[i];
+    if (i < rows.steps_begin) {
+      p.y[i] = (f(f(y, 2), 4) + f(q(1), 3)) + (f(q(5), 8) + f(q(6), 7));
+    } else if (i < rows.steps_end) {
+      p.y[i] = (f(f(y, 7), 5) + f(q(8), 6)) + (f(q(3), 1) + f(q(4), 2));
+    } else {
+      p.y[i] = (f(f(y, 6), 8) + f(q(5), 7)) + (f(q(2), 4) + f(q(1), 3));
+    }
+  }
+}
+
+// Four columns: steps chain their products, single rows pair them.
+inline void four_columns_unit(const Problem& p, int j, Rows rows) {
+  double t[4];
+  const double* c[4];
+  for (int k = 0; k < 4; ++k) t[k] = p.alpha * p.x_at(j + k), c[k] = p.column(j + k);
+  for (int i = 0; i < p.m; ++i) {
+    const auto f = [&](double sum, int k) { return fused(c[k - 1][i], t[k - 1], sum); };
+    double& y = p.y_at(i);
+    if (i >= rows.steps_begin && i < rows.steps_end) {
+      y = f(f(f(f(y, 1), 2), 3), 4);
+    } else {
+      y = f(f(y, 3), 1) + f(c[3][i] * t[3], 2);
+    }
+  }
+}
+
+// Columns j .. j + count - 1 each add their products in turn: no kind of row rounds otherwise.
+inline void chained_columns(const Problem& p, int j, int count) {
+  for (int k = 0; k < count; ++k) {
+    const double t = p.alpha * p.x_at(j + k);
+    const double* c = p.column(j + k);
+    for (int i = 0; i < p.m; ++i) p.y_at(i) = fused(c[i], t, p.y_at(i));
+  }
+}
+
+// All m n terms into y(1): the four columns of a block, or a single one.
+inline void reduce_block(const Problem& p, int j, int columns) {
+  const double* target = p.column(j + columns - 1);
+  const Rows sixteen = plan_rows(p.m, 16, 16, 29, target);
+  double t[4];
+  const double* c[4];
+  for (int k = 0; k < columns; ++k) t[k] = p.alpha * p.x_at(j + k), c[k] = p.column(j + k);
+  // The term of a row: the block's products summed from one of them, or the single product.
+  const auto single_term = [&](int i) {
+    if (columns == 1) return c[0][i] * t[0];
+    return fused(c[3][i], t[3], fused(c[2][i], t[2], fused(c[0][i], t[0], c[1][i] * t[1])));
+  };
+  const auto step_term = [&](int i) {
+    return fused(c[0][i], t[0], fused(c[1][i], t[1], fused(c[2][i], t[2], c[3][i] * t[3])));
+  };
+  double s = p.y[0];
+  int i = 0;
+  for (; i < sixteen.steps_begin; ++i) s = single_term(i) + s;
+  if (sixteen.steps_end > sixteen.steps_begin) {
+    double lanes[4][4] = {{s}};
+    for (; i < sixteen.steps_end; i += 16) {
+      for (int v = 0; v < 4; ++v) {
+        for (int l = 0; l < 4; ++l) {
+          const int row = i + 4 * v + l;
+          if (columns == 1) {
+            lanes[v][l] = fused(c[0][row], t[0], lanes[v][l]);
+          } else {
+            lanes[v % 2][l] = step_term(row) + lanes[v % 2][l];
+          }
+        }
+      }
+    }
+    double total[4];
+    for (int l = 0; l < 4; ++l) {
+      total[l] = columns == 1 ? (lanes[0][l] + lanes[1][l]) + (lanes[2][l] + lanes[3][l])
+                              : lanes[0][l] + lanes[1][l];
+    }
+    s = lanesum(total);
+  }
+  if (i + 4 <= p.m) {
+    double lanes[4] = {s};
+    for (; i + 4 <= p.m; i += 4) {
+      for (int l = 0; l < 4; ++l) {
+        lanes[l] = columns == 1 ? lanes[l] + c[0][i + l] * t[0] : step_term(i + l) + lanes[l];
+      }
+    }
+    s = lanesum(lanes);
+  }
+  for (; i < p.m; ++i) s = single_term(i) + s;
+  p.y[0] = s;
+}
+
+inline void not_transposed(const Problem& p) {
+  const int c4 = p.n / 4 * 4;
+  if (p.incy == 1) {
+    int j = 0;
+    for (; j + 8 <= c4; j += 8) eight_columns(p, j);
+    const Rows rows = plan_rows(p.m, 16, 16, 16, p.y, 4);
+    const Rows fours = {0, p.m / 4 * 4};
+    if (j < c4) four_columns_unit(p, j, rows.steps_end > 0 ? rows : fours);
+    chained_columns(p, c4, p.n - c4);
+    return;
+  }
+  for (int j = 0; j < c4; j += 4) {
+    if (p.incy == 0) {
+      reduce_block(p, j, 4);
+    } else {
+      four_columns_unit(p, j, plan_rows(p.m, 16, 16, 29, p.column(j + 3)));
+    }
+  }
+  for (int j = c4; j < p.n; ++j) {
+    p.incy == 0 ? reduce_block(p, j, 1) : chained_columns(p, j, 1);
+  }
+}
+
+// Sums over rows 2 .. m of x(i) A(i, j), on top of the first row's rounded product.
+struct ColumnSums {
+  const Problem& p;
+  double x_at(int i) const { return p.x_at(i); }
+  double product(int i, int j) const { return p.x_at(i) * p.column(j)[i]; }
+  double fuse(double s, int i, int j) const { return fused(p.x_at(i), p.column(j)[i], s); }
+  void finish(int j, double s) const { p.y_at(j) = fused(p.alpha, s, p.y_at(j)); }
+};
+
+inline void transposed_block(const ColumnSums& sums, int j) {
+  const Problem& p = sums.p;
+  const int r = p.m - 1;
+  Rows rows{0, r / 4 * 4};
+  if (r < 4) {
+    rows = {0, 0};
+  } else if (r >= 509) {
+    const int peel = peel_of(p.column(j + 3) + 1);
+    rows = peel < 0 || peel + 4 > r ? Rows{0, 0} : Rows{peel, r - (r - peel) % 4};
+  }
+  for (int k = 0; k < 4; ++k) {
+    double s = sums.product(0, j + k);
+    int i = 1;
+    for (; i <= rows.steps_begin; ++i) s = sums.fuse(s, i, j + k);
+    if (rows.steps_end > rows.steps_begin) {
+      double lanes[4] = {s};
+      for (; i <= rows.steps_end; ++i) {
+        const int lane = (i - 1 - rows.steps_begin) % 4;
+        lanes[lane] = sums.fuse(lanes[lane], i, j + k);
+      }
+      s = lanesum(lanes);
+    }
+    for (; i < p.m; ++i) s = sums.fuse(s, i, j + k);
+    sums.finish(j + k, s);
+  }
+}
+
+// A pair of columns (unit x) or a single column; `strided_x` for the forms with gathered x.
+inline void transposed_columns(const ColumnSums& sums, int j, int columns, bool strided_x) {
+  const Problem& p = sums.p;
+  const int r = p.m - 1;
+  const void* target = strided_x ? p.column(j + columns - 1) + 1 : p.x + p.incx;
+  const Rows sixteen = plan_rows(r, 16, 16, 29, target);
+  const bool fours = !(strided_x && columns == 1);
+  double s[2];
+  for (int k = 0; k < columns; ++k) s[k] = sums.product(0, j + k);
+  // Rows are numbered from 1 here: row 0 has been taken.
+  const auto separate = [&](double sum, int i, int k) { return sum + sums.product(i, j + k); };
+  int i = 1;
+  for (; i <= sixteen.steps_begin; ++i) {
+    for (int k = 0; k < columns; ++k) s[k] = separate(s[k], i, k);
+  }
+  if (sixteen.steps_end > sixteen.steps_begin) {
+    const int end = sixteen.steps_end + 1;
+    if (columns == 2) {
+      double a[4] = {s[0]}, b[4] = {}, other[4] = {s[1]};
+      for (; i < end; i += 16) {
+        for (int v = 0; v < 4; ++v) {
+          for (int l = 0; l < 4; ++l) {
+            const int row = i + 4 * v + l;
+            double& half = v % 2 ? b[l] : a[l];
+            half = sums.fuse(half, row, j);
+            other[l] =
+                strided_x && v == 0 ? sums.fuse(other[l], row, j + 1) : separate(other[l], row, 1);
+          }
+        }
+      }
+      double total[4];
+      for (int l = 0; l < 4; ++l) total[l] = a[l] + b[l];
+      s[0] = lanesum(total);
+      s[1] = lanesum(other);
+    } else {
+      double lanes[4][4] = {{s[0]}};
+      for (; i < end; i += 16) {
+        for (int v = 0; v < 4; ++v) {
+          for (int l = 0; l < 4; ++l) lanes[v][l] = sums.fuse(lanes[v][l], i + 4 * v + l, j);
+        }
+      }
+      double total[4];
+      for (int l = 0; l < 4; ++l) {
+        total[l] = (lanes[0][l] + lanes[1][l]) + (lanes[2][l] + lanes[3][l]);
+      }
+      s[0] = lanesum(total);
+    }
+  }
+  if (fours && i + 3 <= r) {
+    for (int k = 0; k < columns; ++k) {
+      double lanes[4] = {s[k]};
+      int row = i;
+      for (; row + 3 <= r; row += 4) {
+        for (int l = 0; l < 4; ++l) {
+          lanes[l] = strided_x && columns == 2 ? sums.fuse(lanes[l], row + l, j + k)
+                                               : separate(lanes[l], row + l, k);
+        }
+      }
+      s[k] = lanesum(lanes);
+      if (k == columns - 1) i = row;
+    }
+  }
+  for (; i <= r; ++i) {
+    for (int k = 0; k < columns; ++k) s[k] = separate(s[k], i, k);
+  }
+  for (int k = 0; k < columns; ++k) sums.finish(j + k, s[k]);
+}
+
+inline void transposed(const Problem& p) {
+  const ColumnSums sums{p};
+  const int c4 = p.n / 4 * 4;
+  for (int j = 0; j < c4; j += 4) transposed_block(sums, j);
+  const bool strided_x = p.incx != 1;
+  int j = c4;
+  if (p.incy == 1 && p.n - c4 >= 2) {
+    transposed_columns(sums, j, 2, strided_x);
+    j += 2;
+  }
+  for (; j < p.n; ++j) transposed_columns(sums, j, 1, strided_x);
+}
+
+}  // namespace zor::blas::ZOR_VARIANT::gemv
