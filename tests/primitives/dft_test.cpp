@@ -277,8 +277,8 @@ TYPED_TEST(Dft, RecordsCountTheirBytes) {
   EXPECT_EQ(work_bytes, (single ? 192 : 320) + 64);
 
   std::vector<std::byte> memory(spec_bytes), init(init_bytes);
-  ASSERT_EQ(vrx_dft_init_c2c<T>(17, scale_none, 0, memory.data() + 1, init.data()), VrxStatus::ok);
-  auto* spec = reinterpret_cast<VrxDftSpec<T>*>(memory.data() + 1);
+  ASSERT_EQ(vrx_dft_init_c2c<T>(17, scale_none, 0, memory.data() + 8, init.data()), VrxStatus::ok);
+  auto* spec = reinterpret_cast<VrxDftSpec<T>*>(memory.data() + 8);
   std::int32_t bytes = -1;
   ASSERT_EQ(vrx_dft_get_buffer_size_c2c(spec, &bytes), VrxStatus::ok);
   EXPECT_EQ(bytes, single ? 200 : 336);
