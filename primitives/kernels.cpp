@@ -25,6 +25,7 @@ constexpr VrxKernels<T> kernels_of = {
     .multiply = multiply_kernel<T>,
     .multiply_inplace = multiply_inplace_kernel<T>,
     .conj_copy = conj_copy_kernel<T>,
+    .stream_fill = stream_fill,
     .direct_c2c = direct_c2c<T>,
     .direct_split = direct_split<T>,
     .direct_r2c = direct_r2c<T>,

@@ -24,6 +24,8 @@ struct VrxKernels {
   void (*multiply)(const T* a, const T* b, T* dst, std::int32_t n);
   void (*multiply_inplace)(const T* src, T* srcdst, std::int32_t n);
   void (*conj_copy)(const T* src, T* dst, std::int32_t n);
+  // Sets the bytes of a region with streaming stores, fenced.
+  void (*stream_fill)(unsigned char value, void* to, std::int64_t bytes);
 
   // direction >= 0 is forward. Every input is read before the first output is written.
   void (*direct_c2c)(const T* src, T* dst, std::int32_t n, std::int32_t direction,

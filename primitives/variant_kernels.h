@@ -20,6 +20,8 @@ void multiply_inplace_kernel(const T* src, T* srcdst, std::int32_t n);
 template <class T>
 void conj_copy_kernel(const T* src, T* dst, std::int32_t n);
 
+void stream_fill(unsigned char value, void* to, std::int64_t bytes);
+
 template <class T>
 void direct_c2c(const T* src, T* dst, std::int32_t n, std::int32_t direction, const void* table,
                 T* work);

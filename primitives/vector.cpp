@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "primitives/kernels.h"
+#include "primitives/processor.h"
 
 namespace zor::primitives {
 
@@ -49,20 +50,28 @@ VrxStatus vrx_conj_copy(const T* src, T* dst, std::int32_t n) {
 template <class T>
 VrxStatus vrx_zero(T* data, std::int32_t n) {
   if (const VrxStatus status = check(n, data); status != VrxStatus::ok) return status;
-  std::memset(data, 0, sizeof(T) * std::size_t(n));
+  const std::int64_t bytes = std::int64_t{sizeof(T)} * n;
+  if (bytes <= INT32_MAX) return vrx_fill_bytes(0, data, static_cast<std::int32_t>(bytes));
+  std::memset(data, 0, std::size_t(bytes));
   return VrxStatus::ok;
 }
 
 template <class T>
 VrxStatus vrx_zero_complex(T* data, std::int32_t n) {
   if (const VrxStatus status = check(n, data); status != VrxStatus::ok) return status;
-  std::memset(data, 0, 2 * sizeof(T) * std::size_t(n));
-  return VrxStatus::ok;
+  return vrx_zero(data, 2 * n);
 }
 
+// Regions above 2 MiB that are larger than the largest cache bypass the caches.
 VrxStatus vrx_fill_bytes(std::int32_t value, void* data, std::int32_t bytes) {
   if (const VrxStatus status = check(bytes, data); status != VrxStatus::ok) return status;
-  std::memset(data, value & 0xff, std::size_t(bytes));
+  constexpr std::int32_t large = 0x200000;
+  std::int32_t cache = 0;
+  if (bytes > large && vrx_cache_size(&cache) == VrxStatus::ok && cache > 0 && bytes > cache) {
+    vrx_kernels<double>->stream_fill(static_cast<unsigned char>(value), data, bytes);
+  } else {
+    std::memset(data, value & 0xff, std::size_t(bytes));
+  }
   return VrxStatus::ok;
 }
 

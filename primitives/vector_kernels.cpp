@@ -1,7 +1,11 @@
 // Scaling, complex products and conjugate copies, on the variant's widest vectors.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "primitives/variant_kernels.h"
+#include "simd/memory.h"
 #include "simd/pack.h"
 #include "simd/shuffle.h"
 
@@ -84,6 +88,24 @@ void conj_copy_kernel(const T* src, T* dst, std::int32_t n) {
     dst[2 * k] = src[2 * k];
     dst[2 * k + 1] = flip(Lane<T>{src[2 * k + 1]}, Lane<T>{T(-0.0)})[0];
   }
+}
+
+// The byte in every byte of a region larger than the caches: ordinary stores up to a 64-byte
+// boundary and at the end, streaming stores between them, and a fence before returning.
+void stream_fill(unsigned char value, void* to, std::int64_t bytes) {
+  using V = Pack<double, 16>;
+  auto* at = static_cast<unsigned char*>(to);
+  const std::int64_t head =
+      std::min<std::int64_t>(bytes, -reinterpret_cast<std::intptr_t>(at) & 63);
+  std::memset(at, value, std::size_t(head));
+  at += head;
+  bytes -= head;
+  std::uint64_t pattern;
+  std::memset(&pattern, value, sizeof pattern);
+  const V word = V::broadcast(std::bit_cast<double>(pattern));
+  for (; bytes >= 16; bytes -= 16, at += 16) stream(reinterpret_cast<double*>(at), word);
+  std::memset(at, value, std::size_t(bytes));
+  stream_fence();
 }
 
 template void scale_kernel(float, float*, std::int32_t);

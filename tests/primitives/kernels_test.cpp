@@ -8,6 +8,7 @@
 
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
+#include "primitives/processor.h"
 #include "primitives/stage_kernels.h"
 #include "primitives/tables.h"
 #include "primitives/vector.h"
@@ -208,6 +209,56 @@ TEST(Kernels, TwiddleSlotsFollowTheirLayouts) {
   EXPECT_EQ(twiddle_slot(VrxTwiddleLayout::pair_values, 4, 1, 4, 1).re, 4 * 3 + 2);
   EXPECT_EQ(twiddle_slot(VrxTwiddleLayout::odd_pairs, 4, 1, 1, 1).re, 8);
   EXPECT_EQ(twiddle_slot(VrxTwiddleLayout::odd_pairs, 4, 1, 2, 4).re, 8 + 16 + 4 + 2);
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+TEST(Kernels, LeafTwoListsTheLargestCacheFirst) {
+  // 0x49 (4 MiB) comes before 0x7D (2 MiB) in the table; 0x2C is not in it.
+  const std::uint32_t listed[4] = {0x00002C01, 0x0000007D, 0x00000049, 0};
+  EXPECT_EQ(vrx_cache_size_of_leaf2(listed, vrx_leaf2_cache_table), 4 << 20);
+  const std::uint32_t repeated[4] = {0x00490002, 0, 0, 0};
+  EXPECT_EQ(vrx_cache_size_of_leaf2(repeated, vrx_leaf2_cache_table), -1);
+  const std::uint32_t invalid[4] = {0x80490001, 0x80000049, 0x80000049, 0x80000049};
+  EXPECT_EQ(vrx_cache_size_of_leaf2(invalid, vrx_leaf2_cache_table), -1);
+  const std::uint32_t unknown[4] = {0x00002C01, 0x01020304, 0, 0};
+  EXPECT_EQ(vrx_cache_size_of_leaf2(unknown, vrx_leaf2_cache_table), -1);
+}
+
+TEST(Kernels, TheCacheIsAskedOnceAndKept) {
+  EXPECT_EQ(vrx_cache_size(nullptr), VrxStatus::null_pointer);
+  std::int32_t first = 0, again = 0;
+  const VrxStatus status = vrx_cache_size(&first);
+  EXPECT_EQ(vrx_cache_size(&again), status);
+  EXPECT_EQ(again, first);
+  if (status == VrxStatus::ok) EXPECT_GT(first, 0);
+}
+
+TEST(Kernels, StreamingFillsWriteTheirRegionOnly) {
+  constexpr std::size_t bytes = 0x200000 + 63;
+  std::vector<unsigned char> memory(bytes + 256, 0x11);
+  unsigned char* start = align64(memory.data()) + 1;
+  vrx_kernels<double>->stream_fill(0xA5, start, bytes);
+  EXPECT_EQ(std::count(start, start + bytes, 0xA5), static_cast<std::ptrdiff_t>(bytes));
+  EXPECT_EQ(start[-1], 0x11);
+  EXPECT_EQ(start[bytes], 0x11);
+}
+
+TEST(Kernels, ClassesOfDoublesAndTheControlRegister) {
+  EXPECT_EQ(vrx_is_nan_d(std::numeric_limits<double>::infinity()), 0);
+  EXPECT_EQ(vrx_is_nan_d(std::bit_cast<double>(std::uint64_t{0x7ff0000000000001})), 1);
+  EXPECT_EQ(vrx_is_nan_d(std::numeric_limits<double>::quiet_NaN()), 1);
+  EXPECT_EQ(vrx_is_finite_d(std::numeric_limits<double>::max()), 1);
+  EXPECT_EQ(vrx_is_finite_d(-std::numeric_limits<double>::infinity()), 0);
+  const std::uint32_t saved = vrx_mxcsr_reset();
+  EXPECT_EQ(vrx_mxcsr_rounding_update(0x6000), 0x1F80u);
+  EXPECT_EQ(vrx_mxcsr_get() & 0x6000, 0x6000u);
+  vrx_mxcsr_restore(saved);
+  EXPECT_EQ(vrx_mxcsr_get(), saved);
 }
 
 }  // namespace
