@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "primitives/conjugate.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/processor.h"
@@ -259,6 +260,29 @@ TEST(Kernels, ClassesOfDoublesAndTheControlRegister) {
   EXPECT_EQ(vrx_mxcsr_get() & 0x6000, 0x6000u);
   vrx_mxcsr_restore(saved);
   EXPECT_EQ(vrx_mxcsr_get(), saved);
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+TEST(Kernels, ConjugationsSaturateSixteenBitParts) {
+  const std::vector<std::int16_t> values = {1, -32768, 2, 32767, 3, 0, 4, -5};
+  std::vector<std::int16_t> copy(8), flipped(8), in_place = values;
+  vrx_conj_copy_kernel(values.data(), copy.data(), 4);
+  vrx_conj_flip_copy(values.data(), flipped.data(), 4);
+  vrx_conj_inplace(in_place.data(), 4);
+  EXPECT_EQ(copy, (std::vector<std::int16_t>{1, 32767, 2, -32767, 3, 0, 4, 5}));
+  EXPECT_EQ(in_place, copy);
+  EXPECT_EQ(flipped, (std::vector<std::int16_t>{4, 5, 3, 0, 2, -32767, 1, 32767}));
+  const std::vector<double> doubles = {1, 2, 3, -0.0};
+  std::vector<double> back(4);
+  vrx_conj_flip_copy(doubles.data(), back.data(), 2);
+  EXPECT_EQ(back[0], 3);
+  EXPECT_FALSE(std::signbit(back[1]));
+  EXPECT_EQ(back[3], -2);
 }
 
 }  // namespace
