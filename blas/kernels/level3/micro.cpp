@@ -7,6 +7,8 @@
 // 2 and 1 rows two sums, of the even and of the odd steps; every other element is one ascending
 // chain. Several adjacent panels are multiplied at once where the registers allow; that leaves
 // every element's value as it is.
+#include <algorithm>
+
 #include "blas/kernels/level3/level3.h"
 #include "blas/kernels/level3/panels.h"
 #include "blas/kernels/level3/tile.h"
@@ -40,7 +42,12 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
     // Rows 0 to 7 of each panel, then rows 8 to 11 of both panels, each by six columns: tiles of
     // two vectors by six, whose sums and operands fit the registers.
     using Upper = RowVector<8>;
+    // The panels that follow come from afar: bring them nearer a share per column group.
+    const char* next = reinterpret_cast<const char*>(a + Panels * Rows * k);
+    const std::ptrdiff_t share = Panels * Rows * k * 8 / std::max<std::int32_t>(n / 6, 1) + 63;
     for (; n - column >= 6; column += 6) {
+      for (std::ptrdiff_t line = 0; line < share; line += 64) simd::prefetch_far(next + line);
+      next += share & ~std::ptrdiff_t{63};
       const TileB columns{b + column * k, nr * k, 1, nr};
       double* const to = c + column * ldc;
       for (int panel = 0; panel < Panels; ++panel) {
