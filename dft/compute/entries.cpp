@@ -134,6 +134,8 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
   const std::ptrdiff_t count = d->transforms;
   if (count < 1) return dft_ok;
   const bool split = d->storage_complex == dft_split;
+  // Split data of several dimensions belongs to the split backends, which peel it into one.
+  if (split && d->working_rank != 1) return dft_unimplemented;
   const std::ptrdiff_t item = split ? sizeof(T) : 2 * sizeof(T);
   const auto at = [&](void* array, std::int32_t offset) {
     return array ? static_cast<std::byte*>(array) + offset * item : nullptr;

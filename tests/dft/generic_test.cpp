@@ -1,6 +1,8 @@
 // The generic backend: every complex layout, serial and threaded.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "dft/backends/generic.h"
 #include "dft/backends/split.h"
 #include "service/threads.h"
@@ -59,6 +61,24 @@ TEST_P(GenericLayouts, PeelsTheLoopsOfSplitStorage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, GenericLayouts, testing::Values(1, 3, 8));
+
+// Left to the generic backend alone, split data of two dimensions is not computed, and the arrays
+// are not touched.
+TEST(GenericBackend, LeavesSplitDataOfSeveralDimensionsAlone) {
+  ZoreDescriptorHandle handle = nullptr;
+  const int lengths[] = {4, 3};
+  ASSERT_EQ(ZoreCreateDescriptor_d_md(&handle, ZORE_COMPLEX, 2, lengths), 0);
+  ASSERT_EQ(ZoreSetValue(handle, ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL), 0);
+  const DftBackendRecord* const generic_only[] = {
+      &generic_complex_record<double, DftCreation::multi_dimensional>, nullptr};
+  dft_of(handle)->candidates = generic_only;
+  ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+  std::vector<double> re(12, 1.0), im(12, 2.0);
+  EXPECT_EQ(ZoreComputeForward(handle, re.data(), im.data()), 6);
+  EXPECT_EQ(re, std::vector<double>(12, 1.0));
+  EXPECT_EQ(im, std::vector<double>(12, 2.0));
+  ZoreFreeDescriptor(&handle);
+}
 
 }  // namespace
 }  // namespace zor::dft::test
