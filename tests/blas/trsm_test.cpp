@@ -195,9 +195,10 @@ struct Shape {
 constexpr Shape small_shapes[] = {{1, 3},   {2, 2},  {3, 5},   {4, 1},  {5, 3},
                                   {12, 2},  {15, 4}, {16, 33}, {17, 2}, {28, 3},
                                   {32, 65}, {33, 2}, {44, 3},  {3, 70}, {2, 129}};
-constexpr Shape large_shapes[] = {{63, 3},  {64, 2},  {65, 129}, {100, 5}, {128, 4}, {129, 3},
-                                  {256, 2}, {257, 3}, {300, 2},  {385, 2}, {513, 3}, {600, 2},
-                                  {5, 257}, {3, 300}, {1025, 2}, {4, 600}, {70, 100}};
+constexpr Shape large_shapes[] = {{63, 3},  {64, 2},   {65, 129},  {100, 5},  {128, 4},
+                                  {129, 3}, {256, 2},  {257, 3},   {300, 2},  {385, 2},
+                                  {513, 3}, {600, 2},  {5, 257},   {3, 300},  {1025, 2},
+                                  {4, 600}, {70, 100}, {100, 400}, {390, 200}};
 
 void expect_all_cases_solved(const Trsm& test, std::span<const Shape> shapes, double alpha,
                              bool unblocked = false) {
@@ -256,15 +257,20 @@ TEST_F(Trsm, ScalesByANanAlpha) {
 TEST_F(Trsm, DividesBySubnormalDiagonals) {
   // A reciprocal of 2^-1074 overflows; the unblocked solve divides.
   const double tiny = std::numeric_limits<double>::denorm_min();
-  for (const Options options : all_options()) {
-    if (*options.diag == 'U') continue;
-    System system(options, 4, 4);
-    for (int k = 0; k < 4; ++k) system.a[k + k * system.lda] = k == 2 ? -tiny : 1;
-    for (int at = 0; at < 4 * system.ldb; ++at) system.b[at] = at % system.ldb < 4 ? 0 : -7;
-    system.b[2 + 2 * system.ldb] = tiny;
-    const auto x = solve(system);
-    EXPECT_EQ(x[2 + 2 * system.ldb], -1);
-    for (const double value : x) EXPECT_TRUE(std::isfinite(value));
+  for (const int order : {4, 100}) {
+    for (const Options options : all_options()) {
+      if (*options.diag == 'U') continue;
+      System system(options, order, order);
+      std::ranges::fill(system.a, 0);
+      for (int k = 0; k < order; ++k) system.a[k + k * system.lda] = k == 2 ? -tiny : 1;
+      for (int at = 0; at < order * system.ldb; ++at) {
+        system.b[at] = at % system.ldb < order ? 0 : -7;
+      }
+      system.b[2 + 2 * system.ldb] = tiny;
+      const auto x = solve(system);
+      EXPECT_EQ(x[2 + 2 * system.ldb], -1);
+      for (const double value : x) EXPECT_TRUE(std::isfinite(value));
+    }
   }
 }
 
@@ -316,7 +322,7 @@ TEST_F(Trsm, FusesOnAvx2Only) {
 // A solve that cannot have its work memory solves without it, and leaks nothing.
 TEST_F(Trsm, SolvesWithoutWorkMemory) {
   for (const Options options : all_options()) {
-    const System system(options, 20, 13, 0.5);
+    const System system(options, 100, 13, 0.5);
     const FailingAllocator refusing = FailingAllocator::always();
     system.expect_solved_by(solve(system));
     EXPECT_EQ(refusing.outstanding(), 0);

@@ -3,7 +3,10 @@
 // the widths of their column panels. The rounding depends on neither.
 #include "blas/kernels/trsm/block_kernels.h"
 
+#include <algorithm>
+
 #include "service/variant.h"
+#include "simd/pack.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
@@ -34,31 +37,79 @@ Panel panel_of(int count, int whole, int index) {
 
 int panel_count(int count, int whole) { return count / whole + __builtin_popcount(count % whole); }
 
-// A tile of `height` rows at k-positions first .. first + height - 1, for one column of B.
-void solve_column(bool upper, int height, int first, int k, const double* a, double* b, int width,
-                  int column, double* c) {
-  double x[main_rows];
-  const int begin = upper ? first + height : 0;
-  const int end = upper ? k : first;
-  for (int i = 0; i < height; ++i) {
-    double sum = 0;
-    for (int l = begin; l < end; ++l)
-      sum = __builtin_fma(a[l * height + i], b[l * width + column], sum);
-    x[i] = c[i] + sum;
+// t(j, r) = c(r, j) + the fused sum of a(l, r) b(l, j) from zero over positions [begin, end), for
+// a tile of H rows of a row panel by Panels column panels of W columns, `panel_step` apart.
+template <int H, int W, int Panels = 1>
+void sum_tile(const double* a, const double* b, std::ptrdiff_t panel_step, int begin, int end,
+              const double* c, std::ptrdiff_t ldc, double (&t)[Panels * W][H]) {
+  using V = simd::Pack<double, std::min(H * 8, simd::vector_bytes)>;
+  constexpr int vectors = H / V::lanes;
+  V sums[Panels * W][vectors] = {};
+  for (int l = begin; l < end; ++l) {
+    V column[vectors];
+    ZOR_UNROLL
+    for (int g = 0; g < vectors; ++g) column[g] = V::load(a + l * H + g * V::lanes);
+    ZOR_UNROLL
+    for (int j = 0; j < Panels * W; ++j) {
+      const V factor = V::broadcast(b[j / W * panel_step + l * W + j % W]);
+      ZOR_UNROLL
+      for (int g = 0; g < vectors; ++g) sums[j][g] += column[g] * factor;
+    }
   }
-  // Each unknown, once found, updates only the rows of the tile that are not yet solved.
-  for (int step = 0; step < height; ++step) {
-    const int q = upper ? height - 1 - step : step;
-    const double* diagonal_column = a + (first + q) * height;
-    x[q] *= diagonal_column[q];
-    const int rest_begin = upper ? 0 : q + 1;
-    const int rest_end = upper ? q : height;
-    for (int r = rest_begin; r < rest_end; ++r)
-      x[r] = __builtin_fma(diagonal_column[r], x[q], x[r]);
+  for (int j = 0; j < Panels * W; ++j) {
+    for (int g = 0; g < vectors; ++g) {
+      store(t[j] + g * V::lanes, V::load(c + j * ldc + g * V::lanes) + sums[j][g]);
+    }
   }
-  for (int i = 0; i < height; ++i) {
-    b[(first + i) * width + column] = x[i];
-    c[i] = x[i];
+}
+
+// Calls body(Constant<H>{}, Constant<W>{}) with the height and width of a panel: the whole one,
+// or a power of two below it.
+template <int Whole, class Body>
+void with_size(int size, Body&& body) {
+  if (size == Whole) return body(Constant<Whole>{});
+  if constexpr (Whole > 8)
+    if (size == 8) return body(Constant<8>{});
+  if constexpr (Whole > 4)
+    if (size == 4) return body(Constant<4>{});
+  if constexpr (Whole > 2)
+    if (size == 2) return body(Constant<2>{});
+  if constexpr (Whole > 1) return body(Constant<1>{});
+}
+
+template <class Body>
+void with_tile(int height, int width, Body&& body) {
+  with_size<main_rows>(
+      height, [&](auto h) { with_size<column_width>(width, [&](auto w) { body(h, w); }); });
+}
+
+// A tile of H rows at k-positions first .. first + H - 1 by Panels panels of W right-hand sides:
+// the sum of the solved rows, then the substitution in the tile, each unknown updating only the
+// rows after it. Panels solve alike, so two full ones go together.
+template <int H, int W, int Panels = 1>
+void solve_left_tile(bool upper, int first, int k, const double* a, double* b, double* c,
+                     std::ptrdiff_t ldc) {
+  constexpr int columns = Panels * W;
+  const std::ptrdiff_t panel_step = static_cast<std::ptrdiff_t>(k) * W;
+  double x[columns][H];
+  sum_tile<H, W, Panels>(a, b, panel_step, upper ? first + H : 0, upper ? k : first, c, ldc, x);
+  for (int j = 0; j < columns; ++j) {
+    for (int step = 0; step < H; ++step) {
+      const int q = upper ? H - 1 - step : step;
+      const double* diagonal_column = a + (first + q) * H;
+      x[j][q] *= diagonal_column[q];
+      const int rest_begin = upper ? 0 : q + 1;
+      const int rest_end = upper ? q : H;
+      for (int r = rest_begin; r < rest_end; ++r) {
+        x[j][r] = __builtin_fma(diagonal_column[r], x[j][q], x[j][r]);
+      }
+    }
+  }
+  for (int j = 0; j < columns; ++j) {
+    for (int i = 0; i < H; ++i) {
+      b[j / W * panel_step + (first + i) * W + j % W] = x[j][i];
+      c[i + j * ldc] = x[j][i];
+    }
   }
 }
 
@@ -72,13 +123,51 @@ void solve_block(bool upper, int m, int n, int k, const double* packed_a, double
   for (int step = 0; step < rows; ++step) {
     const Panel row = panel_of(m, main_rows, upper ? rows - 1 - step : step);
     const double* a = packed_a + static_cast<std::ptrdiff_t>(row.first) * k;
-    for (int index = 0; index < columns; ++index) {
+    for (int index = 0; index < columns;) {
       const Panel column = panel_of(n, column_width, index);
       double* b = packed_b + static_cast<std::ptrdiff_t>(column.first) * k;
-      for (int j = 0; j < column.height; ++j) {
-        solve_column(upper, row.height, first_row + row.first, k, a, b, column.height, j,
-                     c + row.first + static_cast<std::ptrdiff_t>(column.first + j) * ldc);
-      }
+      double* tile = c + row.first + static_cast<std::ptrdiff_t>(column.first) * ldc;
+      bool pair = column.first + 2 * column_width <= n;
+      with_tile(row.height, column.height, [&](auto h, auto w) {
+        // Two panels together while their sums, a column of A and a factor stay in registers.
+        constexpr int vectors = std::max(h * 8 / simd::vector_bytes, 1);
+        if constexpr (vectors * (2 * w + 1) + 1 > simd::vector_registers - 2) {
+          pair = false;
+          solve_left_tile<h, w>(upper, first_row + row.first, k, a, b, tile, ldc);
+        } else if (pair) {
+          solve_left_tile<h, w, 2>(upper, first_row + row.first, k, a, b, tile, ldc);
+        } else {
+          solve_left_tile<h, w>(upper, first_row + row.first, k, a, b, tile, ldc);
+        }
+      });
+      index += pair ? 2 : 1;
+    }
+  }
+}
+
+// A tile of H rows by the W columns of a column panel at positions first .. first + W - 1: the
+// sum over the solved columns outside the panel, then the panel's own terms in the order of
+// substitution.
+template <int H, int W>
+void solve_right_tile(bool upper, int first, int k, double* a, const double* b, double* c,
+                      std::ptrdiff_t ldc) {
+  double x[W][H];
+  sum_tile<H, W>(a, b, 0, upper ? 0 : first + W, upper ? first : k, c, ldc, x);
+  for (int r = 0; r < H; ++r) {
+    for (int done = 0; done < W; ++done) {
+      const int q = upper ? done : W - 1 - done;
+      const double* entries = b + (first + q) * W;
+      x[q][r] *= entries[q];
+      const int rest_begin = upper ? q + 1 : 0;
+      const int rest_end = upper ? W : q;
+      for (int l = rest_begin; l < rest_end; ++l)
+        x[l][r] = __builtin_fma(x[q][r], entries[l], x[l][r]);
+    }
+  }
+  for (int j = 0; j < W; ++j) {
+    for (int r = 0; r < H; ++r) {
+      a[(first + j) * H + r] = x[j][r];
+      c[r + j * ldc] = x[j][r];
     }
   }
 }
@@ -102,28 +191,10 @@ void solve_right_block(bool upper, int m, int n, int k, double* packed_a, const 
       const int w = column.height;
       const int first = first_position + column.first;
       const double* b = packed_b + static_cast<std::ptrdiff_t>(column.first) * k;
-      const int begin = upper ? 0 : first + w;
-      const int end = upper ? first : k;
-      for (int r = 0; r < h; ++r) {
-        double x[8];
-        for (int j = 0; j < w; ++j) {
-          double sum = 0;
-          for (int l = begin; l < end; ++l) sum = __builtin_fma(a[l * h + r], b[l * w + j], sum);
-          x[j] = c[row.first + r + static_cast<std::ptrdiff_t>(column.first + j) * ldc] + sum;
-        }
-        for (int done = 0; done < w; ++done) {
-          const int q = upper ? done : w - 1 - done;
-          const double* entries = b + (first + q) * w;
-          x[q] *= entries[q];
-          const int rest_begin = upper ? q + 1 : 0;
-          const int rest_end = upper ? w : q;
-          for (int l = rest_begin; l < rest_end; ++l) x[l] = __builtin_fma(x[q], entries[l], x[l]);
-        }
-        for (int j = 0; j < w; ++j) {
-          a[(first + j) * h + r] = x[j];
-          c[row.first + r + static_cast<std::ptrdiff_t>(column.first + j) * ldc] = x[j];
-        }
-      }
+      double* tile = c + row.first + static_cast<std::ptrdiff_t>(column.first) * ldc;
+      with_tile(h, w, [&](auto height, auto width) {
+        solve_right_tile<height, width>(upper, first, k, a, b, tile, ldc);
+      });
     }
   }
 }

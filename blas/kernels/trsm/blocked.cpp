@@ -305,24 +305,4 @@ void trsm_blocked(const char* side, const char* uplo, const char* transa, const 
   BlockedSolve(side, uplo, transa, diag, *lda, *ldb, levels, gemm).solve(m, n, a, b);
 }
 
-namespace {
-
-// The blocked solve serves every order; its leaves test their diagonals for subnormal numbers.
-void solve(const char* side, const char* uplo, const char* transa, const char* diag, const int* m,
-           const int* n, const double* alpha, const double* a, const int* lda, double* b,
-           const int* ldb, GemmSubtract* gemm) {
-  trsm_blocked(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb, gemm);
-}
-
-}  // namespace
-
-void zor_blas_dtrsm_kernel_driver(const char* side, const char* uplo, const char* transa,
-                                  const char* diag, const int* m, const int* n, const double* alpha,
-                                  const double* a, const int* lda, double* b, const int* ldb) {
-  solve(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb, trsm_dgemm_subtract);
-}
-
-constinit const TrsmSolvers trsm_solvers = {
-    solve, trsm_unblocked, trsm_diagonal_subnormal, nullptr, nullptr, nullptr, nullptr};
-
 }  // namespace zor::blas::ZOR_VARIANT

@@ -72,9 +72,8 @@ struct TrsmSolvers {
 // The single-thread solve of each variant, as TrsmSolvers::solve with the variant's dgemm.
 ZOR_IN_EACH_VARIANT(DtrsmFunction zor_blas_dtrsm_kernel_driver)
 
-// The AVX-512 processors run the AVX2 solve.
 inline constinit ServDispatchSlot<DtrsmFunction> zor_blas_dtrsm_kernel_driver{
-    &v2::zor_blas_dtrsm_kernel_driver, &v2::zor_blas_dtrsm_kernel_driver,
+    &v1::zor_blas_dtrsm_kernel_driver, &v2::zor_blas_dtrsm_kernel_driver,
     &v3::zor_blas_dtrsm_kernel_driver, &v4::zor_blas_dtrsm_kernel_driver,
     &v5::zor_blas_dtrsm_kernel_driver, &v6::zor_blas_dtrsm_kernel_driver,
     &v6c::zor_blas_dtrsm_kernel_driver};
@@ -85,9 +84,9 @@ ZOR_IN_EACH_VARIANT(DtrsmFunction zor_blas_level3_trsm_kernel)
 
 ZOR_IN_EACH_VARIANT(extern const TrsmSolvers trsm_solvers)
 
-// AVX-512 solves through the blocked framework; AVX2 has no recursive solvers.
+// AVX-512 and AVX2 have no recursive solvers.
 inline constinit ServDispatchSlot<const TrsmSolvers> trsm_solvers{
-    nullptr,           &v2::trsm_solvers, &v3::trsm_solvers, &v4::trsm_solvers,
+    &v1::trsm_solvers, &v2::trsm_solvers, &v3::trsm_solvers, &v4::trsm_solvers,
     &v5::trsm_solvers, &v6::trsm_solvers, &v6c::trsm_solvers};
 
 }  // namespace zor::blas

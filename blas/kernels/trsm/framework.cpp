@@ -1,0 +1,404 @@
+// The side-left triangular solve in the level-3 framework of AVX-512 and AVX2: diagonal blocks of
+// K rows; for each, the rows of op(A) that meet it are packed negated with the reciprocal of the
+// diagonal, the block kernel solves the rows inside the diagonal block into B and into the packed
+// B block, and the inner kernel takes their contribution out of the rows still to be solved.
+#include <algorithm>
+
+#include "blas/kernels/level3/level3.h"
+#include "blas/kernels/trsm/block_kernels.h"
+#include "blas/kernels/trsm/parts.h"
+#include "blas/kernels/trsm/solvers.h"
+#include "service/parameter_error.h"
+
+namespace zor::blas::ZOR_VARIANT {
+namespace {
+
+constexpr std::int32_t mr = this_variant == Variant::v1 ? 8 : 12;
+
+// The height of the next panel of a packed block with `rows` left.
+std::int32_t panel_height(std::int32_t rows) {
+  if (rows >= mr) return mr;
+  std::int32_t height = 1;
+  while (2 * height <= rows) height *= 2;
+  return height;
+}
+
+std::int32_t rounded_up(std::int32_t value, std::int32_t step) {
+  return value <= 0 ? 0 : (value + step - 1) / step * step;
+}
+
+BlasPack* packer_of(const BlasLevel3Operand& source) {
+  if (source.flags & operand_as_stored) return zor_blas_level3_pack_a2;
+  if (source.flags & (operand_transposed | operand_conjugate_transposed)) {
+    return zor_blas_level3_pack_a;
+  }
+  return nullptr;
+}
+
+const double* element(const BlasLevel3Operand& source, std::int32_t i, std::int32_t j) {
+  return source.address(i, j, source);
+}
+
+// The rows of op(A) upper from the diagonal on; `offset` is the row block's first row less the
+// diagonal block's. Rows wholly below the diagonal block are zero and not packed.
+void copy_upper(const BlasLevel3Operand& source, BlasLevel3PackArea& area, double factor,
+                std::int32_t offset) {
+  std::int32_t rows = source.rows;
+  const std::int32_t order = source.columns;
+  area.depth = order;
+  area.extent = rows;
+  BlasPack* pack = packer_of(source);
+  if (!pack) return;
+  double* destination = area.base;
+  std::int32_t row = 0;
+  if (offset <= -mr) {
+    const std::int32_t above = std::min(rows, mr * (-offset / mr));
+    if (above > 0) {
+      pack(order, above, element(source, 0, 0), source.leading_dimension, factor, destination);
+      offset += above;
+      rows -= above;
+      row += above;
+      destination += static_cast<std::ptrdiff_t>(above) * order;
+    }
+  }
+  std::int32_t meeting = std::min(rows, rounded_up(order - offset, mr));
+  while (offset < order && meeting > 0) {
+    const std::int32_t height = panel_height(meeting);
+    pack(order - offset, height, element(source, row, offset), source.leading_dimension, factor,
+         destination + static_cast<std::ptrdiff_t>(offset) * height);
+    offset += height;
+    meeting -= height;
+    row += height;
+    destination += static_cast<std::ptrdiff_t>(order) * height;
+  }
+}
+
+// The rows of op(A) lower up to the diagonal; rows wholly above the diagonal block are skipped.
+void copy_lower(const BlasLevel3Operand& source, BlasLevel3PackArea& area, double factor,
+                std::int32_t offset) {
+  std::int32_t rows = source.rows;
+  const std::int32_t order = source.columns;
+  area.depth = order;
+  area.extent = rows;
+  BlasPack* pack = packer_of(source);
+  if (!pack) return;
+  double* destination = area.base;
+  std::int32_t row = 0;
+  if (offset <= -mr) {
+    const std::int32_t above = std::min(rows, mr * (-offset / mr));
+    offset += above;
+    rows -= above;
+    row += above;
+    destination += static_cast<std::ptrdiff_t>(above) * order;
+  }
+  const std::int32_t meeting = rounded_up(order - offset, mr);
+  if (rows - meeting >= 1) {
+    pack(order, rows - meeting, element(source, row + meeting, 0), source.leading_dimension, factor,
+         destination + static_cast<std::ptrdiff_t>(meeting) * order);
+    rows = meeting;
+  }
+  while (rows > 0 && offset < order) {
+    const std::int32_t height = panel_height(rows);
+    pack(offset + height, height, element(source, row, 0), source.leading_dimension, factor,
+         destination);
+    rows -= height;
+    row += height;
+    destination += static_cast<std::ptrdiff_t>(order) * height;
+    offset += height;
+  }
+}
+
+// Turns the packed diagonal of the rows that meet the diagonal block into 1, or into -1 / x: the
+// reciprocal of the diagonal element that was packed negated.
+template <bool Unit>
+void copy_diagonal(BlasLevel3PackArea& area, std::int32_t offset) {
+  std::int32_t rows = area.extent;
+  const std::int32_t order = area.depth;
+  double* base = area.base;
+  if (offset <= -rows) return;
+  if (offset <= -mr) {
+    const std::int32_t skipped = mr * (-offset / mr);
+    base += static_cast<std::ptrdiff_t>(skipped) * order;
+    rows -= skipped;
+    offset += skipped;
+  }
+  while (offset < order && rows > 0) {
+    const std::int32_t height = panel_height(rows);
+    if (offset >= 0) {
+      for (std::int32_t e = 0; e < std::min(order - offset, height); ++e) {
+        double& value = base[(offset + e) * height + e];
+        value = Unit ? 1.0 : -1.0 / value;
+      }
+    }
+    base += static_cast<std::ptrdiff_t>(height) * order;
+    offset += height;
+    rows -= height;
+  }
+}
+
+template <bool Upper>
+void block_kernel(double /*s0*/, const BlasLevel3PackArea& a, const BlasLevel3PackArea& b,
+                  double /*s*/, const BlasLevel3Operand& c, std::int32_t solved) {
+  constexpr double one = 1;
+  (Upper ? zor_blas_level3_trsm_block_a : zor_blas_level3_trsm_block_b)(
+      &c.rows, &c.columns, &a.depth, &one, a.base, b.base, c.data, c.leading_dimension, solved);
+}
+
+bool upper_of(const BlasLevel3Operand& a) {
+  const bool as_stored = a.flags & operand_as_stored;
+  return as_stored ? (a.flags & operand_upper) != 0 : (a.flags & operand_lower) != 0;
+}
+
+// The whole solve without a work buffer, or with a subnormal diagonal.
+void solve_unblocked(const BlasLevel3Op& op, const BlasLevel3Operand& a,
+                     const BlasLevel3Operand& b) {
+  if constexpr (this_variant == Variant::v1) {
+    zor_blas_level3_trsm_kernel(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns,
+                                &op.alpha, a.data, &a.leading_dimension, b.data,
+                                &b.leading_dimension);
+  } else {
+    trsm_blocked(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns, &op.alpha, a.data,
+                 &a.leading_dimension, b.data, &b.leading_dimension, trsm_dgemm_subtract);
+  }
+}
+
+struct Solve {
+  BlasLevel3Operand& a;
+  BlasLevel3Operand& b;
+  const BlasLevel3OpTable& table;
+  const BlasLevel3Blocking& blocking;
+  std::int32_t n;
+  std::int32_t first_columns;  // of the first column chunk
+
+  // The A area at packed row `row` for a diagonal block of `depth`, with `rows` rows.
+  BlasLevel3PackArea a_area(std::int32_t depth, std::int32_t row, std::int32_t rows) const {
+    BlasLevel3PackArea area = blocking.a_area;
+    area.depth = depth;
+    area.base = area.address(0, row, area);
+    area.extent = rows;
+    return area;
+  }
+
+  void solve(const BlasLevel3PackArea& packed_a, const BlasLevel3PackArea& packed_b,
+             std::int32_t row, std::int32_t rows, std::int32_t column, std::int32_t columns,
+             std::int32_t solved) const {
+    table.triangular_kernel(1.0, packed_a, packed_b, 1.0, view(b, row, column, rows, columns),
+                            solved);
+  }
+
+  void update(const BlasLevel3PackArea& packed_a, const BlasLevel3PackArea& packed_b,
+              std::int32_t row, std::int32_t rows, std::int32_t column,
+              std::int32_t columns) const {
+    table.inner_kernel(1.0, packed_a, packed_b, 1.0, view(b, row, column, rows, columns), 0);
+  }
+
+  void pack_b(BlasLevel3PackArea& packed_b, std::int32_t first, std::int32_t depth,
+              std::int32_t column, std::int32_t columns) const {
+    table.copy_b(view(b, first, column, depth, columns), packed_b, 1.0, 0);
+  }
+
+  // Packs rows [row, row + rows) of op(A) against the diagonal block at `first`.
+  void pack_a(BlasLevel3PackArea& area, std::int32_t row, std::int32_t rows, std::int32_t first,
+              std::int32_t depth) const {
+    table.copy_a(view(a, row, first, rows, depth), area, -1.0, row - first);
+    table.diagonal_copy(area, row - first);
+  }
+
+  // Forward substitution.
+  void lower(std::int32_t m) const {
+    const std::int32_t K = blocking.block_k, M = blocking.block_m, N = blocking.block_n;
+    const bool one_chunk = first_columns == n;
+    for (std::int32_t k0 = 0; k0 < m; k0 += K) {
+      const std::int32_t kb = std::min(K, m - k0);
+      const std::int32_t k1 = k0 + kb;
+      for (std::int32_t i0 = k0; i0 < m; i0 += M) {
+        const std::int32_t mb = std::min(M, m - i0);
+        const std::int32_t i1 = i0 + mb;
+        BlasLevel3PackArea packed_b = blocking.b_area;
+        packed_b.depth = kb;
+        if (i0 != k0) pack_b(packed_b, k0, kb, 0, first_columns);
+        for (std::int32_t r0 = i0; r0 < i1; r0 += mr) {
+          const std::int32_t rb = std::min(mr, i1 - r0);
+          const std::int32_t place = one_chunk ? 0 : r0 - i0;
+          BlasLevel3PackArea area = a_area(kb, place, rb);
+          pack_a(area, r0, rb, k0, kb);
+          const std::int32_t inside = std::min(std::max(k1 - r0, 0), rb);
+          const std::int32_t below = rb - inside;
+          if (inside > 0) {
+            solve(a_area(kb, place, inside), packed_b, r0, inside, 0, first_columns,
+                  std::max(r0 - k0, 0));
+          }
+          if (below > 0) {
+            update(a_area(kb, place + inside, below), packed_b, r0 + inside, below, 0,
+                   first_columns);
+          }
+        }
+        for (std::int32_t j = first_columns; j < n; j += N) {
+          const std::int32_t columns = std::min(n - j, N);
+          const std::int32_t inside = std::min(std::max(k1 - i0, 0), mb);
+          const std::int32_t below = mb - inside;
+          if (i0 != k0) pack_b(packed_b, k0, kb, j, columns);
+          if (inside > 0) {
+            solve(a_area(kb, 0, inside), packed_b, i0, inside, j, columns, std::max(i0 - k0, 0));
+          }
+          if (below > 0)
+            update(a_area(kb, inside, below), packed_b, i0 + inside, below, j, columns);
+        }
+      }
+    }
+  }
+
+  // Backward substitution; the short blocks come first, at the bottom.
+  void upper(std::int32_t m) const {
+    const std::int32_t K = blocking.block_k, M = blocking.block_m, N = blocking.block_n;
+    const bool one_chunk = first_columns == n;
+    for (std::int32_t end = m; end > 0;) {
+      const std::int32_t kb = end == m && m % K != 0 ? m % K : std::min(K, end);
+      const std::int32_t k0 = end - kb;
+      for (std::int32_t e = end; e > 0;) {
+        const std::int32_t mb = e == end && e % M != 0 ? e % M : std::min(M, e);
+        const std::int32_t i0 = e - mb;
+        BlasLevel3PackArea packed_b = blocking.b_area;
+        packed_b.depth = kb;
+        if (e != end) pack_b(packed_b, k0, kb, 0, first_columns);
+        for (std::int32_t r = e; r > i0;) {
+          const std::int32_t rb = r == end && r % mr != 0 ? r % mr : std::min(mr, r);
+          const std::int32_t r0 = r - rb;
+          const std::int32_t place = one_chunk ? 0 : r0 - i0;
+          BlasLevel3PackArea area = a_area(kb, place, rb);
+          pack_a(area, r0, rb, k0, kb);
+          const std::int32_t inside = std::min(std::max(r - k0, 0), rb);
+          const std::int32_t above = rb - inside;
+          if (inside > 0) {
+            solve(a_area(kb, place + above, inside), packed_b, r - inside, inside, 0, first_columns,
+                  std::max(end - r, 0));
+          }
+          if (above > 0) update(a_area(kb, place, above), packed_b, r0, above, 0, first_columns);
+          r = r0;
+        }
+        for (std::int32_t j = first_columns; j < n; j += N) {
+          const std::int32_t columns = std::min(n - j, N);
+          const std::int32_t inside = std::min(std::max(e - k0, 0), mb);
+          const std::int32_t above = mb - inside;
+          if (e != end) pack_b(packed_b, k0, kb, j, columns);
+          if (inside > 0) {
+            solve(a_area(kb, above, inside), packed_b, e - inside, inside, j, columns,
+                  std::max(end - e, 0));
+          }
+          if (above > 0) update(a_area(kb, 0, above), packed_b, i0, above, j, columns);
+        }
+        e = i0;
+      }
+      end = k0;
+    }
+  }
+};
+
+template <bool Upper>
+std::int32_t trsm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand& b,
+                       BlasLevel3Operand* /*c*/, BlasLevel3Blocking* given,
+                       const BlasLevel3OpTable& table) {
+  const std::int32_t m = b.rows;
+  const std::int32_t n = b.columns;
+  if (m <= 0 || n <= 0) return 0;
+  if (!(a.flags & operand_unit) &&
+      trsm_diagonal_subnormal(a.rows, a.data, a.leading_dimension + 1)) {
+    solve_unblocked(op, a, b);
+    return 0;
+  }
+  BlasLevel3Blocking blocking;
+  if (given) {
+    blocking = *given;
+  } else {
+    zor_blas_level3_blocking_tri(op.side_code, a, b, table.params, blocking);
+  }
+  blocking.allocate(blocking);
+  if (zor_serv_check_alloc(blocking.work_buffer)) {
+    solve_unblocked(op, a, b);
+    return 0;
+  }
+  // The buffer of a caller's blocking is the caller's.
+  const auto release = [&] {
+    if (!given) blocking.release(blocking);
+  };
+  if (op.alpha != 1.0) {
+    table.scale_c(b, op.alpha);
+    if (op.alpha == 0.0) {
+      release();
+      return 0;
+    }
+    op.alpha = 1.0;
+  }
+  const Solve solve{a, b, table, blocking, n, std::min(n, blocking.block_n)};
+  if (Upper) {
+    solve.upper(m);
+  } else {
+    solve.lower(m);
+  }
+  release();
+  return 0;
+}
+
+}  // namespace
+
+// Fills the TRSM entries of a table that the framework's setup has filled for its operands.
+static void trsm_table(const BlasLevel3Operand& a, BlasLevel3OpTable& table) {
+  const bool upper = upper_of(a);
+  table.name = "DTRSM";
+  table.copy_a = upper ? copy_upper : copy_lower;
+  table.diagonal_copy = a.flags & operand_unit ? copy_diagonal<true> : copy_diagonal<false>;
+  table.triangular_kernel = upper ? block_kernel<true> : block_kernel<false>;
+  table.driver = upper ? trsm_left<true> : trsm_left<false>;
+}
+
+namespace {
+
+std::int32_t operand_flags(const char* uplo, const char* diag) {
+  std::int32_t flags = 0;
+  if (uplo_code(uplo) == uplo_upper) flags |= operand_upper;
+  if (uplo_code(uplo) == uplo_lower) flags |= operand_lower;
+  if (diag_code(diag) == diag_unit) flags |= operand_unit;
+  if (diag_code(diag) == diag_non_unit) flags |= operand_non_unit;
+  return flags;
+}
+
+// AVX2 solves small triangles, and multiples of 4 up to 88, in its blocked solve; side right
+// takes it on both variants.
+void solve(const char* side, const char* uplo, const char* transa, const char* diag, const int* m,
+           const int* n, const double* alpha, const double* a, const int* lda, double* b,
+           const int* ldb, GemmSubtract* gemm) {
+  if (*m < 1 || *n < 1) return;
+  const bool left = side_code(side) == side_left;
+  const int order = left ? *m : *n;
+  const bool small = order <= 12 || (order % 4 == 0 && order <= 88);
+  if (!left || (this_variant == Variant::v2 && small)) {
+    return trsm_blocked(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb, gemm);
+  }
+  BlasLevel3Op op = trsm_operation(side, uplo, transa, diag, *alpha);
+  BlasLevel3Operand a_operand = operand_of(a, order, order, *lda, transa);
+  a_operand.flags |= operand_flags(uplo, diag);
+  BlasLevel3Operand b_operand = plain_operand(b, *m, *n, *ldb);
+  BlasLevel3OpTable table;
+  zor_blas_gemm_kernel_params(table.params);
+  zor_blas_level3_setup_op(op, a_operand, b_operand, nullptr, table.params, table);
+  trsm_table(a_operand, table);
+  if (op.alpha != 1.0) {
+    table.scale_c(b_operand, op.alpha);
+    if (op.alpha == 0.0) return;
+    op.alpha = 1.0;
+  }
+  table.driver(op, a_operand, b_operand, nullptr, nullptr, table);
+}
+
+}  // namespace
+
+void zor_blas_dtrsm_kernel_driver(const char* side, const char* uplo, const char* transa,
+                                  const char* diag, const int* m, const int* n, const double* alpha,
+                                  const double* a, const int* lda, double* b, const int* ldb) {
+  solve(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb, trsm_dgemm_subtract);
+}
+
+constinit const TrsmSolvers trsm_solvers = {
+    solve, trsm_unblocked, trsm_diagonal_subnormal, nullptr, nullptr, nullptr, nullptr};
+
+}  // namespace zor::blas::ZOR_VARIANT
