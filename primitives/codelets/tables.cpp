@@ -2,6 +2,7 @@
 #include "primitives/codelets/complex.h"
 #include "primitives/codelets/family_b.h"
 #include "primitives/codelets/real.h"
+#include "primitives/codelets/real_b.h"
 #include "primitives/codelets/split.h"
 
 #include "primitives/codelets/tables.h"
@@ -47,14 +48,25 @@ void split_scaled_codelet(const double* src_re, const double* src_im, double* ds
   }
 }
 
+template <Sign S, int N, class Scale>
+void real_any(const double* src, double* dst, Scale scale) {
+  if constexpr ((N & (N - 1)) == 0) {
+    codelets::real_transform<Traits, S, N>(src, dst, scale);
+  } else if constexpr (S == forward) {
+    codelets::real_small_forward<Traits, N>(src, dst, scale);
+  } else {
+    codelets::real_small_backward<Traits, N>(src, dst, scale);
+  }
+}
+
 template <Sign S, int N>
 void real_codelet(const double* src, double* dst) {
-  codelets::real_transform<Traits, S, N>(src, dst, butterflies::Unscaled{});
+  real_any<S, N>(src, dst, butterflies::Unscaled{});
 }
 
 template <Sign S, int N>
 void real_scaled_codelet(const double* src, double* dst, double scale) {
-  codelets::real_transform<Traits, S, N>(src, dst, scale);
+  real_any<S, N>(src, dst, scale);
 }
 
 using Table = VrxCdlDftTable<double>;
@@ -123,6 +135,18 @@ constexpr std::array<Table::SplitScaled*, sizeof...(N)> split_scaled(
   return {split_scaled_codelet<S, N + 1>...};
 }
 
+template <Sign S, int... N>
+constexpr std::array<Table::Complex*, sizeof...(N)> real_unscaled(
+    std::integer_sequence<int, N...>) {
+  return {real_codelet<S, N + 1>...};
+}
+
+template <Sign S, int... N>
+constexpr std::array<Table::ComplexScaled*, sizeof...(N)> real_scaled(
+    std::integer_sequence<int, N...>) {
+  return {real_scaled_codelet<S, N + 1>...};
+}
+
 template <Sign S>
 constexpr auto sixteen_unscaled = unscaled<S>(std::make_integer_sequence<int, 16>{});
 template <Sign S>
@@ -143,7 +167,10 @@ constexpr Table dft_table() {
   fill(table.split_fwd, split_unscaled<forward>(std::make_integer_sequence<int, 16>{}));
   fill(table.split_bwd_scaled, split_scaled<backward>(std::make_integer_sequence<int, 16>{}));
   fill(table.split_bwd, split_unscaled<backward>(std::make_integer_sequence<int, 16>{}));
-  fill_real(table, 5, false);
+  fill(table.real_fwd_scaled, real_scaled<forward>(std::make_integer_sequence<int, 16>{}));
+  fill(table.real_fwd, real_unscaled<forward>(std::make_integer_sequence<int, 16>{}));
+  fill(table.real_bwd_scaled, real_scaled<backward>(std::make_integer_sequence<int, 16>{}));
+  fill(table.real_bwd, real_unscaled<backward>(std::make_integer_sequence<int, 16>{}));
   return table;
 }
 

@@ -304,6 +304,11 @@ std::vector<RealMember> real_members(Variant variant = running()) {
   std::vector<RealMember> members;
   const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>.of(variant);
   const VrxCdlFftTable<double>& fft = *primitives::vrx_cdl_fft_table<double>.of(variant);
+  for (int n = 1; n <= 16; ++n) {
+    if ((n & (n - 1)) == 0) continue;
+    members.push_back({n, dft.real_fwd[n - 1], dft.real_fwd_scaled[n - 1], dft.real_bwd[n - 1],
+                       dft.real_bwd_scaled[n - 1]});
+  }
   for (int order = 0; order < fft.real_orders; ++order) {
     const int n = 1 << order;
     members.push_back({n, fft.real_fwd[order], fft.real_fwd_scaled[order], fft.real_bwd[order],
@@ -329,28 +334,30 @@ std::vector<double> run_real(const std::vector<double>& x, bool in_place, int sl
   return in_place ? source.values() : destination.values();
 }
 
-// The spectrum of real data in the perm layout: X0, X(n/2), then the parts of X1 ... X(n/2 - 1).
+// The spectrum of real data in the perm layout: X0, for even n X(n/2), then the parts of X1 and on.
 std::vector<double> perm_of(const Signal& spectrum) {
   const std::size_t n = spectrum.size();
+  const std::size_t odd = n % 2;
   std::vector<double> perm(n);
   perm[0] = static_cast<double>(spectrum[0].real());
   if (n == 1) return perm;
-  perm[1] = static_cast<double>(spectrum[n / 2].real());
-  for (std::size_t k = 1; k < n / 2; ++k) {
-    perm[2 * k] = static_cast<double>(spectrum[k].real());
-    perm[2 * k + 1] = static_cast<double>(spectrum[k].imag());
+  if (!odd) perm[1] = static_cast<double>(spectrum[n / 2].real());
+  for (std::size_t k = 1; k < (n + 1) / 2; ++k) {
+    perm[2 * k - odd] = static_cast<double>(spectrum[k].real());
+    perm[2 * k + 1 - odd] = static_cast<double>(spectrum[k].imag());
   }
   return perm;
 }
 
 Signal hermitian_of(const std::vector<double>& perm) {
   const std::size_t n = perm.size();
+  const std::size_t odd = n % 2;
   Signal spectrum(n);
   spectrum[0] = perm[0];
   if (n == 1) return spectrum;
-  spectrum[n / 2] = perm[1];
-  for (std::size_t k = 1; k < n / 2; ++k) {
-    spectrum[k] = Exact(perm[2 * k], perm[2 * k + 1]);
+  if (!odd) spectrum[n / 2] = perm[1];
+  for (std::size_t k = 1; k < (n + 1) / 2; ++k) {
+    spectrum[k] = Exact(perm[2 * k - odd], perm[2 * k + 1 - odd]);
     spectrum[n - k] = std::conj(spectrum[k]);
   }
   return spectrum;
@@ -394,7 +401,8 @@ TEST(RealCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
             << n;
       }
     }
-    // A scale of 1 costs no bit.
+    // A scale of 1 costs no bit at the powers of two; the others scale sums of another order.
+    if ((n & (n - 1)) != 0) continue;
     EXPECT_TRUE(same_bits(run_real(x, false, 0, member.forward_scaled, 1.0), spectrum)) << n;
     EXPECT_TRUE(same_bits(run_real(x, false, 0, member.backward_scaled, 1.0), samples)) << n;
   }
@@ -422,7 +430,7 @@ TEST(RealCodelets, RoundAlikeWhereTheyFuseNothing) {
     const std::vector<RealMember> theirs = real_members(other);
     for (std::size_t at = 0; at < mine.size(); ++at) {
       const int n = mine[at].n;
-      if (n > 8 && other != Variant::v3) continue;
+      if ((n > 8 || (n & (n - 1)) != 0) && other != Variant::v3) continue;
       const std::vector<double> x = random_values<double>(n, 19);
       EXPECT_TRUE(same_bits(run_real(x, false, 0, mine[at].forward),
                             run_real(x, false, 0, theirs[at].forward)))

@@ -1,0 +1,319 @@
+// The real transforms of lengths 3 to 15 that are not powers of two, spectrum in the perm layout.
+//
+// The schemes of the split transforms on real data: a real prime gives its cosine sums as the
+// real parts of X_1 ... X_m and its sine sums as the imaginary parts; the prime-factor lengths
+// and 9 combine the half spectra of their groups. The way back runs the same schemes on the
+// spectrum, the doubled real and imaginary parts of each bin taking the place of the pairs.
+#pragma once
+
+#include "primitives/codelets/family_b.h"
+
+namespace zor::primitives {
+namespace ZOR_VARIANT {
+namespace codelets {
+
+using Bin = butterflies::Split<Scalar>;
+
+// The AVX-512 and AVX2 orders of the real transforms; the AVX and SSE ones are those of the
+// split transforms.
+template <bool Scaled, bool Backward>
+struct RealFused {
+  static constexpr int s_x0 = butterflies::scaled_centre;
+  static constexpr Order centre(int p) {
+    using butterflies::chain;
+    using butterflies::order;
+    if (p == 13) return order({chain({0, 1}), chain({2, 3}), chain({4, 5, 6})});
+    if (!Scaled) return split_orders::from_centre_ascending(p);
+    Chain sum = chain({1, s_x0});
+    for (int j = 2; j <= (p - 1) / 2; ++j) sum.terms[sum.length++] = j;
+    return order({sum});
+  }
+  static constexpr Order cosine(int p, int k) {
+    if (p != 13) return split_orders::from_centre_ascending(p);
+    // Forward: one order for every k; backward: that of the real parts of the split transforms.
+    if (Backward) return split_orders::thirteen(true, false, k);
+    return butterflies::order({butterflies::chain({0, 6, 4, 2}), butterflies::chain({5, 3, 1})});
+  }
+  static constexpr Order sine(int p, int k) {
+    if (p == 13) return split_orders::thirteen(false, true, k);
+    return schedule::second_pair_first(p, k);
+  }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
+template <bool Fuses, bool Scaled, bool FirstGroup, bool Backward = false>
+using RealSchedule =
+    std::conditional_t<Fuses, RealFused<Scaled, Backward>, SplitChains<Scaled, FirstGroup>>;
+
+// X_0 ... X_m of a real prime: (A_0, 0), then A_k - i B_k.
+template <bool Fuses, bool FirstGroup, int P, class Scale>
+ZOR_INLINE Rows<Bin, P / 2 + 1> real_prime(const Rows<Scalar, P>& x, Scale scale) {
+  constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
+  const auto folded = [&] {
+    if constexpr (scaled) {
+      return butterflies::fold<P>(x, Scalar::broadcast(scale));
+    } else {
+      return butterflies::fold<P>(x);
+    }
+  }();
+  const auto spectrum =
+      butterflies::symmetric_pairs<RealSchedule<Fuses, scaled, FirstGroup>>(folded);
+  Rows<Bin, P / 2 + 1> half;
+  half[0] = {spectrum.cosine[0], Scalar{}};
+  ZOR_UNROLL
+  for (int k = 1; k <= P / 2; ++k) half[k] = {spectrum.cosine[k], -spectrum.sine[k]};
+  return half;
+}
+
+// Stores bins 0 ... n/2 in the perm layout.
+template <int N>
+ZOR_INLINE void store_perm(double* dst, const Rows<Bin, N / 2 + 1>& bins) {
+  store(dst, bins[0].re);
+  if constexpr (N % 2 == 0) store(dst + 1, bins[N / 2].re);
+  ZOR_UNROLL
+  for (int k = 1; k < (N + 1) / 2; ++k) {
+    store(dst + 2 * k - N % 2, bins[k].re);
+    store(dst + 2 * k + 1 - N % 2, bins[k].im);
+  }
+}
+
+template <class Traits, int N, class Scale>
+ZOR_INLINE void real_small_forward(const double* src, double* dst, Scale scale) {
+  constexpr bool fuses = simd::fuses;
+  Rows<Scalar, N> x;
+  ZOR_UNROLL
+  for (int j = 0; j < N; ++j) x[j] = Scalar::load(src + j);
+  Rows<Bin, N / 2 + 1> bins;
+  if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
+    bins = real_prime<fuses, true, N>(x, scale);
+  } else if constexpr (N == 9) {
+    Rows<Rows<Bin, 2>, 3> p;  // p[l][k], k = 0, 1
+    ZOR_UNROLL
+    for (int l = 0; l < 3; ++l)
+      p[l] = real_prime<fuses, true, 3>(Rows<Scalar, 3>{x[l], x[l + 3], x[l + 6]}, scale);
+    using butterflies::TwiddleOrder;
+    using Roots = butterflies::NinthRoots<double>;
+    constexpr bool plain_t2 =
+        fuses && std::is_same_v<Scale, Unscaled> && this_variant == Variant::v2;
+    const Bin t1 = butterflies::twiddle<TwiddleOrder::mixed, forward>(p[1][1], Roots::cosine[1],
+                                                                      Roots::sine[1]);
+    const Bin t2 =
+        butterflies::twiddle<plain_t2 ? TwiddleOrder::sine_fused : TwiddleOrder::mixed, forward>(
+            p[2][1], Roots::cosine[2], Roots::sine[2]);
+    const Rows<Bin, 3> even =
+        split_prime<fuses, forward, true, 3>(Rows<Bin, 3>{p[0][0], p[1][0], p[2][0]}, Unscaled{});
+    const Rows<Bin, 3> odd =
+        split_prime<fuses, forward, true, 3>(Rows<Bin, 3>{p[0][1], t1, t2}, Unscaled{});
+    bins = {even[0], odd[0], Bin{odd[2].re, -odd[2].im}, even[1], odd[1]};
+  } else {
+    constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;
+    constexpr int second = N / first;
+    constexpr int half = first / 2 + 1;
+    Rows<Rows<Bin, half>, second> stage;
+    unrolled<second>([&](auto g) ZOR_INLINED {
+      Rows<Scalar, first> group;
+      ZOR_UNROLL
+      for (int i = 0; i < first; ++i) group[i] = x[(first * g + second * i) % N];
+      stage[g] = real_prime < fuses, g == 0 || first == 3, first > (group, scale);
+    });
+    Rows<Rows<Bin, second>, half> z;  // z[k][q]
+    ZOR_UNROLL
+    for (int k = 0; k < half; ++k) {
+      Rows<Bin, second> column;
+      ZOR_UNROLL
+      for (int g = 0; g < second; ++g) column[g] = stage[g][k];
+      if constexpr (second == 2) {
+        z[k] = butterflies::two_point(column[0], column[1]);
+      } else if constexpr (second == 3) {
+        z[k] = split_prime<fuses, forward, true, 3>(column, Unscaled{});
+      } else {
+        z[k] = butterflies::four_point<forward>(column[0], column[1], column[2], column[3]);
+      }
+    }
+    // X_K from z[K mod a][K mod b], or the conjugate of the bin n - K.
+    ZOR_UNROLL
+    for (int bin = 0; bin <= N / 2; ++bin) {
+      const int k = bin % first;
+      if (k < half) {
+        bins[bin] = z[k][bin % second];
+      } else {
+        const Bin mirror = z[first - k][(N - bin) % second];
+        bins[bin] = {mirror.re, -mirror.im};
+      }
+    }
+  }
+  store_perm<N>(dst, bins);
+}
+
+// A prime step on complex values with one order for the real parts and one for the imaginary
+// parts; the spectrum too, for the length 9 that reads into it.
+template <class ScheduleRe, class ScheduleIm, int P, class Scale>
+ZOR_INLINE auto complex_spectrum(const Rows<Bin, P>& x, Scale scale) {
+  const auto folded = [&] {
+    if constexpr (std::is_same_v<Scale, Unscaled>) {
+      return butterflies::fold<P>(x);
+    } else {
+      return butterflies::fold<P>(x, Scalar::broadcast(scale));
+    }
+  }();
+  auto spectrum = butterflies::symmetric_pairs<ScheduleRe>(folded);
+  if constexpr (!std::is_same_v<ScheduleRe, ScheduleIm>) {
+    const auto imaginary = butterflies::symmetric_pairs<ScheduleIm>(folded);
+    ZOR_UNROLL
+    for (int k = 0; k <= P / 2; ++k) {
+      spectrum.cosine[k].im = imaginary.cosine[k].im;
+      spectrum.sine[k].im = imaginary.sine[k].im;
+    }
+  }
+  return spectrum;
+}
+
+// The real backward prime step: y_k = E_k - B_k and y_(p-k) = E_k + B_k from the cosine sums
+// E_k over the doubled real parts and the sine sums B_k over the doubled imaginary parts.
+template <bool Fuses, bool FirstGroup, int P, class Scale>
+ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre, const Rows<Bin, P / 2>& bins,
+                                               Scale scale) {
+  constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
+  butterflies::Folded<Scalar, P> folded{centre, {}, {}};
+  ZOR_UNROLL
+  for (int j = 0; j < P / 2; ++j) {
+    folded.sums[j] = bins[j].re + bins[j].re;
+    folded.differences[j] = bins[j].im + bins[j].im;
+  }
+  if constexpr (scaled) {
+    const Scalar factor = Scalar::broadcast(scale);
+    folded.scale = factor;
+    folded.unscaled_centre = centre;
+    folded.centre = rounded(factor * centre);
+    ZOR_UNROLL
+    for (int j = 0; j < P / 2; ++j) {
+      folded.sums[j] = rounded(factor * folded.sums[j]);
+      folded.differences[j] = rounded(factor * folded.differences[j]);
+    }
+  }
+  const auto spectrum =
+      butterflies::symmetric_pairs<RealSchedule<Fuses, scaled, FirstGroup, true>>(folded);
+  Rows<Scalar, P> y;
+  y[0] = spectrum.cosine[0];
+  ZOR_UNROLL
+  for (int k = 1; k <= P / 2; ++k) {
+    y[k] = spectrum.cosine[k] - spectrum.sine[k];
+    y[P - k] = spectrum.cosine[k] + spectrum.sine[k];
+  }
+  return y;
+}
+
+template <class Traits, int N, class Scale>
+ZOR_INLINE void real_small_backward(const double* src, double* dst, Scale scale) {
+  constexpr bool fuses = simd::fuses;
+  constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
+  // Bin K of the Hermitian spectrum, K < n, from the perm layout.
+  const auto bin = [&](int k) ZOR_INLINED {
+    if (k == 0) return Bin{Scalar::load(src), Scalar{}};
+    if (N % 2 == 0 && k == N / 2) return Bin{Scalar::load(src + 1), Scalar{}};
+    const int at = k < (N + 1) / 2 ? k : N - k;
+    const Bin value{Scalar::load(src + 2 * at - N % 2), Scalar::load(src + 2 * at + 1 - N % 2)};
+    return k == at ? value : Bin{value.re, -value.im};
+  };
+  Rows<Scalar, N> y;
+  if constexpr (N == 3 && scaled) {
+    // The doubled real part is scaled as one half added twice.
+    const Scalar factor = Scalar::broadcast(scale);
+    const Bin x1 = bin(1);
+    const Scalar centre = Scalar::load(src);
+    const Scalar h = rounded(factor * x1.re);
+    const Scalar odd =
+        rounded(butterflies::PrimeRoots<double, 3>::sine[1] * rounded(factor * (x1.im + x1.im)));
+    Scalar even;
+    if constexpr (fuses) {
+      y[0] = (factor * centre + h) + h;
+      even = factor * centre - h;
+    } else {
+      const Scalar scaled_centre = rounded(factor * centre);
+      y[0] = scaled_centre + (h + h);
+      even = scaled_centre - h;
+    }
+    y[1] = even - odd;
+    y[2] = even + odd;
+  } else if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
+    Rows<Bin, N / 2> bins;
+    ZOR_UNROLL
+    for (int j = 0; j < N / 2; ++j) bins[j] = bin(j + 1);
+    y = real_backward_prime<fuses, true, N>(Scalar::load(src), bins, scale);
+  } else if constexpr (N == 9) {
+    // Group 0 is (X0, X3, conj X3); group 1 (X1, X4, conj X2); group 2 the conjugate of group 1.
+    const Rows<Scalar, 3> g0 = real_backward_prime<fuses, true, 3>(bin(0).re, {bin(3)}, scale);
+    using Schedule = RealSchedule<fuses, scaled, true, true>;
+    const auto spectrum =
+        complex_spectrum<Schedule, Schedule, 3>(Rows<Bin, 3>{bin(1), bin(4), bin(7)}, scale);
+    const Rows<Bin, 3> g1 = butterflies::finish<backward>(spectrum);
+    using butterflies::TwiddleOrder;
+    using Roots = butterflies::NinthRoots<double>;
+    const Bin t1 = butterflies::twiddle<TwiddleOrder::cosine_fused, backward>(
+        g1[1], Roots::cosine[1], Roots::sine[1]);
+    Bin t2 = butterflies::twiddle<TwiddleOrder::cosine_fused, backward>(g1[2], Roots::cosine[2],
+                                                                        Roots::sine[2]);
+    if constexpr (this_variant == Variant::v2) {
+      // The imaginary part takes the real part of g1[2] as its two terms, a - (-B.im).
+      const double sine = Roots::sine[2];
+      const Scalar cosine_im = rounded(Roots::cosine[2] * g1[2].im);
+      t2.im = sine * spectrum.cosine[1].re + (sine * spectrum.sine[1].im + cosine_im);
+    }
+    const Rows<Bin, 3> twiddled = {g1[0], t1, t2};
+    ZOR_UNROLL
+    for (int k = 0; k < 3; ++k) {
+      const Rows<Scalar, 3> out =
+          real_backward_prime<fuses, true, 3>(g0[k], {twiddled[k]}, Unscaled{});
+      y[k] = out[0], y[k + 3] = out[1], y[k + 6] = out[2];
+    }
+  } else {
+    constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;
+    constexpr int second = N / first;
+    // Groups whose element a - j is the conjugate of element j are real; of the others only
+    // group 1 is formed, its partner being its conjugate.
+    constexpr bool complex_group_one = second > 2;
+    static_assert(second != 3 || first == 5);
+    Rows<Rows<Scalar, first>, second> real_groups;
+    Rows<Bin, first> complex_group;
+    unrolled<second>([&](auto g) ZOR_INLINED {
+      Rows<Bin, first> group;
+      ZOR_UNROLL
+      for (int j = 0; j < first; ++j) group[j] = bin((second * j + first * g) % N);
+      constexpr bool later = g > 0 && first != 3;
+      if constexpr (complex_group_one && g == 1) {
+        using ScheduleRe = RealSchedule<fuses, scaled, !later, true>;
+        using ScheduleIm = RealSchedule<fuses, scaled, true, true>;
+        complex_group = butterflies::finish<backward>(
+            complex_spectrum<ScheduleRe, ScheduleIm, first>(group, scale));
+      } else if constexpr (second == 2 || g == 0 || (second == 4 && g == 2)) {
+        Rows<Bin, first / 2> bins;
+        ZOR_UNROLL
+        for (int j = 0; j < first / 2; ++j) bins[j] = group[j + 1];
+        real_groups[g] = real_backward_prime<fuses, !later, first>(group[0].re, bins, scale);
+      }
+    });
+    ZOR_UNROLL
+    for (int k = 0; k < first; ++k) {
+      Rows<Scalar, second> z;
+      if constexpr (second == 2) {
+        z = {real_groups[0][k] + real_groups[1][k], real_groups[0][k] - real_groups[1][k]};
+      } else if constexpr (second == 3) {
+        z = real_backward_prime<fuses, true, 3>(real_groups[0][k], {complex_group[k]}, Unscaled{});
+      } else {
+        const Scalar f0 = real_groups[0][k] + real_groups[2][k];
+        const Scalar f1 = real_groups[0][k] - real_groups[2][k];
+        const Scalar re = complex_group[k].re + complex_group[k].re;
+        const Scalar im = complex_group[k].im + complex_group[k].im;
+        z = {f0 + re, f1 - im, f0 - re, f1 + im};
+      }
+      ZOR_UNROLL
+      for (int q = 0; q < second; ++q) y[butterflies::crt_indices<first, second>[k][q]] = z[q];
+    }
+  }
+  ZOR_UNROLL
+  for (int j = 0; j < N; ++j) store(dst + j, y[j]);
+}
+
+}  // namespace codelets
+}  // namespace ZOR_VARIANT
+}  // namespace zor::primitives
