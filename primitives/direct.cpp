@@ -11,41 +11,53 @@
 #include <cstdint>
 
 #include "primitives/variant_kernels.h"
+#include "simd/inline.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 namespace {
 
 // Records of C values, the first half multiplied by the real part of a root, the second by its
-// imaginary part; `sums` holds the start values on entry. j runs from 1, e = j k mod n.
-template <int C, bool TwoSums, class T>
-void accumulate(const T* records, int pairs, int k, int n, const T* roots, T (&sums)[C]) {
-  auto add = [&](T(&to)[C], int j, int e) {
-    const T wr = roots[2 * e];
-    const T wi = roots[2 * e + 1];
+// imaginary part, for the B outputs k, k + 1, ... together; `sums` holds the start values on entry.
+// j runs from 1, and output k takes the root of e = j k mod n. Taking outputs together shares the
+// records and leaves each output's order of sums as it is.
+template <int C, bool TwoSums, int B, class T>
+void accumulate(const T* records, int pairs, int k, int n, const T* roots, T (&sums)[B][C]) {
+  int e[B];
+  for (int b = 0; b < B; ++b) e[b] = k + b;
+  auto add = [&](T(&to)[B][C], int j) {
     const T* record = records + C * (j - 1);
-    for (int c = 0; c < C; ++c) to[c] = to[c] + (c < C / 2 ? wr : wi) * record[c];
-  };
-  int e = k;
-  auto next = [&] {
-    const int at = e;
-    e += k;
-    if (e >= n) e -= n;
-    return at;
+    for (int b = 0; b < B; ++b) {
+      const T wr = roots[2 * e[b]];
+      const T wi = roots[2 * e[b] + 1];
+      for (int c = 0; c < C; ++c) to[b][c] = to[b][c] + (c < C / 2 ? wr : wi) * record[c];
+      e[b] += k + b;
+      if (e[b] >= n) e[b] -= n;
+    }
   };
   if constexpr (TwoSums) {
-    T second[C] = {};
+    T second[B][C] = {};
     const int steps = pairs / 2;
     for (int step = 0; step < steps; ++step) {
-      add(sums, 2 * step + 1, next());
-      add(second, 2 * step + 2, next());
+      add(sums, 2 * step + 1);
+      add(second, 2 * step + 2);
     }
     if (steps > 0) {
-      for (int c = 0; c < C; ++c) sums[c] = sums[c] + second[c];
+      for (int b = 0; b < B; ++b) {
+        for (int c = 0; c < C; ++c) sums[b][c] = sums[b][c] + second[b][c];
+      }
     }
-    if (pairs % 2) add(sums, pairs, next());
+    if (pairs % 2) add(sums, pairs);
   } else {
-    for (int j = 1; j <= pairs; ++j) add(sums, j, next());
+    for (int j = 1; j <= pairs; ++j) add(sums, j);
   }
+}
+
+// Calls output(Constant<B>, k) over k = 1 ... pairs, four outputs at a time while four remain.
+template <class Output>
+void in_blocks(int pairs, Output output) {
+  int k = 1;
+  for (; k + 3 <= pairs; k += 4) output(Constant<4>{}, k);
+  for (; k <= pairs; ++k) output(Constant<1>{}, k);
 }
 
 template <class T>
@@ -127,18 +139,26 @@ void direct_complex(const Data& data, int n, int direction, const T* roots, T* w
   // The start values x[0] -+ h of even lengths alternate with k.
   const T odd_re = even ? x0re - hre : x0re, odd_im = even ? x0im - him : x0im;
   const T even_re = even ? x0re + hre : x0re, even_im = even ? x0im + him : x0im;
-  for (int k = 1; k <= pairs; ++k) {
-    T sums[4] = {k % 2 ? odd_re : even_re, k % 2 ? odd_im : even_im, 0, 0};
-    accumulate<4, sizeof(T) == 4>(work, pairs, k, n, roots, sums);
-    const T are = sums[0], aim = sums[1], bre = sums[2], bim = sums[3];
-    if (direction >= 0) {
-      data.store(k, are - bim, aim + bre);
-      data.store(n - k, are + bim, aim - bre);
-    } else {
-      data.store(k, are + bim, aim - bre);
-      data.store(n - k, are - bim, aim + bre);
+  in_blocks(pairs, [&]<int B>(Constant<B>, int k) {
+    T sums[B][4];
+    for (int b = 0; b < B; ++b) {
+      const bool odd = (k + b) % 2;
+      sums[b][0] = odd ? odd_re : even_re;
+      sums[b][1] = odd ? odd_im : even_im;
+      sums[b][2] = sums[b][3] = 0;
     }
-  }
+    accumulate<4, sizeof(T) == 4>(work, pairs, k, n, roots, sums);
+    for (int b = 0; b < B; ++b) {
+      const T are = sums[b][0], aim = sums[b][1], bre = sums[b][2], bim = sums[b][3];
+      if (direction >= 0) {
+        data.store(k + b, are - bim, aim + bre);
+        data.store(n - k - b, are + bim, aim - bre);
+      } else {
+        data.store(k + b, are + bim, aim - bre);
+        data.store(n - k - b, are - bim, aim + bre);
+      }
+    }
+  });
 }
 
 }  // namespace
@@ -177,12 +197,18 @@ void direct_r2c(const T* src, T* dst, std::int32_t n, const void* table, T* work
     dst[1] = (n / 2) % 2 == 0 ? -alternating : alternating;
   }
   const int first = even ? 2 : 1;
-  for (int k = 1; k <= pairs; ++k) {
-    T sums[2] = {even ? (k % 2 ? x0 - h : x0 + h) : x0, 0};
+  in_blocks(pairs, [&]<int B>(Constant<B>, int k) {
+    T sums[B][2];
+    for (int b = 0; b < B; ++b) {
+      sums[b][0] = even ? ((k + b) % 2 ? x0 - h : x0 + h) : x0;
+      sums[b][1] = 0;
+    }
     accumulate<2, true>(work, pairs, k, n, roots_of<T>(table), sums);
-    dst[first + 2 * (k - 1)] = sums[0];
-    dst[first + 2 * (k - 1) + 1] = sums[1];
-  }
+    for (int b = 0; b < B; ++b) {
+      dst[first + 2 * (k + b - 1)] = sums[b][0];
+      dst[first + 2 * (k + b - 1) + 1] = sums[b][1];
+    }
+  });
 }
 
 // Records hold 2 Re X[j], 2 Im X[j]; x[t] = A + B and x[n - t] = A - B.
@@ -206,12 +232,18 @@ void direct_c2r(const T* src, T* dst, std::int32_t n, const void* table, T* work
     alternating = alternating - h;
     dst[n / 2] = (n / 2) % 2 == 0 ? -alternating : alternating;
   }
-  for (int t = 1; t <= pairs; ++t) {
-    T sums[2] = {even ? (t % 2 ? x0 - h : x0 + h) : x0, 0};
+  in_blocks(pairs, [&]<int B>(Constant<B>, int t) {
+    T sums[B][2];
+    for (int b = 0; b < B; ++b) {
+      sums[b][0] = even ? ((t + b) % 2 ? x0 - h : x0 + h) : x0;
+      sums[b][1] = 0;
+    }
     accumulate<2, true>(work, pairs, t, n, roots_of<T>(table), sums);
-    dst[t] = sums[0] + sums[1];
-    dst[n - t] = sums[0] - sums[1];
-  }
+    for (int b = 0; b < B; ++b) {
+      dst[t + b] = sums[b][0] + sums[b][1];
+      dst[n - t - b] = sums[b][0] - sums[b][1];
+    }
+  });
 }
 
 template void direct_c2c(const float*, float*, std::int32_t, std::int32_t, const void*, float*);

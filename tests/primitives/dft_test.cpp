@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "primitives/dft.h"
@@ -352,6 +353,32 @@ TYPED_TEST(Dft, FailedAllocationsLeaveNothing) {
   FailingAllocator allocator = FailingAllocator::always();
   EXPECT_EQ(vrx_dft_fwd_c2c(data.data(), data.data(), record.spec, nullptr), VrxStatus::no_memory);
   EXPECT_EQ(data, before);
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+// Records are only read by the compute calls, so threads share one with buffers of their own.
+TEST(DftThreads, ShareOneRecord) {
+  Record<double> record(VrxStorage::real, 315);
+  ASSERT_EQ(record.status, VrxStatus::ok);
+  const std::vector<double> x = random_values<double>(315);
+  std::vector<double> expected(315);
+  ASSERT_EQ(vrx_dft_fwd_r2c_perm(x.data(), expected.data(), record.spec, nullptr), VrxStatus::ok);
+  std::vector<std::vector<double>> results(4, std::vector<double>(315));
+  std::vector<std::thread> threads;
+  for (auto& result : results) {
+    threads.emplace_back([&] {
+      for (int repeat = 0; repeat < 50; ++repeat) {
+        vrx_dft_fwd_r2c_perm(x.data(), result.data(), record.spec, nullptr);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& result : results) EXPECT_TRUE(same_bits(result, expected));
 }
 
 }  // namespace
