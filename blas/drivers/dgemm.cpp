@@ -135,11 +135,13 @@ void zor_blas_dgemm(const char* transa, const char* transb, const int* m, const 
   }
   // What the team shares lives here, for every copy of the context to reach.
   std::atomic<std::int32_t> error_flag{0};
+  BlasGemmLookaheadState lookahead{};
   BlasGemmThreadContext context;
   context.cpu_type = zor_serv_cpu_type();
   context.max_threads = zor_serv_domain_get_max_threads(ServThreadDomain::blas);
   context.team_size = threads;
   context.error_flag = &error_flag;
+  context.lookahead_state = &lookahead;
   gemm_omp_driver_v2({gemm_operation(transa, transb, *alpha, *beta),
                       operand_of(a, *m, *k, *lda, transa), operand_of(b, *k, *n, *ldb, transb),
                       plain_operand(c, *m, *n, *ldc), context});

@@ -7,10 +7,22 @@
 
 #include "blas/kernels/level3/records.h"
 #include "service/detection.h"
+#include "service/lock.h"
 
 namespace zor::blas {
 
-struct BlasGemmLookaheadState;
+// The schedule of the look-ahead body, shared by its team; the top-level driver keeps it, zeroed.
+struct BlasGemmLookaheadState {
+  ServSpinLock lock;  // over the schedule; the application's critical sections are its own
+  std::int32_t groups, panel_tasks, m, n, k, mb, nb, kb, m_blocks, n_blocks, k_blocks;
+  std::int32_t tasks_per_row, tasks, low_water, next_task, packed_until;
+  std::int32_t* group_task;
+  struct BlasGemmGroupMailbox* mailboxes;
+  std::int32_t parity, parts_issued, parts_done, parts_per_panel;
+  // A failure of each stage of the set-up has its own flag, which no later stage can overwrite
+  // before every thread has read it.
+  std::atomic<std::int32_t> buffers_failed, schedule_failed;
+};
 
 // The barrier of one team: two counters that only grow, on lines of their own, since the master
 // polls the first and the others the second. Both start at 0.
@@ -91,5 +103,7 @@ BlasGemmBody omp_simple_3d;
 BlasGemmBody omp_parallel_acopy;
 // A grid_m x grid_n x grid_k grid over the whole product, the inner slices summed into C.
 BlasGemmBody omp_parallel_ksplit;
+// Groups of threads take blocks of C from a shared schedule, while the next panel of A is packed.
+BlasGemmBody omp_parallel_acopy_lookahead;
 
 }  // namespace zor::blas

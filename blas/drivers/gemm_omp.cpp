@@ -93,14 +93,13 @@ void split_2d(BlasLevel3Operand& a, BlasLevel3Operand& b, BlasLevel3Operand& c, 
   c = view(c, rows.start, columns.start, rows.length, columns.length);
 }
 
-// The look-ahead body is not among these: its plans run the default body on rows instead.
-BlasGemmBody* body_for(Context& context) {
+BlasGemmBody* body_for(const Context& context) {
   if (context.partition_kind == PartitionKind::inner_split) return omp_parallel_ksplit;
-  if (context.partition_kind == PartitionKind::panels) {
-    context.partition_kind = PartitionKind::rows;
-    context.body_kind = BodyKind::whole;
+  switch (context.body_kind) {
+    case BodyKind::shared_a: return omp_parallel_acopy;
+    case BodyKind::lookahead: return omp_parallel_acopy_lookahead;
+    default: return body_default;
   }
-  return context.body_kind == BodyKind::shared_a ? omp_parallel_acopy : body_default;
 }
 
 }  // namespace

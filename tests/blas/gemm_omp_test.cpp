@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <cmath>
+
 #include "blas/drivers/dgemm.h"
 #include "blas/drivers/gemm_context.h"
 #include "service/threads.h"
@@ -102,9 +104,34 @@ TEST_F(GemmOmpProducts, SharesAPackedAOrSplitsTheInnerDimension) {
   }
 }
 
-TEST_F(GemmOmpProducts, IsRightOnTheLookAheadShape) {
+TEST_F(GemmOmpProducts, LooksAheadInGroupsOfTwoAndFour) {
+  EXPECT_EQ(plan(ServCpuType::avx2, 2001, 200, 1540, 4).context.group_size, 4);
+  EXPECT_EQ(plan(ServCpuType::avx2, 2001, 400, 1540, 2).context.group_size, 2);
+  {
+    const ThreadLimit limit(4);
+    expect_right_product(zor_blas_dgemm, {'N', 'N', 2001, 200, 1540, 1, 0.5});
+  }
+  const ThreadLimit limit(2);
+  expect_right_product(zor_blas_dgemm, {'T', 'N', 2001, 400, 1540, -1, 0});
+}
+
+TEST_F(GemmOmpProducts, LooksAheadWithoutEachOfItsBuffers) {
   const ThreadLimit limit(4);
-  expect_right_product(zor_blas_dgemm, {'N', 'N', 2001, 200, 1540, 1, 1});
+  for (const int refused : {2, 5}) {  // A panel buffer, and the schedule's arrays.
+    const FailingAllocator refusing(refused);
+    expect_right_product(zor_blas_dgemm, {'N', 'N', 2001, 200, 1540, 1, 0.5});
+    EXPECT_EQ(refusing.outstanding(), 0) << refused;
+  }
+}
+
+TEST_F(GemmOmpProducts, LookAheadWithAlphaZeroOnlyScalesC) {
+  const ThreadLimit limit(4);
+  const int m = 2001, n = 200, k = 1540;
+  std::vector<double> a(static_cast<std::size_t>(m) * k, std::nan("")), b(k * n, 1);
+  std::vector<double> c(static_cast<std::size_t>(m) * n, 2);
+  const double alpha = 0, beta = 0.5;
+  zor_blas_dgemm("N", "N", &m, &n, &k, &alpha, a.data(), &m, b.data(), &k, &beta, c.data(), &m);
+  EXPECT_EQ(c, std::vector<double>(c.size(), 1));
 }
 
 TEST_F(GemmOmpProducts, IsRightOnAShortTeamAndWithoutWorkMemory) {
