@@ -339,16 +339,240 @@ std::int32_t trsm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand
   return 0;
 }
 
+constexpr std::int32_t nr = this_variant == Variant::v1 ? 6 : 2;
+
+// The width of the next column panel with `columns` left.
+std::int32_t panel_width(std::int32_t columns) {
+  if (columns >= nr) return nr;
+  std::int32_t width = 1;
+  while (2 * width <= columns) width *= 2;
+  return width;
+}
+
+BlasPack* column_packer_of(const BlasLevel3Operand& source) {
+  if (source.flags & operand_as_stored) return zor_blas_level3_pack_b;
+  if (source.flags & (operand_transposed | operand_conjugate_transposed)) {
+    return zor_blas_level3_pack_b2;
+  }
+  return nullptr;
+}
+
+// Columns of op(A) for side right, in column panels; `offset` is the first column less the
+// diagonal block's first. Upper: rows from the top down to the diagonal; lower: from the diagonal
+// down. Columns that hold only zeros in the block's rows are not packed.
+template <bool Upper>
+void copy_columns(const BlasLevel3Operand& source, BlasLevel3PackArea& area, double factor,
+                  std::int32_t offset) {
+  const std::int32_t depth = source.rows;
+  std::int32_t columns = source.columns;
+  area.depth = depth;
+  area.extent = columns;
+  BlasPack* pack = column_packer_of(source);
+  if (!pack) return;
+  double* destination = area.base;
+  std::int32_t column = 0;
+  const auto skip = [&](std::int32_t count) {
+    column += count;
+    destination += static_cast<std::ptrdiff_t>(count) * depth;
+    offset += count;
+    columns -= count;
+  };
+  if (offset <= -nr) {
+    const std::int32_t below = std::min(columns, nr * (-offset / nr));
+    if (!Upper) {
+      pack(depth, below, element(source, 0, column), source.leading_dimension, factor, destination);
+    }
+    skip(below);
+  }
+  const std::int32_t meeting = std::max(0, rounded_up(depth - offset, nr));
+  if (columns > meeting) {
+    if (Upper) {
+      pack(depth, columns - meeting, element(source, 0, column + meeting), source.leading_dimension,
+           factor, destination + static_cast<std::ptrdiff_t>(meeting) * depth);
+    }
+    columns = meeting;
+  }
+  while (columns > 0 && offset < depth) {
+    const std::int32_t width = panel_width(columns);
+    if (Upper) {
+      pack(offset + width, width, element(source, 0, column), source.leading_dimension, factor,
+           destination);
+    } else {
+      pack(depth - offset, width, element(source, offset, column), source.leading_dimension, factor,
+           destination + static_cast<std::ptrdiff_t>(offset) * width);
+    }
+    skip(width);
+  }
+}
+
+template <bool Unit>
+void copy_column_diagonal(BlasLevel3PackArea& area, std::int32_t offset) {
+  std::int32_t columns = area.extent;
+  const std::int32_t depth = area.depth;
+  double* base = area.base;
+  if (offset <= -columns) return;
+  if (offset <= -nr) {
+    const std::int32_t skipped = nr * (-offset / nr);
+    base += static_cast<std::ptrdiff_t>(skipped) * depth;
+    columns -= skipped;
+    offset += skipped;
+  }
+  while (offset < depth && columns > 0) {
+    const std::int32_t width = panel_width(columns);
+    if (offset >= 0) {
+      for (std::int32_t t = 0; t < std::min(width, depth - offset); ++t) {
+        double& value = base[(offset + t) * width + t];
+        value = Unit ? 1.0 : -1.0 / value;
+      }
+    }
+    base += static_cast<std::ptrdiff_t>(width) * depth;
+    offset += width;
+    columns -= width;
+  }
+}
+
+template <bool Upper>
+void right_block_kernel(double /*s0*/, const BlasLevel3PackArea& a, const BlasLevel3PackArea& b,
+                        double /*s*/, const BlasLevel3Operand& c, std::int32_t solved) {
+  constexpr double one = 1;
+  (Upper ? zor_blas_level3_trsm_block_c : zor_blas_level3_trsm_block_d)(
+      &c.rows, &c.columns, &a.depth, &one, a.base, b.base, c.data, c.leading_dimension, solved);
+}
+
+// X op(A) = B by diagonal blocks of block K columns, each swept in chunks of block N columns of
+// op(A) for every row block of B: the block kernel solves the chunk's columns inside the diagonal
+// block into B and the A area, the inner kernel updates the others.
+template <bool Upper>
+std::int32_t trsm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand& b,
+                        BlasLevel3Operand* /*c*/, BlasLevel3Blocking* given,
+                        const BlasLevel3OpTable& table) {
+  const std::int32_t m = b.rows;
+  const std::int32_t n = b.columns;
+  if (m <= 0 || n <= 0) return 0;
+  if (!(a.flags & operand_unit) &&
+      trsm_diagonal_subnormal(a.rows, a.data, a.leading_dimension + 1)) {
+    solve_unblocked(op, a, b);
+    return 0;
+  }
+  BlasLevel3Blocking blocking;
+  if (given) {
+    blocking = *given;
+  } else {
+    zor_blas_level3_blocking_tri(op.side_code, b, a, table.params, blocking);
+  }
+  blocking.allocate(blocking);
+  if (zor_serv_check_alloc(blocking.work_buffer)) {
+    solve_unblocked(op, a, b);
+    return 0;
+  }
+  const auto release = [&] {
+    if (!given) blocking.release(blocking);
+  };
+  if (op.alpha != 1.0) {
+    table.scale_c(b, op.alpha);
+    if (op.alpha == 0.0) {
+      release();
+      return 0;
+    }
+    op.alpha = 1.0;
+  }
+  const std::int32_t K = blocking.block_k, M = blocking.block_m, N = blocking.block_n;
+  const auto narrowed = [](const BlasLevel3PackArea& area, std::int32_t column,
+                           std::int32_t columns) {
+    BlasLevel3PackArea part = area;
+    part.base = area.address(0, column, area);
+    part.extent = columns;
+    return part;
+  };
+  // One chunk [first, first + width) of the diagonal block [j0, j0 + jb) for rows [i0, i0 + ib).
+  const auto chunk = [&](BlasLevel3PackArea& solutions, std::int32_t i0, std::int32_t ib,
+                         std::int32_t j0, std::int32_t jb, std::int32_t first, std::int32_t width) {
+    BlasLevel3PackArea packed = blocking.b_area;
+    const std::int32_t offset = first - j0;
+    table.copy_b(view(a, j0, first, jb, width), packed, -1.0, offset);
+    table.diagonal_copy(packed, offset);
+    if (Upper) {
+      const std::int32_t inside = std::min(std::max(j0 + jb - first, 0), width);
+      const std::int32_t after = width - inside;
+      if (inside > 0) {
+        table.triangular_kernel(1.0, solutions, packed, 1.0, view(b, i0, first, ib, inside),
+                                std::max(offset, 0));
+      }
+      if (after > 0) {
+        table.inner_kernel(1.0, solutions, narrowed(packed, inside, after), 1.0,
+                           view(b, i0, first + inside, ib, after), 0);
+      }
+    } else {
+      const std::int32_t end = first + width;
+      const std::int32_t inside = std::min(std::max(end - j0, 0), width);
+      const std::int32_t before = width - inside;
+      if (inside > 0) {
+        table.triangular_kernel(1.0, solutions, narrowed(packed, before, inside), 1.0,
+                                view(b, i0, end - inside, ib, inside), std::max(j0 + jb - end, 0));
+      }
+      if (before > 0) {
+        table.inner_kernel(1.0, solutions, narrowed(packed, 0, before), 1.0,
+                           view(b, i0, first, ib, before), 0);
+      }
+    }
+  };
+  const auto solutions_of = [&](std::int32_t jb, std::int32_t ib) {
+    BlasLevel3PackArea area = blocking.a_area;
+    area.depth = jb;
+    area.extent = ib;
+    area.base = area.address(0, 0, area);
+    return area;
+  };
+  if (Upper) {
+    for (std::int32_t j0 = 0; j0 < n; j0 += K) {
+      const std::int32_t jb = std::min(K, n - j0);
+      for (std::int32_t i0 = 0; i0 < m; i0 += M) {
+        const std::int32_t ib = std::min(M, m - i0);
+        BlasLevel3PackArea solutions = solutions_of(jb, ib);
+        for (std::int32_t first = j0; first < n; first += N) {
+          chunk(solutions, i0, ib, j0, jb, first, std::min(N, n - first));
+        }
+      }
+    }
+  } else {
+    for (std::int32_t e = n; e > 0;) {
+      const std::int32_t jb = e == n && n % K != 0 ? n % K : std::min(K, e);
+      const std::int32_t j0 = e - jb;
+      for (std::int32_t i0 = 0; i0 < m; i0 += M) {
+        const std::int32_t ib = std::min(M, m - i0);
+        BlasLevel3PackArea solutions = solutions_of(jb, ib);
+        for (std::int32_t end = e; end > 0;) {
+          const std::int32_t width = end == e && end % N != 0 ? end % N : std::min(N, end);
+          chunk(solutions, i0, ib, j0, jb, end - width, width);
+          end -= width;
+        }
+      }
+      e = j0;
+    }
+  }
+  release();
+  return 0;
+}
+
 }  // namespace
 
 // Fills the TRSM entries of a table that the framework's setup has filled for its operands.
-static void trsm_table(const BlasLevel3Operand& a, BlasLevel3OpTable& table) {
+static void trsm_table(const BlasLevel3Op& op, const BlasLevel3Operand& a,
+                       BlasLevel3OpTable& table) {
   const bool upper = upper_of(a);
+  const bool unit = a.flags & operand_unit;
   table.name = "DTRSM";
-  table.copy_a = upper ? copy_upper : copy_lower;
-  table.diagonal_copy = a.flags & operand_unit ? copy_diagonal<true> : copy_diagonal<false>;
-  table.triangular_kernel = upper ? block_kernel<true> : block_kernel<false>;
-  table.driver = upper ? trsm_left<true> : trsm_left<false>;
+  if (op.side_code == side_left) {
+    table.copy_a = upper ? copy_upper : copy_lower;
+    table.diagonal_copy = unit ? copy_diagonal<true> : copy_diagonal<false>;
+    table.triangular_kernel = upper ? block_kernel<true> : block_kernel<false>;
+    table.driver = upper ? trsm_left<true> : trsm_left<false>;
+  } else {
+    table.copy_b = upper ? copy_columns<true> : copy_columns<false>;
+    table.diagonal_copy = unit ? copy_column_diagonal<true> : copy_column_diagonal<false>;
+    table.triangular_kernel = upper ? right_block_kernel<true> : right_block_kernel<false>;
+    table.driver = upper ? trsm_right<true> : trsm_right<false>;
+  }
 }
 
 namespace {
@@ -362,8 +586,7 @@ std::int32_t operand_flags(const char* uplo, const char* diag) {
   return flags;
 }
 
-// AVX2 solves small triangles, and multiples of 4 up to 88, in its blocked solve; side right
-// takes it on both variants.
+// AVX2 solves small triangles, and multiples of 4 up to 88, in its blocked solve.
 void solve(const char* side, const char* uplo, const char* transa, const char* diag, const int* m,
            const int* n, const double* alpha, const double* a, const int* lda, double* b,
            const int* ldb, GemmSubtract* gemm) {
@@ -371,7 +594,7 @@ void solve(const char* side, const char* uplo, const char* transa, const char* d
   const bool left = side_code(side) == side_left;
   const int order = left ? *m : *n;
   const bool small = order <= 12 || (order % 4 == 0 && order <= 88);
-  if (!left || (this_variant == Variant::v2 && small)) {
+  if (this_variant == Variant::v2 && small) {
     return trsm_blocked(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb, gemm);
   }
   BlasLevel3Op op = trsm_operation(side, uplo, transa, diag, *alpha);
@@ -381,7 +604,7 @@ void solve(const char* side, const char* uplo, const char* transa, const char* d
   BlasLevel3OpTable table;
   zor_blas_gemm_kernel_params(table.params);
   zor_blas_level3_setup_op(op, a_operand, b_operand, nullptr, table.params, table);
-  trsm_table(a_operand, table);
+  trsm_table(op, a_operand, table);
   if (op.alpha != 1.0) {
     table.scale_c(b_operand, op.alpha);
     if (op.alpha == 0.0) return;
