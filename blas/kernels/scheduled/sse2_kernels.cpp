@@ -29,41 +29,37 @@ struct Kind {
 
 constexpr int full_depth = 104;
 
-// Two groups of four rows at a time against one column pair: eight sums in flight.
-template <Kind kind, int Groups>
-void rows_tile(const double* a, int kk, const double* const (&b)[2], std::ptrdiff_t b_step,
-               double* c, std::ptrdiff_t ldc, double beta) {
-  constexpr int rows = 2 * Groups;
-  tile::Sources<rows, 2> from;
-  for (int r = 0; r < rows; ++r) from.a[r] = a + r / 2 * 4 * kk + 2 * (r % 2);
-  from.a_step = 4;
-  from.b[0] = b[0];
-  from.b[1] = b[1];
-  from.b_step = b_step;
-  constexpr unsigned crossed = kind.fours ? 0x15u & ((1u << rows) - 1) : 0u;
-  const auto sums = tile::chain<V, rows, 2, crossed>(from, kk);
-  for (int r = 0; r < rows; ++r) {
-    for (int j = 0; j < 2; ++j) {
-      tile::put<kind.update>(c + 2 * r + j * ldc, sums.value[r][j], 2, beta);
-    }
-  }
-}
-
-// The rows of the last group: step order, the rows that exist stored.
-template <Kind kind>
-void remainder_rows(const double* a, int kk, int rows, const double* const (&b)[2],
-                    std::ptrdiff_t b_step, double* c, std::ptrdiff_t ldc, double beta) {
-  tile::Sources<2, 2> from;
+// One group of four rows against up to three columns: six sums in flight, and the values of B of
+// two steps in registers, which the crossed order needs at once. The rows of a whole group may take
+// the crossed order; a last group of one to three rows goes in step order and stores the rows that
+// exist.
+template <Kind kind, int Columns, bool whole>
+void group_tile(const double* a, int kk, int rows, const double* const* b, std::ptrdiff_t b_step,
+                double* c, std::ptrdiff_t ldc, double beta) {
+  tile::Sources<2, Columns> from;
   from.a[0] = a;
   from.a[1] = a + 2;
   from.a_step = 4;
-  from.b[0] = b[0];
-  from.b[1] = b[1];
+  for (int j = 0; j < Columns; ++j) from.b[j] = b[j];
   from.b_step = b_step;
-  const auto sums = tile::chain<V, 2, 2>(from, kk);
-  for (int j = 0; j < 2; ++j) {
+  constexpr unsigned crossed = kind.fours && whole ? 1u : 0u;
+  const auto sums = tile::chain<V, 2, Columns, crossed, true>(from, kk);
+  for (int j = 0; j < Columns; ++j) {
     tile::put<kind.update>(c + j * ldc, sums.value[0][j], rows < 2 ? rows : 2, beta);
     if (rows > 2) tile::put<kind.update>(c + 2 + j * ldc, sums.value[1][j], rows - 2, beta);
+  }
+}
+
+template <Kind kind, int Columns>
+void columns_of_groups(const double* a, int kk, int m, const double* const* b,
+                       std::ptrdiff_t b_step, double* c, std::ptrdiff_t ldc, double beta) {
+  const int groups = m / 4;
+  for (int g = 0; g < groups; ++g) {
+    group_tile<kind, Columns, true>(a + 4 * g * kk, kk, 4, b, b_step, c + 4 * g, ldc, beta);
+  }
+  if (m % 4 > 0) {
+    group_tile<kind, Columns, false>(a + 4 * groups * kk, kk, m % 4, b, b_step, c + 4 * groups, ldc,
+                                     beta);
   }
 }
 
@@ -75,38 +71,36 @@ void block(const int* m_in, const int* n_in, const int* k_in, const double* a, c
   const int kk = k + k % 2;
   const std::ptrdiff_t ldc = *ldc_in;
   const double beta = kind.update == tile::Update::scale ? beta_pair[0] : 1.0;
-  const int groups = m / 4, left = m % 4;
-  // A pair of columns of B in place is copied with its zero step, a packed one read as it is.
-  alignas(16) double staged[2][full_depth];
-  for (int p = 0; p < pairs; ++p) {
-    const double* columns[2];
-    std::ptrdiff_t step;
-    if constexpr (kind.source == Source::packed) {
-      columns[0] = b + std::ptrdiff_t{2} * kk * p;
-      columns[1] = columns[0] + 1;
-      step = 2;
-    } else {
-      const std::ptrdiff_t ldb = *ldb_in;
-      for (int j = 0; j < 2; ++j) {
-        for (int l = 0; l < k; ++l) {
-          staged[j][l] =
-              kind.source == Source::plain ? b[l + (2 * p + j) * ldb] : b[2 * p + j + l * ldb];
+  // Each value of B is copied twice side by side, with the zero step of an odd depth, so that a
+  // step multiplies whole vectors without a shuffle.
+  alignas(16) double staged[3][2 * full_depth];
+  const int total = 2 * pairs;
+  for (int first = 0; first < total; first += 3) {
+    const int columns = total - first < 3 ? total - first : 3;
+    const double* from[3];
+    for (int j = 0; j < columns; ++j) {
+      const int column = first + j;
+      const auto value = [&](int l) {
+        if constexpr (kind.source == Source::packed) {
+          return b[std::ptrdiff_t{2} * kk * (column / 2) + 2 * l + column % 2];
+        } else if constexpr (kind.source == Source::plain) {
+          return b[l + column * std::ptrdiff_t{*ldb_in}];
+        } else {
+          return b[column + l * std::ptrdiff_t{*ldb_in}];
         }
-        if (k < kk) staged[j][k] = 0.0;
-      }
-      columns[0] = staged[0];
-      columns[1] = staged[1];
-      step = 1;
+      };
+      for (int l = 0; l < k; ++l) staged[j][2 * l] = staged[j][2 * l + 1] = value(l);
+      if (k < kk) staged[j][2 * k] = staged[j][2 * k + 1] = 0.0;
+      from[j] = staged[j];
     }
-    const double* const pair[2] = {columns[0], columns[1]};
-    double* to = c + 2 * p * ldc;
-    int g = 0;
-    for (; g + 2 <= groups; g += 2) {
-      rows_tile<kind, 2>(a + 4 * g * kk, kk, pair, step, to + 4 * g, ldc, beta);
-    }
-    if (g < groups) rows_tile<kind, 1>(a + 4 * g * kk, kk, pair, step, to + 4 * g, ldc, beta);
-    if (left > 0) {
-      remainder_rows<kind>(a + 4 * groups * kk, kk, left, pair, step, to + 4 * groups, ldc, beta);
+    const std::ptrdiff_t step = 2;
+    double* to = c + first * ldc;
+    if (columns == 3) {
+      columns_of_groups<kind, 3>(a, kk, m, from, step, to, ldc, beta);
+    } else if (columns == 2) {
+      columns_of_groups<kind, 2>(a, kk, m, from, step, to, ldc, beta);
+    } else {
+      columns_of_groups<kind, 1>(a, kk, m, from, step, to, ldc, beta);
     }
   }
 }

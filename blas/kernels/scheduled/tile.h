@@ -14,7 +14,7 @@ namespace zor::blas::ZOR_VARIANT::tile {
 using namespace simd;
 
 // Where the tile reads its operands. Row vector r holds the rows of a[r] + step * a_step; column c
-// is the value b[c] + step * b_step.
+// is the value b[c] + step * b_step, or, duplicated, the vector of copies of it that lies there.
 template <int Rows, int Columns>
 struct Sources {
   const double* a[Rows];
@@ -28,7 +28,7 @@ struct Sums {
   V value[Rows][Columns];
 };
 
-template <class V, int Rows, int Columns>
+template <bool duplicated, class V, int Rows, int Columns>
 ZOR_INLINE void add_step(Sums<V, Rows, Columns>& sums, const Sources<Rows, Columns>& from,
                          const int (&step)[Rows]) {
   V a[Rows];
@@ -38,7 +38,8 @@ ZOR_INLINE void add_step(Sums<V, Rows, Columns>& sums, const Sources<Rows, Colum
   for (int c = 0; c < Columns; ++c) {
     ZOR_UNROLL
     for (int r = 0; r < Rows; ++r) {
-      const V b = V::broadcast(from.b[c][step[r] * from.b_step]);
+      const double* at = from.b[c] + step[r] * from.b_step;
+      const V b = duplicated ? V::load(at) : V::broadcast(*at);
       sums.value[r][c] = sums.value[r][c] + rounded(a[r] * b);
     }
   }
@@ -46,7 +47,7 @@ ZOR_INLINE void add_step(Sums<V, Rows, Columns>& sums, const Sources<Rows, Colum
 
 // The sums over k steps. Bit r of `crossed` takes row vector r in the crossed order; k is then a
 // multiple of 4.
-template <class V, int Rows, int Columns, unsigned crossed = 0>
+template <class V, int Rows, int Columns, unsigned crossed = 0, bool duplicated = false>
 ZOR_INLINE Sums<V, Rows, Columns> chain(const Sources<Rows, Columns>& from, int k) {
   Sums<V, Rows, Columns> sums{};
   if constexpr (crossed == 0) {
@@ -54,7 +55,7 @@ ZOR_INLINE Sums<V, Rows, Columns> chain(const Sources<Rows, Columns>& from, int 
       int step[Rows];
       ZOR_UNROLL
       for (int r = 0; r < Rows; ++r) step[r] = l;
-      add_step(sums, from, step);
+      add_step<duplicated>(sums, from, step);
     };
     // Two steps a turn, for fewer loop instructions among the arithmetic.
     int l = 0;
@@ -64,14 +65,23 @@ ZOR_INLINE Sums<V, Rows, Columns> chain(const Sources<Rows, Columns>& from, int 
     }
     if (l < k) at(l);
   } else {
+    // Each row vector takes its four steps of a group before the next, which keeps few values
+    // live between the two orders.
     constexpr int crossing[4] = {0, 2, 1, 3};
     for (int l = 0; l < k; l += 4) {
       ZOR_UNROLL
-      for (int s = 0; s < 4; ++s) {
-        int step[Rows];
+      for (int r = 0; r < Rows; ++r) {
         ZOR_UNROLL
-        for (int r = 0; r < Rows; ++r) step[r] = l + ((crossed >> r) & 1 ? crossing[s] : s);
-        add_step(sums, from, step);
+        for (int s = 0; s < 4; ++s) {
+          const int at = l + ((crossed >> r) & 1 ? crossing[s] : s);
+          const V a = V::load(from.a[r] + at * from.a_step);
+          ZOR_UNROLL
+          for (int c = 0; c < Columns; ++c) {
+            const double* b = from.b[c] + at * from.b_step;
+            sums.value[r][c] =
+                sums.value[r][c] + rounded(a * (duplicated ? V::load(b) : V::broadcast(*b)));
+          }
+        }
       }
     }
   }
