@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "blas/drivers/dgemm.h"
+#include "blas/drivers/entries.h"
 #include "blas/drivers/level1.h"
 #include "include/zor_blas.h"
 #include "service/parameter_error.h"
@@ -37,6 +38,15 @@ int dgemm_check(const char* transa, const char* transb, const int* m, const int*
 }
 
 }  // namespace
+
+int zor_lapack_dgetrf_check(const int* m, const int* n, const double*, const int* lda, const int*,
+                            int* info) {
+  *info = *m < 0 ? -1 : *n < 0 ? -2 : *lda < std::max(1, *m) ? -4 : 0;
+  if (*info == 0) return 0;
+  zor_serv_xerbla("DGETRF", -*info);
+  return 1;
+}
+
 }  // namespace zor::blas
 
 using namespace zor;

@@ -122,3 +122,31 @@ TEST(Entries, VerboseLinesNameTheCallEvenWhenItFails) {
 
 }  // namespace
 }  // namespace zor::test
+
+#include "blas/drivers/entries.h"
+
+namespace zor::test {
+namespace {
+
+TEST(Entries, TheFactorisationsCheckReportsAndLeavesTheCodeInInfo) {
+  struct Bad {
+    int m, n, lda, info;
+  };
+  for (const Bad bad : {Bad{3, -1, 3, -2}, Bad{5, 2, 4, -4}, Bad{-1, 2, 1, -1}, Bad{0, 0, 1, 0}}) {
+    std::vector<double> a(32, 1);
+    std::vector<int> pivots(8, 7);
+    int info = 99;
+    bool factorised = false;
+    const std::string printed = output_of([&] {
+      blas::dgetrf_entry([&](auto...) { factorised = true; }, &bad.m, &bad.n, a.data(), &bad.lda,
+                         pivots.data(), &info);
+    });
+    EXPECT_EQ(info, bad.info);
+    EXPECT_EQ(factorised, bad.info == 0);
+    EXPECT_EQ(printed, bad.info ? report(-bad.info, "DGETRF") : "");
+    EXPECT_EQ(pivots, std::vector<int>(8, 7));
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
