@@ -9,6 +9,7 @@
 
 #include "butterflies/roots.h"
 #include "primitives/variant_kernels.h"
+#include "service/variant.h"
 #include "simd/pack.h"
 
 namespace zor::primitives::ZOR_VARIANT {
@@ -52,6 +53,36 @@ struct Roots {
 template <class T>
 using L = Lane<T>;
 
+// The SSE4.2 single kernels of radices up to 13 add the start value after the sums over j.
+template <class T>
+constexpr bool start_added_last = sizeof(T) == 4 && this_variant == Variant::v4;
+
+template <class T>
+bool start_last(const Roots<T>& roots) {
+  return start_added_last<T> && roots.radix <= 13;
+}
+
+// start + the terms, the start first or, where the variant says, last.
+template <class T>
+struct Sum {
+  Sum(T start, bool last) : value(last ? T(0) : start), start(start), last(last) {}
+  template <class Term>
+  void add(Term term) {
+    value = first && last ? rounded(term) : term + value;
+    first = false;
+  }
+  void add_value(T term) {
+    value = first && last ? L<T>{term} : value + L<T>{term};
+    first = false;
+  }
+  T result() const { return last ? (first ? start : (value + L<T>{start})[0]) : value[0]; }
+
+  L<T> value;
+  T start;
+  bool last;
+  bool first = true;
+};
+
 // r = j k mod R, walked by adding k.
 struct Walk {
   std::int32_t k, radix, r;
@@ -69,23 +100,25 @@ struct Walk {
 template <class T, class Put>
 void forward_butterfly(const Roots<T>& roots, const T* x, T* pairs, Put put) {
   const std::int32_t R = roots.radix, h = (R - 1) / 2;
-  T total = x[0];
+  const bool last = start_last(roots);
+  Sum<T> total(x[0], last);
   for (std::int32_t j = 1; j <= h; ++j) {
     pairs[2 * (j - 1)] = x[j] + x[R - j];
     pairs[2 * (j - 1) + 1] = x[j] - x[R - j];
-    total = total + pairs[2 * (j - 1)];
+    total.add_value(pairs[2 * (j - 1)]);
   }
-  put(0, total);
+  put(0, total.result());
   for (std::int32_t k = 1; k <= h; ++k) {
     Walk walk(k, R);
-    L<T> re{x[0]}, im{};
+    Sum<T> re(x[0], last);
+    L<T> im{};
     for (std::int32_t j = 1; j <= h; ++j) {
       const std::int32_t r = walk.next();
-      re = L<T>{roots.cos(r)} * L<T>{pairs[2 * (j - 1)]} + re;
+      re.add(L<T>{roots.cos(r)} * L<T>{pairs[2 * (j - 1)]});
       const auto term = L<T>{roots.minus_sin(r)} * L<T>{pairs[2 * (j - 1) + 1]};
       im = j == 1 ? rounded(term) : term + im;
     }
-    put(2 * k - 1, re[0]);
+    put(2 * k - 1, re.result());
     put(2 * k, im[0]);
   }
 }
@@ -114,21 +147,22 @@ void inverse_butterfly(const Roots<T>& roots, T x0, const T* doubled, Put put) {
 // The complex sums of a column pair: A_k = y0 + sum cos S_j, B_k = sum -sin D_j over the records
 // (re S, im S, re D, im D), j = 1 ... h.
 template <class T>
-void pair_sums(const Roots<T>& roots, std::int32_t k, T y0re, T y0im, const T* records, T* a,
-               T* b) {
+void pair_sums(const Roots<T>& roots, std::int32_t k, T y0re, T y0im, const T* records, T* a, T* b,
+               bool last) {
   const std::int32_t h = (roots.radix - 1) / 2;
   Walk walk(k, roots.radix);
-  L<T> are{y0re}, aim{y0im}, bre{}, bim{};
+  Sum<T> are(y0re, last), aim(y0im, last);
+  L<T> bre{}, bim{};
   for (std::int32_t j = 1; j <= h; ++j) {
     const std::int32_t r = walk.next();
     const L<T> c{roots.cos(r)}, s{roots.minus_sin(r)};
     const T* record = records + 4 * (j - 1);
-    are = c * L<T>{record[0]} + are;
-    aim = c * L<T>{record[1]} + aim;
+    are.add(c * L<T>{record[0]});
+    aim.add(c * L<T>{record[1]});
     bre = j == 1 ? rounded(s * L<T>{record[2]}) : s * L<T>{record[2]} + bre;
     bim = j == 1 ? rounded(s * L<T>{record[3]}) : s * L<T>{record[3]} + bim;
   }
-  a[0] = are[0], a[1] = aim[0], b[0] = bre[0], b[1] = bim[0];
+  a[0] = are.result(), a[1] = aim.result(), b[0] = bre[0], b[1] = bim[0];
 }
 
 // The twiddle of leg t, column c of a stage: rows 1 ... R-1 per column for the radices up to 13,
@@ -180,21 +214,22 @@ void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
         y[2 * j] = rounded(L<T>{w[0]} * L<T>{xre})[0] - rounded(L<T>{w[1]} * L<T>{xim})[0];
         y[2 * j + 1] = rounded(L<T>{w[0]} * L<T>{xim})[0] + rounded(L<T>{w[1]} * L<T>{xre})[0];
       }
-      T legs_re = y0re, legs_im = y0im;
+      const bool last = start_last(roots);
+      Sum<T> legs_re(y0re, last), legs_im(y0im, last);
       for (std::int32_t j = 1; j <= h; ++j) {
         T* record = scratch + 4 * (j - 1);
         record[0] = y[2 * j] + y[2 * (radix - j)];
         record[1] = y[2 * j + 1] + y[2 * (radix - j) + 1];
         record[2] = y[2 * j] - y[2 * (radix - j)];
         record[3] = y[2 * j + 1] - y[2 * (radix - j) + 1];
-        legs_re = legs_re + record[0];
-        legs_im = legs_im + record[1];
+        legs_re.add_value(record[0]);
+        legs_im.add_value(record[1]);
       }
-      out[2 * c - 1] = legs_re;
-      out[2 * c] = legs_im;
+      out[2 * c - 1] = legs_re.result();
+      out[2 * c] = legs_im.result();
       for (std::int32_t k = 1; k <= h; ++k) {
         T a[2], bsum[2];
-        pair_sums(roots, k, y0re, y0im, scratch, a, bsum);
+        pair_sums(roots, k, y0re, y0im, scratch, a, bsum, last);
         const std::ptrdiff_t up = 2 * std::ptrdiff_t{k} * m + 2 * c,
                              down = 2 * std::ptrdiff_t{k} * m - 2 * c;
         out[up - 1] = a[0] - bsum[1];
@@ -239,7 +274,7 @@ void real_inv_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
       out[2 * c] = legs_im;
       for (std::int32_t j = 1; j <= h; ++j) {
         T a[2], bsum[2];
-        pair_sums(roots, j, x0re, x0im, scratch, a, bsum);
+        pair_sums(roots, j, x0re, x0im, scratch, a, bsum, false);
         const T z[2][2] = {{a[0] + bsum[1], a[1] - bsum[0]}, {a[0] - bsum[1], a[1] + bsum[0]}};
         for (int side = 0; side < 2; ++side) {
           const std::int32_t leg = side ? radix - j : j;
