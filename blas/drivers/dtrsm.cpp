@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "blas/drivers/dgemm.h"
 #include "blas/kernels/level3/level3.h"
 #include "blas/kernels/trsm/dtrsv.h"
 #include "blas/kernels/trsm/solvers.h"
@@ -126,6 +127,179 @@ int framework_team(bool left, int m, int n, int threads, ServCpuType type) {
   return threaded ? threads : 1;
 }
 
+// The threaded solves of AVX-512 and AVX2, in the level-3 framework.
+struct Framework {
+  BlasLevel3Op op;
+  BlasLevel3Operand a;
+  BlasLevel3Operand b;
+  int team;
+
+  bool left() const { return op.side_code == side_left; }
+  bool upper() const { return a.flags & operand_upper; }
+  bool as_stored() const { return a.flags & operand_as_stored; }
+  int sides() const { return left() ? b.columns : b.rows; }
+
+  // One diagonal block against its block of B: each thread solves a slice of the right-hand
+  // sides, in units of the register block.
+  void leaf(const BlasLevel3Operand& triangle, const BlasLevel3Operand& block) const {
+    const BlasLevel3Op operation = op;
+#pragma omp parallel num_threads(team)
+    {
+      const int threads = omp_get_num_threads();
+      const int thread = omp_get_thread_num();
+      if (threads == 1) {
+        zor_blas_level3_trsm_operation(operation, triangle, block);
+      } else {
+        BlasGemmKernelParams params;
+        zor_blas_gemm_kernel_params_init(0, params);
+        const int unit = operation.side_code == side_left ? params.nr : params.mr;
+        const int count = operation.side_code == side_left ? block.columns : block.rows;
+        const int share = count / threads / unit * unit;
+        const int rest = count - threads * share;
+        int first;
+        int size;
+        if (rest <= unit) {
+          first = thread == 0 ? 0 : thread * share + rest;
+          size = thread == 0 ? share + rest : share;
+        } else {
+          const int wider = rest / unit;
+          if (thread < wider - 1) {
+            first = thread * (share + unit);
+            size = share + unit;
+          } else if (thread == wider - 1) {
+            first = thread * (share + unit);
+            size = share + unit + rest % unit;
+          } else {
+            first = thread * share + rest;
+            size = share;
+          }
+        }
+        const BlasLevel3Operand slice = operation.side_code == side_left
+                                            ? view(block, 0, first, block.rows, size)
+                                            : view(block, first, 0, size, block.columns);
+        zor_blas_level3_trsm_operation(operation, triangle, slice);
+      }
+    }
+  }
+
+  // C := beta C - op(P) op(Q) by the threaded dgemm.
+  void product(bool transpose_p, bool transpose_q, int m, int n, int k, const double* p, int ldp,
+               const double* q, int ldq, double beta, double* c, int ldc) const {
+    constexpr double minus_one = -1;
+    zor_blas_dgemm(transpose_p ? "T" : "N", transpose_q ? "T" : "N", &m, &n, &k, &minus_one, p,
+                   &ldp, q, &ldq, &beta, c, &ldc);
+  }
+
+  // The stored element (i, j) of A.
+  const double* stored(int i, int j) const {
+    return a.data + static_cast<std::ptrdiff_t>(j) * a.leading_dimension + i;
+  }
+  double* at(int i, int j) const {
+    return b.data + static_cast<std::ptrdiff_t>(j) * b.leading_dimension + i;
+  }
+
+  // AVX-512: the triangle halved until it is small or every thread has many right-hand sides.
+  void recursive(Framework& part) const;
+
+  // AVX2: diagonal blocks of the framework's K block, each solved by the team and then pushed
+  // into the rest of B by one threaded product, whose beta applies alpha the first time.
+  void iterative() {
+    BlasGemmKernelParams params;
+    zor_blas_gemm_kernel_params_init(0, params);
+    BlasLevel3Blocking blocking;
+    zor_blas_level3_blocking_init(a, b, params, blocking);
+    const int step = blocking.block_k;
+    const int k = a.rows;
+    const int lda = a.leading_dimension;
+    const int ldb = b.leading_dimension;
+    const int m = b.rows;
+    const int n = b.columns;
+    const bool transposed = !as_stored();
+    const auto block_of = [&](int i, int kb) {
+      return left() ? view(b, i, 0, kb, n) : view(b, 0, i, m, kb);
+    };
+    const bool forward = left() ? !upper() == as_stored() : !upper() != as_stored();
+    if (forward) {
+      for (int i = 0; i < k; i += step) {
+        const int kb = std::min(step, k - i);
+        const int rest = k - i - kb;
+        leaf(view(a, i, i, kb, kb), block_of(i, kb));
+        if (rest > 0) {
+          // The element (r, c) of op(A) is a.address(r, c).
+          if (left()) {
+            product(transposed, false, rest, n, kb, a.address(i + kb, i, a), lda, at(i, 0), ldb,
+                    op.alpha, at(i + kb, 0), ldb);
+          } else {
+            product(false, transposed, m, rest, kb, at(0, i), ldb, a.address(i, i + kb, a), lda,
+                    op.alpha, at(0, i + kb), ldb);
+          }
+          op.alpha = 1;
+        }
+      }
+    } else {
+      int kb = std::min(step, k);
+      for (int i = k - kb;;) {
+        leaf(view(a, i, i, kb, kb), block_of(i, kb));
+        if (i > 0) {
+          if (left()) {
+            product(transposed, false, i, n, kb, a.address(0, i, a), lda, at(i, 0), ldb, op.alpha,
+                    at(0, 0), ldb);
+          } else {
+            product(false, transposed, m, i, kb, at(0, i), ldb, a.address(i, 0, a), lda, op.alpha,
+                    at(0, 0), ldb);
+          }
+          op.alpha = 1;
+        }
+        if (kb > i && i > 0) kb = i;
+        i -= kb;
+        if (i < 0) break;
+      }
+    }
+  }
+};
+
+void Framework::recursive(Framework& part) const {
+  const int k = part.a.rows;
+  if (k < 768 || part.sides() / team > 64) return part.leaf(part.a, part.b);
+  const int k1 = (k / 2 + 7) / 8 * 8;
+  const int k2 = k - k1;
+  const bool lower = !part.upper();
+  const bool transposed = !part.as_stored();
+  Framework first = part;
+  Framework second = part;
+  const int m = part.b.rows;
+  const int n = part.b.columns;
+  const int lda = part.a.leading_dimension;
+  const int ldb = part.b.leading_dimension;
+  // The first half-solve takes the leading block when the substitution runs forward.
+  const bool forward = part.left() ? lower != transposed : lower == transposed;
+  const BlasLevel3Operand leading = view(part.a, 0, 0, k1, k1);
+  const BlasLevel3Operand trailing = view(part.a, k1, k1, k2, k2);
+  const BlasLevel3Operand b1 = part.left() ? view(part.b, 0, 0, k1, n) : view(part.b, 0, 0, m, k1);
+  const BlasLevel3Operand b2 =
+      part.left() ? view(part.b, k1, 0, k2, n) : view(part.b, 0, k1, m, k2);
+  first.a = forward ? leading : trailing;
+  first.b = forward ? b1 : b2;
+  recursive(first);
+  // The stored block beside the diagonal blocks: below them for lower, right of them for upper.
+  const double* coupling = lower ? part.stored(k1, 0) : part.stored(0, k1);
+  const int done = forward ? k1 : k2;
+  const int rest = forward ? k2 : k1;
+  const BlasLevel3Operand& solved = forward ? b1 : b2;
+  const BlasLevel3Operand& target = forward ? b2 : b1;
+  if (part.left()) {
+    product(transposed, false, rest, n, done, coupling, lda, solved.data, ldb, part.op.alpha,
+            target.data, ldb);
+  } else {
+    product(false, transposed, m, rest, done, solved.data, ldb, coupling, lda, part.op.alpha,
+            target.data, ldb);
+  }
+  second.op.alpha = 1;
+  second.a = forward ? trailing : leading;
+  second.b = forward ? b2 : b1;
+  recursive(second);
+}
+
 }  // namespace
 
 void zor_blas_dtrsm_single_rhs(const char* uplo, const char* trans, const char* diag, const int* n,
@@ -225,8 +399,19 @@ void zor_blas_dtrsm_driver(const char* side, const char* uplo, const char* trans
   if ((m <= 16 && n <= 16) || threads <= 1) return arguments.solve_serially();
   const int team = framework_team(left, m, n, threads, zor_serv_cpu_type());
   if (team == 1) return arguments.solve_serially();
-  // Each thread solves its share of the right-hand sides whole.
-  solve_in_slices(arguments, left, team, Partition::even, {});
+  BlasLevel3Op op = trsm_operation(side, uplo, transa, diag, *alpha);
+  BlasLevel3Operand a_operand = operand_of(a, left ? m : n, left ? m : n, *lda, transa);
+  if (op.uplo_code == uplo_upper) a_operand.flags |= operand_upper;
+  if (op.uplo_code == uplo_lower) a_operand.flags |= operand_lower;
+  if (op.diag_code == diag_unit) a_operand.flags |= operand_unit;
+  if (op.diag_code == diag_non_unit) a_operand.flags |= operand_non_unit;
+  Framework framework{op, a_operand, plain_operand(b, m, n, *ldb), team};
+  if (zor_serv_cpu_type() == ServCpuType::avx512) {
+    Framework whole = framework;
+    framework.recursive(whole);
+  } else {
+    framework.iterative();
+  }
 }
 
 }  // namespace zor::blas

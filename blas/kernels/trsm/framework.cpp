@@ -621,6 +621,18 @@ void zor_blas_dtrsm_kernel_driver(const char* side, const char* uplo, const char
   solve(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb, trsm_dgemm_subtract);
 }
 
+void zor_blas_level3_trsm_operation(const BlasLevel3Op& operation, const BlasLevel3Operand& a,
+                                    const BlasLevel3Operand& b) {
+  BlasLevel3Op op = operation;
+  BlasLevel3Operand a_operand = a;
+  BlasLevel3Operand b_operand = b;
+  BlasLevel3OpTable table;
+  zor_blas_gemm_kernel_params_init(0, table.params);
+  zor_blas_level3_setup_op(op, a_operand, b_operand, nullptr, table.params, table);
+  trsm_table(op, a_operand, table);
+  table.driver(op, a_operand, b_operand, nullptr, nullptr, table);
+}
+
 constinit const TrsmSolvers trsm_solvers = {
     solve, trsm_unblocked, trsm_diagonal_subnormal, nullptr, nullptr, nullptr, nullptr};
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "blas/kernels/level3/records.h"
 #include "service/dispatch.h"
 
 namespace zor::blas {
@@ -81,6 +82,19 @@ inline constinit ServDispatchSlot<DtrsmFunction> zor_blas_dtrsm_kernel_driver{
 // The unblocked solve of the level-3 framework's TRSM operation, in its two variants: the
 // framework calls it for a whole problem whose work buffer it cannot have.
 ZOR_IN_EACH_VARIANT(DtrsmFunction zor_blas_level3_trsm_kernel)
+
+// The solve of a TRSM operation record in the level-3 framework, alpha included, on the calling
+// thread: the body of the threaded solves of AVX-512 and AVX2. Only those two have it.
+using TrsmOperation = void(const BlasLevel3Op& op, const BlasLevel3Operand& a,
+                           const BlasLevel3Operand& b);
+ZOR_IN_EACH_VARIANT(TrsmOperation zor_blas_level3_trsm_operation)
+inline constinit ServDispatchSlot<TrsmOperation> zor_blas_level3_trsm_operation{
+    &v1::zor_blas_level3_trsm_operation,
+    &v2::zor_blas_level3_trsm_operation,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr};
 
 ZOR_IN_EACH_VARIANT(extern const TrsmSolvers trsm_solvers)
 
