@@ -63,6 +63,40 @@ struct PrimeRoots<double, 13> {
                                     0.23931566428755768};
 };
 
+template <>
+struct PrimeRoots<float, 3> {
+  static constexpr float cosine[] = {1, -0.5f};
+  static constexpr float sine[] = {0, 0.866025388f};
+};
+
+template <>
+struct PrimeRoots<float, 5> {
+  static constexpr float cosine[] = {1, 0.309017003f, -0.809017003f};
+  static constexpr float sine[] = {0, 0.95105654f, 0.587785244f};
+};
+
+template <>
+struct PrimeRoots<float, 7> {
+  static constexpr float cosine[] = {1, 0.623489797f, -0.222520933f, -0.90096885f};
+  static constexpr float sine[] = {0, 0.781831503f, 0.974927902f, 0.433883727f};
+};
+
+template <>
+struct PrimeRoots<float, 11> {
+  static constexpr float cosine[] = {
+      1, 0.841253519f, 0.415415019f, -0.142314836f, -0.654860735f, -0.959492981f};
+  static constexpr float sine[] = {
+      0, 0.540640831f, 0.909631968f, 0.989821434f, 0.755749583f, 0.281732559f};
+};
+
+template <>
+struct PrimeRoots<float, 13> {
+  static constexpr float cosine[] = {1,           0.885456026f,  0.568064749f, 0.120536678f,
+                                     -0.3546049f, -0.748510778f, -0.970941842f};
+  static constexpr float sine[] = {
+      0, 0.46472317f, 0.822983861f, 0.992708862f, 0.935016215f, 0.663122654f, 0.239315659f};
+};
+
 // The coefficients of value j in output k of a length-p transform: r = jk mod p folded into
 // 1 ... (p - 1) / 2, the sine changing sign where it folds.
 template <class T, int P>
@@ -96,6 +130,12 @@ struct NinthRoots<double> {
                                     0.3420201433256687};
 };
 
+template <>
+struct NinthRoots<float> {
+  static constexpr float cosine[] = {1, 0.76604444f, 0.17364818f, 0, -0.9396926f};
+  static constexpr float sine[] = {0, 0.64278764f, 0.9848077f, 0, 0.34202015f};
+};
+
 // cos(pi e / 32) and sin(pi e / 32), e = 0 ... 8, for the power-of-two transforms up to 64.
 // sin(pi / 16) and sin(3 pi / 32) are one unit in the last place low.
 template <class T>
@@ -121,6 +161,29 @@ struct OctantRoots<double> {
                                     0.5555702330196022,
                                     0.6343932841636455,
                                     0.7071067811865476};
+};
+
+// The nearest floats; the single transforms up to 16 points bind those of pi/8 and pi/4.
+template <>
+struct OctantRoots<float> {
+  static constexpr float cosine[] = {1,
+                                     0.99518472f,
+                                     0.980785251f,
+                                     0.956940353f,
+                                     0.923879504f,
+                                     0.881921291f,
+                                     0.831469595f,
+                                     0.773010433f,
+                                     0.707106769f};
+  static constexpr float sine[] = {0,
+                                   0.0980171412f,
+                                   0.195090324f,
+                                   0.290284663f,
+                                   0.382683426f,
+                                   0.471396744f,
+                                   0.555570245f,
+                                   0.634393275f,
+                                   0.707106769f};
 };
 
 // cos and sin of 2 pi e / 64 for any e, from the octant by symmetry.

@@ -445,5 +445,95 @@ TEST(RealCodelets, RoundAlikeWhereTheyFuseNothing) {
   }
 }
 
+// Single precision: the complex members of lengths 1 to 16.
+struct SingleMember {
+  int n;
+  int sign;
+  VrxCdlDftTable<float>::Complex* unscaled;
+  VrxCdlDftTable<float>::ComplexScaled* scaled;
+
+  std::vector<float> run(const std::vector<float>& x, std::optional<float> scale = {},
+                         bool in_place = false, int slack = 0) const {
+    const GuardedArray<float> source(x, slack);
+    const GuardedArray<float> destination(x.size(), slack);
+    float* to = in_place ? source.data() : destination.data();
+    if (scale) {
+      scaled(source.data(), to, *scale);
+    } else {
+      unscaled(source.data(), to);
+    }
+    return in_place ? source.values() : destination.values();
+  }
+};
+
+// Forward and backward of each length in turn.
+std::vector<SingleMember> single_members(Variant variant = running()) {
+  const VrxCdlDftTable<float>& table = *primitives::vrx_cdl_dft_table<float>.of(variant);
+  std::vector<SingleMember> members;
+  for (int n = 1; n <= 16; ++n) {
+    members.push_back({n, -1, table.complex_fwd[n - 1], table.complex_fwd_scaled[n - 1]});
+    members.push_back({n, 1, table.complex_bwd[n - 1], table.complex_bwd_scaled[n - 1]});
+  }
+  return members;
+}
+
+std::vector<float> conjugated(std::vector<float> values) {
+  for (std::size_t at = 1; at < values.size(); at += 2) values[at] = -values[at];
+  return values;
+}
+
+TEST(SingleCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
+  for (const SingleMember& member : single_members()) {
+    const int n = member.n;
+    const std::vector<float> x = random_values<float>(2 * n, n);
+    const std::vector<float> y = member.run(x);
+    const std::vector<float> scaled = member.run(x, 0.375f);
+    EXPECT_LE(relative_error(interleaved_signal(y.data(), n),
+                             reference_dft(interleaved_signal(x.data(), n), member.sign)),
+              transform_tolerance<float>(4, n))
+        << n << ", sign " << member.sign;
+    EXPECT_LE(relative_error(interleaved_signal(scaled.data(), n),
+                             reference_dft(interleaved_signal(x.data(), n), member.sign, 0.375)),
+              transform_tolerance<float>(4, n))
+        << n << ", sign " << member.sign << ", scaled";
+    EXPECT_TRUE(same_bits(member.run(x, 1.0f), y)) << n;
+    for (const int slack : {1, 3}) {
+      for (const bool in_place : {false, true}) {
+        EXPECT_TRUE(same_bits(member.run(x, {}, in_place, slack), y)) << n;
+        EXPECT_TRUE(same_bits(member.run(x, 0.375f, in_place, slack), scaled)) << n;
+      }
+    }
+  }
+}
+
+TEST(SingleCodelets, RunBackwardAsTheConjugatedForwardAndMirrorIt) {
+  const std::vector<SingleMember> members = single_members();
+  for (std::size_t at = 0; at < members.size(); at += 2) {
+    const int n = members[at].n;
+    const std::vector<float> x = random_values<float>(2 * n, 23);
+    const std::vector<float> forward = members[at].run(x);
+    const std::vector<float> backward = members[at + 1].run(x);
+    EXPECT_TRUE(same_bits(backward, conjugated(members[at].run(conjugated(x))))) << n;
+    if (n == 9 || (n & (n - 1)) == 0) continue;
+    for (int k = 0; k < n; ++k) {
+      const int mirror = (n - k) % n;
+      EXPECT_EQ(backward[2 * k], forward[2 * mirror]) << n << ", output " << k;
+      EXPECT_EQ(backward[2 * k + 1], forward[2 * mirror + 1]) << n << ", output " << k;
+    }
+  }
+}
+
+TEST(SingleCodelets, RoundAlikeOnAvxAndSse) {
+  if (!processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
+  const std::vector<SingleMember> avx = single_members(Variant::v3);
+  const std::vector<SingleMember> sse = single_members(Variant::v4);
+  for (std::size_t at = 0; at < avx.size(); ++at) {
+    const int n = avx[at].n;
+    if (n == 16) continue;  // the SSE length 16 multiplies other entries by 1
+    const std::vector<float> x = random_values<float>(2 * n, 29);
+    EXPECT_TRUE(same_bits(avx[at].run(x), sse[at].run(x))) << n;
+  }
+}
+
 }  // namespace
 }  // namespace zor::test
