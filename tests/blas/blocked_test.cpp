@@ -3,8 +3,11 @@
 // copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "blas/drivers/dgemm.h"
@@ -172,6 +175,30 @@ TEST(Blocked, TeamsFinishWhenTheSharedCopyIsRefused) {
     const FailingAllocator failing(refused);
     expect_right_product(zor_blas_dgemm, {'N', 'N', 520, 520, 520, 1, 0.5});
     expect_right_product(zor_blas_dgemm, {'T', 'N', 300, 300, 50, -1, 0});
+  }
+}
+
+TEST(Blocked, BlockedProductsNeverReadCForBetaZero) {
+  // The AVX kernels store the first depth block for a zero beta; the others add, so C is cleared
+  // first. Either way an old NaN does not survive.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Variant variant : {Variant::v3, Variant::v4, Variant::v5}) {
+    if (!processor_runs(variant)) continue;
+    const blas::DgemmPackedFamily* family = blas::dgemm_packed_family.of(variant);
+    for (const blas::DgemmMode mode : {blas::DgemmMode::pack_both, blas::DgemmMode::b_in_place}) {
+      Operands o(30, 20, 300);
+      std::fill(o.c.values.begin(), o.c.values.end(), nan);
+      blas::BlasDgemmKernelRecord record{};
+      family->info_init(&record);
+      family->kernel_record(&record);
+      const double alpha = 1, beta = 0;
+      EXPECT_EQ(family->packed("N", "N", &o.m, &o.n, &o.k, &alpha, o.a.data(), &o.a.ld, o.b.data(),
+                               &o.b.ld, &beta, o.c.data(), &o.c.ld, mode, &record),
+                0);
+      for (int j = 0; j < o.n; ++j) {
+        for (int i = 0; i < o.m; ++i) ASSERT_FALSE(std::isnan(o.c(i, j))) << i << ' ' << j;
+      }
+    }
   }
 }
 
