@@ -176,7 +176,9 @@ TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
   using T = TypeParam;
   for (const bool own : {true, false}) {
     const VrxStageKernels<T> kernels = reference_stage_kernels<T>(own);
-    for (const int n : {18, 24, 36, 38, 45, 100, 194, 267, 500, 504, 960, 1020, 2000, 4116}) {
+    // 1292 and 2584 take the backward split recursion through the kernels of the split layout.
+    for (const int n :
+         {18, 24, 36, 38, 45, 100, 194, 267, 500, 504, 960, 1020, 1292, 2000, 2584, 4116}) {
       SCOPED_TRACE(testing::Message() << n << (own ? " own" : " generic"));
       bool found;
       searched<T>(n, &found);
