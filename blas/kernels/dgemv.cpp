@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "blas/kernels/dgemv_orders.h"
+#include "blas/kernels/dgemv_unfused.h"
 #include "blas/kernels/kernels.h"
 #include "simd/memory.h"
 
@@ -31,6 +32,13 @@ void zor_blas_dgemv_kernel(const char* trans, const int* m, const int* n, const 
     gemv::beta_pass(problem, length_y);
     if (*alpha == 0.0) return;
     return transposed ? gemv::transposed(problem) : gemv::not_transposed(problem);
+  } else if constexpr (this_variant == Variant::v3 || this_variant == Variant::v4) {
+    constexpr gemv::Unfused order = this_variant == Variant::v3 ? gemv::avx_order : gemv::sse_order;
+    const gemv::Problem problem{transposed, *m, *n, *alpha, *beta, a, ld, x, step_x, y, step_y};
+    gemv::unfused_beta_pass(order, problem, length_y);
+    if (*alpha == 0.0) return;
+    return transposed ? gemv::unfused_transposed(order, problem)
+                      : gemv::unfused_not_transposed(order, problem);
   }
   if (*beta != 1.0) {
     for (int i = 0; i < length_y; ++i) y[i * step_y] = *beta == 0.0 ? 0.0 : *beta * y[i * step_y];

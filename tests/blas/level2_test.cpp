@@ -145,3 +145,74 @@ TEST_F(GemvOrders, AZeroIncrementOfYScalesItByPowersOfBeta) {
 
 }  // namespace
 }  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+class UnfusedGemvOrders : public testing::Test {
+ protected:
+  void SetUp() override {
+    variant = zor_serv_variant();
+    if (variant != Variant::v3 && variant != Variant::v4) GTEST_SKIP() << "AVX and SSE4.2 only.";
+  }
+  Variant variant{};
+};
+
+TEST_F(UnfusedGemvOrders, EightColumnsPeelToTheBoundaryOfY) {
+  // y 8 bytes past a 32-byte boundary: AVX peels three rows, SSE4.2 one.
+  const int m = 8, n = 8, one = 1;
+  const Matrix a(m, n, 1, 40);
+  const auto x = random_values<double>(n, 41);
+  alignas(64) double storage[16];
+  double* y = storage + 1;
+  const auto start = random_values<double>(m, 42);
+  std::copy(start.begin(), start.end(), y);
+  const double alpha = 1.5, beta = 1;
+  zor_blas_dgemv_kernel("N", &m, &n, &alpha, a.data(), &a.ld, x.data(), &one, &beta, y, &one);
+  const int peeled = variant == Variant::v3 ? 3 : 1;
+  for (int i = 0; i < m; ++i) {
+    const auto q = [&](int k) { return a(i, k) * (alpha * x[k]); };
+    double expected = start[i];
+    if (i < peeled) {
+      const double first = (((expected + q(0)) + q(1)) + q(2)) + q(3);
+      expected = (((q(4) + q(5)) + q(6)) + q(7)) + first;
+    } else {
+      for (int k = 0; k < 8; ++k) expected = expected + q(k);
+    }
+    EXPECT_EQ(y[i], expected) << i;
+  }
+}
+
+TEST_F(UnfusedGemvOrders, SingleColumnsSumInTheAccumulatorsOfTheirWidth) {
+  // x(2) on a 32-byte boundary, and rows 2 to 10 of one column.
+  const int m = 10, n = 1, one = 1;
+  const Matrix a(m, n, 1, 43);
+  alignas(64) double storage[16];
+  double* x = storage + 3;
+  const auto values = random_values<double>(m, 44);
+  std::copy(values.begin(), values.end(), x);
+  double y = 0.25;
+  const double alpha = 2, beta = 1;
+  zor_blas_dgemv_kernel("T", &m, &n, &alpha, a.data(), &a.ld, x, &one, &beta, &y, &one);
+  const auto p = [&](int i) { return x[i] * a(i, 0); };
+  double s = p(0);
+  if (variant == Variant::v4) {
+    // One step of eight rows in three accumulators of two lanes, then row 10.
+    double a1[2] = {s, 0}, a2[2] = {}, a3[2] = {};
+    for (int l = 0; l < 2; ++l) {
+      a1[l] = a1[l] + p(1 + l);
+      a2[l] = a2[l] + p(3 + l);
+      a3[l] = a3[l] + p(5 + l);
+      a1[l] = a1[l] + p(7 + l);
+    }
+    s = ((a1[0] + a2[0]) + a3[0]) + ((a1[1] + a2[1]) + a3[1]);
+    s = s + p(9);
+  } else {
+    // Fewer rows than a step of sixteen: one by one.
+    for (int i = 1; i < m; ++i) s = s + p(i);
+  }
+  EXPECT_EQ(y, alpha * s + 0.25);
+}
+
+}  // namespace
+}  // namespace zor::test
