@@ -40,7 +40,8 @@ using BlasMicroKernel = void(std::int32_t m, std::int32_t n, std::int32_t k, con
                              const double* b, double* c, std::ptrdiff_t ldc);
 
 // A block kernel of kernel mode 16: C := alpha op(A) op(B) (+ C, or + beta C) on m x n, reading the
-// caller's A and B; op(A)(i, p) is a[i + p lda] or, transposed, a[p + i lda], and B likewise.
+// caller's A and B; op(A)(i, p) is a[i + p lda] or, transposed, a[p + i lda], and B likewise. A
+// transposed A is gathered on the stack, so k is then at most 192, as the mode-16 driver cuts it.
 using BlasGemm16Kernel = void(std::int32_t m, std::int32_t n, std::int32_t k, double alpha,
                               const double* a, std::int32_t lda, const double* b, std::int32_t ldb,
                               double beta, double* c, std::int32_t ldc);

@@ -48,6 +48,12 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
     for (; n - column >= 6; column += 6) {
       for (std::ptrdiff_t line = 0; line < share; line += 64) simd::prefetch_far(next + line);
       next += share & ~std::ptrdiff_t{63};
+      // And the columns of C that the next group updates, a group ahead of their use.
+      for (int ahead = 6; ahead < 12; ++ahead) {
+        const double* column_c = c + (column + ahead) * ldc;
+        for (int row = 0; row < Panels * Rows; row += 8) simd::prefetch(column_c + row);
+        simd::prefetch(column_c + Panels * Rows - 1);
+      }
       const TileB columns{b + column * k, nr * k, 1, nr};
       double* const to = c + column * ldc;
       for (int panel = 0; panel < Panels; ++panel) {

@@ -14,11 +14,10 @@ namespace zor::blas::ZOR_VARIANT {
 // Whether a tile may span several panels. The 32-bit build has eight vector registers.
 inline constexpr bool wide_tiles = simd::vector_registers >= 16;
 
-// The vector of a panel of `Rows` rows: the variant's own when the rows fill it (several of them
-// for taller panels), else the one as wide as the rows.
+// The vector of a panel of `Rows` rows: the widest, up to the variant's own, of which a whole
+// number holds the rows.
 template <int Rows>
-using RowVector =
-    simd::Pack<double, (Rows * 8 >= simd::vector_bytes ? simd::vector_bytes : Rows * 8)>;
+using RowVector = simd::Pack<double, std::min(Rows * 8 & -(Rows * 8), simd::vector_bytes)>;
 
 // Calls body(Constant<w>{}) for the powers of two w below Full, from the largest down.
 template <int Full, class Body>
