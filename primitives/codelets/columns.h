@@ -25,6 +25,7 @@ enum class ColumnScale {
   first_level,   // x_t and x_(t + n/2): s x_(t + n/2) rounded, s x_t fused into both
   second_level,  // the other operands of a 4-point first pass, s fused in as above
   outputs,       // each output, rounded
+  inputs,        // each input, rounded
 };
 
 // The cosines and sines of one register of twiddles, lane c having the exponent
@@ -186,7 +187,8 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
     }
   }();
   const auto first_scale = [&] {
-    if constexpr (scaled && Plan::scaling != ColumnScale::outputs) {
+    if constexpr (scaled && (Plan::scaling == ColumnScale::first_level ||
+                             Plan::scaling == ColumnScale::second_level)) {
       return scale;
     } else {
       return Unscaled{};
@@ -197,7 +199,12 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
   unrolled<groups>([&](auto g) ZOR_INLINED {
     Rows<Value, r1> rows;
     ZOR_UNROLL
-    for (int r = 0; r < r1; ++r) rows[r] = Layout::load(src, g * c_per + r2 * r);
+    for (int r = 0; r < r1; ++r) {
+      rows[r] = Layout::load(src, g * c_per + r2 * r);
+      if constexpr (scaled && Plan::scaling == ColumnScale::inputs) {
+        rows[r] = rounded(scale * rows[r]);
+      }
+    }
     y[g] = pass<Plan, S, r1>(rows, first_scale);
     unrolled<r1 - 1>([&](auto at) ZOR_INLINED {
       constexpr int k = at + 1;

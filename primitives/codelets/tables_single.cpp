@@ -1,5 +1,6 @@
 // The single-precision codelets of this variant and the tables that reach them: so far the
-// complex ones of lengths 1 to 16.
+// complex ones of lengths 1 to 16, 32 and 64.
+#include "primitives/codelets/columns.h"
 #include "primitives/codelets/complex_single.h"
 #include "primitives/codelets/tables.h"
 
@@ -12,14 +13,40 @@ using butterflies::Sign;
 using Traits = codelets::SingleTraits<this_variant>;
 using Table = VrxCdlDftTable<float>;
 
+using codelets::ColumnScale;
+using codelets::TwiddlesBefore;
+
+// 32 is 4 x 8 and 64 is 8 x 8. AVX scales the inputs, AVX2 the first level of 32 and the inputs
+// of 64, SSE the outputs; AVX2 and AVX twiddle every group of 32 before the transposition.
+constexpr bool sse = simd::vector_bytes == 16;
+constexpr int complex_orders = sse ? 6 : 7;
+
+template <int N>
+using Plan = codelets::ColumnPlan<
+    N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused,
+    butterflies::HalfRootForm::fused_into_both,
+    sse ? ColumnScale::outputs
+        : (simd::fuses&& N == 32 ? ColumnScale::first_level : ColumnScale::inputs),
+    N == 32 && !sse ? TwiddlesBefore::all : TwiddlesBefore::all_but_the_first_group>;
+
+template <Sign S, int N, class Scale>
+void transform(const float* src, float* dst, Scale scale) {
+  if constexpr (N <= 16) {
+    codelets::single_transform<Traits, S, N>(src, dst, scale);
+  } else {
+    using W = simd::Pack<float, sse ? 16 : 32>;
+    codelets::columns<codelets::Interleaved<W>, Plan<N>, S, N>(src, dst, scale);
+  }
+}
+
 template <Sign S, int N>
 void complex_codelet(const float* src, float* dst) {
-  codelets::single_transform<Traits, S, N>(src, dst, butterflies::Unscaled{});
+  transform<S, N>(src, dst, butterflies::Unscaled{});
 }
 
 template <Sign S, int N>
 void complex_scaled_codelet(const float* src, float* dst, float scale) {
-  codelets::single_transform<Traits, S, N>(src, dst, scale);
+  transform<S, N>(src, dst, scale);
 }
 
 template <Sign S, int... N>
@@ -53,13 +80,23 @@ constexpr Table dft_table() {
 
 constexpr VrxCdlFftTable<float> fft_table() {
   VrxCdlFftTable<float> table{};
-  table.complex_orders = 5;
+  table.complex_orders = complex_orders;
   table.real_orders = 0;
   for (int order = 0; order < 5; ++order) {
     table.complex_fwd_scaled[order] = sixteen_scaled<forward>[(1 << order) - 1];
     table.complex_fwd[order] = sixteen_unscaled<forward>[(1 << order) - 1];
     table.complex_bwd_scaled[order] = sixteen_scaled<backward>[(1 << order) - 1];
     table.complex_bwd[order] = sixteen_unscaled<backward>[(1 << order) - 1];
+  }
+  table.complex_fwd_scaled[5] = complex_scaled_codelet<forward, 32>;
+  table.complex_fwd[5] = complex_codelet<forward, 32>;
+  table.complex_bwd_scaled[5] = complex_scaled_codelet<backward, 32>;
+  table.complex_bwd[5] = complex_codelet<backward, 32>;
+  if constexpr (complex_orders > 6) {
+    table.complex_fwd_scaled[6] = complex_scaled_codelet<forward, 64>;
+    table.complex_fwd[6] = complex_codelet<forward, 64>;
+    table.complex_bwd_scaled[6] = complex_scaled_codelet<backward, 64>;
+    table.complex_bwd[6] = complex_codelet<backward, 64>;
   }
   return table;
 }
@@ -68,6 +105,8 @@ constexpr VrxCdlRowTable<float> row_table() {
   VrxCdlRowTable<float> table{};
   fill(table.forward, sixteen_unscaled<forward>);
   fill(table.backward, sixteen_unscaled<backward>);
+  table.forward[31] = complex_codelet<forward, 32>;
+  table.backward[31] = complex_codelet<backward, 32>;
   return table;
 }
 

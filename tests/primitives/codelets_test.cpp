@@ -445,7 +445,7 @@ TEST(RealCodelets, RoundAlikeWhereTheyFuseNothing) {
   }
 }
 
-// Single precision: the complex members of lengths 1 to 16.
+// Single precision: the complex members of lengths 1 to 16, 32 and 64.
 struct SingleMember {
   int n;
   int sign;
@@ -473,6 +473,11 @@ std::vector<SingleMember> single_members(Variant variant = running()) {
   for (int n = 1; n <= 16; ++n) {
     members.push_back({n, -1, table.complex_fwd[n - 1], table.complex_fwd_scaled[n - 1]});
     members.push_back({n, 1, table.complex_bwd[n - 1], table.complex_bwd_scaled[n - 1]});
+  }
+  const VrxCdlFftTable<float>& fft = *primitives::vrx_cdl_fft_table<float>.of(variant);
+  for (int order = 5; order < fft.complex_orders; ++order) {
+    members.push_back({1 << order, -1, fft.complex_fwd[order], fft.complex_fwd_scaled[order]});
+    members.push_back({1 << order, 1, fft.complex_bwd[order], fft.complex_bwd_scaled[order]});
   }
   return members;
 }
@@ -529,7 +534,7 @@ TEST(SingleCodelets, RoundAlikeOnAvxAndSse) {
   const std::vector<SingleMember> sse = single_members(Variant::v4);
   for (std::size_t at = 0; at < avx.size(); ++at) {
     const int n = avx[at].n;
-    if (n == 16) continue;  // the SSE length 16 multiplies other entries by 1
+    if (n >= 16) continue;  // the SSE powers of two multiply other entries by 1
     const std::vector<float> x = random_values<float>(2 * n, 29);
     EXPECT_TRUE(same_bits(avx[at].run(x), sse[at].run(x))) << n;
   }
