@@ -57,10 +57,41 @@ static int spectrum(void) {
   return right;
 }
 
+/* Solves A x = b for A = [2 1 1; 4 -6 0; -2 7 2] and b = (5, -2, 9), whose solution is (1, 1, 2):
+ * the factors P A = L U, then the interchanges applied to b, then L y = P b and U x = y. */
+static int solve(void) {
+  enum { n = 3 };
+  double a[] = {2, 4, -2, 1, -6, 7, 1, 0, 2}, x[] = {5, -2, 9};
+  const double expected[] = {1, 1, 2};
+  const int order = n;
+  int ipiv[n], info = 0, right = 1;
+  DGETRF(&order, &order, a, &order, ipiv, &info);
+  if (info != 0) {
+    printf("solve: info %d\n", info);
+    return 0;
+  }
+  for (int i = 0; i < n; ++i) {
+    const double swapped = x[i];
+    x[i] = x[ipiv[i] - 1];
+    x[ipiv[i] - 1] = swapped;
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < i; ++j) x[i] -= a[i + j * n] * x[j];
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    for (int j = i + 1; j < n; ++j) x[i] -= a[i + j * n] * x[j];
+    x[i] /= a[i + i * n];
+  }
+  printf("A x = b gives x = (%g, %g, %g)\n", x[0], x[1], x[2]);
+  for (int i = 0; i < n; ++i) right = right && fabs(x[i] - expected[i]) < 1e-14;
+  return right;
+}
+
 int main(void) {
   int right = allocate_aligned();
   right = multiply() && right;
   right = spectrum() && right;
+  right = solve() && right;
   puts(right ? "All results are right." : "A result is WRONG.");
   return right ? EXIT_SUCCESS : EXIT_FAILURE;
 }

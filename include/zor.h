@@ -4,6 +4,7 @@
 
 #include "zor_blas.h"
 #include "zor_dft.h"
+#include "zor_lapack.h"
 #include "zor_memory.h"
 
 #endif

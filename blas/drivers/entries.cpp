@@ -5,6 +5,8 @@
 #include "blas/drivers/entries.h"
 #include "blas/drivers/level1.h"
 #include "include/zor_blas.h"
+#include "include/zor_lapack.h"
+#include "lapack/lu.h"
 #include "service/parameter_error.h"
 #include "service/platform/export.h"
 #include "service/verbose.h"
@@ -35,6 +37,20 @@ int dgemm_check(const char* transa, const char* transb, const int* m, const int*
   if (*ldb < std::max(1, rows_b)) return 10;
   if (*ldc < std::max(1, *m)) return 13;
   return 0;
+}
+
+// Stores 0, or the negated position of the first bad argument and reports it; true when all pass.
+bool dgetrf_check(const int* m, const int* n, const int* lda, int* info) {
+  *info = 0;
+  if (*m < 0) {
+    *info = -1;
+  } else if (*n < 0) {
+    *info = -2;
+  } else if (*lda < std::max(1, *m)) {
+    *info = -4;
+  }
+  if (*info != 0) zor_serv_xerbla("DGETRF", -*info);
+  return *info == 0;
 }
 
 }  // namespace
@@ -115,4 +131,18 @@ ZOR_EXPORT void cblas_dgemm(CBLAS_LAYOUT layout, CBLAS_TRANSPOSE transa, CBLAS_T
                  &ldc);
   }
   zor_serv_cblas_xerbla(name, 1);
+}
+
+ZOR_EXPORT void DGETRF(const int* m, const int* n, double* a, const int* lda, int* ipiv,
+                       int* info) {
+  zor_serv_xerbla_set_hook(zor_serv_xerbla_hook);
+  const bool valid = dgetrf_check(m, n, lda, info);
+  run_verbosely(
+      [&] {
+        if (valid) lapack::zor_lapack_dgetrf(m, n, a, lda, ipiv, info);
+      },
+      [&](CallText& text) {
+        text.append("DGETRF(%d,%d,%p,%d,%p,%d)", value_of(m), value_of(n), static_cast<void*>(a),
+                    value_of(lda), static_cast<void*>(ipiv), value_of(info));
+      });
 }

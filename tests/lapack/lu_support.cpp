@@ -1,0 +1,74 @@
+#include "tests/lapack/lu_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+
+LuMatrix::LuMatrix(int rows, int columns, int padding, unsigned seed)
+    : rows(rows), columns(columns), ld(std::max(1, rows + padding)) {
+  values = random_values<double>(static_cast<std::size_t>(ld) * std::max(1, columns), seed);
+}
+
+double lu_backward_error(const LuMatrix& original, const LuMatrix& factors,
+                         const std::vector<int>& ipiv) {
+  const int m = original.rows, n = original.columns, steps = std::min(m, n);
+  for (int j = 0; j < n; ++j) {
+    for (int i = m; i < original.ld; ++i) {
+      if (original(i, j) != factors(i, j)) return std::numeric_limits<double>::infinity();
+    }
+  }
+  // P A: the interchanges applied in order.
+  std::vector<long double> permuted(static_cast<std::size_t>(m) * n);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < m; ++i) permuted[i + static_cast<std::size_t>(j) * m] = original(i, j);
+  }
+  for (int step = 0; step < steps; ++step) {
+    const int row = ipiv[step] - 1;
+    if (row < step || row >= m) return std::numeric_limits<double>::infinity();
+    for (int j = 0; j < n; ++j) {
+      std::swap(permuted[step + static_cast<std::size_t>(j) * m],
+                permuted[row + static_cast<std::size_t>(j) * m]);
+    }
+  }
+  // Gaussian elimination in floating point gives P A = L U + E with |E| <= k u / (1 - k u) |L| |U|
+  // elementwise, k = min(i, j) + 1 the number of terms of the element; one more rounding for a
+  // multiplier formed with a reciprocal.
+  double worst = 0;
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < m; ++i) {
+      long double product = 0, magnitude = 0;
+      const int terms = std::min({i, j, steps - 1}) + 1;
+      for (int l = 0; l < terms; ++l) {
+        const long double lower = l == i ? 1.0L : factors(i, l);
+        product += lower * factors(l, j);
+        magnitude += std::fabs(lower * factors(l, j));
+      }
+      const long double error = std::fabs(permuted[i + static_cast<std::size_t>(j) * m] - product);
+      const long double rounding = (terms + 1) * unit_roundoff<double>;
+      const long double gamma = rounding / (1 - rounding);
+      const long double bound = gamma * magnitude;
+      if (std::isnan(static_cast<double>(error)) || (bound == 0 && error != 0)) {
+        return std::numeric_limits<double>::infinity();
+      }
+      if (bound != 0) worst = std::max(worst, static_cast<double>(error / bound));
+    }
+  }
+  return worst;
+}
+
+bool pivots_partially(const LuMatrix& factors, const std::vector<int>& ipiv) {
+  const int steps = std::min(factors.rows, factors.columns);
+  for (int step = 0; step < steps; ++step) {
+    if (ipiv[step] < step + 1 || ipiv[step] > factors.rows) return false;
+    for (int i = step + 1; i < factors.rows; ++i) {
+      if (!(std::fabs(factors(i, step)) <= 1.0)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace zor::test

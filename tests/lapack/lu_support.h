@@ -1,0 +1,30 @@
+// Matrices for the LU tests, and the backward error of a factorisation.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace zor::test {
+
+// Column-major with leading dimension ld >= rows; the padding below each column must not change.
+struct LuMatrix {
+  int rows = 0, columns = 0, ld = 1;
+  std::vector<double> values;
+
+  LuMatrix(int rows, int columns, int padding = 3, unsigned seed = 1);
+  double& operator()(int i, int j) { return values[i + static_cast<std::size_t>(j) * ld]; }
+  double operator()(int i, int j) const { return values[i + static_cast<std::size_t>(j) * ld]; }
+  double* data() { return values.data(); }
+};
+
+// The largest ratio of |P A - L U| to its bound from the error analysis of elimination, element by
+// element: at most 1 for a sound factorisation. Infinite when ipiv names a row above its step or
+// outside the matrix, when the padding changed, or for a NaN.
+double lu_backward_error(const LuMatrix& original, const LuMatrix& factors,
+                         const std::vector<int>& ipiv);
+
+// Whether every pivot lies on or below its step and every multiplier is at most 1 in magnitude:
+// what partial pivoting promises.
+bool pivots_partially(const LuMatrix& factors, const std::vector<int>& ipiv);
+
+}  // namespace zor::test
