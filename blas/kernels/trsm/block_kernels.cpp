@@ -38,29 +38,43 @@ Panel panel_of(int count, int whole, int index) {
 int panel_count(int count, int whole) { return count / whole + __builtin_popcount(count % whole); }
 
 // t(j, r) = c(r, j) + the fused sum of a(l, r) b(l, j) from zero over positions [begin, end), for
-// a tile of H rows of a row panel by Panels column panels of W columns, `panel_step` apart.
-template <int H, int W, int Panels = 1>
-void sum_tile(const double* a, const double* b, std::ptrdiff_t panel_step, int begin, int end,
-              const double* c, std::ptrdiff_t ldc, double (&t)[Panels * W][H]) {
+// a tile of H rows of a row panel by the Columns columns from column `first` of a block in panels
+// of W columns.
+template <int H, int W, int Columns>
+void sum_tile(const double* a, const double* b, int k, int first, int begin, int end,
+              const double* c, std::ptrdiff_t ldc, double (&t)[Columns][H]) {
   using V = simd::Pack<double, std::min(H * 8, simd::vector_bytes)>;
   constexpr int vectors = H / V::lanes;
-  V sums[Panels * W][vectors] = {};
+  const double* columns[Columns];
+  for (int j = 0; j < Columns; ++j) {
+    columns[j] = b + static_cast<std::ptrdiff_t>((first + j) / W) * W * k + (first + j) % W;
+  }
+  V sums[Columns][vectors] = {};
   for (int l = begin; l < end; ++l) {
     V column[vectors];
     ZOR_UNROLL
     for (int g = 0; g < vectors; ++g) column[g] = V::load(a + l * H + g * V::lanes);
     ZOR_UNROLL
-    for (int j = 0; j < Panels * W; ++j) {
-      const V factor = V::broadcast(b[j / W * panel_step + l * W + j % W]);
+    for (int j = 0; j < Columns; ++j) {
+      const V factor = V::broadcast(columns[j][l * W]);
       ZOR_UNROLL
       for (int g = 0; g < vectors; ++g) sums[j][g] += column[g] * factor;
     }
   }
-  for (int j = 0; j < Panels * W; ++j) {
+  for (int j = 0; j < Columns; ++j) {
     for (int g = 0; g < vectors; ++g) {
       store(t[j] + g * V::lanes, V::load(c + j * ldc + g * V::lanes) + sums[j][g]);
     }
   }
+}
+
+// The most columns whose sums, a column of a panel and a factor stay in registers.
+template <int H, int W>
+constexpr int tile_columns() {
+  constexpr int vectors = std::max(H * 8 / simd::vector_bytes, 1);
+  int columns = 1;
+  while (columns < 4 * W && vectors * (columns + 2) + 1 <= simd::vector_registers - 2) ++columns;
+  return columns;
 }
 
 // Calls body(Constant<H>{}, Constant<W>{}) with the height and width of a panel: the whole one,
@@ -83,17 +97,15 @@ void with_tile(int height, int width, Body&& body) {
       height, [&](auto h) { with_size<column_width>(width, [&](auto w) { body(h, w); }); });
 }
 
-// A tile of H rows at k-positions first .. first + H - 1 by Panels panels of W right-hand sides:
-// the sum of the solved rows, then the substitution in the tile, each unknown updating only the
-// rows after it. Panels solve alike, so two full ones go together.
-template <int H, int W, int Panels = 1>
-void solve_left_tile(bool upper, int first, int k, const double* a, double* b, double* c,
-                     std::ptrdiff_t ldc) {
-  constexpr int columns = Panels * W;
-  const std::ptrdiff_t panel_step = static_cast<std::ptrdiff_t>(k) * W;
-  double x[columns][H];
-  sum_tile<H, W, Panels>(a, b, panel_step, upper ? first + H : 0, upper ? k : first, c, ldc, x);
-  for (int j = 0; j < columns; ++j) {
+// A tile of H rows at k-positions first .. first + H - 1 by the Columns right-hand sides from
+// column `column` of the B block: the sum of the solved rows, then the substitution in the tile,
+// each unknown updating only the rows after it.
+template <int H, int W, int Columns>
+void solve_left_tile(bool upper, int first, int k, const double* a, double* b, int column,
+                     double* c, std::ptrdiff_t ldc) {
+  double x[Columns][H];
+  sum_tile<H, W, Columns>(a, b, k, column, upper ? first + H : 0, upper ? k : first, c, ldc, x);
+  for (int j = 0; j < Columns; ++j) {
     for (int step = 0; step < H; ++step) {
       const int q = upper ? H - 1 - step : step;
       const double* diagonal_column = a + (first + q) * H;
@@ -105,9 +117,10 @@ void solve_left_tile(bool upper, int first, int k, const double* a, double* b, d
       }
     }
   }
-  for (int j = 0; j < columns; ++j) {
+  for (int j = 0; j < Columns; ++j) {
+    double* packed = b + static_cast<std::ptrdiff_t>((column + j) / W) * W * k + (column + j) % W;
     for (int i = 0; i < H; ++i) {
-      b[j / W * panel_step + (first + i) * W + j % W] = x[j][i];
+      packed[(first + i) * W] = x[j][i];
       c[i + j * ldc] = x[j][i];
     }
   }
@@ -123,25 +136,33 @@ void solve_block(bool upper, int m, int n, int k, const double* packed_a, double
   for (int step = 0; step < rows; ++step) {
     const Panel row = panel_of(m, main_rows, upper ? rows - 1 - step : step);
     const double* a = packed_a + static_cast<std::ptrdiff_t>(row.first) * k;
-    for (int index = 0; index < columns;) {
-      const Panel column = panel_of(n, column_width, index);
-      double* b = packed_b + static_cast<std::ptrdiff_t>(column.first) * k;
-      double* tile = c + row.first + static_cast<std::ptrdiff_t>(column.first) * ldc;
-      bool pair = column.first + 2 * column_width <= n;
-      with_tile(row.height, column.height, [&](auto h, auto w) {
-        // Two panels together while their sums, a column of A and a factor stay in registers.
-        constexpr int vectors = std::max(h * 8 / simd::vector_bytes, 1);
-        if constexpr (vectors * (2 * w + 1) + 1 > simd::vector_registers - 2) {
-          pair = false;
-          solve_left_tile<h, w>(upper, first_row + row.first, k, a, b, tile, ldc);
-        } else if (pair) {
-          solve_left_tile<h, w, 2>(upper, first_row + row.first, k, a, b, tile, ldc);
-        } else {
-          solve_left_tile<h, w>(upper, first_row + row.first, k, a, b, tile, ldc);
-        }
-      });
-      index += pair ? 2 : 1;
-    }
+    with_size<main_rows>(row.height, [&](auto h) {
+      const int first = first_row + row.first;
+      double* c_rows = c + row.first;
+      const auto at = [&](int column) {
+        return c_rows + static_cast<std::ptrdiff_t>(column) * ldc;
+      };
+      // The columns of the whole panels in tiles as wide as the registers allow; every column is
+      // solved alike, so the tiles need not follow the panels.
+      constexpr int wide = tile_columns<h, column_width>();
+      const int whole = n / column_width * column_width;
+      int column = 0;
+      for (; column + wide <= whole; column += wide) {
+        solve_left_tile<h, column_width, wide>(upper, first, k, a, packed_b, column, at(column),
+                                               ldc);
+      }
+      for (; column < whole; ++column) {
+        solve_left_tile<h, column_width, 1>(upper, first, k, a, packed_b, column, at(column), ldc);
+      }
+      for (int index = panel_count(whole, column_width); index < columns; ++index) {
+        const Panel panel = panel_of(n, column_width, index);
+        with_size<column_width>(panel.height, [&](auto w) {
+          solve_left_tile<h, w, w>(upper, first, k, a,
+                                   packed_b + static_cast<std::ptrdiff_t>(panel.first) * k, 0,
+                                   at(panel.first), ldc);
+        });
+      }
+    });
   }
 }
 
@@ -152,7 +173,7 @@ template <int H, int W>
 void solve_right_tile(bool upper, int first, int k, double* a, const double* b, double* c,
                       std::ptrdiff_t ldc) {
   double x[W][H];
-  sum_tile<H, W>(a, b, 0, upper ? 0 : first + W, upper ? first : k, c, ldc, x);
+  sum_tile<H, W, W>(a, b, k, 0, upper ? 0 : first + W, upper ? first : k, c, ldc, x);
   for (int r = 0; r < H; ++r) {
     for (int done = 0; done < W; ++done) {
       const int q = upper ? done : W - 1 - done;
