@@ -2,6 +2,7 @@
 // differ from a plain sum: each expected value is written out as the order says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "blas/kernels/packed/record.h"
@@ -196,6 +197,48 @@ TEST(Orders, Sse2PlainAnchorsOnTheColumnOfB) {
   EXPECT_EQ(sse2, (((p(0) + p(1)) + p(3)) + (p(5) + p(7))) + ((p(2) + p(4)) + (p(6) + p(8))));
   EXPECT_EQ(reproducible,
             (((p(0) + p(2)) + (p(4) + p(6))) + ((p(1) + p(3)) + (p(5) + p(7)))) + p(8));
+}
+
+// NN, the last column: where it lies 8 bytes past a 16-byte boundary, the SSSE3 direct product and
+// the SSE2 plain product take the row 0 of an 8-step in two halves; every other row, and every
+// row of the SSE4.2 and the reproducible members, is a chain in step order.
+TEST(Orders, LastColumnsAlignedByTheirFirstRow) {
+  const int m = 3, n = 1, k = 8, lda = 3, ldb = 8, ldc = 3;
+  // Row 0 adds four halves of an ulp of 1 to 1: one at a time they vanish, together they do not.
+  std::vector<double> a = values(m * k, 17), b(k, 0x1p-53), start = values(m, 19);
+  for (int l = 0; l < k; ++l) a[l * lda] = 1;
+  for (int l = 0; l < 4; ++l) b[l] = 0;
+  start[0] = 1;
+  const double alpha = 1, beta = 1;
+  const auto chain = [&](int i) {
+    double value = start[i];
+    for (int l = 0; l < k; ++l) value += a[i + l * lda] * (alpha * b[l]);
+    return value;
+  };
+  double q[8];
+  for (int l = 0; l < k; ++l) q[l] = a[l * lda] * (alpha * b[l]);
+  const double halves =
+      (((q[4] + q[5]) + q[6]) + q[7]) + ((((start[0] + q[0]) + q[1]) + q[2]) + q[3]);
+  ASSERT_NE(halves, chain(0));
+  struct Member {
+    blas::DgemmFunction* product;
+    Variant variant;
+    bool aligns;
+  };
+  const Member members[] = {{blas::v4::zor_blas_dgemm_direct, Variant::v4, false},
+                            {blas::v5::zor_blas_dgemm_direct, Variant::v5, true},
+                            {blas::v6::zor_blas_dgemm_plain, Variant::v6, true},
+                            {blas::v6c::zor_blas_dgemm_plain, Variant::v6c, false}};
+  for (const Member& member : members) {
+    if (!processor_runs(member.variant)) continue;
+    alignas(16) double c[4];
+    std::copy(start.begin(), start.end(), c + 1);
+    member.product("N", "N", &m, &n, &k, &alpha, a.data(), &lda, b.data(), &ldb, &beta, c + 1,
+                   &ldc);
+    EXPECT_EQ(c[1], member.aligns ? halves : chain(0)) << static_cast<int>(member.variant);
+    EXPECT_EQ(c[2], chain(1));
+    EXPECT_EQ(c[3], chain(2));
+  }
 }
 
 }  // namespace

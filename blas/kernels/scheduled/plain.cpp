@@ -109,21 +109,22 @@ void column_updates(const Operands& o) {
       double t[8];
       double scaled[8];
       for (int s = 0; s < 8; ++s) scaled[s] = o.alpha * o.op_b(l + s, j);
-      int i = 0;
+      int first = 0;
       if (lone_row) {
         for (int s = 0; s < 8; ++s) t[s] = o.op_a(0, l + s) * scaled[s];
         column[0] = (((t[4] + t[5]) + t[6]) + t[7]) + ((((column[0] + t[0]) + t[1]) + t[2]) + t[3]);
-        i = 1;
+        first = 1;
       }
-      for (; i < o.m; ++i) {
-        double value = column[i];
-        for (int s = 0; s < 8; ++s) value += o.op_a(i, l + s) * scaled[s];
-        column[i] = value;
+      // Every other element takes the steps in order; rows innermost, so that they go in vectors.
+      for (int s = 0; s < 8; ++s) {
+        const double* a_column = o.a + (l + s) * o.lda;
+        for (int i = first; i < o.m; ++i) column[i] += a_column[i] * scaled[s];
       }
     }
     for (; l < o.k; ++l) {
       const double scaled = o.alpha * o.op_b(l, j);
-      for (int i = 0; i < o.m; ++i) column[i] += o.op_a(i, l) * scaled;
+      const double* a_column = o.a + l * o.lda;
+      for (int i = 0; i < o.m; ++i) column[i] += a_column[i] * scaled;
     }
   }
 }
