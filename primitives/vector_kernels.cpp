@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "primitives/variant_kernels.h"
+#include "service/variant.h"
 #include "simd/memory.h"
 #include "simd/pack.h"
 #include "simd/shuffle.h"
@@ -30,12 +31,40 @@ bool overlaps(const T* dst, const T* src, std::int32_t n) {
 }
 
 template <class T>
-void multiply_elements(const T* a, const T* b, T* dst, std::int32_t n) {
+bool aligned16(const T* at) {
+  return reinterpret_cast<std::uintptr_t>(at) % 16 == 0;
+}
+
+// The SSE double products write long arrays past the caches: in place above 16384 pairs (never on
+// SSE2), into a third array above 10922 pairs (10922 values on SSE2).
+template <class T>
+bool streams(const T* a, const T* b, const T* dst, std::int32_t n, bool in_place) {
+  if constexpr (sizeof(T) != 8 || vector_bytes != 16) {
+    return false;
+  } else {
+    constexpr bool sse2 = this_variant == Variant::v6;
+    if (!aligned16(dst)) return false;
+    if (in_place) return !sse2 && n / 2 > 0x4000;
+    return sse2 ? n > 0x2aaa : n / 2 > 0x2aaa && (aligned16(a) || aligned16(b));
+  }
+}
+
+template <class T>
+void multiply_elements(const T* a, const T* b, T* dst, std::int32_t n, bool in_place) {
   using V = Pack<T>;
   constexpr int per_vector = V::lanes / 2;
   std::int32_t k = 0;
+  const bool apart = !overlaps(dst, a, n) && !overlaps(dst, b, n);
+  if (apart && streams(a, b, dst, n, in_place)) {
+    using Pair = Pack<T, 16>;
+    for (; k < n; ++k) {
+      stream(dst + 2 * k, complex_product(Pair::load(a + 2 * k), Pair::load(b + 2 * k)));
+    }
+    stream_fence();
+    return;
+  }
   // An overlapping destination is taken one value after another, each from memory as it is then.
-  if (!overlaps(dst, a, n) && !overlaps(dst, b, n)) {
+  if (apart) {
     for (; k + per_vector <= n; k += per_vector) {
       store(dst + 2 * k, complex_product(V::load(a + 2 * k), V::load(b + 2 * k)));
     }
@@ -68,12 +97,12 @@ void scale_kernel(T scale, T* data, std::int32_t n) {
 
 template <class T>
 void multiply_kernel(const T* a, const T* b, T* dst, std::int32_t n) {
-  multiply_elements(a, b, dst, n);
+  multiply_elements(a, b, dst, n, false);
 }
 
 template <class T>
 void multiply_inplace_kernel(const T* src, T* srcdst, std::int32_t n) {
-  multiply_elements<T>(srcdst, src, srcdst, n);
+  multiply_elements<T>(srcdst, src, srcdst, n, true);
 }
 
 // The sign bit of each imaginary part flips; NaNs keep their payload.

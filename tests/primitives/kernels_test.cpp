@@ -87,7 +87,8 @@ void product(const T* a, const T* b, T* to) {
 
 TYPED_TEST(KernelsOf, ProductsFollowTheirFormula) {
   using T = TypeParam;
-  for (const int n : {1, 7, 8, 9, 17}) {
+  // 40000 values pass the sizes from which the SSE variants write past the caches.
+  for (const int n : {1, 7, 8, 9, 17, 40000}) {
     const std::vector<T> a = random_values<T>(2 * n, 1), b = random_values<T>(2 * n, 2);
     std::vector<T> expected(2 * n), out(2 * n);
     for (int k = 0; k < n; ++k) product(&a[2 * k], &b[2 * k], &expected[2 * k]);
