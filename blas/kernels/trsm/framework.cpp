@@ -149,8 +149,9 @@ bool upper_of(const BlasLevel3Operand& a) {
   return as_stored ? (a.flags & operand_upper) != 0 : (a.flags & operand_lower) != 0;
 }
 
-// The whole solve without a work buffer, or with a subnormal diagonal.
-void solve_unblocked(const BlasLevel3Op& op, const BlasLevel3Operand& a,
+// The whole solve with a subnormal diagonal: AVX2 hands it to its blocked solve, whose leaves
+// divide.
+void solve_subnormal(const BlasLevel3Op& op, const BlasLevel3Operand& a,
                      const BlasLevel3Operand& b) {
   if constexpr (this_variant == Variant::v1) {
     zor_blas_level3_trsm_kernel(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns,
@@ -160,6 +161,13 @@ void solve_unblocked(const BlasLevel3Op& op, const BlasLevel3Operand& a,
     trsm_blocked(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns, &op.alpha, a.data,
                  &a.leading_dimension, b.data, &b.leading_dimension, trsm_dgemm_subtract);
   }
+}
+
+// The whole solve without a work buffer.
+void solve_without_buffer(const BlasLevel3Op& op, const BlasLevel3Operand& a,
+                          const BlasLevel3Operand& b) {
+  zor_blas_level3_trsm_kernel(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns, &op.alpha,
+                              a.data, &a.leading_dimension, b.data, &b.leading_dimension);
 }
 
 struct Solve {
@@ -303,7 +311,7 @@ std::int32_t trsm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand
   if (m <= 0 || n <= 0) return 0;
   if (!(a.flags & operand_unit) &&
       trsm_diagonal_subnormal(a.rows, a.data, a.leading_dimension + 1)) {
-    solve_unblocked(op, a, b);
+    solve_subnormal(op, a, b);
     return 0;
   }
   BlasLevel3Blocking blocking;
@@ -314,7 +322,7 @@ std::int32_t trsm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand
   }
   blocking.allocate(blocking);
   if (zor_serv_check_alloc(blocking.work_buffer)) {
-    solve_unblocked(op, a, b);
+    solve_without_buffer(op, a, b);
     return 0;
   }
   // The buffer of a caller's blocking is the caller's.
@@ -451,7 +459,7 @@ std::int32_t trsm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operan
   if (m <= 0 || n <= 0) return 0;
   if (!(a.flags & operand_unit) &&
       trsm_diagonal_subnormal(a.rows, a.data, a.leading_dimension + 1)) {
-    solve_unblocked(op, a, b);
+    solve_subnormal(op, a, b);
     return 0;
   }
   BlasLevel3Blocking blocking;
@@ -462,7 +470,7 @@ std::int32_t trsm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operan
   }
   blocking.allocate(blocking);
   if (zor_serv_check_alloc(blocking.work_buffer)) {
-    solve_unblocked(op, a, b);
+    solve_without_buffer(op, a, b);
     return 0;
   }
   const auto release = [&] {
