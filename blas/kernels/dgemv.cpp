@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "blas/kernels/dgemv_orders.h"
+#include "blas/kernels/dgemv_sse2.h"
 #include "blas/kernels/dgemv_unfused.h"
 #include "blas/kernels/kernels.h"
 #include "simd/memory.h"
@@ -39,6 +40,14 @@ void zor_blas_dgemv_kernel(const char* trans, const int* m, const int* n, const 
     if (*alpha == 0.0) return;
     return transposed ? gemv::unfused_transposed(order, problem)
                       : gemv::unfused_not_transposed(order, problem);
+  } else if constexpr (this_variant >= Variant::v5) {
+    // The reproducible variant peels no row, so that the addresses do not matter.
+    constexpr bool peels = this_variant != Variant::v6c;
+    const gemv::Problem problem{transposed, *m, *n, *alpha, *beta, a, ld, x, step_x, y, step_y};
+    gemv::sse2_beta_pass(problem, length_y);
+    if (*alpha == 0.0) return;
+    return transposed ? gemv::sse2_transposed(peels, problem)
+                      : gemv::sse2_not_transposed(peels, problem);
   }
   if (*beta != 1.0) {
     for (int i = 0; i < length_y; ++i) y[i * step_y] = *beta == 0.0 ? 0.0 : *beta * y[i * step_y];

@@ -216,3 +216,35 @@ TEST_F(UnfusedGemvOrders, SingleColumnsSumInTheAccumulatorsOfTheirWidth) {
 
 }  // namespace
 }  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+TEST(Level2, ReproducibleGemvSumsInEightsWhereverTheArraysLie) {
+  if (zor_serv_variant() != Variant::v6c) GTEST_SKIP() << "Only the reproducible variant.";
+  const int m = 10, n = 1, one = 1;
+  const double alpha = 2, beta = 1;
+  const auto values = random_values<double>(2 * m + 2, 50);
+  double results[2];
+  for (const int offset : {0, 1}) {
+    // A and x at either parity of a 16-byte boundary.
+    std::vector<double> storage(2 * m + 4);
+    double* a = storage.data() + offset;
+    double* x = a + m + 1;
+    std::copy(values.begin(), values.begin() + m, a);
+    std::copy(values.begin() + m, values.begin() + 2 * m, x);
+    double y = 0.25;
+    zor_blas_dgemv_kernel("T", &m, &n, &alpha, a, &m, x, &one, &beta, &y, &one);
+    results[offset] = y;
+    double sums[8] = {a[0] * x[0]};
+    for (int i = 1; i < 9; ++i) sums[(i - 1) % 8] = sums[(i - 1) % 8] + a[i] * x[i];
+    const double s = (((sums[0] + sums[2]) + (sums[4] + sums[6])) +
+                      ((sums[1] + sums[3]) + (sums[5] + sums[7]))) +
+                     a[9] * x[9];
+    EXPECT_EQ(y, s * alpha + 0.25);
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
+
+}  // namespace
+}  // namespace zor::test

@@ -1,0 +1,156 @@
+// The orders of the matrix-vector products of the oldest variants: two lanes, nothing fused, one
+// path for unit increments and one for the others. Each vector loop peels at most one row to a
+// 16-byte boundary; the reproducible variant peels none, so its results ignore the addresses.
+#pragma once
+
+#include <algorithm>
+
+#include "blas/kernels/dgemv_orders.h"
+
+namespace zor::blas::ZOR_VARIANT::gemv {
+
+struct Loop {
+  bool runs = false;
+  int peeled = 0, stepped = 0;  // ends of the peeled and of the stepped rows, from `first`
+};
+
+// A loop over rows first .. end - 1 in steps of `step`, when at least `least` rows remain and the
+// peel to the target's 16-byte boundary leaves a step.
+inline Loop loop_of(bool peels, int first, int end, int step, int least, const void* target) {
+  const int rows = end - first;
+  if (rows < least) return {};
+  int peel = 0;
+  if (peels) {
+    const auto at = reinterpret_cast<std::uintptr_t>(target) % 16;
+    if (at % 8 != 0) return {};
+    peel = at == 0 ? 0 : 1;
+  }
+  if (rows < peel + step) return {};
+  return {true, first + peel, first + peel + (rows - peel) / step * step};
+}
+
+// Tree4 = (S0 + S2) + (S1 + S3); Tree8 = ((S0 + S2) + (S4 + S6)) + ((S1 + S3) + (S5 + S7)).
+inline double tree(const double* s, int count) {
+  if (count == 2) return s[0] + s[1];
+  if (count == 4) return (s[0] + s[2]) + (s[1] + s[3]);
+  return ((s[0] + s[2]) + (s[4] + s[6])) + ((s[1] + s[3]) + (s[5] + s[7]));
+}
+
+// Rows of a loop into `count` partial sums (row offset r of a step to sum r mod count), the first
+// from s; then the tree. Single rows before and after add in turn.
+template <class Add>
+double partial_sums(const Loop& loop, int first, int end, int step, int count, double s, Add add) {
+  if (!loop.runs) {
+    for (int i = first; i < end; ++i) s = add(s, i);
+    return s;
+  }
+  for (int i = first; i < loop.peeled; ++i) s = add(s, i);
+  double sums[8] = {s};
+  for (int i = loop.peeled; i < loop.stepped; i += step) {
+    for (int r = 0; r < step; ++r) sums[r % count] = add(sums[r % count], i + r);
+  }
+  s = tree(sums, count);
+  for (int i = loop.stepped; i < end; ++i) s = add(s, i);
+  return s;
+}
+
+inline void sse2_beta_pass(const Problem& p, int length) {
+  if (p.beta == 1.0) return;
+  if (p.incy != 0) {
+    for (int i = 0; i < length; ++i) p.y_at(i) = p.beta == 0.0 ? 0.0 : p.beta * p.y_at(i);
+    return;
+  }
+  if (p.beta == 0.0) {
+    p.y[0] = 0.0;
+    return;
+  }
+  double value = p.y[0];
+  int factor = 0;
+  if (length >= 8) {
+    double other = 1.0;
+    for (; factor + 8 <= length; factor += 8) {
+      for (int times = 0; times < 4; ++times) value = value * p.beta, other = other * p.beta;
+    }
+    value = value * other;
+  }
+  for (; factor < length; ++factor) value = value * p.beta;
+  p.y[0] = value;
+}
+
+inline void sse2_transposed(bool peels, const Problem& p) {
+  const int c4 = p.n / 4 * 4;
+  const bool unit = p.incx == 1 && p.incy == 1;
+  const auto add_row = [&](int j) {
+    return [&p, j](double s, int i) { return s + p.column(j)[i] * p.x_at(i); };
+  };
+  const auto finish = [&](int j, double s) { p.y_at(j) = s * p.alpha + p.y_at(j); };
+  for (int j = 0; j < c4; j += 4) {
+    const Loop loop = p.m >= 3 ? loop_of(peels, 1, p.m, 2, 2, p.column(j + 3) + 1) : Loop{};
+    double s[4];
+    for (int k = 0; k < 4; ++k) {
+      s[k] = partial_sums(loop, 1, p.m, 2, 2, p.column(j + k)[0] * p.x_at(0), add_row(j + k));
+    }
+    for (int k = 0; k < 4; ++k) finish(j + k, s[k]);
+  }
+  int j = c4;
+  if (unit && p.n - c4 >= 2) {
+    const Loop loop = loop_of(peels, 1, p.m, 8, 8, p.x + 1);
+    const double first = partial_sums(loop, 1, p.m, 8, 4, p.column(j)[0] * p.x[0], add_row(j));
+    const double second =
+        partial_sums(loop, 1, p.m, 8, 2, p.column(j + 1)[0] * p.x[0], add_row(j + 1));
+    finish(j, first);
+    finish(j + 1, second);
+    j += 2;
+  }
+  for (; j < p.n; ++j) {
+    const Loop loop = loop_of(peels, 1, p.m, 8, 8, unit ? p.x + 1 : p.column(j) + 1);
+    finish(j, partial_sums(loop, 1, p.m, 8, 8, p.column(j)[0] * p.x_at(0), add_row(j)));
+  }
+}
+
+inline void sse2_not_transposed(bool peels, const Problem& p) {
+  const int c4 = p.n / 4 * 4;
+  double t[8];
+  const double* c[8];
+  const auto load = [&](int j, int count) {
+    for (int k = 0; k < count; ++k) t[k] = p.x_at(j + k) * p.alpha, c[k] = p.column(j + k);
+  };
+  const auto in_order = [&](double y, int i, int from, int count) {
+    for (int k = from; k < from + count; ++k) y = y + c[k][i] * t[k];
+    return y;
+  };
+  if (p.incx == 1 && p.incy == 1) {
+    int j = 0;
+    for (; c4 >= 8 && j + 8 <= c4 / 8 * 8; j += 8) {
+      load(j, 8);
+      const Loop loop = loop_of(peels, 0, p.m, 2, 2, p.y);
+      for (int i = 0; i < p.m; ++i) {
+        if (loop.runs && i < loop.peeled) {
+          const double rest = ((c[4][i] * t[4] + c[5][i] * t[5]) + c[6][i] * t[6]) + c[7][i] * t[7];
+          p.y[i] = in_order(p.y[i], i, 0, 4) + rest;
+        } else {
+          p.y[i] = in_order(p.y[i], i, 0, 8);
+        }
+      }
+    }
+    // The rest adds column by column, whatever the rows' loop.
+    for (; j < p.n; ++j) {
+      load(j, 1);
+      for (int i = 0; i < p.m; ++i) p.y[i] = p.y[i] + c[0][i] * t[0];
+    }
+    return;
+  }
+  for (int j = 0; j < p.n; j += j < c4 ? 4 : 1) {
+    const int count = j < c4 ? 4 : 1;
+    load(j, count);
+    if (p.incy != 0) {
+      for (int i = 0; i < p.m; ++i) p.y_at(i) = in_order(p.y_at(i), i, 0, count);
+      continue;
+    }
+    const Loop loop = loop_of(peels, 0, p.m, 8, 8, c[count - 1]);
+    const auto add = [&](double r, int i) { return in_order(r, i, 0, count); };
+    p.y[0] = partial_sums(loop, 0, p.m, 8, count == 4 ? 4 : 8, p.y[0], add);
+  }
+}
+
+}  // namespace zor::blas::ZOR_VARIANT::gemv
