@@ -17,6 +17,16 @@ endif()
 
 # Test programs run side by side, so idle OpenMP threads must sleep and not spin.
 set(ZOR_TEST_ENVIRONMENT OMP_WAIT_POLICY=passive)
+if(ZOR_SANITIZE MATCHES thread)
+  # The OpenMP runtime is not instrumented. Its tool library tells the sanitizer of the runtime's
+  # barriers and locks, and the sanitizer leaves the runtime's own accesses alone.
+  get_filename_component(openmp_folder "${OpenMP_omp_LIBRARY}" DIRECTORY)
+  find_library(ZOR_OPENMP_TOOL archer HINTS ${openmp_folder} NO_DEFAULT_PATH)
+  list(APPEND ZOR_TEST_ENVIRONMENT TSAN_OPTIONS=ignore_noninstrumented_modules=1)
+  if(ZOR_OPENMP_TOOL)
+    list(APPEND ZOR_TEST_ENVIRONMENT OMP_TOOL_LIBRARIES=${ZOR_OPENMP_TOOL})
+  endif()
+endif()
 if(WIN32)
   # The OpenMP runtime stays a DLL, which Wine finds among the compiler's own libraries.
   set(folders "")

@@ -4,6 +4,8 @@
 // Both are one routine: a block of `extent` indices (rows of A, columns of B) by `depth` steps,
 // whose element (index i, step t) lies at source[i * index_stride + t * step_stride]. A source
 // whose index is contiguous is moved a group at a time; the other is transposed in the loops.
+#include <bit>
+
 #include "blas/kernels/level3/level3.h"
 #include "blas/kernels/level3/panels.h"
 #include "blas/kernels/level3/traits.h"
@@ -31,23 +33,33 @@ ZOR_INLINE V folded(V value, V factor) {
 // 384 bytes: two strips of 24 rows ahead of the one being packed.
 constexpr std::ptrdiff_t source_lead = 48;
 
+// Count contiguous values, in vectors whose widths are powers of two (GCC has no others): six as
+// four and two.
+template <int Count, Fold How>
+ZOR_INLINE void fold_values(const double* from, double* to, double factor) {
+  if constexpr (Count > 0) {
+    constexpr int whole = std::bit_floor(static_cast<unsigned>(Count));
+    using V = RowVector<whole>;
+    ZOR_UNROLL
+    for (int at = 0; at < whole; at += V::lanes) {
+      store(to + at, folded<How>(V::load(from + at), V::broadcast(factor)));
+    }
+    fold_values<Count - whole, How>(from + whole, to + whole, factor);
+  }
+}
+
 // Groups of h contiguous values: one step of a panel is h values of adjacent indices.
 template <int Full, Fold How>
 void pack_groups(std::int32_t depth, std::int32_t extent, const double* source,
                  std::ptrdiff_t step_stride, double factor, double* destination) {
   for_each_panel<Full>(extent, [&](std::int32_t first, auto height) ZOR_INLINED {
     constexpr int h = height;
-    using V = RowVector<h>;
-    const V scale = V::broadcast(factor);
     const double* from = source + first;
     double* to = destination + static_cast<std::ptrdiff_t>(first) * depth;
     for (std::int32_t step = 0; step < depth; ++step) {
       // Further down the same stored column, where the next strips of rows will read.
       prefetch(from + source_lead);
-      ZOR_UNROLL
-      for (int at = 0; at < h; at += V::lanes) {
-        store(to + at, folded<How>(V::load(from + at), scale));
-      }
+      fold_values<h, How>(from, to, factor);
       from += step_stride;
       to += h;
     }
