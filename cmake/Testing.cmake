@@ -10,9 +10,11 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
-# One for each class of detection below AVX-512. They emulate this build's own processor only.
+# One for each class of detection below AVX2, which this machine runs itself. (QEMU 7.2 reads a
+# whole vector for a scalar fused multiply-add from memory, so under its Haswell an array that ends
+# at an unmapped page faults.) They emulate this build's own processor only.
 if(NOT CMAKE_CROSSCOMPILING)
-  set(ZOR_EMULATED_PROCESSORS qemu64 Conroe Penryn Nehalem SandyBridge Haswell)
+  set(ZOR_EMULATED_PROCESSORS qemu64 Conroe Penryn Nehalem SandyBridge)
 endif()
 
 # Test programs run side by side, so idle OpenMP threads must sleep and not spin.
