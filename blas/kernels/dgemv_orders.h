@@ -257,7 +257,7 @@ inline void transposed_columns(const ColumnSums& sums, int j, int columns, bool 
   const void* target = strided_x ? p.column(j + columns - 1) + 1 : p.x + p.incx;
   const Rows sixteen = plan_rows(r, 16, 16, 29, target);
   const bool fours = !(strided_x && columns == 1);
-  double s[2];
+  double s[2] = {};  // Only the first `columns` are used.
   for (int k = 0; k < columns; ++k) s[k] = sums.product(0, j + k);
   // Rows are numbered from 1 here: row 0 has been taken.
   const auto separate = [&](double sum, int i, int k) { return sum + sums.product(i, j + k); };
