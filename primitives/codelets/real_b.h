@@ -275,21 +275,24 @@ ZOR_INLINE void real_small_backward(const double* src, double* dst, Scale scale)
     static_assert(second != 3 || first == 5);
     Rows<Rows<Scalar, first>, second> real_groups;
     Rows<Bin, first> complex_group;
+    // The template arguments below name no constant of the enclosing function, on which GCC 12
+    // fails inside this lambda.
     unrolled<second>([&](auto g) ZOR_INLINED {
       Rows<Bin, first> group;
       ZOR_UNROLL
       for (int j = 0; j < first; ++j) group[j] = bin((second * j + first * g) % N);
       constexpr bool later = g > 0 && first != 3;
       if constexpr (complex_group_one && g == 1) {
-        using ScheduleRe = RealSchedule<fuses, scaled, !later, true>;
-        using ScheduleIm = RealSchedule<fuses, scaled, true, true>;
+        using ScheduleRe =
+            RealSchedule<simd::fuses, !std::is_same_v<Scale, Unscaled>, !later, true>;
+        using ScheduleIm = RealSchedule<simd::fuses, !std::is_same_v<Scale, Unscaled>, true, true>;
         complex_group = butterflies::finish<backward>(
             complex_spectrum<ScheduleRe, ScheduleIm, first>(group, scale));
       } else if constexpr (second == 2 || g == 0 || (second == 4 && g == 2)) {
         Rows<Bin, first / 2> bins;
         ZOR_UNROLL
         for (int j = 0; j < first / 2; ++j) bins[j] = group[j + 1];
-        real_groups[g] = real_backward_prime<fuses, !later, first>(group[0].re, bins, scale);
+        real_groups[g] = real_backward_prime<simd::fuses, !later, first>(group[0].re, bins, scale);
       }
     });
     ZOR_UNROLL
