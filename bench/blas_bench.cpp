@@ -46,6 +46,9 @@ void square_products(benchmark::internal::Benchmark* benchmark) {
   benchmark->Args({2000, 2000, 64, 0, 0, 1});
   benchmark->Args({2000, 32, 2000, 0, 0, 1});
   benchmark->Args({2000, 2000, 2000, 0, 0, 8});
+  // Without the level-3 framework: the square shares copies of A, the flat deep one of B.
+  benchmark->Args({1000, 1000, 1000, 0, 0, 4});
+  benchmark->Args({1000, 1000, 60, 0, 0, 4});
 }
 
 BENCHMARK(dot)->Arg(1000);

@@ -234,7 +234,7 @@ void choose(const Product& p, BlasDgemmKernelRecord& record, Plan& plan) {
         plan.kb = record.kb;
       };
       if (m > n) {
-        if (small_product(m, n, k) && !((n == 3 && k >= 8000) || m / team >= 4)) {
+        if (m <= 100 && n <= 100 && !((n == 3 && k >= 8000) || m / team >= 4)) {
           plan.partition = Partition::rows;
           plan.mode = DgemmMode::b_in_place;
         } else if (8.0 * std::min(m / team, record.mb) * std::min(k, record.kb) > 0x180000) {

@@ -265,6 +265,7 @@ bool untransposed(const char* letter) { return (*letter & 0xDF) == 'N'; }
 // Only the AVX driver stores for a zero beta in every row; the others always add.
 constexpr bool kernel_stores = this_variant == Variant::v3;
 
+// The raw work block of a call, released on every return.
 struct Guard {
   void* raw = nullptr;
   ~Guard() {
