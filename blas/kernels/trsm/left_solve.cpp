@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "simd/pack.h"
+#include "simd/shuffle.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
@@ -78,22 +78,43 @@ void trsm_pack(const double* source, std::ptrdiff_t lda, int rows, int depth, bo
 
 namespace {
 
-// The two lanes of a row's sum hold its even and its odd terms.
+// Two doubles, repeated in every 16 bytes of V.
+template <class V>
+V pair_in_each_half(const double* from) {
+  if constexpr (V::lanes == 2) {
+    return V::load(from);
+  } else {
+    const auto half = simd::Pack<typename V::Scalar, 16>::load(from);
+    return simd::join(half, half);
+  }
+}
+
+// The two lanes of a row's sum hold its even and its odd terms; a vector of four lanes holds the
+// sums of two adjacent rows, which lie side by side in a tile.
 template <int Depth>
 void update_block(int n, const double* packed, int rows, const double* solved, std::ptrdiff_t ldb,
                   double* target, std::ptrdiff_t ldc) {
+  using Rows = simd::Pack<double, std::min(simd::vector_bytes, 32)>;
+  constexpr int rows_per_vector = Rows::lanes / 2;
+  constexpr int vectors = 4 / rows_per_vector;
   for (int column = 0; column < n; ++column, solved += ldb, target += ldc) {
     for (int group = 0; group < rows / 4; ++group) {
       const double* tiles = packed + 4 * Depth * group;
-      Pair sums[4] = {};
+      Rows sums[vectors] = {};
       ZOR_UNROLL
       for (int pair = 0; pair < Depth / 2; ++pair) {
-        const Pair x = Pair::load(solved + 2 * pair);
+        const Rows x = pair_in_each_half<Rows>(solved + 2 * pair);
         ZOR_UNROLL
-        for (int r = 0; r < 4; ++r) sums[r] += rounded(Pair::load(tiles + 8 * pair + 2 * r) * x);
+        for (int v = 0; v < vectors; ++v) {
+          sums[v] += rounded(Rows::load(tiles + 8 * pair + Rows::lanes * v) * x);
+        }
       }
       double* rows_of_group = target + 4 * group;
-      for (int r = 0; r < 4; ++r) rows_of_group[r] -= sums[r][1] + sums[r][0];
+      for (int r = 0; r < 4; ++r) {
+        const Rows& sum = sums[r / rows_per_vector];
+        const int lane = 2 * (r % rows_per_vector);
+        rows_of_group[r] -= sum[lane + 1] + sum[lane];
+      }
     }
   }
 }
