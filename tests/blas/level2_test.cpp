@@ -7,7 +7,9 @@
 #include "blas/kernels/kernels.h"
 #include "service/threads.h"
 #include "tests/blas/matrices.h"
+#include "tests/blas/wide_probes.h"
 #include "tests/support/numerics.h"
+#include "tests/support/variants.h"
 
 namespace zor::test {
 namespace {
@@ -20,7 +22,7 @@ struct Gemv {
   double alpha, beta;
 };
 
-void expect_right_gemv(const Gemv& gemv) {
+void expect_right_gemv(const Gemv& gemv, DgemvKernel* run = zor_blas_dgemv_driver) {
   const bool transposed = gemv.trans != 'N';
   const int length_x = transposed ? gemv.m : gemv.n, length_y = transposed ? gemv.n : gemv.m;
   const Matrix a(gemv.m, gemv.n, 1, 7);
@@ -31,8 +33,8 @@ void expect_right_gemv(const Gemv& gemv) {
   const auto element = [](int i, int length, int inc) {
     return inc >= 0 ? i * inc : (length - 1 - i) * -inc;
   };
-  zor_blas_dgemv_driver(&gemv.trans, &gemv.m, &gemv.n, &gemv.alpha, a.data(), &a.ld, x.data(),
-                        &gemv.incx, &gemv.beta, y.data(), &gemv.incy);
+  run(&gemv.trans, &gemv.m, &gemv.n, &gemv.alpha, a.data(), &a.ld, x.data(), &gemv.incx, &gemv.beta,
+      y.data(), &gemv.incy);
   for (int i = 0; i < length_y; ++i) {
     long double sum = 0, magnitude = 0;
     for (int l = 0; l < length_x; ++l) {
@@ -244,6 +246,29 @@ TEST(Level2, ReproducibleGemvSumsInEightsWhereverTheArraysLie) {
     EXPECT_EQ(y, s * alpha + 0.25);
   }
   EXPECT_EQ(results[0], results[1]);
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+TEST(Level2, TheOrdersOfEveryVariantGiveTheProduct) {
+  // Each variant's kernel, and the AVX-512 orders on this variant's lanes.
+  std::vector<DgemvKernel*> kernels = {zor_blas_dgemv_kernel};
+  if (processor_runs(Variant::v2)) kernels.push_back(v2::wide_gemv);
+  for (DgemvKernel* kernel : kernels) {
+    for (const char trans : {'N', 'T'}) {
+      for (const auto& [incx, incy] : {std::pair{1, 1}, {2, 1}, {1, -2}, {-3, 2}}) {
+        for (const int m : {1, 2, 3, 9, 17, 30, 40, 150, 520}) {
+          for (const int n : {1, 2, 3, 5, 7, 8, 9, 13, 16}) {
+            expect_right_gemv({trans, m, n, incx, incy, 1.25, 0.5}, kernel);
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
