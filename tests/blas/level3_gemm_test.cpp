@@ -202,7 +202,8 @@ TEST(Level3GemmDriver, PacksAlphaIntoAAndAppliesBetaFirst) {
   ZOR_NEEDS_LEVEL3(framework);
   const FrameworkCase cases[] = {{31, 9, 300, false, false}, {25, 40, 7, true, false},
                                  {44, 203, 60, false, true}, {13, 17, 400, true, true},
-                                 {7, 5, 5, false, false},    {1, 1, 1, true, true}};
+                                 {7, 5, 5, false, false},    {1, 1, 1, true, true},
+                                 {5100, 7, 3, false, true}};
   for (const FrameworkCase& item : cases) {
     for (const double alpha : {1.0, -1.0, 0.3}) {
       for (const double beta : {0.0, 1.0, -2.5}) {
@@ -212,8 +213,9 @@ TEST(Level3GemmDriver, PacksAlphaIntoAAndAppliesBetaFirst) {
         Product product(item.m, item.n, item.k, item.transposed_a, item.transposed_b, alpha, beta);
         if (beta == 0.0) product.c.values.assign(product.c.values.size(), nan);
         const int block_n = item.k < 48 ? 24 : 192;
+        const int block_m = framework->variant == Variant::v1 ? 4992 : 5004;
         const std::vector<double> expected = product.packed_model(
-            *framework, 1 << 20, (block_n + framework->nr - 1) / framework->nr * framework->nr,
+            *framework, block_m, (block_n + framework->nr - 1) / framework->nr * framework->nr,
             depth_block(*framework, item.k));
         const std::vector<double> result = product.run_framework(*framework, kernel_mode_packed);
         EXPECT_TRUE(same_values(result, expected));
