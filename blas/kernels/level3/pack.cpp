@@ -66,22 +66,42 @@ void pack_groups(std::int32_t depth, std::int32_t extent, const double* source,
   });
 }
 
-// Indices that lie apart: a panel gathers one value of each of its h indices per step.
+// Indices that lie apart: a panel gathers one value of each of its h indices per step. Squares
+// of g indices by g steps are transposed in registers, g being 4 or 2 as h allows.
 template <int Full, Fold How>
 void pack_transposed(std::int32_t depth, std::int32_t extent, const double* source,
                      std::ptrdiff_t index_stride, double factor, double* destination) {
-  using V = Lane<double>;
-  const V scale = V::broadcast(factor);
   for_each_panel<Full>(extent, [&](std::int32_t first, auto height) ZOR_INLINED {
     constexpr int h = height;
-    const double* from[h];
-    ZOR_UNROLL
-    for (int index = 0; index < h; ++index) from[index] = source + (first + index) * index_stride;
+    constexpr int g = h % 4 == 0 ? 4 : h % 2 == 0 ? 2 : 1;
+    using V = Pack<double, g * 8>;
+    const V scale = V::broadcast(factor);
+    const double* from = source + first * index_stride;
     double* to = destination + static_cast<std::ptrdiff_t>(first) * depth;
-    for (std::int32_t step = 0; step < depth; ++step) {
+    std::int32_t step = 0;
+    if constexpr (g > 1) {
+      for (; step + g <= depth; step += g) {
+        ZOR_UNROLL
+        for (int group = 0; group < h; group += g) {
+          V square[g];
+          ZOR_UNROLL
+          for (int index = 0; index < g; ++index) {
+            square[index] = V::load(from + (group + index) * index_stride + step);
+          }
+          transpose(square);
+          ZOR_UNROLL
+          for (int at = 0; at < g; ++at) {
+            store(to + at * h + group, folded<How>(square[at], scale));
+          }
+        }
+        to += g * h;
+      }
+    }
+    using L = Lane<double>;
+    for (; step < depth; ++step) {
       ZOR_UNROLL
       for (int index = 0; index < h; ++index) {
-        to[index] = folded<How>(V{from[index][step]}, scale).native;
+        to[index] = folded<How>(L{from[index * index_stride + step]}, L::broadcast(factor)).native;
       }
       to += h;
     }
