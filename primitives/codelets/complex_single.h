@@ -7,6 +7,7 @@
 
 #include "butterflies/prime_factor.h"
 #include "butterflies/radix.h"
+#include "butterflies/split.h"
 #include "butterflies/symmetric_pairs.h"
 #include "primitives/codelets/complex_traits.h"
 #include "simd/memory.h"
@@ -39,6 +40,16 @@ struct SingleTraits {
   using Schedule = butterflies::Unfused;
   static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
   static constexpr bool sixteen_scales_late = false;  // inside the second stage, not at the end
+  static constexpr bool four_scales_early = false;    // the first level of 4, not the outputs
+};
+
+// Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs, and 4
+// scales its first level.
+template <class Traits>
+struct SplitSingleTraits : Traits {
+  static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
+  static constexpr bool sixteen_scales_late = false;
+  static constexpr bool four_scales_early = true;
 };
 
 template <>
@@ -68,8 +79,8 @@ ZOR_INLINE V times_single(V value, Unscaled /*scale*/) {
   return value;
 }
 
-template <class V>
-ZOR_INLINE V times_single(V value, V scale) {
+template <class V, class Factor>
+ZOR_INLINE V times_single(V value, Factor scale) {
   return rounded(scale * value);
 }
 
@@ -87,6 +98,11 @@ ZOR_INLINE Rows<V, N> single_network(const Rows<V, N>& x, Scale scale) {
     return {times_single(x[0], scale)};
   } else if constexpr (N == 2) {
     return outputs_times(two_point(x[0], x[1]));
+  } else if constexpr (N == 4 && Traits::four_scales_early) {
+    const V p = times_single(x[0] + x[2], scale), m = times_single(x[0] - x[2], scale);
+    const V q = times_single(x[1] + x[3], scale);
+    const V turned = quarter_turn<S>(times_single(x[1] - x[3], scale));
+    return {p + q, m + turned, p - q, m - turned};
   } else if constexpr (N == 4) {
     return outputs_times(four_point<S>(x[0], x[1], x[2], x[3]));
   } else if constexpr (N == 8) {
@@ -214,6 +230,28 @@ ZOR_INLINE void single_transform(const float* src, float* dst, Scale scale) {
   }
   ZOR_UNROLL
   for (int j = 0; j < N; ++j) simd::store_first(dst + 2 * j, y[j], 2);
+}
+
+// A whole split transform of length 1 to 16; `scale` is a float or Unscaled.
+template <class Traits, Sign S, int N, class Scale>
+ZOR_INLINE void single_split_transform(const float* src_re, const float* src_im, float* dst_re,
+                                       float* dst_im, Scale scale) {
+  using Part = simd::Lane<float>;
+  using V = butterflies::Split<Part>;
+  Rows<V, N> x;
+  ZOR_UNROLL
+  for (int j = 0; j < N; ++j) x[j] = {Part::load(src_re + j), Part::load(src_im + j)};
+  Rows<V, N> y;
+  if constexpr (std::is_same_v<Scale, Unscaled>) {
+    y = single_network<SplitSingleTraits<Traits>, S, N>(x, Unscaled{});
+  } else {
+    y = single_network<SplitSingleTraits<Traits>, S, N>(x, Part::broadcast(scale));
+  }
+  ZOR_UNROLL
+  for (int k = 0; k < N; ++k) {
+    store(dst_re + k, y[k].re);
+    store(dst_im + k, y[k].im);
+  }
 }
 
 }  // namespace codelets

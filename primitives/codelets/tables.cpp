@@ -180,6 +180,7 @@ constexpr int complex_orders = simd::vector_bytes > 16 ? 7 : 6;
 constexpr VrxCdlFftTable<double> fft_table() {
   VrxCdlFftTable<double> table{};
   table.complex_orders = complex_orders;
+  table.split_orders = complex_orders;
   table.real_orders = 6;
   for (int order = 0; order < 5; ++order) {
     table.complex_fwd_scaled[order] = sixteen_scaled<forward>[(1 << order) - 1];

@@ -20,8 +20,9 @@ inline constexpr int vrx_fft_codelet_orders = 8;
 template <class T>
 struct VrxCdlFftTable {
   using Rows = VrxCdlDftTable<T>;
-  std::int32_t complex_orders;  // orders 0 ... complex_orders - 1, complex and split rows
-  std::int32_t real_orders;     // orders 0 ... real_orders - 1, real rows
+  std::int32_t complex_orders;  // orders 0 ... complex_orders - 1, complex rows
+  std::int32_t split_orders;    // the same for the split rows
+  std::int32_t real_orders;     // and for the real rows
   typename Rows::ComplexScaled* complex_fwd_scaled[vrx_fft_codelet_orders];
   typename Rows::Complex* complex_fwd[vrx_fft_codelet_orders];
   typename Rows::ComplexScaled* complex_bwd_scaled[vrx_fft_codelet_orders];

@@ -49,6 +49,39 @@ void complex_scaled_codelet(const float* src, float* dst, float scale) {
   transform<S, N>(src, dst, scale);
 }
 
+template <Sign S, int N>
+void split_codelet(const float* src_re, const float* src_im, float* dst_re, float* dst_im) {
+  codelets::single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im,
+                                                 butterflies::Unscaled{});
+}
+
+template <Sign S, int N>
+void split_scaled_codelet(const float* src_re, const float* src_im, float* dst_re, float* dst_im,
+                          float scale) {
+  codelets::single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+}
+
+// The split powers of two up to 16.
+template <Sign S>
+constexpr std::array<Table::Split*, 5> split_members = {split_codelet<S, 1>, split_codelet<S, 2>,
+                                                        split_codelet<S, 4>, split_codelet<S, 8>,
+                                                        split_codelet<S, 16>};
+template <Sign S>
+constexpr std::array<Table::SplitScaled*, 5> split_scaled_members = {
+    split_scaled_codelet<S, 1>, split_scaled_codelet<S, 2>, split_scaled_codelet<S, 4>,
+    split_scaled_codelet<S, 8>, split_scaled_codelet<S, 16>};
+
+template <class Rows>
+constexpr void fill_split(Rows& table, bool by_order) {
+  for (int order = 0; order < 5; ++order) {
+    const int slot = by_order ? order : (1 << order) - 1;
+    table.split_fwd_scaled[slot] = split_scaled_members<forward>[order];
+    table.split_fwd[slot] = split_members<forward>[order];
+    table.split_bwd_scaled[slot] = split_scaled_members<backward>[order];
+    table.split_bwd[slot] = split_members<backward>[order];
+  }
+}
+
 template <Sign S, int... N>
 constexpr std::array<Table::Complex*, sizeof...(N)> unscaled(std::integer_sequence<int, N...>) {
   return {complex_codelet<S, N + 1>...};
@@ -75,12 +108,14 @@ constexpr Table dft_table() {
   fill(table.complex_fwd, sixteen_unscaled<forward>);
   fill(table.complex_bwd_scaled, sixteen_scaled<backward>);
   fill(table.complex_bwd, sixteen_unscaled<backward>);
+  fill_split(table, false);
   return table;
 }
 
 constexpr VrxCdlFftTable<float> fft_table() {
   VrxCdlFftTable<float> table{};
   table.complex_orders = complex_orders;
+  table.split_orders = 5;
   table.real_orders = 0;
   for (int order = 0; order < 5; ++order) {
     table.complex_fwd_scaled[order] = sixteen_scaled<forward>[(1 << order) - 1];
@@ -98,6 +133,7 @@ constexpr VrxCdlFftTable<float> fft_table() {
     table.complex_bwd_scaled[6] = complex_scaled_codelet<backward, 64>;
     table.complex_bwd[6] = complex_codelet<backward, 64>;
   }
+  fill_split(table, true);
   return table;
 }
 

@@ -94,7 +94,7 @@ std::vector<ComplexMember> split_members(Variant variant) {
     members.push_back({"split backward " + length, n, 1, nullptr, nullptr, dft.split_bwd[n - 1],
                        dft.split_bwd_scaled[n - 1]});
   }
-  for (int order = 0; order < fft.complex_orders; ++order) {
+  for (int order = 0; order < fft.split_orders; ++order) {
     const int n = 1 << order;
     if (n <= 16) {
       EXPECT_EQ(dft.split_fwd[n - 1], fft.split_fwd[order]);
@@ -445,18 +445,38 @@ TEST(RealCodelets, RoundAlikeWhereTheyFuseNothing) {
   }
 }
 
-// Single precision: the complex members of lengths 1 to 16, 32 and 64.
+// Single precision: the complex members of lengths 1 to 16, 32 and 64, and the split powers of
+// two up to 16.
 struct SingleMember {
   int n;
   int sign;
   VrxCdlDftTable<float>::Complex* unscaled;
   VrxCdlDftTable<float>::ComplexScaled* scaled;
+  VrxCdlDftTable<float>::Split* split = nullptr;
+  VrxCdlDftTable<float>::SplitScaled* split_scaled = nullptr;
 
   std::vector<float> run(const std::vector<float>& x, std::optional<float> scale = {},
                          bool in_place = false, int slack = 0) const {
     const GuardedArray<float> source(x, slack);
     const GuardedArray<float> destination(x.size(), slack);
     float* to = in_place ? source.data() : destination.data();
+    if (split) {
+      const std::size_t half = x.size() / 2;
+      std::vector<float> parts(x.size());
+      for (std::size_t k = 0; k < half; ++k) parts[k] = x[2 * k], parts[half + k] = x[2 * k + 1];
+      std::ranges::copy(parts, source.data());
+      const float* from = source.data();
+      if (scale) {
+        split_scaled(from, from + half, to, to + half, *scale);
+      } else {
+        split(from, from + half, to, to + half);
+      }
+      const std::vector<float> result(in_place ? source.values() : destination.values());
+      for (std::size_t k = 0; k < half; ++k) {
+        parts[2 * k] = result[k], parts[2 * k + 1] = result[half + k];
+      }
+      return parts;
+    }
     if (scale) {
       scaled(source.data(), to, *scale);
     } else {
@@ -478,6 +498,13 @@ std::vector<SingleMember> single_members(Variant variant = running()) {
   for (int order = 5; order < fft.complex_orders; ++order) {
     members.push_back({1 << order, -1, fft.complex_fwd[order], fft.complex_fwd_scaled[order]});
     members.push_back({1 << order, 1, fft.complex_bwd[order], fft.complex_bwd_scaled[order]});
+  }
+  for (int order = 0; order < fft.split_orders; ++order) {
+    const int n = 1 << order;
+    members.push_back({n, -1, nullptr, nullptr, fft.split_fwd[order], fft.split_fwd_scaled[order]});
+    members.push_back({n, 1, nullptr, nullptr, fft.split_bwd[order], fft.split_bwd_scaled[order]});
+    EXPECT_EQ(table.split_fwd[n - 1], fft.split_fwd[order]);
+    EXPECT_EQ(table.split_bwd_scaled[n - 1], fft.split_bwd_scaled[order]);
   }
   return members;
 }
@@ -534,7 +561,7 @@ TEST(SingleCodelets, RoundAlikeOnAvxAndSse) {
   const std::vector<SingleMember> sse = single_members(Variant::v4);
   for (std::size_t at = 0; at < avx.size(); ++at) {
     const int n = avx[at].n;
-    if (n >= 16) continue;  // the SSE powers of two multiply other entries by 1
+    if (n >= 16 || avx[at].split) continue;  // the SSE powers of two multiply other entries by 1
     const std::vector<float> x = random_values<float>(2 * n, 29);
     EXPECT_TRUE(same_bits(avx[at].run(x), sse[at].run(x))) << n;
   }
