@@ -37,13 +37,17 @@ Panel panel_of(int count, int whole, int index) {
 
 int panel_count(int count, int whole) { return count / whole + __builtin_popcount(count % whole); }
 
-// t(j, r) = c(r, j) + the fused sum of a(l, r) b(l, j) from zero over positions [begin, end), for
-// a tile of H rows of a row panel by the Columns columns from column `first` of a block in panels
-// of W columns.
+template <int H>
+using RowVector = simd::Pack<double, std::min(H * 8, simd::vector_bytes)>;
+
+// x(j) = c(:, j) + the fused sum of a(l, :) b(l, j) from zero over positions [begin, end), for a
+// tile of H rows of a row panel by the Columns columns from column `first` of a block in panels
+// of W columns; a column of the tile is H / lanes vectors.
 template <int H, int W, int Columns>
 void sum_tile(const double* a, const double* b, int k, int first, int begin, int end,
-              const double* c, std::ptrdiff_t ldc, double (&t)[Columns][H]) {
-  using V = simd::Pack<double, std::min(H * 8, simd::vector_bytes)>;
+              const double* c, std::ptrdiff_t ldc,
+              RowVector<H> (&x)[Columns][H / RowVector<H>::lanes]) {
+  using V = RowVector<H>;
   constexpr int vectors = H / V::lanes;
   const double* columns[Columns];
   for (int j = 0; j < Columns; ++j) {
@@ -62,9 +66,7 @@ void sum_tile(const double* a, const double* b, int k, int first, int begin, int
     }
   }
   for (int j = 0; j < Columns; ++j) {
-    for (int g = 0; g < vectors; ++g) {
-      store(t[j] + g * V::lanes, V::load(c + j * ldc + g * V::lanes) + sums[j][g]);
-    }
+    for (int g = 0; g < vectors; ++g) x[j][g] = V::load(c + j * ldc + g * V::lanes) + sums[j][g];
   }
 }
 
@@ -100,28 +102,57 @@ void with_tile(int height, int width, Body&& body) {
 // A tile of H rows at k-positions first .. first + H - 1 by the Columns right-hand sides from
 // column `column` of the B block: the sum of the solved rows, then the substitution in the tile,
 // each unknown updating only the rows after it.
+template <class V>
+void set_lane(V& vector, int lane, double value) {
+  if constexpr (V::lanes == 1) {
+    vector.native = value;
+  } else {
+    vector.native[lane] = value;
+  }
+}
+
 template <int H, int W, int Columns>
 void solve_left_tile(bool upper, int first, int k, const double* a, double* b, int column,
                      double* c, std::ptrdiff_t ldc) {
-  double x[Columns][H];
+  using V = RowVector<H>;
+  constexpr int lanes = V::lanes;
+  constexpr int vectors = H / lanes;
+  V x[Columns][vectors];
   sum_tile<H, W, Columns>(a, b, k, column, upper ? first + H : 0, upper ? k : first, c, ldc, x);
-  for (int j = 0; j < Columns; ++j) {
-    for (int step = 0; step < H; ++step) {
-      const int q = upper ? H - 1 - step : step;
+  const auto substitute = [&]<bool Upper>() {
+    unrolled<H>([&](auto step) ZOR_INLINED {
+      constexpr int q = Upper ? H - 1 - step : step;
+      constexpr int group = q / lanes;
+      constexpr int lane = q % lanes;
       const double* diagonal_column = a + (first + q) * H;
-      x[j][q] *= diagonal_column[q];
-      const int rest_begin = upper ? 0 : q + 1;
-      const int rest_end = upper ? q : H;
-      for (int r = rest_begin; r < rest_end; ++r) {
-        x[j][r] = __builtin_fma(diagonal_column[r], x[j][q], x[j][r]);
+      ZOR_UNROLL
+      for (int j = 0; j < Columns; ++j) {
+        V& own = x[j][group];
+        const double solved = own[lane] * diagonal_column[q];
+        set_lane(own, lane, solved);
+        // The rows of its own group one by one, the other groups still to solve as vectors.
+        ZOR_UNROLL
+        for (int r = Upper ? 0 : lane + 1; r < (Upper ? lane : lanes); ++r) {
+          set_lane(own, r, __builtin_fma(diagonal_column[group * lanes + r], solved, own[r]));
+        }
+        const V broadcast = V::broadcast(solved);
+        ZOR_UNROLL
+        for (int g = Upper ? 0 : group + 1; g < (Upper ? group : vectors); ++g) {
+          x[j][g] += V::load(diagonal_column + g * lanes) * broadcast;
+        }
       }
-    }
+    });
+  };
+  if (upper) {
+    substitute.template operator()<true>();
+  } else {
+    substitute.template operator()<false>();
   }
   for (int j = 0; j < Columns; ++j) {
     double* packed = b + static_cast<std::ptrdiff_t>((column + j) / W) * W * k + (column + j) % W;
-    for (int i = 0; i < H; ++i) {
-      packed[(first + i) * W] = x[j][i];
-      c[i + j * ldc] = x[j][i];
+    for (int g = 0; g < vectors; ++g) {
+      store(c + j * ldc + g * lanes, x[j][g]);
+      for (int l = 0; l < lanes; ++l) packed[(first + g * lanes + l) * W] = x[j][g][l];
     }
   }
 }
@@ -172,23 +203,27 @@ void solve_block(bool upper, int m, int n, int k, const double* packed_a, double
 template <int H, int W>
 void solve_right_tile(bool upper, int first, int k, double* a, const double* b, double* c,
                       std::ptrdiff_t ldc) {
-  double x[W][H];
+  using V = RowVector<H>;
+  constexpr int vectors = H / V::lanes;
+  V x[W][vectors];
   sum_tile<H, W, W>(a, b, k, 0, upper ? 0 : first + W, upper ? first : k, c, ldc, x);
-  for (int r = 0; r < H; ++r) {
-    for (int done = 0; done < W; ++done) {
-      const int q = upper ? done : W - 1 - done;
-      const double* entries = b + (first + q) * W;
-      x[q][r] *= entries[q];
-      const int rest_begin = upper ? q + 1 : 0;
-      const int rest_end = upper ? W : q;
-      for (int l = rest_begin; l < rest_end; ++l)
-        x[l][r] = __builtin_fma(x[q][r], entries[l], x[l][r]);
+  // Each row apart: the panel's unknowns in the order of substitution.
+  for (int done = 0; done < W; ++done) {
+    const int q = upper ? done : W - 1 - done;
+    const double* entries = b + (first + q) * W;
+    const V diagonal = V::broadcast(entries[q]);
+    for (int g = 0; g < vectors; ++g) x[q][g] = rounded(x[q][g] * diagonal);
+    const int rest_begin = upper ? q + 1 : 0;
+    const int rest_end = upper ? W : q;
+    for (int l = rest_begin; l < rest_end; ++l) {
+      const V entry = V::broadcast(entries[l]);
+      for (int g = 0; g < vectors; ++g) x[l][g] += x[q][g] * entry;
     }
   }
   for (int j = 0; j < W; ++j) {
-    for (int r = 0; r < H; ++r) {
-      a[(first + j) * H + r] = x[j][r];
-      c[r + j * ldc] = x[j][r];
+    for (int g = 0; g < vectors; ++g) {
+      store(a + (first + j) * H + g * V::lanes, x[j][g]);
+      store(c + j * ldc + g * V::lanes, x[j][g]);
     }
   }
 }
