@@ -1,11 +1,12 @@
 // y := alpha op(A) x + beta y, in the order of summation of each variant. Under a reproducibility
-// branch the AVX2, AVX and SSE4.2 variants keep their own orders: the bodies of that branch are not
-// in this build.
+// branch the AVX2, AVX and SSE4.2 variants take the bodies that align nothing, so that the result
+// does not depend on where the arrays lie.
 #include "blas/kernels/dgemv_orders.h"
 #include "blas/kernels/dgemv_sse2.h"
 #include "blas/kernels/dgemv_unfused.h"
 #include "blas/kernels/dgemv_wide.h"
 #include "blas/kernels/kernels.h"
+#include "service/cpu.h"
 
 namespace zor::blas::ZOR_VARIANT {
 
@@ -22,12 +23,14 @@ void zor_blas_dgemv_kernel(const char* trans, const int* m, const int* n, const 
   const auto first = [](int length, std::ptrdiff_t inc) {
     return inc < 0 ? (1 - static_cast<std::ptrdiff_t>(length)) * inc : 0;
   };
+  const bool body = this_variant >= Variant::v2 && this_variant <= Variant::v4 &&
+                    zor_serv_cbwr_get().code != Branch::off;
   const gemv::Problem problem{transposed, *m,
                               *n,         *alpha,
                               *beta,      a,
                               *lda,       x + first(length_x, step_x),
                               step_x,     y + first(length_y, step_y),
-                              step_y};
+                              step_y,     body};
   if constexpr (this_variant == Variant::v1) {
     gemv::wide_beta_pass(problem, length_y);
     if (*alpha == 0.0) return;
@@ -37,7 +40,9 @@ void zor_blas_dgemv_kernel(const char* trans, const int* m, const int* n, const 
     if (*alpha == 0.0) return;
     transposed ? gemv::transposed(problem) : gemv::not_transposed(problem);
   } else if constexpr (this_variant == Variant::v3 || this_variant == Variant::v4) {
-    constexpr gemv::Unfused order = this_variant == Variant::v3 ? gemv::avx_order : gemv::sse_order;
+    constexpr bool avx = this_variant == Variant::v3;
+    const gemv::Unfused order =
+        body ? (avx ? gemv::avx_body : gemv::sse_body) : (avx ? gemv::avx_order : gemv::sse_order);
     gemv::unfused_beta_pass(order, problem, length_y);
     if (*alpha == 0.0) return;
     transposed ? gemv::unfused_transposed(order, problem)

@@ -19,33 +19,6 @@ ZOR_INLINE double lanesum(const double (&lanes)[4]) {
   return (lanes[0] + lanes[2]) + (lanes[1] + lanes[3]);
 }
 
-// The rows to do one at a time before a 32-byte boundary, or -1 when the address never gets there.
-inline int peel_of(const void* address) {
-  const auto at = reinterpret_cast<std::uintptr_t>(address) % 32;
-  if (at % 8 != 0) return -1;
-  return at == 0 ? 0 : static_cast<int>((32 - at) / 8);
-}
-
-// The split of rows into single rows before, steps, and single rows after.
-struct Rows {
-  int steps_begin = 0, steps_end = 0;
-};
-
-// Steps of `step` rows over the range, from row 0, or after a peel to `target` when the problem
-// has at least `aligned_from` rows. No steps at all when the peel cannot be made or leaves fewer
-// than `step` rows.
-inline Rows plan_rows(int rows, int step, int least, int aligned_from, const void* target,
-                      int tail_step = 0) {
-  if (rows < least) return {0, 0};
-  int peel = 0;
-  if (rows >= aligned_from) {
-    peel = peel_of(target);
-    if (peel < 0 || peel + step > rows) return {0, 0};
-  }
-  const int unit = tail_step ? tail_step : step;
-  return {peel, peel + (rows - peel) / unit * unit};
-}
-
 struct Problem {
   bool transposed;
   int m, n;
@@ -59,8 +32,38 @@ struct Problem {
 
   double x_at(int i) const { return x[i * incx]; }
   double& y_at(int i) const { return y[i * incy]; }
+  // The bodies of the reproducibility branch take every address as aligned.
+  bool ignores_addresses = false;
   const double* column(int j) const { return a + j * lda; }
 };
+
+// The rows to do one at a time before a 32-byte boundary, or -1 when the address never gets there.
+inline int peel_of(const Problem& p, const void* address) {
+  if (p.ignores_addresses) return 0;
+  const auto at = reinterpret_cast<std::uintptr_t>(address) % 32;
+  if (at % 8 != 0) return -1;
+  return at == 0 ? 0 : static_cast<int>((32 - at) / 8);
+}
+
+// The split of rows into single rows before, steps, and single rows after.
+struct Rows {
+  int steps_begin = 0, steps_end = 0;
+};
+
+// Steps of `step` rows over the range, from row 0, or after a peel to `target` when the problem
+// has at least `aligned_from` rows. No steps at all when the peel cannot be made or leaves fewer
+// than `step` rows.
+inline Rows plan_rows(const Problem& p, int rows, int step, int least, int aligned_from,
+                      const void* target, int tail_step = 0) {
+  if (rows < least) return {0, 0};
+  int peel = 0;
+  if (rows >= aligned_from) {
+    peel = peel_of(p, target);
+    if (peel < 0 || peel + step > rows) return {0, 0};
+  }
+  const int unit = tail_step ? tail_step : step;
+  return {peel, peel + (rows - peel) / unit * unit};
+}
 
 inline void beta_pass(const Problem& p, int length) {
   if (p.beta == 1.0) return;
@@ -97,7 +100,7 @@ inline void eight_columns(const Problem& p, int j) {
   if (p.m < 4) {
     rows = {0, 0};
   } else if (p.m >= 142) {
-    const int peel = peel_of(p.y);
+    const int peel = peel_of(p, p.y);
     rows = peel < 0 || peel + 4 > p.m ? Rows{0, 0} : Rows{peel, p.m - (p.m - peel) % 4};
   }
   for (int i = 0; i < p.m; ++i) {
@@ -142,7 +145,7 @@ inline void chained_columns(const Problem& p, int j, int count) {
 // All m n terms into y(1): the four columns of a block, or a single one.
 inline void reduce_block(const Problem& p, int j, int columns) {
   const double* target = p.column(j + columns - 1);
-  const Rows sixteen = plan_rows(p.m, 16, 16, 29, target);
+  const Rows sixteen = plan_rows(p, p.m, 16, 16, 29, target);
   double t[4];
   const double* c[4];
   for (int k = 0; k < columns; ++k) t[k] = p.alpha * p.x_at(j + k), c[k] = p.column(j + k);
@@ -196,7 +199,7 @@ inline void not_transposed(const Problem& p) {
   if (p.incy == 1) {
     int j = 0;
     for (; j + 8 <= c4; j += 8) eight_columns(p, j);
-    const Rows rows = plan_rows(p.m, 16, 16, 16, p.y, 4);
+    const Rows rows = plan_rows(p, p.m, 16, 16, 16, p.y, 4);
     const Rows fours = {0, p.m / 4 * 4};
     if (j < c4) four_columns_unit(p, j, rows.steps_end > 0 ? rows : fours);
     chained_columns(p, c4, p.n - c4);
@@ -206,7 +209,7 @@ inline void not_transposed(const Problem& p) {
     if (p.incy == 0) {
       reduce_block(p, j, 4);
     } else {
-      four_columns_unit(p, j, plan_rows(p.m, 16, 16, 29, p.column(j + 3)));
+      four_columns_unit(p, j, plan_rows(p, p.m, 16, 16, 29, p.column(j + 3)));
     }
   }
   for (int j = c4; j < p.n; ++j) {
@@ -230,7 +233,7 @@ inline void transposed_block(const ColumnSums& sums, int j) {
   if (r < 4) {
     rows = {0, 0};
   } else if (r >= 509) {
-    const int peel = peel_of(p.column(j + 3) + 1);
+    const int peel = peel_of(p, p.column(j + 3) + 1);
     rows = peel < 0 || peel + 4 > r ? Rows{0, 0} : Rows{peel, r - (r - peel) % 4};
   }
   for (int k = 0; k < 4; ++k) {
@@ -255,7 +258,7 @@ inline void transposed_columns(const ColumnSums& sums, int j, int columns, bool 
   const Problem& p = sums.p;
   const int r = p.m - 1;
   const void* target = strided_x ? p.column(j + columns - 1) + 1 : p.x + p.incx;
-  const Rows sixteen = plan_rows(r, 16, 16, 29, target);
+  const Rows sixteen = plan_rows(p, r, 16, 16, 29, target);
   const bool fours = !(strided_x && columns == 1);
   double s[2] = {};  // Only the first `columns` are used.
   for (int k = 0; k < columns; ++k) s[k] = sums.product(0, j + k);

@@ -10,17 +10,21 @@
 namespace zor::blas::ZOR_VARIANT::gemv {
 
 struct Unfused {
-  int lanes;        // of a vector: 4 (AVX) or 2 (SSE4.2)
-  int boundary;     // the alignment, in bytes
-  int long_step;    // 16 or 8 rows
-  int short_step;   // of the 8-column and the transposed 4-column blocks: 4 or 2
-  int trailing;     // the trailing steps: 4 or 2
-  bool sums_trail;  // the transposed pairs and singles, and single reductions, trail too
-  bool three_sums;  // the transposed single with unit x keeps three accumulators
+  int lanes;               // of a vector: 4 (AVX) or 2 (SSE4.2)
+  int boundary;            // the alignment, in bytes
+  int long_step;           // 16 or 8 rows
+  int short_step;          // of the 8-column and the transposed 4-column blocks: 4 or 2
+  int trailing;            // the trailing steps: 4 or 2
+  bool transposed_trail;   // the transposed pairs and singles trail too
+  bool reduction_trail;    // and so do the single columns summed into y(1)
+  bool three_sums;         // the transposed single with unit x keeps three accumulators
+  bool ignores_addresses;  // the bodies of the reproducibility branch align nothing
 };
 
-inline constexpr Unfused avx_order{4, 32, 16, 4, 4, true, false};
-inline constexpr Unfused sse_order{2, 16, 8, 2, 2, false, true};
+inline constexpr Unfused avx_order{4, 32, 16, 4, 4, true, true, false, false};
+inline constexpr Unfused sse_order{2, 16, 8, 2, 2, false, false, true, false};
+inline constexpr Unfused avx_body{4, 32, 16, 4, 4, false, true, false, true};
+inline constexpr Unfused sse_body{2, 16, 8, 2, 2, false, false, false, true};
 
 struct Segments {
   int peeled = 0, stepped = 0, trailed = 0;  // ends of each kind of row
@@ -28,7 +32,7 @@ struct Segments {
 
 inline Segments aligned_steps(const Unfused& o, int rows, int step, const void* target,
                               int trailing) {
-  const auto at = reinterpret_cast<std::uintptr_t>(target) % o.boundary;
+  const auto at = o.ignores_addresses ? 0 : reinterpret_cast<std::uintptr_t>(target) % o.boundary;
   if (rows < step || at % 8 != 0) return {};
   const int peel = at == 0 ? 0 : static_cast<int>((o.boundary - at) / 8);
   if (peel + step > rows) return {};
@@ -144,7 +148,7 @@ inline void unfused_not_transposed(const Unfused& o, const Problem& p) {
       for (int i = 0; i < p.m; ++i) p.y_at(i) = in_order(p.y_at(i), i, count);
       continue;
     }
-    const int trailing = count == 4 || o.sums_trail ? o.trailing : 0;
+    const int trailing = count == 4 || o.reduction_trail ? o.trailing : 0;
     const Segments rows = aligned_steps(o, p.m, o.long_step, c[count - 1], trailing);
     const auto term = [&](double sum, int i) { return in_order(sum, i, count); };
     const auto alone = [&](double s, int i) {
@@ -213,7 +217,7 @@ inline void unfused_transposed(const Unfused& o, const Problem& p) {
     for (int k = 0; k < 4; ++k) s[k] = column_sum(j + k, rows, o.short_step, 0);
     for (int k = 0; k < 4; ++k) finish(j + k, s[k]);
   }
-  const int trailing = o.sums_trail ? o.trailing : 0;
+  const int trailing = o.transposed_trail ? o.trailing : 0;
   int j = c4;
   if (p.incy == 1 && p.n - c4 >= 2) {
     const void* target = strided_x ? p.column(j + 1) + 1 : p.x + p.incx;

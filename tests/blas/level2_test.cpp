@@ -273,3 +273,37 @@ TEST(Level2, TheOrdersOfEveryVariantGiveTheProduct) {
 
 }  // namespace
 }  // namespace zor::test
+
+#include "tests/support/fresh_process.h"
+
+namespace zor::test {
+namespace {
+
+TEST(Level2, UnderABranchGemvIgnoresWhereTheArraysLie) {
+  in_fresh_process({{"ZOR_CBWR", "AVX2"}}, [] {
+    for (const auto& [trans, m, n] : {std::tuple{'N', 200, 8}, {'T', 600, 7}, {'N', 150, 5}}) {
+      const Matrix a(m, n, 0, 60);
+      const int length_x = trans == 'N' ? n : m, length_y = trans == 'N' ? m : n, one = 1;
+      const auto x = random_values<double>(length_x, 61), y = random_values<double>(length_y, 62);
+      const double alpha = 1.5, beta = 0.5;
+      std::vector<double> first;
+      for (const int shift : {0, 1, 2, 3}) {
+        std::vector<double> storage(a.values.size() + x.size() + y.size() + 16);
+        double* a_copy = storage.data() + shift;
+        double* x_copy = a_copy + a.values.size() + shift;
+        double* y_copy = x_copy + x.size() + shift;
+        std::copy(a.values.begin(), a.values.end(), a_copy);
+        std::copy(x.begin(), x.end(), x_copy);
+        std::copy(y.begin(), y.end(), y_copy);
+        zor_blas_dgemv_kernel(&trans, &m, &n, &alpha, a_copy, &a.ld, x_copy, &one, &beta, y_copy,
+                              &one);
+        const std::vector<double> result(y_copy, y_copy + length_y);
+        if (shift == 0) first = result;
+        EXPECT_TRUE(same_bits(result, first)) << trans << " " << m << " shift " << shift;
+      }
+    }
+  });
+}
+
+}  // namespace
+}  // namespace zor::test
