@@ -84,6 +84,22 @@ TEST(Level3Records, ViewsOfTransposedOperandsReadTheStoredTranspose) {
   EXPECT_EQ(operand_of(stored.data(), 5, 4, 6, "x").address, &zor_blas_level3_addr_t);
 }
 
+TEST(Level3Records, TransposingATriangleTurnsItOver) {
+  BlasLevel3Operand triangle = plain_operand(nullptr, 3, 3, 3);
+  const std::pair<std::int32_t, BlasTriangle> cases[] = {
+      {operand_as_stored | operand_upper, BlasTriangle::upper},
+      {operand_as_stored | operand_lower, BlasTriangle::lower},
+      {operand_transposed | operand_upper, BlasTriangle::lower},
+      {operand_conjugate_transposed | operand_lower | operand_unit, BlasTriangle::upper},
+      {operand_as_stored | operand_upper | operand_lower, BlasTriangle::upper},
+      {operand_as_stored | operand_non_unit, BlasTriangle::neither},
+  };
+  for (const auto& [flags, triangle_case] : cases) {
+    triangle.flags = flags;
+    EXPECT_EQ(triangle_of(triangle), triangle_case) << flags;
+  }
+}
+
 TEST(Level3Records, KernelGenerationTellsWhereTheFrameworkRuns) {
   EXPECT_EQ(zor_blas_kernel_generation(), level3() ? 2 : 1);
 }

@@ -124,6 +124,13 @@ BlasLevel3Operand operand_of(const double* data, std::int32_t rows, std::int32_t
           .address = flags == operand_as_stored ? zor_blas_level3_addr_n : zor_blas_level3_addr_t};
 }
 
+BlasTriangle triangle_of(const BlasLevel3Operand& operand) {
+  const bool as_stored = operand.flags & operand_as_stored;
+  if (operand.flags & operand_upper) return as_stored ? BlasTriangle::upper : BlasTriangle::lower;
+  if (operand.flags & operand_lower) return as_stored ? BlasTriangle::lower : BlasTriangle::upper;
+  return BlasTriangle::neither;
+}
+
 BlasLevel3Operand plain_operand(double* data, std::int32_t rows, std::int32_t columns,
                                 std::int32_t leading_dimension) {
   return {.data = data,

@@ -107,6 +107,11 @@ struct BlasLevel3Operand {
 // and "C" transposed, and any other letter is read transposed with no flag.
 BlasLevel3Operand operand_of(const double* data, std::int32_t rows, std::int32_t columns,
                              std::int32_t leading_dimension, const char* trans);
+// Whether op(X) of a triangular operand is upper or lower triangular: an upper triangle read as
+// stored, or a lower one read transposed, is upper. Neither when the operand has no triangle flag.
+enum class BlasTriangle { upper, lower, neither };
+BlasTriangle triangle_of(const BlasLevel3Operand& operand);
+
 // A plain matrix used as stored, with flag word 0, as C is.
 BlasLevel3Operand plain_operand(double* data, std::int32_t rows, std::int32_t columns,
                                 std::int32_t leading_dimension);
