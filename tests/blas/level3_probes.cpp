@@ -33,6 +33,11 @@ constinit const Level3 level3_framework = {
     .gebp = &zor_blas_level3_gebp,
     .gemm_driver = &zor_blas_level3_gemm_driver,
     .gemm_driver_mode4 = &zor_blas_level3_gemm_driver_mode4,
+    .gemm_driver_mode16 = &zor_blas_level3_gemm_driver_mode16,
+    .copy_a_n = &zor_blas_level3_copy_a_n,
+    .copy_a_t = &zor_blas_level3_copy_a_t,
+    .copy_b_n = &zor_blas_level3_copy_b_n,
+    .copy_b_t = &zor_blas_level3_copy_b_t,
     .gemm16 =
         {{{kernels_of<false, false>[0], kernels_of<false, false>[1], kernels_of<false, false>[2]},
           {kernels_of<false, true>[0], kernels_of<false, true>[1], kernels_of<false, true>[2]}},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -153,6 +154,54 @@ TEST(Level3Params, CompletionKeepsWhatTheCallerSetAndRepeatsItself) {
   const BlasGemmKernelParams completed = params;
   EXPECT_EQ(params.complete(params), 1);
   EXPECT_EQ(std::memcmp(&completed, &params, sizeof params), 0);
+}
+
+TEST(Level3Table, ChoosesTheDriverAndCopiesByOperationModeAndFlags) {
+  ZOR_NEEDS_LEVEL3(framework);
+  struct Case {
+    std::int32_t operation;
+    std::int32_t request;  // 0 mode 2, 1 mode 4, 5 mode 16
+    const char* transa;
+    const char* transb;
+    BlasLevel3Driver* Level3::* driver;
+    BlasCopy* Level3::* copy_a;  // null: no copy
+    BlasCopy* Level3::* copy_b;
+    const char* name;
+  };
+  const Case cases[] = {
+      {operation_gemm, 0, "N", "T", &Level3::gemm_driver, &Level3::copy_a_n, &Level3::copy_b_t,
+       "DGEMM"},
+      {operation_gemm, 1, "C", "N", &Level3::gemm_driver_mode4, &Level3::copy_a_t,
+       &Level3::copy_b_n, "DGEMM"},
+      {operation_gemm, 5, "T", "T", &Level3::gemm_driver_mode16, nullptr, nullptr, "DGEMM"},
+      {operation_syrk, 5, "N", "N", &Level3::gemm_driver, &Level3::copy_a_n, &Level3::copy_b_n,
+       "DSYRK"},
+      {operation_gemmt, 1, "T", "N", &Level3::gemm_driver_mode4, &Level3::copy_a_t,
+       &Level3::copy_b_n, "DGEMMT"},
+      {operation_symm, 1, "N", "N", &Level3::gemm_driver, &Level3::copy_a_n, &Level3::copy_b_n,
+       nullptr},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(testing::Message() << item.operation << " request " << item.request);
+    BlasLevel3Op op = gemm_operation(item.transa, item.transb, 1.0, 0.0);
+    op.operation = item.operation;
+    const BlasLevel3Operand a = operand_of(nullptr, 4, 4, 4, item.transa);
+    const BlasLevel3Operand b = operand_of(nullptr, 4, 4, 4, item.transb);
+    BlasLevel3OpTable table{.name = nullptr};
+    framework->params_init(item.request, table.params);
+    // Whatever the caller wrote, the table holds the variant's register block.
+    table.params.mr = 3;
+    framework->setup_op(op, a, b, nullptr, table.params, table);
+    EXPECT_EQ(table.driver, framework->*item.driver);
+    EXPECT_EQ(table.copy_a, item.copy_a ? framework->*item.copy_a : nullptr);
+    EXPECT_EQ(table.copy_b, item.copy_b ? framework->*item.copy_b : nullptr);
+    EXPECT_EQ(table.inner_kernel, framework->gebp);
+    EXPECT_EQ(table.name ? std::string(table.name) : "", item.name ? item.name : "");
+    const bool direct = item.request == 5;
+    EXPECT_EQ(table.params.mr, direct ? 8 : framework->mr);
+    EXPECT_EQ(table.block_rows, 8);
+    EXPECT_EQ(table.block_columns, framework->variant == Variant::v1 ? 6 : 2);
+  }
 }
 
 struct BlockingCase {

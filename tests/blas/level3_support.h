@@ -32,6 +32,11 @@ struct Level3 {
   blas::BlasInnerKernel* gebp;
   blas::BlasLevel3Driver* gemm_driver;
   blas::BlasLevel3Driver* gemm_driver_mode4;
+  blas::BlasLevel3Driver* gemm_driver_mode16;
+  blas::BlasCopy* copy_a_n;
+  blas::BlasCopy* copy_a_t;
+  blas::BlasCopy* copy_b_n;
+  blas::BlasCopy* copy_b_t;
   // By op(A) transposed, op(B) transposed and the class of beta.
   blas::BlasGemm16Kernel* gemm16[2][2][3];
   blas::DgemmFunction* dgemm;

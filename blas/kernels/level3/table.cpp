@@ -54,7 +54,9 @@ void zor_blas_level3_setup_op(const BlasLevel3Op& op, const BlasLevel3Operand& a
     default: break;
   }
   if (op.operation != operation_gemm) {
-    choose_packed_product(a, b, mode == kernel_mode_packed_a, table);
+    // SYMM has no mode-4 driver: its caller packs no A.
+    choose_packed_product(a, b, mode == kernel_mode_packed_a && op.operation != operation_symm,
+                          table);
   }
   table.inner_kernel = zor_blas_level3_gebp;
 }
