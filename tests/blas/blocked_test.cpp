@@ -178,6 +178,18 @@ TEST(Blocked, TeamsFinishWhenTheSharedCopyIsRefused) {
   }
 }
 
+TEST(Blocked, TeamsFinishWhenOnlyTheSharedCopyIsHad) {
+  // Refusing every request from some point on leaves, for one of these points, the shared copy to
+  // the team and the threads without work areas: those blocks are then computed from the caller's
+  // operands.
+  const ThreadLimit limit(4);
+  for (int first = 1; first <= 5; ++first) {
+    const FailingAllocator failing(first, FailingAllocator::never);
+    expect_right_product(zor_blas_dgemm, {'N', 'N', 500, 500, 500, 1, 0.5});
+    expect_right_product(zor_blas_dgemm, {'T', 'T', 200, 200, 50, -1, 2});
+  }
+}
+
 TEST(Blocked, BlockedProductsNeverReadCForBetaZero) {
   // The AVX kernels store the first depth block for a zero beta; the others add, so C is cleared
   // first. Either way an old NaN does not survive.
