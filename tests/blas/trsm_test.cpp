@@ -319,6 +319,15 @@ TEST_F(Trsm, FusesOnAvx2Only) {
   }
 }
 
+TEST_F(Trsm, GivesBackItsWorkMemory) {
+  for (const Options options : all_options()) {
+    const System system(options, 100, 13, 0.5);
+    const FailingAllocator counting;
+    system.expect_solved_by(solve(system));
+    EXPECT_EQ(counting.outstanding(), 0);
+  }
+}
+
 // A solve that cannot have its work memory solves without it, and leaks nothing.
 TEST_F(Trsm, SolvesWithoutWorkMemory) {
   for (const Options options : all_options()) {

@@ -325,10 +325,8 @@ std::int32_t trsm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand
     solve_without_buffer(op, a, b);
     return 0;
   }
-  // The buffer of a caller's blocking is the caller's.
-  const auto release = [&] {
-    if (!given) blocking.release(blocking);
-  };
+  // The buffer is this call's even in a copy of a caller's blocking: the copy allocated it.
+  const auto release = [&] { blocking.release(blocking); };
   if (op.alpha != 1.0) {
     table.scale_c(b, op.alpha);
     if (op.alpha == 0.0) {
@@ -473,9 +471,7 @@ std::int32_t trsm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operan
     solve_without_buffer(op, a, b);
     return 0;
   }
-  const auto release = [&] {
-    if (!given) blocking.release(blocking);
-  };
+  const auto release = [&] { blocking.release(blocking); };
   if (op.alpha != 1.0) {
     table.scale_c(b, op.alpha);
     if (op.alpha == 0.0) {
