@@ -58,6 +58,18 @@ TEST(GemmOmp, SimpleGridsHaveNoEmptyCellAndBigProductsAvoidThem) {
   }
 }
 
+TEST(GemmOmp, EightAvx512ThreadsReachEachBody) {
+  const auto reached = [](int m, int n, int k) {
+    return plan(ServCpuType::avx512, m, n, k, 8).context;
+  };
+  EXPECT_EQ(reached(64, 64, 400).body_kind, BodyKind::simple_grid);
+  EXPECT_EQ(reached(64, 64, 4000).partition_kind, PartitionKind::inner_split);
+  EXPECT_EQ(reached(1000, 400, 100).body_kind, BodyKind::shared_a);
+  const BlasGemmThreadContext lookahead = reached(400, 400, 1600);
+  EXPECT_EQ(lookahead.body_kind, BodyKind::lookahead);
+  EXPECT_EQ(lookahead.group_size, 4);
+}
+
 TEST(GemmOmp, RegionPlansFollowTheShape) {
   // Odd teams never take the plans that need pairs of threads.
   for (const ServCpuType type : {ServCpuType::avx2, ServCpuType::avx512}) {
