@@ -29,8 +29,11 @@ enum class LuPath {
 // The path for m, n >= 1 when `threads` may run.
 LuPath zor_lapack_dgetrf_path(int m, int n, int threads);
 
-// The team that the task graph would take for the tuned team and block sizes, 1 when none pays.
-int zor_lapack_dgetrf_task_team(int m, int n, int threads);
+// The factorisation of large matrices by a team working through a graph of tasks. Falls back to
+// the one-thread path when there is no work for a team or no memory for its tables; plans again
+// when the runtime grants fewer threads than planned.
+void zor_lapack_dgetrf_task_graph(const int* m, const int* n, double* a, const int* lda, int* ipiv,
+                                  int* info);
 
 // The tall and narrow matrices: the serial blocked factorisation. Returns 0.
 int zor_lapack_dgetrf_ts(const int* m, const int* n, double* a, const int* lda, int* ipiv,

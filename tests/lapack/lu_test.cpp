@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lapack/lu.h"
+#include "lapack/task_graph.h"
 #include "service/cpu.h"
 #include "service/threads.h"
 #include "tests/lapack/lu_support.h"
@@ -73,8 +74,9 @@ TEST(LuPaths, FollowTheShape) {
   EXPECT_EQ(zor_lapack_dgetrf_path(200, 100, 1), LuPath::one_thread);
   EXPECT_EQ(zor_lapack_dgetrf_path(3000, 3000, 1), LuPath::one_thread);
   EXPECT_EQ(zor_lapack_dgetrf_path(20000, 5000, 1), LuPath::one_thread);
+  const LuTunedParams params = zor_lapack_dgetrf_tuned_params(3000, 3000, 8);
   EXPECT_EQ(zor_lapack_dgetrf_path(3000, 3000, 8) == LuPath::task_graph,
-            zor_lapack_dgetrf_task_team(3000, 3000, 8) > 1);
+            zor_lapack_dgetrf_team_for(params, 3000, 3000, 8) > 1);
 }
 
 TEST(LuQuery, AnswersTheBlockWidthsAndTheSerialShapes) {
