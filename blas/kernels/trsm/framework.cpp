@@ -144,11 +144,6 @@ void block_kernel(double /*s0*/, const BlasLevel3PackArea& a, const BlasLevel3Pa
       &c.rows, &c.columns, &a.depth, &one, a.base, b.base, c.data, c.leading_dimension, solved);
 }
 
-bool upper_of(const BlasLevel3Operand& a) {
-  const bool as_stored = a.flags & operand_as_stored;
-  return as_stored ? (a.flags & operand_upper) != 0 : (a.flags & operand_lower) != 0;
-}
-
 // The whole solve with a subnormal diagonal: AVX2 hands it to its blocked solve, whose leaves
 // divide.
 void solve_subnormal(const BlasLevel3Op& op, const BlasLevel3Operand& a,
@@ -563,7 +558,7 @@ std::int32_t trsm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operan
 // Fills the TRSM entries of a table that the framework's setup has filled for its operands.
 static void trsm_table(const BlasLevel3Op& op, const BlasLevel3Operand& a,
                        BlasLevel3OpTable& table) {
-  const bool upper = upper_of(a);
+  const bool upper = triangle_of(a) == BlasTriangle::upper;
   const bool unit = a.flags & operand_unit;
   table.name = "DTRSM";
   if (op.side_code == side_left) {
