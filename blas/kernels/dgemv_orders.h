@@ -4,11 +4,12 @@
 // step fused or rounded as stated.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "simd/inline.h"
+#include "simd/memory.h"
 
 namespace zor::blas::ZOR_VARIANT::gemv {
 
@@ -91,6 +92,18 @@ inline void beta_pass(const Problem& p, int length) {
   for (int i = 0; i < length; ++i) p.y_at(i) = p.beta == 0.0 ? 0.0 : p.beta * p.y_at(i);
 }
 
+// Rows of one kind go a vector at a time where they are contiguous, else one at a time: the
+// formulas work lane by lane, so the width changes nothing.
+template <class Row>
+ZOR_INLINE void rows_of_kind(int begin, int end, bool contiguous, Row row) {
+  using V = simd::Pack<double>;
+  int i = begin;
+  if (contiguous) {
+    for (; i + V::lanes <= end; i += V::lanes) row(V{}, i);
+  }
+  for (; i < end; ++i) row(simd::Lane<double>{}, i);
+}
+
 // The eight columns from j, with t = alpha x: y += their products in the order of the row's kind.
 inline void eight_columns(const Problem& p, int j) {
   double t[8];
@@ -103,18 +116,27 @@ inline void eight_columns(const Problem& p, int j) {
     const int peel = peel_of(p, p.y);
     rows = peel < 0 || peel + 4 > p.m ? Rows{0, 0} : Rows{peel, p.m - (p.m - peel) % 4};
   }
-  for (int i = 0; i < p.m; ++i) {
-    const auto f = [&](double sum, int k) { return fused(c[k - 1][i], t[k - 1], sum); };
-    const auto q = [&](int k) { return c[k - 1][i] * t[k - 1]; };
-    const double y = p.y[i];
-    if (i < rows.steps_begin) {
-      p.y[i] = (f(f(y, 2), 4) + f(q(1), 3)) + (f(q(5), 8) + f(q(6), 7));
-    } else if (i < rows.steps_end) {
-      p.y[i] = (f(f(y, 7), 5) + f(q(8), 6)) + (f(q(3), 1) + f(q(4), 2));
-    } else {
-      p.y[i] = (f(f(y, 6), 8) + f(q(5), 7)) + (f(q(2), 4) + f(q(1), 3));
-    }
-  }
+  const auto row_of = [&](int kind) {
+    return [&, kind]<class U>(U, int i) {
+      const auto f = [&](U sum, int k) {
+        return U::load(c[k - 1] + i) * U::broadcast(t[k - 1]) + sum;
+      };
+      const auto q = [&](int k) { return rounded(U::load(c[k - 1] + i) * U::broadcast(t[k - 1])); };
+      const U y = U::load(p.y + i);
+      U result;
+      if (kind == 0) {
+        result = (f(f(y, 2), 4) + f(q(1), 3)) + (f(q(5), 8) + f(q(6), 7));
+      } else if (kind == 1) {
+        result = (f(f(y, 7), 5) + f(q(8), 6)) + (f(q(3), 1) + f(q(4), 2));
+      } else {
+        result = (f(f(y, 6), 8) + f(q(5), 7)) + (f(q(2), 4) + f(q(1), 3));
+      }
+      simd::store(p.y + i, result);
+    };
+  };
+  rows_of_kind(0, rows.steps_begin, true, row_of(0));
+  rows_of_kind(rows.steps_begin, rows.steps_end, true, row_of(1));
+  rows_of_kind(rows.steps_end, p.m, true, row_of(2));
 }
 
 // Four columns: steps chain their products, single rows pair them.
@@ -122,15 +144,23 @@ inline void four_columns_unit(const Problem& p, int j, Rows rows) {
   double t[4];
   const double* c[4];
   for (int k = 0; k < 4; ++k) t[k] = p.alpha * p.x_at(j + k), c[k] = p.column(j + k);
-  for (int i = 0; i < p.m; ++i) {
-    const auto f = [&](double sum, int k) { return fused(c[k - 1][i], t[k - 1], sum); };
-    double& y = p.y_at(i);
-    if (i >= rows.steps_begin && i < rows.steps_end) {
-      y = f(f(f(f(y, 1), 2), 3), 4);
-    } else {
-      y = f(f(y, 3), 1) + f(c[3][i] * t[3], 2);
-    }
-  }
+  const auto row_of = [&](bool stepped) {
+    return [&, stepped]<class U>(U, int i) {
+      const auto f = [&](U sum, int k) {
+        return U::load(c[k - 1] + i) * U::broadcast(t[k - 1]) + sum;
+      };
+      double* at = &p.y_at(i);
+      const U y = U::load(at);
+      const U result = stepped
+                           ? f(f(f(f(y, 1), 2), 3), 4)
+                           : f(f(y, 3), 1) + f(rounded(U::load(c[3] + i) * U::broadcast(t[3])), 2);
+      simd::store(at, result);
+    };
+  };
+  const bool contiguous = p.incy == 1;
+  rows_of_kind(0, rows.steps_begin, contiguous, row_of(false));
+  rows_of_kind(rows.steps_begin, rows.steps_end, contiguous, row_of(true));
+  rows_of_kind(rows.steps_end, p.m, contiguous, row_of(false));
 }
 
 // Columns j .. j + count - 1 each add their products in turn: no kind of row rounds otherwise.
@@ -138,7 +168,10 @@ inline void chained_columns(const Problem& p, int j, int count) {
   for (int k = 0; k < count; ++k) {
     const double t = p.alpha * p.x_at(j + k);
     const double* c = p.column(j + k);
-    for (int i = 0; i < p.m; ++i) p.y_at(i) = fused(c[i], t, p.y_at(i));
+    rows_of_kind(0, p.m, p.incy == 1, [&]<class U>(U, int i) {
+      double* at = &p.y_at(i);
+      simd::store(at, U::load(c + i) * U::broadcast(t) + U::load(at));
+    });
   }
 }
 
@@ -242,9 +275,22 @@ inline void transposed_block(const ColumnSums& sums, int j) {
     for (; i <= rows.steps_begin; ++i) s = sums.fuse(s, i, j + k);
     if (rows.steps_end > rows.steps_begin) {
       double lanes[4] = {s};
-      for (; i <= rows.steps_end; ++i) {
-        const int lane = (i - 1 - rows.steps_begin) % 4;
-        lanes[lane] = sums.fuse(lanes[lane], i, j + k);
+      using V = simd::Pack<double, std::min(32, simd::vector_bytes)>;
+      if constexpr (V::lanes == 4) {
+        // Lane l takes the rows at offset l of each step of four.
+        V sum = simd::load_first<V, 1>(&s);
+        const double* column = p.column(j + k);
+        for (; i + 3 <= rows.steps_end; i += 4) {
+          const V x =
+              p.incx == 1 ? V::load(p.x + i) : simd::load_strided<V>(p.x + i * p.incx, p.incx);
+          sum = x * V::load(column + i) + sum;
+        }
+        simd::store(lanes, sum);
+      } else {
+        for (; i <= rows.steps_end; ++i) {
+          const int lane = (i - 1 - rows.steps_begin) % 4;
+          lanes[lane] = sums.fuse(lanes[lane], i, j + k);
+        }
       }
       s = lanesum(lanes);
     }
