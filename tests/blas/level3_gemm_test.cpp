@@ -306,6 +306,15 @@ TEST(Level3GemmDriver, KernelMode4MultipliesACallersPackedA) {
   EXPECT_EQ(blocking.b_area.extent, 37 - 32);
   blocking.release(blocking);
   EXPECT_TRUE(same_values(result.values, product.packed_model(*framework, 1 << 20, 16, 45)));
+
+  // Without a record the product is computed all the same.
+  Matrix unpacked = product.c;
+  c.data = unpacked.values.data();
+  op = gemm_operation("N", "T", 0.5, 0.0);
+  table.driver(op, a, b, &c, nullptr, table);
+  for (std::size_t at = 0; at < unpacked.values.size(); ++at) {
+    EXPECT_NEAR(unpacked.values[at], result.values[at], 1e-14) << at;
+  }
 }
 
 // Which road the single-thread dgemm takes.

@@ -276,7 +276,8 @@ std::int32_t zor_blas_level3_gemm_driver_mode4(BlasLevel3Op& op, BlasLevel3Opera
   if (m <= 0 || n <= 0) return 0;
   double beta;
   if (!reduce_beta(op, *c, k, table, beta)) return 0;
-  if (zor_serv_check_alloc(blocking->work_buffer)) {
+  // Without a record there is no packed A either.
+  if (!blocking || zor_serv_check_alloc(blocking->work_buffer)) {
     table.kernel_by_op(op, a, b, c);
     return 0;
   }
