@@ -317,6 +317,28 @@ TEST(Level3GemmDriver, KernelMode4MultipliesACallersPackedA) {
   }
 }
 
+TEST(Level3KernelByOp, SolvesATriangularSystemWithoutC) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const int order = 5, columns = 3;
+  Matrix a(order, order, order, 21);
+  for (int i = 0; i < order; ++i) a(i, i) = 4.0 + i;
+  const Matrix b(order, columns, order, 22);
+  Matrix x = b;
+  const BlasLevel3Op op = trsm_operation("L", "L", "N", "N", 2.0);
+  BlasLevel3Operand triangle = operand_of(a.values.data(), order, order, order, "N");
+  triangle.flags |= operand_lower | operand_non_unit;
+  const BlasLevel3Operand solution = plain_operand(x.values.data(), order, columns, order);
+  framework->kernel_by_op(op, triangle, solution, nullptr);
+  // L X = 2 B, L the lower triangle of A.
+  for (int j = 0; j < columns; ++j) {
+    for (int i = 0; i < order; ++i) {
+      double sum = 0;
+      for (int p = 0; p <= i; ++p) sum += a(i, p) * x(p, j);
+      EXPECT_NEAR(sum, 2.0 * b(i, j), 1e-13) << i << ", " << j;
+    }
+  }
+}
+
 // Which road the single-thread dgemm takes.
 enum class Road { direct_kernels, framework, unpacked, thin };
 

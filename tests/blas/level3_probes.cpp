@@ -31,6 +31,7 @@ constinit const Level3 level3_framework = {
     .micro = &zor_blas_level3_micro,
     .micro_zero = &zor_blas_level3_micro_zero,
     .gebp = &zor_blas_level3_gebp,
+    .kernel_by_op = &zor_blas_level3_kernel_by_op,
     .gemm_driver = &zor_blas_level3_gemm_driver,
     .gemm_driver_mode4 = &zor_blas_level3_gemm_driver_mode4,
     .gemm_driver_mode16 = &zor_blas_level3_gemm_driver_mode16,

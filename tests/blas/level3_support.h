@@ -30,6 +30,7 @@ struct Level3 {
   blas::BlasMicroKernel* micro;
   blas::BlasMicroKernel* micro_zero;
   blas::BlasInnerKernel* gebp;
+  blas::BlasKernelByOp* kernel_by_op;
   blas::BlasLevel3Driver* gemm_driver;
   blas::BlasLevel3Driver* gemm_driver_mode4;
   blas::BlasLevel3Driver* gemm_driver_mode16;

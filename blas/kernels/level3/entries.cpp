@@ -2,6 +2,7 @@
 // packing routines and kernels behind them.
 #include "blas/kernels/kernels.h"
 #include "blas/kernels/level3/level3.h"
+#include "blas/kernels/trsm/solvers.h"
 
 namespace zor::blas::ZOR_VARIANT {
 
@@ -52,6 +53,12 @@ void zor_blas_level3_gebp(double /*s0*/, const BlasLevel3PackArea& a, const Blas
 
 void zor_blas_level3_kernel_by_op(const BlasLevel3Op& op, const BlasLevel3Operand& a,
                                   const BlasLevel3Operand& b, const BlasLevel3Operand* c) {
+  if (op.operation == operation_trsm) {
+    // The solve overwrites B, whose rows and columns are the problem's; there is no C.
+    return zor_blas_level3_trsm_kernel(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns,
+                                       &op.alpha, a.data, &a.leading_dimension, b.data,
+                                       &b.leading_dimension);
+  }
   const int m = c->rows;
   const int n = c->columns;
   const int k = a.columns;
