@@ -2,6 +2,7 @@
 #include "primitives/kernels.h"
 
 #include "primitives/codelets/tables.h"
+#include "primitives/pow2/engine.h"
 #include "primitives/variant_kernels.h"
 #include "service/variant.h"
 
@@ -47,7 +48,7 @@ constexpr VrxKernels<T> kernels_of = {
     .direct_bound_real = sizeof(T) == 4 ? 50 : 90,
     .radix_matrix = this_variant == Variant::v1,
     .codelets = codelets_of<T>(),
-    .fft = nullptr,
+    .fft = &pow2_routines<T>,
     .stages = nullptr,
 };
 

@@ -234,7 +234,9 @@ class Convolution {
     EXPECT_EQ(vrx_bluestein_init(spec, n, master_.get(), n, reinterpret_cast<std::byte*>(spec + 1),
                                  init_.data()),
               VrxStatus::ok);
-    EXPECT_EQ(spec->work_bytes, scratch_.work_bytes);
+    // A power-of-two length-L record counts its slack in its query as well, so the query may
+    // announce more than the record needs, never less.
+    EXPECT_LE(spec->work_bytes, scratch_.work_bytes);
   }
   T* work() { return reinterpret_cast<T*>(align64(work_.data())); }
 

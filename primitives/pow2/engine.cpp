@@ -1,0 +1,479 @@
+// The power-of-two transforms: radix 2 in time, done by radix-4 butterflies.
+//
+// The first pass gathers the input in bit-reversed order of its columns and runs 4-point
+// butterflies (even orders) or 8-point ones (odd orders), so that every later stage is radix 4.
+// Between the first and the last pass the values sit in the work buffer as two planes, real parts
+// and imaginary parts, so that a vector holds one part of consecutive values. Blocks of up to 1024
+// values are done breadth first, larger ones depth first by quarters; the last stage writes the
+// caller's layout. Each butterfly reads all of its inputs before it writes, and the intermediate
+// values never sit in the destination, so every transform may run in place.
+//
+// After the stage of length L, the L values of each group g L ... g L + L - 1 are the L-point
+// transform of the inputs whose bit-reversed index falls in the group; its quarters at offsets
+// 0, m, 2m, 3m hold the transforms of the residues 0, 2, 1 and 3 modulo 4.
+#include "primitives/pow2/engine.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "primitives/memory.h"
+#include "primitives/pow2/fft_spec.h"
+#include "primitives/spec.h"
+#include "primitives/variant_kernels.h"
+#include "simd/pack.h"
+#include "simd/shuffle.h"
+
+namespace zor::primitives::ZOR_VARIANT {
+namespace {
+
+using namespace simd;
+using std::ptrdiff_t;
+
+template <class V>
+struct Cx {
+  V re, im;
+};
+
+// Blocks larger than this are split into quarters: 1024 complex doubles are 16 KiB.
+constexpr ptrdiff_t leaf_values = 1024;
+
+// The stage twiddles are grouped by at least four k, and by a whole native vector.
+template <class T>
+constexpr std::int32_t twiddle_group = std::max(4, Pack<T>::lanes);
+
+// x w, or x conj(w) backward; each part is one plain product and one fused step.
+template <bool Forward, class V>
+ZOR_INLINE Cx<V> twiddle(Cx<V> x, V wr, V wi) {
+  if constexpr (Forward) {
+    return {wr * x.re - rounded(wi * x.im), wr * x.im + rounded(wi * x.re)};
+  } else {
+    return {wr * x.re + rounded(wi * x.im), wr * x.im - rounded(wi * x.re)};
+  }
+}
+
+// The 4-point butterfly of y0 and the twiddled legs of residues 1, 2 and 3.
+template <bool Forward, class V>
+ZOR_INLINE void butterfly4(Cx<V> y0, Cx<V> z1, Cx<V> z2, Cx<V> z3, Cx<V>* x) {
+  const Cx<V> a{y0.re + z2.re, y0.im + z2.im};
+  const Cx<V> b{y0.re - z2.re, y0.im - z2.im};
+  const Cx<V> c{z1.re + z3.re, z1.im + z3.im};
+  const Cx<V> d{z1.re - z3.re, z1.im - z3.im};
+  x[0] = {a.re + c.re, a.im + c.im};
+  x[2] = {a.re - c.re, a.im - c.im};
+  // -i d forward, +i d backward, into X1; the other sign into X3.
+  const Cx<V> minus_i_d{d.im, -d.re};
+  const Cx<V> plus_i_d{-d.im, d.re};
+  const Cx<V> first = Forward ? minus_i_d : plus_i_d;
+  const Cx<V> third = Forward ? plus_i_d : minus_i_d;
+  x[1] = {b.re + first.re, b.im + first.im};
+  x[3] = {b.re + third.re, b.im + third.im};
+}
+
+// The 8-point butterfly of legs x0 ... x7: two 4-point ones and the eighth roots (1 -+ i) / sqrt 2.
+template <bool Forward, class V>
+ZOR_INLINE void butterfly8(const Cx<V>* legs, Cx<V>* x) {
+  using T = typename V::Scalar;
+  const T half_root = static_cast<T>(0.7071067811865476);
+  Cx<V> even[4], odd[4];
+  butterfly4<Forward>(legs[0], legs[2], legs[4], legs[6], even);
+  butterfly4<Forward>(legs[1], legs[3], legs[5], legs[7], odd);
+  const V h = V::broadcast(half_root);
+  Cx<V> w[4];
+  w[0] = odd[0];
+  if constexpr (Forward) {
+    w[1] = {rounded(h * (odd[1].re + odd[1].im)), rounded(h * (odd[1].im - odd[1].re))};
+    w[2] = {odd[2].im, -odd[2].re};
+    w[3] = {rounded(h * (odd[3].im - odd[3].re)), -rounded(h * (odd[3].re + odd[3].im))};
+  } else {
+    w[1] = {rounded(h * (odd[1].re - odd[1].im)), rounded(h * (odd[1].re + odd[1].im))};
+    w[2] = {-odd[2].im, odd[2].re};
+    w[3] = {-rounded(h * (odd[3].re + odd[3].im)), rounded(h * (odd[3].re - odd[3].im))};
+  }
+  for (int q = 0; q < 4; ++q) {
+    x[q] = {even[q].re + w[q].re, even[q].im + w[q].im};
+    x[q + 4] = {even[q].re - w[q].re, even[q].im - w[q].im};
+  }
+}
+
+// Where the values come from and go to.
+template <class T>
+struct InterleavedIn {
+  const T* data;
+  Cx<Lane<T>> get(ptrdiff_t i) const { return {Lane<T>{data[2 * i]}, Lane<T>{data[2 * i + 1]}}; }
+};
+
+template <class T>
+struct SplitIn {
+  const T* re;
+  const T* im;
+  Cx<Lane<T>> get(ptrdiff_t i) const { return {Lane<T>{re[i]}, Lane<T>{im[i]}}; }
+};
+
+template <class T>
+struct PlanesOut {
+  T* re;
+  T* im;
+  template <class V>
+  ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
+    return {V::load(re + i), V::load(im + i)};
+  }
+  template <class V>
+  ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const {
+    store(re + i, x.re);
+    store(im + i, x.im);
+  }
+};
+
+template <class T>
+struct InterleavedOut {
+  T* data;
+  template <class V>
+  ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const {
+    if constexpr (V::lanes == 1) {
+      data[2 * i] = x.re[0];
+      data[2 * i + 1] = x.im[0];
+    } else {
+      store(data + 2 * i, interleave_low(x.re, x.im));
+      store(data + 2 * i + V::lanes, interleave_high(x.re, x.im));
+    }
+  }
+};
+
+// The stage twiddles of one transform, by the length of the stage.
+template <class T>
+struct Stages {
+  const T* table;
+  std::int32_t first_length;  // 4R
+  std::int32_t group;
+
+  const T* at(ptrdiff_t length) const {
+    ptrdiff_t offset = 0;
+    for (ptrdiff_t L = first_length; L < length; L *= 4) offset += 3 * L / 2;
+    return table + offset;
+  }
+};
+
+// `count` groups of 4m values from `base` on, combined by the stage whose twiddles are `w`.
+template <bool Forward, class V, class T, class Out>
+ZOR_INLINE void stage_with(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count,
+                           const T* w, ptrdiff_t g, Out out) {
+  for (ptrdiff_t c = 0; c < count; ++c) {
+    const ptrdiff_t b = base + 4 * m * c;
+    for (ptrdiff_t k = 0; k < m; k += V::lanes) {
+      const T* t = w + (k / g) * 6 * g + k % g;
+      const Cx<V> y0 = data.template get<V>(b + k);
+      const Cx<V> z2 =
+          twiddle<Forward>(data.template get<V>(b + m + k), V::load(t + 2 * g), V::load(t + 3 * g));
+      const Cx<V> z1 =
+          twiddle<Forward>(data.template get<V>(b + 2 * m + k), V::load(t), V::load(t + g));
+      const Cx<V> z3 = twiddle<Forward>(data.template get<V>(b + 3 * m + k), V::load(t + 4 * g),
+                                        V::load(t + 5 * g));
+      Cx<V> x[4];
+      butterfly4<Forward>(y0, z1, z2, z3, x);
+      for (int q = 0; q < 4; ++q) out.put(b + q * m + k, x[q]);
+    }
+  }
+}
+
+// The widest vector that a stage's quarter and twiddle groups allow.
+template <bool Forward, class T, class Out>
+void stage(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages<T>& stages,
+           Out out) {
+  const T* w = stages.at(4 * m);
+  const ptrdiff_t g = std::min<ptrdiff_t>(stages.group, m);
+  using Wide = Pack<T>;
+  using Narrow = Pack<T, 16>;
+  if (g >= Wide::lanes) {
+    stage_with<Forward, Wide>(data, base, m, count, w, g, out);
+  } else if (g >= Narrow::lanes) {
+    stage_with<Forward, Narrow>(data, base, m, count, w, g, out);
+  } else {
+    stage_with<Forward, Lane<T>>(data, base, m, count, w, g, out);
+  }
+}
+
+// The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
+template <bool Forward, class T, class In, class Out>
+void first_pass(In in, Out out, ptrdiff_t n, int radix, const std::uint32_t* bitrev) {
+  const ptrdiff_t columns = n / radix;
+  for (ptrdiff_t j = 0; j < columns; ++j) {
+    Cx<Lane<T>> legs[8], x[8];
+    for (int r = 0; r < radix; ++r) legs[r] = in.get(j + r * columns);
+    ptrdiff_t at;
+    if (radix == 4) {
+      butterfly4<Forward>(legs[0], legs[1], legs[2], legs[3], x);
+      at = 4 * ptrdiff_t{bitrev[j] / 2};
+    } else {
+      butterfly8<Forward>(legs, x);
+      at = 8 * ptrdiff_t{bitrev[2 * j] / 2};
+    }
+    for (int q = 0; q < radix; ++q) out.put(at + q, x[q]);
+  }
+}
+
+// Every stage of a block whose first pass is done, up to the block's own length, in place.
+template <bool Forward, class T>
+void block(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t length, const Stages<T>& stages) {
+  if (length <= stages.first_length / 4) return;
+  if (length > leaf_values) {
+    for (int q = 0; q < 4; ++q) block<Forward>(data, base + q * (length / 4), length / 4, stages);
+    stage<Forward>(data, base, length / 4, 1, stages, data);
+    return;
+  }
+  for (ptrdiff_t L = stages.first_length; L <= length; L *= 4) {
+    stage<Forward>(data, base, L / 4, length / L, stages, data);
+  }
+}
+
+// The transform of 2^order values, with the record's tables or ones of the same form.
+template <bool Forward, class T, class In, class Out>
+void transform(In in, Out out, std::int32_t order, const T* twiddles, const std::uint32_t* bitrev,
+               T* work) {
+  const ptrdiff_t n = ptrdiff_t{1} << order;
+  if (order == 0) {
+    out.put(0, in.get(0));
+    return;
+  }
+  if (order == 1) {
+    const Cx<Lane<T>> a = in.get(0), b = in.get(1);
+    out.put(0, Cx<Lane<T>>{a.re + b.re, a.im + b.im});
+    out.put(1, Cx<Lane<T>>{a.re - b.re, a.im - b.im});
+    return;
+  }
+  const int radix = order % 2 ? 8 : 4;
+  if (n == radix) {
+    first_pass<Forward, T>(in, out, n, radix, bitrev);
+    return;
+  }
+  const PlanesOut<T> planes{work, work + n};
+  const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>};
+  first_pass<Forward, T>(in, planes, n, radix, bitrev);
+  for (int q = 0; q < 4; ++q) block<Forward>(planes, q * (n / 4), n / 4, stages);
+  stage<Forward>(planes, 0, n / 4, 1, stages, out);
+}
+
+// The tables of an order that the record does not carry, sampled from the static sine table.
+template <class T>
+struct SmallTables {
+  static constexpr int largest = 1 << VrxFftOrders<T>::small_complex;
+  alignas(64) T twiddles[vrx_pow2_stage_values(VrxFftOrders<T>::small_complex) + 8];
+  alignas(64) T work[2 * largest];
+  std::uint32_t bitrev[largest / 4 + 1];
+
+  explicit SmallTables(std::int32_t order) {
+    const VrxSineSource<T> source{vrx_pow2_static_sine<T>(), VrxFftOrders<T>::static_source};
+    if (order >= 2) {
+      vrx_pow2_build_bitrev(order, bitrev);
+      vrx_pow2_build_stage_twiddles(order, source, twiddle_group<T>, twiddles);
+    }
+  }
+};
+
+// The real tables of an order whose record has none.
+template <class T>
+struct SmallRealTables {
+  alignas(64) T forward[vrx_pow2_real_values(VrxFftOrders<T>::small_real) + 4];
+  alignas(64) T inverse[vrx_pow2_real_values(VrxFftOrders<T>::small_real) + 4];
+
+  explicit SmallRealTables(std::int32_t order) {
+    const VrxSineSource<T> source{vrx_pow2_static_sine<T>(), VrxFftOrders<T>::static_source};
+    vrx_pow2_build_real_coefficients(order, source, forward);
+    vrx_pow2_build_real_twiddles(order, source, inverse);
+  }
+};
+
+// Runs a complex transform of the complex order with the record's tables, or with small ones.
+template <bool Forward, class T, class In, class Out>
+void run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, T* work) {
+  if (spec.stage_twiddles) {
+    transform<Forward, T>(in, out, complex_order, spec.stage_twiddles, spec.bitrev, work);
+  } else {
+    SmallTables<T> small(complex_order);
+    transform<Forward, T>(in, out, complex_order, small.twiddles, small.bitrev, small.work);
+  }
+}
+
+// The work buffer of a call: the caller's from its first 64-byte boundary, or a block of its own.
+template <class T>
+class WorkBuffer {
+ public:
+  WorkBuffer(const VrxFftSpec<T>& spec, void* given) {
+    if (spec.work_bytes <= 0) return;
+    if (given) {
+      data_ = align64(static_cast<T*>(given));
+    } else {
+      data_ = owned_ = static_cast<T*>(vrx_malloc(spec.work_bytes));
+      failed_ = !owned_;
+    }
+  }
+  ~WorkBuffer() { vrx_free(owned_); }
+  WorkBuffer(const WorkBuffer&) = delete;
+  WorkBuffer& operator=(const WorkBuffer&) = delete;
+  bool failed() const { return failed_; }
+  T* get() const { return data_; }
+
+ private:
+  T* data_ = nullptr;
+  T* owned_ = nullptr;
+  bool failed_ = false;
+};
+
+template <class T>
+constexpr VrxFftKind kind_of(VrxStorage storage) {
+  return static_cast<VrxFftKind>((sizeof(T) == 8 ? 7 : 4) + static_cast<int>(storage));
+}
+
+template <class T>
+VrxStatus check(const void* spec, VrxStorage storage) {
+  if (!spec) return VrxStatus::null_pointer;
+  if (static_cast<const VrxFftSpec<T>*>(spec)->kind != kind_of<T>(storage)) {
+    return VrxStatus::wrong_kind;
+  }
+  return VrxStatus::ok;
+}
+
+template <class T>
+void scale(const VrxFftSpec<T>& spec, bool forward, T* data, ptrdiff_t count) {
+  if ((forward ? spec.fwd_scaled : spec.inv_scaled) && spec.scale != T(1)) {
+    scale_kernel(spec.scale, data, static_cast<std::int32_t>(count));
+  }
+}
+
+template <class T, bool Forward>
+VrxStatus complex_entry(const T* src, T* dst, const void* fft_spec, void* buffer) {
+  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::complex); status != VrxStatus::ok) {
+    return status;
+  }
+  if (!src || !dst) return VrxStatus::null_pointer;
+  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  const WorkBuffer<T> work(spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  run<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get());
+  scale(spec, Forward, dst, ptrdiff_t{2} << spec.order);
+  return VrxStatus::ok;
+}
+
+template <class T, bool Forward>
+VrxStatus split_entry(const T* src_re, const T* src_im, T* dst_re, T* dst_im, const void* fft_spec,
+                      void* buffer) {
+  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::split); status != VrxStatus::ok) {
+    return status;
+  }
+  if (!src_re || !src_im || !dst_re || !dst_im) return VrxStatus::null_pointer;
+  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  const WorkBuffer<T> work(spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  run<Forward>(spec, spec.order, SplitIn<T>{src_re, src_im}, PlanesOut<T>{dst_re, dst_im},
+               work.get());
+  scale(spec, Forward, dst_re, ptrdiff_t{1} << spec.order);
+  scale(spec, Forward, dst_im, ptrdiff_t{1} << spec.order);
+  return VrxStatus::ok;
+}
+
+// The real tables of the record, or small ones of the same form.
+template <class T>
+struct RealTables {
+  const T* forward;
+  const T* inverse;
+};
+
+// Forward: the half-length transform of x[2j] + i x[2j + 1], scaled, then recombined.
+template <class T>
+VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer) {
+  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::real); status != VrxStatus::ok) {
+    return status;
+  }
+  if (!src || !dst) return VrxStatus::null_pointer;
+  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  const ptrdiff_t n = ptrdiff_t{1} << spec.order;
+  if (spec.order == 0) {
+    dst[0] = src[0];
+    return VrxStatus::ok;
+  }
+  const WorkBuffer<T> work(spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get());
+  scale(spec, true, dst, n);
+  if (spec.real_fwd) {
+    real_post(dst, static_cast<std::int32_t>(n / 2), spec.real_fwd);
+  } else {
+    const SmallRealTables<T> small(spec.order);
+    real_post(dst, static_cast<std::int32_t>(n / 2), small.forward);
+  }
+  return VrxStatus::ok;
+}
+
+// Inverse: the half-length values, without the halves, then their inverse transform in place.
+template <class T, bool Pairs>
+VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer) {
+  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::real); status != VrxStatus::ok) {
+    return status;
+  }
+  if (!src || !dst) return VrxStatus::null_pointer;
+  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  const ptrdiff_t n = ptrdiff_t{1} << spec.order;
+  if (spec.order == 0) {
+    dst[0] = src[0];
+    return VrxStatus::ok;
+  }
+  const WorkBuffer<T> work(spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  const T first = src[0], middle = src[Pairs ? n : 1];
+  const auto m = static_cast<std::int32_t>(n / 2);
+  if (spec.real_inv) {
+    real_pre(src, dst, m, spec.real_inv);
+  } else {
+    const SmallRealTables<T> small(spec.order);
+    real_pre(src, dst, m, small.inverse);
+  }
+  dst[0] = first + middle;
+  dst[1] = first - middle;
+  run<false>(spec, spec.order - 1, InterleavedIn<T>{dst}, InterleavedOut<T>{dst}, work.get());
+  scale(spec, false, dst, n);
+  return VrxStatus::ok;
+}
+
+template <class T, VrxStorage Storage>
+VrxStatus get_size(std::int32_t order, std::int32_t flag, std::int32_t /*hint*/,
+                   std::int32_t* spec_bytes, std::int32_t* init_bytes, std::int32_t* work_bytes) {
+  return vrx_pow2_get_size<T>(static_cast<int>(Storage), order, flag, spec_bytes, init_bytes,
+                              work_bytes);
+}
+
+template <class T, VrxStorage Storage>
+VrxStatus init(void** slot, std::int32_t order, std::int32_t flag, std::int32_t hint, void* memory,
+               void* init_buffer) {
+  return vrx_pow2_init<T>(static_cast<int>(Storage), slot, order, flag, hint, memory, init_buffer,
+                          twiddle_group<T>);
+}
+
+template <class T, VrxStorage Storage>
+VrxStatus get_buffer_size(const void* spec, std::int32_t* bytes) {
+  return vrx_pow2_get_buffer_size<T>(static_cast<int>(Storage), spec, bytes);
+}
+
+template <class T>
+constexpr VrxFftRoutines<T> routines_of = {
+    .get_size = {get_size<T, VrxStorage::complex>, get_size<T, VrxStorage::split>,
+                 get_size<T, VrxStorage::real>},
+    .init = {init<T, VrxStorage::complex>, init<T, VrxStorage::split>, init<T, VrxStorage::real>},
+    .get_buffer_size = {get_buffer_size<T, VrxStorage::complex>,
+                        get_buffer_size<T, VrxStorage::split>,
+                        get_buffer_size<T, VrxStorage::real>},
+    .fwd_c2c = complex_entry<T, true>,
+    .inv_c2c = complex_entry<T, false>,
+    .fwd_split = split_entry<T, true>,
+    .inv_split = split_entry<T, false>,
+    .fwd_r2c_perm = forward_real<T>,
+    .inv_c2r_perm = inverse_real<T, false>,
+    .inv_c2r_pairs = inverse_real<T, true>,
+};
+
+}  // namespace
+
+template <>
+constinit const VrxFftRoutines<float> pow2_routines<float> = routines_of<float>;
+template <>
+constinit const VrxFftRoutines<double> pow2_routines<double> = routines_of<double>;
+
+}  // namespace zor::primitives::ZOR_VARIANT

@@ -1,0 +1,15 @@
+// The power-of-two route of a variant: the routines that its kernel record points at.
+#pragma once
+
+#ifndef ZOR_VARIANT
+#error "This header belongs to the sources compiled for each variant."
+#endif
+
+#include "primitives/fft_routines.h"
+
+namespace zor::primitives::ZOR_VARIANT {
+
+template <class T>
+extern const VrxFftRoutines<T> pow2_routines;
+
+}  // namespace zor::primitives::ZOR_VARIANT

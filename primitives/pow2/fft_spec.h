@@ -1,0 +1,114 @@
+// The record of a power-of-two transform of 2^order points, and the tables it is built from.
+//
+// A record is a header followed by its tables, at the first 64-byte boundary of the caller's
+// memory. Small orders carry no tables: their transforms sample the static quarter-wave sine table
+// at call time. Larger orders keep the bit-reversal table right after the header and the stage
+// twiddles, then the real tables, each from a 64-byte boundary.
+//
+// Stage twiddles: the radix-4 stages of length L = 4R, 16R, ... up to the transform's length
+// (R = 4 for even orders, 8 for odd), back to back; stage L holds w^k, w^2k, w^3k of
+// w = exp(-2 pi i / L) for k < L/4, in groups of g = min(G, L/4) consecutive k laid out as
+// re w^k, im w^k, re w^2k, im w^2k, re w^3k, im w^3k, each g values long. G is the variant's.
+#pragma once
+
+#include <cstdint>
+
+#include "primitives/status.h"
+
+namespace zor::primitives {
+
+// The kinds of record, by precision.
+enum class VrxFftKind : std::int32_t {
+  none = 0,
+  complex_single = 4,
+  split_single = 5,
+  real_single = 6,
+  complex_double = 7,
+  split_double = 8,
+  real_double = 9,
+};
+
+template <class T>
+struct VrxFftSpec {
+  VrxFftKind kind;
+  std::int32_t order;
+  std::int32_t fwd_scaled;
+  std::int32_t inv_scaled;
+  T scale;  // 0 when neither direction is scaled
+  std::int32_t hint;
+  std::int32_t work_bytes;  // without slack; 0 when no work buffer is needed
+  std::int32_t reserved[3];
+  const std::uint32_t* bitrev;  // 2 bitrev(i) over order - 2 bits, and a final 0
+  const T* stage_twiddles;
+  const void* unused[2];
+  const T* real_fwd;  // the recombination coefficients of real records
+  const T* real_inv;  // the twiddles of the inverse recombination
+  std::int32_t reserved_tail[3];
+  const void* outer[sizeof(T) == 8 ? 4 : 3];
+};
+
+// The largest order of each precision that carries no complex tables, and of the real kind the
+// largest with no tables at all and the largest with the real tables alone.
+template <class T>
+struct VrxFftOrders {
+  static constexpr std::int32_t small_complex = sizeof(T) == 8 ? 6 : 7;
+  static constexpr std::int32_t small_real = sizeof(T) == 8 ? 4 : 5;
+  static constexpr std::int32_t real_only = sizeof(T) == 8 ? 7 : 8;
+  static constexpr std::int32_t static_source = 10;  // orders that sample the static table
+  static constexpr std::int32_t limit_complex = 27;
+  static constexpr std::int32_t limit_real = sizeof(T) == 8 ? 28 : 27;
+  static constexpr std::int32_t any_limit = 30;
+};
+
+// A quarter wave sin(2 pi j / 2^order), j = 0 ... 2^order / 4.
+template <class T>
+struct VrxSineSource {
+  const T* sine;
+  std::int32_t order;
+};
+
+// sin(2 pi k / 1024), k = 0 ... 256, from the platform's sine.
+template <class T>
+const T* vrx_pow2_static_sine();
+
+// The doubles of stage twiddles from length 4R up to 2^order, and the values of one real table.
+constexpr std::int64_t vrx_pow2_stage_values(std::int32_t order) {
+  std::int64_t values = 0;
+  for (std::int64_t L = order % 2 ? 32 : 16; L <= (std::int64_t{1} << order); L *= 4) {
+    values += 3 * L / 2;
+  }
+  return values;
+}
+constexpr std::int64_t vrx_pow2_real_values(std::int32_t order) {
+  const std::int64_t q = ((std::int64_t{1} << order) + 3) / 4;
+  return 4 * ((q + 1) / 2);
+}
+
+// The builders; each writes at `memory` (already aligned as its table requires) and returns the
+// end of what it wrote.
+std::uint32_t* vrx_pow2_build_bitrev(std::int32_t order, std::uint32_t* memory);
+template <class T>
+T* vrx_pow2_build_sine(std::int32_t order, T* memory);
+template <class T>
+T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source, std::int32_t group,
+                                 T* memory);
+// The forward coefficients (0.5 re w^k, 0.5 + 0.5 im w^k) and the inverse twiddles w^k of
+// w = exp(-2 pi i / 2^order), k = 1, 2, ..., in blocks of two (A, A', B, B').
+template <class T>
+T* vrx_pow2_build_real_coefficients(std::int32_t order, VrxSineSource<T> source, T* memory);
+template <class T>
+T* vrx_pow2_build_real_twiddles(std::int32_t order, VrxSineSource<T> source, T* memory);
+
+// The size query, init and work-buffer query of a kind (VrxStorage order: complex, split, real);
+// `group` is G of the stage twiddles.
+template <class T>
+VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
+                            std::int32_t* spec_bytes, std::int32_t* init_bytes,
+                            std::int32_t* work_bytes);
+template <class T>
+VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32_t flag,
+                        std::int32_t hint, void* memory, void* init_buffer, std::int32_t group);
+template <class T>
+VrxStatus vrx_pow2_get_buffer_size(int storage, const void* spec, std::int32_t* bytes);
+
+}  // namespace zor::primitives

@@ -1,0 +1,294 @@
+// Size queries, inits and tables of the power-of-two records (fft_spec.h).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "primitives/memory.h"
+#include "primitives/pow2/fft_spec.h"
+#include "primitives/spec.h"
+
+namespace zor::primitives {
+
+namespace {
+
+// The double nearest to 2 pi, divided by the length once and multiplied by the index.
+constexpr double two_pi = 6.283185307179586;
+
+// exp(-2 pi i j / 2^order) for j < 3/4 of the turn, by the quarter-wave symmetries.
+template <class T>
+void root(VrxSineSource<T> source, std::int64_t j, T& re, T& im) {
+  const std::int64_t Q = (std::int64_t{1} << source.order) / 4;
+  const T* s = source.sine;
+  T cosine, sine;
+  if (j <= Q) {
+    cosine = s[Q - j];
+    sine = s[j];
+  } else if (j <= 2 * Q) {
+    cosine = -s[j - Q];
+    sine = s[2 * Q - j];
+  } else {
+    cosine = -s[3 * Q - j];
+    sine = -s[j - 2 * Q];
+  }
+  re = cosine;
+  im = -sine;
+}
+
+template <class T>
+struct StaticSine {
+  T values[257];
+  StaticSine() {
+    for (int k = 0; k <= 256; ++k) values[k] = static_cast<T>(std::sin(k * (two_pi / 1024)));
+  }
+};
+
+template <class T>
+constexpr VrxFftKind kind_of(int storage) {
+  return static_cast<VrxFftKind>((sizeof(T) == 8 ? 7 : 4) + storage);
+}
+
+// Bytes of one part of a record, in 64 bits.
+template <class T>
+struct Bytes {
+  static constexpr std::int64_t header = sizeof(VrxFftSpec<T>);
+  static constexpr std::int64_t bare = header + 64;  // a record without tables
+  static constexpr std::int64_t with_tables = a64(header) + 64;
+  static std::int64_t complex_tables(std::int32_t order) {
+    const std::int64_t n = std::int64_t{1} << order;
+    return a64(sizeof(T) * vrx_pow2_stage_values(order) + 16) + a64(n + 4);
+  }
+  static std::int64_t real_table(std::int32_t order) {
+    return a64(sizeof(T) * vrx_pow2_real_values(order));
+  }
+  static std::int64_t sine(std::int32_t order) {
+    return order <= VrxFftOrders<T>::static_source
+               ? 0
+               : a64(sizeof(T) * ((std::int64_t{1} << order) / 4 + 1) + 8) + 64;
+  }
+  static std::int64_t work(std::int32_t order) {
+    return 2 * sizeof(T) * (std::int64_t{1} << order);
+  }
+};
+
+VrxStatus store(std::int64_t value, std::int32_t* to) {
+  if (value > std::numeric_limits<std::int32_t>::max()) return VrxStatus::size_error;
+  *to = static_cast<std::int32_t>(value);
+  return VrxStatus::ok;
+}
+
+}  // namespace
+
+template <class T>
+const T* vrx_pow2_static_sine() {
+  static const StaticSine<T> table;
+  return table.values;
+}
+
+std::uint32_t* vrx_pow2_build_bitrev(std::int32_t order, std::uint32_t* memory) {
+  const int bits = order - 2;
+  const std::uint32_t count = std::uint32_t{1} << bits;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t reversed = 0;
+    for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
+    memory[i] = 2 * reversed;
+  }
+  memory[count] = 0;
+  return memory + count + 1;
+}
+
+template <class T>
+T* vrx_pow2_build_sine(std::int32_t order, T* memory) {
+  const std::int64_t n = std::int64_t{1} << order;
+  const double step = two_pi / static_cast<double>(n);
+  for (std::int64_t j = 0; j <= n / 4; ++j) {
+    memory[j] = static_cast<T>(std::sin(static_cast<double>(j) * step));
+  }
+  return memory + n / 4 + 1;
+}
+
+template <class T>
+T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source, std::int32_t group,
+                                 T* memory) {
+  T* out = memory;
+  for (std::int32_t log_length = order % 2 ? 5 : 4; log_length <= order; log_length += 2) {
+    const std::int64_t quarter = (std::int64_t{1} << log_length) / 4;
+    const std::int64_t g = std::min<std::int64_t>(group, quarter);
+    const std::int32_t stride_shift = source.order - log_length;
+    for (std::int64_t k0 = 0; k0 < quarter; k0 += g) {
+      for (std::int64_t lane = 0; lane < g; ++lane) {
+        const std::int64_t k = k0 + lane;
+        for (int power = 1; power <= 3; ++power) {
+          root(source, (power * k) << stride_shift, out[(2 * power - 2) * g + lane],
+               out[(2 * power - 1) * g + lane]);
+        }
+      }
+      out += 6 * g;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+template <class T, class Entry>
+T* build_real_table(std::int32_t order, VrxSineSource<T> source, T* table, Entry entry) {
+  const std::int64_t blocks = vrx_pow2_real_values(order) / 4;
+  const std::int64_t n = std::int64_t{1} << order;
+  for (std::int64_t block = 0; block < blocks; ++block) {
+    for (int lane = 0; lane < 2; ++lane) {
+      const std::int64_t k = 2 * block + 1 + lane;
+      T re{}, im{};
+      if (k < n) root(source, k << (source.order - order), re, im);
+      entry(re, im, table[4 * block + lane], table[4 * block + 2 + lane]);
+    }
+  }
+  return table + 4 * blocks;
+}
+
+}  // namespace
+
+template <class T>
+T* vrx_pow2_build_real_coefficients(std::int32_t order, VrxSineSource<T> source, T* memory) {
+  return build_real_table(order, source, memory, [](T re, T im, T& a, T& b) {
+    a = T(0.5) * re;
+    b = static_cast<T>(std::fma(0.5, static_cast<double>(im), 0.5));
+  });
+}
+
+template <class T>
+T* vrx_pow2_build_real_twiddles(std::int32_t order, VrxSineSource<T> source, T* memory) {
+  return build_real_table(order, source, memory, [](T re, T im, T& a, T& b) {
+    a = re;
+    b = im;
+  });
+}
+
+template <class T>
+VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
+                            std::int32_t* spec_bytes, std::int32_t* init_bytes,
+                            std::int32_t* work_bytes) {
+  using O = VrxFftOrders<T>;
+  using B = Bytes<T>;
+  if (order < 0 || order > O::any_limit) return VrxStatus::order_out_of_range;
+  if (!spec_bytes || !init_bytes || !work_bytes) return VrxStatus::null_pointer;
+  if (flag != scale_none && flag != scale_both && flag != scale_forward && flag != scale_inverse) {
+    return VrxStatus::bad_scale_flag;
+  }
+  const bool real = storage == static_cast<int>(VrxStorage::real);
+  if (order > (real ? O::limit_real : O::limit_complex)) return VrxStatus::order_out_of_range;
+  std::int64_t spec = B::bare, init = 0, work = 0;
+  if (!real && order > O::small_complex) {
+    spec = B::with_tables + B::complex_tables(order);
+    init = B::sine(order);
+    work = B::work(order) + 64;
+  } else if (real && order > O::small_real) {
+    spec = B::with_tables + 2 * B::real_table(order);
+    init = B::sine(order);
+    if (order > O::real_only) {
+      spec += B::complex_tables(order - 1);
+      work = B::work(order - 1) + 64;
+    }
+  }
+  if (const VrxStatus status = store(spec, spec_bytes); status != VrxStatus::ok) return status;
+  if (const VrxStatus status = store(init, init_bytes); status != VrxStatus::ok) return status;
+  return store(work, work_bytes);
+}
+
+template <class T>
+VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32_t flag,
+                        std::int32_t hint, void* memory, void* init_buffer, std::int32_t group) {
+  using O = VrxFftOrders<T>;
+  if (!slot) return VrxStatus::null_pointer;
+  const bool real = storage == static_cast<int>(VrxStorage::real);
+  if (order < 0 || order > (real ? O::limit_real : O::limit_complex)) {
+    return VrxStatus::order_out_of_range;
+  }
+  if (!memory) return VrxStatus::null_pointer;
+  auto* spec = align64(static_cast<VrxFftSpec<T>*>(memory));
+  std::memset(static_cast<void*>(spec), 0, sizeof *spec);
+  spec->order = order;
+  spec->hint = hint;
+  const std::int64_t n = std::int64_t{1} << order;
+  switch (flag) {
+    case scale_none: break;
+    case scale_forward:
+    case scale_inverse:
+      (flag == scale_forward ? spec->fwd_scaled : spec->inv_scaled) = 1;
+      spec->scale = T(1) / static_cast<T>(n);
+      break;
+    case scale_both:
+      spec->fwd_scaled = spec->inv_scaled = 1;
+      spec->scale = static_cast<T>(1.0 / std::sqrt(static_cast<double>(n)));
+      break;
+    default: return VrxStatus::bad_scale_flag;
+  }
+  spec->kind = kind_of<T>(storage);
+  const std::int32_t complex_order = real ? order - 1 : order;
+  const bool complex_tables = real ? order > O::real_only : order > O::small_complex;
+  const bool real_tables = real && order > O::small_real;
+  if (!complex_tables && !real_tables) {
+    *slot = spec;
+    return VrxStatus::ok;
+  }
+  VrxSineSource<T> source{vrx_pow2_static_sine<T>(), O::static_source};
+  if (order > O::static_source) {
+    if (!init_buffer) return VrxStatus::null_pointer;
+    T* sine = align64(static_cast<T*>(init_buffer));
+    vrx_pow2_build_sine(order, sine);
+    source = {sine, order};
+  }
+  auto* cursor = reinterpret_cast<std::byte*>(spec + 1);
+  if (complex_tables) {
+    auto* bitrev = reinterpret_cast<std::uint32_t*>(cursor);
+    spec->bitrev = bitrev;
+    T* twiddles = align64(reinterpret_cast<T*>(vrx_pow2_build_bitrev(complex_order, bitrev)));
+    spec->stage_twiddles = twiddles;
+    cursor = reinterpret_cast<std::byte*>(
+        vrx_pow2_build_stage_twiddles(complex_order, source, group, twiddles));
+    spec->work_bytes = static_cast<std::int32_t>(Bytes<T>::work(complex_order));
+  }
+  if (real_tables) {
+    T* forward = align64(reinterpret_cast<T*>(cursor));
+    spec->real_fwd = forward;
+    T* inverse = align64(vrx_pow2_build_real_coefficients(order, source, forward));
+    spec->real_inv = inverse;
+    vrx_pow2_build_real_twiddles(order, source, inverse);
+  }
+  *slot = spec;
+  return VrxStatus::ok;
+}
+
+template <class T>
+VrxStatus vrx_pow2_get_buffer_size(int storage, const void* spec, std::int32_t* bytes) {
+  if (!spec || !bytes) return VrxStatus::null_pointer;
+  const auto* record = static_cast<const VrxFftSpec<T>*>(spec);
+  if (record->kind != kind_of<T>(storage)) return VrxStatus::wrong_kind;
+  *bytes = record->work_bytes > 0 ? record->work_bytes + 64 : 0;
+  return VrxStatus::ok;
+}
+
+template const float* vrx_pow2_static_sine<float>();
+template float* vrx_pow2_build_sine(std::int32_t, float*);
+template float* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<float>, std::int32_t,
+                                              float*);
+template float* vrx_pow2_build_real_coefficients(std::int32_t, VrxSineSource<float>, float*);
+template float* vrx_pow2_build_real_twiddles(std::int32_t, VrxSineSource<float>, float*);
+template VrxStatus vrx_pow2_get_size<float>(int, std::int32_t, std::int32_t, std::int32_t*,
+                                            std::int32_t*, std::int32_t*);
+template VrxStatus vrx_pow2_init<float>(int, void**, std::int32_t, std::int32_t, std::int32_t,
+                                        void*, void*, std::int32_t);
+template VrxStatus vrx_pow2_get_buffer_size<float>(int, const void*, std::int32_t*);
+template const double* vrx_pow2_static_sine<double>();
+template double* vrx_pow2_build_sine(std::int32_t, double*);
+template double* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<double>, std::int32_t,
+                                               double*);
+template double* vrx_pow2_build_real_coefficients(std::int32_t, VrxSineSource<double>, double*);
+template double* vrx_pow2_build_real_twiddles(std::int32_t, VrxSineSource<double>, double*);
+template VrxStatus vrx_pow2_get_size<double>(int, std::int32_t, std::int32_t, std::int32_t*,
+                                             std::int32_t*, std::int32_t*);
+template VrxStatus vrx_pow2_init<double>(int, void**, std::int32_t, std::int32_t, std::int32_t,
+                                         void*, void*, std::int32_t);
+template VrxStatus vrx_pow2_get_buffer_size<double>(int, const void*, std::int32_t*);
+
+}  // namespace zor::primitives

@@ -1,0 +1,273 @@
+// The power-of-two route: every order of every kind through the entries, the records' sizes and
+// statuses, and the bounds of the buffers that the size query announces.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "primitives/dft.h"
+#include "primitives/kernels.h"
+#include "primitives/memory.h"
+#include "primitives/pow2/fft_spec.h"
+#include "tests/support/guarded_array.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+using namespace primitives;
+
+template <class T>
+class Pow2 : public testing::Test {
+ protected:
+  static double tolerance(std::size_t n) { return transform_tolerance<T>(2, n); }
+  static const VrxFftRoutines<T>& routines() { return *vrx_kernels<T>.get()->fft; }
+};
+
+using Precisions = testing::Types<float, double>;
+TYPED_TEST_SUITE(Pow2, Precisions);
+
+// Orders on both sides of every threshold: the small orders, the static sine table, the blocks
+// that are split into quarters, and the largest in-cache orders.
+constexpr int largest_order = 19;
+
+// A record of the power-of-two route in memory of exactly the announced sizes, each ending at an
+// unmapped page, with a work buffer of the announced size that ends at one too.
+template <class T>
+struct Guarded {
+  Guarded(const VrxFftRoutines<T>& fft, VrxStorage storage, int order, int flag = scale_none)
+      : Guarded(fft, storage, order, flag, sizes(fft, storage, order, flag)) {}
+
+  static VrxSizeQuery sizes(const VrxFftRoutines<T>& fft, VrxStorage storage, int order, int flag) {
+    VrxSizeQuery query{};
+    EXPECT_EQ(fft.get_size[int(storage)](order, flag, 0, &query.spec_bytes, &query.init_bytes,
+                                         &query.work_bytes),
+              VrxStatus::ok);
+    return query;
+  }
+  Guarded(const VrxFftRoutines<T>& fft, VrxStorage storage, int order, int flag, VrxSizeQuery q)
+      : memory(q.spec_bytes), init(std::max(q.init_bytes, 1)), work(std::max(q.work_bytes, 1)) {
+    EXPECT_EQ(fft.init[int(storage)](&spec, order, flag, 0, memory.data(),
+                                     q.init_bytes ? init.data() : nullptr),
+              VrxStatus::ok);
+    std::int32_t bytes = -1;
+    EXPECT_EQ(fft.get_buffer_size[int(storage)](spec, &bytes), VrxStatus::ok);
+    EXPECT_LE(bytes, q.work_bytes);
+    if (q.work_bytes == 0) EXPECT_EQ(bytes, 0);
+  }
+  void* buffer() { return work.data(); }
+
+  void* spec = nullptr;
+  GuardedArray<std::byte> memory, init, work;
+};
+
+TYPED_TEST(Pow2, ComplexAndSplitMatchTheReference) {
+  using T = TypeParam;
+  for (int order = 0; order <= largest_order; ++order) {
+    SCOPED_TRACE(order);
+    const std::size_t n = std::size_t{1} << order;
+    const std::vector<T> x = random_values<T>(2 * n, order + 1);
+    const Signal input = interleaved_signal(x.data(), n);
+    Guarded<T> interleaved(this->routines(), VrxStorage::complex, order);
+    Guarded<T> split(this->routines(), VrxStorage::split, order);
+    for (const bool forward : {true, false}) {
+      const Signal expected = reference_dft(input, forward ? -1 : 1);
+      GuardedArray<T> out(2 * n, 1);
+      ASSERT_EQ((forward ? this->routines().fwd_c2c : this->routines().inv_c2c)(
+                    x.data(), out.data(), interleaved.spec, interleaved.buffer()),
+                VrxStatus::ok);
+      EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), this->tolerance(n));
+
+      std::vector<T> in_place = x;
+      ASSERT_EQ((forward ? this->routines().fwd_c2c : this->routines().inv_c2c)(
+                    in_place.data(), in_place.data(), interleaved.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(in_place, out.values()));
+
+      std::vector<T> re(n), im(n);
+      for (std::size_t k = 0; k < n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
+      ASSERT_EQ((forward ? this->routines().fwd_split : this->routines().inv_split)(
+                    re.data(), im.data(), re.data(), im.data(), split.spec, split.buffer()),
+                VrxStatus::ok);
+      EXPECT_LT(relative_error(signal_of(re.data(), im.data(), n), expected), this->tolerance(n));
+    }
+  }
+}
+
+TYPED_TEST(Pow2, RealTransformsMatchTheReference) {
+  using T = TypeParam;
+  for (int order = 0; order <= largest_order + 1; ++order) {
+    SCOPED_TRACE(order);
+    const std::size_t n = std::size_t{1} << order;
+    const std::vector<T> x = random_values<T>(n, order + 7);
+    Signal input;
+    for (const T value : x) input.emplace_back(value, 0);
+    const Signal expected = reference_dft(input, -1);
+    Guarded<T> record(this->routines(), VrxStorage::real, order);
+
+    GuardedArray<T> perm(n, 1);
+    ASSERT_EQ(this->routines().fwd_r2c_perm(x.data(), perm.data(), record.spec, record.buffer()),
+              VrxStatus::ok);
+    Signal spectrum(n);
+    spectrum[0] = perm[0];
+    if (n > 1) spectrum[n / 2] = perm[1];
+    for (std::size_t k = 1; k < n / 2; ++k) {
+      spectrum[k] = {perm[2 * k], perm[2 * k + 1]};
+      spectrum[n - k] = std::conj(spectrum[k]);
+    }
+    EXPECT_LT(relative_error(spectrum, expected), this->tolerance(n));
+    std::vector<T> in_place = x;
+    ASSERT_EQ(this->routines().fwd_r2c_perm(in_place.data(), in_place.data(), record.spec, nullptr),
+              VrxStatus::ok);
+    EXPECT_TRUE(same_bits(in_place, perm.values()));
+
+    // Back from both layouts, unscaled: n x.
+    Signal scaled_input = input;
+    for (Exact& value : scaled_input) value *= static_cast<long double>(n);
+    GuardedArray<T> back(n, 1);
+    ASSERT_EQ(this->routines().inv_c2r_perm(perm.data(), back.data(), record.spec, record.buffer()),
+              VrxStatus::ok);
+    EXPECT_LT(relative_error(signal_of<T>(back.data(), nullptr, n), scaled_input),
+              2 * this->tolerance(n));
+    std::vector<T> pairs(n + 2);
+    for (std::size_t k = 0; k <= n / 2; ++k) {
+      pairs[2 * k] = static_cast<T>(spectrum[k].real());
+      pairs[2 * k + 1] = static_cast<T>(spectrum[k].imag());
+    }
+    if (n == 1) pairs.resize(2);
+    const std::vector<T> from_pairs_source = pairs;
+    ASSERT_EQ(this->routines().inv_c2r_pairs(pairs.data(), pairs.data(), record.spec, nullptr),
+              VrxStatus::ok);
+    pairs.resize(n);
+    EXPECT_TRUE(same_bits(pairs, back.values())) << "the pairs layout reads what perm holds";
+  }
+}
+
+// Analytic signals for the longest orders: a single frequency gives a single line.
+TYPED_TEST(Pow2, LongestOrdersTransformAPureTone) {
+  using T = TypeParam;
+  for (const int order : {20, 22}) {
+    SCOPED_TRACE(order);
+    const std::size_t n = std::size_t{1} << order;
+    const long long frequency = 12345;
+    std::vector<T> x(2 * n);
+    Signal expected(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      const Exact value = root_of_unity(frequency * static_cast<long long>(j), n);
+      x[2 * j] = static_cast<T>(value.real());
+      x[2 * j + 1] = static_cast<T>(value.imag());
+    }
+    expected[frequency] = static_cast<long double>(n);
+    Guarded<T> record(this->routines(), VrxStorage::complex, order);
+    std::vector<T> out(2 * n);
+    ASSERT_EQ(this->routines().fwd_c2c(x.data(), out.data(), record.spec, record.buffer()),
+              VrxStatus::ok);
+    EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), this->tolerance(n));
+  }
+}
+
+TYPED_TEST(Pow2, ScalingFollowsTheFlag) {
+  using T = TypeParam;
+  for (const int order : {3, 9, 12}) {
+    const std::size_t n = std::size_t{1} << order;
+    const std::vector<T> x = random_values<T>(2 * n, 3);
+    const Signal input = interleaved_signal(x.data(), n);
+    struct Case {
+      int flag;
+      long double forward, inverse;
+    };
+    const long double root = 1 / std::sqrt(static_cast<long double>(n));
+    for (const Case c : {Case{scale_forward, 1.0L / n, 1}, Case{scale_inverse, 1, 1.0L / n},
+                         Case{scale_both, root, root}}) {
+      SCOPED_TRACE(testing::Message() << "order " << order << " flag " << c.flag);
+      Guarded<T> record(this->routines(), VrxStorage::complex, order, c.flag);
+      std::vector<T> out(2 * n);
+      ASSERT_EQ(this->routines().fwd_c2c(x.data(), out.data(), record.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_LT(
+          relative_error(interleaved_signal(out.data(), n), reference_dft(input, -1, c.forward)),
+          this->tolerance(n));
+      ASSERT_EQ(this->routines().inv_c2c(x.data(), out.data(), record.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_LT(
+          relative_error(interleaved_signal(out.data(), n), reference_dft(input, 1, c.inverse)),
+          this->tolerance(n));
+    }
+  }
+}
+
+TYPED_TEST(Pow2, SizeQueriesAndInitsCheckInOrder) {
+  using T = TypeParam;
+  const auto& fft = this->routines();
+  std::int32_t spec = 0, init = 0, work = 0;
+  const int complex = int(VrxStorage::complex), real = int(VrxStorage::real);
+  EXPECT_EQ(fft.get_size[complex](31, scale_none, 0, nullptr, &init, &work),
+            VrxStatus::order_out_of_range);
+  EXPECT_EQ(fft.get_size[complex](29, scale_none, 0, nullptr, &init, &work),
+            VrxStatus::null_pointer);
+  EXPECT_EQ(fft.get_size[complex](-1, scale_none, 0, &spec, &init, &work),
+            VrxStatus::order_out_of_range);
+  EXPECT_EQ(fft.get_size[complex](5, 3, 0, &spec, &init, &work), VrxStatus::bad_scale_flag);
+  EXPECT_EQ(fft.get_size[complex](28, scale_none, 0, &spec, &init, &work),
+            VrxStatus::order_out_of_range);
+  EXPECT_EQ(fft.get_size[real](VrxFftOrders<T>::limit_real + 1, scale_none, 0, &spec, &init, &work),
+            VrxStatus::order_out_of_range);
+
+  // The small orders need nothing but the header; the static sine table serves up to order 10.
+  ASSERT_EQ(
+      fft.get_size[complex](VrxFftOrders<T>::small_complex, scale_none, 0, &spec, &init, &work),
+      VrxStatus::ok);
+  EXPECT_EQ(spec, std::int32_t{sizeof(VrxFftSpec<T>)} + 64);
+  EXPECT_EQ(init, 0);
+  EXPECT_EQ(work, 0);
+  ASSERT_EQ(fft.get_size[complex](10, scale_none, 0, &spec, &init, &work), VrxStatus::ok);
+  EXPECT_EQ(init, 0);
+  EXPECT_EQ(work, std::int32_t{2 * sizeof(T)} * 1024 + 64);
+  ASSERT_EQ(fft.get_size[complex](11, scale_none, 0, &spec, &init, &work), VrxStatus::ok);
+  EXPECT_GT(init, 0);
+
+  std::vector<std::byte> memory(spec);
+  void* slot = nullptr;
+  EXPECT_EQ(fft.init[complex](nullptr, 11, scale_none, 0, memory.data(), nullptr),
+            VrxStatus::null_pointer);
+  EXPECT_EQ(fft.init[complex](&slot, 28, scale_none, 0, nullptr, nullptr),
+            VrxStatus::order_out_of_range);
+  EXPECT_EQ(fft.init[complex](&slot, 11, scale_none, 0, memory.data(), nullptr),
+            VrxStatus::null_pointer);
+  EXPECT_EQ(fft.init[complex](&slot, 11, 3, 0, memory.data(), nullptr), VrxStatus::bad_scale_flag);
+  EXPECT_EQ(slot, nullptr);
+  const auto* header = align64(reinterpret_cast<const VrxFftSpec<T>*>(memory.data()));
+  EXPECT_EQ(header->kind, VrxFftKind::none);
+
+  ASSERT_EQ(fft.init[complex](&slot, 2, scale_both, 0, memory.data(), nullptr), VrxStatus::ok);
+  EXPECT_EQ(static_cast<const VrxFftSpec<T>*>(slot)->scale, T(0.5));
+  std::int32_t bytes = -1;
+  EXPECT_EQ(fft.get_buffer_size[complex](slot, &bytes), VrxStatus::ok);
+  EXPECT_EQ(bytes, 0);
+  EXPECT_EQ(fft.get_buffer_size[real](slot, &bytes), VrxStatus::wrong_kind);
+  std::vector<T> data(8);
+  EXPECT_EQ(fft.fwd_r2c_perm(data.data(), data.data(), slot, nullptr), VrxStatus::wrong_kind);
+  EXPECT_EQ(fft.fwd_c2c(nullptr, data.data(), slot, nullptr), VrxStatus::null_pointer);
+  EXPECT_EQ(fft.fwd_c2c(data.data(), data.data(), nullptr, nullptr), VrxStatus::null_pointer);
+}
+
+// The entries of the layer take the route for every power of two, and Bluestein's convolution runs
+// on it.
+TYPED_TEST(Pow2, EntriesTakeTheRoute) {
+  using T = TypeParam;
+  for (const int n : {32, 64, 128, 4096, 4099}) {
+    SCOPED_TRACE(n);
+    VrxDftSpec<T>* spec = nullptr;
+    ASSERT_EQ(vrx_dft_create_c2c<T>(&spec, n, scale_none, 0), VrxStatus::ok);
+    EXPECT_EQ(spec->is_pow2 != 0, (n & (n - 1)) == 0);
+    const std::vector<T> x = random_values<T>(2 * n, 5);
+    std::vector<T> out(2 * n);
+    ASSERT_EQ(vrx_dft_fwd_c2c<T>(x.data(), out.data(), spec, nullptr), VrxStatus::ok);
+    EXPECT_LT(relative_error(interleaved_signal(out.data(), n),
+                             reference_dft(interleaved_signal(x.data(), n), -1)),
+              2 * transform_tolerance<T>(3, n));
+    EXPECT_EQ(vrx_dft_free_c2c<T>(spec), VrxStatus::ok);
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
