@@ -90,19 +90,23 @@ void zor_blas_dgemm_micro_asm1_a(const char*, const char*, const int* m, const i
   });
 }
 
-// B in place, plain or transposed; an odd depth ends with a step pair of one value and a zero.
+// B in place, plain or transposed: the columns of a section are first copied into the work area,
+// each over the depth raised to even with a zero, and read from there in pairs of steps.
 void zor_blas_dgemm_micro_asm2_a(const char*, const char* transb, const int* m, const int* n,
                                  const int* k, const double*, const double* a, const int* sa,
                                  const double* b, const int* ldb, const double*, double* c,
-                                 const int* ldc, void*) {
+                                 const int* ldc, void* work) {
   const std::ptrdiff_t b_stride = *ldb;
   const bool plain = (*transb & 0xDF) == 'N';
-  if (plain) {
-    sections<true>(m, n, *k, a, sa, c, ldc, [&](int j) { return Column{b + j * b_stride, 2, 1}; });
-  } else {
-    sections<false>(m, n, *k, a, sa, c, ldc,
-                    [&](int j) { return Column{b + j, 2 * b_stride, b_stride}; });
-  }
+  const int depth = *k, padded = depth + depth % 2;
+  double* staged = static_cast<double*>(work);
+  const auto column = [&](int j) -> double* {
+    double* to = staged + j % 6 * padded;
+    for (int l = 0; l < depth; ++l) to[l] = plain ? b[l + j * b_stride] : b[j + l * b_stride];
+    if (padded > depth) to[depth] = 0.0;
+    return to;
+  };
+  sections<true>(m, n, padded, a, sa, c, ldc, [&](int j) { return Column{column(j), 2, 1}; });
 }
 
 }  // namespace zor::blas::ZOR_VARIANT

@@ -63,19 +63,22 @@ void packed_b(const int* m, const int* n, const int* k, const double* a, const i
   }
 }
 
-// B in place: its padded steps would add nothing, so the true depth is summed.
+// B in place: each strip of four columns is first copied, step by step, into the work area,
+// which the rows then read as a panel. Its padded steps would add nothing, so the true depth is
+// summed.
 void b_in_place(const char* transb, const int* m, const int* n, const int* k, const double* a,
-                const int* sa, const double* b, const int* ldb, double* c, const int* ldc) {
+                const int* sa, const double* b, const int* ldb, double* c, const int* ldc,
+                double* work) {
   const std::ptrdiff_t c_stride = *ldc, b_stride = *ldb;
   const bool plain = (*transb & 0xDF) == 'N';
   for (int j = 0; j < *n; j += 4) {
     const int columns = *n - j < 4 ? *n - j : 4;
-    Strip strip;
-    for (int t = 0; t < 4; ++t) {
-      const int column = j + (t < columns ? t : 0);
-      strip.column[t] = plain ? b + column * b_stride : b + column;
+    for (int l = 0; l < *k; ++l) {
+      for (int t = 0; t < columns; ++t) {
+        work[4 * l + t] = plain ? b[l + (j + t) * b_stride] : b[j + t + l * b_stride];
+      }
     }
-    strip.step = plain ? 1 : b_stride;
+    const Strip strip{{work, work + 1, work + 2, work + 3}, 4};
     strip_of(columns, *m / 2, a, *sa, strip, *k, c + j * c_stride, c_stride);
   }
 }
@@ -91,8 +94,8 @@ void zor_blas_dgemm_micro_asm1(const char*, const char*, const int* m, const int
 void zor_blas_dgemm_micro_asm2(const char*, const char* transb, const int* m, const int* n,
                                const int* k, const double*, const double* a, const int* sa,
                                const double* b, const int* ldb, const double*, double* c,
-                               const int* ldc, void*) {
-  b_in_place(transb, m, n, k, a, sa, b, ldb, c, ldc);
+                               const int* ldc, void* work) {
+  b_in_place(transb, m, n, k, a, sa, b, ldb, c, ldc, static_cast<double*>(work));
 }
 
 }  // namespace zor::blas::ZOR_VARIANT
