@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 #include "primitives/memory.h"
 #include "primitives/pow2/fft_spec.h"
@@ -100,6 +101,11 @@ template <class T>
 struct InterleavedIn {
   const T* data;
   Cx<Lane<T>> get(ptrdiff_t i) const { return {Lane<T>{data[2 * i]}, Lane<T>{data[2 * i + 1]}}; }
+  template <class V>
+  ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
+    const V low = V::load(data + 2 * i), high = V::load(data + 2 * i + V::lanes);
+    return {evens(low, high), odds(low, high)};
+  }
 };
 
 template <class T>
@@ -107,6 +113,10 @@ struct SplitIn {
   const T* re;
   const T* im;
   Cx<Lane<T>> get(ptrdiff_t i) const { return {Lane<T>{re[i]}, Lane<T>{im[i]}}; }
+  template <class V>
+  ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
+    return {V::load(re + i), V::load(im + i)};
+  }
 };
 
 template <class T>
@@ -193,8 +203,50 @@ void stage(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, cons
 }
 
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
+// V holds consecutive columns; a transpose of each square of outputs gives every column's run.
+template <bool Forward, class V, class T, class In>
+ZOR_INLINE void first_columns(In in, PlanesOut<T> out, ptrdiff_t n, int radix,
+                              const std::uint32_t* bitrev) {
+  constexpr int W = V::lanes;
+  const ptrdiff_t columns = n / radix;
+  for (ptrdiff_t j = 0; j < columns; j += W) {
+    Cx<V> legs[8], x[8];
+    for (int r = 0; r < radix; ++r) legs[r] = in.template get<V>(j + r * columns);
+    if (radix == 4) {
+      butterfly4<Forward>(legs[0], legs[1], legs[2], legs[3], x);
+    } else {
+      butterfly8<Forward>(legs, x);
+    }
+    for (int c = 0; c < radix; c += W) {
+      V re[W], im[W];
+      for (int q = 0; q < W; ++q) re[q] = x[c + q].re, im[q] = x[c + q].im;
+      if constexpr (W > 1) {
+        transpose(re);
+        transpose(im);
+      }
+      for (int lane = 0; lane < W; ++lane) {
+        const ptrdiff_t column = j + lane;
+        const ptrdiff_t at =
+            radix == 4 ? 4 * ptrdiff_t{bitrev[column] / 2} : 8 * ptrdiff_t{bitrev[2 * column] / 2};
+        out.put(at + c, Cx<V>{re[lane], im[lane]});
+      }
+    }
+  }
+}
+
 template <bool Forward, class T, class In, class Out>
 void first_pass(In in, Out out, ptrdiff_t n, int radix, const std::uint32_t* bitrev) {
+  using Quad = Pack<T, std::min(4 * int{sizeof(T)}, vector_bytes)>;
+  if constexpr (std::is_same_v<Out, PlanesOut<T>> && Quad::lanes >= 2) {
+    if (n / radix >= Quad::lanes) {
+      if (radix == 8 && Pack<T>::lanes == 8 && n / radix >= 8) {
+        first_columns<Forward, Pack<T>>(in, out, n, radix, bitrev);
+      } else {
+        first_columns<Forward, Quad>(in, out, n, radix, bitrev);
+      }
+      return;
+    }
+  }
   const ptrdiff_t columns = n / radix;
   for (ptrdiff_t j = 0; j < columns; ++j) {
     Cx<Lane<T>> legs[8], x[8];

@@ -35,12 +35,24 @@ void root(VrxSineSource<T> source, std::int64_t j, T& re, T& im) {
   im = -sine;
 }
 
+// sin(j delta) up to an eighth of the turn and cos((Q/4 - j) delta) above, so that no argument
+// passes pi/4; computed in double and rounded once.
+template <class T>
+void quarter_wave(std::int32_t order, T* sine) {
+  const std::int64_t n = std::int64_t{1} << order;
+  const double step = two_pi / static_cast<double>(n);
+  for (std::int64_t j = 0; j <= n / 8; ++j) {
+    sine[j] = static_cast<T>(std::sin(static_cast<double>(j) * step));
+  }
+  for (std::int64_t j = n / 8 + 1; j <= n / 4; ++j) {
+    sine[j] = static_cast<T>(std::cos(static_cast<double>(n / 4 - j) * step));
+  }
+}
+
 template <class T>
 struct StaticSine {
   T values[257];
-  StaticSine() {
-    for (int k = 0; k <= 256; ++k) values[k] = static_cast<T>(std::sin(k * (two_pi / 1024)));
-  }
+  StaticSine() { quarter_wave(10, values); }
 };
 
 template <class T>
@@ -99,12 +111,8 @@ std::uint32_t* vrx_pow2_build_bitrev(std::int32_t order, std::uint32_t* memory) 
 
 template <class T>
 T* vrx_pow2_build_sine(std::int32_t order, T* memory) {
-  const std::int64_t n = std::int64_t{1} << order;
-  const double step = two_pi / static_cast<double>(n);
-  for (std::int64_t j = 0; j <= n / 4; ++j) {
-    memory[j] = static_cast<T>(std::sin(static_cast<double>(j) * step));
-  }
-  return memory + n / 4 + 1;
+  quarter_wave(order, memory);
+  return memory + (std::int64_t{1} << order) / 4 + 1;
 }
 
 template <class T>
