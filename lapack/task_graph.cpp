@@ -207,8 +207,6 @@ struct RecordBlock {
   }
 };
 
-enum class Run { done, too_few_threads, no_memory };
-
 struct PartitionGuard {
   LuColumnPartition& partition;
   ~PartitionGuard() { zor_lapack_dgetrf_partition_free(partition); }
@@ -219,14 +217,15 @@ struct TasksGuard {
   ~TasksGuard() { zor_lapack_dgetrf_tasks_free(tasks); }
 };
 
-// One attempt with `team` threads; too_few_threads when the runtime grants fewer, before A is
-// touched.
-Run run_team(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info,
-             const LuTunedParams& params, int team, int& granted) {
+}  // namespace
+
+LuRun zor_lapack_dgetrf_task_graph_run(const LuTunedParams& params, int team, const int* m,
+                                       const int* n, double* a, const int* lda, int* ipiv,
+                                       int* info, int& granted) {
   LuColumnPartition partition;
   if (zor_lapack_dgetrf_partition_init(partition, *n, params.width, params.narrow_width,
                                        params.narrow_percentage / 100.0) < 0) {
-    return Run::no_memory;
+    return LuRun::no_memory;
   }
   const PartitionGuard partition_guard{partition};
   // No task may ask for more threads than the team has.
@@ -236,13 +235,13 @@ Run run_team(const int* m, const int* n, double* a, const int* lda, int* ipiv, i
   const int group_size = zor_lapack_dgetrf_group_size(team, sizes);
   const int group_count = team / group_size;
   RecordBlock block;
-  if (!block.allocate(group_count + 1, group_count, team)) return Run::no_memory;
+  if (!block.allocate(group_count + 1, group_count, team)) return LuRun::no_memory;
   const int last_panel = *m < *n ? zor_lapack_dgetrf_block_of(partition, *m) : partition.count - 1;
   LuTaskTable tasks;
   if (!zor_lapack_dgetrf_tasks_init(tasks, partition.count, last_panel, group_count,
                                     params.lookahead_limit, params.switch_percentage / 100.0, sizes,
                                     params.owner_affinity)) {
-    return Run::no_memory;
+    return LuRun::no_memory;
   }
   const TasksGuard tasks_guard{tasks};
   LuGroupTable groups;
@@ -266,17 +265,15 @@ Run run_team(const int* m, const int* n, double* a, const int* lda, int* ipiv, i
     if (size == team) factor_blocks(shared, omp_get_thread_num());
   }
   granted = threads_granted.load(std::memory_order_relaxed);
-  if (granted != team) return Run::too_few_threads;
+  if (granted != team) return LuRun::too_few_threads;
   if (tasks.failed.load(acquire) != 0) {
     *info = lu_aborted;
   } else if (last_panel > 0) {
     swap_left_blocks(m, n, a, lda, ipiv, partition, last_panel,
                      std::max(1, zor_serv_get_max_threads()));
   }
-  return Run::done;
+  return LuRun::done;
 }
-
-}  // namespace
 
 LuTunedParams zor_lapack_dgetrf_tuned_params(int m, int n, int threads) {
   LuTunedParams params{};
@@ -347,9 +344,10 @@ void zor_lapack_dgetrf_task_graph(const int* m, const int* n, double* a, const i
     const int team = zor_lapack_dgetrf_team_for(params, *m, *n, threads);
     if (team <= 1) break;
     int granted = team;
-    const Run run = run_team(m, n, a, lda, ipiv, info, params, team, granted);
-    if (run == Run::done) return;
-    if (run == Run::no_memory) break;
+    const LuRun run =
+        zor_lapack_dgetrf_task_graph_run(params, team, m, n, a, lda, ipiv, info, granted);
+    if (run == LuRun::done) return;
+    if (run == LuRun::no_memory) break;
     // Plan again for the threads that the runtime gives.
     threads = granted;
   }

@@ -153,6 +153,14 @@ LuTunedParams zor_lapack_dgetrf_tuned_params(int m, int n, int threads);
 // The team that the task graph takes, or 1 when it does not pay.
 int zor_lapack_dgetrf_team_for(const LuTunedParams& params, int m, int n, int threads);
 
+enum class LuRun { done, too_few_threads, no_memory };
+
+// One run of the task graph with `team` threads and these values. too_few_threads, with the
+// threads granted, when the runtime gives fewer: A is then untouched.
+LuRun zor_lapack_dgetrf_task_graph_run(const LuTunedParams& params, int team, const int* m,
+                                       const int* n, double* a, const int* lda, int* ipiv,
+                                       int* info, int& granted);
+
 // The column blocks: block i has its first column (from 1) and its width.
 struct LuColumnPartition {
   int count = 0;

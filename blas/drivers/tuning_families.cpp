@@ -190,16 +190,50 @@ struct AvxFourThreads : LuNode<AvxTrees, 4> {
   static constexpr TuneKindNode kinds[] = {{1, params}};
 };
 
-struct Avx2EightThreads : LuNode<Avx2Trees, 8> {
+// The AVX2 nodes of four and eight threads, as measured: a panel task takes two threads and an
+// update one or two, and above 650 rows and columns the blocks are 112 wide.
+struct Avx2TeamWidths {
+  static constexpr auto leading_width = std::to_array({
+      leaf(upto(350), any, 24),
+      leaf(above(350), upto(650), 48),
+      leaf(above(350), above(650), 112),
+  });
+  static constexpr auto width = std::to_array({
+      leaf(upto(150), any, 16),
+      leaf(from(151, 650), upto(350), 24),
+      leaf(from(151, 650), above(350), 48),
+      leaf(above(650), any, 112),
+  });
+};
+
+struct Avx2FourThreads {
+  static constexpr auto panel_early = constant<2>;
+  static constexpr auto panel = std::to_array({leaf(any, any, 2)});
+  static constexpr auto leading_width = Avx2TeamWidths::leading_width;
+  static constexpr auto width = Avx2TeamWidths::width;
+  static constexpr auto leading_share = Avx2Trees::leading_share;
+  static constexpr auto early_share = Avx2Trees::early_share;
+  static constexpr auto other_early = constant<1>;
+  static constexpr auto other = std::to_array({leaf(any, any, 1)});
   static constexpr TuneParam params[] = {
-      {0, panel_early},
-      {1, panel},
-      {4, Avx2Trees::leading_width},
-      {5, Avx2Trees::width},
-      {7, Avx2Trees::leading_share},
-      {10, Avx2Trees::early_share},
-      {11, other_early},
-      {12, panel_early},
+      {0, panel_early},   {1, panel},        {4, leading_width}, {5, width},
+      {7, leading_share}, {10, early_share}, {11, other_early},  {12, other},
+  };
+  static constexpr TuneKindNode kinds[] = {{1, params}};
+};
+
+// Panel tasks early and update tasks late share one tree.
+struct Avx2EightThreads {
+  static constexpr auto panel_early = std::to_array({leaf(any, any, 2)});
+  static constexpr auto panel = std::to_array({leaf(any, any, 2)});
+  static constexpr auto leading_width = Avx2TeamWidths::leading_width;
+  static constexpr auto width = Avx2TeamWidths::width;
+  static constexpr auto leading_share = Avx2Trees::leading_share;
+  static constexpr auto early_share = Avx2Trees::early_share;
+  static constexpr auto other_early = std::to_array({leaf(any, any, 1)});
+  static constexpr TuneParam params[] = {
+      {0, panel_early},   {1, panel},        {4, leading_width}, {5, width},
+      {7, leading_share}, {10, early_share}, {11, other_early},  {12, panel_early},
   };
   static constexpr TuneKindNode kinds[] = {{1, params}};
 };
@@ -226,7 +260,7 @@ constexpr TuneThreadNode lu_avx_teams[] = {
 };
 
 constexpr TuneThreadNode lu_avx2_teams[] = {
-    {2, LuNode<Avx2Trees, 2>::kinds},   {4, LuNode<Avx2Trees, 4>::kinds},
+    {2, LuNode<Avx2Trees, 2>::kinds},   {4, Avx2FourThreads::kinds},
     {8, Avx2EightThreads::kinds},       {22, LuNode<Avx2Trees, 22>::kinds},
     {44, LuNode<Avx2Trees, 44>::kinds},
 };

@@ -92,8 +92,8 @@ TEST(Tuning, GivesTheLuParametersOfTwoThreads) {
 }
 
 TEST(Tuning, GivesLargerTeamsMoreThreadsForEachTask) {
-  EXPECT_EQ(lu_value(7, 4, 0, 5000, 5000), 4);
-  EXPECT_EQ(lu_value(7, 8, 1, 100, 1000), 4);
+  EXPECT_EQ(lu_value(9, 4, 0, 5000, 5000), 4);
+  EXPECT_EQ(lu_value(9, 8, 1, 100, 1000), 4);
   EXPECT_EQ(lu_value(7, 44, 12, 100, 1000), 8);
   EXPECT_EQ(lu_value(6, 4, 0, 5000, 5000), 1);  // shares the constant of two threads
   EXPECT_EQ(lu_value(6, 4, 12, 100, 700), lu_value(6, 4, 1, 100, 700));
@@ -103,6 +103,24 @@ TEST(Tuning, GivesLargerTeamsMoreThreadsForEachTask) {
 
 // Every (m, n) meets exactly one leaf of every tree, and the LU trees give values that the
 // factorisation knows.
+// As measured on AVX2: two threads for a panel, one or two for an update, blocks of 112.
+TEST(Tuning, GivesTheMeasuredAvx2TeamsOfFourAndEight) {
+  struct Case {
+    int threads, parameter;
+    std::int32_t m, n, value;
+  } const cases[] = {
+      {4, 0, 5000, 5000, 2},  {4, 1, 100, 1000, 2},    {4, 11, 5000, 5000, 1},
+      {4, 12, 3000, 3000, 1}, {4, 4, 5000, 5000, 112}, {4, 5, 651, 7501, 112},
+      {4, 4, 300, 5000, 24},  {4, 5, 200, 300, 24},    {8, 0, 3000, 3000, 2},
+      {8, 12, 3000, 3000, 2}, {8, 11, 3000, 3000, 1},  {8, 4, 2000, 2000, 112},
+      {8, 7, 5000, 5000, 60}, {8, 10, 5000, 5000, 60},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lu_value(7, c.threads, c.parameter, c.m, c.n), c.value)
+        << c.threads << " threads, parameter " << c.parameter << ", " << c.m << " x " << c.n;
+  }
+}
+
 TEST(Tuning, TreesTileThePlaneWithKnownValues) {
   const std::set<std::int32_t> widths = {8,   16,  24,  32,  48,  64,  112,
                                          160, 192, 224, 256, 336, 448, 512};
