@@ -127,16 +127,13 @@ template <bool Fuses, bool Scaled, bool FirstGroup, bool Imaginary = false>
 using SplitSchedule = std::conditional_t<Fuses, SplitFused<Scaled, FirstGroup, Imaginary>,
                                          SplitChains<Scaled, FirstGroup, Imaginary>>;
 
-using Scalar = simd::Lane<double>;
-using Value = butterflies::Split<Scalar>;
-
 // A prime of a first stage, or of a second stage (unscaled, in the order of a first group).
-template <bool Fuses, Sign S, bool FirstGroup, int P, class Scale>
-ZOR_INLINE Rows<Value, P> split_prime(const Rows<Value, P>& x, Scale scale) {
+template <bool Fuses, Sign S, bool FirstGroup, int P, class V, class Scale>
+ZOR_INLINE Rows<V, P> split_prime(const Rows<V, P>& x, Scale scale) {
   constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
   const auto folded = [&] {
     if constexpr (scaled) {
-      return butterflies::fold<P>(x, Scalar::broadcast(scale));
+      return butterflies::fold<P>(x, V::Part::broadcast(scale));
     } else {
       return butterflies::fold<P>(x);
     }
@@ -159,14 +156,15 @@ ZOR_INLINE Rows<Value, P> split_prime(const Rows<Value, P>& x, Scale scale) {
   }
 }
 
-template <class Traits, Sign S, int N, class Scale>
-ZOR_INLINE Rows<Value, N> split_network(const Rows<Value, N>& x, Scale scale) {
+template <class Traits, Sign S, int N, class V, class Scale>
+ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x, Scale scale) {
+  using Value = V;
   constexpr bool fuses = simd::fuses;
   if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
     return split_prime<fuses, S, true, N>(x, scale);
   } else if constexpr (N == 9) {
     const auto twiddle_by = [](int j, int k, Value z) ZOR_INLINED {
-      using Roots = butterflies::NinthRoots<double>;
+      using Roots = butterflies::NinthRoots<typename V::Scalar>;
       return butterflies::twiddle<butterflies::TwiddleOrder::mixed, S>(z, Roots::cosine[j * k],
                                                                        Roots::sine[j * k]);
     };
@@ -195,10 +193,12 @@ ZOR_INLINE Rows<Value, N> split_network(const Rows<Value, N>& x, Scale scale) {
   }
 }
 
-// A whole transform of a length that is not a power of two; `scale` is a double or Unscaled.
-template <class Traits, Sign S, int N, class Scale>
-ZOR_INLINE void split_small_transform(const double* src_re, const double* src_im, double* dst_re,
-                                      double* dst_im, Scale scale) {
+// A whole transform of a length that is not a power of two; `scale` is a scalar or Unscaled.
+template <class Traits, Sign S, int N, class T, class Scale>
+ZOR_INLINE void split_small_transform(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
+                                      Scale scale) {
+  using Scalar = simd::Lane<T>;
+  using Value = butterflies::Split<Scalar>;
   Rows<Value, N> x;
   ZOR_UNROLL
   for (int j = 0; j < N; ++j) x[j] = {Scalar::load(src_re + j), Scalar::load(src_im + j)};

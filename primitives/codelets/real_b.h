@@ -12,7 +12,8 @@ namespace zor::primitives {
 namespace ZOR_VARIANT {
 namespace codelets {
 
-using Bin = butterflies::Split<Scalar>;
+using butterflies::backward;
+using butterflies::forward;
 
 // The AVX-512 and AVX2 orders of the real transforms; the AVX and SSE ones are those of the
 // split transforms.
@@ -46,8 +47,10 @@ using RealSchedule =
     std::conditional_t<Fuses, RealFused<Scaled, Backward>, SplitChains<Scaled, FirstGroup>>;
 
 // X_0 ... X_m of a real prime: (A_0, 0), then A_k - i B_k.
-template <bool Fuses, bool FirstGroup, int P, class Scale>
-ZOR_INLINE Rows<Bin, P / 2 + 1> real_prime(const Rows<Scalar, P>& x, Scale scale) {
+template <bool Fuses, bool FirstGroup, int P, class Scalar, class Scale>
+ZOR_INLINE Rows<butterflies::Split<Scalar>, P / 2 + 1> real_prime(const Rows<Scalar, P>& x,
+                                                                  Scale scale) {
+  using Bin = butterflies::Split<Scalar>;
   constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
   const auto folded = [&] {
     if constexpr (scaled) {
@@ -66,8 +69,8 @@ ZOR_INLINE Rows<Bin, P / 2 + 1> real_prime(const Rows<Scalar, P>& x, Scale scale
 }
 
 // Stores bins 0 ... n/2 in the perm layout.
-template <int N>
-ZOR_INLINE void store_perm(double* dst, const Rows<Bin, N / 2 + 1>& bins) {
+template <int N, class T, class Bin>
+ZOR_INLINE void store_perm(T* dst, const Rows<Bin, N / 2 + 1>& bins) {
   store(dst, bins[0].re);
   if constexpr (N % 2 == 0) store(dst + 1, bins[N / 2].re);
   ZOR_UNROLL
@@ -77,8 +80,10 @@ ZOR_INLINE void store_perm(double* dst, const Rows<Bin, N / 2 + 1>& bins) {
   }
 }
 
-template <class Traits, int N, class Scale>
-ZOR_INLINE void real_small_forward(const double* src, double* dst, Scale scale) {
+template <class Traits, int N, class T, class Scale>
+ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
+  using Scalar = simd::Lane<T>;
+  using Bin = butterflies::Split<Scalar>;
   constexpr bool fuses = simd::fuses;
   Rows<Scalar, N> x;
   ZOR_UNROLL
@@ -92,7 +97,7 @@ ZOR_INLINE void real_small_forward(const double* src, double* dst, Scale scale) 
     for (int l = 0; l < 3; ++l)
       p[l] = real_prime<fuses, true, 3>(Rows<Scalar, 3>{x[l], x[l + 3], x[l + 6]}, scale);
     using butterflies::TwiddleOrder;
-    using Roots = butterflies::NinthRoots<double>;
+    using Roots = butterflies::NinthRoots<T>;
     constexpr bool plain_t2 =
         fuses && std::is_same_v<Scale, Unscaled> && this_variant == Variant::v2;
     const Bin t1 = butterflies::twiddle<TwiddleOrder::mixed, forward>(p[1][1], Roots::cosine[1],
@@ -147,8 +152,9 @@ ZOR_INLINE void real_small_forward(const double* src, double* dst, Scale scale) 
 
 // A prime step on complex values with one order for the real parts and one for the imaginary
 // parts; the spectrum too, for the length 9 that reads into it.
-template <class ScheduleRe, class ScheduleIm, int P, class Scale>
+template <class ScheduleRe, class ScheduleIm, int P, class Bin, class Scale>
 ZOR_INLINE auto complex_spectrum(const Rows<Bin, P>& x, Scale scale) {
+  using Scalar = typename Bin::Part;
   const auto folded = [&] {
     if constexpr (std::is_same_v<Scale, Unscaled>) {
       return butterflies::fold<P>(x);
@@ -170,8 +176,9 @@ ZOR_INLINE auto complex_spectrum(const Rows<Bin, P>& x, Scale scale) {
 
 // The real backward prime step: y_k = E_k - B_k and y_(p-k) = E_k + B_k from the cosine sums
 // E_k over the doubled real parts and the sine sums B_k over the doubled imaginary parts.
-template <bool Fuses, bool FirstGroup, int P, class Scale>
-ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre, const Rows<Bin, P / 2>& bins,
+template <bool Fuses, bool FirstGroup, int P, class Scalar, class Scale>
+ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
+                                               const Rows<butterflies::Split<Scalar>, P / 2>& bins,
                                                Scale scale) {
   constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
   butterflies::Folded<Scalar, P> folded{centre, {}, {}};
@@ -203,8 +210,10 @@ ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre, const Rows<Bin, P 
   return y;
 }
 
-template <class Traits, int N, class Scale>
-ZOR_INLINE void real_small_backward(const double* src, double* dst, Scale scale) {
+template <class Traits, int N, class T, class Scale>
+ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
+  using Scalar = simd::Lane<T>;
+  using Bin = butterflies::Split<Scalar>;
   constexpr bool fuses = simd::fuses;
   constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
   // Bin K of the Hermitian spectrum, K < n, from the perm layout.
@@ -223,7 +232,7 @@ ZOR_INLINE void real_small_backward(const double* src, double* dst, Scale scale)
     const Scalar centre = Scalar::load(src);
     const Scalar h = rounded(factor * x1.re);
     const Scalar odd =
-        rounded(butterflies::PrimeRoots<double, 3>::sine[1] * rounded(factor * (x1.im + x1.im)));
+        rounded(butterflies::PrimeRoots<T, 3>::sine[1] * rounded(factor * (x1.im + x1.im)));
     Scalar even;
     if constexpr (fuses) {
       y[0] = (factor * centre + h) + h;
@@ -248,14 +257,14 @@ ZOR_INLINE void real_small_backward(const double* src, double* dst, Scale scale)
         complex_spectrum<Schedule, Schedule, 3>(Rows<Bin, 3>{bin(1), bin(4), bin(7)}, scale);
     const Rows<Bin, 3> g1 = butterflies::finish<backward>(spectrum);
     using butterflies::TwiddleOrder;
-    using Roots = butterflies::NinthRoots<double>;
+    using Roots = butterflies::NinthRoots<T>;
     const Bin t1 = butterflies::twiddle<TwiddleOrder::cosine_fused, backward>(
         g1[1], Roots::cosine[1], Roots::sine[1]);
     Bin t2 = butterflies::twiddle<TwiddleOrder::cosine_fused, backward>(g1[2], Roots::cosine[2],
                                                                         Roots::sine[2]);
     if constexpr (this_variant == Variant::v2) {
       // The imaginary part takes the real part of g1[2] as its two terms, a - (-B.im).
-      const double sine = Roots::sine[2];
+      const T sine = Roots::sine[2];
       const Scalar cosine_im = rounded(Roots::cosine[2] * g1[2].im);
       t2.im = sine * spectrum.cosine[1].re + (sine * spectrum.sine[1].im + cosine_im);
     }

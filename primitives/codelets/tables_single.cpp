@@ -2,6 +2,7 @@
 // complex ones of lengths 1 to 16, 32 and 64.
 #include "primitives/codelets/columns.h"
 #include "primitives/codelets/complex_single.h"
+#include "primitives/codelets/real_b.h"
 #include "primitives/codelets/tables.h"
 
 namespace zor::primitives::ZOR_VARIANT {
@@ -49,16 +50,66 @@ void complex_scaled_codelet(const float* src, float* dst, float scale) {
   transform<S, N>(src, dst, scale);
 }
 
+constexpr bool power_of_two(int n) { return (n & (n - 1)) == 0; }
+
+template <Sign S, int N, class Scale>
+void split_any(const float* src_re, const float* src_im, float* dst_re, float* dst_im,
+               Scale scale) {
+  if constexpr (power_of_two(N)) {
+    codelets::single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+  } else {
+    codelets::split_small_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+  }
+}
+
 template <Sign S, int N>
 void split_codelet(const float* src_re, const float* src_im, float* dst_re, float* dst_im) {
-  codelets::single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im,
-                                                 butterflies::Unscaled{});
+  split_any<S, N>(src_re, src_im, dst_re, dst_im, butterflies::Unscaled{});
 }
 
 template <Sign S, int N>
 void split_scaled_codelet(const float* src_re, const float* src_im, float* dst_re, float* dst_im,
                           float scale) {
-  codelets::single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+  split_any<S, N>(src_re, src_im, dst_re, dst_im, scale);
+}
+
+// The real lengths that are not powers of two; the powers of two are still missing.
+template <Sign S, int N, class Scale>
+void real_any(const float* src, float* dst, Scale scale) {
+  if constexpr (S == forward) {
+    codelets::real_small_forward<Traits, N>(src, dst, scale);
+  } else {
+    codelets::real_small_backward<Traits, N>(src, dst, scale);
+  }
+}
+
+template <Sign S, int N>
+void real_codelet(const float* src, float* dst) {
+  real_any<S, N>(src, dst, butterflies::Unscaled{});
+}
+
+template <Sign S, int N>
+void real_scaled_codelet(const float* src, float* dst, float scale) {
+  real_any<S, N>(src, dst, scale);
+}
+
+template <class Row, class Member>
+constexpr void fill_others(Row* row, Member member) {
+  unrolled<16>([&](auto at) {
+    if constexpr (!power_of_two(at + 1)) row[at] = member(Constant<at + 1>{});
+  });
+}
+
+template <class Rows>
+constexpr void fill_not_powers_of_two(Rows& table) {
+  fill_others(table.split_fwd_scaled, [](auto n) { return split_scaled_codelet<forward, n>; });
+  fill_others(table.split_fwd, [](auto n) { return split_codelet<forward, n>; });
+  fill_others(table.split_bwd_scaled, [](auto n) { return split_scaled_codelet<backward, n>; });
+  fill_others(table.split_bwd, [](auto n) { return split_codelet<backward, n>; });
+  fill_others(table.real_fwd_scaled, [](auto n) { return real_scaled_codelet<forward, n>; });
+  fill_others(table.real_fwd, [](auto n) { return real_codelet<forward, n>; });
+  fill_others(table.real_bwd_scaled, [](auto n) { return real_scaled_codelet<backward, n>; });
+  fill_others(table.real_bwd, [](auto n) { return real_codelet<backward, n>; });
 }
 
 // The split powers of two up to 16.
@@ -109,6 +160,7 @@ constexpr Table dft_table() {
   fill(table.complex_bwd_scaled, sixteen_scaled<backward>);
   fill(table.complex_bwd, sixteen_unscaled<backward>);
   fill_split(table, false);
+  fill_not_powers_of_two(table);
   return table;
 }
 

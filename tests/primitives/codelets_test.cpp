@@ -323,12 +323,12 @@ std::vector<RealMember> real_members(Variant variant = running()) {
 }
 
 // Runs a real member at the end of a guarded buffer, in place or not.
-template <class... Scale>
-std::vector<double> run_real(const std::vector<double>& x, bool in_place, int slack, auto member,
-                             Scale... scale) {
-  const GuardedArray<double> source(x, slack);
-  const GuardedArray<double> destination(x.size(), slack);
-  double* to = in_place ? source.data() : destination.data();
+template <class T, class... Scale>
+std::vector<T> run_real(const std::vector<T>& x, bool in_place, int slack, auto member,
+                        Scale... scale) {
+  const GuardedArray<T> source(x, slack);
+  const GuardedArray<T> destination(x.size(), slack);
+  T* to = in_place ? source.data() : destination.data();
   member(source.data(), to, scale...);
   if (!in_place) EXPECT_EQ(source.values(), x);
   return in_place ? source.values() : destination.values();
@@ -499,12 +499,15 @@ std::vector<SingleMember> single_members(Variant variant = running()) {
     members.push_back({1 << order, -1, fft.complex_fwd[order], fft.complex_fwd_scaled[order]});
     members.push_back({1 << order, 1, fft.complex_bwd[order], fft.complex_bwd_scaled[order]});
   }
+  for (int n = 1; n <= 16; ++n) {
+    members.push_back(
+        {n, -1, nullptr, nullptr, table.split_fwd[n - 1], table.split_fwd_scaled[n - 1]});
+    members.push_back(
+        {n, 1, nullptr, nullptr, table.split_bwd[n - 1], table.split_bwd_scaled[n - 1]});
+  }
   for (int order = 0; order < fft.split_orders; ++order) {
-    const int n = 1 << order;
-    members.push_back({n, -1, nullptr, nullptr, fft.split_fwd[order], fft.split_fwd_scaled[order]});
-    members.push_back({n, 1, nullptr, nullptr, fft.split_bwd[order], fft.split_bwd_scaled[order]});
-    EXPECT_EQ(table.split_fwd[n - 1], fft.split_fwd[order]);
-    EXPECT_EQ(table.split_bwd_scaled[n - 1], fft.split_bwd_scaled[order]);
+    EXPECT_EQ(table.split_fwd[(1 << order) - 1], fft.split_fwd[order]);
+    EXPECT_EQ(table.split_bwd_scaled[(1 << order) - 1], fft.split_bwd_scaled[order]);
   }
   return members;
 }
@@ -528,7 +531,8 @@ TEST(SingleCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
                              reference_dft(interleaved_signal(x.data(), n), member.sign, 0.375)),
               transform_tolerance<float>(4, n))
         << n << ", sign " << member.sign << ", scaled";
-    EXPECT_TRUE(same_bits(member.run(x, 1.0f), y)) << n;
+    // Split lengths that are not powers of two scale their first stage, in sums of another order.
+    if (!member.split || (n & (n - 1)) == 0) EXPECT_TRUE(same_bits(member.run(x, 1.0f), y)) << n;
     for (const int slack : {1, 3}) {
       for (const bool in_place : {false, true}) {
         EXPECT_TRUE(same_bits(member.run(x, {}, in_place, slack), y)) << n;
@@ -545,7 +549,10 @@ TEST(SingleCodelets, RunBackwardAsTheConjugatedForwardAndMirrorIt) {
     const std::vector<float> x = random_values<float>(2 * n, 23);
     const std::vector<float> forward = members[at].run(x);
     const std::vector<float> backward = members[at + 1].run(x);
-    EXPECT_TRUE(same_bits(backward, conjugated(members[at].run(conjugated(x))))) << n;
+    // The split length 9 of the fusing variants fuses other products backward.
+    if (!(members[at].split && n == 9 && fused())) {
+      EXPECT_TRUE(same_bits(backward, conjugated(members[at].run(conjugated(x))))) << n;
+    }
     if (n == 9 || (n & (n - 1)) == 0) continue;
     for (int k = 0; k < n; ++k) {
       const int mirror = (n - k) % n;
@@ -564,6 +571,38 @@ TEST(SingleCodelets, RoundAlikeOnAvxAndSse) {
     if (n >= 16 || avx[at].split) continue;  // the SSE powers of two multiply other entries by 1
     const std::vector<float> x = random_values<float>(2 * n, 29);
     EXPECT_TRUE(same_bits(avx[at].run(x), sse[at].run(x))) << n;
+  }
+}
+
+// The single real lengths that are not powers of two.
+TEST(SingleCodelets, TransformRealDataAnywhereInPlaceOrNot) {
+  const VrxCdlDftTable<float>& table = *primitives::vrx_cdl_dft_table<float>;
+  for (int n = 3; n <= 15; ++n) {
+    if ((n & (n - 1)) == 0) continue;
+    const double tolerance = transform_tolerance<float>(4, n);
+    const std::vector<float> x = random_values<float>(n, n);
+    const std::vector<double> wide(x.begin(), x.end());
+    const std::vector<float> spectrum = run_real(x, false, 0, table.real_fwd[n - 1]);
+    const std::vector<float> samples = run_real(x, false, 0, table.real_bwd[n - 1]);
+    const std::vector<float> scaled = run_real(x, false, 0, table.real_bwd_scaled[n - 1], 0.375f);
+    const auto signal = [](const std::vector<float>& values) {
+      return signal_of(values.data(), static_cast<const float*>(nullptr), values.size());
+    };
+    EXPECT_LE(relative_error(signal(spectrum),
+                             real_signal(perm_of(reference_dft(real_signal(wide), -1)))),
+              tolerance)
+        << "forward " << n;
+    EXPECT_LE(relative_error(signal(samples), reference_dft(hermitian_of(wide), 1)), tolerance)
+        << "backward " << n;
+    EXPECT_LE(relative_error(signal(scaled), reference_dft(hermitian_of(wide), 1, 0.375)),
+              tolerance)
+        << "backward scaled " << n;
+    for (const bool in_place : {false, true}) {
+      EXPECT_TRUE(same_bits(run_real(x, in_place, 1, table.real_fwd[n - 1]), spectrum)) << n;
+      EXPECT_TRUE(same_bits(run_real(x, in_place, 1, table.real_bwd[n - 1]), samples)) << n;
+      EXPECT_TRUE(same_bits(run_real(x, in_place, 1, table.real_bwd_scaled[n - 1], 0.375f), scaled))
+          << n;
+    }
   }
 }
 
