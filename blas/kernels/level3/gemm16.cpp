@@ -8,6 +8,7 @@
 #include "blas/kernels/level3/level3.h"
 #include "blas/kernels/level3/panels.h"
 #include "blas/kernels/level3/tile.h"
+#include "blas/kernels/level3/traits.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
@@ -37,13 +38,15 @@ struct Block {
 };
 
 // The columns of one strip of `Rows` rows whose step t lies at a.data + t * a.step.
-template <int Rows, Finish How>
+// The columns of one strip of Panels panels of PanelRows rows, which lie a.panel apart; step t of
+// a panel lies at a.data + t * a.step.
+template <int Panels, int PanelRows, Finish How>
 ZOR_INLINE void strip(const Block& block, const TileA& a, std::ptrdiff_t row) {
-  using V = RowVector<Rows>;
-  constexpr int vectors = Rows / V::lanes;
+  using V = RowVector<PanelRows>;
+  constexpr int vectors = PanelRows / V::lanes;
   double* const c = block.c + row;
   const auto columns = [&](auto width, std::int32_t j) ZOR_INLINED {
-    multiply_tile<V, 1, vectors, 1, width, false, How>(
+    multiply_tile<V, Panels, vectors, 1, width, false, How>(
         block.k, a, {block.b + j * block.b_column, 0, block.b_column, block.b_step},
         c + j * block.ldc, block.ldc, block.scalars);
   };
@@ -60,14 +63,16 @@ template <int Rows, bool TransposedA, Finish How>
 ZOR_INLINE void rows_at(const Block& block, const double* a, std::ptrdiff_t lda, std::ptrdiff_t row,
                         double* panel) {
   if constexpr (TransposedA) {
-    // Row i of op(A) is stored column i: gather the strip so that step t holds its rows.
-    for (int i = 0; i < Rows; ++i) {
-      const double* from = a + (row + i) * lda;
-      for (std::ptrdiff_t t = 0; t < block.k; ++t) panel[t * Rows + i] = from[t];
-    }
-    strip<Rows, How>(block, {panel, 0, Rows}, row);
+    // Row i of op(A) is stored column i: the strip is packed, bit for bit, into the panels of a
+    // packed A, whose steps hold their rows side by side.
+    constexpr int mr = level3_traits.mr;
+    constexpr int panel_rows = Rows >= mr ? mr : Rows;
+    zor_blas_level3_pack_a(static_cast<std::int32_t>(block.k), Rows, a + row * lda,
+                           static_cast<std::int32_t>(lda), 1.0, panel);
+    strip<Rows / panel_rows, panel_rows, How>(block, {panel, panel_rows * block.k, panel_rows},
+                                              row);
   } else {
-    strip<Rows, How>(block, {a + row, 0, lda}, row);
+    strip<1, Rows, How>(block, {a + row, 0, lda}, row);
   }
 }
 
