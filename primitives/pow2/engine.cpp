@@ -21,6 +21,7 @@
 #include "primitives/pow2/fft_spec.h"
 #include "primitives/spec.h"
 #include "primitives/variant_kernels.h"
+#include "service/variant.h"
 #include "simd/pack.h"
 #include "simd/shuffle.h"
 
@@ -41,6 +42,53 @@ constexpr ptrdiff_t leaf_values = 1024;
 // The stage twiddles are grouped by at least four k, and by a whole native vector.
 template <class T>
 constexpr std::int32_t twiddle_group = std::max(4, Pack<T>::lanes);
+
+// What the variants' engines differ in.
+template <class T>
+struct Traits {
+  static constexpr bool sse = vector_bytes == 16;
+  static constexpr bool single = sizeof(T) == 4;
+  // sqrt(1/2) of the 8-point butterflies: the SSE engines keep the double one unit below the
+  // nearest, and the float one unit above.
+  static constexpr T half_root =
+      single ? (sse ? 0.70710683f : 0.70710677f) : (sse ? 0.7071067811865475 : 0.7071067811865476);
+  // The SSE single 8-point butterfly multiplies by the eighth roots as twiddles.
+  static constexpr bool eighth_root_products = sse && single;
+  // The SSE4.2 and SSSE3 double split transforms open with radix 4 at every order, and take the
+  // odd orders' factor of two in a radix-2 pass of full products.
+  static constexpr bool split_radix2_opening =
+      !single && (this_variant == Variant::v4 || this_variant == Variant::v5);
+
+  // The largest order transformed in one piece; above it the transform is 2^A rows of 2^(n - A)
+  // points, each scaled as soon as it is done, then combined.
+  static constexpr std::int32_t in_cache_limit = this_variant == Variant::v6   ? (single ? 15 : 13)
+                                                 : this_variant == Variant::v4 ? (single ? 17 : 16)
+                                                 : this_variant == Variant::v5 ? (single ? 17 : 16)
+                                                                               : (single ? 18 : 17);
+  static constexpr std::int32_t outer_order(std::int32_t order) {
+    switch (this_variant) {
+      case Variant::v4:
+        return single ? (order <= 20 ? 4 : 8) : (order <= 19 ? 4 : order == 20 ? 6 : 8);
+      case Variant::v5:
+        return single ? (order <= 19 ? 4 : order == 20 ? 6 : 8) : (order <= 20 ? 6 : 8);
+      case Variant::v6:
+        return single ? (order <= 18   ? 4
+                         : order <= 21 ? 6
+                                       : 8)
+                      : (order <= 17   ? 4
+                         : order <= 19 ? 6
+                                       : 8);
+      default: return single ? (order <= 22 ? 4 : 8) : (order <= 21 ? 4 : 8);
+    }
+  }
+  // The order of the innermost rows of a large order, 0 for an order done in one piece.
+  static constexpr std::int32_t row_order(std::int32_t order) {
+    if (order <= in_cache_limit) return 0;
+    std::int32_t rows = order - outer_order(order);
+    while (rows > in_cache_limit) rows -= outer_order(rows);
+    return rows;
+  }
+};
 
 // x w, or x conj(w) backward; each part is one plain product and one fused step.
 template <bool Forward, class V>
@@ -74,20 +122,22 @@ ZOR_INLINE void butterfly4(Cx<V> y0, Cx<V> z1, Cx<V> z2, Cx<V> z3, Cx<V>* x) {
 template <bool Forward, class V>
 ZOR_INLINE void butterfly8(const Cx<V>* legs, Cx<V>* x) {
   using T = typename V::Scalar;
-  const T half_root = static_cast<T>(0.7071067811865476);
+  using Tr = Traits<T>;
   Cx<V> even[4], odd[4];
   butterfly4<Forward>(legs[0], legs[2], legs[4], legs[6], even);
   butterfly4<Forward>(legs[1], legs[3], legs[5], legs[7], odd);
-  const V h = V::broadcast(half_root);
+  const V h = V::broadcast(Tr::half_root);
   Cx<V> w[4];
   w[0] = odd[0];
-  if constexpr (Forward) {
+  w[2] = Forward ? Cx<V>{odd[2].im, -odd[2].re} : Cx<V>{-odd[2].im, odd[2].re};
+  if constexpr (Tr::eighth_root_products) {
+    w[1] = twiddle<Forward>(odd[1], h, -h);
+    w[3] = twiddle<Forward>(odd[3], -h, -h);
+  } else if constexpr (Forward) {
     w[1] = {rounded(h * (odd[1].re + odd[1].im)), rounded(h * (odd[1].im - odd[1].re))};
-    w[2] = {odd[2].im, -odd[2].re};
     w[3] = {rounded(h * (odd[3].im - odd[3].re)), -rounded(h * (odd[3].re + odd[3].im))};
   } else {
     w[1] = {rounded(h * (odd[1].re - odd[1].im)), rounded(h * (odd[1].re + odd[1].im))};
-    w[2] = {-odd[2].im, odd[2].re};
     w[3] = {-rounded(h * (odd[3].re + odd[3].im)), rounded(h * (odd[3].re - odd[3].im))};
   }
   for (int q = 0; q < 4; ++q) {
@@ -155,6 +205,8 @@ struct Stages {
   const T* table;
   std::int32_t first_length;  // 4R
   std::int32_t group;
+  ptrdiff_t row_length;  // the rows of a large order, which are scaled as soon as they are done
+  T scale;               // 0 for none
 
   const T* at(ptrdiff_t length) const {
     ptrdiff_t offset = 0;
@@ -270,17 +322,40 @@ void block(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t length, const Stages<T>&
   if (length > leaf_values) {
     for (int q = 0; q < 4; ++q) block<Forward>(data, base + q * (length / 4), length / 4, stages);
     stage<Forward>(data, base, length / 4, 1, stages, data);
-    return;
+  } else {
+    for (ptrdiff_t L = stages.first_length; L <= length; L *= 4) {
+      stage<Forward>(data, base, L / 4, length / L, stages, data);
+    }
   }
-  for (ptrdiff_t L = stages.first_length; L <= length; L *= 4) {
-    stage<Forward>(data, base, L / 4, length / L, stages, data);
+  if (length == stages.row_length && stages.scale != T(0)) {
+    scale_kernel(stages.scale, data.re + base, static_cast<std::int32_t>(length));
+    scale_kernel(stages.scale, data.im + base, static_cast<std::int32_t>(length));
   }
 }
 
-// The transform of 2^order values, with the record's tables or ones of the same form.
+// The factor of two of an odd order after a radix-4 opening: blocks of eight hold A_q at q and
+// B_q at q + 4, and become A_q + w8^q B_q and A_q - w8^q B_q.
+template <bool Forward, class T>
+void radix2_pass(PlanesOut<T> data, ptrdiff_t n) {
+  using L = Lane<T>;
+  const T h = Traits<T>::half_root;
+  const T roots[4][2] = {{T(1), T(0)}, {h, -h}, {T(0), T(-1)}, {-h, -h}};
+  for (ptrdiff_t b = 0; b < n; b += 8) {
+    for (int q = 0; q < 4; ++q) {
+      const Cx<L> a = data.template get<L>(b + q);
+      const Cx<L> t =
+          twiddle<Forward>(data.template get<L>(b + q + 4), L{roots[q][0]}, L{roots[q][1]});
+      data.put(b + q, Cx<L>{a.re + t.re, a.im + t.im});
+      data.put(b + q + 4, Cx<L>{a.re - t.re, a.im - t.im});
+    }
+  }
+}
+
+// The transform of 2^order values, with the record's tables or ones of the same form. A large
+// order scales its rows by `scale` unless it is 0.
 template <bool Forward, class T, class In, class Out>
 void transform(In in, Out out, std::int32_t order, const T* twiddles, const std::uint32_t* bitrev,
-               T* work) {
+               T* work, T scale) {
   const ptrdiff_t n = ptrdiff_t{1} << order;
   if (order == 0) {
     out.put(0, in.get(0));
@@ -298,8 +373,15 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     return;
   }
   const PlanesOut<T> planes{work, work + n};
-  const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>};
-  first_pass<Forward, T>(in, planes, n, radix, bitrev);
+  const std::int32_t rows = Traits<T>::row_order(order);
+  const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>, rows ? ptrdiff_t{1} << rows : 0,
+                         scale};
+  if (Traits<T>::split_radix2_opening && std::is_same_v<In, SplitIn<T>> && radix == 8) {
+    first_pass<Forward, T>(in, planes, n, 4, bitrev);
+    radix2_pass<Forward>(planes, n);
+  } else {
+    first_pass<Forward, T>(in, planes, n, radix, bitrev);
+  }
   for (int q = 0; q < 4; ++q) block<Forward>(planes, q * (n / 4), n / 4, stages);
   stage<Forward>(planes, 0, n / 4, 1, stages, out);
 }
@@ -335,14 +417,25 @@ struct SmallRealTables {
 };
 
 // Runs a complex transform of the complex order with the record's tables, or with small ones.
+// Scales the result unless a large order has scaled its rows.
 template <bool Forward, class T, class In, class Out>
 void run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, T* work) {
+  const bool scaled = (Forward ? spec.fwd_scaled : spec.inv_scaled) && spec.scale != T(1);
+  const T row_scale = scaled ? spec.scale : T(0);
   if (spec.stage_twiddles) {
-    transform<Forward, T>(in, out, complex_order, spec.stage_twiddles, spec.bitrev, work);
+    transform<Forward, T>(in, out, complex_order, spec.stage_twiddles, spec.bitrev, work,
+                          row_scale);
   } else {
     SmallTables<T> small(complex_order);
-    transform<Forward, T>(in, out, complex_order, small.twiddles, small.bitrev, small.work);
+    transform<Forward, T>(in, out, complex_order, small.twiddles, small.bitrev, small.work,
+                          row_scale);
   }
+}
+
+// Whether the entry scales the result itself: not when the rows were scaled.
+template <class T>
+bool entry_scales(std::int32_t complex_order) {
+  return Traits<T>::row_order(complex_order) == 0;
 }
 
 // The work buffer of a call: the caller's from its first 64-byte boundary, or a block of its own.
@@ -401,7 +494,7 @@ VrxStatus complex_entry(const T* src, T* dst, const void* fft_spec, void* buffer
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
   run<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get());
-  scale(spec, Forward, dst, ptrdiff_t{2} << spec.order);
+  if (entry_scales<T>(spec.order)) scale(spec, Forward, dst, ptrdiff_t{2} << spec.order);
   return VrxStatus::ok;
 }
 
@@ -417,8 +510,10 @@ VrxStatus split_entry(const T* src_re, const T* src_im, T* dst_re, T* dst_im, co
   if (work.failed()) return VrxStatus::no_memory;
   run<Forward>(spec, spec.order, SplitIn<T>{src_re, src_im}, PlanesOut<T>{dst_re, dst_im},
                work.get());
-  scale(spec, Forward, dst_re, ptrdiff_t{1} << spec.order);
-  scale(spec, Forward, dst_im, ptrdiff_t{1} << spec.order);
+  if (entry_scales<T>(spec.order)) {
+    scale(spec, Forward, dst_re, ptrdiff_t{1} << spec.order);
+    scale(spec, Forward, dst_im, ptrdiff_t{1} << spec.order);
+  }
   return VrxStatus::ok;
 }
 
@@ -445,7 +540,7 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
   run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get());
-  scale(spec, true, dst, n);
+  if (entry_scales<T>(spec.order - 1)) scale(spec, true, dst, n);
   if (spec.real_fwd) {
     real_post(dst, static_cast<std::int32_t>(n / 2), spec.real_fwd);
   } else {
@@ -481,7 +576,7 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   dst[0] = first + middle;
   dst[1] = first - middle;
   run<false>(spec, spec.order - 1, InterleavedIn<T>{dst}, InterleavedOut<T>{dst}, work.get());
-  scale(spec, false, dst, n);
+  if (entry_scales<T>(spec.order - 1)) scale(spec, false, dst, n);
   return VrxStatus::ok;
 }
 

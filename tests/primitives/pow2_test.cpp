@@ -165,9 +165,10 @@ TYPED_TEST(Pow2, LongestOrdersTransformAPureTone) {
   }
 }
 
+// Large orders scale their rows before they combine them.
 TYPED_TEST(Pow2, ScalingFollowsTheFlag) {
   using T = TypeParam;
-  for (const int order : {3, 9, 12}) {
+  for (const int order : {3, 9, 12, 19}) {
     const std::size_t n = std::size_t{1} << order;
     const std::vector<T> x = random_values<T>(2 * n, 3);
     const Signal input = interleaved_signal(x.data(), n);
