@@ -39,20 +39,6 @@ int dgemm_check(const char* transa, const char* transb, const int* m, const int*
   return 0;
 }
 
-// Stores 0, or the negated position of the first bad argument and reports it; true when all pass.
-bool dgetrf_check(const int* m, const int* n, const int* lda, int* info) {
-  *info = 0;
-  if (*m < 0) {
-    *info = -1;
-  } else if (*n < 0) {
-    *info = -2;
-  } else if (*lda < std::max(1, *m)) {
-    *info = -4;
-  }
-  if (*info != 0) zor_serv_xerbla("DGETRF", -*info);
-  return *info == 0;
-}
-
 }  // namespace
 
 int zor_lapack_dgetrf_check(const int* m, const int* n, const double*, const int* lda, const int*,
@@ -135,14 +121,5 @@ ZOR_EXPORT void cblas_dgemm(CBLAS_LAYOUT layout, CBLAS_TRANSPOSE transa, CBLAS_T
 
 ZOR_EXPORT void DGETRF(const int* m, const int* n, double* a, const int* lda, int* ipiv,
                        int* info) {
-  zor_serv_xerbla_set_hook(zor_serv_xerbla_hook);
-  const bool valid = dgetrf_check(m, n, lda, info);
-  run_verbosely(
-      [&] {
-        if (valid) lapack::zor_lapack_dgetrf(m, n, a, lda, ipiv, info);
-      },
-      [&](CallText& text) {
-        text.append("DGETRF(%d,%d,%p,%d,%p,%d)", value_of(m), value_of(n), static_cast<void*>(a),
-                    value_of(lda), static_cast<void*>(ipiv), value_of(info));
-      });
+  dgetrf_entry(lapack::zor_lapack_dgetrf, m, n, a, lda, ipiv, info);
 }
