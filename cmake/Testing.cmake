@@ -19,6 +19,9 @@ endif()
 
 # Test programs run side by side, so idle OpenMP threads must sleep and not spin.
 set(ZOR_TEST_ENVIRONMENT OMP_WAIT_POLICY=passive)
+if(ZOR_SANITIZE MATCHES address)
+  list(APPEND ZOR_TEST_ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/leaks.supp)
+endif()
 if(ZOR_SANITIZE MATCHES thread)
   # The OpenMP runtime is not instrumented. Its tool library tells the sanitizer of the runtime's
   # barriers and locks, and the sanitizer leaves the runtime's own accesses alone.
