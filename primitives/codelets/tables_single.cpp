@@ -201,10 +201,10 @@ constexpr VrxCdlRowTable<float> row_table() {
 }  // namespace
 
 template <>
-constinit const VrxCdlDftTable<float> vrx_cdl_dft_table<float> = dft_table();
+constinit VrxCdlDftTable<float> vrx_cdl_dft_table<float> = dft_table();
 template <>
-constinit const VrxCdlFftTable<float> vrx_cdl_fft_table<float> = fft_table();
+constinit VrxCdlFftTable<float> vrx_cdl_fft_table<float> = fft_table();
 template <>
-constinit const VrxCdlRowTable<float> vrx_cdl_row_table<float> = row_table();
+constinit VrxCdlRowTable<float> vrx_cdl_row_table<float> = row_table();
 
 }  // namespace zor::primitives::ZOR_VARIANT
