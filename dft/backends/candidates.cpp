@@ -24,12 +24,23 @@ template <class T>
 constinit const DftBackendRecord* const complex_1d_list[] = {
     &split_batch_record, &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
 
+template <class T>
+constinit const DftBackendRecord* const real_md_list[] = {
+    &generic_real_record<T, DftCreation::multi_dimensional>, nullptr};
+
+template <class T>
+constinit const DftBackendRecord* const real_1d_list[] = {
+    &generic_real_record<T, DftCreation::one_dimensional>, nullptr};
+
 }  // namespace
 
 DftCandidateList zor_dft_candidates(DftCreation creation, std::int32_t precision,
                                     std::int32_t domain, Variant) {
-  if (domain != dft_complex) return nullptr;  // real transforms have no backend yet
   const bool one = creation == DftCreation::one_dimensional;
+  if (domain == dft_real) {
+    if (precision == dft_double) return one ? real_1d_list<double> : real_md_list<double>;
+    return one ? real_1d_list<float> : real_md_list<float>;
+  }
   if (precision == dft_double) return one ? complex_1d_list<double> : complex_md_list<double>;
   return one ? complex_1d_list<float> : complex_md_list<float>;
 }

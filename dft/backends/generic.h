@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dft/compute/complex_commit.h"
+#include "dft/compute/real_commit.h"
 #include "dft/interface/allocation.h"
 #include "dft/interface/candidates.h"
 
@@ -47,5 +48,10 @@ inline DftStatus generic_commit(const DftBackendRecord*, DftDescriptor* d) {
 template <class T, DftCreation Creation>
 inline constexpr DftBackendRecord generic_complex_record = {
     generic_commit<Creation, 2 * sizeof(T), zor_dft_commit_complex<T>>, nullptr, 0};
+
+// The records of the real domain.
+template <class T, DftCreation Creation>
+inline constexpr DftBackendRecord generic_real_record = {
+    generic_commit<Creation, sizeof(T), zor_dft_commit_real<T>>, nullptr, 0};
 
 }  // namespace zor::dft

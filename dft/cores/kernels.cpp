@@ -126,6 +126,8 @@ void release_specifications(DftDescriptor* d) {
   release<VrxDftSpec<float>>(d->spec_c, primitives::vrx_dft_free_c2c<float>);
   release<VrxDftSpec<double>>(d->spec_split_z, primitives::vrx_dft_free_split<double>);
   release<VrxDftSpec<float>>(d->spec_split_c, primitives::vrx_dft_free_split<float>);
+  release<VrxDftSpec<double>>(d->spec_d, primitives::vrx_dft_free_r2c<double>);
+  release<VrxDftSpec<float>>(d->spec_s, primitives::vrx_dft_free_r2c<float>);
 }
 
 }  // namespace zor::dft

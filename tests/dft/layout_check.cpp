@@ -43,6 +43,7 @@ struct Geometry {
 Geometry geometry_of(const LayoutCase& c) {
   Geometry g;
   for (int n : c.lengths) g.lengths.push_back(n);
+  const bool shared = c.in_place && !c.real;
   g.points =
       std::accumulate(g.lengths.begin(), g.lengths.end(), std::int64_t{1}, std::multiplies<>());
   const auto strides = [&](const std::vector<int>& given) {
@@ -59,9 +60,9 @@ Geometry geometry_of(const LayoutCase& c) {
     return result;
   };
   g.strides_in = strides(c.strides_in);
-  g.strides_out = c.in_place ? g.strides_in : strides(c.strides_out);
+  g.strides_out = shared ? g.strides_in : strides(c.strides_out);
   g.distance_in = c.distance_in ? c.distance_in : g.points;
-  g.distance_out = c.in_place ? g.distance_in : c.distance_out ? c.distance_out : g.points;
+  g.distance_out = shared ? g.distance_in : c.distance_out ? c.distance_out : g.points;
   return g;
 }
 
@@ -264,10 +265,242 @@ void check_precision(const LayoutCase& c, LayoutExpectation expectation) {
   ZoreFreeDescriptor(&handle);
 }
 
+// One real case in one direction. The real side holds reals; the spectrum side holds complex
+// pairs or, for a packed format, the reals of each row.
+template <class T>
+class RealRun {
+ public:
+  RealRun(const LayoutCase& c, bool forward) : c_(c), g_(geometry_of(c)), forward_(forward) {
+    n0_ = g_.lengths.back();
+    pairs_ = c.packed_format == 0;
+    row_ = pairs_ ? n0_ / 2 + 1 : c.packed_format == ZORE_CCS_FORMAT ? n0_ + 2 : n0_;
+    spectrum_lengths_ = g_.lengths;
+    spectrum_lengths_.back() = row_;
+    scalars_ = pairs_ ? 2 : 1;
+    Geometry spectrum = g_;
+    spectrum.lengths = spectrum_lengths_;
+    const std::int64_t real_extent = g_.extent(g_.strides_in, g_.distance_in, c.transforms);
+    const std::int64_t spectrum_extent =
+        scalars_ * spectrum.extent(g_.strides_out, g_.distance_out, c.transforms);
+    const std::int64_t in_extent = forward ? real_extent : spectrum_extent;
+    const std::int64_t out_extent = forward ? spectrum_extent : real_extent;
+    input_ = Arrays<T>(1, c.in_place ? std::max(in_extent, out_extent) : in_extent).parts[0];
+    output_ = Arrays<T>(1, c.in_place ? 0 : out_extent).parts[0];
+  }
+
+  int configure(ZoreDescriptorHandle handle) const {
+    int status = 0;
+    const auto set = [&](auto... arguments) {
+      if (status == 0) status = ZoreSetValue(handle, arguments...);
+    };
+    set(ZORE_PLACEMENT, c_.in_place ? ZORE_INPLACE : ZORE_NOT_INPLACE);
+    if (!pairs_) {
+      set(ZORE_CONJUGATE_EVEN_STORAGE, ZORE_COMPLEX_REAL);
+      set(ZORE_PACKED_FORMAT, c_.packed_format);
+    }
+    std::vector<int> real_strides(g_.strides_in.begin(), g_.strides_in.end());
+    std::vector<int> spectrum_strides(g_.strides_out.begin(), g_.strides_out.end());
+    set(ZORE_INPUT_STRIDES, (forward_ ? real_strides : spectrum_strides).data());
+    set(ZORE_OUTPUT_STRIDES, (forward_ ? spectrum_strides : real_strides).data());
+    set(ZORE_FORWARD_SCALE, c_.scale_forward);
+    set(ZORE_BACKWARD_SCALE, c_.scale_backward);
+    if (c_.destroy_input) set(ZORE_DESTROY_INPUT, ZORE_ALLOW);
+    if (c_.transforms != 1) {
+      set(ZORE_NUMBER_OF_TRANSFORMS, c_.transforms);
+      const auto real = static_cast<int>(g_.distance_in);
+      const auto spectrum = static_cast<int>(g_.distance_out);
+      set(ZORE_INPUT_DISTANCE, forward_ ? real : spectrum);
+      set(ZORE_OUTPUT_DISTANCE, forward_ ? spectrum : real);
+    }
+    return status;
+  }
+
+  void fill() {
+    const auto values = zor::test::random_values<T>(g_.points * c_.transforms, forward_ ? 7 : 9);
+    std::size_t next = 0;
+    for (int t = 0; t < c_.transforms; ++t) {
+      Signal signal;
+      for_each_index(g_.lengths, [&](const std::vector<std::int64_t>& index) {
+        const T x = values[next++];
+        signal.emplace_back(x, 0);
+        if (forward_) input_[g_.element(g_.strides_in, g_.distance_in, t, index)] = x;
+      });
+      const Signal spectrum = reference(signal, g_.lengths, -1, 1);
+      if (forward_) {
+        expected_.push_back(spectrum_values(reference(signal, g_.lengths, -1, c_.scale_forward)));
+      } else {
+        // The spectrum of real data, rounded to T, and what the backward makes of it.
+        Signal rounded = spectrum;
+        for (Exact& v : rounded) v = {static_cast<T>(v.real()), static_cast<T>(v.imag())};
+        const Signal stored = spectrum_values(rounded);
+        std::size_t k = 0;
+        for_each_index(spectrum_lengths_, [&](const std::vector<std::int64_t>& index) {
+          const std::int64_t at = spectrum_at(t, index);
+          const Exact v = stored[k++];
+          input_[at] = static_cast<T>(v.real());
+          if (pairs_) input_[at + 1] = static_cast<T>(v.imag());
+        });
+        Signal result = reference(rounded, g_.lengths, 1, c_.scale_backward);
+        expected_.push_back(result);
+      }
+    }
+    input_copy_ = input_;
+  }
+
+  void check(ZoreDescriptorHandle handle) {
+    std::vector<T>& result = c_.in_place ? input_ : output_;
+    const int status = forward_ ? ZoreComputeForward(handle, input_.data(), output_.data())
+                                : ZoreComputeBackward(handle, input_.data(), output_.data());
+    ASSERT_EQ(status, 0) << ZoreErrorMessage(status);
+    std::vector<char> written(result.size());
+    double worst = 0;
+    for (int t = 0; t < c_.transforms; ++t) {
+      Signal actual, expected;
+      if (forward_) {
+        std::size_t k = 0;
+        for_each_index(spectrum_lengths_, [&](const std::vector<std::int64_t>& index) {
+          const std::int64_t at = spectrum_at(t, index);
+          const Exact want = expected_[t][k++];
+          written[at] = 1;
+          if (pairs_) written[at + 1] = 1;
+          // The last real of a CCS row of odd length carries nothing.
+          if (!pairs_ && c_.packed_format == ZORE_CCS_FORMAT && n0_ % 2 == 1 &&
+              index.back() == row_ - 1) {
+            return;
+          }
+          actual.emplace_back(result[at], pairs_ ? result[at + 1] : 0);
+          expected.push_back(want);
+        });
+      } else {
+        std::size_t k = 0;
+        for_each_index(g_.lengths, [&](const std::vector<std::int64_t>& index) {
+          const std::int64_t at = g_.element(g_.strides_in, g_.distance_in, t, index);
+          written[at] = 1;
+          actual.emplace_back(result[at], 0);
+          expected.emplace_back(expected_[t][k++].real(), 0);
+        });
+      }
+      worst = std::max(worst, zor::test::relative_error(actual, expected));
+    }
+    const double tolerance = zor::test::transform_tolerance<T>(16, g_.points) * g_.lengths.size();
+    EXPECT_LE(worst, tolerance) << (forward_ ? "forward" : "backward");
+
+    if (c_.in_place) {
+      // The input's own elements are the transform's to use.
+      if (forward_) {
+        for (int t = 0; t < c_.transforms; ++t) {
+          for_each_index(g_.lengths, [&](const std::vector<std::int64_t>& index) {
+            written[g_.element(g_.strides_in, g_.distance_in, t, index)] = 1;
+          });
+        }
+      } else {
+        for (int t = 0; t < c_.transforms; ++t) {
+          for_each_index(spectrum_lengths_, [&](const std::vector<std::int64_t>& index) {
+            written[spectrum_at(t, index)] = 1;
+            if (pairs_) written[spectrum_at(t, index) + 1] = 1;
+          });
+        }
+      }
+    }
+    const std::vector<T> before =
+        c_.in_place ? input_copy_ : Arrays<T>(1, static_cast<std::int64_t>(result.size())).parts[0];
+    for (std::size_t i = 0; i < result.size(); ++i) {
+      if (written[i]) continue;
+      ASSERT_EQ(std::memcmp(&result[i], &before[i], sizeof(T)), 0)
+          << (forward_ ? "forward" : "backward") << " wrote element " << i;
+    }
+    if (!c_.in_place && !c_.destroy_input) {
+      EXPECT_TRUE(zor::test::same_bits(input_, input_copy_))
+          << (forward_ ? "forward" : "backward") << " changed the input";
+    }
+  }
+
+ private:
+  // The real index of spectrum item `index` of transform t.
+  std::int64_t spectrum_at(int t, const std::vector<std::int64_t>& index) const {
+    return scalars_ * g_.element(g_.strides_out, g_.distance_out, t, index);
+  }
+
+  // The stored items of a full spectrum in the order of the spectrum lengths: the first half of
+  // every row as pairs, or the reals of each packed row.
+  Signal spectrum_values(const Signal& full) const {
+    Signal values;
+    const std::int64_t h = n0_ / 2;
+    const bool even = n0_ % 2 == 0;
+    for (std::size_t r = 0; r < full.size() / n0_; ++r) {
+      const Exact* x = &full[r * n0_];
+      if (pairs_) {
+        for (std::int64_t k = 0; k <= h; ++k) values.push_back(x[k]);
+        continue;
+      }
+      std::vector<long double> row;
+      const std::int64_t m = even ? h - 1 : h;
+      if (c_.packed_format == ZORE_CCS_FORMAT) {
+        for (std::int64_t k = 0; k <= h; ++k) {
+          row.push_back(x[k].real());
+          row.push_back(x[k].imag());
+        }
+        if (!even) row.push_back(0);
+      } else {
+        row.push_back(x[0].real());
+        if (c_.packed_format == ZORE_PERM_FORMAT && even) row.push_back(x[h].real());
+        for (std::int64_t k = 1; k <= m; ++k) {
+          row.push_back(x[k].real());
+          row.push_back(x[k].imag());
+        }
+        if (c_.packed_format == ZORE_PACK_FORMAT && even) row.push_back(x[h].real());
+      }
+      for (const long double v : row) values.emplace_back(v, 0);
+    }
+    return values;
+  }
+
+  const LayoutCase& c_;
+  Geometry g_;
+  bool forward_;
+  std::int64_t n0_ = 0, row_ = 0;
+  bool pairs_ = true;
+  int scalars_ = 2;
+  std::vector<std::int64_t> spectrum_lengths_;
+  std::vector<T> input_, output_, input_copy_;
+  std::vector<Signal> expected_;
+};
+
+template <class T>
+void check_real(const LayoutCase& c, LayoutExpectation expectation) {
+  const int rank = static_cast<int>(c.lengths.size());
+  for (const bool forward : {true, false}) {
+    RealRun<T> run(c, forward);
+    ZoreDescriptorHandle handle = nullptr;
+    const int status =
+        c.one_dimensional
+            ? (c.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
+                  &handle, ZORE_REAL, c.lengths[0])
+            : (c.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md)(
+                  &handle, ZORE_REAL, rank, c.lengths.data());
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(run.configure(handle), 0) << (forward ? "forward" : "backward");
+    const int committed = ZoreCommitDescriptor(handle);
+    ASSERT_EQ(committed, 0) << ZoreErrorMessage(committed);
+    if (expectation.backend) EXPECT_EQ(dft_of(handle)->accepted, expectation.backend);
+    run.fill();
+    run.check(handle);
+    ZoreFreeDescriptor(&handle);
+  }
+}
+
 }  // namespace
 
 void check_layout(const LayoutCase& c, LayoutExpectation expectation) {
   SCOPED_TRACE(c.name);
+  if (c.real) {
+    if (c.precision == ZORE_DOUBLE) {
+      check_real<double>(c, expectation);
+    } else {
+      check_real<float>(c, expectation);
+    }
+    return;
+  }
   if (c.precision == ZORE_DOUBLE) {
     check_precision<double>(c, expectation);
   } else {
@@ -351,6 +584,135 @@ std::vector<LayoutCase> complex_layout_cases() {
        .scale_backward = 1.0 / 60},
   };
   // Each case once more in single precision.
+  const std::size_t doubles = cases.size();
+  for (std::size_t k = 0; k < doubles; ++k) {
+    LayoutCase single = cases[k];
+    single.name += " (single)";
+    single.precision = ZORE_SINGLE;
+    cases.push_back(single);
+  }
+  return cases;
+}
+
+}  // namespace zor::dft::test
+
+namespace zor::dft::test {
+
+std::vector<LayoutCase> real_layout_cases() {
+  std::vector<LayoutCase> cases = {
+      {.name = "even length", .lengths = {64}, .in_place = false},
+      {.name = "odd length", .lengths = {45}, .in_place = false},
+      {.name = "one point", .lengths = {1}, .in_place = false},
+      {.name = "two points", .lengths = {2}},
+      {.name = "even length in place", .lengths = {32}},
+      {.name = "odd length in place", .lengths = {15}, .one_dimensional = true},
+      {.name = "strided both sides",
+       .lengths = {20},
+       .in_place = false,
+       .strides_in = {2, 3},
+       .strides_out = {1, 2}},
+      {.name = "negative stride",
+       .lengths = {12},
+       .in_place = false,
+       .strides_in = {11, -1},
+       .strides_out = {0, 1}},
+      {.name = "strided in place", .lengths = {14}, .strides_in = {0, 2}, .strides_out = {0, 1}},
+      {.name = "a batch", .lengths = {12}, .transforms = 5, .in_place = false},
+      {.name = "a padded batch in place",
+       .lengths = {10},
+       .transforms = 3,
+       .strides_in = {0, 1},
+       .strides_out = {0, 1},
+       .distance_in = 12,
+       .distance_out = 6},
+      {.name = "interleaved transforms",
+       .lengths = {8},
+       .transforms = 4,
+       .in_place = false,
+       .strides_in = {0, 4},
+       .strides_out = {0, 4},
+       .distance_in = 1,
+       .distance_out = 1},
+      {.name = "scaled",
+       .lengths = {9},
+       .in_place = false,
+       .scale_forward = 1.0 / 9,
+       .scale_backward = 0.25},
+      {.name = "input may be overwritten",
+       .lengths = {40},
+       .in_place = false,
+       .strides_out = {0, 3},
+       .destroy_input = true},
+      {.name = "two dimensions", .lengths = {8, 6}, .in_place = false},
+      {.name = "two odd dimensions", .lengths = {5, 7}, .in_place = false, .scale_backward = 0.5},
+      {.name = "two dimensions padded in place",
+       .lengths = {6, 10},
+       .strides_in = {0, 12, 1},
+       .strides_out = {0, 6, 1}},
+      {.name = "two odd dimensions padded in place",
+       .lengths = {5, 9},
+       .strides_in = {0, 10, 1},
+       .strides_out = {0, 5, 1},
+       .scale_forward = 0.5},
+      {.name = "two dimensions in place by columns",
+       .lengths = {3, 6},
+       .strides_in = {0, 1, 3},
+       .strides_out = {0, 1, 3}},
+      {.name = "two dimensions, a unit length", .lengths = {1, 16}, .in_place = false},
+      {.name = "two dimensions, a unit first length", .lengths = {16, 1}, .in_place = false},
+      {.name = "a unit length of stride 0",
+       .lengths = {1, 8},
+       .in_place = false,
+       .strides_in = {0, 0, 1},
+       .strides_out = {0, 0, 1}},
+      {.name = "a batch of planes",
+       .lengths = {4, 6},
+       .transforms = 3,
+       .in_place = false,
+       .strides_in = {1, 7, 1},
+       .strides_out = {0, 1, 5},
+       .distance_in = 30,
+       .distance_out = 21},
+      {.name = "three dimensions", .lengths = {4, 6, 5}, .in_place = false},
+      {.name = "three dimensions padded in place",
+       .lengths = {3, 4, 6},
+       .transforms = 2,
+       .strides_in = {0, 32, 8, 1},
+       .strides_out = {0, 16, 4, 1},
+       .distance_in = 96,
+       .distance_out = 48},
+      {.name = "four dimensions padded in place",
+       .lengths = {2, 3, 2, 5},
+       .strides_in = {0, 36, 12, 6, 1},
+       .strides_out = {0, 18, 6, 3, 1}},
+      {.name = "four dimensions in place unpadded",
+       .lengths = {2, 3, 2, 4},
+       .strides_in = {0, 1, 2, 6, 12},
+       .strides_out = {0, 1, 2, 6, 12}},
+      {.name = "seven dimensions", .lengths = {2, 3, 2, 1, 3, 2, 2}, .in_place = false},
+  };
+  for (const int format : {ZORE_CCS_FORMAT, ZORE_PACK_FORMAT, ZORE_PERM_FORMAT}) {
+    for (const int n : {16, 9, 2, 1}) {
+      for (const bool in_place : {false, true}) {
+        cases.push_back({.name = "format " + std::to_string(format) + ", length " +
+                                 std::to_string(n) + (in_place ? " in place" : ""),
+                         .lengths = {n},
+                         .in_place = in_place,
+                         .scale_forward = 0.5,
+                         .packed_format = format});
+      }
+    }
+    cases.push_back({.name = "format " + std::to_string(format) + ", strided batch",
+                     .lengths = {10},
+                     .transforms = 3,
+                     .in_place = false,
+                     .strides_in = {1, 2},
+                     .strides_out = {0, 3},
+                     .distance_in = 21,
+                     .distance_out = 37,
+                     .packed_format = format});
+  }
+  for (LayoutCase& c : cases) c.real = true;
   const std::size_t doubles = cases.size();
   for (std::size_t k = 0; k < doubles; ++k) {
     LayoutCase single = cases[k];

@@ -26,6 +26,11 @@ struct LayoutCase {
   double scale_forward = 1;
   double scale_backward = 1;
   bool destroy_input = false;
+  // Real data: the strides above are the forward's, real side in and spectrum out; the backward
+  // case takes them the other way round. The spectrum is complex pairs (format 0) or, at rank 1,
+  // a row of reals in the CCS, PACK or PERM format.
+  bool real = false;
+  int packed_format = 0;
 };
 
 // The record that must take the case; null takes whichever accepts.
@@ -40,5 +45,8 @@ void check_layout(const LayoutCase& layout, LayoutExpectation expectation = {});
 
 // The cases that every backend of complex transforms should get right.
 std::vector<LayoutCase> complex_layout_cases();
+
+// The cases that every backend of real transforms should get right.
+std::vector<LayoutCase> real_layout_cases();
 
 }  // namespace zor::dft::test

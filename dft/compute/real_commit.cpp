@@ -1,0 +1,80 @@
+#include "dft/compute/real_commit.h"
+
+#include <algorithm>
+
+#include "dft/compute/complex_commit.h"
+#include "dft/cores/kernels.h"
+#include "dft/cores/real_kernels.h"
+
+namespace zor::dft {
+namespace {
+
+template <class T>
+void install_complex(DftDescriptor* s, const DftComplexKernels<T>& kernels) {
+  if constexpr (sizeof(T) == 8) {
+    s->kernel1d_fwd_z = kernels.forward;
+    s->kernel1d_bwd_z = kernels.backward;
+  } else {
+    s->kernel1d_fwd_c = kernels.forward;
+    s->kernel1d_bwd_c = kernels.backward;
+  }
+}
+
+template <class T>
+void install_real(DftDescriptor* s, const DftRealKernels<T>& kernels) {
+  if constexpr (sizeof(T) == 8) {
+    s->kernel1d_fwd_d = kernels.forward;
+    s->kernel1d_bwd_d = kernels.backward;
+  } else {
+    s->kernel1d_fwd_s = kernels.forward;
+    s->kernel1d_bwd_s = kernels.backward;
+  }
+}
+
+// Every dimension after the first transforms the half spectrum as complex values; every dimension
+// holds a real specification too.
+template <class T>
+DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d, int index) {
+  if (index > 0) {
+    // Single powers of two above 32768 take the library's pair until their own kernels exist.
+    const DftComplexKernels<T>& complex = complex_kernels<T>(false);
+    install_complex(s, complex);
+    if (const DftStatus status = complex.commit(s, d); status != dft_ok) return status;
+    d->work_size = std::max(d->work_size, s->dim_work_size);
+  }
+  const DftRealKernels<T>& real = real_kernels<T>();
+  install_real(s, real);
+  if (const DftStatus status = real.commit(s, d); status != dft_ok) return status;
+  d->work_size = std::max(d->work_size, s->dim_work_size);
+  return dft_ok;
+}
+
+}  // namespace
+
+template <class T>
+DftStatus zor_dft_commit_real(DftDescriptor* d, DftCreation creation) {
+  const std::int32_t threads = d->threads;
+  const std::int32_t thread_limit = d->thread_limit;
+  zor_dft_complex_thread_decision<T>(d, creation);
+  int index = 0;
+  for (DftDescriptor* s = d; s; s = s->next, ++index) {
+    s->dim_index = index;
+    s->working_rank = d->working_rank;
+    if (const DftStatus status = commit_dimension<T>(s, d, index); status != dft_ok) {
+      d->threads = threads;
+      d->thread_limit = thread_limit;
+      return status;
+    }
+    s->commit_state = dft_committed;
+  }
+  d->compute_forward = real_entry<T>(true);
+  d->compute_backward = real_entry<T>(false);
+  d->array_count = d->placement == dft_in_place ? 1 : 2;
+  d->commit_state = dft_committed;
+  return dft_ok;
+}
+
+template DftStatus zor_dft_commit_real<float>(DftDescriptor*, DftCreation);
+template DftStatus zor_dft_commit_real<double>(DftDescriptor*, DftCreation);
+
+}  // namespace zor::dft

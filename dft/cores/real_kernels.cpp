@@ -1,0 +1,158 @@
+#include "dft/cores/real_kernels.h"
+
+#include "primitives/dft.h"
+#include "transpose/scale.h"
+
+namespace zor::dft {
+namespace {
+
+using primitives::VrxDftSpec;
+using primitives::VrxStatus;
+
+template <class T>
+using LibraryEntry = VrxStatus(const T* in, T* out, const VrxDftSpec<T>* spec, void* work);
+
+DftStatus mapped(VrxStatus status) { return zor_dft_status_from_vrx(static_cast<int>(status)); }
+
+// The fields of the descriptor that belong to one precision.
+template <class T>
+struct Fields;
+
+template <>
+struct Fields<double> {
+  static void*& spec(DftDescriptor* d) { return d->spec_d; }
+  static void*& forward(DftDescriptor* d) { return d->real_lib_fwd_d; }
+  static void*& backward(DftDescriptor* d) { return d->real_lib_bwd_d; }
+  static double scale(const DftDescriptor* d, bool forward) {
+    return forward ? d->scale_forward : d->scale_backward;
+  }
+  static constexpr std::uint32_t power_of_two_limit = 1u << 26;
+  static constexpr std::uint32_t other_limit = 1u << 24;
+};
+
+template <>
+struct Fields<float> {
+  static void*& spec(DftDescriptor* d) { return d->spec_s; }
+  static void*& forward(DftDescriptor* d) { return d->real_lib_fwd_s; }
+  static void*& backward(DftDescriptor* d) { return d->real_lib_bwd_s; }
+  static float scale(const DftDescriptor* d, bool forward) {
+    return forward ? d->scale_forward_f : d->scale_backward_f;
+  }
+  static constexpr std::uint32_t power_of_two_limit = 1u << 27;
+  static constexpr std::uint32_t other_limit = 1u << 25;
+};
+
+template <class T>
+const VrxDftSpec<T>* spec_of(DftDescriptor* d) {
+  return static_cast<const VrxDftSpec<T>*>(Fields<T>::spec(d));
+}
+
+template <class T>
+LibraryEntry<T>* entry_of(void* field) {
+  return reinterpret_cast<LibraryEntry<T>*>(field);
+}
+
+template <class T>
+DftStatus forward(const void* in, void* out, DftDescriptor* d, void* work) {
+  auto* to = static_cast<T*>(out);
+  const VrxStatus status =
+      entry_of<T>(Fields<T>::forward(d))(static_cast<const T*>(in), to, spec_of<T>(d), work);
+  if (status != VrxStatus::ok) return mapped(status);
+  const T scale = Fields<T>::scale(d, true);
+  if (scale == 1) return dft_ok;
+  // Of the pairs, im h of even n stays the zero that it is.
+  const std::ptrdiff_t count = spectrum_in_pairs(d) ? d->length + 1 : d->length;
+  transpose::scaling<T>->scale_parts(count, scale, to, 1);
+  return dft_ok;
+}
+
+template <class T>
+DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
+  const auto* from = static_cast<const T*>(in);
+  auto* to = static_cast<T*>(out);
+  VrxStatus status;
+  if (d->working_rank >= 2 && d->placement == dft_not_in_place && spectrum_in_pairs(d)) {
+    // The drivers of several dimensions hand these rows over in perm order.
+    status = primitives::vrx_dft_inv_c2r_perm(from, to, spec_of<T>(d), work);
+  } else {
+    status = entry_of<T>(Fields<T>::backward(d))(from, to, spec_of<T>(d), work);
+    if (d->packed_format == dft_ccs_format && d->placement == dft_in_place) to[d->length] = 0;
+  }
+  if (status != VrxStatus::ok) return mapped(status);
+  const T scale = Fields<T>::scale(d, false);
+  if (!(scale == 1)) transpose::scaling<T>->scale_parts(d->length, scale, to, 1);
+  return dft_ok;
+}
+
+template <class T>
+VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work);
+
+template <class T>
+DftStatus commit(DftDescriptor* s, DftDescriptor* owner) {
+  const bool pairs = spectrum_in_pairs(owner);
+  if (!pairs && owner->packed_format == dft_cce_format) {
+    s->next = nullptr;
+    owner->release_plan(owner);
+    return dft_unimplemented;
+  }
+  LibraryEntry<T>* forward_entry = pairs ? primitives::vrx_dft_fwd_r2c_pairs<T>
+                                   : owner->packed_format == dft_pack_format
+                                       ? primitives::vrx_dft_fwd_r2c_pack<T>
+                                       : primitives::vrx_dft_fwd_r2c_perm<T>;
+  LibraryEntry<T>* backward_entry = pairs ? primitives::vrx_dft_inv_c2r_pairs<T>
+                                    : owner->packed_format == dft_pack_format
+                                        ? inverse_pack<T>
+                                        : primitives::vrx_dft_inv_c2r_perm<T>;
+  Fields<T>::forward(s) = reinterpret_cast<void*>(forward_entry);
+  Fields<T>::backward(s) = reinterpret_cast<void*>(backward_entry);
+
+  const auto n = static_cast<std::uint32_t>(s->length);
+  const bool power_of_two = (n & (n - 1)) == 0;
+  if (n > (power_of_two ? Fields<T>::power_of_two_limit : Fields<T>::other_limit)) {
+    return dft_dimension_too_large;
+  }
+  VrxDftSpec<T>* spec = nullptr;
+  VrxStatus status = primitives::vrx_dft_create_r2c(&spec, s->length, primitives::scale_none, 0);
+  Fields<T>::spec(s) = spec;
+  std::int32_t bytes = 0;
+  if (status == VrxStatus::ok) status = primitives::vrx_dft_get_buffer_size_r2c(spec, &bytes);
+  s->dim_work_size = static_cast<std::uint32_t>(bytes);
+  if (status == VrxStatus::ok) return dft_ok;
+  s->next = nullptr;
+  owner->release_plan(owner);
+  return mapped(status);
+}
+
+// PACK moves re h from the end to slot 1 and slots 1 to n - 2 up by one, from the end, so that
+// input and output may be one array; odd n is already in perm order.
+template <class T>
+void pack_to_perm(const T* in, T* out, std::ptrdiff_t n) {
+  if (n % 2 == 0 && n > 2) {
+    const T last = in[n - 1];
+    for (std::ptrdiff_t i = n - 1; i >= 2; --i) out[i] = in[i - 1];
+    out[1] = last;
+  } else {
+    for (std::ptrdiff_t i = 1; i < n; ++i) out[i] = in[i];
+  }
+  out[0] = in[0];
+}
+
+template <class T>
+VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work) {
+  if (!in || !out || !spec) return VrxStatus::null_pointer;
+  pack_to_perm(in, out, spec->length);
+  return primitives::vrx_dft_inv_c2r_perm(out, out, spec, work);
+}
+
+}  // namespace
+
+template <class T>
+const DftRealKernels<T>& real_kernels() {
+  static constinit const DftRealKernels<T> kernels = {forward<T>, backward<T>, commit<T>};
+  return kernels;
+}
+
+template const DftRealKernels<float>& real_kernels<float>();
+template const DftRealKernels<double>& real_kernels<double>();
+
+}  // namespace zor::dft

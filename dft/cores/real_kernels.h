@@ -1,0 +1,38 @@
+// The one-dimensional kernels of a real dimension: the primitives library's real transform of the
+// dimension's length into or out of the spectrum layout that the descriptor's storage and packed
+// format choose, then the dimension's scale of that direction.
+//
+// Layouts of the spectrum of n reals, with h = n/2 and m = (n - 1)/2 for odd n, h - 1 for even n:
+//   pairs  re 0, 0, re 1, im 1, ..., re m, im m, then for even n re h, 0   (storage 39, or CCS)
+//   pack   re 0, re 1, im 1, ..., re m, im m, then for even n re h         (PACK)
+//   perm   re 0, then for even n re h, then re 1, im 1, ..., re m, im m    (PERM)
+#pragma once
+
+#include "dft/interface/descriptor.h"
+
+namespace zor::dft {
+
+template <class T>
+struct DftRealKernels {
+  DftKernel1D* forward;
+  DftKernel1D* backward;
+  // Installs the library entries of the descriptor's layout, builds the dimension's real
+  // specification and records its work bytes. A failure releases the owner's plan.
+  DftStatus (*commit)(DftDescriptor* dimension, DftDescriptor* owner);
+};
+
+template <class T>
+const DftRealKernels<T>& real_kernels();
+
+// Whether the spectrum is stored as complex pairs: storage 39 always, and the CCS format.
+inline bool spectrum_in_pairs(const DftDescriptor* d) {
+  return d->storage_conjugate_even == dft_interleaved || d->packed_format == dft_ccs_format;
+}
+
+// The reals that one spectrum of n reals takes in the caller's arrays: a CCS or pairs row owns
+// n + 2 even for odd n, PACK and PERM rows n.
+inline std::ptrdiff_t spectrum_reals(const DftDescriptor* d, std::ptrdiff_t n) {
+  return spectrum_in_pairs(d) ? n + 2 : n;
+}
+
+}  // namespace zor::dft
