@@ -41,6 +41,8 @@ struct SingleTraits {
   static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
   static constexpr bool sixteen_scales_late = false;  // inside the second stage, not at the end
   static constexpr bool four_scales_early = false;    // the first level of 4, not the outputs
+  // The rotations of the real transforms: the sine product rounded, the cosine one fused.
+  static constexpr butterflies::TwiddleOrder twiddles = butterflies::TwiddleOrder::cosine_fused;
 };
 
 // Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs, and 4

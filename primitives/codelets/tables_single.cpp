@@ -1,7 +1,8 @@
-// The single-precision codelets of this variant and the tables that reach them: so far the
-// complex ones of lengths 1 to 16, 32 and 64.
+// The single-precision codelets of this variant and the tables that reach them. The split rows
+// of 32 and 64 are still empty.
 #include "primitives/codelets/columns.h"
 #include "primitives/codelets/complex_single.h"
+#include "primitives/codelets/real.h"
 #include "primitives/codelets/real_b.h"
 #include "primitives/codelets/tables.h"
 
@@ -73,10 +74,11 @@ void split_scaled_codelet(const float* src_re, const float* src_im, float* dst_r
   split_any<S, N>(src_re, src_im, dst_re, dst_im, scale);
 }
 
-// The real lengths that are not powers of two; the powers of two are still missing.
 template <Sign S, int N, class Scale>
 void real_any(const float* src, float* dst, Scale scale) {
-  if constexpr (S == forward) {
+  if constexpr (power_of_two(N)) {
+    codelets::real_transform<Traits, S, N>(src, dst, scale);
+  } else if constexpr (S == forward) {
     codelets::real_small_forward<Traits, N>(src, dst, scale);
   } else {
     codelets::real_small_backward<Traits, N>(src, dst, scale);
@@ -100,16 +102,27 @@ constexpr void fill_others(Row* row, Member member) {
   });
 }
 
+template <class Row, class Member>
+constexpr void fill_all(Row* row, Member member) {
+  unrolled<16>([&](auto at) { row[at] = member(Constant<at + 1>{}); });
+}
+
+// The real rows by order, up to 32 points.
+template <class Row, class Member>
+constexpr void fill_orders(Row* row, Member member) {
+  unrolled<6>([&](auto order) { row[order] = member(Constant<1 << order>{}); });
+}
+
 template <class Rows>
 constexpr void fill_not_powers_of_two(Rows& table) {
   fill_others(table.split_fwd_scaled, [](auto n) { return split_scaled_codelet<forward, n>; });
   fill_others(table.split_fwd, [](auto n) { return split_codelet<forward, n>; });
   fill_others(table.split_bwd_scaled, [](auto n) { return split_scaled_codelet<backward, n>; });
   fill_others(table.split_bwd, [](auto n) { return split_codelet<backward, n>; });
-  fill_others(table.real_fwd_scaled, [](auto n) { return real_scaled_codelet<forward, n>; });
-  fill_others(table.real_fwd, [](auto n) { return real_codelet<forward, n>; });
-  fill_others(table.real_bwd_scaled, [](auto n) { return real_scaled_codelet<backward, n>; });
-  fill_others(table.real_bwd, [](auto n) { return real_codelet<backward, n>; });
+  fill_all(table.real_fwd_scaled, [](auto n) { return real_scaled_codelet<forward, n>; });
+  fill_all(table.real_fwd, [](auto n) { return real_codelet<forward, n>; });
+  fill_all(table.real_bwd_scaled, [](auto n) { return real_scaled_codelet<backward, n>; });
+  fill_all(table.real_bwd, [](auto n) { return real_codelet<backward, n>; });
 }
 
 // The split powers of two up to 16.
@@ -168,7 +181,11 @@ constexpr VrxCdlFftTable<float> fft_table() {
   VrxCdlFftTable<float> table{};
   table.complex_orders = complex_orders;
   table.split_orders = 5;
-  table.real_orders = 0;
+  table.real_orders = 6;
+  fill_orders(table.real_fwd_scaled, [](auto n) { return real_scaled_codelet<forward, n>; });
+  fill_orders(table.real_fwd, [](auto n) { return real_codelet<forward, n>; });
+  fill_orders(table.real_bwd_scaled, [](auto n) { return real_scaled_codelet<backward, n>; });
+  fill_orders(table.real_bwd, [](auto n) { return real_codelet<backward, n>; });
   for (int order = 0; order < 5; ++order) {
     table.complex_fwd_scaled[order] = sixteen_scaled<forward>[(1 << order) - 1];
     table.complex_fwd[order] = sixteen_unscaled<forward>[(1 << order) - 1];

@@ -574,11 +574,10 @@ TEST(SingleCodelets, RoundAlikeOnAvxAndSse) {
   }
 }
 
-// The single real lengths that are not powers of two.
+// The single real members of lengths 1 to 16.
 TEST(SingleCodelets, TransformRealDataAnywhereInPlaceOrNot) {
   const VrxCdlDftTable<float>& table = *primitives::vrx_cdl_dft_table<float>;
-  for (int n = 3; n <= 15; ++n) {
-    if ((n & (n - 1)) == 0) continue;
+  for (int n = 1; n <= 16; ++n) {
     const double tolerance = transform_tolerance<float>(4, n);
     const std::vector<float> x = random_values<float>(n, n);
     const std::vector<double> wide(x.begin(), x.end());
