@@ -33,6 +33,15 @@ struct VrxFftRoutines {
   Complex* fwd_r2c_perm;
   Complex* inv_c2r_perm;
   Complex* inv_c2r_pairs;
+
+  // The transform of a complex or split record of order 8 or more from the transforms of its
+  // residues modulo 4, joined by one last stage; nothing in the layer calls it. Its work buffer
+  // holds 2.5 N values and N/16 + 1 indices of four bytes, from its first 64-byte boundary; it
+  // may not be null.
+  Complex* fwd_quarters;
+  Complex* inv_quarters;
+  Split* fwd_split_quarters;
+  Split* inv_split_quarters;
 };
 
 }  // namespace zor::primitives

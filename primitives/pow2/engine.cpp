@@ -169,6 +169,24 @@ struct SplitIn {
   }
 };
 
+// Every fourth value of interleaved or split data, from `residue` on.
+template <class T, class In>
+struct Residue {
+  In data;
+  ptrdiff_t residue;
+  Cx<Lane<T>> get(ptrdiff_t i) const { return data.get(4 * i + residue); }
+  template <class V>
+  ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
+    T re[V::lanes], im[V::lanes];
+    for (int lane = 0; lane < V::lanes; ++lane) {
+      const Cx<Lane<T>> value = get(i + lane);
+      re[lane] = value.re[0];
+      im[lane] = value.im[0];
+    }
+    return {V::load(re), V::load(im)};
+  }
+};
+
 template <class T>
 struct PlanesOut {
   T* re;
@@ -215,19 +233,22 @@ struct Stages {
   }
 };
 
-// `count` groups of 4m values from `base` on, combined by the stage whose twiddles are `w`.
-template <bool Forward, class V, class T, class Out>
+// `count` groups of 4m values from `base` on, combined by the stage whose twiddles are `w`. The
+// quarters hold the residues 0, 2, 1, 3 modulo 4, or 0, 1, 2, 3 when they are `Natural`.
+template <bool Forward, class V, bool Natural = false, class T, class Out>
 ZOR_INLINE void stage_with(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count,
                            const T* w, ptrdiff_t g, Out out) {
+  constexpr int second = Natural ? 2 : 1;  // the quarter of residue 2
+  constexpr int first = Natural ? 1 : 2;   // and of residue 1, counted in quarters of m
   for (ptrdiff_t c = 0; c < count; ++c) {
     const ptrdiff_t b = base + 4 * m * c;
     for (ptrdiff_t k = 0; k < m; k += V::lanes) {
       const T* t = w + (k / g) * 6 * g + k % g;
       const Cx<V> y0 = data.template get<V>(b + k);
-      const Cx<V> z2 =
-          twiddle<Forward>(data.template get<V>(b + m + k), V::load(t + 2 * g), V::load(t + 3 * g));
+      const Cx<V> z2 = twiddle<Forward>(data.template get<V>(b + second * m + k),
+                                        V::load(t + 2 * g), V::load(t + 3 * g));
       const Cx<V> z1 =
-          twiddle<Forward>(data.template get<V>(b + 2 * m + k), V::load(t), V::load(t + g));
+          twiddle<Forward>(data.template get<V>(b + first * m + k), V::load(t), V::load(t + g));
       const Cx<V> z3 = twiddle<Forward>(data.template get<V>(b + 3 * m + k), V::load(t + 4 * g),
                                         V::load(t + 5 * g));
       Cx<V> x[4];
@@ -238,7 +259,7 @@ ZOR_INLINE void stage_with(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdi
 }
 
 // The widest vector that a stage's quarter and twiddle groups allow.
-template <bool Forward, class T, class Out>
+template <bool Forward, bool Natural = false, class T, class Out>
 void stage(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages<T>& stages,
            Out out) {
   const T* w = stages.at(4 * m);
@@ -246,11 +267,11 @@ void stage(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, cons
   using Wide = Pack<T>;
   using Narrow = Pack<T, 16>;
   if (g >= Wide::lanes) {
-    stage_with<Forward, Wide>(data, base, m, count, w, g, out);
+    stage_with<Forward, Wide, Natural>(data, base, m, count, w, g, out);
   } else if (g >= Narrow::lanes) {
-    stage_with<Forward, Narrow>(data, base, m, count, w, g, out);
+    stage_with<Forward, Narrow, Natural>(data, base, m, count, w, g, out);
   } else {
-    stage_with<Forward, Lane<T>>(data, base, m, count, w, g, out);
+    stage_with<Forward, Lane<T>, Natural>(data, base, m, count, w, g, out);
   }
 }
 
@@ -438,6 +459,27 @@ bool entry_scales(std::int32_t complex_order) {
   return Traits<T>::row_order(complex_order) == 0;
 }
 
+// The transform of N = 4n values from the n-point transforms of its residues x[4j + q], q = 0 ...
+// 3, joined by one radix-4 stage over quarters in natural residue order. The record's stage table
+// of order log2 N begins with that of order log2 n. Work: 2N + 2n values, then n/4 + 1 indices.
+template <bool Forward, class T, class In, class Out>
+void quarters(const VrxFftSpec<T>& spec, In in, Out out, T* work) {
+  const std::int32_t order = spec.order;
+  const ptrdiff_t n = ptrdiff_t{1} << (order - 2);
+  const PlanesOut<T> columns{work, work + 4 * n};
+  T* column_work = work + 8 * n;
+  auto* bitrev = reinterpret_cast<std::uint32_t*>(column_work + 2 * n);
+  vrx_pow2_build_bitrev(order - 2, bitrev);
+  for (int q = 0; q < 4; ++q) {
+    transform<Forward, T>(Residue<T, In>{in, q},
+                          PlanesOut<T>{columns.re + q * n, columns.im + q * n}, order - 2,
+                          spec.stage_twiddles, bitrev, column_work, T(0));
+  }
+  const int radix = order % 2 ? 8 : 4;
+  const Stages<T> stages{spec.stage_twiddles, 4 * radix, twiddle_group<T>, 0, T(0)};
+  stage<Forward, true>(columns, 0, n, 1, stages, out);
+}
+
 // The work buffer of a call: the caller's from its first 64-byte boundary, or a block of its own.
 template <class T>
 class WorkBuffer {
@@ -580,6 +622,33 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   return VrxStatus::ok;
 }
 
+template <class T, bool Forward>
+VrxStatus quarters_entry(const T* src, T* dst, const void* fft_spec, void* work) {
+  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::complex); status != VrxStatus::ok) {
+    return status;
+  }
+  if (!src || !dst || !work) return VrxStatus::null_pointer;
+  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  if (!spec.stage_twiddles || spec.order < 8) return VrxStatus::order_out_of_range;
+  quarters<Forward>(spec, InterleavedIn<T>{src}, InterleavedOut<T>{dst},
+                    align64(static_cast<T*>(work)));
+  return VrxStatus::ok;
+}
+
+template <class T, bool Forward>
+VrxStatus quarters_split_entry(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
+                               const void* fft_spec, void* work) {
+  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::split); status != VrxStatus::ok) {
+    return status;
+  }
+  if (!src_re || !src_im || !dst_re || !dst_im || !work) return VrxStatus::null_pointer;
+  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  if (!spec.stage_twiddles || spec.order < 8) return VrxStatus::order_out_of_range;
+  quarters<Forward>(spec, SplitIn<T>{src_re, src_im}, PlanesOut<T>{dst_re, dst_im},
+                    align64(static_cast<T*>(work)));
+  return VrxStatus::ok;
+}
+
 template <class T, VrxStorage Storage>
 VrxStatus get_size(std::int32_t order, std::int32_t flag, std::int32_t /*hint*/,
                    std::int32_t* spec_bytes, std::int32_t* init_bytes, std::int32_t* work_bytes) {
@@ -614,6 +683,10 @@ constexpr VrxFftRoutines<T> routines_of = {
     .fwd_r2c_perm = forward_real<T>,
     .inv_c2r_perm = inverse_real<T, false>,
     .inv_c2r_pairs = inverse_real<T, true>,
+    .fwd_quarters = quarters_entry<T, true>,
+    .inv_quarters = quarters_entry<T, false>,
+    .fwd_split_quarters = quarters_split_entry<T, true>,
+    .inv_split_quarters = quarters_split_entry<T, false>,
 };
 
 }  // namespace

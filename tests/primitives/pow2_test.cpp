@@ -251,6 +251,39 @@ TYPED_TEST(Pow2, SizeQueriesAndInitsCheckInOrder) {
   EXPECT_EQ(fft.fwd_c2c(data.data(), data.data(), nullptr, nullptr), VrxStatus::null_pointer);
 }
 
+// The transform from the residues modulo 4, which no entry calls, on records of both parities.
+TYPED_TEST(Pow2, QuartersMatchTheReference) {
+  using T = TypeParam;
+  const auto& fft = this->routines();
+  for (const int order : {8, 9, 12}) {
+    SCOPED_TRACE(order);
+    const std::size_t n = std::size_t{1} << order;
+    const std::vector<T> x = random_values<T>(2 * n, order);
+    const Signal input = interleaved_signal(x.data(), n);
+    Guarded<T> interleaved(fft, VrxStorage::complex, order);
+    Guarded<T> split(fft, VrxStorage::split, order);
+    GuardedArray<std::byte> work(5 * n * sizeof(T) / 2 + n / 4 + 68);
+    for (const bool forward : {true, false}) {
+      const Signal expected = reference_dft(input, forward ? -1 : 1);
+      std::vector<T> out = x;
+      ASSERT_EQ((forward ? fft.fwd_quarters : fft.inv_quarters)(out.data(), out.data(),
+                                                                interleaved.spec, work.data()),
+                VrxStatus::ok);
+      EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), this->tolerance(n));
+      std::vector<T> re(n), im(n);
+      for (std::size_t k = 0; k < n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
+      ASSERT_EQ((forward ? fft.fwd_split_quarters : fft.inv_split_quarters)(
+                    re.data(), im.data(), re.data(), im.data(), split.spec, work.data()),
+                VrxStatus::ok);
+      EXPECT_LT(relative_error(signal_of(re.data(), im.data(), n), expected), this->tolerance(n));
+    }
+  }
+  Guarded<T> small(fft, VrxStorage::complex, 7);
+  std::vector<T> data(256);
+  EXPECT_EQ(fft.fwd_quarters(data.data(), data.data(), small.spec, data.data()),
+            VrxStatus::order_out_of_range);
+}
+
 // The entries of the layer take the route for every power of two, and Bluestein's convolution runs
 // on it.
 TYPED_TEST(Pow2, EntriesTakeTheRoute) {
