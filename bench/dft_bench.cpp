@@ -60,9 +60,66 @@ void batch(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
+void real_primitives_entry(benchmark::State& state) {
+  primitives::VrxDftSpec<double>* spec = nullptr;
+  primitives::vrx_dft_create_r2c(&spec, length, primitives::scale_none, 0);
+  std::int32_t work_bytes = 0;
+  primitives::vrx_dft_get_buffer_size_r2c(spec, &work_bytes);
+  Array<double> data = random_array<double>(length + 2);
+  Array<std::byte> work(static_cast<std::byte*>(zor_serv_malloc(work_bytes + 1, 4096)),
+                        zor_serv_free);
+  for (auto _ : state) {
+    primitives::vrx_dft_fwd_r2c_pairs(data.get(), data.get(), spec, work.get());
+    benchmark::DoNotOptimize(data[0]);
+  }
+  report_speed(state, transform_operations(length) / 2);
+  primitives::vrx_dft_free_r2c(spec);
+}
+
+void real_descriptor_compute(benchmark::State& state) {
+  ZoreDescriptorHandle handle = nullptr;
+  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_REAL, 1, length);
+  ZoreCommitDescriptor(handle);
+  Array<double> data = random_array<double>(length + 2);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, data.get());
+    benchmark::DoNotOptimize(data[0]);
+  }
+  report_speed(state, transform_operations(length) / 2);
+  ZoreFreeDescriptor(&handle);
+}
+
+// One single-precision real transform of 512 x 512 points, out of place, on the given number of
+// threads.
+void real_plane(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  const ThreadLimit limit(threads);
+  constexpr int n = 512, half = n / 2 + 1;
+  const int lengths[] = {n, n};
+  const int real_strides[] = {0, n, 1};
+  const int spectrum_strides[] = {0, half, 1};
+  ZoreDescriptorHandle handle = nullptr;
+  ZoreCreateDescriptor(&handle, ZORE_SINGLE, ZORE_REAL, 2, lengths);
+  ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  ZoreSetValue(handle, ZORE_INPUT_STRIDES, real_strides);
+  ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum_strides);
+  ZoreCommitDescriptor(handle);
+  Array<float> in = random_array<float>(n * n);
+  Array<float> out = random_array<float>(2 * half * n);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, in.get(), out.get());
+    benchmark::DoNotOptimize(out[0]);
+  }
+  report_speed(state, transform_operations(n * n) / 2, threads);
+  ZoreFreeDescriptor(&handle);
+}
+
 BENCHMARK(primitives_entry);
 BENCHMARK(descriptor_compute);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(real_primitives_entry);
+BENCHMARK(real_descriptor_compute);
+BENCHMARK(real_plane)->Arg(1)->Arg(8)->UseRealTime();
 
 }  // namespace
 }  // namespace zor::bench

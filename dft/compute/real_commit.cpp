@@ -56,11 +56,22 @@ DftStatus zor_dft_commit_real(DftDescriptor* d, DftCreation creation) {
   const std::int32_t threads = d->threads;
   const std::int32_t thread_limit = d->thread_limit;
   zor_dft_complex_thread_decision<T>(d, creation);
+  // A single plane of one point has nothing to share.
+  if (d->working_rank == 2 && d->transforms == 1 && d->length == 1 && d->next->length == 1) {
+    d->threads = 1;
+  }
+  // Packed spectra of several dimensions have no layout here.
+  if (d->storage_conjugate_even != dft_interleaved && d->working_rank >= 2) {
+    d->release_plan(d);
+    return dft_unimplemented;
+  }
   int index = 0;
   for (DftDescriptor* s = d; s; s = s->next, ++index) {
     s->dim_index = index;
     s->working_rank = d->working_rank;
     if (const DftStatus status = commit_dimension<T>(s, d, index); status != dft_ok) {
+      // Whatever the failing step left, the whole chain goes.
+      d->release_plan(d);
       d->threads = threads;
       d->thread_limit = thread_limit;
       return status;

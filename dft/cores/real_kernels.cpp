@@ -91,7 +91,6 @@ template <class T>
 DftStatus commit(DftDescriptor* s, DftDescriptor* owner) {
   const bool pairs = spectrum_in_pairs(owner);
   if (!pairs && owner->packed_format == dft_cce_format) {
-    s->next = nullptr;
     owner->release_plan(owner);
     return dft_unimplemented;
   }
@@ -118,7 +117,7 @@ DftStatus commit(DftDescriptor* s, DftDescriptor* owner) {
   if (status == VrxStatus::ok) status = primitives::vrx_dft_get_buffer_size_r2c(spec, &bytes);
   s->dim_work_size = static_cast<std::uint32_t>(bytes);
   if (status == VrxStatus::ok) return dft_ok;
-  s->next = nullptr;
+  // The owner's release takes the whole chain, this dimension's later ones included.
   owner->release_plan(owner);
   return mapped(status);
 }

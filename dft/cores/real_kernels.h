@@ -17,7 +17,8 @@ struct DftRealKernels {
   DftKernel1D* forward;
   DftKernel1D* backward;
   // Installs the library entries of the descriptor's layout, builds the dimension's real
-  // specification and records its work bytes. A failure releases the owner's plan.
+  // specification and records its work bytes. A failure releases the owner's plan, the whole
+  // chain with it.
   DftStatus (*commit)(DftDescriptor* dimension, DftDescriptor* owner);
 };
 
