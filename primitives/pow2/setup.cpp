@@ -66,9 +66,11 @@ struct Bytes {
   static constexpr std::int64_t header = sizeof(VrxFftSpec<T>);
   static constexpr std::int64_t bare = header + 64;  // a record without tables
   static constexpr std::int64_t with_tables = a64(header) + 64;
+  // The stage twiddles are allotted N complex values and one more, the bit-reversal table N/4
+  // entries and its end mark.
   static std::int64_t complex_tables(std::int32_t order) {
     const std::int64_t n = std::int64_t{1} << order;
-    return a64(sizeof(T) * vrx_pow2_stage_values(order) + 16) + a64(n + 4);
+    return a64(2 * sizeof(T) * (n + 1)) + a64(n + 4);
   }
   static std::int64_t real_table(std::int32_t order) {
     return a64(sizeof(T) * vrx_pow2_real_values(order));
@@ -76,7 +78,7 @@ struct Bytes {
   static std::int64_t sine(std::int32_t order) {
     return order <= VrxFftOrders<T>::static_source
                ? 0
-               : a64(sizeof(T) * ((std::int64_t{1} << order) / 4 + 1) + 8) + 64;
+               : a64(sizeof(T) * ((std::int64_t{1} << order) / 4 + 1)) + 64;
   }
   static std::int64_t work(std::int32_t order) {
     return 2 * sizeof(T) * (std::int64_t{1} << order);

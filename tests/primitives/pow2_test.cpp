@@ -223,8 +223,15 @@ TYPED_TEST(Pow2, SizeQueriesAndInitsCheckInOrder) {
   ASSERT_EQ(fft.get_size[complex](10, scale_none, 0, &spec, &init, &work), VrxStatus::ok);
   EXPECT_EQ(init, 0);
   EXPECT_EQ(work, std::int32_t{2 * sizeof(T)} * 1024 + 64);
+  // Past the header: N + 1 complex values for the stage twiddles and N + 4 bytes of bit-reversal
+  // table, each rounded up to 64; the computed sine table is N/4 + 1 values.
+  const std::int32_t tables = std::int32_t(a64(sizeof(VrxFftSpec<T>))) + 64;
+  ASSERT_EQ(
+      fft.get_size[complex](VrxFftOrders<T>::small_complex + 1, scale_none, 0, &spec, &init, &work),
+      VrxStatus::ok);
+  EXPECT_EQ(spec - tables, sizeof(T) == 8 ? 2112 + 192 : 2112 + 320);
   ASSERT_EQ(fft.get_size[complex](11, scale_none, 0, &spec, &init, &work), VrxStatus::ok);
-  EXPECT_GT(init, 0);
+  EXPECT_EQ(init, sizeof(T) == 8 ? 4224 : 2176);
 
   std::vector<std::byte> memory(spec);
   void* slot = nullptr;
