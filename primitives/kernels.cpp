@@ -3,6 +3,7 @@
 
 #include "primitives/codelets/tables.h"
 #include "primitives/pow2/engine.h"
+#include "primitives/stages/stages.h"
 #include "primitives/variant_kernels.h"
 #include "service/variant.h"
 
@@ -49,7 +50,7 @@ constexpr VrxKernels<T> kernels_of = {
     .radix_matrix = this_variant == Variant::v1,
     .codelets = codelets_of<T>(),
     .fft = &pow2_routines<T>,
-    .stages = nullptr,
+    .stages = &stage_kernels<T>,
 };
 
 }  // namespace

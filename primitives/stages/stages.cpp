@@ -1,0 +1,374 @@
+// The mixed-radix stages: one frame per kind of stage around the network of its radix.
+//
+// A value of the work layout is a split complex vector of `lanes` adjacent positions: the real
+// parts at scalar 2p and the imaginary parts `group` scalars later. Grouped columns (pairs of
+// doubles, quads of floats) are one 16-byte vector each; interleaved data are taken one lane at a
+// time with the same formulas, so that both forms round alike.
+#include "primitives/stages/stages.h"
+
+#include <utility>
+
+#include "butterflies/small_radix.h"
+#include "service/variant.h"
+#include "simd/memory.h"
+
+namespace zor::primitives::ZOR_VARIANT {
+
+namespace {
+
+using butterflies::Rows;
+using butterflies::Sign;
+using butterflies::Split;
+
+// Columns grouped in the work layout: 2 doubles, 4 floats.
+template <class T>
+constexpr int group = sizeof(T) == 8 ? 2 : 4;
+
+template <class T>
+constexpr bool grouped(std::int32_t count) {
+  return count % group<T> == 0;
+}
+
+// Where position p lies in a layout whose groups are `width` positions wide (1: interleaved).
+template <class T>
+std::ptrdiff_t real_at(std::ptrdiff_t p, int width) {
+  return 2 * width * (p / width) + p % width;
+}
+
+// The sign of the network and of the twiddle products of a direction.
+template <int Direction>
+constexpr Sign sign_of = Direction == 0 ? butterflies::forward : butterflies::backward;
+
+// A form of the work layout: W holds `Width` adjacent positions of one group (Width 1 for single
+// positions of either form).
+template <class T, int Width>
+struct Form {
+  using W = simd::Pack<T, Width == 1 ? int{sizeof(T)} : Width * int{sizeof(T)}>;
+  using Value = Split<W>;
+
+  // `width` is the group width of the data: 1 interleaved, group<T> grouped.
+  static Value load(const T* data, std::ptrdiff_t p, int width) {
+    const std::ptrdiff_t re = real_at<T>(p, width);
+    return {W::load(data + re), W::load(data + re + width)};
+  }
+  static void store(T* data, std::ptrdiff_t p, int width, Value value) {
+    const std::ptrdiff_t re = real_at<T>(p, width);
+    simd::store(data + re, value.re);
+    simd::store(data + re + width, value.im);
+  }
+  // Interleaved (re, im) pairs of Width positions.
+  static void store_interleaved(T* data, std::ptrdiff_t p, Value value) {
+    if constexpr (Width == 1) {
+      data[2 * p] = value.re[0];
+      data[2 * p + 1] = value.im[0];
+    } else {
+      simd::store(data + 2 * p, simd::interleave_low(value.re, value.im));
+      simd::store(data + 2 * p + Width, simd::interleave_high(value.re, value.im));
+    }
+  }
+};
+
+// The twiddle layout that the plan builder writes for a stage of radix r over m columns, and the
+// rows that it stores.
+template <class T>
+struct StageTable {
+  VrxTwiddleLayout layout;
+  int first_row;
+  int rows;
+};
+
+template <class T>
+constexpr StageTable<T> table_of(std::int32_t radix, std::int32_t m) {
+  const int first_row = radix > 13 ? 0 : 1;
+  VrxTwiddleLayout layout;
+  if constexpr (sizeof(T) == 8) {
+    layout = m % 2 == 0 ? VrxTwiddleLayout::column_pairs : VrxTwiddleLayout::columns;
+  } else {
+    layout = m % 4 == 0   ? VrxTwiddleLayout::column_quads
+             : radix > 13 ? VrxTwiddleLayout::columns
+             : m % 2 == 0 ? VrxTwiddleLayout::pair_values
+                          : VrxTwiddleLayout::odd_pairs;
+  }
+  return {layout, first_row, radix - first_row};
+}
+
+// x w(t, j) forward and x conj(w(t, j)) backward, for columns j ... j + Width - 1. The table holds
+// w itself, cos - i sin; the split twiddle of the opposite sign multiplies by cos + sign i s.
+template <int Direction, class T, int Width>
+ZOR_INLINE typename Form<T, Width>::Value twiddled(typename Form<T, Width>::Value x,
+                                                   const T* table, StageTable<T> stage, int t,
+                                                   std::int32_t j) {
+  using W = typename Form<T, Width>::W;
+  // Column 0 of an odd single table is not stored: its twiddles are 1.
+  if (stage.layout == VrxTwiddleLayout::odd_pairs && j == 0) return x;
+  const VrxTwiddleSlot slot = twiddle_slot(stage.layout, stage.rows, stage.first_row, t, j);
+  return butterflies::twiddle<butterflies::TwiddleOrder::cosine_fused,
+                              butterflies::opposite(sign_of<Direction>)>(
+      x, W::load(table + slot.re), W::load(table + slot.im));
+}
+
+template <class T>
+struct Schedule {
+  using Type = butterflies::Unfused;
+};
+
+// One column group of a twiddled block: the inputs t m + j, twiddled and transformed.
+template <int Direction, int Radix, class T, int Width>
+ZOR_INLINE Rows<typename Form<T, Width>::Value, Radix> column_outputs(const T* in, std::int32_t m,
+                                                                      std::int32_t j, int width,
+                                                                      const T* table,
+                                                                      StageTable<T> stage) {
+  using F = Form<T, Width>;
+  Rows<typename F::Value, Radix> x;
+  ZOR_UNROLL
+  for (int t = 0; t < Radix; ++t) {
+    x[t] = F::load(in, std::ptrdiff_t{t} * m + j, width);
+    if (t > 0) x[t] = twiddled<Direction, T, Width>(x[t], table, stage, t, j);
+  }
+  return butterflies::small_radix<typename Schedule<T>::Type, sign_of<Direction>, Radix>(x);
+}
+
+// Where a block's outputs go: the work layout, interleaved values, or two arrays.
+enum class Output { work, interleaved, split };
+
+template <int Direction, int Radix, class T, int Width>
+ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t from,
+                              std::int32_t to, int width, const T* table, Output output) {
+  using F = Form<T, Width>;
+  const StageTable<T> stage = table_of<T>(Radix, m);
+  for (std::int32_t j = from; j < to; j += Width) {
+    const auto y = column_outputs<Direction, Radix, T, Width>(in, m, j, width, table, stage);
+    ZOR_UNROLL
+    for (int k = 0; k < Radix; ++k) {
+      const std::ptrdiff_t p = std::ptrdiff_t{k} * m + j;
+      switch (output) {
+        case Output::work:
+          F::store(out, p, width, y[k]);
+          break;
+        case Output::interleaved:
+          F::store_interleaved(out, p, y[k]);
+          break;
+        case Output::split:
+          simd::store(out + p, y[k].re);
+          simd::store(out_im + p, y[k].im);
+          break;
+      }
+    }
+  }
+}
+
+// One block of r m positions: grouped columns a group at a time, interleaved ones one by one.
+template <int Direction, int Radix, class T>
+void block(const T* in, T* out, T* out_im, std::int32_t m, const T* table, Output output) {
+  if (grouped<T>(m)) {
+    block_columns<Direction, Radix, T, group<T>>(in, out, out_im, m, 0, m, group<T>, table,
+                                                 output);
+  } else {
+    block_columns<Direction, Radix, T, 1>(in, out, out_im, m, 0, m, 1, table, output);
+  }
+}
+
+template <int Direction, int Radix, class T>
+void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, const T* twiddles) {
+  if (count < 0) return;
+  // A count of 0 is the last block of the transform, written as interleaved values.
+  const Output output = count == 0 && grouped<T>(m) ? Output::interleaved : Output::work;
+  const std::ptrdiff_t size = 2 * std::ptrdiff_t{Radix} * m;
+  for (std::int32_t b = 0; b < (count == 0 ? 1 : count); ++b) {
+    block<Direction, Radix, T>(in + b * size, out + b * size, nullptr, m, twiddles, output);
+  }
+}
+
+template <int Direction, int Radix, class T>
+void split_last_stage(const T* work, T* dst_re, T* dst_im, std::int32_t m, const T* twiddles) {
+  block<Direction, Radix, T>(work, dst_re, dst_im, m, twiddles, Output::split);
+}
+
+// The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
+// into positions (e columns + c) radix + k, in the form of the radix. `im` is null for
+// interleaved sources.
+template <int Direction, int Radix, class T>
+void first_entries(const T* re, const T* im, std::int32_t stride, T* work, std::int32_t columns,
+                   std::int32_t count, const std::uint32_t* gather) {
+  using F = Form<T, 1>;
+  using W = typename F::W;
+  using Value = typename F::Value;
+  const int width = grouped<T>(Radix) ? group<T> : 1;
+  for (std::int32_t e = 0; e < count; ++e) {
+    for (std::int32_t c = 0; c < columns; ++c) {
+      Rows<Value, Radix> x;
+      ZOR_UNROLL
+      for (int t = 0; t < Radix; ++t) {
+        const std::ptrdiff_t at =
+            std::ptrdiff_t{gather[e]} + std::ptrdiff_t{stride} * (c + std::ptrdiff_t{columns} * t);
+        x[t] = im ? Value{W::load(re + at), W::load(im + at)}
+                  : Value{W::load(re + 2 * at), W::load(re + 2 * at + 1)};
+      }
+      const auto y =
+          butterflies::small_radix<typename Schedule<T>::Type, sign_of<Direction>, Radix>(x);
+      const std::ptrdiff_t base = (std::ptrdiff_t{e} * columns + c) * Radix;
+      ZOR_UNROLL
+      for (int k = 0; k < Radix; ++k) F::store(work, base + k, width, y[k]);
+    }
+  }
+}
+
+template <int Direction, int Radix, class T>
+void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t columns,
+                 std::int32_t count, const std::uint32_t* gather) {
+  first_entries<Direction, Radix, T>(src, nullptr, stride, work, columns, count, gather);
+}
+
+template <int Direction, int Radix, class T>
+void split_first_stage(const T* src_re, const T* src_im, std::int32_t stride, T* work,
+                       std::int32_t columns, std::int32_t count, const std::uint32_t* gather) {
+  first_entries<Direction, Radix, T>(src_re, src_im, stride, work, columns, count, gather);
+}
+
+// The generic radices: the r-point DFT by its roots exp(-2 pi i q / r), the first r complex
+// values of the radix table, with the terms t = 0 ... r - 1 summed in ascending order. Output k
+// goes to to(k, re, im) once every input has been read.
+template <int Direction, class T, class To>
+ZOR_INLINE void generic_dft(const T* x, std::int32_t radix, const void* radix_table, To to) {
+  using W = simd::Lane<T>;
+  const T* roots = static_cast<const T*>(radix_table);
+  for (std::int32_t k = 0; k < radix; ++k) {
+    W re = W::load(x), im = W::load(x + 1);
+    std::int32_t q = 0;
+    for (std::int32_t t = 1; t < radix; ++t) {
+      q = q + k < radix ? q + k : q + k - radix;
+      const W c = W::broadcast(roots[2 * q]);
+      const W s = W::broadcast(Direction == 0 ? roots[2 * q + 1] : -roots[2 * q + 1]);
+      const W xr = W::load(x + 2 * t), xi = W::load(x + 2 * t + 1);
+      re = c * xr + re;
+      re = re - rounded(s * xi);
+      im = c * xi + im;
+      im = s * xr + im;
+    }
+    to(k, re[0], im[0]);
+  }
+}
+
+// x w(t, j) as interleaved values, one lane.
+template <int Direction, class T>
+void twiddle_into(const T* table, StageTable<T> stage, int t, std::int32_t j, T re, T im, T* to) {
+  using W = typename Form<T, 1>::W;
+  const auto y = twiddled<Direction, T, 1>(typename Form<T, 1>::Value{W::broadcast(re), W::broadcast(im)},
+                                           table, stage, t, j);
+  to[0] = y.re[0];
+  to[1] = y.im[0];
+}
+
+// One block of a generic radix; the scratch holds the radix inputs of a column.
+template <int Direction, class T>
+void generic_block(const T* in, T* out, T* out_im, std::int32_t radix, std::int32_t m,
+                   const void* radix_table, const T* twiddles, T* scratch, Output output) {
+  const int width = grouped<T>(m) ? group<T> : 1;
+  const StageTable<T> stage = table_of<T>(radix, m);
+  T* x = scratch;
+  for (std::int32_t j = 0; j < m; ++j) {
+    for (std::int32_t t = 0; t < radix; ++t) {
+      const std::ptrdiff_t re = real_at<T>(std::ptrdiff_t{t} * m + j, width);
+      if (t == 0 && stage.first_row == 1) {
+        x[0] = in[re];
+        x[1] = in[re + width];
+      } else {
+        twiddle_into<Direction>(twiddles, stage, t, j, in[re], in[re + width], x + 2 * t);
+      }
+    }
+    generic_dft<Direction>(x, radix, radix_table, [&](std::int32_t k, T re, T im) {
+      const std::ptrdiff_t p = std::ptrdiff_t{k} * m + j;
+      if (output == Output::split) {
+        out[p] = re;
+        out_im[p] = im;
+      } else {
+        const std::ptrdiff_t at = real_at<T>(p, width);
+        out[at] = re;
+        out[at + width] = im;
+      }
+    });
+  }
+}
+
+template <int Direction, class T>
+void generic_twiddled(const T* in, T* out, std::int32_t radix, std::int32_t m,
+                      const void* radix_table, const T* twiddles, T* scratch) {
+  generic_block<Direction, T>(in, out, nullptr, radix, m, radix_table, twiddles, scratch,
+                           Output::work);
+}
+
+template <int Direction, class T>
+void generic_split_last(const T* work, T* dst_re, T* dst_im, std::int32_t radix, std::int32_t m,
+                        const void* radix_table, const T* twiddles, T* scratch) {
+  generic_block<Direction>(work, dst_re, dst_im, radix, m, radix_table, twiddles, scratch,
+                           Output::split);
+}
+
+template <int Direction, class T>
+void generic_first_entry(const T* re, const T* im, std::int32_t stride, T* work,
+                         std::int32_t radix, std::int32_t columns, const void* radix_table,
+                         T* scratch) {
+  const int width = grouped<T>(radix) ? group<T> : 1;
+  T* x = scratch;
+  for (std::int32_t c = 0; c < columns; ++c) {
+    for (std::int32_t t = 0; t < radix; ++t) {
+      const std::ptrdiff_t at = std::ptrdiff_t{stride} * (c + std::ptrdiff_t{columns} * t);
+      x[2 * t] = im ? re[at] : re[2 * at];
+      x[2 * t + 1] = im ? im[at] : re[2 * at + 1];
+    }
+    generic_dft<Direction>(x, radix, radix_table, [&](std::int32_t k, T out_re, T out_im) {
+      const std::ptrdiff_t slot = real_at<T>(std::ptrdiff_t{c} * radix + k, width);
+      work[slot] = out_re;
+      work[slot + width] = out_im;
+    });
+  }
+}
+
+template <int Direction, class T>
+void generic_first(const T* src, std::int32_t stride, T* work, std::int32_t radix,
+                   std::int32_t columns, const void* radix_table, T* scratch) {
+  generic_first_entry<Direction>(src, static_cast<const T*>(nullptr), stride, work, radix, columns,
+                                 radix_table, scratch);
+}
+
+template <int Direction, class T>
+void generic_split_first(const T* src_re, const T* src_im, std::int32_t stride, T* work,
+                         std::int32_t radix, std::int32_t columns, const void* radix_table,
+                         T* scratch) {
+  generic_first_entry<Direction>(src_re, src_im, stride, work, radix, columns, radix_table,
+                                 scratch);
+}
+
+template <class T, int Direction, int... Radix>
+constexpr void own_radices(VrxStageKernels<T>& kernels, std::integer_sequence<int, Radix...>) {
+  ((kernels.first[Direction][Radix + 2] = first_stage<Direction, Radix + 2, T>,
+    kernels.split_first[Direction][Radix + 2] = split_first_stage<Direction, Radix + 2, T>,
+    kernels.twiddled[Direction][Radix + 2] = twiddled_stage<Direction, Radix + 2, T>,
+    kernels.split_last[Direction][Radix + 2] = split_last_stage<Direction, Radix + 2, T>),
+   ...);
+}
+
+template <class T>
+constexpr VrxStageKernels<T> kernels_of() {
+  VrxStageKernels<T> kernels{};
+  own_radices<T, 0>(kernels, std::make_integer_sequence<int, vrx_own_radices - 2>{});
+  own_radices<T, 1>(kernels, std::make_integer_sequence<int, vrx_own_radices - 2>{});
+  kernels.generic_first[0] = generic_first<0, T>;
+  kernels.generic_first[1] = generic_first<1, T>;
+  kernels.generic_split_first[0] = generic_split_first<0, T>;
+  kernels.generic_split_first[1] = generic_split_first<1, T>;
+  kernels.generic_twiddled[0] = generic_twiddled<0, T>;
+  kernels.generic_twiddled[1] = generic_twiddled<1, T>;
+  kernels.generic_split_last[0] = generic_split_last<0, T>;
+  kernels.generic_split_last[1] = generic_split_last<1, T>;
+  return kernels;
+}
+
+}  // namespace
+
+template <>
+constinit const VrxStageKernels<float> stage_kernels<float> = kernels_of<float>();
+template <>
+constinit const VrxStageKernels<double> stage_kernels<double> = kernels_of<double>();
+
+}  // namespace zor::primitives::ZOR_VARIANT

@@ -1,0 +1,11 @@
+// The variant's mixed-radix stage kernels (primitives/stage_kernels.h).
+#pragma once
+
+#include "primitives/stage_kernels.h"
+
+namespace zor::primitives::ZOR_VARIANT {
+
+template <class T>
+extern const VrxStageKernels<T> stage_kernels;
+
+}  // namespace zor::primitives::ZOR_VARIANT
