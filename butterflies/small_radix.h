@@ -40,9 +40,8 @@ ZOR_INLINE Rows<V, N> small_radix(const Rows<V, N>& x) {
     static_assert(first * second == N && first > 2);
     const auto groups = [](auto, const Rows<V, first>& group)
                             ZOR_INLINED { return prime<Schedule, S>(group); };
-    const auto columns = [](const Rows<V, second>& column) ZOR_INLINED {
-      return small_radix<Schedule, S, second>(column);
-    };
+    const auto columns = [](const Rows<V, second>& column)
+                             ZOR_INLINED { return small_radix<Schedule, S, second>(column); };
     return prime_factor<first, second>(x, groups, columns);
   }
 }

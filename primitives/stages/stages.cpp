@@ -43,7 +43,7 @@ constexpr Sign sign_of = Direction == 0 ? butterflies::forward : butterflies::ba
 // positions of either form).
 template <class T, int Width>
 struct Form {
-  using W = simd::Pack<T, Width == 1 ? int{sizeof(T)} : Width * int{sizeof(T)}>;
+  using W = simd::Pack<T, Width == 1 ? int{sizeof(T)} : Width* int{sizeof(T)}>;
   using Value = Split<W>;
 
   // `width` is the group width of the data: 1 interleaved, group<T> grouped.
@@ -95,9 +95,8 @@ constexpr StageTable<T> table_of(std::int32_t radix, std::int32_t m) {
 // x w(t, j) forward and x conj(w(t, j)) backward, for columns j ... j + Width - 1. The table holds
 // w itself, cos - i sin; the split twiddle of the opposite sign multiplies by cos + sign i s.
 template <int Direction, class T, int Width>
-ZOR_INLINE typename Form<T, Width>::Value twiddled(typename Form<T, Width>::Value x,
-                                                   const T* table, StageTable<T> stage, int t,
-                                                   std::int32_t j) {
+ZOR_INLINE typename Form<T, Width>::Value twiddled(typename Form<T, Width>::Value x, const T* table,
+                                                   StageTable<T> stage, int t, std::int32_t j) {
   using W = typename Form<T, Width>::W;
   // Column 0 of an odd single table is not stored: its twiddles are 1.
   if (stage.layout == VrxTwiddleLayout::odd_pairs && j == 0) return x;
@@ -142,12 +141,8 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
     for (int k = 0; k < Radix; ++k) {
       const std::ptrdiff_t p = std::ptrdiff_t{k} * m + j;
       switch (output) {
-        case Output::work:
-          F::store(out, p, width, y[k]);
-          break;
-        case Output::interleaved:
-          F::store_interleaved(out, p, y[k]);
-          break;
+        case Output::work: F::store(out, p, width, y[k]); break;
+        case Output::interleaved: F::store_interleaved(out, p, y[k]); break;
         case Output::split:
           simd::store(out + p, y[k].re);
           simd::store(out_im + p, y[k].im);
@@ -161,8 +156,7 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
 template <int Direction, int Radix, class T>
 void block(const T* in, T* out, T* out_im, std::int32_t m, const T* table, Output output) {
   if (grouped<T>(m)) {
-    block_columns<Direction, Radix, T, group<T>>(in, out, out_im, m, 0, m, group<T>, table,
-                                                 output);
+    block_columns<Direction, Radix, T, group<T>>(in, out, out_im, m, 0, m, group<T>, table, output);
   } else {
     block_columns<Direction, Radix, T, 1>(in, out, out_im, m, 0, m, 1, table, output);
   }
@@ -253,8 +247,8 @@ ZOR_INLINE void generic_dft(const T* x, std::int32_t radix, const void* radix_ta
 template <int Direction, class T>
 void twiddle_into(const T* table, StageTable<T> stage, int t, std::int32_t j, T re, T im, T* to) {
   using W = typename Form<T, 1>::W;
-  const auto y = twiddled<Direction, T, 1>(typename Form<T, 1>::Value{W::broadcast(re), W::broadcast(im)},
-                                           table, stage, t, j);
+  const auto y = twiddled<Direction, T, 1>(
+      typename Form<T, 1>::Value{W::broadcast(re), W::broadcast(im)}, table, stage, t, j);
   to[0] = y.re[0];
   to[1] = y.im[0];
 }
@@ -294,7 +288,7 @@ template <int Direction, class T>
 void generic_twiddled(const T* in, T* out, std::int32_t radix, std::int32_t m,
                       const void* radix_table, const T* twiddles, T* scratch) {
   generic_block<Direction, T>(in, out, nullptr, radix, m, radix_table, twiddles, scratch,
-                           Output::work);
+                              Output::work);
 }
 
 template <int Direction, class T>
@@ -305,9 +299,8 @@ void generic_split_last(const T* work, T* dst_re, T* dst_im, std::int32_t radix,
 }
 
 template <int Direction, class T>
-void generic_first_entry(const T* re, const T* im, std::int32_t stride, T* work,
-                         std::int32_t radix, std::int32_t columns, const void* radix_table,
-                         T* scratch) {
+void generic_first_entry(const T* re, const T* im, std::int32_t stride, T* work, std::int32_t radix,
+                         std::int32_t columns, const void* radix_table, T* scratch) {
   const int width = grouped<T>(radix) ? group<T> : 1;
   T* x = scratch;
   for (std::int32_t c = 0; c < columns; ++c) {
