@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "simd/inline.h"
+
 namespace zor::primitives {
 
 enum class VrxDirection { forward, backward };
@@ -74,8 +76,9 @@ struct VrxTwiddleSlot {
 };
 
 // `rows` is the number of rows stored per column (r - 1, or r with row 0), `first_row` 1 or 0.
-constexpr VrxTwiddleSlot twiddle_slot(VrxTwiddleLayout layout, int rows, int first_row, int t,
-                                      int j) {
+// The stage kernels of every variant read it in their loops.
+ZOR_INLINE constexpr VrxTwiddleSlot twiddle_slot(VrxTwiddleLayout layout, int rows, int first_row,
+                                                 int t, int j) {
   const std::ptrdiff_t row = t - first_row;
   switch (layout) {
     case VrxTwiddleLayout::columns: {
