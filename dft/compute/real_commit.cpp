@@ -4,6 +4,7 @@
 
 #include "dft/compute/complex_commit.h"
 #include "dft/cores/kernels.h"
+#include "dft/cores/real_codelets.h"
 #include "dft/cores/real_kernels.h"
 
 namespace zor::dft {
@@ -34,7 +35,18 @@ void install_real(DftDescriptor* s, const DftRealKernels<T>& kernels) {
 // Every dimension after the first transforms the half spectrum as complex values; every dimension
 // holds a real specification too.
 template <class T>
-DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d, int index) {
+void install_codelets(DftDescriptor* s, const DftRealCodelets<T>& codelets) {
+  if constexpr (sizeof(T) == 8) {
+    s->kernel1d_fwd_d = codelets.forward;
+    s->kernel1d_bwd_d = codelets.backward;
+  } else {
+    s->kernel1d_fwd_s = codelets.forward;
+    s->kernel1d_bwd_s = codelets.backward;
+  }
+}
+
+template <class T>
+DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d, int index, DftCreation creation) {
   if (index > 0) {
     // Single powers of two above 32768 take the library's pair until their own kernels exist.
     const DftComplexKernels<T>& complex = complex_kernels<T>(false);
@@ -44,6 +56,18 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d, int index) {
   }
   const DftRealKernels<T>& real = real_kernels<T>();
   install_real(s, real);
+  // Packed storage has no complex format.
+  if (!spectrum_in_pairs(d) && d->packed_format == dft_cce_format) return dft_unimplemented;
+  if (takes_real_codelets<T>(s, d, creation)) {
+    // No specification: the codelets read the perm rows that the drivers hand the backward
+    // kernel of several dimensions out of place.
+    s->kernel_flag = 0;
+    install_codelets(s, real_codelets<T>(s->length));
+    s->bwd_input_perm =
+        s->placement != dft_in_place && d->working_rank >= 2 && spectrum_in_pairs(d) ? 1 : 0;
+    return dft_ok;
+  }
+  s->kernel_flag = 1;
   if (const DftStatus status = real.commit(s, d); status != dft_ok) return status;
   d->work_size = std::max(d->work_size, s->dim_work_size);
   return dft_ok;
@@ -69,7 +93,7 @@ DftStatus zor_dft_commit_real(DftDescriptor* d, DftCreation creation) {
   for (DftDescriptor* s = d; s; s = s->next, ++index) {
     s->dim_index = index;
     s->working_rank = d->working_rank;
-    if (const DftStatus status = commit_dimension<T>(s, d, index); status != dft_ok) {
+    if (const DftStatus status = commit_dimension<T>(s, d, index, creation); status != dft_ok) {
       // Whatever the failing step left, the whole chain goes.
       d->release_plan(d);
       d->threads = threads;

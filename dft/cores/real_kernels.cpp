@@ -90,10 +90,6 @@ VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* wor
 template <class T>
 DftStatus commit(DftDescriptor* s, DftDescriptor* owner) {
   const bool pairs = spectrum_in_pairs(owner);
-  if (!pairs && owner->packed_format == dft_cce_format) {
-    owner->release_plan(owner);
-    return dft_unimplemented;
-  }
   LibraryEntry<T>* forward_entry = pairs ? primitives::vrx_dft_fwd_r2c_pairs<T>
                                    : owner->packed_format == dft_pack_format
                                        ? primitives::vrx_dft_fwd_r2c_pack<T>

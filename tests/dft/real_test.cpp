@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dft/backends/generic.h"
+#include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 
@@ -97,16 +98,61 @@ TEST(RealTransforms, TouchNothingForACountBelowOne) {
   }
 }
 
-// In place, the CCS backward leaves 0 just past its n results.
-TEST(RealTransforms, ClearTheRealAfterAnInPlaceCcsBackward) {
-  Descriptor d;
-  create_real(d, ZORE_DOUBLE, {4});
-  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_CONJUGATE_EVEN_STORAGE, ZORE_COMPLEX_REAL), 0);
-  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_PACKED_FORMAT, ZORE_CCS_FORMAT), 0);
-  ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
-  std::vector<double> data = {4, 0, 0, 0, 0, 0};  // X = 4, 0, 0: the constant 1
-  ASSERT_EQ(ZoreComputeBackward(d.handle, data.data()), 0);
-  EXPECT_EQ(data, (std::vector<double>{4, 4, 4, 4, 0, 0}));
+bool has_codelets() {
+  const Variant v = zor_serv_processor_variant();
+  return v == Variant::v4 || v == Variant::v5 || v == Variant::v6;
+}
+
+// In place, the CCS backward leaves 0 just past its n results; the codelets of the SSE variants
+// scale the two values there instead.
+TEST(RealTransforms, FinishAnInPlaceCcsBackwardAsTheirKernelsDo) {
+  for (const int n : {4, 6}) {
+    Descriptor d;
+    create_real(d, ZORE_DOUBLE, {n});
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_CONJUGATE_EVEN_STORAGE, ZORE_COMPLEX_REAL), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_PACKED_FORMAT, ZORE_CCS_FORMAT), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_BACKWARD_SCALE, 0.5), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+    std::vector<double> data(n + 2, 0.0);
+    data[0] = 4;  // the constant 1, and 3 in the slot of the last imaginary part
+    data[n + 1] = 3;
+    ASSERT_EQ(ZoreComputeBackward(d.handle, data.data()), 0);
+    std::vector<double> expected(n + 2, 2.0);
+    const bool codelet = has_codelets() && n == 4;
+    expected[n] = 0;
+    expected[n + 1] = codelet ? 1.5 : 3;
+    EXPECT_EQ(data, expected) << n;
+  }
+}
+
+// The SSE variants give short powers of two at unit strides their codelets and no specification.
+TEST(RealTransforms, TakeCodeletsForShortPowersOfTwoOnTheSseVariants) {
+  struct Case {
+    int precision;
+    std::vector<int> lengths;
+    std::vector<int> strides;
+    bool codelets;
+  };
+  for (const Case& c : std::vector<Case>{{ZORE_DOUBLE, {64}, {}, true},
+                                         {ZORE_DOUBLE, {128}, {}, false},
+                                         {ZORE_DOUBLE, {24}, {}, false},
+                                         {ZORE_DOUBLE, {16}, {0, 2}, false},
+                                         {ZORE_SINGLE, {64}, {}, true},
+                                         {ZORE_SINGLE, {4, 64}, {}, false},
+                                         {ZORE_SINGLE, {4, 32}, {}, true}}) {
+    Descriptor d;
+    create_real(d, c.precision, c.lengths);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+    if (!c.strides.empty())
+      ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, c.strides.data()), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+    const DftDescriptor* top = dft_of(d.handle);
+    const void* spec = c.precision == ZORE_DOUBLE ? top->spec_d : top->spec_s;
+    EXPECT_EQ(spec == nullptr, c.codelets && has_codelets()) << c.lengths.back();
+    EXPECT_EQ(top->kernel_flag, c.codelets && has_codelets() ? 0 : 1);
+    // Out of place, several dimensions hand the backward codelet perm rows.
+    if (c.lengths.size() > 1 && c.codelets && has_codelets()) EXPECT_EQ(top->bwd_input_perm, 1);
+  }
 }
 
 }  // namespace
