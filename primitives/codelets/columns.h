@@ -179,14 +179,14 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
   constexpr int groups = r2 / c_per;
   constexpr int blocks = r1 / c_per;
   constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
-  const auto scale = [&] {
+  const auto scale = [&]() ZOR_INLINED {
     if constexpr (scaled) {
       return W::broadcast(scalar_scale);
     } else {
       return Unscaled{};
     }
   }();
-  const auto first_scale = [&] {
+  const auto first_scale = [&]() ZOR_INLINED {
     if constexpr (scaled && (Plan::scaling == ColumnScale::first_level ||
                              Plan::scaling == ColumnScale::second_level)) {
       return scale;

@@ -131,7 +131,7 @@ using SplitSchedule = std::conditional_t<Fuses, SplitFused<Scaled, FirstGroup, I
 template <bool Fuses, Sign S, bool FirstGroup, int P, class V, class Scale>
 ZOR_INLINE Rows<V, P> split_prime(const Rows<V, P>& x, Scale scale) {
   constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
-  const auto folded = [&] {
+  const auto folded = [&]() ZOR_INLINED {
     if constexpr (scaled) {
       return butterflies::fold<P>(x, V::Part::broadcast(scale));
     } else {

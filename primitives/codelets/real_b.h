@@ -52,7 +52,7 @@ ZOR_INLINE Rows<butterflies::Split<Scalar>, P / 2 + 1> real_prime(const Rows<Sca
                                                                   Scale scale) {
   using Bin = butterflies::Split<Scalar>;
   constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
-  const auto folded = [&] {
+  const auto folded = [&]() ZOR_INLINED {
     if constexpr (scaled) {
       return butterflies::fold<P>(x, Scalar::broadcast(scale));
     } else {
@@ -155,7 +155,7 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
 template <class ScheduleRe, class ScheduleIm, int P, class Bin, class Scale>
 ZOR_INLINE auto complex_spectrum(const Rows<Bin, P>& x, Scale scale) {
   using Scalar = typename Bin::Part;
-  const auto folded = [&] {
+  const auto folded = [&]() ZOR_INLINED {
     if constexpr (std::is_same_v<Scale, Unscaled>) {
       return butterflies::fold<P>(x);
     } else {

@@ -1,5 +1,4 @@
-// The single-precision codelets of this variant and the tables that reach them. The split rows
-// of 32 and 64 are still empty.
+// The single-precision codelets of this variant and the tables that reach them.
 #include "primitives/codelets/columns.h"
 #include "primitives/codelets/complex_single.h"
 #include "primitives/codelets/real.h"
@@ -53,10 +52,23 @@ void complex_scaled_codelet(const float* src, float* dst, float scale) {
 
 constexpr bool power_of_two(int n) { return (n & (n - 1)) == 0; }
 
+// Split 32 is 4 x 8 with every column twiddled before the transposition, 64 is 8 x 8; both
+// hold four columns in a register and scale their outputs.
+template <int N>
+using SplitPlan =
+    codelets::ColumnPlan<N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused,
+                         butterflies::HalfRootForm::fused_into_both, ColumnScale::outputs,
+                         N == 32 ? TwiddlesBefore::all : TwiddlesBefore::all_but_the_first_group>;
+
 template <Sign S, int N, class Scale>
 void split_any(const float* src_re, const float* src_im, float* dst_re, float* dst_im,
                Scale scale) {
-  if constexpr (power_of_two(N)) {
+  if constexpr (N >= 32) {
+    using Layout = codelets::SplitParts<simd::Pack<float, 16>>;
+    codelets::columns<Layout, SplitPlan<N>, S, N>(codelets::SplitSource<float>{src_re, src_im},
+                                                  codelets::SplitDestination<float>{dst_re, dst_im},
+                                                  scale);
+  } else if constexpr (power_of_two(N)) {
     codelets::single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
   } else {
     codelets::split_small_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
@@ -125,19 +137,20 @@ constexpr void fill_not_powers_of_two(Rows& table) {
   fill_all(table.real_bwd, [](auto n) { return real_codelet<backward, n>; });
 }
 
-// The split powers of two up to 16.
+// The split powers of two up to 64.
 template <Sign S>
-constexpr std::array<Table::Split*, 5> split_members = {split_codelet<S, 1>, split_codelet<S, 2>,
-                                                        split_codelet<S, 4>, split_codelet<S, 8>,
-                                                        split_codelet<S, 16>};
+constexpr std::array<Table::Split*, 7> split_members = {
+    split_codelet<S, 1>,  split_codelet<S, 2>,  split_codelet<S, 4>, split_codelet<S, 8>,
+    split_codelet<S, 16>, split_codelet<S, 32>, split_codelet<S, 64>};
 template <Sign S>
-constexpr std::array<Table::SplitScaled*, 5> split_scaled_members = {
-    split_scaled_codelet<S, 1>, split_scaled_codelet<S, 2>, split_scaled_codelet<S, 4>,
-    split_scaled_codelet<S, 8>, split_scaled_codelet<S, 16>};
+constexpr std::array<Table::SplitScaled*, 7> split_scaled_members = {
+    split_scaled_codelet<S, 1>, split_scaled_codelet<S, 2>,  split_scaled_codelet<S, 4>,
+    split_scaled_codelet<S, 8>, split_scaled_codelet<S, 16>, split_scaled_codelet<S, 32>,
+    split_scaled_codelet<S, 64>};
 
 template <class Rows>
 constexpr void fill_split(Rows& table, bool by_order) {
-  for (int order = 0; order < 5; ++order) {
+  for (int order = 0; order < (by_order ? complex_orders : 5); ++order) {
     const int slot = by_order ? order : (1 << order) - 1;
     table.split_fwd_scaled[slot] = split_scaled_members<forward>[order];
     table.split_fwd[slot] = split_members<forward>[order];
@@ -180,7 +193,7 @@ constexpr Table dft_table() {
 constexpr VrxCdlFftTable<float> fft_table() {
   VrxCdlFftTable<float> table{};
   table.complex_orders = complex_orders;
-  table.split_orders = 5;
+  table.split_orders = complex_orders;
   table.real_orders = 6;
   fill_orders(table.real_fwd_scaled, [](auto n) { return real_scaled_codelet<forward, n>; });
   fill_orders(table.real_fwd, [](auto n) { return real_codelet<forward, n>; });

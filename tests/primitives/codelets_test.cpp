@@ -506,8 +506,16 @@ std::vector<SingleMember> single_members(Variant variant = running()) {
         {n, 1, nullptr, nullptr, table.split_bwd[n - 1], table.split_bwd_scaled[n - 1]});
   }
   for (int order = 0; order < fft.split_orders; ++order) {
-    EXPECT_EQ(table.split_fwd[(1 << order) - 1], fft.split_fwd[order]);
-    EXPECT_EQ(table.split_bwd_scaled[(1 << order) - 1], fft.split_bwd_scaled[order]);
+    const int n = 1 << order;
+    if (n > 16) {
+      members.push_back(
+          {n, -1, nullptr, nullptr, fft.split_fwd[order], fft.split_fwd_scaled[order]});
+      members.push_back(
+          {n, 1, nullptr, nullptr, fft.split_bwd[order], fft.split_bwd_scaled[order]});
+      continue;
+    }
+    EXPECT_EQ(table.split_fwd[n - 1], fft.split_fwd[order]);
+    EXPECT_EQ(table.split_bwd_scaled[n - 1], fft.split_bwd_scaled[order]);
   }
   return members;
 }
