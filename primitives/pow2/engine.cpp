@@ -299,8 +299,8 @@ ZOR_INLINE void first_columns(In in, PlanesOut<T> out, ptrdiff_t n, int radix,
       }
       for (int lane = 0; lane < W; ++lane) {
         const ptrdiff_t column = j + lane;
-        const ptrdiff_t at =
-            radix == 4 ? 4 * ptrdiff_t{bitrev[column] / 2} : 8 * ptrdiff_t{bitrev[2 * column] / 2};
+        const ptrdiff_t at = radix == 4 ? 4 * static_cast<ptrdiff_t>(bitrev[column] / 2)
+                                        : 8 * static_cast<ptrdiff_t>(bitrev[2 * column] / 2);
         out.put(at + c, Cx<V>{re[lane], im[lane]});
       }
     }
@@ -327,10 +327,10 @@ void first_pass(In in, Out out, ptrdiff_t n, int radix, const std::uint32_t* bit
     ptrdiff_t at;
     if (radix == 4) {
       butterfly4<Forward>(legs[0], legs[1], legs[2], legs[3], x);
-      at = 4 * ptrdiff_t{bitrev[j] / 2};
+      at = 4 * static_cast<ptrdiff_t>(bitrev[j] / 2);
     } else {
       butterfly8<Forward>(legs, x);
-      at = 8 * ptrdiff_t{bitrev[2 * j] / 2};
+      at = 8 * static_cast<ptrdiff_t>(bitrev[2 * j] / 2);
     }
     for (int q = 0; q < radix; ++q) out.put(at + q, x[q]);
   }
@@ -691,9 +691,10 @@ constexpr VrxFftRoutines<T> routines_of = {
 
 }  // namespace
 
+// Not const: GCC gives a constant specialisation internal linkage.
 template <>
-constinit const VrxFftRoutines<float> pow2_routines<float> = routines_of<float>;
+constinit VrxFftRoutines<float> pow2_routines<float> = routines_of<float>;
 template <>
-constinit const VrxFftRoutines<double> pow2_routines<double> = routines_of<double>;
+constinit VrxFftRoutines<double> pow2_routines<double> = routines_of<double>;
 
 }  // namespace zor::primitives::ZOR_VARIANT

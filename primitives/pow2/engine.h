@@ -10,6 +10,6 @@
 namespace zor::primitives::ZOR_VARIANT {
 
 template <class T>
-extern const VrxFftRoutines<T> pow2_routines;
+extern VrxFftRoutines<T> pow2_routines;
 
 }  // namespace zor::primitives::ZOR_VARIANT
