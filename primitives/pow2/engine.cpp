@@ -277,15 +277,14 @@ void stage(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, cons
 
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
 // V holds consecutive columns; a transpose of each square of outputs gives every column's run.
-template <bool Forward, class V, class T, class In>
-ZOR_INLINE void first_columns(In in, PlanesOut<T> out, ptrdiff_t n, int radix,
-                              const std::uint32_t* bitrev) {
+template <bool Forward, class V, int radix, class T, class In>
+void first_columns(In in, PlanesOut<T> out, ptrdiff_t n, const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
   const ptrdiff_t columns = n / radix;
   for (ptrdiff_t j = 0; j < columns; j += W) {
     Cx<V> legs[8], x[8];
     for (int r = 0; r < radix; ++r) legs[r] = in.template get<V>(j + r * columns);
-    if (radix == 4) {
+    if constexpr (radix == 4) {
       butterfly4<Forward>(legs[0], legs[1], legs[2], legs[3], x);
     } else {
       butterfly8<Forward>(legs, x);
@@ -312,10 +311,12 @@ void first_pass(In in, Out out, ptrdiff_t n, int radix, const std::uint32_t* bit
   using Quad = Pack<T, std::min(4 * int{sizeof(T)}, vector_bytes)>;
   if constexpr (std::is_same_v<Out, PlanesOut<T>> && Quad::lanes >= 2) {
     if (n / radix >= Quad::lanes) {
-      if (radix == 8 && Pack<T>::lanes == 8 && n / radix >= 8) {
-        first_columns<Forward, Pack<T>>(in, out, n, radix, bitrev);
+      if (radix == 4) {
+        first_columns<Forward, Quad, 4>(in, out, n, bitrev);
+      } else if (Pack<T>::lanes == 8 && n / radix >= 8) {
+        first_columns<Forward, Pack<T>, 8>(in, out, n, bitrev);
       } else {
-        first_columns<Forward, Quad>(in, out, n, radix, bitrev);
+        first_columns<Forward, Quad, 8>(in, out, n, bitrev);
       }
       return;
     }
