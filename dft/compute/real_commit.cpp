@@ -84,8 +84,8 @@ DftStatus zor_dft_commit_real(DftDescriptor* d, DftCreation creation) {
   if (d->working_rank == 2 && d->transforms == 1 && d->length == 1 && d->next->length == 1) {
     d->threads = 1;
   }
-  // Packed spectra of several dimensions have no layout here.
-  if (d->storage_conjugate_even != dft_interleaved && d->working_rank >= 2) {
+  // Packed spectra have layouts of one and of two dimensions only.
+  if (d->storage_conjugate_even != dft_interleaved && d->working_rank >= 3) {
     d->release_plan(d);
     return dft_unimplemented;
   }

@@ -89,6 +89,15 @@ DftKernel1D* real_kernel_of(const DftDescriptor* d, bool forward) {
   }
 }
 
+template <class T>
+DftKernel1D* complex_kernel_of(const DftDescriptor* d, bool forward) {
+  if constexpr (sizeof(T) == 8) {
+    return forward ? d->kernel1d_fwd_z : d->kernel1d_bwd_z;
+  } else {
+    return forward ? d->kernel1d_fwd_c : d->kernel1d_bwd_c;
+  }
+}
+
 // Whether every spectrum row of an in-place transform starts where its real row does.
 bool standard_in_place(const DftDescriptor* d, bool forward) {
   const DftDimRecord* records = d->working_dims.records;
@@ -336,6 +345,168 @@ class Staging {
   void* block_ = nullptr;
 };
 
+// One transform of two dimensions whose spectrum is packed in reals (storage 40): rows in the
+// one-dimensional layout of the format, then the complex columns transformed down the rows in
+// full, and the zero and Nyquist columns transformed as real sequences into the same format
+// down the rows. A spectrum row owns `slots` reals, a real column `depth` rows. The transform
+// runs in a dense copy of the spectrum, so that any layout, in place too, reads all its input
+// before it writes.
+template <class T>
+class PackedPlane {
+ public:
+  PackedPlane(const DftDescriptor* d, bool forward)
+      : d_(d), second_(d->next), forward_(forward), n1_(d->length), n2_(d->next->length) {
+    const bool ccs = d->packed_format == dft_ccs_format;
+    slots_ = ccs ? n1_ + (n1_ % 2 == 0 ? 2 : 1) : n1_;
+    depth_ = ccs ? n2_ + (n2_ % 2 == 0 ? 2 : 1) : n2_;
+    first_complex_ = d->packed_format == dft_pack_format ? 1 : ccs ? 2 : n1_ % 2 == 0 ? 2 : 1;
+    nyquist_ = n1_ % 2 == 0 ? (d->packed_format == dft_perm_format   ? 1
+                               : d->packed_format == dft_pack_format ? n1_ - 1
+                                                                     : n1_)
+                            : -1;
+    columns_ = (n1_ - 1) / 2;
+    // The backward kernels read perm rows of pairs out of place.
+    perm_rows_ = !forward && ccs && d->placement == dft_not_in_place;
+  }
+
+  std::size_t buffer_bytes() const { return size_product(slots_, depth_, sizeof(T)); }
+  std::size_t row_bytes() const {
+    return size_product(std::max(slots_, 2 * depth_) + 4, sizeof(T));
+  }
+
+  // in and out address element 0 of the transform on each side.
+  DftStatus run(const T* in, std::ptrdiff_t is1, std::ptrdiff_t is2, T* out, std::ptrdiff_t os1,
+                std::ptrdiff_t os2, T* buffer, T* row, DftThreadWork& work) const {
+    DftMover* mover = dft_movers->of(sizeof(T));
+    DftDescriptor* first = const_cast<DftDescriptor*>(d_);
+    DftDescriptor* second = const_cast<DftDescriptor*>(second_);
+    if (forward_) {
+      for (std::ptrdiff_t r = 0; r < n2_; ++r) {
+        mover(in + r * is2, row, {n1_, 1, is1, 0, 1, 0});
+        std::fill(row + n1_, row + slots_, T{0});
+        T* target = buffer + r * slots_;
+        if (const DftStatus status = kernel_of(first)(row, target, first, work.work());
+            status != dft_ok) {
+          return status;
+        }
+      }
+      if (const DftStatus status = complex_columns(buffer, row, work); status != dft_ok) {
+        return status;
+      }
+      for (const std::ptrdiff_t slot : real_slots()) {
+        mover(buffer + slot, row, {n2_, 1, slots_, 0, 1, 0});
+        std::fill(row + n2_, row + depth_, T{0});
+        if (const DftStatus status = kernel_of(second)(row, row, second, work.work());
+            status != dft_ok) {
+          return status;
+        }
+        mover(row, buffer + slot, {depth_, 1, 1, 0, slots_, 0});
+      }
+      move_spectrum(buffer, 1, slots_, out, os1, os2, mover);
+      return dft_ok;
+    }
+    move_spectrum(in, is1, is2, buffer, 1, slots_, mover);
+    for (const std::ptrdiff_t slot : real_slots()) {
+      mover(buffer + slot, row, {depth_, 1, slots_, 0, 1, 0});
+      if (perm_rows_) pairs_to_perm(row, n2_);
+      if (const DftStatus status = kernel_of(second)(row, row, second, work.work());
+          status != dft_ok) {
+        return status;
+      }
+      mover(row, buffer + slot, {n2_, 1, 1, 0, slots_, 0});
+    }
+    if (const DftStatus status = complex_columns(buffer, row, work); status != dft_ok) {
+      return status;
+    }
+    for (std::ptrdiff_t r = 0; r < n2_; ++r) {
+      std::copy(buffer + r * slots_, buffer + (r + 1) * slots_, row);
+      if (perm_rows_) pairs_to_perm(row, n1_);
+      if (const DftStatus status = kernel_of(first)(row, row, first, work.work());
+          status != dft_ok) {
+        return status;
+      }
+      mover(row, out + r * os2, {n1_, 1, 1, 0, os1, 0});
+    }
+    return dft_ok;
+  }
+
+ private:
+  DftKernel1D* kernel_of(const DftDescriptor* s) const { return real_kernel_of<T>(s, forward_); }
+
+  // Slot 0, and the Nyquist slot of even n1.
+  struct Slots {
+    std::ptrdiff_t slot[2];
+    int count;
+    const std::ptrdiff_t* begin() const { return slot; }
+    const std::ptrdiff_t* end() const { return slot + count; }
+  };
+  Slots real_slots() const { return {{0, nyquist_}, nyquist_ < 0 ? 1 : 2}; }
+
+  // The complex columns, each gathered from its two slots into complex values and back.
+  DftStatus complex_columns(T* buffer, T* row, DftThreadWork& work) const {
+    DftMover* mover = dft_movers->of(sizeof(T));
+    DftDescriptor* second = const_cast<DftDescriptor*>(second_);
+    DftKernel1D* kernel = complex_kernel_of<T>(second, forward_);
+    for (std::ptrdiff_t q = 0; q < columns_; ++q) {
+      T* column = buffer + first_complex_ + 2 * q;
+      mover(column, row, {n2_, 2, slots_, 1, 2, 1});
+      if (const DftStatus status = kernel(row, row, second, work.work()); status != dft_ok) {
+        return status;
+      }
+      mover(row, column, {n2_, 2, 2, 1, slots_, 1});
+    }
+    return dft_ok;
+  }
+
+  // The positions of the packed spectrum: every slot of rows 0 to n2 - 1, and the rows of the
+  // real columns beyond them.
+  void move_spectrum(const T* from, std::ptrdiff_t from_slot, std::ptrdiff_t from_row, T* to,
+                     std::ptrdiff_t to_slot, std::ptrdiff_t to_row, DftMover* mover) const {
+    mover(from, to, {slots_, n2_, from_slot, from_row, to_slot, to_row});
+    for (const std::ptrdiff_t slot : real_slots()) {
+      for (std::ptrdiff_t r = n2_; r < depth_; ++r) {
+        to[slot * to_slot + r * to_row] = from[slot * from_slot + r * from_row];
+      }
+    }
+  }
+
+  const DftDescriptor* d_;
+  const DftDescriptor* second_;
+  bool forward_;
+  std::ptrdiff_t n1_, n2_;
+  std::ptrdiff_t slots_, depth_, first_complex_, nyquist_, columns_;
+  bool perm_rows_;
+};
+
+// Transforms first to last of a packed plane on the calling thread.
+template <class T>
+DftStatus packed_planes(const DftDescriptor* d, bool forward, void* in, void* out,
+                        std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
+  const PackedPlane<T> plane(d, forward);
+  Staging buffer(plane.buffer_bytes());
+  if (!buffer.ready()) return dft_no_memory;
+  T* row = reinterpret_cast<T*>(work.rows(plane.row_bytes()));
+  if (!row) return dft_no_memory;
+  const DftDimRecord* records = d->working_dims.records;
+  // A packed column of one row still owns two rows in CCS: the strides are the caller's as they
+  // are.
+  const auto steps = [&](const DftDimRecord& r, bool input) {
+    return std::ptrdiff_t{input ? r.step_in : r.step_out};
+  };
+
+  for (std::ptrdiff_t t = first; t < last; ++t) {
+    const T* from = static_cast<const T*>(in) + d->offset_in + t * d->distance_in;
+    T* to = static_cast<T*>(out) + d->offset_out + t * d->distance_out;
+    if (const DftStatus status = plane.run(from, steps(records[0], true), steps(records[1], true),
+                                           to, steps(records[0], false), steps(records[1], false),
+                                           reinterpret_cast<T*>(buffer.get()), row, work);
+        status != dft_ok) {
+      return status;
+    }
+  }
+  return dft_ok;
+}
+
 template <class T>
 std::size_t staging_bytes(const RealJob<T>& job) {
   if (!job.staged) return 0;
@@ -380,30 +551,41 @@ DftStatus divided(RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& caller_work)
   return dft_ok;
 }
 
-template <class T>
-DftStatus threaded(RealJob<T>& job, DftThreadWork& caller_work) {
-  const std::ptrdiff_t count = job.count;
-  if (count == 1)
-    return job.rank == 1 ? serial(job, 0, 1, caller_work) : divided(job, 0, caller_work);
+// Runs body(first, last, work) over shares of `count` transforms, one share per thread of a team.
+template <class Body>
+DftStatus each_share(const DftDescriptor* d, std::ptrdiff_t count, DftThreadWork& caller_work,
+                     Body body) {
   const int requested =
-      std::min(zor_serv_domain_get_max_threads(ServThreadDomain::fft), job.d->threads);
+      std::min(zor_serv_domain_get_max_threads(ServThreadDomain::fft), d->threads);
+  if (requested <= 1 || count == 1) return body(0, count, caller_work);
   FirstStatus status;
   ttl_parallel_team(requested, [&](int thread, int team_size) {
     const std::ptrdiff_t first = count * thread / team_size;
     const std::ptrdiff_t last = count * (thread + 1) / team_size;
     if (first >= last) return 0;
     std::optional<DftThreadWork> own;
-    if (thread != 0) own.emplace(job.d->work_size, nullptr);
+    if (thread != 0) own.emplace(d->work_size, nullptr);
     DftThreadWork& work = thread == 0 ? caller_work : *own;
     if (!work.ready()) {
       status.note(dft_no_memory);
       return 0;
     }
-    RealJob<T> mine = job;
-    status.note(serial(mine, first, last, work));
+    status.note(body(first, last, work));
     return 0;
   });
   return status.get();
+}
+
+template <class T>
+DftStatus threaded(RealJob<T>& job, DftThreadWork& caller_work) {
+  if (job.count == 1) {
+    return job.rank == 1 ? serial(job, 0, 1, caller_work) : divided(job, 0, caller_work);
+  }
+  return each_share(job.d, job.count, caller_work,
+                    [&](std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
+                      RealJob<T> mine = job;
+                      return serial(mine, first, last, work);
+                    });
 }
 
 template <class T, bool Forward>
@@ -423,6 +605,13 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
     return real_kernel_of<T>(d, Forward)(static_cast<std::byte*>(a1) + d->offset_in * in_item,
                                          static_cast<std::byte*>(out) + d->offset_out * out_item, d,
                                          work.work());
+  }
+  if (d->storage_conjugate_even != dft_interleaved && d->working_rank == 2) {
+    // Packed planes: the transforms are shared out whole.
+    return each_share(d, d->transforms, work,
+                      [&](std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& own) {
+                        return packed_planes<T>(d, Forward, a1, out, first, last, own);
+                      });
   }
   RealJob<T> job = job_of<T>(d, Forward, a1, out);
   if (d->threads <= 1) return serial(job, 0, job.count, work);

@@ -1,12 +1,14 @@
 // Real transforms: every layout, serial and threaded, and the rules of the real commit.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "dft/backends/generic.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
+#include "tests/support/numerics.h"
 
 namespace zor::dft::test {
 namespace {
@@ -152,6 +154,156 @@ TEST(RealTransforms, TakeCodeletsForShortPowersOfTwoOnTheSseVariants) {
     EXPECT_EQ(top->kernel_flag, c.codelets && has_codelets() ? 0 : 1);
     // Out of place, several dimensions hand the backward codelet perm rows.
     if (c.lengths.size() > 1 && c.codelets && has_codelets()) EXPECT_EQ(top->bwd_input_perm, 1);
+  }
+}
+
+}  // namespace
+}  // namespace zor::dft::test
+
+namespace zor::dft::test {
+namespace {
+
+using zor::test::Exact;
+
+// The packed spectrum of two dimensions, position (r, j) at r * slots + j: rows in the format's
+// one-dimensional layout, the complex columns in full, and the zero and Nyquist columns in the
+// one-dimensional layout down the rows.
+struct PackedPlane {
+  int n1, n2, format;
+  int slots, depth;
+  std::map<int, long double> values;
+
+  PackedPlane(int n1, int n2, int format, const std::vector<Exact>& X)
+      : n1(n1), n2(n2), format(format) {
+    const bool ccs = format == ZORE_CCS_FORMAT;
+    slots = ccs ? n1 + (n1 % 2 == 0 ? 2 : 1) : n1;
+    depth = ccs ? n2 + (n2 % 2 == 0 ? 2 : 1) : n2;
+    const auto at = [&](int k1, int k2) { return X[k2 * n1 + k1]; };
+    // Where the one-dimensional layout of m values puts Re Z(k) and Im Z(k).
+    const auto place = [&](int m, int k, bool imaginary) {
+      if (k == 0) return imaginary ? -1 : 0;
+      if (2 * k == m)
+        return imaginary                    ? -1
+               : format == ZORE_CCS_FORMAT  ? m
+               : format == ZORE_PACK_FORMAT ? m - 1
+                                            : 1;
+      const int first = format == ZORE_PACK_FORMAT  ? 1
+                        : format == ZORE_CCS_FORMAT ? 2
+                        : m % 2 == 0                ? 2
+                                                    : 1;
+      return first + 2 * (k - 1) + (imaginary ? 1 : 0);
+    };
+    for (int k1 = 1; 2 * k1 < n1; ++k1) {
+      for (int r = 0; r < n2; ++r) {
+        values[r * slots + place(n1, k1, false)] = at(k1, r).real();
+        values[r * slots + place(n1, k1, true)] = at(k1, r).imag();
+      }
+    }
+    for (int k1 : {0, n1 / 2}) {
+      if (k1 == n1 / 2 && n1 % 2 == 1) continue;
+      if (k1 == 0 && n1 == 1 && k1 != 0) continue;
+      const int slot = place(n1, k1, false);
+      for (int k2 = 0; 2 * k2 <= n2; ++k2) {
+        values[place(n2, k2, false) * slots + slot] = at(k1, k2).real();
+        const int im = place(n2, k2, true);
+        if (im >= 0) values[im * slots + slot] = at(k1, k2).imag();
+      }
+      if (format == ZORE_CCS_FORMAT) {
+        values[1 * slots + slot] = 0;
+        if (n2 % 2 == 0) values[(n2 + 1) * slots + slot] = 0;
+      }
+    }
+    if (format == ZORE_CCS_FORMAT) {
+      for (int r = 0; r < n2; ++r) {
+        values[r * slots + 1] = 0;
+        if (n1 % 2 == 0) values[r * slots + n1 + 1] = 0;
+      }
+    }
+  }
+};
+
+// The spectrum of n1 x n2 reals (n1 varying fastest), in long double.
+std::vector<Exact> plane_dft(const std::vector<double>& x, int n1, int n2, int sign) {
+  std::vector<Exact> X(x.size());
+  for (int k2 = 0; k2 < n2; ++k2) {
+    for (int k1 = 0; k1 < n1; ++k1) {
+      Exact sum = 0;
+      for (int r = 0; r < n2; ++r) {
+        for (int j = 0; j < n1; ++j) {
+          sum += static_cast<long double>(x[r * n1 + j]) *
+                 zor::test::root_of_unity(sign * (static_cast<long long>(j) * k1 * n2 +
+                                                  static_cast<long long>(r) * k2 * n1),
+                                          static_cast<long long>(n1) * n2);
+        }
+      }
+      X[k2 * n1 + k1] = sum;
+    }
+  }
+  return X;
+}
+
+// Descriptors of rank 2 take packed spectra only when set directly: the interface refuses them.
+TEST(RealTransforms, ComputePackedPlanes) {
+  const ThreadLimit limit(3);
+  for (const int format : {ZORE_CCS_FORMAT, ZORE_PACK_FORMAT, ZORE_PERM_FORMAT}) {
+    for (const auto& [n2, n1] :
+         std::vector<std::pair<int, int>>{{4, 4}, {5, 6}, {4, 5}, {3, 3}, {6, 8}, {1, 4}, {4, 2}}) {
+      for (const bool in_place : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "format " << format << ", " << n2 << " x " << n1
+                                        << (in_place ? " in place" : ""));
+        const auto x = zor::test::random_values<double>(n1 * n2, 11);
+        const PackedPlane expected(n1, n2, format, plane_dft(x, n1, n2, -1));
+        const int slots = expected.slots, depth = expected.depth;
+        const int lengths[] = {n2, n1};
+        const int plain[] = {0, n1, 1}, packed[] = {0, slots, 1};
+        for (const bool forward : {true, false}) {
+          Descriptor d;
+          ASSERT_EQ(ZoreCreateDescriptor_d_md(&d.handle, ZORE_REAL, 2, lengths), 0);
+          ASSERT_EQ(
+              ZoreSetValue(d.handle, ZORE_PLACEMENT, in_place ? ZORE_INPLACE : ZORE_NOT_INPLACE),
+              0);
+          const int* real_strides = in_place ? packed : plain;
+          ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, forward ? real_strides : packed), 0);
+          ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, forward ? packed : real_strides),
+                    0);
+          dft_of(d.handle)->storage_conjugate_even = dft_complex_real;
+          dft_of(d.handle)->packed_format = format;
+          ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+
+          const std::size_t spectrum_size = static_cast<std::size_t>(slots) * depth;
+          std::vector<double> reals(in_place ? spectrum_size : x.size(), -7.0);
+          std::vector<double> spectrum(spectrum_size, -7.0);
+          const int real_row = in_place ? slots : n1;
+          if (forward) {
+            for (int r = 0; r < n2; ++r) {
+              for (int j = 0; j < n1; ++j) reals[r * real_row + j] = x[r * n1 + j];
+            }
+            std::vector<double>& result = in_place ? reals : spectrum;
+            ASSERT_EQ(ZoreComputeForward(d.handle, reals.data(), spectrum.data()), 0);
+            for (std::size_t i = 0; i < spectrum_size; ++i) {
+              const auto found = expected.values.find(static_cast<int>(i));
+              if (found == expected.values.end()) {
+                if (!in_place) EXPECT_EQ(result[i], -7.0) << "wrote position " << i;
+                continue;
+              }
+              EXPECT_NEAR(result[i], static_cast<double>(found->second), 1e-13) << i;
+            }
+          } else {
+            for (const auto& [at, value] : expected.values)
+              spectrum[at] = static_cast<double>(value);
+            const std::vector<double> before = spectrum;
+            std::vector<double>& result = in_place ? spectrum : reals;
+            ASSERT_EQ(ZoreComputeBackward(d.handle, spectrum.data(), reals.data()), 0);
+            for (int r = 0; r < n2; ++r) {
+              for (int j = 0; j < n1; ++j) {
+                EXPECT_NEAR(result[r * real_row + j], n1 * n2 * x[r * n1 + j], 1e-12);
+              }
+            }
+            if (!in_place) EXPECT_EQ(spectrum, before) << "changed the input";
+          }
+        }
+      }
+    }
   }
 }
 
