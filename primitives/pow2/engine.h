@@ -9,6 +9,7 @@
 
 namespace zor::primitives::ZOR_VARIANT {
 
+// Constant in use; not so declared, since GCC gives a constant specialisation internal linkage.
 template <class T>
 extern VrxFftRoutines<T> pow2_routines;
 
