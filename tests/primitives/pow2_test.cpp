@@ -310,5 +310,29 @@ TYPED_TEST(Pow2, EntriesTakeTheRoute) {
   }
 }
 
+// The real entries of the layer, in the pairs layout both ways, with the inverse scaled.
+TYPED_TEST(Pow2, RealEntriesTakeTheRoute) {
+  using T = TypeParam;
+  for (const int n : {64, 4096}) {
+    SCOPED_TRACE(n);
+    VrxDftSpec<T>* spec = nullptr;
+    ASSERT_EQ(vrx_dft_create_r2c<T>(&spec, n, scale_inverse, 0), VrxStatus::ok);
+    EXPECT_NE(spec->is_pow2, 0);
+    const std::vector<T> x = random_values<T>(n, 9);
+    std::vector<T> pairs(n + 2);
+    ASSERT_EQ(vrx_dft_fwd_r2c_pairs<T>(x.data(), pairs.data(), spec, nullptr), VrxStatus::ok);
+    const Signal expected = reference_dft(signal_of<T>(x.data(), nullptr, n), -1);
+    const Signal half(expected.begin(), expected.begin() + n / 2 + 1);
+    EXPECT_LT(relative_error(interleaved_signal(pairs.data(), n / 2 + 1), half),
+              this->tolerance(n));
+    std::vector<T> back(n);
+    ASSERT_EQ(vrx_dft_inv_c2r_pairs<T>(pairs.data(), back.data(), spec, nullptr), VrxStatus::ok);
+    EXPECT_LT(
+        relative_error(signal_of<T>(back.data(), nullptr, n), signal_of<T>(x.data(), nullptr, n)),
+        2 * this->tolerance(n));
+    EXPECT_EQ(vrx_dft_free_r2c<T>(spec), VrxStatus::ok);
+  }
+}
+
 }  // namespace
 }  // namespace zor::test
