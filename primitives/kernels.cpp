@@ -11,16 +11,6 @@ namespace zor::primitives::ZOR_VARIANT {
 
 namespace {
 
-// The whole-transform codelets of the precisions that have them.
-template <class T>
-constexpr const VrxCdlDftTable<T>* codelets_of() {
-  if constexpr (sizeof(T) == 8) {
-    return &vrx_cdl_dft_table<double>;
-  } else {
-    return nullptr;
-  }
-}
-
 template <class T>
 constexpr VrxKernels<T> kernels_of = {
     .scale = scale_kernel<T>,
@@ -48,7 +38,7 @@ constexpr VrxKernels<T> kernels_of = {
                                                   : 90,
     .direct_bound_real = sizeof(T) == 4 ? 50 : 90,
     .radix_matrix = this_variant == Variant::v1,
-    .codelets = codelets_of<T>(),
+    .codelets = &vrx_cdl_dft_table<T>,
     .fft = &pow2_routines<T>,
     .stages = &stage_kernels<T>,
 };
