@@ -6,7 +6,8 @@
 // Each dimension-0 vector is read whole before its result is written, so the rows of a transform
 // may share their memory when a spectrum row starts where its real row starts: the standard
 // padded layout. Any other in-place layout of several dimensions, and every out-of-place backward
-// one, is staged through a dense buffer of the transform's half spectrum.
+// one, is staged through a dense buffer of the transform's half spectrum. Planes whose spectrum
+// is packed in reals take a path of their own.
 #include <algorithm>
 #include <atomic>
 #include <optional>

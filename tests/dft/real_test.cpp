@@ -243,22 +243,25 @@ std::vector<Exact> plane_dft(const std::vector<double>& x, int n1, int n2, int s
 }
 
 // Descriptors of rank 2 take packed spectra only when set directly: the interface refuses them.
-TEST(RealTransforms, ComputePackedPlanes) {
-  const ThreadLimit limit(3);
+template <class T>
+void check_packed_planes() {
+  const double tolerance = sizeof(T) == 8 ? 1e-13 : 2e-5;
+  const auto create = sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md;
   for (const int format : {ZORE_CCS_FORMAT, ZORE_PACK_FORMAT, ZORE_PERM_FORMAT}) {
     for (const auto& [n2, n1] :
          std::vector<std::pair<int, int>>{{4, 4}, {5, 6}, {4, 5}, {3, 3}, {6, 8}, {1, 4}, {4, 2}}) {
       for (const bool in_place : {false, true}) {
         SCOPED_TRACE(testing::Message() << "format " << format << ", " << n2 << " x " << n1
                                         << (in_place ? " in place" : ""));
-        const auto x = zor::test::random_values<double>(n1 * n2, 11);
+        const auto values = zor::test::random_values<T>(n1 * n2, 11);
+        const std::vector<double> x(values.begin(), values.end());
         const PackedPlane expected(n1, n2, format, plane_dft(x, n1, n2, -1));
         const int slots = expected.slots, depth = expected.depth;
         const int lengths[] = {n2, n1};
         const int plain[] = {0, n1, 1}, packed[] = {0, slots, 1};
         for (const bool forward : {true, false}) {
           Descriptor d;
-          ASSERT_EQ(ZoreCreateDescriptor_d_md(&d.handle, ZORE_REAL, 2, lengths), 0);
+          ASSERT_EQ(create(&d.handle, ZORE_REAL, 2, lengths), 0);
           ASSERT_EQ(
               ZoreSetValue(d.handle, ZORE_PLACEMENT, in_place ? ZORE_INPLACE : ZORE_NOT_INPLACE),
               0);
@@ -271,32 +274,32 @@ TEST(RealTransforms, ComputePackedPlanes) {
           ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
 
           const std::size_t spectrum_size = static_cast<std::size_t>(slots) * depth;
-          std::vector<double> reals(in_place ? spectrum_size : x.size(), -7.0);
-          std::vector<double> spectrum(spectrum_size, -7.0);
+          std::vector<T> reals(in_place ? spectrum_size : x.size(), -7.0);
+          std::vector<T> spectrum(spectrum_size, -7.0);
           const int real_row = in_place ? slots : n1;
           if (forward) {
             for (int r = 0; r < n2; ++r) {
-              for (int j = 0; j < n1; ++j) reals[r * real_row + j] = x[r * n1 + j];
+              for (int j = 0; j < n1; ++j) reals[r * real_row + j] = values[r * n1 + j];
             }
-            std::vector<double>& result = in_place ? reals : spectrum;
+            std::vector<T>& result = in_place ? reals : spectrum;
             ASSERT_EQ(ZoreComputeForward(d.handle, reals.data(), spectrum.data()), 0);
             for (std::size_t i = 0; i < spectrum_size; ++i) {
               const auto found = expected.values.find(static_cast<int>(i));
               if (found == expected.values.end()) {
-                if (!in_place) EXPECT_EQ(result[i], -7.0) << "wrote position " << i;
+                if (!in_place) EXPECT_EQ(result[i], T{-7}) << "wrote position " << i;
                 continue;
               }
-              EXPECT_NEAR(result[i], static_cast<double>(found->second), 1e-13) << i;
+              EXPECT_NEAR(result[i], static_cast<double>(found->second), tolerance) << i;
             }
           } else {
-            for (const auto& [at, value] : expected.values)
-              spectrum[at] = static_cast<double>(value);
-            const std::vector<double> before = spectrum;
-            std::vector<double>& result = in_place ? spectrum : reals;
+            for (const auto& [at, value] : expected.values) spectrum[at] = static_cast<T>(value);
+            const std::vector<T> before = spectrum;
+            std::vector<T>& result = in_place ? spectrum : reals;
             ASSERT_EQ(ZoreComputeBackward(d.handle, spectrum.data(), reals.data()), 0);
             for (int r = 0; r < n2; ++r) {
               for (int j = 0; j < n1; ++j) {
-                EXPECT_NEAR(result[r * real_row + j], n1 * n2 * x[r * n1 + j], 1e-12);
+                EXPECT_NEAR(result[r * real_row + j], n1 * n2 * x[r * n1 + j],
+                            10 * n1 * n2 * tolerance);
               }
             }
             if (!in_place) EXPECT_EQ(spectrum, before) << "changed the input";
@@ -305,6 +308,12 @@ TEST(RealTransforms, ComputePackedPlanes) {
       }
     }
   }
+}
+
+TEST(RealTransforms, ComputePackedPlanes) {
+  const ThreadLimit limit(3);
+  check_packed_planes<double>();
+  check_packed_planes<float>();
 }
 
 }  // namespace
