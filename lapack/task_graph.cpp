@@ -9,8 +9,10 @@
 
 #include "blas/drivers/tuning.h"
 #include "blas/kernels/kernels.h"
+#include "blas/kernels/level3/level3.h"
 #include "blas/kernels/trsm/solvers.h"
 #include "lapack/lu.h"
+#include "lapack/panel_cache.h"
 #include "service/cpu.h"
 #include "service/memory.h"
 #include "service/threads.h"
@@ -20,6 +22,9 @@ namespace {
 
 constexpr auto acquire = std::memory_order_acquire;
 constexpr auto release = std::memory_order_release;
+
+// The look-ahead mode pays from this many rows.
+constexpr int lookahead_rows = 2750;
 
 enum LuTuned {
   early_panel_team = 0,
@@ -47,22 +52,48 @@ struct Shared {
   LuGroupTable* groups;
   LuTeamRecord* first_panel;
   int team;
+  int width;  // of the leading blocks
+  // The look-ahead mode: the flag only goes from 1 to 0, when the cache fails.
+  std::atomic<int> lookahead{0};
+  int cache_depth = 2;  // D
+  LuPanelCache* cache = nullptr;
   LuBarrier first_panel_barrier;
   LuBarrier start_barrier;
+  LuBarrier lookahead_barrier;
   ServSpinLock info_lock;
 };
+
+bool in_lookahead(const Shared& shared) { return shared.lookahead.load(acquire) != 0; }
+
+void lookahead_off(Shared& shared) { shared.lookahead.store(0, release); }
+
+// The cache operation by a team; null sync and a missing cache are handled by the operation.
+int use_cache(Shared& shared, LuCacheOperation operation, const LuProduct& product, int slot,
+              int leader_group, int rank, int size, LuBarrier& sync) {
+  const LuCacheUse use{
+      &shared.cache, slot, shared.cache_depth, leader_group, shared.groups->count, rank,
+      size,          &sync};
+  return zor_lapack_dgetrf_tile_kernel(operation, product, use);
+}
 
 double* column_at(const Shared& shared, int row, int column) {
   return shared.a + (row - 1) + static_cast<std::ptrdiff_t>(column - 1) * shared.lda;
 }
 
-// C := alpha A B + beta C by the team, each rank on its share of the columns.
-void team_update(LuTeamRecord& record, int rank, int size, int m, int n, int k, double alpha,
-                 const double* a, int lda, const double* b, int ldb, double beta, double* c,
-                 int ldc) {
-  if (size == 1) {
+// C := alpha A B + beta C by the team: from the packed panel once the team has met the
+// look-ahead mode, else each rank on its share of the columns.
+void team_update(Shared& shared, LuTeamRecord& record, int rank, int size, int m, int n, int k,
+                 double alpha, const double* a, int lda, const double* b, int ldb, double beta,
+                 double* c, int ldc) {
+  if (size == 1 && !record.packed_update) {
     blas::zor_blas_dgemm_kernel_driver("N", "N", &m, &n, &k, &alpha, a, &lda, b, &ldb, &beta, c,
                                        &ldc);
+    return;
+  }
+  if (record.packed_update) {
+    use_cache(shared, LuCacheOperation::multiply, {m, n, k, alpha, a, lda, b, ldb, beta, c, ldc},
+              record.cache_slot, record.leader_group, rank, size, record.update_barrier);
+    zor_lapack_dgetrf_team_barrier(record.update_barrier, rank, size);
     return;
   }
   const LuShare columns = zor_lapack_dgetrf_split_even(rank, size, n);
@@ -81,7 +112,8 @@ void note_zero_pivot(Shared& shared, int column) {
 }
 
 // Apply panel k to block j, and factor block j when it is the next panel.
-void run_task(Shared& shared, LuTeamRecord& record, int thread, int rank, int size) {
+void run_task(Shared& shared, LuTeamRecord& record, int thread, int rank, int size,
+              int leader_group) {
   const LuTask task = record.task;
   const LuColumnPartition& partition = *shared.partition;
   const int m = shared.m, lda = shared.lda, steps = std::min(shared.m, shared.n);
@@ -99,9 +131,14 @@ void run_task(Shared& shared, LuTeamRecord& record, int thread, int rank, int si
   blas::zor_blas_dtrsm_kernel_driver("L", "L", "N", "U", &depth, &own.count, &one,
                                      column_at(shared, panel, panel), &lda,
                                      column_at(shared, panel, own_column), &lda);
+  if (rank == 0 && in_lookahead(shared)) {
+    record.packed_update = true;
+    record.cache_slot = task.k % shared.cache_depth;
+    record.leader_group = leader_group;
+  }
   if (panel + depth <= m) {
     zor_lapack_dgetrf_team_barrier(record.team_barrier, rank, size);
-    team_update(record, rank, size, m - panel - depth + 1, width, depth, -1.0,
+    team_update(shared, record, rank, size, m - panel - depth + 1, width, depth, -1.0,
                 column_at(shared, panel + depth, panel), lda, column_at(shared, panel, first), lda,
                 1.0, column_at(shared, panel + depth, first), lda);
     zor_lapack_dgetrf_team_barrier(record.team_barrier, rank, size);
@@ -121,7 +158,27 @@ void run_task(Shared& shared, LuTeamRecord& record, int thread, int rank, int si
   for (int entry = own_column; entry <= std::min(own_column + own.count - 1, steps); ++entry) {
     shared.ipiv[entry - 1] += first - 1;
   }
+  if (rank == 0) record.pack_panel = in_lookahead(shared) && m - first - width >= 0;
   zor_lapack_dgetrf_team_barrier(record.team_barrier, rank, size);
+  if (record.pack_panel) {
+    // The multipliers of the new panel, packed once for every update of its step.
+    const LuProduct multipliers{m - first - width + 1,
+                                width,
+                                width,
+                                -1.0,
+                                column_at(shared, first + width, first),
+                                lda,
+                                nullptr,
+                                lda,
+                                1.0,
+                                nullptr,
+                                lda};
+    if (use_cache(shared, LuCacheOperation::pack, multipliers, task.j % shared.cache_depth,
+                  leader_group, rank, size, record.team_barrier) != 0 &&
+        rank == 0) {
+      lookahead_off(shared);
+    }
+  }
 }
 
 // The threads of the first panel: at most 32 (1 for small matrices), leaving one free.
@@ -136,16 +193,47 @@ void factor_blocks(Shared& shared, int thread) {
   const ThreadLimit serial(1);  // every BLAS call of a task runs on its thread
   const int threads = shared.team;
   const int panel_threads = first_panel_threads(threads, std::min(shared.m, shared.n));
+  const int first_width = shared.partition->widths[0];
   if (thread < panel_threads) {
     if (zor_lapack_dgetrf_panel_rec(shared.first_panel->panel, thread, panel_threads, shared.m,
-                                    shared.partition->widths[0], shared.a, shared.lda, shared.ipiv,
-                                    shared.info, thread, 0) != 0) {
+                                    first_width, shared.a, shared.lda, shared.ipiv, shared.info,
+                                    thread, 0) != 0) {
       shared.tasks->failed.store(1, release);
     }
     zor_lapack_dgetrf_team_barrier(shared.first_panel_barrier, thread, panel_threads);
+  } else if (in_lookahead(shared) && thread == panel_threads) {
+    // The cache is made while block 0 is factored, for the widest panel and the tallest.
+    const int width = shared.width;
+    const LuProduct largest{
+        shared.m - width, width,    width,      -1.0, column_at(shared, width + 1, 1),
+        shared.lda,       shared.a, shared.lda, 1.0,  shared.a,
+        shared.lda};
+    if (use_cache(shared, LuCacheOperation::create, largest, 0, 0, 0, 1,
+                  shared.lookahead_barrier) != 0) {
+      lookahead_off(shared);
+    }
   }
   zor_lapack_dgetrf_team_barrier(shared.start_barrier, thread, threads);
   if (shared.tasks->failed.load(acquire) != 0) return;
+  if (in_lookahead(shared)) {
+    const LuProduct multipliers{shared.m - first_width,
+                                first_width,
+                                first_width,
+                                -1.0,
+                                column_at(shared, first_width + 1, 1),
+                                shared.lda,
+                                nullptr,
+                                shared.lda,
+                                1.0,
+                                nullptr,
+                                shared.lda};
+    if (use_cache(shared, LuCacheOperation::pack, multipliers, 0, 0, thread, threads,
+                  shared.lookahead_barrier) != 0 &&
+        thread == 0) {
+      lookahead_off(shared);
+    }
+    zor_lapack_dgetrf_team_barrier(shared.lookahead_barrier, thread, threads);
+  }
 
   LuGroupTable& groups = *shared.groups;
   const int group_size = groups.group_size;
@@ -156,7 +244,9 @@ void factor_blocks(Shared& shared, int thread) {
     if (record.task.kind == LuTaskKind::finish) return;
     const int rank = group.rank * group_size + thread % group_size;
     const int size = group.team_groups * group_size;
-    if (record.task.kind != LuTaskKind::wait) run_task(shared, record, thread, rank, size);
+    if (record.task.kind != LuTaskKind::wait) {
+      run_task(shared, record, thread, rank, size, group.leader / group_size);
+    }
     if (rank == 0) record.failure_seen = shared.tasks->failed.load(acquire);
     zor_lapack_dgetrf_team_barrier(record.team_barrier, rank, size);
     if (record.failure_seen != 0) return;
@@ -253,9 +343,13 @@ LuRun zor_lapack_dgetrf_task_graph_run(const LuTunedParams& params, int team, co
   groups.tasks = &tasks;
   for (int at = 0; at < block.count; ++at) block.records.data()[at].tasks = &tasks;
 
-  Shared shared{*m,   *n,         *lda,   a,       ipiv,
-                info, &partition, &tasks, &groups, block.records.data() + group_count,
-                team, {},         {},     {}};
+  Shared shared{*m,   *n,          *lda,   a,       ipiv,
+                info, &partition,  &tasks, &groups, block.records.data() + group_count,
+                team, params.width};
+  // Each slot holds a panel after the first; without such panels there is no look-ahead.
+  shared.cache_depth = params.lookahead ? std::min(2, last_panel) : 2;
+  shared.lookahead.store(params.lookahead && shared.cache_depth > 0 ? 1 : 0, release);
+  if (shared.cache_depth < 1) shared.cache_depth = 2;
   std::atomic<int> threads_granted{team};
 #pragma omp parallel num_threads(team)
   {
@@ -263,6 +357,9 @@ LuRun zor_lapack_dgetrf_task_graph_run(const LuTunedParams& params, int team, co
     const int size = omp_get_num_threads();
     if (omp_get_thread_num() == 0) threads_granted.store(size, std::memory_order_relaxed);
     if (size == team) factor_blocks(shared, omp_get_thread_num());
+  }
+  if (shared.cache) {
+    use_cache(shared, LuCacheOperation::release, {}, 0, 0, 0, 1, shared.lookahead_barrier);
   }
   granted = threads_granted.load(std::memory_order_relaxed);
   if (granted != team) return LuRun::too_few_threads;
@@ -286,9 +383,13 @@ LuTunedParams zor_lapack_dgetrf_tuned_params(int m, int n, int threads) {
       std::min({tuned(early_update_team, m, n), tuned(late_update_team, m, n), threads});
   params.teams.panel_late = std::min(tuned(late_panel_team, m, n), threads);
   params.teams.update_late = std::min(tuned(late_update_team, m, n), threads);
-  // The look-ahead mode needs the packed-panel cache, which is not built: it stays off.
-  params.lookahead = false;
-  params.lookahead_limit = 0;
+  // The look-ahead mode packs each panel once for its step, where the blocked framework runs. The
+  // reproducible branches of the older processors keep it off.
+  const Branch branch = zor_serv_cbwr_get().code;
+  if (branch == Branch::off || branch == Branch::automatic || branch >= Branch::avx2) {
+    params.lookahead = blas::zor_blas_kernel_generation() >= 2 && m >= lookahead_rows;
+    params.lookahead_limit = params.lookahead && branch != Branch::off ? 2 : 0;
+  }
   params.switch_percentage = tuned(switch_percentage, m, n);
   params.narrow_percentage = tuned(narrow_percentage, m, n);
   const LuTeamSizes& teams = params.teams;

@@ -102,10 +102,14 @@ void zor_lapack_dgetrf_mark_done(LuTaskTable& table, const LuTask& task);
 struct LuTeamRecord {
   LuBarrier team_barrier;
   LuBarrier update_barrier;
+  // Written by rank 0 before a team barrier, read by the team after it.
+  bool packed_update = false;  // once the team has run a task in the look-ahead mode
+  bool pack_panel = false;     // whether the team packs the panel that it factors
+  int cache_slot = 0;
+  int leader_group = 0;
   LuTaskTable* tasks = nullptr;
   LuTask task;
   int failure_seen = 0;  // the failure flag as rank 0 saw it at the end of the task
-  int panel_info = 0;
   LuPanelSync panel;
 };
 

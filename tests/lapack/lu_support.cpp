@@ -60,6 +60,46 @@ double lu_backward_error(const LuMatrix& original, const LuMatrix& factors,
   return worst;
 }
 
+double lu_product_error(const LuMatrix& original, const LuMatrix& factors,
+                        const std::vector<int>& ipiv) {
+  const int m = original.rows, n = original.columns, steps = std::min(m, n);
+  // P A x, with x of ones: row sums, then the interchanges in order.
+  std::vector<long double> expected(m, 0);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < m; ++i) expected[i] += original(i, j);
+  }
+  for (int step = 0; step < steps; ++step) {
+    const int row = ipiv[step] - 1;
+    if (row < step || row >= m) return std::numeric_limits<double>::infinity();
+    std::swap(expected[step], expected[row]);
+  }
+  // U x and |U| x, then L times each; |E| x <= gamma |L| |U| x elementwise.
+  std::vector<long double> upper(steps, 0), upper_magnitude(steps, 0);
+  for (int j = 0; j < n; ++j) {
+    for (int l = 0; l <= std::min(j, steps - 1); ++l) {
+      upper[l] += factors(l, j);
+      upper_magnitude[l] += std::fabs(static_cast<long double>(factors(l, j)));
+    }
+  }
+  const long double rounding = (steps + 1) * unit_roundoff<double>;
+  const long double gamma = rounding / (1 - rounding);
+  double worst = 0;
+  for (int i = 0; i < m; ++i) {
+    long double product = 0, magnitude = 0;
+    for (int l = 0; l <= std::min(i, steps - 1); ++l) {
+      const long double lower = l == i ? 1.0L : factors(i, l);
+      product += lower * upper[l];
+      magnitude += std::fabs(lower) * upper_magnitude[l];
+    }
+    const long double error = std::fabs(expected[i] - product), bound = gamma * magnitude;
+    if (std::isnan(static_cast<double>(error)) || (bound == 0 && error != 0)) {
+      return std::numeric_limits<double>::infinity();
+    }
+    if (bound != 0) worst = std::max(worst, static_cast<double>(error / bound));
+  }
+  return worst;
+}
+
 bool pivots_partially(const LuMatrix& factors, const std::vector<int>& ipiv) {
   const int steps = std::min(factors.rows, factors.columns);
   for (int step = 0; step < steps; ++step) {

@@ -23,6 +23,11 @@ struct LuMatrix {
 double lu_backward_error(const LuMatrix& original, const LuMatrix& factors,
                          const std::vector<int>& ipiv);
 
+// The same bound checked on one product: |P A x - L (U x)| against the analysis' bound, for x of
+// ones; a cheaper check for large matrices. At most 1 for a sound factorisation.
+double lu_product_error(const LuMatrix& original, const LuMatrix& factors,
+                        const std::vector<int>& ipiv);
+
 // Whether every pivot lies on or below its step and every multiplier is at most 1 in magnitude:
 // what partial pivoting promises.
 bool pivots_partially(const LuMatrix& factors, const std::vector<int>& ipiv);

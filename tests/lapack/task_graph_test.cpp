@@ -8,7 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "blas/kernels/kernels.h"
+#include "blas/kernels/level3/level3.h"
 #include "lapack/lu.h"
+#include "lapack/panel_cache.h"
 #include "lapack/task_graph.h"
 #include "service/threads.h"
 #include "tests/lapack/lu_support.h"
@@ -263,6 +266,88 @@ TEST(LuTaskGraph, PlansAgainWhenGrantedFewerThreads) {
     const LuMatrix limited(700, 700, 1, 9);
     expect_sound(limited, task_graph(limited), "limited to 3");
   });
+}
+
+bool has_framework() { return blas::zor_blas_kernel_generation() >= 2; }
+
+// The product a team computes with the cache against the plain product; both subtract L U.
+TEST(LuPanelCache, ServesAProductFromThePackedPanel) {
+  if (!has_framework()) GTEST_SKIP() << "the cache needs the blocked framework";
+  const int m = 300, k = 48, n = 100, team = 3, groups = 2;
+  LuMatrix panel(m, k, 0, 1), right(k, n, 0, 2), target(m, n, 0, 3);
+  LuMatrix expected = target;
+  const double alpha = -1.0, beta = 1.0;
+  blas::zor_blas_dgemm_kernel_driver("N", "N", &m, &n, &k, &alpha, panel.data(), &panel.ld,
+                                     right.data(), &right.ld, &beta, expected.data(), &expected.ld);
+  LuPanelCache* cache = nullptr;
+  LuBarrier barrier;
+  const auto use = [&](int rank, int slot) {
+    return LuCacheUse{&cache, slot, 2, 1, groups, rank, team, &barrier};
+  };
+  const LuProduct product{
+      m, n, k, -1.0, panel.data(), panel.ld, right.data(), right.ld, 1.0, target.data(), target.ld};
+  ASSERT_EQ(zor_lapack_dgetrf_tile_kernel(LuCacheOperation::create, product, use(0, 0)), 0);
+  ASSERT_NE(cache, nullptr);
+  const auto run_team = [&](LuCacheOperation operation, const LuProduct& asked, int slot) {
+    std::vector<int> results(team);
+    std::vector<std::thread> threads;
+    for (int rank = 0; rank < team; ++rank) {
+      threads.emplace_back([&, rank] {
+        results[rank] = zor_lapack_dgetrf_tile_kernel(operation, asked, use(rank, slot));
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    return results;
+  };
+  EXPECT_EQ(run_team(LuCacheOperation::pack, product, 1), std::vector<int>(team, 0));
+  EXPECT_EQ(run_team(LuCacheOperation::multiply, product, 1), std::vector<int>(team, 0));
+  // Another A, or the other slot, is not held: the plain product, with the same answer.
+  LuMatrix plain = target;
+  const LuProduct other{m - 8,
+                        n,
+                        k,
+                        -1.0,
+                        panel.data() + 8,
+                        panel.ld,
+                        right.data(),
+                        right.ld,
+                        1.0,
+                        plain.data() + 8,
+                        plain.ld};
+  EXPECT_EQ(run_team(LuCacheOperation::multiply, other, 1), std::vector<int>(team, 1));
+  EXPECT_EQ(run_team(LuCacheOperation::multiply, product, 0), std::vector<int>(team, 1));
+  // Fewer rows of the same panel are served.
+  const LuProduct fewer{m - 40,       n,        k,   -1.0,         panel.data(), panel.ld,
+                        right.data(), right.ld, 1.0, plain.data(), plain.ld};
+  EXPECT_EQ(run_team(LuCacheOperation::multiply, fewer, 1), std::vector<int>(team, 0));
+  EXPECT_EQ(zor_lapack_dgetrf_tile_kernel(LuCacheOperation::release, product, use(0, 0)), 0);
+
+  // Each entry lost one L U on the first multiply, one more with the plain one of slot 0.
+  const LuMatrix initial(m, n, 0, 3);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < m; ++i) {
+      const double twice = initial(i, j) + 2 * (expected(i, j) - initial(i, j));
+      EXPECT_NEAR(target(i, j), twice, 1e-12) << i << ", " << j;
+    }
+  }
+}
+
+TEST(LuTaskGraph, PacksEachPanelOnceInTheLookAheadMode) {
+  if (!has_framework()) GTEST_SKIP() << "the look-ahead mode needs the blocked framework";
+  for (const int threads : {2, 4}) {
+    const ThreadLimit limit(threads);
+    for (const auto& [m, n] : {std::pair{2800, 1000}, {2750, 2750}}) {
+      const LuTunedParams params = zor_lapack_dgetrf_tuned_params(m, n, threads);
+      ASSERT_TRUE(params.lookahead);
+      const LuMatrix matrix(m, n, 1, 4);
+      const Factored result = task_graph(matrix);
+      const std::string what =
+          std::to_string(m) + "x" + std::to_string(n) + " on " + std::to_string(threads);
+      EXPECT_EQ(result.info, 0) << what;
+      EXPECT_TRUE(pivots_partially(result.factors, result.ipiv)) << what;
+      EXPECT_LE(lu_product_error(matrix, result.factors, result.ipiv), 1.0) << what;
+    }
+  }
 }
 
 }  // namespace
