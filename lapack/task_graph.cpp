@@ -247,9 +247,9 @@ void factor_blocks(Shared& shared, int thread) {
     if (record.task.kind != LuTaskKind::wait) {
       run_task(shared, record, thread, rank, size, group.leader / group_size);
     }
-    if (rank == 0) record.failure_seen = shared.tasks->failed.load(acquire);
+    if (rank == 0) record.failure_seen.store(shared.tasks->failed.load(acquire), release);
     zor_lapack_dgetrf_team_barrier(record.team_barrier, rank, size);
-    if (record.failure_seen != 0) return;
+    if (record.failure_seen.load(acquire) != 0) return;
     zor_lapack_dgetrf_release_task(groups, thread);
   }
 }

@@ -109,7 +109,9 @@ struct LuTeamRecord {
   int leader_group = 0;
   LuTaskTable* tasks = nullptr;
   LuTask task;
-  int failure_seen = 0;  // the failure flag as rank 0 saw it at the end of the task
+  // The failure flag as rank 0 saw it at the end of the task. Read after the task's last barrier,
+  // when rank 0 may already be at the next task; the flag never goes back to 0.
+  std::atomic<int> failure_seen{0};
   LuPanelSync panel;
 };
 
