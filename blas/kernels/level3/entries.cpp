@@ -3,6 +3,7 @@
 #include "blas/kernels/kernels.h"
 #include "blas/kernels/level3/level3.h"
 #include "blas/kernels/trsm/solvers.h"
+#include "service/parameter_error.h"
 
 namespace zor::blas::ZOR_VARIANT {
 
@@ -53,11 +54,47 @@ void zor_blas_level3_gebp(double /*s0*/, const BlasLevel3PackArea& a, const Blas
 
 void zor_blas_level3_kernel_by_op(const BlasLevel3Op& op, const BlasLevel3Operand& a,
                                   const BlasLevel3Operand& b, const BlasLevel3Operand* c) {
-  if (op.operation == operation_trsm) {
-    // The solve overwrites B, whose rows and columns are the problem's; there is no C.
-    return zor_blas_level3_trsm_kernel(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns,
-                                       &op.alpha, a.data, &a.leading_dimension, b.data,
-                                       &b.leading_dimension);
+  switch (op.operation) {
+    case operation_trsm:
+      // The solve overwrites B, whose rows and columns are the problem's; there is no C.
+      return zor_blas_level3_trsm_kernel(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns,
+                                         &op.alpha, a.data, &a.leading_dimension, b.data,
+                                         &b.leading_dimension);
+    case operation_trmm:
+      return zor_blas_level3_trmm_kernel(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns,
+                                         &op.alpha, a.data, &a.leading_dimension, b.data,
+                                         &b.leading_dimension);
+    case operation_symm:
+      return zor_blas_level3_symm_kernel(op.side, op.uplo, &c->rows, &c->columns, &op.alpha, a.data,
+                                         &a.leading_dimension, b.data, &b.leading_dimension,
+                                         &op.beta, c->data, &c->leading_dimension);
+    case operation_syrk:
+      return zor_blas_level3_syrk_kernel(op.uplo, op.transa, &c->rows, &a.columns, &op.alpha,
+                                         a.data, &a.leading_dimension, &op.beta, c->data,
+                                         &c->leading_dimension);
+    case operation_syr2k:
+      return zor_blas_level3_syr2k_kernel(
+          op.uplo, op.transa, &c->rows, &a.columns, &op.alpha, a.data, &a.leading_dimension, b.data,
+          &b.leading_dimension, &op.beta, c->data, &c->leading_dimension);
+    case operation_gemmt:
+      return zor_blas_level3_gemmt_kernel(op.uplo, op.transa, op.transb, &c->rows, &a.columns,
+                                          &op.alpha, a.data, &a.leading_dimension, b.data,
+                                          &b.leading_dimension, &op.beta, c->data,
+                                          &c->leading_dimension);
+    case operation_rank2k_first:
+    case operation_rank2k_second: {
+      // The two products of a rank-2k update on one triangle: A op(B) and B op(A).
+      const bool as_stored = zor_serv_lsame(op.transa, "N");
+      const char* transa = as_stored ? "N" : "T";
+      const char* transb = as_stored ? "T" : "N";
+      const bool first = op.operation == operation_rank2k_first;
+      const BlasLevel3Operand& x = first ? a : b;
+      const BlasLevel3Operand& y = first ? b : a;
+      return zor_blas_level3_gemmt_kernel(
+          op.uplo, transa, transb, &c->rows, &a.columns, &op.alpha, x.data, &x.leading_dimension,
+          y.data, &y.leading_dimension, &op.beta, c->data, &c->leading_dimension);
+    }
+    default: break;
   }
   const int m = c->rows;
   const int n = c->columns;

@@ -46,6 +46,30 @@ using BlasGemm16Kernel = void(std::int32_t m, std::int32_t n, std::int32_t k, do
                               const double* a, std::int32_t lda, const double* b, std::int32_t ldb,
                               double beta, double* c, std::int32_t ldc);
 
+// The operation kernels, with the argument lists of the reference routines: the whole operation on
+// the caller's arrays, without packing or work memory.
+using BlasGemmtKernel = void(const char* uplo, const char* transa, const char* transb,
+                             const std::int32_t* n, const std::int32_t* k, const double* alpha,
+                             const double* a, const std::int32_t* lda, const double* b,
+                             const std::int32_t* ldb, const double* beta, double* c,
+                             const std::int32_t* ldc);
+using BlasSyrkKernel = void(const char* uplo, const char* trans, const std::int32_t* n,
+                            const std::int32_t* k, const double* alpha, const double* a,
+                            const std::int32_t* lda, const double* beta, double* c,
+                            const std::int32_t* ldc);
+using BlasSyr2kKernel = void(const char* uplo, const char* trans, const std::int32_t* n,
+                             const std::int32_t* k, const double* alpha, const double* a,
+                             const std::int32_t* lda, const double* b, const std::int32_t* ldb,
+                             const double* beta, double* c, const std::int32_t* ldc);
+using BlasSymmKernel = void(const char* side, const char* uplo, const std::int32_t* m,
+                            const std::int32_t* n, const double* alpha, const double* a,
+                            const std::int32_t* lda, const double* b, const std::int32_t* ldb,
+                            const double* beta, double* c, const std::int32_t* ldc);
+using BlasTrmmKernel = void(const char* side, const char* uplo, const char* transa,
+                            const char* diag, const std::int32_t* m, const std::int32_t* n,
+                            const double* alpha, const double* a, const std::int32_t* lda,
+                            double* b, const std::int32_t* ldb);
+
 // The classes of beta of the block kernels: C not read, C added, C scaled by beta and added.
 enum class BetaClass { zero, one, general };
 
@@ -65,6 +89,10 @@ ZOR_IN_EACH_VARIANT(
     BlasCopy zor_blas_level3_copy_a_t; BlasCopy zor_blas_level3_copy_b_n;
     BlasCopy zor_blas_level3_copy_b_t; BlasInnerKernel zor_blas_level3_gebp;
     BlasKernelByOp zor_blas_level3_kernel_by_op;
+    // Operation kernels.
+    BlasGemmtKernel zor_blas_level3_gemmt_kernel; BlasSyrkKernel zor_blas_level3_syrk_kernel;
+    BlasSyr2kKernel zor_blas_level3_syr2k_kernel; BlasSymmKernel zor_blas_level3_symm_kernel;
+    BlasTrmmKernel zor_blas_level3_trmm_kernel;
     // GEMM drivers of kernel modes 2, 4 and 16.
     BlasLevel3Driver zor_blas_level3_gemm_driver;
     BlasLevel3Driver zor_blas_level3_gemm_driver_mode4;

@@ -1,0 +1,332 @@
+// The operation kernels of SYMM, SYRK, SYR2K, GEMMT and TRMM through the kernel-by-operation
+// entry, against a plain reference, with NaN wherever an operation must not read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/blas/level3_support.h"
+
+namespace zor::test {
+namespace {
+
+using namespace blas;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+BlasLevel3Op record(std::int32_t operation, const char* side, const char* uplo, const char* trans,
+                    const char* transb, const char* diag, double alpha, double beta) {
+  BlasLevel3Op op{};
+  op.side = side;
+  op.uplo = uplo;
+  op.diag = diag;
+  op.transa = trans;
+  op.transb = transb;
+  op.alpha = alpha;
+  op.beta = beta;
+  op.operation = operation;
+  return op;
+}
+
+BlasLevel3Operand operand(Matrix& x, int rows, int columns) {
+  return plain_operand(x.values.data(), rows, columns, x.ld);
+}
+
+bool in_triangle(bool upper, int i, int j) { return upper ? i <= j : i >= j; }
+
+// Writes `value` over the triangle that is not `upper`'s (strictly off the diagonal).
+void fill_other_triangle(Matrix& x, bool upper, double value) {
+  for (int j = 0; j < x.columns; ++j) {
+    for (int i = 0; i < x.rows; ++i) {
+      if (i != j && !in_triangle(upper, i, j)) x(i, j) = value;
+    }
+  }
+}
+
+bool same_bits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+// Compares C with the expected values where `wanted`, and with its old bits elsewhere.
+template <class Wanted>
+void expect_result(const Matrix& c, const Matrix& old, const std::vector<long double>& expected,
+                   Wanted wanted, double tolerance, const std::string& what) {
+  for (int j = 0; j < c.columns; ++j) {
+    for (int i = 0; i < c.rows; ++i) {
+      if (wanted(i, j)) {
+        const long double e = expected[i + static_cast<std::size_t>(j) * c.rows];
+        EXPECT_NEAR(c(i, j), static_cast<double>(e), tolerance) << what << " at " << i << ", " << j;
+      } else {
+        EXPECT_TRUE(same_bits(c(i, j), old(i, j))) << what << " touched " << i << ", " << j;
+      }
+    }
+  }
+}
+
+struct TriangleCase {
+  std::int32_t operation;  // SYRK, SYR2K, GEMMT or a half of a rank-2k update
+  const char* uplo;
+  const char* trans;
+  const char* transb;  // GEMMT only
+  int n, k;
+  double beta;
+};
+
+// SYRK, SYR2K and GEMMT, and the two halves of a rank-2k update, on one triangle of C.
+TEST(Level3OperationKernels, TriangleUpdatesMatchTheReference) {
+  ZOR_NEEDS_LEVEL3(framework);
+  std::vector<TriangleCase> cases;
+  for (const int n : {1, 2, 3, 6, 9, 18}) {
+    for (const int k : {0, 1, 3, 4, 7, 15, 16, 17, 31, 32, 33, 50}) {
+      if ((n > 6) && (k % 2 == 0) && k > 4) continue;
+      const double beta = (n + k) % 3 == 0 ? 0.0 : (n + k) % 3 == 1 ? 1.0 : -0.75;
+      for (const char* uplo : {"U", "l"}) {
+        for (const char* trans : {"N", "t"}) {
+          cases.push_back({operation_syrk, uplo, trans, nullptr, n, k, beta});
+          cases.push_back({operation_syr2k, uplo, trans, nullptr, n, k, beta});
+          cases.push_back({operation_rank2k_first, uplo, trans, nullptr, n, k, beta});
+          cases.push_back({operation_rank2k_second, uplo, trans, nullptr, n, k, beta});
+          for (const char* transb : {"N", "T"}) {
+            cases.push_back({operation_gemmt, uplo, trans, transb, n, k, beta});
+          }
+        }
+      }
+    }
+  }
+  unsigned seed = 100;
+  for (const TriangleCase& t : cases) {
+    const bool upper = *t.uplo == 'U';
+    const bool ta = *t.trans != 'N';
+    const bool tb = t.transb && *t.transb != 'N';
+    const int depth = std::max(t.k, 1);
+    // A and B as stored: n x k when read as stored, k x n transposed.
+    Matrix a(ta ? depth : t.n, ta ? t.n : depth, (ta ? depth : t.n) + 2, ++seed);
+    Matrix b(tb ? t.n : depth, tb ? depth : t.n, (tb ? t.n : depth) + 1, ++seed);
+    if (t.operation != operation_gemmt) b = Matrix(a.rows, a.columns, a.ld, ++seed);
+    Matrix c(t.n, t.n, t.n + 3, ++seed);
+    fill_other_triangle(c, upper, nan);
+    if (t.beta == 0.0) {
+      for (int j = 0; j < t.n; ++j) c(j, j) = nan;
+    }
+    const Matrix old = c;
+    const double alpha = 1.25;
+    const auto op_a = [&](int i, int l) -> long double { return ta ? a(l, i) : a(i, l); };
+    const auto other = [&](int i, int l) -> long double { return ta ? b(l, i) : b(i, l); };
+    const auto op_b = [&](int l, int j) -> long double { return tb ? b(j, l) : b(l, j); };
+    std::vector<long double> expected(static_cast<std::size_t>(t.n) * t.n);
+    for (int j = 0; j < t.n; ++j) {
+      for (int i = 0; i < t.n; ++i) {
+        long double sum = 0;
+        for (int l = 0; l < t.k; ++l) {
+          switch (t.operation) {
+            case operation_syrk: sum += op_a(i, l) * op_a(j, l); break;
+            case operation_syr2k: sum += op_a(i, l) * other(j, l) + other(i, l) * op_a(j, l); break;
+            case operation_rank2k_first: sum += op_a(i, l) * other(j, l); break;
+            case operation_rank2k_second: sum += other(i, l) * op_a(j, l); break;
+            default: sum += op_a(i, l) * op_b(l, j); break;
+          }
+        }
+        const long double scaled =
+            t.beta == 0.0 ? 0.0L : t.beta * static_cast<long double>(c(i, j));
+        expected[i + static_cast<std::size_t>(j) * t.n] = alpha * sum + scaled;
+      }
+    }
+    const BlasLevel3Op op =
+        record(t.operation, nullptr, t.uplo, t.trans, t.transb, nullptr, alpha, t.beta);
+    const BlasLevel3Operand a_operand = operand(a, t.n, t.k);
+    const BlasLevel3Operand b_operand = operand(b, t.k, t.n);
+    const BlasLevel3Operand c_operand = operand(c, t.n, t.n);
+    framework->kernel_by_op(op, a_operand, b_operand, &c_operand);
+    expect_result(
+        c, old, expected, [&](int i, int j) { return in_triangle(upper, i, j); }, 1e-13 * (t.k + 1),
+        "operation " + std::to_string(t.operation) + " " + t.uplo + t.trans +
+            (t.transb ? t.transb : "") + " n " + std::to_string(t.n) + " k " + std::to_string(t.k));
+  }
+}
+
+// A symmetric A of the given order from its `upper` triangle, NaN in the other.
+Matrix symmetric_source(int order, bool upper, unsigned seed) {
+  Matrix a(order, order, order + 1, seed);
+  fill_other_triangle(a, upper, nan);
+  return a;
+}
+
+TEST(Level3OperationKernels, SymmetricProductsMatchTheReference) {
+  ZOR_NEEDS_LEVEL3(framework);
+  unsigned seed = 300;
+  for (const char* side : {"L", "r"}) {
+    for (const char* uplo : {"u", "L"}) {
+      for (const int m : {1, 2, 3, 4, 5, 6, 17, 33, 40}) {
+        for (const int n : {1, 3, 18}) {
+          for (const double beta : {0.0, 1.0, 0.5}) {
+            const bool left = *side == 'L';
+            const bool upper = *uplo == 'u';
+            const int order = left ? m : n;
+            const Matrix a = symmetric_source(order, upper, ++seed);
+            Matrix b(m, n, m + 2, ++seed);
+            Matrix c(m, n, m + 1, ++seed);
+            if (beta == 0.0) c(0, 0) = nan;
+            const Matrix old = c;
+            const auto sym = [&](int i, int j) -> long double {
+              return (upper ? i <= j : i >= j) ? a(i, j) : a(j, i);
+            };
+            std::vector<long double> expected(static_cast<std::size_t>(m) * n);
+            for (int j = 0; j < n; ++j) {
+              for (int i = 0; i < m; ++i) {
+                long double sum = 0;
+                for (int p = 0; p < order; ++p) {
+                  sum += left ? sym(i, p) * b(p, j) : b(i, p) * sym(p, j);
+                }
+                expected[i + static_cast<std::size_t>(j) * m] =
+                    -1.5 * sum + (beta == 0.0 ? 0.0L : beta * static_cast<long double>(c(i, j)));
+              }
+            }
+            Matrix a_copy = a;
+            const BlasLevel3Op op =
+                record(operation_symm, side, uplo, nullptr, nullptr, nullptr, -1.5, beta);
+            const BlasLevel3Operand c_operand = operand(c, m, n);
+            framework->kernel_by_op(op, operand(a_copy, order, order), operand(b, m, n),
+                                    &c_operand);
+            expect_result(
+                c, old, expected, [](int, int) { return true; }, 1e-13 * order,
+                std::string("SYMM ") + side + uplo + " m " + std::to_string(m) + " n " +
+                    std::to_string(n) + " beta " + std::to_string(beta));
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(Level3OperationKernels, TriangularProductsMatchTheReference) {
+  ZOR_NEEDS_LEVEL3(framework);
+  unsigned seed = 500;
+  for (const char* side : {"L", "r"}) {
+    for (const char* uplo : {"U", "l"}) {
+      for (const char* trans : {"N", "T"}) {
+        for (const char* diag : {"N", "U"}) {
+          for (const int m : {0, 1, 2, 5, 16, 17, 33, 40}) {
+            for (const int n : {1, 4, 19}) {
+              const bool left = *side == 'L';
+              const bool upper = *uplo == 'U';
+              const bool unit = *diag == 'U';
+              const int order = left ? m : n;
+              Matrix a(std::max(order, 1), std::max(order, 1), std::max(order, 1) + 2, ++seed);
+              fill_other_triangle(a, upper, nan);
+              if (unit) {
+                for (int p = 0; p < order; ++p) a(p, p) = nan;
+              }
+              Matrix b(std::max(m, 1), n, std::max(m, 1) + 1, ++seed);
+              const Matrix old = b;
+              const auto tri = [&](int i, int j) -> long double {
+                if (*trans == 'T') std::swap(i, j);
+                if (i == j) return unit ? 1.0L : a(i, i);
+                return in_triangle(upper, i, j) ? a(i, j) : 0.0L;
+              };
+              std::vector<long double> expected(static_cast<std::size_t>(b.rows) * n);
+              for (int j = 0; j < n; ++j) {
+                for (int i = 0; i < m; ++i) {
+                  long double sum = 0;
+                  for (int p = 0; p < order; ++p) {
+                    sum += left ? tri(i, p) * old(p, j) : old(i, p) * tri(p, j);
+                  }
+                  expected[i + static_cast<std::size_t>(j) * b.rows] = 0.75 * sum;
+                }
+              }
+              const BlasLevel3Op op =
+                  record(operation_trmm, side, uplo, trans, nullptr, diag, 0.75, 1.0);
+              framework->kernel_by_op(op, operand(a, order, order), operand(b, m, n), nullptr);
+              expect_result(
+                  b, old, expected, [&](int i, int) { return i < m; }, 1e-13 * (order + 1),
+                  std::string("TRMM ") + side + uplo + trans + diag + " m " + std::to_string(m) +
+                      " n " + std::to_string(n));
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Without alpha nothing but C is read; a zero beta never reads C; the trans letters of GEMMT are
+// checked only once there is a product to form.
+TEST(Level3OperationKernels, ZeroScalarsAndUnknownLettersReadNothing) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const int n = 5;
+  Matrix nans(n, n, n, 1);
+  for (double& v : nans.values) v = nan;
+  for (const std::int32_t operation :
+       {operation_syrk, operation_syr2k, operation_gemmt, operation_symm}) {
+    Matrix c = nans;
+    const BlasLevel3Op op = record(operation, "L", "U", "Q", "Q", nullptr, 0.0, 0.0);
+    const BlasLevel3Operand c_operand = operand(c, n, n);
+    framework->kernel_by_op(op, operand(nans, n, n), operand(nans, n, n), &c_operand);
+    for (int j = 0; j < n; ++j) {
+      for (int i = 0; i < n; ++i) {
+        if (operation == operation_symm || i <= j) {
+          EXPECT_TRUE(same_bits(c(i, j), 0.0)) << operation << " at " << i << ", " << j;
+        } else {
+          EXPECT_TRUE(std::isnan(c(i, j)));
+        }
+      }
+    }
+  }
+  Matrix b = nans;
+  framework->kernel_by_op(record(operation_trmm, "L", "U", "N", nullptr, "N", 0.0, 1.0),
+                          operand(nans, n, n), operand(b, n, n), nullptr);
+  for (const double v : b.values) EXPECT_TRUE(same_bits(v, 0.0));
+
+  // An unknown trans letter leaves the triangle of GEMMT as it was.
+  Matrix a(n, n, n, 2);
+  Matrix c(n, n, n, 3);
+  const Matrix old = c;
+  const BlasLevel3Operand c_operand = operand(c, n, n);
+  framework->kernel_by_op(record(operation_gemmt, nullptr, "U", "N", "C", nullptr, 1.0, 0.0),
+                          operand(a, n, n), operand(a, n, n), &c_operand);
+  EXPECT_EQ(c.values, old.values);
+}
+
+// The products of a zero element of B are skipped on side left as stored, so the infinity in A
+// stays out of the result; side right applies every element of A.
+TEST(Level3OperationKernels, TrmmSkipsZeroElementsOfBOnlyOnTheLeft) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const int n = 3;
+  Matrix a(n, n, n, 4);
+  a(0, 2) = std::numeric_limits<double>::infinity();
+  Matrix b(n, n, n, 5);
+  b(2, 0) = 0.0;
+  framework->kernel_by_op(record(operation_trmm, "L", "U", "N", nullptr, "N", 1.0, 1.0),
+                          operand(a, n, n), operand(b, n, n), nullptr);
+  EXPECT_TRUE(std::isfinite(b(0, 0)));
+  EXPECT_TRUE(std::isinf(b(0, 1)));
+
+  Matrix c(n, n, n, 6);
+  c(0, 0) = std::numeric_limits<double>::infinity();
+  Matrix zero(n, n, n, 7);
+  for (double& v : zero.values) v = 0.0;
+  zero(2, 2) = 1.0;
+  framework->kernel_by_op(record(operation_trmm, "R", "U", "N", nullptr, "N", 1.0, 1.0),
+                          operand(zero, n, n), operand(c, n, n), nullptr);
+  EXPECT_TRUE(std::isnan(c(0, 2)));  // infinity times the zero A(0, 2)
+}
+
+// The lane order of a transposed dot product: x0 + x1 + x2 with x0 = 1, x1 = 2^-53, x2 = -1 is
+// (x0 + x2) + x1 in eight lanes and ((0 + x0) + x1) + x2 in four.
+TEST(Level3OperationKernels, DotProductsKeepTheVariantsLaneOrder) {
+  ZOR_NEEDS_LEVEL3(framework);
+  Matrix a(3, 1, 3, 8);
+  Matrix b(3, 1, 3, 9);
+  const double small = std::ldexp(1.0, -53);
+  a.values = {1.0, small, -1.0};
+  b.values = {1.0, 1.0, 1.0};
+  Matrix c(1, 1, 1, 10);
+  c(0, 0) = 0.0;
+  const BlasLevel3Operand c_operand = operand(c, 1, 1);
+  framework->kernel_by_op(record(operation_gemmt, nullptr, "U", "T", "N", nullptr, 1.0, 1.0),
+                          operand(a, 1, 3), operand(b, 3, 1), &c_operand);
+  EXPECT_EQ(c(0, 0), framework->variant == Variant::v1 ? small : 0.0);
+}
+
+}  // namespace
+}  // namespace zor::test
