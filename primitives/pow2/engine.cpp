@@ -408,34 +408,10 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
   stage<Forward>(planes, 0, n / 4, 1, stages, out);
 }
 
-// The tables of an order that the record does not carry, sampled from the static sine table.
+// The work of an order that needs no work buffer.
 template <class T>
-struct SmallTables {
-  static constexpr int largest = 1 << VrxFftOrders<T>::small_complex;
-  alignas(64) T twiddles[vrx_pow2_stage_values(VrxFftOrders<T>::small_complex) + 8];
-  alignas(64) T work[2 * largest];
-  std::uint32_t bitrev[largest / 4 + 1];
-
-  explicit SmallTables(std::int32_t order) {
-    const VrxSineSource<T> source{vrx_pow2_static_sine<T>(), VrxFftOrders<T>::static_source};
-    if (order >= 2) {
-      vrx_pow2_build_bitrev(order, bitrev);
-      vrx_pow2_build_stage_twiddles(order, source, twiddle_group<T>, twiddles);
-    }
-  }
-};
-
-// The real tables of an order whose record has none.
-template <class T>
-struct SmallRealTables {
-  alignas(64) T forward[vrx_pow2_real_values(VrxFftOrders<T>::small_real) + 4];
-  alignas(64) T inverse[vrx_pow2_real_values(VrxFftOrders<T>::small_real) + 4];
-
-  explicit SmallRealTables(std::int32_t order) {
-    const VrxSineSource<T> source{vrx_pow2_static_sine<T>(), VrxFftOrders<T>::static_source};
-    vrx_pow2_build_real_coefficients(order, source, forward);
-    vrx_pow2_build_real_twiddles(order, source, inverse);
-  }
+struct SmallWork {
+  alignas(64) T values[2 << VrxFftOrders<T>::small_complex];
 };
 
 // Runs a complex transform of the complex order with the record's tables, or with small ones.
@@ -448,8 +424,11 @@ void run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, 
     transform<Forward, T>(in, out, complex_order, spec.stage_twiddles, spec.bitrev, work,
                           row_scale);
   } else {
-    SmallTables<T> small(complex_order);
-    transform<Forward, T>(in, out, complex_order, small.twiddles, small.bitrev, small.work,
+    const VrxPow2SmallTables<T> small =
+        complex_order >= 2 ? vrx_pow2_small_tables<T>(complex_order, twiddle_group<T>)
+                           : VrxPow2SmallTables<T>{};
+    SmallWork<T> own;
+    transform<Forward, T>(in, out, complex_order, small.twiddles, small.bitrev, own.values,
                           row_scale);
   }
 }
@@ -584,12 +563,8 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   if (work.failed()) return VrxStatus::no_memory;
   run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get());
   if (entry_scales<T>(spec.order - 1)) scale(spec, true, dst, n);
-  if (spec.real_fwd) {
-    real_post(dst, static_cast<std::int32_t>(n / 2), spec.real_fwd);
-  } else {
-    const SmallRealTables<T> small(spec.order);
-    real_post(dst, static_cast<std::int32_t>(n / 2), small.forward);
-  }
+  real_post(dst, static_cast<std::int32_t>(n / 2),
+            spec.real_fwd ? spec.real_fwd : vrx_pow2_small_real_table<T>(spec.order, true));
   return VrxStatus::ok;
 }
 
@@ -610,12 +585,8 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   if (work.failed()) return VrxStatus::no_memory;
   const T first = src[0], middle = src[Pairs ? n : 1];
   const auto m = static_cast<std::int32_t>(n / 2);
-  if (spec.real_inv) {
-    real_pre(src, dst, m, spec.real_inv);
-  } else {
-    const SmallRealTables<T> small(spec.order);
-    real_pre(src, dst, m, small.inverse);
-  }
+  real_pre(src, dst, m,
+           spec.real_inv ? spec.real_inv : vrx_pow2_small_real_table<T>(spec.order, false));
   dst[0] = first + middle;
   dst[1] = first - middle;
   run<false>(spec, spec.order - 1, InterleavedIn<T>{dst}, InterleavedOut<T>{dst}, work.get());

@@ -99,6 +99,19 @@ T* vrx_pow2_build_real_coefficients(std::int32_t order, VrxSineSource<T> source,
 template <class T>
 T* vrx_pow2_build_real_twiddles(std::int32_t order, VrxSineSource<T> source, T* memory);
 
+// The tables of the orders whose records carry none, built once from the static sine table: the
+// bit-reversal table and stage twiddles of a complex order 2 ... small_complex, for a group G of
+// 4, 8 or 16, and the real tables of a real order up to small_real.
+template <class T>
+struct VrxPow2SmallTables {
+  const T* twiddles;
+  const std::uint32_t* bitrev;
+};
+template <class T>
+VrxPow2SmallTables<T> vrx_pow2_small_tables(std::int32_t order, std::int32_t group);
+template <class T>
+const T* vrx_pow2_small_real_table(std::int32_t order, bool forward);
+
 // The size query, init and work-buffer query of a kind (VrxStorage order: complex, split, real);
 // `group` is G of the stage twiddles.
 template <class T>

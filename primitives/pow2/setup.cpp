@@ -55,6 +55,39 @@ struct StaticSine {
   StaticSine() { quarter_wave(10, values); }
 };
 
+// The tables of every order without tables of its own, for each group size.
+template <class T>
+struct SmallOrders {
+  using O = VrxFftOrders<T>;
+  static constexpr int orders = O::small_complex + 1;
+  static constexpr int real_orders = O::small_real + 1;
+  static constexpr std::int64_t stride = vrx_pow2_stage_values(O::small_complex) + 8;
+  static constexpr std::int64_t real_stride = vrx_pow2_real_values(O::small_real);
+  alignas(64) T twiddles[3][orders][stride];
+  std::uint32_t bitrev[orders][(1 << O::small_complex) / 4 + 1];
+  T real[2][real_orders][real_stride];
+
+  SmallOrders() {
+    const VrxSineSource<T> source{vrx_pow2_static_sine<T>(), O::static_source};
+    for (int order = 2; order < orders; ++order) {
+      vrx_pow2_build_bitrev(order, bitrev[order]);
+      for (int g = 0; g < 3; ++g) {
+        vrx_pow2_build_stage_twiddles(order, source, 4 << g, twiddles[g][order]);
+      }
+    }
+    for (int order = 1; order < real_orders; ++order) {
+      vrx_pow2_build_real_coefficients(order, source, real[0][order]);
+      vrx_pow2_build_real_twiddles(order, source, real[1][order]);
+    }
+  }
+};
+
+template <class T>
+const SmallOrders<T>& small_orders() {
+  static const SmallOrders<T> tables;
+  return tables;
+}
+
 template <class T>
 constexpr VrxFftKind kind_of(int storage) {
   return static_cast<VrxFftKind>((sizeof(T) == 8 ? 7 : 4) + storage);
@@ -97,6 +130,18 @@ template <class T>
 const T* vrx_pow2_static_sine() {
   static const StaticSine<T> table;
   return table.values;
+}
+
+template <class T>
+VrxPow2SmallTables<T> vrx_pow2_small_tables(std::int32_t order, std::int32_t group) {
+  const SmallOrders<T>& tables = small_orders<T>();
+  const int g = group >= 16 ? 2 : group >= 8 ? 1 : 0;
+  return {tables.twiddles[g][order], tables.bitrev[order]};
+}
+
+template <class T>
+const T* vrx_pow2_small_real_table(std::int32_t order, bool forward) {
+  return small_orders<T>().real[forward ? 0 : 1][order];
 }
 
 std::uint32_t* vrx_pow2_build_bitrev(std::int32_t order, std::uint32_t* memory) {
@@ -279,6 +324,8 @@ VrxStatus vrx_pow2_get_buffer_size(int storage, const void* spec, std::int32_t* 
 }
 
 template const float* vrx_pow2_static_sine<float>();
+template VrxPow2SmallTables<float> vrx_pow2_small_tables<float>(std::int32_t, std::int32_t);
+template const float* vrx_pow2_small_real_table<float>(std::int32_t, bool);
 template float* vrx_pow2_build_sine(std::int32_t, float*);
 template float* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<float>, std::int32_t,
                                               float*);
@@ -290,6 +337,8 @@ template VrxStatus vrx_pow2_init<float>(int, void**, std::int32_t, std::int32_t,
                                         void*, void*, std::int32_t);
 template VrxStatus vrx_pow2_get_buffer_size<float>(int, const void*, std::int32_t*);
 template const double* vrx_pow2_static_sine<double>();
+template VrxPow2SmallTables<double> vrx_pow2_small_tables<double>(std::int32_t, std::int32_t);
+template const double* vrx_pow2_small_real_table<double>(std::int32_t, bool);
 template double* vrx_pow2_build_sine(std::int32_t, double*);
 template double* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<double>, std::int32_t,
                                                double*);
