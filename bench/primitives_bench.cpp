@@ -27,7 +27,8 @@ void complex_double(benchmark::State& state) {
   primitives::vrx_dft_free_c2c(spec);
 }
 
-BENCHMARK(complex_double)->Arg(1009)->Arg(1000)->Arg(89);
+// The factorised lengths over the mixed-radix stages: 1000, 360 and 6000.
+BENCHMARK(complex_double)->Arg(1009)->Arg(1000)->Arg(360)->Arg(6000)->Arg(89);
 
 template <class T, primitives::VrxStorage Storage>
 void power_of_two(benchmark::State& state) {

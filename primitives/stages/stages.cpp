@@ -39,28 +39,51 @@ std::ptrdiff_t real_at(std::ptrdiff_t p, int width) {
 template <int Direction>
 constexpr Sign sign_of = Direction == 0 ? butterflies::forward : butterflies::backward;
 
-// A form of the work layout: W holds `Width` adjacent positions of one group (Width 1 for single
-// positions of either form).
-template <class T, int Width>
+// A form of the work layout: W holds `Lanes` adjacent positions of data whose groups are `Width`
+// positions wide (1: interleaved). Lanes is 1, the group, or two groups where the vectors have room
+// for them.
+template <class T, int Lanes, int Width>
 struct Form {
-  using W = simd::Pack<T, Width == 1 ? int{sizeof(T)} : Width* int{sizeof(T)}>;
+  using W = simd::Pack<T, Lanes* int{sizeof(T)}>;
   using Value = Split<W>;
+  static_assert(Lanes == 1 || Lanes == Width || Lanes == 2 * Width);
 
-  // `width` is the group width of the data: 1 interleaved, group<T> grouped.
-  static Value load(const T* data, std::ptrdiff_t p, int width) {
-    const std::ptrdiff_t re = real_at<T>(p, width);
-    return {W::load(data + re), W::load(data + re + width)};
+  // The parts at scalars `at` and, for two groups, at + 2 Width.
+  static W parts(const T* at) {
+    if constexpr (Lanes == 2 * Width && Lanes > 1) {
+      using H = simd::Half<W>;
+      return simd::join(H::load(at), H::load(at + 2 * Width));
+    } else {
+      return W::load(at);
+    }
   }
-  static void store(T* data, std::ptrdiff_t p, int width, Value value) {
-    const std::ptrdiff_t re = real_at<T>(p, width);
-    simd::store(data + re, value.re);
-    simd::store(data + re + width, value.im);
+  static void store_parts(T* at, W value) {
+    if constexpr (Lanes == 2 * Width && Lanes > 1) {
+      simd::store(at, simd::low_half(value));
+      simd::store(at + 2 * Width, simd::high_half(value));
+    } else {
+      simd::store(at, value);
+    }
   }
-  // Interleaved (re, im) pairs of Width positions.
+  static Value load(const T* data, std::ptrdiff_t p) {
+    const std::ptrdiff_t re = real_at<T>(p, Width);
+    return {parts(data + re), parts(data + re + Width)};
+  }
+  static void store(T* data, std::ptrdiff_t p, Value value) {
+    const std::ptrdiff_t re = real_at<T>(p, Width);
+    store_parts(data + re, value.re);
+    store_parts(data + re + Width, value.im);
+  }
+  // Interleaved (re, im) pairs of Lanes positions.
   static void store_interleaved(T* data, std::ptrdiff_t p, Value value) {
-    if constexpr (Width == 1) {
+    if constexpr (Lanes == 1) {
       data[2 * p] = value.re[0];
       data[2 * p + 1] = value.im[0];
+    } else if constexpr (Lanes == 2 * Width) {
+      using Narrow = Form<T, Width, Width>;
+      Narrow::store_interleaved(data, p, {simd::low_half(value.re), simd::low_half(value.im)});
+      Narrow::store_interleaved(data, p + Width,
+                                {simd::high_half(value.re), simd::high_half(value.im)});
     } else {
       simd::store(data + 2 * p, simd::interleave_low(value.re, value.im));
       simd::store(data + 2 * p + Width, simd::interleave_high(value.re, value.im));
@@ -92,18 +115,29 @@ constexpr StageTable<T> table_of(std::int32_t radix, std::int32_t m) {
   return {layout, first_row, radix - first_row};
 }
 
-// x w(t, j) forward and x conj(w(t, j)) backward, for columns j ... j + Width - 1. The table holds
-// w itself, cos - i sin; the split twiddle of the opposite sign multiplies by cos + sign i s.
-template <int Direction, class T, int Width>
-ZOR_INLINE typename Form<T, Width>::Value twiddled(typename Form<T, Width>::Value x, const T* table,
-                                                   StageTable<T> stage, int t, std::int32_t j) {
-  using W = typename Form<T, Width>::W;
+// x w(t, j) forward and x conj(w(t, j)) backward, for the columns from j of a value of form F. The
+// table holds w itself, cos - i sin; the split twiddle of the opposite sign multiplies by
+// cos + sign i s.
+template <int Direction, class F, class T>
+ZOR_INLINE typename F::Value twiddled(typename F::Value x, const T* table, StageTable<T> stage,
+                                      int t, std::int32_t j) {
+  using W = typename F::W;
   // Column 0 of an odd single table is not stored: its twiddles are 1.
   if (stage.layout == VrxTwiddleLayout::odd_pairs && j == 0) return x;
   const VrxTwiddleSlot slot = twiddle_slot(stage.layout, stage.rows, stage.first_row, t, j);
+  W cosines, sines;
+  if constexpr (W::lanes > group<T>) {
+    // The next group of columns lies one block of rows further in the grouped tables.
+    using H = simd::Half<W>;
+    const std::ptrdiff_t next = 2 * group<T> * std::ptrdiff_t{stage.rows};
+    cosines = simd::join(H::load(table + slot.re), H::load(table + slot.re + next));
+    sines = simd::join(H::load(table + slot.im), H::load(table + slot.im + next));
+  } else {
+    cosines = W::load(table + slot.re);
+    sines = W::load(table + slot.im);
+  }
   return butterflies::twiddle<butterflies::TwiddleOrder::cosine_fused,
-                              butterflies::opposite(sign_of<Direction>)>(
-      x, W::load(table + slot.re), W::load(table + slot.im));
+                              butterflies::opposite(sign_of<Direction>)>(x, cosines, sines);
 }
 
 template <class T>
@@ -112,17 +146,15 @@ struct Schedule {
 };
 
 // One column group of a twiddled block: the inputs t m + j, twiddled and transformed.
-template <int Direction, int Radix, class T, int Width>
-ZOR_INLINE Rows<typename Form<T, Width>::Value, Radix> column_outputs(const T* in, std::int32_t m,
-                                                                      std::int32_t j, int width,
-                                                                      const T* table,
-                                                                      StageTable<T> stage) {
-  using F = Form<T, Width>;
+template <int Direction, int Radix, class F, class T>
+ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32_t m,
+                                                         std::int32_t j, const T* table,
+                                                         StageTable<T> stage) {
   Rows<typename F::Value, Radix> x;
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
-    x[t] = F::load(in, std::ptrdiff_t{t} * m + j, width);
-    if (t > 0) x[t] = twiddled<Direction, T, Width>(x[t], table, stage, t, j);
+    x[t] = F::load(in, std::ptrdiff_t{t} * m + j);
+    if (t > 0) x[t] = twiddled<Direction, F>(x[t], table, stage, t, j);
   }
   return butterflies::small_radix<typename Schedule<T>::Type, sign_of<Direction>, Radix>(x);
 }
@@ -130,18 +162,19 @@ ZOR_INLINE Rows<typename Form<T, Width>::Value, Radix> column_outputs(const T* i
 // Where a block's outputs go: the work layout, interleaved values, or two arrays.
 enum class Output { work, interleaved, split };
 
-template <int Direction, int Radix, class T, int Width>
+// Columns from, from + Lanes, ... below `to`.
+template <int Direction, int Radix, int Lanes, int Width, class T>
 ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t from,
-                              std::int32_t to, int width, const T* table, Output output) {
-  using F = Form<T, Width>;
+                              std::int32_t to, const T* table, Output output) {
+  using F = Form<T, Lanes, Width>;
   const StageTable<T> stage = table_of<T>(Radix, m);
-  for (std::int32_t j = from; j < to; j += Width) {
-    const auto y = column_outputs<Direction, Radix, T, Width>(in, m, j, width, table, stage);
+  for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
+    const auto y = column_outputs<Direction, Radix, F>(in, m, j, table, stage);
     ZOR_UNROLL
     for (int k = 0; k < Radix; ++k) {
       const std::ptrdiff_t p = std::ptrdiff_t{k} * m + j;
       switch (output) {
-        case Output::work: F::store(out, p, width, y[k]); break;
+        case Output::work: F::store(out, p, y[k]); break;
         case Output::interleaved: F::store_interleaved(out, p, y[k]); break;
         case Output::split:
           simd::store(out + p, y[k].re);
@@ -152,13 +185,24 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
   }
 }
 
-// One block of r m positions: grouped columns a group at a time, interleaved ones one by one.
+// Two groups of columns per vector where the vectors hold them and the radix leaves the
+// registers for them.
+template <class T, int Radix>
+constexpr int wide_lanes = simd::vector_bytes >= 32 && Radix <= 8 ? 2 * group<T> : group<T>;
+
+// One block of r m positions: grouped columns two groups or one at a time, interleaved ones one
+// by one.
 template <int Direction, int Radix, class T>
 void block(const T* in, T* out, T* out_im, std::int32_t m, const T* table, Output output) {
+  constexpr int g = group<T>, wide = wide_lanes<T, Radix>;
   if (grouped<T>(m)) {
-    block_columns<Direction, Radix, T, group<T>>(in, out, out_im, m, 0, m, group<T>, table, output);
+    const std::int32_t tail = m - m % wide;
+    block_columns<Direction, Radix, wide, g>(in, out, out_im, m, 0, tail, table, output);
+    if constexpr (wide > g) {
+      block_columns<Direction, Radix, g, g>(in, out, out_im, m, tail, m, table, output);
+    }
   } else {
-    block_columns<Direction, Radix, T, 1>(in, out, out_im, m, 0, m, 1, table, output);
+    block_columns<Direction, Radix, 1, 1>(in, out, out_im, m, 0, m, table, output);
   }
 }
 
@@ -184,7 +228,7 @@ void split_last_stage(const T* work, T* dst_re, T* dst_im, std::int32_t m, const
 template <int Direction, int Radix, class T>
 void first_entries(const T* re, const T* im, std::int32_t stride, T* work, std::int32_t columns,
                    std::int32_t count, const std::uint32_t* gather) {
-  using F = Form<T, 1>;
+  using F = Form<T, 1, 1>;
   using W = typename F::W;
   using Value = typename F::Value;
   const int width = grouped<T>(Radix) ? group<T> : 1;
@@ -202,7 +246,11 @@ void first_entries(const T* re, const T* im, std::int32_t stride, T* work, std::
           butterflies::small_radix<typename Schedule<T>::Type, sign_of<Direction>, Radix>(x);
       const std::ptrdiff_t base = (std::ptrdiff_t{e} * columns + c) * Radix;
       ZOR_UNROLL
-      for (int k = 0; k < Radix; ++k) F::store(work, base + k, width, y[k]);
+      for (int k = 0; k < Radix; ++k) {
+        const std::ptrdiff_t re = real_at<T>(base + k, width);
+        work[re] = y[k].re[0];
+        work[re + width] = y[k].im[0];
+      }
     }
   }
 }
@@ -246,9 +294,9 @@ ZOR_INLINE void generic_dft(const T* x, std::int32_t radix, const void* radix_ta
 // x w(t, j) as interleaved values, one lane.
 template <int Direction, class T>
 void twiddle_into(const T* table, StageTable<T> stage, int t, std::int32_t j, T re, T im, T* to) {
-  using W = typename Form<T, 1>::W;
-  const auto y = twiddled<Direction, T, 1>(
-      typename Form<T, 1>::Value{W::broadcast(re), W::broadcast(im)}, table, stage, t, j);
+  using F = Form<T, 1, 1>;
+  const auto y = twiddled<Direction, F>(typename F::Value{F::W::broadcast(re), F::W::broadcast(im)},
+                                        table, stage, t, j);
   to[0] = y.re[0];
   to[1] = y.im[0];
 }
