@@ -11,6 +11,32 @@
 namespace zor::butterflies {
 inline namespace ZOR_VARIANT {
 
+// The sqrt(1/2) of radix 8 by halves. The double is one unit in the last place below the nearest,
+// 0x3FE6A09E667F3BCC, and results are reproduced only with it.
+template <class T>
+inline constexpr T halves_root = OctantRoots<T>::cosine[8];
+template <>
+inline constexpr double halves_root<double> = 0.7071067811865475;
+
+// Radix 8 as two radix-4 halves: the odd half's differences meet sqrt(1/2) in two products,
+// h (P + Q) and h (P - Q), each rounded and then added to and subtracted from the even half.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 8> eight_point_by_halves(const Rows<V, 8>& x) {
+  using T = typename V::Scalar;
+  constexpr T h = halves_root<T>;
+  const Rows<V, 4> even = four_point<S>(x[0], x[2], x[4], x[6]);
+  const V u = x[1] + x[5], b = x[1] - x[5];
+  const V v = x[3] + x[7], d = x[3] - x[7];
+  const V o0 = u + v;
+  const V o2 = quarter_turn<S>(u - v);
+  const V p = b - d;
+  const V q = quarter_turn<S>(b + d);
+  const V plus = rounded(h * (p + q));
+  const V minus = rounded(h * (p - q));
+  return {even[0] + o0, even[1] + plus, even[2] + o2, even[3] - minus,
+          even[0] - o0, even[1] - plus, even[2] - o2, even[3] + minus};
+}
+
 template <class Schedule, Sign S, int N, class V>
 ZOR_INLINE Rows<V, N> small_radix(const Rows<V, N>& x) {
   using T = typename V::Scalar;
@@ -21,7 +47,7 @@ ZOR_INLINE Rows<V, N> small_radix(const Rows<V, N>& x) {
   } else if constexpr (N == 4) {
     return four_point<S>(x[0], x[1], x[2], x[3]);
   } else if constexpr (N == 8) {
-    return eight_point_twiddled<TwiddleOrder::cosine_fused, S>(x, Unscaled{});
+    return eight_point_by_halves<S>(x);
   } else if constexpr (N == 16) {
     return sixteen_point_twiddled<TwiddleOrder::cosine_fused, S>(x, Unscaled{});
   } else if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {

@@ -2,7 +2,9 @@
 // counts around the widths of the work layout and arrays that end at an unmapped page.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <numbers>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "primitives/memory.h"
 #include "primitives/stage_kernels.h"
 #include "primitives/tables.h"
+#include "service/dispatch.h"
 #include "tests/primitives/stage_reference.h"
 #include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
@@ -217,6 +220,62 @@ TYPED_TEST(Stages, MatchTheLongDoubleStages) {
         EXPECT_TRUE(same_bits(in_place.values(), out.values()));
       }
     }
+  }
+}
+
+// Two transforms of length 2 in pairs, a and b, become one of length 4 by the twiddles 1 and -i.
+TEST(Stages, RadixTwoJoinsTwoPairs) {
+  const VrxStageKernels<double>& kernels = *vrx_kernels<double>.get()->stages;
+  const double a0[] = {1.5, -2}, a1[] = {0.25, 3}, b0[] = {-4, 0.5}, b1[] = {2, -1.25};
+  const GuardedArray<double> in(std::vector<double>{a0[0], a1[0], a0[1], a1[1],  //
+                                                    b0[0], b1[0], b0[1], b1[1]});
+  const GuardedArray<double> twiddles(std::vector<double>{1, 0, 0, -1});
+  GuardedArray<double> out(8);
+  kernels.twiddled[0][2](in.data(), out.data(), 2, 0, twiddles.data());
+  // a0 + b0, a1 - i b1, a0 - b0, a1 + i b1.
+  const std::vector<double> expected = {a0[0] + b0[0], a0[1] + b0[1], a1[0] + b1[1], a1[1] - b1[0],
+                                        a0[0] - b0[0], a0[1] - b0[1], a1[0] - b1[1], a1[1] + b1[0]};
+  EXPECT_EQ(out.values(), expected);
+}
+
+// Where no product is fused, the butterflies of 3 and 8 round as their formulas: radix 3 by
+// T = x0 + (-1/2) S and (-sqrt 3 / 2) D, radix 8 by two halves and h (P + Q), h (P - Q).
+TEST(Stages, UnfusedButterfliesRoundAsTheirFormulas) {
+  if (zor_serv_variant() <= Variant::v2) GTEST_SKIP() << "the variant fuses";
+  using C = std::complex<double>;
+  const auto j = [](C z) { return C(z.imag(), -z.real()); };  // -i z, exactly
+  const auto times = [](double c, C z) { return C(c * z.real(), c * z.imag()); };
+  const std::vector<double> values = random_values<double>(16, 7);
+  std::vector<C> x;
+  for (int k = 0; k < 8; ++k) x.emplace_back(values[2 * k], values[2 * k + 1]);
+  const VrxStageKernels<double>& kernels = *vrx_kernels<double>.get()->stages;
+  const std::uint32_t gather[] = {0};
+  const auto first = [&](int radix) {
+    std::vector<double> out(2 * radix);
+    kernels.first[0][radix](values.data(), 1, out.data(), 1, 1, gather);
+    // Radix 8 leaves pairs: back to interleaved values.
+    std::vector<C> y(radix);
+    for (int k = 0; k < radix; ++k) {
+      y[k] = radix % 2 ? C(out[2 * k], out[2 * k + 1])
+                       : C(out[4 * (k / 2) + k % 2], out[4 * (k / 2) + k % 2 + 2]);
+    }
+    return y;
+  };
+  {
+    const C s = x[1] + x[2], d = x[1] - x[2];
+    const C t = x[0] + times(-0.5, s);
+    const C rotated = j(times(std::bit_cast<double>(0xBFEBB67AE8584CAAull), d));
+    EXPECT_EQ(first(3), (std::vector<C>{x[0] + s, t - rotated, t + rotated}));
+  }
+  {
+    const double h = std::bit_cast<double>(0x3FE6A09E667F3BCCull);
+    const C p0 = x[0] + x[4], p1 = x[0] - x[4], q0 = x[2] + x[6], q1 = j(x[2] - x[6]);
+    const C e0 = p0 + q0, e2 = p0 - q0, e1 = p1 + q1, e3 = p1 - q1;
+    const C u = x[1] + x[5], b = x[1] - x[5], v = x[3] + x[7], d = x[3] - x[7];
+    const C o0 = u + v, o2 = j(u - v), p = b - d, q = j(b + d);
+    const C plus = times(h, p + q), minus = times(h, p - q);
+    EXPECT_EQ(first(8), (std::vector<C>{e0 + o0, e1 + plus, e2 + o2, e3 - minus, e0 - o0, e1 - plus,
+                                        e2 - o2, e3 + minus}));
   }
 }
 
