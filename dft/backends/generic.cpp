@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "dft/backends/four_step.h"
 #include "dft/interface/allocation.h"
 
 namespace zor::dft {
@@ -137,6 +138,24 @@ bool zor_dft_cache_flag(const DftDescriptor* d, DftCreation creation, std::int64
   if (size < 3 * level1 && is_smooth(size, {3, 5})) return false;
   if (size >= 4 * level1) return true;
   return !is_smooth(size, {3});
+}
+
+void zor_dft_try_threaded_four_step(DftDescriptor* d) {
+  if (d->threads < 2 || d->storage_complex != dft_interleaved || d->stride_in != 1 ||
+      d->stride_out != 1 || d->transforms != 1 || d->log2_length < 11) {
+    return;
+  }
+  const bool single = d->precision == dft_single;
+  const DftStatus status =
+      single ? zor_dft_fourstep_commit<float>(d) : zor_dft_fourstep_commit<double>(d);
+  if (status != dft_ok) return;
+  if (single) {
+    d->fourstep_fwd_c = zor_dft_fourstep_compute_forward<float>;
+    d->fourstep_bwd_c = zor_dft_fourstep_compute_backward<float>;
+  } else {
+    d->fourstep_fwd_z = zor_dft_fourstep_compute_forward<double>;
+    d->fourstep_bwd_z = zor_dft_fourstep_compute_backward<double>;
+  }
 }
 
 }  // namespace zor::dft

@@ -18,6 +18,10 @@ using DftVariantCommit = DftStatus(DftDescriptor* descriptor, DftCreation creati
 bool zor_dft_cache_flag(const DftDescriptor* head, DftCreation creation,
                         std::int64_t element_bytes);
 
+// Installs the threaded four-step pair of a complex descriptor of one long transform, or leaves
+// its four-step entries empty.
+void zor_dft_try_threaded_four_step(DftDescriptor* descriptor);
+
 // Builds the chain of per-dimension descriptors with their fields, places the scale in the
 // shortest dimension longer than 1 and copies the configuration into every member.
 DftStatus zor_dft_commit_prologue(DftDescriptor* head);
@@ -31,7 +35,12 @@ inline DftStatus generic_commit(const DftBackendRecord*, DftDescriptor* d) {
   if (const DftStatus status = zor_dft_commit_prologue(d); status != dft_ok) return status;
   if (d->user_threads > 1) d->threads = 1;
   d->fourstep_bwd_c = d->fourstep_fwd_c = d->fourstep_bwd_z = d->fourstep_fwd_z = nullptr;
-  // The threaded four-step plan of one long complex transform is tried here once it exists.
+  // One long complex transform on a team: the threaded four-step plan, when it has a split.
+  if constexpr (Creation == DftCreation::one_dimensional) {
+    if (d->domain == dft_complex) zor_dft_try_threaded_four_step(d);
+  } else {
+    if (d->domain == dft_complex && d->rank == 1) zor_dft_try_threaded_four_step(d);
+  }
 
   const DftStatus status = VariantCommit(d, Creation);
   if (status == dft_ok) {

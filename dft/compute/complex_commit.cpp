@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "dft/backends/four_step.h"
 #include "dft/cores/kernels.h"
 #include "service/dispatch.h"
 
@@ -85,7 +86,25 @@ void copy_configuration(DftDescriptor* s, const DftDescriptor* d) {
 // small-codelet tables for lengths 2 to 64 that are not powers of two, and the plan-node engine
 // of the SSE4.2 variant for 65 to 255 points; every other dimension takes the primitives pair.
 template <class T>
+bool wants_serial_four_step(const DftDescriptor* s, const DftDescriptor* d) {
+  if (d->storage_complex != dft_interleaved || d->working_rank != 1 || s->stride_in != 1 ||
+      s->stride_out != 1 || s->log2_length < 16) {
+    return false;
+  }
+  const auto n = static_cast<std::uint32_t>(s->length);
+  const int above = (sizeof(T) == 8 ? 24 : 25) + ((n & (n - 1)) == 0 ? 2 : 0);
+  return n > (1u << above) || d->workspace == dft_avoid;
+}
+
+template <class T>
 DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
+  if (wants_serial_four_step<T>(s, d) && zor_dft_fourstep_commit<T>(s) == dft_ok) {
+    const DftFourStepKernels<T>& four_step = *four_step_kernels<T>;
+    install(s, DftComplexKernels<T>{four_step.serial_forward, four_step.serial_backward, nullptr});
+    s->kernel_flag = 1;
+    if (d->transforms == 1) d->flags |= dft_flag_serial_four_step;
+    return dft_ok;
+  }
   const DftComplexKernels<T>& kernels = complex_kernels<T>(d->storage_complex == dft_split);
   s->kernel_flag = 1;
   install(s, kernels);

@@ -156,6 +156,13 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
     DftSplitArrays<T> to{reinterpret_cast<T*>(out.parts[0]), reinterpret_cast<T*>(out.parts[1])};
     return kernel(&from, &to, d, work.work());
   }
+  // One transform on a team takes the threaded four-step pair when the commit installed it.
+  DftComputeFn* four_step = sizeof(T) == 8 ? (Forward ? d->fourstep_fwd_z : d->fourstep_bwd_z)
+                                           : (Forward ? d->fourstep_fwd_c : d->fourstep_bwd_c);
+  if (four_step && d->threads > 1 && !split && count == 1) {
+    if (!d->fourstep_plan) return dft_internal_error;
+    return four_step(d, in.parts[0], out.parts[0], nullptr, nullptr, 0);
+  }
   const DftLayout layout = layout_of<T>(d);
   // Split data is computed on the calling thread alone.
   if (d->threads <= 1 || split) return zor_dft_core<T>(layout, Forward, in, out, count, work);

@@ -232,6 +232,7 @@ int set_layout(ZoreDescriptorHandle handle, const LayoutCase& c) {
   set(ZORE_FORWARD_SCALE, c.scale_forward);
   set(ZORE_BACKWARD_SCALE, c.scale_backward);
   if (c.destroy_input) set(ZORE_DESTROY_INPUT, ZORE_ALLOW);
+  if (c.avoid_workspace) set(ZORE_WORKSPACE, ZORE_AVOID);
   if (c.transforms != 1) {
     const Geometry g = geometry_of(c);
     set(ZORE_NUMBER_OF_TRANSFORMS, c.transforms);

@@ -26,6 +26,7 @@ struct LayoutCase {
   double scale_forward = 1;
   double scale_backward = 1;
   bool destroy_input = false;
+  bool avoid_workspace = false;
   // Real data: the strides above are the forward's, real side in and spectrum out; the backward
   // case takes them the other way round. The spectrum is complex pairs (format 0) or, at rank 1,
   // a row of reals in the CCS, PACK or PERM format.

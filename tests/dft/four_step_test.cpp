@@ -1,0 +1,182 @@
+// The four-step plan of long one-dimensional complex transforms: its split, its twiddles, and the
+// threaded and serial computes in every layout that it takes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <thread>
+#include <vector>
+
+#include "dft/backends/four_step.h"
+#include "service/threads.h"
+#include "tests/dft/layout_check.h"
+#include "tests/support/numerics.h"
+
+namespace zor::dft::test {
+namespace {
+
+TEST(FourStepSplit, ChoosesTheFactorsOfEachLength) {
+  const struct {
+    int n;
+    int factor;
+  } cases[] = {{3000, 50},      {6000, 50}, {6144, 48}, {15015, 65},
+               {1000000, 1000}, {20014, 2}, {10007, 1}, {1, 1}};
+  for (const auto& c : cases) EXPECT_EQ(zor_dft_fourstep_factor(c.n), c.factor) << c.n;
+  EXPECT_EQ(zor_dft_fourstep_isqrt(3000), 55);
+  EXPECT_EQ(zor_dft_fourstep_isqrt(4096), 64);
+}
+
+TEST(FourStepTwiddles, ReduceTheirArgumentsExactly) {
+  for (const double x : {0.0, -0.5, -1.0, -1.5, -0.25, -1.75, -0.125, -1.9999999}) {
+    double s = 0;
+    double c = 0;
+    zor_dft_sincospi(x, &s, &c);
+    const long double angle = 3.14159265358979323846264338327950288L * x;
+    EXPECT_NEAR(s, std::sin(angle), 1e-16) << x;
+    EXPECT_NEAR(c, std::cos(angle), 1e-16) << x;
+  }
+  double s = 1;
+  double c = 0;
+  zor_dft_sincospi(-1.0, &s, &c);
+  EXPECT_EQ(s, 0.0);
+  EXPECT_EQ(c, -1.0);
+}
+
+ZoreDescriptorHandle committed(int n, int precision, bool avoid, bool in_place) {
+  ZoreDescriptorHandle handle = nullptr;
+  EXPECT_EQ((precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
+                &handle, ZORE_COMPLEX, n),
+            0);
+  if (avoid) EXPECT_EQ(ZoreSetValue(handle, ZORE_WORKSPACE, ZORE_AVOID), 0);
+  if (!in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+  EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
+  return handle;
+}
+
+TEST(FourStepPlan, HoldsTheSplitAndPaddedRows) {
+  const ThreadLimit limit(3);
+  const struct {
+    int n;
+    int precision;
+    std::uint32_t n1, n2, ld1, ld2;
+  } cases[] = {{2048, ZORE_DOUBLE, 32, 64, 36, 68},
+               {2048, ZORE_SINGLE, 32, 64, 40, 72},
+               {3000, ZORE_DOUBLE, 50, 60, 52, 60 | 4},
+               {4096, ZORE_DOUBLE, 64, 64, 68, 68}};
+  for (const auto& c : cases) {
+    ZoreDescriptorHandle handle = committed(c.n, c.precision, false, true);
+    const auto* plan = static_cast<const DftFourStepPlan*>(dft_of(handle)->fourstep_plan);
+    ASSERT_NE(plan, nullptr) << c.n;
+    EXPECT_EQ(plan->n1, c.n1);
+    EXPECT_EQ(plan->n2, c.n2);
+    EXPECT_EQ(plan->ld1, c.ld1);
+    EXPECT_EQ(plan->ld2, c.ld2);
+    EXPECT_EQ(plan->inner1 == plan->inner2, c.n1 == c.n2);
+    EXPECT_NE(plan->work, nullptr);
+    ZoreFreeDescriptor(&handle);
+  }
+}
+
+TEST(FourStepPlan, IsNotMadeForOneThreadOrAPrimeLength) {
+  {
+    const ThreadLimit limit(1);
+    ZoreDescriptorHandle handle = committed(4096, ZORE_DOUBLE, false, true);
+    EXPECT_EQ(dft_of(handle)->fourstep_plan, nullptr);
+    ZoreFreeDescriptor(&handle);
+  }
+  const ThreadLimit limit(4);
+  ZoreDescriptorHandle handle = committed(10007, ZORE_DOUBLE, false, true);
+  EXPECT_EQ(dft_of(handle)->fourstep_plan, nullptr);
+  EXPECT_EQ(dft_of(handle)->fourstep_fwd_z, nullptr);
+  ZoreFreeDescriptor(&handle);
+}
+
+// Square, oblong and odd composite lengths, and twice a prime; in place and not; with and without
+// the work area.
+std::vector<LayoutCase> four_step_cases() {
+  std::vector<LayoutCase> cases;
+  for (const int precision : {ZORE_DOUBLE, ZORE_SINGLE}) {
+    for (const int n : {4096, 2048, 3000, 15015, 2062}) {
+      for (const bool in_place : {true, false}) {
+        for (const bool avoid : {false, true}) {
+          cases.push_back({.name = std::to_string(n),
+                           .lengths = {n},
+                           .precision = precision,
+                           .in_place = in_place,
+                           .one_dimensional = n % 2 == 0,
+                           .scale_forward = n == 3000 ? 0.5 : 1,
+                           .scale_backward = 1.0 / n,
+                           .avoid_workspace = avoid});
+        }
+      }
+    }
+  }
+  return cases;
+}
+
+class FourStepLayouts : public testing::TestWithParam<int> {};
+
+TEST_P(FourStepLayouts, AgreeWithTheReference) {
+  const ThreadLimit limit(GetParam());
+  for (const LayoutCase& c : four_step_cases()) check_layout(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, FourStepLayouts, testing::Values(2, 3, 8));
+
+// Without a work area, long lengths take the serial plan as the kernels of their dimension.
+TEST(FourStepSerial, ComputesLongLengthsWithoutAWorkArea) {
+  const ThreadLimit limit(1);
+  for (const int n : {65536, 3 * 65536, 78125}) {
+    ZoreDescriptorHandle handle = committed(n, ZORE_DOUBLE, true, true);
+    EXPECT_NE(dft_of(handle)->fourstep_plan, nullptr) << n;
+    EXPECT_TRUE(dft_of(handle)->flags & dft_flag_serial_four_step) << n;
+    ZoreFreeDescriptor(&handle);
+    for (const bool in_place : {true, false}) {
+      check_layout({.name = "serial " + std::to_string(n),
+                    .lengths = {n},
+                    .in_place = in_place,
+                    .scale_backward = 1.0 / n,
+                    .avoid_workspace = true});
+    }
+  }
+  check_layout({.name = "serial single",
+                .lengths = {65536},
+                .precision = ZORE_SINGLE,
+                .in_place = false,
+                .avoid_workspace = true});
+}
+
+// Several user threads share one descriptor: one of them has the plan's work area, the others
+// buffers of their own, and every result is right.
+TEST(FourStepConcurrency, SharesTheWorkAreaBetweenUserThreads) {
+  const ThreadLimit limit(2);
+  constexpr int n = 8192;
+  ZoreDescriptorHandle handle = committed(n, ZORE_DOUBLE, false, false);
+  ASSERT_NE(dft_of(handle)->fourstep_plan, nullptr);
+  std::vector<std::complex<double>> input(n);
+  for (int k = 0; k < n; ++k) input[k] = {std::cos(0.37 * k * k), std::sin(0.11 * k)};
+  zor::test::Signal signal(input.begin(), input.end());
+  const zor::test::Signal expected = zor::test::reference_dft(signal, -1);
+  std::vector<std::thread> threads;
+  std::vector<double> errors(4);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      const ThreadLimit own(2);
+      std::vector<std::complex<double>> output(n);
+      double worst = 0;
+      for (int round = 0; round < 3; ++round) {
+        if (ZoreComputeForward(handle, input.data(), output.data()) != 0) worst = 1;
+        zor::test::Signal actual(output.begin(), output.end());
+        worst = std::max(worst, zor::test::relative_error(actual, expected));
+      }
+      errors[t] = worst;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const double error : errors) EXPECT_LT(error, 1e-13);
+  EXPECT_EQ(static_cast<const DftFourStepPlan*>(dft_of(handle)->fourstep_plan)->work_busy, 0);
+  ZoreFreeDescriptor(&handle);
+}
+
+}  // namespace
+}  // namespace zor::dft::test
