@@ -70,6 +70,16 @@ using BlasTrmmKernel = void(const char* side, const char* uplo, const char* tran
                             const double* alpha, const double* a, const std::int32_t* lda,
                             double* b, const std::int32_t* ldb);
 
+// The TRSM entries of one side, by whether the triangle is lower (0) or upper (1), and for the
+// diagonal copy by whether the diagonal is not unit (0) or unit (1). The copy packs the triangle:
+// into A on the left, into B on the right.
+struct BlasTrsmEntries {
+  BlasCopy* copy[2];
+  BlasDiagonalCopy* diagonal_copy[2];
+  BlasInnerKernel* triangular_kernel[2];
+  BlasLevel3Driver* driver[2];
+};
+
 // The classes of beta of the block kernels: C not read, C added, C scaled by beta and added.
 enum class BetaClass { zero, one, general };
 
@@ -89,6 +99,9 @@ ZOR_IN_EACH_VARIANT(
     BlasCopy zor_blas_level3_copy_a_t; BlasCopy zor_blas_level3_copy_b_n;
     BlasCopy zor_blas_level3_copy_b_t; BlasInnerKernel zor_blas_level3_gebp;
     BlasKernelByOp zor_blas_level3_kernel_by_op;
+    // The triangular solve's entries, in the trsm framework.
+    extern const BlasTrsmEntries zor_blas_level3_trsm_left_entries;
+    extern const BlasTrsmEntries zor_blas_level3_trsm_right_entries;
     // Operation kernels.
     BlasGemmtKernel zor_blas_level3_gemmt_kernel; BlasSyrkKernel zor_blas_level3_syrk_kernel;
     BlasSyr2kKernel zor_blas_level3_syr2k_kernel; BlasSymmKernel zor_blas_level3_symm_kernel;

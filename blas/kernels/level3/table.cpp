@@ -20,6 +20,21 @@ void choose_packed_product(const BlasLevel3Operand& a, const BlasLevel3Operand& 
   table.triangular_kernel = nullptr;
 }
 
+// The triangular solve: the triangle's copy, diagonal copy, block kernel and driver of its side,
+// over the product's copy of the other operand.
+void choose_triangular_solve(const BlasLevel3Op& op, const BlasLevel3Operand& a,
+                             BlasLevel3OpTable& table) {
+  const bool left = op.side_code == side_left;
+  const BlasTrsmEntries& entries =
+      left ? zor_blas_level3_trsm_left_entries : zor_blas_level3_trsm_right_entries;
+  const bool upper = triangle_of(a) == BlasTriangle::upper;
+  const bool unit = a.flags & operand_unit;
+  (left ? table.copy_a : table.copy_b) = entries.copy[upper];
+  table.diagonal_copy = entries.diagonal_copy[unit];
+  table.triangular_kernel = entries.triangular_kernel[upper];
+  table.driver = entries.driver[upper];
+}
+
 }  // namespace
 
 void zor_blas_level3_setup_op(const BlasLevel3Op& op, const BlasLevel3Operand& a,
@@ -51,6 +66,7 @@ void zor_blas_level3_setup_op(const BlasLevel3Op& op, const BlasLevel3Operand& a
     case operation_syrk: table.name = "DSYRK"; break;
     case operation_syr2k: table.name = "DSYR2K"; break;
     case operation_gemmt: table.name = "DGEMMT"; break;
+    case operation_trsm: table.name = "DTRSM"; break;
     default: break;
   }
   if (op.operation != operation_gemm) {
@@ -58,6 +74,7 @@ void zor_blas_level3_setup_op(const BlasLevel3Op& op, const BlasLevel3Operand& a
     choose_packed_product(a, b, mode == kernel_mode_packed_a && op.operation != operation_symm,
                           table);
   }
+  if (op.operation == operation_trsm) choose_triangular_solve(op, a, table);
   table.inner_kernel = zor_blas_level3_gebp;
 }
 

@@ -555,24 +555,17 @@ std::int32_t trsm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operan
 
 }  // namespace
 
-// Fills the TRSM entries of a table that the framework's setup has filled for its operands.
-static void trsm_table(const BlasLevel3Op& op, const BlasLevel3Operand& a,
-                       BlasLevel3OpTable& table) {
-  const bool upper = triangle_of(a) == BlasTriangle::upper;
-  const bool unit = a.flags & operand_unit;
-  table.name = "DTRSM";
-  if (op.side_code == side_left) {
-    table.copy_a = upper ? copy_upper : copy_lower;
-    table.diagonal_copy = unit ? copy_diagonal<true> : copy_diagonal<false>;
-    table.triangular_kernel = upper ? block_kernel<true> : block_kernel<false>;
-    table.driver = upper ? trsm_left<true> : trsm_left<false>;
-  } else {
-    table.copy_b = upper ? copy_columns<true> : copy_columns<false>;
-    table.diagonal_copy = unit ? copy_column_diagonal<true> : copy_column_diagonal<false>;
-    table.triangular_kernel = upper ? right_block_kernel<true> : right_block_kernel<false>;
-    table.driver = upper ? trsm_right<true> : trsm_right<false>;
-  }
-}
+// The TRSM entries of the operation table by side, which the table's setup installs.
+constinit const BlasTrsmEntries zor_blas_level3_trsm_left_entries = {
+    {copy_lower, copy_upper},
+    {copy_diagonal<false>, copy_diagonal<true>},
+    {block_kernel<false>, block_kernel<true>},
+    {trsm_left<false>, trsm_left<true>}};
+constinit const BlasTrsmEntries zor_blas_level3_trsm_right_entries = {
+    {copy_columns<false>, copy_columns<true>},
+    {copy_column_diagonal<false>, copy_column_diagonal<true>},
+    {right_block_kernel<false>, right_block_kernel<true>},
+    {trsm_right<false>, trsm_right<true>}};
 
 namespace {
 
@@ -603,7 +596,6 @@ void solve(const char* side, const char* uplo, const char* transa, const char* d
   BlasLevel3OpTable table;
   zor_blas_gemm_kernel_params(table.params);
   zor_blas_level3_setup_op(op, a_operand, b_operand, nullptr, table.params, table);
-  trsm_table(op, a_operand, table);
   if (op.alpha != 1.0) {
     table.scale_c(b_operand, op.alpha);
     if (op.alpha == 0.0) return;
@@ -628,7 +620,6 @@ void zor_blas_level3_trsm_operation(const BlasLevel3Op& operation, const BlasLev
   BlasLevel3OpTable table;
   zor_blas_gemm_kernel_params_init(0, table.params);
   zor_blas_level3_setup_op(op, a_operand, b_operand, nullptr, table.params, table);
-  trsm_table(op, a_operand, table);
   table.driver(op, a_operand, b_operand, nullptr, nullptr, table);
 }
 
