@@ -237,8 +237,8 @@ void first_entries(const T* re, const T* im, std::int32_t stride, T* work, std::
       Rows<Value, Radix> x;
       ZOR_UNROLL
       for (int t = 0; t < Radix; ++t) {
-        const std::ptrdiff_t at =
-            std::ptrdiff_t{gather[e]} + std::ptrdiff_t{stride} * (c + std::ptrdiff_t{columns} * t);
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(gather[e]) +
+                                  std::ptrdiff_t{stride} * (c + std::ptrdiff_t{columns} * t);
         x[t] = im ? Value{W::load(re + at), W::load(im + at)}
                   : Value{W::load(re + 2 * at), W::load(re + 2 * at + 1)};
       }
@@ -408,8 +408,8 @@ constexpr VrxStageKernels<T> kernels_of() {
 }  // namespace
 
 template <>
-constinit const VrxStageKernels<float> stage_kernels<float> = kernels_of<float>();
+constinit VrxStageKernels<float> stage_kernels<float> = kernels_of<float>();
 template <>
-constinit const VrxStageKernels<double> stage_kernels<double> = kernels_of<double>();
+constinit VrxStageKernels<double> stage_kernels<double> = kernels_of<double>();
 
 }  // namespace zor::primitives::ZOR_VARIANT

@@ -6,6 +6,6 @@
 namespace zor::primitives::ZOR_VARIANT {
 
 template <class T>
-extern const VrxStageKernels<T> stage_kernels;
+extern VrxStageKernels<T> stage_kernels;
 
 }  // namespace zor::primitives::ZOR_VARIANT
