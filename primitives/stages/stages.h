@@ -5,6 +5,7 @@
 
 namespace zor::primitives::ZOR_VARIANT {
 
+// Constant in use; not so declared, since GCC gives a constant specialisation internal linkage.
 template <class T>
 extern VrxStageKernels<T> stage_kernels;
 
