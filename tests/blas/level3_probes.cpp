@@ -39,6 +39,10 @@ constinit const Level3 level3_framework = {
     .copy_a_t = &zor_blas_level3_copy_a_t,
     .copy_b_n = &zor_blas_level3_copy_b_n,
     .copy_b_t = &zor_blas_level3_copy_b_t,
+    .symm_copy_a_a = &zor_blas_level3_symm_copy_a_a,
+    .symm_copy_a_b = &zor_blas_level3_symm_copy_a_b,
+    .symm_copy_b_a = &zor_blas_level3_symm_copy_b_a,
+    .symm_copy_b_b = &zor_blas_level3_symm_copy_b_b,
     .gemm16 =
         {{{kernels_of<false, false>[0], kernels_of<false, false>[1], kernels_of<false, false>[2]},
           {kernels_of<false, true>[0], kernels_of<false, true>[1], kernels_of<false, true>[2]}},

@@ -178,7 +178,8 @@ TEST(Level3Table, ChoosesTheDriverAndCopiesByOperationModeAndFlags) {
        "DSYRK"},
       {operation_gemmt, 1, "T", "N", &Level3::gemm_driver_mode4, &Level3::copy_a_t,
        &Level3::copy_b_n, "DGEMMT"},
-      {operation_symm, 1, "N", "N", &Level3::gemm_driver, &Level3::copy_a_n, &Level3::copy_b_n,
+      // Without a side the symmetric A is the right operand, and without flag 16 lower.
+      {operation_symm, 1, "N", "N", &Level3::gemm_driver, &Level3::copy_a_n, &Level3::symm_copy_b_b,
        nullptr},
   };
   for (const Case& item : cases) {

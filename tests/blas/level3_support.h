@@ -38,6 +38,11 @@ struct Level3 {
   blas::BlasCopy* copy_a_t;
   blas::BlasCopy* copy_b_n;
   blas::BlasCopy* copy_b_t;
+  // The symmetric copies into A and into B, from the upper and the lower triangle.
+  blas::BlasCopy* symm_copy_a_a;
+  blas::BlasCopy* symm_copy_a_b;
+  blas::BlasCopy* symm_copy_b_a;
+  blas::BlasCopy* symm_copy_b_b;
   // By op(A) transposed, op(B) transposed and the class of beta.
   blas::BlasGemm16Kernel* gemm16[2][2][3];
   blas::DgemmFunction* dgemm;

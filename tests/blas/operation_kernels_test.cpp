@@ -330,3 +330,119 @@ TEST(Level3OperationKernels, DotProductsKeepTheVariantsLaneOrder) {
 
 }  // namespace
 }  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+using namespace blas;
+
+// A block of the symmetric matrix packs to what the general copy gives for the full matrix, from
+// either stored triangle, wherever the block lies against the diagonal.
+TEST(Level3SymmCopies, PackTheFullMatrixFromOneTriangle) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const int order = 40;
+  Matrix full(order, order, order + 1, 31);
+  for (int j = 0; j < order; ++j) {
+    for (int i = 0; i < j; ++i) full(j, i) = full(i, j);
+  }
+  struct Block {
+    int p0, q0, panels, depth;
+  };
+  const Block blocks[] = {{0, 0, 8, 8},    {0, 0, 7, 16},  {0, 0, 13, 13}, {3, 0, 25, 9},
+                          {0, 5, 17, 30},  {20, 0, 19, 7}, {0, 30, 9, 10}, {30, 0, 10, 5},
+                          {11, 9, 29, 31}, {2, 3, 1, 1}};
+  for (const bool a_side : {true, false}) {
+    for (const bool upper : {true, false}) {
+      Matrix stored = full;
+      for (int j = 0; j < order; ++j) {
+        for (int i = 0; i < order; ++i) {
+          if (i != j && !in_triangle(upper, i, j)) stored(i, j) = nan;
+        }
+      }
+      BlasCopy* const copy = a_side ? (upper ? framework->symm_copy_a_a : framework->symm_copy_a_b)
+                                    : (upper ? framework->symm_copy_b_a : framework->symm_copy_b_b);
+      BlasCopy* const general = a_side ? framework->copy_a_t : framework->copy_b_n;
+      const char* trans = a_side ? "T" : "N";
+      const BlasLevel3Operand symmetric =
+          operand_of(stored.values.data(), order, order, order + 1, trans);
+      const BlasLevel3Operand whole =
+          operand_of(full.values.data(), order, order, order + 1, trans);
+      for (const Block& block : blocks) {
+        const int rows = a_side ? block.panels : block.depth;
+        const int columns = a_side ? block.depth : block.panels;
+        const int i0 = a_side ? block.p0 : block.q0;
+        const int j0 = a_side ? block.q0 : block.p0;
+        const std::size_t size = static_cast<std::size_t>(block.panels) * block.depth;
+        std::vector<double> packed(size, -1.0), expected(size, -2.0);
+        BlasLevel3PackArea area{};
+        area.base = packed.data();
+        copy(view(symmetric, i0, j0, rows, columns), area, 0.5, block.q0 - block.p0);
+        EXPECT_EQ(area.depth, block.depth);
+        EXPECT_EQ(area.extent, block.panels);
+        BlasLevel3PackArea reference{};
+        reference.base = expected.data();
+        general(view(whole, i0, j0, rows, columns), reference, 0.5, 0);
+        for (std::size_t at = 0; at < size; ++at) {
+          EXPECT_TRUE(same_bits(packed[at], expected[at]))
+              << (a_side ? "A" : "B") << (upper ? " upper" : " lower") << " block at " << block.p0
+              << ", " << block.q0 << " value " << at;
+        }
+      }
+    }
+  }
+}
+
+// The blocked SYMM through the table that the setup fills, with NaN in the triangle not stored.
+TEST(Level3SymmCopies, TheBlockedProductMatchesTheReference) {
+  ZOR_NEEDS_LEVEL3(framework);
+  unsigned seed = 700;
+  for (const char* side : {"L", "R"}) {
+    for (const char* uplo : {"U", "L"}) {
+      for (const int m : {9, 37}) {
+        for (const int n : {5, 30}) {
+          const bool left = *side == 'L';
+          const bool upper = *uplo == 'U';
+          const int order = left ? m : n;
+          Matrix a = symmetric_source(order, upper, ++seed);
+          Matrix b(m, n, m + 2, ++seed);
+          Matrix c(m, n, m + 1, ++seed);
+          const Matrix old = c;
+          BlasLevel3Op op = gemm_operation("N", "N", 1.5, 0.5);
+          op.operation = operation_symm;
+          op.side = side;
+          op.side_code = side_code(side);
+          op.uplo = uplo;
+          op.uplo_code = uplo_code(uplo);
+          BlasLevel3Operand a_operand = operand(a, order, order);
+          a_operand.flags |= upper ? operand_upper : operand_lower;
+          BlasLevel3Operand b_operand = operand(b, m, n);
+          BlasLevel3Operand c_operand = operand(c, m, n);
+          BlasLevel3OpTable table{};
+          framework->params_init(0, table.params);
+          framework->setup_op(op, a_operand, b_operand, &c_operand, table.params, table);
+          EXPECT_EQ(table.driver(op, a_operand, b_operand, &c_operand, nullptr, table), 0);
+          const auto sym = [&](int i, int j) -> long double {
+            return in_triangle(upper, i, j) ? a(i, j) : a(j, i);
+          };
+          std::vector<long double> expected(static_cast<std::size_t>(m) * n);
+          for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < m; ++i) {
+              long double sum = 0;
+              for (int p = 0; p < order; ++p) {
+                sum += left ? sym(i, p) * b(p, j) : b(i, p) * sym(p, j);
+              }
+              expected[i + static_cast<std::size_t>(j) * m] = 1.5 * sum + 0.5L * old(i, j);
+            }
+          }
+          expect_result(
+              c, old, expected, [](int, int) { return true; }, 1e-13 * order,
+              std::string("SYMM ") + side + uplo + " m " + std::to_string(m) + " n " +
+                  std::to_string(n));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::test

@@ -99,6 +99,10 @@ ZOR_IN_EACH_VARIANT(
     BlasCopy zor_blas_level3_copy_a_t; BlasCopy zor_blas_level3_copy_b_n;
     BlasCopy zor_blas_level3_copy_b_t; BlasInnerKernel zor_blas_level3_gebp;
     BlasKernelByOp zor_blas_level3_kernel_by_op;
+    // The copies of a symmetric A: into the A area (left) or the B area (right), from the upper
+    // (a) or the lower (b) triangle.
+    BlasCopy zor_blas_level3_symm_copy_a_a; BlasCopy zor_blas_level3_symm_copy_a_b;
+    BlasCopy zor_blas_level3_symm_copy_b_a; BlasCopy zor_blas_level3_symm_copy_b_b;
     // The triangular solve's entries, in the trsm framework.
     extern const BlasTrsmEntries zor_blas_level3_trsm_left_entries;
     extern const BlasTrsmEntries zor_blas_level3_trsm_right_entries;

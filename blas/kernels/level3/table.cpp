@@ -75,6 +75,17 @@ void zor_blas_level3_setup_op(const BlasLevel3Op& op, const BlasLevel3Operand& a
                           table);
   }
   if (op.operation == operation_trsm) choose_triangular_solve(op, a, table);
+  if (op.operation == operation_symm) {
+    // The symmetric A packs from its stored triangle on its side; the other operand is plain.
+    const bool upper = a.flags & operand_upper;
+    if (op.side_code == side_left) {
+      table.copy_a = upper ? zor_blas_level3_symm_copy_a_a : zor_blas_level3_symm_copy_a_b;
+      table.copy_b = zor_blas_level3_copy_b_n;
+    } else {
+      table.copy_a = zor_blas_level3_copy_a_n;
+      table.copy_b = upper ? zor_blas_level3_symm_copy_b_a : zor_blas_level3_symm_copy_b_b;
+    }
+  }
   table.inner_kernel = zor_blas_level3_gebp;
 }
 
