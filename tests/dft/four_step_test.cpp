@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dft/backends/four_step.h"
+#include "dft/interface/allocation.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 #include "tests/support/numerics.h"
@@ -144,6 +145,29 @@ TEST(FourStepSerial, ComputesLongLengthsWithoutAWorkArea) {
                 .precision = ZORE_SINGLE,
                 .in_place = false,
                 .avoid_workspace = true});
+}
+
+// A plan whose work area could not be had computes in a buffer of its own, and leaves the area
+// free for none.
+TEST(FourStepWorkArea, FallsBackWhenThePlanHasNone) {
+  const ThreadLimit limit(3);
+  constexpr int n = 2048;
+  ZoreDescriptorHandle handle = committed(n, ZORE_DOUBLE, false, false);
+  auto* plan = static_cast<DftFourStepPlan*>(dft_of(handle)->fourstep_plan);
+  ASSERT_NE(plan, nullptr);
+  zor_dft_free(plan->work);
+  plan->work = nullptr;
+  std::vector<std::complex<double>> input(n), output(n);
+  for (int k = 0; k < n; ++k) input[k] = {std::cos(0.3 * k), std::sin(0.7 * k * k)};
+  const zor::test::Signal expected =
+      zor::test::reference_dft(zor::test::Signal(input.begin(), input.end()), -1);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(ZoreComputeForward(handle, input.data(), output.data()), 0);
+    EXPECT_LT(zor::test::relative_error(zor::test::Signal(output.begin(), output.end()), expected),
+              1e-13);
+    EXPECT_EQ(plan->work_busy, 0);
+  }
+  ZoreFreeDescriptor(&handle);
 }
 
 // Several user threads share one descriptor: one of them has the plan's work area, the others
