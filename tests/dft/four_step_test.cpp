@@ -78,7 +78,7 @@ TEST(FourStepPlan, HoldsTheSplitAndPaddedRows) {
   }
 }
 
-TEST(FourStepPlan, IsNotMadeForOneThreadOrAPrimeLength) {
+TEST(FourStepPlan, IsNotMadeWithoutATeamOrASplit) {
   {
     const ThreadLimit limit(1);
     ZoreDescriptorHandle handle = committed(4096, ZORE_DOUBLE, false, true);
@@ -87,6 +87,14 @@ TEST(FourStepPlan, IsNotMadeForOneThreadOrAPrimeLength) {
   }
   const ThreadLimit limit(4);
   ZoreDescriptorHandle handle = committed(10007, ZORE_DOUBLE, false, true);
+  EXPECT_EQ(dft_of(handle)->fourstep_plan, nullptr);
+  EXPECT_EQ(dft_of(handle)->fourstep_fwd_z, nullptr);
+  ZoreFreeDescriptor(&handle);
+  // Callers that compute from several threads of their own get no team, and so no plan.
+  handle = committed(4096, ZORE_DOUBLE, false, true);
+  ASSERT_NE(dft_of(handle)->fourstep_plan, nullptr);
+  ASSERT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_USER_THREADS, 2), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
   EXPECT_EQ(dft_of(handle)->fourstep_plan, nullptr);
   EXPECT_EQ(dft_of(handle)->fourstep_fwd_z, nullptr);
   ZoreFreeDescriptor(&handle);
