@@ -43,6 +43,11 @@ constinit const Level3 level3_framework = {
     .symm_copy_a_b = &zor_blas_level3_symm_copy_a_b,
     .symm_copy_b_a = &zor_blas_level3_symm_copy_b_a,
     .symm_copy_b_b = &zor_blas_level3_symm_copy_b_b,
+    .syrk_scale = &zor_blas_level3_syrk_scale_tri,
+    .syrk_update = &zor_blas_level3_syrk_update,
+    .syrk_update_mode4 = &zor_blas_level3_syrk_update_mode4,
+    .syrk_inner_a = &zor_blas_level3_syrk_inner_a,
+    .syrk_inner_b = &zor_blas_level3_syrk_inner_b,
     .gemm16 =
         {{{kernels_of<false, false>[0], kernels_of<false, false>[1], kernels_of<false, false>[2]},
           {kernels_of<false, true>[0], kernels_of<false, true>[1], kernels_of<false, true>[2]}},

@@ -196,7 +196,14 @@ TEST(Level3Table, ChoosesTheDriverAndCopiesByOperationModeAndFlags) {
     EXPECT_EQ(table.driver, framework->*item.driver);
     EXPECT_EQ(table.copy_a, item.copy_a ? framework->*item.copy_a : nullptr);
     EXPECT_EQ(table.copy_b, item.copy_b ? framework->*item.copy_b : nullptr);
-    EXPECT_EQ(table.inner_kernel, framework->gebp);
+    // The records have no triangle: the triangle update takes the lower one.
+    const bool triangle = item.operation == operation_syrk || item.operation == operation_gemmt;
+    EXPECT_EQ(table.inner_kernel, triangle ? framework->syrk_inner_b : framework->gebp);
+    if (triangle) {
+      EXPECT_EQ(table.syrk_scale, framework->syrk_scale);
+      EXPECT_EQ(table.syrk_update,
+                item.request == 1 ? framework->syrk_update_mode4 : framework->syrk_update);
+    }
     EXPECT_EQ(table.name ? std::string(table.name) : "", item.name ? item.name : "");
     const bool direct = item.request == 5;
     EXPECT_EQ(table.params.mr, direct ? 8 : framework->mr);

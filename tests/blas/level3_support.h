@@ -43,6 +43,12 @@ struct Level3 {
   blas::BlasCopy* symm_copy_a_b;
   blas::BlasCopy* symm_copy_b_a;
   blas::BlasCopy* symm_copy_b_b;
+  // The triangle update of SYRK, SYR2K and GEMMT.
+  blas::BlasSyrkScale* syrk_scale;
+  blas::BlasSyrkUpdate* syrk_update;
+  blas::BlasSyrkUpdate* syrk_update_mode4;
+  blas::BlasInnerKernel* syrk_inner_a;
+  blas::BlasInnerKernel* syrk_inner_b;
   // By op(A) transposed, op(B) transposed and the class of beta.
   blas::BlasGemm16Kernel* gemm16[2][2][3];
   blas::DgemmFunction* dgemm;

@@ -446,3 +446,159 @@ TEST(Level3SymmCopies, TheBlockedProductMatchesTheReference) {
 
 }  // namespace
 }  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+using namespace blas;
+
+std::int32_t refuse_buffer(BlasLevel3Blocking& blocking) {
+  blocking.work_buffer = nullptr;
+  return 0;
+}
+
+struct UpdateCase {
+  const char* uplo;
+  const char* transa;
+  const char* transb;
+  int n, k;
+  double beta;
+  bool small_blocks;  // several depth, row and column blocks
+};
+
+// The triangle update of SYRK, SYR2K and GEMMT, through the table that the setup fills, against
+// the plain product on the triangle; the other triangle holds NaN and keeps its bits.
+TEST(Level3TriangleUpdate, MatchesTheReferenceOnOneTriangle) {
+  ZOR_NEEDS_LEVEL3(framework);
+  std::vector<UpdateCase> cases;
+  for (const char* uplo : {"U", "L"}) {
+    for (const char* transa : {"N", "T"}) {
+      for (const char* transb : {"N", "T"}) {
+        for (const int n : {1, 7, 13, 30, 61}) {
+          const int k = n % 2 ? 37 : 5;
+          for (const double beta : {0.0, 1.0, 2.5}) {
+            cases.push_back({uplo, transa, transb, n, k, beta, n > 20});
+          }
+        }
+      }
+    }
+  }
+  unsigned seed = 900;
+  for (const UpdateCase& t : cases) {
+    const bool upper = *t.uplo == 'U';
+    const bool ta = *t.transa == 'T', tb = *t.transb == 'T';
+    Matrix a(ta ? t.k : t.n, ta ? t.n : t.k, (ta ? t.k : t.n) + 1, ++seed);
+    Matrix b(tb ? t.n : t.k, tb ? t.k : t.n, (tb ? t.n : t.k) + 2, ++seed);
+    Matrix c(t.n, t.n, t.n + 3, ++seed);
+    fill_other_triangle(c, upper, nan);
+    if (t.beta == 0.0) c(0, 0) = nan;
+    const Matrix old = c;
+    BlasLevel3Op op = gemm_operation(t.transa, t.transb, -0.5, t.beta);
+    op.operation = operation_gemmt;
+    op.uplo = t.uplo;
+    op.uplo_code = uplo_code(t.uplo);
+    BlasLevel3Operand a_operand = operand_of(a.values.data(), t.n, t.k, a.ld, t.transa);
+    BlasLevel3Operand b_operand = operand_of(b.values.data(), t.k, t.n, b.ld, t.transb);
+    BlasLevel3Operand c_operand = operand(c, t.n, t.n);
+    c_operand.flags |= upper ? operand_upper : operand_lower;
+    BlasLevel3OpTable table{};
+    framework->params_init(0, table.params);
+    framework->setup_op(op, a_operand, b_operand, &c_operand, table.params, table);
+    BlasLevel3Blocking blocking;
+    framework->blocking_init(a_operand, b_operand, table.params, blocking);
+    if (t.small_blocks) {
+      blocking.block_k = 16;
+      blocking.block_m = 2 * framework->mr;
+      blocking.block_n = 3 * framework->nr;
+    }
+    EXPECT_EQ(table.syrk_update(op, a_operand, b_operand, c_operand, 0, &blocking, table), 0);
+    EXPECT_EQ(blocking.work_buffer, nullptr);
+    std::vector<long double> expected(static_cast<std::size_t>(t.n) * t.n);
+    for (int j = 0; j < t.n; ++j) {
+      for (int i = 0; i < t.n; ++i) {
+        long double sum = 0;
+        for (int l = 0; l < t.k; ++l) {
+          sum += static_cast<long double>(ta ? a(l, i) : a(i, l)) * (tb ? b(j, l) : b(l, j));
+        }
+        expected[i + static_cast<std::size_t>(j) * t.n] =
+            -0.5 * sum + (t.beta == 0.0 ? 0.0L : t.beta * static_cast<long double>(old(i, j)));
+      }
+    }
+    expect_result(
+        c, old, expected, [&](int i, int j) { return in_triangle(upper, i, j); }, 1e-13 * t.k,
+        std::string("update ") + t.uplo + t.transa + t.transb + " n " + std::to_string(t.n) +
+            " beta " + std::to_string(t.beta));
+  }
+}
+
+// Without its buffer the update reports 2 after scaling the triangle, and leaves beta at 1.
+TEST(Level3TriangleUpdate, WithoutItsBufferReturnsTwoWithTheTriangleScaled) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const int n = 6, k = 4;
+  Matrix a(n, k, n, 41);
+  Matrix c(n, n, n, 42);
+  const Matrix old = c;
+  for (const double beta : {3.0, 0.0}) {
+    c = old;
+    BlasLevel3Op op = gemm_operation("N", "T", 1.0, beta);
+    op.operation = operation_syrk;
+    op.uplo_code = uplo_upper;
+    BlasLevel3Operand a_operand = operand_of(a.values.data(), n, k, n, "N");
+    BlasLevel3Operand b_operand = operand_of(a.values.data(), k, n, n, "T");
+    BlasLevel3Operand c_operand = operand(c, n, n);
+    c_operand.flags |= operand_upper;
+    BlasLevel3OpTable table{};
+    framework->params_init(0, table.params);
+    framework->setup_op(op, a_operand, b_operand, &c_operand, table.params, table);
+    BlasLevel3Blocking blocking;
+    framework->blocking_init(a_operand, b_operand, table.params, blocking);
+    blocking.allocate = refuse_buffer;
+    EXPECT_EQ(table.syrk_update(op, a_operand, b_operand, c_operand, 0, &blocking, table), 2);
+    EXPECT_EQ(op.beta, beta == 0.0 ? 0.0 : 1.0);
+    for (int j = 0; j < n; ++j) {
+      for (int i = 0; i < n; ++i) {
+        const double want = beta != 0.0 && i <= j ? old(i, j) * beta : old(i, j);
+        EXPECT_TRUE(same_bits(c(i, j), want)) << beta << " at " << i << ", " << j;
+      }
+    }
+  }
+}
+
+// Without a work buffer the SYMM driver computes the whole product with the SYMM kernel, bit for
+// bit as that kernel does.
+TEST(Level3SymmCopies, WithoutABufferTheDriverUsesTheOperationKernel) {
+  ZOR_NEEDS_LEVEL3(framework);
+  for (const char* side : {"L", "R"}) {
+    const int m = 11, n = 7;
+    const bool left = *side == 'L';
+    const int order = left ? m : n;
+    Matrix a = symmetric_source(order, false, 51);
+    Matrix b(m, n, m, 52);
+    Matrix c(m, n, m, 53);
+    Matrix direct = c;
+    BlasLevel3Op op = gemm_operation("N", "N", 2.0, -1.0);
+    op.operation = operation_symm;
+    op.side = side;
+    op.side_code = side_code(side);
+    op.uplo = "L";
+    op.uplo_code = uplo_lower;
+    BlasLevel3Operand a_operand = operand(a, order, order);
+    a_operand.flags |= operand_lower;
+    BlasLevel3Operand b_operand = operand(b, m, n);
+    BlasLevel3Operand c_operand = operand(c, m, n);
+    BlasLevel3OpTable table{};
+    framework->params_init(0, table.params);
+    framework->setup_op(op, a_operand, b_operand, &c_operand, table.params, table);
+    BlasLevel3Blocking blocking;
+    framework->blocking_init(a_operand, b_operand, table.params, blocking);
+    blocking.allocate = refuse_buffer;
+    const BlasLevel3Op kernel_op = op;
+    EXPECT_EQ(table.driver(op, a_operand, b_operand, &c_operand, &blocking, table), 0);
+    const BlasLevel3Operand direct_c = operand(direct, m, n);
+    framework->kernel_by_op(kernel_op, operand(a, order, order), operand(b, m, n), &direct_c);
+    EXPECT_EQ(c.values, direct.values) << side;
+  }
+}
+
+}  // namespace
+}  // namespace zor::test

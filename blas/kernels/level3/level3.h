@@ -106,6 +106,11 @@ ZOR_IN_EACH_VARIANT(
     // The triangular solve's entries, in the trsm framework.
     extern const BlasTrsmEntries zor_blas_level3_trsm_left_entries;
     extern const BlasTrsmEntries zor_blas_level3_trsm_right_entries;
+    // The update of one triangle that SYRK, SYR2K and GEMMT share, and its inner kernels of the
+    // upper (a) and the lower (b) triangle.
+    BlasSyrkScale zor_blas_level3_syrk_scale_tri; BlasSyrkUpdate zor_blas_level3_syrk_update;
+    BlasSyrkUpdate zor_blas_level3_syrk_update_mode4; BlasInnerKernel zor_blas_level3_syrk_inner_a;
+    BlasInnerKernel zor_blas_level3_syrk_inner_b;
     // Operation kernels.
     BlasGemmtKernel zor_blas_level3_gemmt_kernel; BlasSyrkKernel zor_blas_level3_syrk_kernel;
     BlasSyr2kKernel zor_blas_level3_syr2k_kernel; BlasSymmKernel zor_blas_level3_symm_kernel;

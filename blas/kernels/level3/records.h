@@ -251,9 +251,14 @@ using BlasLevel3Driver = std::int32_t(BlasLevel3Op& op, BlasLevel3Operand& a, Bl
 // The whole operation on the unpacked operands, without a work buffer.
 using BlasKernelByOp = void(const BlasLevel3Op& op, const BlasLevel3Operand& a,
                             const BlasLevel3Operand& b, const BlasLevel3Operand* c);
-using BlasSyrkScale = void(const BlasLevel3Op& op, const BlasLevel3Operand& c);
+// Scales the triangle of C that its flag 16 names (set: upper) by beta, clearing it for 0; the
+// diagonal offset places the diagonal as for the copies.
+using BlasSyrkScale = void(const BlasLevel3Operand& c, double beta, std::int32_t diagonal_offset);
+// C := alpha A B + beta C on the triangle of C. Returns 0, or 2 when the work buffer was not
+// obtained: beta then reads 1.0 if the triangle was scaled already.
 using BlasSyrkUpdate = std::int32_t(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand& b,
-                                    BlasLevel3Operand& c, const BlasLevel3OpTable& table);
+                                    BlasLevel3Operand& c, std::int32_t diagonal_offset,
+                                    BlasLevel3Blocking* blocking, const BlasLevel3OpTable& table);
 
 // Filled per call by the variant's setup; read only by the drivers.
 struct BlasLevel3OpTable {

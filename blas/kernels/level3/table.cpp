@@ -86,7 +86,16 @@ void zor_blas_level3_setup_op(const BlasLevel3Op& op, const BlasLevel3Operand& a
       table.copy_b = upper ? zor_blas_level3_symm_copy_b_a : zor_blas_level3_symm_copy_b_b;
     }
   }
-  table.inner_kernel = zor_blas_level3_gebp;
+  if (op.operation == operation_syrk || op.operation == operation_syr2k ||
+      op.operation == operation_gemmt) {
+    table.syrk_scale = zor_blas_level3_syrk_scale_tri;
+    table.syrk_update = mode == kernel_mode_packed_a ? zor_blas_level3_syrk_update_mode4
+                                                     : zor_blas_level3_syrk_update;
+    table.inner_kernel =
+        op.uplo_code == uplo_upper ? zor_blas_level3_syrk_inner_a : zor_blas_level3_syrk_inner_b;
+  } else {
+    table.inner_kernel = zor_blas_level3_gebp;
+  }
 }
 
 }  // namespace zor::blas::ZOR_VARIANT
