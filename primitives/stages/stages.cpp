@@ -222,36 +222,50 @@ void split_last_stage(const T* work, T* dst_re, T* dst_im, std::int32_t m, const
   block<Direction, Radix, T>(work, dst_re, dst_im, m, twiddles, Output::split);
 }
 
+// Columns c ... c + W::lanes - 1 of an entry whose inputs start at `at`: a column's inputs lie
+// stride columns apart, and its outputs, `radix` consecutive positions, follow the previous
+// column's.
+template <int Direction, int Radix, class W, class T>
+ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::int32_t stride,
+                              std::int32_t columns, T* work, std::ptrdiff_t base) {
+  using Value = Split<W>;
+  constexpr int width = grouped<T>(Radix) ? group<T> : 1;
+  Rows<Value, Radix> x;
+  ZOR_UNROLL
+  for (int t = 0; t < Radix; ++t) {
+    const std::ptrdiff_t from = at + std::ptrdiff_t{stride} * columns * t;
+    x[t] = im ? Value{simd::load_strided<W>(re + from, stride),
+                      simd::load_strided<W>(im + from, stride)}
+              : Value{simd::load_strided<W>(re + 2 * from, 2 * std::ptrdiff_t{stride}),
+                      simd::load_strided<W>(re + 2 * from + 1, 2 * std::ptrdiff_t{stride})};
+  }
+  const auto y = butterflies::small_radix<typename Schedule<T>::Type, sign_of<Direction>, Radix>(x);
+  ZOR_UNROLL
+  for (int k = 0; k < Radix; ++k) {
+    const std::ptrdiff_t slot = real_at<T>(base + k, width);
+    simd::store_strided(work + slot, y[k].re, 2 * Radix);
+    simd::store_strided(work + slot + width, y[k].im, 2 * Radix);
+  }
+}
+
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
-// into positions (e columns + c) radix + k, in the form of the radix. `im` is null for
-// interleaved sources.
+// into positions (e columns + c) radix + k, in the form of the radix, several columns at a time.
+// `im` is null for interleaved sources.
 template <int Direction, int Radix, class T>
 void first_entries(const T* re, const T* im, std::int32_t stride, T* work, std::int32_t columns,
                    std::int32_t count, const std::uint32_t* gather) {
-  using F = Form<T, 1, 1>;
-  using W = typename F::W;
-  using Value = typename F::Value;
-  const int width = grouped<T>(Radix) ? group<T> : 1;
+  using W = simd::Pack<T, Radix <= 8 ? simd::vector_bytes : 16>;
+  using Lane = simd::Lane<T>;
   for (std::int32_t e = 0; e < count; ++e) {
-    for (std::int32_t c = 0; c < columns; ++c) {
-      Rows<Value, Radix> x;
-      ZOR_UNROLL
-      for (int t = 0; t < Radix; ++t) {
-        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(gather[e]) +
-                                  std::ptrdiff_t{stride} * (c + std::ptrdiff_t{columns} * t);
-        x[t] = im ? Value{W::load(re + at), W::load(im + at)}
-                  : Value{W::load(re + 2 * at), W::load(re + 2 * at + 1)};
-      }
-      const auto y =
-          butterflies::small_radix<typename Schedule<T>::Type, sign_of<Direction>, Radix>(x);
-      const std::ptrdiff_t base = (std::ptrdiff_t{e} * columns + c) * Radix;
-      ZOR_UNROLL
-      for (int k = 0; k < Radix; ++k) {
-        const std::ptrdiff_t re = real_at<T>(base + k, width);
-        work[re] = y[k].re[0];
-        work[re + width] = y[k].im[0];
-      }
-    }
+    std::int32_t c = 0;
+    const auto step = [&]<class V>(V) ZOR_INLINED {
+      first_columns<Direction, Radix, V>(
+          re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
+          columns, work, (std::ptrdiff_t{e} * columns + c) * Radix);
+      c += V::lanes;
+    };
+    while (c + W::lanes <= columns) step(W{});
+    while (c < columns) step(Lane{});
   }
 }
 
