@@ -35,6 +35,24 @@ void choose_triangular_solve(const BlasLevel3Op& op, const BlasLevel3Operand& a,
   table.driver = entries.driver[upper];
 }
 
+// The triangular product from the left: the triangle's copy of the solve, the plain copy of B, and
+// the driver and block kernel of op(A)'s triangle. A table without a triangle gets no driver.
+void choose_triangular_product(const BlasLevel3Op& op, const BlasLevel3Operand& a,
+                               BlasLevel3OpTable& table) {
+  const BlasTriangle triangle = triangle_of(a);
+  table.diagonal_copy = nullptr;
+  table.triangular_kernel = nullptr;
+  table.driver = nullptr;
+  if (op.side_code != side_left || triangle == BlasTriangle::neither) return;
+  const bool upper = triangle == BlasTriangle::upper;
+  table.copy_a = zor_blas_level3_trsm_left_entries.copy[upper];
+  table.copy_b = zor_blas_level3_copy_b_n;
+  if (a.flags & operand_unit) table.diagonal_copy = zor_blas_level3_trmm_diag_copy_left;
+  table.triangular_kernel =
+      upper ? zor_blas_level3_trmm_block_left_a : zor_blas_level3_trmm_block_left_b;
+  table.driver = upper ? zor_blas_level3_trmm_left_a : zor_blas_level3_trmm_left_b;
+}
+
 }  // namespace
 
 void zor_blas_level3_setup_op(const BlasLevel3Op& op, const BlasLevel3Operand& a,
@@ -75,6 +93,7 @@ void zor_blas_level3_setup_op(const BlasLevel3Op& op, const BlasLevel3Operand& a
                           table);
   }
   if (op.operation == operation_trsm) choose_triangular_solve(op, a, table);
+  if (op.operation == operation_trmm) choose_triangular_product(op, a, table);
   if (op.operation == operation_symm) {
     // The symmetric A packs from its stored triangle on its side; the other operand is plain.
     const bool upper = a.flags & operand_upper;
