@@ -18,6 +18,15 @@ enum class HalfRootForm {
   by_one_minus_i,
 };
 
+// Where a 16-point network with real coefficients takes sqrt(1/2) into the column of x_2, x_6,
+// x_10 and x_14 at its odd outputs.
+enum class ColumnTwo {
+  // Into the differences x_2 - x_10 and x_14 - x_6, before the column's outputs are formed.
+  differences,
+  // Into the column's outputs 1 and 3, which then take 1 -+ i and -1 -+ i as whole values.
+  outputs,
+};
+
 inline namespace ZOR_VARIANT {
 
 namespace detail {
@@ -163,7 +172,7 @@ ZOR_INLINE Rows<V, 8> eight_point_real_coefficients(const Rows<V, 8>& x) {
 }
 
 // Length 16 with real coefficients only: 24 products, each rounded, and no twiddle products.
-template <Sign S, class V>
+template <Sign S, class V, ColumnTwo C = ColumnTwo::differences>
 ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
   constexpr Sign turn = S;
   constexpr Sign counter = opposite(S);
@@ -201,8 +210,32 @@ ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
   y[6] = r6 + quarter_turn<counter>(i6);
   y[10] = r6 + quarter_turn<turn>(i6);
 
-  const V l0 = b[0] + p2, l2 = b[0] - p2, m0 = e[0] + q2, m2 = e[0] - q2;
   const V u = p1 + p3, v = p3 - p1, w = q1 + q3, z = q1 - q3;
+  if constexpr (C == ColumnTwo::outputs) {
+    // Outputs 1 and 3 of the columns of x_0 and x_2, the latter times W16^2 and W16^6.
+    const V first0 = b[0] + quarter_turn<counter>(e[0]);
+    const V third0 = b[0] + quarter_turn<turn>(e[0]);
+    const V h1 = times(h, b[2] + quarter_turn<counter>(e[2]));
+    const V h3 = times(h, b[2] + quarter_turn<turn>(e[2]));
+    const V first2 = h1 + quarter_turn<turn>(h1);
+    const V third2 = quarter_turn<turn>(h3) - h3;
+    // The columns of x_1 and x_3 by their real and imaginary parts, combined before they turn.
+    const V pm = p1 - p3;
+    const V c0 = first0 + first2, c1 = first0 - first2;
+    const V c2 = u + quarter_turn<counter>(w), c3 = pm + quarter_turn<counter>(z);
+    y[1] = c0 + c2;
+    y[9] = c0 - c2;
+    y[5] = c1 + quarter_turn<turn>(c3);
+    y[13] = c1 - quarter_turn<turn>(c3);
+    const V f0 = third0 + third2, f1 = third0 - third2;
+    const V f2 = (q3 - q1) + quarter_turn<turn>(pm), f3 = quarter_turn<turn>(u) - w;
+    y[3] = f0 + f2;
+    y[11] = f0 - f2;
+    y[7] = f1 + quarter_turn<turn>(f3);
+    y[15] = f1 - quarter_turn<turn>(f3);
+    return y;
+  }
+  const V l0 = b[0] + p2, l2 = b[0] - p2, m0 = e[0] + q2, m2 = e[0] - q2;
   const V r1 = l0 + u, i1 = m0 + w, r7 = l0 - u, i7 = w - m0;
   const V r5 = l2 + z, i5 = m2 + v, r3 = l2 - z, i3 = v - m2;
   y[1] = r1 + quarter_turn<counter>(i1);

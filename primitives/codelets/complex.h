@@ -51,7 +51,7 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
       if constexpr (N == 8) {
         return outputs_times(eight_point_real_coefficients<S>(x));
       } else {
-        return outputs_times(sixteen_point_real_coefficients<S>(x));
+        return outputs_times(sixteen_point_real_coefficients<S, V, Traits::column_two>(x));
       }
     } else {
       static_assert(Traits::scale_eight == ScaleAt::first_layer);

@@ -23,6 +23,7 @@ struct ComplexTraits {
   static constexpr ScaleAt scale_eight = ScaleAt::first_layer;  // also 16; 32 and 64 always
   // Lengths 8 and 16 by real coefficients only, without twiddle products.
   static constexpr bool real_coefficients = false;
+  static constexpr butterflies::ColumnTwo column_two = butterflies::ColumnTwo::differences;
   // The first pass of length 32 (64 is 8 x 8); and whether every column but the first takes its
   // twiddles after the transposition between the passes, the outputs k = 0 times 1 + 0i.
   static constexpr int first_radix_32 = 4;
@@ -48,7 +49,8 @@ struct ComplexTraits<Variant::v2> : ComplexTraits<Variant::v3> {
   using LaterSchedule = butterflies::Fused<true>;
 };
 
-// SSE4.2, and the SSSE3 and SSE2 variants with it.
+// SSE4.2, and the SSSE3 and SSE2 variants with it; SSE2 takes sqrt(1/2) into the outputs of the
+// column of x_2 at length 16.
 template <>
 struct ComplexTraits<Variant::v4> : ComplexTraits<Variant::v3> {
   static constexpr ScaleAt scale_eight = ScaleAt::outputs;
@@ -60,7 +62,9 @@ template <>
 struct ComplexTraits<Variant::v5> : ComplexTraits<Variant::v4> {};
 
 template <>
-struct ComplexTraits<Variant::v6> : ComplexTraits<Variant::v4> {};
+struct ComplexTraits<Variant::v6> : ComplexTraits<Variant::v4> {
+  static constexpr butterflies::ColumnTwo column_two = butterflies::ColumnTwo::outputs;
+};
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::primitives

@@ -291,6 +291,26 @@ TEST(Codelets, RoundAlikeInTheVariantsOfOneScheme) {
   }
 }
 
+// The SSSE3 members compute what the SSE4.2 ones do, at every length; so do the SSE2 members, but
+// at length 16, whose column of x_2 takes its products after its 4-point outputs.
+TEST(Codelets, RoundAsSse42OnTheOlderProcessors) {
+  if (!processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
+  const std::vector<ComplexMember> sse42 = complex_members(Variant::v4);
+  for (const Variant older : {Variant::v5, Variant::v6}) {
+    const std::vector<ComplexMember> members = complex_members(older);
+    ASSERT_EQ(members.size(), sse42.size());
+    for (std::size_t at = 0; at < members.size(); ++at) {
+      const int n = members[at].n;
+      const std::vector<double> x = random_values<double>(2 * n, 29);
+      const bool alike = older == Variant::v5 || n != 16;
+      EXPECT_EQ(same_bits(members[at].run(x), sse42[at].run(x)), alike)
+          << members[at].name << " on v" << static_cast<int>(older) + 1;
+      EXPECT_EQ(same_bits(members[at].run(x, 0.3), sse42[at].run(x, 0.3)), alike)
+          << members[at].name << " scaled on v" << static_cast<int>(older) + 1;
+    }
+  }
+}
+
 // The real members of powers of two, forward and backward, from both tables.
 struct RealMember {
   int n;
