@@ -608,13 +608,15 @@ namespace {
 
 using namespace blas;
 
-// B := alpha op(A) B through the table that the setup fills for a left TRMM.
-Matrix blocked_trmm(const Level3& framework, const char* uplo, const char* trans, const char* diag,
-                    Matrix& a, const Matrix& b, double alpha, int small_blocks, bool refuse) {
+// B := alpha op(A) B or alpha B op(A) through the table that the setup fills for TRMM.
+Matrix blocked_trmm(const Level3& framework, const char* side, const char* uplo, const char* trans,
+                    const char* diag, Matrix& a, const Matrix& b, double alpha, int small_blocks,
+                    bool refuse) {
   Matrix result = b;
-  BlasLevel3Op op = trsm_operation("L", uplo, trans, diag, alpha);
+  const int order = *side == 'L' ? b.rows : b.columns;
+  BlasLevel3Op op = trsm_operation(side, uplo, trans, diag, alpha);
   op.operation = operation_trmm;
-  BlasLevel3Operand a_operand = operand_of(a.values.data(), b.rows, b.rows, a.ld, trans);
+  BlasLevel3Operand a_operand = operand_of(a.values.data(), order, order, a.ld, trans);
   a_operand.flags |= (*uplo == 'U' ? operand_upper : operand_lower) |
                      (*diag == 'U' ? operand_unit : operand_non_unit);
   BlasLevel3Operand b_operand = operand(result, b.rows, b.columns);
@@ -624,7 +626,8 @@ Matrix blocked_trmm(const Level3& framework, const char* uplo, const char* trans
   BlasLevel3Blocking blocking;
   framework.blocking_init(a_operand, b_operand, table.params, blocking);
   if (small_blocks) {
-    blocking.block_k = small_blocks * framework.mr;
+    const int step = *side == 'L' ? framework.mr : framework.nr;
+    blocking.block_k = small_blocks * step;
     blocking.block_m = 2 * framework.mr;
     blocking.block_n = 3 * framework.nr;
   }
@@ -638,61 +641,76 @@ Matrix blocked_trmm(const Level3& framework, const char* uplo, const char* trans
 
 // The blocked left product against the plain one, with NaN in the triangle not stored and on a
 // unit diagonal; without a buffer the driver gives the operation kernel's bits.
-TEST(Level3TrmmLeft, MatchesTheReferenceInEveryBlocking) {
+TEST(Level3Trmm, MatchesTheReferenceInEveryBlocking) {
   ZOR_NEEDS_LEVEL3(framework);
   unsigned seed = 1100;
-  for (const char* uplo : {"U", "L"}) {
-    for (const char* trans : {"N", "T"}) {
-      for (const char* diag : {"N", "U"}) {
-        for (const int m : {1, 5, 20, 37, 100}) {
-          for (const int n : {1, 5, 13, 200}) {
-            if (m * n > 4000) continue;
-            const bool upper = *uplo == 'U', unit = *diag == 'U';
-            Matrix a(m, m, m + 1, ++seed);
-            fill_other_triangle(a, upper, nan);
-            if (unit) {
-              for (int p = 0; p < m; ++p) a(p, p) = nan;
-            }
-            const Matrix b(m, n, m + 2, ++seed);
-            const auto tri = [&](int i, int j) -> long double {
-              if (*trans == 'T') std::swap(i, j);
-              if (i == j) return unit ? 1.0L : a(i, i);
-              return in_triangle(upper, i, j) ? a(i, j) : 0.0L;
-            };
-            std::vector<long double> expected(static_cast<std::size_t>(b.rows) * n);
-            for (int j = 0; j < n; ++j) {
-              for (int i = 0; i < m; ++i) {
-                long double sum = 0;
-                for (int p = 0; p < m; ++p) sum += tri(i, p) * b(p, j);
-                expected[i + static_cast<std::size_t>(j) * b.rows] = -1.5 * sum;
-              }
-            }
-            const std::string what = std::string("TRMM ") + uplo + trans + diag + " m " +
-                                     std::to_string(m) + " n " + std::to_string(n);
-            for (const int small : {0, 1, 3}) {
-              const Matrix result =
-                  blocked_trmm(*framework, uplo, trans, diag, a, b, -1.5, small, false);
-              expect_result(
-                  result, b, expected, [&](int i, int) { return i < m; }, 1e-13 * m,
-                  what + " blocks " + std::to_string(small));
-            }
-            Matrix direct = b;
-            framework->kernel_by_op(
-                record(operation_trmm, "L", uplo, trans, nullptr, diag, -1.5, 1.0),
-                operand(a, m, m), operand(direct, m, n), nullptr);
-            EXPECT_EQ(blocked_trmm(*framework, uplo, trans, diag, a, b, -1.5, 0, true).values,
-                      direct.values)
-                << what;
+  struct Options {
+    const char* side;
+    const char* uplo;
+    const char* trans;
+    const char* diag;
+  };
+  std::vector<Options> options;
+  for (const char* side : {"L", "R"}) {
+    for (const char* uplo : {"U", "L"}) {
+      for (const char* trans : {"N", "T"}) {
+        for (const char* diag : {"N", "U"}) options.push_back({side, uplo, trans, diag});
+      }
+    }
+  }
+  for (const Options& o : options) {
+    for (const int m : {1, 5, 20, 37, 100}) {
+      for (const int n : {1, 5, 13, 40, 200}) {
+        if (m * n > 4000) continue;
+        const bool left = *o.side == 'L', upper = *o.uplo == 'U', unit = *o.diag == 'U';
+        const int order = left ? m : n;
+        Matrix a(order, order, order + 1, ++seed);
+        fill_other_triangle(a, upper, nan);
+        if (unit) {
+          for (int p = 0; p < order; ++p) a(p, p) = nan;
+        }
+        const Matrix b(m, n, m + 2, ++seed);
+        const auto tri = [&](int i, int j) -> long double {
+          if (*o.trans == 'T') std::swap(i, j);
+          if (i == j) return unit ? 1.0L : a(i, i);
+          return in_triangle(upper, i, j) ? a(i, j) : 0.0L;
+        };
+        std::vector<long double> expected(static_cast<std::size_t>(b.rows) * n);
+        for (int j = 0; j < n; ++j) {
+          for (int i = 0; i < m; ++i) {
+            long double sum = 0;
+            for (int p = 0; p < order; ++p) sum += left ? tri(i, p) * b(p, j) : b(i, p) * tri(p, j);
+            expected[i + static_cast<std::size_t>(j) * b.rows] = -1.5 * sum;
           }
         }
+        const std::string what = std::string("TRMM ") + o.side + o.uplo + o.trans + o.diag + " m " +
+                                 std::to_string(m) + " n " + std::to_string(n);
+        for (const int small : {0, 1, 3}) {
+          const Matrix result =
+              blocked_trmm(*framework, o.side, o.uplo, o.trans, o.diag, a, b, -1.5, small, false);
+          expect_result(
+              result, b, expected, [&](int i, int) { return i < m; }, 1e-13 * order,
+              what + " blocks " + std::to_string(small));
+        }
+        Matrix direct = b;
+        framework->kernel_by_op(
+            record(operation_trmm, o.side, o.uplo, o.trans, nullptr, o.diag, -1.5, 1.0),
+            operand(a, order, order), operand(direct, m, n), nullptr);
+        EXPECT_EQ(
+            blocked_trmm(*framework, o.side, o.uplo, o.trans, o.diag, a, b, -1.5, 0, true).values,
+            direct.values)
+            << what;
       }
     }
   }
   Matrix a(4, 4, 4, 1);
   Matrix b(4, 3, 4, 2);
   for (double& v : b.values) v = nan;
-  for (const double v : blocked_trmm(*framework, "U", "N", "N", a, b, 0.0, 0, false).values) {
-    EXPECT_TRUE(same_bits(v, 0.0));
+  for (const char* side : {"L", "R"}) {
+    for (const double v :
+         blocked_trmm(*framework, side, "U", "N", "N", a, b, 0.0, 0, false).values) {
+      EXPECT_TRUE(same_bits(v, 0.0));
+    }
   }
 }
 

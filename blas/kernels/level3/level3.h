@@ -111,12 +111,16 @@ ZOR_IN_EACH_VARIANT(
     BlasSyrkScale zor_blas_level3_syrk_scale_tri; BlasSyrkUpdate zor_blas_level3_syrk_update;
     BlasSyrkUpdate zor_blas_level3_syrk_update_mode4; BlasInnerKernel zor_blas_level3_syrk_inner_a;
     BlasInnerKernel zor_blas_level3_syrk_inner_b;
-    // The triangular product from the left: drivers, block kernels and the unit diagonal of an
-    // upper (a) and a lower (b) op(A).
+    // The triangular products from the left and from the right: drivers, block kernels and the
+    // unit diagonal of an upper (a) and a lower (b) op(A).
     BlasLevel3Driver zor_blas_level3_trmm_left_a; BlasLevel3Driver zor_blas_level3_trmm_left_b;
+    BlasLevel3Driver zor_blas_level3_trmm_right_a; BlasLevel3Driver zor_blas_level3_trmm_right_b;
     BlasInnerKernel zor_blas_level3_trmm_block_left_a;
     BlasInnerKernel zor_blas_level3_trmm_block_left_b;
+    BlasInnerKernel zor_blas_level3_trmm_block_right_a;
+    BlasInnerKernel zor_blas_level3_trmm_block_right_b;
     BlasDiagonalCopy zor_blas_level3_trmm_diag_copy_left;
+    BlasDiagonalCopy zor_blas_level3_trmm_diag_copy_right;
     // Operation kernels.
     BlasGemmtKernel zor_blas_level3_gemmt_kernel; BlasSyrkKernel zor_blas_level3_syrk_kernel;
     BlasSyr2kKernel zor_blas_level3_syr2k_kernel; BlasSymmKernel zor_blas_level3_symm_kernel;

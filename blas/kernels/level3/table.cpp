@@ -35,7 +35,7 @@ void choose_triangular_solve(const BlasLevel3Op& op, const BlasLevel3Operand& a,
   table.driver = entries.driver[upper];
 }
 
-// The triangular product from the left: the triangle's copy of the solve, the plain copy of B, and
+// The triangular product: the triangle's copy of the solve on its side, the plain copy of B, and
 // the driver and block kernel of op(A)'s triangle. A table without a triangle gets no driver.
 void choose_triangular_product(const BlasLevel3Op& op, const BlasLevel3Operand& a,
                                BlasLevel3OpTable& table) {
@@ -43,14 +43,24 @@ void choose_triangular_product(const BlasLevel3Op& op, const BlasLevel3Operand& 
   table.diagonal_copy = nullptr;
   table.triangular_kernel = nullptr;
   table.driver = nullptr;
-  if (op.side_code != side_left || triangle == BlasTriangle::neither) return;
+  if (triangle == BlasTriangle::neither) return;
   const bool upper = triangle == BlasTriangle::upper;
-  table.copy_a = zor_blas_level3_trsm_left_entries.copy[upper];
-  table.copy_b = zor_blas_level3_copy_b_n;
-  if (a.flags & operand_unit) table.diagonal_copy = zor_blas_level3_trmm_diag_copy_left;
-  table.triangular_kernel =
-      upper ? zor_blas_level3_trmm_block_left_a : zor_blas_level3_trmm_block_left_b;
-  table.driver = upper ? zor_blas_level3_trmm_left_a : zor_blas_level3_trmm_left_b;
+  const bool unit = a.flags & operand_unit;
+  if (op.side_code == side_left) {
+    table.copy_a = zor_blas_level3_trsm_left_entries.copy[upper];
+    table.copy_b = zor_blas_level3_copy_b_n;
+    if (unit) table.diagonal_copy = zor_blas_level3_trmm_diag_copy_left;
+    table.triangular_kernel =
+        upper ? zor_blas_level3_trmm_block_left_a : zor_blas_level3_trmm_block_left_b;
+    table.driver = upper ? zor_blas_level3_trmm_left_a : zor_blas_level3_trmm_left_b;
+  } else {
+    table.copy_a = zor_blas_level3_copy_a_n;
+    table.copy_b = zor_blas_level3_trsm_right_entries.copy[upper];
+    if (unit) table.diagonal_copy = zor_blas_level3_trmm_diag_copy_right;
+    table.triangular_kernel =
+        upper ? zor_blas_level3_trmm_block_right_a : zor_blas_level3_trmm_block_right_b;
+    table.driver = upper ? zor_blas_level3_trmm_right_a : zor_blas_level3_trmm_right_b;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// The blocked triangular product from the left, in place: B := alpha op(A) B, op(A) triangular.
+// The blocked triangular products, in place: B := alpha op(A) B (left) and B := alpha B op(A)
+// (right), op(A) triangular.
 //
-// B is scaled by alpha once. The rows of op(A) are cut into chunks of block K; for each chunk its
-// rows of B are packed, each row panel of op(A) that meets the chunk is packed (with 1.0 on the
-// diagonal of a unit triangle), the rows of B outside the chunk gain the panel times the packed B
-// through the general inner kernel, and the chunk's own rows are overwritten with the triangular
-// product. An upper op(A) walks down and a lower one up, so that a row of B is overwritten only
-// after every packed copy that needs its old value has been taken.
+// B is scaled by alpha once. From the left, the rows of op(A) are cut into chunks of block K; for
+// each chunk its rows of B are packed, each row panel of op(A) that meets the chunk is packed
+// (with 1.0 on the diagonal of a unit triangle), the rows of B outside the chunk gain the panel
+// times the packed B through the general inner kernel, and the chunk's own rows are overwritten
+// with the triangular product. An upper op(A) walks down and a lower one up, so that a row of B is
+// overwritten only after every packed copy that needs its old value has been taken. From the
+// right the same runs over the columns of B, with the chunk's columns of B as the packed left
+// factor and the columns of op(A) as the packed right one.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -31,12 +34,15 @@ std::int32_t rounded_up(std::int32_t value, std::int32_t step) {
   return (value + step - 1) / step * step;
 }
 
-// The m x n tile C := T Bp, T the packed triangular rows and Bp the packed B of depth k; the
-// diagonal of tile row i is at step offset + i. Every element is one ascending chain of fused
-// steps from +0 over the steps of its row's triangle; C is not read.
-template <bool Upper>
+// The m x n tile C := T Bp (left) or Ap T (right), T the packed triangle and the other factor
+// packed, over depth k; the diagonal of tile row i (left) or column j (right) is at step
+// offset + i or offset + j. Every element is one ascending chain of fused steps from +0 over the
+// steps of the triangle that it meets; C is not read.
+template <bool Left, bool Upper>
 void triangular_block(std::int32_t m, std::int32_t n, std::int32_t k, const double* a,
                       const double* b, double* c, std::int32_t ldc, std::int32_t offset) {
+  // An upper op(A) from the left and a lower one from the right run from the diagonal on.
+  constexpr bool from_diagonal = Left == Upper;
   for (std::int32_t i0 = 0; i0 < m;) {
     const std::int32_t h = panel_height(m - i0, mr);
     const double* panel = a + static_cast<std::ptrdiff_t>(i0) * k;
@@ -45,9 +51,9 @@ void triangular_block(std::int32_t m, std::int32_t n, std::int32_t k, const doub
       const double* columns = b + static_cast<std::ptrdiff_t>(j0) * k;
       for (std::int32_t jj = 0; jj < w; ++jj) {
         for (std::int32_t r = 0; r < h; ++r) {
-          const std::int32_t diagonal = offset + i0 + r;
-          const std::int32_t first = Upper ? diagonal : 0;
-          const std::int32_t end = Upper ? k : diagonal + 1;
+          const std::int32_t diagonal = offset + (Left ? i0 + r : j0 + jj);
+          const std::int32_t first = from_diagonal ? diagonal : 0;
+          const std::int32_t end = from_diagonal ? k : diagonal + 1;
           double sum = 0.0;
           for (std::int32_t t = first; t < end; ++t) {
             sum = std::fma(panel[t * h + r], columns[t * w + jj], sum);
@@ -61,14 +67,42 @@ void triangular_block(std::int32_t m, std::int32_t n, std::int32_t k, const doub
   }
 }
 
-template <bool Upper>
+template <bool Left, bool Upper>
 void triangular_entry(double /*s0*/, const BlasLevel3PackArea& a, const BlasLevel3PackArea& b,
                       double /*s*/, const BlasLevel3Operand& c, std::int32_t offset) {
-  triangular_block<Upper>(c.rows, c.columns, a.depth, a.base, b.base, c.data, c.leading_dimension,
-                          offset);
+  triangular_block<Left, Upper>(c.rows, c.columns, a.depth, a.base, b.base, c.data,
+                                c.leading_dimension, offset);
 }
 
-// The A area's descriptor for `extent` rows from packed row r.
+// Writes 1.0 on the packed diagonal of the panels of `full` indices that meet it: index t of the
+// panel that starts `offset` steps past the diagonal block has it at step offset + t.
+template <std::int32_t Full>
+void unit_diagonal(BlasLevel3PackArea& area, std::int32_t offset) {
+  std::int32_t left = area.extent;
+  const std::int32_t depth = area.depth;
+  double* base = area.base;
+  std::int32_t d = offset;
+  if (d <= -left) return;
+  if (d <= -Full) {
+    const std::int32_t skipped = Full * (-d / Full);
+    base += static_cast<std::ptrdiff_t>(skipped) * depth;
+    left -= skipped;
+    d += skipped;
+  }
+  if (d >= depth || left < 1) return;
+  while (left > 0) {
+    const std::int32_t h = panel_height(left, Full);
+    if (d >= 0) {
+      for (std::int32_t e = 0; e < std::min(depth - d, h); ++e) base[(d + e) * h + e] = 1.0;
+    }
+    base += static_cast<std::ptrdiff_t>(h) * depth;
+    d += h;
+    left -= h;
+    if (d >= depth) return;
+  }
+}
+
+// A pack area's descriptor for `extent` rows (A) or columns (B) from packed index r.
 BlasLevel3PackArea packed_rows(const BlasLevel3PackArea& area, std::int32_t extent,
                                std::int32_t r) {
   BlasLevel3PackArea rows = area;
@@ -115,6 +149,28 @@ struct Pass {
   }
 };
 
+// Obtains the work buffer and applies alpha; false when the product is done (or fell back to the
+// operation kernel). Both areas are packed, whatever layout the kernel mode chose, and the buffer
+// obtained here is the driver's to free.
+bool prepare(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand& b,
+             BlasLevel3Blocking& blocking, const BlasLevel3OpTable& table) {
+  blocking.layout = layout_a_and_b;
+  blocking.allocate(blocking);
+  if (zor_serv_check_alloc(blocking.work_buffer)) {
+    table.kernel_by_op(op, a, b, nullptr);
+    return false;
+  }
+  if (op.alpha != 1.0) {
+    table.scale_c(b, op.alpha);
+    if (op.alpha == 0.0) {
+      blocking.release(blocking);
+      return false;
+    }
+    op.alpha = 1.0;
+  }
+  return true;
+}
+
 template <bool Upper>
 std::int32_t trmm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand& b,
                        BlasLevel3Operand* /*c*/, BlasLevel3Blocking* given,
@@ -128,22 +184,7 @@ std::int32_t trmm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand
     zor_blas_level3_blocking_init(a, b, table.params, blocking);
     blocking.block_k = rounded_up(n < 192 ? n : blocking.block_k, mr);
   }
-  // Both areas are packed, whatever layout the kernel mode chose; the buffer obtained here is
-  // ours to free.
-  blocking.layout = layout_a_and_b;
-  blocking.allocate(blocking);
-  if (zor_serv_check_alloc(blocking.work_buffer)) {
-    table.kernel_by_op(op, a, b, nullptr);
-    return 0;
-  }
-  if (op.alpha != 1.0) {
-    table.scale_c(b, op.alpha);
-    if (op.alpha == 0.0) {
-      blocking.release(blocking);
-      return 0;
-    }
-    op.alpha = 1.0;
-  }
+  if (!prepare(op, a, b, blocking, table)) return 0;
 
   const std::int32_t kb = blocking.block_k, mb = blocking.block_m, nbl = blocking.block_n;
   const Pass pass{a, b, blocking, table, op.diag_code == diag_unit, std::min(nbl, n)};
@@ -222,43 +263,118 @@ std::int32_t trmm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand
   return 0;
 }
 
+template <bool Upper>
+std::int32_t trmm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand& b,
+                        BlasLevel3Operand* /*c*/, BlasLevel3Blocking* given,
+                        const BlasLevel3OpTable& table) {
+  const std::int32_t m = b.rows, n = b.columns;
+  BlasLevel3Blocking blocking;
+  if (given) {
+    blocking = *given;
+  } else {
+    zor_blas_level3_blocking_init(b, a, table.params, blocking);
+    blocking.block_k = rounded_up(blocking.block_k, nr);
+  }
+  if (!prepare(op, a, b, blocking, table)) return 0;
+
+  const std::int32_t kb = blocking.block_k, mb = blocking.block_m, nb = blocking.block_n;
+  BlasLevel3PackArea& b_area = blocking.b_area;
+  const bool unit = op.diag_code == diag_unit;
+  // Packs op(A) rows [k0, k0 + kc), columns [j, j + jc), and gives the part of columns that lies
+  // outside the chunk, first (lower) or last (upper), to the inner kernel, the rest to the
+  // triangular kernel.
+  const auto column_block = [&](std::int32_t i, std::int32_t mc, std::int32_t k0, std::int32_t kc,
+                                std::int32_t j, std::int32_t jc, std::int32_t outside) {
+    const std::int32_t d = j - k0;
+    b_area.depth = kc;
+    b_area.extent = jc;
+    table.copy_b(view(a, k0, j, kc, jc), b_area, 1.0, d);
+    if (unit) table.diagonal_copy(b_area, d);
+    const std::int32_t inside = jc - outside;
+    const std::int32_t first_inside = Upper ? 0 : outside;
+    const std::int32_t first_outside = Upper ? inside : 0;
+    if (outside > 0) {
+      table.inner_kernel(1.0, blocking.a_area, packed_rows(b_area, outside, first_outside), 1.0,
+                         view(b, i, j + first_outside, mc, outside), 0);
+    }
+    if (inside > 0) {
+      table.triangular_kernel(1.0, blocking.a_area, packed_rows(b_area, inside, first_inside), 1.0,
+                              view(b, i, j + first_inside, mc, inside), std::max(d, 0));
+    }
+  };
+  const auto pack_rows = [&](std::int32_t i, std::int32_t mc, std::int32_t k0, std::int32_t kc) {
+    blocking.a_area.depth = kc;
+    blocking.a_area.extent = mc;
+    table.copy_a(view(b, i, k0, mc, kc), blocking.a_area, 1.0, 0);
+  };
+
+  if (Upper) {
+    for (std::int32_t k1 = n; k1 > 0;) {
+      const std::int32_t kc = k1 == n ? (n % kb ? n % kb : kb) : std::min(kb, k1);
+      const std::int32_t k0 = k1 - kc;
+      for (std::int32_t i = 0; i < m; i += mb) {
+        const std::int32_t mc = std::min(m - i, mb);
+        pack_rows(i, mc, k0, kc);
+        for (std::int32_t j1 = n; j1 > k0;) {
+          const std::int32_t jc =
+              j1 == n ? ((n - k0) % nb ? (n - k0) % nb : nb) : std::min(nb, j1 - k0);
+          const std::int32_t j = j1 - jc;
+          column_block(i, mc, k0, kc, j, jc, std::min(std::max(j1 - k1, 0), jc));
+          j1 = j;
+        }
+      }
+      k1 = k0;
+    }
+  } else {
+    for (std::int32_t k0 = 0; k0 < n; k0 += kb) {
+      const std::int32_t kc = std::min(n - k0, kb);
+      const std::int32_t k1 = k0 + kc;
+      for (std::int32_t i = 0; i < m; i += mb) {
+        const std::int32_t mc = std::min(m - i, mb);
+        pack_rows(i, mc, k0, kc);
+        for (std::int32_t j = 0; j < k1; j += nb) {
+          const std::int32_t jc = std::min(k1 - j, nb);
+          column_block(i, mc, k0, kc, j, jc, std::min(std::max(k0 - j, 0), jc));
+        }
+      }
+    }
+  }
+  blocking.release(blocking);
+  return 0;
+}
+
 }  // namespace
 
 void zor_blas_level3_trmm_diag_copy_left(BlasLevel3PackArea& area, std::int32_t offset) {
-  std::int32_t rows = area.extent;
-  const std::int32_t depth = area.depth;
-  double* base = area.base;
-  std::int32_t d = offset;
-  if (d <= -rows) return;
-  if (d <= -mr) {
-    const std::int32_t skipped = mr * (-d / mr);
-    base += static_cast<std::ptrdiff_t>(skipped) * depth;
-    rows -= skipped;
-    d += skipped;
-  }
-  if (d >= depth || rows < 1) return;
-  while (rows > 0) {
-    const std::int32_t h = panel_height(rows, mr);
-    if (d >= 0) {
-      for (std::int32_t e = 0; e < std::min(depth - d, h); ++e) base[(d + e) * h + e] = 1.0;
-    }
-    base += static_cast<std::ptrdiff_t>(h) * depth;
-    d += h;
-    rows -= h;
-    if (d >= depth) return;
-  }
+  unit_diagonal<mr>(area, offset);
+}
+
+void zor_blas_level3_trmm_diag_copy_right(BlasLevel3PackArea& area, std::int32_t offset) {
+  unit_diagonal<nr>(area, offset);
 }
 
 void zor_blas_level3_trmm_block_left_a(double s0, const BlasLevel3PackArea& a,
                                        const BlasLevel3PackArea& b, double s,
                                        const BlasLevel3Operand& c, std::int32_t offset) {
-  triangular_entry<true>(s0, a, b, s, c, offset);
+  triangular_entry<true, true>(s0, a, b, s, c, offset);
 }
 
 void zor_blas_level3_trmm_block_left_b(double s0, const BlasLevel3PackArea& a,
                                        const BlasLevel3PackArea& b, double s,
                                        const BlasLevel3Operand& c, std::int32_t offset) {
-  triangular_entry<false>(s0, a, b, s, c, offset);
+  triangular_entry<true, false>(s0, a, b, s, c, offset);
+}
+
+void zor_blas_level3_trmm_block_right_a(double s0, const BlasLevel3PackArea& a,
+                                        const BlasLevel3PackArea& b, double s,
+                                        const BlasLevel3Operand& c, std::int32_t offset) {
+  triangular_entry<false, true>(s0, a, b, s, c, offset);
+}
+
+void zor_blas_level3_trmm_block_right_b(double s0, const BlasLevel3PackArea& a,
+                                        const BlasLevel3PackArea& b, double s,
+                                        const BlasLevel3Operand& c, std::int32_t offset) {
+  triangular_entry<false, false>(s0, a, b, s, c, offset);
 }
 
 std::int32_t zor_blas_level3_trmm_left_a(BlasLevel3Op& op, BlasLevel3Operand& a,
@@ -273,6 +389,20 @@ std::int32_t zor_blas_level3_trmm_left_b(BlasLevel3Op& op, BlasLevel3Operand& a,
                                          BlasLevel3Blocking* blocking,
                                          const BlasLevel3OpTable& table) {
   return trmm_left<false>(op, a, b, c, blocking, table);
+}
+
+std::int32_t zor_blas_level3_trmm_right_a(BlasLevel3Op& op, BlasLevel3Operand& a,
+                                          BlasLevel3Operand& b, BlasLevel3Operand* c,
+                                          BlasLevel3Blocking* blocking,
+                                          const BlasLevel3OpTable& table) {
+  return trmm_right<true>(op, a, b, c, blocking, table);
+}
+
+std::int32_t zor_blas_level3_trmm_right_b(BlasLevel3Op& op, BlasLevel3Operand& a,
+                                          BlasLevel3Operand& b, BlasLevel3Operand* c,
+                                          BlasLevel3Blocking* blocking,
+                                          const BlasLevel3OpTable& table) {
+  return trmm_right<false>(op, a, b, c, blocking, table);
 }
 
 }  // namespace zor::blas::ZOR_VARIANT
