@@ -1,10 +1,11 @@
 // The split complex transforms of power-of-two lengths up to 64.
 //
 // Lengths 1, 2 and 4 are scalar; 8 to 64 run as columns, the real and the imaginary parts of C
-// columns in a pair of registers.
+// columns in a pair of registers, but on SSE, where 8 to 32 run the interleaved networks.
 #pragma once
 
 #include "primitives/codelets/columns.h"
+#include "primitives/codelets/complex.h"
 #include "primitives/codelets/complex_traits.h"
 
 namespace zor::primitives {
@@ -66,6 +67,14 @@ ZOR_INLINE void split_transform(const double* src_re, const double* src_im, doub
       store(dst_re + k, y[k].re);
       store(dst_im + k, y[k].im);
     }
+  } else if constexpr (Traits::real_coefficients && N <= 32) {
+    // The SSE variants round as their interleaved codelets, one complex value per vector.
+    alignas(16) double values[2 * N];
+    ZOR_UNROLL
+    for (int j = 0; j < N; ++j) values[2 * j] = src_re[j], values[2 * j + 1] = src_im[j];
+    complex_transform<Traits, S, N>(values, values, scale);
+    ZOR_UNROLL
+    for (int k = 0; k < N; ++k) dst_re[k] = values[2 * k], dst_im[k] = values[2 * k + 1];
   } else {
     using W = simd::Pack<double, N == 8 ? 16 : split_wide_bytes>;
     columns<SplitParts<W>, SplitPlan<Traits, N>, S, N>(

@@ -311,6 +311,23 @@ TEST(Codelets, RoundAsSse42OnTheOlderProcessors) {
   }
 }
 
+// On SSE the split members of powers of two from 8 to 32 round as their interleaved twins, and so
+// does length 4 unscaled; scaled, length 4 takes the scale before its last sums.
+TEST(Codelets, RoundAsInterleavedInSplitStorageOnSse) {
+  if (running() < Variant::v4) GTEST_SKIP() << "split columns of their own";
+  const std::vector<ComplexMember> complex = complex_members(running());
+  const std::vector<ComplexMember> split = split_members(running());
+  for (std::size_t at = 0; at < complex.size(); ++at) {
+    const int n = complex[at].n;
+    if (n < 4 || n > 32 || (n & (n - 1)) != 0) continue;
+    ASSERT_EQ(split[at].n, n);
+    const std::vector<double> x = random_values<double>(2 * n, 31);
+    EXPECT_TRUE(same_bits(split[at].run(x), complex[at].run(x))) << split[at].name;
+    EXPECT_EQ(same_bits(split[at].run(x, 0.3), complex[at].run(x, 0.3)), n != 4)
+        << split[at].name << " scaled";
+  }
+}
+
 // The real members of powers of two, forward and backward, from both tables.
 struct RealMember {
   int n;
