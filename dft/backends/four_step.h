@@ -4,6 +4,7 @@
 // result of row r and row-transform index k is output element r + n1 * k.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,8 +29,8 @@ struct alignas(64) DftFourStepPlan {
   void* twiddles;
   std::int32_t avoid_workspace;  // the descriptor asked for no work area: the column layout
   ServSpinLock work_lock;
-  std::int32_t work_busy;
-  void* work;  // n1 rows of ld2 elements, or null when it could not be had
+  std::atomic<std::int32_t> work_busy;  // Also read without the lock, to skip it when set.
+  void* work;                           // n1 rows of ld2 elements, or null when it could not be had
 };
 
 template <class T>
