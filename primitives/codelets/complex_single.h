@@ -43,6 +43,7 @@ struct SingleTraits {
   static constexpr bool four_scales_early = false;    // the first level of 4, not the outputs
   // The rotations of the real transforms: the sine product rounded, the cosine one fused.
   static constexpr butterflies::TwiddleOrder twiddles = butterflies::TwiddleOrder::cosine_fused;
+  static constexpr bool split_radix_eight = false;  // radix 2 in the real transform of 32
 };
 
 // Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs, and 4

@@ -24,6 +24,9 @@ struct ComplexTraits {
   // Lengths 8 and 16 by real coefficients only, without twiddle products.
   static constexpr bool real_coefficients = false;
   static constexpr butterflies::ColumnTwo column_two = butterflies::ColumnTwo::differences;
+  // The complex transform of length 8 inside the real one of length 32: split radix, or radix 2
+  // with every difference turned on its own.
+  static constexpr bool split_radix_eight = false;
   // The first pass of length 32 (64 is 8 x 8); and whether every column but the first takes its
   // twiddles after the transposition between the passes, the outputs k = 0 times 1 + 0i.
   static constexpr int first_radix_32 = 4;
@@ -59,7 +62,9 @@ struct ComplexTraits<Variant::v4> : ComplexTraits<Variant::v3> {
 };
 
 template <>
-struct ComplexTraits<Variant::v5> : ComplexTraits<Variant::v4> {};
+struct ComplexTraits<Variant::v5> : ComplexTraits<Variant::v4> {
+  static constexpr bool split_radix_eight = true;
+};
 
 template <>
 struct ComplexTraits<Variant::v6> : ComplexTraits<Variant::v4> {

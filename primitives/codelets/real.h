@@ -58,6 +58,18 @@ struct RealPowers {
       return butterflies::two_point(z[0], z[1]);
     } else if constexpr (Q == 4) {
       return butterflies::four_point<S>(z[0], z[1], z[2], z[3]);
+    } else if constexpr (Traits::split_radix_eight) {
+      // Split radix: the odd outputs turn the sums t_1 -+ i t_3 by w and w^3, once each.
+      Rows<Bin, 4> sums;
+      Rows<Bin, 4> t;
+      ZOR_UNROLL
+      for (int j = 0; j < 4; ++j) sums[j] = z[j] + z[j + 4], t[j] = z[j] - z[j + 4];
+      const Rows<Bin, 4> even = butterflies::four_point<S>(sums[0], sums[1], sums[2], sums[3]);
+      const Bin p0 = t[0] + butterflies::quarter_turn<S>(t[2]);
+      const Bin q0 = t[0] - butterflies::quarter_turn<S>(t[2]);
+      const Bin p1 = rotated<Traits, S, 8>(t[1] + butterflies::quarter_turn<S>(t[3]), 1);
+      const Bin q1 = rotated<Traits, S, 8>(t[1] - butterflies::quarter_turn<S>(t[3]), 3);
+      return {even[0], p0 + p1, even[1], q0 + q1, even[2], p0 - p1, even[3], q0 - q1};
     } else {
       Rows<Bin, 4> sums, differences;
       ZOR_UNROLL

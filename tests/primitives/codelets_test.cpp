@@ -460,6 +460,25 @@ TEST(RealCodelets, ReturnNTimesTheirInputThereAndBack) {
 
 // Up to 8 points the only fused steps add doubled values, which is exact; AVX and SSE fuse
 // nothing at any length.
+// SSSE3 runs the complex transform of 8 inside the forward 32 by split radix, SSE4.2 by radix 2.
+TEST(RealCodelets, RoundAsSse42OnSsse3ButForward32) {
+  if (!processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
+  const std::vector<RealMember> sse42 = real_members(Variant::v4);
+  const std::vector<RealMember> ssse3 = real_members(Variant::v5);
+  ASSERT_EQ(ssse3.size(), sse42.size());
+  for (std::size_t at = 0; at < ssse3.size(); ++at) {
+    const int n = ssse3[at].n;
+    const std::vector<double> x = random_values<double>(n, 23);
+    EXPECT_EQ(same_bits(run_real(x, false, 0, ssse3[at].forward),
+                        run_real(x, false, 0, sse42[at].forward)),
+              n != 32)
+        << n;
+    EXPECT_TRUE(same_bits(run_real(x, false, 0, ssse3[at].backward),
+                          run_real(x, false, 0, sse42[at].backward)))
+        << n;
+  }
+}
+
 TEST(RealCodelets, RoundAlikeWhereTheyFuseNothing) {
   for (const Variant other : {Variant::v1, Variant::v2, Variant::v3}) {
     if (!processor_runs(other)) continue;
