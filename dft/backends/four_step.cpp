@@ -199,7 +199,7 @@ template DftStatus zor_dft_fourstep_commit<double>(DftDescriptor*);
 DftFourStepWorkArea::DftFourStepWorkArea(DftFourStepPlan* plan, std::size_t element_bytes)
     : plan_(plan) {
   bool mine = false;
-  if (plan->work_busy == 0) {
+  {
     const LockGuard guard(plan->work_lock);
     if (plan->work_busy == 0 && plan->work) {
       plan->work_busy = 1;
