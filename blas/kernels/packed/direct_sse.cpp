@@ -6,12 +6,14 @@
 // first element goes alone, which regroups the dot products of TN and the row 0 of an 8-step in
 // the last column. An address that is not a multiple of 8 is summed one value at a time.
 #include <cstdint>
-#include <cstring>
 
 #include "blas/kernels/kernels.h"
+#include "blas/kernels/unpacked.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
+
+using namespace unpacked;
 
 constexpr bool aligns = this_variant == Variant::v5;
 
@@ -20,29 +22,6 @@ int lead_of(const double* stream) {
   const auto address = reinterpret_cast<std::uintptr_t>(stream);
   if (address % 8 != 0) return -1;
   return address % 16 == 0 ? 0 : 1;
-}
-
-struct Operands {
-  bool a_plain, b_plain;
-  int m, n, k;
-  double alpha, beta;
-  const double* a;
-  std::ptrdiff_t lda;
-  const double* b;
-  std::ptrdiff_t ldb;
-  double* c;
-  std::ptrdiff_t ldc;
-
-  double op_a(int i, int l) const { return a_plain ? a[i + l * lda] : a[l + i * lda]; }
-  double op_b(int l, int j) const { return b_plain ? b[l + j * ldb] : b[j + l * ldb]; }
-  double q(int i, int l, int j) const { return op_a(i, l) * op_b(l, j); }
-};
-
-template <class Q>
-double sequential(int k, Q q) {
-  double s = 0.0;
-  for (int l = 0; l < k; ++l) s += q(l);
-  return s;
 }
 
 // Lanes over chunks of `chunk` steps from the lead: lane (l - lead) mod `lanes` takes step l, a
@@ -57,11 +36,6 @@ double lanes_sum(int k, int lead, int chunk, Combine combine, Q q) {
   double s = combine(lane);
   for (int l = end; l < k; ++l) s += q(l);
   return s;
-}
-
-void dot_update(const Operands& o, int i, int j, double s) {
-  double& to = o.c[i + j * o.ldc];
-  to = o.beta == 0.0 ? s * o.alpha : o.beta * to + o.alpha * s;
 }
 
 // TN: row i of op(A) is column i of A. The pair pass aligns on that column, the last column on
@@ -145,54 +119,20 @@ void tt(const Operands& o) {
   }
 }
 
-// NN and NT: beta, then every step in order on each element, with alpha folded into B.
-void column_updates(const Operands& o) {
-  const int k4 = o.k / 4 * 4;
-  const int paired = o.n / 2 * 2;
-  for (int j = 0; j < o.n; ++j) {
-    double* column = o.c + j * o.ldc;
-    if (o.beta == 0.0) {
-      std::memset(column, 0, sizeof(double) * static_cast<std::size_t>(o.m));
-    } else if (o.beta != 1.0) {
-      for (int i = 0; i < o.m; ++i) column[i] = o.beta * column[i];
-    }
-    const bool lone_row = j >= paired && o.m >= 3 && lead_of(column) == 1;
-    int l = 0;
-    for (; l + 8 <= k4; l += 8) {
-      double scaled[8];
-      for (int s = 0; s < 8; ++s) scaled[s] = o.alpha * o.op_b(l + s, j);
-      int first = 0;
-      if (lone_row) {
-        double q[8];
-        for (int s = 0; s < 8; ++s) q[s] = o.op_a(0, l + s) * scaled[s];
-        column[0] = (((q[4] + q[5]) + q[6]) + q[7]) + ((((column[0] + q[0]) + q[1]) + q[2]) + q[3]);
-        first = 1;
-      }
-      // Every other element takes the steps in order; rows innermost, so that they go in vectors.
-      for (int s = 0; s < 8; ++s) {
-        const double* a_column = o.a + (l + s) * o.lda;
-        for (int i = first; i < o.m; ++i) column[i] += a_column[i] * scaled[s];
-      }
-    }
-    for (; l < o.k; ++l) {
-      const double scaled = o.alpha * o.op_b(l, j);
-      const double* a_column = o.a + l * o.lda;
-      for (int i = 0; i < o.m; ++i) column[i] += a_column[i] * scaled;
-    }
-  }
-}
-
 }  // namespace
 
 void zor_blas_dgemm_direct(const char* transa, const char* transb, const int* m, const int* n,
                            const int* k, const double* alpha, const double* a, const int* lda,
                            const double* b, const int* ldb, const double* beta, double* c,
                            const int* ldc) {
-  const auto plain = [](const char* letter) { return *letter == 'N' || *letter == 'n'; };
-  const Operands o{plain(transa), plain(transb), *m, *n, *k, *alpha, *beta, a, *lda, b, *ldb, c,
-                   *ldc};
+  const Operands o = operands_of(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
   if (o.m <= 0 || o.n <= 0) return;
-  if (o.a_plain) return column_updates(o);
+  // The SSSE3 member aligns the last column of an odd count.
+  const int paired = o.n / 2 * 2;
+  if (o.a_plain) {
+    return column_updates(
+        o, [&](int j, const double* column) { return j >= paired && lead_of(column) == 1; });
+  }
   return o.b_plain ? tn(o) : tt(o);
 }
 
