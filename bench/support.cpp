@@ -12,12 +12,16 @@
 namespace zor::bench {
 namespace {
 
-// Operations a second, in the best of many short runs.
+// Operations a second, in the best of many short runs over half a second. An idle processor runs
+// slowly at first, so the runs follow a quarter of a second of the same loop.
 double measure_peak(int threads) {
-  constexpr int runs = 40;
   const int rounds = threads == 1 ? 200'000 : 2'000'000;
+  for (const double start = omp_get_wtime(); omp_get_wtime() - start < 0.25;) {
+#pragma omp parallel num_threads(threads)
+    peak_loop(rounds);
+  }
   double best = 0;
-  for (int run = 0; run < runs; ++run) {
+  for (const double first = omp_get_wtime(); omp_get_wtime() - first < 0.5;) {
     double operations = 0;
     const double start = omp_get_wtime();
 #pragma omp parallel num_threads(threads) reduction(+ : operations)
