@@ -297,39 +297,50 @@ struct Solve {
   }
 };
 
+// What both sides do before the blocked solve: nothing for an empty B, the solves for a subnormal
+// diagonal and without a work buffer, and alpha applied to B. True when that finished the call;
+// otherwise `blocking` holds a buffer, which is the caller's to release even when the blocking is
+// a copy of a caller's: the copy allocated it. The blocking is chosen over `rows` by `columns`.
+bool solved_before_blocks(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand& b,
+                          BlasLevel3Blocking* given, const BlasLevel3OpTable& table,
+                          BlasLevel3Operand& rows, BlasLevel3Operand& columns,
+                          BlasLevel3Blocking& blocking) {
+  if (b.rows <= 0 || b.columns <= 0) return true;
+  if (!(a.flags & operand_unit) &&
+      trsm_diagonal_subnormal(a.rows, a.data, a.leading_dimension + 1)) {
+    solve_subnormal(op, a, b);
+    return true;
+  }
+  if (given) {
+    blocking = *given;
+  } else {
+    zor_blas_level3_blocking_tri(op.side_code, rows, columns, table.params, blocking);
+  }
+  blocking.allocate(blocking);
+  if (zor_serv_check_alloc(blocking.work_buffer)) {
+    solve_without_buffer(op, a, b);
+    return true;
+  }
+  if (op.alpha != 1.0) {
+    table.scale_c(b, op.alpha);
+    if (op.alpha == 0.0) {
+      blocking.release(blocking);
+      return true;
+    }
+    op.alpha = 1.0;
+  }
+  return false;
+}
+
 template <bool Upper>
 std::int32_t trsm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand& b,
                        BlasLevel3Operand* /*c*/, BlasLevel3Blocking* given,
                        const BlasLevel3OpTable& table) {
   const std::int32_t m = b.rows;
   const std::int32_t n = b.columns;
-  if (m <= 0 || n <= 0) return 0;
-  if (!(a.flags & operand_unit) &&
-      trsm_diagonal_subnormal(a.rows, a.data, a.leading_dimension + 1)) {
-    solve_subnormal(op, a, b);
-    return 0;
-  }
   BlasLevel3Blocking blocking;
-  if (given) {
-    blocking = *given;
-  } else {
-    zor_blas_level3_blocking_tri(op.side_code, a, b, table.params, blocking);
-  }
-  blocking.allocate(blocking);
-  if (zor_serv_check_alloc(blocking.work_buffer)) {
-    solve_without_buffer(op, a, b);
-    return 0;
-  }
-  // The buffer is this call's even in a copy of a caller's blocking: the copy allocated it.
+  if (solved_before_blocks(op, a, b, given, table, a, b, blocking)) return 0;
   const auto release = [&] { blocking.release(blocking); };
-  if (op.alpha != 1.0) {
-    table.scale_c(b, op.alpha);
-    if (op.alpha == 0.0) {
-      release();
-      return 0;
-    }
-    op.alpha = 1.0;
-  }
   const Solve solve{a, b, table, blocking, n, std::min(n, blocking.block_n)};
   if (Upper) {
     solve.upper(m);
@@ -449,32 +460,9 @@ std::int32_t trsm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operan
                         const BlasLevel3OpTable& table) {
   const std::int32_t m = b.rows;
   const std::int32_t n = b.columns;
-  if (m <= 0 || n <= 0) return 0;
-  if (!(a.flags & operand_unit) &&
-      trsm_diagonal_subnormal(a.rows, a.data, a.leading_dimension + 1)) {
-    solve_subnormal(op, a, b);
-    return 0;
-  }
   BlasLevel3Blocking blocking;
-  if (given) {
-    blocking = *given;
-  } else {
-    zor_blas_level3_blocking_tri(op.side_code, b, a, table.params, blocking);
-  }
-  blocking.allocate(blocking);
-  if (zor_serv_check_alloc(blocking.work_buffer)) {
-    solve_without_buffer(op, a, b);
-    return 0;
-  }
+  if (solved_before_blocks(op, a, b, given, table, b, a, blocking)) return 0;
   const auto release = [&] { blocking.release(blocking); };
-  if (op.alpha != 1.0) {
-    table.scale_c(b, op.alpha);
-    if (op.alpha == 0.0) {
-      release();
-      return 0;
-    }
-    op.alpha = 1.0;
-  }
   const std::int32_t K = blocking.block_k, M = blocking.block_m, N = blocking.block_n;
   const auto narrowed = [](const BlasLevel3PackArea& area, std::int32_t column,
                            std::int32_t columns) {
