@@ -332,20 +332,18 @@ DftStatus four_step_team(DftDescriptor* d, DftFourStepPlan* plan, int direction,
     // time to output elements r + n1 * k.
     const std::ptrdiff_t block = std::min<std::ptrdiff_t>(rows.count, group);
     DftMover* const move = sizeof(T) == 8 ? dft_movers->items_16 : dft_movers->items_8;
-    int failed = dft_ok;
     for (std::ptrdiff_t k = rows.first, left = rows.count; left > 0;) {
       const std::ptrdiff_t b = std::min(block, left);
       T* first_row = work + 2 * k * ld2;
       for (std::ptrdiff_t j = 0; j < b; ++j) {
         T* row = first_row + 2 * j * ld2;
-        failed |= kernel(row, row, plan->inner2, scratch.get());
+        status.note(kernel(row, row, plan->inner2, scratch.get()));
         if (scale != T(1)) transpose::scaling<T>->scale_complex(n2, scale, row, 1);
       }
       move(first_row, y + 2 * k, {n2, b, 1, ld2, n1, 1});
       k += b;
       left -= b;
     }
-    status.note(static_cast<DftStatus>(failed));
     return 0;
   };
   d->threading->parallel_team(d->threads, worker);

@@ -8,24 +8,41 @@
 
 #include "dft/backends/four_step.h"
 #include "dft/copy/movers.h"
-#include "simd/pack.h"
+#include "simd/shuffle.h"
 #include "transpose/imatcopy.h"
 #include "transpose/scale.h"
 
 namespace zor::dft::ZOR_VARIANT {
 namespace {
 
-// The AVX-512 and AVX2 members of double precision move 4 columns or rows at a time and form the
-// twiddle first in whole tiles; every other member moves 8 and multiplies by the two entries in
-// turn in the work-area path.
+// How an element of the work-area store meets its two entries.
+enum class Form {
+  factor_first,  // v × W
+  in_turn,       // (v × S) × conj(D) forward, (v × D) × conj(S) backward
+  // Forward (v × conj(D)) × S, backward v × (D × conj(S)): the rows below the last whole block
+  // of rows in a last batch of 2 or 4 columns, where the narrow members round so.
+  leftover,
+};
+
+// The AVX-512 and AVX2 members move 4 double or 8 single columns at a time and form the twiddle
+// first in whole tiles of 4 rows and as many columns as half a 256-bit vector holds complex
+// values; their edges meet the two entries in turn. The other members take 8 double or 16 single
+// columns and meet the entries in turn everywhere, the single ones with the leftover form in the
+// last rows of a short last batch.
 template <class T>
 struct Traits {
-  static constexpr bool wide =
-      sizeof(T) == 8 && (this_variant == Variant::v1 || this_variant == Variant::v2);
-  static constexpr int batch = wide ? 4 : 8;
-  static constexpr bool tiles_form_factor =
-      this_variant == Variant::v1 || this_variant == Variant::v2;
+  static constexpr bool wide = this_variant == Variant::v1 || this_variant == Variant::v2;
+  static constexpr bool single = sizeof(T) == 4;
+  static constexpr int batch = (wide ? 4 : 8) * (single ? 2 : 1);
+  static constexpr Form tiles = wide ? Form::factor_first : Form::in_turn;
+  static constexpr bool leftover_rows = single && !wide;
 };
+
+// The tiles' vectors: one row of a tile, its columns side by side.
+template <class T>
+using Row = simd::Pack<T, (simd::vector_bytes < 32 ? simd::vector_bytes : 32)>;
+template <class T>
+inline constexpr int tile_columns = Row<T>::lanes / 2;
 
 // No std:: template here: the linker keeps one copy of each for every variant.
 ZOR_INLINE std::ptrdiff_t at_most(std::ptrdiff_t a, std::ptrdiff_t b) { return a < b ? a : b; }
@@ -39,7 +56,8 @@ struct Cx {
 template <class T>
 using Lane = simd::Pack<T, sizeof(T)>;
 
-// a * b, and a * conj(b), each part with one rounding on the variants that fuse.
+// a * b, and a * conj(b), each part with one rounding on the variants that fuse. The vector forms
+// below round every lane as these do.
 template <class T>
 ZOR_INLINE Cx<T> mul(Cx<T> a, Cx<T> b) {
   const Lane<T> ar{a.re}, ai{a.im}, br{b.re}, bi{b.im};
@@ -56,9 +74,28 @@ ZOR_INLINE Cx<T> mul_conj(Cx<T> a, Cx<T> b) {
   return {re.native, im.native};
 }
 
-template <class T>
-ZOR_INLINE Cx<T> conj(Cx<T> a) {
-  return {a.re, -a.im};
+template <simd::IsPack V>
+ZOR_INLINE V mul(V a, V b) {
+  const V cross = rounded(simd::swap(a) * simd::duplicate_imaginary(b));
+  return simd::subtract_add(a * simd::duplicate_real(b), cross);
+}
+
+template <simd::IsPack V>
+ZOR_INLINE V mul_conj(V a, V b) {
+  const V cross = rounded(simd::swap(a) * simd::duplicate_imaginary(b));
+  return simd::add_subtract(a * simd::duplicate_real(b), cross);
+}
+
+// The twiddle of a value from its sum and difference entries, for scalars and vectors alike.
+template <Form form, class C>
+ZOR_INLINE C twiddled(C v, C s, C d, bool forward) {
+  if constexpr (form == Form::factor_first) {
+    return mul(v, forward ? mul_conj(s, d) : mul_conj(d, s));
+  } else if constexpr (form == Form::in_turn) {
+    return forward ? mul_conj(mul(v, s), d) : mul_conj(mul(v, d), s);
+  } else {
+    return forward ? mul(mul_conj(v, d), s) : mul(v, mul_conj(d, s));
+  }
 }
 
 template <class T>
@@ -66,16 +103,23 @@ ZOR_INLINE const Cx<T>* chirp(const DftFourStepPlan* plan) {
   return static_cast<const Cx<T>*>(plan->twiddles) + twiddle_pad<T>;
 }
 
-// The twiddle, formed first.
 template <class T>
-ZOR_INLINE Cx<T> factor(Cx<T> s, Cx<T> d, bool forward) {
-  return forward ? mul_conj(s, d) : mul_conj(d, s);
+ZOR_INLINE Row<T> load_row(const Cx<T>* from) {
+  return Row<T>::load(&from->re);
 }
 
-// The value times the two entries in turn.
 template <class T>
-ZOR_INLINE Cx<T> in_turn(Cx<T> v, Cx<T> s, Cx<T> d, bool forward) {
-  return forward ? mul_conj(mul(v, s), d) : mul_conj(mul(v, d), s);
+ZOR_INLINE void store_row(Cx<T>* to, Row<T> value) {
+  simd::store(&to->re, value);
+}
+
+// The difference entries E(|c + j - r|), j = 0 ... L - 1, of a row of a tile: ascending from
+// E(c - r) on or above the diagonal (reaching into the mirrored entries just above it), else
+// descending from E(r - c).
+template <class T>
+ZOR_INLINE Row<T> differences(const Cx<T>* e, std::ptrdiff_t c_minus_r, bool above) {
+  if (above) return load_row(e + c_minus_r);
+  return simd::reverse<2>(load_row(e - c_minus_r - (tile_columns<T> - 1)));
 }
 
 template <class T>
@@ -96,42 +140,87 @@ void scatter(std::ptrdiff_t n, std::ptrdiff_t count, const Cx<T>* rows, std::ptr
   mover<T>()(rows, data, {n, count, 1, ld, stride, 1});
 }
 
+// Rows r0 ... r0 + 3 and scratch columns j0 ... j0 + L - 1 (global column c0 + j0 on), read down
+// the columns, turned into rows in registers and stored along the destination's rows. Whether a
+// tile lies on or above the diagonal is settled once, from its first row.
+template <class T, Form form>
+ZOR_INLINE void tile(const Cx<T>* scratch, std::ptrdiff_t ld1, Cx<T>* destination,
+                     std::ptrdiff_t ld2, const Cx<T>* e, std::ptrdiff_t c, std::ptrdiff_t r0,
+                     bool forward) {
+  constexpr int columns = tile_columns<T>;
+  const bool above = c >= r0;
+  ZOR_UNROLL
+  for (int group = 0; group < 4; group += columns) {
+    Row<T> rows[columns];
+    ZOR_UNROLL
+    for (int j = 0; j < columns; ++j) rows[j] = load_row(scratch + j * ld1 + r0 + group);
+    if constexpr (columns > 1) simd::transpose<2>(rows);
+    ZOR_UNROLL
+    for (int i = 0; i < columns; ++i) {
+      const std::ptrdiff_t r = r0 + group + i;
+      const Row<T> s = load_row(e + c + r);
+      const Row<T> d = differences(e, c - r, above);
+      store_row(destination + r * ld2, twiddled<form>(rows[i], s, d, forward));
+    }
+  }
+}
+
 // Work-area layout: scratch column j (global column c0 + j) times its twiddles, into row r of
-// the destination. Whole tiles of 4 rows and 2 columns form the twiddle first on the members that
-// say so; everything else meets the two entries in turn.
+// the destination. Whole tiles of 4 rows come first, row block by row block, then the rows below
+// them; columns that fill no tile, and those rows, are done one element at a time.
 template <class T>
 void twiddle_store(std::ptrdiff_t ncols, std::ptrdiff_t n1, const Cx<T>* scratch,
                    std::ptrdiff_t ld1, Cx<T>* destination, std::ptrdiff_t ld2,
                    const DftFourStepPlan* plan, std::ptrdiff_t c0, bool forward) {
+  constexpr std::ptrdiff_t columns = tile_columns<T>;
   const Cx<T>* e = chirp<T>(plan);
-  const auto element = [&](std::ptrdiff_t r, std::ptrdiff_t j, bool whole_tile) {
+  const auto element = [&](std::ptrdiff_t r, std::ptrdiff_t j, auto form) ZOR_INLINED {
     const std::ptrdiff_t c = c0 + j;
-    const Cx<T> v = scratch[j * ld1 + r];
-    const Cx<T> s = e[c + r];
-    const Cx<T> d = e[std::abs(c - r)];
-    destination[r * ld2 + j] = whole_tile && Traits<T>::tiles_form_factor
-                                   ? mul(v, factor(s, d, forward))
-                                   : in_turn(v, s, d, forward);
+    destination[r * ld2 + j] = twiddled<decltype(form)::value>(scratch[j * ld1 + r], e[c + r],
+                                                               e[std::abs(c - r)], forward);
   };
+  constexpr std::integral_constant<Form, Form::in_turn> in_turn;
+  constexpr std::integral_constant<Form, Form::leftover> leftover;
   const std::ptrdiff_t full_rows = n1 / 4 * 4;
-  const std::ptrdiff_t pairs = ncols / 2 * 2;
+  const std::ptrdiff_t full_columns = ncols / columns * columns;
   for (std::ptrdiff_t r0 = 0; r0 < full_rows; r0 += 4) {
+    for (std::ptrdiff_t j0 = 0; j0 < full_columns; j0 += columns) {
+      tile<T, Traits<T>::tiles>(scratch + j0 * ld1, ld1, destination + j0, ld2, e, c0 + j0, r0,
+                                forward);
+    }
     for (std::ptrdiff_t r = r0; r < r0 + 4; ++r) {
-      for (std::ptrdiff_t j = 0; j < ncols; ++j) element(r, j, j < pairs);
+      for (std::ptrdiff_t j = full_columns; j < ncols; ++j) {
+        element(r, j, in_turn);
+      }
     }
   }
+  if (Traits<T>::leftover_rows && (ncols == 2 || ncols == 4)) {
+    for (std::ptrdiff_t r = full_rows; r < n1; ++r) {
+      for (std::ptrdiff_t j = 0; j < ncols; ++j) element(r, j, leftover);
+    }
+    return;
+  }
   for (std::ptrdiff_t r = full_rows; r < n1; ++r) {
-    for (std::ptrdiff_t j = 0; j < ncols; ++j) element(r, j, false);
+    for (std::ptrdiff_t j = 0; j < ncols; ++j) element(r, j, in_turn);
   }
 }
 
-// Column c of n1 values, multiplied in place by its twiddles formed first.
+// Column c of n1 values, multiplied by its twiddles formed first: a vector of consecutive rows at
+// a time, their difference entries descending from E(c - r) on or above the diagonal.
 template <class T>
 void twiddle_column(Cx<T>* to, const Cx<T>* from, std::ptrdiff_t n1, const DftFourStepPlan* plan,
                     std::ptrdiff_t c, bool forward) {
+  constexpr std::ptrdiff_t step = tile_columns<T>;
   const Cx<T>* e = chirp<T>(plan);
-  for (std::ptrdiff_t r = 0; r < n1; ++r) {
-    to[r] = mul(from[r], factor(e[c + r], e[std::abs(c - r)], forward));
+  std::ptrdiff_t r = 0;
+  for (; r + step <= n1; r += step) {
+    const Row<T> d =
+        c >= r ? simd::reverse<2>(load_row(e + c - r - (step - 1))) : load_row(e + r - c);
+    store_row(to + r,
+              twiddled<Form::factor_first>(load_row(from + r), load_row(e + c + r), d, forward));
+  }
+  for (; r < n1; ++r) {
+    to[r] = twiddled<Form::factor_first>(from[r], e[c + r], e[std::abs(c - r)], forward);
   }
 }
 
@@ -170,8 +259,9 @@ DftStatus step1(const DftDescriptor* d, const DftFourStepPlan* plan, const T* so
   DftScratch scratch(at_most(count, batch) * ld1 * sizeof(Cx<T>), 4096);
   if (!scratch.get()) return dft_no_memory;
   auto* columns = static_cast<Cx<T>*>(scratch.get());
-  // The work-area path transforms every column whatever fails; the column layout stops at once.
-  int failed = dft_ok;
+  // The work-area path transforms every column whatever fails and keeps the first failure; the
+  // column layout stops at once.
+  DftStatus failed = dft_ok;
   for (std::ptrdiff_t o = 0; o < count; o += batch) {
     const std::ptrdiff_t k = at_most(batch, count - o);
     gather(n1, k, columns, ld1, source + o, n2);
@@ -179,7 +269,7 @@ DftStatus step1(const DftDescriptor* d, const DftFourStepPlan* plan, const T* so
       Cx<T>* column = columns + j * ld1;
       const DftStatus status = kernel(column, column, inner, inner_work);
       if (status != dft_ok && plan->avoid_workspace) return status;
-      failed |= status;
+      if (failed == dft_ok) failed = status;
     }
     if (!plan->avoid_workspace) {
       twiddle_store(k, n1, columns, ld1, destination + o, plan->ld2, plan, first + o, forward);
@@ -190,7 +280,7 @@ DftStatus step1(const DftDescriptor* d, const DftFourStepPlan* plan, const T* so
       }
     }
   }
-  return static_cast<DftStatus>(failed);
+  return failed;
 }
 
 template <class T>

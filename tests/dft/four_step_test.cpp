@@ -100,6 +100,117 @@ TEST(FourStepPlan, IsNotMadeWithoutATeamOrASplit) {
   ZoreFreeDescriptor(&handle);
 }
 
+// A model of the column pass's twiddle multiply, one element at a time, with each variant's
+// grouping of the products: the wide members form the twiddle first in whole tiles of 4 rows and
+// as many columns as half a 256-bit vector holds; the narrow single members group the rows below
+// the last whole block of 4 differently in a short last batch of 2 or 4 columns.
+template <class T>
+struct TwiddleModel {
+  using C = std::complex<T>;
+  bool fuses;
+
+  C mul(C a, C b) const {  // a * b; on a fusing variant the first product of each part is fused
+    const T re_cross = a.imag() * b.imag();
+    const T im_cross = a.real() * b.imag();
+    if (fuses)
+      return {std::fma(a.real(), b.real(), -re_cross), std::fma(a.imag(), b.real(), im_cross)};
+    return {a.real() * b.real() - re_cross, a.imag() * b.real() + im_cross};
+  }
+  C mul_conj(C a, C b) const { return mul(a, std::conj(b)); }
+};
+
+enum class Grouping { factor_first, in_turn, leftover };
+
+template <class T>
+void check_column_pass(int n, bool avoid, bool in_place) {
+  using C = std::complex<T>;
+  const ThreadLimit limit(2);
+  ZoreDescriptorHandle handle =
+      committed(n, sizeof(T) == 8 ? ZORE_DOUBLE : ZORE_SINGLE, avoid, in_place);
+  DftDescriptor* d = dft_of(handle);
+  auto* plan = static_cast<DftFourStepPlan*>(d->fourstep_plan);
+  ASSERT_NE(plan, nullptr) << n;
+  const std::ptrdiff_t n1 = plan->n1, n2 = plan->n2, ld2 = plan->ld2;
+  const Variant variant = zor_serv_processor_variant();
+  const bool wide = variant == Variant::v1 || variant == Variant::v2;
+  const int batch = (wide ? 4 : 8) * (sizeof(T) == 4 ? 2 : 1);
+  const int tile_columns = 32 / 2 / static_cast<int>(sizeof(T));
+  const TwiddleModel<T> model{wide};
+  const C* e = reinterpret_cast<const C*>(plan->twiddles) + twiddle_pad<T>;
+  // The kernel leaves the columns alone. In the work-area path it fails twice: the pass goes on
+  // and keeps the first failure.
+  static int calls;
+  static bool failing;
+  failing = !avoid;
+  DftKernel1D* identity = [](const void*, void*, DftDescriptor*, void*) {
+    ++calls;
+    if (!failing) return dft_ok;
+    return calls == 2 ? dft_invalid_configuration : calls == 4 ? dft_internal_error : dft_ok;
+  };
+  std::vector<C> input(n), output(avoid ? n : n1 * ld2);
+  for (int k = 0; k < n; ++k) input[k] = {T(std::cos(0.3 * k)), T(std::sin(0.7 * k + 1))};
+  const std::ptrdiff_t first = 2 * batch;
+  for (const int direction : {1, -1}) {
+    const bool forward = direction == 1;
+    for (std::ptrdiff_t count :
+         {std::ptrdiff_t{1}, std::ptrdiff_t{batch + 2}, std::ptrdiff_t{batch + 4}, n2 - first}) {
+      std::vector<C> data = input;
+      calls = 0;
+      const C* source = in_place && avoid ? data.data() + first * n1 : data.data() + first;
+      C* destination = !avoid     ? output.data() + first
+                       : in_place ? nullptr
+                                  : output.data() + first * n1;
+      const DftStatus status = four_step_kernels<T>->step1(
+          d, plan, reinterpret_cast<const T*>(source), reinterpret_cast<T*>(destination), identity,
+          count, nullptr, first, direction);
+      EXPECT_EQ(status, count < 2 || avoid ? dft_ok : dft_invalid_configuration) << n;
+      for (std::ptrdiff_t j = 0; j < count; ++j) {
+        const std::ptrdiff_t k = std::min<std::ptrdiff_t>(batch, count - j / batch * batch);
+        const std::ptrdiff_t jj = j % batch;
+        const std::ptrdiff_t c = first + j;
+        for (std::ptrdiff_t r = 0; r < n1; ++r) {
+          Grouping grouping = Grouping::in_turn;
+          if (avoid) {
+            grouping = Grouping::factor_first;
+          } else if (wide && r < n1 / 4 * 4 && jj < k / tile_columns * tile_columns) {
+            grouping = Grouping::factor_first;
+          } else if (!wide && sizeof(T) == 4 && (k == 2 || k == 4) && r >= n1 / 4 * 4) {
+            grouping = Grouping::leftover;
+          }
+          const C v = in_place && avoid ? input[c * n1 + r] : input[r * n2 + c];
+          const C s = e[c + r];
+          const C dd = e[std::abs(c - r)];
+          C expected;
+          if (grouping == Grouping::factor_first) {
+            expected = model.mul(v, forward ? model.mul_conj(s, dd) : model.mul_conj(dd, s));
+          } else if (grouping == Grouping::in_turn) {
+            expected =
+                forward ? model.mul_conj(model.mul(v, s), dd) : model.mul_conj(model.mul(v, dd), s);
+          } else {
+            expected =
+                forward ? model.mul(model.mul_conj(v, dd), s) : model.mul(v, model.mul_conj(dd, s));
+          }
+          const C actual = !avoid     ? output[r * ld2 + c]
+                           : in_place ? data[c * n1 + r]
+                                      : output[c * n1 + r];
+          ASSERT_EQ(actual, expected) << n << " count " << count << " row " << r << " column " << c
+                                      << " direction " << direction;
+        }
+      }
+    }
+  }
+  ZoreFreeDescriptor(&handle);
+}
+
+TEST(FourStepColumnPass, RoundsEachElementAsItsPathDoes) {
+  for (const int n : {3000, 4096, 15015}) {
+    for (const auto& [avoid, in_place] : {std::pair{false, false}, {true, false}, {true, true}}) {
+      check_column_pass<double>(n, avoid, in_place);
+      check_column_pass<float>(n, avoid, in_place);
+    }
+  }
+}
+
 // Square, oblong and odd composite lengths, and twice a prime; in place and not; with and without
 // the work area.
 std::vector<LayoutCase> four_step_cases() {
