@@ -26,16 +26,24 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
   const auto item = [](std::ptrdiff_t at) { return at * std::ptrdiff_t{Item}; };
   const std::ptrdiff_t full_n = n / side * side;
   const std::ptrdiff_t full_count = count / side * side;
-  for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
+  const auto square = [&](std::ptrdiff_t i0, std::ptrdiff_t j0) {
+    V rows[side];
+    for (std::ptrdiff_t r = 0; r < side; ++r) {
+      rows[r] = V::load(reinterpret_cast<const float*>(from + item((i0 + r) * from_stride + j0)));
+    }
+    simd::transpose<lanes>(rows);
+    for (std::ptrdiff_t c = 0; c < side; ++c) {
+      simd::store(reinterpret_cast<float*>(to + item((j0 + c) * to_distance + i0)), rows[c]);
+    }
+  };
+  // The shorter side runs inside, so that the lines along the longer one are finished in one visit.
+  if (full_n < full_count) {
     for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) {
-      V rows[side];
-      for (std::ptrdiff_t r = 0; r < side; ++r) {
-        rows[r] = V::load(reinterpret_cast<const float*>(from + item((i0 + r) * from_stride + j0)));
-      }
-      simd::transpose<lanes>(rows);
-      for (std::ptrdiff_t c = 0; c < side; ++c) {
-        simd::store(reinterpret_cast<float*>(to + item((j0 + c) * to_distance + i0)), rows[c]);
-      }
+      for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) square(i0, j0);
+    }
+  } else {
+    for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
+      for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) square(i0, j0);
     }
   }
   // The edges, item by item.
