@@ -7,7 +7,9 @@ set(ZOR_FLAGS_v6 -msse2)
 set(ZOR_FLAGS_v5 -mssse3)
 set(ZOR_FLAGS_v4 -msse4.2)
 set(ZOR_FLAGS_v3 -mavx)
-set(ZOR_FLAGS_v2 -mavx2 -mfma -mbmi -mlzcnt)
+# GCC 12's straight-line vectorizer fuses a product into the add-subtract pairs that it forms,
+# whatever -ffp-contract says, so the variants that fuse go without it there.
+set(ZOR_FLAGS_v2 -mavx2 -mfma -mbmi -mlzcnt $<$<CXX_COMPILER_ID:GNU>:-fno-tree-slp-vectorize>)
 set(ZOR_FLAGS_v1 ${ZOR_FLAGS_v2} -mavx512f -mavx512dq -mavx512bw -mavx512vl
                  -mprefer-vector-width=512)
 
