@@ -60,6 +60,25 @@ void batch(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
+// One double complex transform of 512 x 512 points in place, divided among the given number of
+// threads.
+void complex_plane(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  const ThreadLimit limit(threads);
+  constexpr int n = 512;
+  const int lengths[] = {n, n};
+  ZoreDescriptorHandle handle = nullptr;
+  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 2, lengths);
+  ZoreCommitDescriptor(handle);
+  Array<double> data = random_array<double>(2 * n * n);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, data.get());
+    benchmark::DoNotOptimize(data[0]);
+  }
+  report_speed(state, transform_operations(n * n), threads);
+  ZoreFreeDescriptor(&handle);
+}
+
 void real_primitives_entry(benchmark::State& state) {
   primitives::VrxDftSpec<double>* spec = nullptr;
   primitives::vrx_dft_create_r2c(&spec, length, primitives::scale_none, 0);
@@ -117,6 +136,7 @@ void real_plane(benchmark::State& state) {
 BENCHMARK(primitives_entry);
 BENCHMARK(descriptor_compute);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_primitives_entry);
 BENCHMARK(real_descriptor_compute);
 BENCHMARK(real_plane)->Arg(1)->Arg(8)->UseRealTime();

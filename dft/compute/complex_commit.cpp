@@ -6,6 +6,7 @@
 
 #include "dft/backends/four_step.h"
 #include "dft/cores/kernels.h"
+#include "dft/cores/rank2.h"
 #include "service/dispatch.h"
 
 namespace zor::dft {
@@ -152,9 +153,8 @@ void zor_dft_complex_thread_decision(DftDescriptor* d, DftCreation creation) {
   const bool single_1d =
       one && (!multi || d->working_rank == 1) && d->stride_in == 1 && d->stride_out == 1;
   const bool single_2d = multi && one && d->working_rank == 2;
-  d->flags = (d->flags & ~(dft_flag_single_thread_path | dft_flag_thread_decision)) |
-             (single_1d ? dft_flag_single_thread_path : 0u) |
-             (single_2d ? dft_flag_thread_decision : 0u);
+  d->flags = (d->flags & ~(dft_flag_single_thread_path | dft_flag_single_2d)) |
+             (single_1d ? dft_flag_single_thread_path : 0u) | (single_2d ? dft_flag_single_2d : 0u);
 }
 
 template <class T>
@@ -182,6 +182,14 @@ DftStatus zor_dft_commit_complex(DftDescriptor* d, DftCreation creation) {
     }
   }
   const bool in_place = d->placement == dft_in_place;
+  DftRank2Fn* const rank2 = d->working_rank != 2 ? nullptr
+                            : in_place           ? zor_dft_rank2<T, true>
+                                                 : zor_dft_rank2<T, false>;
+  if constexpr (sizeof(T) == 8) {
+    d->rank2_z = rank2;
+  } else {
+    d->rank2_c = rank2;
+  }
   d->compute_forward = complex_entry<T>(true, in_place);
   d->compute_backward = complex_entry<T>(false, in_place);
   d->array_count = (in_place ? 1 : 2) * (d->storage_complex == dft_split ? 2 : 1);

@@ -107,15 +107,6 @@ struct Pass {
   }
 };
 
-template <class T>
-DftKernel1D* kernel_of(const DftDescriptor* d, bool forward) {
-  if constexpr (sizeof(T) == 8) {
-    return forward ? d->kernel1d_fwd_z : d->kernel1d_bwd_z;
-  } else {
-    return forward ? d->kernel1d_fwd_c : d->kernel1d_bwd_c;
-  }
-}
-
 // A dimension that a pass does not transform, over which it walks.
 struct Walk {
   std::ptrdiff_t n;
@@ -175,7 +166,7 @@ std::byte* DftThreadWork::rows(std::size_t bytes) {
 
 template <class T>
 DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSide in, DftSide out,
-                            std::ptrdiff_t transforms, DftShare share, DftThreadWork& work) {
+                            std::ptrdiff_t transforms, DftPassShare share, DftThreadWork& work) {
   // The pass walks every other dimension and, last, the transforms.
   const DftLayout::Dimension& dimension = layout.dimensions[d];
   const bool first_pass = d == 0;
@@ -216,7 +207,7 @@ DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSid
   const std::ptrdiff_t begin = units * share.part / share.parts;
   const std::ptrdiff_t end = units * (share.part + 1) / share.parts;
 
-  Pass<T> pass{layout, dimension.descriptor, kernel_of<T>(dimension.descriptor, forward),
+  Pass<T> pass{layout, dimension.descriptor, complex_kernel_of<T>(dimension.descriptor, forward),
                !first_pass || layout.in_place, work};
   const DftSide from = first_pass ? in : out;
   const Vectors vectors{n, first_pass ? dimension.stride_in : dimension.stride_out,
@@ -259,8 +250,8 @@ template DftStatus zor_dft_core<float>(const DftLayout&, bool, DftSide, DftSide,
 template DftStatus zor_dft_core<double>(const DftLayout&, bool, DftSide, DftSide, std::ptrdiff_t,
                                         DftThreadWork&);
 template DftStatus zor_dft_core_pass<float>(const DftLayout&, bool, int, DftSide, DftSide,
-                                            std::ptrdiff_t, DftShare, DftThreadWork&);
+                                            std::ptrdiff_t, DftPassShare, DftThreadWork&);
 template DftStatus zor_dft_core_pass<double>(const DftLayout&, bool, int, DftSide, DftSide,
-                                             std::ptrdiff_t, DftShare, DftThreadWork&);
+                                             std::ptrdiff_t, DftPassShare, DftThreadWork&);
 
 }  // namespace zor::dft

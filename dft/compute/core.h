@@ -59,7 +59,7 @@ class DftThreadWork {
 };
 
 // A share of the vectors of a pass, for the threads that divide a single transform.
-struct DftShare {
+struct DftPassShare {
   int part;
   int parts;
 };
@@ -73,6 +73,6 @@ DftStatus zor_dft_core(const DftLayout& layout, bool forward, DftSide in, DftSid
 // The pass over dimension d of those transforms, or a share of its vectors.
 template <class T>
 DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSide in, DftSide out,
-                            std::ptrdiff_t transforms, DftShare share, DftThreadWork& work);
+                            std::ptrdiff_t transforms, DftPassShare share, DftThreadWork& work);
 
 }  // namespace zor::dft

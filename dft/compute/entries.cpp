@@ -5,7 +5,9 @@
 
 #include "dft/compute/complex_commit.h"
 #include "dft/compute/core.h"
+#include "dft/compute/splits.h"
 #include "dft/cores/kernels.h"
+#include "dft/cores/rank2.h"
 #include "service/alignment.h"
 #include "service/teams.h"
 #include "service/threads.h"
@@ -18,43 +20,8 @@ DftSide advanced(DftSide side, const DftLayout& layout, std::ptrdiff_t elements)
   return {side.parts[0] + bytes, side.parts[1] ? side.parts[1] + bytes : nullptr};
 }
 
-// Keeps the first failure of a team.
-class FirstStatus {
- public:
-  void note(DftStatus status) {
-    int expected = dft_ok;
-    if (status != dft_ok) status_.compare_exchange_strong(expected, status);
-  }
-  DftStatus get() const { return static_cast<DftStatus>(status_.load()); }
-
- private:
-  std::atomic<int> status_{dft_ok};
-};
-
-// One transform, each pass divided among a team; the passes follow one another.
-template <class T>
-DftStatus divided_transform(const DftDescriptor* d, const DftLayout& layout, bool forward,
-                            DftSide in, DftSide out, DftThreadWork& caller_work) {
-  for (int pass = 0; pass < layout.rank; ++pass) {
-    FirstStatus status;
-    ttl_parallel_team(d->threads, [&](int thread, int team_size) {
-      std::optional<DftThreadWork> own;
-      if (thread != 0) own.emplace(d->work_size, nullptr);
-      DftThreadWork& work = thread == 0 ? caller_work : *own;
-      if (!work.ready()) {
-        status.note(dft_no_memory);
-        return 0;
-      }
-      status.note(
-          zor_dft_core_pass<T>(layout, forward, pass, in, out, 1, {thread, team_size}, work));
-      return 0;
-    });
-    if (status.get() != dft_ok) return status.get();
-  }
-  return dft_ok;
-}
-
-// Whether one transform is worth a team of its own rather than a share of the batch.
+// Whether one transform is worth a team of its own rather than a share of the batch: a single
+// transform always is; otherwise only few large ones of rank 2 or 3.
 bool divides_transforms(const DftDescriptor* d, const DftLayout& layout, std::ptrdiff_t count) {
   if (count == 1) return true;
   if (layout.rank != 2 && layout.rank != 3) return false;
@@ -70,62 +37,48 @@ bool divides_transforms(const DftDescriptor* d, const DftLayout& layout, std::pt
 template <class T>
 DftStatus threaded(const DftDescriptor* d, const DftLayout& layout, bool forward, DftSide in,
                    DftSide out, std::ptrdiff_t count, DftThreadWork& caller_work) {
-  const auto each_divided = [&](std::ptrdiff_t first, std::ptrdiff_t last) {
-    for (std::ptrdiff_t t = first; t < last; ++t) {
-      const DftStatus status =
-          layout.rank == 1
-              ? zor_dft_core<T>(layout, forward, advanced(in, layout, t * layout.distance_in),
-                                advanced(out, layout, t * layout.distance_out), 1, caller_work)
-              : divided_transform<T>(d, layout, forward,
-                                     advanced(in, layout, t * layout.distance_in),
-                                     advanced(out, layout, t * layout.distance_out), caller_work);
+  // Transforms one after another, each divided among teams; rank 1 in one core call.
+  const auto one_by_one = [&] {
+    if (layout.rank == 1) return zor_dft_core<T>(layout, forward, in, out, count, caller_work);
+    for (std::ptrdiff_t t = 0; t < count; ++t) {
+      const DftStatus status = zor_dft_divided_transform<T>(
+          d, layout, forward, advanced(in, layout, t * layout.distance_in).parts[0],
+          advanced(out, layout, t * layout.distance_out).parts[0], caller_work);
       if (status != dft_ok) return status;
     }
     return dft_ok;
   };
-  if (divides_transforms(d, layout, count)) return each_divided(0, count);
+  if (divides_transforms(d, layout, count)) return one_by_one();
 
-  // Transforms that lie one element apart are shared in fours, so that gathers stay whole.
-  const std::ptrdiff_t unit = layout.distance_in == 1 ? 4 : 1;
+  // Transforms that lie one element apart are shared in whole 64-byte lines.
+  const std::ptrdiff_t unit = layout.distance_in == 1 ? dft_adjacent_group<T> : 1;
   const bool exceeds_cache = d->flags & dft_flag_exceeds_cache;
   const int requested =
       std::min(zor_serv_domain_get_max_threads(ServThreadDomain::fft), d->threads);
   std::atomic<bool> computed{false};
-  FirstStatus status;
+  DftFirstStatus status;
   if (requested > 1) {
     ttl_parallel_team(requested, [&](int thread, int team_size) {
-      const std::ptrdiff_t units = divide_up(count, unit);
-      if (exceeds_cache && units <= team_size / 2) return 0;
+      // Few transforms that exceed the caches go one after another, each with the whole team.
+      if (exceeds_cache && count / unit <= team_size / 2) return 0;
       if (thread == 0) computed = true;
-      const std::ptrdiff_t first = std::min(count, units * thread / team_size * unit);
-      const std::ptrdiff_t last = std::min(count, units * (thread + 1) / team_size * unit);
-      if (first >= last) return 0;
+      const DftTeamShare share = zor_dft_thread_share(count, unit, thread, team_size);
+      if (share.count <= 0) return 0;
       std::optional<DftThreadWork> own;
       if (thread != 0) own.emplace(d->work_size, nullptr);
       DftThreadWork& work = thread == 0 ? caller_work : *own;
-      if (!work.ready()) {
-        status.note(dft_no_memory);
-        return 0;
-      }
-      status.note(zor_dft_core<T>(layout, forward, advanced(in, layout, first * layout.distance_in),
-                                  advanced(out, layout, first * layout.distance_out), last - first,
-                                  work));
+      status.note(work.ready()
+                      ? zor_dft_core<T>(layout, forward,
+                                        advanced(in, layout, share.first * layout.distance_in),
+                                        advanced(out, layout, share.first * layout.distance_out),
+                                        share.count, work)
+                      : dft_no_memory);
       return 0;
     });
   }
   if (status.get() != dft_ok) return status.get();
   if (computed) return dft_ok;
-  if (layout.rank == 1) return zor_dft_core<T>(layout, forward, in, out, count, caller_work);
-  return each_divided(0, count);
-}
-
-template <class T>
-DftKernel1D* first_kernel(const DftDescriptor* d, bool forward) {
-  if constexpr (sizeof(T) == 8) {
-    return forward ? d->kernel1d_fwd_z : d->kernel1d_bwd_z;
-  } else {
-    return forward ? d->kernel1d_fwd_c : d->kernel1d_bwd_c;
-  }
+  return one_by_one();
 }
 
 template <class T, bool Forward, bool InPlace>
@@ -150,11 +103,22 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
   if (!work.ready()) return dft_no_memory;
   // One transform of unit strides on one thread goes straight to its kernel.
   if (d->flags & dft_flag_single_thread_path) {
-    DftKernel1D* kernel = first_kernel<T>(d, Forward);
+    DftKernel1D* kernel = complex_kernel_of<T>(d, Forward);
     if (!split) return kernel(in.parts[0], out.parts[0], d, work.work());
     DftSplitArrays<T> from{reinterpret_cast<T*>(in.parts[0]), reinterpret_cast<T*>(in.parts[1])};
     DftSplitArrays<T> to{reinterpret_cast<T*>(out.parts[0]), reinterpret_cast<T*>(out.parts[1])};
     return kernel(&from, &to, d, work.work());
+  }
+  // One two-dimensional transform on one thread goes to the plane's function.
+  DftRank2Fn* rank2 = sizeof(T) == 8 ? d->rank2_z : d->rank2_c;
+  if ((d->flags & dft_flag_single_2d) && !split && rank2) {
+    const DftDescriptor* second = d->next;
+    const DftPlane plane{in.parts[0],
+                         out.parts[0],
+                         {d->stride_in, second->stride_in},
+                         {d->stride_out, second->stride_out}};
+    return rank2(plane, complex_kernel_of<T>(d, Forward), complex_kernel_of<T>(second, Forward), d,
+                 work.work());
   }
   // One transform on a team takes the threaded four-step pair when the commit installed it.
   DftComputeFn* four_step = sizeof(T) == 8 ? (Forward ? d->fourstep_fwd_z : d->fourstep_bwd_z)

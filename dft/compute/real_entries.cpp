@@ -14,7 +14,9 @@
 
 #include "dft/compute/core.h"
 #include "dft/compute/real_commit.h"
+#include "dft/compute/splits.h"
 #include "dft/copy/movers.h"
+#include "dft/cores/kernels.h"
 #include "dft/cores/real_kernels.h"
 #include "dft/interface/allocation.h"
 #include "service/alignment.h"
@@ -24,19 +26,6 @@
 
 namespace zor::dft {
 namespace {
-
-// Keeps the first failure of a team.
-class FirstStatus {
- public:
-  void note(DftStatus status) {
-    int expected = dft_ok;
-    if (status != dft_ok) status_.compare_exchange_strong(expected, status);
-  }
-  DftStatus get() const { return static_cast<DftStatus>(status_.load()); }
-
- private:
-  std::atomic<int> status_{dft_ok};
-};
 
 // One side of a transform: a base address, the step of each dimension and the batch distance,
 // in items of the side.
@@ -87,15 +76,6 @@ DftKernel1D* real_kernel_of(const DftDescriptor* d, bool forward) {
     return forward ? d->kernel1d_fwd_d : d->kernel1d_bwd_d;
   } else {
     return forward ? d->kernel1d_fwd_s : d->kernel1d_bwd_s;
-  }
-}
-
-template <class T>
-DftKernel1D* complex_kernel_of(const DftDescriptor* d, bool forward) {
-  if constexpr (sizeof(T) == 8) {
-    return forward ? d->kernel1d_fwd_z : d->kernel1d_bwd_z;
-  } else {
-    return forward ? d->kernel1d_fwd_c : d->kernel1d_bwd_c;
   }
 }
 
@@ -188,7 +168,7 @@ Side spectrum_of(const RealJob<T>& job, std::ptrdiff_t t, std::byte* staging) {
 // dimension-0 rows at a time.
 template <class T>
 void stage(const RealJob<T>& job, std::ptrdiff_t t, const Side& buffer, bool into_buffer,
-           DftShare share) {
+           DftPassShare share) {
   const Side user = spectrum_of<T>(job, t, nullptr);
   DftMover* mover = dft_movers->of(job.spectrum_item);
   const std::ptrdiff_t first = job.vectors * share.part / share.parts;
@@ -221,8 +201,8 @@ void pairs_to_perm(T* row, std::ptrdiff_t n) {
 
 // The real pass over a share of the dimension-0 vectors of transform t.
 template <class T>
-DftStatus real_pass(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectrum, DftShare share,
-                    DftThreadWork& work) {
+DftStatus real_pass(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectrum,
+                    DftPassShare share, DftThreadWork& work) {
   DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
   const std::ptrdiff_t n = job.n[0];
   std::byte* real_base = job.real.base + t * job.real.distance * std::ptrdiff_t{sizeof(T)};
@@ -282,7 +262,7 @@ DftStatus real_pass(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
 
 // One complex pass over dimension k >= 1 of the spectrum, or a share of its vectors.
 template <class T>
-DftStatus complex_pass(RealJob<T>& job, int k, const Side& spectrum, DftShare share,
+DftStatus complex_pass(RealJob<T>& job, int k, const Side& spectrum, DftPassShare share,
                        DftThreadWork& work) {
   DftLayout layout = job.layout;
   for (int j = 0; j < job.rank; ++j) {
@@ -303,7 +283,7 @@ struct Steps {
 
   int count() const { return job.rank + (staged ? 1 : 0); }
 
-  DftStatus run(int step, DftShare share, DftThreadWork& work) {
+  DftStatus run(int step, DftPassShare share, DftThreadWork& work) {
     const int complex_passes = job.rank - 1;
     if (job.forward) {
       if (step == 0) return real_pass<T>(job, t, spectrum, share, work);
@@ -322,7 +302,7 @@ struct Steps {
     return real_pass<T>(job, t, spectrum, share, work);
   }
 
-  DftStatus passes(int k, DftShare share, DftThreadWork& work) {
+  DftStatus passes(int k, DftPassShare share, DftThreadWork& work) {
     if (job.n[k] == 1) return dft_ok;
     return complex_pass<T>(job, k, spectrum, share, work);
   }
@@ -535,7 +515,7 @@ DftStatus divided(RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& caller_work)
   if (!staging.ready()) return dft_no_memory;
   Steps<T> steps{job, t, spectrum_of<T>(job, t, staging.get()), job.staged};
   for (int step = 0; step < steps.count(); ++step) {
-    FirstStatus status;
+    DftFirstStatus status;
     ttl_parallel_team(job.d->threads, [&](int thread, int team_size) {
       std::optional<DftThreadWork> own;
       if (thread != 0) own.emplace(job.d->work_size, nullptr);
@@ -559,7 +539,7 @@ DftStatus each_share(const DftDescriptor* d, std::ptrdiff_t count, DftThreadWork
   const int requested =
       std::min(zor_serv_domain_get_max_threads(ServThreadDomain::fft), d->threads);
   if (requested <= 1 || count == 1) return body(0, count, caller_work);
-  FirstStatus status;
+  DftFirstStatus status;
   ttl_parallel_team(requested, [&](int thread, int team_size) {
     const std::ptrdiff_t first = count * thread / team_size;
     const std::ptrdiff_t last = count * (thread + 1) / team_size;

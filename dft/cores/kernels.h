@@ -26,6 +26,16 @@ struct DftComplexKernels {
 template <class T>
 const DftComplexKernels<T>& complex_kernels(bool split);
 
+// A complex dimension's kernel of one direction.
+template <class T>
+DftKernel1D* complex_kernel_of(const DftDescriptor* d, bool forward) {
+  if constexpr (sizeof(T) == 8) {
+    return forward ? d->kernel1d_fwd_z : d->kernel1d_bwd_z;
+  } else {
+    return forward ? d->kernel1d_fwd_c : d->kernel1d_bwd_c;
+  }
+}
+
 // Releases the primitives library's specifications that the kernels' commits built.
 void release_specifications(DftDescriptor* descriptor);
 

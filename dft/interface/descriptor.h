@@ -110,6 +110,11 @@ using DftComputeFn = DftStatus(DftDescriptor* descriptor, void* a1, void* a2, vo
 // its direction. `work` is the primitives library's work buffer, or null.
 using DftKernel1D = DftStatus(const void* in, void* out, DftDescriptor* dimension, void* work);
 
+// One two-dimensional complex transform of a plane on the calling thread (dft/cores/rank2.h).
+struct DftPlane;
+using DftRank2Fn = DftStatus(const DftPlane& plane, DftKernel1D* first, DftKernel1D* second,
+                             DftDescriptor* d, void* work);
+
 // A backend: commit returns dft_declines and leaves the descriptor as it was, or dft_ok after
 // taking it (compute entries, owner, plan, committed state), or the status of its failure, after
 // which the walk offers the descriptor to the next record unless `options` says otherwise.
@@ -134,7 +139,7 @@ inline constexpr std::uint32_t dft_tag = 0x00544644;  // "DFT" and a zero byte
 // Bits of `flags`.
 enum DftFlag : std::uint32_t {
   dft_flag_single_thread_path = 1u << 0,
-  dft_flag_thread_decision = 1u << 1,
+  dft_flag_single_2d = 1u << 1,
   dft_flag_serial_four_step = 1u << 2,
   dft_flag_four_step_inner = 1u << 3,
   dft_flag_exceeds_cache = 1u << 4,
@@ -223,8 +228,8 @@ struct alignas(64) DftDescriptor {
   DftKernel1D* kernel1d_fwd_s;
   DftKernel1D* kernel1d_bwd_d;
   DftKernel1D* kernel1d_fwd_d;
-  DftComputeFn* rank2_c;
-  DftComputeFn* rank2_z;
+  DftRank2Fn* rank2_c;
+  DftRank2Fn* rank2_z;
   DftComputeFn* rank2_fwd_s;
   DftComputeFn* rank2_fwd_d;
   DftComputeFn* rank2_bwd_s;

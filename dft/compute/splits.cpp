@@ -1,0 +1,138 @@
+#include "dft/compute/splits.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "dft/cores/kernels.h"
+#include "dft/cores/slices.h"
+#include "service/alignment.h"
+#include "service/teams.h"
+#include "service/threads.h"
+
+namespace zor::dft {
+
+DftTeamShare zor_dft_thread_share(std::ptrdiff_t items, std::ptrdiff_t granularity, int thread,
+                                  int team_size) {
+  if (team_size <= 1 || items == 0) return {0, thread == 0 ? items : 0};
+  const std::ptrdiff_t groups = divide_up(items, granularity);
+  const std::ptrdiff_t each = divide_up<std::ptrdiff_t>(groups, team_size);
+  const std::ptrdiff_t full = groups / each;
+  const std::ptrdiff_t first = granularity * thread * each;
+  std::ptrdiff_t count = thread < full    ? granularity * each
+                         : thread == full ? granularity * (groups - each * full)
+                                          : 0;
+  if (first + count > items) count = std::max<std::ptrdiff_t>(0, items - first);
+  return {first, count};
+}
+
+namespace {
+
+template <class T>
+constexpr std::ptrdiff_t item = 2 * sizeof(T);
+
+// One pass: a team of at most `requested` threads shares `items` in groups of `granularity`, and
+// each thread with a share runs `body(first, count, work)`.
+class TeamPass {
+ public:
+  TeamPass(const DftDescriptor* d, DftThreadWork& caller_work)
+      : d_(d),
+        caller_work_(caller_work),
+        threads_(std::min(d->threads, zor_serv_domain_get_max_threads(ServThreadDomain::fft))) {}
+
+  template <class Body>
+  DftStatus run(std::ptrdiff_t items, std::ptrdiff_t granularity, const Body& body) const {
+    const auto requested = static_cast<int>(
+        std::max<std::ptrdiff_t>(1, std::min<std::ptrdiff_t>(threads_, items / granularity)));
+    DftFirstStatus status;
+    ttl_parallel_team(requested, [&](int thread, int team_size) {
+      const DftTeamShare share = zor_dft_thread_share(items, granularity, thread, team_size);
+      if (share.count <= 0) return 0;
+      std::optional<DftThreadWork> own;
+      if (thread != 0) own.emplace(d_->work_size, nullptr);
+      DftThreadWork& work = thread == 0 ? caller_work_ : *own;
+      status.note(work.ready() ? body(share.first, share.count, work.work()) : dft_no_memory);
+      return 0;
+    });
+    return status.get();
+  }
+
+ private:
+  const DftDescriptor* d_;
+  DftThreadWork& caller_work_;
+  int threads_;
+};
+
+template <class T>
+DftStatus divided_2d(const TeamPass& team, const DftLayout& layout, bool forward,
+                     const std::byte* in, std::byte* out) {
+  const DftLayout::Dimension& rows = layout.dimensions[0];
+  const DftLayout::Dimension& columns = layout.dimensions[1];
+  const auto in_base = const_cast<std::byte*>(in);
+  const std::ptrdiff_t group = dft_adjacent_group<T>;
+  DftKernel1D* const row_kernel = complex_kernel_of<T>(rows.descriptor, forward);
+  const DftStatus status = team.run(
+      columns.n, columns.stride_out == 1 ? group : 1,
+      [&](std::ptrdiff_t first, std::ptrdiff_t count, void* work) {
+        const DftVectors from{in_base + first * columns.stride_in * item<T>, rows.stride_in,
+                              columns.stride_in};
+        const DftVectors to{out + first * columns.stride_out * item<T>, rows.stride_out,
+                            columns.stride_out};
+        return layout.in_place
+                   ? zor_dft_row_slice<T, true>(from, to, count, row_kernel, rows.descriptor, work)
+                   : zor_dft_row_slice<T, false>(from, to, count, row_kernel, rows.descriptor,
+                                                 work);
+      });
+  if (status != dft_ok || columns.n == 1) return status;
+  DftKernel1D* const column_kernel = complex_kernel_of<T>(columns.descriptor, forward);
+  return team.run(rows.n, rows.stride_out == 1 ? group : 1,
+                  [&](std::ptrdiff_t first, std::ptrdiff_t count, void* work) {
+                    const DftVectors vectors{out + first * rows.stride_out * item<T>,
+                                             columns.stride_out, rows.stride_out};
+                    return zor_dft_column_slice<T>(vectors, count, column_kernel,
+                                                   columns.descriptor, work);
+                  });
+}
+
+template <class T>
+DftStatus divided_planes(const TeamPass& team, const DftLayout& layout, bool forward,
+                         const std::byte* in, std::byte* out) {
+  const int last = layout.rank - 1;
+  const DftLayout::Dimension& slabs = layout.dimensions[last];
+  DftKernel1D* const first_kernel = complex_kernel_of<T>(layout.dimensions[0].descriptor, forward);
+  DftKernel1D* const second_kernel = complex_kernel_of<T>(layout.dimensions[1].descriptor, forward);
+  DftStatus status =
+      team.run(slabs.n, 1, [&](std::ptrdiff_t first, std::ptrdiff_t count, void* work) {
+        const std::byte* from = in + first * slabs.stride_in * item<T>;
+        std::byte* to = out + first * slabs.stride_out * item<T>;
+        return layout.in_place ? zor_dft_plane_slice<T, true>(layout, from, to, count, first_kernel,
+                                                              second_kernel, work)
+                               : zor_dft_plane_slice<T, false>(layout, from, to, count,
+                                                               first_kernel, second_kernel, work);
+      });
+  for (int d = 2; d <= last && status == dft_ok; ++d) {
+    const DftLayout::Dimension& split = layout.dimensions[d < last ? last : last - 1];
+    DftKernel1D* const kernel = complex_kernel_of<T>(layout.dimensions[d].descriptor, forward);
+    status = team.run(split.n, 1, [&](std::ptrdiff_t first, std::ptrdiff_t count, void* work) {
+      return zor_dft_dimension_slice<T>(layout, out + first * split.stride_out * item<T>, count, d,
+                                        kernel, work);
+    });
+  }
+  return status;
+}
+
+}  // namespace
+
+template <class T>
+DftStatus zor_dft_divided_transform(const DftDescriptor* d, const DftLayout& layout, bool forward,
+                                    const std::byte* in, std::byte* out, DftThreadWork& work) {
+  const TeamPass team(d, work);
+  return layout.rank == 2 ? divided_2d<T>(team, layout, forward, in, out)
+                          : divided_planes<T>(team, layout, forward, in, out);
+}
+
+template DftStatus zor_dft_divided_transform<float>(const DftDescriptor*, const DftLayout&, bool,
+                                                    const std::byte*, std::byte*, DftThreadWork&);
+template DftStatus zor_dft_divided_transform<double>(const DftDescriptor*, const DftLayout&, bool,
+                                                     const std::byte*, std::byte*, DftThreadWork&);
+
+}  // namespace zor::dft

@@ -1,0 +1,62 @@
+#include "dft/cores/strided_batch.h"
+
+#include <optional>
+
+#include "dft/copy/movers.h"
+#include "dft/interface/allocation.h"
+#include "service/memory.h"
+
+namespace zor::dft {
+
+DftScratchBlock::DftScratchBlock(std::size_t bytes)
+    : block_(bytes == 0
+                 ? nullptr
+                 : static_cast<std::byte*>(dft_allocator().scratch_allocate(bytes, 4096, 0))) {}
+
+DftScratchBlock::~DftScratchBlock() {
+  if (block_) dft_allocator().scratch_release(block_);
+}
+
+template <class T>
+DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* kernel,
+                                DftDescriptor* dimension, std::ptrdiff_t count, int block_log2,
+                                void* work, DftRows rows) {
+  constexpr std::ptrdiff_t item = 2 * sizeof(T);
+  const std::ptrdiff_t n = dimension->length;
+  const std::ptrdiff_t block = std::ptrdiff_t{1} << block_log2;
+  std::optional<DftScratchBlock> own;
+  std::byte* scratch = rows.block;
+  if (!scratch || rows.elements < n * block) {
+    own.emplace(size_product(n, block, item));
+    scratch = own->get();
+  }
+  if (!scratch) return dft_no_memory;
+  DftMover* mover = dft_movers->of(item);
+  std::ptrdiff_t done = 0;
+  // Whole blocks while they last, then the powers of two that sum to the rest, largest first.
+  for (std::ptrdiff_t group = block; group >= 1; group /= 2) {
+    while (count - done >= group) {
+      mover(from.base + done * from.distance * item, scratch,
+            {n, group, from.stride, from.distance, 1, n});
+      for (std::ptrdiff_t r = 0; r < group; ++r) {
+        std::byte* row = scratch + r * n * item;
+        if (const DftStatus status = kernel(row, row, dimension, work); status != dft_ok) {
+          return status;
+        }
+      }
+      mover(scratch, to.base + done * to.distance * item, {n, group, 1, n, to.stride, to.distance});
+      done += group;
+      if (group != block) break;
+    }
+  }
+  return dft_ok;
+}
+
+template DftStatus zor_dft_strided_batch<float>(DftVectors, DftVectors, DftKernel1D*,
+                                                DftDescriptor*, std::ptrdiff_t, int, void*,
+                                                DftRows);
+template DftStatus zor_dft_strided_batch<double>(DftVectors, DftVectors, DftKernel1D*,
+                                                 DftDescriptor*, std::ptrdiff_t, int, void*,
+                                                 DftRows);
+
+}  // namespace zor::dft

@@ -1,0 +1,185 @@
+// Transforms divided among teams: the shares of a pass, and the bits of one thread whatever the
+// team, along every road that a shape can take.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "dft/compute/splits.h"
+#include "dft/interface/descriptor.h"
+#include "service/threads.h"
+#include "tests/support/failing_allocator.h"
+#include "tests/support/numerics.h"
+
+namespace zor::dft {
+namespace {
+
+TEST(DftThreadShare, DealsWholeGroupsToTheFirstThreads) {
+  struct Case {
+    std::ptrdiff_t items, granularity;
+    int team;
+    std::vector<DftTeamShare> shares;
+  };
+  const Case cases[] = {
+      {5, 1, 4, {{0, 2}, {2, 2}, {4, 1}, {6, 0}}},
+      {20, 8, 2, {{0, 16}, {16, 4}}},
+      {20, 8, 4, {{0, 8}, {8, 8}, {16, 4}, {24, 0}}},
+      {10, 4, 4, {{0, 4}, {4, 4}, {8, 2}, {12, 0}}},
+      {10, 1, 4, {{0, 3}, {3, 3}, {6, 3}, {9, 1}}},
+      {6, 8, 3, {{0, 6}, {8, 0}, {16, 0}}},
+      {7, 1, 1, {{0, 7}}},
+  };
+  for (const Case& c : cases) {
+    for (int t = 0; t < c.team; ++t) {
+      const DftTeamShare share = zor_dft_thread_share(c.items, c.granularity, t, c.team);
+      const DftTeamShare& expected = c.shares[t];
+      EXPECT_EQ(share.count, expected.count) << c.items << " by " << c.granularity << ", " << t;
+      if (expected.count > 0) EXPECT_EQ(share.first, expected.first);
+    }
+  }
+}
+
+// A shape as the caller gives it, slowest dimension first; empty strides are the defaults.
+struct Shape {
+  const char* name;
+  std::vector<int> lengths;
+  bool in_place = true;
+  int transforms = 1;
+  std::vector<int> strides_in = {};
+  std::vector<int> strides_out = {};
+  int distance_in = 0;  // 0 for the span of one transform
+  int distance_out = 0;
+};
+
+std::size_t points_of(const std::vector<int>& lengths) {
+  std::size_t product = 1;
+  for (const int n : lengths) product *= n;
+  return product;
+}
+std::size_t points(const Shape& s) { return points_of(s.lengths); }
+
+// The highest element that strides and distances reach, plus one.
+std::size_t extent(const Shape& s, const std::vector<int>& strides, int distance) {
+  if (distance == 0) distance = static_cast<int>(points(s));
+  if (strides.empty()) return points(s) * s.transforms;
+  std::size_t last = strides[0] + static_cast<std::size_t>(s.transforms - 1) * distance;
+  for (std::size_t k = 0; k < s.lengths.size(); ++k) last += (s.lengths[k] - 1) * strides[k + 1];
+  return last + 1;
+}
+
+// The output of one direction computed by a team of `threads`.
+template <class T>
+std::vector<T> computed(const Shape& s, int threads, bool forward) {
+  const ThreadLimit limit(threads);
+  ZoreDescriptorHandle handle = nullptr;
+  const int rank = static_cast<int>(s.lengths.size());
+  const int status = sizeof(T) == 8
+                         ? ZoreCreateDescriptor_d_md(&handle, ZORE_COMPLEX, rank, s.lengths.data())
+                         : ZoreCreateDescriptor_s_md(&handle, ZORE_COMPLEX, rank, s.lengths.data());
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, s.transforms), 0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_FORWARD_SCALE, 0.5), 0);
+  if (!s.in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+  if (!s.strides_in.empty())
+    EXPECT_EQ(ZoreSetValue(handle, ZORE_INPUT_STRIDES, s.strides_in.data()), 0);
+  if (!s.strides_out.empty()) {
+    EXPECT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, s.strides_out.data()), 0);
+  }
+  const int span = static_cast<int>(points(s));
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, s.distance_in ? s.distance_in : span), 0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, s.distance_out ? s.distance_out : span), 0);
+  EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
+
+  const std::size_t in_items = 2 * extent(s, s.strides_in, s.distance_in);
+  const std::size_t out_items = 2 * extent(s, s.strides_out.empty() ? s.strides_in : s.strides_out,
+                                           s.distance_out ? s.distance_out : s.distance_in);
+  std::vector<T> in = zor::test::random_values<T>(in_items, 7);
+  std::vector<T> out(s.in_place ? 0 : out_items, T{0});
+  const auto compute = forward ? ZoreComputeForward : ZoreComputeBackward;
+  EXPECT_EQ(s.in_place ? compute(handle, in.data()) : compute(handle, in.data(), out.data()), 0);
+  ZoreFreeDescriptor(&handle);
+  return s.in_place ? in : out;
+}
+
+const Shape shapes[] = {
+    {"rows of odd length in place", {9, 20}},
+    {"a padded plane out of place", {13, 12}, false, 1, {2, 15, 1}, {1, 1, 13}},
+    {"strided rows in place", {6, 10}, true, 1, {0, 1, 6}},
+    {"a plane of one row", {1, 24}, false},
+    {"two large planes, divided one after the other", {256, 256}, false, 2},
+    {"three dimensions", {5, 6, 7}},
+    {"three dimensions, padded out of place", {7, 5, 6}, false, 1, {0, 80, 12, 2}, {4, 1, 7, 35}},
+    {"four dimensions", {3, 4, 5, 6}, false},
+    {"five dimensions, padded in place", {2, 3, 4, 5, 3}, true, 1, {1, 400, 130, 30, 6, 1}},
+    {"a batch of volumes", {4, 5, 6}, false, 5},
+    {"interleaved planes", {8, 6}, true, 9, {0, 54, 9}, {}, 1},
+};
+
+template <class T>
+void expect_team_bits() {
+  for (const Shape& s : shapes) {
+    for (const bool forward : {true, false}) {
+      const std::vector<T> alone = computed<T>(s, 1, forward);
+      for (const int threads : {2, 3, 8}) {
+        const std::vector<T> team = computed<T>(s, threads, forward);
+        if (getenv("DEBUG_BITS")) {
+          int shown = 0;
+          for (size_t i = 0; i < team.size() && shown < 5000; ++i) {
+            if (team[i] != alone[i]) {
+              printf("%zu of %zu: %.17g vs %.17g\n", i, team.size(), (double)team[i],
+                     (double)alone[i]);
+              ++shown;
+            }
+          }
+        }
+        EXPECT_TRUE(zor::test::same_bits(team, alone))
+            << s.name << (forward ? ", forward" : ", backward") << " on " << threads << " threads";
+      }
+    }
+  }
+}
+
+TEST(DftDividedTransforms, GiveTheBitsOfOneThreadInDouble) { expect_team_bits<double>(); }
+TEST(DftDividedTransforms, GiveTheBitsOfOneThreadInSingle) { expect_team_bits<float>(); }
+
+// A single plane on one thread runs the plane's function; on a team, the divided passes. Either
+// way a refused allocation leaks nothing and fails with 1.
+TEST(DftDividedTransforms, LeakNothingWhenAnAllocationFails) {
+  for (const int threads : {1, 4}) {
+    for (const std::vector<int>& lengths :
+         {std::vector<int>{9, 20}, std::vector<int>{3, 4, 5, 6}}) {
+      const ThreadLimit limit(threads);
+      for (int refused = 0;; ++refused) {
+        zor::test::FailingAllocator allocator(refused);
+        ZoreDescriptorHandle handle = nullptr;
+        const int rank = static_cast<int>(lengths.size());
+        const int points = static_cast<int>(points_of(lengths));
+        // Rows of stride 2 pass through the buffers.
+        std::vector<int> strides{0, 2};
+        for (int k = rank - 1, step = 2 * lengths.back(); k > 0; step *= lengths[--k]) {
+          strides.insert(strides.begin() + 1, step);
+        }
+        std::vector<double> data(4 * points, 0.5);
+        int status = ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, rank, lengths.data());
+        const auto step = [&](int result) {
+          if (status == 0) status = result;
+        };
+        step(ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides.data()));
+        step(ZoreCommitDescriptor(handle));
+        if (status == 0 && threads == 1 && rank == 2) {
+          EXPECT_NE(dft_of(handle)->rank2_z, nullptr);
+          EXPECT_TRUE(dft_of(handle)->flags & dft_flag_single_2d);
+        }
+        step(ZoreComputeForward(handle, data.data()));
+        if (status == 0) EXPECT_EQ(data[0], 0.5 * points) << refused;
+        if (handle) ZoreFreeDescriptor(&handle);
+        EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
+        EXPECT_EQ(allocator.outstanding(), 0) << refused;
+        if (!allocator.has_refused()) break;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::dft
