@@ -15,16 +15,25 @@ void zor_serv_verbose_print(const char* call_text, double seconds);
 
 using CallText = TextBuilder<450>;
 
+// How a frame takes a call whose clock read exactly 0.0 at the start: the Fortran-style BLAS
+// entries report no time for it.
+enum class ZeroStart { timed, untimed };
+
+// The seconds from a start taken as -zor_serv_seconds() to the clock reading `end`.
+constexpr double call_seconds(ZeroStart rule, double negated_start, double end) {
+  return rule == ZeroStart::untimed && negated_start == 0.0 ? 0.0 : negated_start + end;
+}
+
 // Runs work(). In verbose mode it is timed, and then describe(CallText&) words its line.
-template <class Work, class Describe>
+template <ZeroStart rule = ZeroStart::timed, class Work, class Describe>
 void run_verbosely(Work work, Describe describe) {
   if (zor_serv_verbose_mode() == 0) [[likely]] {
     work();
     return;
   }
-  const double start = zor_serv_seconds();
+  const double negated_start = -zor_serv_seconds();
   work();
-  const double seconds = zor_serv_seconds() - start;
+  const double seconds = call_seconds(rule, negated_start, zor_serv_seconds());
   CallText text;
   describe(text);
   zor_serv_verbose_print(text.c_str(), seconds);

@@ -57,11 +57,12 @@ using namespace zor::blas;
 ZOR_EXPORT double DDOT(const int* n, const double* x, const int* incx, const double* y,
                        const int* incy) {
   double result = 0.0;
-  run_verbosely([&] { result = zor_blas_ddot(n, x, incx, y, incy); },
-                [&](CallText& text) {
-                  text.append("DDOT(%d,%p,%d,%p,%d)", value_of(n), static_cast<const void*>(x),
-                              value_of(incx), static_cast<const void*>(y), value_of(incy));
-                });
+  run_verbosely<ZeroStart::untimed>([&] { result = zor_blas_ddot(n, x, incx, y, incy); },
+                                    [&](CallText& text) {
+                                      text.append("DDOT(%d,%p,%d,%p,%d)", value_of(n),
+                                                  static_cast<const void*>(x), value_of(incx),
+                                                  static_cast<const void*>(y), value_of(incy));
+                                    });
   return result;
 }
 
@@ -72,7 +73,7 @@ ZOR_EXPORT void DGEMM(const char* transa, const char* transb, const int* m, cons
   zor_serv_xerbla_set_hook(zor_serv_xerbla_hook);
   const int bad = dgemm_check(transa, transb, m, n, k, lda, ldb, ldc);
   if (bad != 0) zor_serv_xerbla("DGEMM ", bad);
-  run_verbosely(
+  run_verbosely<ZeroStart::untimed>(
       [&] {
         if (bad == 0) zor_blas_dgemm(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
       },

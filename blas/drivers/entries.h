@@ -18,7 +18,7 @@ void dgetrf_entry(Factorisation factorise, const int* m, const int* n, double* a
                   int* ipiv, int* info) {
   zor_serv_xerbla_set_hook(zor_serv_xerbla_hook);
   const bool valid = zor_lapack_dgetrf_check(m, n, a, lda, ipiv, info) == 0;
-  run_verbosely(
+  run_verbosely<ZeroStart::untimed>(
       [&] {
         if (valid) factorise(m, n, a, lda, ipiv, info);
       },

@@ -1,30 +1,39 @@
 // The orders of the AVX-512 matrix-vector product: eight lanes, no alignment, masked steps for the
-// rows left after the full ones. Written on lanes of scalars, each step fused as stated, so that
-// any variant can run and check them.
+// rows left after the full ones. Strided x and y are gathered and scattered, so there are two
+// cases per transposition: unit increments, and every other.
 #pragma once
 
 #include <algorithm>
 
 #include "blas/kernels/dgemv_orders.h"
+#include "blas/kernels/eight.h"
 
 namespace zor::blas::ZOR_VARIANT::gemv {
 
-struct Eight {
-  double lane[8] = {};
-};
-
-// The upper four lanes onto the lower four, then the upper two of those, then the last two.
-inline double folded(Eight e) {
-  for (int width = 4; width >= 1; width /= 2) {
-    for (int l = 0; l < width; ++l) e.lane[l] = e.lane[l] + e.lane[l + width];
-  }
-  return e.lane[0];
+// `count` elements of a vector from `first`, 8 at most.
+template <class W>
+ZOR_INLINE W load_elements(const double* first, std::ptrdiff_t inc, int count) {
+  if (inc == 1) return count == W::lanes ? W::load(first) : W::load_first(first, count);
+  return W::gather(first, inc, count);
 }
 
-inline void wide_beta_pass(const Problem& p, int length) {
+template <class W>
+ZOR_INLINE void store_elements(double* first, std::ptrdiff_t inc, int count, W value) {
+  if (inc != 1) return value.scatter(first, inc, count);
+  count == W::lanes ? value.store(first) : value.store_first(first, count);
+}
+
+template <class W = Eight<>>
+void wide_beta_pass(const Problem& p, int length) {
   if (p.beta == 1.0) return;
+  const W beta = W::broadcast(p.beta);
   if (p.incy != 0) {
-    for (int i = 0; i < length; ++i) p.y_at(i) = p.beta == 0.0 ? 0.0 : p.beta * p.y_at(i);
+    for (int i = 0; i < length; i += W::lanes) {
+      const int count = std::min(W::lanes, length - i);
+      double* first = &p.y_at(i);
+      const W scaled = p.beta == 0.0 ? W{} : rounded(beta * load_elements<W>(first, p.incy, count));
+      store_elements(first, p.incy, count, scaled);
+    }
     return;
   }
   if (p.beta == 0.0) {
@@ -32,113 +41,162 @@ inline void wide_beta_pass(const Problem& p, int length) {
     return;
   }
   // beta to the power of the length: four factors a lane per 32, then masked steps of eight.
-  Eight power;
-  std::fill_n(power.lane, 8, 1.0);
+  W power = W::broadcast(1.0);
   int factor = 0;
   for (; factor + 32 <= length; factor += 32) {
-    for (double& lane : power.lane) {
-      for (int times = 0; times < 4; ++times) lane = lane * p.beta;
-    }
+    for (int times = 0; times < 4; ++times) power = rounded(power * beta);
   }
-  for (; factor < length; factor += 8) {
-    for (int l = 0; l < std::min(8, length - factor); ++l) power.lane[l] = power.lane[l] * p.beta;
+  for (; factor < length; factor += W::lanes) {
+    power = keep_first(length - factor, rounded(power * beta), power);
   }
-  for (int width = 4; width >= 1; width /= 2) {
-    for (int l = 0; l < width; ++l) power.lane[l] = power.lane[l] * power.lane[l + width];
-  }
-  p.y[0] = p.y[0] * power.lane[0];
+  const auto times = [](auto left, auto right) ZOR_INLINED { return rounded(left * right); };
+  p.y[0] = p.y[0] * folded(power, times);
 }
 
-inline void wide_not_transposed(const Problem& p) {
-  const int c4 = p.n / 4 * 4;
-  const auto scaled = [&](int j) { return p.alpha * p.x_at(j); };
-  if (p.incx == 1 && p.incy == 1) {
-    // Every row fuses the products of the columns in their order, in steps and masked steps alike.
-    for (int j = 0; j < p.n; ++j) {
-      const double t = scaled(j);
-      const double* c = p.column(j);
-      for (int i = 0; i < p.m; ++i) p.y[i] = fused(c[i], t, p.y[i]);
+// Columns j .. j + Columns - 1 with t = alpha x, and their products in one row vector.
+template <int Columns>
+struct ColumnGroup {
+  double t[Columns];
+  const double* c[Columns];
+
+  ColumnGroup(const Problem& p, int j) {
+    for (int k = 0; k < Columns; ++k) t[k] = p.alpha * p.x_at(j + k), c[k] = p.column(j + k);
+  }
+  template <class W>
+  ZOR_INLINE auto product(int k, int i, int count) const {
+    const W column = count == W::lanes ? W::load(c[k] + i) : W::load_first(c[k] + i, count);
+    return column * W::broadcast(t[k]);
+  }
+  // sum ⊕ q1 ⊕ q2 ... in column order.
+  template <class W>
+  ZOR_INLINE W chained(W sum, int i, int count) const {
+    ZOR_UNROLL
+    for (int k = 0; k < Columns; ++k) sum = product<W>(k, i, count) + sum;
+    return sum;
+  }
+};
+
+// Unit increments: every row fuses the products of the columns in their order.
+template <class W, int Columns>
+void chained_columns(const Problem& p, int j) {
+  const ColumnGroup<Columns> group(p, j);
+  for (int i = 0; i < p.m; i += W::lanes) {
+    const int count = std::min(W::lanes, p.m - i);
+    store_elements(p.y + i, 1, count, group.chained(load_elements<W>(p.y + i, 1, count), i, count));
+  }
+}
+
+// Increments other than 1: four columns or one, into y in place or, for incy = 0, into y(1).
+template <class W, int Columns>
+void general_columns(const Problem& p, int j) {
+  const ColumnGroup<Columns> group(p, j);
+  if (p.incy != 0) {
+    // Full steps of 16 chain; the rows after them pair the four products.
+    const int stepped = p.m / 16 * 16;
+    for (int i = 0; i < p.m; i += W::lanes) {
+      const int count = std::min(W::lanes, p.m - i);
+      double* first = &p.y_at(i);
+      const W y = load_elements<W>(first, p.incy, count);
+      W result;
+      if (Columns == 1 || i < stepped) {
+        result = group.chained(y, i, count);
+      } else {
+        const auto q = [&](int k) { return group.template product<W>(k, i, count); };
+        result = (q(0) + (q(2) + y)) + (q(1) + rounded(q(3)));
+      }
+      store_elements(first, p.incy, count, result);
     }
     return;
   }
-  for (int j = 0; j < p.n; j += j < c4 ? 4 : 1) {
-    const int count = j < c4 ? 4 : 1;
-    double t[4];
-    const double* c[4];
-    for (int k = 0; k < count; ++k) t[k] = scaled(j + k), c[k] = p.column(j + k);
-    const auto chain = [&](double sum, int i) {
-      for (int k = 0; k < count; ++k) sum = fused(c[k][i], t[k], sum);
-      return sum;
-    };
-    if (p.incy != 0) {
-      const int stepped = p.m >= 16 ? p.m / 16 * 16 : 0;
-      for (int i = 0; i < p.m; ++i) {
-        double& y = p.y_at(i);
-        if (count == 1 || i < stepped) {
-          y = chain(y, i);
-        } else {
-          y = fused(c[0][i], t[0], fused(c[2][i], t[2], y)) + fused(c[1][i], t[1], c[3][i] * t[3]);
-        }
-      }
-      continue;
+  // Rows 1-8 and 17-24 of a step of 32 to one accumulator, 9-16 and 25-32 to the other; the two
+  // joined before the masked rest continues in the first.
+  W first{}, second{};
+  int i = 0;
+  for (; i + 32 <= p.m; i += 32) {
+    for (int v = 0; v < 4; v += 2) {
+      first = group.chained(first, i + W::lanes * v, W::lanes);
+      second = group.chained(second, i + W::lanes * (v + 1), W::lanes);
     }
-    // Into y(1): rows 1-8 and 17-24 of a step of 32 to one accumulator, 9-16 and 25-32 to the
-    // other; the two joined before the masked rest continues in the first.
-    Eight first, second;
-    int i = 0;
-    for (; i + 32 <= p.m; i += 32) {
-      for (int v = 0; v < 4; ++v) {
-        Eight& sums = v % 2 ? second : first;
-        for (int l = 0; l < 8; ++l) sums.lane[l] = chain(sums.lane[l], i + 8 * v + l);
-      }
-    }
-    for (int l = 0; l < 8; ++l) first.lane[l] = first.lane[l] + second.lane[l];
-    for (; i < p.m; i += 8) {
-      for (int l = 0; l < std::min(8, p.m - i); ++l) first.lane[l] = chain(first.lane[l], i + l);
-    }
-    p.y[0] = p.y[0] + folded(first);
   }
+  first = first + second;
+  for (; i < p.m; i += W::lanes) {
+    const int count = std::min(W::lanes, p.m - i);
+    first = keep_first(count, group.chained(first, i, count), first);
+  }
+  p.y[0] = p.y[0] + folded(first);
 }
 
-// Rows 2 to m of column j on top of its first product: `block` rows a full step into as many
-// accumulators of eight (by the position of the step's vectors), joined, then masked steps.
-inline double wide_column_sum(const Problem& p, int j, int block) {
-  const double* c = p.column(j);
-  Eight sums[4];
-  sums[0].lane[0] = p.x_at(0) * c[0];
+template <class W = Eight<>>
+void wide_not_transposed(const Problem& p) {
+  const int c4 = p.n / 4 * 4;
+  if (p.incx == 1 && p.incy == 1) {
+    int j = 0;
+    for (; j + 8 <= p.n; j += 8) chained_columns<W, 8>(p, j);
+    if (p.n - j >= 4) chained_columns<W, 4>(p, j), j += 4;
+    if (p.n - j >= 2) chained_columns<W, 2>(p, j), j += 2;
+    if (j < p.n) chained_columns<W, 1>(p, j);
+    return;
+  }
+  for (int j = 0; j < c4; j += 4) general_columns<W, 4>(p, j);
+  for (int j = c4; j < p.n; ++j) general_columns<W, 1>(p, j);
+}
+
+// Columns j .. j + Columns - 1 of A^T x, each summed from its first row's product: rows 2 to m in
+// full steps of `Step` rows into Step / 8 accumulators (by the position of the step's vectors),
+// joined, then masked steps; y(j) ← fma(alpha, s, y(j)) in column order.
+template <class W, int Columns, int Step>
+void transposed_columns(const Problem& p, int j) {
+  constexpr int vectors = Step / W::lanes;
+  const double* c[Columns];
+  W sums[Columns][vectors] = {};
+  for (int k = 0; k < Columns; ++k) {
+    c[k] = p.column(j + k) + 1;
+    const double first = p.x_at(0) * p.column(j + k)[0];
+    sums[k][0] = W::load_first(&first, 1);
+  }
+  const double* x = p.x + p.incx;
   const int r = p.m - 1;
   int i = 0;
-  for (; i + block <= r; i += block) {
-    for (int v = 0; v < block / 8; ++v) {
-      for (int l = 0; l < 8; ++l) {
-        const int row = 1 + i + 8 * v + l;
-        sums[v].lane[l] = fused(p.x_at(row), c[row], sums[v].lane[l]);
-      }
+  for (; i + Step <= r; i += Step) {
+    ZOR_UNROLL
+    for (int v = 0; v < vectors; ++v) {
+      const int row = i + W::lanes * v;
+      const W values = load_elements<W>(x + row * p.incx, p.incx, W::lanes);
+      ZOR_UNROLL
+      for (int k = 0; k < Columns; ++k) sums[k][v] = values * W::load(c[k] + row) + sums[k][v];
     }
   }
-  Eight sum;
-  for (int l = 0; l < 8; ++l) {
-    sum.lane[l] = block == 8
-                      ? sums[0].lane[l]
-                      : (sums[0].lane[l] + sums[1].lane[l]) + (sums[2].lane[l] + sums[3].lane[l]);
-  }
-  for (; i < r; i += 8) {
-    for (int l = 0; l < std::min(8, r - i); ++l) {
-      sum.lane[l] = fused(p.x_at(1 + i + l), c[1 + i + l], sum.lane[l]);
+  W sum[Columns];
+  for (int k = 0; k < Columns; ++k) {
+    if constexpr (vectors == 1) {
+      sum[k] = sums[k][0];
+    } else {
+      sum[k] = (sums[k][0] + sums[k][1]) + (sums[k][2] + sums[k][3]);
     }
   }
-  return folded(sum);
+  for (; i < r; i += W::lanes) {
+    const int count = std::min(W::lanes, r - i);
+    const W values = load_elements<W>(x + i * p.incx, p.incx, count);
+    for (int k = 0; k < Columns; ++k) {
+      sum[k] = keep_first(count, values * W::load_first(c[k] + i, count) + sum[k], sum[k]);
+    }
+  }
+  for (int k = 0; k < Columns; ++k) {
+    double& y = p.y_at(j + k);
+    y = fused(p.alpha, folded(sum[k]), y);
+  }
 }
 
-inline void wide_transposed(const Problem& p) {
+template <class W = Eight<>>
+void wide_transposed(const Problem& p) {
   const int c4 = p.n / 4 * 4;
-  const auto finish = [&](int j, double s) { p.y_at(j) = fused(p.alpha, s, p.y_at(j)); };
-  for (int j = 0; j < c4; j += 4) {
-    double s[4];
-    for (int k = 0; k < 4; ++k) s[k] = wide_column_sum(p, j + k, 8);
-    for (int k = 0; k < 4; ++k) finish(j + k, s[k]);
-  }
-  for (int j = c4; j < p.n; ++j) finish(j, wide_column_sum(p, j, 32));
+  for (int j = 0; j < c4; j += 4) transposed_columns<W, 4, 8>(p, j);
+  // The columns left sum alone, in steps of 32; those of unit increments share their x vectors.
+  const bool unit = p.incx == 1 && p.incy == 1;
+  int j = c4;
+  if (unit && p.n - j == 3) transposed_columns<W, 3, 32>(p, j), j += 3;
+  if (unit && p.n - j == 2) transposed_columns<W, 2, 32>(p, j), j += 2;
+  for (; j < p.n; ++j) transposed_columns<W, 1, 32>(p, j);
 }
 
 }  // namespace zor::blas::ZOR_VARIANT::gemv

@@ -6,6 +6,7 @@
 
 #include "blas/kernels/kernels.h"
 #include "tests/blas/matrices.h"
+#include "tests/support/numerics.h"
 #include "tests/support/variants.h"
 
 namespace zor::test {
@@ -187,6 +188,41 @@ TEST_F(WideDirect, IsRightOnEveryStep) {
     }
   }
   expect_right_product(v2::wide_thin, {'N', 'N', 37, 2, 9, 3, 1});
+}
+
+TEST_F(WideDirect, KeepsTheBitsOfItsScalarModels) {
+  const auto same_product = [](DgemmFunction* run, DgemmFunction* model, const Gemm& g) {
+    const bool a_t = g.transa != 'N', b_t = g.transb != 'N';
+    const Matrix a(a_t ? g.k : g.m, a_t ? g.m : g.k, 1, 80),
+        b(b_t ? g.n : g.k, b_t ? g.k : g.n, 2, 81);
+    Matrix c(g.m, g.n, 1, 82), expected = c;
+    run(&g.transa, &g.transb, &g.m, &g.n, &g.k, &g.alpha, a.data(), &a.ld, b.data(), &b.ld, &g.beta,
+        c.data(), &c.ld);
+    model(&g.transa, &g.transb, &g.m, &g.n, &g.k, &g.alpha, a.data(), &a.ld, b.data(), &b.ld,
+          &g.beta, expected.data(), &expected.ld);
+    EXPECT_TRUE(same_bits(c.values, expected.values))
+        << g.transa << g.transb << " " << g.m << " x " << g.n << " x " << g.k << " beta " << g.beta;
+  };
+  for (const double beta : {0.0, 0.5}) {
+    for (const char* pair : {"TN", "TT"}) {
+      for (const int m : {1, 4, 5, 9}) {
+        for (const int n : {1, 2, 3}) {
+          for (const int k : {1, 3, 4, 8, 9, 31, 32, 33, 36, 63, 64, 70, 100}) {
+            same_product(v2::wide_direct, v2::wide_direct_model,
+                         {pair[0], pair[1], m, n, k, 1.25, beta});
+          }
+        }
+      }
+    }
+    for (const int n : {2, 3, 4, 5, 7}) {
+      for (const int k : {1, 7, 8, 31, 32, 33, 65, 100}) {
+        same_product(v2::wide_thin, v2::wide_thin_model, {'T', 'N', 9, n, k, -2, beta});
+      }
+    }
+    for (const int m : {1, 7, 8, 9, 37}) {
+      same_product(v2::wide_thin, v2::wide_thin_model, {'N', 'N', m, 2, 9, 3, beta});
+    }
+  }
 }
 
 TEST_F(WideDirect, SumsTnInLanesOfEight) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "service/verbose.h"
 #include "tests/blas/matrices.h"
 #include "tests/support/fresh_process.h"
 
@@ -93,6 +94,12 @@ TEST(Entries, CblasRowMajorIsTheTransposedProduct) {
       EXPECT_EQ(d[i + j * m], sum);
     }
   }
+}
+
+TEST(Entries, AStartAtExactlyZeroTimesTheCallAsNothing) {
+  EXPECT_EQ(call_seconds(ZeroStart::untimed, -0.0, 5.0), 0.0);
+  EXPECT_EQ(call_seconds(ZeroStart::untimed, -1.5, 4.0), 2.5);
+  EXPECT_EQ(call_seconds(ZeroStart::timed, 0.0, 5.0), 5.0);
 }
 
 TEST(Entries, VerboseLinesNameTheCallEvenWhenItFails) {

@@ -274,6 +274,40 @@ TEST(Level2, TheOrdersOfEveryVariantGiveTheProduct) {
 }  // namespace
 }  // namespace zor::test
 
+namespace zor::test {
+namespace {
+
+TEST(Level2, WideGemvKeepsTheBitsOfItsScalarModel) {
+  if (!processor_runs(Variant::v2)) GTEST_SKIP() << "The AVX-512 orders run here on AVX2.";
+  const auto span = [](int length, int inc) { return 1 + (length - 1) * std::abs(inc); };
+  for (const char trans : {'N', 'T'}) {
+    for (const auto& [incx, incy] : {std::pair{1, 1}, {2, 1}, {1, -2}, {-3, 2}, {1, 0}, {2, 0}}) {
+      for (const int m : {1, 2, 7, 9, 16, 17, 31, 33, 40, 64, 70}) {
+        for (const int n : {1, 2, 3, 4, 5, 7, 8, 11, 17}) {
+          for (const double beta : {0.0, 0.75, 1.0}) {
+            if (trans == 'T' && incy == 0) continue;
+            const int length_x = trans == 'N' ? n : m, length_y = trans == 'N' ? m : n;
+            const Matrix a(m, n, 1, 70);
+            const auto x = random_values<double>(span(length_x, incx), 71);
+            std::vector<double> y = random_values<double>(span(length_y, incy), 72);
+            std::vector<double> model = y;
+            const double alpha = 1.25;
+            v2::wide_gemv(&trans, &m, &n, &alpha, a.data(), &a.ld, x.data(), &incx, &beta, y.data(),
+                          &incy);
+            v2::wide_gemv_model(&trans, &m, &n, &alpha, a.data(), &a.ld, x.data(), &incx, &beta,
+                                model.data(), &incy);
+            ASSERT_TRUE(same_bits(y, model)) << trans << " " << m << " x " << n << " incx " << incx
+                                             << " incy " << incy << " beta " << beta;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
+
 #include "tests/support/fresh_process.h"
 
 namespace zor::test {
