@@ -38,6 +38,18 @@ struct Problem {
   const double* column(int j) const { return a + j * lda; }
 };
 
+// Elements i, i + 1, ... of x, as many as U has lanes.
+template <class U>
+ZOR_INLINE U x_lanes(const Problem& p, int i) {
+  return p.incx == 1 ? U::load(p.x + i) : simd::load_strided<U>(p.x + i * p.incx, p.incx);
+}
+
+// (e0 + e2) + (e1 + e3) of four lanes.
+template <simd::IsPack V>
+ZOR_INLINE double lanesum(V lanes) {
+  return (lanes[0] + lanes[2]) + (lanes[1] + lanes[3]);
+}
+
 // The rows to do one at a time before a 32-byte boundary, or -1 when the address never gets there.
 inline int peel_of(const Problem& p, const void* address) {
   if (p.ignores_addresses) return 0;
@@ -176,50 +188,43 @@ inline void chained_columns(const Problem& p, int j, int count) {
 }
 
 // All m n terms into y(1): the four columns of a block, or a single one.
-inline void reduce_block(const Problem& p, int j, int columns) {
+template <class V = simd::Pack<double, 32>>
+void reduce_block(const Problem& p, int j, int columns) {
   const double* target = p.column(j + columns - 1);
   const Rows sixteen = plan_rows(p, p.m, 16, 16, 29, target);
   double t[4];
   const double* c[4];
   for (int k = 0; k < columns; ++k) t[k] = p.alpha * p.x_at(j + k), c[k] = p.column(j + k);
+  const auto q = [&](int k, int i) { return V::load(c[k] + i) * V::broadcast(t[k]); };
   // The term of a row: the block's products summed from one of them, or the single product.
   const auto single_term = [&](int i) {
     if (columns == 1) return c[0][i] * t[0];
     return fused(c[3][i], t[3], fused(c[2][i], t[2], fused(c[0][i], t[0], c[1][i] * t[1])));
   };
-  const auto step_term = [&](int i) {
-    return fused(c[0][i], t[0], fused(c[1][i], t[1], fused(c[2][i], t[2], c[3][i] * t[3])));
-  };
+  const auto step_term = [&](int i) { return q(0, i) + (q(1, i) + (q(2, i) + rounded(q(3, i)))); };
+  const auto leading = [](double value) { return simd::load_first<V, 1>(&value); };
   double s = p.y[0];
   int i = 0;
   for (; i < sixteen.steps_begin; ++i) s = single_term(i) + s;
   if (sixteen.steps_end > sixteen.steps_begin) {
-    double lanes[4][4] = {{s}};
+    V lanes[4] = {leading(s)};
     for (; i < sixteen.steps_end; i += 16) {
+      ZOR_UNROLL
       for (int v = 0; v < 4; ++v) {
-        for (int l = 0; l < 4; ++l) {
-          const int row = i + 4 * v + l;
-          if (columns == 1) {
-            lanes[v][l] = fused(c[0][row], t[0], lanes[v][l]);
-          } else {
-            lanes[v % 2][l] = step_term(row) + lanes[v % 2][l];
-          }
+        const int row = i + 4 * v;
+        if (columns == 1) {
+          lanes[v] = q(0, row) + lanes[v];
+        } else {
+          lanes[v % 2] = step_term(row) + lanes[v % 2];
         }
       }
     }
-    double total[4];
-    for (int l = 0; l < 4; ++l) {
-      total[l] = columns == 1 ? (lanes[0][l] + lanes[1][l]) + (lanes[2][l] + lanes[3][l])
-                              : lanes[0][l] + lanes[1][l];
-    }
-    s = lanesum(total);
+    s = lanesum(columns == 1 ? (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]) : lanes[0] + lanes[1]);
   }
   if (i + 4 <= p.m) {
-    double lanes[4] = {s};
+    V lanes = leading(s);
     for (; i + 4 <= p.m; i += 4) {
-      for (int l = 0; l < 4; ++l) {
-        lanes[l] = columns == 1 ? lanes[l] + c[0][i + l] * t[0] : step_term(i + l) + lanes[l];
-      }
+      lanes = columns == 1 ? lanes + rounded(q(0, i)) : step_term(i) + lanes;
     }
     s = lanesum(lanes);
   }
@@ -227,7 +232,9 @@ inline void reduce_block(const Problem& p, int j, int columns) {
   p.y[0] = s;
 }
 
-inline void not_transposed(const Problem& p) {
+// The AVX2 paths; V is a vector of four.
+template <class V = simd::Pack<double, 32>>
+void not_transposed(const Problem& p) {
   const int c4 = p.n / 4 * 4;
   if (p.incy == 1) {
     int j = 0;
@@ -240,13 +247,13 @@ inline void not_transposed(const Problem& p) {
   }
   for (int j = 0; j < c4; j += 4) {
     if (p.incy == 0) {
-      reduce_block(p, j, 4);
+      reduce_block<V>(p, j, 4);
     } else {
       four_columns_unit(p, j, plan_rows(p, p.m, 16, 16, 29, p.column(j + 3)));
     }
   }
   for (int j = c4; j < p.n; ++j) {
-    p.incy == 0 ? reduce_block(p, j, 1) : chained_columns(p, j, 1);
+    p.incy == 0 ? reduce_block<V>(p, j, 1) : chained_columns(p, j, 1);
   }
 }
 
@@ -300,7 +307,8 @@ inline void transposed_block(const ColumnSums& sums, int j) {
 }
 
 // A pair of columns (unit x) or a single column; `strided_x` for the forms with gathered x.
-inline void transposed_columns(const ColumnSums& sums, int j, int columns, bool strided_x) {
+template <class V = simd::Pack<double, 32>>
+void transposed_columns(const ColumnSums& sums, int j, int columns, bool strided_x) {
   const Problem& p = sums.p;
   const int r = p.m - 1;
   const void* target = strided_x ? p.column(j + columns - 1) + 1 : p.x + p.incx;
@@ -308,6 +316,8 @@ inline void transposed_columns(const ColumnSums& sums, int j, int columns, bool 
   const bool fours = !(strided_x && columns == 1);
   double s[2] = {};  // Only the first `columns` are used.
   for (int k = 0; k < columns; ++k) s[k] = sums.product(0, j + k);
+  const auto column = [&](int k, int i) { return V::load(p.column(j + k) + i); };
+  const auto leading = [](double value) { return simd::load_first<V, 1>(&value); };
   // Rows are numbered from 1 here: row 0 has been taken.
   const auto separate = [&](double sum, int i, int k) { return sum + sums.product(i, j + k); };
   int i = 1;
@@ -317,49 +327,46 @@ inline void transposed_columns(const ColumnSums& sums, int j, int columns, bool 
   if (sixteen.steps_end > sixteen.steps_begin) {
     const int end = sixteen.steps_end + 1;
     if (columns == 2) {
-      double a[4] = {s[0]}, b[4] = {}, other[4] = {s[1]};
+      // The first column fuses into two accumulators by turns; the second rounds its products,
+      // except the first of each step when x is gathered.
+      V a = leading(s[0]), b{}, other = leading(s[1]);
       for (; i < end; i += 16) {
+        ZOR_UNROLL
         for (int v = 0; v < 4; ++v) {
-          for (int l = 0; l < 4; ++l) {
-            const int row = i + 4 * v + l;
-            double& half = v % 2 ? b[l] : a[l];
-            half = sums.fuse(half, row, j);
-            other[l] =
-                strided_x && v == 0 ? sums.fuse(other[l], row, j + 1) : separate(other[l], row, 1);
-          }
+          const int row = i + 4 * v;
+          const V x = x_lanes<V>(p, row);
+          V& half = v % 2 ? b : a;
+          half = x * column(0, row) + half;
+          other = strided_x && v == 0 ? x * column(1, row) + other
+                                      : other + rounded(x * column(1, row));
         }
       }
-      double total[4];
-      for (int l = 0; l < 4; ++l) total[l] = a[l] + b[l];
-      s[0] = lanesum(total);
+      s[0] = lanesum(a + b);
       s[1] = lanesum(other);
     } else {
-      double lanes[4][4] = {{s[0]}};
+      V lanes[4] = {leading(s[0])};
       for (; i < end; i += 16) {
+        ZOR_UNROLL
         for (int v = 0; v < 4; ++v) {
-          for (int l = 0; l < 4; ++l) lanes[v][l] = sums.fuse(lanes[v][l], i + 4 * v + l, j);
+          const int row = i + 4 * v;
+          lanes[v] = x_lanes<V>(p, row) * column(0, row) + lanes[v];
         }
       }
-      double total[4];
-      for (int l = 0; l < 4; ++l) {
-        total[l] = (lanes[0][l] + lanes[1][l]) + (lanes[2][l] + lanes[3][l]);
-      }
-      s[0] = lanesum(total);
+      s[0] = lanesum((lanes[0] + lanes[1]) + (lanes[2] + lanes[3]));
     }
   }
   if (fours && i + 3 <= r) {
+    const bool fused_steps = strided_x && columns == 2;
+    int row = i;
     for (int k = 0; k < columns; ++k) {
-      double lanes[4] = {s[k]};
-      int row = i;
-      for (; row + 3 <= r; row += 4) {
-        for (int l = 0; l < 4; ++l) {
-          lanes[l] = strided_x && columns == 2 ? sums.fuse(lanes[l], row + l, j + k)
-                                               : separate(lanes[l], row + l, k);
-        }
+      V lanes = leading(s[k]);
+      for (row = i; row + 3 <= r; row += 4) {
+        const V x = x_lanes<V>(p, row);
+        lanes = fused_steps ? x * column(k, row) + lanes : lanes + rounded(x * column(k, row));
       }
       s[k] = lanesum(lanes);
-      if (k == columns - 1) i = row;
     }
+    i = row;
   }
   for (; i <= r; ++i) {
     for (int k = 0; k < columns; ++k) s[k] = separate(s[k], i, k);
@@ -367,17 +374,18 @@ inline void transposed_columns(const ColumnSums& sums, int j, int columns, bool 
   for (int k = 0; k < columns; ++k) sums.finish(j + k, s[k]);
 }
 
-inline void transposed(const Problem& p) {
+template <class V = simd::Pack<double, 32>>
+void transposed(const Problem& p) {
   const ColumnSums sums{p};
   const int c4 = p.n / 4 * 4;
   for (int j = 0; j < c4; j += 4) transposed_block(sums, j);
   const bool strided_x = p.incx != 1;
   int j = c4;
   if (p.incy == 1 && p.n - c4 >= 2) {
-    transposed_columns(sums, j, 2, strided_x);
+    transposed_columns<V>(sums, j, 2, strided_x);
     j += 2;
   }
-  for (; j < p.n; ++j) transposed_columns(sums, j, 1, strided_x);
+  for (; j < p.n; ++j) transposed_columns<V>(sums, j, 1, strided_x);
 }
 
 }  // namespace zor::blas::ZOR_VARIANT::gemv

@@ -29,28 +29,29 @@ inline Loop loop_of(bool peels, int first, int end, int step, int least, const v
   return {true, first + peel, first + peel + (rows - peel) / step * step};
 }
 
-// Tree4 = (S0 + S2) + (S1 + S3); Tree8 = ((S0 + S2) + (S4 + S6)) + ((S1 + S3) + (S5 + S7)).
-inline double tree(const double* s, int count) {
-  if (count == 2) return s[0] + s[1];
-  if (count == 4) return (s[0] + s[2]) + (s[1] + s[3]);
-  return ((s[0] + s[2]) + (s[4] + s[6])) + ((s[1] + s[3]) + (s[5] + s[7]));
-}
-
 // Rows of a loop into `count` partial sums (row offset r of a step to sum r mod count), the first
-// from s; then the tree. Single rows before and after add in turn.
+// from s; then Tree2 = S0 + S1, Tree4 = (S0 + S2) + (S1 + S3) or
+// Tree8 = ((S0 + S2) + (S4 + S6)) + ((S1 + S3) + (S5 + S7)). Single rows before and after add in
+// turn. add(U sum, int i) adds the rows from i lane by lane; the sums are pairs of lanes.
 template <class Add>
 double partial_sums(const Loop& loop, int first, int end, int step, int count, double s, Add add) {
+  using Two = simd::Pack<double, 16>;
+  const auto one = [&](double sum, int i) { return add(simd::Lane<double>{sum}, i).native; };
   if (!loop.runs) {
-    for (int i = first; i < end; ++i) s = add(s, i);
+    for (int i = first; i < end; ++i) s = one(s, i);
     return s;
   }
-  for (int i = first; i < loop.peeled; ++i) s = add(s, i);
-  double sums[8] = {s};
+  for (int i = first; i < loop.peeled; ++i) s = one(s, i);
+  Two sums[4] = {simd::load_first<Two, 1>(&s)};
+  const int vectors = count / 2;
   for (int i = loop.peeled; i < loop.stepped; i += step) {
-    for (int r = 0; r < step; ++r) sums[r % count] = add(sums[r % count], i + r);
+    for (int r = 0; r < step / 2; ++r) sums[r % vectors] = add(sums[r % vectors], i + 2 * r);
   }
-  s = tree(sums, count);
-  for (int i = loop.stepped; i < end; ++i) s = add(s, i);
+  const Two tree = count == 2   ? sums[0]
+                   : count == 4 ? sums[0] + sums[1]
+                                : (sums[0] + sums[1]) + (sums[2] + sums[3]);
+  s = tree[0] + tree[1];
+  for (int i = loop.stepped; i < end; ++i) s = one(s, i);
   return s;
 }
 
@@ -81,7 +82,9 @@ inline void sse2_transposed(bool peels, const Problem& p) {
   const int c4 = p.n / 4 * 4;
   const bool unit = p.incx == 1 && p.incy == 1;
   const auto add_row = [&](int j) {
-    return [&p, j](double s, int i) { return s + p.column(j)[i] * p.x_at(i); };
+    return [&p, j]<class U>(U s, int i) {
+      return s + rounded(U::load(p.column(j) + i) * x_lanes<U>(p, i));
+    };
   };
   const auto finish = [&](int j, double s) { p.y_at(j) = s * p.alpha + p.y_at(j); };
   for (int j = 0; j < c4; j += 4) {
@@ -115,28 +118,35 @@ inline void sse2_not_transposed(bool peels, const Problem& p) {
   const auto load = [&](int j, int count) {
     for (int k = 0; k < count; ++k) t[k] = p.x_at(j + k) * p.alpha, c[k] = p.column(j + k);
   };
-  const auto in_order = [&](double y, int i, int from, int count) {
-    for (int k = from; k < from + count; ++k) y = y + c[k][i] * t[k];
+  const auto in_order = [&]<class U>(U y, int i, int from, int count) {
+    for (int k = from; k < from + count; ++k) {
+      y = y + rounded(U::load(c[k] + i) * U::broadcast(t[k]));
+    }
     return y;
+  };
+  const auto rows_in_order = [&](int count) {
+    return [&, count]<class U>(U, int i) {
+      double* at = &p.y_at(i);
+      simd::store(at, in_order(U::load(at), i, 0, count));
+    };
   };
   if (p.incx == 1 && p.incy == 1) {
     int j = 0;
     for (; c4 >= 8 && j + 8 <= c4 / 8 * 8; j += 8) {
       load(j, 8);
       const Loop loop = loop_of(peels, 0, p.m, 2, 2, p.y);
-      for (int i = 0; i < p.m; ++i) {
-        if (loop.runs && i < loop.peeled) {
-          const double rest = ((c[4][i] * t[4] + c[5][i] * t[5]) + c[6][i] * t[6]) + c[7][i] * t[7];
-          p.y[i] = in_order(p.y[i], i, 0, 4) + rest;
-        } else {
-          p.y[i] = in_order(p.y[i], i, 0, 8);
-        }
-      }
+      const int peeled = loop.runs ? loop.peeled : 0;
+      rows_of_kind(0, peeled, true, [&]<class U>(U, int i) {
+        const auto q = [&](int k) { return rounded(U::load(c[k] + i) * U::broadcast(t[k])); };
+        const U rest = ((q(4) + q(5)) + q(6)) + q(7);
+        simd::store(p.y + i, in_order(U::load(p.y + i), i, 0, 4) + rest);
+      });
+      rows_of_kind(peeled, p.m, true, rows_in_order(8));
     }
     // The rest adds column by column, whatever the rows' loop.
     for (; j < p.n; ++j) {
       load(j, 1);
-      for (int i = 0; i < p.m; ++i) p.y[i] = p.y[i] + c[0][i] * t[0];
+      rows_of_kind(0, p.m, true, rows_in_order(1));
     }
     return;
   }
@@ -144,11 +154,11 @@ inline void sse2_not_transposed(bool peels, const Problem& p) {
     const int count = j < c4 ? 4 : 1;
     load(j, count);
     if (p.incy != 0) {
-      for (int i = 0; i < p.m; ++i) p.y_at(i) = in_order(p.y_at(i), i, 0, count);
+      rows_of_kind(0, p.m, p.incy == 1, rows_in_order(count));
       continue;
     }
     const Loop loop = loop_of(peels, 0, p.m, 8, 8, c[count - 1]);
-    const auto add = [&](double r, int i) { return in_order(r, i, 0, count); };
+    const auto add = [&]<class U>(U r, int i) { return in_order(r, i, 0, count); };
     p.y[0] = partial_sums(loop, 0, p.m, 8, count == 4 ? 4 : 8, p.y[0], add);
   }
 }

@@ -41,34 +41,39 @@ inline Segments aligned_steps(const Unfused& o, int rows, int step, const void* 
   return s;
 }
 
+// The vectors of the member: four lanes (AVX) or two (SSE4.2).
+using Vector = simd::Pack<double>;
+
 // The sum of the lanes: (e0 + e2) + (e1 + e3), or e0 + e1.
-inline double lane_sum(const Unfused& o, const double* lanes) {
-  return o.lanes == 4 ? (lanes[0] + lanes[2]) + (lanes[1] + lanes[3]) : lanes[0] + lanes[1];
+inline double lane_sum(Vector lanes) {
+  if constexpr (Vector::lanes >= 4) {
+    return (lanes[0] + lanes[2]) + (lanes[1] + lanes[3]);
+  } else {
+    return lanes[0] + lanes[1];
+  }
 }
 
 // Rows in steps of `step` from `begin` to `end` into accumulators of the member's lanes, which
 // take the step's vectors by position: accumulator of vector v is which(v). Returns the lanesum of
-// the combined accumulators, where `s` started the first.
+// the combined accumulators, where `s` started the first. term(U sum, int row) adds the rows from
+// `row` lane by lane.
 template <class Term, class Which, class Combine>
-double stepped_sum(const Unfused& o, double s, int begin, int end, int step, Term term, Which which,
-                   int accumulators, Combine combine) {
-  double sums[4][4] = {{s}};
+double stepped_sum(double s, int begin, int end, int step, Term term, Which which, int accumulators,
+                   Combine combine) {
+  Vector sums[4] = {simd::load_first<Vector, 1>(&s)};
   for (int i = begin; i < end; i += step) {
-    for (int v = 0; v < step / o.lanes; ++v) {
-      double* lanes = sums[which(v)];
-      for (int l = 0; l < o.lanes; ++l) lanes[l] = term(lanes[l], i + v * o.lanes + l);
+    for (int v = 0; v < step / Vector::lanes; ++v) {
+      Vector& lanes = sums[which(v)];
+      lanes = term(lanes, i + v * Vector::lanes);
     }
   }
-  double total[4];
-  for (int l = 0; l < o.lanes; ++l) total[l] = combine(sums, l, accumulators);
-  return lane_sum(o, total);
+  return lane_sum(combine(sums, accumulators));
 }
 
-inline double first_only(const double (&sums)[4][4], int l, int) { return sums[0][l]; }
-inline double halves(const double (&sums)[4][4], int l, int) { return sums[0][l] + sums[1][l]; }
-inline double pairs(const double (&sums)[4][4], int l, int count) {
-  return count == 3 ? (sums[0][l] + sums[1][l]) + sums[2][l]
-                    : (sums[0][l] + sums[1][l]) + (sums[2][l] + sums[3][l]);
+inline Vector first_only(const Vector (&sums)[4], int) { return sums[0]; }
+inline Vector halves(const Vector (&sums)[4], int) { return sums[0] + sums[1]; }
+inline Vector pairs(const Vector (&sums)[4], int count) {
+  return count == 3 ? (sums[0] + sums[1]) + sums[2] : (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 inline void unfused_beta_pass(const Unfused& o, const Problem& p, int length) {
@@ -115,28 +120,33 @@ inline void unfused_not_transposed(const Unfused& o, const Problem& p) {
   };
   // Each row adds the products of the columns in order; the peeled rows of the 8-column blocks
   // add the last four apart.
-  const auto in_order = [&](double y, int i, int count) {
-    for (int k = 0; k < count; ++k) y = y + c[k][i] * t[k];
+  const auto in_order = [&]<class U>(U y, int i, int from, int count) {
+    for (int k = from; k < from + count; ++k)
+      y = y + rounded(U::load(c[k] + i) * U::broadcast(t[k]));
     return y;
+  };
+  const auto rows_in_order = [&](int count) {
+    return [&, count]<class U>(U, int i) {
+      double* at = &p.y_at(i);
+      simd::store(at, in_order(U::load(at), i, 0, count));
+    };
   };
   if (p.incy == 1) {
     int j = 0;
     for (; j + 8 <= c4; j += 8) {
       load(j, 8);
       const Segments rows = aligned_steps(o, p.m, o.short_step, p.y, 0);
-      for (int i = 0; i < p.m; ++i) {
-        if (i < rows.peeled) {
-          const double last = ((c[4][i] * t[4] + c[5][i] * t[5]) + c[6][i] * t[6]) + c[7][i] * t[7];
-          p.y[i] = last + in_order(p.y[i], i, 4);
-        } else {
-          p.y[i] = in_order(p.y[i], i, 8);
-        }
-      }
+      rows_of_kind(0, rows.peeled, true, [&]<class U>(U, int i) {
+        const auto q = [&](int k) { return rounded(U::load(c[k] + i) * U::broadcast(t[k])); };
+        const U last = ((q(4) + q(5)) + q(6)) + q(7);
+        simd::store(p.y + i, last + in_order(U::load(p.y + i), i, 0, 4));
+      });
+      rows_of_kind(rows.peeled, p.m, true, rows_in_order(8));
     }
     for (; j < p.n; j += 4) {
       const int count = std::min(4, j < c4 ? 4 : p.n - j);
       load(j, count);
-      for (int i = 0; i < p.m; ++i) p.y[i] = in_order(p.y[i], i, count);
+      rows_of_kind(0, p.m, true, rows_in_order(count));
       if (j >= c4) break;
     }
     return;
@@ -145,12 +155,12 @@ inline void unfused_not_transposed(const Unfused& o, const Problem& p) {
     const int count = j < c4 ? 4 : 1;
     load(j, count);
     if (p.incy != 0) {
-      for (int i = 0; i < p.m; ++i) p.y_at(i) = in_order(p.y_at(i), i, count);
+      rows_of_kind(0, p.m, false, rows_in_order(count));
       continue;
     }
     const int trailing = count == 4 || o.reduction_trail ? o.trailing : 0;
     const Segments rows = aligned_steps(o, p.m, o.long_step, c[count - 1], trailing);
-    const auto term = [&](double sum, int i) { return in_order(sum, i, count); };
+    const auto term = [&](Vector sum, int i) { return in_order(sum, i, 0, count); };
     const auto alone = [&](double s, int i) {
       return count == 4 ? ((c[0][i] * t[0] + c[1][i] * t[1]) + c[2][i] * t[2]) + c[3][i] * t[3] + s
                         : s + c[0][i] * t[0];
@@ -159,15 +169,15 @@ inline void unfused_not_transposed(const Unfused& o, const Problem& p) {
     for (int i = 0; i < rows.peeled; ++i) s = alone(s, i);
     if (rows.stepped > rows.peeled) {
       s = count == 4 ? stepped_sum(
-                           o, s, rows.peeled, rows.stepped, o.long_step, term,
+                           s, rows.peeled, rows.stepped, o.long_step, term,
                            [](int v) { return v % 2; }, 2, halves)
                      : stepped_sum(
-                           o, s, rows.peeled, rows.stepped, o.long_step, term,
-                           [](int v) { return v; }, 4, pairs);
+                           s, rows.peeled, rows.stepped, o.long_step, term, [](int v) { return v; },
+                           4, pairs);
     }
     if (rows.trailed > rows.stepped) {
       s = stepped_sum(
-          o, s, rows.stepped, rows.trailed, o.trailing, term, [](int) { return 0; }, 1, first_only);
+          s, rows.stepped, rows.trailed, o.trailing, term, [](int) { return 0; }, 1, first_only);
     }
     for (int i = std::max(rows.trailed, rows.peeled); i < p.m; ++i) s = alone(s, i);
     p.y[0] = s;
@@ -181,34 +191,37 @@ inline void unfused_transposed(const Unfused& o, const Problem& p) {
   const auto product = [&](int i, int j) { return p.x_at(i) * p.column(j)[i]; };
   const auto finish = [&](int j, double s) { p.y_at(j) = p.alpha * s + p.y_at(j); };
   const auto column_sum = [&](int j, Segments rows, int step, int mode) {
-    const auto term = [&](double sum, int row) { return sum + product(row + 1, j); };
+    const auto term = [&]<class U>(U sum, int row) {
+      return sum + rounded(x_lanes<U>(p, row + 1) * U::load(p.column(j) + row + 1));
+    };
+    const auto one_row = [&](double sum, int row) { return sum + product(row + 1, j); };
     double s = product(0, j);
-    for (int row = 0; row < rows.peeled; ++row) s = term(s, row);
+    for (int row = 0; row < rows.peeled; ++row) s = one_row(s, row);
     if (rows.stepped > rows.peeled) {
       switch (mode) {
         case 0:  // one accumulator
           s = stepped_sum(
-              o, s, rows.peeled, rows.stepped, step, term, [](int) { return 0; }, 1, first_only);
+              s, rows.peeled, rows.stepped, step, term, [](int) { return 0; }, 1, first_only);
           break;
         case 1:  // two, by turns
           s = stepped_sum(
-              o, s, rows.peeled, rows.stepped, step, term, [](int v) { return v % 2; }, 2, halves);
+              s, rows.peeled, rows.stepped, step, term, [](int v) { return v % 2; }, 2, halves);
           break;
         case 2:  // four, by position
           s = stepped_sum(
-              o, s, rows.peeled, rows.stepped, step, term, [](int v) { return v; }, 4, pairs);
+              s, rows.peeled, rows.stepped, step, term, [](int v) { return v; }, 4, pairs);
           break;
         default:  // three: the first takes the first and the last vector
           s = stepped_sum(
-              o, s, rows.peeled, rows.stepped, step, term, [](int v) { return v == 3 ? 0 : v; }, 3,
+              s, rows.peeled, rows.stepped, step, term, [](int v) { return v == 3 ? 0 : v; }, 3,
               pairs);
       }
     }
     if (rows.trailed > rows.stepped) {
       s = stepped_sum(
-          o, s, rows.stepped, rows.trailed, o.trailing, term, [](int) { return 0; }, 1, first_only);
+          s, rows.stepped, rows.trailed, o.trailing, term, [](int) { return 0; }, 1, first_only);
     }
-    for (int row = std::max(rows.trailed, rows.peeled); row < r; ++row) s = term(s, row);
+    for (int row = std::max(rows.trailed, rows.peeled); row < r; ++row) s = one_row(s, row);
     return s;
   };
   for (int j = 0; j < c4; j += 4) {
