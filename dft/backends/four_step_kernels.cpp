@@ -8,7 +8,7 @@
 
 #include "dft/backends/four_step.h"
 #include "dft/copy/movers.h"
-#include "simd/shuffle.h"
+#include "simd/complex.h"
 #include "transpose/imatcopy.h"
 #include "transpose/scale.h"
 
@@ -53,48 +53,18 @@ struct Cx {
   T im;
 };
 
-template <class T>
-using Lane = simd::Pack<T, sizeof(T)>;
-
-// a * b, and a * conj(b), each part with one rounding on the variants that fuse. The vector forms
-// below round every lane as these do.
-template <class T>
-ZOR_INLINE Cx<T> mul(Cx<T> a, Cx<T> b) {
-  const Lane<T> ar{a.re}, ai{a.im}, br{b.re}, bi{b.im};
-  const Lane<T> re = ar * br - rounded(ai * bi);
-  const Lane<T> im = ai * br + rounded(ar * bi);
-  return {re.native, im.native};
-}
-
-template <class T>
-ZOR_INLINE Cx<T> mul_conj(Cx<T> a, Cx<T> b) {
-  const Lane<T> ar{a.re}, ai{a.im}, br{b.re}, bi{b.im};
-  const Lane<T> re = ar * br + rounded(ai * bi);
-  const Lane<T> im = ai * br - rounded(ar * bi);
-  return {re.native, im.native};
-}
-
-template <simd::IsPack V>
-ZOR_INLINE V mul(V a, V b) {
-  const V cross = rounded(simd::swap(a) * simd::duplicate_imaginary(b));
-  return simd::subtract_add(a * simd::duplicate_real(b), cross);
-}
-
-template <simd::IsPack V>
-ZOR_INLINE V mul_conj(V a, V b) {
-  const V cross = rounded(simd::swap(a) * simd::duplicate_imaginary(b));
-  return simd::add_subtract(a * simd::duplicate_real(b), cross);
-}
+using simd::multiply;
+using simd::multiply_conjugate;
 
 // The twiddle of a value from its sum and difference entries, for scalars and vectors alike.
 template <Form form, class C>
 ZOR_INLINE C twiddled(C v, C s, C d, bool forward) {
   if constexpr (form == Form::factor_first) {
-    return mul(v, forward ? mul_conj(s, d) : mul_conj(d, s));
+    return multiply(v, forward ? multiply_conjugate(s, d) : multiply_conjugate(d, s));
   } else if constexpr (form == Form::in_turn) {
-    return forward ? mul_conj(mul(v, s), d) : mul_conj(mul(v, d), s);
+    return forward ? multiply_conjugate(multiply(v, s), d) : multiply_conjugate(multiply(v, d), s);
   } else {
-    return forward ? mul(mul_conj(v, d), s) : mul(v, mul_conj(d, s));
+    return forward ? multiply(multiply_conjugate(v, d), s) : multiply(v, multiply_conjugate(d, s));
   }
 }
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "simd/complex.h"
 #include "simd/memory.h"
-#include "simd/shuffle.h"
 #include "transpose/omatcopy.h"
 
 namespace zor::transpose::ZOR_VARIANT {
@@ -23,21 +23,14 @@ struct Traits {
 };
 
 template <class T>
-using Lane = simd::Pack<T, sizeof(T)>;
-
-template <class T>
 ZOR_INLINE bool is_one(Complex<T> alpha) {
   return alpha.re == T(1) && alpha.im == T(0);
 }
 
-// alpha x: the products x.im alpha.im and x.im alpha.re are rounded first, then each part is one
-// fused step on the variants that fuse and one rounded sum elsewhere.
+// alpha x, with x.im alpha.im and x.im alpha.re rounded first.
 template <class T>
 ZOR_INLINE Complex<T> scaled(Complex<T> x, Complex<T> alpha) {
-  const Lane<T> xr{x.re}, xi{x.im}, ar{alpha.re}, ai{alpha.im};
-  const Lane<T> re = xr * ar - rounded(xi * ai);
-  const Lane<T> im = xr * ai + rounded(xi * ar);
-  return {re.native, im.native};
+  return simd::multiply(alpha, x);
 }
 
 // The sign bit of the imaginary part, whatever it holds.
