@@ -30,9 +30,11 @@ int small_length_limit_sse42(const DftDescriptor* d) {
 
 int no_limit(const DftDescriptor*) { return 0; }
 
+// Only the double complex group of SSE4.2 has a limiter of its own.
 template <class T>
-Limiter* small_limiter() {
-  const bool sse42_double = sizeof(T) == 8 && zor_serv_processor_variant() == Variant::v4;
+Limiter* small_limiter(const DftDescriptor* d) {
+  const bool sse42_double =
+      sizeof(T) == 8 && d->domain == dft_complex && zor_serv_processor_variant() == Variant::v4;
   return sse42_double ? small_length_limit_sse42 : small_length_limit;
 }
 
@@ -134,14 +136,21 @@ int zor_dft_thread_heuristic(const DftDescriptor* d) {
 }
 
 template <class T>
-void zor_dft_complex_thread_decision(DftDescriptor* d, DftCreation creation) {
+void zor_dft_thread_decision(DftDescriptor* d, DftCreation creation) {
   const bool multi = creation == DftCreation::multi_dimensional;
-  if ((!multi || d->working_rank == 1) && d->transforms == 1 && !has_four_step<T>(d)) {
-    d->threads = 1;
+  if (d->domain == dft_complex) {
+    if ((!multi || d->working_rank == 1) && d->transforms == 1 && !has_four_step<T>(d)) {
+      d->threads = 1;
+    }
+  } else if (d->transforms == 1) {
+    // One real transform keeps one thread at rank 1, and as a plane of a single point.
+    const DftDimRecord* records = d->working_dims.records;
+    const bool single_point_plane = d->working_rank == 2 && records[0].n == 1 && records[1].n == 1;
+    if (!multi || d->working_rank == 1 || single_point_plane) d->threads = 1;
   }
   if (d->user_threads > 1) d->threads = 1;
   if (d->dynamic) {
-    Limiter* const limiters[] = {small_limiter<T>(), zor_dft_thread_heuristic, no_limit, no_limit,
+    Limiter* const limiters[] = {small_limiter<T>(d), zor_dft_thread_heuristic, no_limit, no_limit,
                                  no_limit};
     for (Limiter* limiter : limiters) {
       const int limit = limiter(d);
@@ -161,7 +170,7 @@ template <class T>
 DftStatus zor_dft_commit_complex(DftDescriptor* d, DftCreation creation) {
   const std::int32_t threads = d->threads;
   const std::int32_t thread_limit = d->thread_limit;
-  zor_dft_complex_thread_decision<T>(d, creation);
+  zor_dft_thread_decision<T>(d, creation);
 
   // One transform left with threads has the threaded four-step pair, and no dimension kernels.
   const bool four_step_only = (creation == DftCreation::one_dimensional || d->working_rank == 1) &&
@@ -199,7 +208,7 @@ DftStatus zor_dft_commit_complex(DftDescriptor* d, DftCreation creation) {
 
 template DftStatus zor_dft_commit_complex<float>(DftDescriptor*, DftCreation);
 template DftStatus zor_dft_commit_complex<double>(DftDescriptor*, DftCreation);
-template void zor_dft_complex_thread_decision<float>(DftDescriptor*, DftCreation);
-template void zor_dft_complex_thread_decision<double>(DftDescriptor*, DftCreation);
+template void zor_dft_thread_decision<float>(DftDescriptor*, DftCreation);
+template void zor_dft_thread_decision<double>(DftDescriptor*, DftCreation);
 
 }  // namespace zor::dft

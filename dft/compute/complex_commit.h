@@ -13,9 +13,9 @@ DftStatus zor_dft_commit_complex(DftDescriptor* descriptor, DftCreation creation
 template <class T>
 DftComputeFn* complex_entry(bool forward, bool in_place);
 
-// The thread count, the single-thread flags and the limits that lower them.
+// The thread count, the single-thread flags and the limits that lower them, for either domain.
 template <class T>
-void zor_dft_complex_thread_decision(DftDescriptor* descriptor, DftCreation creation);
+void zor_dft_thread_decision(DftDescriptor* descriptor, DftCreation creation);
 int zor_dft_thread_heuristic(const DftDescriptor* descriptor);
 
 }  // namespace zor::dft

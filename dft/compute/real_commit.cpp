@@ -79,11 +79,7 @@ template <class T>
 DftStatus zor_dft_commit_real(DftDescriptor* d, DftCreation creation) {
   const std::int32_t threads = d->threads;
   const std::int32_t thread_limit = d->thread_limit;
-  zor_dft_complex_thread_decision<T>(d, creation);
-  // A single plane of one point has nothing to share.
-  if (d->working_rank == 2 && d->transforms == 1 && d->length == 1 && d->next->length == 1) {
-    d->threads = 1;
-  }
+  zor_dft_thread_decision<T>(d, creation);
   // Packed spectra have layouts of one and of two dimensions only.
   if (d->storage_conjugate_even != dft_interleaved && d->working_rank >= 3) {
     d->release_plan(d);

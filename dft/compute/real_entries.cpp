@@ -18,6 +18,7 @@
 #include "dft/copy/movers.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/real_kernels.h"
+#include "dft/cores/slices.h"
 #include "dft/interface/allocation.h"
 #include "service/alignment.h"
 #include "service/memory.h"
@@ -199,10 +200,10 @@ void pairs_to_perm(T* row, std::ptrdiff_t n) {
   }
 }
 
-// The real pass over a share of the dimension-0 vectors of transform t.
+// The real pass over dimension-0 vectors first to last - 1 of transform t.
 template <class T>
-DftStatus real_pass(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectrum,
-                    DftPassShare share, DftThreadWork& work) {
+DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectrum,
+                    std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
   DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
   const std::ptrdiff_t n = job.n[0];
   std::byte* real_base = job.real.base + t * job.real.distance * std::ptrdiff_t{sizeof(T)};
@@ -221,8 +222,6 @@ DftStatus real_pass(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
   DftMover* real_mover = dft_movers->of(sizeof(T));
   DftMover* spectrum_mover = dft_movers->of(job.spectrum_item);
 
-  const std::ptrdiff_t first = job.vectors * share.part / share.parts;
-  const std::ptrdiff_t last = job.vectors * (share.part + 1) / share.parts;
   for (std::ptrdiff_t v = first; v < last; ++v) {
     std::ptrdiff_t real_at, spectrum_at;
     job.place(v, spectrum, real_at, spectrum_at);
@@ -258,6 +257,14 @@ DftStatus real_pass(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
     if (status != dft_ok) return status;
   }
   return dft_ok;
+}
+
+// The real pass over a share of the dimension-0 vectors of transform t.
+template <class T>
+DftStatus real_pass(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectrum,
+                    DftPassShare share, DftThreadWork& work) {
+  return real_rows<T>(job, t, spectrum, job.vectors * share.part / share.parts,
+                      job.vectors * (share.part + 1) / share.parts, work);
 }
 
 // One complex pass over dimension k >= 1 of the spectrum, or a share of its vectors.
@@ -541,9 +548,8 @@ DftStatus each_share(const DftDescriptor* d, std::ptrdiff_t count, DftThreadWork
   if (requested <= 1 || count == 1) return body(0, count, caller_work);
   DftFirstStatus status;
   ttl_parallel_team(requested, [&](int thread, int team_size) {
-    const std::ptrdiff_t first = count * thread / team_size;
-    const std::ptrdiff_t last = count * (thread + 1) / team_size;
-    if (first >= last) return 0;
+    const DftTeamShare share = zor_dft_thread_share(count, 1, thread, team_size);
+    if (share.count <= 0) return 0;
     std::optional<DftThreadWork> own;
     if (thread != 0) own.emplace(d->work_size, nullptr);
     DftThreadWork& work = thread == 0 ? caller_work : *own;
@@ -551,22 +557,129 @@ DftStatus each_share(const DftDescriptor* d, std::ptrdiff_t count, DftThreadWork
       status.note(dft_no_memory);
       return 0;
     }
-    status.note(body(first, last, work));
+    status.note(body(share.first, share.first + share.count, work));
     return 0;
   });
   return status.get();
 }
 
+// The columns of the forward plane: whole shares of h / P columns when that is even, the last
+// thread taking the rest; otherwise the common share.
+DftTeamShare column_share(std::ptrdiff_t columns, int thread, int team_size) {
+  const std::ptrdiff_t each = columns / team_size;
+  if (team_size <= 1 || each % 2 != 0) {
+    return zor_dft_thread_share(columns, 1, thread, team_size);
+  }
+  if (thread < team_size - 1) return {thread * each, each};
+  return {thread * each, columns - thread * each};
+}
+
+// One forward plane of interleaved spectrum on one team: the rows, a barrier, the columns.
+template <class T>
+DftStatus forward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& caller_work) {
+  const DftDescriptor* d = job.d;
+  const Side spectrum = spectrum_of<T>(job, t, nullptr);
+  const std::ptrdiff_t rows = job.n[1];
+  const std::ptrdiff_t columns = job.half;
+  DftDescriptor* column_dimension = job.layout.dimensions[1].descriptor;
+  DftKernel1D* column_kernel = complex_kernel_of<T>(column_dimension, true);
+  const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
+  const int threads = std::min(d->threads, zor_serv_domain_get_max_threads(ServThreadDomain::fft));
+  const auto requested =
+      static_cast<int>(std::min<std::ptrdiff_t>(threads, std::max(columns, rows)));
+  DftTeamBarrier barrier;
+  DftFirstStatus status;
+  ttl_parallel_team(requested, [&](int thread, int team_size) {
+    std::optional<DftThreadWork> own;
+    const auto work = [&]() -> DftThreadWork* {
+      if (thread == 0) return &caller_work;
+      if (!own) own.emplace(d->work_size, nullptr);
+      return own->ready() ? &*own : nullptr;
+    };
+    const DftTeamShare mine = zor_dft_thread_share(rows, 1, thread, team_size);
+    if (mine.count > 0) {
+      DftThreadWork* w = work();
+      status.note(w ? real_rows<T>(job, t, spectrum, mine.first, mine.first + mine.count, *w)
+                    : dft_no_memory);
+    }
+    // The columns read every row.
+    if (team_size > 1) barrier.wait(thread, team_size);
+    if (status.get() != dft_ok || rows == 1) return 0;
+    const DftTeamShare share = column_share(columns, thread, team_size);
+    if (share.count > 0) {
+      DftThreadWork* w = work();
+      const DftVectors vectors{spectrum.base + share.first * spectrum.steps[0] * item,
+                               spectrum.steps[1], spectrum.steps[0]};
+      status.note(w ? zor_dft_column_slice<T>(vectors, share.count, column_kernel, column_dimension,
+                                              w->work())
+                    : dft_no_memory);
+    }
+    return 0;
+  });
+  return status.get();
+}
+
+// One transform with the whole team: planes of one team and a barrier, or a team per step.
+template <class T>
+DftStatus divided_one(RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& caller_work) {
+  if (job.rank == 1) return serial(job, t, t + 1, caller_work);
+  // In place, only the standard layout is divided; any other is staged on the calling thread.
+  if (job.d->placement == dft_in_place && job.staged) return serial(job, t, t + 1, caller_work);
+  if (job.rank == 2 && job.forward && !job.staged &&
+      job.d->storage_conjugate_even == dft_interleaved) {
+    return forward_plane(job, t, caller_work);
+  }
+  return divided(job, t, caller_work);
+}
+
+// Whether the transforms of an in-place batch start where their real rows do, a real distance
+// twice the spectrum's.
+bool batch_in_place_fits(const DftDescriptor* d, bool forward) {
+  const std::int64_t real_offset = forward ? d->offset_in : d->offset_out;
+  const std::int64_t spectrum_offset = forward ? d->offset_out : d->offset_in;
+  const std::int64_t real_distance = forward ? d->distance_in : d->distance_out;
+  const std::int64_t spectrum_distance = forward ? d->distance_out : d->distance_in;
+  return real_offset == 2 * spectrum_offset && real_distance == 2 * spectrum_distance;
+}
+
 template <class T>
 DftStatus threaded(RealJob<T>& job, DftThreadWork& caller_work) {
-  if (job.count == 1) {
-    return job.rank == 1 ? serial(job, 0, 1, caller_work) : divided(job, 0, caller_work);
+  const DftDescriptor* d = job.d;
+  const std::ptrdiff_t count = job.count;
+  if (count == 1) return divided_one(job, 0, caller_work);
+  if (d->placement == dft_in_place && !batch_in_place_fits(d, job.forward)) {
+    return serial(job, 0, count, caller_work);
   }
-  return each_share(job.d, job.count, caller_work,
-                    [&](std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
-                      RealJob<T> mine = job;
-                      return serial(mine, first, last, work);
-                    });
+  const int threads = std::min(d->threads, zor_serv_domain_get_max_threads(ServThreadDomain::fft));
+  const bool exceeds_cache = d->flags & dft_flag_exceeds_cache;
+  std::ptrdiff_t left_from = count;
+  DftFirstStatus status;
+  ttl_parallel_team(
+      static_cast<int>(std::min<std::ptrdiff_t>(threads, count)), [&](int thread, int team_size) {
+        // A few transforms beyond whole rounds of large ones are divided afterwards.
+        const std::ptrdiff_t rest = count % team_size;
+        DftTeamShare share;
+        if (job.rank != 1 && exceeds_cache && rest > 0 && rest <= team_size / 2) {
+          const std::ptrdiff_t each = count / team_size;
+          share = {thread * each, each};
+          if (thread == 0) left_from = team_size * each;
+        } else {
+          share = zor_dft_thread_share(count, 1, thread, team_size);
+        }
+        if (share.count <= 0) return 0;
+        std::optional<DftThreadWork> own;
+        if (thread != 0) own.emplace(d->work_size, nullptr);
+        DftThreadWork& work = thread == 0 ? caller_work : *own;
+        RealJob<T> mine = job;
+        status.note(work.ready() ? serial(mine, share.first, share.first + share.count, work)
+                                 : dft_no_memory);
+        return 0;
+      });
+  if (status.get() != dft_ok) return status.get();
+  for (std::ptrdiff_t t = left_from; t < count; ++t) {
+    if (const DftStatus failed = divided_one(job, t, caller_work); failed != dft_ok) return failed;
+  }
+  return dft_ok;
 }
 
 template <class T, bool Forward>

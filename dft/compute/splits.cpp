@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 
 #include "dft/cores/kernels.h"
 #include "dft/cores/slices.h"
@@ -10,6 +11,32 @@
 #include "service/threads.h"
 
 namespace zor::dft {
+
+namespace {
+
+template <class Done>
+void wait_until(const Done& done) {
+  for (int spins = 0; !done(); ++spins) {
+    if (spins < 256) {
+      __builtin_ia32_pause();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
+}  // namespace
+
+void DftTeamBarrier::wait(int thread, int team_size) {
+  const std::int64_t target = released_.load(std::memory_order_acquire) + team_size - 1;
+  if (thread == 0) {
+    wait_until([&] { return arrived_.load(std::memory_order_acquire) >= target; });
+    released_.store(target, std::memory_order_release);
+  } else {
+    arrived_.fetch_add(1, std::memory_order_acq_rel);
+    wait_until([&] { return released_.load(std::memory_order_acquire) >= target; });
+  }
+}
 
 DftTeamShare zor_dft_thread_share(std::ptrdiff_t items, std::ptrdiff_t granularity, int thread,
                                   int team_size) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "dft/compute/core.h"
 
@@ -25,6 +26,17 @@ class DftFirstStatus {
 
  private:
   std::atomic<int> status_{dft_ok};
+};
+
+// Holds every thread of a team until all have arrived. Waiters pause a while and then yield, so
+// that a team larger than the cores that it gets still moves on.
+class DftTeamBarrier {
+ public:
+  void wait(int thread, int team_size);
+
+ private:
+  alignas(64) std::atomic<std::int64_t> arrived_{0};
+  alignas(64) std::atomic<std::int64_t> released_{0};
 };
 
 // Thread `thread`'s share of `items` in a team of `team_size`: whole groups of `granularity`

@@ -8,6 +8,7 @@
 #include "dft/backends/generic.h"
 #include "dft/compute/complex_commit.h"
 #include "dft/interface/descriptor.h"
+#include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 #include "tests/support/failing_allocator.h"
@@ -161,6 +162,40 @@ TEST(DftCommit, TheThreadLimitHoldsAgainstTheDomainMaximum) {
   ASSERT_EQ(ZoreCommitDescriptor(one.handle), 0);
   EXPECT_EQ(one->threads, 1);
   EXPECT_TRUE(one->flags & dft_flag_single_thread_path);
+}
+
+// With dynamic threads a small plane keeps one thread. The double complex group of SSE4.2 draws
+// the line at 625 points for every length; every other group, the real ones of SSE4.2 included,
+// at 2048 for powers of two and 343 otherwise.
+TEST(DftCommit, LimitsTheThreadsOfSmallPlanesByGroup) {
+  const bool sse42 = zor_serv_processor_variant() == Variant::v4;
+  struct Case {
+    int domain;
+    int points;  // as 24 by points / 24
+    bool one_thread;
+  };
+  const Case cases[] = {
+      {ZORE_COMPLEX, 576, sse42}, {ZORE_REAL, 576, false},  {ZORE_COMPLEX, 312, true},
+      {ZORE_REAL, 312, true},     {ZORE_REAL, 1536, false},
+  };
+  for (const Case& c : cases) {
+    ZoreDescriptorHandle handle = nullptr;
+    const int lengths[] = {24, c.points / 24};
+    ASSERT_EQ(ZoreCreateDescriptor_d_md(&handle, c.domain, 2, lengths), 0);
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+    if (c.domain == ZORE_REAL) {
+      const int spectrum[] = {0, lengths[1] / 2 + 1, 1};
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum), 0);
+    }
+    ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+    DftDescriptor* d = dft_of(handle);
+    d->threads = 8;
+    d->dynamic = 1;
+    zor_dft_thread_decision<double>(d, DftCreation::multi_dimensional);
+    EXPECT_EQ(d->threads == 1, c.one_thread) << c.domain << ", " << c.points;
+    EXPECT_EQ((d->flags & dft_flag_single_2d) != 0, c.one_thread);
+    ZoreFreeDescriptor(&handle);
+  }
 }
 
 TEST(DftCommit, ACopyOfACommittedDescriptorHasAPlanOfItsOwn) {

@@ -2,6 +2,7 @@
 // team, along every road that a shape can take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -141,6 +142,95 @@ void expect_team_bits() {
 
 TEST(DftDividedTransforms, GiveTheBitsOfOneThreadInDouble) { expect_team_bits<double>(); }
 TEST(DftDividedTransforms, GiveTheBitsOfOneThreadInSingle) { expect_team_bits<float>(); }
+
+// Real planes and volumes: the real side of `real_strides`, the spectrum of `spectrum_strides`,
+// each read by the direction whose input it is.
+struct RealShape {
+  const char* name;
+  std::vector<int> lengths;
+  bool in_place;
+  int transforms;
+  std::vector<int> real_strides;
+  std::vector<int> spectrum_strides;
+  int real_distance;
+  int spectrum_distance;
+};
+
+std::size_t reach(const std::vector<int>& lengths, const std::vector<int>& strides, int transforms,
+                  int distance, bool spectrum) {
+  std::size_t last = strides[0] + static_cast<std::size_t>(transforms - 1) * distance;
+  for (std::size_t k = 0; k < lengths.size(); ++k) {
+    const int n = spectrum && k + 1 == lengths.size() ? lengths[k] / 2 + 1 : lengths[k];
+    last += (n - 1) * strides[k + 1];
+  }
+  return last + 1;
+}
+
+template <class T>
+std::vector<T> real_computed(const RealShape& s, int threads, bool forward) {
+  const ThreadLimit limit(threads);
+  ZoreDescriptorHandle handle = nullptr;
+  const int rank = static_cast<int>(s.lengths.size());
+  EXPECT_EQ(sizeof(T) == 8 ? ZoreCreateDescriptor_d_md(&handle, ZORE_REAL, rank, s.lengths.data())
+                           : ZoreCreateDescriptor_s_md(&handle, ZORE_REAL, rank, s.lengths.data()),
+            0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, s.transforms), 0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_BACKWARD_SCALE, 0.25), 0);
+  if (!s.in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+  const std::vector<int>& in = forward ? s.real_strides : s.spectrum_strides;
+  const std::vector<int>& out = forward ? s.spectrum_strides : s.real_strides;
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_INPUT_STRIDES, in.data()), 0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, out.data()), 0);
+  EXPECT_EQ(
+      ZoreSetValue(handle, ZORE_INPUT_DISTANCE, forward ? s.real_distance : s.spectrum_distance),
+      0);
+  EXPECT_EQ(
+      ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, forward ? s.spectrum_distance : s.real_distance),
+      0);
+  EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
+  const std::size_t reals = reach(s.lengths, s.real_strides, s.transforms, s.real_distance, false);
+  const std::size_t spectrum =
+      2 * reach(s.lengths, s.spectrum_strides, s.transforms, s.spectrum_distance, true);
+  std::vector<T> input = zor::test::random_values<T>(s.in_place ? std::max(reals, spectrum)
+                                                     : forward  ? reals
+                                                                : spectrum,
+                                                     11);
+  std::vector<T> output(s.in_place ? 0 : forward ? spectrum : reals, T{0});
+  const auto compute = forward ? ZoreComputeForward : ZoreComputeBackward;
+  EXPECT_EQ(
+      s.in_place ? compute(handle, input.data()) : compute(handle, input.data(), output.data()), 0);
+  ZoreFreeDescriptor(&handle);
+  return s.in_place ? input : output;
+}
+
+// Planes of more than 343 points, which keep their threads.
+const RealShape real_shapes[] = {
+    {"a plane out of place", {40, 36}, false, 1, {0, 36, 1}, {0, 19, 1}, 1440, 760},
+    {"an odd plane in place", {33, 21}, true, 1, {0, 22, 1}, {0, 11, 1}, 726, 363},
+    {"a plane of one row", {1, 512}, false, 1, {0, 512, 1}, {0, 257, 1}, 512, 257},
+    {"a strided plane", {26, 15}, false, 1, {1, 2, 52}, {0, 1, 26}, 800, 208},
+    {"a batch of planes", {8, 6}, false, 5, {0, 6, 1}, {0, 4, 1}, 48, 32},
+    {"a batch in place", {4, 6}, true, 3, {0, 8, 1}, {0, 4, 1}, 32, 16},
+    {"a volume", {3, 4, 6}, false, 1, {0, 24, 6, 1}, {0, 16, 4, 1}, 72, 48},
+};
+
+template <class T>
+void expect_real_team_bits() {
+  for (const RealShape& s : real_shapes) {
+    for (const bool forward : {true, false}) {
+      const std::vector<T> alone = real_computed<T>(s, 1, forward);
+      for (const int threads : {2, 3, 8}) {
+        EXPECT_TRUE(zor::test::same_bits(real_computed<T>(s, threads, forward), alone))
+            << s.name << (forward ? ", forward" : ", backward") << " on " << threads << " threads";
+      }
+    }
+  }
+}
+
+TEST(DftDividedTransforms, GiveTheBitsOfOneThreadForRealData) {
+  expect_real_team_bits<double>();
+  expect_real_team_bits<float>();
+}
 
 // A single plane on one thread runs the plane's function; on a team, the divided passes. Either
 // way a refused allocation leaks nothing and fails with 1.
