@@ -3,9 +3,12 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
+#include "blas/drivers/cooperative_trmm.h"
 #include "blas/drivers/dgemm.h"
+#include "blas/drivers/partition.h"
 #include "blas/kernels/level3/level3.h"
 #include "blas/kernels/trsm/dtrsv.h"
 #include "blas/kernels/trsm/solvers.h"
@@ -95,6 +98,19 @@ void solve_in_slices(const Arguments& arguments, bool left, int team, Partition 
   }
 }
 
+// Thread t's share of n right-hand sides in units of u: the multiple of u below n / team each, and
+// what is left over either to thread 0 (at most u) or in units of u to the first threads, the last
+// of them taking the odd rest.
+Piece register_block_piece(int n, int t, int team, int u) {
+  const int chunk = n / team / u * u;
+  const int rest = n - team * chunk;
+  if (rest <= u) return t == 0 ? Piece{0, chunk + rest} : Piece{t * chunk + rest, chunk};
+  const int wider = rest / u;
+  if (t < wider - 1) return {t * (chunk + u), chunk + u};
+  if (t == wider - 1) return {t * (chunk + u), chunk + u + rest % u};
+  return {t * chunk + rest, chunk};
+}
+
 void clear(int m, int n, double* b, std::ptrdiff_t ldb) {
   for (int j = 0; j < n; ++j) {
     double* column = b + j * ldb;
@@ -133,53 +149,16 @@ struct Framework {
   BlasLevel3Operand a;
   BlasLevel3Operand b;
   int team;
+  BlasLevel3Threading threading;  // the team's request and the call's failure flag
 
   bool left() const { return op.side_code == side_left; }
   bool upper() const { return a.flags & operand_upper; }
   bool as_stored() const { return a.flags & operand_as_stored; }
   int sides() const { return left() ? b.columns : b.rows; }
 
-  // One diagonal block against its block of B: each thread solves a slice of the right-hand
-  // sides, in units of the register block.
+  // One diagonal block against its block of B, on the team.
   void leaf(const BlasLevel3Operand& triangle, const BlasLevel3Operand& block) const {
-    const BlasLevel3Op operation = op;
-#pragma omp parallel num_threads(team)
-    {
-      const int threads = omp_get_num_threads();
-      const int thread = omp_get_thread_num();
-      if (threads == 1) {
-        zor_blas_level3_trsm_operation(operation, triangle, block);
-      } else {
-        BlasGemmKernelParams params;
-        zor_blas_gemm_kernel_params_init(0, params);
-        const int unit = operation.side_code == side_left ? params.nr : params.mr;
-        const int count = operation.side_code == side_left ? block.columns : block.rows;
-        const int share = count / threads / unit * unit;
-        const int rest = count - threads * share;
-        int first;
-        int size;
-        if (rest <= unit) {
-          first = thread == 0 ? 0 : thread * share + rest;
-          size = thread == 0 ? share + rest : share;
-        } else {
-          const int wider = rest / unit;
-          if (thread < wider - 1) {
-            first = thread * (share + unit);
-            size = share + unit;
-          } else if (thread == wider - 1) {
-            first = thread * (share + unit);
-            size = share + unit + rest % unit;
-          } else {
-            first = thread * share + rest;
-            size = share;
-          }
-        }
-        const BlasLevel3Operand slice = operation.side_code == side_left
-                                            ? view(block, 0, first, block.rows, size)
-                                            : view(block, first, 0, size, block.columns);
-        zor_blas_level3_trsm_operation(operation, triangle, slice);
-      }
-    }
+    omp_driver_v2_leaf(op, triangle, block, threading);
   }
 
   // C := beta C - op(P) op(Q) by the threaded dgemm.
@@ -302,6 +281,45 @@ void Framework::recursive(Framework& part) const {
 
 }  // namespace
 
+void omp_driver_v2_leaf(BlasLevel3Op op, BlasLevel3Operand a, BlasLevel3Operand b,
+                        BlasLevel3Threading thr) {
+  BlasCoopSync sync;
+  BlasLevel3Blocking shared{};
+  thr.coop_sync = &sync;
+  thr.a_blocking = &shared;
+#pragma omp parallel num_threads(thr.max_threads)
+  {
+    BlasLevel3Op own_op = op;
+    BlasLevel3Operand own_a = a;
+    BlasLevel3Operand own_b = b;
+    BlasLevel3Threading own = thr;
+    own.thread_index = omp_get_thread_num();
+    own.team_size = omp_get_num_threads();
+    // A large product from the left is multiplied by the whole team, on packed blocks of A that
+    // the team shares; kernel mode 4 leaves the packing of A to it.
+    const bool cooperative = trmm_coop_gate(own_op, own_b, own.team_size);
+    own.body_kind = cooperative ? BodyKind::shared_a : BodyKind::whole;
+    BlasLevel3OpTable table;
+    zor_blas_gemm_kernel_params_init(static_cast<std::int32_t>(own.body_kind), table.params);
+    zor_blas_level3_setup_op(own_op, own_a, own_b, nullptr, table.params, table);
+    if (own.team_size == 1) {
+      table.driver(own_op, own_a, own_b, nullptr, nullptr, table);
+    } else {
+      const bool left = own_op.side_code == side_left;
+      const Piece piece =
+          register_block_piece(left ? own_b.columns : own_b.rows, own.thread_index, own.team_size,
+                               left ? table.params.nr : table.params.mr);
+      BlasLevel3Operand slice = left ? view(own_b, 0, piece.first, own_b.rows, piece.length)
+                                     : view(own_b, piece.first, 0, piece.length, own_b.columns);
+      if (cooperative) {
+        omp_trmm_coop_body(own_op, own_a, slice, nullptr, own, table);
+      } else {
+        table.driver(own_op, own_a, slice, nullptr, nullptr, table);
+      }
+    }
+  }
+}
+
 void zor_blas_dtrsm_single_rhs(const char* uplo, const char* trans, const char* diag, const int* n,
                                const double* a, const int* lda, double* x, const int* incx) {
   if (*n > 0) zor_blas_dtrsv(uplo, trans, diag, n, a, lda, x, incx);
@@ -405,7 +423,13 @@ void zor_blas_dtrsm_driver(const char* side, const char* uplo, const char* trans
   if (op.uplo_code == uplo_lower) a_operand.flags |= operand_lower;
   if (op.diag_code == diag_unit) a_operand.flags |= operand_unit;
   if (op.diag_code == diag_non_unit) a_operand.flags |= operand_non_unit;
-  Framework framework{op, a_operand, plain_operand(b, m, n, *ldb), team};
+  // A cooperative product that cannot have its buffers says so here for the rest of the call.
+  std::atomic<std::int32_t> failed{0};
+  BlasLevel3Threading threading;
+  threading.cpu_type = zor_serv_cpu_type();
+  threading.max_threads = team;
+  threading.error_flag = &failed;
+  Framework framework{op, a_operand, plain_operand(b, m, n, *ldb), team, threading};
   if (zor_serv_cpu_type() == ServCpuType::avx512) {
     Framework whole = framework;
     framework.recursive(whole);

@@ -11,6 +11,8 @@
 
 namespace zor::blas {
 
+struct BlasCoopSync;
+
 // The schedule of the look-ahead body, shared by its team; the top-level driver keeps it, zeroed.
 struct BlasGemmLookaheadState {
   ServSpinLock lock;  // over the schedule; the application's critical sections are its own
@@ -72,6 +74,7 @@ struct BlasGemmThreadContext {
   BlasGemmSpinBarrier* a_barrier = nullptr;
   BlasGemmLookaheadState* lookahead_state = nullptr;
   std::atomic<std::int32_t>* error_flag = nullptr;
+  BlasCoopSync* coop_sync = nullptr;  // the cooperative triangular product's barrier and flags
 };
 
 using BlasLevel3Threading = BlasGemmThreadContext;

@@ -180,7 +180,7 @@ TEST(Level3Table, ChoosesTheDriverAndCopiesByOperationModeAndFlags) {
        &Level3::copy_b_n, "DGEMMT"},
       // Without a side the symmetric A is the right operand, and without flag 16 lower.
       {operation_symm, 1, "N", "N", &Level3::gemm_driver, &Level3::copy_a_n, &Level3::symm_copy_b_b,
-       nullptr},
+       "DSYMM"},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(testing::Message() << item.operation << " request " << item.request);

@@ -564,6 +564,71 @@ TEST(Level3TriangleUpdate, WithoutItsBufferReturnsTwoWithTheTriangleScaled) {
   }
 }
 
+// Kernel mode 4: the caller has packed alpha A for all rows and the whole depth, and the update
+// only packs B; it gives the bits of the update that packs A itself, and without the caller's
+// buffer it reports 2 with the triangle scaled and beta left at 1.
+TEST(Level3TriangleUpdate, PackedAFormUsesTheCallersPackedRows) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const int k = 37;
+  unsigned seed = 950;
+  for (const char* uplo : {"U", "L"}) {
+    for (const char* transa : {"N", "T"}) {
+      for (const int n : {7, 30}) {
+        for (const double beta : {0.0, 2.5}) {
+          SCOPED_TRACE(testing::Message() << uplo << transa << " n " << n << " beta " << beta);
+          const bool upper = *uplo == 'U';
+          const bool ta = *transa == 'T';
+          Matrix a(ta ? k : n, ta ? n : k, (ta ? k : n) + 1, ++seed);
+          Matrix b(k, n, k + 2, ++seed);
+          Matrix c(n, n, n + 3, ++seed);
+          fill_other_triangle(c, upper, nan);
+          const Matrix old = c;
+          const auto run = [&](std::int32_t request, bool packed, bool buffer) {
+            c = old;
+            BlasLevel3Op op = gemm_operation(transa, "N", -0.5, beta);
+            op.operation = operation_gemmt;
+            op.uplo = uplo;
+            op.uplo_code = uplo_code(uplo);
+            BlasLevel3Operand a_operand = operand_of(a.values.data(), n, k, a.ld, transa);
+            BlasLevel3Operand b_operand = operand_of(b.values.data(), k, n, b.ld, "N");
+            BlasLevel3Operand c_operand = operand(c, n, n);
+            c_operand.flags |= upper ? operand_upper : operand_lower;
+            BlasLevel3OpTable table{};
+            framework->params_init(request, table.params);
+            framework->setup_op(op, a_operand, b_operand, &c_operand, table.params, table);
+            EXPECT_EQ(table.syrk_update,
+                      packed ? framework->syrk_update_mode4 : framework->syrk_update);
+            BlasLevel3Blocking blocking;
+            framework->blocking_init(a_operand, b_operand, table.params, blocking);
+            if (packed && buffer) {
+              blocking.layout = layout_a_and_b;
+              blocking.allocate(blocking);
+              table.copy_a(view(a_operand, 0, 0, n, k), blocking.a_area, op.alpha, 0);
+            }
+            const std::int32_t status =
+                table.syrk_update(op, a_operand, b_operand, c_operand, 0, &blocking, table);
+            if (packed) {
+              EXPECT_EQ(status, buffer ? 0 : 2);
+              EXPECT_EQ(op.beta, beta == 0.0 || buffer ? beta : 1.0);
+              blocking.release(blocking);
+            }
+            return c.values;
+          };
+          EXPECT_TRUE(same_values(run(1, true, true), run(0, false, true)));
+          const std::vector<double> refused = run(1, true, false);
+          for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+              const double was = old(i, j);
+              const double want = beta != 0.0 && in_triangle(upper, i, j) ? was * beta : was;
+              EXPECT_TRUE(same_bits(refused[i + std::size_t(j) * c.ld], want)) << i << ", " << j;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // Without a work buffer the SYMM driver computes the whole product with the SYMM kernel, bit for
 // bit as that kernel does.
 TEST(Level3SymmCopies, WithoutABufferTheDriverUsesTheOperationKernel) {

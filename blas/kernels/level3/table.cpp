@@ -91,9 +91,11 @@ void zor_blas_level3_setup_op(const BlasLevel3Op& op, const BlasLevel3Operand& a
         choose_packed_product(a, b, mode == kernel_mode_packed_a, table);
       }
       break;
+    case operation_symm: table.name = "DSYMM"; break;
     case operation_syrk: table.name = "DSYRK"; break;
     case operation_syr2k: table.name = "DSYR2K"; break;
     case operation_gemmt: table.name = "DGEMMT"; break;
+    case operation_trmm: table.name = "DTRMM"; break;
     case operation_trsm: table.name = "DTRSM"; break;
     default: break;
   }
