@@ -209,6 +209,10 @@ constexpr VrxCdlRowTable<double> row_table() {
   fill(table.backward, sixteen_unscaled<backward>);
   table.forward[31] = complex_codelet<forward, 32>;
   table.backward[31] = complex_codelet<backward, 32>;
+  fill(table.real_forward, real_unscaled<forward>(std::make_integer_sequence<int, 16>{}));
+  fill(table.real_backward, real_unscaled<backward>(std::make_integer_sequence<int, 16>{}));
+  table.real_forward[31] = real_codelet<forward, 32>;
+  table.real_backward[31] = real_codelet<backward, 32>;
   return table;
 }
 

@@ -2,9 +2,10 @@
 //
 // VrxCdlDftTable (primitives/codelet_table.h) holds lengths 1 to 16; VrxCdlFftTable holds the
 // powers of two by order, up to 64 for complex and split data; VrxCdlRowTable holds the unscaled
-// complex codelets that the small square and cube backends run along their rows. Every codelet
-// reads its whole input before it writes, so the source may be the destination; none requires an
-// alignment beyond that of its scalars. A slot that a variant does not fill yet is null.
+// complex and real codelets that the small square and cube backends run along their rows. Every
+// codelet reads its whole input before it writes, so the source may be the destination; none
+// requires an alignment beyond that of its scalars. A slot that a variant does not fill yet is
+// null.
 #pragma once
 
 #include <cstdint>
@@ -39,11 +40,14 @@ struct VrxCdlFftTable {
 
 inline constexpr int vrx_row_codelet_slots = 32;
 
-// Slot n - 1 for n = 1 ... 16, slot 31 for n = 32; slots 16 to 30 are null.
+// Slot n - 1 for n = 1 ... 16, slot 31 for n = 32; slots 16 to 30 are null. The real rows take
+// and give the perm layout, as the real rows of the other tables.
 template <class T>
 struct VrxCdlRowTable {
   typename VrxCdlDftTable<T>::Complex* forward[vrx_row_codelet_slots];
   typename VrxCdlDftTable<T>::Complex* backward[vrx_row_codelet_slots];
+  typename VrxCdlDftTable<T>::Complex* real_forward[vrx_row_codelet_slots];
+  typename VrxCdlDftTable<T>::Complex* real_backward[vrx_row_codelet_slots];
 };
 
 ZOR_DISPATCH_BY_PRECISION(VrxCdlDftTable, vrx_cdl_dft_table);

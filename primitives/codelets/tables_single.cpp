@@ -225,6 +225,10 @@ constexpr VrxCdlRowTable<float> row_table() {
   fill(table.backward, sixteen_unscaled<backward>);
   table.forward[31] = complex_codelet<forward, 32>;
   table.backward[31] = complex_codelet<backward, 32>;
+  fill_all(table.real_forward, [](auto n) { return real_codelet<forward, n>; });
+  fill_all(table.real_backward, [](auto n) { return real_codelet<backward, n>; });
+  table.real_forward[31] = real_codelet<forward, 32>;
+  table.real_backward[31] = real_codelet<backward, 32>;
   return table;
 }
 
