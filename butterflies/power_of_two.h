@@ -1,4 +1,4 @@
-// Networks of lengths 8 and 16.
+// Networks of lengths 8, 16 and 32.
 //
 // Each takes its inputs in natural order, with a scale for its first layer of sums and differences
 // (x_j with x_(j + n/2)) or `Unscaled`, and gives its outputs in natural order.
@@ -197,21 +197,19 @@ ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
   const V hd1 = times(h, d[1]), hd3 = times(h, d[3]);
 
   Rows<V, 16> y;
-  const V k0 = s[0] + s[2], k2 = s[0] - s[2], k1 = s[1] + s[3], k3 = s[3] - s[1];
-  y[0] = k0 + k1;
-  y[8] = k0 - k1;
-  y[4] = k2 + quarter_turn<counter>(k3);
-  y[12] = k2 + quarter_turn<turn>(k3);
+  const Rows<V, 4> even = four_point<S>(s[0], s[1], s[2], s[3]);
+  ZOR_UNROLL
+  for (int m = 0; m < 4; ++m) y[4 * m] = even[m];
 
   const V gp = hd1 + hd3, gm = hd1 - hd3;
   const V r2 = d[0] + gm, i2 = d[2] + gp, r6 = d[0] - gm, i6 = d[2] - gp;
   y[2] = r2 + quarter_turn<turn>(i2);
-  y[14] = r2 + quarter_turn<counter>(i2);
-  y[6] = r6 + quarter_turn<counter>(i6);
+  y[14] = r2 - quarter_turn<turn>(i2);
   y[10] = r6 + quarter_turn<turn>(i6);
+  y[6] = r6 - quarter_turn<turn>(i6);
 
-  const V u = p1 + p3, v = p3 - p1, w = q1 + q3, z = q1 - q3;
   if constexpr (C == ColumnTwo::outputs) {
+    const V u = p1 + p3, w = q1 + q3, z = q1 - q3;
     // Outputs 1 and 3 of the columns of x_0 and x_2, the latter times W16^2 and W16^6.
     const V first0 = b[0] + quarter_turn<counter>(e[0]);
     const V third0 = b[0] + quarter_turn<turn>(e[0]);
@@ -235,17 +233,50 @@ ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
     y[15] = f1 - quarter_turn<turn>(f3);
     return y;
   }
-  const V l0 = b[0] + p2, l2 = b[0] - p2, m0 = e[0] + q2, m2 = e[0] - q2;
-  const V r1 = l0 + u, i1 = m0 + w, r7 = l0 - u, i7 = w - m0;
-  const V r5 = l2 + z, i5 = m2 + v, r3 = l2 - z, i3 = v - m2;
-  y[1] = r1 + quarter_turn<counter>(i1);
-  y[15] = r1 + quarter_turn<turn>(i1);
-  y[3] = r3 + quarter_turn<counter>(i3);
-  y[13] = r3 + quarter_turn<turn>(i3);
-  y[5] = r5 + quarter_turn<counter>(i5);
-  y[11] = r5 + quarter_turn<turn>(i5);
-  y[7] = r7 + quarter_turn<counter>(i7);
-  y[9] = r7 + quarter_turn<turn>(i7);
+  // Every turn is followed by the sum and the difference that take it, so that the backward
+  // network is the mirror image of the forward one.
+  const V alpha_plus = b[0] + p2, alpha_minus = b[0] - p2;
+  const V epsilon_plus = e[0] + q2, epsilon_minus = e[0] - q2;
+  const V p_plus = p1 + p3, p_minus = p1 - p3, q_plus = q1 + q3, q_minus = q1 - q3;
+  const auto pair = [&](int low, int high, V a, V z) ZOR_INLINED {
+    y[low] = a - quarter_turn<turn>(z);
+    y[high] = a + quarter_turn<turn>(z);
+  };
+  pair(1, 15, alpha_plus + p_plus, epsilon_plus + q_plus);
+  pair(9, 7, alpha_plus - p_plus, epsilon_plus - q_plus);
+  pair(5, 11, alpha_minus + q_minus, epsilon_minus - p_minus);
+  pair(13, 3, alpha_minus - q_minus, epsilon_minus + p_minus);
+  return y;
+}
+
+// 4 x 8: 4-point columns of x_j, x_(j + 8), x_(j + 16) and x_(j + 24), the twiddles W32^(jk) (W32^8
+// an exact turn, every other one a general product, also at the multiples of pi/4), and 8-point
+// rows by real coefficients whose outputs m are X_(k + 4 m).
+template <TwiddleOrder O, Sign S, class V>
+ZOR_INLINE Rows<V, 32> thirty_two_point_by_rows_of_eight(const Rows<V, 32>& x) {
+  using T = typename V::Scalar;
+  Rows<Rows<V, 4>, 8> columns;
+  ZOR_UNROLL
+  for (int j = 0; j < 8; ++j) columns[j] = four_point<S>(x[j], x[j + 8], x[j + 16], x[j + 24]);
+  Rows<V, 32> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) {
+    Rows<V, 8> row;
+    ZOR_UNROLL
+    for (int j = 0; j < 8; ++j) {
+      if (j * k == 0) {
+        row[j] = columns[j][k];
+      } else if (j * k == 8) {
+        row[j] = quarter_turn<S>(columns[j][k]);
+      } else {
+        const Angle<T> angle = root_of_64<T>(2 * j * k);
+        row[j] = twiddle<O, S>(columns[j][k], angle.cosine, angle.sine);
+      }
+    }
+    const Rows<V, 8> outputs = eight_point_real_coefficients<S>(row);
+    ZOR_UNROLL
+    for (int m = 0; m < 8; ++m) y[k + 4 * m] = outputs[m];
+  }
   return y;
 }
 

@@ -3,7 +3,9 @@
 // Lengths up to 16 hold one complex value per 128-bit vector: symmetric pairs for the primes,
 // prime-factor maps for 6, 10, 12, 14 and 15, 3 x 3 with twiddles for 9, and radix 2 and 4 for
 // the powers of two. Lengths 32 and 64 are two passes over columns in the variant's widest vector,
-// with a transposition between them. Every input is loaded before the first store.
+// with a transposition between them, but on SSE, where 32 is one more network of one complex
+// value per vector, scaled at its outputs as 8 and 16. Every input is loaded before the first
+// store.
 #pragma once
 
 #include "butterflies/prime_factor.h"
@@ -46,12 +48,14 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
     } else {
       return outputs_times(four_point<S>(x[0], x[1], x[2], x[3]));
     }
-  } else if constexpr (N == 8 || N == 16) {
+  } else if constexpr (N == 8 || N == 16 || N == 32) {
     if constexpr (Traits::real_coefficients) {
       if constexpr (N == 8) {
         return outputs_times(eight_point_real_coefficients<S>(x));
-      } else {
+      } else if constexpr (N == 16) {
         return outputs_times(sixteen_point_real_coefficients<S, V, Traits::column_two>(x));
+      } else {
+        return outputs_times(thirty_two_point_by_rows_of_eight<Traits::twiddles, S>(x));
       }
     } else {
       static_assert(Traits::scale_eight == ScaleAt::first_layer);
@@ -105,7 +109,7 @@ using ComplexColumnPlan =
 // A whole transform; `scale` is a double or Unscaled.
 template <class Traits, Sign S, int N, class Scale>
 ZOR_INLINE void complex_transform(const double* src, double* dst, Scale scale) {
-  if constexpr (N >= 32) {
+  if constexpr (N >= 32 && !Traits::real_coefficients) {
     using W = simd::Pack<double, Traits::wide_bytes>;
     columns<Interleaved<W>, ComplexColumnPlan<Traits, N>, S, N>(src, dst, scale);
   } else {

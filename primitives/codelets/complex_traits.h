@@ -56,9 +56,8 @@ struct ComplexTraits<Variant::v2> : ComplexTraits<Variant::v3> {
 // column of x_2 at length 16.
 template <>
 struct ComplexTraits<Variant::v4> : ComplexTraits<Variant::v3> {
-  static constexpr ScaleAt scale_eight = ScaleAt::outputs;
-  static constexpr bool real_coefficients = true;
-  static constexpr int wide_bytes = 16;
+  static constexpr ScaleAt scale_eight = ScaleAt::outputs;  // also 32
+  static constexpr bool real_coefficients = true;           // also 32, by rows of 8
 };
 
 template <>

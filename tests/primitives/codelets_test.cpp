@@ -160,6 +160,20 @@ TEST(Codelets, ScaleByOneAsTheirUnscaledTwinsAndByZeroToZeros) {
   }
 }
 
+// On SSE the powers of two from 8 to 32 multiply each finished output by the scale, interleaved
+// or split, and the interleaved length 4 does too.
+TEST(Codelets, ScaleTheirOutputsOnSse) {
+  if (running() < Variant::v4) GTEST_SKIP() << "scaled inside the network";
+  for (const ComplexMember& member : all_members(running())) {
+    const int n = member.n;
+    if (n < 4 || (n & (n - 1)) != 0 || (n == 4 && member.split)) continue;
+    const std::vector<double> x = random_values<double>(2 * n, 17);
+    std::vector<double> expected = member.run(x);
+    for (double& value : expected) value *= 0.3;
+    EXPECT_TRUE(same_bits(member.run(x, 0.3), expected)) << member.name;
+  }
+}
+
 std::vector<double> conjugated(std::vector<double> values) {
   for (std::size_t at = 1; at < values.size(); at += 2) values[at] = -values[at];
   return values;
