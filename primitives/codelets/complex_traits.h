@@ -27,6 +27,8 @@ struct ComplexTraits {
   // The complex transform of length 8 inside the real one of length 32: split radix, or radix 2
   // with every difference turned on its own.
   static constexpr bool split_radix_eight = false;
+  // The real backward transforms of 8 to 32 by split radix on the spectrum side.
+  static constexpr bool backward_split_radix = false;
   // The first pass of length 32 (64 is 8 x 8); and whether every column but the first takes its
   // twiddles after the transposition between the passes, the outputs k = 0 times 1 + 0i.
   static constexpr int first_radix_32 = 4;
@@ -63,11 +65,13 @@ struct ComplexTraits<Variant::v4> : ComplexTraits<Variant::v3> {
 template <>
 struct ComplexTraits<Variant::v5> : ComplexTraits<Variant::v4> {
   static constexpr bool split_radix_eight = true;
+  static constexpr bool backward_split_radix = true;
 };
 
 template <>
 struct ComplexTraits<Variant::v6> : ComplexTraits<Variant::v4> {
   static constexpr butterflies::ColumnTwo column_two = butterflies::ColumnTwo::outputs;
+  static constexpr bool backward_split_radix = true;
 };
 
 }  // namespace ZOR_VARIANT

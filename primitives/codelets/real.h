@@ -19,6 +19,17 @@ using butterflies::Rows;
 using butterflies::Sign;
 using butterflies::Unscaled;
 
+// Whether the backward transforms of 8 to 32 run by split radix on the spectrum side rather than
+// by the transposed forward scheme.
+template <class Traits>
+inline constexpr bool backward_by_split_radix = [] {
+  if constexpr (requires { Traits::backward_split_radix; }) {
+    return Traits::backward_split_radix;
+  } else {
+    return false;
+  }
+}();
+
 // The scheme in either precision.
 template <class T>
 struct RealPowers {
@@ -26,6 +37,7 @@ struct RealPowers {
   using Bin = butterflies::Split<Real>;
 
   static constexpr T sqrt_half = butterflies::OctantRoots<T>::cosine[8];
+  static constexpr T sqrt_two = sqrt_half + sqrt_half;  // exactly the nearest to sqrt(2)
 
   // w^j = exp(sign 2 pi i j / n) times u. At multiples of an eighth of a turn the sums come first
   // and one product by sqrt(1/2) follows, or none; elsewhere it takes four products.
@@ -228,6 +240,101 @@ struct RealPowers {
     }
   }
 
+  // The backward transform by split radix in frequency, on the spectrum side. A Hermitian
+  // sequence h_0 ... h_(L/2) of length L, whose first and last values are real (their imaginary
+  // parts are not read), first folds into the sums A_k = h_k + conj(h_(L/2-k)), k <= L/4, and the
+  // differences d_k = h_k - conj(h_(L/2-k)), k < L/4, with 2 Im h_(L/4): the L values that a
+  // scaled transform multiplies by its scale.
+  template <int L>
+  struct Folded {
+    Rows<Bin, L / 4 + 1> sums;     // A_0 and A_(L/4) = 2 Re h_(L/4) real
+    Rows<Bin, L / 4> differences;  // d_0 real
+    Real doubled_middle;           // 2 Im h_(L/4)
+  };
+
+  template <int L, class Scale>
+  static ZOR_INLINE Folded<L> fold(const Rows<Bin, L / 2 + 1>& h, Scale scale) {
+    constexpr int half = L / 2;
+    constexpr int quarter = L / 4;
+    Folded<L> folded;
+    folded.sums[0] = {real_times(h[0].re + h[half].re, scale), Real{}};
+    folded.differences[0] = {real_times(h[0].re - h[half].re, scale), Real{}};
+    folded.sums[quarter] = {real_times(h[quarter].re + h[quarter].re, scale), Real{}};
+    folded.doubled_middle = real_times(h[quarter].im + h[quarter].im, scale);
+    ZOR_UNROLL
+    for (int k = 1; k < quarter; ++k) {
+      const Bin low = h[k], high = h[half - k];
+      folded.sums[k] = {real_times(low.re + high.re, scale), real_times(low.im - high.im, scale)};
+      folded.differences[k] = {real_times(low.re - high.re, scale),
+                               real_times(low.im + high.im, scale)};
+    }
+    return folded;
+  }
+
+  // z (cos + i sin) of the angle 2 pi e / L.
+  template <class Traits, int L>
+  static ZOR_INLINE Bin turned_back(Bin z, int e) {
+    const butterflies::Angle<T> angle = butterflies::root_of_64<T>(64 / L * e);
+    return butterflies::twiddle<Traits::twiddles, backward>(z, angle.cosine, angle.sine);
+  }
+
+  // x_(2m) is the transform of length L/2 of the sums. The odd outputs x_(4m+1) and x_(4m+3) are
+  // those of length L/4 of G_k = (d_k + i e_k) W^k and H_k = (d_k - i e_k) W^(3k), k <= L/8,
+  // W = exp(2 pi i / L) and e_k = h_(k+L/4) - conj(h_(L/4-k)) = -conj(d_(L/4-k)); both are
+  // Hermitian. At length 32 the even half takes one radix-2 step instead: the transforms of 8 of
+  // A_k + conj(A_(8-k)) and of (A_k - conj(A_(8-k))) W16^k give x_(4m) and x_(4m+2).
+  template <class Traits, int L, bool Whole = false, class Scale = Unscaled>
+  static ZOR_INLINE Rows<Real, L> hermitian_backward(const Rows<Bin, L / 2 + 1>& h,
+                                                     Scale scale = {}) {
+    if constexpr (L == 2) {
+      return {h[0].re + h[1].re, h[0].re - h[1].re};
+    } else {
+      constexpr int quarter = L / 4;
+      constexpr int eighth = L / 8;
+      const Folded<L> folded = fold<L>(h, scale);
+      const Real d0 = folded.differences[0].re;
+      if constexpr (L == 4) {
+        const Real a0 = folded.sums[0].re, a1 = folded.sums[1].re;
+        return {a0 + a1, d0 - folded.doubled_middle, a0 - a1, d0 + folded.doubled_middle};
+      } else {
+        Rows<Real, L> x;
+        if constexpr (Whole && L == 32) {
+          const Folded<16> even = fold<16>(folded.sums, Unscaled{});
+          const Bin d2 = even.differences[2];
+          const Rows<Bin, 5> rotated = {
+              even.differences[0], turned_back<Traits, 16>(even.differences[1], 1),
+              Bin{rounded(sqrt_half * (d2.re - d2.im)), rounded(sqrt_half * (d2.re + d2.im))},
+              turned_back<Traits, 16>(even.differences[3], 3), Bin{-even.doubled_middle, Real{}}};
+          const Rows<Real, 8> zero = hermitian_backward<Traits, 8>(even.sums);
+          const Rows<Real, 8> two = hermitian_backward<Traits, 8>(rotated);
+          ZOR_UNROLL
+          for (int m = 0; m < 8; ++m) x[4 * m] = zero[m], x[4 * m + 2] = two[m];
+        } else {
+          const Rows<Real, L / 2> even = hermitian_backward<Traits, L / 2>(folded.sums);
+          ZOR_UNROLL
+          for (int m = 0; m < L / 2; ++m) x[2 * m] = even[m];
+        }
+        Rows<Bin, eighth + 1> g, hh;
+        g[0] = {d0 - folded.doubled_middle, Real{}};
+        hh[0] = {d0 + folded.doubled_middle, Real{}};
+        ZOR_UNROLL
+        for (int k = 1; k < eighth; ++k) {
+          const Bin d = folded.differences[k], partner = folded.differences[quarter - k];
+          g[k] = turned_back<Traits, L>(Bin{d.re - partner.im, d.im - partner.re}, k);
+          hh[k] = turned_back<Traits, L>(Bin{d.re + partner.im, d.im + partner.re}, 3 * k);
+        }
+        const Bin middle = folded.differences[eighth];
+        g[eighth] = {rounded(sqrt_two * (middle.re - middle.im)), Real{}};
+        hh[eighth] = {-rounded(sqrt_two * (middle.re + middle.im)), Real{}};
+        const Rows<Real, L / 4> one = hermitian_backward<Traits, L / 4>(g);
+        const Rows<Real, L / 4> three = hermitian_backward<Traits, L / 4>(hh);
+        ZOR_UNROLL
+        for (int m = 0; m < L / 4; ++m) x[4 * m + 1] = one[m], x[4 * m + 3] = three[m];
+        return x;
+      }
+    }
+  }
+
   // A whole transform; `scale` is a scalar or Unscaled.
   template <class Traits, Sign S, int N, class Scale>
   static ZOR_INLINE void transform(const T* src, T* dst, Scale scale) {
@@ -247,6 +354,13 @@ struct RealPowers {
         b[j] = real_times(x[j] - x[j + N / 2], scale);
       }
       y = forward_halves<Traits, N>(a, b);
+    } else if constexpr (N >= 8 && backward_by_split_radix<Traits>) {
+      Rows<Bin, N / 2 + 1> h;
+      h[0] = {x[0], Real{}};
+      h[N / 2] = {x[1], Real{}};
+      ZOR_UNROLL
+      for (int k = 1; k < N / 2; ++k) h[k] = {x[2 * k], x[2 * k + 1]};
+      y = hermitian_backward<Traits, N, true>(h, scale);
     } else {
       constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
       const auto bin = [&](int k) ZOR_INLINED { return Bin{x[2 * k], x[2 * k + 1]}; };

@@ -484,22 +484,29 @@ TEST(RealCodelets, ReturnNTimesTheirInputThereAndBack) {
 
 // Up to 8 points the only fused steps add doubled values, which is exact; AVX and SSE fuse
 // nothing at any length.
-// SSSE3 runs the complex transform of 8 inside the forward 32 by split radix, SSE4.2 by radix 2.
-TEST(RealCodelets, RoundAsSse42OnSsse3ButForward32) {
+// SSSE3 runs the complex transform of 8 inside the forward 32 by split radix, SSE4.2 and SSE2 by
+// radix 2. SSSE3 and SSE2 run the backward 8 to 32 by split radix on the side of the spectrum,
+// SSE4.2 by its forward scheme transposed; up to 16 points the two round alike.
+TEST(RealCodelets, RoundAsSse42OnTheOlderProcessorsButWhereTheirSchemesDiffer) {
   if (!processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
   const std::vector<RealMember> sse42 = real_members(Variant::v4);
   const std::vector<RealMember> ssse3 = real_members(Variant::v5);
+  const std::vector<RealMember> sse2 = real_members(Variant::v6);
   ASSERT_EQ(ssse3.size(), sse42.size());
+  ASSERT_EQ(sse2.size(), sse42.size());
   for (std::size_t at = 0; at < ssse3.size(); ++at) {
     const int n = ssse3[at].n;
     const std::vector<double> x = random_values<double>(n, 23);
-    EXPECT_EQ(same_bits(run_real(x, false, 0, ssse3[at].forward),
-                        run_real(x, false, 0, sse42[at].forward)),
-              n != 32)
-        << n;
-    EXPECT_TRUE(same_bits(run_real(x, false, 0, ssse3[at].backward),
-                          run_real(x, false, 0, sse42[at].backward)))
-        << n;
+    const auto forward = [&](const RealMember& member) {
+      return run_real(x, false, 0, member.forward);
+    };
+    const auto backward = [&](const RealMember& member) {
+      return run_real(x, false, 0, member.backward);
+    };
+    EXPECT_EQ(same_bits(forward(ssse3[at]), forward(sse42[at])), n != 32) << n;
+    EXPECT_TRUE(same_bits(forward(sse2[at]), forward(sse42[at]))) << n;
+    EXPECT_EQ(same_bits(backward(ssse3[at]), backward(sse42[at])), n != 32) << n;
+    EXPECT_TRUE(same_bits(backward(sse2[at]), backward(ssse3[at]))) << n;
   }
 }
 
