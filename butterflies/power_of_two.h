@@ -16,6 +16,9 @@ enum class HalfRootForm {
   // h d1 - i h d3 and h d1 + i h d3 from the rounded products, then times 1 - i and 1 + i, which
   // gives p - i q and p + i q.
   by_one_minus_i,
+  // p and q rounded from the sum and the difference of d1 and d3, then p - i q and q - i p with
+  // the product of the second term fused.
+  rounded_then_fused,
 };
 
 // Where a 16-point network with real coefficients takes sqrt(1/2) into the column of x_2, x_6,
@@ -125,6 +128,21 @@ ZOR_INLINE Rows<V, 8> eight_point_half_root(const Rows<V, 8>& x, Scale scale) {
     y[7] = plus - turned_plus;
     y[3] = minus - turned_minus;
     y[5] = minus + turned_minus;
+  } else if constexpr (F == HalfRootForm::rounded_then_fused) {
+    // The odd outputs as the 4-point transform of d0, w d1, w^2 d2 and w^3 d3, whose first sum
+    // and difference are w d1 + w^3 d3 = p + turn q and w d1 - w^3 d3 = q + turn p.
+    const V difference = d[1] - d[3];
+    const V sum = d[1] + d[3];
+    const V p = rounded(h * difference);
+    const V q = rounded(h * sum);
+    const V odd_sum = h * quarter_turn<turn>(sum) + p;
+    const V odd_difference = quarter_turn<turn>(h * quarter_turn<turn>(difference) + q);
+    const V left = d[0] + quarter_turn<turn>(d[2]);
+    const V right = d[0] - quarter_turn<turn>(d[2]);
+    y[1] = left + odd_sum;
+    y[5] = left - odd_sum;
+    y[3] = right + odd_difference;
+    y[7] = right - odd_difference;
   } else {
     const V h1 = rounded(h * d[1]);
     const V h3 = rounded(h * d[3]);

@@ -19,6 +19,8 @@ struct ComplexTraits {
   using LaterSchedule = butterflies::Unfused;  // the other groups of a prime factor
   static constexpr butterflies::TwiddleOrder twiddles = butterflies::TwiddleOrder::cosine_fused;
   static constexpr butterflies::HalfRootForm half_root = butterflies::HalfRootForm::fused_into_both;
+  // The same in the 8-point transforms of the split codelets of 32 and 64.
+  static constexpr butterflies::HalfRootForm split_half_root = half_root;
   static constexpr ScaleAt scale_four = ScaleAt::outputs;
   static constexpr ScaleAt scale_eight = ScaleAt::first_layer;  // also 16; 32 and 64 always
   // Lengths 8 and 16 by real coefficients only, without twiddle products.
@@ -42,6 +44,8 @@ struct ComplexTraits<Variant::v1> : ComplexTraits<Variant::v3> {
   using LaterSchedule = butterflies::Fused<true>;
   static constexpr butterflies::TwiddleOrder twiddles = butterflies::TwiddleOrder::sine_fused;
   static constexpr butterflies::HalfRootForm half_root = butterflies::HalfRootForm::by_one_minus_i;
+  static constexpr butterflies::HalfRootForm split_half_root =
+      butterflies::HalfRootForm::rounded_then_fused;
   static constexpr ScaleAt scale_four = ScaleAt::inputs;
   static constexpr int first_radix_32 = 8;
   static constexpr bool twiddles_after_transposition = true;

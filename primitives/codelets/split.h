@@ -19,7 +19,7 @@ using butterflies::Split;
 inline constexpr int split_wide_bytes = simd::vector_bytes > 16 ? 32 : 16;
 
 template <class Traits, int N>
-using SplitPlan = ColumnPlan<N == 64 ? 8 : 4, Traits::twiddles, Traits::half_root,
+using SplitPlan = ColumnPlan<N == 64 ? 8 : 4, Traits::twiddles, Traits::split_half_root,
                              N == 16 ? ColumnScale::second_level : ColumnScale::outputs,
                              N == 8    ? TwiddlesBefore::the_first_block
                              : N == 64 ? TwiddlesBefore::all_but_the_first_group

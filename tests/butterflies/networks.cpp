@@ -104,6 +104,13 @@ struct RealCoefficients {
   }
 };
 
+struct RowsOfEight {
+  template <Sign S, int N>
+  static Rows<V, N> apply(const Rows<V, N>& x) {
+    return thirty_two_point_by_rows_of_eight<TwiddleOrder::cosine_fused, S>(x);
+  }
+};
+
 }  // namespace
 
 constinit const Networks networks = {{
@@ -131,8 +138,11 @@ constinit const Networks networks = {{
     {"twiddled 16, sine fused", 16, run<16, Twiddled<TwiddleOrder::sine_fused>>, false},
     {"half root 8, fused into both", 8, run<8, HalfRoot<HalfRootForm::fused_into_both>>, false},
     {"half root 8, by 1 - i", 8, run<8, HalfRoot<HalfRootForm::by_one_minus_i>>, false},
+    {"half root 8, rounded then fused", 8, run<8, HalfRoot<HalfRootForm::rounded_then_fused>>,
+     false},
     {"real coefficients 8", 8, run<8, RealCoefficients>, false},
     {"real coefficients 16", 16, run<16, RealCoefficients>, false},
+    {"rows of eight 32", 32, run<32, RowsOfEight>, false},
 }};
 
 }  // namespace zor::test::ZOR_VARIANT
