@@ -1,14 +1,16 @@
-// The direct product on unpacked operands: one frame for the variants, with their orders of
-// summation as traits.
+// The product on unpacked operands, without work memory: one frame for the direct products of
+// every variant and the plain products of SSE2, with their orders of summation as traits.
 //
 // NN and NT update C in memory, one k-step at a time (8, then 4, 2 and 1), with alpha folded into
-// the B values. TN and TT form each dot product whole and write C once. Columns go in pairs, then
-// the last one alone; the two passes sum in different orders, so equal columns may differ in the
-// last bit. Every load is unaligned and no element outside the operands is touched.
+// the B values. TN and TT form each dot product whole and write C once, in the lanes of the
+// member's dot products. Columns go in pairs, then the last one alone; the two passes may sum in
+// different orders, so equal columns may differ in the last bit. Every load is unaligned and no
+// element outside the operands is touched.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "blas/kernels/kernels.h"
@@ -34,6 +36,8 @@ struct Operands {
   const double& at_a(int i, int l) const { return a_transposed ? a[l + i * lda] : a[i + l * lda]; }
   const double& at_b(int l, int j) const { return b_transposed ? b[j + l * ldb] : b[l + j * ldb]; }
   double* column_of_c(int j) const { return c + j * ldc; }
+  // The rounded product of step l for C(i, j).
+  double q(int i, int l, int j) const { return at_a(i, l) * at_b(l, j); }
 };
 
 inline Operands operands_of(const char* transa, const char* transb, const int* m, const int* n,
@@ -44,6 +48,10 @@ inline Operands operands_of(const char* transa, const char* transb, const int* m
   return {
       transposes(transa), transposes(transb), *m, *n, *k, *alpha, *beta, a, *lda, b, *ldb, c, *ldc};
 }
+
+// Which columns of NN and NT take their row 0 apart in each 8-step, when the column lies 8 bytes
+// past a 16-byte boundary and has at least 3 rows: the SSE members that align the rest of it.
+enum class LoneRow { never, last_column, every_column };
 
 // How a member sums; the AVX2 member is the reference.
 struct Order {
@@ -57,7 +65,16 @@ struct Order {
   bool tail_in_fours = true;
   // The pairs of groups of the TT last column sum as ((q0 + q1) + q2) + q3, not q3 + q2 + q1 + q0.
   bool ascending_pairs = false;
+  LoneRow lone_row = LoneRow::never;
 };
+
+// The products q(0) ... q(k - 1) added one after another to 0.
+template <class Q>
+double sequential(int k, Q q) {
+  double s = 0.0;
+  for (int l = 0; l < k; ++l) s += q(l);
+  return s;
+}
 
 // x ⊕ q ⊕ r ... : each product added to the running value, fused where the variant fuses.
 template <class U, class... Products>
@@ -105,9 +122,10 @@ ZOR_INLINE U k_step(U sum, const Product<U> (&q)[Steps], bool block) {
   }
 }
 
-// One k-step from kk over the columns j .. j + Columns - 1.
+// One k-step from kk over the columns j .. j + Columns - 1. A lone row 0 (one column) sums the
+// last four products, then the column's value and the first four.
 template <Order order, Pass pass, int Columns, int Steps>
-ZOR_INLINE void column_update_step(const Operands& p, int j, int kk) {
+ZOR_INLINE void column_update_step(const Operands& p, int j, int kk, bool lone_row = false) {
   // Rows of a full block take the block formula, whatever the width of the vectors that carry them.
   using V = Pack<double, std::min(order.block_rows * 8, vector_bytes)>;
   double scaled_b[Columns][Steps];
@@ -117,7 +135,17 @@ ZOR_INLINE void column_update_step(const Operands& p, int j, int kk) {
   const double* a = p.a + kk * p.lda;
   const int block_end = p.m / order.block_rows * order.block_rows;
   int i = 0;
-  for (; i < block_end; i += V::lanes) {
+  if constexpr (Steps == 8 && Columns == 1) {
+    if (lone_row) {
+      Product<Scalar> q[Steps];
+      for (int t = 0; t < Steps; ++t) q[t] = Scalar{a[t * p.lda]} * Scalar{scaled_b[0][t]};
+      double& to = p.column_of_c(j)[0];
+      to = (chain(rounded(q[4]), q[5], q[6], q[7]) + chain(Scalar{to}, q[0], q[1], q[2], q[3]))
+               .native;
+      i = 1;
+    }
+  }
+  for (; i + V::lanes <= block_end; i += V::lanes) {
     V a_values[Steps];
     for (int t = 0; t < Steps; ++t) a_values[t] = V::load(a + i + t * p.lda);
     for (int column = 0; column < Columns; ++column) {
@@ -139,13 +167,21 @@ ZOR_INLINE void column_update_step(const Operands& p, int j, int kk) {
   }
 }
 
+template <Order order, Pass pass>
+bool takes_row_alone(const Operands& p, int j) {
+  const bool rule = order.lone_row == LoneRow::every_column ||
+                    (order.lone_row == LoneRow::last_column && pass == Pass::last);
+  return rule && p.m >= 3 && reinterpret_cast<std::uintptr_t>(p.column_of_c(j)) % 16 == 8;
+}
+
 template <Order order, Pass pass, int Columns>
 void column_update(const Operands& p, int j) {
   for (int column = 0; column < Columns; ++column)
     beta_step(p.beta, p.column_of_c(j + column), p.m);
+  const bool lone_row = Columns == 1 && takes_row_alone<order, pass>(p, j);
   const int k4 = p.k / 4 * 4;
   int kk = 0;
-  for (; kk + 8 <= k4; kk += 8) column_update_step<order, pass, Columns, 8>(p, j, kk);
+  for (; kk + 8 <= k4; kk += 8) column_update_step<order, pass, Columns, 8>(p, j, kk, lone_row);
   if (k4 % 8 == 4) column_update_step<order, pass, Columns, 4>(p, j, k4 - 4);
   if (p.k - k4 >= 2) column_update_step<order, pass, Columns, 2>(p, j, k4);
   if ((p.k - k4) % 2 == 1) column_update_step<order, pass, Columns, 1>(p, j, p.k - 1);
@@ -161,13 +197,16 @@ ZOR_INLINE void dot_update(const Operands& p, int i, int j, double s) {
   }
 }
 
-using Four = Pack<double, 32>;
-
-ZOR_INLINE double pairs_sum(Four x) { return (x[0] + x[2]) + (x[1] + x[3]); }
+// The frame's own dot products run on vectors of four, Four = Pack<double, 32>, a template
+// argument so that the 16-byte variants can share the rest of the frame.
+template <class Four>
+ZOR_INLINE double pairs_sum(Four x) {
+  return (x[0] + x[2]) + (x[1] + x[3]);
+}
 
 // The TN tail from l: vectors of four with rounded products into a vector that starts as (s, 0,
 // 0, 0), then single values, every product rounded.
-template <Order order>
+template <Order order, class Four = Pack<double, 32>>
 ZOR_INLINE double dot_tail(double s, const double* a, const double* b, int l, int k) {
   if constexpr (order.tail_in_fours) {
     if (l + 4 <= k) {
@@ -181,7 +220,7 @@ ZOR_INLINE double dot_tail(double s, const double* a, const double* b, int l, in
 }
 
 // TN: row i of op(A) is column i of A, and column j of op(B) is column j of B.
-template <Order order>
+template <Order order, class Four = Pack<double, 32>>
 void dot_pair_tn(const Operands& p, int i, int j) {
   const double* a = p.a + i * p.lda;
   const double* b0 = p.b + j * p.ldb;
@@ -196,11 +235,11 @@ void dot_pair_tn(const Operands& p, int i, int j) {
       other = other + rounded(values * Four::load(b1 + l + 4 * h));
     }
   }
-  dot_update(p, i, j, dot_tail<order>(pairs_sum(first + second), a, b0, k16, p.k));
-  dot_update(p, i, j + 1, dot_tail<order>(pairs_sum(other), a, b1, k16, p.k));
+  dot_update(p, i, j, dot_tail<order, Four>(pairs_sum(first + second), a, b0, k16, p.k));
+  dot_update(p, i, j + 1, dot_tail<order, Four>(pairs_sum(other), a, b1, k16, p.k));
 }
 
-template <Order order>
+template <Order order, class Four = Pack<double, 32>>
 void dot_last_tn(const Operands& p, int i, int j) {
   const double* a = p.a + i * p.lda;
   const double* b = p.b + j * p.ldb;
@@ -220,7 +259,7 @@ void dot_last_tn(const Operands& p, int i, int j) {
         sums[h] = sums[h] + Four::load(a + l + 4 * h) * Four::load(b + l + 4 * h);
       }
     }
-    s = dot_tail<order>(pairs_sum((sums[0] + sums[1]) + (sums[2] + sums[3])), a, b, k16, p.k);
+    s = dot_tail<order, Four>(pairs_sum((sums[0] + sums[1]) + (sums[2] + sums[3])), a, b, k16, p.k);
   }
   dot_update(p, i, j, s);
 }
@@ -291,24 +330,43 @@ void dot_last_tt(const Operands& p, int i, int j) {
   dot_update(p, i, j, tt_tail(p, i, j, s));
 }
 
+// The dot products of TN and TT as a policy of the frame: each pair forms C(i, j) and C(i, j + 1),
+// each last the element of the last column of an odd count.
+template <auto pair_tn, auto pair_tt, auto last_tn, auto last_tt>
+struct Dots {
+  static void pair(const Operands& p, int i, int j) {
+    p.b_transposed ? pair_tt(p, i, j) : pair_tn(p, i, j);
+  }
+  static void last(const Operands& p, int i, int j) {
+    p.b_transposed ? last_tt(p, i, j) : last_tn(p, i, j);
+  }
+};
+
 template <Order order>
+using FrameDots =
+    Dots<dot_pair_tn<order>, dot_pair_tt<order>, dot_last_tn<order>, dot_last_tt<order>>;
+
+template <Order order, class Dots = FrameDots<order>>
 void product(const Operands& p) {
   if (p.m <= 0 || p.n <= 0) return;
   const int paired = p.n / 2 * 2;
   if (!p.a_transposed) {
-    for (int j = 0; j < paired; j += 2) column_update<order, Pass::pair, 2>(p, j);
+    for (int j = 0; j < paired; j += 2) {
+      if constexpr (order.lone_row == LoneRow::every_column) {
+        column_update<order, Pass::pair, 1>(p, j);
+        column_update<order, Pass::pair, 1>(p, j + 1);
+      } else {
+        column_update<order, Pass::pair, 2>(p, j);
+      }
+    }
     if (paired < p.n) column_update<order, Pass::last, 1>(p, paired);
     return;
   }
   for (int j = 0; j < paired; j += 2) {
-    for (int i = 0; i < p.m; ++i) {
-      p.b_transposed ? dot_pair_tt<order>(p, i, j) : dot_pair_tn<order>(p, i, j);
-    }
+    for (int i = 0; i < p.m; ++i) Dots::pair(p, i, j);
   }
   if (paired < p.n) {
-    for (int i = 0; i < p.m; ++i) {
-      p.b_transposed ? dot_last_tt<order>(p, i, paired) : dot_last_tn<order>(p, i, paired);
-    }
+    for (int i = 0; i < p.m; ++i) Dots::last(p, i, paired);
   }
 }
 

@@ -148,22 +148,13 @@ void wide_last_tt(const Operands& p, int i, int j) {
   dot_update(p, i, j, wide_tt_tail<W>(p, i, j, (x[0] + x[1]) + last));
 }
 
+template <class W>
+using WideDots = Dots<wide_pair_tn<W>, wide_pair_tt<W>, wide_last_tn<W>, wide_last_tt<W>>;
+
 // The AVX-512 member: the column updates of the frame, and these dot products.
 template <Order order, class W = Eight<>>
 void wide_product(const Operands& p) {
-  if (p.m <= 0 || p.n <= 0) return;
-  if (!p.a_transposed) return product<order>(p);
-  const int paired = p.n / 2 * 2;
-  for (int j = 0; j < paired; j += 2) {
-    for (int i = 0; i < p.m; ++i) {
-      p.b_transposed ? wide_pair_tt<W>(p, i, j) : wide_pair_tn<W>(p, i, j);
-    }
-  }
-  if (paired < p.n) {
-    for (int i = 0; i < p.m; ++i) {
-      p.b_transposed ? wide_last_tt<W>(p, i, paired) : wide_last_tn<W>(p, i, paired);
-    }
-  }
+  product<order, WideDots<W>>(p);
 }
 
 // Two columns of C := alpha A B + beta C, with C the accumulator: beta C, or +0 when beta is 0,

@@ -7,13 +7,12 @@
 // the last column. An address that is not a multiple of 8 is summed one value at a time.
 #include <cstdint>
 
-#include "blas/kernels/kernels.h"
-#include "blas/kernels/unpacked.h"
+#include "blas/kernels/direct/frame.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
 
-using namespace unpacked;
+using direct::Operands;
 
 constexpr bool aligns = this_variant == Variant::v5;
 
@@ -28,7 +27,7 @@ int lead_of(const double* stream) {
 // lone step 0 goes to lane 0 first; then the combination and the steps after the chunks.
 template <int lanes, class Combine, class Q>
 double lanes_sum(int k, int lead, int chunk, Combine combine, Q q) {
-  if (lead < 0 || k < chunk + lead) return sequential(k, q);
+  if (lead < 0 || k < chunk + lead) return direct::sequential(k, q);
   double lane[lanes] = {};
   if (lead == 1) lane[0] += q(0);
   const int end = lead + (k - lead) / chunk * chunk;
@@ -40,84 +39,80 @@ double lanes_sum(int k, int lead, int chunk, Combine combine, Q q) {
 
 // TN: row i of op(A) is column i of A. The pair pass aligns on that column, the last column on
 // column j of B.
-void tn(const Operands& o) {
-  const int paired = o.n / 2 * 2;
-  for (int j = 0; j < paired; j += 2) {
-    for (int i = 0; i < o.m; ++i) {
-      const int lead = lead_of(o.a + i * o.lda);
-      const double first = lanes_sum<4>(
-          o.k, lead, 8, [](const double* x) { return (x[0] + x[2]) + (x[1] + x[3]); },
-          [&](int l) { return o.q(i, l, j); });
-      const double second = lanes_sum<2>(
-          o.k, lead, 8, [](const double* x) { return x[0] + x[1]; },
-          [&](int l) { return o.q(i, l, j + 1); });
-      dot_update(o, i, j, first);
-      dot_update(o, i, j + 1, second);
-    }
-  }
-  if (paired == o.n) return;
-  const int j = paired;
+void tn_pair(const Operands& o, int i, int j) {
+  const int lead = lead_of(o.a + i * o.lda);
+  const double first = lanes_sum<4>(
+      o.k, lead, 8, [](const double* x) { return (x[0] + x[2]) + (x[1] + x[3]); },
+      [&](int l) { return o.q(i, l, j); });
+  const double second = lanes_sum<2>(
+      o.k, lead, 8, [](const double* x) { return x[0] + x[1]; },
+      [&](int l) { return o.q(i, l, j + 1); });
+  direct::dot_update(o, i, j, first);
+  direct::dot_update(o, i, j + 1, second);
+}
+
+void tn_last(const Operands& o, int i, int j) {
   const int lead = lead_of(o.b + j * o.ldb);
-  const int fours = o.m / 4 * 4;
-  for (int i = 0; i < o.m; ++i) {
-    const auto q = [&](int l) { return o.q(i, l, j); };
-    const double s =
-        i < fours ? lanes_sum<2>(
-                        o.k, lead, 2, [](const double* x) { return x[0] + x[1]; }, q)
-                  : lanes_sum<8>(
-                        o.k, lead, 8,
-                        [](const double* x) {
-                          return ((x[0] + x[2]) + (x[4] + x[6])) + ((x[1] + x[3]) + (x[5] + x[7]));
-                        },
-                        q);
-    dot_update(o, i, j, s);
+  const auto q = [&](int l) { return o.q(i, l, j); };
+  const double s =
+      i < o.m / 4 * 4
+          ? lanes_sum<2>(
+                o.k, lead, 2, [](const double* x) { return x[0] + x[1]; }, q)
+          : lanes_sum<8>(
+                o.k, lead, 8,
+                [](const double* x) {
+                  return ((x[0] + x[2]) + (x[4] + x[6])) + ((x[1] + x[3]) + (x[5] + x[7]));
+                },
+                q);
+  direct::dot_update(o, i, j, s);
+}
+
+// TT: groups of four steps; the pair pass sums each group downward, the last column upward. The
+// k mod 4 steps after them add in turn.
+
+void tt_pair(const Operands& o, int i, int j) {
+  const int groups = o.k / 4;
+  for (int column = j; column < j + 2; ++column) {
+    double s = 0.0;
+    for (int g = 0; g < groups; ++g) {
+      const int l = 4 * g;
+      s += ((o.q(i, l + 3, column) + o.q(i, l + 2, column)) + o.q(i, l + 1, column)) +
+           o.q(i, l, column);
+    }
+    direct::dot_update(o, i, column, direct::tt_tail(o, i, column, s));
   }
 }
 
-// TT: groups of four steps; the pair pass sums each group downward, the last column upward.
-void tt(const Operands& o) {
-  const int groups = o.k / 4, k4 = groups * 4;
-  const auto tail = [&](int i, int j, double s) {
-    for (int l = k4; l < o.k; ++l) s += o.q(i, l, j);
-    return s;
+void tt_last(const Operands& o, int i, int j) {
+  const int groups = o.k / 4;
+  const auto partial = [&](int g) {
+    const int l = 4 * g;
+    return ((o.q(i, l, j) + o.q(i, l + 1, j)) + o.q(i, l + 2, j)) + o.q(i, l + 3, j);
   };
-  const int paired = o.n / 2 * 2;
-  for (int j = 0; j < paired; ++j) {
-    for (int i = 0; i < o.m; ++i) {
-      double s = 0.0;
-      for (int g = 0; g < groups; ++g) {
-        const int l = 4 * g;
-        s += ((o.q(i, l + 3, j) + o.q(i, l + 2, j)) + o.q(i, l + 1, j)) + o.q(i, l, j);
-      }
-      dot_update(o, i, j, tail(i, j, s));
-    }
+  double s = 0.0;
+  int g = 0;
+  if (groups >= 8) {
+    double sums[4] = {};
+    for (; g < groups / 8 * 8; ++g) sums[g % 4] += partial(g);
+    s = (sums[0] + sums[2]) + (sums[1] + sums[3]);
   }
-  if (paired == o.n) return;
-  const int j = paired;
-  for (int i = 0; i < o.m; ++i) {
-    const auto partial = [&](int g) {
-      const int l = 4 * g;
-      return ((o.q(i, l, j) + o.q(i, l + 1, j)) + o.q(i, l + 2, j)) + o.q(i, l + 3, j);
-    };
-    double s = 0.0;
-    int g = 0;
-    if (groups >= 8) {
-      double sums[4] = {};
-      for (; g < groups / 8 * 8; ++g) sums[g % 4] += partial(g);
-      s = (sums[0] + sums[2]) + (sums[1] + sums[3]);
+  if (!aligns && g + 2 <= groups) {
+    double lanes[2] = {s, 0.0};
+    for (; g + 2 <= groups; g += 2) {
+      lanes[0] += partial(g);
+      lanes[1] += partial(g + 1);
     }
-    if (!aligns && g + 2 <= groups) {
-      double lanes[2] = {s, 0.0};
-      for (; g + 2 <= groups; g += 2) {
-        lanes[0] += partial(g);
-        lanes[1] += partial(g + 1);
-      }
-      s = lanes[0] + lanes[1];
-    }
-    for (; g < groups; ++g) s += partial(g);
-    dot_update(o, i, j, tail(i, j, s));
+    s = lanes[0] + lanes[1];
   }
+  for (; g < groups; ++g) s += partial(g);
+  direct::dot_update(o, i, j, direct::tt_tail(o, i, j, s));
 }
+
+using SseDots = direct::Dots<tn_pair, tt_pair, tn_last, tt_last>;
+
+// Every step in order; the SSSE3 member aligns the last column of an odd count.
+constexpr direct::Order order{
+    .sequential = true, .lone_row = aligns ? direct::LoneRow::last_column : direct::LoneRow::never};
 
 }  // namespace
 
@@ -125,15 +120,8 @@ void zor_blas_dgemm_direct(const char* transa, const char* transb, const int* m,
                            const int* k, const double* alpha, const double* a, const int* lda,
                            const double* b, const int* ldb, const double* beta, double* c,
                            const int* ldc) {
-  const Operands o = operands_of(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
-  if (o.m <= 0 || o.n <= 0) return;
-  // The SSSE3 member aligns the last column of an odd count.
-  const int paired = o.n / 2 * 2;
-  if (o.a_plain) {
-    return column_updates(
-        o, [&](int j, const double* column) { return j >= paired && lead_of(column) == 1; });
-  }
-  return o.b_plain ? tn(o) : tt(o);
+  direct::product<order, SseDots>(
+      direct::operands_of(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc));
 }
 
 }  // namespace zor::blas::ZOR_VARIANT

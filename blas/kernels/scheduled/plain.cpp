@@ -7,13 +7,14 @@
 // takes its first product alone, which regroups the sum. The reproducible member never does.
 #include <cstdint>
 
+#include "blas/kernels/direct/frame.h"
 #include "blas/kernels/scheduled/sse2.h"
-#include "blas/kernels/unpacked.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
 
-using namespace unpacked;
+using direct::Operands;
+using direct::sequential;
 
 constexpr bool anchors = this_variant == Variant::v6;
 
@@ -51,22 +52,28 @@ double two_lanes(int k, int lead, Product p) {
   return sum;
 }
 
-void dot_products(const Operands& o) {
-  for (int j = 0; j < o.n; ++j) {
-    const double* b_column = o.b + j * o.ldb;  // contiguous when B is not transposed
-    const int fours = o.b_plain ? o.m / 4 * 4 : 0;
-    for (int i = 0; i < o.m; ++i) {
-      const auto product = [&](int l) { return o.op_a(i, l) * o.op_b(l, j); };
-      double s;
-      if (i < fours) {
-        s = two_lanes(o.k, lead_of(b_column), product);
-      } else {
-        s = eight_lanes(o.k, lead_of(o.b_plain ? b_column : o.a + i * o.lda), product);
-      }
-      dot_update(o, i, j, s);
-    }
-  }
+// Both passes sum alike: rows in fours pair the steps when B is not transposed.
+void dot_product(const Operands& o, int i, int j) {
+  const double* b_column = o.b + j * o.ldb;  // contiguous when B is not transposed
+  const int fours = o.b_transposed ? 0 : o.m / 4 * 4;
+  const auto product = [&](int l) { return o.q(i, l, j); };
+  const double s =
+      i < fours ? two_lanes(o.k, lead_of(b_column), product)
+                : eight_lanes(o.k, lead_of(o.b_transposed ? o.a + i * o.lda : b_column), product);
+  direct::dot_update(o, i, j, s);
 }
+
+void dot_pair(const Operands& o, int i, int j) {
+  dot_product(o, i, j);
+  dot_product(o, i, j + 1);
+}
+
+using PlainDots = direct::Dots<dot_pair, dot_pair, dot_product, dot_product>;
+
+// Every step in order; the SSE2 member aligns every column for its 8-steps by taking row 0 alone.
+constexpr direct::Order order{
+    .sequential = true,
+    .lone_row = anchors ? direct::LoneRow::every_column : direct::LoneRow::never};
 
 }  // namespace
 
@@ -74,14 +81,8 @@ void zor_blas_dgemm_plain(const char* transa, const char* transb, const int* m, 
                           const int* k, const double* alpha, const double* a, const int* lda,
                           const double* b, const int* ldb, const double* beta, double* c,
                           const int* ldc) {
-  const Operands o = operands_of(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
-  if (o.n < 1 || o.m < 1) return;
-  if (o.a_plain) {
-    // The SSE2 member aligns every column for its 8-steps by taking row 0 alone.
-    column_updates(o, [](int, const double* column) { return anchors && lead_of(column) == 1; });
-  } else {
-    dot_products(o);
-  }
+  direct::product<order, PlainDots>(
+      direct::operands_of(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc));
 }
 
 }  // namespace zor::blas::ZOR_VARIANT
