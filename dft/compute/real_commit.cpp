@@ -6,6 +6,7 @@
 #include "dft/cores/kernels.h"
 #include "dft/cores/real_codelets.h"
 #include "dft/cores/real_kernels.h"
+#include "dft/cores/real_rank2.h"
 
 namespace zor::dft {
 namespace {
@@ -97,6 +98,17 @@ DftStatus zor_dft_commit_real(DftDescriptor* d, DftCreation creation) {
       return status;
     }
     s->commit_state = dft_committed;
+  }
+  // Planes of complex spectra have functions of their own.
+  const bool planes = d->working_rank == 2 && d->storage_conjugate_even == dft_interleaved;
+  DftRealRank2Fn* const forward = planes ? zor_dft_real_rank2_forward<T> : nullptr;
+  DftRealRank2Fn* const backward = planes ? zor_dft_real_rank2_backward<T> : nullptr;
+  if constexpr (sizeof(T) == 8) {
+    d->rank2_fwd_d = forward;
+    d->rank2_bwd_d = backward;
+  } else {
+    d->rank2_fwd_s = forward;
+    d->rank2_bwd_s = backward;
   }
   d->compute_forward = real_entry<T>(true);
   d->compute_backward = real_entry<T>(false);

@@ -18,7 +18,9 @@
 #include "dft/copy/movers.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/real_kernels.h"
+#include "dft/cores/real_rank2.h"
 #include "dft/cores/slices.h"
+#include "dft/cores/strided_batch.h"
 #include "dft/interface/allocation.h"
 #include "service/alignment.h"
 #include "service/memory.h"
@@ -70,15 +72,6 @@ struct RealJob {
 
 // A length-1 dimension of step 0 has one element: the copies get step 1 for it.
 std::ptrdiff_t step_of(std::ptrdiff_t n, std::int32_t step) { return n == 1 ? 1 : step; }
-
-template <class T>
-DftKernel1D* real_kernel_of(const DftDescriptor* d, bool forward) {
-  if constexpr (sizeof(T) == 8) {
-    return forward ? d->kernel1d_fwd_d : d->kernel1d_bwd_d;
-  } else {
-    return forward ? d->kernel1d_fwd_s : d->kernel1d_bwd_s;
-  }
-}
 
 // Whether every spectrum row of an in-place transform starts where its real row does.
 bool standard_in_place(const DftDescriptor* d, bool forward) {
@@ -501,9 +494,51 @@ std::size_t staging_bytes(const RealJob<T>& job) {
   return size_product(job.half, job.vectors, job.spectrum_item);
 }
 
+// Whether a transform of two dimensions runs as a plane of complex spectrum: out of place, or in
+// the standard layout in place; other in-place layouts are staged.
+template <class T>
+bool runs_as_plane(const RealJob<T>& job) {
+  return job.rank == 2 && job.d->storage_conjugate_even == dft_interleaved &&
+         (job.d->placement != dft_in_place || !job.staged);
+}
+
+// Transform t as a plane, the direction's input first.
+template <class T>
+DftPlane plane_of(const RealJob<T>& job, std::ptrdiff_t t) {
+  const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
+  std::byte* real = job.real.base + t * job.real.distance * std::ptrdiff_t{sizeof(T)};
+  std::byte* spectrum = job.spectrum.base + t * job.spectrum.distance * item;
+  const std::ptrdiff_t real_steps[2] = {job.real.steps[0], job.real.steps[1]};
+  const std::ptrdiff_t spectrum_steps[2] = {job.spectrum.steps[0], job.spectrum.steps[1]};
+  const auto& in_steps = job.forward ? real_steps : spectrum_steps;
+  const auto& out_steps = job.forward ? spectrum_steps : real_steps;
+  return {job.forward ? real : spectrum,
+          job.forward ? spectrum : real,
+          {in_steps[0], in_steps[1]},
+          {out_steps[0], out_steps[1]}};
+}
+
+template <class T>
+DftRealRank2Fn* plane_function(const DftDescriptor* d, bool forward) {
+  if constexpr (sizeof(T) == 8) {
+    return forward ? d->rank2_fwd_d : d->rank2_bwd_d;
+  } else {
+    return forward ? d->rank2_fwd_s : d->rank2_bwd_s;
+  }
+}
+
 // Transforms first to last on the calling thread.
 template <class T>
 DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
+  if (runs_as_plane(job)) {
+    DftRealRank2Fn* plane = plane_function<T>(job.d, job.forward);
+    for (std::ptrdiff_t t = first; t < last; ++t) {
+      const DftStatus status =
+          plane(plane_of(job, t), const_cast<DftDescriptor*>(job.d), work.work());
+      if (status != dft_ok) return status;
+    }
+    return dft_ok;
+  }
   Staging staging(staging_bytes(job));
   if (!staging.ready()) return dft_no_memory;
   for (std::ptrdiff_t t = first; t < last; ++t) {
@@ -619,15 +654,51 @@ DftStatus forward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& 
   return status.get();
 }
 
+// One backward plane on teams: the inner complex columns shared out, the zero and Nyquist columns
+// on the calling thread, then the rows shared out.
+template <class T>
+DftStatus backward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& caller_work) {
+  DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
+  const DftRealPlane<T> plane(plane_of(job, t), d, false);
+  const std::size_t scratch_bytes = plane.scratch_bytes();
+  const auto scratch_of = [&](const DftScratchBlock& block) {
+    return reinterpret_cast<T*>(block.get());
+  };
+  const DftScratchBlock own(scratch_bytes);
+  if (!own.get()) return dft_no_memory;
+  if (plane.rows() == 1) return plane.single_row(scratch_of(own), caller_work.work());
+  const std::ptrdiff_t requested = std::min<std::ptrdiff_t>(
+      zor_dft_team_threads(d), std::max(plane.inner_column_count(), plane.rows()));
+  DftStatus status = zor_dft_team_pass(
+      d, requested, plane.inner_column_count(), 1, caller_work,
+      [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
+        const bool caller = &work == &caller_work;
+        const DftScratchBlock block(caller ? 0 : scratch_bytes);
+        if (!caller && !block.get()) return dft_no_memory;
+        return plane.inner_columns(first, count, caller ? scratch_of(own) : scratch_of(block),
+                                   work.work());
+      });
+  if (status == dft_ok) status = plane.edge_columns(scratch_of(own), caller_work.work());
+  if (status != dft_ok || d->length == 1) return status;
+  return zor_dft_team_pass(d, requested, plane.rows(), 1, caller_work,
+                           [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
+                             const bool caller = &work == &caller_work;
+                             const DftScratchBlock block(caller ? 0 : scratch_bytes);
+                             if (!caller && !block.get()) return dft_no_memory;
+                             return plane.backward_rows(
+                                 first, count, caller ? scratch_of(own) : scratch_of(block),
+                                 work.work());
+                           });
+}
+
 // One transform with the whole team: planes of one team and a barrier, or a team per step.
 template <class T>
 DftStatus divided_one(RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& caller_work) {
   if (job.rank == 1) return serial(job, t, t + 1, caller_work);
   // In place, only the standard layout is divided; any other is staged on the calling thread.
   if (job.d->placement == dft_in_place && job.staged) return serial(job, t, t + 1, caller_work);
-  if (job.rank == 2 && job.forward && !job.staged &&
-      job.d->storage_conjugate_even == dft_interleaved) {
-    return forward_plane(job, t, caller_work);
+  if (runs_as_plane(job)) {
+    return job.forward ? forward_plane(job, t, caller_work) : backward_plane(job, t, caller_work);
   }
   return divided(job, t, caller_work);
 }

@@ -38,6 +38,10 @@ void DftTeamBarrier::wait(int thread, int team_size) {
   }
 }
 
+int zor_dft_team_threads(const DftDescriptor* d) {
+  return std::min(d->threads, zor_serv_domain_get_max_threads(ServThreadDomain::fft));
+}
+
 DftTeamShare zor_dft_thread_share(std::ptrdiff_t items, std::ptrdiff_t granularity, int thread,
                                   int team_size) {
   if (team_size <= 1 || items == 0) return {0, thread == 0 ? items : 0};
@@ -57,30 +61,19 @@ namespace {
 template <class T>
 constexpr std::ptrdiff_t item = 2 * sizeof(T);
 
-// One pass: a team of at most `requested` threads shares `items` in groups of `granularity`, and
-// each thread with a share runs `body(first, count, work)`.
+// The passes of one divided transform, each a team of at most the descriptor's threads.
 class TeamPass {
  public:
   TeamPass(const DftDescriptor* d, DftThreadWork& caller_work)
-      : d_(d),
-        caller_work_(caller_work),
-        threads_(std::min(d->threads, zor_serv_domain_get_max_threads(ServThreadDomain::fft))) {}
+      : d_(d), caller_work_(caller_work), threads_(zor_dft_team_threads(d)) {}
 
   template <class Body>
   DftStatus run(std::ptrdiff_t items, std::ptrdiff_t granularity, const Body& body) const {
-    const auto requested = static_cast<int>(
-        std::max<std::ptrdiff_t>(1, std::min<std::ptrdiff_t>(threads_, items / granularity)));
-    DftFirstStatus status;
-    ttl_parallel_team(requested, [&](int thread, int team_size) {
-      const DftTeamShare share = zor_dft_thread_share(items, granularity, thread, team_size);
-      if (share.count <= 0) return 0;
-      std::optional<DftThreadWork> own;
-      if (thread != 0) own.emplace(d_->work_size, nullptr);
-      DftThreadWork& work = thread == 0 ? caller_work_ : *own;
-      status.note(work.ready() ? body(share.first, share.count, work.work()) : dft_no_memory);
-      return 0;
-    });
-    return status.get();
+    return zor_dft_team_pass(d_, std::min<std::ptrdiff_t>(threads_, items / granularity), items,
+                             granularity, caller_work_,
+                             [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
+                               return body(first, count, work.work());
+                             });
   }
 
  private:

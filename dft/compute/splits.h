@@ -7,11 +7,14 @@
 // each further dimension but the last, shared by the last; the last, shared by the one before.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "dft/compute/core.h"
+#include "service/teams.h"
 
 namespace zor::dft {
 
@@ -52,6 +55,30 @@ DftTeamShare zor_dft_thread_share(std::ptrdiff_t items, std::ptrdiff_t granulari
 // Items that a share of adjacent vectors or transforms holds together: whole 64-byte lines.
 template <class T>
 inline constexpr std::ptrdiff_t dft_adjacent_group = 64 / (2 * sizeof(T));
+
+// The threads that a descriptor's teams may have at most.
+int zor_dft_team_threads(const DftDescriptor* d);
+
+// One pass: a team of at most `requested` threads shares `items` in groups of `granularity`, and
+// each thread with a share runs `body(first, count, work)`; thread 0 works in `caller_work`.
+// Returns the first failure.
+template <class Body>
+DftStatus zor_dft_team_pass(const DftDescriptor* d, std::ptrdiff_t requested, std::ptrdiff_t items,
+                            std::ptrdiff_t granularity, DftThreadWork& caller_work,
+                            const Body& body) {
+  DftFirstStatus status;
+  ttl_parallel_team(
+      static_cast<int>(std::max<std::ptrdiff_t>(1, requested)), [&](int thread, int team_size) {
+        const DftTeamShare share = zor_dft_thread_share(items, granularity, thread, team_size);
+        if (share.count <= 0) return 0;
+        std::optional<DftThreadWork> own;
+        if (thread != 0) own.emplace(d->work_size, nullptr);
+        DftThreadWork& work = thread == 0 ? caller_work : *own;
+        status.note(work.ready() ? body(share.first, share.count, work) : dft_no_memory);
+        return 0;
+      });
+  return status.get();
+}
 
 // One transform from `in` to `out` (the same array in place) on teams of at most the descriptor's
 // threads; `work` serves thread 0 of every team.

@@ -25,6 +25,16 @@ struct DftRealKernels {
 template <class T>
 const DftRealKernels<T>& real_kernels();
 
+// A real dimension's kernel of one direction.
+template <class T>
+DftKernel1D* real_kernel_of(const DftDescriptor* d, bool forward) {
+  if constexpr (sizeof(T) == 8) {
+    return forward ? d->kernel1d_fwd_d : d->kernel1d_bwd_d;
+  } else {
+    return forward ? d->kernel1d_fwd_s : d->kernel1d_bwd_s;
+  }
+}
+
 // Whether the spectrum is stored as complex pairs: storage 39 always, and the CCS format.
 inline bool spectrum_in_pairs(const DftDescriptor* d) {
   return d->storage_conjugate_even == dft_interleaved || d->packed_format == dft_ccs_format;

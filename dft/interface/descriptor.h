@@ -114,6 +114,8 @@ using DftKernel1D = DftStatus(const void* in, void* out, DftDescriptor* dimensio
 struct DftPlane;
 using DftRank2Fn = DftStatus(const DftPlane& plane, DftKernel1D* first, DftKernel1D* second,
                              DftDescriptor* d, void* work);
+// One two-dimensional real transform of one direction (dft/cores/real_rank2.h).
+using DftRealRank2Fn = DftStatus(const DftPlane& plane, DftDescriptor* d, void* work);
 
 // A backend: commit returns dft_declines and leaves the descriptor as it was, or dft_ok after
 // taking it (compute entries, owner, plan, committed state), or the status of its failure, after
@@ -230,10 +232,10 @@ struct alignas(64) DftDescriptor {
   DftKernel1D* kernel1d_fwd_d;
   DftRank2Fn* rank2_c;
   DftRank2Fn* rank2_z;
-  DftComputeFn* rank2_fwd_s;
-  DftComputeFn* rank2_fwd_d;
-  DftComputeFn* rank2_bwd_s;
-  DftComputeFn* rank2_bwd_d;
+  DftRealRank2Fn* rank2_fwd_s;
+  DftRealRank2Fn* rank2_fwd_d;
+  DftRealRank2Fn* rank2_bwd_s;
+  DftRealRank2Fn* rank2_bwd_d;
   void* real_lib_bwd_s;
   void* real_lib_fwd_s;
   void* real_lib_bwd_d;

@@ -1,0 +1,256 @@
+#include "dft/cores/real_rank2.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "dft/copy/movers.h"
+#include "dft/cores/kernels.h"
+#include "dft/cores/real_kernels.h"
+#include "dft/cores/strided_batch.h"
+#include "service/memory.h"
+
+namespace zor::dft {
+namespace {
+
+// Complex columns that one gather of the backward takes at most; and the forward's column blocks.
+template <class T>
+constexpr std::ptrdiff_t column_group = sizeof(T) == 8 ? 8 : 16;
+template <class T>
+constexpr int forward_block_log2 = sizeof(T) == 8 ? 3 : 4;
+
+// The largest power of two not above n >= 1.
+std::ptrdiff_t power_below(std::ptrdiff_t n) {
+  std::ptrdiff_t power = 1;
+  while (2 * power <= n) power *= 2;
+  return power;
+}
+
+template <class T>
+DftMover* real_mover() {
+  return dft_movers->of(sizeof(T));
+}
+template <class T>
+DftMover* complex_mover() {
+  return dft_movers->of(2 * sizeof(T));
+}
+
+// A real sequence's spectrum of n values `step` complex values apart, as the perm row of n reals
+// that the real backward of several dimensions reads out of place.
+template <class T>
+void perm_of(const T* values, std::ptrdiff_t n, std::ptrdiff_t step, T* row) {
+  row[0] = values[0];
+  std::ptrdiff_t next = 1;
+  if (n % 2 == 0) row[next++] = values[2 * (n / 2) * step];
+  complex_mover<T>()(values + 2 * step, row + next, {(n - 1) / 2, 1, step, 0, 1, 0});
+}
+
+}  // namespace
+
+template <class T>
+DftRealPlane<T>::DftRealPlane(const DftPlane& plane, DftDescriptor* d, bool forward)
+    : first_(d),
+      second_(d->next),
+      forward_(forward),
+      in_place_(d->placement == dft_in_place),
+      n1_(d->length),
+      n2_(d->next->length),
+      h_(d->length / 2 + 1),
+      in_(reinterpret_cast<const T*>(plane.in)),
+      out_(reinterpret_cast<T*>(plane.out)),
+      in1_(plane.in_strides[0]),
+      in2_(plane.in_strides[1]),
+      out1_(plane.out_strides[0]),
+      out2_(plane.out_strides[1]),
+      rows_(out_),
+      t1_(out1_),
+      t2_(out2_) {}
+
+template <class T>
+std::size_t DftRealPlane<T>::scratch_bytes() const {
+  const std::ptrdiff_t group = forward_ ? column_group<T> : std::min(n1_, column_group<T>);
+  const std::ptrdiff_t values = std::max<std::ptrdiff_t>(group * n2_, first_->max_length + 2);
+  return size_product(values, 2 * sizeof(T));
+}
+
+template <class T>
+DftStatus DftRealPlane<T>::forward_rows(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch,
+                                        void* work) const {
+  DftKernel1D* kernel = real_kernel_of<T>(first_, true);
+  for (std::ptrdiff_t r = first; r < first + count; ++r) {
+    const T* from = in_ + r * in2_;
+    T* to = out_ + 2 * r * out2_;
+    DftStatus status;
+    if (out1_ == 1 && in1_ == 1) {
+      status = kernel(from, to, first_, work);
+    } else if (out1_ == 1) {
+      real_mover<T>()(from, to, {n1_, 1, in1_, 0, 1, 0});
+      status = kernel(to, to, first_, work);
+    } else {
+      const T* source = from;
+      if (in1_ != 1) {
+        real_mover<T>()(from, scratch, {n1_, 1, in1_, 0, 1, 0});
+        source = scratch;
+      }
+      status = kernel(source, scratch, first_, work);
+      if (status == dft_ok) complex_mover<T>()(scratch, to, {h_, 1, 1, 0, out1_, 0});
+    }
+    if (status != dft_ok) return status;
+  }
+  return dft_ok;
+}
+
+template <class T>
+DftStatus DftRealPlane<T>::forward_columns(std::ptrdiff_t first, std::ptrdiff_t count,
+                                           void* work) const {
+  const DftVectors columns{reinterpret_cast<std::byte*>(out_ + 2 * first * out1_), out2_, out1_};
+  return zor_dft_strided_batch<T>(columns, columns, complex_kernel_of<T>(second_, true), second_,
+                                  count, out1_ == 1 ? forward_block_log2<T> : 0, work);
+}
+
+template <class T>
+void DftRealPlane<T>::use_temporary(T* temporary) {
+  rows_ = temporary;
+  t1_ = 1;
+  t2_ = 2 * h_;
+}
+
+template <class T>
+DftStatus DftRealPlane<T>::single_row(T* scratch, void* work) const {
+  T* row = out1_ == 1 ? out_ : scratch;
+  if (in_place_) {
+    complex_mover<T>()(in_, row, {h_, 1, in1_, 0, 1, 0});
+  } else {
+    perm_of(in_, n1_, in1_, row);
+  }
+  const DftStatus status = real_kernel_of<T>(first_, false)(row, row, first_, work);
+  if (status == dft_ok && row != out_) real_mover<T>()(row, out_, {n1_, 1, 1, 0, out1_, 0});
+  return status;
+}
+
+template <class T>
+std::ptrdiff_t DftRealPlane<T>::inner_slot(std::ptrdiff_t column) const {
+  return !in_place_ && n1_ % 2 != 0 ? 2 * column - 1 : 2 * column;
+}
+
+template <class T>
+DftStatus DftRealPlane<T>::edge_column(std::ptrdiff_t column, std::ptrdiff_t slot, T* scratch,
+                                       void* work) const {
+  const T* values = in_ + 2 * column * in1_;
+  if (in_place_) {
+    complex_mover<T>()(values, scratch, {n2_, 1, in2_, 0, 1, 0});
+  } else {
+    perm_of(values, n2_, in2_, scratch);
+  }
+  if (const DftStatus status = real_kernel_of<T>(second_, false)(scratch, scratch, second_, work);
+      status != dft_ok) {
+    return status;
+  }
+  real_mover<T>()(scratch, rows_ + slot * t1_, {n2_, 1, 1, 0, t2_, 0});
+  return dft_ok;
+}
+
+template <class T>
+DftStatus DftRealPlane<T>::edge_columns(T* scratch, void* work) const {
+  if (const DftStatus status = edge_column(0, 0, scratch, work); status != dft_ok) return status;
+  if (n1_ % 2 != 0) return dft_ok;
+  return edge_column(n1_ / 2, in_place_ ? n1_ : 1, scratch, work);
+}
+
+template <class T>
+DftStatus DftRealPlane<T>::inner_columns(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch,
+                                         void* work) const {
+  DftKernel1D* kernel = complex_kernel_of<T>(second_, false);
+  const std::ptrdiff_t block = power_below(std::min(n1_, column_group<T>));
+  std::ptrdiff_t done = 0;
+  // Whole groups while they last, then the powers of two that sum to the rest.
+  for (std::ptrdiff_t group = block; group >= 1; group /= 2) {
+    while (count - done >= group) {
+      const std::ptrdiff_t column = 1 + first + done;
+      complex_mover<T>()(in_ + 2 * column * in1_, scratch, {n2_, group, in2_, in1_, 1, n2_});
+      for (std::ptrdiff_t j = 0; j < group; ++j) {
+        T* values = scratch + 2 * j * n2_;
+        if (const DftStatus status = kernel(values, values, second_, work); status != dft_ok) {
+          return status;
+        }
+      }
+      // Real and imaginary parts to their two slots of every row.
+      for (std::ptrdiff_t j = 0; j < group; ++j) {
+        real_mover<T>()(scratch + 2 * j * n2_, rows_ + inner_slot(column + j) * t1_,
+                        {n2_, 2, 2, 1, t2_, t1_});
+      }
+      done += group;
+      if (group != block) break;
+    }
+  }
+  return dft_ok;
+}
+
+template <class T>
+DftStatus DftRealPlane<T>::backward_rows(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch,
+                                         void* work) const {
+  DftKernel1D* kernel = real_kernel_of<T>(first_, false);
+  for (std::ptrdiff_t r = first; r < first + count; ++r) {
+    T* row = out_ + r * out2_;
+    DftStatus status;
+    if (out1_ == 1) {
+      status = kernel(rows_ + r * t2_, row, first_, work);
+    } else {
+      if (in_place_) {
+        std::copy(rows_ + r * t2_, rows_ + r * t2_ + 2 * h_, scratch);
+      } else {
+        real_mover<T>()(row, scratch, {n1_, 1, out1_, 0, 1, 0});
+      }
+      status = kernel(scratch, scratch, first_, work);
+      if (status == dft_ok) real_mover<T>()(scratch, row, {n1_, 1, 1, 0, out1_, 0});
+    }
+    if (status != dft_ok) return status;
+  }
+  return dft_ok;
+}
+
+template <class T>
+DftStatus zor_dft_real_rank2_forward(const DftPlane& plane, DftDescriptor* d, void* work) {
+  const DftRealPlane<T> real(plane, d, true);
+  DftScratchBlock scratch(real.scratch_bytes());
+  if (!scratch.get()) return dft_no_memory;
+  T* rows = reinterpret_cast<T*>(scratch.get());
+  if (const DftStatus status = real.forward_rows(0, real.rows(), rows, work); status != dft_ok) {
+    return status;
+  }
+  if (real.rows() == 1) return dft_ok;
+  return real.forward_columns(0, real.columns(), work);
+}
+
+template <class T>
+DftStatus zor_dft_real_rank2_backward(const DftPlane& plane, DftDescriptor* d, void* work) {
+  DftRealPlane<T> real(plane, d, false);
+  DftScratchBlock scratch(real.scratch_bytes());
+  if (!scratch.get()) return dft_no_memory;
+  T* rows = reinterpret_cast<T*>(scratch.get());
+  std::optional<DftScratchBlock> temporary;
+  if (real.needs_temporary()) {
+    const std::size_t bytes = size_product(real.rows(), real.columns(), 2 * sizeof(T));
+    temporary.emplace(bytes);
+    if (!temporary->get()) return dft_no_memory;
+    std::memset(temporary->get(), 0, bytes);
+    real.use_temporary(reinterpret_cast<T*>(temporary->get()));
+  }
+  if (real.rows() == 1) return real.single_row(rows, work);
+  if (const DftStatus status = real.edge_columns(rows, work); status != dft_ok) return status;
+  if (const DftStatus status = real.inner_columns(0, real.inner_column_count(), rows, work);
+      status != dft_ok) {
+    return status;
+  }
+  if (d->length == 1) return dft_ok;
+  return real.backward_rows(0, real.rows(), rows, work);
+}
+
+template class DftRealPlane<float>;
+template class DftRealPlane<double>;
+template DftStatus zor_dft_real_rank2_forward<float>(const DftPlane&, DftDescriptor*, void*);
+template DftStatus zor_dft_real_rank2_forward<double>(const DftPlane&, DftDescriptor*, void*);
+template DftStatus zor_dft_real_rank2_backward<float>(const DftPlane&, DftDescriptor*, void*);
+template DftStatus zor_dft_real_rank2_backward<double>(const DftPlane&, DftDescriptor*, void*);
+
+}  // namespace zor::dft
