@@ -10,14 +10,9 @@
 #include <cstddef>
 
 #include "service/dispatch.h"
+#include "transpose/complex.h"
 
 namespace zor::transpose {
-
-template <class T>
-struct Complex {
-  T re;
-  T im;
-};
 
 // A kernel: rows and cols as the kernel sees them, with every stride in elements.
 template <class T>

@@ -359,7 +359,9 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   if (plan->avoid_workspace) {
     T* work = y;
     if (d->placement == dft_in_place) {
-      transpose::zor_trans_imatcopy_transpose<T>(x, plan->n2, plan->n1);
+      transpose::zor_trans_imatcopy<T>('C', 'T', plan->n2, plan->n1, {1, 0},
+                                       reinterpret_cast<transpose::Complex<T>*>(x), plan->n2,
+                                       plan->n1);
       work = x;
     }
     return four_step_team<T>(d, plan, Direction, x, y, work);

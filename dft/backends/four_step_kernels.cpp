@@ -345,7 +345,9 @@ DftStatus serial(const void* in, void* out, DftDescriptor* d, void*) {
   if (plan->avoid_workspace) {
     Cx<T>* work = nullptr;
     if (d->placement == dft_in_place) {
-      transpose::zor_trans_imatcopy_transpose<T>(&x->re, plan->n2, plan->n1);
+      transpose::zor_trans_imatcopy<T>('C', 'T', plan->n2, plan->n1, {1, 0},
+                                       reinterpret_cast<transpose::Complex<T>*>(x), plan->n2,
+                                       plan->n1);
     } else {
       work = y;
     }

@@ -16,56 +16,13 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/support/fresh_process.h"
+#include "tests/transpose/elements.h"
+#include "transpose/imatcopy.h"
 
 namespace zor::transpose::test {
 namespace {
 
 using std::size_t;
-
-template <class T>
-bool identical(Complex<T> a, Complex<T> b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// The same bits, but any NaN for a NaN: a product's NaN depends on the order of its operands.
-template <class T>
-bool same_value(Complex<T> a, Complex<T> b) {
-  const auto part = [](T x, T y) {
-    return std::isnan(x) ? std::isnan(y) : std::memcmp(&x, &y, sizeof x) == 0;
-  };
-  return part(b.re, a.re) && part(b.im, a.im);
-}
-
-bool fuses() {
-  const Variant v = zor_serv_processor_variant();
-  return v == Variant::v1 || v == Variant::v2;
-}
-
-// alpha x with x.im alpha.im and x.im alpha.re rounded first, the rest fused where the variant
-// fuses.
-template <class T>
-Complex<T> model_scaled(Complex<T> x, Complex<T> alpha) {
-  const T re_cross = x.im * alpha.im;
-  const T im_cross = x.im * alpha.re;
-  if (fuses()) return {std::fma(x.re, alpha.re, -re_cross), std::fma(x.re, alpha.im, im_cross)};
-  return {x.re * alpha.re - re_cross, x.re * alpha.im + im_cross};
-}
-
-template <class T>
-std::vector<Complex<T>> source(size_t count) {
-  std::vector<Complex<T>> a(count);
-  for (size_t k = 0; k < count; ++k) a[k] = {T(std::sin(0.37 * k + 0.1)), T(std::cos(1.3 * k))};
-  // Values that a product would change: a NaN with a payload, an infinity, a negative zero.
-  if (count > 3) {
-    a[1].im = std::bit_cast<T>(
-        std::bit_cast<std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>>(
-            std::numeric_limits<T>::quiet_NaN()) |
-        1);
-    a[2].im = std::numeric_limits<T>::infinity();
-    a[3].re = T(-0.0);
-  }
-  return a;
-}
 
 // Every letter in either case and both orderings, on shapes that reach the leaves, the halving,
 // the blocks and their edges; alpha one moves bits, any other multiplies.
@@ -91,7 +48,7 @@ void check_letters() {
           const size_t out_lines = transposes ? along : lines;
           const size_t out_along = transposes ? lines : along;
           const size_t ldb = out_along + 3;
-          const std::vector<Complex<T>> a = source<T>(lines * lda);
+          const std::vector<Complex<T>> a = numbered<T>(lines * lda);
           std::vector<Complex<T>> b(out_lines * ldb, Complex<T>{-7, -7});
           omatcopy_kernels<T>->front(ordering, trans, shape.rows, shape.cols, alpha, a.data(), lda,
                                      shape.stride, b.data(), ldb, 1);
@@ -127,7 +84,7 @@ TEST(Omatcopy, FollowsTheElementRuleOfEachLetter) {
 // The copy of a contiguous matrix with alpha one is a block copy; with a gap between the rows it
 // multiplies, and an infinite part then makes a NaN.
 TEST(Omatcopy, CopiesAContiguousMatrixBitForBit) {
-  const std::vector<Complex<double>> a = source<double>(12 * 5);
+  const std::vector<Complex<double>> a = numbered<double>(12 * 5);
   std::vector<Complex<double>> b(a.size());
   omatcopy_kernels<double>->copy(12, 5, {1, -0.0}, a.data(), 5, 1, b.data(), 5, 1);
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]), 0);
@@ -140,7 +97,7 @@ TEST(Omatcopy, CopiesAContiguousMatrixBitForBit) {
 // from the page rule (leading dimensions of 1024 double elements), and an unaligned destination.
 template <class T>
 void check_blocked(size_t rows, size_t cols, size_t offset) {
-  const std::vector<Complex<T>> a = source<T>(rows * cols);
+  const std::vector<Complex<T>> a = numbered<T>(rows * cols);
   std::vector<Complex<T>> storage(rows * cols + 8);
   Complex<T>* b = storage.data() + offset;
   zor_trans_omatcopy2<T>('R', 'T', rows, cols, {1, 0}, a.data(), cols, b, rows);
@@ -198,7 +155,7 @@ TEST(OmatcopyTeam, GivesTheResultOfOneThread) {
   for (const char trans : {'N', 'T', 'R', 'C', 'X'}) {
     for (const char ordering : {'R', 'C', 'X'}) {
       for (const auto [rows, cols] : {std::pair<size_t, size_t>{64, 33}, {100, 77}, {128, 256}}) {
-        const std::vector<Complex<double>> a = source<double>(rows * cols);
+        const std::vector<Complex<double>> a = numbered<double>(rows * cols);
         const size_t lda = (ordering == 'R') ? cols : rows;
         const size_t ldb = ((trans == 'T' || trans == 'C') == (ordering == 'R')) ? rows : cols;
         std::vector<Complex<double>> serial(rows * cols, Complex<double>{-7, -7});
@@ -238,6 +195,13 @@ TEST(OmatcopyEntries, DescribeTheirCallsInVerboseMode) {
     line = zor::test::output_of([&] { ZOR_COMATCOPY('C', 'C', 1, 1, {1, 0}, c, 1, d, 1); });
     EXPECT_NE(line.find("ZOR_COMATCOPY(C, C, 1, 1, 0x"), std::string::npos) << line;
     EXPECT_EQ(d[0].im, -2.0f);
+    line = zor::test::output_of([&] { ZOR_ZIMATCOPY('R', 'T', 2, 2, {1, 0}, a, 2, 2); });
+    EXPECT_NE(line.find("ZOR_ZIMATCOPY(R, T, 2, 2, 0x"), std::string::npos) << line;
+    EXPECT_NE(line.find(", 2, 2) "), std::string::npos) << line;
+    EXPECT_EQ(a[1].re, 5);
+    line = zor::test::output_of([&] { ZOR_CIMATCOPY('c', 'n', 1, 1, {2, 0}, c, 1, 1); });
+    EXPECT_NE(line.find("ZOR_CIMATCOPY(c, n, 1, 1, 0x"), std::string::npos) << line;
+    EXPECT_EQ(c[0].re, 2.0f);
   });
 }
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "simd/complex.h"
 #include "simd/memory.h"
+#include "transpose/kernels/elements.h"
 #include "transpose/omatcopy.h"
 
 namespace zor::transpose::ZOR_VARIANT {
@@ -20,42 +20,6 @@ struct Traits {
   static constexpr size_t bytes = simd::vector_bytes;
   // Whether single precision streams at all: AVX-512 never does.
   static constexpr bool single_streams = this_variant != Variant::v1;
-};
-
-template <class T>
-ZOR_INLINE bool is_one(Complex<T> alpha) {
-  return alpha.re == T(1) && alpha.im == T(0);
-}
-
-// alpha x, with x.im alpha.im and x.im alpha.re rounded first.
-template <class T>
-ZOR_INLINE Complex<T> scaled(Complex<T> x, Complex<T> alpha) {
-  return simd::multiply(alpha, x);
-}
-
-// The sign bit of the imaginary part, whatever it holds.
-template <class T>
-ZOR_INLINE Complex<T> conj(Complex<T> x) {
-  return {x.re, -x.im};
-}
-
-template <class T>
-struct Copy {
-  ZOR_INLINE Complex<T> operator()(Complex<T> x) const { return x; }
-};
-template <class T>
-struct Conjugate {
-  ZOR_INLINE Complex<T> operator()(Complex<T> x) const { return conj(x); }
-};
-template <class T>
-struct Scale {
-  Complex<T> alpha;
-  ZOR_INLINE Complex<T> operator()(Complex<T> x) const { return scaled(x, alpha); }
-};
-template <class T>
-struct ScaleConjugate {
-  Complex<T> alpha;
-  ZOR_INLINE Complex<T> operator()(Complex<T> x) const { return scaled(conj(x), alpha); }
 };
 
 // b(i, j) = f(a(i, j)), row by row.
