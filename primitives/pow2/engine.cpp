@@ -14,6 +14,7 @@
 #include "primitives/pow2/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <type_traits>
 
@@ -59,35 +60,31 @@ struct Traits {
   static constexpr bool split_radix2_opening =
       !single && (this_variant == Variant::v4 || this_variant == Variant::v5);
 
-  // The largest order transformed in one piece; above it the transform is 2^A rows of 2^(n - A)
-  // points, each scaled as soon as it is done, then combined.
-  static constexpr std::int32_t in_cache_limit = this_variant == Variant::v6   ? (single ? 15 : 13)
-                                                 : this_variant == Variant::v4 ? (single ? 17 : 16)
-                                                 : this_variant == Variant::v5 ? (single ? 17 : 16)
-                                                                               : (single ? 18 : 17);
-  static constexpr std::int32_t outer_order(std::int32_t order) {
+  // The split of the large orders: the in-cache limit, the order from which the bit reversal
+  // goes by blocks, the blocks' order, the level tables' lanes, the order from which an
+  // interleaved transform out of place copies first, and the ranges of A and B.
+  static constexpr int level_lanes = Pack<T, std::min(32, vector_bytes)>::lanes;
+  static constexpr VrxPow2LargePlan large_plan = [] {
     switch (this_variant) {
       case Variant::v4:
-        return single ? (order <= 20 ? 4 : 8) : (order <= 19 ? 4 : order == 20 ? 6 : 8);
+        return single ? vrx_pow2_large_plan(17, 19, 6, level_lanes, 23, {{18, 4, 10}, {21, 8, 14}})
+                      : vrx_pow2_large_plan(16, 18, 5, level_lanes, 22,
+                                            {{17, 4, 10}, {20, 6, 12}, {21, 8, 13}});
       case Variant::v5:
-        return single ? (order <= 19 ? 4 : order == 20 ? 6 : 8) : (order <= 20 ? 6 : 8);
+        return single ? vrx_pow2_large_plan(17, 19, 6, level_lanes, 23,
+                                            {{18, 4, 10}, {20, 6, 12}, {21, 8, 14}})
+                      : vrx_pow2_large_plan(16, 18, 5, level_lanes, 22, {{17, 6, 10}, {21, 8, 13}});
       case Variant::v6:
-        return single ? (order <= 18   ? 4
-                         : order <= 21 ? 6
-                                       : 8)
-                      : (order <= 17   ? 4
-                         : order <= 19 ? 6
-                                       : 8);
-      default: return single ? (order <= 22 ? 4 : 8) : (order <= 21 ? 4 : 8);
+        return single ? vrx_pow2_large_plan(15, 17, 6, level_lanes, 19,
+                                            {{16, 4, 9}, {17, 4, 10}, {19, 6, 13}, {22, 8, 14}})
+                      : vrx_pow2_large_plan(
+                            13, 16, 5, level_lanes, 17,
+                            {{14, 4, 8}, {16, 4, 10}, {18, 6, 12}, {19, 6, 13}, {20, 8, 13}});
+      default:
+        return single ? vrx_pow2_large_plan(18, 19, 6, level_lanes, 23, {{19, 4, 10}, {23, 8, 14}})
+                      : vrx_pow2_large_plan(17, 18, 5, level_lanes, 22, {{18, 4, 9}, {22, 8, 13}});
     }
-  }
-  // The order of the innermost rows of a large order, 0 for an order done in one piece.
-  static constexpr std::int32_t row_order(std::int32_t order) {
-    if (order <= in_cache_limit) return 0;
-    std::int32_t rows = order - outer_order(order);
-    while (rows > in_cache_limit) rows -= outer_order(rows);
-    return rows;
-  }
+  }();
 };
 
 // x w, or x conj(w) backward; each part is one plain product and one fused step.
@@ -223,8 +220,6 @@ struct Stages {
   const T* table;
   std::int32_t first_length;  // 4R
   std::int32_t group;
-  ptrdiff_t row_length;  // the rows of a large order, which are scaled as soon as they are done
-  T scale;               // 0 for none
 
   const T* at(ptrdiff_t length) const {
     ptrdiff_t offset = 0;
@@ -306,9 +301,56 @@ void first_columns(In in, PlanesOut<T> out, ptrdiff_t n, const std::uint32_t* bi
   }
 }
 
-template <bool Forward, class T, class In, class Out>
+// The first pass of values already in bit-reversed order: group g of R consecutive values holds
+// its legs in bit-reversed order of their residues, and becomes values R g ... R g + R - 1. V holds
+// one place of consecutive groups; a transpose of each square of inputs and outputs gives them.
+template <bool Forward, class V, int radix, class T, class In>
+void first_groups(In in, PlanesOut<T> out, ptrdiff_t n) {
+  constexpr int W = V::lanes;
+  constexpr int reversed[8] = {0,         radix / 2,     radix / 4,     3 * radix / 4,
+                               radix / 8, 5 * radix / 8, 3 * radix / 8, 7 * radix / 8};
+  for (ptrdiff_t g = 0; g < n / radix; g += W) {
+    Cx<V> legs[8], x[8];
+    for (int c = 0; c < radix; c += W) {
+      V re[W], im[W];
+      for (int lane = 0; lane < W; ++lane) {
+        const Cx<V> value = in.template get<V>((g + lane) * radix + c);
+        re[lane] = value.re, im[lane] = value.im;
+      }
+      transpose(re);
+      transpose(im);
+      for (int q = 0; q < W; ++q) legs[reversed[c + q]] = {re[q], im[q]};
+    }
+    if constexpr (radix == 4) {
+      butterfly4<Forward>(legs[0], legs[1], legs[2], legs[3], x);
+    } else {
+      butterfly8<Forward>(legs, x);
+    }
+    for (int c = 0; c < radix; c += W) {
+      V re[W], im[W];
+      for (int q = 0; q < W; ++q) re[q] = x[c + q].re, im[q] = x[c + q].im;
+      transpose(re);
+      transpose(im);
+      for (int lane = 0; lane < W; ++lane) {
+        out.put((g + lane) * radix + c, Cx<V>{re[lane], im[lane]});
+      }
+    }
+  }
+}
+
+// The first pass into the planes: it gathers in bit-reversed order unless the values are
+// `Reversed` already.
+template <bool Forward, bool Reversed, class T, class In, class Out>
 void first_pass(In in, Out out, ptrdiff_t n, int radix, const std::uint32_t* bitrev) {
   using Quad = Pack<T, std::min(4 * int{sizeof(T)}, vector_bytes)>;
+  if constexpr (Reversed) {
+    if (radix == 4) {
+      first_groups<Forward, Quad, 4>(in, out, n);
+    } else {
+      first_groups<Forward, Quad, 8>(in, out, n);
+    }
+    return;
+  }
   if constexpr (std::is_same_v<Out, PlanesOut<T>> && Quad::lanes >= 2) {
     if (n / radix >= Quad::lanes) {
       if (radix == 4) {
@@ -349,10 +391,6 @@ void block(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t length, const Stages<T>&
       stage<Forward>(data, base, L / 4, length / L, stages, data);
     }
   }
-  if (length == stages.row_length && stages.scale != T(0)) {
-    scale_kernel(stages.scale, data.re + base, static_cast<std::int32_t>(length));
-    scale_kernel(stages.scale, data.im + base, static_cast<std::int32_t>(length));
-  }
 }
 
 // The factor of two of an odd order after a radix-4 opening: blocks of eight hold A_q at q and
@@ -373,11 +411,11 @@ void radix2_pass(PlanesOut<T> data, ptrdiff_t n) {
   }
 }
 
-// The transform of 2^order values, with the record's tables or ones of the same form. A large
-// order scales its rows by `scale` unless it is 0.
-template <bool Forward, class T, class In, class Out>
+// The transform of 2^order values, with the record's tables or ones of the same form, from
+// natural order or, for the rows of a large order, from values in bit-reversed order.
+template <bool Forward, class T, class In, class Out, bool Reversed = false>
 void transform(In in, Out out, std::int32_t order, const T* twiddles, const std::uint32_t* bitrev,
-               T* work, T scale) {
+               T* work) {
   const ptrdiff_t n = ptrdiff_t{1} << order;
   if (order == 0) {
     out.put(0, in.get(0));
@@ -391,18 +429,16 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
   }
   const int radix = order % 2 ? 8 : 4;
   if (n == radix) {
-    first_pass<Forward, T>(in, out, n, radix, bitrev);
+    first_pass<Forward, false, T>(in, out, n, radix, bitrev);
     return;
   }
   const PlanesOut<T> planes{work, work + n};
-  const std::int32_t rows = Traits<T>::row_order(order);
-  const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>, rows ? ptrdiff_t{1} << rows : 0,
-                         scale};
+  const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>};
   if (Traits<T>::split_radix2_opening && std::is_same_v<In, SplitIn<T>> && radix == 8) {
-    first_pass<Forward, T>(in, planes, n, 4, bitrev);
+    first_pass<Forward, Reversed, T>(in, planes, n, 4, bitrev);
     radix2_pass<Forward>(planes, n);
   } else {
-    first_pass<Forward, T>(in, planes, n, radix, bitrev);
+    first_pass<Forward, Reversed, T>(in, planes, n, radix, bitrev);
   }
   for (int q = 0; q < 4; ++q) block<Forward>(planes, q * (n / 4), n / 4, stages);
   stage<Forward>(planes, 0, n / 4, 1, stages, out);
@@ -414,29 +450,260 @@ struct SmallWork {
   alignas(64) T values[2 << VrxFftOrders<T>::small_complex];
 };
 
+template <class T>
+constexpr const VrxPow2LargePlan& large_plan = Traits<T>::large_plan;
+
+// Interleaved or split data of a large order, viewed from one of its values on.
+template <class T>
+struct InterleavedData {
+  T* data;
+  InterleavedData at(ptrdiff_t i) const { return {data + 2 * i}; }
+  InterleavedIn<T> in() const { return {data}; }
+  InterleavedOut<T> out() const { return {data}; }
+  void scale(T factor, ptrdiff_t count) const {
+    scale_kernel(factor, data, static_cast<std::int32_t>(2 * count));
+  }
+};
+
+template <class T>
+struct SplitData {
+  T* re;
+  T* im;
+  SplitData at(ptrdiff_t i) const { return {re + i, im + i}; }
+  SplitIn<T> in() const { return {re, im}; }
+  PlanesOut<T> out() const { return {re, im}; }
+  void scale(T factor, ptrdiff_t count) const {
+    scale_kernel(factor, re, static_cast<std::int32_t>(count));
+    scale_kernel(factor, im, static_cast<std::int32_t>(count));
+  }
+};
+
+// The 4-point butterfly of y0, the twiddled leg of residue 2 and the sum and difference of the
+// twiddled legs of residues 1 and 3.
+template <bool Forward, class V>
+ZOR_INLINE void combine4(Cx<V> y0, Cx<V> z2, Cx<V> sum, Cx<V> difference, Cx<V>* x) {
+  const Cx<V> a{y0.re + z2.re, y0.im + z2.im};
+  const Cx<V> b{y0.re - z2.re, y0.im - z2.im};
+  x[0] = {a.re + sum.re, a.im + sum.im};
+  x[2] = {a.re - sum.re, a.im - sum.im};
+  const Cx<V> minus_i_d{difference.im, -difference.re};
+  const Cx<V> plus_i_d{-difference.im, difference.re};
+  const Cx<V> first = Forward ? minus_i_d : plus_i_d;
+  const Cx<V> third = Forward ? plus_i_d : minus_i_d;
+  x[1] = {b.re + first.re, b.im + first.im};
+  x[3] = {b.re + third.re, b.im + third.im};
+}
+
+// The last pass of a batch, over its one block of quarters q. Value j + q/2 of a quarter lies an
+// eighth of the stage after value j, so the table holds w^k and w^2k of the first halves only: the
+// second halves take w^k e^(-i pi/4) and -i w^2k, and w^3k enters as w^k w^2k.
+template <bool Forward, class V, class T>
+void last_batch_pass(PlanesOut<T> data, ptrdiff_t q, const T* w, ptrdiff_t g) {
+  const V h = V::broadcast(sizeof(T) == 8 ? T(0.7071067811865476) : T(0.70710677f));
+  for (ptrdiff_t half = 0; half < 2; ++half) {
+    for (ptrdiff_t k = 0; k < q / 2; k += V::lanes) {
+      const T* t = w + (k / g) * 4 * g + k % g;
+      V w1r = V::load(t), w1i = V::load(t + g), w2r = V::load(t + 2 * g), w2i = V::load(t + 3 * g);
+      if (half) {
+        const V turned_r = rounded(h * (w1r + w1i)), turned_i = rounded(h * (w1i - w1r));
+        w1r = turned_r, w1i = turned_i;
+        const V rotated_r = w2i, rotated_i = -w2r;
+        w2r = rotated_r, w2i = rotated_i;
+      }
+      const ptrdiff_t j = half * (q / 2) + k;
+      const Cx<V> y0 = data.template get<V>(j);
+      const Cx<V> z2 = twiddle<Forward>(data.template get<V>(j + q), w2r, w2i);
+      const Cx<V> v = twiddle<Forward>(data.template get<V>(j + 3 * q), w2r, w2i);
+      const Cx<V> x2 = data.template get<V>(j + 2 * q);
+      const Cx<V> sum = twiddle<Forward>(Cx<V>{x2.re + v.re, x2.im + v.im}, w1r, w1i);
+      const Cx<V> difference = twiddle<Forward>(Cx<V>{x2.re - v.re, x2.im - v.im}, w1r, w1i);
+      Cx<V> x[4];
+      combine4<Forward>(y0, z2, sum, difference, x);
+      for (int quarter = 0; quarter < 4; ++quarter) data.put(j + quarter * q, x[quarter]);
+    }
+  }
+}
+
+// The bit reversal of a block of 2^L elements by its pair list: with H half the block and
+// i = h H + 2j + l, rev(i) = l H + 2 rev(j) + h, so a pair (j, rev j) moves eight elements and a
+// self-reversed j exchanges two.
+template <class E>
+void reverse_block(E* x, ptrdiff_t count, const std::uint32_t* list) {
+  const ptrdiff_t H = count / 2;
+  for (; list[0] != 0; list += 2) {
+    const ptrdiff_t a = 2 * (list[0] / 4), b = 2 * (list[1] / 4);
+    const E a0 = x[a], a1 = x[a + 1], a2 = x[H + a], a3 = x[H + a + 1];
+    const E b0 = x[b], b1 = x[b + 1], b2 = x[H + b], b3 = x[H + b + 1];
+    x[b] = a0, x[a] = b0, x[b + 1] = a2, x[a + 1] = b2;
+    x[H + b] = a1, x[H + a] = b1, x[H + b + 1] = a3, x[H + a + 1] = b3;
+  }
+  for (ptrdiff_t a = 0;;) {
+    std::swap(x[2 * a + 1], x[H + 2 * a]);
+    if (*++list == 0) break;
+    a = *list / 4;
+  }
+}
+
+// Natural order into bit-reversed order over 2^order elements, in place or from `src` into `dst`.
+// From the plan's pair-list order the array is 2^b rows of squares of 2^b x 2^b elements: square t
+// and square rev(t) are gathered by rows into the two blocks of `buffer`, reversed over 2b bits and
+// exchanged. Below it the bit-reversal table pairs 4k + p with rev(p) N/4 + rev(k).
+template <class E>
+void bit_reverse(const E* src, E* dst, std::int32_t order, const std::uint32_t* list,
+                 const VrxPow2LargePlan& plan, bool copy_first, E* buffer) {
+  const ptrdiff_t n = ptrdiff_t{1} << order;
+  if (src != dst && copy_first) {
+    std::copy(src, src + n, dst);
+    src = dst;
+  }
+  if (order < plan.pair_list_from) {
+    constexpr ptrdiff_t reversed[4] = {0, 2, 1, 3};
+    for (ptrdiff_t k = 0; k < n / 4; ++k) {
+      for (ptrdiff_t p = 0; p < 4; ++p) {
+        const ptrdiff_t i = 4 * k + p, j = reversed[p] * (n / 4) + list[k] / 2;
+        if (src != dst) {
+          dst[j] = src[i];
+        } else if (i < j) {
+          std::swap(dst[i], dst[j]);
+        }
+      }
+    }
+    return;
+  }
+  const int b = plan.block_order;
+  const ptrdiff_t side = ptrdiff_t{1} << b, stride = n >> b, blocks = n >> (2 * b);
+  const std::uint32_t* pairs = list + blocks;
+  E* const first = buffer;
+  E* const second = buffer + side * side;
+  const auto gather = [&](const E* from, E* block) {
+    for (ptrdiff_t h = 0; h < side; ++h)
+      std::copy(from + h * stride, from + h * stride + side, block + h * side);
+  };
+  const auto scatter = [&](const E* block, E* to) {
+    for (ptrdiff_t h = 0; h < side; ++h)
+      std::copy(block + h * side, block + (h + 1) * side, to + h * stride);
+  };
+  for (ptrdiff_t t = 0; t < blocks; ++t) {
+    const ptrdiff_t here = t * side, partner = list[t];
+    if (src != dst) {
+      gather(src + partner, first);
+      reverse_block(first, side * side, pairs);
+      scatter(first, dst + here);
+    } else if (here < partner) {
+      gather(dst + here, first);
+      gather(dst + partner, second);
+      reverse_block(first, side * side, pairs);
+      reverse_block(second, side * side, pairs);
+      scatter(first, dst + partner);
+      scatter(second, dst + here);
+    } else if (here == partner) {
+      gather(dst + here, first);
+      reverse_block(first, side * side, pairs);
+      scatter(first, dst + here);
+    }
+  }
+}
+
+// One level of a large order in place on values in bit-reversed order: its 2^A rows of 2^m values
+// transformed in cache, each scaled as soon as it is done, or as a level of their own; then,
+// batch by batch, W columns of every row gathered into the planes of the work buffer, combined by
+// A/2 radix-4 passes with the level's table, which the batches read in turn, and put back.
+template <bool Forward, class T, class Data>
+void large_level(const VrxFftSpec<T>& spec, Data data, std::int32_t order, int level, T* work,
+                 T scale) {
+  const VrxPow2LargePlan& plan = large_plan<T>;
+  const std::int32_t outer = plan.outer[order], order_of_rows = order - outer;
+  const ptrdiff_t rows = ptrdiff_t{1} << outer, length = ptrdiff_t{1} << order_of_rows;
+  const ptrdiff_t columns = ptrdiff_t{1} << (plan.batch[order] - outer);
+  for (ptrdiff_t r = 0; r < rows; ++r) {
+    const Data row = data.at(r * length);
+    if (order_of_rows <= plan.in_cache_limit) {
+      transform<Forward, T, decltype(row.in()), decltype(row.out()), true>(
+          row.in(), row.out(), order_of_rows, spec.stage_twiddles, nullptr, work);
+      if (scale != T(0)) row.scale(scale, length);
+    } else {
+      large_level<Forward>(spec, row, order_of_rows, level + 1, work, scale);
+    }
+  }
+  using V = Pack<T, std::min(32, vector_bytes)>;
+  const ptrdiff_t g = plan.group;
+  const PlanesOut<T> batch{work, work + rows * columns};
+  const T* w = spec.outer[level];
+  for (ptrdiff_t column = 0; column < length; column += columns) {
+    for (ptrdiff_t r = 0; r < rows; ++r) {
+      const auto in = data.at(r * length + column).in();
+      for (ptrdiff_t c = 0; c < columns; c += V::lanes)
+        batch.put(r * columns + c, in.template get<V>(c));
+    }
+    ptrdiff_t q = columns;
+    for (ptrdiff_t groups = rows / 4; groups >= 1; groups /= 4, q *= 4) {
+      if (groups > 1) {
+        stage_with<Forward, V>(batch, 0, q, groups, w, g, batch);
+        w += 6 * q;
+      } else {
+        last_batch_pass<Forward, V>(batch, q, w, g);
+        w += 2 * q;
+      }
+    }
+    for (ptrdiff_t r = 0; r < rows; ++r) {
+      const auto out = data.at(r * length + column).out();
+      for (ptrdiff_t c = 0; c < columns; c += V::lanes)
+        out.put(c, batch.template get<V>(r * columns + c));
+    }
+  }
+}
+
+// A complex transform of a large order: the bit reversal into the destination, then the levels.
+template <bool Forward, class T>
+void large(const VrxFftSpec<T>& spec, const T* src, T* dst, std::int32_t order, T* work, T scale) {
+  using Element = std::array<T, 2>;
+  bit_reverse(reinterpret_cast<const Element*>(src), reinterpret_cast<Element*>(dst), order,
+              spec.bitrev, large_plan<T>, order >= large_plan<T>.copy_from,
+              reinterpret_cast<Element*>(work));
+  large_level<Forward>(spec, InterleavedData<T>{dst}, order, 0, work, scale);
+}
+
+// Split storage reverses each array on its own, never by a copy first.
+template <bool Forward, class T>
+void large(const VrxFftSpec<T>& spec, const T* src_re, const T* src_im, T* dst_re, T* dst_im,
+           std::int32_t order, T* work, T scale) {
+  bit_reverse(src_re, dst_re, order, spec.bitrev, large_plan<T>, false, work);
+  bit_reverse(src_im, dst_im, order, spec.bitrev, large_plan<T>, false, work);
+  large_level<Forward>(spec, SplitData<T>{dst_re, dst_im}, order, 0, work, scale);
+}
+
+// Whether a complex order runs as a large one, which scales its rows itself.
+template <class T>
+bool is_large(std::int32_t complex_order) {
+  return complex_order > large_plan<T>.in_cache_limit;
+}
+
 // Runs a complex transform of the complex order with the record's tables, or with small ones.
-// Scales the result unless a large order has scaled its rows.
 template <bool Forward, class T, class In, class Out>
 void run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, T* work) {
-  const bool scaled = (Forward ? spec.fwd_scaled : spec.inv_scaled) && spec.scale != T(1);
-  const T row_scale = scaled ? spec.scale : T(0);
-  if (spec.stage_twiddles) {
-    transform<Forward, T>(in, out, complex_order, spec.stage_twiddles, spec.bitrev, work,
-                          row_scale);
+  if (is_large<T>(complex_order)) {
+    const bool scaled = (Forward ? spec.fwd_scaled : spec.inv_scaled) && spec.scale != T(1);
+    const T scale = scaled ? spec.scale : T(0);
+    if constexpr (std::is_same_v<In, SplitIn<T>>) {
+      large<Forward>(spec, in.re, in.im, out.re, out.im, complex_order, work, scale);
+    } else {
+      large<Forward>(spec, in.data, out.data, complex_order, work, scale);
+    }
+  } else if (spec.stage_twiddles) {
+    transform<Forward, T>(in, out, complex_order, spec.stage_twiddles, spec.bitrev, work);
   } else {
     const VrxPow2SmallTables<T> small =
         complex_order >= 2 ? vrx_pow2_small_tables<T>(complex_order, twiddle_group<T>)
                            : VrxPow2SmallTables<T>{};
     SmallWork<T> own;
-    transform<Forward, T>(in, out, complex_order, small.twiddles, small.bitrev, own.values,
-                          row_scale);
+    transform<Forward, T>(in, out, complex_order, small.twiddles, small.bitrev, own.values);
   }
 }
 
 // Whether the entry scales the result itself: not when the rows were scaled.
 template <class T>
 bool entry_scales(std::int32_t complex_order) {
-  return Traits<T>::row_order(complex_order) == 0;
+  return !is_large<T>(complex_order);
 }
 
 // The transform of N = 4n values from the n-point transforms of its residues x[4j + q], q = 0 ...
@@ -453,10 +720,10 @@ void quarters(const VrxFftSpec<T>& spec, In in, Out out, T* work) {
   for (int q = 0; q < 4; ++q) {
     transform<Forward, T>(Residue<T, In>{in, q},
                           PlanesOut<T>{columns.re + q * n, columns.im + q * n}, order - 2,
-                          spec.stage_twiddles, bitrev, column_work, T(0));
+                          spec.stage_twiddles, bitrev, column_work);
   }
   const int radix = order % 2 ? 8 : 4;
-  const Stages<T> stages{spec.stage_twiddles, 4 * radix, twiddle_group<T>, 0, T(0)};
+  const Stages<T> stages{spec.stage_twiddles, 4 * radix, twiddle_group<T>};
   stage<Forward, true>(columns, 0, n, 1, stages, out);
 }
 
@@ -601,7 +868,9 @@ VrxStatus quarters_entry(const T* src, T* dst, const void* fft_spec, void* work)
   }
   if (!src || !dst || !work) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
-  if (!spec.stage_twiddles || spec.order < 8) return VrxStatus::order_out_of_range;
+  if (!spec.stage_twiddles || spec.order < 8 || is_large<T>(spec.order)) {
+    return VrxStatus::order_out_of_range;
+  }
   quarters<Forward>(spec, InterleavedIn<T>{src}, InterleavedOut<T>{dst},
                     align64(static_cast<T*>(work)));
   return VrxStatus::ok;
@@ -615,7 +884,9 @@ VrxStatus quarters_split_entry(const T* src_re, const T* src_im, T* dst_re, T* d
   }
   if (!src_re || !src_im || !dst_re || !dst_im || !work) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
-  if (!spec.stage_twiddles || spec.order < 8) return VrxStatus::order_out_of_range;
+  if (!spec.stage_twiddles || spec.order < 8 || is_large<T>(spec.order)) {
+    return VrxStatus::order_out_of_range;
+  }
   quarters<Forward>(spec, SplitIn<T>{src_re, src_im}, PlanesOut<T>{dst_re, dst_im},
                     align64(static_cast<T*>(work)));
   return VrxStatus::ok;
@@ -625,14 +896,14 @@ template <class T, VrxStorage Storage>
 VrxStatus get_size(std::int32_t order, std::int32_t flag, std::int32_t /*hint*/,
                    std::int32_t* spec_bytes, std::int32_t* init_bytes, std::int32_t* work_bytes) {
   return vrx_pow2_get_size<T>(static_cast<int>(Storage), order, flag, spec_bytes, init_bytes,
-                              work_bytes);
+                              work_bytes, large_plan<T>);
 }
 
 template <class T, VrxStorage Storage>
 VrxStatus init(void** slot, std::int32_t order, std::int32_t flag, std::int32_t hint, void* memory,
                void* init_buffer) {
   return vrx_pow2_init<T>(static_cast<int>(Storage), slot, order, flag, hint, memory, init_buffer,
-                          twiddle_group<T>);
+                          twiddle_group<T>, large_plan<T>);
 }
 
 template <class T, VrxStorage Storage>

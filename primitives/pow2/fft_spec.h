@@ -5,6 +5,10 @@
 // at call time. Larger orders keep the bit-reversal table right after the header and the stage
 // twiddles, then the real tables, each from a 64-byte boundary.
 //
+// Large orders keep, from the header end, the bit-reversal data (a pair list of square blocks, or
+// the table of the smaller large orders), the stage twiddles of the innermost rows and one level
+// table per level of the plan below (`outer`, the top level first), innermost level first.
+//
 // Stage twiddles: the radix-4 stages of length L = 4R, 16R, ... up to the transform's length
 // (R = 4 for even orders, 8 for odd), back to back; stage L holds w^k, w^2k, w^3k of
 // w = exp(-2 pi i / L) for k < L/4, in groups of g = min(G, L/4) consecutive k laid out as
@@ -44,8 +48,41 @@ struct VrxFftSpec {
   const T* real_fwd;  // the recombination coefficients of real records
   const T* real_inv;  // the twiddles of the inverse recombination
   std::int32_t reserved_tail[3];
-  const void* outer[sizeof(T) == 8 ? 4 : 3];
+  const T* outer[sizeof(T) == 8 ? 4 : 3];  // the level tables of a large order
 };
+
+// How a variant splits a large order n: 2^A[n] rows of 2^(n - A[n]) values, transformed in cache
+// when n - A[n] is at most the in-cache limit and split the same way otherwise, then combined by
+// A[n] / 2 radix-4 passes over batches of 2^B[n] values (2^A rows by 2^(B - A) columns).
+struct VrxPow2LargePlan {
+  std::int32_t in_cache_limit;
+  std::int32_t pair_list_from;  // below, the bit-reversal table of the order serves
+  std::int32_t block_order;     // b of the pair list's blocks of 2^b x 2^b elements
+  std::int32_t group;           // the lanes of a level-table record
+  std::int32_t copy_from;       // out of place from this order: copy, then reverse in place
+  std::int8_t outer[31];        // A by order
+  std::int8_t batch[31];        // B by order
+};
+
+// A plan from its thresholds and the first order, A and B of each range of its split table.
+struct VrxPow2SplitRange {
+  std::int32_t from, outer, batch;
+};
+template <int Ranges>
+constexpr VrxPow2LargePlan vrx_pow2_large_plan(std::int32_t in_cache_limit,
+                                               std::int32_t pair_list_from,
+                                               std::int32_t block_order, std::int32_t group,
+                                               std::int32_t copy_from,
+                                               const VrxPow2SplitRange (&ranges)[Ranges]) {
+  VrxPow2LargePlan plan{in_cache_limit, pair_list_from, block_order, group, copy_from, {}, {}};
+  for (const VrxPow2SplitRange& range : ranges) {
+    for (std::int32_t order = range.from; order <= 30; ++order) {
+      plan.outer[order] = static_cast<std::int8_t>(range.outer);
+      plan.batch[order] = static_cast<std::int8_t>(range.batch);
+    }
+  }
+  return plan;
+}
 
 // The largest order of each precision that carries no complex tables, and of the real kind the
 // largest with no tables at all and the largest with the real tables alone.
@@ -87,6 +124,11 @@ constexpr std::int64_t vrx_pow2_real_values(std::int32_t order) {
 // The builders; each writes at `memory` (already aligned as its table requires) and returns the
 // end of what it wrote.
 std::uint32_t* vrx_pow2_build_bitrev(std::int32_t order, std::uint32_t* memory);
+// The pair list of an order with blocks of 2^b x 2^b elements: 2^(order - 2b) block offsets
+// 2^b rev(i), then over the 2b - 2 middle bits of an in-block index the pairs (4i, 4 rev i) for
+// i < rev i, a 0, the self-reversed 4i from the list's end downward, and a final 0.
+std::uint32_t* vrx_pow2_build_pair_list(std::int32_t order, std::int32_t block_order,
+                                        std::uint32_t* memory);
 template <class T>
 T* vrx_pow2_build_sine(std::int32_t order, T* memory);
 template <class T>
@@ -113,14 +155,15 @@ template <class T>
 const T* vrx_pow2_small_real_table(std::int32_t order, bool forward);
 
 // The size query, init and work-buffer query of a kind (VrxStorage order: complex, split, real);
-// `group` is G of the stage twiddles.
+// `group` is G of the stage twiddles, `plan` the variant's split of the large orders.
 template <class T>
 VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
                             std::int32_t* spec_bytes, std::int32_t* init_bytes,
-                            std::int32_t* work_bytes);
+                            std::int32_t* work_bytes, const VrxPow2LargePlan& plan);
 template <class T>
 VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32_t flag,
-                        std::int32_t hint, void* memory, void* init_buffer, std::int32_t group);
+                        std::int32_t hint, void* memory, void* init_buffer, std::int32_t group,
+                        const VrxPow2LargePlan& plan);
 template <class T>
 VrxStatus vrx_pow2_get_buffer_size(int storage, const void* spec, std::int32_t* bytes);
 

@@ -88,6 +88,12 @@ const SmallOrders<T>& small_orders() {
   return tables;
 }
 
+std::uint32_t reverse_bits(std::uint32_t value, int bits) {
+  std::uint32_t reversed = 0;
+  for (int b = 0; b < bits; ++b) reversed |= ((value >> b) & 1u) << (bits - 1 - b);
+  return reversed;
+}
+
 template <class T>
 constexpr VrxFftKind kind_of(int storage) {
   return static_cast<VrxFftKind>((sizeof(T) == 8 ? 7 : 4) + storage);
@@ -118,6 +124,49 @@ struct Bytes {
   }
 };
 
+// The bytes of a large order's tables past the header, and its work buffer, without slack: each
+// level keeps a level table of 2^order / 2 complex values (of which the last 2^(order - A) stay
+// unused), the innermost rows their stage twiddles, and a batch of the combine, the rows' work or
+// the two blocks of the bit reversal fill the work buffer.
+template <class T>
+struct LargeBytes {
+  std::int64_t tables, work;
+};
+
+template <class T>
+LargeBytes<T> level_bytes(const VrxPow2LargePlan& plan, std::int32_t order) {
+  constexpr std::int64_t complex = 2 * sizeof(T);
+  const std::int32_t rows = order - plan.outer[order];
+  LargeBytes<T> bytes{};
+  if (rows <= plan.in_cache_limit) {
+    bytes = {a64(complex * (std::int64_t{1} << rows) + complex),
+             a64(complex * (std::int64_t{1} << rows))};
+  } else {
+    bytes = level_bytes<T>(plan, rows);
+  }
+  bytes.tables += complex / 2 * (std::int64_t{1} << order);
+  bytes.work = std::max(bytes.work, complex * (std::int64_t{1} << plan.batch[order]));
+  return bytes;
+}
+
+template <class T>
+LargeBytes<T> large_bytes(const VrxPow2LargePlan& plan, std::int32_t order) {
+  LargeBytes<T> bytes = level_bytes<T>(plan, order);
+  const std::int32_t b = plan.block_order;
+  if (order >= plan.pair_list_from) {
+    bytes.tables +=
+        4 * (std::int64_t{1} << (order - 2 * b)) + 4 * (std::int64_t{1} << (2 * b - 2)) + 64;
+    bytes.work = std::max<std::int64_t>(bytes.work, 2 * 2 * sizeof(T) << (2 * b));
+  } else {
+    bytes.tables += a64((std::int64_t{1} << order) + 4);
+  }
+  return bytes;
+}
+
+bool is_large(const VrxPow2LargePlan& plan, std::int32_t complex_order) {
+  return complex_order > plan.in_cache_limit;
+}
+
 VrxStatus store(std::int64_t value, std::int32_t* to) {
   if (value > std::numeric_limits<std::int32_t>::max()) return VrxStatus::size_error;
   *to = static_cast<std::int32_t>(value);
@@ -147,11 +196,7 @@ const T* vrx_pow2_small_real_table(std::int32_t order, bool forward) {
 std::uint32_t* vrx_pow2_build_bitrev(std::int32_t order, std::uint32_t* memory) {
   const int bits = order - 2;
   const std::uint32_t count = std::uint32_t{1} << bits;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint32_t reversed = 0;
-    for (int b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
-    memory[i] = 2 * reversed;
-  }
+  for (std::uint32_t i = 0; i < count; ++i) memory[i] = 2 * reverse_bits(i, bits);
   memory[count] = 0;
   return memory + count + 1;
 }
@@ -219,10 +264,105 @@ T* vrx_pow2_build_real_twiddles(std::int32_t order, VrxSineSource<T> source, T* 
   });
 }
 
+std::uint32_t* vrx_pow2_build_pair_list(std::int32_t order, std::int32_t block_order,
+                                        std::uint32_t* memory) {
+  const int middle_bits = order - 2 * block_order;
+  for (std::uint32_t i = 0; i < std::uint32_t{1} << middle_bits; ++i) {
+    *memory++ = reverse_bits(i, middle_bits) << block_order;
+  }
+  const int bits = 2 * block_order - 2;
+  const std::uint32_t count = std::uint32_t{1} << bits;
+  std::uint32_t pair = 0, self = count - 1;
+  for (std::uint32_t i = 1; i < count; ++i) {
+    const std::uint32_t j = reverse_bits(i, bits);
+    if (i < j) {
+      memory[pair++] = 4 * i;
+      memory[pair++] = 4 * j;
+    } else if (i == j) {
+      memory[self--] = 4 * i;
+    }
+  }
+  memory[pair] = 0;
+  memory[count] = 0;
+  return memory + count + 1;
+}
+
+namespace {
+
+// One level of a large order from `at` on: the levels below it or the innermost stage twiddles,
+// then its own level table, in the order in which the combine reads it: for each batch of W
+// columns, for each radix-4 pass s of length 2^(m + 2 + 2s), for each of its 4^s rows r (half of
+// them in the last pass) and each group of G columns, w^pe of e = r 2^m + column for p = 1, 2, 3
+// (1 and 2 in the last pass), as G real parts then G imaginary parts.
+template <class T>
+std::byte* build_level(VrxFftSpec<T>& spec, std::int32_t order, std::int32_t level,
+                       VrxSineSource<T> source, std::int32_t group, const VrxPow2LargePlan& plan,
+                       std::byte* at) {
+  const std::int32_t outer = plan.outer[order], rows = order - outer;
+  constexpr std::int64_t complex = 2 * sizeof(T);
+  T* table;
+  if (rows <= plan.in_cache_limit) {
+    spec.stage_twiddles = reinterpret_cast<T*>(at);
+    vrx_pow2_build_stage_twiddles(rows, source, group, reinterpret_cast<T*>(at));
+    table = reinterpret_cast<T*>(at + a64(complex * (std::int64_t{1} << rows)));
+    spec.work_bytes = static_cast<std::int32_t>(a64(complex * (std::int64_t{1} << rows)));
+  } else {
+    table = reinterpret_cast<T*>(build_level(spec, rows, level + 1, source, group, plan, at));
+  }
+  spec.outer[level] = table;
+  const std::int64_t length = std::int64_t{1} << rows;
+  const std::int32_t lanes = plan.group;
+  const std::int64_t columns = std::int64_t{1} << (plan.batch[order] - outer);
+  T* out = table;
+  for (std::int64_t batch = 0; batch < length; batch += columns) {
+    for (std::int32_t pass = 0; pass < outer / 2; ++pass) {
+      const bool last = pass == outer / 2 - 1;
+      const std::int32_t log_length = rows + 2 + 2 * pass;
+      const std::int64_t pass_rows = (std::int64_t{1} << (2 * pass)) / (last ? 2 : 1);
+      const int powers = last ? 2 : 3;
+      for (std::int64_t row = 0; row < pass_rows; ++row) {
+        for (std::int64_t column = batch; column < batch + columns; column += lanes) {
+          for (int power = 1; power <= powers; ++power) {
+            for (std::int32_t lane = 0; lane < lanes; ++lane) {
+              const std::int64_t e = (row << rows) + column + lane;
+              root(source, (power * e) << (source.order - log_length), out[lane],
+                   out[lanes + lane]);
+            }
+            out += 2 * lanes;
+          }
+        }
+      }
+    }
+  }
+  spec.work_bytes = static_cast<std::int32_t>(
+      std::max<std::int64_t>(spec.work_bytes, complex * (std::int64_t{1} << plan.batch[order])));
+  return reinterpret_cast<std::byte*>(table) + complex / 2 * (std::int64_t{1} << order);
+}
+
+// The tables of a large order from the header end on; returns the end of the top level's table.
+template <class T>
+std::byte* build_large(VrxFftSpec<T>& spec, std::int32_t order, VrxSineSource<T> source,
+                       std::int32_t group, const VrxPow2LargePlan& plan, std::byte* at) {
+  auto* bitrev = reinterpret_cast<std::uint32_t*>(at);
+  spec.bitrev = bitrev;
+  const bool pairs = order >= plan.pair_list_from;
+  std::uint32_t* end = pairs ? vrx_pow2_build_pair_list(order, plan.block_order, bitrev)
+                             : vrx_pow2_build_bitrev(order, bitrev);
+  std::byte* tables =
+      build_level(spec, order, 0, source, group, plan, reinterpret_cast<std::byte*>(align64(end)));
+  if (pairs) {
+    spec.work_bytes = std::max<std::int32_t>(
+        spec.work_bytes, static_cast<std::int32_t>(2 * 2 * sizeof(T)) << (2 * plan.block_order));
+  }
+  return tables;
+}
+
+}  // namespace
+
 template <class T>
 VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
                             std::int32_t* spec_bytes, std::int32_t* init_bytes,
-                            std::int32_t* work_bytes) {
+                            std::int32_t* work_bytes, const VrxPow2LargePlan& plan) {
   using O = VrxFftOrders<T>;
   using B = Bytes<T>;
   if (order < 0 || order > O::any_limit) return VrxStatus::order_out_of_range;
@@ -233,17 +373,24 @@ VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
   const bool real = storage == static_cast<int>(VrxStorage::real);
   if (order > (real ? O::limit_real : O::limit_complex)) return VrxStatus::order_out_of_range;
   std::int64_t spec = B::bare, init = 0, work = 0;
+  const auto add_complex = [&](std::int32_t complex_order) {
+    if (is_large(plan, complex_order)) {
+      const LargeBytes<T> large = large_bytes<T>(plan, complex_order);
+      spec += large.tables;
+      work = large.work + 64;
+    } else {
+      spec += B::complex_tables(complex_order);
+      work = B::work(complex_order) + 64;
+    }
+  };
   if (!real && order > O::small_complex) {
-    spec = B::with_tables + B::complex_tables(order);
+    spec = B::with_tables;
     init = B::sine(order);
-    work = B::work(order) + 64;
+    add_complex(order);
   } else if (real && order > O::small_real) {
     spec = B::with_tables + 2 * B::real_table(order);
     init = B::sine(order);
-    if (order > O::real_only) {
-      spec += B::complex_tables(order - 1);
-      work = B::work(order - 1) + 64;
-    }
+    if (order > O::real_only) add_complex(order - 1);
   }
   if (const VrxStatus status = store(spec, spec_bytes); status != VrxStatus::ok) return status;
   if (const VrxStatus status = store(init, init_bytes); status != VrxStatus::ok) return status;
@@ -252,7 +399,8 @@ VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
 
 template <class T>
 VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32_t flag,
-                        std::int32_t hint, void* memory, void* init_buffer, std::int32_t group) {
+                        std::int32_t hint, void* memory, void* init_buffer, std::int32_t group,
+                        const VrxPow2LargePlan& plan) {
   using O = VrxFftOrders<T>;
   if (!slot) return VrxStatus::null_pointer;
   const bool real = storage == static_cast<int>(VrxStorage::real);
@@ -294,7 +442,9 @@ VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32
     source = {sine, order};
   }
   auto* cursor = reinterpret_cast<std::byte*>(spec + 1);
-  if (complex_tables) {
+  if (complex_tables && is_large(plan, complex_order)) {
+    cursor = build_large(*spec, complex_order, source, group, plan, cursor);
+  } else if (complex_tables) {
     auto* bitrev = reinterpret_cast<std::uint32_t*>(cursor);
     spec->bitrev = bitrev;
     T* twiddles = align64(reinterpret_cast<T*>(vrx_pow2_build_bitrev(complex_order, bitrev)));
@@ -332,9 +482,9 @@ template float* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<float>
 template float* vrx_pow2_build_real_coefficients(std::int32_t, VrxSineSource<float>, float*);
 template float* vrx_pow2_build_real_twiddles(std::int32_t, VrxSineSource<float>, float*);
 template VrxStatus vrx_pow2_get_size<float>(int, std::int32_t, std::int32_t, std::int32_t*,
-                                            std::int32_t*, std::int32_t*);
+                                            std::int32_t*, std::int32_t*, const VrxPow2LargePlan&);
 template VrxStatus vrx_pow2_init<float>(int, void**, std::int32_t, std::int32_t, std::int32_t,
-                                        void*, void*, std::int32_t);
+                                        void*, void*, std::int32_t, const VrxPow2LargePlan&);
 template VrxStatus vrx_pow2_get_buffer_size<float>(int, const void*, std::int32_t*);
 template const double* vrx_pow2_static_sine<double>();
 template VrxPow2SmallTables<double> vrx_pow2_small_tables<double>(std::int32_t, std::int32_t);
@@ -345,9 +495,9 @@ template double* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<doubl
 template double* vrx_pow2_build_real_coefficients(std::int32_t, VrxSineSource<double>, double*);
 template double* vrx_pow2_build_real_twiddles(std::int32_t, VrxSineSource<double>, double*);
 template VrxStatus vrx_pow2_get_size<double>(int, std::int32_t, std::int32_t, std::int32_t*,
-                                             std::int32_t*, std::int32_t*);
+                                             std::int32_t*, std::int32_t*, const VrxPow2LargePlan&);
 template VrxStatus vrx_pow2_init<double>(int, void**, std::int32_t, std::int32_t, std::int32_t,
-                                         void*, void*, std::int32_t);
+                                         void*, void*, std::int32_t, const VrxPow2LargePlan&);
 template VrxStatus vrx_pow2_get_buffer_size<double>(int, const void*, std::int32_t*);
 
 }  // namespace zor::primitives

@@ -8,6 +8,8 @@
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/pow2/fft_spec.h"
+#include "service/dispatch.h"
+#include "tests/primitives/pow2_tone.h"
 #include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
 
@@ -142,26 +144,124 @@ TYPED_TEST(Pow2, RealTransformsMatchTheReference) {
   }
 }
 
-// Analytic signals for the longest orders: a single frequency gives a single line.
-TYPED_TEST(Pow2, LongestOrdersTransformAPureTone) {
+// Whether a record runs the large-order plan: only those carry level tables.
+template <class T>
+bool is_large(const void* spec) {
+  return static_cast<const VrxFftSpec<T>*>(spec)->outer[0] != nullptr;
+}
+
+// The large orders of every variant's plan up to order 20, against the reference: the first large
+// order, the change from the bit-reversal table to the pair list, the changes of the outer factor
+// and the orders of two levels (SSE2), both directions, interleaved out of place and in place, and
+// split storage with only the real parts in place.
+TYPED_TEST(Pow2, LargeOrdersMatchTheReference) {
   using T = TypeParam;
-  for (const int order : {20, 22}) {
+  const auto& fft = this->routines();
+  int large_orders = 0;
+  for (int order = 14; order <= 20; ++order) {
+    Guarded<T> interleaved(fft, VrxStorage::complex, order);
+    if (!is_large<T>(interleaved.spec)) continue;
+    ++large_orders;
     SCOPED_TRACE(order);
     const std::size_t n = std::size_t{1} << order;
-    const long long frequency = 12345;
-    std::vector<T> x(2 * n);
-    Signal expected(n);
-    for (std::size_t j = 0; j < n; ++j) {
-      const Exact value = root_of_unity(frequency * static_cast<long long>(j), n);
-      x[2 * j] = static_cast<T>(value.real());
-      x[2 * j + 1] = static_cast<T>(value.imag());
+    const std::vector<T> x = random_values<T>(2 * n, order + 3);
+    const Signal input = interleaved_signal(x.data(), n);
+    Guarded<T> split(fft, VrxStorage::split, order);
+    for (const bool forward : {true, false}) {
+      const Signal expected = reference_dft(input, forward ? -1 : 1);
+      GuardedArray<T> out(2 * n);
+      const GuardedArray<T> source(x);
+      ASSERT_EQ((forward ? fft.fwd_c2c : fft.inv_c2c)(source.data(), out.data(), interleaved.spec,
+                                                      interleaved.buffer()),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(source.values(), x)) << "the source is only read";
+      EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), this->tolerance(n));
+      std::vector<T> in_place = x;
+      ASSERT_EQ((forward ? fft.fwd_c2c : fft.inv_c2c)(in_place.data(), in_place.data(),
+                                                      interleaved.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(in_place, out.values()));
+
+      std::vector<T> re(n), im(n), im_out(n);
+      for (std::size_t k = 0; k < n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
+      ASSERT_EQ((forward ? fft.fwd_split : fft.inv_split)(
+                    re.data(), im.data(), re.data(), im_out.data(), split.spec, split.buffer()),
+                VrxStatus::ok);
+      EXPECT_LT(relative_error(signal_of(re.data(), im_out.data(), n), expected),
+                this->tolerance(n));
     }
-    expected[frequency] = static_cast<long double>(n);
-    Guarded<T> record(this->routines(), VrxStorage::complex, order);
-    std::vector<T> out(2 * n);
-    ASSERT_EQ(this->routines().fwd_c2c(x.data(), out.data(), record.spec, record.buffer()),
+  }
+  EXPECT_GE(large_orders, 2);
+}
+
+// The bytes of the large orders' tables past the header and of their work buffers, by variant.
+TYPED_TEST(Pow2, LargeSizeQueriesFollowTheSplit) {
+  using T = TypeParam;
+  struct Case {
+    Variant variant;
+    int order;
+    std::int64_t tables;
+    std::int32_t work;
+  };
+  const std::vector<Case> cases = sizeof(T) == 8
+                                      ? std::vector<Case>{{Variant::v2, 18, 2361472, 262144},
+                                                          {Variant::v2, 21, 18883712, 2097152},
+                                                          {Variant::v2, 22, 33834112, 262144},
+                                                          {Variant::v2, 27, 1078985856, 524288},
+                                                          {Variant::v3, 18, 2361472, 262144},
+                                                          {Variant::v4, 17, 1310848, 131072},
+                                                          {Variant::v4, 27, 1078985856, 524288},
+                                                          {Variant::v5, 17, 1212544, 32768},
+                                                          {Variant::v6, 14, 163968, 16384},
+                                                          {Variant::v6, 20, 8459392, 131072}}
+                                      : std::vector<Case>{{Variant::v2, 19, 2364032, 262144},
+                                                          {Variant::v2, 22, 18882688, 2097152},
+                                                          {Variant::v2, 23, 33828992, 262144},
+                                                          {Variant::v2, 27, 539365504, 262144},
+                                                          {Variant::v3, 19, 2364032, 262144}};
+  const std::int64_t header = a64(sizeof(VrxFftSpec<T>)) + 64;
+  for (const Case& c : cases) {
+    if (c.variant != zor_serv_processor_variant()) continue;
+    SCOPED_TRACE(c.order);
+    std::int32_t spec = 0, init = 0, work = 0;
+    ASSERT_EQ(this->routines().get_size[int(VrxStorage::complex)](c.order, scale_none, 0, &spec,
+                                                                  &init, &work),
               VrxStatus::ok);
-    EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), this->tolerance(n));
+    EXPECT_EQ(spec, header + c.tables);
+    EXPECT_EQ(work, c.work + 64);
+    if (c.order <= 20) {
+      Guarded<T> record(this->routines(), VrxStorage::complex, c.order);
+      std::int32_t bytes = 0;
+      EXPECT_EQ(this->routines().get_buffer_size[int(VrxStorage::complex)](record.spec, &bytes),
+                VrxStatus::ok);
+      EXPECT_EQ(bytes, c.work + 64);
+    }
+  }
+}
+
+// Past the orders of the reference: the outer factor of 2^8 and the copy before an interleaved
+// reversal out of place, by analytic signals; split storage with only the real parts in place.
+TYPED_TEST(Pow2, LargerOrdersTransformATone) {
+  using T = TypeParam;
+  const auto& fft = this->routines();
+  for (const int order : {22, 23}) {
+    SCOPED_TRACE(order);
+    const Tone<T> tone(order, false);
+    const std::vector<T> x = tone.values();
+    Guarded<T> record(fft, VrxStorage::complex, order);
+    std::vector<T> out(x.size()), in_place = x;
+    ASSERT_EQ(fft.fwd_c2c(x.data(), out.data(), record.spec, record.buffer()), VrxStatus::ok);
+    EXPECT_LT(tone.error(out), this->tolerance(tone.n));
+    ASSERT_EQ(fft.fwd_c2c(in_place.data(), in_place.data(), record.spec, nullptr), VrxStatus::ok);
+    EXPECT_TRUE(same_bits(in_place, out));
+
+    Guarded<T> split(fft, VrxStorage::split, order);
+    std::vector<T> re(tone.n), im(tone.n), im_out(tone.n);
+    for (std::size_t k = 0; k < tone.n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
+    ASSERT_EQ(fft.fwd_split(re.data(), im.data(), re.data(), im_out.data(), split.spec, nullptr),
+              VrxStatus::ok);
+    for (std::size_t k = 0; k < tone.n; ++k) out[2 * k] = re[k], out[2 * k + 1] = im_out[k];
+    EXPECT_LT(tone.error(out), this->tolerance(tone.n));
   }
 }
 

@@ -1,0 +1,48 @@
+// The longest orders of the power-of-two records, by analytic signals: two levels of the
+// large-order plan on every variant, in place, within a few GiB.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "primitives/kernels.h"
+#include "primitives/pow2/fft_spec.h"
+#include "tests/primitives/pow2_tone.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+using namespace primitives;
+
+template <class T>
+class Pow2Longest : public testing::Test {};
+
+using Precisions = testing::Types<float, double>;
+TYPED_TEST_SUITE(Pow2Longest, Precisions);
+
+TYPED_TEST(Pow2Longest, OrdersTransformATone) {
+  using T = TypeParam;
+  const VrxFftRoutines<T>& fft = *vrx_kernels<T>.get()->fft;
+  for (const bool real : {false}) {
+    const int order = real ? VrxFftOrders<T>::limit_real : VrxFftOrders<T>::limit_complex;
+    SCOPED_TRACE(testing::Message() << (real ? "real order " : "complex order ") << order);
+    const Tone<T> tone(order, real);
+    std::vector<T> x = tone.values();
+    const auto storage = static_cast<int>(real ? VrxStorage::real : VrxStorage::complex);
+    VrxSizeQuery sizes{};
+    ASSERT_EQ(fft.get_size[storage](order, scale_none, 0, &sizes.spec_bytes, &sizes.init_bytes,
+                                    &sizes.work_bytes),
+              VrxStatus::ok);
+    std::vector<std::byte> memory(sizes.spec_bytes), init(sizes.init_bytes);
+    void* spec = nullptr;
+    ASSERT_EQ(fft.init[storage](&spec, order, scale_none, 0, memory.data(), init.data()),
+              VrxStatus::ok);
+    init = {};
+    ASSERT_EQ((real ? fft.fwd_r2c_perm : fft.fwd_c2c)(x.data(), x.data(), spec, nullptr),
+              VrxStatus::ok);
+    EXPECT_LT(tone.error(x), transform_tolerance<T>(2, tone.n));
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
