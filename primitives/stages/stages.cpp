@@ -98,6 +98,7 @@ struct StageTable {
   VrxTwiddleLayout layout;
   int first_row;
   int rows;
+  bool odd;  // column 0 of an odd count is not twiddled
 };
 
 template <class T>
@@ -112,7 +113,7 @@ constexpr StageTable<T> table_of(std::int32_t radix, std::int32_t m) {
              : m % 2 == 0 ? VrxTwiddleLayout::pair_values
                           : VrxTwiddleLayout::odd_pairs;
   }
-  return {layout, first_row, radix - first_row};
+  return {layout, first_row, radix - first_row, m % 2 != 0};
 }
 
 // x w(t, j) forward and x conj(w(t, j)) backward, for the columns from j of a value of form F. The
@@ -122,8 +123,8 @@ template <int Direction, class F, class T>
 ZOR_INLINE typename F::Value twiddled(typename F::Value x, const T* table, StageTable<T> stage,
                                       int t, std::int32_t j) {
   using W = typename F::W;
-  // Column 0 of an odd single table is not stored: its twiddles are 1.
-  if (stage.layout == VrxTwiddleLayout::odd_pairs && j == 0) return x;
+  // The twiddles of column 0 are 1; for an odd count they are not read (nor stored in single).
+  if (stage.odd && j == 0) return x;
   const VrxTwiddleSlot slot = twiddle_slot(stage.layout, stage.rows, stage.first_row, t, j);
   W cosines, sines;
   if constexpr (W::lanes > group<T>) {
@@ -140,13 +141,56 @@ ZOR_INLINE typename F::Value twiddled(typename F::Value x, const T* table, Stage
                               butterflies::opposite(sign_of<Direction>)>(x, cosines, sines);
 }
 
-template <class T>
-struct Schedule {
-  using Type = butterflies::Unfused;
+using butterflies::EightPoint;
+using butterflies::SixteenPoint;
+
+// The kinds of stage, which a variant may round differently.
+enum class Frame { first, split_first, twiddled, split_last };
+
+// The networks of 8 and 16 points of a stage.
+struct Networks {
+  EightPoint eight;
+  SixteenPoint sixteen;
 };
 
+// What the stages of a variant fix: the order of the prime sums, and the networks of 8 and 16 by
+// precision and frame. Where the order is free (AVX2), the fast forms.
+template <Variant V>
+struct StageOrders {
+  using Primes = butterflies::Unfused;
+  template <class T>
+  static constexpr Networks networks(Frame /*frame*/) {
+    return {EightPoint::by_halves, SixteenPoint::twiddled};
+  }
+};
+
+// AVX: every product rounded, the prime sums in ascending order with the centre last. The double
+// first stages on interleaved data take sqrt(1/2) and the roots of 16 into the differences as real
+// coefficients; every other stage multiplies by the inner twiddles as complex values.
+template <>
+struct StageOrders<Variant::v3> {
+  using Primes = butterflies::Unfused;
+  template <class T>
+  static constexpr Networks networks(Frame frame) {
+    if (sizeof(T) == 8 && frame == Frame::first) {
+      return {EightPoint::half_root, SixteenPoint::real_coefficients};
+    }
+    return {EightPoint::full_twiddles, SixteenPoint::full_twiddles};
+  }
+};
+
+template <class T, Frame F>
+using RecipeOf = butterflies::Recipe<typename StageOrders<this_variant>::Primes,
+                                     StageOrders<this_variant>::template networks<T>(F).eight,
+                                     StageOrders<this_variant>::template networks<T>(F).sixteen>;
+
+template <class T, Frame F, int Direction, int Radix, class V>
+ZOR_INLINE Rows<V, Radix> transform(const Rows<V, Radix>& x) {
+  return butterflies::small_radix<RecipeOf<T, F>, sign_of<Direction>, Radix>(x);
+}
+
 // One column group of a twiddled block: the inputs t m + j, twiddled and transformed.
-template <int Direction, int Radix, class F, class T>
+template <Frame K, int Direction, int Radix, class F, class T>
 ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32_t m,
                                                          std::int32_t j, const T* table,
                                                          StageTable<T> stage) {
@@ -156,20 +200,20 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
     x[t] = F::load(in, std::ptrdiff_t{t} * m + j);
     if (t > 0) x[t] = twiddled<Direction, F>(x[t], table, stage, t, j);
   }
-  return butterflies::small_radix<typename Schedule<T>::Type, sign_of<Direction>, Radix>(x);
+  return transform<T, K, Direction, Radix>(x);
 }
 
 // Where a block's outputs go: the work layout, interleaved values, or two arrays.
 enum class Output { work, interleaved, split };
 
 // Columns from, from + Lanes, ... below `to`.
-template <int Direction, int Radix, int Lanes, int Width, class T>
+template <Frame K, int Direction, int Radix, int Lanes, int Width, class T>
 ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t from,
                               std::int32_t to, const T* table, Output output) {
   using F = Form<T, Lanes, Width>;
   const StageTable<T> stage = table_of<T>(Radix, m);
   for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
-    const auto y = column_outputs<Direction, Radix, F>(in, m, j, table, stage);
+    const auto y = column_outputs<K, Direction, Radix, F>(in, m, j, table, stage);
     ZOR_UNROLL
     for (int k = 0; k < Radix; ++k) {
       const std::ptrdiff_t p = std::ptrdiff_t{k} * m + j;
@@ -192,17 +236,17 @@ constexpr int wide_lanes = simd::vector_bytes >= 32 && Radix <= 8 ? 2 * group<T>
 
 // One block of r m positions: grouped columns two groups or one at a time, interleaved ones one
 // by one.
-template <int Direction, int Radix, class T>
+template <Frame K, int Direction, int Radix, class T>
 void block(const T* in, T* out, T* out_im, std::int32_t m, const T* table, Output output) {
   constexpr int g = group<T>, wide = wide_lanes<T, Radix>;
   if (grouped<T>(m)) {
     const std::int32_t tail = m - m % wide;
-    block_columns<Direction, Radix, wide, g>(in, out, out_im, m, 0, tail, table, output);
+    block_columns<K, Direction, Radix, wide, g>(in, out, out_im, m, 0, tail, table, output);
     if constexpr (wide > g) {
-      block_columns<Direction, Radix, g, g>(in, out, out_im, m, tail, m, table, output);
+      block_columns<K, Direction, Radix, g, g>(in, out, out_im, m, tail, m, table, output);
     }
   } else {
-    block_columns<Direction, Radix, 1, 1>(in, out, out_im, m, 0, m, table, output);
+    block_columns<K, Direction, Radix, 1, 1>(in, out, out_im, m, 0, m, table, output);
   }
 }
 
@@ -213,19 +257,20 @@ void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, con
   const Output output = count == 0 && grouped<T>(m) ? Output::interleaved : Output::work;
   const std::ptrdiff_t size = 2 * std::ptrdiff_t{Radix} * m;
   for (std::int32_t b = 0; b < (count == 0 ? 1 : count); ++b) {
-    block<Direction, Radix, T>(in + b * size, out + b * size, nullptr, m, twiddles, output);
+    block<Frame::twiddled, Direction, Radix, T>(in + b * size, out + b * size, nullptr, m, twiddles,
+                                                output);
   }
 }
 
 template <int Direction, int Radix, class T>
 void split_last_stage(const T* work, T* dst_re, T* dst_im, std::int32_t m, const T* twiddles) {
-  block<Direction, Radix, T>(work, dst_re, dst_im, m, twiddles, Output::split);
+  block<Frame::split_last, Direction, Radix, T>(work, dst_re, dst_im, m, twiddles, Output::split);
 }
 
 // Columns c ... c + W::lanes - 1 of an entry whose inputs start at `at`: a column's inputs lie
 // stride columns apart, and its outputs, `radix` consecutive positions, follow the previous
 // column's.
-template <int Direction, int Radix, class W, class T>
+template <Frame K, int Direction, int Radix, class W, class T>
 ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::int32_t stride,
                               std::int32_t columns, T* work, std::ptrdiff_t base) {
   using Value = Split<W>;
@@ -239,7 +284,7 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
               : Value{simd::load_strided<W>(re + 2 * from, 2 * std::ptrdiff_t{stride}),
                       simd::load_strided<W>(re + 2 * from + 1, 2 * std::ptrdiff_t{stride})};
   }
-  const auto y = butterflies::small_radix<typename Schedule<T>::Type, sign_of<Direction>, Radix>(x);
+  const auto y = transform<T, K, Direction, Radix>(x);
   ZOR_UNROLL
   for (int k = 0; k < Radix; ++k) {
     const std::ptrdiff_t slot = real_at<T>(base + k, width);
@@ -251,7 +296,7 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
 // into positions (e columns + c) radix + k, in the form of the radix, several columns at a time.
 // `im` is null for interleaved sources.
-template <int Direction, int Radix, class T>
+template <Frame K, int Direction, int Radix, class T>
 void first_entries(const T* re, const T* im, std::int32_t stride, T* work, std::int32_t columns,
                    std::int32_t count, const std::uint32_t* gather) {
   using W = simd::Pack<T, Radix <= 8 ? simd::vector_bytes : 16>;
@@ -259,7 +304,7 @@ void first_entries(const T* re, const T* im, std::int32_t stride, T* work, std::
   for (std::int32_t e = 0; e < count; ++e) {
     std::int32_t c = 0;
     const auto step = [&]<class V>(V) ZOR_INLINED {
-      first_columns<Direction, Radix, V>(
+      first_columns<K, Direction, Radix, V>(
           re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
           columns, work, (std::ptrdiff_t{e} * columns + c) * Radix);
       c += V::lanes;
@@ -272,13 +317,15 @@ void first_entries(const T* re, const T* im, std::int32_t stride, T* work, std::
 template <int Direction, int Radix, class T>
 void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t columns,
                  std::int32_t count, const std::uint32_t* gather) {
-  first_entries<Direction, Radix, T>(src, nullptr, stride, work, columns, count, gather);
+  first_entries<Frame::first, Direction, Radix, T>(src, nullptr, stride, work, columns, count,
+                                                   gather);
 }
 
 template <int Direction, int Radix, class T>
 void split_first_stage(const T* src_re, const T* src_im, std::int32_t stride, T* work,
                        std::int32_t columns, std::int32_t count, const std::uint32_t* gather) {
-  first_entries<Direction, Radix, T>(src_re, src_im, stride, work, columns, count, gather);
+  first_entries<Frame::split_first, Direction, Radix, T>(src_re, src_im, stride, work, columns,
+                                                         count, gather);
 }
 
 // The generic radices: the r-point DFT by its roots exp(-2 pi i q / r), the first r complex

@@ -2,6 +2,7 @@
 // counts around the widths of the work layout and arrays that end at an unmapped page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>
@@ -9,6 +10,7 @@
 #include <numbers>
 #include <vector>
 
+#include "butterflies/roots.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/stage_kernels.h"
@@ -57,17 +59,21 @@ constexpr bool is_generic(int radix) { return radix >= vrx_own_radices; }
 
 // The twiddles w(t, j) = exp(-2 pi i t j / (r m)) in the layout that the plan builder writes.
 template <class T>
+VrxTwiddleLayout twiddle_layout(int radix, int m) {
+  if constexpr (sizeof(T) == 8) {
+    return m % 2 == 0 ? VrxTwiddleLayout::column_pairs : VrxTwiddleLayout::columns;
+  } else {
+    return m % 4 == 0   ? VrxTwiddleLayout::column_quads
+           : radix > 13 ? VrxTwiddleLayout::columns
+           : m % 2 == 0 ? VrxTwiddleLayout::pair_values
+                        : VrxTwiddleLayout::odd_pairs;
+  }
+}
+
+template <class T>
 std::vector<T> stage_twiddles(int radix, int m) {
   const int first_row = radix > 13 ? 0 : 1;
-  VrxTwiddleLayout layout;
-  if constexpr (sizeof(T) == 8) {
-    layout = m % 2 == 0 ? VrxTwiddleLayout::column_pairs : VrxTwiddleLayout::columns;
-  } else {
-    layout = m % 4 == 0   ? VrxTwiddleLayout::column_quads
-             : radix > 13 ? VrxTwiddleLayout::columns
-             : m % 2 == 0 ? VrxTwiddleLayout::pair_values
-                          : VrxTwiddleLayout::odd_pairs;
-  }
+  const VrxTwiddleLayout layout = twiddle_layout<T>(radix, m);
   std::vector<T> table(2 * std::size_t(radix) * m);
   for (int j = layout == VrxTwiddleLayout::odd_pairs ? 1 : 0; j < m; ++j) {
     for (int t = first_row; t < radix; ++t) {
@@ -238,45 +244,328 @@ TEST(Stages, RadixTwoJoinsTwoPairs) {
   EXPECT_EQ(out.values(), expected);
 }
 
-// Where no product is fused, the butterflies of 3 and 8 round as their formulas: radix 3 by
-// T = x0 + (-1/2) S and (-sqrt 3 / 2) D, radix 8 by two halves and h (P + Q), h (P - Q).
-TEST(Stages, UnfusedButterfliesRoundAsTheirFormulas) {
-  if (zor_serv_variant() <= Variant::v2) GTEST_SKIP() << "the variant fuses";
-  using C = std::complex<double>;
-  const auto j = [](C z) { return C(z.imag(), -z.real()); };  // -i z, exactly
-  const auto times = [](double c, C z) { return C(c * z.real(), c * z.imag()); };
-  const std::vector<double> values = random_values<double>(16, 7);
-  std::vector<C> x;
-  for (int k = 0; k < 8; ++k) x.emplace_back(values[2 * k], values[2 * k + 1]);
-  const VrxStageKernels<double>& kernels = *vrx_kernels<double>.get()->stages;
-  const std::uint32_t gather[] = {0};
-  const auto first = [&](int radix) {
-    std::vector<double> out(2 * radix);
-    kernels.first[0][radix](values.data(), 1, out.data(), 1, 1, gather);
-    // Radix 8 leaves pairs: back to interleaved values.
-    std::vector<C> y(radix);
-    for (int k = 0; k < radix; ++k) {
-      y[k] = radix % 2 ? C(out[2 * k], out[2 * k + 1])
-                       : C(out[4 * (k / 2) + k % 2], out[4 * (k / 2) + k % 2 + 2]);
+// Scalar models of the butterflies whose order a variant fixes, every product and sum rounded on
+// its own and in the stated order.
+template <class T>
+struct Value {
+  T re, im;
+  friend Value operator+(Value a, Value b) { return {a.re + b.re, a.im + b.im}; }
+  friend Value operator-(Value a, Value b) { return {a.re - b.re, a.im - b.im}; }
+  friend Value operator*(T c, Value a) { return {c * a.re, c * a.im}; }
+  bool operator==(const Value&) const = default;
+};
+
+template <class T>
+using Column = std::vector<Value<T>>;
+
+template <class T>
+struct Model {
+  bool forward;
+
+  // -i z forward, +i z backward; exact.
+  Value<T> turn(Value<T> z) const {
+    return forward ? Value<T>{z.im, -z.re} : Value<T>{-z.im, z.re};
+  }
+  Value<T> counter_turn(Value<T> z) const {
+    return forward ? Value<T>{-z.im, z.re} : Value<T>{z.im, -z.re};
+  }
+  // z w forward and z conj(w) backward, w = (cos, -sin) as the tables store it.
+  Value<T> times(Value<T> z, Value<T> w) const {
+    if (forward) return {w.re * z.re - w.im * z.im, w.re * z.im + w.im * z.re};
+    return {w.re * z.re + w.im * z.im, w.re * z.im - w.im * z.re};
+  }
+  // exp(-2 pi i e / 16), e = 0 ... 9, as stored.
+  static Value<T> sixteenth(int e) {
+    const T h = sizeof(T) == 8 ? T(0.7071067811865476) : T(0.707106769f);
+    const T c = sizeof(T) == 8 ? T(0.9238795325112867) : T(0.923879504f);
+    const T s = sizeof(T) == 8 ? T(0.3826834323650898) : T(0.382683426f);
+    const Value<T> roots[] = {{1, 0},   {c, -s},  {h, -h},  {s, -c}, {0, -1},
+                              {-s, -c}, {-h, -h}, {-c, -s}, {-1, 0}, {-c, s}};
+    return roots[e];
+  }
+
+  Column<T> two(const Column<T>& x) const { return {x[0] + x[1], x[0] - x[1]}; }
+  Column<T> four(Value<T> a0, Value<T> a1, Value<T> a2, Value<T> a3) const {
+    const Value<T> s = a0 + a2, d = a0 - a2, t = a1 + a3, u = turn(a1 - a3);
+    return {s + t, d + u, s - t, d - u};
+  }
+  // Symmetric pairs: the centre sum and every weighted sum ascending, x_0 added last.
+  template <int R>
+  Column<T> prime(const Column<T>& x) const {
+    using Roots = butterflies::PrimeRoots<T, R>;
+    constexpr int h = (R - 1) / 2;
+    Column<T> a(h + 1), d(h + 1), y(R);
+    for (int j = 1; j <= h; ++j) a[j] = x[j] + x[R - j], d[j] = x[j] - x[R - j];
+    Value<T> centre = a[1];
+    for (int j = 2; j <= h; ++j) centre = centre + a[j];
+    y[0] = centre + x[0];
+    for (int k = 1; k <= h; ++k) {
+      Value<T> cosine{}, sine{};
+      for (int j = 1; j <= h; ++j) {
+        const int r = j * k % R;
+        const T c = Roots::cosine[r <= h ? r : R - r];
+        const T s = r <= h ? Roots::sine[r] : -Roots::sine[R - r];
+        cosine = j == 1 ? c * a[j] : cosine + c * a[j];
+        sine = j == 1 ? s * d[j] : sine + s * d[j];
+      }
+      cosine = cosine + x[0];
+      y[k] = cosine + turn(sine);
+      y[R - k] = cosine - turn(sine);
     }
     return y;
-  };
-  {
-    const C s = x[1] + x[2], d = x[1] - x[2];
-    const C t = x[0] + times(-0.5, s);
-    const C rotated = j(times(std::bit_cast<double>(0xBFEBB67AE8584CAAull), d));
-    EXPECT_EQ(first(3), (std::vector<C>{x[0] + s, t - rotated, t + rotated}));
   }
-  {
-    const double h = std::bit_cast<double>(0x3FE6A09E667F3BCCull);
-    const C p0 = x[0] + x[4], p1 = x[0] - x[4], q0 = x[2] + x[6], q1 = j(x[2] - x[6]);
-    const C e0 = p0 + q0, e2 = p0 - q0, e1 = p1 + q1, e3 = p1 - q1;
-    const C u = x[1] + x[5], b = x[1] - x[5], v = x[3] + x[7], d = x[3] - x[7];
-    const C o0 = u + v, o2 = j(u - v), p = b - d, q = j(b + d);
-    const C plus = times(h, p + q), minus = times(h, p - q);
-    EXPECT_EQ(first(8), (std::vector<C>{e0 + o0, e1 + plus, e2 + o2, e3 - minus, e0 - o0, e1 - plus,
-                                        e2 - o2, e3 + minus}));
+  // 6 = 3 x 2: (x0, x2, x4) and (x3, x5, x1), then sums and differences.
+  Column<T> six(const Column<T>& x) const {
+    const Column<T> a = prime<3>({x[0], x[2], x[4]}), b = prime<3>({x[3], x[5], x[1]});
+    return {a[0] + b[0], a[1] - b[1], a[2] + b[2], a[0] - b[0], a[1] + b[1], a[2] - b[2]};
   }
+  // 8 = 2 x 4 with the odd half times the stored roots of 8.
+  Column<T> eight_full(const Column<T>& x) const {
+    const Column<T> even = four(x[0], x[2], x[4], x[6]), odd = four(x[1], x[3], x[5], x[7]);
+    Column<T> y(8);
+    for (int k = 0; k < 4; ++k) {
+      const Value<T> w = times(odd[k], sixteenth(2 * k));
+      y[k] = even[k] + w;
+      y[k + 4] = even[k] - w;
+    }
+    return y;
+  }
+  // 16 = 4 x 4 with every twiddle of columns 1 to 3 a complex product.
+  Column<T> sixteen_full(const Column<T>& x) const {
+    Column<T> column[4];
+    for (int r = 0; r < 4; ++r) {
+      column[r] = four(x[r], x[r + 4], x[r + 8], x[r + 12]);
+      for (int q = 0; r > 0 && q < 4; ++q) column[r][q] = times(column[r][q], sixteenth(r * q));
+    }
+    Column<T> y(16);
+    for (int q = 0; q < 4; ++q) {
+      const Column<T> row = four(column[0][q], column[1][q], column[2][q], column[3][q]);
+      for (int p = 0; p < 4; ++p) y[q + 4 * p] = row[p];
+    }
+    return y;
+  }
+  // 8 with sqrt(1/2) h: h (x1 - x5) and h (x3 - x7) rounded, then combined by 1 -+ i.
+  Column<T> eight_half_root(const Column<T>& x, T h) const {
+    Column<T> a(4), b(4);
+    for (int l = 0; l < 4; ++l) a[l] = x[l] + x[l + 4], b[l] = x[l] - x[l + 4];
+    const Column<T> even = four(a[0], a[1], a[2], a[3]);
+    const Value<T> h1 = h * b[1], h3 = h * b[3];
+    const Value<T> low = h1 + turn(h3), high = h1 + counter_turn(h3);
+    const Value<T> p = low + turn(low), q = high + counter_turn(high);
+    const Value<T> left = b[0] + turn(b[2]), right = b[0] + counter_turn(b[2]);
+    return {even[0], left + p, even[1], right - q, even[2], left - p, even[3], right + q};
+  }
+  // 8 by halves: h (P + Q) and h (P - Q) rounded.
+  Column<T> eight_by_halves(const Column<T>& x, T h) const {
+    const Column<T> even = four(x[0], x[2], x[4], x[6]);
+    const Value<T> u = x[1] + x[5], b = x[1] - x[5], v = x[3] + x[7], d = x[3] - x[7];
+    const Value<T> o0 = u + v, o2 = turn(u - v), p = b - d, q = turn(b + d);
+    const Value<T> plus = h * (p + q), minus = h * (p - q);
+    return {even[0] + o0, even[1] + plus, even[2] + o2, even[3] - minus,
+            even[0] - o0, even[1] - plus, even[2] - o2, even[3] + minus};
+  }
+};
+
+// The network that a variant fixes for a radix and a kind of stage.
+enum class Network {
+  radix_2,
+  radix_4,
+  prime,
+  six,
+  eight_full,
+  sixteen_full,
+  eight_half_root,
+  eight_by_halves
+};
+
+template <class T>
+Column<T> modelled(Network network, int radix, const Model<T>& model, const Column<T>& x) {
+  switch (network) {
+    case Network::radix_2: return model.two(x);
+    case Network::radix_4: return model.four(x[0], x[1], x[2], x[3]);
+    case Network::six: return model.six(x);
+    case Network::eight_full: return model.eight_full(x);
+    case Network::sixteen_full: return model.sixteen_full(x);
+    case Network::eight_half_root: return model.eight_half_root(x, T(0.7071067811865476));
+    case Network::eight_by_halves:
+      return model.eight_by_halves(
+          x, sizeof(T) == 8 ? T(std::bit_cast<double>(0x3FE6A09E667F3BCCull)) : T(0.707106769f));
+    case Network::prime: break;
+  }
+  switch (radix) {
+    case 3: return model.template prime<3>(x);
+    case 5: return model.template prime<5>(x);
+    case 7: return model.template prime<7>(x);
+    case 11: return model.template prime<11>(x);
+    case 13: return model.template prime<13>(x);
+  }
+  ADD_FAILURE() << "no model of radix " << radix;
+  return x;
+}
+
+// Value p of data whose groups are `width` positions wide (1: interleaved).
+template <class T>
+Value<T> value_at(const T* data, std::ptrdiff_t p, int width) {
+  const std::ptrdiff_t re = 2 * width * (p / width) + p % width;
+  return {data[re], data[re + width]};
+}
+
+constexpr int work_width(int columns, int group) { return columns % group == 0 ? group : 1; }
+
+// Where a variant fixes the order of its stages, a column of every kind of stage gives the bits of
+// the model: several columns, so that the vector paths and the last column alone are both taken.
+struct Fixed {
+  std::vector<Variant> variants;
+  int precision;  // bytes of the scalar
+  std::vector<Kind> kinds;
+  int radix;
+  Network network;
+};
+
+const std::vector<Kind> all_kinds = {Kind::first, Kind::split_first, Kind::twiddled,
+                                     Kind::split_last};
+
+const Fixed fixed_orders[] = {
+    // AVX: every product rounded, the sums of the primes ascending with the centre last.
+    {{Variant::v3}, 8, all_kinds, 2, Network::radix_2},
+    {{Variant::v3}, 4, all_kinds, 2, Network::radix_2},
+    {{Variant::v3}, 8, all_kinds, 4, Network::radix_4},
+    {{Variant::v3}, 4, all_kinds, 4, Network::radix_4},
+    {{Variant::v3}, 8, all_kinds, 6, Network::six},
+    {{Variant::v3}, 4, all_kinds, 6, Network::six},
+    {{Variant::v3}, 8, {Kind::first}, 8, Network::eight_half_root},
+    {{Variant::v3},
+     8,
+     {Kind::split_first, Kind::twiddled, Kind::split_last},
+     8,
+     Network::eight_full},
+    {{Variant::v3}, 4, all_kinds, 8, Network::eight_full},
+    {{Variant::v3},
+     8,
+     {Kind::split_first, Kind::twiddled, Kind::split_last},
+     16,
+     Network::sixteen_full},
+    {{Variant::v3}, 4, all_kinds, 16, Network::sixteen_full},
+    // SSE4.2 and below, double: radix 8 by halves.
+    {{Variant::v4, Variant::v5, Variant::v6}, 8, {Kind::first}, 8, Network::eight_by_halves},
+    {{Variant::v4, Variant::v5, Variant::v6}, 8, {Kind::first}, 3, Network::prime},
+    // Both precisions.
+    {{Variant::v3}, 0, all_kinds, 3, Network::prime},
+    {{Variant::v3}, 0, all_kinds, 5, Network::prime},
+    {{Variant::v3}, 0, all_kinds, 7, Network::prime},
+    {{Variant::v3}, 0, all_kinds, 11, Network::prime},
+    {{Variant::v3}, 0, all_kinds, 13, Network::prime},
+};
+
+// Runs `kind` of radix r over three columns (first stages) or m columns (the others) and compares
+// every column with the model.
+template <class T>
+void expect_model(Kind kind, int r, Network network, int m, int direction) {
+  const VrxStageKernels<T>& kernels = *vrx_kernels<T>.get()->stages;
+  const Model<T> model{direction == 0};
+  const int group = sizeof(T) == 8 ? 2 : 4;
+  const bool first = kind == Kind::first || kind == Kind::split_first;
+  const int columns = first ? 3 : m;
+  const std::size_t n = std::size_t(r) * columns;
+  std::vector<T> values = random_values<T>(2 * n, 31 * r + m);
+  // Column 1 holds negative zeros, which show how trivial products are formed.
+  for (int t = 0; t < r; ++t) {
+    const std::ptrdiff_t p = std::ptrdiff_t{t} * columns + 1;
+    const T re = T(-0.0), im = T(-0.0);
+    if (kind == Kind::first) {
+      values[2 * p] = re, values[2 * p + 1] = im;
+    } else if (kind == Kind::split_first) {
+      values[p] = re, values[n + p] = im;
+    } else {
+      const int width = work_width(m, group);
+      const std::ptrdiff_t at = 2 * width * (p / width) + p % width;
+      values[at] = re, values[at + width] = im;
+    }
+  }
+  const std::vector<T> twiddles = stage_twiddles<T>(r, m);
+  const int first_row = r > 13 ? 0 : 1;
+  std::vector<T> out(2 * n), out_im(n);
+  const std::uint32_t gather[] = {0};
+  const std::vector<T> re(values.begin(), values.begin() + n), im(values.begin() + n, values.end());
+  switch (kind) {
+    case Kind::first:
+      kernels.first[direction][r](values.data(), 1, out.data(), columns, 1, gather);
+      break;
+    case Kind::split_first:
+      kernels.split_first[direction][r](re.data(), im.data(), 1, out.data(), columns, 1, gather);
+      break;
+    case Kind::twiddled:
+      kernels.twiddled[direction][r](values.data(), out.data(), m, 1, twiddles.data());
+      break;
+    case Kind::split_last:
+      kernels.split_last[direction][r](values.data(), out.data(), out_im.data(), m,
+                                       twiddles.data());
+      break;
+  }
+  for (int j = 0; j < columns; ++j) {
+    Column<T> x(r);
+    for (int t = 0; t < r; ++t) {
+      const std::ptrdiff_t p = std::ptrdiff_t{t} * columns + j;
+      if (kind == Kind::first) {
+        x[t] = {values[2 * p], values[2 * p + 1]};
+      } else if (kind == Kind::split_first) {
+        x[t] = {re[p], im[p]};
+      } else {
+        x[t] = value_at(values.data(), p, work_width(m, group));
+        // Column 0 of an odd count is not twiddled.
+        if (t > 0 && (j > 0 || m % 2 == 0)) {
+          const VrxTwiddleSlot slot =
+              twiddle_slot(twiddle_layout<T>(r, m), r - first_row, first_row, t, j);
+          x[t] = model.times(x[t], {twiddles[slot.re], twiddles[slot.im]});
+        }
+      }
+    }
+    const Column<T> y = modelled(network, r, model, x);
+    for (int k = 0; k < r; ++k) {
+      SCOPED_TRACE(testing::Message() << "column " << j << ", output " << k);
+      Value<T> got;
+      if (first) {
+        got = value_at(out.data(), std::ptrdiff_t{j} * r + k, work_width(r, group));
+      } else if (kind == Kind::twiddled) {
+        got = value_at(out.data(), std::ptrdiff_t{k} * m + j, work_width(m, group));
+      } else {
+        got = {out[std::size_t(k) * m + j], out_im[std::size_t(k) * m + j]};
+      }
+      EXPECT_TRUE(same_bits(std::vector<T>{got.re, got.im}, std::vector<T>{y[k].re, y[k].im}))
+          << got.re << " " << got.im << " against " << y[k].re << " " << y[k].im;
+    }
+  }
+}
+
+TYPED_TEST(Stages, RoundAsTheVariantsFormulas) {
+  using T = TypeParam;
+  const Variant variant = zor_serv_variant();
+  int checked = 0;
+  {
+    for (const Fixed& fixed : fixed_orders) {
+      if (fixed.precision != 0 && fixed.precision != int{sizeof(T)}) continue;
+      if (std::find(fixed.variants.begin(), fixed.variants.end(), variant) ==
+          fixed.variants.end()) {
+        continue;
+      }
+      for (const Kind kind : fixed.kinds) {
+        // Even and odd counts, the latter in the interleaved layout; in single precision also
+        // 2 mod 4, interleaved, and a multiple of 8, two quads a vector.
+        for (const int m : sizeof(T) == 8 ? std::vector<int>{6, 5} : std::vector<int>{12, 6, 5}) {
+          // A first stage takes three columns whatever m; even radices meet even counts only.
+          const bool first = kind == Kind::first || kind == Kind::split_first;
+          if (first ? m != 6 : fixed.radix % 2 == 0 && m % 2 != 0) continue;
+          for (const int direction : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", radix " << fixed.radix
+                                            << ", columns " << m << ", direction " << direction);
+            expect_model<T>(kind, fixed.radix, fixed.network, m, direction);
+            ++checked;
+          }
+        }
+      }
+    }
+  }
+  if (checked == 0) GTEST_SKIP() << "the variant fixes no order of its own";
 }
 
 }  // namespace
