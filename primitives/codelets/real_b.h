@@ -244,6 +244,16 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
     }
     y[1] = even - odd;
     y[2] = even + odd;
+  } else if constexpr (N == 3 && std::is_same_v<T, double> && this_variant >= Variant::v4) {
+    // The cosine sum x_0 - x_1 takes no product by -1/2, so that it stays finite where the
+    // doubled x_1 overflows.
+    const Bin x1 = bin(1);
+    const Scalar centre = Scalar::load(src);
+    const Scalar even = centre - x1.re;
+    const Scalar odd = rounded(butterflies::PrimeRoots<T, 3>::sine[1] * (x1.im + x1.im));
+    y[0] = (x1.re + x1.re) + centre;
+    y[1] = even - odd;
+    y[2] = even + odd;
   } else if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
     Rows<Bin, N / 2> bins;
     ZOR_UNROLL

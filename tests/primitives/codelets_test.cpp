@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "primitives/codelets/tables.h"
@@ -467,6 +468,16 @@ TEST(RealCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
     EXPECT_TRUE(same_bits(run_real(x, false, 0, member.forward_scaled, 1.0), spectrum)) << n;
     EXPECT_TRUE(same_bits(run_real(x, false, 0, member.backward_scaled, 1.0), samples)) << n;
   }
+}
+
+// On SSE the cosine sum of the backward 3 is X0 - Re X1, without the doubling that overflows.
+TEST(RealCodelets, KeepTheBackwardThreeFiniteOnSse) {
+  if (running() < Variant::v4) GTEST_SKIP() << "a product by -1/2";
+  const std::vector<double> spectrum = {1, 1.5e308, 0};
+  const std::vector<double> y = run_real(spectrum, false, 0, real_members()[0].backward);
+  EXPECT_EQ(y[0], std::numeric_limits<double>::infinity());
+  EXPECT_EQ(y[1], 1 - 1.5e308);
+  EXPECT_EQ(y[2], 1 - 1.5e308);
 }
 
 TEST(RealCodelets, ReturnNTimesTheirInputThereAndBack) {
