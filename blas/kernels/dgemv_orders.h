@@ -33,6 +33,15 @@ struct Problem {
 
   double x_at(int i) const { return x[i * incx]; }
   double& y_at(int i) const { return y[i * incy]; }
+  // Elements i, i + 1, ... of y, as many as U has lanes; incy is not 0.
+  template <class U>
+  U y_lanes(int i) const {
+    return incy == 1 ? U::load(y + i) : simd::load_strided<U>(&y_at(i), incy);
+  }
+  template <class U>
+  void store_y(int i, U value) const {
+    incy == 1 ? simd::store(y + i, value) : simd::store_strided(&y_at(i), value, incy);
+  }
   // The bodies of the reproducibility branch take every address as aligned.
   bool ignores_addresses = false;
   const double* column(int j) const { return a + j * lda; }
@@ -104,15 +113,13 @@ inline void beta_pass(const Problem& p, int length) {
   for (int i = 0; i < length; ++i) p.y_at(i) = p.beta == 0.0 ? 0.0 : p.beta * p.y_at(i);
 }
 
-// Rows of one kind go a vector at a time where they are contiguous, else one at a time: the
-// formulas work lane by lane, so the width changes nothing.
+// Rows of one kind go a vector at a time, then one at a time: the formulas work lane by lane, so
+// the width changes nothing.
 template <class Row>
-ZOR_INLINE void rows_of_kind(int begin, int end, bool contiguous, Row row) {
+ZOR_INLINE void rows_of_kind(int begin, int end, Row row) {
   using V = simd::Pack<double>;
   int i = begin;
-  if (contiguous) {
-    for (; i + V::lanes <= end; i += V::lanes) row(V{}, i);
-  }
+  for (; i + V::lanes <= end; i += V::lanes) row(V{}, i);
   for (; i < end; ++i) row(simd::Lane<double>{}, i);
 }
 
@@ -146,9 +153,9 @@ inline void eight_columns(const Problem& p, int j) {
       simd::store(p.y + i, result);
     };
   };
-  rows_of_kind(0, rows.steps_begin, true, row_of(0));
-  rows_of_kind(rows.steps_begin, rows.steps_end, true, row_of(1));
-  rows_of_kind(rows.steps_end, p.m, true, row_of(2));
+  rows_of_kind(0, rows.steps_begin, row_of(0));
+  rows_of_kind(rows.steps_begin, rows.steps_end, row_of(1));
+  rows_of_kind(rows.steps_end, p.m, row_of(2));
 }
 
 // Four columns: steps chain their products, single rows pair them.
@@ -161,18 +168,16 @@ inline void four_columns_unit(const Problem& p, int j, Rows rows) {
       const auto f = [&](U sum, int k) {
         return U::load(c[k - 1] + i) * U::broadcast(t[k - 1]) + sum;
       };
-      double* at = &p.y_at(i);
-      const U y = U::load(at);
+      const U y = p.y_lanes<U>(i);
       const U result = stepped
                            ? f(f(f(f(y, 1), 2), 3), 4)
                            : f(f(y, 3), 1) + f(rounded(U::load(c[3] + i) * U::broadcast(t[3])), 2);
-      simd::store(at, result);
+      p.store_y(i, result);
     };
   };
-  const bool contiguous = p.incy == 1;
-  rows_of_kind(0, rows.steps_begin, contiguous, row_of(false));
-  rows_of_kind(rows.steps_begin, rows.steps_end, contiguous, row_of(true));
-  rows_of_kind(rows.steps_end, p.m, contiguous, row_of(false));
+  rows_of_kind(0, rows.steps_begin, row_of(false));
+  rows_of_kind(rows.steps_begin, rows.steps_end, row_of(true));
+  rows_of_kind(rows.steps_end, p.m, row_of(false));
 }
 
 // Columns j .. j + count - 1 each add their products in turn: no kind of row rounds otherwise.
@@ -180,9 +185,8 @@ inline void chained_columns(const Problem& p, int j, int count) {
   for (int k = 0; k < count; ++k) {
     const double t = p.alpha * p.x_at(j + k);
     const double* c = p.column(j + k);
-    rows_of_kind(0, p.m, p.incy == 1, [&]<class U>(U, int i) {
-      double* at = &p.y_at(i);
-      simd::store(at, U::load(c + i) * U::broadcast(t) + U::load(at));
+    rows_of_kind(0, p.m, [&]<class U>(U, int i) {
+      p.store_y(i, U::load(c + i) * U::broadcast(t) + p.y_lanes<U>(i));
     });
   }
 }

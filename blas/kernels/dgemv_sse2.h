@@ -125,10 +125,7 @@ inline void sse2_not_transposed(bool peels, const Problem& p) {
     return y;
   };
   const auto rows_in_order = [&](int count) {
-    return [&, count]<class U>(U, int i) {
-      double* at = &p.y_at(i);
-      simd::store(at, in_order(U::load(at), i, 0, count));
-    };
+    return [&, count]<class U>(U, int i) { p.store_y(i, in_order(p.y_lanes<U>(i), i, 0, count)); };
   };
   if (p.incx == 1 && p.incy == 1) {
     int j = 0;
@@ -136,17 +133,17 @@ inline void sse2_not_transposed(bool peels, const Problem& p) {
       load(j, 8);
       const Loop loop = loop_of(peels, 0, p.m, 2, 2, p.y);
       const int peeled = loop.runs ? loop.peeled : 0;
-      rows_of_kind(0, peeled, true, [&]<class U>(U, int i) {
+      rows_of_kind(0, peeled, [&]<class U>(U, int i) {
         const auto q = [&](int k) { return rounded(U::load(c[k] + i) * U::broadcast(t[k])); };
         const U rest = ((q(4) + q(5)) + q(6)) + q(7);
         simd::store(p.y + i, in_order(U::load(p.y + i), i, 0, 4) + rest);
       });
-      rows_of_kind(peeled, p.m, true, rows_in_order(8));
+      rows_of_kind(peeled, p.m, rows_in_order(8));
     }
     // The rest adds column by column, whatever the rows' loop.
     for (; j < p.n; ++j) {
       load(j, 1);
-      rows_of_kind(0, p.m, true, rows_in_order(1));
+      rows_of_kind(0, p.m, rows_in_order(1));
     }
     return;
   }
@@ -154,7 +151,7 @@ inline void sse2_not_transposed(bool peels, const Problem& p) {
     const int count = j < c4 ? 4 : 1;
     load(j, count);
     if (p.incy != 0) {
-      rows_of_kind(0, p.m, p.incy == 1, rows_in_order(count));
+      rows_of_kind(0, p.m, rows_in_order(count));
       continue;
     }
     const Loop loop = loop_of(peels, 0, p.m, 8, 8, c[count - 1]);

@@ -126,27 +126,24 @@ inline void unfused_not_transposed(const Unfused& o, const Problem& p) {
     return y;
   };
   const auto rows_in_order = [&](int count) {
-    return [&, count]<class U>(U, int i) {
-      double* at = &p.y_at(i);
-      simd::store(at, in_order(U::load(at), i, 0, count));
-    };
+    return [&, count]<class U>(U, int i) { p.store_y(i, in_order(p.y_lanes<U>(i), i, 0, count)); };
   };
   if (p.incy == 1) {
     int j = 0;
     for (; j + 8 <= c4; j += 8) {
       load(j, 8);
       const Segments rows = aligned_steps(o, p.m, o.short_step, p.y, 0);
-      rows_of_kind(0, rows.peeled, true, [&]<class U>(U, int i) {
+      rows_of_kind(0, rows.peeled, [&]<class U>(U, int i) {
         const auto q = [&](int k) { return rounded(U::load(c[k] + i) * U::broadcast(t[k])); };
         const U last = ((q(4) + q(5)) + q(6)) + q(7);
         simd::store(p.y + i, last + in_order(U::load(p.y + i), i, 0, 4));
       });
-      rows_of_kind(rows.peeled, p.m, true, rows_in_order(8));
+      rows_of_kind(rows.peeled, p.m, rows_in_order(8));
     }
     for (; j < p.n; j += 4) {
       const int count = std::min(4, j < c4 ? 4 : p.n - j);
       load(j, count);
-      rows_of_kind(0, p.m, true, rows_in_order(count));
+      rows_of_kind(0, p.m, rows_in_order(count));
       if (j >= c4) break;
     }
     return;
@@ -155,7 +152,7 @@ inline void unfused_not_transposed(const Unfused& o, const Problem& p) {
     const int count = j < c4 ? 4 : 1;
     load(j, count);
     if (p.incy != 0) {
-      rows_of_kind(0, p.m, false, rows_in_order(count));
+      rows_of_kind(0, p.m, rows_in_order(count));
       continue;
     }
     const int trailing = count == 4 || o.reduction_trail ? o.trailing : 0;
