@@ -62,27 +62,35 @@ struct Traits {
 
   // The split of the large orders: the in-cache limit, the order from which the bit reversal
   // goes by blocks, the blocks' order, the level tables' lanes, the order from which an
-  // interleaved transform out of place copies first, and the ranges of A and B.
+  // interleaved transform out of place copies first, the real order from which the real tables
+  // take two levels (never on AVX-512), and the ranges of A and B.
   static constexpr int level_lanes = Pack<T, std::min(32, vector_bytes)>::lanes;
   static constexpr VrxPow2LargePlan large_plan = [] {
     switch (this_variant) {
       case Variant::v4:
-        return single ? vrx_pow2_large_plan(17, 19, 6, level_lanes, 23, {{18, 4, 10}, {21, 8, 14}})
-                      : vrx_pow2_large_plan(16, 18, 5, level_lanes, 22,
-                                            {{17, 4, 10}, {20, 6, 12}, {21, 8, 13}});
+        return single
+                   ? vrx_pow2_large_plan(17, 19, 6, level_lanes, 23, 20, {{18, 4, 10}, {21, 8, 14}})
+                   : vrx_pow2_large_plan(16, 18, 5, level_lanes, 22, 19,
+                                         {{17, 4, 10}, {20, 6, 12}, {21, 8, 13}});
       case Variant::v5:
-        return single ? vrx_pow2_large_plan(17, 19, 6, level_lanes, 23,
+        return single ? vrx_pow2_large_plan(17, 19, 6, level_lanes, 23, 19,
                                             {{18, 4, 10}, {20, 6, 12}, {21, 8, 14}})
-                      : vrx_pow2_large_plan(16, 18, 5, level_lanes, 22, {{17, 6, 10}, {21, 8, 13}});
+                      : vrx_pow2_large_plan(16, 18, 5, level_lanes, 22, 18,
+                                            {{17, 6, 10}, {21, 8, 13}});
       case Variant::v6:
-        return single ? vrx_pow2_large_plan(15, 17, 6, level_lanes, 19,
+        return single ? vrx_pow2_large_plan(15, 17, 6, level_lanes, 19, 19,
                                             {{16, 4, 9}, {17, 4, 10}, {19, 6, 13}, {22, 8, 14}})
                       : vrx_pow2_large_plan(
-                            13, 16, 5, level_lanes, 17,
+                            13, 16, 5, level_lanes, 17, 18,
                             {{14, 4, 8}, {16, 4, 10}, {18, 6, 12}, {19, 6, 13}, {20, 8, 13}});
+      case Variant::v1:
+        return single
+                   ? vrx_pow2_large_plan(18, 19, 6, level_lanes, 23, 31, {{19, 4, 10}, {23, 8, 14}})
+                   : vrx_pow2_large_plan(17, 18, 5, level_lanes, 22, 31, {{18, 4, 9}, {22, 8, 13}});
       default:
-        return single ? vrx_pow2_large_plan(18, 19, 6, level_lanes, 23, {{19, 4, 10}, {23, 8, 14}})
-                      : vrx_pow2_large_plan(17, 18, 5, level_lanes, 22, {{18, 4, 9}, {22, 8, 13}});
+        return single
+                   ? vrx_pow2_large_plan(18, 19, 6, level_lanes, 23, 18, {{19, 4, 10}, {23, 8, 14}})
+                   : vrx_pow2_large_plan(17, 18, 5, level_lanes, 22, 18, {{18, 4, 9}, {22, 8, 13}});
     }
   }();
 };
@@ -97,22 +105,27 @@ ZOR_INLINE Cx<V> twiddle(Cx<V> x, V wr, V wi) {
   }
 }
 
-// The 4-point butterfly of y0 and the twiddled legs of residues 1, 2 and 3.
+// The 4-point butterfly of y0, the twiddled leg of residue 2 and the sum and difference of the
+// twiddled legs of residues 1 and 3.
 template <bool Forward, class V>
-ZOR_INLINE void butterfly4(Cx<V> y0, Cx<V> z1, Cx<V> z2, Cx<V> z3, Cx<V>* x) {
+ZOR_INLINE void combine4(Cx<V> y0, Cx<V> z2, Cx<V> sum, Cx<V> difference, Cx<V>* x) {
   const Cx<V> a{y0.re + z2.re, y0.im + z2.im};
   const Cx<V> b{y0.re - z2.re, y0.im - z2.im};
-  const Cx<V> c{z1.re + z3.re, z1.im + z3.im};
-  const Cx<V> d{z1.re - z3.re, z1.im - z3.im};
-  x[0] = {a.re + c.re, a.im + c.im};
-  x[2] = {a.re - c.re, a.im - c.im};
-  // -i d forward, +i d backward, into X1; the other sign into X3.
-  const Cx<V> minus_i_d{d.im, -d.re};
-  const Cx<V> plus_i_d{-d.im, d.re};
+  x[0] = {a.re + sum.re, a.im + sum.im};
+  x[2] = {a.re - sum.re, a.im - sum.im};
+  const Cx<V> minus_i_d{difference.im, -difference.re};
+  const Cx<V> plus_i_d{-difference.im, difference.re};
   const Cx<V> first = Forward ? minus_i_d : plus_i_d;
   const Cx<V> third = Forward ? plus_i_d : minus_i_d;
   x[1] = {b.re + first.re, b.im + first.im};
   x[3] = {b.re + third.re, b.im + third.im};
+}
+
+// The 4-point butterfly of y0 and the twiddled legs of residues 1, 2 and 3.
+template <bool Forward, class V>
+ZOR_INLINE void butterfly4(Cx<V> y0, Cx<V> z1, Cx<V> z2, Cx<V> z3, Cx<V>* x) {
+  combine4<Forward>(y0, z2, Cx<V>{z1.re + z3.re, z1.im + z3.im},
+                    Cx<V>{z1.re - z3.re, z1.im - z3.im}, x);
 }
 
 // The 8-point butterfly of legs x0 ... x7: two 4-point ones and the eighth roots (1 -+ i) / sqrt 2.
@@ -478,22 +491,6 @@ struct SplitData {
   }
 };
 
-// The 4-point butterfly of y0, the twiddled leg of residue 2 and the sum and difference of the
-// twiddled legs of residues 1 and 3.
-template <bool Forward, class V>
-ZOR_INLINE void combine4(Cx<V> y0, Cx<V> z2, Cx<V> sum, Cx<V> difference, Cx<V>* x) {
-  const Cx<V> a{y0.re + z2.re, y0.im + z2.im};
-  const Cx<V> b{y0.re - z2.re, y0.im - z2.im};
-  x[0] = {a.re + sum.re, a.im + sum.im};
-  x[2] = {a.re - sum.re, a.im - sum.im};
-  const Cx<V> minus_i_d{difference.im, -difference.re};
-  const Cx<V> plus_i_d{-difference.im, difference.re};
-  const Cx<V> first = Forward ? minus_i_d : plus_i_d;
-  const Cx<V> third = Forward ? plus_i_d : minus_i_d;
-  x[1] = {b.re + first.re, b.im + first.im};
-  x[3] = {b.re + third.re, b.im + third.im};
-}
-
 // The last pass of a batch, over its one block of quarters q. Value j + q/2 of a quarter lies an
 // eighth of the stage after value j, so the table holds w^k and w^2k of the first halves only: the
 // second halves take w^k e^(-i pi/4) and -i w^2k, and w^3k enters as w^k w^2k.
@@ -813,6 +810,49 @@ struct RealTables {
   const T* inverse;
 };
 
+// The recombination of the long real orders, from the half-length spectrum Z to the real one
+// forward and back: element k pairs with m - k for k = 1 ... m/2, whose middle is done in both
+// roles, the second kept. w^k of k = F j + r is formed from the tables' coarse and fine entries;
+// forward, the halves are taken of the data.
+template <bool Forward, class T>
+void recombine_long(const T* src, T* dst, ptrdiff_t m, const T* table) {
+  using L = Lane<T>;
+  const ptrdiff_t fine = vrx_pow2_fine_twiddles<T>;
+  const T* coarse = table + 2 * fine;
+  const T z0re = src[0], z0im = src[1];
+  dst[0] = z0re + z0im;
+  dst[1] = z0re - z0im;
+  const L half{T(0.5)};
+  for (ptrdiff_t j = 0; j < m / 2 / fine; ++j) {
+    const L Wr{coarse[2 * j]}, Wi{coarse[2 * j + 1]};
+    for (ptrdiff_t r = 1; r <= fine; ++r) {
+      const ptrdiff_t at = 4 * ((r - 1) / 2) + (r - 1) % 2;
+      const L wr{table[at]}, wi{table[at + 2]};
+      const L vr = Wr * wr - rounded(Wi * wi), vi = wi * Wr + rounded(wr * Wi);
+      const ptrdiff_t k = fine * j + r, mirror = m - k;
+      const L xr{src[2 * k]}, xi{src[2 * k + 1]}, yr{src[2 * mirror]}, yi{src[2 * mirror + 1]};
+      if constexpr (Forward) {
+        const L e = half * xr + rounded(half * yr), d = half * xr - rounded(half * yr);
+        const L f = half * xi - rounded(half * yi), g = half * xi + rounded(half * yi);
+        const L t = g * vr + rounded(d * vi), u = g * vi - rounded(d * vr);
+        dst[2 * k] = (e + t)[0], dst[2 * k + 1] = (f + u)[0];
+        dst[2 * mirror] = (e - t)[0], dst[2 * mirror + 1] = (u - f)[0];
+      } else {
+        const L sum = xr + yr, difference = xi - yi, d = xr - yr, s = xi + yi;
+        const L p = d * vi - rounded(vr * s), q = d * vr + rounded(vi * s);
+        dst[2 * k] = (sum + p)[0], dst[2 * k + 1] = (difference + q)[0];
+        dst[2 * mirror] = (sum - p)[0], dst[2 * mirror + 1] = (q - difference)[0];
+      }
+    }
+  }
+}
+
+// Whether a real order's tables take two levels.
+template <class T>
+bool is_long_real(std::int32_t order) {
+  return order >= large_plan<T>.real_long_from;
+}
+
 // Forward: the half-length transform of x[2j] + i x[2j + 1], scaled, then recombined.
 template <class T>
 VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer) {
@@ -830,8 +870,12 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   if (work.failed()) return VrxStatus::no_memory;
   run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get());
   if (entry_scales<T>(spec.order - 1)) scale(spec, true, dst, n);
-  real_post(dst, static_cast<std::int32_t>(n / 2),
-            spec.real_fwd ? spec.real_fwd : vrx_pow2_small_real_table<T>(spec.order, true));
+  if (is_long_real<T>(spec.order)) {
+    recombine_long<true>(dst, dst, n / 2, spec.real_fwd);
+  } else {
+    real_post(dst, static_cast<std::int32_t>(n / 2),
+              spec.real_fwd ? spec.real_fwd : vrx_pow2_small_real_table<T>(spec.order, true));
+  }
   return VrxStatus::ok;
 }
 
@@ -852,8 +896,12 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   if (work.failed()) return VrxStatus::no_memory;
   const T first = src[0], middle = src[Pairs ? n : 1];
   const auto m = static_cast<std::int32_t>(n / 2);
-  real_pre(src, dst, m,
-           spec.real_inv ? spec.real_inv : vrx_pow2_small_real_table<T>(spec.order, false));
+  if (is_long_real<T>(spec.order)) {
+    recombine_long<false>(src, dst, m, spec.real_inv);
+  } else {
+    real_pre(src, dst, m,
+             spec.real_inv ? spec.real_inv : vrx_pow2_small_real_table<T>(spec.order, false));
+  }
   dst[0] = first + middle;
   dst[1] = first - middle;
   run<false>(spec, spec.order - 1, InterleavedIn<T>{dst}, InterleavedOut<T>{dst}, work.get());

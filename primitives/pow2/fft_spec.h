@@ -60,6 +60,7 @@ struct VrxPow2LargePlan {
   std::int32_t block_order;     // b of the pair list's blocks of 2^b x 2^b elements
   std::int32_t group;           // the lanes of a level-table record
   std::int32_t copy_from;       // out of place from this order: copy, then reverse in place
+  std::int32_t real_long_from;  // from this real order the real tables take two levels
   std::int8_t outer[31];        // A by order
   std::int8_t batch[31];        // B by order
 };
@@ -72,9 +73,10 @@ template <int Ranges>
 constexpr VrxPow2LargePlan vrx_pow2_large_plan(std::int32_t in_cache_limit,
                                                std::int32_t pair_list_from,
                                                std::int32_t block_order, std::int32_t group,
-                                               std::int32_t copy_from,
+                                               std::int32_t copy_from, std::int32_t real_long_from,
                                                const VrxPow2SplitRange (&ranges)[Ranges]) {
-  VrxPow2LargePlan plan{in_cache_limit, pair_list_from, block_order, group, copy_from, {}, {}};
+  VrxPow2LargePlan plan{in_cache_limit, pair_list_from, block_order, group,
+                        copy_from,      real_long_from, {},          {}};
   for (const VrxPow2SplitRange& range : ranges) {
     for (std::int32_t order = range.from; order <= 30; ++order) {
       plan.outer[order] = static_cast<std::int8_t>(range.outer);
@@ -140,6 +142,18 @@ template <class T>
 T* vrx_pow2_build_real_coefficients(std::int32_t order, VrxSineSource<T> source, T* memory);
 template <class T>
 T* vrx_pow2_build_real_twiddles(std::int32_t order, VrxSineSource<T> source, T* memory);
+
+// The real tables of the long real orders, both alike: w^r of r = 1 ... F in blocks of two, then
+// w^(F j) of j = 0 ... N/4F - 1 as (re, im); w^k of k = F j + r is the product of two entries.
+template <class T>
+constexpr std::int64_t vrx_pow2_fine_twiddles = sizeof(T) == 8 ? 512 : 1024;
+template <class T>
+constexpr std::int64_t vrx_pow2_long_real_values(std::int32_t order) {
+  return 2 *
+         (vrx_pow2_fine_twiddles<T> + (std::int64_t{1} << order) / 4 / vrx_pow2_fine_twiddles<T>);
+}
+template <class T>
+T* vrx_pow2_build_long_real_twiddles(std::int32_t order, VrxSineSource<T> source, T* memory);
 
 // The tables of the orders whose records carry none, built once from the static sine table: the
 // bit-reversal table and stage twiddles of a complex order 2 ... small_complex, for a group G of

@@ -111,8 +111,9 @@ struct Bytes {
     const std::int64_t n = std::int64_t{1} << order;
     return a64(2 * sizeof(T) * (n + 1)) + a64(n + 4);
   }
-  static std::int64_t real_table(std::int32_t order) {
-    return a64(sizeof(T) * vrx_pow2_real_values(order));
+  static std::int64_t real_table(std::int32_t order, const VrxPow2LargePlan& plan) {
+    return a64(sizeof(T) * (order >= plan.real_long_from ? vrx_pow2_long_real_values<T>(order)
+                                                         : vrx_pow2_real_values(order)));
   }
   static std::int64_t sine(std::int32_t order) {
     return order <= VrxFftOrders<T>::static_source
@@ -360,6 +361,21 @@ std::byte* build_large(VrxFftSpec<T>& spec, std::int32_t order, VrxSineSource<T>
 }  // namespace
 
 template <class T>
+T* vrx_pow2_build_long_real_twiddles(std::int32_t order, VrxSineSource<T> source, T* memory) {
+  const std::int64_t fine = vrx_pow2_fine_twiddles<T>;
+  const std::int32_t shift = source.order - order;
+  for (std::int64_t k = 1; k <= fine; ++k) {
+    const std::int64_t at = 4 * ((k - 1) / 2) + (k - 1) % 2;
+    root(source, k << shift, memory[at], memory[at + 2]);
+  }
+  T* coarse = memory + 2 * fine;
+  for (std::int64_t j = 0; j < (std::int64_t{1} << order) / 4 / fine; ++j) {
+    root(source, (fine * j) << shift, coarse[2 * j], coarse[2 * j + 1]);
+  }
+  return memory + vrx_pow2_long_real_values<T>(order);
+}
+
+template <class T>
 VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
                             std::int32_t* spec_bytes, std::int32_t* init_bytes,
                             std::int32_t* work_bytes, const VrxPow2LargePlan& plan) {
@@ -388,7 +404,7 @@ VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
     init = B::sine(order);
     add_complex(order);
   } else if (real && order > O::small_real) {
-    spec = B::with_tables + 2 * B::real_table(order);
+    spec = B::with_tables + 2 * B::real_table(order, plan);
     init = B::sine(order);
     if (order > O::real_only) add_complex(order - 1);
   }
@@ -456,9 +472,15 @@ VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32
   if (real_tables) {
     T* forward = align64(reinterpret_cast<T*>(cursor));
     spec->real_fwd = forward;
-    T* inverse = align64(vrx_pow2_build_real_coefficients(order, source, forward));
-    spec->real_inv = inverse;
-    vrx_pow2_build_real_twiddles(order, source, inverse);
+    if (order >= plan.real_long_from) {
+      T* inverse = align64(vrx_pow2_build_long_real_twiddles(order, source, forward));
+      spec->real_inv = inverse;
+      vrx_pow2_build_long_real_twiddles(order, source, inverse);
+    } else {
+      T* inverse = align64(vrx_pow2_build_real_coefficients(order, source, forward));
+      spec->real_inv = inverse;
+      vrx_pow2_build_real_twiddles(order, source, inverse);
+    }
   }
   *slot = spec;
   return VrxStatus::ok;

@@ -23,7 +23,7 @@ TYPED_TEST_SUITE(Pow2Longest, Precisions);
 TYPED_TEST(Pow2Longest, OrdersTransformATone) {
   using T = TypeParam;
   const VrxFftRoutines<T>& fft = *vrx_kernels<T>.get()->fft;
-  for (const bool real : {false}) {
+  for (const bool real : {false, true}) {
     const int order = real ? VrxFftOrders<T>::limit_real : VrxFftOrders<T>::limit_complex;
     SCOPED_TRACE(testing::Message() << (real ? "real order " : "complex order ") << order);
     const Tone<T> tone(order, real);

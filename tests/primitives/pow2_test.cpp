@@ -194,7 +194,8 @@ TYPED_TEST(Pow2, LargeOrdersMatchTheReference) {
   EXPECT_GE(large_orders, 2);
 }
 
-// The bytes of the large orders' tables past the header and of their work buffers, by variant.
+// The bytes of the large orders' tables past the header and of their work buffers, by variant; a
+// real order adds its two real tables of 8 KiB of fine twiddles and N/4F coarse ones.
 TYPED_TEST(Pow2, LargeSizeQueriesFollowTheSplit) {
   using T = TypeParam;
   struct Case {
@@ -202,38 +203,39 @@ TYPED_TEST(Pow2, LargeSizeQueriesFollowTheSplit) {
     int order;
     std::int64_t tables;
     std::int32_t work;
+    bool real = false;  // with the real tables of two levels
   };
-  const std::vector<Case> cases = sizeof(T) == 8
-                                      ? std::vector<Case>{{Variant::v2, 18, 2361472, 262144},
-                                                          {Variant::v2, 21, 18883712, 2097152},
-                                                          {Variant::v2, 22, 33834112, 262144},
-                                                          {Variant::v2, 27, 1078985856, 524288},
-                                                          {Variant::v3, 18, 2361472, 262144},
-                                                          {Variant::v4, 17, 1310848, 131072},
-                                                          {Variant::v4, 27, 1078985856, 524288},
-                                                          {Variant::v5, 17, 1212544, 32768},
-                                                          {Variant::v6, 14, 163968, 16384},
-                                                          {Variant::v6, 20, 8459392, 131072}}
-                                      : std::vector<Case>{{Variant::v2, 19, 2364032, 262144},
-                                                          {Variant::v2, 22, 18882688, 2097152},
-                                                          {Variant::v2, 23, 33828992, 262144},
-                                                          {Variant::v2, 27, 539365504, 262144},
-                                                          {Variant::v3, 19, 2364032, 262144}};
+  const std::vector<Case> cases =
+      sizeof(T) == 8
+          ? std::vector<Case>{{Variant::v2, 18, 2361472, 262144},
+                              {Variant::v2, 21, 18883712, 2097152},
+                              {Variant::v2, 22, 33834112, 262144},
+                              {Variant::v2, 27, 1078985856, 524288},
+                              {Variant::v3, 18, 2361472, 262144},
+                              {Variant::v4, 17, 1310848, 131072},
+                              {Variant::v4, 27, 1078985856, 524288},
+                              {Variant::v5, 17, 1212544, 32768},
+                              {Variant::v6, 14, 163968, 16384},
+                              {Variant::v6, 20, 8459392, 131072},
+                              {Variant::v2, 19, 2386048, 262144, true}}
+          : std::vector<Case>{
+                {Variant::v2, 19, 2364032, 262144},  {Variant::v2, 22, 18882688, 2097152},
+                {Variant::v2, 23, 33828992, 262144}, {Variant::v2, 27, 539365504, 262144},
+                {Variant::v3, 19, 2364032, 262144},  {Variant::v2, 20, 2384512, 262144, true}};
   const std::int64_t header = a64(sizeof(VrxFftSpec<T>)) + 64;
   for (const Case& c : cases) {
     if (c.variant != zor_serv_processor_variant()) continue;
     SCOPED_TRACE(c.order);
     std::int32_t spec = 0, init = 0, work = 0;
-    ASSERT_EQ(this->routines().get_size[int(VrxStorage::complex)](c.order, scale_none, 0, &spec,
-                                                                  &init, &work),
+    const auto storage = c.real ? VrxStorage::real : VrxStorage::complex;
+    ASSERT_EQ(this->routines().get_size[int(storage)](c.order, scale_none, 0, &spec, &init, &work),
               VrxStatus::ok);
     EXPECT_EQ(spec, header + c.tables);
     EXPECT_EQ(work, c.work + 64);
     if (c.order <= 20) {
-      Guarded<T> record(this->routines(), VrxStorage::complex, c.order);
+      Guarded<T> record(this->routines(), storage, c.order);
       std::int32_t bytes = 0;
-      EXPECT_EQ(this->routines().get_buffer_size[int(VrxStorage::complex)](record.spec, &bytes),
-                VrxStatus::ok);
+      EXPECT_EQ(this->routines().get_buffer_size[int(storage)](record.spec, &bytes), VrxStatus::ok);
       EXPECT_EQ(bytes, c.work + 64);
     }
   }
