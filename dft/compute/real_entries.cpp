@@ -527,9 +527,156 @@ DftRealRank2Fn* plane_function(const DftDescriptor* d, bool forward) {
   }
 }
 
+// Whether a transform of three or more dimensions runs by planes and slices: complex spectra, out
+// of place or in the standard layout in place.
+template <class T>
+bool runs_as_volume(const RealJob<T>& job) {
+  return job.rank >= 3 && job.d->storage_conjugate_even == dft_interleaved &&
+         (job.d->placement != dft_in_place || !job.staged);
+}
+
+// The complex passes over a spectrum side.
+template <class T>
+DftLayout layout_over(const RealJob<T>& job, const Side& side) {
+  DftLayout layout = job.layout;
+  for (int k = 0; k < job.rank; ++k) {
+    layout.dimensions[k].stride_in = layout.dimensions[k].stride_out = side.steps[k];
+  }
+  return layout;
+}
+
+// Visits the planes of dimensions 0 and 1 whose index of the last dimension lies in
+// [first, first + count): visit(real offset, spectrum offset) in items of each side.
+template <class T, class Visit>
+DftStatus each_plane(const RealJob<T>& job, const Side& real, const Side& spectrum,
+                     std::ptrdiff_t first, std::ptrdiff_t count, const Visit& visit) {
+  const int last = job.rank - 1;
+  std::ptrdiff_t planes = count;
+  for (int k = 2; k < last; ++k) planes *= job.n[k];
+  for (std::ptrdiff_t p = 0; p < planes; ++p) {
+    std::ptrdiff_t index = p;
+    std::ptrdiff_t real_at = 0;
+    std::ptrdiff_t spectrum_at = 0;
+    for (int k = 2; k <= last; ++k) {
+      const std::ptrdiff_t extent = k == last ? count : job.n[k];
+      const std::ptrdiff_t i = index % extent + (k == last ? first : 0);
+      index /= extent;
+      real_at += i * real.steps[k];
+      spectrum_at += i * spectrum.steps[k];
+    }
+    if (const DftStatus status = visit(real_at, spectrum_at); status != dft_ok) return status;
+  }
+  return dft_ok;
+}
+
+// Copies the spectrum rows whose index of dimension `split` lies in [first, first + count).
+template <class T>
+void copy_slab(const RealJob<T>& job, const Side& from, const Side& to, int split,
+               std::ptrdiff_t first, std::ptrdiff_t count) {
+  const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
+  DftMover* mover = dft_movers->of(job.spectrum_item);
+  const std::ptrdiff_t rows = job.vectors / job.n[split] * count;
+  for (std::ptrdiff_t v = 0; v < rows; ++v) {
+    std::ptrdiff_t index = v;
+    std::ptrdiff_t from_at = 0;
+    std::ptrdiff_t to_at = 0;
+    for (int k = 1; k < job.rank; ++k) {
+      const std::ptrdiff_t extent = k == split ? count : job.n[k];
+      const std::ptrdiff_t i = index % extent + (k == split ? first : 0);
+      index /= extent;
+      from_at += i * from.steps[k];
+      to_at += i * to.steps[k];
+    }
+    mover(from.base + from_at * item, to.base + to_at * item,
+          {job.half, 1, from.steps[0], 0, to.steps[0], 0});
+  }
+}
+
+// One transform of three or more dimensions on teams of at most `threads`. Forward: the planes of
+// dimensions 0 and 1 shared by the last dimension, every further dimension but the last shared
+// by the last, the last shared by the one before. Backward: the last dimension first, from the
+// input into a dense copy of the spectrum unless the data lies in the standard layout in place,
+// then the others in increasing order, then the planes into the output.
+template <class T>
+DftStatus volume(const RealJob<T>& job, std::ptrdiff_t t, int threads, DftThreadWork& caller_work) {
+  DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
+  const int last = job.rank - 1;
+  const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
+  Side real = job.real;
+  real.base += t * job.real.distance * std::ptrdiff_t{sizeof(T)};
+  const Side user = spectrum_of<T>(job, t, nullptr);
+  const bool in_place = d->placement == dft_in_place;
+  // The backward works in a dense copy unless it may work in the caller's data.
+  const bool dense = !job.forward && !in_place;
+  std::optional<DftScratchBlock> copy;
+  Side spectrum = user;
+  if (dense) {
+    copy.emplace(size_product(job.half, job.vectors, job.spectrum_item));
+    if (!copy->get()) return dft_no_memory;
+    spectrum = {copy->get(), {}, 0};
+    std::ptrdiff_t step = 1;
+    for (int k = 0; k < job.rank; ++k) {
+      spectrum.steps[k] = step;
+      step *= k == 0 ? job.half : job.n[k];
+    }
+  }
+  const DftLayout layout = layout_over(job, spectrum);
+  const auto slice = [&](int k, int split) {
+    DftKernel1D* kernel = complex_kernel_of<T>(layout.dimensions[k].descriptor, job.forward);
+    return zor_dft_team_pass(d, std::min<std::ptrdiff_t>(threads, job.n[split]), job.n[split], 1,
+                             caller_work,
+                             [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
+                               if (k == last && dense)
+                                 copy_slab(job, user, spectrum, split, first, count);
+                               return zor_dft_dimension_slice<T>(
+                                   layout, spectrum.base + first * spectrum.steps[split] * item,
+                                   count, k, kernel, work.work());
+                             });
+  };
+  const auto planes = [&] {
+    return zor_dft_team_pass(
+        d, std::min<std::ptrdiff_t>(threads, job.n[last]), job.n[last], 1, caller_work,
+        [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
+          const DftRealPlane<T> probe(plane_of(job, t), d, job.forward);
+          const DftScratchBlock scratch(probe.scratch_bytes());
+          if (!scratch.get()) return dft_no_memory;
+          T* rows = reinterpret_cast<T*>(scratch.get());
+          return each_plane(
+              job, real, spectrum, first, count,
+              [&](std::ptrdiff_t real_at, std::ptrdiff_t spectrum_at) {
+                std::byte* reals = real.base + real_at * std::ptrdiff_t{sizeof(T)};
+                std::byte* values = spectrum.base + spectrum_at * item;
+                const DftPlane plane{job.forward ? reals : values,
+                                     job.forward ? values : reals,
+                                     {job.forward ? real.steps[0] : spectrum.steps[0],
+                                      job.forward ? real.steps[1] : spectrum.steps[1]},
+                                     {job.forward ? spectrum.steps[0] : real.steps[0],
+                                      job.forward ? spectrum.steps[1] : real.steps[1]}};
+                return job.forward
+                           ? zor_dft_real_plane_forward<T>(plane, d, rows, work.work())
+                           : zor_dft_real_plane_backward<T>(plane, d, rows, nullptr, work.work());
+              });
+        });
+  };
+  if (job.forward) {
+    DftStatus status = planes();
+    for (int k = 2; k < last && status == dft_ok; ++k) status = slice(k, last);
+    return status == dft_ok ? slice(last, last - 1) : status;
+  }
+  DftStatus status = slice(last, last - 1);
+  for (int k = 2; k < last && status == dft_ok; ++k) status = slice(k, last);
+  return status == dft_ok ? planes() : status;
+}
+
 // Transforms first to last on the calling thread.
 template <class T>
 DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
+  if (runs_as_volume(job)) {
+    for (std::ptrdiff_t t = first; t < last; ++t) {
+      if (const DftStatus status = volume(job, t, 1, work); status != dft_ok) return status;
+    }
+    return dft_ok;
+  }
   if (runs_as_plane(job)) {
     DftRealRank2Fn* plane = plane_function<T>(job.d, job.forward);
     for (std::ptrdiff_t t = first; t < last; ++t) {
@@ -546,30 +693,6 @@ DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, Dft
     for (int step = 0; step < steps.count(); ++step) {
       if (const DftStatus status = steps.run(step, {0, 1}, work); status != dft_ok) return status;
     }
-  }
-  return dft_ok;
-}
-
-// One transform, each step divided among a team; the steps follow one another.
-template <class T>
-DftStatus divided(RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& caller_work) {
-  Staging staging(staging_bytes(job));
-  if (!staging.ready()) return dft_no_memory;
-  Steps<T> steps{job, t, spectrum_of<T>(job, t, staging.get()), job.staged};
-  for (int step = 0; step < steps.count(); ++step) {
-    DftFirstStatus status;
-    ttl_parallel_team(job.d->threads, [&](int thread, int team_size) {
-      std::optional<DftThreadWork> own;
-      if (thread != 0) own.emplace(job.d->work_size, nullptr);
-      DftThreadWork& work = thread == 0 ? caller_work : *own;
-      if (!work.ready()) {
-        status.note(dft_no_memory);
-        return 0;
-      }
-      status.note(steps.run(step, {thread, team_size}, work));
-      return 0;
-    });
-    if (status.get() != dft_ok) return status.get();
   }
   return dft_ok;
 }
@@ -700,7 +823,8 @@ DftStatus divided_one(RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& caller_w
   if (runs_as_plane(job)) {
     return job.forward ? forward_plane(job, t, caller_work) : backward_plane(job, t, caller_work);
   }
-  return divided(job, t, caller_work);
+  if (runs_as_volume(job)) return volume(job, t, zor_dft_team_threads(job.d), caller_work);
+  return serial(job, t, t + 1, caller_work);
 }
 
 // Whether the transforms of an in-place batch start where their real rows do, a real distance

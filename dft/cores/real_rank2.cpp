@@ -210,12 +210,10 @@ DftStatus DftRealPlane<T>::backward_rows(std::ptrdiff_t first, std::ptrdiff_t co
 }
 
 template <class T>
-DftStatus zor_dft_real_rank2_forward(const DftPlane& plane, DftDescriptor* d, void* work) {
+DftStatus zor_dft_real_plane_forward(const DftPlane& plane, DftDescriptor* d, T* scratch,
+                                     void* work) {
   const DftRealPlane<T> real(plane, d, true);
-  DftScratchBlock scratch(real.scratch_bytes());
-  if (!scratch.get()) return dft_no_memory;
-  T* rows = reinterpret_cast<T*>(scratch.get());
-  if (const DftStatus status = real.forward_rows(0, real.rows(), rows, work); status != dft_ok) {
+  if (const DftStatus status = real.forward_rows(0, real.rows(), scratch, work); status != dft_ok) {
     return status;
   }
   if (real.rows() == 1) return dft_ok;
@@ -223,31 +221,54 @@ DftStatus zor_dft_real_rank2_forward(const DftPlane& plane, DftDescriptor* d, vo
 }
 
 template <class T>
-DftStatus zor_dft_real_rank2_backward(const DftPlane& plane, DftDescriptor* d, void* work) {
+DftStatus zor_dft_real_plane_backward(const DftPlane& plane, DftDescriptor* d, T* scratch,
+                                      T* temporary, void* work) {
   DftRealPlane<T> real(plane, d, false);
-  DftScratchBlock scratch(real.scratch_bytes());
+  if (real.needs_temporary()) real.use_temporary(temporary);
+  if (real.rows() == 1) return real.single_row(scratch, work);
+  if (const DftStatus status = real.edge_columns(scratch, work); status != dft_ok) return status;
+  if (const DftStatus status = real.inner_columns(0, real.inner_column_count(), scratch, work);
+      status != dft_ok) {
+    return status;
+  }
+  if (d->length == 1) return dft_ok;
+  return real.backward_rows(0, real.rows(), scratch, work);
+}
+
+template <class T>
+DftStatus zor_dft_real_rank2_forward(const DftPlane& plane, DftDescriptor* d, void* work) {
+  const DftScratchBlock scratch(DftRealPlane<T>(plane, d, true).scratch_bytes());
   if (!scratch.get()) return dft_no_memory;
-  T* rows = reinterpret_cast<T*>(scratch.get());
+  return zor_dft_real_plane_forward<T>(plane, d, reinterpret_cast<T*>(scratch.get()), work);
+}
+
+template <class T>
+DftStatus zor_dft_real_rank2_backward(const DftPlane& plane, DftDescriptor* d, void* work) {
+  const DftRealPlane<T> real(plane, d, false);
+  const DftScratchBlock scratch(real.scratch_bytes());
+  if (!scratch.get()) return dft_no_memory;
   std::optional<DftScratchBlock> temporary;
   if (real.needs_temporary()) {
     const std::size_t bytes = size_product(real.rows(), real.columns(), 2 * sizeof(T));
     temporary.emplace(bytes);
     if (!temporary->get()) return dft_no_memory;
     std::memset(temporary->get(), 0, bytes);
-    real.use_temporary(reinterpret_cast<T*>(temporary->get()));
   }
-  if (real.rows() == 1) return real.single_row(rows, work);
-  if (const DftStatus status = real.edge_columns(rows, work); status != dft_ok) return status;
-  if (const DftStatus status = real.inner_columns(0, real.inner_column_count(), rows, work);
-      status != dft_ok) {
-    return status;
-  }
-  if (d->length == 1) return dft_ok;
-  return real.backward_rows(0, real.rows(), rows, work);
+  return zor_dft_real_plane_backward<T>(
+      plane, d, reinterpret_cast<T*>(scratch.get()),
+      temporary ? reinterpret_cast<T*>(temporary->get()) : nullptr, work);
 }
 
 template class DftRealPlane<float>;
 template class DftRealPlane<double>;
+template DftStatus zor_dft_real_plane_forward<float>(const DftPlane&, DftDescriptor*, float*,
+                                                     void*);
+template DftStatus zor_dft_real_plane_forward<double>(const DftPlane&, DftDescriptor*, double*,
+                                                      void*);
+template DftStatus zor_dft_real_plane_backward<float>(const DftPlane&, DftDescriptor*, float*,
+                                                      float*, void*);
+template DftStatus zor_dft_real_plane_backward<double>(const DftPlane&, DftDescriptor*, double*,
+                                                       double*, void*);
 template DftStatus zor_dft_real_rank2_forward<float>(const DftPlane&, DftDescriptor*, void*);
 template DftStatus zor_dft_real_rank2_forward<double>(const DftPlane&, DftDescriptor*, void*);
 template DftStatus zor_dft_real_rank2_backward<float>(const DftPlane&, DftDescriptor*, void*);

@@ -58,6 +58,15 @@ class DftRealPlane {
   std::ptrdiff_t t1_, t2_;
 };
 
+// The same in the caller's scratch of `scratch_bytes()`, and for the backward the zeroed
+// temporary when the plane needs one.
+template <class T>
+DftStatus zor_dft_real_plane_forward(const DftPlane& plane, DftDescriptor* d, T* scratch,
+                                     void* work);
+template <class T>
+DftStatus zor_dft_real_plane_backward(const DftPlane& plane, DftDescriptor* d, T* scratch,
+                                      T* temporary, void* work);
+
 // Forward and backward of one plane on the calling thread: 0, 1 when a block could not be had
 // (nothing written then), or the first failing kernel's status.
 template <class T>

@@ -212,6 +212,17 @@ const RealShape real_shapes[] = {
     {"a batch of planes", {8, 6}, false, 5, {0, 6, 1}, {0, 4, 1}, 48, 32},
     {"a batch in place", {4, 6}, true, 3, {0, 8, 1}, {0, 4, 1}, 32, 16},
     {"a volume", {3, 4, 6}, false, 1, {0, 24, 6, 1}, {0, 16, 4, 1}, 72, 48},
+    {"a padded volume in place", {5, 6, 8}, true, 1, {0, 60, 10, 1}, {0, 30, 5, 1}, 300, 150},
+    {"four dimensions", {3, 4, 5, 6}, false, 1, {0, 120, 30, 6, 1}, {0, 80, 20, 4, 1}, 360, 240},
+    {"five dimensions, strided",
+     {2, 3, 2, 4, 5},
+     false,
+     2,
+     {1, 240, 80, 40, 10, 2},
+     {0, 1, 2, 6, 12, 48},
+     481,
+     150},
+    {"a batch of volumes in place", {3, 4, 6}, true, 4, {0, 32, 8, 1}, {0, 16, 4, 1}, 96, 48},
 };
 
 template <class T>
