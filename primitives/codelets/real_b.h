@@ -105,8 +105,9 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
     const Bin t2 =
         butterflies::twiddle<plain_t2 ? TwiddleOrder::sine_fused : TwiddleOrder::mixed, forward>(
             p[2][1], Roots::cosine[2], Roots::sine[2]);
-    const Rows<Bin, 3> even =
-        split_prime<fuses, forward, true, 3>(Rows<Bin, 3>{p[0][0], p[1][0], p[2][0]}, Unscaled{});
+    // Row 0 is a real transform of 3.
+    const Rows<Bin, 2> even =
+        real_prime<fuses, true, 3>(Rows<Scalar, 3>{p[0][0].re, p[1][0].re, p[2][0].re}, Unscaled{});
     const Rows<Bin, 3> odd =
         split_prime<fuses, forward, true, 3>(Rows<Bin, 3>{p[0][1], t1, t2}, Unscaled{});
     bins = {even[0], odd[0], Bin{odd[2].re, -odd[2].im}, even[1], odd[1]};
@@ -122,8 +123,24 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
       stage[g] = real_prime < fuses, g == 0 || first == 3, first > (group, scale);
     });
     Rows<Rows<Bin, second>, half> z;  // z[k][q]
+    // Column 0 of 12 and 15 holds real values, and its outputs past the middle are conjugates.
+    if constexpr (second == 4) {
+      const Scalar e = stage[0][0].re + stage[2][0].re, f = stage[0][0].re - stage[2][0].re;
+      const Scalar g = stage[1][0].re + stage[3][0].re, h = stage[1][0].re - stage[3][0].re;
+      z[0] = {Bin{e + g, Scalar{}}, Bin{f, -h}, Bin{e - g, Scalar{}}, Bin{f, h}};
+    } else if constexpr (second == 3) {
+      // SSE forms the sine term of output 2 on the difference of groups 2 and 1, AVX negates
+      // that of output 1.
+      constexpr bool reversed = this_variant >= Variant::v4;
+      const Rows<Bin, 2> three =
+          real_prime<fuses, true, 3>(Rows<Scalar, 3>{stage[0][0].re, stage[reversed ? 2 : 1][0].re,
+                                                     stage[reversed ? 1 : 2][0].re},
+                                     Unscaled{});
+      const Bin conjugate{three[1].re, -three[1].im};
+      z[0] = {three[0], reversed ? conjugate : three[1], reversed ? three[1] : conjugate};
+    }
     ZOR_UNROLL
-    for (int k = 0; k < half; ++k) {
+    for (int k = second > 2 ? 1 : 0; k < half; ++k) {
       Rows<Bin, second> column;
       ZOR_UNROLL
       for (int g = 0; g < second; ++g) column[g] = stage[g][k];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -478,6 +480,19 @@ TEST(RealCodelets, KeepTheBackwardThreeFiniteOnSse) {
   EXPECT_EQ(y[0], std::numeric_limits<double>::infinity());
   EXPECT_EQ(y[1], 1 - 1.5e308);
   EXPECT_EQ(y[2], 1 - 1.5e308);
+}
+
+// The real rows of 9 and the real column of 15 are transforms of real values: on negative zeros
+// the sine term of X3 of 9 is (-sqrt(3)/2) (+0), and that of X5 of 15 the same on SSE, which
+// forms it from the difference of the later groups the other way round.
+TEST(RealCodelets, GiveTheSignedZerosOfTheirRealRows) {
+  const std::vector<RealMember> members = real_members();
+  const auto spectrum_of_zeros = [&](int n) {
+    const auto member = std::ranges::find(members, n, &RealMember::n);
+    return run_real(std::vector<double>(n, -0.0), false, 0, member->forward);
+  };
+  EXPECT_TRUE(std::signbit(spectrum_of_zeros(9)[6]));
+  EXPECT_EQ(std::signbit(spectrum_of_zeros(15)[10]), running() >= Variant::v4);
 }
 
 TEST(RealCodelets, ReturnNTimesTheirInputThereAndBack) {
