@@ -22,6 +22,9 @@ enum class Form {
   // Forward (v × conj(D)) × S, backward v × (D × conj(S)): the rows below the last whole block
   // of rows in a last batch of 2 or 4 columns, where the narrow members round so.
   leftover,
+  // v × W with W = S × conj(D) forward and its conjugate backward, which rounds otherwise than
+  // D × conj(S): AVX-512's whole batches.
+  conjugated_factor,
 };
 
 // The AVX-512 and AVX2 members move 4 double or 8 single columns at a time and form the twiddle
@@ -36,6 +39,10 @@ struct Traits {
   static constexpr int batch = (wide ? 4 : 8) * (single ? 2 : 1);
   static constexpr Form tiles = wide ? Form::factor_first : Form::in_turn;
   static constexpr bool leftover_rows = single && !wide;
+  // AVX-512 stores a whole batch by columns of its own: every row with the twiddle formed first,
+  // backward as the conjugate of the forward one in whole blocks of 8 rows of single values and
+  // in double precision.
+  static constexpr bool whole_batches = this_variant == Variant::v1;
 };
 
 // The tiles' vectors: one row of a tile, its columns side by side.
@@ -56,11 +63,24 @@ struct Cx {
 using simd::multiply;
 using simd::multiply_conjugate;
 
+template <simd::IsPack V>
+ZOR_INLINE V conjugated(V w) {
+  return simd::flip_imaginary(w);
+}
+
+template <class C>
+ZOR_INLINE C conjugated(C w) {
+  return {w.re, -w.im};
+}
+
 // The twiddle of a value from its sum and difference entries, for scalars and vectors alike.
 template <Form form, class C>
 ZOR_INLINE C twiddled(C v, C s, C d, bool forward) {
   if constexpr (form == Form::factor_first) {
     return multiply(v, forward ? multiply_conjugate(s, d) : multiply_conjugate(d, s));
+  } else if constexpr (form == Form::conjugated_factor) {
+    const C w = multiply_conjugate(s, d);
+    return multiply(v, forward ? w : conjugated(w));
   } else if constexpr (form == Form::in_turn) {
     return forward ? multiply_conjugate(multiply(v, s), d) : multiply_conjugate(multiply(v, d), s);
   } else {
@@ -153,6 +173,25 @@ void twiddle_store(std::ptrdiff_t ncols, std::ptrdiff_t n1, const Cx<T>* scratch
   constexpr std::integral_constant<Form, Form::leftover> leftover;
   const std::ptrdiff_t full_rows = n1 / 4 * 4;
   const std::ptrdiff_t full_columns = ncols / columns * columns;
+  if (Traits<T>::whole_batches && ncols == Traits<T>::batch) {
+    const auto whole = [&](auto form) {
+      for (std::ptrdiff_t r0 = 0; r0 < full_rows; r0 += 4) {
+        for (std::ptrdiff_t j0 = 0; j0 < ncols; j0 += columns) {
+          tile<T, decltype(form)::value>(scratch + j0 * ld1, ld1, destination + j0, ld2, e, c0 + j0,
+                                         r0, forward);
+        }
+      }
+      for (std::ptrdiff_t r = full_rows; r < n1; ++r) {
+        for (std::ptrdiff_t j = 0; j < ncols; ++j) element(r, j, form);
+      }
+    };
+    if (sizeof(T) == 4 && n1 % 8 != 0) {
+      whole(std::integral_constant<Form, Form::factor_first>{});
+    } else {
+      whole(std::integral_constant<Form, Form::conjugated_factor>{});
+    }
+    return;
+  }
   for (std::ptrdiff_t r0 = 0; r0 < full_rows; r0 += 4) {
     for (std::ptrdiff_t j0 = 0; j0 < full_columns; j0 += columns) {
       tile<T, Traits<T>::tiles>(scratch + j0 * ld1, ld1, destination + j0, ld2, e, c0 + j0, r0,

@@ -103,7 +103,8 @@ TEST(FourStepPlan, IsNotMadeWithoutATeamOrASplit) {
 // A model of the column pass's twiddle multiply, one element at a time, with each variant's
 // grouping of the products: the wide members form the twiddle first in whole tiles of 4 rows and
 // as many columns as half a 256-bit vector holds; the narrow single members group the rows below
-// the last whole block of 4 differently in a short last batch of 2 or 4 columns.
+// the last whole block of 4 differently in a short last batch of 2 or 4 columns; AVX-512 forms the
+// twiddle first in every row of a whole batch, conjugating the forward one backward.
 template <class T>
 struct TwiddleModel {
   using C = std::complex<T>;
@@ -119,7 +120,7 @@ struct TwiddleModel {
   C mul_conj(C a, C b) const { return mul(a, std::conj(b)); }
 };
 
-enum class Grouping { factor_first, in_turn, leftover };
+enum class Grouping { factor_first, in_turn, leftover, conjugated_factor };
 
 template <class T>
 void check_column_pass(int n, bool avoid, bool in_place) {
@@ -172,6 +173,9 @@ void check_column_pass(int n, bool avoid, bool in_place) {
           Grouping grouping = Grouping::in_turn;
           if (avoid) {
             grouping = Grouping::factor_first;
+          } else if (variant == Variant::v1 && k == batch) {
+            grouping = sizeof(T) == 4 && n1 % 8 != 0 ? Grouping::factor_first
+                                                     : Grouping::conjugated_factor;
           } else if (wide && r < n1 / 4 * 4 && jj < k / tile_columns * tile_columns) {
             grouping = Grouping::factor_first;
           } else if (!wide && sizeof(T) == 4 && (k == 2 || k == 4) && r >= n1 / 4 * 4) {
@@ -183,6 +187,9 @@ void check_column_pass(int n, bool avoid, bool in_place) {
           C expected;
           if (grouping == Grouping::factor_first) {
             expected = model.mul(v, forward ? model.mul_conj(s, dd) : model.mul_conj(dd, s));
+          } else if (grouping == Grouping::conjugated_factor) {
+            const C w = model.mul_conj(s, dd);
+            expected = model.mul(v, forward ? w : std::conj(w));
           } else if (grouping == Grouping::in_turn) {
             expected =
                 forward ? model.mul_conj(model.mul(v, s), dd) : model.mul_conj(model.mul(v, dd), s);
