@@ -1,0 +1,142 @@
+// The three codelet tables of a variant, filled alike in both precisions.
+//
+// A precision names its transforms in `Members<T>`: the traits of its networks, the complex
+// transforms of lengths 1 to 16, 32 and 64, and the split transforms of the powers of two. The
+// split transforms of other lengths and all the real ones are common to both.
+#pragma once
+
+#include "butterflies/split.h"
+#include "primitives/codelets/family_b.h"
+#include "primitives/codelets/real.h"
+#include "primitives/codelets/real_b.h"
+#include "primitives/codelets/tables.h"
+
+namespace zor::primitives::ZOR_VARIANT::codelets {
+
+// Defined for T = double and float, each in the source of its precision:
+//   using Traits = ...;
+//   template <Sign S, int N, class Scale> static void complex(const T* src, T* dst, Scale);
+//   template <Sign S, int N, class Scale>
+//   static void split_power(const T* src_re, const T* src_im, T* dst_re, T* dst_im, Scale);
+// where the scale is a T or Unscaled.
+template <class T>
+struct Members;
+
+// The SSE variants stop at 32 points in complex and split data; the real rows stop at 32.
+inline constexpr int complex_codelet_orders = simd::vector_bytes > 16 ? 7 : 6;
+inline constexpr int real_codelet_orders = 6;
+
+constexpr bool power_of_two(int n) { return (n & (n - 1)) == 0; }
+
+template <class T, Sign S, int N, class Scale>
+ZOR_INLINE void split_any(const T* src_re, const T* src_im, T* dst_re, T* dst_im, Scale scale) {
+  using Traits = typename Members<T>::Traits;
+  if constexpr (power_of_two(N)) {
+    Members<T>::template split_power<S, N>(src_re, src_im, dst_re, dst_im, scale);
+  } else {
+    split_small_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+  }
+}
+
+template <class T, Sign S, int N, class Scale>
+ZOR_INLINE void real_any(const T* src, T* dst, Scale scale) {
+  using Traits = typename Members<T>::Traits;
+  if constexpr (power_of_two(N)) {
+    real_transform<Traits, S, N>(src, dst, scale);
+  } else if constexpr (S == butterflies::forward) {
+    real_small_forward<Traits, N>(src, dst, scale);
+  } else {
+    real_small_backward<Traits, N>(src, dst, scale);
+  }
+}
+
+// The members as the tables hold them.
+template <class T, Sign S, int N>
+void complex_codelet(const T* src, T* dst) {
+  Members<T>::template complex<S, N>(src, dst, Unscaled{});
+}
+
+template <class T, Sign S, int N>
+void complex_scaled_codelet(const T* src, T* dst, T scale) {
+  Members<T>::template complex<S, N>(src, dst, scale);
+}
+
+template <class T, Sign S, int N>
+void split_codelet(const T* src_re, const T* src_im, T* dst_re, T* dst_im) {
+  split_any<T, S, N>(src_re, src_im, dst_re, dst_im, Unscaled{});
+}
+
+template <class T, Sign S, int N>
+void split_scaled_codelet(const T* src_re, const T* src_im, T* dst_re, T* dst_im, T scale) {
+  split_any<T, S, N>(src_re, src_im, dst_re, dst_im, scale);
+}
+
+template <class T, Sign S, int N>
+void real_codelet(const T* src, T* dst) {
+  real_any<T, S, N>(src, dst, Unscaled{});
+}
+
+template <class T, Sign S, int N>
+void real_scaled_codelet(const T* src, T* dst, T scale) {
+  real_any<T, S, N>(src, dst, scale);
+}
+
+// The twelve rows of one table at one slot: complex, split and real, forward and backward,
+// scaled and not, of length N.
+template <class T, int N, class Rows>
+constexpr void fill_slot(Rows& table, int slot) {
+  using butterflies::backward;
+  using butterflies::forward;
+  table.complex_fwd_scaled[slot] = complex_scaled_codelet<T, forward, N>;
+  table.complex_fwd[slot] = complex_codelet<T, forward, N>;
+  table.complex_bwd_scaled[slot] = complex_scaled_codelet<T, backward, N>;
+  table.complex_bwd[slot] = complex_codelet<T, backward, N>;
+  table.split_fwd_scaled[slot] = split_scaled_codelet<T, forward, N>;
+  table.split_fwd[slot] = split_codelet<T, forward, N>;
+  table.split_bwd_scaled[slot] = split_scaled_codelet<T, backward, N>;
+  table.split_bwd[slot] = split_codelet<T, backward, N>;
+  if constexpr (N < 1 << real_codelet_orders) {
+    table.real_fwd_scaled[slot] = real_scaled_codelet<T, forward, N>;
+    table.real_fwd[slot] = real_codelet<T, forward, N>;
+    table.real_bwd_scaled[slot] = real_scaled_codelet<T, backward, N>;
+    table.real_bwd[slot] = real_codelet<T, backward, N>;
+  }
+}
+
+template <class T>
+constexpr VrxCdlDftTable<T> dft_table() {
+  VrxCdlDftTable<T> table{};
+  unrolled<vrx_codelet_lengths>([&](auto at) { fill_slot<T, at + 1>(table, at); });
+  return table;
+}
+
+template <class T>
+constexpr VrxCdlFftTable<T> fft_table() {
+  VrxCdlFftTable<T> table{};
+  table.complex_orders = complex_codelet_orders;
+  table.split_orders = complex_codelet_orders;
+  table.real_orders = real_codelet_orders;
+  unrolled<complex_codelet_orders>([&](auto order) { fill_slot<T, 1 << order>(table, order); });
+  return table;
+}
+
+template <class T, int N>
+constexpr void fill_row_slot(VrxCdlRowTable<T>& table, int slot) {
+  using butterflies::backward;
+  using butterflies::forward;
+  table.forward[slot] = complex_codelet<T, forward, N>;
+  table.backward[slot] = complex_codelet<T, backward, N>;
+  table.real_forward[slot] = real_codelet<T, forward, N>;
+  table.real_backward[slot] = real_codelet<T, backward, N>;
+}
+
+// Lengths 1 to 16 and 32, unscaled.
+template <class T>
+constexpr VrxCdlRowTable<T> row_table() {
+  VrxCdlRowTable<T> table{};
+  unrolled<vrx_codelet_lengths>([&](auto at) { fill_row_slot<T, at + 1>(table, at); });
+  fill_row_slot<T, 32>(table, 31);
+  return table;
+}
+
+}  // namespace zor::primitives::ZOR_VARIANT::codelets
