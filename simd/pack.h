@@ -251,6 +251,21 @@ ZOR_INLINE V abs(V value) {
   return detail::from_bits<V>(detail::bits_of(value) & ~detail::bits_of(V::broadcast(-0.0)));
 }
 
+// `inside` in lanes first to last - 1, `outside` in the others; the bounds may lie beyond the
+// lanes.
+template <IsPack V>
+ZOR_INLINE V select_lanes(int first, int last, V inside, V outside) {
+  if constexpr (V::lanes == 1) {
+    return first <= 0 && last > 0 ? inside : outside;
+  } else {
+    using Index = detail::Bits<V>;
+    Index lane{};
+    for (int at = 0; at < V::lanes; ++at) lane[at] = at;
+    const Index chosen = (lane >= Index{} + first) & (lane < Index{} + last);
+    return {chosen ? inside.native : outside.native};
+  }
+}
+
 // Gives `right` in the lanes where either is NaN.
 template <IsPack V>
 ZOR_INLINE V max(V left, V right) {

@@ -2,6 +2,7 @@
 // entry, against a plain reference, with NaN wherever an operation must not read.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tests/blas/level3_support.h"
+#include "tests/support/numerics.h"
 
 namespace zor::test {
 namespace {
@@ -775,6 +777,111 @@ TEST(Level3Trmm, MatchesTheReferenceInEveryBlocking) {
     for (const double v :
          blocked_trmm(*framework, side, "U", "N", "N", a, b, 0.0, 0, false).values) {
       EXPECT_TRUE(same_bits(v, 0.0));
+    }
+  }
+}
+
+// Where each row (A) or column (B) of a packed block starts, and its panel's width: panels of
+// the full width, then powers of two for what is left.
+struct PackedPlace {
+  std::size_t first;
+  int width, index;
+};
+std::vector<PackedPlace> packed_places(int extent, int full, int depth) {
+  std::vector<PackedPlace> places;
+  std::size_t start = 0;
+  for (int done = 0; done < extent;) {
+    int width = full;
+    while (width > extent - done)
+      width = width > full ? full : std::bit_floor(unsigned(extent - done));
+    for (int x = 0; x < width; ++x) places.push_back({start, width, x});
+    start += static_cast<std::size_t>(width) * depth;
+    done += width;
+  }
+  return places;
+}
+
+// The triangular block kernels against one fused chain from +0 per element over its steps of the
+// triangle, on every panel height and width, with NaN at every packed step outside the triangle
+// and in C, which the kernels must not read.
+TEST(Level3Trmm, BlockKernelsSumEachElementAsOneChain) {
+  ZOR_NEEDS_LEVEL3(framework);
+  unsigned seed = 1300;
+  for (const bool left : {true, false}) {
+    for (const bool upper : {true, false}) {
+      BlasLevel3Op op =
+          record(operation_trmm, left ? "L" : "R", upper ? "U" : "L", "N", nullptr, "N", 1.0, 1.0);
+      op.side_code = left ? side_left : side_right;
+      BlasLevel3Operand triangle = plain_operand(nullptr, 8, 8, 8);
+      triangle.flags = operand_as_stored | (upper ? operand_upper : operand_lower);
+      BlasLevel3OpTable table{};
+      framework->params_init(0, table.params);
+      framework->setup_op(op, triangle, triangle, nullptr, table.params, table);
+      for (const int m : {1, 3, 12, 13, 25, 31}) {
+        for (const int n : {1, 2, 3, 7, 13}) {
+          for (const int offset : {0, 5}) {
+            for (const int extra : {0, 9}) {
+              const int k = offset + (left ? m : n) + extra;
+              const auto rows = packed_places(m, framework->mr, k);
+              const auto columns = packed_places(n, framework->nr, k);
+              std::vector<double> a = random_values<double>(std::size_t(m) * k, ++seed);
+              std::vector<double> b = random_values<double>(std::size_t(n) * k, ++seed);
+              // The steps of element (i, j) of the triangle's side.
+              const auto range = [&](int x) {
+                const int diagonal = offset + x;
+                return left == upper ? std::pair{diagonal, k} : std::pair{0, diagonal + 1};
+              };
+              std::vector<double>& packed_triangle = left ? a : b;
+              const auto& places = left ? rows : columns;
+              for (int x = 0; x < (left ? m : n); ++x) {
+                const auto [first, end] = range(x);
+                for (int t = 0; t < k; ++t) {
+                  if (t < first || t >= end) {
+                    packed_triangle[places[x].first + std::size_t(t) * places[x].width +
+                                    places[x].index] = nan;
+                  }
+                }
+              }
+              // A first term that underflows to -0: on AVX2 the later steps of the triangle add
+              // 0 x 0 to the rows that they leave out, and turn it into +0.
+              if (left && !upper) {
+                a[rows[0].first] = -1e-200;
+                b[columns[0].first] = 1e-200;
+              }
+              const int ldc = m + 2;
+              std::vector<double> c(std::size_t(ldc) * n, nan);
+              BlasLevel3PackArea a_area{.base = a.data(), .depth = k, .extent = m};
+              BlasLevel3PackArea b_area{.base = b.data(), .depth = k, .extent = n};
+              table.triangular_kernel(1.0, a_area, b_area, 1.0, plain_operand(c.data(), m, n, ldc),
+                                      offset);
+              for (int j = 0; j < n; ++j) {
+                for (int i = 0; i < ldc; ++i) {
+                  const double got = c[i + std::size_t(j) * ldc];
+                  if (i >= m) {
+                    ASSERT_TRUE(std::isnan(got)) << "wrote row " << i;
+                    continue;
+                  }
+                  const auto [first, end] = range(left ? i : j);
+                  double sum = 0.0;
+                  for (int t = first; t < end; ++t) {
+                    sum = std::fma(
+                        a[rows[i].first + std::size_t(t) * rows[i].width + rows[i].index],
+                        b[columns[j].first + std::size_t(t) * columns[j].width + columns[j].index],
+                        sum);
+                  }
+                  if (left && !upper && framework->variant == Variant::v2) {
+                    for (int s = rows[i].index + 1; s < rows[i].width; ++s) sum += 0.0;
+                  }
+                  ASSERT_TRUE(same_bits(got, sum))
+                      << (left ? "left" : "right") << (upper ? " upper" : " lower") << " m " << m
+                      << " n " << n << " offset " << offset << " k " << k << " at " << i << ", "
+                      << j << ": " << got << " instead of " << sum;
+                }
+              }
+            }
+          }
+        }
+      }
     }
   }
 }

@@ -24,6 +24,9 @@ struct Level3Traits {
   std::int32_t rows_cap;
   // Word 20 of the header of the header-buffer layouts.
   std::int32_t header_mark;
+  // Whether the triangular products from the left add 0 x 0 to the rows that a step of the
+  // triangle leaves out (a -0 sum becomes +0) instead of keeping them by a mask.
+  bool trmm_zero_fill;
 };
 
 inline constexpr Level3Traits level3_traits = this_variant == Variant::v1
@@ -35,7 +38,8 @@ inline constexpr Level3Traits level3_traits = this_variant == Variant::v1
                                                                  .depth_halved = 768,
                                                                  .depth_cap = 384,
                                                                  .rows_cap = 4992,
-                                                                 .header_mark = 2}
+                                                                 .header_mark = 2,
+                                                                 .trmm_zero_fill = false}
                                                   : Level3Traits{.mr = 12,
                                                                  .nr = 2,
                                                                  .vector_doubles = 4,
@@ -44,7 +48,8 @@ inline constexpr Level3Traits level3_traits = this_variant == Variant::v1
                                                                  .depth_halved = 384,
                                                                  .depth_cap = 192,
                                                                  .rows_cap = 5000,
-                                                                 .header_mark = 1};
+                                                                 .header_mark = 1,
+                                                                 .trmm_zero_fill = true};
 
 // Kernel mode 16 blocks with the narrow block of the AVX-512 variant in both.
 inline constexpr std::int32_t direct_mr = 8;

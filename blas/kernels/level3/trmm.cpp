@@ -17,6 +17,7 @@
 #include "blas/kernels/level3/level3.h"
 #include "blas/kernels/level3/traits.h"
 #include "service/parameter_error.h"
+#include "simd/pack.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
@@ -34,32 +35,99 @@ std::int32_t rounded_up(std::int32_t value, std::int32_t step) {
   return (value + step - 1) / step * step;
 }
 
-// The m x n tile C := T Bp (left) or Ap T (right), T the packed triangle and the other factor
-// packed, over depth k; the diagonal of tile row i (left) or column j (right) is at step
-// offset + i or offset + j. Every element is one ascending chain of fused steps from +0 over the
-// steps of the triangle that it meets; C is not read.
+// The rows of a tile of H rows as vectors: whole vectors of the variant, or one narrower vector
+// for the short panels.
+template <int H>
+using RowVector =
+    simd::Pack<double, (H < simd::Pack<double>::lanes ? H : simd::Pack<double>::lanes) *
+                           static_cast<int>(sizeof(double))>;
+
+// One H x W tile of C := T Bp (left) or Ap T (right), T the packed triangle and the other factor
+// packed, over depth k. Row r (left) or column c (right) of the tile has its diagonal at step
+// diagonal + r or diagonal + c. Every element is one ascending chain of fused steps from +0 over
+// the steps of the triangle that it meets, and C is not read. The H or W steps that start at the
+// diagonal reach only part of the tile: from the left the rows outside keep their sums by lane
+// masks (AVX2 adds 0 x 0 to them), from the right the columns outside are skipped; the other
+// steps take the whole tile.
+template <bool Left, bool Upper, int H, int W>
+void triangular_tile(std::int32_t k, const double* a, const double* b, double* c,
+                     std::ptrdiff_t ldc, std::int32_t diagonal) {
+  using V = RowVector<H>;
+  constexpr int vectors = H / V::lanes;
+  constexpr int ragged = Left ? H : W;
+  // An upper op(A) from the left and a lower one from the right run from the diagonal on; at
+  // ragged step s, row or column x takes part when x <= s, and in the other two when x >= s.
+  constexpr bool from_diagonal = Left == Upper;
+  V sum[W][vectors] = {};
+  const auto add = [&](std::int32_t t, int s) {
+    V rows[vectors];
+    for (int v = 0; v < vectors; ++v)
+      rows[v] = V::load(a + static_cast<std::ptrdiff_t>(t) * H + v * V::lanes);
+    for (int column = 0; column < W; ++column) {
+      if (!Left && s >= 0 && (from_diagonal ? column > s : column < s)) continue;
+      const double factor = b[static_cast<std::ptrdiff_t>(t) * W + column];
+      for (int v = 0; v < vectors; ++v) {
+        const V next = rows[v] * factor + sum[column][v];
+        if (Left && s >= 0) {
+          const int lane_of_s = s - v * V::lanes;
+          const V kept = level3_traits.trmm_zero_fill ? sum[column][v] + V{} : sum[column][v];
+          sum[column][v] = from_diagonal ? simd::select_lanes(0, lane_of_s + 1, next, kept)
+                                         : simd::select_lanes(lane_of_s, V::lanes, next, kept);
+        } else {
+          sum[column][v] = next;
+        }
+      }
+    }
+  };
+  if (from_diagonal) {
+    for (int s = 0; s < ragged; ++s) add(diagonal + s, s);
+    for (std::int32_t t = diagonal + ragged; t < k; ++t) add(t, -1);
+  } else {
+    for (std::int32_t t = 0; t < diagonal; ++t) add(t, -1);
+    for (int s = 0; s < ragged; ++s) add(diagonal + s, s);
+  }
+  for (int column = 0; column < W; ++column) {
+    for (int v = 0; v < vectors; ++v) simd::store(c + column * ldc + v * V::lanes, sum[column][v]);
+  }
+}
+
+// The tile for a panel of w packed columns: nr, or a power of two below it.
+template <bool Left, bool Upper, int H>
+void triangular_columns(std::int32_t w, std::int32_t k, const double* a, const double* b, double* c,
+                        std::ptrdiff_t ldc, std::int32_t diagonal) {
+  if (w == nr) return triangular_tile<Left, Upper, H, nr>(k, a, b, c, ldc, diagonal);
+  if (w == 4) return triangular_tile<Left, Upper, H, 4>(k, a, b, c, ldc, diagonal);
+  if (w == 2) return triangular_tile<Left, Upper, H, 2>(k, a, b, c, ldc, diagonal);
+  triangular_tile<Left, Upper, H, 1>(k, a, b, c, ldc, diagonal);
+}
+
+// The m x n block C := T Bp (left) or Ap T (right) over depth k, tile by tile in the panels of the
+// packed layouts; the diagonal of row i (left) or column j (right) is at step offset + i or
+// offset + j.
 template <bool Left, bool Upper>
 void triangular_block(std::int32_t m, std::int32_t n, std::int32_t k, const double* a,
                       const double* b, double* c, std::int32_t ldc, std::int32_t offset) {
-  // An upper op(A) from the left and a lower one from the right run from the diagonal on.
-  constexpr bool from_diagonal = Left == Upper;
   for (std::int32_t i0 = 0; i0 < m;) {
     const std::int32_t h = panel_height(m - i0, mr);
     const double* panel = a + static_cast<std::ptrdiff_t>(i0) * k;
     for (std::int32_t j0 = 0; j0 < n;) {
       const std::int32_t w = panel_height(n - j0, nr);
       const double* columns = b + static_cast<std::ptrdiff_t>(j0) * k;
-      for (std::int32_t jj = 0; jj < w; ++jj) {
-        for (std::int32_t r = 0; r < h; ++r) {
-          const std::int32_t diagonal = offset + (Left ? i0 + r : j0 + jj);
-          const std::int32_t first = from_diagonal ? diagonal : 0;
-          const std::int32_t end = from_diagonal ? k : diagonal + 1;
-          double sum = 0.0;
-          for (std::int32_t t = first; t < end; ++t) {
-            sum = std::fma(panel[t * h + r], columns[t * w + jj], sum);
-          }
-          c[i0 + r + static_cast<std::ptrdiff_t>(j0 + jj) * ldc] = sum;
-        }
+      double* tile = c + i0 + static_cast<std::ptrdiff_t>(j0) * ldc;
+      const std::int32_t diagonal = offset + (Left ? i0 : j0);
+      const auto run = [&]<int H>() {
+        triangular_columns<Left, Upper, H>(w, k, panel, columns, tile, ldc, diagonal);
+      };
+      if (h == mr) {
+        run.template operator()<mr>();
+      } else if (h == 8) {
+        run.template operator()<8>();
+      } else if (h == 4) {
+        run.template operator()<4>();
+      } else if (h == 2) {
+        run.template operator()<2>();
+      } else {
+        run.template operator()<1>();
       }
       j0 += w;
     }
