@@ -12,6 +12,8 @@
 #include "blas/kernels/level3/level3.h"
 #include "service/parameter_error.h"
 #include "service/variant.h"
+#include "simd/memory.h"
+#include "simd/pack.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
@@ -35,49 +37,78 @@ struct DotOrder {
   Middle middle;
 };
 
-double rounded_sum(double x, double y) { return x + y; }
+using V = simd::Pack<double>;
+static_assert(V::lanes == lanes);
 
-// The sum over p = 0 to length - 1 of x(p) y(p) in the given order. The narrow variant starts
-// lane 0 of set 0 (or the sum, with no whole block) at `start`; the wide one starts from zero.
-template <class X, class Y>
-double dot(DotOrder order, int length, X x, Y y, double start = 0.0) {
-  const auto add = [&](double lane, int p, bool fused) {
-    return fused ? std::fma(x(p), y(p), lane) : rounded_sum(lane, x(p) * y(p));
-  };
+// Values `stride` doubles apart: a column of a matrix (1) or a row (its leading dimension).
+struct Strided {
+  const double* data;
+  std::ptrdiff_t stride;
+
+  double operator[](std::ptrdiff_t p) const { return data[p * stride]; }
+  V vector(std::ptrdiff_t p) const {
+    return stride == 1 ? V::load(data + p) : simd::load_strided<V>(data + p * stride, stride);
+  }
+};
+
+// A fused or a rounded term added to each lane.
+V add_terms(V sum, V x, V y, bool fused) { return fused ? x * y + sum : sum + rounded(x * y); }
+
+// The sum over p = 0 to length - 1 of x[p] y[p] in the given order; the lanes of a set are those
+// of a vector. The narrow variant starts lane 0 of set 0 (or the sum, with no whole block) at
+// `start`; the wide one starts from zero.
+double dot(DotOrder order, int length, Strided x, Strided y, double start = 0.0) {
   const int blocks = length > 0 ? length / block : 0;
-  double set[4][lanes] = {};
-  set[0][0] = wide ? 0.0 : start;
+  V set[4] = {};
+  if (!wide) set[0] = simd::select_lanes(0, 1, V::broadcast(start), V{});
   for (int first = 0; first < blocks * block; first += block) {
     for (int g = 0; g < 4; ++g) {
-      double* s = set[g % order.sets];
-      const bool fused = wide || ((order.fused >> g) & 1u);
-      for (int r = 0; r < lanes; ++r) s[r] = add(s[r], first + g * lanes + r, fused);
+      V& s = set[g % order.sets];
+      const int p = first + g * lanes;
+      s = add_terms(s, x.vector(p), y.vector(p), wide || ((order.fused >> g) & 1u));
     }
   }
-  double u[lanes];
-  for (int r = 0; r < lanes; ++r) {
-    switch (order.sets) {
-      case 4: u[r] = (set[0][r] + set[1][r]) + (set[2][r] + set[3][r]); break;
-      case 2: u[r] = set[0][r] + set[1][r]; break;
-      default: u[r] = set[0][r]; break;
-    }
-  }
+  V u = set[0];
+  if (order.sets == 4) u = (set[0] + set[1]) + (set[2] + set[3]);
+  if (order.sets == 2) u = set[0] + set[1];
   int p = blocks * block;
   if constexpr (wide) {
-    for (; p < length; ++p) u[p % lanes] = std::fma(x(p), y(p), u[p % lanes]);
-    return ((u[0] + u[4]) + (u[2] + u[6])) + ((u[1] + u[5]) + (u[3] + u[7]));
+    for (; p + lanes <= length; p += lanes) u = x.vector(p) * y.vector(p) + u;
+    double lane[lanes];
+    simd::store(lane, u);
+    for (; p < length; ++p) lane[p % lanes] = std::fma(x[p], y[p], lane[p % lanes]);
+    return ((lane[0] + lane[4]) + (lane[2] + lane[6])) +
+           ((lane[1] + lane[5]) + (lane[3] + lane[7]));
   } else {
     double e = blocks > 0 ? (u[0] + u[2]) + (u[1] + u[3]) : start;
     const int left = length - p;
     if (order.middle != Middle::none && left >= 4) {
-      double w[4] = {e, 0.0, 0.0, 0.0};
+      V w = simd::select_lanes(0, 1, V::broadcast(e), V{});
       const int end = p + left / 4 * 4;
-      for (; p < end; ++p) w[p % 4] = add(w[p % 4], p, order.middle == Middle::fused);
+      for (; p < end; p += 4) {
+        w = add_terms(w, x.vector(p), y.vector(p), order.middle == Middle::fused);
+      }
       e = (w[0] + w[2]) + (w[1] + w[3]);
     }
-    for (; p < length; ++p) e = rounded_sum(e, x(p) * y(p));
+    for (; p < length; ++p) e = e + x[p] * y[p];
     return e;
   }
+}
+
+// y[i] := fma(t, x[i], y[i]) for i below count: the update of a column by one product.
+void add_scaled(int count, double t, Strided x, double* y) {
+  int i = 0;
+  for (; i + lanes <= count; i += lanes) simd::store(y + i, x.vector(i) * t + V::load(y + i));
+  for (; i < count; ++i) y[i] = std::fma(t, x[i], y[i]);
+}
+
+// y[i] := t y[i] for i below count, or 0 without reading y when clear.
+void scale(int count, double t, double* y, bool clear = false) {
+  int i = 0;
+  for (; i + lanes <= count; i += lanes) {
+    simd::store(y + i, clear ? V{} : rounded(V::load(y + i) * t));
+  }
+  for (; i < count; ++i) y[i] = clear ? 0.0 : t * y[i];
 }
 
 // A column-major matrix seen through its leading dimension.
@@ -86,18 +117,22 @@ struct Matrix {
   T* data;
   std::ptrdiff_t ld;
   T& operator()(std::ptrdiff_t i, std::ptrdiff_t j) const { return data[i + j * ld]; }
+  // Column j from row i on, and row i from column j on.
+  Strided column(std::ptrdiff_t j, std::ptrdiff_t i = 0) const { return {&(*this)(i, j), 1}; }
+  Strided row(std::ptrdiff_t i, std::ptrdiff_t j = 0) const { return {&(*this)(i, j), ld}; }
 };
 
 // The rows of column j that belong to a triangle of an n x n matrix.
 struct Part {
   int first;
   int end;
+  int size() const { return end - first; }
 };
 Part column_part(bool upper, int j, int n) { return upper ? Part{0, j + 1} : Part{j, n}; }
 
 // Clears (beta = 0, without reading) or scales by beta rows [first, end) of column j.
 void scale_rows(Matrix<double> c, int j, Part rows, double beta) {
-  for (int i = rows.first; i < rows.end; ++i) c(i, j) = beta == 0.0 ? 0.0 : beta * c(i, j);
+  scale(rows.size(), beta, &c(rows.first, j), beta == 0.0);
 }
 
 void scale_triangle(Matrix<double> c, bool upper, int n, double beta) {
@@ -115,6 +150,18 @@ bool triangle_trivial(bool upper, int n, int k, double alpha, double beta, Matri
   return false;
 }
 
+// The column updates of the untransposed rank updates: each column part of the triangle of C is
+// scaled by beta (cleared for 0, untouched for 1), then terms(rows, l, j) adds the products of
+// step l into it, for l from 0 to k - 1.
+template <class Terms>
+void column_updates(bool upper, int n, int k, double beta, Matrix<double> c, Terms terms) {
+  for (int j = 0; j < n; ++j) {
+    const Part rows = column_part(upper, j, n);
+    if (beta != 1.0) scale_rows(c, j, rows, beta);
+    for (int l = 0; l < k; ++l) terms(rows, l, j);
+  }
+}
+
 // The orders of the transposed dot products of GEMMT and SYRK: a lone row, and the two rows of a
 // pair. GEMMT's narrow orders depend on whether B is read transposed.
 struct PairOrders {
@@ -130,10 +177,22 @@ constexpr PairOrders gemmt_tt_orders{
     {4, 0xF, Middle::none}, {2, 0xF, Middle::fused}, {1, 0x1, Middle::fused}};
 
 // C := fma(beta, C, alpha d) over the triangle, rows in pairs from the first of each column part
-// and a lone last row. dot(order, i, j) gives d(i, j).
-template <class Dot>
-void paired_update(bool upper, int n, double alpha, double beta, Matrix<double> c,
-                   const PairOrders& orders, Dot d) {
+// and a lone last row; or, for beta = 0, the triangle cleared, the single-order sums stored and
+// the triangle scaled by alpha. x(i) and y(j) are the vectors whose dot product is d(i, j).
+template <class X, class Y>
+void dot_updates(bool upper, int n, int k, double alpha, double beta, Matrix<double> c,
+                 const PairOrders& orders, X x, Y y) {
+  const auto d = [&](DotOrder order, int i, int j) { return dot(order, k, x(i), y(j)); };
+  if (beta == 0.0) {
+    scale_triangle(c, upper, n, 0.0);
+    if (k >= 1) {
+      for (int j = 0; j < n; ++j) {
+        const Part rows = column_part(upper, j, n);
+        for (int i = rows.first; i < rows.end; ++i) c(i, j) = c(i, j) + d(orders.single, i, j);
+      }
+    }
+    return scale_triangle(c, upper, n, alpha);
+  }
   for (int j = 0; j < n; ++j) {
     const Part rows = column_part(upper, j, n);
     int i = rows.first;
@@ -147,18 +206,10 @@ void paired_update(bool upper, int n, double alpha, double beta, Matrix<double> 
   }
 }
 
-// Clears the triangle, stores the single-order sums and scales the triangle by alpha.
-template <class Dot>
-void cleared_update(bool upper, int n, int k, double alpha, Matrix<double> c,
-                    const PairOrders& orders, Dot d) {
-  scale_triangle(c, upper, n, 0.0);
-  if (k >= 1) {
-    for (int j = 0; j < n; ++j) {
-      const Part rows = column_part(upper, j, n);
-      for (int i = rows.first; i < rows.end; ++i) c(i, j) = c(i, j) + d(orders.single, i, j);
-    }
-  }
-  scale_triangle(c, upper, n, alpha);
+// The letter "N" or "T", as false or true; false for any other letter too, which `known` reports.
+bool transposition(const char* letter, bool& known) {
+  known = zor_serv_lsame(letter, "N") || zor_serv_lsame(letter, "T");
+  return zor_serv_lsame(letter, "T");
 }
 
 }  // namespace
@@ -177,52 +228,28 @@ void zor_blas_level3_gemmt_kernel(const char* uplo, const char* transa, const ch
   const Matrix<const double> b{b_, *ldb};
   const Matrix<double> c{c_, *ldc};
   if (triangle_trivial(upper, n, k, alpha, beta, c)) return;
-
-  bool b_transposed;
-  if (zor_serv_lsame(transb, "N")) {
-    b_transposed = false;
-  } else if (zor_serv_lsame(transb, "T")) {
-    b_transposed = true;
-  } else {
-    return;
-  }
-  bool a_transposed;
-  if (zor_serv_lsame(transa, "N")) {
-    a_transposed = false;
-  } else if (zor_serv_lsame(transa, "T")) {
-    a_transposed = true;
-  } else {
-    return;
-  }
+  bool known_b;
+  bool known_a;
+  const bool b_transposed = transposition(transb, known_b);
+  const bool a_transposed = transposition(transa, known_a);
+  if (!known_b || !known_a) return;
   const auto op_b = [&](int l, int j) { return b_transposed ? b(j, l) : b(l, j); };
 
   if (!a_transposed) {
-    for (int j = 0; j < n; ++j) {
-      const Part rows = column_part(upper, j, n);
-      if (beta != 1.0) scale_rows(c, j, rows, beta);
-      for (int l = 0; l < k; ++l) {
-        const double t = alpha * op_b(l, j);
-        for (int i = rows.first; i < rows.end; ++i) c(i, j) = std::fma(t, a(i, l), c(i, j));
-      }
-    }
-    return;
+    return column_updates(upper, n, k, beta, c, [&](Part rows, int l, int j) {
+      add_scaled(rows.size(), alpha * op_b(l, j), a.column(l, rows.first), &c(rows.first, j));
+    });
   }
-
-  const PairOrders& orders = b_transposed ? gemmt_tt_orders : gemmt_tn_orders;
-  const auto d = [&](DotOrder order, int i, int j) {
-    return dot(order, k, [&](int p) { return a(p, i); }, [&](int p) { return op_b(p, j); });
-  };
-  if (beta != 0.0) return paired_update(upper, n, alpha, beta, c, orders, d);
-  if (!b_transposed) return cleared_update(upper, n, k, alpha, c, orders, d);
-  // TT with beta = 0: fused column updates from zero, without alpha.
-  scale_triangle(c, upper, n, 0.0);
-  for (int j = 0; j < n; ++j) {
-    const Part rows = column_part(upper, j, n);
-    for (int l = 0; l < k; ++l) {
-      const double t = b(j, l);
-      for (int i = rows.first; i < rows.end; ++i) c(i, j) = std::fma(t, a(l, i), c(i, j));
-    }
+  const auto x = [&](int i) { return a.column(i); };
+  const auto y = [&](int j) { return b_transposed ? b.row(j) : b.column(j); };
+  if (beta != 0.0 || !b_transposed) {
+    return dot_updates(upper, n, k, alpha, beta, c,
+                       b_transposed ? gemmt_tt_orders : gemmt_tn_orders, x, y);
   }
+  // TT with beta = 0: fused column updates from zero, without alpha, then alpha.
+  column_updates(upper, n, k, 0.0, c, [&](Part rows, int l, int j) {
+    add_scaled(rows.size(), b(j, l), a.row(l, rows.first), &c(rows.first, j));
+  });
   scale_triangle(c, upper, n, alpha);
 }
 
@@ -240,22 +267,12 @@ void zor_blas_level3_syrk_kernel(const char* uplo, const char* trans, const std:
   if (triangle_trivial(upper, n, k, alpha, beta, c)) return;
 
   if (zor_serv_lsame(trans, "N")) {
-    if (beta == 0.0) scale_triangle(c, upper, n, 0.0);
-    for (int j = 0; j < n; ++j) {
-      const Part rows = column_part(upper, j, n);
-      if (beta != 0.0 && beta != 1.0) scale_rows(c, j, rows, beta);
-      for (int l = 0; l < k; ++l) {
-        const double t = alpha * a(j, l);
-        for (int i = rows.first; i < rows.end; ++i) c(i, j) = std::fma(t, a(i, l), c(i, j));
-      }
-    }
-    return;
+    return column_updates(upper, n, k, beta, c, [&](Part rows, int l, int j) {
+      add_scaled(rows.size(), alpha * a(j, l), a.column(l, rows.first), &c(rows.first, j));
+    });
   }
-  const auto d = [&](DotOrder order, int i, int j) {
-    return dot(order, k, [&](int p) { return a(p, i); }, [&](int p) { return a(p, j); });
-  };
-  if (beta != 0.0) return paired_update(upper, n, alpha, beta, c, syrk_orders, d);
-  cleared_update(upper, n, k, alpha, c, syrk_orders, d);
+  const auto column = [&](int i) { return a.column(i); };
+  dot_updates(upper, n, k, alpha, beta, c, syrk_orders, column, column);
 }
 
 void zor_blas_level3_syr2k_kernel(const char* uplo, const char* trans, const std::int32_t* n_,
@@ -274,29 +291,21 @@ void zor_blas_level3_syr2k_kernel(const char* uplo, const char* trans, const std
   if (triangle_trivial(upper, n, k, alpha, beta, c)) return;
 
   if (zor_serv_lsame(trans, "N")) {
-    for (int j = 0; j < n; ++j) {
-      const Part rows = column_part(upper, j, n);
-      if (beta != 1.0) scale_rows(c, j, rows, beta);
-      for (int l = 0; l < k; ++l) {
-        if (a(j, l) == 0.0 && b(j, l) == 0.0) continue;
-        const double t1 = alpha * b(j, l);
-        const double t2 = alpha * a(j, l);
-        for (int i = rows.first; i < rows.end; ++i) {
-          c(i, j) = std::fma(t2, b(i, l), std::fma(t1, a(i, l), c(i, j)));
-        }
-      }
-    }
-    return;
+    // Each element takes the A term and then the B term of a step.
+    return column_updates(upper, n, k, beta, c, [&](Part rows, int l, int j) {
+      if (a(j, l) == 0.0 && b(j, l) == 0.0) return;
+      double* target = &c(rows.first, j);
+      add_scaled(rows.size(), alpha * b(j, l), a.column(l, rows.first), target);
+      add_scaled(rows.size(), alpha * a(j, l), b.column(l, rows.first), target);
+    });
   }
   constexpr DotOrder first{2, 0xF, Middle::fused};
   constexpr DotOrder second{1, 0x3, Middle::fused};
   for (int j = 0; j < n; ++j) {
     const Part rows = column_part(upper, j, n);
     for (int i = rows.first; i < rows.end; ++i) {
-      const double d1 =
-          dot(first, k, [&](int p) { return a(p, i); }, [&](int p) { return b(p, j); });
-      const double d2 =
-          dot(second, k, [&](int p) { return b(p, i); }, [&](int p) { return a(p, j); });
+      const double d1 = dot(first, k, a.column(i), b.column(j));
+      const double d2 = dot(second, k, b.column(i), a.column(j));
       const double s = d1 + d2;
       if (beta == 0.0) {
         c(i, j) = alpha * s;
@@ -336,13 +345,18 @@ void zor_blas_level3_symm_kernel(const char* side, const char* uplo, const std::
   if (!zor_serv_lsame(side, "L")) {
     for (int j = 0; j < n; ++j) {
       const double s = alpha * a(j, j);
-      for (int i = 0; i < m; ++i) {
-        c(i, j) = beta == 0.0 ? s * b(i, j) : std::fma(beta, c(i, j), s * b(i, j));
+      double* target = &c(0, j);
+      const double* source = &b(0, j);
+      int i = 0;
+      for (; i + lanes <= m; i += lanes) {
+        const V term = rounded(V::load(source + i) * s);
+        simd::store(target + i, beta == 0.0 ? term : V::load(target + i) * beta + term);
+      }
+      for (; i < m; ++i) {
+        target[i] = beta == 0.0 ? s * source[i] : std::fma(beta, target[i], s * source[i]);
       }
       for (int k = 0; k < n; ++k) {
-        if (k == j) continue;
-        const double sk = alpha * sym(k, j);
-        for (int i = 0; i < m; ++i) c(i, j) = std::fma(sk, b(i, k), c(i, j));
+        if (k != j) add_scaled(m, alpha * sym(k, j), b.column(k), target);
       }
     }
     return;
@@ -358,16 +372,13 @@ void zor_blas_level3_symm_kernel(const char* side, const char* uplo, const std::
       const int first = upper ? 0 : i + 1;
       const int length = upper ? i : m - 1 - i;
       const double s = alpha * b(i, j);
-      for (int k = first; k < first + length; ++k) c(k, j) = std::fma(a(k, i), s, c(k, j));
+      add_scaled(length, s, a.column(i, first), &c(first, j));
       const double diagonal = beta == 0.0 ? s * a(i, i) : std::fma(beta, c(i, j), s * a(i, i));
       if (short_column && length == 0) {
         c(i, j) = diagonal;
         continue;
       }
-      const double d = dot(
-          order, length, [&](int p) { return a(first + p, i); },
-          [&](int p) { return b(first + p, j); });
-      c(i, j) = diagonal + alpha * d;
+      c(i, j) = diagonal + alpha * dot(order, length, a.column(i, first), b.column(j, first));
     }
   }
 }
@@ -400,7 +411,7 @@ void zor_blas_level3_trmm_kernel(const char* side, const char* uplo, const char*
         const int first = upper ? 0 : k + 1;
         const int end = upper ? k : m;
         if (!upper) b(k, j) = non_unit ? t * a(k, k) : t;
-        for (int i = first; i < end; ++i) b(i, j) = std::fma(a(i, k), t, b(i, j));
+        add_scaled(end - first, t, a.column(k, first), &b(first, j));
         if (upper) b(k, j) = non_unit ? t * a(k, k) : t;
       }
     }
@@ -415,8 +426,8 @@ void zor_blas_level3_trmm_kernel(const char* side, const char* uplo, const char*
         const int first = upper ? 0 : i + 1;
         const int length = upper ? i : m - 1 - i;
         const double t = non_unit ? b(i, j) * a(i, i) : b(i, j);
-        const auto x = [&](int p) { return a(first + p, i); };
-        const auto y = [&](int p) { return b(first + p, j); };
+        const Strided x = a.column(i, first);
+        const Strided y = b.column(j, first);
         if constexpr (wide) {
           b(i, j) = length == 0 ? alpha * t : alpha * (dot(order, length, x, y) + t);
         } else {
@@ -427,11 +438,9 @@ void zor_blas_level3_trmm_kernel(const char* side, const char* uplo, const char*
     return;
   }
 
-  const auto scale_column = [&](int j, double t) {
-    for (int i = 0; i < m; ++i) b(i, j) = t * b(i, j);
-  };
+  const auto scale_column = [&](int j, double t) { scale(m, t, &b(0, j)); };
   const auto add_column = [&](int target, double s, int source) {
-    for (int i = 0; i < m; ++i) b(i, target) = std::fma(s, b(i, source), b(i, target));
+    add_scaled(m, s, b.column(source), &b(0, target));
   };
   if (!transposed) {
     for (int step = 0; step < n; ++step) {
