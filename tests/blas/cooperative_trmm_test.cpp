@@ -13,6 +13,7 @@
 #include "blas/drivers/cooperative_trmm.h"
 #include "blas/drivers/dtrsm.h"
 #include "blas/kernels/level3/level3.h"
+#include "service/dispatch.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
 
@@ -132,7 +133,8 @@ std::vector<double> sliced_kernel_product(const Product& p, unsigned seed, int t
 // units of the register block. From the right every thread needs rows, and the same number of
 // row blocks: 12 rows a thread make one block each.
 std::vector<double> team_product(const Product& p, unsigned seed, int threads,
-                                 std::atomic<std::int32_t>& failed) {
+                                 std::atomic<std::int32_t>& failed,
+                                 std::uint64_t* arrivals = nullptr) {
   Operands x(p, seed);
   const BlasLevel3Op op = x.op(p);
   const BlasLevel3Operand a = x.triangle(p);
@@ -155,6 +157,7 @@ std::vector<double> team_product(const Product& p, unsigned seed, int threads,
     BlasLevel3Operand slice = slice_of(p, b, table, thr.thread_index, thr.team_size);
     omp_trmm_coop_body(own_op, own_a, slice, nullptr, thr, table);
   }
+  if (arrivals) *arrivals = sync.barrier.arrivals.load();
   return x.b;
 }
 
@@ -201,6 +204,21 @@ TEST(CooperativeTrmm, TeamMatchesTheSerialDriverInEveryCase) {
         EXPECT_EQ(failed.load(), 0);
       }
     }
+  }
+}
+
+// From the left the team meets twice in the body, once after every thread has its own buffer and
+// twice around each packed block: on AVX2 an order of 3000 is 16 diagonal blocks of one block
+// each (K 192, M 3000), 35 barriers; each counts the team less its first thread.
+TEST(CooperativeTrmm, MeetsAroundEveryPackedBlock) {
+  ZOR_NEEDS_FRAMEWORK();
+  if (zor_serv_processor_variant() != Variant::v2) GTEST_SKIP() << "The count is AVX2's.";
+  for (const bool upper : {false, true}) {
+    const Product p{true, upper, false, false, 3000, 8, 1.0};
+    std::atomic<std::int32_t> failed{0};
+    std::uint64_t arrivals = 0;
+    team_product(p, 3, 4, failed, &arrivals);
+    EXPECT_EQ(arrivals, 35u * 3);
   }
 }
 
