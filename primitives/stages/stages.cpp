@@ -6,6 +6,7 @@
 // time with the same formulas, so that both forms round alike.
 #include "primitives/stages/stages.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "butterflies/small_radix.h"
@@ -153,10 +154,10 @@ struct Networks {
   SixteenPoint sixteen;
 };
 
-// What the stages of a variant fix: the order of the prime sums, and the networks of 8 and 16 by
-// precision and frame. Where the order is free (AVX2), the fast forms.
-template <Variant V>
-struct StageOrders {
+// What the stages of a variant fix: the order of the prime sums and the networks of 8 and 16, by
+// precision and frame. Where the order is free, the fast forms.
+struct FreeOrders {
+  template <class T, Frame F>
   using Primes = butterflies::Unfused;
   template <class T>
   static constexpr Networks networks(Frame /*frame*/) {
@@ -164,11 +165,25 @@ struct StageOrders {
   }
 };
 
+template <Variant V>
+struct StageOrders : FreeOrders {};
+
+// AVX2: the single split stages fuse their prime sums from the centre, the pairs from the last
+// down, and the sine sums from the rounded product of pair 2; a lone sine fuses into the outputs.
+template <>
+struct StageOrders<Variant::v2> : FreeOrders {
+  template <class T, Frame F>
+  using Primes =
+      std::conditional_t<sizeof(T) == 4 && (F == Frame::split_first || F == Frame::split_last),
+                         butterflies::Fused<>, butterflies::Unfused>;
+};
+
 // AVX: every product rounded, the prime sums in ascending order with the centre last. The double
 // first stages on interleaved data take sqrt(1/2) and the roots of 16 into the differences as real
 // coefficients; every other stage multiplies by the inner twiddles as complex values.
 template <>
 struct StageOrders<Variant::v3> {
+  template <class T, Frame F>
   using Primes = butterflies::Unfused;
   template <class T>
   static constexpr Networks networks(Frame frame) {
@@ -179,10 +194,12 @@ struct StageOrders<Variant::v3> {
   }
 };
 
+using Orders = StageOrders<this_variant>;
+
 template <class T, Frame F>
-using RecipeOf = butterflies::Recipe<typename StageOrders<this_variant>::Primes,
-                                     StageOrders<this_variant>::template networks<T>(F).eight,
-                                     StageOrders<this_variant>::template networks<T>(F).sixteen>;
+using RecipeOf = butterflies::Recipe<typename Orders::template Primes<T, F>,
+                                     Orders::template networks<T>(F).eight,
+                                     Orders::template networks<T>(F).sixteen>;
 
 template <class T, Frame F, int Direction, int Radix, class V>
 ZOR_INLINE Rows<V, Radix> transform(const Rows<V, Radix>& x) {

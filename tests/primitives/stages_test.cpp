@@ -261,6 +261,7 @@ using Column = std::vector<Value<T>>;
 template <class T>
 struct Model {
   bool forward;
+  bool fused = false;  // products fused into the sums they join
 
   // -i z forward, +i z backward; exact.
   Value<T> turn(Value<T> z) const {
@@ -271,8 +272,14 @@ struct Model {
   }
   // z w forward and z conj(w) backward, w = (cos, -sin) as the tables store it.
   Value<T> times(Value<T> z, Value<T> w) const {
+    if (fused && forward) return {fma(w.re, z.re, -(w.im * z.im)), fma(w.re, z.im, w.im * z.re)};
+    if (fused) return {fma(w.re, z.re, w.im * z.im), fma(w.re, z.im, -(w.im * z.re))};
     if (forward) return {w.re * z.re - w.im * z.im, w.re * z.im + w.im * z.re};
     return {w.re * z.re + w.im * z.im, w.re * z.im - w.im * z.re};
+  }
+  static T fma(T a, T b, T c) { return std::fma(a, b, c); }
+  static Value<T> fma(T c, Value<T> z, Value<T> addend) {
+    return {fma(c, z.re, addend.re), fma(c, z.im, addend.im)};
   }
   // exp(-2 pi i e / 16), e = 0 ... 9, as stored.
   static Value<T> sixteenth(int e) {
@@ -289,26 +296,48 @@ struct Model {
     const Value<T> s = a0 + a2, d = a0 - a2, t = a1 + a3, u = turn(a1 - a3);
     return {s + t, d + u, s - t, d - u};
   }
-  // Symmetric pairs: the centre sum and every weighted sum ascending, x_0 added last.
+  // Symmetric pairs, the centre sum ascending and x_0 added last. Unfused, every weighted sum
+  // ascending with x_0 added last. Fused, the cosine sums from x_0 with the pairs from the last
+  // down, the sine sums from the rounded product of pair 2, then pair 1 and the rest ascending,
+  // and radix 3's one sine product fused into its outputs.
   template <int R>
   Column<T> prime(const Column<T>& x) const {
     using Roots = butterflies::PrimeRoots<T, R>;
     constexpr int h = (R - 1) / 2;
+    const auto cosine_of = [](int j, int k) {
+      const int r = j * k % R;
+      return Roots::cosine[r <= h ? r : R - r];
+    };
+    const auto sine_of = [](int j, int k) {
+      const int r = j * k % R;
+      return r <= h ? Roots::sine[r] : -Roots::sine[R - r];
+    };
     Column<T> a(h + 1), d(h + 1), y(R);
     for (int j = 1; j <= h; ++j) a[j] = x[j] + x[R - j], d[j] = x[j] - x[R - j];
     Value<T> centre = a[1];
     for (int j = 2; j <= h; ++j) centre = centre + a[j];
     y[0] = centre + x[0];
     for (int k = 1; k <= h; ++k) {
-      Value<T> cosine{}, sine{};
-      for (int j = 1; j <= h; ++j) {
-        const int r = j * k % R;
-        const T c = Roots::cosine[r <= h ? r : R - r];
-        const T s = r <= h ? Roots::sine[r] : -Roots::sine[R - r];
-        cosine = j == 1 ? c * a[j] : cosine + c * a[j];
-        sine = j == 1 ? s * d[j] : sine + s * d[j];
+      Value<T> cosine = x[0], sine;
+      if (fused) {
+        for (int j = h; j >= 1; --j) cosine = fma(cosine_of(j, k), a[j], cosine);
+        if (R == 3) {
+          y[1] = fma(sine_of(1, 1), turn(d[1]), cosine);
+          y[2] = fma(-sine_of(1, 1), turn(d[1]), cosine);
+          return y;
+        }
+        sine = sine_of(2, k) * d[2];
+        sine = fma(sine_of(1, k), d[1], sine);
+        for (int j = 3; j <= h; ++j) sine = fma(sine_of(j, k), d[j], sine);
+      } else {
+        Value<T> products = cosine_of(1, k) * a[1];
+        sine = sine_of(1, k) * d[1];
+        for (int j = 2; j <= h; ++j) {
+          products = products + cosine_of(j, k) * a[j];
+          sine = sine + sine_of(j, k) * d[j];
+        }
+        cosine = products + x[0];
       }
-      cosine = cosine + x[0];
       y[k] = cosine + turn(sine);
       y[R - k] = cosine - turn(sine);
     }
@@ -420,6 +449,7 @@ struct Fixed {
   std::vector<Kind> kinds;
   int radix;
   Network network;
+  bool fused = false;
 };
 
 const std::vector<Kind> all_kinds = {Kind::first, Kind::split_first, Kind::twiddled,
@@ -449,6 +479,11 @@ const Fixed fixed_orders[] = {
     // SSE4.2 and below, double: radix 8 by halves.
     {{Variant::v4, Variant::v5, Variant::v6}, 8, {Kind::first}, 8, Network::eight_by_halves},
     {{Variant::v4, Variant::v5, Variant::v6}, 8, {Kind::first}, 3, Network::prime},
+    // AVX2, single: the split stages of 3, 5, 6 and 7 fused.
+    {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 3, Network::prime, true},
+    {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 5, Network::prime, true},
+    {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 6, Network::six, true},
+    {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 7, Network::prime, true},
     // Both precisions.
     {{Variant::v3}, 0, all_kinds, 3, Network::prime},
     {{Variant::v3}, 0, all_kinds, 5, Network::prime},
@@ -460,9 +495,9 @@ const Fixed fixed_orders[] = {
 // Runs `kind` of radix r over three columns (first stages) or m columns (the others) and compares
 // every column with the model.
 template <class T>
-void expect_model(Kind kind, int r, Network network, int m, int direction) {
+void expect_model(Kind kind, int r, Network network, bool fused, int m, int direction) {
   const VrxStageKernels<T>& kernels = *vrx_kernels<T>.get()->stages;
-  const Model<T> model{direction == 0};
+  const Model<T> model{direction == 0, fused};
   const int group = sizeof(T) == 8 ? 2 : 4;
   const bool first = kind == Kind::first || kind == Kind::split_first;
   const int columns = first ? 3 : m;
@@ -558,7 +593,7 @@ TYPED_TEST(Stages, RoundAsTheVariantsFormulas) {
           for (const int direction : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", radix " << fixed.radix
                                             << ", columns " << m << ", direction " << direction);
-            expect_model<T>(kind, fixed.radix, fixed.network, m, direction);
+            expect_model<T>(kind, fixed.radix, fixed.network, fixed.fused, m, direction);
             ++checked;
           }
         }
