@@ -154,7 +154,7 @@ TEST(OmatcopyTeam, GivesTheResultOfOneThread) {
   const Complex<double> alpha{0.5, 2};
   for (const char trans : {'N', 'T', 'R', 'C', 'X'}) {
     for (const char ordering : {'R', 'C', 'X'}) {
-      for (const auto [rows, cols] : {std::pair<size_t, size_t>{64, 33}, {100, 77}, {128, 256}}) {
+      for (const auto& [rows, cols] : {std::pair<size_t, size_t>{64, 33}, {100, 77}, {128, 256}}) {
         const std::vector<Complex<double>> a = numbered<double>(rows * cols);
         const size_t lda = (ordering == 'R') ? cols : rows;
         const size_t ldb = ((trans == 'T' || trans == 'C') == (ordering == 'R')) ? rows : cols;

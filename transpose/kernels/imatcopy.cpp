@@ -78,15 +78,40 @@ void border_and_corner(Complex<T>* ab, size_t n, size_t lda, size_t n_b) {
   }
 }
 
-// Every diagonal block and every pair of blocks once; no two of them touch the same element.
+// Every diagonal block and every pair of blocks once, then what lies beyond them; no two of them
+// touch the same element. Up to 256 KiB the pairs are taken row by row; larger squares take the
+// anti-diagonal and then rings from the outside in, each pair with its reflection through the
+// centre, so that both ends of the matrix are worked on together.
 template <class T>
-int square_transpose(Complex<T>* ab, size_t n, size_t lda) {
+void square_blocks(Complex<T>* ab, size_t n, size_t lda) {
   const size_t blocks = n / block_order<T>;
   for (size_t i = 0; i < blocks; ++i) diagonal_block(ab, lda, i * block_order<T>);
-  for (size_t i = 0; i + 1 < blocks; ++i) {
-    for (size_t j = i + 1; j < blocks; ++j) block_pair(ab, lda, i, j);
+  if (n * n * sizeof(Complex<T>) <= 262144) {
+    for (size_t i = 0; i + 1 < blocks; ++i) {
+      for (size_t j = i + 1; j < blocks; ++j) block_pair(ab, lda, i, j);
+    }
+  } else {
+    const size_t h = blocks / 2;
+    for (size_t i = 0; i < h; ++i) block_pair(ab, lda, i, blocks - 1 - i);
+    for (size_t ring = 0; ring < h; ++ring) {
+      for (size_t j = ring + 1; j + ring + 2 <= blocks; ++j) {
+        block_pair(ab, lda, ring, j);
+        block_pair(ab, lda, blocks - 1 - j, blocks - 1 - ring);
+      }
+    }
   }
   border_and_corner(ab, n, lda, blocks * block_order<T>);
+}
+
+template <class T>
+int square_transpose(Complex<T>* ab, size_t n, size_t lda) {
+  constexpr size_t b = block_order<T>;
+  if (lda % b == 0 || n % b == 0) {
+    square_blocks(ab, n, lda);
+  } else {
+    square_blocks(ab, n / b * b, lda);
+    border_and_corner(ab, n, lda, n / b * b);
+  }
   return 0;
 }
 
