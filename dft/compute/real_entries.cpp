@@ -355,60 +355,105 @@ class PackedPlane {
     return size_product(std::max(slots_, 2 * depth_) + 4, sizeof(T));
   }
 
-  // in and out address element 0 of the transform on each side.
-  DftStatus run(const T* in, std::ptrdiff_t is1, std::ptrdiff_t is2, T* out, std::ptrdiff_t os1,
-                std::ptrdiff_t os2, T* buffer, T* row, DftThreadWork& work) const {
+  std::ptrdiff_t rows() const { return n2_; }
+  std::ptrdiff_t complex_columns() const { return columns_; }
+
+  // One transform: in and out address its element 0 on each side, `buffer` holds the dense
+  // spectrum. The rows and the complex columns take ranges, so that teams may share them; the
+  // real columns and the moves of the spectrum are the calling thread's.
+  struct Sides {
+    const T* in;
+    std::ptrdiff_t is1, is2;
+    T* out;
+    std::ptrdiff_t os1, os2;
+    T* buffer;
+  };
+
+  DftStatus rows(const Sides& sides, std::ptrdiff_t first, std::ptrdiff_t count, T* row,
+                 DftThreadWork& work) const {
     DftMover* mover = dft_movers->of(sizeof(T));
-    DftDescriptor* first = const_cast<DftDescriptor*>(d_);
-    DftDescriptor* second = const_cast<DftDescriptor*>(second_);
-    if (forward_) {
-      for (std::ptrdiff_t r = 0; r < n2_; ++r) {
-        mover(in + r * is2, row, {n1_, 1, is1, 0, 1, 0});
+    DftDescriptor* dimension = const_cast<DftDescriptor*>(d_);
+    DftKernel1D* kernel = kernel_of(dimension);
+    for (std::ptrdiff_t r = first; r < first + count; ++r) {
+      T* dense = sides.buffer + r * slots_;
+      DftStatus status;
+      if (forward_) {
+        mover(sides.in + r * sides.is2, row, {n1_, 1, sides.is1, 0, 1, 0});
         std::fill(row + n1_, row + slots_, T{0});
-        T* target = buffer + r * slots_;
-        if (const DftStatus status = kernel_of(first)(row, target, first, work.work());
-            status != dft_ok) {
-          return status;
-        }
+        status = kernel(row, dense, dimension, work.work());
+      } else {
+        std::copy(dense, dense + slots_, row);
+        if (perm_rows_) pairs_to_perm(row, n1_);
+        status = kernel(row, row, dimension, work.work());
+        if (status == dft_ok) mover(row, sides.out + r * sides.os2, {n1_, 1, 1, 0, sides.os1, 0});
       }
-      if (const DftStatus status = complex_columns(buffer, row, work); status != dft_ok) {
+      if (status != dft_ok) return status;
+    }
+    return dft_ok;
+  }
+
+  // The complex columns q in [first, first + count), each gathered from its two slots.
+  DftStatus complex_columns(const Sides& sides, std::ptrdiff_t first, std::ptrdiff_t count, T* row,
+                            DftThreadWork& work) const {
+    DftMover* mover = dft_movers->of(sizeof(T));
+    DftDescriptor* second = const_cast<DftDescriptor*>(second_);
+    DftKernel1D* kernel = complex_kernel_of<T>(second, forward_);
+    for (std::ptrdiff_t q = first; q < first + count; ++q) {
+      T* column = sides.buffer + first_complex_ + 2 * q;
+      mover(column, row, {n2_, 2, slots_, 1, 2, 1});
+      if (const DftStatus status = kernel(row, row, second, work.work()); status != dft_ok) {
         return status;
       }
-      for (const std::ptrdiff_t slot : real_slots()) {
-        mover(buffer + slot, row, {n2_, 1, slots_, 0, 1, 0});
-        std::fill(row + n2_, row + depth_, T{0});
-        if (const DftStatus status = kernel_of(second)(row, row, second, work.work());
-            status != dft_ok) {
-          return status;
-        }
-        mover(row, buffer + slot, {depth_, 1, 1, 0, slots_, 0});
-      }
-      move_spectrum(buffer, 1, slots_, out, os1, os2, mover);
-      return dft_ok;
+      mover(row, column, {n2_, 2, 2, 1, slots_, 1});
     }
-    move_spectrum(in, is1, is2, buffer, 1, slots_, mover);
+    return dft_ok;
+  }
+
+  // The zero and the Nyquist column as real sequences down the rows.
+  DftStatus real_columns(const Sides& sides, T* row, DftThreadWork& work) const {
+    DftMover* mover = dft_movers->of(sizeof(T));
+    DftDescriptor* second = const_cast<DftDescriptor*>(second_);
     for (const std::ptrdiff_t slot : real_slots()) {
-      mover(buffer + slot, row, {depth_, 1, slots_, 0, 1, 0});
-      if (perm_rows_) pairs_to_perm(row, n2_);
+      T* column = sides.buffer + slot;
+      if (forward_) {
+        mover(column, row, {n2_, 1, slots_, 0, 1, 0});
+        std::fill(row + n2_, row + depth_, T{0});
+      } else {
+        mover(column, row, {depth_, 1, slots_, 0, 1, 0});
+        if (perm_rows_) pairs_to_perm(row, n2_);
+      }
       if (const DftStatus status = kernel_of(second)(row, row, second, work.work());
           status != dft_ok) {
         return status;
       }
-      mover(row, buffer + slot, {n2_, 1, 1, 0, slots_, 0});
-    }
-    if (const DftStatus status = complex_columns(buffer, row, work); status != dft_ok) {
-      return status;
-    }
-    for (std::ptrdiff_t r = 0; r < n2_; ++r) {
-      std::copy(buffer + r * slots_, buffer + (r + 1) * slots_, row);
-      if (perm_rows_) pairs_to_perm(row, n1_);
-      if (const DftStatus status = kernel_of(first)(row, row, first, work.work());
-          status != dft_ok) {
-        return status;
-      }
-      mover(row, out + r * os2, {n1_, 1, 1, 0, os1, 0});
+      mover(row, column, {forward_ ? depth_ : n2_, 1, 1, 0, slots_, 0});
     }
     return dft_ok;
+  }
+
+  // Forward: the dense spectrum into the output. Backward: the input into the dense spectrum.
+  void move(const Sides& sides) const {
+    DftMover* mover = dft_movers->of(sizeof(T));
+    if (forward_) {
+      move_spectrum(sides.buffer, 1, slots_, sides.out, sides.os1, sides.os2, mover);
+    } else {
+      move_spectrum(sides.in, sides.is1, sides.is2, sides.buffer, 1, slots_, mover);
+    }
+  }
+
+  DftStatus run(const Sides& sides, T* row, DftThreadWork& work) const {
+    if (forward_) {
+      DftStatus status = rows(sides, 0, n2_, row, work);
+      if (status == dft_ok) status = complex_columns(sides, 0, columns_, row, work);
+      if (status == dft_ok) status = real_columns(sides, row, work);
+      if (status == dft_ok) move(sides);
+      return status;
+    }
+    move(sides);
+    DftStatus status = real_columns(sides, row, work);
+    if (status == dft_ok) status = complex_columns(sides, 0, columns_, row, work);
+    if (status == dft_ok) status = rows(sides, 0, n2_, row, work);
+    return status;
   }
 
  private:
@@ -422,22 +467,6 @@ class PackedPlane {
     const std::ptrdiff_t* end() const { return slot + count; }
   };
   Slots real_slots() const { return {{0, nyquist_}, nyquist_ < 0 ? 1 : 2}; }
-
-  // The complex columns, each gathered from its two slots into complex values and back.
-  DftStatus complex_columns(T* buffer, T* row, DftThreadWork& work) const {
-    DftMover* mover = dft_movers->of(sizeof(T));
-    DftDescriptor* second = const_cast<DftDescriptor*>(second_);
-    DftKernel1D* kernel = complex_kernel_of<T>(second, forward_);
-    for (std::ptrdiff_t q = 0; q < columns_; ++q) {
-      T* column = buffer + first_complex_ + 2 * q;
-      mover(column, row, {n2_, 2, slots_, 1, 2, 1});
-      if (const DftStatus status = kernel(row, row, second, work.work()); status != dft_ok) {
-        return status;
-      }
-      mover(row, column, {n2_, 2, 2, 1, slots_, 1});
-    }
-    return dft_ok;
-  }
 
   // The positions of the packed spectrum: every slot of rows 0 to n2 - 1, and the rows of the
   // real columns beyond them.
@@ -459,6 +488,21 @@ class PackedPlane {
   bool perm_rows_;
 };
 
+// A packed plane's sides for transform t. A packed column of one row still owns two rows in
+// CCS: the strides are the caller's as they are.
+template <class T>
+typename PackedPlane<T>::Sides packed_sides(const DftDescriptor* d, const void* in, void* out,
+                                            std::ptrdiff_t t, T* buffer) {
+  const DftDimRecord* records = d->working_dims.records;
+  return {static_cast<const T*>(in) + d->offset_in + t * d->distance_in,
+          records[0].step_in,
+          records[1].step_in,
+          static_cast<T*>(out) + d->offset_out + t * d->distance_out,
+          records[0].step_out,
+          records[1].step_out,
+          buffer};
+}
+
 // Transforms first to last of a packed plane on the calling thread.
 template <class T>
 DftStatus packed_planes(const DftDescriptor* d, bool forward, void* in, void* out,
@@ -468,24 +512,53 @@ DftStatus packed_planes(const DftDescriptor* d, bool forward, void* in, void* ou
   if (!buffer.ready()) return dft_no_memory;
   T* row = reinterpret_cast<T*>(work.rows(plane.row_bytes()));
   if (!row) return dft_no_memory;
-  const DftDimRecord* records = d->working_dims.records;
-  // A packed column of one row still owns two rows in CCS: the strides are the caller's as they
-  // are.
-  const auto steps = [&](const DftDimRecord& r, bool input) {
-    return std::ptrdiff_t{input ? r.step_in : r.step_out};
-  };
-
   for (std::ptrdiff_t t = first; t < last; ++t) {
-    const T* from = static_cast<const T*>(in) + d->offset_in + t * d->distance_in;
-    T* to = static_cast<T*>(out) + d->offset_out + t * d->distance_out;
-    if (const DftStatus status = plane.run(from, steps(records[0], true), steps(records[1], true),
-                                           to, steps(records[0], false), steps(records[1], false),
-                                           reinterpret_cast<T*>(buffer.get()), row, work);
-        status != dft_ok) {
-      return status;
-    }
+    const auto sides = packed_sides<T>(d, in, out, t, reinterpret_cast<T*>(buffer.get()));
+    if (const DftStatus status = plane.run(sides, row, work); status != dft_ok) return status;
   }
   return dft_ok;
+}
+
+// One packed plane on teams: the rows and the complex columns shared out, the real columns and
+// the moves of the spectrum on the calling thread.
+template <class T>
+DftStatus divided_packed_plane(const DftDescriptor* d, bool forward, void* in, void* out,
+                               DftThreadWork& caller_work) {
+  const PackedPlane<T> plane(d, forward);
+  Staging buffer(plane.buffer_bytes());
+  if (!buffer.ready()) return dft_no_memory;
+  T* own_row = reinterpret_cast<T*>(caller_work.rows(plane.row_bytes()));
+  if (!own_row) return dft_no_memory;
+  const auto sides = packed_sides<T>(d, in, out, 0, reinterpret_cast<T*>(buffer.get()));
+  const int threads = zor_dft_team_threads(d);
+  const auto rows = [&] {
+    return zor_dft_team_pass(
+        d, std::min<std::ptrdiff_t>(threads, plane.rows()), plane.rows(), 1, caller_work,
+        [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
+          T* row = reinterpret_cast<T*>(work.rows(plane.row_bytes()));
+          return row ? plane.rows(sides, first, count, row, work) : dft_no_memory;
+        });
+  };
+  const auto columns = [&] {
+    return zor_dft_team_pass(
+        d, std::min<std::ptrdiff_t>(threads, plane.complex_columns()), plane.complex_columns(), 1,
+        caller_work, [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
+          T* row = reinterpret_cast<T*>(work.rows(plane.row_bytes()));
+          return row ? plane.complex_columns(sides, first, count, row, work) : dft_no_memory;
+        });
+  };
+  if (forward) {
+    DftStatus status = rows();
+    if (status == dft_ok) status = plane.real_columns(sides, own_row, caller_work);
+    if (status == dft_ok) status = columns();
+    if (status == dft_ok) plane.move(sides);
+    return status;
+  }
+  plane.move(sides);
+  DftStatus status = columns();
+  if (status == dft_ok) status = plane.real_columns(sides, own_row, caller_work);
+  if (status == dft_ok) status = rows();
+  return status;
 }
 
 template <class T>
@@ -896,7 +969,10 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
                                          work.work());
   }
   if (d->storage_conjugate_even != dft_interleaved && d->working_rank == 2) {
-    // Packed planes: the transforms are shared out whole.
+    // Packed planes: one is divided among teams; several are shared out whole.
+    if (d->transforms == 1 && d->threads > 1) {
+      return divided_packed_plane<T>(d, Forward, a1, out, work);
+    }
     return each_share(d, d->transforms, work,
                       [&](std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& own) {
                         return packed_planes<T>(d, Forward, a1, out, first, last, own);

@@ -248,14 +248,14 @@ void check_packed_planes() {
   const double tolerance = sizeof(T) == 8 ? 1e-13 : 2e-5;
   const auto create = sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md;
   for (const int format : {ZORE_CCS_FORMAT, ZORE_PACK_FORMAT, ZORE_PERM_FORMAT}) {
-    for (const auto& [n2, n1] :
-         std::vector<std::pair<int, int>>{{4, 4}, {5, 6}, {4, 5}, {3, 3}, {6, 8}, {1, 4}, {4, 2}}) {
+    for (const auto& [n2, n1] : std::vector<std::pair<int, int>>{
+             {4, 4}, {5, 6}, {4, 5}, {3, 3}, {6, 8}, {1, 4}, {4, 2}, {20, 24}}) {
+      const auto values = zor::test::random_values<T>(n1 * n2, 11);
+      const std::vector<double> x(values.begin(), values.end());
+      const PackedPlane expected(n1, n2, format, plane_dft(x, n1, n2, -1));
       for (const bool in_place : {false, true}) {
         SCOPED_TRACE(testing::Message() << "format " << format << ", " << n2 << " x " << n1
                                         << (in_place ? " in place" : ""));
-        const auto values = zor::test::random_values<T>(n1 * n2, 11);
-        const std::vector<double> x(values.begin(), values.end());
-        const PackedPlane expected(n1, n2, format, plane_dft(x, n1, n2, -1));
         const int slots = expected.slots, depth = expected.depth;
         const int lengths[] = {n2, n1};
         const int plain[] = {0, n1, 1}, packed[] = {0, slots, 1};
@@ -310,10 +310,14 @@ void check_packed_planes() {
   }
 }
 
+// One thread computes a plane alone; a team divides the rows and the columns of planes large
+// enough to keep their threads.
 TEST(RealTransforms, ComputePackedPlanes) {
-  const ThreadLimit limit(3);
-  check_packed_planes<double>();
-  check_packed_planes<float>();
+  for (const int threads : {1, 3}) {
+    const ThreadLimit limit(threads);
+    check_packed_planes<double>();
+    check_packed_planes<float>();
+  }
 }
 
 }  // namespace
