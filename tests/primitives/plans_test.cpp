@@ -234,9 +234,10 @@ class Convolution {
     EXPECT_EQ(vrx_bluestein_init(spec, n, master_.get(), n, reinterpret_cast<std::byte*>(spec + 1),
                                  init_.data()),
               VrxStatus::ok);
-    // A power-of-two length-L record counts its slack in its query as well, so the query may
-    // announce more than the record needs, never less.
-    EXPECT_LE(spec->work_bytes, scratch_.work_bytes);
+    // The query counts the slack of the length-L record's own buffer, which the record's figure
+    // leaves out: 64 bytes more whenever that record needs a buffer.
+    const std::int32_t sub_work = spec->bluestein_spec->work_bytes;
+    EXPECT_EQ(scratch_.work_bytes, spec->work_bytes + (sub_work > 0 ? 64 : 0));
   }
   T* work() { return reinterpret_cast<T*>(align64(work_.data())); }
 
