@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 #include "primitives/memory.h"
@@ -541,6 +542,15 @@ void reverse_block(E* x, ptrdiff_t count, const std::uint32_t* list) {
   }
 }
 
+// A row of a reversal block, 256 bytes or more, in pieces of 32 that the compiler moves whole.
+template <class E>
+ZOR_INLINE void copy_row(const E* from, E* to, ptrdiff_t count) {
+  const auto* source = reinterpret_cast<const std::byte*>(from);
+  auto* target = reinterpret_cast<std::byte*>(to);
+  const auto bytes = count * static_cast<ptrdiff_t>(sizeof(E));
+  for (ptrdiff_t i = 0; i < bytes; i += 32) std::memcpy(target + i, source + i, 32);
+}
+
 // Natural order into bit-reversed order over 2^order elements, in place or from `src` into `dst`.
 // From the plan's pair-list order the array is 2^b rows of squares of 2^b x 2^b elements: square t
 // and square rev(t) are gathered by rows into the two blocks of `buffer`, reversed over 2b bits and
@@ -573,16 +583,24 @@ void bit_reverse(const E* src, E* dst, std::int32_t order, const std::uint32_t* 
   E* const first = buffer;
   E* const second = buffer + side * side;
   const auto gather = [&](const E* from, E* block) {
-    for (ptrdiff_t h = 0; h < side; ++h)
-      std::copy(from + h * stride, from + h * stride + side, block + h * side);
+    for (ptrdiff_t h = 0; h < side; ++h) copy_row(from + h * stride, block + h * side, side);
   };
   const auto scatter = [&](const E* block, E* to) {
-    for (ptrdiff_t h = 0; h < side; ++h)
-      std::copy(block + h * side, block + (h + 1) * side, to + h * stride);
+    for (ptrdiff_t h = 0; h < side; ++h) copy_row(block + h * side, to + h * stride, side);
+  };
+  // The rows of the next source block, which lie a page or more apart.
+  const auto prefetch = [&](const E* from) {
+    for (ptrdiff_t h = 0; h < side; ++h) {
+      const auto* row = reinterpret_cast<const std::byte*>(from + h * stride);
+      for (ptrdiff_t byte = 0; byte < side * static_cast<ptrdiff_t>(sizeof(E)); byte += 64) {
+        __builtin_prefetch(row + byte);
+      }
+    }
   };
   for (ptrdiff_t t = 0; t < blocks; ++t) {
     const ptrdiff_t here = t * side, partner = list[t];
     if (src != dst) {
+      if (t + 1 < blocks) prefetch(src + list[t + 1]);
       gather(src + partner, first);
       reverse_block(first, side * side, pairs);
       scatter(first, dst + here);
@@ -813,36 +831,43 @@ struct RealTables {
 // The recombination of the long real orders, from the half-length spectrum Z to the real one
 // forward and back: element k pairs with m - k for k = 1 ... m/2, whose middle is done in both
 // roles, the second kept. w^k of k = F j + r is formed from the tables' coarse and fine entries;
-// forward, the halves are taken of the data.
+// forward, the halves are taken of the data. V holds G consecutive k, and the reversed lanes of
+// their mirrors.
 template <bool Forward, class T>
 void recombine_long(const T* src, T* dst, ptrdiff_t m, const T* table) {
-  using L = Lane<T>;
+  using V = Pack<T, std::min(32, vector_bytes)>;
+  constexpr int G = V::lanes;
+  constexpr auto backwards = [](int lane) { return G - 1 - lane; };
   const ptrdiff_t fine = vrx_pow2_fine_twiddles<T>;
   const T* coarse = table + 2 * fine;
   const T z0re = src[0], z0im = src[1];
   dst[0] = z0re + z0im;
   dst[1] = z0re - z0im;
-  const L half{T(0.5)};
+  const InterleavedIn<T> in{src};
+  const InterleavedOut<T> out{dst};
+  const V half = V::broadcast(T(0.5));
   for (ptrdiff_t j = 0; j < m / 2 / fine; ++j) {
-    const L Wr{coarse[2 * j]}, Wi{coarse[2 * j + 1]};
-    for (ptrdiff_t r = 1; r <= fine; ++r) {
-      const ptrdiff_t at = 4 * ((r - 1) / 2) + (r - 1) % 2;
-      const L wr{table[at]}, wi{table[at + 2]};
-      const L vr = Wr * wr - rounded(Wi * wi), vi = wi * Wr + rounded(wr * Wi);
-      const ptrdiff_t k = fine * j + r, mirror = m - k;
-      const L xr{src[2 * k]}, xi{src[2 * k + 1]}, yr{src[2 * mirror]}, yi{src[2 * mirror + 1]};
+    const V Wr = V::broadcast(coarse[2 * j]), Wi = V::broadcast(coarse[2 * j + 1]);
+    for (ptrdiff_t r = 1; r <= fine; r += G) {
+      const V wr = V::load(table + 2 * (r - 1)), wi = V::load(table + 2 * (r - 1) + G);
+      const V vr = Wr * wr - rounded(Wi * wi), vi = wi * Wr + rounded(wr * Wi);
+      const ptrdiff_t k = fine * j + r, mirror = m - k - (G - 1);
+      const Cx<V> x = in.template get<V>(k);
+      Cx<V> y = in.template get<V>(mirror);
+      y = {permute(y.re, backwards), permute(y.im, backwards)};
+      Cx<V> low, high;
       if constexpr (Forward) {
-        const L e = half * xr + rounded(half * yr), d = half * xr - rounded(half * yr);
-        const L f = half * xi - rounded(half * yi), g = half * xi + rounded(half * yi);
-        const L t = g * vr + rounded(d * vi), u = g * vi - rounded(d * vr);
-        dst[2 * k] = (e + t)[0], dst[2 * k + 1] = (f + u)[0];
-        dst[2 * mirror] = (e - t)[0], dst[2 * mirror + 1] = (u - f)[0];
+        const V e = half * x.re + rounded(half * y.re), d = half * x.re - rounded(half * y.re);
+        const V f = half * x.im - rounded(half * y.im), g = half * x.im + rounded(half * y.im);
+        const V t = g * vr + rounded(d * vi), u = g * vi - rounded(d * vr);
+        low = {e + t, f + u}, high = {e - t, u - f};
       } else {
-        const L sum = xr + yr, difference = xi - yi, d = xr - yr, s = xi + yi;
-        const L p = d * vi - rounded(vr * s), q = d * vr + rounded(vi * s);
-        dst[2 * k] = (sum + p)[0], dst[2 * k + 1] = (difference + q)[0];
-        dst[2 * mirror] = (sum - p)[0], dst[2 * mirror + 1] = (q - difference)[0];
+        const V sum = x.re + y.re, difference = x.im - y.im, d = x.re - y.re, s = x.im + y.im;
+        const V p = d * vi - rounded(vr * s), q = d * vr + rounded(vi * s);
+        low = {sum + p, difference + q}, high = {sum - p, q - difference};
       }
+      out.put(k, low);
+      out.put(mirror, Cx<V>{permute(high.re, backwards), permute(high.im, backwards)});
     }
   }
 }

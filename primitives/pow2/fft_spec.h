@@ -143,8 +143,9 @@ T* vrx_pow2_build_real_coefficients(std::int32_t order, VrxSineSource<T> source,
 template <class T>
 T* vrx_pow2_build_real_twiddles(std::int32_t order, VrxSineSource<T> source, T* memory);
 
-// The real tables of the long real orders, both alike: w^r of r = 1 ... F in blocks of two, then
-// w^(F j) of j = 0 ... N/4F - 1 as (re, im); w^k of k = F j + r is the product of two entries.
+// The real tables of the long real orders, both alike: w^r of r = 1 ... F in groups of G real
+// parts and G imaginary parts (G of the plan), then w^(F j) of j = 0 ... N/4F - 1 as (re, im); w^k
+// of k = F j + r is the product of two entries.
 template <class T>
 constexpr std::int64_t vrx_pow2_fine_twiddles = sizeof(T) == 8 ? 512 : 1024;
 template <class T>
@@ -153,7 +154,8 @@ constexpr std::int64_t vrx_pow2_long_real_values(std::int32_t order) {
          (vrx_pow2_fine_twiddles<T> + (std::int64_t{1} << order) / 4 / vrx_pow2_fine_twiddles<T>);
 }
 template <class T>
-T* vrx_pow2_build_long_real_twiddles(std::int32_t order, VrxSineSource<T> source, T* memory);
+T* vrx_pow2_build_long_real_twiddles(std::int32_t order, VrxSineSource<T> source,
+                                     std::int32_t group, T* memory);
 
 // The tables of the orders whose records carry none, built once from the static sine table: the
 // bit-reversal table and stage twiddles of a complex order 2 ... small_complex, for a group G of

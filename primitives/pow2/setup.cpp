@@ -361,12 +361,13 @@ std::byte* build_large(VrxFftSpec<T>& spec, std::int32_t order, VrxSineSource<T>
 }  // namespace
 
 template <class T>
-T* vrx_pow2_build_long_real_twiddles(std::int32_t order, VrxSineSource<T> source, T* memory) {
+T* vrx_pow2_build_long_real_twiddles(std::int32_t order, VrxSineSource<T> source,
+                                     std::int32_t group, T* memory) {
   const std::int64_t fine = vrx_pow2_fine_twiddles<T>;
   const std::int32_t shift = source.order - order;
   for (std::int64_t k = 1; k <= fine; ++k) {
-    const std::int64_t at = 4 * ((k - 1) / 2) + (k - 1) % 2;
-    root(source, k << shift, memory[at], memory[at + 2]);
+    const std::int64_t at = 2 * group * ((k - 1) / group) + (k - 1) % group;
+    root(source, k << shift, memory[at], memory[at + group]);
   }
   T* coarse = memory + 2 * fine;
   for (std::int64_t j = 0; j < (std::int64_t{1} << order) / 4 / fine; ++j) {
@@ -473,9 +474,9 @@ VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32
     T* forward = align64(reinterpret_cast<T*>(cursor));
     spec->real_fwd = forward;
     if (order >= plan.real_long_from) {
-      T* inverse = align64(vrx_pow2_build_long_real_twiddles(order, source, forward));
+      T* inverse = align64(vrx_pow2_build_long_real_twiddles(order, source, plan.group, forward));
       spec->real_inv = inverse;
-      vrx_pow2_build_long_real_twiddles(order, source, inverse);
+      vrx_pow2_build_long_real_twiddles(order, source, plan.group, inverse);
     } else {
       T* inverse = align64(vrx_pow2_build_real_coefficients(order, source, forward));
       spec->real_inv = inverse;
