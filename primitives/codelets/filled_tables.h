@@ -124,10 +124,10 @@ template <class T, int N>
 constexpr void fill_row_slot(VrxCdlRowTable<T>& table, int slot) {
   using butterflies::backward;
   using butterflies::forward;
-  table.forward[slot] = complex_codelet<T, forward, N>;
-  table.backward[slot] = complex_codelet<T, backward, N>;
-  table.real_forward[slot] = real_codelet<T, forward, N>;
-  table.real_backward[slot] = real_codelet<T, backward, N>;
+  table.complex.forward[slot] = complex_codelet<T, forward, N>;
+  table.complex.backward[slot] = complex_codelet<T, backward, N>;
+  table.real.forward[slot] = real_codelet<T, forward, N>;
+  table.real.backward[slot] = real_codelet<T, backward, N>;
 }
 
 // Lengths 1 to 16 and 32, unscaled.

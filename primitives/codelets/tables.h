@@ -8,6 +8,7 @@
 // null.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "primitives/codelet_table.h"
@@ -40,14 +41,22 @@ struct VrxCdlFftTable {
 
 inline constexpr int vrx_row_codelet_slots = 32;
 
-// Slot n - 1 for n = 1 ... 16, slot 31 for n = 32; slots 16 to 30 are null. The real rows take
-// and give the perm layout, as the real rows of the other tables.
+// The rows that a small square or cube backend runs along its lines, unscaled: slot n - 1 for
+// n = 1 ... 16, slot 31 for n = 32, slots 16 to 30 null; the forward table, then the backward one.
 template <class T>
-struct VrxCdlRowTable {
+struct DftSqCubeRowTable {
   typename VrxCdlDftTable<T>::Complex* forward[vrx_row_codelet_slots];
   typename VrxCdlDftTable<T>::Complex* backward[vrx_row_codelet_slots];
-  typename VrxCdlDftTable<T>::Complex* real_forward[vrx_row_codelet_slots];
-  typename VrxCdlDftTable<T>::Complex* real_backward[vrx_row_codelet_slots];
+};
+static_assert(offsetof(DftSqCubeRowTable<double>, backward) ==
+              vrx_row_codelet_slots * sizeof(VrxCdlDftTable<double>::Complex*));
+
+// The complex rows and the real rows, which take and give the perm layout as the real rows of
+// the other tables.
+template <class T>
+struct VrxCdlRowTable {
+  DftSqCubeRowTable<T> complex;
+  DftSqCubeRowTable<T> real;
 };
 
 ZOR_DISPATCH_BY_PRECISION(VrxCdlDftTable, vrx_cdl_dft_table);

@@ -277,25 +277,25 @@ TEST(Codelets, ServeTheRowsOfSquaresAndCubes) {
   const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>;
   const VrxCdlFftTable<double>& fft = *primitives::vrx_cdl_fft_table<double>;
   for (int slot = 0; slot < 16; ++slot) {
-    EXPECT_EQ(rows.forward[slot], dft.complex_fwd[slot]);
-    EXPECT_EQ(rows.backward[slot], dft.complex_bwd[slot]);
-    EXPECT_EQ(rows.real_forward[slot], dft.real_fwd[slot]);
-    EXPECT_EQ(rows.real_backward[slot], dft.real_bwd[slot]);
+    EXPECT_EQ(rows.complex.forward[slot], dft.complex_fwd[slot]);
+    EXPECT_EQ(rows.complex.backward[slot], dft.complex_bwd[slot]);
+    EXPECT_EQ(rows.real.forward[slot], dft.real_fwd[slot]);
+    EXPECT_EQ(rows.real.backward[slot], dft.real_bwd[slot]);
   }
   for (int slot = 16; slot < 31; ++slot) {
-    EXPECT_EQ(rows.forward[slot], nullptr);
-    EXPECT_EQ(rows.backward[slot], nullptr);
-    EXPECT_EQ(rows.real_forward[slot], nullptr);
-    EXPECT_EQ(rows.real_backward[slot], nullptr);
+    EXPECT_EQ(rows.complex.forward[slot], nullptr);
+    EXPECT_EQ(rows.complex.backward[slot], nullptr);
+    EXPECT_EQ(rows.real.forward[slot], nullptr);
+    EXPECT_EQ(rows.real.backward[slot], nullptr);
   }
-  EXPECT_EQ(rows.forward[31], fft.complex_fwd[5]);
-  EXPECT_EQ(rows.backward[31], fft.complex_bwd[5]);
-  EXPECT_EQ(rows.real_forward[31], fft.real_fwd[5]);
-  EXPECT_EQ(rows.real_backward[31], fft.real_bwd[5]);
+  EXPECT_EQ(rows.complex.forward[31], fft.complex_fwd[5]);
+  EXPECT_EQ(rows.complex.backward[31], fft.complex_bwd[5]);
+  EXPECT_EQ(rows.real.forward[31], fft.real_fwd[5]);
+  EXPECT_EQ(rows.real.backward[31], fft.real_bwd[5]);
   const VrxCdlRowTable<float>& single = *primitives::vrx_cdl_row_table<float>;
   const VrxCdlFftTable<float>& single_fft = *primitives::vrx_cdl_fft_table<float>;
-  EXPECT_EQ(single.real_forward[6], primitives::vrx_cdl_dft_table<float>->real_fwd[6]);
-  EXPECT_EQ(single.real_backward[31], single_fft.real_bwd[5]);
+  EXPECT_EQ(single.real.forward[6], primitives::vrx_cdl_dft_table<float>->real_fwd[6]);
+  EXPECT_EQ(single.real.backward[31], single_fft.real_bwd[5]);
 }
 
 // The members of lengths 3 to 15 but the powers of two round alike on AVX and on SSE, and so on
