@@ -198,6 +198,27 @@ TEST(Codelets, RunBackwardAsTheConjugatedForward) {
   }
 }
 
+std::vector<double> exchanged(std::vector<double> values) {
+  for (std::size_t at = 0; at < values.size(); at += 2) std::swap(values[at], values[at + 1]);
+  return values;
+}
+
+// A backward split member is its forward twin on the real and imaginary arrays exchanged; but
+// where the fusing variants sum the real and the imaginary parts of 9 and 13 in orders of their
+// own.
+TEST(Codelets, RunBackwardAsTheForwardOnExchangedParts) {
+  const std::vector<ComplexMember> members = split_members(running());
+  for (std::size_t at = 0; at < members.size(); at += 2) {
+    if (fused() && (members[at].n == 9 || members[at].n == 13)) continue;
+    const std::vector<double> x = random_values<double>(2 * members[at].n, 7);
+    EXPECT_TRUE(same_bits(members[at + 1].run(x), exchanged(members[at].run(exchanged(x)))))
+        << members[at + 1].name;
+    EXPECT_TRUE(
+        same_bits(members[at + 1].run(x, 0.7), exchanged(members[at].run(exchanged(x), 0.7))))
+        << members[at + 1].name << " scaled";
+  }
+}
+
 // Symmetric pairs and prime-factor maps give both directions from the same sums.
 TEST(Codelets, MirrorTheForwardOutputsBackwardButAtNine) {
   const std::vector<ComplexMember> members = all_members(running());
