@@ -122,18 +122,7 @@ void expect_team_bits() {
     for (const bool forward : {true, false}) {
       const std::vector<T> alone = computed<T>(s, 1, forward);
       for (const int threads : {2, 3, 8}) {
-        const std::vector<T> team = computed<T>(s, threads, forward);
-        if (getenv("DEBUG_BITS")) {
-          int shown = 0;
-          for (size_t i = 0; i < team.size() && shown < 5000; ++i) {
-            if (team[i] != alone[i]) {
-              printf("%zu of %zu: %.17g vs %.17g\n", i, team.size(), (double)team[i],
-                     (double)alone[i]);
-              ++shown;
-            }
-          }
-        }
-        EXPECT_TRUE(zor::test::same_bits(team, alone))
+        EXPECT_TRUE(zor::test::same_bits(computed<T>(s, threads, forward), alone))
             << s.name << (forward ? ", forward" : ", backward") << " on " << threads << " threads";
       }
     }
