@@ -1,16 +1,18 @@
-// The whole transforms of interleaved complex data of lengths 1 to 16, 32 and 64.
+// The whole transforms of interleaved complex data of lengths 1 to 16, 32 and 64, in both
+// precisions.
 //
-// Lengths up to 16 hold one complex value per 128-bit vector: symmetric pairs for the primes,
-// prime-factor maps for 6, 10, 12, 14 and 15, 3 x 3 with twiddles for 9, and radix 2 and 4 for
-// the powers of two. Lengths 32 and 64 are two passes over columns in the variant's widest vector,
-// with a transposition between them, but on SSE, where 32 is one more network of one complex
-// value per vector, scaled at its outputs as 8 and 16. Every input is loaded before the first
-// store.
+// Lengths up to 16 hold one complex value per 128-bit vector, the upper half idle in single
+// precision: symmetric pairs for the primes, prime-factor maps for 6, 10, 12, 14 and 15, 3 x 3
+// with twiddles for 9, and radix 2 and 4 for the powers of two, or columns of 4 for 8 and 16.
+// Lengths 32 and 64 are two passes over columns in the variant's widest vector, with a
+// transposition between them, but on SSE, where 32 is one more network of one complex value per
+// vector, scaled at its outputs as 8 and 16. Every input is loaded before the first store.
 #pragma once
 
 #include "butterflies/prime_factor.h"
 #include "primitives/codelets/columns.h"
 #include "primitives/codelets/complex_traits.h"
+#include "simd/memory.h"
 #include "simd/shuffle.h"
 
 namespace zor::primitives {
@@ -22,9 +24,103 @@ ZOR_INLINE V times(V value, Unscaled /*scale*/) {
   return value;
 }
 
-template <class V>
-ZOR_INLINE V times(V value, V scale) {
+template <class V, class Factor>
+ZOR_INLINE V times(V value, Factor scale) {
   return rounded(scale * value);
+}
+
+// Columns j = 0, 1 of 4 x 2; column 1 turned by w^k, the eighth roots as h (z -+ i z).
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 8> eight_point_by_columns(const Rows<V, 8>& x) {
+  using butterflies::quarter_turn;
+  using T = typename V::Scalar;
+  constexpr T h = butterflies::OctantRoots<T>::cosine[8];
+  const Rows<V, 4> even = butterflies::four_point<S>(x[0], x[2], x[4], x[6]);
+  const Rows<V, 4> odd = butterflies::four_point<S>(x[1], x[3], x[5], x[7]);
+  const V u1 = odd[1] + quarter_turn<S>(odd[1]);
+  const V u3 = odd[3] - quarter_turn<S>(odd[3]);
+  Rows<V, 8> y;
+  y[0] = even[0] + odd[0];
+  y[4] = even[0] - odd[0];
+  y[2] = even[2] + quarter_turn<S>(odd[2]);
+  y[6] = even[2] - quarter_turn<S>(odd[2]);
+  y[1] = h * u1 + even[1];
+  y[5] = even[1] - h * u1;
+  y[3] = even[3] - h * u3;
+  y[7] = h * u3 + even[3];
+  return y;
+}
+
+// 4 x 4 by columns with a twiddle product at every j k > 0, an exact quarter turn included, and
+// at the unit entries that the traits name; scaled at the outputs, or within the rows where the
+// traits say so.
+template <class Traits, Sign S, class V, class Scale>
+ZOR_INLINE Rows<V, 16> sixteen_point_by_columns(const Rows<V, 16>& x, Scale scale) {
+  using namespace butterflies;
+  using T = typename V::Scalar;
+  Rows<Rows<V, 4>, 4> g;  // g[k][j]
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    const Rows<V, 4> column = four_point<S>(x[j], x[j + 4], x[j + 8], x[j + 12]);
+    ZOR_UNROLL
+    for (int k = 0; k < 4; ++k) g[k][j] = column[k];
+  }
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) {
+    ZOR_UNROLL
+    for (int j = 0; j < 4; ++j) {
+      const bool unit =
+          Traits::sixteen_units == UnitTwiddles::column_zero ? j == 0 && k > 0 : j == 1 && k == 0;
+      if (j * k == 0 && !unit) continue;
+      const Angle<T> angle = root_of_64<T>(4 * j * k);
+      g[k][j] = twiddle<TwiddleOrder::cosine_fused, S>(g[k][j], angle.cosine, angle.sine);
+    }
+  }
+  Rows<V, 16> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) {
+    Rows<V, 4> row;
+    if constexpr (Traits::sixteen_scales_late && !std::is_same_v<Scale, Unscaled>) {
+      const V a = times(g[k][0] + g[k][2], scale);
+      const V b = times(g[k][0] - g[k][2], scale);
+      const V s = times(g[k][1] + g[k][3], scale);
+      const V t = times(quarter_turn<S>(g[k][1] - g[k][3]), scale);
+      row = {a + s, b + t, a - s, b - t};
+    } else {
+      row = four_point<S>(g[k][0], g[k][1], g[k][2], g[k][3]);
+      ZOR_UNROLL
+      for (V& value : row) value = times(value, scale);
+    }
+    ZOR_UNROLL
+    for (int m = 0; m < 4; ++m) y[k + 4 * m] = row[m];
+  }
+  return y;
+}
+
+// p x 2 for p = 3, 5, 7, scaled between the stages; the last pair takes the scale in its
+// butterfly, s times the first fused into the sum and the difference.
+template <class Schedule, Sign S, int N, class V, class Scale>
+ZOR_INLINE Rows<V, N> scaled_between_stages(const Rows<V, N>& x, Scale scale) {
+  using namespace butterflies;
+  constexpr int p = N / 2;
+  Rows<Rows<V, p>, 2> stage;
+  ZOR_UNROLL
+  for (int g = 0; g < 2; ++g) {
+    Rows<V, p> group;
+    ZOR_UNROLL
+    for (int i = 0; i < p; ++i) group[i] = x[(p * g + 2 * i) % N];
+    stage[g] = prime<Schedule, S>(group);
+  }
+  Rows<V, N> y;
+  ZOR_UNROLL
+  for (int k = 0; k < p; ++k) {
+    const Rows<V, 2> pair = k == p - 1
+                                ? two_point(stage[0][k], stage[1][k], scale)
+                                : two_point(times(stage[0][k], scale), times(stage[1][k], scale));
+    y[crt_indices<p, 2>[k][0]] = pair[0];
+    y[crt_indices<p, 2>[k][1]] = pair[1];
+  }
+  return y;
 }
 
 template <class Traits, Sign S, int N, class V, class Scale>
@@ -45,8 +141,19 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
     if constexpr (Traits::scale_four == ScaleAt::inputs) {
       return four_point<S>(times(x[0], scale), times(x[1], scale), times(x[2], scale),
                            times(x[3], scale));
+    } else if constexpr (Traits::scale_four == ScaleAt::first_layer) {
+      const V p = times(x[0] + x[2], scale), m = times(x[0] - x[2], scale);
+      const V q = times(x[1] + x[3], scale);
+      const V turned = quarter_turn<S>(times(x[1] - x[3], scale));
+      return {p + q, m + turned, p - q, m - turned};
     } else {
       return outputs_times(four_point<S>(x[0], x[1], x[2], x[3]));
+    }
+  } else if constexpr ((N == 8 || N == 16) && Traits::twiddled_columns) {
+    if constexpr (N == 8) {
+      return outputs_times(eight_point_by_columns<S>(x));
+    } else {
+      return sixteen_point_by_columns<Traits, S>(x, scale);
     }
   } else if constexpr (N == 8 || N == 16 || N == 32) {
     if constexpr (Traits::real_coefficients) {
@@ -75,6 +182,9 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
                                                     NinthRoots<T>::sine[j * k]);
     };
     return outputs_times(cooley_tukey<3, 3>(x, three, twiddle_by, three));
+  } else if constexpr (N != 12 && N != 15 && Traits::scale_between_stages &&
+                       !std::is_same_v<Scale, Unscaled>) {
+    return scaled_between_stages<Schedule, S, N>(x, scale);
   } else {
     // 6 = 3 x 2, 10 = 5 x 2, 14 = 7 x 2, 12 = 3 x 4, 15 = 5 x 3.
     constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;
@@ -100,23 +210,43 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
 }
 
 template <class Traits, int N>
-using ComplexColumnPlan =
-    ColumnPlan<N == 64 ? 8 : Traits::first_radix_32, Traits::twiddles, Traits::half_root,
-               ColumnScale::first_level,
-               Traits::twiddles_after_transposition ? TwiddlesBefore::none
-                                                    : TwiddlesBefore::all_but_the_first_group>;
+using ComplexColumnPlan = ColumnPlan<N == 64 ? 8 : Traits::first_radix_32, Traits::twiddles,
+                                     Traits::half_root, Traits::column_scale(N),
+                                     Traits::twiddles_after_transposition ? TwiddlesBefore::none
+                                     : N == 32 && Traits::twiddles_every_group_32
+                                         ? TwiddlesBefore::all
+                                         : TwiddlesBefore::all_but_the_first_group>;
 
-// A whole transform; `scale` is a double or Unscaled.
-template <class Traits, Sign S, int N, class Scale>
-ZOR_INLINE void complex_transform(const double* src, double* dst, Scale scale) {
+// One complex value of a 16-byte vector, which holds two in single precision.
+template <class V>
+ZOR_INLINE V load_complex(const typename V::Scalar* from) {
+  if constexpr (V::lanes == 2) {
+    return V::load(from);
+  } else {
+    return simd::load_first<V>(from, 2);
+  }
+}
+
+template <class V>
+ZOR_INLINE void store_complex(typename V::Scalar* to, V value) {
+  if constexpr (V::lanes == 2) {
+    store(to, value);
+  } else {
+    simd::store_first(to, value, 2);
+  }
+}
+
+// A whole transform; `scale` is a T or Unscaled.
+template <class Traits, Sign S, int N, class T, class Scale>
+ZOR_INLINE void complex_transform(const T* src, T* dst, Scale scale) {
   if constexpr (N >= 32 && !Traits::real_coefficients) {
-    using W = simd::Pack<double, Traits::wide_bytes>;
+    using W = simd::Pack<T, Traits::wide_bytes>;
     columns<Interleaved<W>, ComplexColumnPlan<Traits, N>, S, N>(src, dst, scale);
   } else {
-    using V = simd::Pack<double, 16>;
+    using V = simd::Pack<T, 16>;
     Rows<V, N> x;
     ZOR_UNROLL
-    for (int j = 0; j < N; ++j) x[j] = V::load(src + 2 * j);
+    for (int j = 0; j < N; ++j) x[j] = load_complex<V>(src + 2 * j);
     Rows<V, N> y;
     if constexpr (std::is_same_v<Scale, Unscaled>) {
       y = network<Traits, S, N>(x, Unscaled{});
@@ -124,7 +254,7 @@ ZOR_INLINE void complex_transform(const double* src, double* dst, Scale scale) {
       y = network<Traits, S, N>(x, V::broadcast(scale));
     }
     ZOR_UNROLL
-    for (int j = 0; j < N; ++j) store(dst + 2 * j, y[j]);
+    for (int j = 0; j < N; ++j) store_complex(dst + 2 * j, y[j]);
   }
 }
 

@@ -3,12 +3,17 @@
 
 #include "butterflies/power_of_two.h"
 #include "butterflies/symmetric_pairs.h"
+#include "primitives/codelets/columns.h"
 #include "service/variant.h"
 
 namespace zor::primitives {
 
 // Where a scaled codelet of a power-of-two length multiplies by its scale.
 enum class ScaleAt { inputs, first_layer, outputs };
+
+// Which entries of column 0 and row 0 a 16-point transform by twiddled columns multiplies by
+// 1 + 0i.
+enum class UnitTwiddles { column_zero, row_zero_column_one };
 
 namespace ZOR_VARIANT {
 
@@ -36,6 +41,19 @@ struct ComplexTraits {
   static constexpr int first_radix_32 = 4;
   static constexpr bool twiddles_after_transposition = false;
   static constexpr int wide_bytes = 32;  // the register of lengths 32 and 64
+  // Where the columns of 32 and 64 take the scale, and whether every group of 32 takes its
+  // twiddles before the transposition.
+  static constexpr codelets::ColumnScale column_scale(int /*n*/) {
+    return codelets::ColumnScale::first_level;
+  }
+  static constexpr bool twiddles_every_group_32 = false;
+  // Lengths 8 and 16 as 4 x 2 and 4 x 4 by columns, every twiddle of 16 a product, scaled at the
+  // outputs, or within the second stage of 16; the entries of 16 taken times 1 + 0i.
+  static constexpr bool twiddled_columns = false;
+  static constexpr bool sixteen_scales_late = false;
+  static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
+  // Lengths 6, 10 and 14 scaled between their stages, and in the butterfly of the last pair.
+  static constexpr bool scale_between_stages = false;
 };
 
 template <>

@@ -6,18 +6,6 @@
 namespace zor::primitives::ZOR_VARIANT {
 namespace codelets {
 
-// 32 is 4 x 8 and 64 is 8 x 8. AVX scales the inputs, AVX2 the first level of 32 and the inputs
-// of 64, SSE the outputs; AVX2 and AVX twiddle every group of 32 before the transposition.
-inline constexpr bool single_sse = simd::vector_bytes == 16;
-
-template <int N>
-using SinglePlan = ColumnPlan<
-    N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused,
-    butterflies::HalfRootForm::fused_into_both,
-    single_sse ? ColumnScale::outputs
-               : (simd::fuses&& N == 32 ? ColumnScale::first_level : ColumnScale::inputs),
-    N == 32 && !single_sse ? TwiddlesBefore::all : TwiddlesBefore::all_but_the_first_group>;
-
 // Split 32 is 4 x 8 with every column twiddled before the transposition, 64 is 8 x 8; both
 // hold four columns in a register and scale their outputs.
 template <int N>
@@ -32,12 +20,7 @@ struct Members<float> {
 
   template <Sign S, int N, class Scale>
   static ZOR_INLINE void complex(const float* src, float* dst, Scale scale) {
-    if constexpr (N <= 16) {
-      single_transform<Traits, S, N>(src, dst, scale);
-    } else {
-      using W = simd::Pack<float, single_sse ? 16 : 32>;
-      columns<Interleaved<W>, SinglePlan<N>, S, N>(src, dst, scale);
-    }
+    complex_transform<Traits, S, N>(src, dst, scale);
   }
 
   template <Sign S, int N, class Scale>
