@@ -126,14 +126,18 @@ VrxStatus lay_out(VrxDftSpec<T>* spec, VrxStorage storage, std::int32_t flag, bo
 
   // A factor plan takes every length that splits into small enough factors; the odd real ones
   // run on the layer's own real stages.
+  const VrxPlanRules rules =
+      vrx_plan_rules<T>(kernels.extended_plans, kernels.radix_matrix, storage, odd_real);
   if (m > vrx_codelet_lengths && !is_power_of_two(m) && (kernels.stages || odd_real) &&
-      vrx_dft_factor_search(spec, m)) {
+      ((rules.presets && vrx_dft_preset_factors(spec, n)) ||
+       vrx_dft_factor_search(spec, m, rules))) {
+    spec->plan.plan_present = 1;
     spec->real_plan = odd_real;
     if (!build) {
-      counts.spec += a64(vrx_dft_plan_factors(spec, m, kernels.radix_matrix));
+      counts.spec += a64(vrx_dft_plan_factors(spec, m, rules));
       counts.work += a64(spec->work_bytes);
     } else {
-      vrx_dft_build_plan(spec, m, master, n, cursor, kernels.radix_matrix);
+      vrx_dft_build_plan(spec, m, master, n, cursor, rules);
     }
     return VrxStatus::ok;
   }

@@ -25,17 +25,29 @@ struct Source {
   }
 };
 
-// Grouped columns of the work layout turn back into interleaved values in place.
+// Columns grouped in the work layout: 2 doubles, 4 floats.
 template <class T>
-void ungroup(T* data, std::int32_t n) {
-  constexpr int group = sizeof(T) == 8 ? 2 : 4;
-  for (std::int32_t base = 0; base < n; base += group) {
-    T values[2 * group];
-    for (int lane = 0; lane < group; ++lane) {
-      values[2 * lane] = data[2 * base + lane];
-      values[2 * lane + 1] = data[2 * base + group + lane];
+constexpr int group = sizeof(T) == 8 ? 2 : 4;
+
+template <class T>
+constexpr bool grouped(std::int32_t columns) {
+  return columns % group<T> == 0;
+}
+
+// Between interleaved values and grouped columns, in place: (re, im) pairs become a group's real
+// parts followed by its imaginary parts, or back.
+template <class T, bool ToGroups>
+void regroup(T* data, std::ptrdiff_t n) {
+  constexpr int g = group<T>;
+  for (std::ptrdiff_t base = 0; base < n; base += g) {
+    T values[2 * g];
+    for (int lane = 0; lane < g; ++lane) {
+      T& re = ToGroups ? values[lane] : values[2 * lane];
+      T& im = ToGroups ? values[g + lane] : values[2 * lane + 1];
+      re = data[2 * base + (ToGroups ? 2 * lane : lane)];
+      im = data[2 * base + (ToGroups ? 2 * lane + 1 : g + lane)];
     }
-    for (int k = 0; k < 2 * group; ++k) data[2 * base + k] = values[k];
+    for (int k = 0; k < 2 * g; ++k) data[2 * base + k] = values[k];
   }
 }
 
@@ -55,10 +67,9 @@ class Driver {
 
   // Everything before the stage of record 0, into `work`.
   void run_inner(Source<T> src, T* work) {
-    const std::int32_t n = length();
     if (last_ == 0) {
       first_stage(src, work, 1);
-    } else if (n > vrx_block_bound<T>) {
+    } else if (vrx_plan_recurses(plan_, 0)) {
       const VrxFactorStage& stage = stages_[0];
       for (std::int32_t i = 0; i < stage.radix; ++i) {
         block(src.offset(i * std::ptrdiff_t{stage.product}), at(work, i * stage.remaining), 1);
@@ -70,19 +81,22 @@ class Driver {
   }
 
   // The stage of record 0 from `work` into interleaved values at dst.
-  void final_stage(T* work, T* dst, bool grouped) {
+  void final_stage(T* work, T* dst) {
     const VrxFactorStage& stage = stages_[0];
+    enter(0, work, 1);
+    const bool grouped = primitives::grouped<T>(stage.remaining);
     if (auto* own = own_twiddled(stage.radix)) {
       own(work, dst, stage.remaining, grouped ? 0 : 1, twiddles(stage));
       return;
     }
     kernels_.generic_twiddled[direction_](work, dst, stage.radix, stage.remaining,
                                           stage.generic_table, twiddles(stage), scratch_);
-    if (grouped) ungroup(dst, length());
+    if (grouped) regroup<T, false>(dst, length());
   }
 
   void final_split(T* work, T* dst_re, T* dst_im) {
     const VrxFactorStage& stage = stages_[0];
+    enter(0, work, 1);
     auto* const own =
         stage.radix < vrx_own_radices ? kernels_.split_last[direction_][stage.radix] : nullptr;
     if (own) {
@@ -134,9 +148,19 @@ class Driver {
     }
   }
 
+  // Each stage leaves its blocks in the work layout of its own column count. Where the plan puts
+  // an even radix above odd column counts, the next stage's count is grouped and this one's is
+  // not: its blocks are regrouped before it runs.
+  void enter(int i, T* work, std::int32_t count) {
+    if (i < last_ && grouped<T>(stages_[i].remaining) && !grouped<T>(stages_[i + 1].remaining)) {
+      regroup<T, true>(work, std::ptrdiff_t{count} * stages_[i].radix * stages_[i].remaining);
+    }
+  }
+
   // The stage of record i over `count` consecutive blocks, in place.
   void twiddled(int i, T* work, std::int32_t count) {
     const VrxFactorStage& stage = stages_[i];
+    enter(i, work, count);
     if (auto* own = own_twiddled(stage.radix)) {
       own(work, work, stage.remaining, count, twiddles(stage));
       return;
@@ -161,7 +185,7 @@ class Driver {
     if (level == last_) {
       first_stage(src, work, 1);
       twiddled(level, work, 1);
-    } else if (stage.radix * stage.remaining > vrx_block_bound<T>) {
+    } else if (vrx_plan_recurses(plan_, level)) {
       for (std::int32_t i = 0; i < stage.radix; ++i) {
         block(src.offset(i * std::ptrdiff_t{stage.product}), at(work, i * stage.remaining),
               level + 1);
@@ -199,8 +223,7 @@ void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection directio
   T* scratch = in_place ? scratch_after<T>(buffer, n) : reinterpret_cast<T*>(buffer);
   Driver<T> driver(kernels, direction, spec.plan, scratch);
   driver.run_inner({src, nullptr}, work);
-  constexpr int group = sizeof(T) == 8 ? 2 : 4;
-  driver.final_stage(work, dst, n % group == 0);
+  driver.final_stage(work, dst);
 }
 
 template <class T>

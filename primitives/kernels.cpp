@@ -38,6 +38,7 @@ constexpr VrxKernels<T> kernels_of = {
                                                   : 90,
     .direct_bound_real = sizeof(T) == 4 ? 50 : 90,
     .radix_matrix = this_variant == Variant::v1,
+    .extended_plans = this_variant == Variant::v1,
     .codelets = &vrx_cdl_dft_table<T>,
     .fft = &pow2_routines<T>,
     .stages = &stage_kernels<T>,

@@ -12,11 +12,16 @@ template <class T>
 class RealDriver {
  public:
   RealDriver(const VrxKernels<T>& kernels, const VrxFactorPlan& plan)
-      : kernels_(kernels), stages_(plan.stages), last_(plan.last_stage), list_(plan.gather_index) {}
+      : kernels_(kernels),
+        plan_(plan),
+        stages_(plan.stages),
+        last_(plan.last_stage),
+        list_(plan.gather_index) {}
 
   std::int32_t length() const { return stages_[0].radix * stages_[0].remaining; }
   std::int32_t length_of(int s) const { return stages_[s].radix * stages_[s].remaining; }
   int last() const { return last_; }
+  bool recurses(int s) const { return vrx_plan_recurses(plan_, s); }
 
   // Forward: the untwiddled transforms of the last radix.
   void first(const T* src, T* out, std::int32_t groups, T* scratch) const {
@@ -69,7 +74,7 @@ class RealDriver {
     const VrxFactorStage& stage = stages_[s];
     const std::int32_t len = length_of(s);
     T* deeper = work + len;
-    if (len > vrx_block_bound<T> && s < last_) {
+    if (s < last_ && recurses(s)) {
       for (std::int32_t i = 0; i < stage.radix; ++i) {
         forward_block(src + std::ptrdiff_t{i} * stage.product,
                       work + std::ptrdiff_t{i} * stage.remaining, s + 1, deeper);
@@ -91,7 +96,7 @@ class RealDriver {
     const VrxFactorStage& stage = stages_[s];
     const std::int32_t len = length_of(s);
     T* deeper = work + len;
-    if (len <= vrx_block_bound<T> && s != last_) {
+    if (s != last_ && !recurses(s)) {
       inverse_run(src, work, src, s, dst, deeper);
       return;
     }
@@ -113,6 +118,7 @@ class RealDriver {
   }
 
   const VrxKernels<T>& kernels_;
+  const VrxFactorPlan& plan_;
   const VrxFactorStage* stages_;
   const int last_;
   const std::uint32_t* list_;
@@ -127,7 +133,7 @@ void vrx_dft_factor_fwd_r2c(const VrxKernels<T>& kernels, const VrxDftSpec<T>& s
   const std::int32_t n = driver.length();
   const VrxFactorStage& record = spec.plan.stages[0];
   const int K = driver.last();
-  if (n > vrx_block_bound<T> && K > 0) {
+  if (K > 0 && driver.recurses(0)) {
     for (std::int32_t i = 0; i < record.radix; ++i) {
       driver.forward_block(src + i, buffer + std::ptrdiff_t{i} * record.remaining, 1, buffer + n);
     }
@@ -153,7 +159,7 @@ void vrx_dft_factor_inv_c2r(const VrxKernels<T>& kernels, const VrxDftSpec<T>& s
   const std::int32_t n = driver.length();
   const VrxFactorStage& record = spec.plan.stages[0];
   const int K = driver.last();
-  if (n <= vrx_block_bound<T> && K != 0) {
+  if (K != 0 && !driver.recurses(0)) {
     if (K % 2 == 0) {
       driver.inverse_run(src, buffer, dst, 0, dst, buffer + n);
     } else if (src != dst) {

@@ -8,6 +8,7 @@
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/planner.h"
+#include "primitives/real_driver.h"
 #include "primitives/tables.h"
 #include "tests/primitives/stage_reference.h"
 #include "tests/support/numerics.h"
@@ -24,12 +25,33 @@ std::vector<int> radices(const VrxDftSpec<T>& spec) {
   return result;
 }
 
+// The rules of the reference entries and of the AVX-512 ones, for a storage.
 template <class T>
-VrxDftSpec<T> searched(int n, bool* found = nullptr) {
+VrxPlanRules reference_rules(VrxStorage storage = VrxStorage::complex, bool odd_real = false) {
+  return vrx_plan_rules<T>(false, false, storage, odd_real);
+}
+template <class T>
+VrxPlanRules extended_rules(VrxStorage storage = VrxStorage::complex, bool odd_real = false) {
+  return vrx_plan_rules<T>(true, false, storage, odd_real);
+}
+
+template <class T>
+VrxDftSpec<T> searched(int n, bool* found = nullptr,
+                       const VrxPlanRules& rules = reference_rules<T>()) {
   VrxDftSpec<T> spec{};
-  const bool plan = vrx_dft_factor_search(&spec, n);
+  const bool plan = vrx_dft_factor_search(&spec, n, rules);
   if (found) *found = plan;
   return spec;
+}
+
+// The records that the entries hand to the planner for a length of a storage: a preset's or the
+// search's, of n or of half of an even real n.
+template <class T>
+bool choose_radices(VrxDftSpec<T>* spec, VrxStorage storage, int n, const VrxPlanRules& rules) {
+  spec->kind = kind_id<T>(storage);
+  const int m = storage == VrxStorage::real && n % 2 == 0 ? n / 2 : n;
+  return (rules.presets && vrx_dft_preset_factors(spec, n)) ||
+         vrx_dft_factor_search(spec, m, rules);
 }
 
 // A master table of length n, from its first 64-byte boundary.
@@ -49,15 +71,20 @@ class Master {
 template <class T>
 class Planned {
  public:
-  explicit Planned(int n) : master_(n) {
-    VrxDftSpec<T> scratch = searched<T>(n);
-    planned_bytes = vrx_dft_plan_factors(&scratch, n, false);
+  explicit Planned(int n, const VrxPlanRules& rules = reference_rules<T>(), bool real = false)
+      : master_(n) {
+    const VrxStorage storage = real ? VrxStorage::real : VrxStorage::complex;
+    VrxDftSpec<T> scratch{};
+    EXPECT_TRUE(choose_radices(&scratch, storage, n, rules));
+    scratch.real_plan = real;
+    planned_bytes = vrx_dft_plan_factors(&scratch, n, rules);
     memory_.resize(a64(sizeof(VrxDftSpec<T>)) + planned_bytes + 128);
     spec = reinterpret_cast<VrxDftSpec<T>*>(align64(memory_.data()));
     std::memset(static_cast<void*>(spec), 0, sizeof *spec);
-    EXPECT_TRUE(vrx_dft_factor_search(spec, n));
+    spec->real_plan = real;
+    EXPECT_TRUE(choose_radices(spec, storage, n, rules));
     std::byte* cursor = reinterpret_cast<std::byte*>(spec + 1);
-    vrx_dft_build_plan(spec, n, master_.get(), n, cursor, false);
+    vrx_dft_build_plan(spec, n, master_.get(), n, cursor, rules);
     built_bytes = cursor - align64(reinterpret_cast<std::byte*>(spec + 1));
     EXPECT_EQ(spec->work_bytes, scratch.work_bytes);
   }
@@ -124,7 +151,7 @@ TEST(Plans, ThePlannerOrdersAndSizesTheStages) {
   for (const Case& expected : cases) {
     SCOPED_TRACE(expected.n);
     VrxDftSpec<double> spec = searched<double>(expected.n);
-    const std::int64_t bytes = vrx_dft_plan_factors(&spec, expected.n, false);
+    const std::int64_t bytes = vrx_dft_plan_factors(&spec, expected.n, reference_rules<double>());
     EXPECT_EQ(radices(spec), expected.radices);
     for (int i = 0; i <= spec.plan.last_stage + 1; ++i) {
       EXPECT_EQ(spec.plan.stages[i].remaining, expected.remaining[i]);
@@ -136,7 +163,7 @@ TEST(Plans, ThePlannerOrdersAndSizesTheStages) {
     }
   }
   VrxDftSpec<float> single = searched<float>(960);
-  vrx_dft_plan_factors(&single, 960, false);
+  vrx_dft_plan_factors(&single, 960, reference_rules<float>());
   EXPECT_EQ(single.plan.stages[1].per_block, 5);
   EXPECT_EQ(single.plan.stages[2].per_block, 20);
 }
@@ -166,6 +193,125 @@ TEST(Plans, TheBuilderFillsTheRoomThePlannerCounts) {
   EXPECT_EQ(shared.spec->plan.stages[0].generic_table, shared.spec->plan.stages[2].generic_table);
 }
 
+// The radices that a storage's plan starts from under the AVX-512 rules; empty without a plan.
+template <class T>
+std::vector<int> extended_radices(VrxStorage storage, int n) {
+  const bool odd_real = storage == VrxStorage::real && n % 2 == 1;
+  VrxDftSpec<T> spec{};
+  if (!choose_radices(&spec, storage, n, extended_rules<T>(storage, odd_real))) return {};
+  return radices(spec);
+}
+
+TEST(ExtendedPlans, StartFromPresetsAndMergeNines) {
+  struct Case {
+    int n;
+    std::vector<int> complex, split, real;
+  };
+  const std::vector<Case> cases = {
+      {24, {3, 8}, {2, 4, 3}, {}},
+      {27, {9, 3}, {3, 3, 3}, {3, 3, 3}},
+      {45, {9, 5}, {3, 3, 5}, {3, 3, 5}},
+      {72, {2, 4, 9}, {2, 4, 3, 3}, {6, 6}},
+      {81, {9, 9}, {3, 3, 3, 3}, {3, 3, 3, 3}},
+      {162, {6, 3, 9}, {6, 3, 3, 3}, {9, 9}},
+      {243, {9, 9, 3}, {3, 3, 3, 3, 3}, {3, 3, 3, 3, 3}},
+      {4116, {7, 7, 12, 7}, {4, 3, 7, 7, 7}, {6, 7, 7, 7}},
+      {8232, {2, 4, 3, 7, 7, 7}, {2, 4, 3, 7, 7, 7}, {7, 7, 12, 7}},
+      {36, {6, 6}, {4, 3, 3}, {6, 3}},
+      {79, {}, {}, {}},
+      {158, {2, 79}, {2, 79}, {}},
+      {237, {}, {}, {}},
+  };
+  for (const Case& expected : cases) {
+    SCOPED_TRACE(expected.n);
+    EXPECT_EQ(extended_radices<double>(VrxStorage::complex, expected.n), expected.complex);
+    EXPECT_EQ(extended_radices<double>(VrxStorage::split, expected.n), expected.split);
+    // Real lengths of 24 points or fewer take the codelets of half of theirs.
+    if (expected.n > 32) {
+      EXPECT_EQ(extended_radices<double>(VrxStorage::real, expected.n), expected.real);
+    }
+    if (expected.n % 79 == 0) {
+      EXPECT_EQ(extended_radices<float>(VrxStorage::complex, expected.n), std::vector<int>{});
+    } else {
+      EXPECT_EQ(extended_radices<float>(VrxStorage::complex, expected.n), expected.complex);
+    }
+  }
+  // Three presets of their own in single precision.
+  EXPECT_EQ(extended_radices<float>(VrxStorage::complex, 250), (std::vector<int>{5, 10, 5}));
+  EXPECT_EQ(extended_radices<double>(VrxStorage::complex, 250), (std::vector<int>{10, 5, 5}));
+  EXPECT_EQ(extended_radices<float>(VrxStorage::complex, 288), (std::vector<int>{6, 3, 16}));
+  EXPECT_EQ(extended_radices<float>(VrxStorage::complex, 480), (std::vector<int>{6, 10, 8}));
+
+  // The reference rules know neither presets nor nines.
+  bool found;
+  EXPECT_EQ(radices(searched<double>(81, &found)), (std::vector<int>{3, 3, 3, 3}));
+  EXPECT_EQ(radices(searched<double>(237, &found)), (std::vector<int>{3, 79}));
+}
+
+TEST(ExtendedPlans, PresetsMultiplyOutToTheirLengths) {
+  for (const bool single : {false, true}) {
+    int count = 0;
+    for (int n = 1; n <= 5000; ++n) {
+      VrxDftSpec<double> spec{};
+      VrxDftSpec<float> single_spec{};
+      spec.kind = kind_id<double>(VrxStorage::complex);
+      single_spec.kind = kind_id<float>(VrxStorage::complex);
+      const bool preset =
+          single ? vrx_dft_preset_factors(&single_spec, n) : vrx_dft_preset_factors(&spec, n);
+      if (!preset) continue;
+      ++count;
+      const std::vector<int> list = single ? radices(single_spec) : radices(spec);
+      int product = 1;
+      for (const int radix : list) product *= radix;
+      EXPECT_EQ(product, n);
+      EXPECT_TRUE(list.size() >= 2 && list.size() <= 4) << n;
+    }
+    EXPECT_EQ(count, 72);
+  }
+}
+
+TEST(ExtendedPlans, SwapOnlyLargeFirstRadicesAndBlockByTwoThousand) {
+  auto ordered = [](const VrxPlanRules& rules, const std::vector<int>& list) {
+    VrxDftSpec<double> spec{};
+    int n = 1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      spec.plan.stages[i].radix = list[i];
+      n *= list[i];
+    }
+    spec.plan.last_stage = static_cast<int>(list.size()) - 2;
+    vrx_dft_plan_factors(&spec, n, rules);
+    std::vector<int> blocks;
+    for (int i = 0; i <= spec.plan.last_stage; ++i) blocks.push_back(spec.plan.stages[i].per_block);
+    return std::pair{radices(spec), blocks};
+  };
+  struct Case {
+    std::vector<int> in, extended, reference;
+  };
+  const std::vector<Case> cases = {
+      {{4, 4, 4, 7}, {7, 4, 16}, {7, 4, 16}},
+      {{2, 4, 5, 5}, {5, 5, 8}, {5, 5, 8}},
+      {{6, 3}, {6, 3}, {3, 6}},
+      {{6, 11}, {11, 6}, {11, 6}},
+      {{4, 7}, {4, 7}, {7, 4}},
+      {{16, 17}, {16, 17}, {17, 16}},
+      {{16, 13}, {16, 13}, {13, 16}},
+      {{2, 9, 9, 9}, {2, 9, 9, 9}, {9, 9, 9, 2}},
+  };
+  for (const Case& expected : cases) {
+    SCOPED_TRACE(expected.in.size() + 10 * expected.in[0]);
+    EXPECT_EQ(ordered(extended_rules<double>(), expected.in).first, expected.extended);
+    EXPECT_EQ(ordered(reference_rules<double>(), expected.in).first, expected.reference);
+    // Split plans keep the reference order.
+    EXPECT_EQ(ordered(extended_rules<double>(VrxStorage::split), expected.in).first,
+              expected.reference);
+  }
+  // 3 5 7 11: sub-lengths 1155, 385 and 77 form one block within 2000 points, two within 500.
+  EXPECT_EQ(ordered(extended_rules<double>(), {3, 5, 7, 11}).second, (std::vector<int>{1, 3, 15}));
+  EXPECT_EQ(ordered(reference_rules<double>(), {3, 5, 7, 11}).second, (std::vector<int>{1, 1, 5}));
+  EXPECT_EQ(ordered(extended_rules<double>(), {3, 5, 7, 11, 13}).second,
+            (std::vector<int>{1, 1, 1, 7}));
+}
+
 template <class T>
 class Drivers : public testing::Test {};
 
@@ -174,37 +320,71 @@ TYPED_TEST_SUITE(Drivers, Precisions);
 
 TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
   using T = TypeParam;
-  for (const bool own : {true, false}) {
-    const VrxStageKernels<T> kernels = reference_stage_kernels<T>(own);
-    // 1292 and 2584 take the backward split recursion through the kernels of the split layout.
-    for (const int n :
-         {18, 24, 36, 38, 45, 100, 194, 267, 500, 504, 960, 1020, 1292, 2000, 2584, 4116}) {
-      SCOPED_TRACE(testing::Message() << n << (own ? " own" : " generic"));
-      bool found;
-      searched<T>(n, &found);
-      if (!found) continue;  // 194 and 267 in single precision
-      Planned<T> planned(n);
-      const std::vector<T> x = random_values<T>(2 * n, n);
-      std::vector<std::byte> buffer(planned.spec->work_bytes);
-      std::byte* work = align64(buffer.data());
-      for (const VrxDirection direction : {VrxDirection::forward, VrxDirection::backward}) {
-        const Signal expected = reference_dft(interleaved_signal(x.data(), n),
-                                              direction == VrxDirection::forward ? -1 : 1);
-        const double tolerance = transform_tolerance<T>(3, n);
-        std::vector<T> out(2 * n);
-        vrx_dft_factor_c2c(kernels, direction, *planned.spec, x.data(), out.data(), work);
-        EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), tolerance);
-        std::vector<T> in_place = x;
-        vrx_dft_factor_c2c(kernels, direction, *planned.spec, in_place.data(), in_place.data(),
-                           work);
-        EXPECT_TRUE(same_bits(in_place, out));
+  // The reference's own kernels and its generic ones, and the running variant's.
+  for (const char* source : {"own", "generic", "variant"}) {
+    const VrxStageKernels<T> kernels = source[0] == 'v'
+                                           ? *vrx_kernels<T>.get()->stages
+                                           : reference_stage_kernels<T>(source[0] == 'o');
+    for (const bool extended : {false, true}) {
+      const VrxPlanRules rules = extended ? extended_rules<T>() : reference_rules<T>();
+      // 1292 and 2584 take the backward split recursion through the kernels of the split layout;
+      // 28, 272 and 1458 keep an even radix as a twiddled stage in the AVX-512 order, and 1500 is
+      // one block there.
+      for (const int n : {18,  24,  28,  36,  38,   45,   81,   100,  194,  243,  267,
+                          272, 500, 504, 960, 1020, 1292, 1458, 1500, 2000, 2584, 4116}) {
+        SCOPED_TRACE(testing::Message() << n << " " << source << (extended ? " extended" : ""));
+        VrxDftSpec<T> chosen{};
+        if (!choose_radices(&chosen, VrxStorage::complex, n, rules)) continue;
+        Planned<T> planned(n, rules);
+        const std::vector<T> x = random_values<T>(2 * n, n);
+        std::vector<std::byte> buffer(planned.spec->work_bytes);
+        std::byte* work = align64(buffer.data());
+        for (const VrxDirection direction : {VrxDirection::forward, VrxDirection::backward}) {
+          const Signal expected = reference_dft(interleaved_signal(x.data(), n),
+                                                direction == VrxDirection::forward ? -1 : 1);
+          const double tolerance = transform_tolerance<T>(3, n);
+          std::vector<T> out(2 * n);
+          vrx_dft_factor_c2c(kernels, direction, *planned.spec, x.data(), out.data(), work);
+          EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), tolerance);
+          std::vector<T> in_place = x;
+          vrx_dft_factor_c2c(kernels, direction, *planned.spec, in_place.data(), in_place.data(),
+                             work);
+          EXPECT_TRUE(same_bits(in_place, out));
 
-        std::vector<T> re(n), im(n);
-        for (int k = 0; k < n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
-        vrx_dft_factor_split(kernels, direction, *planned.spec, re.data(), im.data(), re.data(),
-                             im.data(), work);
-        EXPECT_LT(relative_error(signal_of(re.data(), im.data(), n), expected), tolerance);
+          std::vector<T> re(n), im(n);
+          for (int k = 0; k < n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
+          vrx_dft_factor_split(kernels, direction, *planned.spec, re.data(), im.data(), re.data(),
+                               im.data(), work);
+          EXPECT_LT(relative_error(signal_of(re.data(), im.data(), n), expected), tolerance);
+        }
       }
+    }
+  }
+}
+
+// Odd real plans in blocks of 2000 points: 1155 runs as one block there, 15015 recurses.
+TEST(ExtendedPlans, RunOddRealLengthsInTheirBlocks) {
+  const VrxKernels<double>& kernels = *vrx_kernels<double>.get();
+  for (const bool extended : {false, true}) {
+    const VrxPlanRules rules = extended ? extended_rules<double>(VrxStorage::real, true)
+                                        : reference_rules<double>(VrxStorage::real, true);
+    for (const int n : {1155, 1859, 15015}) {
+      SCOPED_TRACE(testing::Message() << n << (extended ? " extended" : ""));
+      Planned<double> planned(n, rules, true);
+      const std::vector<double> x = random_values<double>(n, n);
+      std::vector<std::byte> bytes(planned.spec->work_bytes);
+      auto* buffer = reinterpret_cast<double*>(align64(bytes.data()));
+      std::vector<double> perm(n), back(n);
+      vrx_dft_factor_fwd_r2c(kernels, *planned.spec, x.data(), perm.data(), buffer);
+      const Signal spectrum = reference_dft(signal_of<double>(x.data(), nullptr, n), -1);
+      EXPECT_NEAR(perm[0], static_cast<double>(spectrum[0].real()), 1e-9 * n);
+      EXPECT_NEAR(perm[1], static_cast<double>(spectrum[1].real()), 1e-9 * n);
+      EXPECT_NEAR(perm[n - 1], static_cast<double>(spectrum[(n - 1) / 2].imag()), 1e-9 * n);
+      vrx_dft_factor_inv_c2r(kernels, *planned.spec, perm.data(), back.data(), buffer);
+      Signal scaled = signal_of<double>(x.data(), nullptr, n);
+      for (Exact& value : scaled) value *= n;
+      EXPECT_LT(relative_error(signal_of<double>(back.data(), nullptr, n), scaled),
+                transform_tolerance<double>(6, n));
     }
   }
 }
