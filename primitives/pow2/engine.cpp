@@ -19,6 +19,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "primitives/codelets/tables.h"
 #include "primitives/memory.h"
 #include "primitives/pow2/fft_spec.h"
 #include "primitives/spec.h"
@@ -693,9 +694,44 @@ bool is_large(std::int32_t complex_order) {
   return complex_order > large_plan<T>.in_cache_limit;
 }
 
-// Runs a complex transform of the complex order with the record's tables, or with small ones.
+// The whole-transform codelet of a small complex order, scaled when the direction's flag is
+// set; false when the variant has none.
 template <bool Forward, class T, class In, class Out>
-void run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, T* work) {
+bool run_codelet(const VrxFftSpec<T>& spec, std::int32_t order, In in, Out out) {
+  const VrxCdlFftTable<T>& table = *zor::primitives::vrx_cdl_fft_table<T>.of(this_variant);
+  const bool scaled = Forward ? spec.fwd_scaled : spec.inv_scaled;
+  if constexpr (std::is_same_v<In, SplitIn<T>>) {
+    if (order >= table.split_orders) return false;
+    auto* plain = Forward ? table.split_fwd[order] : table.split_bwd[order];
+    auto* with_scale = Forward ? table.split_fwd_scaled[order] : table.split_bwd_scaled[order];
+    if (!plain || !with_scale) return false;
+    if (scaled) {
+      with_scale(in.re, in.im, out.re, out.im, spec.scale);
+    } else {
+      plain(in.re, in.im, out.re, out.im);
+    }
+  } else {
+    if (order >= table.complex_orders) return false;
+    auto* plain = Forward ? table.complex_fwd[order] : table.complex_bwd[order];
+    auto* with_scale = Forward ? table.complex_fwd_scaled[order] : table.complex_bwd_scaled[order];
+    if (!plain || !with_scale) return false;
+    if (scaled) {
+      with_scale(in.data, out.data, spec.scale);
+    } else {
+      plain(in.data, out.data);
+    }
+  }
+  return true;
+}
+
+// Runs a complex transform of the complex order by a codelet, with the record's tables or with
+// small ones. True when it has scaled the result: the codelets and the large orders do.
+template <bool Forward, class T, class In, class Out>
+bool run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, T* work) {
+  if (complex_order <= VrxFftOrders<T>::small_complex &&
+      run_codelet<Forward>(spec, complex_order, in, out)) {
+    return true;
+  }
   if (is_large<T>(complex_order)) {
     const bool scaled = (Forward ? spec.fwd_scaled : spec.inv_scaled) && spec.scale != T(1);
     const T scale = scaled ? spec.scale : T(0);
@@ -704,7 +740,9 @@ void run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, 
     } else {
       large<Forward>(spec, in.data, out.data, complex_order, work, scale);
     }
-  } else if (spec.stage_twiddles) {
+    return true;
+  }
+  if (spec.stage_twiddles) {
     transform<Forward, T>(in, out, complex_order, spec.stage_twiddles, spec.bitrev, work);
   } else {
     const VrxPow2SmallTables<T> small =
@@ -713,12 +751,25 @@ void run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, 
     SmallWork<T> own;
     transform<Forward, T>(in, out, complex_order, small.twiddles, small.bitrev, own.values);
   }
+  return false;
 }
 
-// Whether the entry scales the result itself: not when the rows were scaled.
-template <class T>
-bool entry_scales(std::int32_t complex_order) {
-  return !is_large<T>(complex_order);
+// The real codelet of a small real order, scaled when the direction's flag is set; false when
+// the variant has none.
+template <bool Forward, class T>
+bool run_real_codelet(const VrxFftSpec<T>& spec, const T* src, T* dst) {
+  const VrxCdlFftTable<T>& table = *zor::primitives::vrx_cdl_fft_table<T>.of(this_variant);
+  const std::int32_t order = spec.order;
+  if (order > VrxFftOrders<T>::small_real || order >= table.real_orders) return false;
+  auto* plain = Forward ? table.real_fwd[order] : table.real_bwd[order];
+  auto* with_scale = Forward ? table.real_fwd_scaled[order] : table.real_bwd_scaled[order];
+  if (!plain || !with_scale) return false;
+  if (Forward ? spec.fwd_scaled : spec.inv_scaled) {
+    with_scale(src, dst, spec.scale);
+  } else {
+    plain(src, dst);
+  }
+  return true;
 }
 
 // The transform of N = 4n values from the n-point transforms of its residues x[4j + q], q = 0 ...
@@ -797,8 +848,9 @@ VrxStatus complex_entry(const T* src, T* dst, const void* fft_spec, void* buffer
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
-  run<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get());
-  if (entry_scales<T>(spec.order)) scale(spec, Forward, dst, ptrdiff_t{2} << spec.order);
+  if (!run<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get())) {
+    scale(spec, Forward, dst, ptrdiff_t{2} << spec.order);
+  }
   return VrxStatus::ok;
 }
 
@@ -812,9 +864,8 @@ VrxStatus split_entry(const T* src_re, const T* src_im, T* dst_re, T* dst_im, co
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
-  run<Forward>(spec, spec.order, SplitIn<T>{src_re, src_im}, PlanesOut<T>{dst_re, dst_im},
-               work.get());
-  if (entry_scales<T>(spec.order)) {
+  if (!run<Forward>(spec, spec.order, SplitIn<T>{src_re, src_im}, PlanesOut<T>{dst_re, dst_im},
+                    work.get())) {
     scale(spec, Forward, dst_re, ptrdiff_t{1} << spec.order);
     scale(spec, Forward, dst_im, ptrdiff_t{1} << spec.order);
   }
@@ -887,14 +938,16 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   if (!src || !dst) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
   const ptrdiff_t n = ptrdiff_t{1} << spec.order;
+  if (run_real_codelet<true>(spec, src, dst)) return VrxStatus::ok;
   if (spec.order == 0) {
     dst[0] = src[0];
     return VrxStatus::ok;
   }
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
-  run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get());
-  if (entry_scales<T>(spec.order - 1)) scale(spec, true, dst, n);
+  if (!run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get())) {
+    scale(spec, true, dst, n);
+  }
   if (is_long_real<T>(spec.order)) {
     recombine_long<true>(dst, dst, n / 2, spec.real_fwd);
   } else {
@@ -913,6 +966,15 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   if (!src || !dst) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
   const ptrdiff_t n = ptrdiff_t{1} << spec.order;
+  if (Pairs && n > 1 && spec.order <= VrxFftOrders<T>::small_real) {
+    // The codelets read the perm layout: X[N/2] beside X[0].
+    const T middle = src[n];
+    if (src != dst) std::copy(src, src + n, dst);
+    dst[1] = middle;
+    if (run_real_codelet<false>(spec, dst, dst)) return VrxStatus::ok;
+  } else if (!Pairs && run_real_codelet<false>(spec, src, dst)) {
+    return VrxStatus::ok;
+  }
   if (spec.order == 0) {
     dst[0] = src[0];
     return VrxStatus::ok;
@@ -929,8 +991,10 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   }
   dst[0] = first + middle;
   dst[1] = first - middle;
-  run<false>(spec, spec.order - 1, InterleavedIn<T>{dst}, InterleavedOut<T>{dst}, work.get());
-  if (entry_scales<T>(spec.order - 1)) scale(spec, false, dst, n);
+  if (!run<false>(spec, spec.order - 1, InterleavedIn<T>{dst}, InterleavedOut<T>{dst},
+                  work.get())) {
+    scale(spec, false, dst, n);
+  }
   return VrxStatus::ok;
 }
 

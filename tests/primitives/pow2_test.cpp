@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "primitives/codelets/tables.h"
 #include "primitives/dft.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
@@ -93,6 +94,38 @@ TYPED_TEST(Pow2, ComplexAndSplitMatchTheReference) {
       EXPECT_LT(relative_error(signal_of(re.data(), im.data(), n), expected), this->tolerance(n));
     }
   }
+}
+
+// The small orders are the whole-transform codelets', bit for bit, where the variant has them.
+TYPED_TEST(Pow2, SmallOrdersRunTheCodelets) {
+  using T = TypeParam;
+  const VrxCdlFftTable<T>& codelets = *vrx_cdl_fft_table<T>;
+  int compared = 0;
+  for (int order = 0; order <= VrxFftOrders<T>::small_complex; ++order) {
+    if (order >= codelets.complex_orders || !codelets.complex_fwd[order]) continue;
+    SCOPED_TRACE(order);
+    const std::size_t n = std::size_t{1} << order;
+    const std::vector<T> x = random_values<T>(2 * n, order + 11);
+    Guarded<T> record(this->routines(), VrxStorage::complex, order);
+    std::vector<T> out(2 * n), expected(2 * n);
+    ASSERT_EQ(this->routines().inv_c2c(x.data(), out.data(), record.spec, nullptr), VrxStatus::ok);
+    codelets.complex_bwd[order](x.data(), expected.data());
+    EXPECT_TRUE(same_bits(out, expected));
+    ++compared;
+  }
+  for (int order = 0; order <= VrxFftOrders<T>::small_real; ++order) {
+    if (order >= codelets.real_orders || !codelets.real_fwd[order]) continue;
+    SCOPED_TRACE(order);
+    const std::size_t n = std::size_t{1} << order;
+    const std::vector<T> x = random_values<T>(n, order + 13);
+    Guarded<T> record(this->routines(), VrxStorage::real, order, scale_forward);
+    std::vector<T> out(n), expected(n);
+    ASSERT_EQ(this->routines().fwd_r2c_perm(x.data(), out.data(), record.spec, nullptr),
+              VrxStatus::ok);
+    codelets.real_fwd_scaled[order](x.data(), expected.data(), T(1) / static_cast<T>(n));
+    EXPECT_TRUE(same_bits(out, expected));
+  }
+  EXPECT_GE(compared, 6);
 }
 
 TYPED_TEST(Pow2, RealTransformsMatchTheReference) {
