@@ -58,7 +58,7 @@ DftStatus threaded(const DftDescriptor* d, const DftLayout& layout, bool forward
   std::atomic<bool> computed{false};
   DftFirstStatus status;
   if (requested > 1) {
-    ttl_parallel_team(requested, [&](int thread, int team_size) {
+    ttl_parallel_dynamic_team(requested, [&](int thread, int team_size) {
       // Few transforms that exceed the caches go one after another, each with the whole team.
       if (exceeds_cache && count / unit <= team_size / 2) return 0;
       if (thread == 0) computed = true;

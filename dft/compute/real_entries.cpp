@@ -777,21 +777,10 @@ DftStatus each_share(const DftDescriptor* d, std::ptrdiff_t count, DftThreadWork
   const int requested =
       std::min(zor_serv_domain_get_max_threads(ServThreadDomain::fft), d->threads);
   if (requested <= 1 || count == 1) return body(0, count, caller_work);
-  DftFirstStatus status;
-  ttl_parallel_team(requested, [&](int thread, int team_size) {
-    const DftTeamShare share = zor_dft_thread_share(count, 1, thread, team_size);
-    if (share.count <= 0) return 0;
-    std::optional<DftThreadWork> own;
-    if (thread != 0) own.emplace(d->work_size, nullptr);
-    DftThreadWork& work = thread == 0 ? caller_work : *own;
-    if (!work.ready()) {
-      status.note(dft_no_memory);
-      return 0;
-    }
-    status.note(body(share.first, share.first + share.count, work));
-    return 0;
-  });
-  return status.get();
+  return zor_dft_team_pass(d, requested, count, 1, caller_work,
+                           [&](std::ptrdiff_t first, std::ptrdiff_t share, DftThreadWork& work) {
+                             return body(first, first + share, work);
+                           });
 }
 
 // The columns of the forward plane: whole shares of h / P columns when that is even, the last
@@ -820,7 +809,7 @@ DftStatus forward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& 
       static_cast<int>(std::min<std::ptrdiff_t>(threads, std::max(columns, rows)));
   DftTeamBarrier barrier;
   DftFirstStatus status;
-  ttl_parallel_team(requested, [&](int thread, int team_size) {
+  ttl_parallel_dynamic_team(requested, [&](int thread, int team_size) {
     std::optional<DftThreadWork> own;
     const auto work = [&]() -> DftThreadWork* {
       if (thread == 0) return &caller_work;
@@ -922,7 +911,7 @@ DftStatus threaded(RealJob<T>& job, DftThreadWork& caller_work) {
   const bool exceeds_cache = d->flags & dft_flag_exceeds_cache;
   std::ptrdiff_t left_from = count;
   DftFirstStatus status;
-  ttl_parallel_team(
+  ttl_parallel_dynamic_team(
       static_cast<int>(std::min<std::ptrdiff_t>(threads, count)), [&](int thread, int team_size) {
         // A few transforms beyond whole rounds of large ones are divided afterwards.
         const std::ptrdiff_t rest = count % team_size;

@@ -59,15 +59,15 @@ inline constexpr std::ptrdiff_t dft_adjacent_group = 64 / (2 * sizeof(T));
 // The threads that a descriptor's teams may have at most.
 int zor_dft_team_threads(const DftDescriptor* d);
 
-// One pass: a team of at most `requested` threads shares `items` in groups of `granularity`, and
-// each thread with a share runs `body(first, count, work)`; thread 0 works in `caller_work`.
-// Returns the first failure.
+// One pass: a team of at most `requested` threads, never more, shares `items` in groups of
+// `granularity`, and each thread with a share runs `body(first, count, work)`; thread 0 works in
+// `caller_work`. Returns the first failure.
 template <class Body>
 DftStatus zor_dft_team_pass(const DftDescriptor* d, std::ptrdiff_t requested, std::ptrdiff_t items,
                             std::ptrdiff_t granularity, DftThreadWork& caller_work,
                             const Body& body) {
   DftFirstStatus status;
-  ttl_parallel_team(
+  ttl_parallel_dynamic_team(
       static_cast<int>(std::max<std::ptrdiff_t>(1, requested)), [&](int thread, int team_size) {
         const DftTeamShare share = zor_dft_thread_share(items, granularity, thread, team_size);
         if (share.count <= 0) return 0;
