@@ -209,6 +209,16 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
   }
 }
 
+// The same with the scale, a double or Unscaled, in every lane.
+template <class Traits, Sign S, int N, class V, class Scale>
+ZOR_INLINE Rows<V, N> scaled_network(const Rows<V, N>& x, Scale scale) {
+  if constexpr (std::is_same_v<Scale, Unscaled>) {
+    return network<Traits, S, N>(x, Unscaled{});
+  } else {
+    return network<Traits, S, N>(x, V::broadcast(scale));
+  }
+}
+
 template <class Traits, int N>
 using ComplexColumnPlan = ColumnPlan<N == 64 ? 8 : Traits::first_radix_32, Traits::twiddles,
                                      Traits::half_root, Traits::column_scale(N),
@@ -247,12 +257,7 @@ ZOR_INLINE void complex_transform(const T* src, T* dst, Scale scale) {
     Rows<V, N> x;
     ZOR_UNROLL
     for (int j = 0; j < N; ++j) x[j] = load_complex<V>(src + 2 * j);
-    Rows<V, N> y;
-    if constexpr (std::is_same_v<Scale, Unscaled>) {
-      y = network<Traits, S, N>(x, Unscaled{});
-    } else {
-      y = network<Traits, S, N>(x, V::broadcast(scale));
-    }
+    const Rows<V, N> y = scaled_network<Traits, S, N>(x, scale);
     ZOR_UNROLL
     for (int j = 0; j < N; ++j) store_complex(dst + 2 * j, y[j]);
   }

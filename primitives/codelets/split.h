@@ -68,13 +68,15 @@ ZOR_INLINE void split_transform(const double* src_re, const double* src_im, doub
       store(dst_im + k, y[k].im);
     }
   } else if constexpr (Traits::real_coefficients && N <= 32) {
-    // The SSE variants round as their interleaved codelets, one complex value per vector.
-    alignas(16) double values[2 * N];
+    // The SSE variants run their interleaved networks, the real part of a value in the low lane
+    // and its imaginary part in the high one.
+    using V = simd::Pack<double, 16>;
+    Rows<V, N> x;
     ZOR_UNROLL
-    for (int j = 0; j < N; ++j) values[2 * j] = src_re[j], values[2 * j + 1] = src_im[j];
-    complex_transform<Traits, S, N>(values, values, scale);
+    for (int j = 0; j < N; ++j) x[j] = {typename V::Native{src_re[j], src_im[j]}};
+    const Rows<V, N> y = scaled_network<Traits, S, N>(x, scale);
     ZOR_UNROLL
-    for (int k = 0; k < N; ++k) dst_re[k] = values[2 * k], dst_im[k] = values[2 * k + 1];
+    for (int k = 0; k < N; ++k) dst_re[k] = y[k][0], dst_im[k] = y[k][1];
   } else {
     using W = simd::Pack<double, N == 8 ? 16 : split_wide_bytes>;
     columns<SplitParts<W>, SplitPlan<Traits, N>, S, N>(
