@@ -6,6 +6,7 @@
 // time with the same formulas, so that both forms round alike.
 #include "primitives/stages/stages.h"
 
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 
@@ -148,6 +149,11 @@ using butterflies::SixteenPoint;
 // The kinds of stage, which a variant may round differently.
 enum class Frame { first, split_first, twiddled, split_last };
 
+// How the stages of a radix without kernels of its own compute its DFT: by its roots, every term
+// in turn; or, where the radix table holds the DFT matrix, the first stages by the matrix and the
+// others by symmetric pairs.
+enum class Generic { by_roots, by_matrix_and_pairs };
+
 // The networks of 8 and 16 points of a stage.
 struct Networks {
   EightPoint eight;
@@ -163,10 +169,23 @@ struct FreeOrders {
   static constexpr Networks networks(Frame /*frame*/) {
     return {EightPoint::by_halves, SixteenPoint::twiddled};
   }
+  template <class T>
+  static constexpr Generic generic() {
+    return Generic::by_roots;
+  }
 };
 
 template <Variant V>
 struct StageOrders : FreeOrders {};
+
+// AVX-512: the single generic stages by the matrix of the radix table and by symmetric pairs.
+template <>
+struct StageOrders<Variant::v1> : FreeOrders {
+  template <class T>
+  static constexpr Generic generic() {
+    return sizeof(T) == 4 ? Generic::by_matrix_and_pairs : Generic::by_roots;
+  }
+};
 
 // AVX2: the single split stages fuse their prime sums from the centre, the pairs from the last
 // down, and the sine sums from the rounded product of pair 2; a lone sine fuses into the outputs.
@@ -182,7 +201,7 @@ struct StageOrders<Variant::v2> : FreeOrders {
 // first stages on interleaved data take sqrt(1/2) and the roots of 16 into the differences as real
 // coefficients; every other stage multiplies by the inner twiddles as complex values.
 template <>
-struct StageOrders<Variant::v3> {
+struct StageOrders<Variant::v3> : FreeOrders {
   template <class T, Frame F>
   using Primes = butterflies::Unfused;
   template <class T>
@@ -369,6 +388,95 @@ ZOR_INLINE void generic_dft(const T* x, std::int32_t radix, const void* radix_ta
   }
 }
 
+// The same by the DFT matrix D[l][f] = exp(-2 pi i l f / r) of the radix table, which follows the
+// roots and two runs of r indices: output f is P + i Q forward and conj(P) + i conj(Q) backward,
+// with P and Q the sums over l ascending of Re x_l D[l][f] and Im x_l D[l][f], fused.
+template <int Direction, class T, class To>
+ZOR_INLINE void matrix_dft(const T* x, std::int32_t radix, const void* radix_table, To to) {
+  using W = simd::Lane<T>;
+  const T* matrix = reinterpret_cast<const T*>(static_cast<const std::byte*>(radix_table) +
+                                               2 * std::ptrdiff_t{radix} * sizeof(T) +
+                                               2 * std::ptrdiff_t{radix} * sizeof(std::int32_t));
+  for (std::int32_t f = 0; f < radix; ++f) {
+    W p_re{}, p_im{}, q_re{}, q_im{};
+    for (std::int32_t l = 0; l < radix; ++l) {
+      const W d_re = W::broadcast(matrix[2 * (std::ptrdiff_t{l} * radix + f)]);
+      const W d_im = W::broadcast(matrix[2 * (std::ptrdiff_t{l} * radix + f) + 1]);
+      const W x_re = W::load(x + 2 * l), x_im = W::load(x + 2 * l + 1);
+      if (l == 0) {
+        p_re = rounded(x_re * d_re), p_im = rounded(x_re * d_im);
+        q_re = rounded(x_im * d_re), q_im = rounded(x_im * d_im);
+      } else {
+        p_re = x_re * d_re + p_re, p_im = x_re * d_im + p_im;
+        q_re = x_im * d_re + q_re, q_im = x_im * d_im + q_im;
+      }
+    }
+    if constexpr (Direction == 0) {
+      to(f, (p_re - q_im)[0], (p_im + q_re)[0]);
+    } else {
+      to(f, (p_re + q_im)[0], (q_re - p_im)[0]);
+    }
+  }
+}
+
+// The same by symmetric pairs with the roots T[r] = (cos, -sin) of the radix table: X_0 = x_0 + a_1
+// + a_2 ..., A = x_0 + Re T[qk] a_1 + ... fused onto x_0 and S = Im T[q] b_1 + ... ascending, then
+// X_q = A + i S and X_(r-q) = A - i S forward, the signs of i S exchanged backward. The pair sums
+// and differences replace the inputs in x; the radix is odd.
+template <int Direction, class T, class To>
+ZOR_INLINE void pairs_dft(T* x, std::int32_t radix, const void* radix_table, To to) {
+  using W = simd::Lane<T>;
+  using V = Split<W>;
+  const T* roots = static_cast<const T*>(radix_table);
+  const std::int32_t h = (radix - 1) / 2;
+  const auto value = [&](std::int32_t k) { return V{W::load(x + 2 * k), W::load(x + 2 * k + 1)}; };
+  const V centre = value(0);
+  V sum = centre;
+  for (std::int32_t k = 1; k <= h; ++k) {
+    const V a = value(k) + value(radix - k), b = value(k) - value(radix - k);
+    sum = sum + a;
+    x[2 * k] = a.re[0], x[2 * k + 1] = a.im[0];
+    x[2 * (radix - k)] = b.re[0], x[2 * (radix - k) + 1] = b.im[0];
+  }
+  to(0, sum.re[0], sum.im[0]);
+  for (std::int32_t q = 1; q <= h; ++q) {
+    V cosine = centre, sine{};
+    std::int32_t r = 0;
+    for (std::int32_t k = 1; k <= h; ++k) {
+      r = r + q < radix ? r + q : r + q - radix;
+      const V a = value(k), b = value(radix - k);
+      cosine = W::broadcast(roots[2 * r]) * a + cosine;
+      const W s = W::broadcast(roots[2 * r + 1]);
+      sine = k == 1 ? rounded(s * b) : s * b + sine;
+    }
+    // i S forward; -i S backward.
+    const V turned = butterflies::quarter_turn<butterflies::backward>(sine);
+    const V plus = Direction == 0 ? cosine + turned : cosine - turned;
+    const V minus = Direction == 0 ? cosine - turned : cosine + turned;
+    to(q, plus.re[0], plus.im[0]);
+    to(radix - q, minus.re[0], minus.im[0]);
+  }
+}
+
+// The generic DFT of a first stage and of the others, by the method of the variant.
+template <int Direction, class T, class To>
+ZOR_INLINE void generic_first_dft(const T* x, std::int32_t radix, const void* radix_table, To to) {
+  if constexpr (Orders::generic<T>() == Generic::by_matrix_and_pairs) {
+    matrix_dft<Direction>(x, radix, radix_table, to);
+  } else {
+    generic_dft<Direction>(x, radix, radix_table, to);
+  }
+}
+
+template <int Direction, class T, class To>
+ZOR_INLINE void generic_stage_dft(T* x, std::int32_t radix, const void* radix_table, To to) {
+  if constexpr (Orders::generic<T>() == Generic::by_matrix_and_pairs) {
+    pairs_dft<Direction>(x, radix, radix_table, to);
+  } else {
+    generic_dft<Direction>(x, radix, radix_table, to);
+  }
+}
+
 // x w(t, j) as interleaved values, one lane.
 template <int Direction, class T>
 void twiddle_into(const T* table, StageTable<T> stage, int t, std::int32_t j, T re, T im, T* to) {
@@ -396,7 +504,7 @@ void generic_block(const T* in, T* out, T* out_im, std::int32_t radix, std::int3
         twiddle_into<Direction>(twiddles, stage, t, j, in[re], in[re + width], x + 2 * t);
       }
     }
-    generic_dft<Direction>(x, radix, radix_table, [&](std::int32_t k, T re, T im) {
+    generic_stage_dft<Direction>(x, radix, radix_table, [&](std::int32_t k, T re, T im) {
       const std::ptrdiff_t p = std::ptrdiff_t{k} * m + j;
       if (output == Output::split) {
         out[p] = re;
@@ -435,7 +543,7 @@ void generic_first_entry(const T* re, const T* im, std::int32_t stride, T* work,
       x[2 * t] = im ? re[at] : re[2 * at];
       x[2 * t + 1] = im ? im[at] : re[2 * at + 1];
     }
-    generic_dft<Direction>(x, radix, radix_table, [&](std::int32_t k, T out_re, T out_im) {
+    generic_first_dft<Direction>(x, radix, radix_table, [&](std::int32_t k, T out_re, T out_im) {
       const std::ptrdiff_t slot = real_at<T>(std::ptrdiff_t{c} * radix + k, width);
       work[slot] = out_re;
       work[slot + width] = out_im;
