@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "butterflies/roots.h"
+#include "primitives/stages/extended_real.h"
 #include "primitives/variant_kernels.h"
 #include "service/variant.h"
 #include "simd/pack.h"
@@ -175,10 +176,21 @@ const T* stage_twiddle(const T* twiddles, std::int32_t radix, std::int32_t c, st
 
 }  // namespace
 
+// The AVX-512 double plans start and end with stages of their own for radices 3 and 5.
+template <class T>
+constexpr bool own_real_radices = this_variant == Variant::v1 && sizeof(T) == 8;
+
 template <class T>
 void real_first(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
                 std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix,
                 const void* table, T* scratch) {
+  if constexpr (own_real_radices<T>) {
+    if (radix == 3 || radix == 5) {
+      return vrx_real_radix_codelets.first_fwd[radix == 5](
+          src, static_cast<std::uint32_t>(stride), dst, static_cast<std::uint32_t>(columns),
+          static_cast<std::uint32_t>(groups), offsets);
+    }
+  }
   const Roots<T> roots(radix, table);
   T x[vrx_real_radix_limit];
   for (std::int32_t g = 0; g < groups; ++g) {
@@ -292,6 +304,13 @@ void real_inv_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
 template <class T>
 void real_last(const T* src, std::int32_t stride, T* dst, std::int32_t columns, std::int32_t groups,
                const std::uint32_t* offsets, std::int32_t radix, const void* table, T* scratch) {
+  if constexpr (own_real_radices<T>) {
+    if (radix == 3 || radix == 5) {
+      return vrx_real_radix_codelets.last_bwd[radix == 5](
+          src, static_cast<std::uint32_t>(stride), dst, static_cast<std::uint32_t>(columns),
+          static_cast<std::uint32_t>(groups), offsets);
+    }
+  }
   const Roots<T> roots(radix, table);
   const std::int32_t h = (radix - 1) / 2;
   for (std::int32_t g = 0; g < groups; ++g) {

@@ -1,0 +1,177 @@
+// The real-data stages of radix 3 and 5 that the AVX-512 odd real plans start and end with.
+//
+// Eight streams run side by side: eight columns of one group where the groups lie far apart
+// (count < s), or column j of eight neighbouring groups where the list is a permutation of the
+// first positions (count >= s), so that each row is one contiguous run of the real array. The
+// networks are fixed: their constants and the order of their fused steps give the results to the
+// bit, and the backward ones associate differently in each path.
+#include "primitives/stages/extended_real.h"
+
+#include <type_traits>
+
+#include "service/variant.h"
+#include "simd/pack.h"
+
+namespace zor::primitives::ZOR_VARIANT {
+
+namespace {
+
+using simd::Pack;
+using simd::rounded;
+
+constexpr int streams = 8;
+
+// Where a network runs: the vectors of the gather path, those of the inverse-list path, or the
+// scalar columns of the gather path's short tails.
+enum class Path { gather, inverse, scalar };
+
+constexpr double cos3 = -0.5, sin3 = -0.8660254037844386;
+// cos(4 pi / 5) and -sin(4 pi / 5) as the angle formed in double arithmetic gives them.
+constexpr double cos5_1 = 0.30901699437494745, cos5_2 = -0.8090169943749473;
+constexpr double sin5_1 = -0.9510565162951535, sin5_2 = -0.5877852522924732;
+
+// Forward: R reals into X0, Re X1, Im X1 (, Re X2, Im X2).
+template <int R, Path P, class V>
+ZOR_INLINE void forward(const V* x, V* y) {
+  if constexpr (R == 3) {
+    const V sum = x[1] + x[2], difference = x[1] - x[2];
+    y[0] = x[0] + sum;
+    y[1] = x[0] + cos3 * sum;
+    y[2] = rounded(sin3 * difference);
+  } else {
+    const V s1 = x[1] + x[4], s2 = x[2] + x[3], d1 = x[1] - x[4], d2 = x[2] - x[3];
+    y[0] = x[0] + (s1 + s2);
+    y[1] = (x[0] + cos5_2 * s2) + cos5_1 * s1;
+    y[3] = (x[0] + cos5_1 * s2) + cos5_2 * s1;
+    y[2] = sin5_1 * d1 + rounded(sin5_2 * d2);
+    y[4] = sin5_2 * d1 - rounded(sin5_1 * d2);
+  }
+}
+
+// Backward: a half spectrum into R reals, the unscaled inverse of the whole symmetric spectrum.
+template <int R, Path P, class V>
+ZOR_INLINE void backward(const V* x, V* y) {
+  if constexpr (R == 3) {
+    const V p = x[1] + x[1], q = x[2] + x[2];
+    y[0] = x[0] + 2.0 * x[1];
+    const V a = x[0] + cos3 * p;
+    if constexpr (P == Path::scalar) {
+      const V product = rounded(sin3 * q);
+      y[1] = a + product;
+      y[2] = a - product;
+    } else {
+      y[1] = a + sin3 * q;
+      y[2] = a - sin3 * q;
+    }
+  } else {
+    const V p1 = x[1] + x[1], q1 = x[2] + x[2], p2 = x[3] + x[3], q2 = x[4] + x[4];
+    y[0] = x[0] + (p1 + p2);
+    const V a1 =
+        P == Path::scalar ? (x[0] + cos5_1 * p1) + cos5_2 * p2 : (x[0] + cos5_2 * p2) + cos5_1 * p1;
+    const V a2 =
+        P == Path::gather ? (x[0] + cos5_1 * p2) + cos5_2 * p1 : (x[0] + cos5_2 * p1) + cos5_1 * p2;
+    const V b1 = sin5_1 * q1 + rounded(sin5_2 * q2);
+    const V b2 = sin5_2 * q1 - rounded(sin5_1 * q2);
+    y[1] = a1 + b1;
+    y[4] = a1 - b1;
+    y[2] = a2 + b2;
+    y[3] = a2 - b2;
+  }
+}
+
+// One chunk of `active` streams: value r of stream l is read from src[in(l, r)] and result r
+// written to dst[out(l, r)]; the streams beyond `active` hold zeros and are never written.
+template <int R, bool Forward, Path P, class In, class Out>
+ZOR_INLINE void chunk(const double* src, double* dst, int active, In in, Out out) {
+  using V = std::conditional_t<P == Path::scalar, simd::Lane<double>, Pack<double>>;
+  constexpr int width = P == Path::scalar ? 1 : streams;
+  alignas(64) double x[R][width] = {}, y[R][width];
+  for (int r = 0; r < R; ++r) {
+    for (int l = 0; l < active; ++l) x[r][l] = src[in(l, r)];
+  }
+  for (int at = 0; at < width; at += V::lanes) {
+    V xv[R], yv[R];
+    for (int r = 0; r < R; ++r) xv[r] = V::load(&x[r][at]);
+    if constexpr (Forward) {
+      forward<R, P>(xv, yv);
+    } else {
+      backward<R, P>(xv, yv);
+    }
+    for (int r = 0; r < R; ++r) simd::store(&y[r][at], yv[r]);
+  }
+  for (int r = 0; r < R; ++r) {
+    for (int l = 0; l < active; ++l) dst[out(l, r)] = y[r][l];
+  }
+}
+
+// The columns left after the last full chunk that go one by one: none in the forward 3, fewer
+// than 5 in the forward 5, 4 in the backward 3 and 3 in the backward 5.
+template <int R, bool Forward>
+constexpr std::uint32_t scalar_tail = Forward ? (R == 3 ? 0 : 5) : (R == 3 ? 4 : 3);
+
+// The groups that the inverse list of a block can number: a block holds at most 2000 points. The
+// gathers serve any larger count.
+constexpr std::uint32_t most_groups = 2000 / 3 + 1;
+
+template <int R, bool Forward>
+void real_radix(const double* src, std::uint32_t s, double* dst, std::uint32_t m,
+                std::uint32_t count, const std::uint32_t* list) {
+  if (count == 0 || m == 0) return;
+  const std::ptrdiff_t row = std::ptrdiff_t{m} * s;
+  // Value r of a column: its point r of the real array, its position r of the work area.
+  auto real_at = [&](std::ptrdiff_t first, std::ptrdiff_t column, int r) {
+    return first + column * s + r * row;
+  };
+  auto work_at = [&](std::ptrdiff_t block, std::ptrdiff_t column, int r) {
+    return block + column * R + r;
+  };
+
+  if (count < s || count > most_groups) {
+    for (std::uint32_t b = 0; b < count; ++b) {
+      const std::ptrdiff_t first = list[b], block = std::ptrdiff_t{b} * R * m;
+      auto run = [&]<Path P>(std::uint32_t j0, int active) {
+        auto real = [&](int l, int r) { return real_at(first, j0 + l, r); };
+        auto work = [&](int l, int r) { return work_at(block, j0 + l, r); };
+        if constexpr (Forward) {
+          chunk<R, true, P>(src, dst, active, real, work);
+        } else {
+          chunk<R, false, P>(src, dst, active, work, real);
+        }
+      };
+      std::uint32_t j0 = 0;
+      for (; j0 + streams <= m; j0 += streams) run.template operator()<Path::gather>(j0, streams);
+      const std::uint32_t rest = m - j0;
+      if (rest >= scalar_tail<R, Forward>) {
+        if (rest) run.template operator()<Path::gather>(j0, static_cast<int>(rest));
+      } else {
+        for (; j0 < m; ++j0) run.template operator()<Path::scalar>(j0, 1);
+      }
+    }
+    return;
+  }
+
+  // The work block of the group whose first point is at each position.
+  std::uint32_t inverse[most_groups];
+  for (std::uint32_t b = 0; b < count; ++b) inverse[list[b]] = b * R * m;
+  for (std::uint32_t j = 0; j < m; ++j) {
+    for (std::uint32_t c0 = 0; c0 < count; c0 += streams) {
+      const int active = static_cast<int>(count - c0 < streams ? count - c0 : streams);
+      auto real = [&](int l, int r) { return real_at(c0 + l, j, r); };
+      auto work = [&](int l, int r) { return work_at(inverse[c0 + l], j, r); };
+      if constexpr (Forward) {
+        chunk<R, true, Path::inverse>(src, dst, active, real, work);
+      } else {
+        chunk<R, false, Path::inverse>(src, dst, active, work, real);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+constinit const VrxRealRadixCodelets vrx_real_radix_codelets = {
+    .first_fwd = {real_radix<3, true>, real_radix<5, true>},
+    .last_bwd = {real_radix<3, false>, real_radix<5, false>},
+};
+
+}  // namespace zor::primitives::ZOR_VARIANT

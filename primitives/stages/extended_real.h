@@ -1,0 +1,26 @@
+// The AVX-512 real-data first and last stages of radix 3 and 5, in double precision.
+//
+// The forward member transforms, for each group b < count and column j < m, the R reals
+// src[list[b] + (j + t m) s], t < R, into the half spectrum (X0, Re X1, Im X1, ...) at
+// dst[(b m + j) R]; the backward member turns such half spectra back into R reals each, unscaled.
+// When count >= s the list must be a permutation of 0 ... count - 1, and in the forward members
+// count must be odd. Source and destination do not overlap.
+#pragma once
+
+#include <cstdint>
+
+#include "service/dispatch.h"
+
+namespace zor::primitives {
+
+struct VrxRealRadixCodelets {
+  using Codelet = void(const double* src, std::uint32_t s, double* dst, std::uint32_t m,
+                       std::uint32_t count, const std::uint32_t* list);
+  // By radix: 3, then 5.
+  Codelet* first_fwd[2];
+  Codelet* last_bwd[2];
+};
+
+ZOR_DISPATCH(const VrxRealRadixCodelets, vrx_real_radix_codelets);
+
+}  // namespace zor::primitives

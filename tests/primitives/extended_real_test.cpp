@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "primitives/stages/extended_real.h"
+#include "service/dispatch.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+using primitives::VrxRealRadixCodelets;
+
+// Which network order a column takes: by the groups' spacing, then by the columns left over.
+enum class Path { gather, inverse, scalar };
+
+Path path_of(int R, bool forward, std::uint32_t s, std::uint32_t count, std::uint32_t m,
+             std::uint32_t j) {
+  if (count >= s && count <= 2000 / 3 + 1) return Path::inverse;
+  const std::uint32_t rest = m % 8, bound = forward ? (R == 3 ? 0 : 5) : (R == 3 ? 4 : 3);
+  return j >= m - rest && rest < bound ? Path::scalar : Path::gather;
+}
+
+// The networks step by step, every fused step as one std::fma.
+std::vector<double> model(int R, bool forward, Path path, const std::vector<double>& x) {
+  const double c1 = R == 3 ? -0.5 : 0.30901699437494745, c2 = -0.8090169943749473;
+  const double t1 = R == 3 ? -0.8660254037844386 : -0.9510565162951535, t2 = -0.5877852522924732;
+  if (forward && R == 3) {
+    const double s = x[1] + x[2], d = x[1] - x[2];
+    return {x[0] + s, std::fma(c1, s, x[0]), t1 * d};
+  }
+  if (forward) {
+    const double s1 = x[1] + x[4], s2 = x[2] + x[3], d1 = x[1] - x[4], d2 = x[2] - x[3];
+    return {x[0] + (s1 + s2), std::fma(c1, s1, std::fma(c2, s2, x[0])), std::fma(t1, d1, t2 * d2),
+            std::fma(c2, s1, std::fma(c1, s2, x[0])), std::fma(t2, d1, -(t1 * d2))};
+  }
+  if (R == 3) {
+    const double p = x[1] + x[1], q = x[2] + x[2], a = std::fma(c1, p, x[0]);
+    const double y0 = std::fma(2.0, x[1], x[0]);
+    if (path == Path::scalar) return {y0, a + t1 * q, a - t1 * q};
+    return {y0, std::fma(t1, q, a), std::fma(-t1, q, a)};
+  }
+  const double p1 = x[1] + x[1], q1 = x[2] + x[2], p2 = x[3] + x[3], q2 = x[4] + x[4];
+  const double a1 = path == Path::scalar ? std::fma(c2, p2, std::fma(c1, p1, x[0]))
+                                         : std::fma(c1, p1, std::fma(c2, p2, x[0]));
+  const double a2 = path == Path::gather ? std::fma(c2, p1, std::fma(c1, p2, x[0]))
+                                         : std::fma(c1, p2, std::fma(c2, p1, x[0]));
+  const double b1 = std::fma(t1, q1, t2 * q2), b2 = std::fma(t2, q1, -(t1 * q2));
+  return {x[0] + (p1 + p2), a1 + b1, a2 + b2, a2 - b2, a1 - b1};
+}
+
+struct Case {
+  std::uint32_t s;
+  std::vector<std::uint32_t> list;
+  std::uint32_t largest_m;
+};
+
+// The variants that fuse compute the model's bits; the others round each product.
+bool fusing() { return zor_serv_processor_variant() <= Variant::v2; }
+
+TEST(ExtendedRealStages, FollowTheirNetworksAndWriteOnlyTheirRuns) {
+  const VrxRealRadixCodelets& codelets = *primitives::vrx_real_radix_codelets.get();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<Case> cases = {
+      {1, {0}, 17},                         // two stages: columns in vectors
+      {3, {2, 0, 1}, 9},                    // a permutation of the first positions
+      {5, {3, 1, 4, 0, 2}, 9},              //
+      {9, {4, 8, 0, 6, 2, 7, 1, 5, 3}, 9},  //
+      {15, {}, 4},                          // 15 and 25 groups: full chunks and a rest
+      {25, {}, 3},                          //
+      {9, {7, 0, 3, 5}, 17},                // far apart: gathers, tails and scalar columns
+      {40, {1, 33, 2}, 11},                 //
+  };
+  for (const int R : {3, 5}) {
+    for (const bool forward : {true, false}) {
+      auto* codelet = forward ? codelets.first_fwd[R == 5] : codelets.last_bwd[R == 5];
+      for (Case c : cases) {
+        if (c.list.empty()) {
+          for (std::uint32_t b = 0; b < c.s; ++b) c.list.push_back((7 * b + 3) % c.s);
+        }
+        const std::uint32_t count = static_cast<std::uint32_t>(c.list.size());
+        for (std::uint32_t m = 1; m <= c.largest_m; ++m) {
+          SCOPED_TRACE(testing::Message() << "R " << R << (forward ? " forward" : " backward")
+                                          << " s " << c.s << " count " << count << " m " << m);
+          std::uint32_t highest = 0;
+          for (const std::uint32_t first : c.list) highest = std::max(highest, first);
+          const std::size_t real_size = highest + static_cast<std::size_t>(R) * m * c.s;
+          const std::size_t work_size = std::size_t{count} * R * m;
+          const std::vector<double> input =
+              random_values<double>(forward ? real_size : work_size, m + R);
+          std::vector<double> output(forward ? work_size : real_size, nan);
+          codelet(input.data(), c.s, output.data(), m, count, c.list.data());
+
+          std::set<std::size_t> written;
+          for (std::uint32_t b = 0; b < count; ++b) {
+            for (std::uint32_t j = 0; j < m; ++j) {
+              std::vector<double> x(R);
+              std::vector<std::size_t> real(R), work(R);
+              for (int r = 0; r < R; ++r) {
+                real[r] = c.list[b] + (j + static_cast<std::size_t>(r) * m) * c.s;
+                work[r] = (std::size_t{b} * m + j) * R + r;
+                x[r] = input[forward ? real[r] : work[r]];
+              }
+              const std::vector<double> y =
+                  model(R, forward, path_of(R, forward, c.s, count, m, j), x);
+              for (int r = 0; r < R; ++r) {
+                const std::size_t at = forward ? work[r] : real[r];
+                written.insert(at);
+                if (fusing()) {
+                  EXPECT_EQ(output[at], y[r]) << "column " << j << " of group " << b;
+                } else {
+                  EXPECT_NEAR(output[at], y[r], 1e-14);
+                }
+              }
+            }
+          }
+          for (std::size_t at = 0; at < output.size(); ++at) {
+            if (!written.count(at)) EXPECT_TRUE(std::isnan(output[at])) << at;
+          }
+        }
+      }
+      // Nothing to do.
+      std::vector<double> untouched(8, nan);
+      const std::uint32_t zero_list[] = {0};
+      codelet(untouched.data(), 1, untouched.data(), 0, 1, zero_list);
+      codelet(untouched.data(), 1, untouched.data(), 1, 0, zero_list);
+      for (const double value : untouched) EXPECT_TRUE(std::isnan(value));
+    }
+  }
+}
+
+TEST(ExtendedRealStages, TurnAnImpulseIntoTheirConstantsAndComeBackRTimes) {
+  const VrxRealRadixCodelets& codelets = *primitives::vrx_real_radix_codelets.get();
+  const std::uint32_t list[] = {0};
+  const std::vector<double> three = {1, -0.5, -0.8660254037844386};
+  const std::vector<double> five = {1, 0.30901699437494745, -0.9510565162951535,
+                                    -0.8090169943749473, -0.5877852522924732};
+  for (const int R : {3, 5}) {
+    // Point 1 of each of 11 columns.
+    const std::uint32_t m = 11;
+    std::vector<double> impulse(R * m), spectrum(R * m), back(R * m);
+    for (std::uint32_t j = 0; j < m; ++j) impulse[j + m] = 1;
+    codelets.first_fwd[R == 5](impulse.data(), 1, spectrum.data(), m, 1, list);
+    for (std::uint32_t j = 0; j < m; ++j) {
+      const std::vector<double> column(spectrum.begin() + j * R, spectrum.begin() + (j + 1) * R);
+      EXPECT_EQ(column, R == 3 ? three : five) << j;
+    }
+    const std::vector<double> x = random_values<double>(R * m, 5);
+    codelets.first_fwd[R == 5](x.data(), 1, spectrum.data(), m, 1, list);
+    codelets.last_bwd[R == 5](spectrum.data(), 1, back.data(), m, 1, list);
+    for (std::uint32_t at = 0; at < R * m; ++at) EXPECT_NEAR(back[at], R * x[at], 1e-14) << at;
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
