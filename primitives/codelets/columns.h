@@ -26,6 +26,7 @@ enum class ColumnScale {
   second_level,  // the other operands of a 4-point first pass, s fused in as above
   outputs,       // each output, rounded
   inputs,        // each input, rounded
+  last_pass,     // the first level of the 8-point last pass and its products by sqrt(1/2)
 };
 
 // The cosines and sines of one register of twiddles, lane c having the exponent
@@ -154,9 +155,35 @@ struct ColumnPlan {
   }
 };
 
+// The 8-point transform with the scale s after its first level: A_r = u_r + u_(r+4), the
+// differences d_0 = u_0 - u_4, d_1 = u_1 - u_5, d_2 = u_6 - u_2 and d_3 = u_7 - u_3, and the
+// rounded products h d_1 and h d_3 take s. s A_2, s A_3 and s h d_3 are rounded; every other
+// product by s fuses into the sum or difference after it where the variant fuses.
+template <Sign S, class V, class Factor>
+ZOR_INLINE Rows<V, 8> eight_point_scaled_after_first_level(const Rows<V, 8>& u, Factor s) {
+  using T = typename Factor::Scalar;
+  constexpr T h = butterflies::OctantRoots<T>::cosine[8];
+  constexpr Sign counter = butterflies::opposite(S);  // the forward transform's +i
+  const auto turned = [](V z) ZOR_INLINED { return butterflies::quarter_turn<counter>(z); };
+  Rows<V, 4> a;
+  ZOR_UNROLL
+  for (int r = 0; r < 4; ++r) a[r] = u[r] + u[r + 4];
+  const V d0 = u[0] - u[4], d1 = u[1] - u[5], d2 = u[6] - u[2], d3 = u[7] - u[3];
+  const V h1 = rounded(h * d1), h3 = rounded(h * d3);
+  const V a2 = rounded(s * a[2]), a3 = rounded(s * a[3]), t = rounded(s * h3);
+  const V e0 = s * a[0] + a2, e1 = s * a[0] - a2, f0 = s * a[1] + a3, f1 = a3 - s * a[1];
+  const V g = s * h1 + t, k = t - s * h1;
+  const V p = s * d0 + g, q = s * d0 - g, r = s * d2 + k, v = k - s * d2;
+  return {e0 + f0, p + turned(r), e1 + turned(f1), q + turned(v),
+          e0 - f0, q - turned(v), e1 - turned(f1), p - turned(r)};
+}
+
 template <class Plan, Sign S, int R, class V, class Scale>
 ZOR_INLINE Rows<V, R> pass(const Rows<V, R>& x, Scale scale) {
-  if constexpr (R == 2) {
+  if constexpr (R == 8 && Plan::scaling == ColumnScale::last_pass &&
+                !std::is_same_v<Scale, Unscaled>) {
+    return eight_point_scaled_after_first_level<S>(x, scale);
+  } else if constexpr (R == 2) {
     return butterflies::two_point(x[0], x[1], scale);
   } else if constexpr (R == 4 && Plan::scaling == ColumnScale::second_level &&
                        !std::is_same_v<Scale, Unscaled>) {
@@ -237,7 +264,13 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
     Rows<Value, r2> row;
     ZOR_UNROLL
     for (int j = 0; j < r2; ++j) row[j] = z[j][b];
-    const Rows<Value, r2> out = pass<Plan, S, r2>(row, Unscaled{});
+    const Rows<Value, r2> out = [&]() ZOR_INLINED {
+      if constexpr (Plan::scaling == ColumnScale::last_pass) {
+        return pass<Plan, S, r2>(row, scale);
+      } else {
+        return pass<Plan, S, r2>(row, Unscaled{});
+      }
+    }();
     ZOR_UNROLL
     for (int m = 0; m < r2; ++m) {
       if constexpr (scaled && Plan::scaling == ColumnScale::outputs) {

@@ -28,13 +28,15 @@ struct FusedSingle : butterflies::Fused<> {
 // 1 + 0i and scaled at its outputs. The real transforms rotate with the sine product rounded and
 // the cosine one fused, and run radix 2 in the complex 8 inside 32. Lengths 32 and 64 are 4 x 8
 // and 8 x 8: AVX scales the inputs, AVX2 the first level of 32 and the inputs of 64, SSE the
-// outputs; AVX2 and AVX twiddle every group of 32 before the transposition.
+// outputs; AVX2 and AVX twiddle every group of 32 before the transposition. Their split twins
+// take the scale in the last pass, and on SSE at the outputs.
 template <Variant>
 struct SingleTraits : ComplexTraits<Variant::v3> {
   static constexpr bool twiddled_columns = true;
   static constexpr bool scale_between_stages = true;
   static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::inputs; }
   static constexpr bool twiddles_every_group_32 = true;
+  static constexpr ColumnScale split_column_scale = ColumnScale::last_pass;
 };
 
 template <>
@@ -44,10 +46,13 @@ struct SingleTraits<Variant::v1> : SingleTraits<Variant::v3> {
   static constexpr ColumnScale column_scale(int n) {
     return n == 32 ? ColumnScale::first_level : ColumnScale::inputs;
   }
+  static constexpr ColumnScale split_column_scale = ColumnScale::outputs;
 };
 
 template <>
-struct SingleTraits<Variant::v2> : SingleTraits<Variant::v1> {};
+struct SingleTraits<Variant::v2> : SingleTraits<Variant::v1> {
+  static constexpr ColumnScale split_column_scale = ColumnScale::last_pass;
+};
 
 template <>
 struct SingleTraits<Variant::v4> : SingleTraits<Variant::v3> {
@@ -56,6 +61,7 @@ struct SingleTraits<Variant::v4> : SingleTraits<Variant::v3> {
   static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::outputs; }
   static constexpr bool twiddles_every_group_32 = false;
   static constexpr int wide_bytes = 16;
+  static constexpr ColumnScale split_column_scale = ColumnScale::outputs;
 };
 
 template <>

@@ -7,11 +7,11 @@ namespace zor::primitives::ZOR_VARIANT {
 namespace codelets {
 
 // Split 32 is 4 x 8 with every column twiddled before the transposition, 64 is 8 x 8; both
-// hold four columns in a register and scale their outputs.
-template <int N>
+// hold four columns in a register.
+template <class Traits, int N>
 using SingleSplitPlan =
     ColumnPlan<N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused,
-               butterflies::HalfRootForm::fused_into_both, ColumnScale::outputs,
+               butterflies::HalfRootForm::fused_into_both, Traits::split_column_scale,
                N == 32 ? TwiddlesBefore::all : TwiddlesBefore::all_but_the_first_group>;
 
 template <>
@@ -27,7 +27,7 @@ struct Members<float> {
   static ZOR_INLINE void split_power(const float* src_re, const float* src_im, float* dst_re,
                                      float* dst_im, Scale scale) {
     if constexpr (N >= 32) {
-      columns<SplitParts<simd::Pack<float, 16>>, SingleSplitPlan<N>, S, N>(
+      columns<SplitParts<simd::Pack<float, 16>>, SingleSplitPlan<Traits, N>, S, N>(
           SplitSource<float>{src_re, src_im}, SplitDestination<float>{dst_re, dst_im}, scale);
     } else {
       single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);

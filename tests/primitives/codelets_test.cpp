@@ -673,8 +673,12 @@ TEST(SingleCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
                              reference_dft(interleaved_signal(x.data(), n), member.sign, 0.375)),
               transform_tolerance<float>(4, n))
         << n << ", sign " << member.sign << ", scaled";
-    // Split lengths that are not powers of two scale their first stage, in sums of another order.
-    if (!member.split || (n & (n - 1)) == 0) EXPECT_TRUE(same_bits(member.run(x, 1.0f), y)) << n;
+    // Split lengths that are not powers of two scale their first stage, in sums of another order;
+    // AVX2's split 32 and 64 fuse the scale into their last pass.
+    const bool fused_scale = member.split && n >= 32 && running() == Variant::v2;
+    if ((!member.split || (n & (n - 1)) == 0) && !fused_scale) {
+      EXPECT_TRUE(same_bits(member.run(x, 1.0f), y)) << n;
+    }
     for (const int slack : {1, 3}) {
       for (const bool in_place : {false, true}) {
         EXPECT_TRUE(same_bits(member.run(x, {}, in_place, slack), y)) << n;
