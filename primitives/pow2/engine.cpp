@@ -468,13 +468,36 @@ struct SmallWork {
 template <class T>
 constexpr const VrxPow2LargePlan& large_plan = Traits<T>::large_plan;
 
-// Interleaved or split data of a large order, viewed from one of its values on.
+// The rows of an interleaved large order between their transform and the last scatter: value p
+// in block p / G of G real parts, then G imaginary parts, so that it keeps the place of its 2G
+// scalars and a batch's columns stay where they were.
+template <class T>
+struct BlockedOut {
+  static constexpr ptrdiff_t G = Pack<T>::lanes;
+  T* data;
+  template <class V>
+  ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
+    const T* at = data + 2 * G * (i / G) + i % G;
+    return {V::load(at), V::load(at + G)};
+  }
+  template <class V>
+  ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const {
+    T* at = data + 2 * G * (i / G) + i % G;
+    store(at, x.re);
+    store(at + G, x.im);
+  }
+};
+
+// Interleaved or split data of a large order, viewed from one of its values on: what a row's
+// transform reads and writes, what a batch gathers, and where the top level's batches go.
 template <class T>
 struct InterleavedData {
   T* data;
   InterleavedData at(ptrdiff_t i) const { return {data + 2 * i}; }
   InterleavedIn<T> in() const { return {data}; }
-  InterleavedOut<T> out() const { return {data}; }
+  BlockedOut<T> out() const { return {data}; }
+  BlockedOut<T> blocks() const { return {data}; }
+  InterleavedOut<T> result() const { return {data}; }
   void scale(T factor, ptrdiff_t count) const {
     scale_kernel(factor, data, static_cast<std::int32_t>(2 * count));
   }
@@ -487,6 +510,8 @@ struct SplitData {
   SplitData at(ptrdiff_t i) const { return {re + i, im + i}; }
   SplitIn<T> in() const { return {re, im}; }
   PlanesOut<T> out() const { return {re, im}; }
+  PlanesOut<T> blocks() const { return {re, im}; }
+  PlanesOut<T> result() const { return {re, im}; }
   void scale(T factor, ptrdiff_t count) const {
     scale_kernel(factor, re, static_cast<std::int32_t>(count));
     scale_kernel(factor, im, static_cast<std::int32_t>(count));
@@ -623,7 +648,8 @@ void bit_reverse(const E* src, E* dst, std::int32_t order, const std::uint32_t* 
 // One level of a large order in place on values in bit-reversed order: its 2^A rows of 2^m values
 // transformed in cache, each scaled as soon as it is done, or as a level of their own; then,
 // batch by batch, W columns of every row gathered into the planes of the work buffer, combined by
-// A/2 radix-4 passes with the level's table, which the batches read in turn, and put back.
+// A/2 radix-4 passes with the level's table, which the batches read in turn, and put back, in the
+// caller's layout by the top level only.
 template <bool Forward, class T, class Data>
 void large_level(const VrxFftSpec<T>& spec, Data data, std::int32_t order, int level, T* work,
                  T scale) {
@@ -647,9 +673,10 @@ void large_level(const VrxFftSpec<T>& spec, Data data, std::int32_t order, int l
   const T* w = spec.outer[level];
   for (ptrdiff_t column = 0; column < length; column += columns) {
     for (ptrdiff_t r = 0; r < rows; ++r) {
-      const auto in = data.at(r * length + column).in();
-      for (ptrdiff_t c = 0; c < columns; c += V::lanes)
+      const auto in = data.at(r * length + column).blocks();
+      for (ptrdiff_t c = 0; c < columns; c += V::lanes) {
         batch.put(r * columns + c, in.template get<V>(c));
+      }
     }
     ptrdiff_t q = columns;
     for (ptrdiff_t groups = rows / 4; groups >= 1; groups /= 4, q *= 4) {
@@ -661,10 +688,18 @@ void large_level(const VrxFftSpec<T>& spec, Data data, std::int32_t order, int l
         w += 2 * q;
       }
     }
-    for (ptrdiff_t r = 0; r < rows; ++r) {
-      const auto out = data.at(r * length + column).out();
-      for (ptrdiff_t c = 0; c < columns; c += V::lanes)
-        out.put(c, batch.template get<V>(r * columns + c));
+    const auto scatter = [&](auto out_of) {
+      for (ptrdiff_t r = 0; r < rows; ++r) {
+        const auto out = out_of(data.at(r * length + column));
+        for (ptrdiff_t c = 0; c < columns; c += V::lanes) {
+          out.put(c, batch.template get<V>(r * columns + c));
+        }
+      }
+    };
+    if (level == 0) {
+      scatter([](const Data& at) { return at.result(); });
+    } else {
+      scatter([](const Data& at) { return at.blocks(); });
     }
   }
 }
