@@ -237,10 +237,15 @@ VrxTwiddleLayout layout_of(std::int32_t m, bool real_plan) {
   }
 }
 
+// The AVX-512 real stages of 3 and 5 read their twiddles four columns at a time.
+bool in_fours(const VrxFactorStage& stage, bool real_plan, const VrxPlanRules& rules) {
+  return rules.own_order && real_plan && (stage.radix == 3 || stage.radix == 5);
+}
+
 // W(t, j) = master[t j p N / n] for the stored rows.
 template <class T>
-void write_stage_twiddles(const VrxFactorStage& stage, bool real_plan, const T* master,
-                          std::int64_t step, T* table) {
+void write_stage_twiddles(const VrxFactorStage& stage, bool real_plan, const VrxPlanRules& rules,
+                          const T* master, std::int64_t step, T* table) {
   const std::int32_t r = stage.radix, m = stage.remaining;
   const int first_row = r > 13 ? 0 : 1;
   const int rows = r - first_row;
@@ -248,6 +253,7 @@ void write_stage_twiddles(const VrxFactorStage& stage, bool real_plan, const T* 
   if (r > 13 && sizeof(T) == 4 && layout != VrxTwiddleLayout::column_quads) {
     layout = VrxTwiddleLayout::columns;
   }
+  if (in_fours(stage, real_plan, rules)) layout = VrxTwiddleLayout::column_fours;
   for (std::int32_t j = layout == VrxTwiddleLayout::odd_pairs ? 1 : 0; j < m; ++j) {
     for (int t = first_row; t < r; ++t) {
       const std::int64_t at = std::int64_t{t} * j * stage.product * step;
@@ -292,11 +298,15 @@ std::int64_t complete_plan(VrxDftSpec<T>* spec, std::int32_t n, const T* master,
           stage.remaining != last_generic ? radix_table(stage.remaining) : generic_table;
       scratch = std::max(scratch, stage.remaining);
     }
-    const std::int64_t table_bytes = 2 * std::int64_t{sizeof(T)} * stage.remaining * stage.radix;
+    // Tables in fours hold whole fours of columns, the padding zero.
+    const bool fours = in_fours(stage, spec->real_plan != 0, rules);
+    const std::int64_t columns = fours ? (stage.remaining + 3) / 4 * 4 : stage.remaining;
+    const std::int64_t table_bytes = 2 * std::int64_t{sizeof(T)} * columns * stage.radix;
     bytes += a64(table_bytes);
     if (master) {
       T* table = reinterpret_cast<T*>(align64(*cursor));
-      write_stage_twiddles(stage, spec->real_plan != 0, master, N / n, table);
+      if (fours) std::fill(table, table + table_bytes / sizeof(T), T(0));
+      write_stage_twiddles(stage, spec->real_plan != 0, rules, master, N / n, table);
       stage.twiddles = table;
       *cursor = reinterpret_cast<std::byte*>(table) + table_bytes;
     }

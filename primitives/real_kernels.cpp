@@ -176,7 +176,8 @@ const T* stage_twiddle(const T* twiddles, std::int32_t radix, std::int32_t c, st
 
 }  // namespace
 
-// The AVX-512 double plans start and end with stages of their own for radices 3 and 5.
+// The AVX-512 double plans have stages of their own for radices 3 and 5, whose twiddles the
+// planner lays out in fours of columns.
 template <class T>
 constexpr bool own_real_radices = this_variant == Variant::v1 && sizeof(T) == 8;
 
@@ -206,6 +207,12 @@ void real_first(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
 template <class T>
 void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
                        std::int32_t groups, const T* twiddles, const void* table, T* scratch) {
+  if constexpr (own_real_radices<T>) {
+    if (radix == 3 || radix == 5) {
+      return vrx_real_radix_codelets.twiddled_fwd[radix == 5](
+          src, dst, static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(groups), twiddles);
+    }
+  }
   const Roots<T> roots(radix, table);
   const std::int32_t h = (radix - 1) / 2;
   T x[vrx_real_radix_limit];
@@ -256,6 +263,12 @@ void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
 template <class T>
 void real_inv_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
                        std::int32_t groups, const T* twiddles, const void* table, T* scratch) {
+  if constexpr (own_real_radices<T>) {
+    if (radix == 3 || radix == 5) {
+      return vrx_real_radix_codelets.twiddled_bwd[radix == 5](
+          src, dst, static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(groups), twiddles);
+    }
+  }
   const Roots<T> roots(radix, table);
   const std::int32_t h = (radix - 1) / 2;
   for (std::int32_t b = 0; b < groups; ++b) {

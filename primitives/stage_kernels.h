@@ -67,6 +67,7 @@ enum class VrxTwiddleLayout {
   column_quads,  // single, m a multiple of 4: per quad of columns and row, 4 re then 4 im
   pair_values,   // single, m = 2 mod 4: per pair of columns and row, (re, im) (re, im)
   odd_pairs,     // single, m odd: column 0 left out, then pairs (2u + 1, 2u + 2) as pair_values
+  column_fours,  // per four columns and row, four (re, im); the last four padded with zeros
 };
 
 // Where the real and the imaginary part of W(t, j) lie, in scalars from the table's start.
@@ -95,6 +96,10 @@ ZOR_INLINE constexpr VrxTwiddleSlot twiddle_slot(VrxTwiddleLayout layout, int ro
     }
     case VrxTwiddleLayout::pair_values: {
       const std::ptrdiff_t at = 4 * (std::ptrdiff_t{rows} * (j / 2) + row) + 2 * (j % 2);
+      return {at, at + 1};
+    }
+    case VrxTwiddleLayout::column_fours: {
+      const std::ptrdiff_t at = 2 * (4 * (std::ptrdiff_t{rows} * (j / 4) + row) + j % 4);
       return {at, at + 1};
     }
     case VrxTwiddleLayout::odd_pairs: {

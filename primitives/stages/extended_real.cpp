@@ -9,6 +9,8 @@
 
 #include <type_traits>
 
+#include "butterflies/split.h"
+#include "primitives/stage_kernels.h"
 #include "service/variant.h"
 #include "simd/pack.h"
 
@@ -167,11 +169,133 @@ void real_radix(const double* src, std::uint32_t s, double* dst, std::uint32_t m
   }
 }
 
+// Complex values of several frequencies side by side, a vector of real and one of imaginary parts.
+template <class V>
+using Complex = butterflies::Split<V>;
+
+// i times a real multiple of a value: each product rounded, then (-b, a).
+template <class V>
+ZOR_INLINE Complex<V> i_times(double factor, Complex<V> a) {
+  return butterflies::quarter_turn<butterflies::backward>(rounded(factor * a));
+}
+
+// w y, or conj(w) y: the products with the imaginary part of w rounded first.
+template <bool Conjugate, class V>
+ZOR_INLINE Complex<V> twiddle(Complex<V> w, Complex<V> y) {
+  constexpr butterflies::Sign sign = Conjugate ? butterflies::forward : butterflies::backward;
+  return butterflies::twiddle<butterflies::TwiddleOrder::cosine_fused, sign>(y, w.re, w.im);
+}
+
+// The R-point network of the twiddled stages on complex values: forward y_q = sum z_t e^(-2 pi i
+// t q / R), backward with the opposite sign.
+template <int R, bool Forward, class V>
+ZOR_INLINE void complex_network(const Complex<V>* z, Complex<V>* y) {
+  // Forward A + i B goes to output 1, A - i B to R - 1; backward the other way.
+  auto pair = [&](Complex<V> a, Complex<V> b, int q) {
+    y[Forward ? q : R - q] = a + b;
+    y[Forward ? R - q : q] = a - b;
+  };
+  if constexpr (R == 3) {
+    const Complex<V> s = z[1] + z[2], d = z[1] - z[2];
+    y[0] = z[0] + s;
+    pair(z[0] + cos3 * s, i_times(sin3, d), 1);
+  } else {
+    const Complex<V> s1 = z[1] + z[4], d1 = z[1] - z[4], s2 = z[2] + z[3], d2 = z[2] - z[3];
+    y[0] = z[0] + (s1 + s2);
+    const Complex<V> a1 = (z[0] + cos5_2 * s2) + cos5_1 * s1;
+    const Complex<V> a2 = (z[0] + cos5_1 * s2) + cos5_2 * s1;
+    const Complex<V> b1 = sin5_1 * d1 + rounded(sin5_2 * d2);
+    const Complex<V> b2 = sin5_2 * d1 - rounded(sin5_1 * d2);
+    pair(a1, i_times(1.0, b1), 1);
+    pair(a2, i_times(1.0, b2), 2);
+  }
+}
+
+template <int R, bool Forward>
+void real_twiddled(const double* src, double* dst, std::uint32_t m, std::uint32_t count,
+                   const double* twiddles) {
+  using V = Pack<double>;
+  const std::ptrdiff_t n = std::ptrdiff_t{R} * m, K = (m - 1) / 2;
+  // Frequency f >= 1 of a half spectrum at `spectrum`: its real part, the imaginary one after it.
+  auto at = [](std::ptrdiff_t spectrum, std::ptrdiff_t f) { return spectrum + 2 * f - 1; };
+  for (std::uint32_t b = 0; b < count; ++b) {
+    const double* in = src + b * n;
+    double* out = dst + b * n;
+    // Frequency 0: the real networks on the sub-spectra's (or the spectrum's) real values.
+    {
+      using L = simd::Lane<double>;
+      // The sub-spectra's Y_t[0], and X[0] with the parts of X[m] (and X[2 m]) of the spectrum.
+      auto sub = [&](int t) { return t * std::ptrdiff_t{m}; };
+      auto whole = [&](int t) { return 2 * ((t + 1) / 2) * std::ptrdiff_t{m} - t % 2; };
+      L x[R], y[R];
+      for (int t = 0; t < R; ++t) x[t] = L::load(in + (Forward ? sub(t) : whole(t)));
+      if constexpr (Forward) {
+        forward<R, Path::scalar>(x, y);
+      } else {
+        backward<R, Path::scalar>(x, y);
+      }
+      for (int t = 0; t < R; ++t) simd::store(out + (Forward ? whole(t) : sub(t)), y[t]);
+    }
+    // Frequencies 1 ... K, `streams` at a time. Row q of the full side is X[q m + k] for q up to
+    // (R - 1) / 2 and conj(X[(R - q) m - k]) above.
+    auto full = [&](int q, std::ptrdiff_t k) {
+      return q <= (R - 1) / 2 ? at(0, q * std::ptrdiff_t{m} + k)
+                              : at(0, (R - q) * std::ptrdiff_t{m} - k);
+    };
+    for (std::ptrdiff_t k0 = 1; k0 <= K; k0 += streams) {
+      const int active = static_cast<int>(K - k0 + 1 < streams ? K - k0 + 1 : streams);
+      alignas(64) double re[R][streams] = {}, im[R][streams] = {}, wre[R][streams] = {},
+                         wim[R][streams] = {};
+      for (int t = 0; t < R; ++t) {
+        for (int l = 0; l < active; ++l) {
+          const std::ptrdiff_t k = k0 + l;
+          const std::ptrdiff_t from = Forward ? at(t * std::ptrdiff_t{m}, k) : full(t, k);
+          re[t][l] = in[from];
+          im[t][l] = Forward || t <= (R - 1) / 2 ? in[from + 1] : -in[from + 1];
+          if (t > 0) {
+            const VrxTwiddleSlot slot =
+                twiddle_slot(VrxTwiddleLayout::column_fours, R - 1, 1, t, static_cast<int>(k));
+            wre[t][l] = twiddles[slot.re];
+            wim[t][l] = twiddles[slot.im];
+          }
+        }
+      }
+      for (int lane = 0; lane < streams; lane += V::lanes) {
+        Complex<V> z[R], y[R];
+        for (int t = 0; t < R; ++t) {
+          z[t] = {V::load(&re[t][lane]), V::load(&im[t][lane])};
+          if (Forward && t > 0) {
+            z[t] = twiddle<false>(Complex<V>{V::load(&wre[t][lane]), V::load(&wim[t][lane])}, z[t]);
+          }
+        }
+        complex_network<R, Forward>(z, y);
+        for (int q = 0; q < R; ++q) {
+          if (!Forward && q > 0) {
+            y[q] = twiddle<true>(Complex<V>{V::load(&wre[q][lane]), V::load(&wim[q][lane])}, y[q]);
+          }
+          simd::store(&re[q][lane], y[q].re);
+          simd::store(&im[q][lane], y[q].im);
+        }
+      }
+      for (int q = 0; q < R; ++q) {
+        for (int l = 0; l < active; ++l) {
+          const std::ptrdiff_t k = k0 + l;
+          const std::ptrdiff_t to = Forward ? full(q, k) : at(q * std::ptrdiff_t{m}, k);
+          out[to] = re[q][l];
+          out[to + 1] = !Forward || q <= (R - 1) / 2 ? im[q][l] : -im[q][l];
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 constinit const VrxRealRadixCodelets vrx_real_radix_codelets = {
     .first_fwd = {real_radix<3, true>, real_radix<5, true>},
     .last_bwd = {real_radix<3, false>, real_radix<5, false>},
+    .twiddled_fwd = {real_twiddled<3, true>, real_twiddled<5, true>},
+    .twiddled_bwd = {real_twiddled<3, false>, real_twiddled<5, false>},
 };
 
 }  // namespace zor::primitives::ZOR_VARIANT

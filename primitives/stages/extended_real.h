@@ -13,12 +13,20 @@
 
 namespace zor::primitives {
 
+//
+// The twiddled members merge, in each of count blocks of R m doubles, R half spectra of odd length
+// m into one of length R m (forward), or split one (backward), with the stage's twiddles in fours
+// of columns (VrxTwiddleLayout::column_fours). Source and destination do not overlap.
 struct VrxRealRadixCodelets {
   using Codelet = void(const double* src, std::uint32_t s, double* dst, std::uint32_t m,
                        std::uint32_t count, const std::uint32_t* list);
+  using Twiddled = void(const double* src, double* dst, std::uint32_t m, std::uint32_t count,
+                        const double* twiddles);
   // By radix: 3, then 5.
   Codelet* first_fwd[2];
   Codelet* last_bwd[2];
+  Twiddled* twiddled_fwd[2];
+  Twiddled* twiddled_bwd[2];
 };
 
 ZOR_DISPATCH(const VrxRealRadixCodelets, vrx_real_radix_codelets);

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "primitives/stage_kernels.h"
 #include "primitives/stages/extended_real.h"
 #include "service/dispatch.h"
 #include "tests/support/numerics.h"
@@ -153,6 +154,82 @@ TEST(ExtendedRealStages, TurnAnImpulseIntoTheirConstantsAndComeBackRTimes) {
     codelets.last_bwd[R == 5](spectrum.data(), 1, back.data(), m, 1, list);
     for (std::uint32_t at = 0; at < R * m; ++at) EXPECT_NEAR(back[at], R * x[at], 1e-14) << at;
   }
+}
+
+// A twiddle table of R and m in fours of columns: w_t(k) for k <= K, NaN wherever a value is never
+// needed, so that none of those can reach a result.
+std::vector<double> fours_table(int R, std::uint32_t m) {
+  const std::uint32_t columns = (m + 3) / 4 * 4;
+  std::vector<double> table(2 * std::size_t{columns} * R, std::numeric_limits<double>::quiet_NaN());
+  for (std::uint32_t k = 1; k <= (m - 1) / 2; ++k) {
+    for (int t = 1; t < R; ++t) {
+      const primitives::VrxTwiddleSlot slot = primitives::twiddle_slot(
+          primitives::VrxTwiddleLayout::column_fours, R - 1, 1, t, static_cast<int>(k));
+      const Exact w = root_of_unity(-static_cast<long long>(t) * k, std::int64_t{R} * m);
+      table[slot.re] = static_cast<double>(w.real());
+      table[slot.im] = static_cast<double>(w.imag());
+    }
+  }
+  return table;
+}
+
+// The whole conjugate-symmetric spectrum of a half spectrum of odd length L at `at`.
+Signal whole_spectrum(const double* at, std::int64_t L) {
+  Signal spectrum(L);
+  spectrum[0] = at[0];
+  for (std::int64_t k = 1; k <= (L - 1) / 2; ++k) {
+    spectrum[k] = {at[2 * k - 1], at[2 * k]};
+    spectrum[L - k] = std::conj(spectrum[k]);
+  }
+  return spectrum;
+}
+
+TEST(ExtendedRealStages, MergeAndSplitHalfSpectraByTheirTwiddles) {
+  const VrxRealRadixCodelets& codelets = *primitives::vrx_real_radix_codelets.get();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<std::uint32_t> lengths = {1, 3, 5, 7, 9, 15, 17, 19, 21, 23};
+  for (std::uint32_t m = 25; m <= 45; m += 2) lengths.push_back(m);
+  for (const int R : {3, 5}) {
+    for (const std::uint32_t m : lengths) {
+      for (const std::uint32_t count : {1u, 3u}) {
+        SCOPED_TRACE(testing::Message() << "R " << R << " m " << m << " count " << count);
+        const std::int64_t n = std::int64_t{R} * m;
+        const std::vector<double> table = fours_table(R, m);
+        const std::vector<double> sub = random_values<double>(count * n, m);
+        // One block more than the stage's, which must stay as it is.
+        std::vector<double> merged((count + 1) * n, nan), split((count + 1) * n, nan);
+        codelets.twiddled_fwd[R == 5](sub.data(), merged.data(), m, count, table.data());
+        codelets.twiddled_bwd[R == 5](merged.data(), split.data(), m, count, table.data());
+        for (std::int64_t at = count * n; at < (count + 1) * n; ++at) {
+          EXPECT_TRUE(std::isnan(merged[at]) && std::isnan(split[at]));
+        }
+        for (std::uint32_t b = 0; b < count; ++b) {
+          // Forward: X[k + q m] = sum_t w_t(k) Y_t[k] e^(-2 pi i t q / R).
+          Signal expected(n);
+          for (std::int64_t k = 0; k < m; ++k) {
+            for (int q = 0; q < R; ++q) {
+              Exact sum = 0;
+              for (int t = 0; t < R; ++t) {
+                const Signal y = whole_spectrum(sub.data() + b * n + t * m, m);
+                sum += root_of_unity(-t * k, n) * y[k] * root_of_unity(-t * q, R);
+              }
+              expected[k + q * m] = sum;
+            }
+          }
+          const Signal actual = whole_spectrum(merged.data() + b * n, n);
+          EXPECT_LT(relative_error(actual, expected), transform_tolerance<double>(3, n));
+          // Backward of forward: R times the sub-spectra.
+          for (std::int64_t at = 0; at < n; ++at) {
+            EXPECT_NEAR(split[b * n + at], R * sub[b * n + at], 1e-14 * R * m) << at;
+          }
+        }
+      }
+    }
+  }
+  // Nothing to do.
+  std::vector<double> untouched(15, nan);
+  codelets.twiddled_fwd[0](untouched.data(), untouched.data(), 5, 0, untouched.data());
+  for (const double value : untouched) EXPECT_TRUE(std::isnan(value));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "primitives/memory.h"
 #include "primitives/planner.h"
 #include "primitives/real_driver.h"
+#include "primitives/stages/extended_real.h"
 #include "primitives/tables.h"
 #include "tests/primitives/stage_reference.h"
 #include "tests/support/numerics.h"
@@ -362,24 +363,79 @@ TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
   }
 }
 
-// Odd real plans in blocks of 2000 points: 1155 runs as one block there, 15015 recurses.
+// The running variant's real kernels with the AVX-512 routing: radices 3 and 5 take the stages
+// of their own, which read their twiddles in fours.
+namespace own_real {
+VrxKernels<double> base;
+const VrxRealRadixCodelets* codelets;
+
+void first(const double* src, std::int32_t stride, double* dst, std::int32_t columns,
+           std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix, const void* table,
+           double* scratch) {
+  if (radix != 3 && radix != 5) {
+    return base.real_first(src, stride, dst, columns, groups, offsets, radix, table, scratch);
+  }
+  codelets->first_fwd[radix == 5](src, stride, dst, columns, groups, offsets);
+}
+void last(const double* src, std::int32_t stride, double* dst, std::int32_t columns,
+          std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix, const void* table,
+          double* scratch) {
+  if (radix != 3 && radix != 5) {
+    return base.real_last(src, stride, dst, columns, groups, offsets, radix, table, scratch);
+  }
+  codelets->last_bwd[radix == 5](src, stride, dst, columns, groups, offsets);
+}
+void forward(const double* src, double* dst, std::int32_t radix, std::int32_t m,
+             std::int32_t groups, const double* twiddles, const void* table, double* scratch) {
+  if (radix != 3 && radix != 5) {
+    return base.real_fwd_twiddled(src, dst, radix, m, groups, twiddles, table, scratch);
+  }
+  codelets->twiddled_fwd[radix == 5](src, dst, m, groups, twiddles);
+}
+void inverse(const double* src, double* dst, std::int32_t radix, std::int32_t m,
+             std::int32_t groups, const double* twiddles, const void* table, double* scratch) {
+  if (radix != 3 && radix != 5) {
+    return base.real_inv_twiddled(src, dst, radix, m, groups, twiddles, table, scratch);
+  }
+  codelets->twiddled_bwd[radix == 5](src, dst, m, groups, twiddles);
+}
+
+VrxKernels<double> kernels() {
+  base = *vrx_kernels<double>.get();
+  codelets = vrx_real_radix_codelets.get();
+  VrxKernels<double> routed = base;
+  routed.real_first = first;
+  routed.real_last = last;
+  routed.real_fwd_twiddled = forward;
+  routed.real_inv_twiddled = inverse;
+  return routed;
+}
+}  // namespace own_real
+
+// Odd real plans in blocks of 2000 points: 1155 runs as one block there, 15015 recurses; 1125 and
+// 2187 run stages of 3 and 5 over every count of groups.
 TEST(ExtendedPlans, RunOddRealLengthsInTheirBlocks) {
-  const VrxKernels<double>& kernels = *vrx_kernels<double>.get();
   for (const bool extended : {false, true}) {
+    const VrxKernels<double> kernels = extended ? own_real::kernels() : *vrx_kernels<double>.get();
     const VrxPlanRules rules = extended ? extended_rules<double>(VrxStorage::real, true)
                                         : reference_rules<double>(VrxStorage::real, true);
-    for (const int n : {1155, 1859, 15015}) {
+    for (const int n : {45, 1125, 1155, 1859, 2187, 15015}) {
       SCOPED_TRACE(testing::Message() << n << (extended ? " extended" : ""));
       Planned<double> planned(n, rules, true);
+      EXPECT_LE(planned.built_bytes, planned.planned_bytes);
       const std::vector<double> x = random_values<double>(n, n);
       std::vector<std::byte> bytes(planned.spec->work_bytes);
       auto* buffer = reinterpret_cast<double*>(align64(bytes.data()));
       std::vector<double> perm(n), back(n);
       vrx_dft_factor_fwd_r2c(kernels, *planned.spec, x.data(), perm.data(), buffer);
       const Signal spectrum = reference_dft(signal_of<double>(x.data(), nullptr, n), -1);
-      EXPECT_NEAR(perm[0], static_cast<double>(spectrum[0].real()), 1e-9 * n);
-      EXPECT_NEAR(perm[1], static_cast<double>(spectrum[1].real()), 1e-9 * n);
-      EXPECT_NEAR(perm[n - 1], static_cast<double>(spectrum[(n - 1) / 2].imag()), 1e-9 * n);
+      Signal actual(n);
+      actual[0] = perm[0];
+      for (int k = 1; k <= (n - 1) / 2; ++k) {
+        actual[k] = {perm[2 * k - 1], perm[2 * k]};
+        actual[n - k] = std::conj(actual[k]);
+      }
+      EXPECT_LT(relative_error(actual, spectrum), transform_tolerance<double>(3, n));
       vrx_dft_factor_inv_c2r(kernels, *planned.spec, perm.data(), back.data(), buffer);
       Signal scaled = signal_of<double>(x.data(), nullptr, n);
       for (Exact& value : scaled) value *= n;
