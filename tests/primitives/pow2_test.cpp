@@ -275,7 +275,8 @@ TYPED_TEST(Pow2, LargeSizeQueriesFollowTheSplit) {
 }
 
 // Past the orders of the reference: the outer factor of 2^8 and the copy before an interleaved
-// reversal out of place, by analytic signals; split storage with only the real parts in place.
+// reversal out of place, by analytic signals, into a misaligned destination; split storage with
+// only the real parts in place.
 TYPED_TEST(Pow2, LargerOrdersTransformATone) {
   using T = TypeParam;
   const auto& fft = this->routines();
@@ -284,8 +285,11 @@ TYPED_TEST(Pow2, LargerOrdersTransformATone) {
     const Tone<T> tone(order, false);
     const std::vector<T> x = tone.values();
     Guarded<T> record(fft, VrxStorage::complex, order);
-    std::vector<T> out(x.size()), in_place = x;
-    ASSERT_EQ(fft.fwd_c2c(x.data(), out.data(), record.spec, record.buffer()), VrxStatus::ok);
+    // Out of place into a destination one scalar off any vector boundary.
+    std::vector<T> shifted(x.size() + 1), in_place = x;
+    ASSERT_EQ(fft.fwd_c2c(x.data(), shifted.data() + 1, record.spec, record.buffer()),
+              VrxStatus::ok);
+    std::vector<T> out(shifted.begin() + 1, shifted.end());
     EXPECT_LT(tone.error(out), this->tolerance(tone.n));
     ASSERT_EQ(fft.fwd_c2c(in_place.data(), in_place.data(), record.spec, nullptr), VrxStatus::ok);
     EXPECT_TRUE(same_bits(in_place, out));
