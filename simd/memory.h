@@ -174,6 +174,8 @@ ZOR_INLINE void stream_fence() { _mm_sfence(); }
 // Asks for a cache line, into the first or the second level. Any address is safe.
 ZOR_INLINE void prefetch(const void* address) { __builtin_prefetch(address, 0, 3); }
 ZOR_INLINE void prefetch_far(const void* address) { __builtin_prefetch(address, 0, 2); }
+// Asks for a cache line that is about to be written.
+ZOR_INLINE void prefetch_for_writing(const void* address) { __builtin_prefetch(address, 1, 3); }
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::simd

@@ -9,6 +9,7 @@
 #include "dft/backends/four_step.h"
 #include "dft/copy/movers.h"
 #include "simd/complex.h"
+#include "simd/memory.h"
 #include "transpose/imatcopy.h"
 #include "transpose/scale.h"
 
@@ -193,6 +194,10 @@ void twiddle_store(std::ptrdiff_t ncols, std::ptrdiff_t n1, const Cx<T>* scratch
     return;
   }
   for (std::ptrdiff_t r0 = 0; r0 < full_rows; r0 += 4) {
+    // The destination rows lie a page or more apart, beyond the reach of the prefetchers.
+    for (std::ptrdiff_t r = r0 + 16; r < r0 + 20 && r < n1; ++r) {
+      simd::prefetch_for_writing(destination + r * ld2);
+    }
     for (std::ptrdiff_t j0 = 0; j0 < full_columns; j0 += columns) {
       tile<T, Traits<T>::tiles>(scratch + j0 * ld1, ld1, destination + j0, ld2, e, c0 + j0, r0,
                                 forward);

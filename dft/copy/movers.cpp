@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "simd/memory.h"
 #include "simd/shuffle.h"
 
 namespace zor::dft::ZOR_VARIANT {
@@ -37,12 +38,18 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
     }
   };
   // The shorter side runs inside, so that the lines along the longer one are finished in one visit.
+  // Read lines that lie a stride apart are asked for a few squares ahead, where the prefetchers do
+  // not look.
+  constexpr std::ptrdiff_t ahead = 16;
   if (full_n < full_count) {
     for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) {
       for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) square(i0, j0);
     }
   } else {
     for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
+      for (std::ptrdiff_t r = 0; r < side; ++r) {
+        simd::prefetch(from + item((i0 + ahead + r) * from_stride));
+      }
       for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) square(i0, j0);
     }
   }
