@@ -136,6 +136,16 @@ T* vrx_pow2_build_sine(std::int32_t order, T* memory);
 template <class T>
 T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source, std::int32_t group,
                                  T* memory);
+// The twiddles of the radix-8 passes after a first pass of radix 2^first_order, one segment per
+// pass back to back: a pass of radix R (8, or 4 for the last two orders of two) that makes
+// transforms of length L holds, for each group of `group` values j < L/R and t = 1 ... R - 1, the
+// cosines and then the negated sines of w^(t j), w = exp(-2 pi i / L). Single-precision tables
+// open with a block of 128 bytes that the passes skip. Claims 2^order complex values.
+template <class T>
+constexpr std::int64_t vrx_pow2_pass_lead_values = sizeof(T) == 4 ? 128 / sizeof(T) : 0;
+template <class T>
+T* vrx_pow2_build_pass_twiddles(std::int32_t order, VrxSineSource<T> source,
+                                std::int32_t first_order, std::int32_t group, T* memory);
 // The forward coefficients (0.5 re w^k, 0.5 + 0.5 im w^k) and the inverse twiddles w^k of
 // w = exp(-2 pi i / 2^order), k = 1, 2, ..., in blocks of two (A, A', B, B').
 template <class T>

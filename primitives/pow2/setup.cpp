@@ -15,7 +15,7 @@ namespace {
 // The double nearest to 2 pi, divided by the length once and multiplied by the index.
 constexpr double two_pi = 6.283185307179586;
 
-// exp(-2 pi i j / 2^order) for j < 3/4 of the turn, by the quarter-wave symmetries.
+// exp(-2 pi i j / 2^order) for j < the whole turn, by the quarter-wave symmetries.
 template <class T>
 void root(VrxSineSource<T> source, std::int64_t j, T& re, T& im) {
   const std::int64_t Q = (std::int64_t{1} << source.order) / 4;
@@ -27,9 +27,12 @@ void root(VrxSineSource<T> source, std::int64_t j, T& re, T& im) {
   } else if (j <= 2 * Q) {
     cosine = -s[j - Q];
     sine = s[2 * Q - j];
-  } else {
+  } else if (j <= 3 * Q) {
     cosine = -s[3 * Q - j];
     sine = -s[j - 2 * Q];
+  } else {
+    cosine = s[j - 3 * Q];
+    sine = -s[4 * Q - j];
   }
   re = cosine;
   im = -sine;
@@ -228,6 +231,29 @@ T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source, st
     }
   }
   return out;
+}
+
+template <class T>
+T* vrx_pow2_build_pass_twiddles(std::int32_t order, VrxSineSource<T> source,
+                                std::int32_t first_order, std::int32_t group, T* memory) {
+  const std::int64_t lead = vrx_pow2_pass_lead_values<T>;
+  std::fill(memory, memory + lead, T{});
+  T* out = memory + lead;
+  for (std::int32_t d = first_order; d < order;) {
+    const int radix = order - d == 2 || order - d == 4 ? 4 : 8;
+    d += radix == 4 ? 2 : 3;
+    const std::int64_t span = (std::int64_t{1} << d) / radix;
+    const std::int32_t stride_shift = source.order - d;
+    for (std::int64_t j0 = 0; j0 < span; j0 += group) {
+      for (int t = 1; t < radix; ++t) {
+        for (std::int64_t lane = 0; lane < group; ++lane) {
+          root(source, (t * (j0 + lane)) << stride_shift, out[lane], out[group + lane]);
+        }
+        out += 2 * group;
+      }
+    }
+  }
+  return memory + 2 * (std::int64_t{1} << order);
 }
 
 namespace {
@@ -502,6 +528,10 @@ template const float* vrx_pow2_small_real_table<float>(std::int32_t, bool);
 template float* vrx_pow2_build_sine(std::int32_t, float*);
 template float* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<float>, std::int32_t,
                                               float*);
+template float* vrx_pow2_build_pass_twiddles(std::int32_t, VrxSineSource<float>, std::int32_t,
+                                             std::int32_t, float*);
+template double* vrx_pow2_build_pass_twiddles(std::int32_t, VrxSineSource<double>, std::int32_t,
+                                              std::int32_t, double*);
 template float* vrx_pow2_build_real_coefficients(std::int32_t, VrxSineSource<float>, float*);
 template float* vrx_pow2_build_real_twiddles(std::int32_t, VrxSineSource<float>, float*);
 template VrxStatus vrx_pow2_get_size<float>(int, std::int32_t, std::int32_t, std::int32_t*,
