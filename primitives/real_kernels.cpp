@@ -187,7 +187,7 @@ void real_first(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
                 const void* table, T* scratch) {
   if constexpr (own_real_radices<T>) {
     if (radix == 3 || radix == 5) {
-      return vrx_real_radix_codelets.first_fwd[radix == 5](
+      return vrx_real_radix_codelets<T>.first_fwd[radix == 5](
           src, static_cast<std::uint32_t>(stride), dst, static_cast<std::uint32_t>(columns),
           static_cast<std::uint32_t>(groups), offsets);
     }
@@ -209,7 +209,7 @@ void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
                        std::int32_t groups, const T* twiddles, const void* table, T* scratch) {
   if constexpr (own_real_radices<T>) {
     if (radix == 3 || radix == 5) {
-      return vrx_real_radix_codelets.twiddled_fwd[radix == 5](
+      return vrx_real_radix_codelets<T>.twiddled_fwd[radix == 5](
           src, dst, static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(groups), twiddles);
     }
   }
@@ -265,7 +265,7 @@ void real_inv_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
                        std::int32_t groups, const T* twiddles, const void* table, T* scratch) {
   if constexpr (own_real_radices<T>) {
     if (radix == 3 || radix == 5) {
-      return vrx_real_radix_codelets.twiddled_bwd[radix == 5](
+      return vrx_real_radix_codelets<T>.twiddled_bwd[radix == 5](
           src, dst, static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(groups), twiddles);
     }
   }
@@ -319,7 +319,7 @@ void real_last(const T* src, std::int32_t stride, T* dst, std::int32_t columns, 
                const std::uint32_t* offsets, std::int32_t radix, const void* table, T* scratch) {
   if constexpr (own_real_radices<T>) {
     if (radix == 3 || radix == 5) {
-      return vrx_real_radix_codelets.last_bwd[radix == 5](
+      return vrx_real_radix_codelets<T>.last_bwd[radix == 5](
           src, static_cast<std::uint32_t>(stride), dst, static_cast<std::uint32_t>(columns),
           static_cast<std::uint32_t>(groups), offsets);
     }

@@ -62,12 +62,13 @@ struct VrxStageKernels {
 
 // The layouts of a stage's twiddle table. Rows t = 0 are stored only for the generic radices.
 enum class VrxTwiddleLayout {
-  columns,       // column after column, each row as (re, im)
-  column_pairs,  // double, m even: per pair of columns and row, re re im im
-  column_quads,  // single, m a multiple of 4: per quad of columns and row, 4 re then 4 im
-  pair_values,   // single, m = 2 mod 4: per pair of columns and row, (re, im) (re, im)
-  odd_pairs,     // single, m odd: column 0 left out, then pairs (2u + 1, 2u + 2) as pair_values
-  column_fours,  // per four columns and row, four (re, im); the last four padded with zeros
+  columns,        // column after column, each row as (re, im)
+  column_pairs,   // double, m even: per pair of columns and row, re re im im
+  column_quads,   // single, m a multiple of 4: per quad of columns and row, 4 re then 4 im
+  pair_values,    // single, m = 2 mod 4: per pair of columns and row, (re, im) (re, im)
+  odd_pairs,      // single, m odd: column 0 left out, then pairs (2u + 1, 2u + 2) as pair_values
+  column_fours,   // per four columns and row, four (re, im); the last four padded with zeros
+  column_eights,  // the same by eight columns
 };
 
 // Where the real and the imaginary part of W(t, j) lie, in scalars from the table's start.
@@ -98,8 +99,10 @@ ZOR_INLINE constexpr VrxTwiddleSlot twiddle_slot(VrxTwiddleLayout layout, int ro
       const std::ptrdiff_t at = 4 * (std::ptrdiff_t{rows} * (j / 2) + row) + 2 * (j % 2);
       return {at, at + 1};
     }
-    case VrxTwiddleLayout::column_fours: {
-      const std::ptrdiff_t at = 2 * (4 * (std::ptrdiff_t{rows} * (j / 4) + row) + j % 4);
+    case VrxTwiddleLayout::column_fours:
+    case VrxTwiddleLayout::column_eights: {
+      const int g = layout == VrxTwiddleLayout::column_fours ? 4 : 8;
+      const std::ptrdiff_t at = 2 * (g * (std::ptrdiff_t{rows} * (j / g) + row) + j % g);
       return {at, at + 1};
     }
     case VrxTwiddleLayout::odd_pairs: {

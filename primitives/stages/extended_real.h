@@ -1,4 +1,4 @@
-// The AVX-512 real-data first and last stages of radix 3 and 5, in double precision.
+// The AVX-512 real-data stages of radix 3 and 5.
 //
 // The forward member transforms, for each group b < count and column j < m, the R reals
 // src[list[b] + (j + t m) s], t < R, into the half spectrum (X0, Re X1, Im X1, ...) at
@@ -16,12 +16,14 @@ namespace zor::primitives {
 //
 // The twiddled members merge, in each of count blocks of R m doubles, R half spectra of odd length
 // m into one of length R m (forward), or split one (backward), with the stage's twiddles in fours
-// of columns (VrxTwiddleLayout::column_fours). Source and destination do not overlap.
+// of columns in double precision and eights in single (VrxTwiddleLayout::column_fours and
+// column_eights). Source and destination do not overlap.
+template <class T>
 struct VrxRealRadixCodelets {
-  using Codelet = void(const double* src, std::uint32_t s, double* dst, std::uint32_t m,
-                       std::uint32_t count, const std::uint32_t* list);
-  using Twiddled = void(const double* src, double* dst, std::uint32_t m, std::uint32_t count,
-                        const double* twiddles);
+  using Codelet = void(const T* src, std::uint32_t s, T* dst, std::uint32_t m, std::uint32_t count,
+                       const std::uint32_t* list);
+  using Twiddled = void(const T* src, T* dst, std::uint32_t m, std::uint32_t count,
+                        const T* twiddles);
   // By radix: 3, then 5.
   Codelet* first_fwd[2];
   Codelet* last_bwd[2];
@@ -29,6 +31,6 @@ struct VrxRealRadixCodelets {
   Twiddled* twiddled_bwd[2];
 };
 
-ZOR_DISPATCH(const VrxRealRadixCodelets, vrx_real_radix_codelets);
+ZOR_DISPATCH_BY_PRECISION(VrxRealRadixCodelets, vrx_real_radix_codelets);
 
 }  // namespace zor::primitives

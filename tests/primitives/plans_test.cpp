@@ -367,7 +367,7 @@ TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
 // of their own, which read their twiddles in fours.
 namespace own_real {
 VrxKernels<double> base;
-const VrxRealRadixCodelets* codelets;
+const VrxRealRadixCodelets<double>* codelets;
 
 void first(const double* src, std::int32_t stride, double* dst, std::int32_t columns,
            std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix, const void* table,
@@ -402,7 +402,7 @@ void inverse(const double* src, double* dst, std::int32_t radix, std::int32_t m,
 
 VrxKernels<double> kernels() {
   base = *vrx_kernels<double>.get();
-  codelets = vrx_real_radix_codelets.get();
+  codelets = vrx_real_radix_codelets<double>.get();
   VrxKernels<double> routed = base;
   routed.real_first = first;
   routed.real_last = last;
