@@ -22,6 +22,12 @@ enum class EightPoint {
   // Two radix-4 halves, the odd half times exp(-+2 pi i k / 8) for every k as a complex product of
   // the stored root, trivial ones included.
   full_twiddles,
+  // h d1 and h d3 rounded; p = h d1 - h d3 and q = h d1 + h d3 join d0 and d2 before they are
+  // combined by -+i.
+  halves_into_differences,
+  // h d1 and h d3 rounded; the odd half's twiddled outputs 1 and 3, p -+ i q and -p -+ i q, are
+  // formed whole and then added to and subtracted from the even half.
+  twiddled_odd_half,
 };
 
 // How a transform of 16 points forms its inner twiddles.
@@ -85,6 +91,26 @@ ZOR_INLINE V times_sixteenth(V z, int e) {
   return twiddle<TwiddleOrder::cosine_fused, opposite(S)>(z, w.cosine, w.sine);
 }
 
+// 8 = 2 x 4 whose odd half is formed from h d1 and h d3 (d_j = x_j - x_(j+4)): W8 O1 = p - sign i q
+// and W8^3 O3 = -p - sign i q, each rounded whole before it meets the even half.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 8> eight_point_twiddled_odd_half(const Rows<V, 8>& x) {
+  using T = typename V::Scalar;
+  constexpr T h = OctantRoots<T>::cosine[8];
+  const Rows<V, 4> even = four_point<S>(x[0], x[2], x[4], x[6]);
+  const V v = rounded(h * (x[1] - x[5]));
+  const V z = rounded(h * (x[7] - x[3]));
+  const V p = v + z;
+  const V minus_q = z - v;
+  const V turned = quarter_turn<opposite(S)>(minus_q);
+  const V odd1 = p + turned;
+  const V odd2 = quarter_turn<S>((x[1] + x[5]) - (x[3] + x[7]));
+  const V odd3 = turned - p;
+  return {
+      even[0] + ((x[1] + x[5]) + (x[3] + x[7])), even[1] + odd1, even[2] + odd2, even[3] + odd3,
+      even[0] - ((x[1] + x[5]) + (x[3] + x[7])), even[1] - odd1, even[2] - odd2, even[3] - odd3};
+}
+
 // 8 = 2 x 4: the 4-point transforms of the even and of the odd points, the odd ones times w8^k.
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 8> eight_point_full_twiddles(const Rows<V, 8>& x) {
@@ -135,6 +161,10 @@ ZOR_INLINE Rows<V, N> small_radix(const Rows<V, N>& x) {
   } else if constexpr (N == 8) {
     if constexpr (R::eight == EightPoint::full_twiddles) {
       return eight_point_full_twiddles<S>(x);
+    } else if constexpr (R::eight == EightPoint::halves_into_differences) {
+      return eight_point_half_root<HalfRootForm::fused_into_both, S>(x, Unscaled{});
+    } else if constexpr (R::eight == EightPoint::twiddled_odd_half) {
+      return eight_point_twiddled_odd_half<S>(x);
     } else if constexpr (R::eight == EightPoint::half_root) {
       return eight_point_half_root<HalfRootForm::by_one_minus_i, S>(x, Unscaled{});
     } else {

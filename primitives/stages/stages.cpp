@@ -154,10 +154,12 @@ enum class Frame { first, split_first, twiddled, split_last };
 // others by symmetric pairs.
 enum class Generic { by_roots, by_matrix_and_pairs };
 
-// The networks of 8 and 16 points of a stage.
+// The networks of 8 and 16 points of a stage, and of 8 points for the odd last column of a first
+// stage's entry, which a variant may run alone in a form of its own.
 struct Networks {
   EightPoint eight;
   SixteenPoint sixteen;
+  EightPoint lone_eight = eight;
 };
 
 // What the stages of a variant fix: the order of the prime sums and the networks of 8 and 16, by
@@ -213,16 +215,65 @@ struct StageOrders<Variant::v3> : FreeOrders {
   }
 };
 
+// SSE4.2, SSSE3 and SSE2, single: the first stages take the columns of 8 in pairs and the odd
+// last column of an entry alone, by the stored roots; 16 multiplies by every stored root. The
+// pairs of SSE4.2 and SSE2 take sqrt(1/2) times the differences into them before the turns.
+[[maybe_unused]] constexpr Networks single_first(EightPoint pairs) {
+  return {pairs, SixteenPoint::full_twiddles, EightPoint::full_twiddles};
+}
+
+template <>
+struct StageOrders<Variant::v4> : FreeOrders {
+  template <class T>
+  static constexpr Networks networks(Frame frame) {
+    if (sizeof(T) == 4 && frame == Frame::first) {
+      return single_first(EightPoint::halves_into_differences);
+    }
+    return FreeOrders::networks<T>(frame);
+  }
+};
+
+// SSSE3: the single pairs of 8 form the odd half's twiddled outputs whole before they meet the
+// even half; the single split first stages multiply by every stored root.
+template <>
+struct StageOrders<Variant::v5> : FreeOrders {
+  template <class T>
+  static constexpr Networks networks(Frame frame) {
+    if (sizeof(T) == 4 && frame == Frame::first) return single_first(EightPoint::twiddled_odd_half);
+    if (sizeof(T) == 4 && frame == Frame::split_first) {
+      return {EightPoint::full_twiddles, SixteenPoint::full_twiddles};
+    }
+    return FreeOrders::networks<T>(frame);
+  }
+};
+
+// SSE2: the single stages as SSSE3's but for the pairs of 8, which SSE4.2's form; the double first
+// stages of 16 take real coefficients.
+template <>
+struct StageOrders<Variant::v6> : FreeOrders {
+  template <class T>
+  static constexpr Networks networks(Frame frame) {
+    if (sizeof(T) == 8) {
+      return frame == Frame::first
+                 ? Networks{EightPoint::by_halves, SixteenPoint::real_coefficients}
+                 : FreeOrders::networks<T>(frame);
+    }
+    if (frame == Frame::first) return single_first(EightPoint::halves_into_differences);
+    return StageOrders<Variant::v5>::networks<T>(frame);
+  }
+};
+
 using Orders = StageOrders<this_variant>;
 
-template <class T, Frame F>
+template <class T, Frame F, bool Lone = false>
 using RecipeOf = butterflies::Recipe<typename Orders::template Primes<T, F>,
-                                     Orders::template networks<T>(F).eight,
+                                     Lone ? Orders::template networks<T>(F).lone_eight
+                                          : Orders::template networks<T>(F).eight,
                                      Orders::template networks<T>(F).sixteen>;
 
-template <class T, Frame F, int Direction, int Radix, class V>
+template <class T, Frame F, int Direction, int Radix, class V, bool Lone = false>
 ZOR_INLINE Rows<V, Radix> transform(const Rows<V, Radix>& x) {
-  return butterflies::small_radix<RecipeOf<T, F>, sign_of<Direction>, Radix>(x);
+  return butterflies::small_radix<RecipeOf<T, F, Lone>, sign_of<Direction>, Radix>(x);
 }
 
 // One column group of a twiddled block: the inputs t m + j, twiddled and transformed.
@@ -306,7 +357,7 @@ void split_last_stage(const T* work, T* dst_re, T* dst_im, std::int32_t m, const
 // Columns c ... c + W::lanes - 1 of an entry whose inputs start at `at`: a column's inputs lie
 // stride columns apart, and its outputs, `radix` consecutive positions, follow the previous
 // column's.
-template <Frame K, int Direction, int Radix, class W, class T>
+template <Frame K, int Direction, int Radix, class W, bool Lone, class T>
 ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::int32_t stride,
                               std::int32_t columns, T* work, std::ptrdiff_t base) {
   using Value = Split<W>;
@@ -320,7 +371,7 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
               : Value{simd::load_strided<W>(re + 2 * from, 2 * std::ptrdiff_t{stride}),
                       simd::load_strided<W>(re + 2 * from + 1, 2 * std::ptrdiff_t{stride})};
   }
-  const auto y = transform<T, K, Direction, Radix>(x);
+  const auto y = transform<T, K, Direction, Radix, Value, Lone>(x);
   ZOR_UNROLL
   for (int k = 0; k < Radix; ++k) {
     const std::ptrdiff_t slot = real_at<T>(base + k, width);
@@ -331,22 +382,26 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
 
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
 // into positions (e columns + c) radix + k, in the form of the radix, several columns at a time.
-// `im` is null for interleaved sources.
+// `im` is null for interleaved sources. The odd last column of an entry runs alone, in the network
+// that the variant gives such a column.
 template <Frame K, int Direction, int Radix, class T>
 void first_entries(const T* re, const T* im, std::int32_t stride, T* work, std::int32_t columns,
                    std::int32_t count, const std::uint32_t* gather) {
   using W = simd::Pack<T, Radix <= 8 ? simd::vector_bytes : 16>;
   using Lane = simd::Lane<T>;
+  const std::int32_t paired = columns - columns % 2;
   for (std::int32_t e = 0; e < count; ++e) {
     std::int32_t c = 0;
-    const auto step = [&]<class V>(V) ZOR_INLINED {
-      first_columns<K, Direction, Radix, V>(
+    const auto step = [&]<class V, bool Lone = false>(V,
+                                                      std::bool_constant<Lone> = {}) ZOR_INLINED {
+      first_columns<K, Direction, Radix, V, Lone>(
           re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
           columns, work, (std::ptrdiff_t{e} * columns + c) * Radix);
       c += V::lanes;
     };
     while (c + W::lanes <= columns) step(W{});
-    while (c < columns) step(Lane{});
+    while (c < paired) step(Lane{});
+    if (c < columns) step(Lane{}, std::true_type{});
   }
 }
 

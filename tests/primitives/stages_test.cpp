@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "butterflies/roots.h"
@@ -384,6 +385,54 @@ struct Model {
     const Value<T> left = b[0] + turn(b[2]), right = b[0] + counter_turn(b[2]);
     return {even[0], left + p, even[1], right - q, even[2], left - p, even[3], right + q};
   }
+  // 8 with h d1 and h d3 rounded (d_k = x_k - x_(k+4)) and taken into d0 and d2 before the turns.
+  Column<T> eight_into_differences(const Column<T>& x, T h) const {
+    Column<T> u(4), d(4);
+    for (int k = 0; k < 4; ++k) u[k] = x[k] + x[k + 4], d[k] = x[k] - x[k + 4];
+    const Column<T> even = four(u[0], u[1], u[2], u[3]);
+    const Value<T> a = h * d[1], b = h * d[3];
+    const Value<T> plus = d[0] + (a - b), turned = turn(d[2] + (a + b));
+    const Value<T> minus = d[0] - (a - b), turned_minus = turn(d[2] - (a + b));
+    return {even[0], plus + turned,        even[1], minus - turned_minus,
+            even[2], minus + turned_minus, even[3], plus - turned};
+  }
+  // 8 with the odd half's twiddled outputs formed whole: v = h (x1 - x5), z = h (x7 - x3),
+  // W8 O1 = (v + z) + i (z - v) and W8^3 O3 = -(v + z) + i (z - v) forward, -i backward.
+  Column<T> eight_twiddled_odd_half(const Column<T>& x, T h) const {
+    const Column<T> even = four(x[0], x[2], x[4], x[6]);
+    const Value<T> v = h * (x[1] - x[5]), z = h * (x[7] - x[3]);
+    const Value<T> p = v + z, turned = counter_turn(z - v);
+    const Value<T> odd[] = {(x[1] + x[5]) + (x[3] + x[7]), p + turned,
+                            turn((x[1] + x[5]) - (x[3] + x[7])), turned - p};
+    Column<T> y(8);
+    for (int k = 0; k < 4; ++k) y[k] = even[k] + odd[k], y[k + 4] = even[k] - odd[k];
+    return y;
+  }
+  // 16 by a radix-2 split: the even outputs from the sums u_k = x_k + x_(k+8) with h q1 and h q3
+  // taken into q0 and q2, the odd ones from the differences d_k with real coefficients only.
+  Column<T> sixteen_real(const Column<T>& x) const {
+    const T h = T(0.7071067811865476), c8 = T(0.9238795325112867), s8 = T(0.3826834323650898);
+    Column<T> u(8), d(8), p(4), q(4);
+    for (int k = 0; k < 8; ++k) u[k] = x[k] + x[k + 8], d[k] = x[k] - x[k + 8];
+    for (int k = 0; k < 4; ++k) p[k] = u[k] + u[k + 4], q[k] = u[k] - u[k + 4];
+    Column<T> y(16);
+    const Column<T> even = four(p[0], p[1], p[2], p[3]);
+    for (int l = 0; l < 4; ++l) y[4 * l] = even[l];
+    const Value<T> a = h * q[1], b = h * q[3];
+    const Value<T> A = q[0] + (a - b), B = q[2] + (a + b), C = q[0] - (a - b), D = q[2] - (a + b);
+    y[2] = A + turn(B), y[14] = A - turn(B), y[6] = C - turn(D), y[10] = C + turn(D);
+    const Value<T> alpha = h * d[2] - h * d[6], beta = h * d[2] + h * d[6];
+    const Value<T> E = d[0] + alpha, E2 = d[0] - alpha, G = d[4] + beta, G2 = d[4] - beta;
+    const Value<T> rho1 = c8 * d[1] - s8 * d[5], rho3 = s8 * d[3] - c8 * d[7];
+    const Value<T> sigma1 = s8 * d[1] + c8 * d[5], sigma3 = c8 * d[3] + s8 * d[7];
+    const Value<T> rho = rho1 + rho3, kappa = rho3 - rho1, sigma = sigma1 + sigma3,
+                   tau = sigma3 - sigma1;
+    y[1] = (E + rho) + turn(G + sigma), y[15] = (E + rho) - turn(G + sigma);
+    y[7] = (E - rho) - turn(G - sigma), y[9] = (E - rho) + turn(G - sigma);
+    y[3] = (E2 - tau) - turn(kappa + G2), y[13] = (E2 - tau) + turn(kappa + G2);
+    y[5] = (E2 + tau) - turn(kappa - G2), y[11] = (E2 + tau) + turn(kappa - G2);
+    return y;
+  }
   // 8 by halves: h (P + Q) and h (P - Q) rounded.
   Column<T> eight_by_halves(const Column<T>& x, T h) const {
     const Column<T> even = four(x[0], x[2], x[4], x[6]);
@@ -404,7 +453,10 @@ enum class Network {
   eight_full,
   sixteen_full,
   eight_half_root,
-  eight_by_halves
+  eight_by_halves,
+  eight_into_differences,
+  eight_twiddled_odd_half,
+  sixteen_real,
 };
 
 template <class T>
@@ -419,6 +471,9 @@ Column<T> modelled(Network network, int radix, const Model<T>& model, const Colu
     case Network::eight_by_halves:
       return model.eight_by_halves(
           x, sizeof(T) == 8 ? T(std::bit_cast<double>(0x3FE6A09E667F3BCCull)) : T(0.707106769f));
+    case Network::eight_into_differences: return model.eight_into_differences(x, T(0.707106769f));
+    case Network::eight_twiddled_odd_half: return model.eight_twiddled_odd_half(x, T(0.707106769f));
+    case Network::sixteen_real: return model.sixteen_real(x);
     case Network::prime: break;
   }
   switch (radix) {
@@ -450,6 +505,8 @@ struct Fixed {
   int radix;
   Network network;
   bool fused = false;
+  // The odd last column of a first stage's entry, where it differs.
+  std::optional<Network> lone = {};
 };
 
 const std::vector<Kind> all_kinds = {Kind::first, Kind::split_first, Kind::twiddled,
@@ -479,6 +536,34 @@ const Fixed fixed_orders[] = {
     // SSE4.2 and below, double: radix 8 by halves.
     {{Variant::v4, Variant::v5, Variant::v6}, 8, {Kind::first}, 8, Network::eight_by_halves},
     {{Variant::v4, Variant::v5, Variant::v6}, 8, {Kind::first}, 3, Network::prime},
+    // SSE4.2 and below, single: the first stages of 8 in pairs and the odd last column by the
+    // stored roots, and 16 by every stored root.
+    {{Variant::v4, Variant::v6},
+     4,
+     {Kind::first},
+     8,
+     Network::eight_into_differences,
+     false,
+     Network::eight_full},
+    {{Variant::v5},
+     4,
+     {Kind::first},
+     8,
+     Network::eight_twiddled_odd_half,
+     false,
+     Network::eight_full},
+    {{Variant::v4, Variant::v5, Variant::v6}, 4, {Kind::first}, 16, Network::sixteen_full},
+    {{Variant::v5, Variant::v6}, 4, {Kind::split_first}, 8, Network::eight_full},
+    {{Variant::v5, Variant::v6}, 4, {Kind::split_first}, 16, Network::sixteen_full},
+    {{Variant::v6}, 8, {Kind::first}, 16, Network::sixteen_real},
+    // The prime sums: every product rounded, ascending, the centre last.
+    {{Variant::v4, Variant::v5, Variant::v6}, 0, {Kind::first}, 6, Network::six},
+    {{Variant::v4}, 4, {Kind::first, Kind::twiddled}, 7, Network::prime},
+    {{Variant::v4}, 4, {Kind::first, Kind::twiddled}, 11, Network::prime},
+    {{Variant::v4}, 4, {Kind::first, Kind::twiddled}, 13, Network::prime},
+    {{Variant::v5, Variant::v6}, 0, all_kinds, 7, Network::prime},
+    {{Variant::v5, Variant::v6}, 0, all_kinds, 11, Network::prime},
+    {{Variant::v5, Variant::v6}, 0, all_kinds, 13, Network::prime},
     // AVX2, single: the split stages of 3, 5, 6 and 7 fused.
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 3, Network::prime, true},
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 5, Network::prime, true},
@@ -492,15 +577,16 @@ const Fixed fixed_orders[] = {
     {{Variant::v3}, 0, all_kinds, 13, Network::prime},
 };
 
-// Runs `kind` of radix r over three columns (first stages) or m columns (the others) and compares
+// Runs `kind` of radix r over nine columns (first stages) or m columns (the others) and compares
 // every column with the model.
 template <class T>
-void expect_model(Kind kind, int r, Network network, bool fused, int m, int direction) {
+void expect_model(Kind kind, int r, Network network, Network lone, bool fused, int m,
+                  int direction) {
   const VrxStageKernels<T>& kernels = *vrx_kernels<T>.get()->stages;
   const Model<T> model{direction == 0, fused};
   const int group = sizeof(T) == 8 ? 2 : 4;
   const bool first = kind == Kind::first || kind == Kind::split_first;
-  const int columns = first ? 3 : m;
+  const int columns = first ? 9 : m;
   const std::size_t n = std::size_t(r) * columns;
   std::vector<T> values = random_values<T>(2 * n, 31 * r + m);
   // Column 1 holds negative zeros, which show how trivial products are formed.
@@ -555,7 +641,8 @@ void expect_model(Kind kind, int r, Network network, bool fused, int m, int dire
         }
       }
     }
-    const Column<T> y = modelled(network, r, model, x);
+    const bool alone = first && columns % 2 != 0 && j == columns - 1;
+    const Column<T> y = modelled(alone ? lone : network, r, model, x);
     for (int k = 0; k < r; ++k) {
       SCOPED_TRACE(testing::Message() << "column " << j << ", output " << k);
       Value<T> got;
@@ -587,13 +674,14 @@ TYPED_TEST(Stages, RoundAsTheVariantsFormulas) {
         // Even and odd counts, the latter in the interleaved layout; in single precision also
         // 2 mod 4, interleaved, and a multiple of 8, two quads a vector.
         for (const int m : sizeof(T) == 8 ? std::vector<int>{6, 5} : std::vector<int>{12, 6, 5}) {
-          // A first stage takes three columns whatever m; even radices meet even counts only.
+          // A first stage takes nine columns whatever m; even radices meet even counts only.
           const bool first = kind == Kind::first || kind == Kind::split_first;
           if (first ? m != 6 : fixed.radix % 2 == 0 && m % 2 != 0) continue;
           for (const int direction : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", radix " << fixed.radix
                                             << ", columns " << m << ", direction " << direction);
-            expect_model<T>(kind, fixed.radix, fixed.network, fixed.fused, m, direction);
+            expect_model<T>(kind, fixed.radix, fixed.network, fixed.lone.value_or(fixed.network),
+                            fixed.fused, m, direction);
             ++checked;
           }
         }
