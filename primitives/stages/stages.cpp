@@ -248,13 +248,13 @@ struct StageOrders<Variant::v5> : FreeOrders {
 };
 
 // SSE2: the single stages as SSSE3's but for the pairs of 8, which SSE4.2's form; the double first
-// stages of 16 take real coefficients.
+// stages of 16, interleaved and split, take real coefficients.
 template <>
 struct StageOrders<Variant::v6> : FreeOrders {
   template <class T>
   static constexpr Networks networks(Frame frame) {
     if (sizeof(T) == 8) {
-      return frame == Frame::first
+      return frame == Frame::first || frame == Frame::split_first
                  ? Networks{EightPoint::by_halves, SixteenPoint::real_coefficients}
                  : FreeOrders::networks<T>(frame);
     }

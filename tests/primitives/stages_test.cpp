@@ -555,7 +555,7 @@ const Fixed fixed_orders[] = {
     {{Variant::v4, Variant::v5, Variant::v6}, 4, {Kind::first}, 16, Network::sixteen_full},
     {{Variant::v5, Variant::v6}, 4, {Kind::split_first}, 8, Network::eight_full},
     {{Variant::v5, Variant::v6}, 4, {Kind::split_first}, 16, Network::sixteen_full},
-    {{Variant::v6}, 8, {Kind::first}, 16, Network::sixteen_real},
+    {{Variant::v6}, 8, {Kind::first, Kind::split_first}, 16, Network::sixteen_real},
     // The prime sums: every product rounded, ascending, the centre last.
     {{Variant::v4, Variant::v5, Variant::v6}, 0, {Kind::first}, 6, Network::six},
     {{Variant::v4}, 4, {Kind::first, Kind::twiddled}, 7, Network::prime},
