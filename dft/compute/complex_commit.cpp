@@ -52,17 +52,6 @@ void clear_four_step(DftDescriptor* d) {
   }
 }
 
-template <class T>
-void install(DftDescriptor* s, const DftComplexKernels<T>& kernels) {
-  if constexpr (sizeof(T) == 8) {
-    s->kernel1d_fwd_z = kernels.forward;
-    s->kernel1d_bwd_z = kernels.backward;
-  } else {
-    s->kernel1d_fwd_c = kernels.forward;
-    s->kernel1d_bwd_c = kernels.backward;
-  }
-}
-
 void copy_configuration(DftDescriptor* s, const DftDescriptor* d) {
   s->offset_in = d->offset_in;
   s->offset_out = d->offset_out;
@@ -103,14 +92,15 @@ template <class T>
 DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
   if (wants_serial_four_step<T>(s, d) && zor_dft_fourstep_commit<T>(s) == dft_ok) {
     const DftFourStepKernels<T>& four_step = *four_step_kernels<T>;
-    install(s, DftComplexKernels<T>{four_step.serial_forward, four_step.serial_backward, nullptr});
+    install_complex_kernels(
+        s, DftComplexKernels<T>{four_step.serial_forward, four_step.serial_backward, nullptr});
     s->kernel_flag = 1;
     if (d->transforms == 1) d->flags |= dft_flag_serial_four_step;
     return dft_ok;
   }
   const DftComplexKernels<T>& kernels = complex_kernels<T>(d->storage_complex == dft_split);
   s->kernel_flag = 1;
-  install(s, kernels);
+  install_complex_kernels(s, kernels);
   return kernels.commit(s, d);
 }
 

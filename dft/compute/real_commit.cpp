@@ -12,17 +12,6 @@ namespace zor::dft {
 namespace {
 
 template <class T>
-void install_complex(DftDescriptor* s, const DftComplexKernels<T>& kernels) {
-  if constexpr (sizeof(T) == 8) {
-    s->kernel1d_fwd_z = kernels.forward;
-    s->kernel1d_bwd_z = kernels.backward;
-  } else {
-    s->kernel1d_fwd_c = kernels.forward;
-    s->kernel1d_bwd_c = kernels.backward;
-  }
-}
-
-template <class T>
 void install_real(DftDescriptor* s, const DftRealKernels<T>& kernels) {
   if constexpr (sizeof(T) == 8) {
     s->kernel1d_fwd_d = kernels.forward;
@@ -51,7 +40,7 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d, int index, DftCre
   if (index > 0) {
     // Single powers of two above 32768 take the library's pair until their own kernels exist.
     const DftComplexKernels<T>& complex = complex_kernels<T>(false);
-    install_complex(s, complex);
+    install_complex_kernels(s, complex);
     if (const DftStatus status = complex.commit(s, d); status != dft_ok) return status;
     d->work_size = std::max(d->work_size, s->dim_work_size);
   }

@@ -36,6 +36,18 @@ DftKernel1D* complex_kernel_of(const DftDescriptor* d, bool forward) {
   }
 }
 
+// Installs a complex dimension's kernels of both directions.
+template <class T>
+void install_complex_kernels(DftDescriptor* d, const DftComplexKernels<T>& kernels) {
+  if constexpr (sizeof(T) == 8) {
+    d->kernel1d_fwd_z = kernels.forward;
+    d->kernel1d_bwd_z = kernels.backward;
+  } else {
+    d->kernel1d_fwd_c = kernels.forward;
+    d->kernel1d_bwd_c = kernels.backward;
+  }
+}
+
 // Releases the primitives library's specifications that the kernels' commits built.
 void release_specifications(DftDescriptor* descriptor);
 
