@@ -1,11 +1,11 @@
 #include "dft/backends/four_step.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <new>
 
+#include "dft/compute/splits.h"
 #include "dft/copy/movers.h"
 #include "dft/interface/allocation.h"
 #include "dft/interface/candidates.h"
@@ -267,19 +267,6 @@ T scale_of(const DftDescriptor* d, int direction) {
   }
 }
 
-// Keeps the first failure of a team.
-class FirstStatus {
- public:
-  void note(DftStatus status) {
-    int expected = dft_ok;
-    if (status != dft_ok) status_.compare_exchange_strong(expected, status);
-  }
-  DftStatus get() const { return static_cast<DftStatus>(status_.load()); }
-
- private:
-  std::atomic<int> status_{dft_ok};
-};
-
 // The columns of a thread, one barrier, then its rows: the intermediate array is complete before
 // any row is read, and in place every read of the input comes before the first write.
 template <class T>
@@ -292,7 +279,7 @@ DftStatus four_step_team(DftDescriptor* d, DftFourStepPlan* plan, int direction,
   const std::ptrdiff_t ld2 = plan->ld2;
   const bool avoid = plan->avoid_workspace != 0;
   const bool in_place = d->placement == dft_in_place;
-  FirstStatus status;
+  DftFirstStatus status;
   const auto worker = [&](int thread, int team_size) {
     DftStatus own = dft_ok;
     const DftShare columns = zor_dft_fourstep_share(n2, team_size, thread, group);
