@@ -258,15 +258,6 @@ DftKernel1D* kernel_of(const DftDescriptor* inner, int direction) {
   }
 }
 
-template <class T>
-T scale_of(const DftDescriptor* d, int direction) {
-  if constexpr (sizeof(T) == 8) {
-    return direction == 1 ? d->scale_forward : d->scale_backward;
-  } else {
-    return direction == 1 ? d->scale_forward_f : d->scale_backward_f;
-  }
-}
-
 // The columns of a thread, one barrier, then its rows: the intermediate array is complete before
 // any row is read, and in place every read of the input comes before the first write.
 template <class T>
@@ -309,7 +300,7 @@ DftStatus four_step_team(DftDescriptor* d, DftFourStepPlan* plan, int direction,
       return 0;
     }
     DftKernel1D* kernel = kernel_of<T>(plan->inner2, direction);
-    const T scale = scale_of<T>(d, direction);
+    const T scale = zor_dft_scale_of<T>(d, direction == 1);
     if (avoid) {
       status.note(kernels.step4(y + 2 * rows.first, n1, n2, ld2, kernel, rows.count, plan->inner2,
                                 scratch.get(), scale));

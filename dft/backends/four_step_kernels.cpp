@@ -382,8 +382,7 @@ template <class T, bool Forward>
 DftStatus serial(const void* in, void* out, DftDescriptor* d, void*) {
   auto* plan = static_cast<DftFourStepPlan*>(d->fourstep_plan);
   if (!plan) return dft_internal_error;
-  const T scale = sizeof(T) == 8 ? T(Forward ? d->scale_forward : d->scale_backward)
-                                 : T(Forward ? d->scale_forward_f : d->scale_backward_f);
+  const T scale = zor_dft_scale_of<T>(d, Forward);
   auto* x = const_cast<Cx<T>*>(static_cast<const Cx<T>*>(in));
   auto* y = d->placement == dft_in_place ? x : static_cast<Cx<T>*>(out);
   if (plan->avoid_workspace) {

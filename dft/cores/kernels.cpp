@@ -20,9 +20,6 @@ template <>
 struct Fields<double> {
   static void*& spec(DftDescriptor* d) { return d->spec_z; }
   static void*& split_spec(DftDescriptor* d) { return d->spec_split_z; }
-  static double scale(const DftDescriptor* d, bool forward) {
-    return forward ? d->scale_forward : d->scale_backward;
-  }
   static constexpr std::uint32_t power_of_two_limit = 1u << 26;
   static constexpr std::uint32_t other_limit = 1u << 24;
 };
@@ -31,9 +28,6 @@ template <>
 struct Fields<float> {
   static void*& spec(DftDescriptor* d) { return d->spec_c; }
   static void*& split_spec(DftDescriptor* d) { return d->spec_split_c; }
-  static float scale(const DftDescriptor* d, bool forward) {
-    return forward ? d->scale_forward_f : d->scale_backward_f;
-  }
   static constexpr std::uint32_t power_of_two_limit = 1u << 27;
   static constexpr std::uint32_t other_limit = 1u << 25;
 };
@@ -52,7 +46,7 @@ DftStatus interleaved(const void* in, void* out, DftDescriptor* d, void* work) {
                                                : primitives::vrx_dft_inv_c2c(from, to, spec, work);
   if (status != primitives::VrxStatus::ok) return mapped(status);
   // The specification never scales: the scale is the dimension's, and exactly 1 costs nothing.
-  const T scale = Fields<T>::scale(d, Forward);
+  const T scale = zor_dft_scale_of<T>(d, Forward);
   if (!(scale == 1)) transpose::scaling<T>->scale_complex(d->length, scale, to, 1);
   return dft_ok;
 }
@@ -68,7 +62,7 @@ DftStatus split(const void* in, void* out, DftDescriptor* d, void* work) {
               : primitives::vrx_dft_inv_split(from.real, from.imaginary, to.real, to.imaginary,
                                               spec, work);
   if (status != primitives::VrxStatus::ok) return mapped(status);
-  const T scale = Fields<T>::scale(d, Forward);
+  const T scale = zor_dft_scale_of<T>(d, Forward);
   if (!(scale == 1)) {
     transpose::scaling<T>->scale_parts(d->length, scale, to.real, 1);
     transpose::scaling<T>->scale_parts(d->length, scale, to.imaginary, 1);

@@ -201,15 +201,6 @@ std::array<T, N> backward_transform(const Complex<T>* X, int step) {
   return y;
 }
 
-template <class T>
-T scale_of(const DftDescriptor* d, bool forward) {
-  if constexpr (sizeof(T) == 8) {
-    return forward ? d->scale_forward : d->scale_backward;
-  } else {
-    return forward ? d->scale_forward_f : d->scale_backward_f;
-  }
-}
-
 enum class Layout { pairs, pack, perm };
 
 Layout layout_of(const DftDescriptor* d) {
@@ -239,7 +230,7 @@ DftStatus forward_codelet(const void* in, void* out, DftDescriptor* d, void*) {
     }
     o[layout == Layout::perm ? 1 : N - 1] = X[N / 2].re;
   }
-  const T scale = scale_of<T>(d, true);
+  const T scale = zor_dft_scale_of<T>(d, true);
   if (!(scale == 1)) {
     for (int i = 0; i < m; ++i) o[i] *= scale;
   }
@@ -262,7 +253,7 @@ DftStatus backward_codelet(const void* in, void* out, DftDescriptor* d, void*) {
   const auto y = backward_transform<T, N>(X.data(), 1);
   T* o = static_cast<T*>(out);
   for (int t = 0; t < N; ++t) o[t] = y[t];
-  const T scale = scale_of<T>(d, false);
+  const T scale = zor_dft_scale_of<T>(d, false);
   if (!(scale == 1)) {
     // In place, the pairs' last value and slot after the results are scaled too.
     const int m = d->placement == dft_in_place && layout == Layout::pairs ? N + 2 : N;

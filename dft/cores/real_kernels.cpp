@@ -23,9 +23,6 @@ struct Fields<double> {
   static void*& spec(DftDescriptor* d) { return d->spec_d; }
   static void*& forward(DftDescriptor* d) { return d->real_lib_fwd_d; }
   static void*& backward(DftDescriptor* d) { return d->real_lib_bwd_d; }
-  static double scale(const DftDescriptor* d, bool forward) {
-    return forward ? d->scale_forward : d->scale_backward;
-  }
   static constexpr std::uint32_t power_of_two_limit = 1u << 26;
   static constexpr std::uint32_t other_limit = 1u << 24;
 };
@@ -35,9 +32,6 @@ struct Fields<float> {
   static void*& spec(DftDescriptor* d) { return d->spec_s; }
   static void*& forward(DftDescriptor* d) { return d->real_lib_fwd_s; }
   static void*& backward(DftDescriptor* d) { return d->real_lib_bwd_s; }
-  static float scale(const DftDescriptor* d, bool forward) {
-    return forward ? d->scale_forward_f : d->scale_backward_f;
-  }
   static constexpr std::uint32_t power_of_two_limit = 1u << 27;
   static constexpr std::uint32_t other_limit = 1u << 25;
 };
@@ -58,7 +52,7 @@ DftStatus forward(const void* in, void* out, DftDescriptor* d, void* work) {
   const VrxStatus status =
       entry_of<T>(Fields<T>::forward(d))(static_cast<const T*>(in), to, spec_of<T>(d), work);
   if (status != VrxStatus::ok) return mapped(status);
-  const T scale = Fields<T>::scale(d, true);
+  const T scale = zor_dft_scale_of<T>(d, true);
   if (scale == 1) return dft_ok;
   // Of the pairs, im h of even n stays the zero that it is.
   const std::ptrdiff_t count = spectrum_in_pairs(d) ? d->length + 1 : d->length;
@@ -79,7 +73,7 @@ DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
     if (d->packed_format == dft_ccs_format && d->placement == dft_in_place) to[d->length] = 0;
   }
   if (status != VrxStatus::ok) return mapped(status);
-  const T scale = Fields<T>::scale(d, false);
+  const T scale = zor_dft_scale_of<T>(d, false);
   if (!(scale == 1)) transpose::scaling<T>->scale_parts(d->length, scale, to, 1);
   return dft_ok;
 }

@@ -329,4 +329,14 @@ bool zor_dft_scale_to_vrx_flag(const DftDescriptor* descriptor, int* flag);
 
 DftStatus zor_dft_status_from_vrx(int vrx_status);
 
+// The descriptor's scale of one direction, in the precision T.
+template <class T>
+T zor_dft_scale_of(const DftDescriptor* descriptor, bool forward) {
+  if constexpr (sizeof(T) == 8) {
+    return forward ? descriptor->scale_forward : descriptor->scale_backward;
+  } else {
+    return forward ? descriptor->scale_forward_f : descriptor->scale_backward_f;
+  }
+}
+
 }  // namespace zor::dft
