@@ -285,6 +285,16 @@ void stage(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, cons
   }
 }
 
+// The first pass's butterfly of its radix, 4 or 8.
+template <bool Forward, int radix, class V>
+ZOR_INLINE void first_butterfly(Cx<V> (&legs)[8], Cx<V> (&x)[8]) {
+  if constexpr (radix == 4) {
+    butterfly4<Forward>(legs[0], legs[1], legs[2], legs[3], x);
+  } else {
+    butterfly8<Forward>(legs, x);
+  }
+}
+
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
 // V holds consecutive columns; a transpose of each square of outputs gives every column's run.
 template <bool Forward, class V, int radix, class T, class In>
@@ -294,11 +304,7 @@ void first_columns(In in, PlanesOut<T> out, ptrdiff_t n, const std::uint32_t* bi
   for (ptrdiff_t j = 0; j < columns; j += W) {
     Cx<V> legs[8], x[8];
     for (int r = 0; r < radix; ++r) legs[r] = in.template get<V>(j + r * columns);
-    if constexpr (radix == 4) {
-      butterfly4<Forward>(legs[0], legs[1], legs[2], legs[3], x);
-    } else {
-      butterfly8<Forward>(legs, x);
-    }
+    first_butterfly<Forward, radix>(legs, x);
     for (int c = 0; c < radix; c += W) {
       V re[W], im[W];
       for (int q = 0; q < W; ++q) re[q] = x[c + q].re, im[q] = x[c + q].im;
@@ -336,11 +342,7 @@ void first_groups(In in, PlanesOut<T> out, ptrdiff_t n) {
       transpose(im);
       for (int q = 0; q < W; ++q) legs[reversed[c + q]] = {re[q], im[q]};
     }
-    if constexpr (radix == 4) {
-      butterfly4<Forward>(legs[0], legs[1], legs[2], legs[3], x);
-    } else {
-      butterfly8<Forward>(legs, x);
-    }
+    first_butterfly<Forward, radix>(legs, x);
     for (int c = 0; c < radix; c += W) {
       V re[W], im[W];
       for (int q = 0; q < W; ++q) re[q] = x[c + q].re, im[q] = x[c + q].im;
