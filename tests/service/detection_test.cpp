@@ -7,77 +7,27 @@
 namespace zor::test {
 namespace {
 
-// Processors by what their cpuid reports, oldest first.
+// Processors by what their cpuid reports, oldest first, each named by what it adds to an older one.
+constexpr CpuFacts with(CpuFacts facts, auto... added) {
+  ((facts.*added = true), ...);
+  return facts;
+}
+
+using F = CpuFacts;
 constexpr CpuFacts without_cpuid = {.has_cpuid = false};
 constexpr CpuFacts sse2_only = {};
-constexpr CpuFacts prescott = {.sse3 = true};
-constexpr CpuFacts conroe = {.sse3 = true, .ssse3 = true};
-constexpr CpuFacts penryn = {.sse3 = true, .ssse3 = true, .sse4_1 = true};
-constexpr CpuFacts nehalem = {.sse3 = true, .ssse3 = true, .sse4_1 = true, .sse4_2 = true};
-constexpr CpuFacts sandy_bridge = {
-    .sse3 = true, .ssse3 = true, .sse4_1 = true, .sse4_2 = true, .avx = true, .f16c = true};
-constexpr CpuFacts bulldozer = {.amd = true,
-                                .sse3 = true,
-                                .ssse3 = true,
-                                .sse4_1 = true,
-                                .sse4_2 = true,
-                                .avx = true,
-                                .fma4 = true};
-constexpr CpuFacts haswell = {.sse3 = true,
-                              .ssse3 = true,
-                              .sse4_1 = true,
-                              .sse4_2 = true,
-                              .avx = true,
-                              .f16c = true,
-                              .avx2 = true};
-constexpr CpuFacts alder_lake = {.sse3 = true,
-                                 .ssse3 = true,
-                                 .sse4_1 = true,
-                                 .sse4_2 = true,
-                                 .avx = true,
-                                 .f16c = true,
-                                 .avx2 = true,
-                                 .avx_vnni = true};
-constexpr CpuFacts skylake_x = {.sse3 = true,
-                                .ssse3 = true,
-                                .sse4_1 = true,
-                                .sse4_2 = true,
-                                .avx = true,
-                                .f16c = true,
-                                .avx2 = true,
-                                .avx512 = true};
-constexpr CpuFacts cascade_lake = {.sse3 = true,
-                                   .ssse3 = true,
-                                   .sse4_1 = true,
-                                   .sse4_2 = true,
-                                   .avx = true,
-                                   .f16c = true,
-                                   .avx2 = true,
-                                   .avx512 = true,
-                                   .avx512_vnni = true};
-constexpr CpuFacts ice_lake = {.sse3 = true,
-                               .ssse3 = true,
-                               .sse4_1 = true,
-                               .sse4_2 = true,
-                               .avx = true,
-                               .f16c = true,
-                               .avx2 = true,
-                               .avx512 = true,
-                               .avx512_vnni = true,
-                               .avx512_aes = true};
-constexpr CpuFacts sapphire_rapids = {.sse3 = true,
-                                      .ssse3 = true,
-                                      .sse4_1 = true,
-                                      .sse4_2 = true,
-                                      .avx = true,
-                                      .f16c = true,
-                                      .avx2 = true,
-                                      .avx_vnni = true,
-                                      .avx512 = true,
-                                      .avx512_vnni = true,
-                                      .avx512_aes = true,
-                                      .avx512_bf16 = true,
-                                      .avx512_fp16 = true};
+constexpr CpuFacts prescott = with(sse2_only, &F::sse3);
+constexpr CpuFacts conroe = with(prescott, &F::ssse3);
+constexpr CpuFacts penryn = with(conroe, &F::sse4_1);
+constexpr CpuFacts nehalem = with(penryn, &F::sse4_2);
+constexpr CpuFacts sandy_bridge = with(nehalem, &F::avx, &F::f16c);
+constexpr CpuFacts bulldozer = with(nehalem, &F::amd, &F::avx, &F::fma4);
+constexpr CpuFacts haswell = with(sandy_bridge, &F::avx2);
+constexpr CpuFacts alder_lake = with(haswell, &F::avx_vnni);
+constexpr CpuFacts skylake_x = with(haswell, &F::avx512);
+constexpr CpuFacts cascade_lake = with(skylake_x, &F::avx512_vnni);
+constexpr CpuFacts ice_lake = with(cascade_lake, &F::avx512_aes);
+constexpr CpuFacts sapphire_rapids = with(ice_lake, &F::avx_vnni, &F::avx512_bf16, &F::avx512_fp16);
 
 using Raw = ServCpuRawCode;
 using Type = ServCpuType;
