@@ -15,13 +15,16 @@ namespace {
 
 constexpr std::int32_t mr = this_variant == Variant::v1 ? 8 : 12;
 
-// The height of the next panel of a packed block with `rows` left.
-std::int32_t panel_height(std::int32_t rows) {
-  if (rows >= mr) return mr;
-  std::int32_t height = 1;
-  while (2 * height <= rows) height *= 2;
-  return height;
+// The size of the next panel of a packed block with `left` rows or columns to go, whose whole
+// panels are `whole` wide: a whole one, else the largest power of two that fits.
+std::int32_t next_panel(std::int32_t left, std::int32_t whole) {
+  if (left >= whole) return whole;
+  std::int32_t size = 1;
+  while (2 * size <= left) size *= 2;
+  return size;
 }
+
+std::int32_t panel_height(std::int32_t rows) { return next_panel(rows, mr); }
 
 std::int32_t rounded_up(std::int32_t value, std::int32_t step) {
   return value <= 0 ? 0 : (value + step - 1) / step * step;
@@ -108,31 +111,32 @@ void copy_lower(const BlasLevel3Operand& source, BlasLevel3PackArea& area, doubl
   }
 }
 
-// Turns the packed diagonal of the rows that meet the diagonal block into 1, or into -1 / x: the
-// reciprocal of the diagonal element that was packed negated.
-template <bool Unit>
+// Turns the packed diagonal of the panels that meet the diagonal block into 1, or into -1 / x: the
+// reciprocal of the diagonal element that was packed negated. Whole panels are `Whole` rows (the
+// A side) or columns (the B side) wide.
+template <bool Unit, std::int32_t Whole>
 void copy_diagonal(BlasLevel3PackArea& area, std::int32_t offset) {
-  std::int32_t rows = area.extent;
-  const std::int32_t order = area.depth;
+  std::int32_t left = area.extent;
+  const std::int32_t depth = area.depth;
   double* base = area.base;
-  if (offset <= -rows) return;
-  if (offset <= -mr) {
-    const std::int32_t skipped = mr * (-offset / mr);
-    base += static_cast<std::ptrdiff_t>(skipped) * order;
-    rows -= skipped;
+  if (offset <= -left) return;
+  if (offset <= -Whole) {
+    const std::int32_t skipped = Whole * (-offset / Whole);
+    base += static_cast<std::ptrdiff_t>(skipped) * depth;
+    left -= skipped;
     offset += skipped;
   }
-  while (offset < order && rows > 0) {
-    const std::int32_t height = panel_height(rows);
+  while (offset < depth && left > 0) {
+    const std::int32_t size = next_panel(left, Whole);
     if (offset >= 0) {
-      for (std::int32_t e = 0; e < std::min(order - offset, height); ++e) {
-        double& value = base[(offset + e) * height + e];
+      for (std::int32_t e = 0; e < std::min(depth - offset, size); ++e) {
+        double& value = base[(offset + e) * size + e];
         value = Unit ? 1.0 : -1.0 / value;
       }
     }
-    base += static_cast<std::ptrdiff_t>(height) * order;
-    offset += height;
-    rows -= height;
+    base += static_cast<std::ptrdiff_t>(size) * depth;
+    offset += size;
+    left -= size;
   }
 }
 
@@ -353,13 +357,7 @@ std::int32_t trsm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand
 
 constexpr std::int32_t nr = this_variant == Variant::v1 ? 6 : 2;
 
-// The width of the next column panel with `columns` left.
-std::int32_t panel_width(std::int32_t columns) {
-  if (columns >= nr) return nr;
-  std::int32_t width = 1;
-  while (2 * width <= columns) width *= 2;
-  return width;
-}
+std::int32_t panel_width(std::int32_t columns) { return next_panel(columns, nr); }
 
 BlasPack* column_packer_of(const BlasLevel3Operand& source) {
   if (source.flags & operand_as_stored) return zor_blas_level3_pack_b;
@@ -414,32 +412,6 @@ void copy_columns(const BlasLevel3Operand& source, BlasLevel3PackArea& area, dou
            destination + static_cast<std::ptrdiff_t>(offset) * width);
     }
     skip(width);
-  }
-}
-
-template <bool Unit>
-void copy_column_diagonal(BlasLevel3PackArea& area, std::int32_t offset) {
-  std::int32_t columns = area.extent;
-  const std::int32_t depth = area.depth;
-  double* base = area.base;
-  if (offset <= -columns) return;
-  if (offset <= -nr) {
-    const std::int32_t skipped = nr * (-offset / nr);
-    base += static_cast<std::ptrdiff_t>(skipped) * depth;
-    columns -= skipped;
-    offset += skipped;
-  }
-  while (offset < depth && columns > 0) {
-    const std::int32_t width = panel_width(columns);
-    if (offset >= 0) {
-      for (std::int32_t t = 0; t < std::min(width, depth - offset); ++t) {
-        double& value = base[(offset + t) * width + t];
-        value = Unit ? 1.0 : -1.0 / value;
-      }
-    }
-    base += static_cast<std::ptrdiff_t>(width) * depth;
-    offset += width;
-    columns -= width;
   }
 }
 
@@ -546,12 +518,12 @@ std::int32_t trsm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operan
 // The TRSM entries of the operation table by side, which the table's setup installs.
 constinit const BlasTrsmEntries zor_blas_level3_trsm_left_entries = {
     {copy_lower, copy_upper},
-    {copy_diagonal<false>, copy_diagonal<true>},
+    {copy_diagonal<false, mr>, copy_diagonal<true, mr>},
     {block_kernel<false>, block_kernel<true>},
     {trsm_left<false>, trsm_left<true>}};
 constinit const BlasTrsmEntries zor_blas_level3_trsm_right_entries = {
     {copy_columns<false>, copy_columns<true>},
-    {copy_column_diagonal<false>, copy_column_diagonal<true>},
+    {copy_diagonal<false, nr>, copy_diagonal<true, nr>},
     {right_block_kernel<false>, right_block_kernel<true>},
     {trsm_right<false>, trsm_right<true>}};
 
