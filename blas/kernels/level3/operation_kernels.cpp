@@ -139,8 +139,25 @@ void scale_triangle(Matrix<double> c, bool upper, int n, double beta) {
   for (int j = 0; j < n; ++j) scale_rows(c, j, column_part(upper, j, n), beta);
 }
 
-// The quick returns and the alpha = 0 case shared by GEMMT, SYRK and SYR2K; true when done.
-bool triangle_trivial(bool upper, int n, int k, double alpha, double beta, Matrix<double> c) {
+// The triangle of C that GEMMT, SYRK and SYR2K update, as their arguments give it.
+struct TriangleUpdate {
+  bool upper;
+  int n;
+  int k;
+  double alpha;
+  double beta;
+  Matrix<double> c;
+};
+
+TriangleUpdate triangle_update(const char* uplo, const std::int32_t* n, const std::int32_t* k,
+                               const double* alpha, const double* beta, double* c,
+                               const std::int32_t* ldc) {
+  return {zor_serv_lsame(uplo, "U"), *n, *k, *alpha, *beta, {c, *ldc}};
+}
+
+// The quick returns and the alpha = 0 case that the three share; true when done.
+bool triangle_trivial(const TriangleUpdate& update) {
+  const auto& [upper, n, k, alpha, beta, c] = update;
   if (n == 0) return true;
   if ((alpha == 0.0 || k == 0) && beta == 1.0) return true;
   if (alpha == 0.0) {
@@ -219,15 +236,11 @@ void zor_blas_level3_gemmt_kernel(const char* uplo, const char* transa, const ch
                                   const double* alpha_, const double* a_, const std::int32_t* lda,
                                   const double* b_, const std::int32_t* ldb, const double* beta_,
                                   double* c_, const std::int32_t* ldc) {
-  const bool upper = zor_serv_lsame(uplo, "U");
-  const int n = *n_;
-  const int k = *k_;
-  const double alpha = *alpha_;
-  const double beta = *beta_;
+  const TriangleUpdate update = triangle_update(uplo, n_, k_, alpha_, beta_, c_, ldc);
+  if (triangle_trivial(update)) return;
+  const auto [upper, n, k, alpha, beta, c] = update;
   const Matrix<const double> a{a_, *lda};
   const Matrix<const double> b{b_, *ldb};
-  const Matrix<double> c{c_, *ldc};
-  if (triangle_trivial(upper, n, k, alpha, beta, c)) return;
   bool known_b;
   bool known_a;
   const bool b_transposed = transposition(transb, known_b);
@@ -257,14 +270,10 @@ void zor_blas_level3_syrk_kernel(const char* uplo, const char* trans, const std:
                                  const std::int32_t* k_, const double* alpha_, const double* a_,
                                  const std::int32_t* lda, const double* beta_, double* c_,
                                  const std::int32_t* ldc) {
-  const bool upper = zor_serv_lsame(uplo, "U");
-  const int n = *n_;
-  const int k = *k_;
-  const double alpha = *alpha_;
-  const double beta = *beta_;
+  const TriangleUpdate update = triangle_update(uplo, n_, k_, alpha_, beta_, c_, ldc);
+  if (triangle_trivial(update)) return;
+  const auto [upper, n, k, alpha, beta, c] = update;
   const Matrix<const double> a{a_, *lda};
-  const Matrix<double> c{c_, *ldc};
-  if (triangle_trivial(upper, n, k, alpha, beta, c)) return;
 
   if (zor_serv_lsame(trans, "N")) {
     return column_updates(upper, n, k, beta, c, [&](Part rows, int l, int j) {
@@ -280,15 +289,11 @@ void zor_blas_level3_syr2k_kernel(const char* uplo, const char* trans, const std
                                   const std::int32_t* lda, const double* b_,
                                   const std::int32_t* ldb, const double* beta_, double* c_,
                                   const std::int32_t* ldc) {
-  const bool upper = zor_serv_lsame(uplo, "U");
-  const int n = *n_;
-  const int k = *k_;
-  const double alpha = *alpha_;
-  const double beta = *beta_;
+  const TriangleUpdate update = triangle_update(uplo, n_, k_, alpha_, beta_, c_, ldc);
+  if (triangle_trivial(update)) return;
+  const auto [upper, n, k, alpha, beta, c] = update;
   const Matrix<const double> a{a_, *lda};
   const Matrix<const double> b{b_, *ldb};
-  const Matrix<double> c{c_, *ldc};
-  if (triangle_trivial(upper, n, k, alpha, beta, c)) return;
 
   if (zor_serv_lsame(trans, "N")) {
     // Each element takes the A term and then the B term of a step.
