@@ -224,16 +224,6 @@ DftFourStepWorkArea::~DftFourStepWorkArea() {
   }
 }
 
-DftScratch::DftScratch(std::size_t bytes, int alignment) {
-  if (bytes == 0) return;
-  block_ = dft_allocator().scratch_allocate(bytes, alignment, 0);
-  failed_ = block_ == nullptr;
-}
-
-DftScratch::~DftScratch() {
-  if (block_) dft_allocator().scratch_release(block_);
-}
-
 DftShare zor_dft_fourstep_share(std::ptrdiff_t items, int team_size, int thread, int group) {
   if (team_size <= 1 || items == 0) return {0, items};
   const std::ptrdiff_t blocks = (items + group - 1) / group;
@@ -275,7 +265,7 @@ DftStatus four_step_team(DftDescriptor* d, DftFourStepPlan* plan, int direction,
     DftStatus own = dft_ok;
     const DftShare columns = zor_dft_fourstep_share(n2, team_size, thread, group);
     if (columns.count > 0) {
-      DftScratch scratch(plan->inner1->work_size, 4096);
+      DftScratch scratch(plan->inner1->work_size);
       if (scratch.failed()) {
         own = dft_no_memory;
       } else {
@@ -294,7 +284,7 @@ DftStatus four_step_team(DftDescriptor* d, DftFourStepPlan* plan, int direction,
     }
     const DftShare rows = zor_dft_fourstep_share(n1, team_size, thread, group);
     if (rows.count <= 0) return 0;
-    DftScratch scratch(plan->inner2->work_size, 4096);
+    DftScratch scratch(plan->inner2->work_size);
     if (scratch.failed()) {
       status.note(dft_no_memory);
       return 0;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dft/interface/allocation.h"
 #include "dft/interface/descriptor.h"
 #include "service/dispatch.h"
 #include "service/lock.h"
@@ -81,22 +82,6 @@ class DftFourStepWorkArea {
   DftFourStepPlan* plan_;
   void* area_ = nullptr;
   bool owned_ = false;
-};
-
-// A scratch buffer for one call, or null for zero bytes; `failed` when one was needed and none
-// could be had.
-class DftScratch {
- public:
-  DftScratch(std::size_t bytes, int alignment);
-  ~DftScratch();
-  DftScratch(const DftScratch&) = delete;
-  DftScratch& operator=(const DftScratch&) = delete;
-  void* get() const { return block_; }
-  bool failed() const { return failed_; }
-
- private:
-  void* block_ = nullptr;
-  bool failed_ = false;
 };
 
 // The variant's kernels of one precision.

@@ -270,9 +270,9 @@ DftStatus step1(const DftDescriptor* d, const DftFourStepPlan* plan, const T* so
     return dft_ok;
   }
 
-  DftScratch scratch(at_most(count, batch) * ld1 * sizeof(Cx<T>), 4096);
+  DftScratch scratch(at_most(count, batch) * ld1 * sizeof(Cx<T>));
   if (!scratch.get()) return dft_no_memory;
-  auto* columns = static_cast<Cx<T>*>(scratch.get());
+  auto* columns = reinterpret_cast<Cx<T>*>(scratch.get());
   // The work-area path transforms every column whatever fails and keeps the first failure; the
   // column layout stops at once.
   DftStatus failed = dft_ok;
@@ -308,9 +308,9 @@ DftStatus step4(T* data_parts, std::ptrdiff_t stride, std::ptrdiff_t n2, std::pt
                 T scale) {
   constexpr std::ptrdiff_t batch = Traits<T>::batch;
   auto* data = reinterpret_cast<Cx<T>*>(data_parts);
-  DftScratch buffer(at_most(count, batch) * ld2 * sizeof(Cx<T>), 4096);
+  DftScratch buffer(at_most(count, batch) * ld2 * sizeof(Cx<T>));
   if (!buffer.get()) return dft_no_memory;
-  auto* rows = static_cast<Cx<T>*>(buffer.get());
+  auto* rows = reinterpret_cast<Cx<T>*>(buffer.get());
   for (std::ptrdiff_t t0 = 0; t0 < count; t0 += batch) {
     const std::ptrdiff_t b = at_most(batch, count - t0);
     gather(n2, b, rows, ld2, data + t0, stride);
@@ -346,14 +346,14 @@ DftStatus passes(DftDescriptor* d, DftFourStepPlan* plan, Cx<T>* x, Cx<T>* y, Cx
   const std::ptrdiff_t ld2 = plan->ld2;
   const bool avoid = plan->avoid_workspace != 0;
   {
-    DftScratch inner_work(plan->inner1->work_size, 4096);
+    DftScratch inner_work(plan->inner1->work_size);
     if (inner_work.failed()) return dft_no_memory;
     const DftStatus status =
         step1<T>(d, plan, &x->re, work ? &work->re : nullptr,
                  inner_kernel<T>(plan->inner1, Forward), n2, inner_work.get(), 0, direction);
     if (status != dft_ok) return status;
   }
-  DftScratch inner_work(plan->inner2->work_size, 4096);
+  DftScratch inner_work(plan->inner2->work_size);
   if (inner_work.failed()) return dft_no_memory;
   DftKernel1D* kernel = inner_kernel<T>(plan->inner2, Forward);
   if (avoid) {

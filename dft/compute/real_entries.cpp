@@ -308,24 +308,6 @@ struct Steps {
   }
 };
 
-class Staging {
- public:
-  explicit Staging(std::size_t bytes) : bytes_(bytes) {
-    if (bytes) block_ = dft_allocator().scratch_allocate(bytes, 4096, 0);
-  }
-  ~Staging() {
-    if (block_) dft_allocator().scratch_release(block_);
-  }
-  Staging(const Staging&) = delete;
-  Staging& operator=(const Staging&) = delete;
-  bool ready() const { return bytes_ == 0 || block_; }
-  std::byte* get() const { return static_cast<std::byte*>(block_); }
-
- private:
-  std::size_t bytes_;
-  void* block_ = nullptr;
-};
-
 // One transform of two dimensions whose spectrum is packed in reals (storage 40): rows in the
 // one-dimensional layout of the format, then the complex columns transformed down the rows in
 // full, and the zero and Nyquist columns transformed as real sequences into the same format
@@ -508,8 +490,8 @@ template <class T>
 DftStatus packed_planes(const DftDescriptor* d, bool forward, void* in, void* out,
                         std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
   const PackedPlane<T> plane(d, forward);
-  Staging buffer(plane.buffer_bytes());
-  if (!buffer.ready()) return dft_no_memory;
+  DftScratch buffer(plane.buffer_bytes());
+  if (buffer.failed()) return dft_no_memory;
   T* row = reinterpret_cast<T*>(work.rows(plane.row_bytes()));
   if (!row) return dft_no_memory;
   for (std::ptrdiff_t t = first; t < last; ++t) {
@@ -525,8 +507,8 @@ template <class T>
 DftStatus divided_packed_plane(const DftDescriptor* d, bool forward, void* in, void* out,
                                DftThreadWork& caller_work) {
   const PackedPlane<T> plane(d, forward);
-  Staging buffer(plane.buffer_bytes());
-  if (!buffer.ready()) return dft_no_memory;
+  DftScratch buffer(plane.buffer_bytes());
+  if (buffer.failed()) return dft_no_memory;
   T* own_row = reinterpret_cast<T*>(caller_work.rows(plane.row_bytes()));
   if (!own_row) return dft_no_memory;
   const auto sides = packed_sides<T>(d, in, out, 0, reinterpret_cast<T*>(buffer.get()));
@@ -681,7 +663,7 @@ DftStatus volume(const RealJob<T>& job, std::ptrdiff_t t, int threads, DftThread
   const bool in_place = d->placement == dft_in_place;
   // The backward works in a dense copy unless it may work in the caller's data.
   const bool dense = !job.forward && !in_place;
-  std::optional<DftScratchBlock> copy;
+  std::optional<DftScratch> copy;
   Side spectrum = user;
   if (dense) {
     copy.emplace(size_product(job.half, job.vectors, job.spectrum_item));
@@ -711,7 +693,7 @@ DftStatus volume(const RealJob<T>& job, std::ptrdiff_t t, int threads, DftThread
         d, std::min<std::ptrdiff_t>(threads, job.n[last]), job.n[last], 1, caller_work,
         [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
           const DftRealPlane<T> probe(plane_of(job, t), d, job.forward);
-          const DftScratchBlock scratch(probe.scratch_bytes());
+          const DftScratch scratch(probe.scratch_bytes());
           if (!scratch.get()) return dft_no_memory;
           T* rows = reinterpret_cast<T*>(scratch.get());
           return each_plane(
@@ -759,8 +741,8 @@ DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, Dft
     }
     return dft_ok;
   }
-  Staging staging(staging_bytes(job));
-  if (!staging.ready()) return dft_no_memory;
+  DftScratch staging(staging_bytes(job));
+  if (staging.failed()) return dft_no_memory;
   for (std::ptrdiff_t t = first; t < last; ++t) {
     Steps<T> steps{job, t, spectrum_of<T>(job, t, staging.get()), job.staged};
     for (int step = 0; step < steps.count(); ++step) {
@@ -846,10 +828,10 @@ DftStatus backward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork&
   DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
   const DftRealPlane<T> plane(plane_of(job, t), d, false);
   const std::size_t scratch_bytes = plane.scratch_bytes();
-  const auto scratch_of = [&](const DftScratchBlock& block) {
+  const auto scratch_of = [&](const DftScratch& block) {
     return reinterpret_cast<T*>(block.get());
   };
-  const DftScratchBlock own(scratch_bytes);
+  const DftScratch own(scratch_bytes);
   if (!own.get()) return dft_no_memory;
   if (plane.rows() == 1) return plane.single_row(scratch_of(own), caller_work.work());
   const std::ptrdiff_t requested = std::min<std::ptrdiff_t>(
@@ -858,7 +840,7 @@ DftStatus backward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork&
       d, requested, plane.inner_column_count(), 1, caller_work,
       [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
         const bool caller = &work == &caller_work;
-        const DftScratchBlock block(caller ? 0 : scratch_bytes);
+        const DftScratch block(caller ? 0 : scratch_bytes);
         if (!caller && !block.get()) return dft_no_memory;
         return plane.inner_columns(first, count, caller ? scratch_of(own) : scratch_of(block),
                                    work.work());
@@ -868,7 +850,7 @@ DftStatus backward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork&
   return zor_dft_team_pass(d, requested, plane.rows(), 1, caller_work,
                            [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
                              const bool caller = &work == &caller_work;
-                             const DftScratchBlock block(caller ? 0 : scratch_bytes);
+                             const DftScratch block(caller ? 0 : scratch_bytes);
                              if (!caller && !block.get()) return dft_no_memory;
                              return plane.backward_rows(
                                  first, count, caller ? scratch_of(own) : scratch_of(block),

@@ -237,7 +237,7 @@ DftStatus zor_dft_real_plane_backward(const DftPlane& plane, DftDescriptor* d, T
 
 template <class T>
 DftStatus zor_dft_real_rank2_forward(const DftPlane& plane, DftDescriptor* d, void* work) {
-  const DftScratchBlock scratch(DftRealPlane<T>(plane, d, true).scratch_bytes());
+  const DftScratch scratch(DftRealPlane<T>(plane, d, true).scratch_bytes());
   if (!scratch.get()) return dft_no_memory;
   return zor_dft_real_plane_forward<T>(plane, d, reinterpret_cast<T*>(scratch.get()), work);
 }
@@ -245,9 +245,9 @@ DftStatus zor_dft_real_rank2_forward(const DftPlane& plane, DftDescriptor* d, vo
 template <class T>
 DftStatus zor_dft_real_rank2_backward(const DftPlane& plane, DftDescriptor* d, void* work) {
   const DftRealPlane<T> real(plane, d, false);
-  const DftScratchBlock scratch(real.scratch_bytes());
+  const DftScratch scratch(real.scratch_bytes());
   if (!scratch.get()) return dft_no_memory;
-  std::optional<DftScratchBlock> temporary;
+  std::optional<DftScratch> temporary;
   if (real.needs_temporary()) {
     const std::size_t bytes = size_product(real.rows(), real.columns(), 2 * sizeof(T));
     temporary.emplace(bytes);

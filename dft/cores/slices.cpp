@@ -131,7 +131,7 @@ DftStatus zor_dft_row_slice(DftVectors from, DftVectors to, std::ptrdiff_t count
   const std::ptrdiff_t n = dimension->length;
   const std::ptrdiff_t block = std::min<std::ptrdiff_t>(count, 8);
   const std::ptrdiff_t pitch = round_up<std::ptrdiff_t>(n, 8);
-  DftScratchBlock scratch(size_product(block, pitch, item<T>));
+  DftScratch scratch(size_product(block, pitch, item<T>));
   if (!scratch.get()) return dft_no_memory;
   DftMover* mover = dft_movers->of(item<T>);
   std::ptrdiff_t done = 0;

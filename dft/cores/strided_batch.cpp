@@ -8,15 +8,6 @@
 
 namespace zor::dft {
 
-DftScratchBlock::DftScratchBlock(std::size_t bytes)
-    : block_(bytes == 0
-                 ? nullptr
-                 : static_cast<std::byte*>(dft_allocator().scratch_allocate(bytes, 4096, 0))) {}
-
-DftScratchBlock::~DftScratchBlock() {
-  if (block_) dft_allocator().scratch_release(block_);
-}
-
 template <class T>
 DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* kernel,
                                 DftDescriptor* dimension, std::ptrdiff_t count, int block_log2,
@@ -24,7 +15,7 @@ DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* ker
   constexpr std::ptrdiff_t item = 2 * sizeof(T);
   const std::ptrdiff_t n = dimension->length;
   const std::ptrdiff_t block = std::ptrdiff_t{1} << block_log2;
-  std::optional<DftScratchBlock> own;
+  std::optional<DftScratch> own;
   std::byte* scratch = rows.block;
   if (!scratch || rows.elements < n * block) {
     own.emplace(size_product(n, block, item));

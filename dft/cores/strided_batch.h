@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "dft/interface/allocation.h"
 #include "dft/interface/descriptor.h"
 
 namespace zor::dft {
@@ -31,18 +32,5 @@ template <class T>
 DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* kernel,
                                 DftDescriptor* dimension, std::ptrdiff_t count, int block_log2,
                                 void* work, DftRows rows = {});
-
-// A block of scratch values, released at the end of its scope; null when none could be had.
-class DftScratchBlock {
- public:
-  explicit DftScratchBlock(std::size_t bytes);
-  ~DftScratchBlock();
-  DftScratchBlock(const DftScratchBlock&) = delete;
-  DftScratchBlock& operator=(const DftScratchBlock&) = delete;
-  std::byte* get() const { return block_; }
-
- private:
-  std::byte* block_;
-};
 
 }  // namespace zor::dft

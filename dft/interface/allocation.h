@@ -28,4 +28,26 @@ inline void* zor_dft_calloc(std::size_t count, std::size_t size, int alignment =
 }
 inline void zor_dft_free(void* block) { dft_allocator().release(block); }
 
+// A scratch block for one call, released at the end of its scope: null for zero bytes, and
+// `failed` when bytes were asked for and none could be had.
+class DftScratch {
+ public:
+  explicit DftScratch(std::size_t bytes, int alignment = 4096)
+      : block_(bytes == 0 ? nullptr
+                          : static_cast<std::byte*>(
+                                dft_allocator().scratch_allocate(bytes, alignment, 0))),
+        failed_(bytes != 0 && block_ == nullptr) {}
+  ~DftScratch() {
+    if (block_) dft_allocator().scratch_release(block_);
+  }
+  DftScratch(const DftScratch&) = delete;
+  DftScratch& operator=(const DftScratch&) = delete;
+  std::byte* get() const { return block_; }
+  bool failed() const { return failed_; }
+
+ private:
+  std::byte* block_;
+  bool failed_;
+};
+
 }  // namespace zor::dft
