@@ -8,10 +8,6 @@ namespace {
 
 using primitives::VrxDftSpec;
 
-DftStatus mapped(primitives::VrxStatus status) {
-  return zor_dft_status_from_vrx(static_cast<int>(status));
-}
-
 // The fields of the descriptor that belong to one precision.
 template <class T>
 struct Fields;
@@ -20,16 +16,12 @@ template <>
 struct Fields<double> {
   static void*& spec(DftDescriptor* d) { return d->spec_z; }
   static void*& split_spec(DftDescriptor* d) { return d->spec_split_z; }
-  static constexpr std::uint32_t power_of_two_limit = 1u << 26;
-  static constexpr std::uint32_t other_limit = 1u << 24;
 };
 
 template <>
 struct Fields<float> {
   static void*& spec(DftDescriptor* d) { return d->spec_c; }
   static void*& split_spec(DftDescriptor* d) { return d->spec_split_c; }
-  static constexpr std::uint32_t power_of_two_limit = 1u << 27;
-  static constexpr std::uint32_t other_limit = 1u << 25;
 };
 
 template <class T>
@@ -44,7 +36,7 @@ DftStatus interleaved(const void* in, void* out, DftDescriptor* d, void* work) {
   const VrxDftSpec<T>* spec = spec_of<T>(d, false);
   const primitives::VrxStatus status = Forward ? primitives::vrx_dft_fwd_c2c(from, to, spec, work)
                                                : primitives::vrx_dft_inv_c2c(from, to, spec, work);
-  if (status != primitives::VrxStatus::ok) return mapped(status);
+  if (status != primitives::VrxStatus::ok) return library_status(status);
   // The specification never scales: the scale is the dimension's, and exactly 1 costs nothing.
   const T scale = zor_dft_scale_of<T>(d, Forward);
   if (!(scale == 1)) transpose::scaling<T>->scale_complex(d->length, scale, to, 1);
@@ -61,7 +53,7 @@ DftStatus split(const void* in, void* out, DftDescriptor* d, void* work) {
                                               spec, work)
               : primitives::vrx_dft_inv_split(from.real, from.imaginary, to.real, to.imaginary,
                                               spec, work);
-  if (status != primitives::VrxStatus::ok) return mapped(status);
+  if (status != primitives::VrxStatus::ok) return library_status(status);
   const T scale = zor_dft_scale_of<T>(d, Forward);
   if (!(scale == 1)) {
     transpose::scaling<T>->scale_parts(d->length, scale, to.real, 1);
@@ -72,11 +64,7 @@ DftStatus split(const void* in, void* out, DftDescriptor* d, void* work) {
 
 template <class T, bool Split>
 DftStatus commit(DftDescriptor* dimension, DftDescriptor* owner) {
-  const auto n = static_cast<std::uint32_t>(dimension->length);
-  const bool power_of_two = (n & (n - 1)) == 0;
-  if (n > (power_of_two ? Fields<T>::power_of_two_limit : Fields<T>::other_limit)) {
-    return dft_dimension_too_large;
-  }
+  if (beyond_library<T>(dimension->length)) return dft_dimension_too_large;
   constexpr std::int32_t no_scaling = primitives::scale_none;
   VrxDftSpec<T>* spec = nullptr;
   primitives::VrxStatus status =
@@ -92,7 +80,7 @@ DftStatus commit(DftDescriptor* dimension, DftDescriptor* owner) {
   if (status == primitives::VrxStatus::ok) return dft_ok;
   // The owner's release takes the whole chain, this dimension's later ones included.
   owner->release_plan(owner);
-  return mapped(status);
+  return library_status(status);
 }
 
 template <class Spec, class Free>

@@ -48,6 +48,22 @@ void install_complex_kernels(DftDescriptor* d, const DftComplexKernels<T>& kerne
   }
 }
 
+// The primitives library's status (a primitives::VrxStatus) as the interface's.
+template <class LibraryStatus>
+DftStatus library_status(LibraryStatus status) {
+  return zor_dft_status_from_vrx(static_cast<int>(status));
+}
+
+// Whether `length` lies beyond the primitives library's transforms in precision T: above 2^26
+// points for powers of two and 2^24 for other lengths in double, twice those in single.
+template <class T>
+bool beyond_library(std::int32_t length) {
+  const auto n = static_cast<std::uint32_t>(length);
+  const bool power_of_two = (n & (n - 1)) == 0;
+  constexpr int single = sizeof(T) == 4 ? 1 : 0;
+  return n > (power_of_two ? 1u << (26 + single) : 1u << (24 + single));
+}
+
 // Releases the primitives library's specifications that the kernels' commits built.
 void release_specifications(DftDescriptor* descriptor);
 

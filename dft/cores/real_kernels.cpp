@@ -1,5 +1,6 @@
 #include "dft/cores/real_kernels.h"
 
+#include "dft/cores/kernels.h"
 #include "primitives/dft.h"
 #include "transpose/scale.h"
 
@@ -12,8 +13,6 @@ using primitives::VrxStatus;
 template <class T>
 using LibraryEntry = VrxStatus(const T* in, T* out, const VrxDftSpec<T>* spec, void* work);
 
-DftStatus mapped(VrxStatus status) { return zor_dft_status_from_vrx(static_cast<int>(status)); }
-
 // The fields of the descriptor that belong to one precision.
 template <class T>
 struct Fields;
@@ -23,8 +22,6 @@ struct Fields<double> {
   static void*& spec(DftDescriptor* d) { return d->spec_d; }
   static void*& forward(DftDescriptor* d) { return d->real_lib_fwd_d; }
   static void*& backward(DftDescriptor* d) { return d->real_lib_bwd_d; }
-  static constexpr std::uint32_t power_of_two_limit = 1u << 26;
-  static constexpr std::uint32_t other_limit = 1u << 24;
 };
 
 template <>
@@ -32,8 +29,6 @@ struct Fields<float> {
   static void*& spec(DftDescriptor* d) { return d->spec_s; }
   static void*& forward(DftDescriptor* d) { return d->real_lib_fwd_s; }
   static void*& backward(DftDescriptor* d) { return d->real_lib_bwd_s; }
-  static constexpr std::uint32_t power_of_two_limit = 1u << 27;
-  static constexpr std::uint32_t other_limit = 1u << 25;
 };
 
 template <class T>
@@ -51,7 +46,7 @@ DftStatus forward(const void* in, void* out, DftDescriptor* d, void* work) {
   auto* to = static_cast<T*>(out);
   const VrxStatus status =
       entry_of<T>(Fields<T>::forward(d))(static_cast<const T*>(in), to, spec_of<T>(d), work);
-  if (status != VrxStatus::ok) return mapped(status);
+  if (status != VrxStatus::ok) return library_status(status);
   const T scale = zor_dft_scale_of<T>(d, true);
   if (scale == 1) return dft_ok;
   // Of the pairs, im h of even n stays the zero that it is.
@@ -72,7 +67,7 @@ DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
     status = entry_of<T>(Fields<T>::backward(d))(from, to, spec_of<T>(d), work);
     if (d->packed_format == dft_ccs_format && d->placement == dft_in_place) to[d->length] = 0;
   }
-  if (status != VrxStatus::ok) return mapped(status);
+  if (status != VrxStatus::ok) return library_status(status);
   const T scale = zor_dft_scale_of<T>(d, false);
   if (!(scale == 1)) transpose::scaling<T>->scale_parts(d->length, scale, to, 1);
   return dft_ok;
@@ -95,11 +90,7 @@ DftStatus commit(DftDescriptor* s, DftDescriptor* owner) {
   Fields<T>::forward(s) = reinterpret_cast<void*>(forward_entry);
   Fields<T>::backward(s) = reinterpret_cast<void*>(backward_entry);
 
-  const auto n = static_cast<std::uint32_t>(s->length);
-  const bool power_of_two = (n & (n - 1)) == 0;
-  if (n > (power_of_two ? Fields<T>::power_of_two_limit : Fields<T>::other_limit)) {
-    return dft_dimension_too_large;
-  }
+  if (beyond_library<T>(s->length)) return dft_dimension_too_large;
   VrxDftSpec<T>* spec = nullptr;
   VrxStatus status = primitives::vrx_dft_create_r2c(&spec, s->length, primitives::scale_none, 0);
   Fields<T>::spec(s) = spec;
@@ -109,7 +100,7 @@ DftStatus commit(DftDescriptor* s, DftDescriptor* owner) {
   if (status == VrxStatus::ok) return dft_ok;
   // The owner's release takes the whole chain, this dimension's later ones included.
   owner->release_plan(owner);
-  return mapped(status);
+  return library_status(status);
 }
 
 // PACK moves re h from the end to slot 1 and slots 1 to n - 2 up by one, from the end, so that
