@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 #include "tests/support/numerics.h"
 
@@ -509,6 +510,43 @@ void check_layout(const LayoutCase& c, LayoutExpectation expectation) {
   }
 }
 
+namespace {
+
+// Adds the cases that complex and real data share, marks them all complex or real, and repeats each
+// in single precision.
+std::vector<LayoutCase> with_shared_cases(std::vector<LayoutCase> cases, bool real) {
+  const std::vector<LayoutCase> shared = {
+      {.name = "input may be overwritten",
+       .lengths = {40},
+       .in_place = false,
+       .strides_out = {0, 3},
+       .destroy_input = true},
+      {.name = "powers of two in two dimensions",
+       .lengths = {4, 16},
+       .in_place = false,
+       .scale_backward = 0.25},
+      {.name = "powers of two padded in place",
+       .lengths = {2, 8},
+       .strides_in = {0, 10, 1},
+       .strides_out = {0, 5, 1}},
+      {.name = "long powers of two in two dimensions", .lengths = {3, 64}, .in_place = false},
+      {.name = "two dimensions, a unit length", .lengths = {1, 16}, .in_place = false},
+      {.name = "seven dimensions", .lengths = {2, 3, 2, 1, 3, 2, 2}, .in_place = false},
+  };
+  cases.insert(cases.end(), shared.begin(), shared.end());
+  for (LayoutCase& c : cases) c.real = real;
+  const std::size_t doubles = cases.size();
+  for (std::size_t k = 0; k < doubles; ++k) {
+    LayoutCase single = cases[k];
+    single.name += " (single)";
+    single.precision = ZORE_SINGLE;
+    cases.push_back(single);
+  }
+  return cases;
+}
+
+}  // namespace
+
 std::vector<LayoutCase> complex_layout_cases() {
   std::vector<LayoutCase> cases = {
       {.name = "one power of two", .lengths = {64}},
@@ -544,11 +582,6 @@ std::vector<LayoutCase> complex_layout_cases() {
        .strides_in = {0, 3},
        .distance_in = 1},
       {.name = "scaled", .lengths = {9}, .scale_forward = 1.0 / 9, .scale_backward = 0.25},
-      {.name = "input may be overwritten",
-       .lengths = {40},
-       .in_place = false,
-       .strides_out = {0, 3},
-       .destroy_input = true},
       {.name = "two dimensions", .lengths = {12, 10}},
       {.name = "two dimensions out of place", .lengths = {8, 6}, .in_place = false},
       {.name = "two dimensions transposed",
@@ -556,16 +589,6 @@ std::vector<LayoutCase> complex_layout_cases() {
        .in_place = false,
        .strides_in = {0, 7, 1},
        .strides_out = {0, 1, 5}},
-      {.name = "powers of two in two dimensions",
-       .lengths = {4, 16},
-       .in_place = false,
-       .scale_backward = 0.25},
-      {.name = "powers of two padded in place",
-       .lengths = {2, 8},
-       .strides_in = {0, 10, 1},
-       .strides_out = {0, 5, 1}},
-      {.name = "long powers of two in two dimensions", .lengths = {3, 64}, .in_place = false},
-      {.name = "two dimensions, a unit length", .lengths = {1, 16}, .in_place = false},
       {.name = "three dimensions", .lengths = {4, 6, 5}, .scale_forward = 0.5},
       {.name = "three dimensions with padding",
        .lengths = {3, 4, 5},
@@ -575,7 +598,6 @@ std::vector<LayoutCase> complex_layout_cases() {
        .strides_out = {0, 1, 3, 12},
        .distance_in = 130,
        .distance_out = 60},
-      {.name = "seven dimensions", .lengths = {2, 3, 2, 1, 3, 2, 2}, .in_place = false},
       {.name = "batch of planes", .lengths = {6, 8}, .transforms = 4},
       {.name = "split storage", .lengths = {33}, .split = true},
       {.name = "split storage out of place",
@@ -593,15 +615,7 @@ std::vector<LayoutCase> complex_layout_cases() {
        .split = true,
        .scale_backward = 1.0 / 60},
   };
-  // Each case once more in single precision.
-  const std::size_t doubles = cases.size();
-  for (std::size_t k = 0; k < doubles; ++k) {
-    LayoutCase single = cases[k];
-    single.name += " (single)";
-    single.precision = ZORE_SINGLE;
-    cases.push_back(single);
-  }
-  return cases;
+  return with_shared_cases(std::move(cases), false);
 }
 
 }  // namespace zor::dft::test
@@ -648,11 +662,6 @@ std::vector<LayoutCase> real_layout_cases() {
        .in_place = false,
        .scale_forward = 1.0 / 9,
        .scale_backward = 0.25},
-      {.name = "input may be overwritten",
-       .lengths = {40},
-       .in_place = false,
-       .strides_out = {0, 3},
-       .destroy_input = true},
       {.name = "two dimensions", .lengths = {8, 6}, .in_place = false},
       {.name = "two odd dimensions", .lengths = {5, 7}, .in_place = false, .scale_backward = 0.5},
       {.name = "two dimensions padded in place",
@@ -668,16 +677,6 @@ std::vector<LayoutCase> real_layout_cases() {
        .lengths = {3, 6},
        .strides_in = {0, 1, 3},
        .strides_out = {0, 1, 3}},
-      {.name = "powers of two in two dimensions",
-       .lengths = {4, 16},
-       .in_place = false,
-       .scale_backward = 0.25},
-      {.name = "powers of two padded in place",
-       .lengths = {2, 8},
-       .strides_in = {0, 10, 1},
-       .strides_out = {0, 5, 1}},
-      {.name = "long powers of two in two dimensions", .lengths = {3, 64}, .in_place = false},
-      {.name = "two dimensions, a unit length", .lengths = {1, 16}, .in_place = false},
       {.name = "two dimensions, a unit first length", .lengths = {16, 1}, .in_place = false},
       {.name = "a unit length of stride 0",
        .lengths = {1, 8},
@@ -708,7 +707,6 @@ std::vector<LayoutCase> real_layout_cases() {
        .lengths = {2, 3, 2, 4},
        .strides_in = {0, 1, 2, 6, 12},
        .strides_out = {0, 1, 2, 6, 12}},
-      {.name = "seven dimensions", .lengths = {2, 3, 2, 1, 3, 2, 2}, .in_place = false},
   };
   for (const int format : {ZORE_CCS_FORMAT, ZORE_PACK_FORMAT, ZORE_PERM_FORMAT}) {
     for (const int n : {16, 9, 2, 1}) {
@@ -731,15 +729,7 @@ std::vector<LayoutCase> real_layout_cases() {
                      .distance_out = 37,
                      .packed_format = format});
   }
-  for (LayoutCase& c : cases) c.real = true;
-  const std::size_t doubles = cases.size();
-  for (std::size_t k = 0; k < doubles; ++k) {
-    LayoutCase single = cases[k];
-    single.name += " (single)";
-    single.precision = ZORE_SINGLE;
-    cases.push_back(single);
-  }
-  return cases;
+  return with_shared_cases(std::move(cases), true);
 }
 
 }  // namespace zor::dft::test
