@@ -1,0 +1,475 @@
+// The fixed fused networks of the AVX-512 interleaved first stages, radices 3 to 16.
+//
+// Each is a chain of fused steps with real factors and no complex product: the cosine half A and
+// the sine half B of an output pair are nested sums whose factors are ratios of successive
+// coefficients, and the pair is A -+ i B. The factors are the stored constants of their precision,
+// which bind as written: a few lie one unit away from the nearest value of their closed form. The
+// order of every step is part of the result. Written for the forward transform, a network gives
+// the backward one when its turns by -i become turns by i (`Sign`).
+#pragma once
+
+#include "butterflies/rows.h"
+
+namespace zor::butterflies {
+inline namespace ZOR_VARIANT {
+
+template <class T>
+struct FusedFactors;
+
+template <>
+struct FusedFactors<double> {
+  static constexpr double half = 0.5, h = 0.8660254037844386;
+  static constexpr double sqrt_half = 0.70710678118654757;
+  // 3 and 5: the cosines and minus the sines; those of 4 pi / 5 as formed in double arithmetic.
+  static constexpr double sin3 = -0.8660254037844386;
+  static constexpr double cos5_1 = 0.30901699437494745, cos5_2 = -0.8090169943749473;
+  static constexpr double sin5_1 = -0.9510565162951535, sin5_2 = -0.5877852522924732;
+  // 7: alpha = -cos 3, beta = -cos 1 / cos 3, phi = -cos 2 / cos 1, delta = sin 2,
+  // gamma = sin 1 / sin 2, epsilon = sin 3 / sin 1 (of 2 pi k / 7).
+  static constexpr double alpha7 = 0.900968867902419, beta7 = 0.6920214716300959;
+  static constexpr double phi7 = 0.35689586789220945, delta7 = 0.9749279121818236;
+  static constexpr double gamma7 = 0.8019377358048383, epsilon7 = 0.5549581320873712;
+  // 9: kappa 1 ... 17.
+  static constexpr double nine[18] = {0,
+                                      0.66666666666666663,
+                                      0.85286853195244317,
+                                      0.6736481776669303,
+                                      0.89819757022257374,
+                                      0.87938524157181674,
+                                      0.98480775301220802,
+                                      0.93969262078590843,
+                                      0.8263518223330697,
+                                      0.42027662546120614,
+                                      0.90760373454795229,
+                                      0.34729635533386066,
+                                      0.72668159690567746,
+                                      0.96890879587423662,
+                                      0.58625682771454446,
+                                      0.20360485955485241,
+                                      0.15270364466613931,
+                                      0.43969262078590837};
+  // 11: zeta 0 ... 4 for the cosine chains, eta 0 ... 5 for the sine chains.
+  static constexpr double zeta11[5] = {0.95949297361449737, 0.87676883100258929,
+                                       0.77843445333465178, 0.63435627068242451,
+                                       0.3425847256816375};
+  static constexpr double eta11[6] = {0.98982144188093268, 0.91898594722899474,
+                                      0.83083002600377287, 0.71537032345342966,
+                                      0.52110855811320267, 0.37278559777179221};
+  // 13: lambda 1 ... 21.
+  static constexpr double thirteen[22] = {0,
+                                          0.90417622199084824,
+                                          0.57514072947400308,
+                                          0.51652078062348972,
+                                          0.30046260628866578,
+                                          0.2517685164318833,
+                                          0.50353703286376661,
+                                          0.083333333333333329,
+                                          0.58170477851051572,
+                                          0.85954253509877487,
+                                          0.52202638516127498,
+                                          0.95780599259466515,
+                                          0.60047727193266531,
+                                          0.85348000185982398,
+                                          0.61226465037675659,
+                                          0.038632954644348169,
+                                          0.30277563773199462,
+                                          0.76933881757298062,
+                                          0.5149187780863157,
+                                          0.6865583707817543,
+                                          0.2261094450357824,
+                                          0.30147926004770986};
+  // 14: the plain cosines (magnitudes) and sines of 2 pi k / 7.
+  static constexpr double omega14[3] = {0.62348980185873359, 0.22252093395631434,
+                                        0.90096886790241903};
+  static constexpr double sigma14[3] = {0.7818314824680298, 0.97492791218182362,
+                                        0.43388373911755823};
+  // 16: cos(pi / 8) and tan(pi / 8).
+  static constexpr double gamma16 = 0.92387953251128674, tau16 = 0.41421356237309503;
+};
+
+template <class V>
+using FactorsOf = FusedFactors<typename V::Scalar>;
+
+// a - i b and a + i b of the forward transform; the signs of the turns exchange backward.
+template <Sign S, class V>
+ZOR_INLINE V minus_i(V a, V b) {
+  return a + quarter_turn<S>(b);
+}
+
+template <Sign S, class V>
+ZOR_INLINE V plus_i(V a, V b) {
+  return a - quarter_turn<S>(b);
+}
+
+// Symmetric pair sums and differences: u_j = x_j + x_(R-j), v_j = x_j - x_(R-j), j >= 1.
+template <int R, class V>
+struct PairsOf {
+  Rows<V, R / 2 + 1> u, v;
+};
+
+template <int R, class V>
+ZOR_INLINE PairsOf<R, V> fold_pairs(const Rows<V, R>& x) {
+  PairsOf<R, V> p{};
+  ZOR_UNROLL
+  for (int j = 1; j <= (R - 1) / 2; ++j) {
+    p.u[j] = x[j] + x[R - j];
+    p.v[j] = x[j] - x[R - j];
+  }
+  return p;
+}
+
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 3> fused_three(const Rows<V, 3>& x) {
+  using C = FactorsOf<V>;
+  const V u = x[1] + x[2], v = x[1] - x[2];
+  const V a = x[0] + -C::half * u;
+  const V t = rounded(C::sin3 * v);
+  return {x[0] + u, plus_i<S>(a, t), minus_i<S>(a, t)};
+}
+
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 5> fused_five(const Rows<V, 5>& x) {
+  using C = FactorsOf<V>;
+  const auto [u, v] = fold_pairs<5>(x);
+  const V a1 = (x[0] + C::cos5_2 * u[2]) + C::cos5_1 * u[1];
+  const V a2 = (x[0] + C::cos5_2 * u[1]) + C::cos5_1 * u[2];
+  const V t1 = C::sin5_1 * v[1] + rounded(C::sin5_2 * v[2]);
+  const V t2 = C::sin5_2 * v[1] - rounded(C::sin5_1 * v[2]);
+  return {x[0] + (u[1] + u[2]), plus_i<S>(a1, t1), plus_i<S>(a2, t2), minus_i<S>(a2, t2),
+          minus_i<S>(a1, t1)};
+}
+
+// 2 x 3 without twiddles: the 3-point transforms of the sums and of (b0, -b1, b2).
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 6> fused_six(const Rows<V, 6>& x) {
+  using C = FactorsOf<V>;
+  Rows<V, 3> a, b;
+  ZOR_UNROLL
+  for (int m = 0; m < 3; ++m) a[m] = x[m] + x[m + 3], b[m] = x[m] - x[m + 3];
+  const V even = a[1] + a[2], odd = b[2] - b[1];
+  const V e = a[0] - C::half * even, f = rounded(C::h * (a[1] - a[2]));
+  const V o = b[0] - C::half * odd, g = rounded(C::h * (b[1] + b[2]));
+  return {a[0] + even, minus_i<S>(o, g), minus_i<S>(e, f),
+          b[0] + odd,  plus_i<S>(e, f),  plus_i<S>(o, g)};
+}
+
+// Symmetric pairs, each sum of three products as nested fused steps with ratio factors.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 7> fused_seven(const Rows<V, 7>& x) {
+  using C = FactorsOf<V>;
+  const auto [u, v] = fold_pairs<7>(x);
+  const auto cosine = [&](V p, V q, V r) {
+    return x[0] - C::alpha7 * (p - C::beta7 * (q - C::phi7 * r));
+  };
+  const V a1 = cosine(u[3], u[1], u[2]), a2 = cosine(u[2], u[3], u[1]);
+  const V a3 = cosine(u[1], u[2], u[3]);
+  const V b1 = rounded(C::delta7 * (v[2] + C::gamma7 * (v[1] + C::epsilon7 * v[3])));
+  const V b2 = rounded(C::delta7 * (v[1] - C::gamma7 * (v[3] + C::epsilon7 * v[2])));
+  const V b3 = rounded(C::delta7 * (v[3] + C::gamma7 * (C::epsilon7 * v[1] - v[2])));
+  return {x[0] + (u[1] + (u[2] + u[3])),
+          minus_i<S>(a1, b1),
+          minus_i<S>(a2, b2),
+          minus_i<S>(a3, b3),
+          plus_i<S>(a3, b3),
+          plus_i<S>(a2, b2),
+          plus_i<S>(a1, b1)};
+}
+
+// One radix-2 step on the points four apart, then two 4-point transforms; the rotations of the
+// odd half by w and w^3 are folded into four fused steps with sqrt(1/2).
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 8> fused_eight(const Rows<V, 8>& x) {
+  using C = FactorsOf<V>;
+  Rows<V, 4> a, b;
+  ZOR_UNROLL
+  for (int m = 0; m < 4; ++m) a[m] = x[m] + x[m + 4], b[m] = x[m] - x[m + 4];
+  const V s = a[0] + a[2], t = a[1] + a[3], p = a[0] - a[2], q = a[3] - a[1];
+  const V f = b[1] - b[3], e = b[1] + b[3];
+  const V q1 = b[0] + C::sqrt_half * f, p1 = b[0] - C::sqrt_half * f;
+  const V u1 = b[2] + C::sqrt_half * e, v1 = b[2] - C::sqrt_half * e;
+  return {s + t, minus_i<S>(q1, u1), plus_i<S>(p, q),  plus_i<S>(p1, v1),
+          s - t, minus_i<S>(p1, v1), minus_i<S>(p, q), plus_i<S>(q1, u1)};
+}
+
+// 3 x 3 over the residues modulo 3: the halves of each output pair straight from the classes'
+// middles and differences, the twiddles folded into the chains' factors.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 9> fused_nine(const Rows<V, 9>& x) {
+  using C = FactorsOf<V>;
+  const auto& k = C::nine;
+  V sigma[3], mu[3];
+  ZOR_UNROLL
+  for (int b = 0; b < 3; ++b) {
+    const V pair = x[b + 3] + x[b + 6];
+    sigma[b] = x[b] + pair;
+    mu[b] = x[b] - C::half * pair;
+  }
+  const V d0 = x[6] - x[3], d1 = x[4] - x[7], d2 = x[8] - x[5];
+  const V sums = sigma[1] + sigma[2];
+  const V e = sigma[0] - C::half * sums, f = rounded(C::h * (sigma[2] - sigma[1]));
+  const V p1 = mu[2] - k[16] * d2, p2 = d1 + k[13] * mu[1];
+  const V p3 = d2 + k[15] * mu[2], p4 = mu[1] - k[12] * d1;
+  const V g = p3 + k[4] * p4, g_ = p3 - k[4] * p4;
+  const V h = p1 + k[3] * p2, h_ = p1 - k[3] * p2;
+  const V a1 = mu[0] + k[2] * g;
+  const V b1 = rounded(k[6] * (h - k[5] * d0));
+  const V a4 = mu[0] + k[2] * (h_ - C::half * g);
+  const V b4 = rounded(C::h * (d0 + k[2] * (g_ + k[1] * h)));
+  const V a2 = mu[0] - k[7] * (mu[2] - k[10] * (d1 - k[11] * (d2 - k[14] * mu[1])));
+  const V b2 = rounded(k[6] * ((mu[1] - k[8] * (d2 - k[9] * (mu[2] - k[17] * d1))) + k[5] * d0));
+  return {sigma[0] + sums,  minus_i<S>(a1, b1), minus_i<S>(a2, b2),
+          plus_i<S>(e, f),  plus_i<S>(a4, b4),  minus_i<S>(a4, b4),
+          minus_i<S>(e, f), plus_i<S>(a2, b2),  plus_i<S>(a1, b1)};
+}
+
+// Five symmetric pairs; each half one nested chain with the coefficients in decreasing
+// magnitude. A chain's pairs and the signs of its sine chain are those of its output.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
+  using C = FactorsOf<V>;
+  const auto& z = C::zeta11;
+  const auto& e = C::eta11;
+  const auto [u, v] = fold_pairs<11>(x);
+  constexpr int order[6][5] = {
+      {}, {5, 1, 4, 2, 3}, {3, 5, 2, 1, 4}, {2, 4, 5, 3, 1}, {4, 3, 1, 5, 2}, {1, 2, 3, 4, 5}};
+  Rows<V, 11> y;
+  y[0] = x[0] + (u[1] + (u[2] + (u[3] + (u[4] + u[5]))));
+  // The sine chains; where the leading coefficient is negative the pair's outputs exchange.
+  const V b[6] = {
+      {},
+      rounded(e[0] * (v[3] + e[1] * (v[2] + e[2] * (v[4] + e[3] * (v[1] + e[4] * v[5]))))),
+      rounded(e[0] * (v[4] - e[1] * (v[1] + e[2] * (v[2] - e[3] * (v[5] + e[4] * v[3]))))),
+      rounded(e[0] * (v[1] - e[1] * (v[3] - e[2] * (v[5] + e[3] * (v[4] - e[4] * v[2]))))),
+      rounded(e[0] * (v[2] + e[1] * (v[5] - e[2] * ((v[1] + e[3] * v[3]) + e[5] * v[4])))),
+      rounded(e[0] * (v[5] - e[1] * (v[4] - e[2] * (v[3] - e[3] * (v[2] - e[4] * v[1]))))),
+  };
+  ZOR_UNROLL
+  for (int q = 1; q <= 5; ++q) {
+    const int* j = order[q];
+    const V a =
+        x[0] -
+        z[0] * (u[j[0]] - z[1] * (u[j[1]] - z[2] * (u[j[2]] - z[3] * (u[j[3]] - z[4] * u[j[4]]))));
+    const bool exchanged = q == 2 || q == 4;
+    y[q] = exchanged ? plus_i<S>(a, b[q]) : minus_i<S>(a, b[q]);
+    y[11 - q] = exchanged ? minus_i<S>(a, b[q]) : plus_i<S>(a, b[q]);
+  }
+  return y;
+}
+
+// Prime factor 3 x 4 without twiddles: group n holds the points (3n + 4m) mod 12.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 12> fused_twelve(const Rows<V, 12>& x) {
+  using C = FactorsOf<V>;
+  V sigma[4], mu[4], d[4];
+  ZOR_UNROLL
+  for (int n = 0; n < 4; ++n) {
+    const V a = x[3 * n], b = x[(3 * n + 4) % 12], c = x[(3 * n + 8) % 12];
+    const V pair = b + c;
+    sigma[n] = a + pair;
+    mu[n] = a - C::half * pair;
+    d[n] = c - b;
+  }
+  const V s = sigma[0] + sigma[2], t = sigma[1] + sigma[3];
+  const V p = sigma[0] - sigma[2], q = sigma[1] - sigma[3];
+  const V m_plus = mu[0] + mu[2], m_minus = mu[0] - mu[2];
+  const V n_plus = mu[1] + mu[3], n_minus = mu[1] - mu[3];
+  const V d_plus = d[0] + d[2], d_minus = d[0] - d[2];
+  const V e_plus = d[1] + d[3], e_minus = d[1] - d[3];
+  const V a1 = m_minus + C::h * e_minus, b1 = n_minus - C::h * d_minus;
+  const V a5 = m_minus - C::h * e_minus, b5 = n_minus + C::h * d_minus;
+  const V a2 = m_plus - n_plus, b2 = rounded(C::h * (e_plus - d_plus));
+  const V a4 = m_plus + n_plus, b4 = rounded(C::h * (d_plus + e_plus));
+  return {s + t,
+          minus_i<S>(a1, b1),
+          plus_i<S>(a2, b2),
+          plus_i<S>(p, q),
+          plus_i<S>(a4, b4),
+          minus_i<S>(a5, b5),
+          s - t,
+          plus_i<S>(a5, b5),
+          minus_i<S>(a4, b4),
+          minus_i<S>(p, q),
+          minus_i<S>(a2, b2),
+          plus_i<S>(a1, b1)};
+}
+
+// The halves over the cosets of {1, 3, 9} modulo 13: coset sums, 3-point middles and coset
+// differences, then one network of fused steps for the six cosine and the six sine halves.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 13> fused_thirteen(const Rows<V, 13>& x) {
+  using C = FactorsOf<V>;
+  const auto& l = C::thirteen;
+  const V s1 = x[4] + x[10], big_s1 = x[12] + s1;
+  const V s2 = x[3] + x[9], big_s2 = x[1] + s2;
+  const V e = big_s1 + big_s2;
+  const V s3 = x[5] + x[8], s4 = x[6] + x[11], s5 = x[2] + x[7];
+  const V h = s4 + s5, f = s3 + h;
+  const V total = e + f;
+  const V d1 = x[10] - x[4], d2 = x[9] - x[3], d3 = x[11] - x[6], d4 = x[7] - x[2];
+  const V d5 = x[8] - x[5];
+  const V m1 = x[1] - C::half * s2, m2 = C::half * s1 - x[12], centre = s3 - C::half * h;
+
+  const V d = e - f;
+  const V u = d1 - d2, u_ = d3 - d4, w = u - u_, w_ = u + u_;
+  const V m = m1 - m2, k = m - centre, k_ = m + centre;
+  const V a1 = k - l[18] * w;
+  const V a2 = a1 + l[8] * d;
+  const V a3 = w_ + l[21] * k_;
+  const V a4 = x[0] - l[7] * total;
+  const V a5 = a4 + l[6] * a3;
+  const V c1 = a5 + l[3] * a2, c5 = a5 - l[3] * a2;
+  const V a6 = w + l[19] * k;
+  const V a7 = k_ - l[20] * w_;
+  const V a8 = a7 + l[17] * a6, a9 = a7 - l[17] * a6;
+  const V a10 = d - l[9] * a1;
+  const V a11 = a4 - l[5] * a3;
+  const V a12 = a11 - l[4] * a10, a13 = a11 + l[4] * a10;
+  const V c2 = a12 + l[6] * a8, c6 = a12 - l[6] * a8;
+  const V c3 = a13 + l[6] * a9, c4 = a13 - l[6] * a9;
+
+  const V f1 = big_s2 - big_s1, f2 = d3 + d4, f3 = d5 + f2, f4 = s4 - s5, f5 = m1 + m2;
+  const V f6 = d1 + d2, f7 = d5 - C::half * f2;
+  const V b1 = f3 - l[16] * f1;
+  const V b2 = f5 - C::h * f4;
+  const V b3 = f7 - C::h * f6;
+  const V b4 = b3 + l[14] * b2;
+  const V b5 = f5 + C::h * f4;
+  const V b6 = f7 + C::h * f6;
+  const V b7 = b6 + l[15] * b5;
+  const V b8 = b7 - l[13] * b4;
+  const V b9 = b8 + l[11] * b1;
+  const V b10 = b7 + l[13] * b4;
+  const V b11 = b2 - l[14] * b3;
+  const V b12 = b5 - l[15] * b6;
+  const V b13 = b12 - l[13] * b11;
+  const V b14 = f1 + l[16] * f3;
+  const V b15 = b14 - l[10] * b13;
+  const V b16 = b15 + l[1] * b10;
+  const V b17 = b12 + l[13] * b11;
+  const V b18 = b1 - l[10] * b8;
+  const V b19 = b18 - l[1] * b17, b20 = b18 + l[1] * b17;
+  const V b21 = b13 + l[11] * b14;
+  const V b22 = b15 - l[1] * b10;
+  const V sine1 = rounded(l[12] * b9), sine2 = rounded(l[2] * b16), sine3 = rounded(l[2] * b19);
+  const V sine4 = rounded(l[2] * b20), sine5 = rounded(l[12] * b21), sine6 = rounded(l[2] * b22);
+  // The sine halves of 1 and 3 carry the opposite sign.
+  return {x[0] + total,          plus_i<S>(c1, sine1),  minus_i<S>(c2, sine2), plus_i<S>(c3, sine3),
+          minus_i<S>(c4, sine4), minus_i<S>(c5, sine5), minus_i<S>(c6, sine6), plus_i<S>(c6, sine6),
+          plus_i<S>(c5, sine5),  plus_i<S>(c4, sine4),  minus_i<S>(c3, sine3), plus_i<S>(c2, sine2),
+          minus_i<S>(c1, sine1)};
+}
+
+// Prime factor 2 x 7 without twiddles; each 7-point transform by symmetric pairs with the plain
+// cosines and sines, v_j = z_(7-j) - z_j, output k = A + i T and 7 - k = A - i T.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 14> fused_fourteen(const Rows<V, 14>& x) {
+  using C = FactorsOf<V>;
+  const auto& w = C::omega14;
+  const auto& s = C::sigma14;
+  Rows<V, 7> a, b;
+  ZOR_UNROLL
+  for (int n = 0; n < 7; ++n) {
+    const V p = x[2 * n % 14], q = x[(2 * n + 7) % 14];
+    a[n] = p + q, b[n] = p - q;
+  }
+  Rows<V, 14> y;
+  const auto seven = [&](const Rows<V, 7>& z, bool odd) ZOR_INLINED {
+    V u[4], v[4];
+    ZOR_UNROLL
+    for (int j = 1; j <= 3; ++j) u[j] = z[j] + z[7 - j], v[j] = z[7 - j] - z[j];
+    const V c1 = ((z[0] - w[1] * u[2]) - w[2] * u[3]) + w[0] * u[1];
+    const V c2 = ((z[0] - w[1] * u[1]) - w[2] * u[2]) + w[0] * u[3];
+    const V c3 = ((z[0] - w[2] * u[1]) - w[1] * u[3]) + w[0] * u[2];
+    V t1, t2, t3;
+    if (odd) {
+      t1 = (rounded(s[2] * v[3]) + s[1] * v[2]) + s[0] * v[1];
+      t2 = (rounded(s[1] * v[1]) - s[2] * v[2]) - s[0] * v[3];
+      t3 = (rounded(s[1] * v[3]) - s[0] * v[2]) + s[2] * v[1];
+    } else {
+      t1 = (rounded(s[0] * v[1]) + s[1] * v[2]) + s[2] * v[3];
+      t2 = (-rounded(s[0] * v[3]) - s[2] * v[2]) + s[1] * v[1];
+      t3 = (-rounded(s[0] * v[2]) + s[1] * v[3]) + s[2] * v[1];
+    }
+    const V out[7] = {z[0] + (u[1] + (u[2] + u[3])),
+                      plus_i<S>(c1, t1),
+                      plus_i<S>(c2, t2),
+                      plus_i<S>(c3, t3),
+                      minus_i<S>(c3, t3),
+                      minus_i<S>(c2, t2),
+                      minus_i<S>(c1, t1)};
+    ZOR_UNROLL
+    for (int k = 0; k < 7; ++k) y[(8 * k + (odd ? 7 : 0)) % 14] = out[k];
+  };
+  seven(a, false);
+  seven(b, true);
+  return y;
+}
+
+// Radix-2 splits into 8 + 4 + 4 outputs; the rotations of the odd outputs as real sums factored
+// so that sqrt(1/2), cos(pi / 8) and tan(pi / 8) each stand in a fused step.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 16> fused_sixteen(const Rows<V, 16>& x) {
+  using C = FactorsOf<V>;
+  constexpr auto r = C::sqrt_half, g = C::gamma16, t = C::tau16;
+  V sum[8], d[8], p[4], q[4];
+  ZOR_UNROLL
+  for (int m = 0; m < 8; ++m) sum[m] = x[m] + x[m + 8], d[m] = x[m] - x[m + 8];
+  ZOR_UNROLL
+  for (int m = 0; m < 4; ++m) p[m] = sum[m] + sum[m + 4], q[m] = sum[m] - sum[m + 4];
+  Rows<V, 16> y;
+  const V p02 = p[0] + p[2], p13 = p[1] + p[3], p02_ = p[0] - p[2], p13_ = p[1] - p[3];
+  y[0] = p02 + p13;
+  y[8] = p02 - p13;
+  y[4] = minus_i<S>(p02_, p13_);
+  y[12] = plus_i<S>(p02_, p13_);
+  const V q13_ = q[1] - q[3], q13 = q[1] + q[3];
+  const V a2 = q[0] + r * q13_, b2 = q[2] + r * q13;
+  const V a6 = q[0] - r * q13_, b6 = q[2] - r * q13;
+  y[2] = minus_i<S>(a2, b2);
+  y[14] = plus_i<S>(a2, b2);
+  y[6] = plus_i<S>(a6, b6);
+  y[10] = minus_i<S>(a6, b6);
+  const V d26_ = d[2] - d[6], d26 = d[2] + d[6];
+  const V u_plus = d[0] + r * d26_, u_minus = d[0] - r * d26_;
+  const V w_plus = d[4] + r * d26, w_minus = d[4] - r * d26;
+  const V g1 = d[1] - t * d[5], g3 = t * d[3] - d[7];
+  const V g5 = d[5] + t * d[1], g7 = d[3] + t * d[7];
+  const V pp = g1 + g3, qq = g5 + g7, pp_ = g5 - g7, qq_ = g1 - g3;
+  const V a1 = u_plus + g * pp, b1 = w_plus + g * qq;
+  const V a7 = u_plus - g * pp, b7 = w_plus - g * qq;
+  const V a3 = u_minus + g * pp_, b3 = w_minus - g * qq_;
+  const V a5 = u_minus - g * pp_, b5 = w_minus + g * qq_;
+  y[1] = minus_i<S>(a1, b1);
+  y[15] = plus_i<S>(a1, b1);
+  y[7] = plus_i<S>(a7, b7);
+  y[9] = minus_i<S>(a7, b7);
+  y[3] = plus_i<S>(a3, b3);
+  y[13] = minus_i<S>(a3, b3);
+  y[5] = minus_i<S>(a5, b5);
+  y[11] = plus_i<S>(a5, b5);
+  return y;
+}
+
+// The network of a radix.
+template <int R, Sign S, class V>
+ZOR_INLINE Rows<V, R> fused_network(const Rows<V, R>& x) {
+  if constexpr (R == 3) return fused_three<S>(x);
+  if constexpr (R == 5) return fused_five<S>(x);
+  if constexpr (R == 6) return fused_six<S>(x);
+  if constexpr (R == 7) return fused_seven<S>(x);
+  if constexpr (R == 8) return fused_eight<S>(x);
+  if constexpr (R == 9) return fused_nine<S>(x);
+  if constexpr (R == 11) return fused_eleven<S>(x);
+  if constexpr (R == 12) return fused_twelve<S>(x);
+  if constexpr (R == 13) return fused_thirteen<S>(x);
+  if constexpr (R == 14) return fused_fourteen<S>(x);
+  if constexpr (R == 16) return fused_sixteen<S>(x);
+}
+
+template <int R>
+inline constexpr bool has_fused_network =
+    R == 3 || R == 5 || R == 6 || R == 7 || R == 8 || R == 9 || R == 11 || R == 12 || R == 13 ||
+    R == 14 || R == 16;
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies
