@@ -21,6 +21,22 @@ using butterflies::Sign;
 using butterflies::Unscaled;
 namespace schedule = butterflies::schedule;
 
+// What a precision and a variant change in these transforms.
+template <class T>
+struct FamilyB {
+  static constexpr bool fuses = simd::fuses;
+  static constexpr bool single = std::is_same_v<T, float>;
+  // The forms of SSE double, which AVX single takes too: length 15's real column 0 and the
+  // real backward 3.
+  static constexpr bool sse_forms = this_variant >= (single ? Variant::v3 : Variant::v4);
+  // The real backward 3 forms its cosine sum as x_0 - Re X_1, without a product by -1/2.
+  static constexpr bool three_by_difference = single || sse_forms;
+  // Fusing single precision: the real transforms take the orders of split data, and a doubled
+  // real part that feeds an output directly enters as a product by 2 fused into the sum.
+  static constexpr bool real_as_split = fuses && single;
+  static constexpr bool fused_doubling = fuses && single;
+};
+
 // The orders of the split transforms. Cosine sums run from the centre over the pairs in
 // ascending order, sine sums in ascending order (rounding every product) or from pair 2 (fusing);
 // a lone sine term is rounded.

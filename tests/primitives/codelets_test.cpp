@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -748,6 +750,204 @@ TEST(SingleCodelets, TransformRealDataAnywhereInPlaceOrNot) {
       EXPECT_TRUE(same_bits(run_real(x, in_place, 1, table.real_bwd_scaled[n - 1], 0.375f), scaled))
           << n;
     }
+  }
+}
+
+// The single split and real transforms of lengths 3 to 15 that are not powers of two.
+struct SmallSingle {
+  const VrxCdlDftTable<float>& table = *primitives::vrx_cdl_dft_table<float>;
+
+  // Real parts first, then imaginary parts, as the split members take and give them.
+  std::vector<float> split(int n, int sign, const std::vector<float>& parts,
+                           std::optional<float> scale = {}) const {
+    std::vector<float> out(2 * n);
+    const float* re = parts.data();
+    if (scale) {
+      (sign < 0 ? table.split_fwd_scaled : table.split_bwd_scaled)[n - 1](re, re + n, out.data(),
+                                                                          out.data() + n, *scale);
+    } else {
+      (sign < 0 ? table.split_fwd : table.split_bwd)[n - 1](re, re + n, out.data(), out.data() + n);
+    }
+    return out;
+  }
+  std::vector<float> real(int n, int sign, const std::vector<float>& x,
+                          std::optional<float> scale = {}) const {
+    std::vector<float> out(n);
+    if (scale) {
+      (sign < 0 ? table.real_fwd_scaled : table.real_bwd_scaled)[n - 1](x.data(), out.data(),
+                                                                        *scale);
+    } else {
+      (sign < 0 ? table.real_fwd : table.real_bwd)[n - 1](x.data(), out.data());
+    }
+    return out;
+  }
+};
+
+bool fusing_single() { return running() <= Variant::v2; }
+
+// Ones in every real part leave residues of the rounded constants in the bins that should be
+// zero; which ones, and where, shows the order of the sums. Listed are the nonzero real parts
+// but X0; `scaled` runs the scaled member at scale 1.
+TEST(SingleCodelets, LeaveTheResiduesOfTheirOrdersOnOnes) {
+  if (running() > Variant::v3) GTEST_SKIP() << "orders of their own";
+  enum Runs { all, fusing, avx };
+  struct Case {
+    int n;
+    bool real;
+    bool scaled;
+    Runs runs;
+    std::vector<std::pair<int, float>> residues;  // split: output k; real: perm slot
+  };
+  const float e22 = std::ldexp(1.0f, -22), e23 = std::ldexp(1.0f, -23);
+  const float e24 = std::ldexp(1.0f, -24), e25 = std::ldexp(1.0f, -25);
+  const std::vector<Case> cases = {
+      {3, false, false, all, {}},
+      {5, false, false, all, {}},
+      {7, false, false, all, {{1, e23}, {6, e23}, {3, e25}, {4, e25}}},
+      {9, false, false, all, {}},
+      {9, true, false, all, {}},
+      {10, false, false, all, {}},
+      {11, false, false, all, {{1, e23}, {10, e23}, {4, -e24}, {7, -e24}, {5, -e25}, {6, -e25}}},
+      {11, true, false, all, {{1, e23}, {7, -e24}, {9, -e25}}},
+      {13,
+       false,
+       false,
+       avx,
+       {{1, -8 * e24},
+        {12, -8 * e24},
+        {2, -3 * e23},
+        {11, -3 * e23},
+        {3, -e23},
+        {10, -e23},
+        {4, -e23},
+        {9, -e23},
+        {5, -e23},
+        {8, -e23},
+        {6, -9 * std::ldexp(1.0f, -26)},
+        {7, -9 * std::ldexp(1.0f, -26)}}},
+      {14, false, false, all, {{4, e24}, {10, e24}, {6, e22}, {8, e22}}},
+      {14,
+       false,
+       true,
+       fusing,
+       {{1, e23}, {6, e23}, {8, e23}, {13, e23}, {3, e25}, {4, e25}, {10, e25}, {11, e25}}},
+      {14,
+       false,
+       true,
+       avx,
+       {{1, e23},
+        {2, e23},
+        {6, e23},
+        {8, e23},
+        {12, e23},
+        {13, e23},
+        {5, -e23},
+        {9, -e23},
+        {3, e25},
+        {4, e25},
+        {10, e25},
+        {11, e25}}},
+      {14, true, false, all, {{8, e24}, {12, e22}}},
+      {14, true, true, fusing, {{2, e23}, {12, e23}, {6, e25}, {8, e25}}},
+      {14, true, true, avx, {{2, e23}, {4, e23}, {12, e23}, {10, -e23}, {6, e25}, {8, e25}}},
+      {15, false, false, all, {}},
+      {15, true, false, all, {}},
+  };
+  const SmallSingle members;
+  for (const Case& test : cases) {
+    if ((test.runs == fusing && !fusing_single()) || (test.runs == avx && running() != Variant::v3))
+      continue;
+    const int n = test.n;
+    const std::optional<float> scale = test.scaled ? std::optional<float>(1.0f) : std::nullopt;
+    for (const int sign : {-1, 1}) {
+      if (test.real && sign > 0) continue;
+      std::vector<float> expected(test.real ? n : 2 * n);
+      expected[0] = static_cast<float>(n);
+      for (const auto& [at, value] : test.residues) expected[at] = value;
+      const std::vector<float> ones(test.real ? n : 2 * n, 1.0f);
+      std::vector<float> parts = ones;
+      if (!test.real) std::fill(parts.begin() + n, parts.end(), 0.0f);
+      const std::vector<float> y =
+          test.real ? members.real(n, sign, parts, scale) : members.split(n, sign, parts, scale);
+      EXPECT_EQ(y, expected) << n << (test.real ? " real" : " split") << ", sign " << sign
+                             << (test.scaled ? ", scaled" : "");
+    }
+  }
+  // The alternating signal of 10 lands wholly in X5.
+  std::vector<float> alternating(20);
+  for (int j = 0; j < 10; ++j) alternating[j] = j % 2 ? -1.0f : 1.0f;
+  std::vector<float> expected(20);
+  expected[5] = 10;
+  EXPECT_EQ(members.split(10, -1, alternating), expected);
+}
+
+// A doubled real part that feeds an output directly is, where single precision fuses, a product
+// by 2 fused into the sum, so that output stays finite where the doubling alone overflows.
+TEST(SingleCodelets, FuseTheDoublingsOfTheirRealBackwardOutputs) {
+  const float big = std::ldexp(1.0f, 127);
+  const SmallSingle members;
+  // The perm slot whose doubled value meets X0 in output 0.
+  for (const auto [n, slot] : {std::pair{3, 1}, {6, 4}, {9, 5}, {12, 8}, {15, 9}}) {
+    std::vector<float> spectrum(n);
+    spectrum[0] = -big;
+    spectrum[slot] = big;
+    EXPECT_EQ(members.real(n, 1, spectrum)[0],
+              fusing_single() ? big : std::numeric_limits<float>::infinity())
+        << n;
+  }
+  // The cosine sum of 3 is X0 - Re X1 in every variant, without a doubling.
+  const std::vector<float> three = members.real(3, 1, {1, big, 0});
+  EXPECT_EQ(three[1], 1 - big);
+  EXPECT_EQ(three[2], 1 - big);
+}
+
+// SSE and AVX form the sine term of X5 of 15 on the difference of its later groups the other way
+// round from the fusing variants, which shows on negative zeros.
+TEST(SingleCodelets, GiveTheSignedZerosOfTheirRealColumnOfFifteen) {
+  const std::vector<float> spectrum = SmallSingle{}.real(15, -1, std::vector<float>(15, -0.0f));
+  EXPECT_EQ(std::signbit(spectrum[10]), running() >= Variant::v3);
+}
+
+// Where the scale enters only the first stage, a scale of 1 reproduces the unscaled result; the
+// fusing variants sum output 0 of some lengths in another order when they scale.
+TEST(SingleCodelets, ScaleByOneAsTheirUnscaledTwinsWhereTheirOrdersAgree) {
+  if (running() > Variant::v3) GTEST_SKIP() << "orders of their own";
+  enum Agree { every, but_zero, none };
+  struct Case {
+    int n;
+    Agree split, forward, backward;  // where fusing; AVX agrees everywhere but at 10, 14 and 15
+  };
+  const std::vector<Case> cases = {
+      {3, every, every, but_zero},        {5, but_zero, but_zero, but_zero},
+      {6, every, every, every},           {7, but_zero, but_zero, but_zero},
+      {11, but_zero, but_zero, but_zero}, {12, every, every, every},
+      {13, every, every, every},          {9, none, none, every},
+  };
+  const SmallSingle members;
+  for (const Case& test : cases) {
+    const int n = test.n;
+    const std::vector<float> x = random_values<float>(2 * n, 31);
+    const std::vector<float> samples(x.begin(), x.begin() + n);
+    const auto compare = [&](Agree agree, const std::vector<float>& scaled,
+                             const std::vector<float>& unscaled, const char* what) {
+      if (!fusing_single() || (n == 9 && running() == Variant::v1)) agree = every;
+      if (agree == none) return;
+      for (std::size_t at = 0; at < scaled.size(); ++at) {
+        const bool dc = at == 0 || (scaled.size() == 2 * static_cast<std::size_t>(n) &&
+                                    at == static_cast<std::size_t>(n));
+        if (agree == but_zero && dc) continue;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(scaled[at]),
+                  std::bit_cast<std::uint32_t>(unscaled[at]))
+            << n << " " << what << ", value " << at;
+      }
+    };
+    for (const int sign : {-1, 1}) {
+      compare(test.split, members.split(n, sign, x, 1.0f), members.split(n, sign, x), "split");
+    }
+    compare(test.forward, members.real(n, -1, samples, 1.0f), members.real(n, -1, samples),
+            "forward");
+    compare(test.backward, members.real(n, 1, samples, 1.0f), members.real(n, 1, samples),
+            "backward");
   }
 }
 
