@@ -19,6 +19,9 @@ enum class HalfRootForm {
   // p and q rounded from the sum and the difference of d1 and d3, then p - i q and q - i p with
   // the product of the second term fused.
   rounded_then_fused,
+  // The 4-point transforms of the even and of the odd points; the odd outputs o_1 and o_3 turn as
+  // h (o_1 - i o_1) and -h (o_3 + i o_3), the parts summed before the one product.
+  turned_sums,
 };
 
 // Where a 16-point network with real coefficients takes sqrt(1/2) into the column of x_2, x_6,
@@ -128,6 +131,19 @@ ZOR_INLINE Rows<V, 8> eight_point_half_root(const Rows<V, 8>& x, Scale scale) {
     y[7] = plus - turned_plus;
     y[3] = minus - turned_minus;
     y[5] = minus + turned_minus;
+  } else if constexpr (F == HalfRootForm::turned_sums) {
+    // The even points' transform is (s_0 + s_2, d_0 + turn d_2, ...) in the sums s and the
+    // differences d of the first layer; the odd points' likewise.
+    const V e1 = d[0] + quarter_turn<turn>(d[2]);
+    const V e3 = d[0] - quarter_turn<turn>(d[2]);
+    const V o1 = d[1] + quarter_turn<turn>(d[3]);
+    const V o3 = d[1] - quarter_turn<turn>(d[3]);
+    const V u1 = o1 + quarter_turn<turn>(o1);
+    const V u3 = o3 - quarter_turn<turn>(o3);
+    y[1] = h * u1 + e1;
+    y[5] = e1 - h * u1;
+    y[3] = e3 - h * u3;
+    y[7] = h * u3 + e3;
   } else if constexpr (F == HalfRootForm::rounded_then_fused) {
     // The odd outputs as the 4-point transform of d0, w d1, w^2 d2 and w^3 d3, whose first sum
     // and difference are w d1 + w^3 d3 = p + turn q and w d1 - w^3 d3 = q + turn p.

@@ -29,28 +29,6 @@ ZOR_INLINE V times(V value, Factor scale) {
   return rounded(scale * value);
 }
 
-// Columns j = 0, 1 of 4 x 2; column 1 turned by w^k, the eighth roots as h (z -+ i z).
-template <Sign S, class V>
-ZOR_INLINE Rows<V, 8> eight_point_by_columns(const Rows<V, 8>& x) {
-  using butterflies::quarter_turn;
-  using T = typename V::Scalar;
-  constexpr T h = butterflies::OctantRoots<T>::cosine[8];
-  const Rows<V, 4> even = butterflies::four_point<S>(x[0], x[2], x[4], x[6]);
-  const Rows<V, 4> odd = butterflies::four_point<S>(x[1], x[3], x[5], x[7]);
-  const V u1 = odd[1] + quarter_turn<S>(odd[1]);
-  const V u3 = odd[3] - quarter_turn<S>(odd[3]);
-  Rows<V, 8> y;
-  y[0] = even[0] + odd[0];
-  y[4] = even[0] - odd[0];
-  y[2] = even[2] + quarter_turn<S>(odd[2]);
-  y[6] = even[2] - quarter_turn<S>(odd[2]);
-  y[1] = h * u1 + even[1];
-  y[5] = even[1] - h * u1;
-  y[3] = even[3] - h * u3;
-  y[7] = h * u3 + even[3];
-  return y;
-}
-
 // 4 x 4 by columns with a twiddle product at every j k > 0, an exact quarter turn included, and
 // at the unit entries that the traits name; scaled at the outputs, or within the rows where the
 // traits say so.
@@ -151,7 +129,9 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
     }
   } else if constexpr ((N == 8 || N == 16) && Traits::twiddled_columns) {
     if constexpr (N == 8) {
-      return outputs_times(eight_point_by_columns<S>(x));
+      return outputs_times(
+          butterflies::eight_point_half_root<butterflies::HalfRootForm::turned_sums, S>(
+              x, Unscaled{}));
     } else {
       return sixteen_point_by_columns<Traits, S>(x, scale);
     }

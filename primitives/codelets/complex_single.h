@@ -64,11 +64,16 @@ struct SingleTraits<Variant::v4> : SingleTraits<Variant::v3> {
   static constexpr ColumnScale split_column_scale = ColumnScale::outputs;
 };
 
+// SSSE3 and SSE2 run the 8-point last pass of split 32 as two 4-point halves, the odd one's
+// eighth roots by sums first.
 template <>
-struct SingleTraits<Variant::v5> : SingleTraits<Variant::v4> {};
+struct SingleTraits<Variant::v5> : SingleTraits<Variant::v4> {
+  static constexpr butterflies::HalfRootForm split_half_root =
+      butterflies::HalfRootForm::turned_sums;
+};
 
 template <>
-struct SingleTraits<Variant::v6> : SingleTraits<Variant::v4> {};
+struct SingleTraits<Variant::v6> : SingleTraits<Variant::v5> {};
 
 // Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs, and 4
 // scales its first level.

@@ -10,8 +10,8 @@ namespace codelets {
 // hold four columns in a register.
 template <class Traits, int N>
 using SingleSplitPlan =
-    ColumnPlan<N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused,
-               butterflies::HalfRootForm::fused_into_both, Traits::split_column_scale,
+    ColumnPlan<N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused, Traits::split_half_root,
+               Traits::split_column_scale,
                N == 32 ? TwiddlesBefore::all : TwiddlesBefore::all_but_the_first_group>;
 
 template <>

@@ -140,6 +140,7 @@ constinit const Networks networks = {{
     {"half root 8, by 1 - i", 8, run<8, HalfRoot<HalfRootForm::by_one_minus_i>>, false},
     {"half root 8, rounded then fused", 8, run<8, HalfRoot<HalfRootForm::rounded_then_fused>>,
      false},
+    {"half root 8, turned sums", 8, run<8, HalfRoot<HalfRootForm::turned_sums>>, false},
     {"real coefficients 8", 8, run<8, RealCoefficients>, false},
     {"real coefficients 16", 16, run<16, RealCoefficients>, false},
     {"rows of eight 32", 32, run<32, RowsOfEight>, false},

@@ -722,6 +722,22 @@ TEST(SingleCodelets, RoundAlikeOnAvxAndSse) {
   }
 }
 
+// SSSE3 and SSE2 end split 32 with two 4-point halves, the odd one turned by sums first, where
+// SSE4.2 takes sqrt(1/2) into the differences; the first pass and the twiddles are the same.
+TEST(SingleCodelets, EndSplitThirtyTwoByHalvesOnTheOlderProcessors) {
+  if (!processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
+  const std::vector<SingleMember> sse42 = single_members(Variant::v4);
+  const std::vector<SingleMember> ssse3 = single_members(Variant::v5);
+  const std::vector<SingleMember> sse2 = single_members(Variant::v6);
+  for (std::size_t at = 0; at < ssse3.size(); ++at) {
+    if (!ssse3[at].split || ssse3[at].n != 32) continue;
+    const std::vector<float> x = random_values<float>(64, 31);
+    EXPECT_TRUE(same_bits(ssse3[at].run(x), sse2[at].run(x)));
+    EXPECT_TRUE(same_bits(ssse3[at].run(x, 0.3f), sse2[at].run(x, 0.3f)));
+    EXPECT_FALSE(same_bits(ssse3[at].run(x), sse42[at].run(x)));
+  }
+}
+
 // The single real members of lengths 1 to 16.
 TEST(SingleCodelets, TransformRealDataAnywhereInPlaceOrNot) {
   const VrxCdlDftTable<float>& table = *primitives::vrx_cdl_dft_table<float>;
