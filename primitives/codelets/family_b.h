@@ -35,6 +35,8 @@ struct FamilyB {
   // real part that feeds an output directly enters as a product by 2 fused into the sum.
   static constexpr bool real_as_split = fuses && single;
   static constexpr bool fused_doubling = fuses && single;
+  // AVX2 single 9 spreads some products by a sine over the two terms of the value they rotate.
+  static constexpr bool nine_spread = single && this_variant == Variant::v2;
 };
 
 // The orders of the split transforms. Cosine sums run from the centre over the pairs in
@@ -172,12 +174,165 @@ ZOR_INLINE Rows<V, P> split_prime(const Rows<V, P>& x, Scale scale) {
   }
 }
 
+// How a rotation of 9 by (co, ns), ns the negated sine, forms one part of Z = Y (co - i ns).
+// `mixed` fuses the product with Y.re (forward) or the cosine products (backward), and rounds
+// the other; `spread` takes the sine product of the other part as its two terms m and +-u, the
+// one of u rounded or fused first; `spread_raw` does so on a Y.im whose half-sum takes the raw
+// centre of its column times the scale; `cosine_fused` fuses the cosine product of Z.im.
+enum class NinthForm { mixed, spread, spread_raw, cosine_fused };
+
+struct NinthRotation {
+  NinthForm re;
+  NinthForm im;
+};
+
+// The rotations of Q_1, R_1, Q_2, R_2 (column 1 and 2 outputs 1 and 2), and which parts of rows 1
+// and 2 take their half-sum c3 Q + (c3 R + P) in place of c3 (Q + R) + P.
+struct NinthForms {
+  NinthRotation rotations[2][2];  // [output - 1][column - 1]
+  bool spread_rows[2][2];         // [row - 1][imaginary]
+};
+
+constexpr NinthForms ninth_forms(bool scaled, Sign sign) {
+  using enum NinthForm;
+  if (!scaled) {
+    return {{{{spread, spread}, {spread, spread}}, {{mixed, spread}, {mixed, spread}}},
+            {{true, true}, {true, false}}};
+  }
+  const NinthForm q1 = sign == butterflies::forward ? cosine_fused : mixed;
+  return {{{{mixed, q1}, {spread, spread_raw}}, {{mixed, mixed}, {mixed, spread_raw}}}, {}};
+}
+
+// A 3-point column or row of 9 with its half-sum m and its rounded sine term u = ns3 d kept,
+// for the rotations that take them apart.
+template <class V>
+struct NinthThree {
+  Rows<V, 3> y;
+  V m;
+  V u;
+  V sum;  // the pair sum, scaled where the column is
+};
+
+template <Sign S, class V, class Scale>
+ZOR_INLINE NinthThree<V> ninth_three(const Rows<V, 3>& a, Scale scale,
+                                     const bool spread_half_sum[2] = nullptr) {
+  using W = typename V::Part;
+  using T = typename W::Scalar;
+  constexpr T c3 = butterflies::PrimeRoots<T, 3>::cosine[1];
+  constexpr T ns3 = -butterflies::PrimeRoots<T, 3>::sine[1];
+  NinthThree<V> out;
+  const V sum = a[1] + a[2];
+  const V difference = a[1] - a[2];
+  if constexpr (std::is_same_v<Scale, Unscaled>) {
+    out.sum = sum;
+    out.y[0] = sum + a[0];
+    out.m = c3 * sum + a[0];
+    if (spread_half_sum) {
+      // Only rows spread: c3 a_1 + (c3 a_2 + a_0).
+      if (spread_half_sum[0]) out.m.re = c3 * a[1].re + (c3 * a[2].re + a[0].re);
+      if (spread_half_sum[1]) out.m.im = c3 * a[1].im + (c3 * a[2].im + a[0].im);
+    }
+    out.u = rounded(ns3 * difference);
+  } else {
+    const W factor = W::broadcast(scale);
+    out.sum = rounded(factor * sum);
+    const V centre = rounded(factor * a[0]);
+    out.y[0] = factor * a[0] + out.sum;
+    out.m = c3 * out.sum + centre;
+    out.u = rounded(ns3 * rounded(factor * difference));
+  }
+  // Forward y_1 = (m.re - u.im, m.im + u.re), y_2 = (m.re + u.im, m.im - u.re); backward the
+  // other way round.
+  const V turned{out.u.im, -out.u.re};
+  out.y[S == butterflies::forward ? 1 : 2] = out.m - turned;
+  out.y[S == butterflies::forward ? 2 : 1] = out.m + turned;
+  return out;
+}
+
+// Output `k` of column `c` rotated by (co, ns); `raw_centre` is element c of the input.
+template <Sign S, class V, class Scale>
+ZOR_INLINE V ninth_rotation(const NinthThree<V>& column, int k, NinthRotation form,
+                            typename V::Part::Scalar co, typename V::Part::Scalar ns, V raw_centre,
+                            Scale scale) {
+  using W = typename V::Part;
+  using T = typename W::Scalar;
+  constexpr bool forward = S == butterflies::forward;
+  const V y = column.y[k];
+  const V m = column.m;
+  const V u = column.u;
+  // Y.im = m.im + u.re, or m.im - u.re, and Y.re = m.re -+ u.im.
+  const bool adds_u_re = (k == 1) == forward;
+  V z;
+  if (form.re == NinthForm::spread) {
+    // ns Y.im as ns m.im +- ns u.re, the second rounded first.
+    const W t = co * y.re - rounded(ns * u.re);
+    z.re = forward ? t - ns * m.im : ns * m.im + t;
+  } else {
+    z.re = forward ? co * y.re - rounded(ns * y.im) : co * y.re + rounded(ns * y.im);
+  }
+  if (form.im == NinthForm::spread || form.im == NinthForm::spread_raw) {
+    W y_im = y.im;
+    if constexpr (!std::is_same_v<Scale, Unscaled>) {
+      if (form.im == NinthForm::spread_raw) {
+        constexpr T c3 = butterflies::PrimeRoots<T, 3>::cosine[1];
+        const W factor = W::broadcast(scale);
+        const W centre = adds_u_re ? factor * raw_centre.im + u.re : factor * raw_centre.im - u.re;
+        y_im = c3 * column.sum.im + centre;
+      }
+    }
+    // ns Y.re as ns m.re -+ ns u.im around the rounded co Y.im.
+    const W p = rounded(co * y_im);
+    const bool subtracts_u_im = adds_u_re;  // Y.re = m.re - u.im with Y.im = m.im + u.re
+    if (forward) {
+      z.im = subtracts_u_im ? ns * m.re - (ns * u.im - p) : ns * m.re + (ns * u.im + p);
+    } else {
+      z.im = subtracts_u_im ? (ns * u.im + p) - ns * m.re : -rounded(ns * m.re) - (ns * u.im - p);
+    }
+  } else if (form.im == NinthForm::cosine_fused) {
+    z.im = forward ? co * y.im + rounded(ns * y.re) : co * y.im - rounded(ns * y.re);
+  } else {
+    z.im = forward ? ns * y.re + rounded(co * y.im) : co * y.im - rounded(ns * y.re);
+  }
+  return z;
+}
+
+// 3 x 3 with the rotations and row half-sums of `ninth_forms`.
+template <Sign S, class V, class Scale>
+ZOR_INLINE Rows<V, 9> nine_spread(const Rows<V, 9>& x, Scale scale) {
+  using T = typename V::Part::Scalar;
+  using Roots = butterflies::NinthRoots<T>;
+  constexpr NinthForms forms = ninth_forms(!std::is_same_v<Scale, Unscaled>, S);
+  Rows<NinthThree<V>, 3> columns;
+  ZOR_UNROLL
+  for (int c = 0; c < 3; ++c)
+    columns[c] = ninth_three<S>(Rows<V, 3>{x[c], x[c + 3], x[c + 6]}, scale);
+  Rows<V, 9> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 3; ++k) {
+    Rows<V, 3> row{columns[0].y[k], columns[1].y[k], columns[2].y[k]};
+    if (k > 0) {
+      ZOR_UNROLL
+      for (int c = 1; c < 3; ++c) {
+        const int e = c * k;  // w^(ck), e = 1, 2 or 4
+        row[c] = ninth_rotation<S>(columns[c], k, forms.rotations[k - 1][c - 1], Roots::cosine[e],
+                                   -Roots::sine[e], x[c], scale);
+      }
+    }
+    const NinthThree<V> out =
+        ninth_three<S>(row, Unscaled{}, k > 0 ? forms.spread_rows[k - 1] : nullptr);
+    y[k] = out.y[0], y[k + 3] = out.y[1], y[k + 6] = out.y[2];
+  }
+  return y;
+}
+
 template <class Traits, Sign S, int N, class V, class Scale>
 ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x, Scale scale) {
   using Value = V;
   constexpr bool fuses = simd::fuses;
   if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
     return split_prime<fuses, S, true, N>(x, scale);
+  } else if constexpr (N == 9 && FamilyB<typename V::Scalar>::nine_spread) {
+    return nine_spread<S>(x, scale);
   } else if constexpr (N == 9) {
     const auto twiddle_by = [](int j, int k, Value z) ZOR_INLINED {
       using Roots = butterflies::NinthRoots<typename V::Scalar>;

@@ -897,6 +897,129 @@ TEST(SingleCodelets, LeaveTheResiduesOfTheirOrdersOnOnes) {
   EXPECT_EQ(members.split(10, -1, alternating), expected);
 }
 
+// An impulse at 1 gives the twiddles of 9 as stored, but for X4's imaginary part, whose rounded
+// products by cos(8 pi / 9) and -sin(8 pi / 9) do not cancel.
+TEST(SingleCodelets, TurnAnImpulseAtOneOfNineIntoItsTwiddles) {
+  if (running() > Variant::v3) GTEST_SKIP() << "orders of their own";
+  std::vector<float> x(18);
+  x[1] = 1;
+  const std::vector<float> y = SmallSingle{}.split(9, -1, x);
+  const std::vector<float> re = {1, 0.766044438f, 0.173648179f, -0.5f, -0.939692616f};
+  const std::vector<float> im = {0, -0.642787635f, -0.984807730f, -0.866025388f, -0.342020124f};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(y[k], re[k]) << k;
+    EXPECT_EQ(y[9 + k], im[k]) << k;
+  }
+}
+
+// AVX2's split 9, one operation at a time: the 3-point columns and rows with their half-sums m
+// and sine terms u, and rotations of Y by (co, ns), ns the negated sine, in the forms A (the
+// product with Y.re fused forward, the cosine products backward), E (the sine product of the
+// other part spread over m and u), E* (E on a Y.im that takes the raw centre of its column) and
+// R' (the cosine product of Z.im fused).
+std::vector<float> avx2_nine(const std::vector<float>& x, int sign, std::optional<float> scale) {
+  struct Value {
+    float re, im;
+  };
+  struct Three {
+    Value y[3], m, u, sum;
+  };
+  const float c3 = -0.5f, ns3 = -0.866025388f;
+  const float co[] = {0, 0.766044438f, 0.173648179f, 0, -0.939692616f};
+  const float ns[] = {0, -0.642787635f, -0.984807730f, 0, -0.342020154f};
+  const bool forward = sign < 0;
+  const auto three = [&](Value a0, Value a1, Value a2, std::optional<float> sc, bool spread_re,
+                         bool spread_im) {
+    Three t;
+    Value d{a1.re - a2.re, a1.im - a2.im};
+    t.sum = {a1.re + a2.re, a1.im + a2.im};
+    if (sc) {
+      t.sum = {t.sum.re * *sc, t.sum.im * *sc};
+      d = {d.re * *sc, d.im * *sc};
+      t.y[0] = {std::fma(a0.re, *sc, t.sum.re), std::fma(a0.im, *sc, t.sum.im)};
+      t.m = {std::fma(c3, t.sum.re, a0.re * *sc), std::fma(c3, t.sum.im, a0.im * *sc)};
+    } else {
+      t.y[0] = {t.sum.re + a0.re, t.sum.im + a0.im};
+      t.m = {spread_re ? std::fma(c3, a1.re, std::fma(c3, a2.re, a0.re))
+                       : std::fma(c3, t.sum.re, a0.re),
+             spread_im ? std::fma(c3, a1.im, std::fma(c3, a2.im, a0.im))
+                       : std::fma(c3, t.sum.im, a0.im)};
+    }
+    t.u = {ns3 * d.re, ns3 * d.im};
+    const Value minus{t.m.re - t.u.im, t.m.im + t.u.re}, plus{t.m.re + t.u.im, t.m.im - t.u.re};
+    t.y[1] = forward ? minus : plus;
+    t.y[2] = forward ? plus : minus;
+    return t;
+  };
+  // Output k of a column rotated by w^e in the forms (re, im).
+  const auto rotate = [&](const Three& t, int k, int e, char re, char im, float raw_im) {
+    const Value y = t.y[k];
+    const bool y_im_adds_u = (k == 1) == forward;
+    const float c = co[e], n = ns[e];
+    Value z;
+    if (re == 'E') {
+      const float inner = std::fma(c, y.re, -(n * t.u.re));
+      z.re = forward ? std::fma(-n, t.m.im, inner) : std::fma(n, t.m.im, inner);
+    } else {
+      z.re = std::fma(c, y.re, forward ? -(n * y.im) : n * y.im);
+    }
+    if (im == 'E' || im == '*') {
+      float y_im = y.im;
+      if (im == '*') {
+        y_im = std::fma(c3, t.sum.im, std::fma(raw_im, *scale, y_im_adds_u ? t.u.re : -t.u.re));
+      }
+      const float p = c * y_im;
+      if (forward) {
+        z.im = y_im_adds_u ? std::fma(n, t.m.re, -std::fma(n, t.u.im, -p))
+                           : std::fma(n, t.m.re, std::fma(n, t.u.im, p));
+      } else {
+        z.im = y_im_adds_u ? std::fma(-n, t.m.re, std::fma(n, t.u.im, p))
+                           : -(n * t.m.re) - std::fma(n, t.u.im, -p);
+      }
+    } else if (im == 'R' || !forward) {
+      z.im = std::fma(c, y.im, forward ? n * y.re : -(n * y.re));
+    } else {
+      z.im = std::fma(n, y.re, c * y.im);
+    }
+    return z;
+  };
+  // The forms of Q1, R1, Q2 and R2, and the spread parts of rows 1 and 2.
+  const char* forms = scale ? (forward ? "ARE*AAA*" : "AAE*AAA*") : "EEEEAEAE";
+  const bool rows[2][2] = {{!scale, !scale}, {!scale, false}};
+  Three columns[3];
+  for (int c = 0; c < 3; ++c) {
+    columns[c] =
+        three({x[c], x[9 + c]}, {x[c + 3], x[12 + c]}, {x[c + 6], x[15 + c]}, scale, false, false);
+  }
+  std::vector<float> out(18);
+  for (int k = 0; k < 3; ++k) {
+    Value row[3] = {columns[0].y[k], columns[1].y[k], columns[2].y[k]};
+    for (int c = 1; c < 3 && k > 0; ++c) {
+      const char* form = forms + 4 * (k - 1) + 2 * (c - 1);
+      row[c] = rotate(columns[c], k, c * k, form[0], form[1], x[9 + c]);
+    }
+    const Three t =
+        three(row[0], row[1], row[2], {}, k > 0 && rows[k - 1][0], k > 0 && rows[k - 1][1]);
+    for (int q = 0; q < 3; ++q) out[k + 3 * q] = t.y[q].re, out[9 + k + 3 * q] = t.y[q].im;
+  }
+  return out;
+}
+
+TEST(SingleCodelets, RotateTheSplitNineOnAvx2AsItsForms) {
+  if (running() != Variant::v2) GTEST_SKIP() << "the forms of AVX2";
+  const SmallSingle members;
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    const std::vector<float> x = random_values<float>(18, seed);
+    for (const int sign : {-1, 1}) {
+      for (const std::optional<float> scale :
+           {std::optional<float>(), std::optional<float>(0.3f)}) {
+        EXPECT_TRUE(same_bits(members.split(9, sign, x, scale), avx2_nine(x, sign, scale)))
+            << "sign " << sign << (scale ? ", scaled" : "");
+      }
+    }
+  }
+}
+
 // A doubled real part that feeds an output directly is, where single precision fuses, a product
 // by 2 fused into the sum, so that output stays finite where the doubling alone overflows.
 TEST(SingleCodelets, FuseTheDoublingsOfTheirRealBackwardOutputs) {
