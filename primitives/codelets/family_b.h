@@ -26,11 +26,10 @@ template <class T>
 struct FamilyB {
   static constexpr bool fuses = simd::fuses;
   static constexpr bool single = std::is_same_v<T, float>;
-  // The forms of SSE double, which AVX single takes too: length 15's real column 0 and the
-  // real backward 3.
-  static constexpr bool sse_forms = this_variant >= (single ? Variant::v3 : Variant::v4);
-  // The real backward 3 forms its cosine sum as x_0 - Re X_1, without a product by -1/2.
-  static constexpr bool three_by_difference = single || sse_forms;
+  // The forms of SSE double, which single precision takes on every variant: the real backward 3
+  // forms its cosine sum as x_0 - Re X_1, without a product by -1/2, and the real column 0 of 15
+  // the sine term of X_5 on the difference of its later groups the other way round.
+  static constexpr bool sse_forms = single || this_variant >= Variant::v4;
   // Fusing single precision: the real transforms take the orders of split data, and a doubled
   // real part that feeds an output directly enters as a product by 2 fused into the sum.
   static constexpr bool real_as_split = fuses && single;

@@ -286,7 +286,7 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
     }
     y[1] = even - odd;
     y[2] = even + odd;
-  } else if constexpr (N == 3 && FamilyB<T>::three_by_difference) {
+  } else if constexpr (N == 3 && FamilyB<T>::sse_forms) {
     // The cosine sum x_0 - x_1 takes no product by -1/2, so that it stays finite where the
     // doubled x_1 overflows.
     const Bin x1 = bin(1);

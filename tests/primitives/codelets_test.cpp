@@ -1040,11 +1040,11 @@ TEST(SingleCodelets, FuseTheDoublingsOfTheirRealBackwardOutputs) {
   EXPECT_EQ(three[2], 1 - big);
 }
 
-// SSE and AVX form the sine term of X5 of 15 on the difference of its later groups the other way
-// round from the fusing variants, which shows on negative zeros.
+// Every variant forms the sine term of X5 of 15 as (-sqrt(3)/2) (f2 - f1), which shows on
+// negative zeros.
 TEST(SingleCodelets, GiveTheSignedZerosOfTheirRealColumnOfFifteen) {
   const std::vector<float> spectrum = SmallSingle{}.real(15, -1, std::vector<float>(15, -0.0f));
-  EXPECT_EQ(std::signbit(spectrum[10]), running() >= Variant::v3);
+  EXPECT_TRUE(std::signbit(spectrum[10]));
 }
 
 // Where the scale enters only the first stage, a scale of 1 reproduces the unscaled result; the
