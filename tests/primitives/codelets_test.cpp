@@ -1020,6 +1020,117 @@ TEST(SingleCodelets, RotateTheSplitNineOnAvx2AsItsForms) {
   }
 }
 
+// AVX2's real 9, one operation at a time: the fused half-sums, the rotations by (co, ns) with the
+// product of Y.re fused forward and the cosine products backward, but for G.re forward unscaled
+// and B2.im backward, and the doublings that feed an output fused as products by 2.
+std::vector<float> avx2_real_nine(const std::vector<float>& x, int sign, std::optional<float> sc) {
+  const float c3 = -0.5f, ns3 = -0.866025388f;
+  const float c1 = 0.766044438f, ns1 = -0.642787635f, c2 = 0.173648179f, ns2 = -0.984807730f;
+  const auto times = [&](float v) { return sc ? v * *sc : v; };
+  // The lone value's sum with the pair sum, and its half-sum.
+  const auto first = [&](float lone, float sum) {
+    return sc ? std::fma(lone, *sc, sum) : sum + lone;
+  };
+  std::vector<float> y(9);
+  if (sign < 0) {
+    float e[3], m[3], u[3];
+    for (int g = 0; g < 3; ++g) {
+      const float sum = times(x[g + 3] + x[g + 6]);
+      e[g] = first(x[g], sum);
+      m[g] = std::fma(c3, sum, times(x[g]));
+      u[g] = ns3 * times(x[g + 3] - x[g + 6]);
+    }
+    const float f_re = std::fma(c1, m[1], -(ns1 * u[1])), f_im = std::fma(ns1, m[1], c1 * u[1]);
+    const float g_re = sc ? std::fma(c2, m[2], -(ns2 * u[2])) : std::fma(-ns2, u[2], c2 * m[2]);
+    const float g_im = std::fma(ns2, m[2], c2 * u[2]);
+    const float s0 = e[1] + e[2];
+    y[0] = s0 + e[0];
+    y[5] = std::fma(c3, s0, e[0]);
+    y[6] = ns3 * (e[1] - e[2]);
+    const float sr = f_re + g_re, si = f_im + g_im;
+    const float vr = ns3 * (f_re - g_re), vi = ns3 * (f_im - g_im);
+    const float mr = std::fma(c3, sr, m[0]), mi = std::fma(c3, si, u[0]);
+    y[1] = sr + m[0], y[2] = si + u[0];
+    y[7] = mr - vi, y[8] = mi + vr, y[3] = mr + vi, y[4] = vr - mi;
+    return y;
+  }
+  const float s0 = times(x[5] + x[5]);
+  float a[3];
+  a[0] = sc ? std::fma(x[0], *sc, s0) : std::fma(x[5], 2.0f, x[0]);
+  const float m_p = std::fma(c3, s0, times(x[0])), u_p = ns3 * times(x[6] + x[6]);
+  a[1] = m_p + u_p, a[2] = m_p - u_p;
+  const float sr = times(x[7] + x[3]), si = times(x[8] - x[4]);
+  const float ur = ns3 * times(x[7] - x[3]), ui = ns3 * times(x[8] + x[4]);
+  const float mr = std::fma(c3, sr, times(x[1])), mi = std::fma(c3, si, times(x[2]));
+  const float q1_re = mr + ui, q1_im = mi - ur, q2_re = mr - ui, q2_im = mi + ur;
+  const float b_re[3] = {first(x[1], sr), std::fma(c1, q1_re, ns1 * q1_im),
+                         std::fma(c2, q2_re, ns2 * q2_im)};
+  const float b_im[3] = {first(x[2], si), std::fma(c1, q1_im, -(ns1 * q1_re)),
+                         std::fma(-ns2, mr, std::fma(ns2, ui, c2 * q2_im))};
+  for (int k = 0; k < 3; ++k) {
+    const float m = std::fma(c3, b_re[k] + b_re[k], a[k]);
+    const float v = ns3 * (b_im[k] + b_im[k]);
+    y[k] = std::fma(b_re[k], 2.0f, a[k]);
+    y[k + 3] = m + v, y[k + 6] = m - v;
+  }
+  return y;
+}
+
+TEST(SingleCodelets, TransformRealNineOnAvx2AsItsForms) {
+  if (running() != Variant::v2) GTEST_SKIP() << "the forms of AVX2";
+  const SmallSingle members;
+  for (const unsigned seed : {4u, 5u, 6u}) {
+    const std::vector<float> x = random_values<float>(9, seed);
+    for (const int sign : {-1, 1}) {
+      for (const std::optional<float> scale :
+           {std::optional<float>(), std::optional<float>(0.3f)}) {
+        EXPECT_TRUE(same_bits(members.real(9, sign, x, scale), avx2_real_nine(x, sign, scale)))
+            << "sign " << sign << (scale ? ", scaled" : "");
+      }
+    }
+  }
+}
+
+// The fusing variants fuse the scale of each centre of 15 into its X0 sum, which adds the pair
+// sums in an order of its own per group: column 0 of the second stage (X0, X5 and X10) shows it.
+TEST(SingleCodelets, SumTheScaledCentresOfFifteenInTheirOrders) {
+  if (!fusing_single()) GTEST_SKIP() << "scaled centres added last";
+  const float scale = 0.3f, half = -0.5f, t = -0.866025388f;
+  const int groups[3][5] = {{0, 3, 6, 9, 12}, {5, 8, 11, 14, 2}, {10, 13, 1, 4, 7}};
+  // X0 of group g, the second pair sum first where `second_first`.
+  const auto centre = [&](const float* x, int g, bool second_first) {
+    const int* at = groups[g];
+    const float first = (x[at[1]] + x[at[4]]) * scale, second = (x[at[2]] + x[at[3]]) * scale;
+    return second_first ? std::fma(x[at[0]], scale, second) + first
+                        : std::fma(x[at[0]], scale, first) + second;
+  };
+  const SmallSingle members;
+  for (unsigned seed = 1; seed <= 16; ++seed) {
+    const std::vector<float> x = random_values<float>(30, seed);
+    // Split data: group 0 takes the second pair sum first, groups 1 and 2 the first.
+    const std::vector<float> y = members.split(15, -1, x, scale);
+    float m[2], e[2], z0[2];
+    for (const int part : {0, 1}) {
+      const float* values = x.data() + 15 * part;
+      const float f0 = centre(values, 0, true), f1 = centre(values, 1, false),
+                  f2 = centre(values, 2, false);
+      z0[part] = f0 + (f1 + f2);
+      m[part] = std::fma(half, f1 + f2, f0);
+      e[part] = t * (f1 - f2);
+    }
+    const std::vector<float> split_expected = {z0[0], m[0] - e[1], m[0] + e[1],
+                                               z0[1], m[1] + e[0], m[1] - e[0]};
+    EXPECT_EQ((std::vector<float>{y[0], y[10], y[5], y[15], y[25], y[20]}), split_expected);
+    // Real data: groups 0 and 1 take the second pair sum first, group 2 the first.
+    const std::vector<float> samples(x.begin(), x.begin() + 15);
+    const std::vector<float> spectrum = members.real(15, -1, samples, scale);
+    const float f0 = centre(samples.data(), 0, true), f1 = centre(samples.data(), 1, true),
+                f2 = centre(samples.data(), 2, false);
+    EXPECT_EQ((std::vector<float>{spectrum[0], spectrum[9], spectrum[10]}),
+              (std::vector<float>{f0 + (f1 + f2), std::fma(half, f1 + f2, f0), t * (f2 - f1)}));
+  }
+}
+
 // A doubled real part that feeds an output directly is, where single precision fuses, a product
 // by 2 fused into the sum, so that output stays finite where the doubling alone overflows.
 TEST(SingleCodelets, FuseTheDoublingsOfTheirRealBackwardOutputs) {
