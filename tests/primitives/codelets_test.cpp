@@ -1131,6 +1131,37 @@ TEST(SingleCodelets, SumTheScaledCentresOfFifteenInTheirOrders) {
   }
 }
 
+// Impulses at 0 give flat spectra, exactly; real data a conjugate-symmetric spectrum, exactly, but
+// at 9, whose rows round the twiddled values of both halves apart.
+TEST(SingleCodelets, KeepTheSymmetriesOfTheirInputsExactly) {
+  const SmallSingle members;
+  for (const int n : {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}) {
+    std::vector<float> impulse(2 * n);
+    impulse[0] = 1;
+    for (const int sign : {-1, 1}) {
+      std::vector<float> flat(2 * n);
+      std::fill(flat.begin(), flat.begin() + n, 0.375f);
+      EXPECT_EQ(members.split(n, sign, impulse, 0.375f), flat) << n;
+      std::fill(flat.begin(), flat.begin() + n, 1.0f);
+      EXPECT_EQ(members.split(n, sign, impulse), flat) << n;
+    }
+    std::vector<float> spectrum(n, 0.0f);
+    spectrum[0] = 2.5f;
+    EXPECT_EQ(members.real(n, 1, spectrum), std::vector<float>(n, 2.5f)) << n;
+    if (n == 9) continue;
+    std::vector<float> x = random_values<float>(2 * n, n);
+    std::fill(x.begin() + n, x.end(), 0.0f);
+    for (const int sign : {-1, 1}) {
+      const std::vector<float> y = members.split(n, sign, x);
+      EXPECT_EQ(y[n], 0) << n;
+      for (int k = 1; k < n; ++k) {
+        EXPECT_EQ(y[n - k], y[k]) << n << ", output " << k;
+        EXPECT_EQ(y[2 * n - k], -y[n + k]) << n << ", output " << k;
+      }
+    }
+  }
+}
+
 // A doubled real part that feeds an output directly is, where single precision fuses, a product
 // by 2 fused into the sum, so that output stays finite where the doubling alone overflows.
 TEST(SingleCodelets, FuseTheDoublingsOfTheirRealBackwardOutputs) {
