@@ -37,21 +37,25 @@ struct SingleTraits : ComplexTraits<Variant::v3> {
   static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::inputs; }
   static constexpr bool twiddles_every_group_32 = true;
   static constexpr ColumnScale split_column_scale = ColumnScale::last_pass;
+  static constexpr ScaleAt split_scale_four = ScaleAt::first_layer;
 };
 
+// AVX-512 scales the inputs of 4, interleaved and split.
 template <>
 struct SingleTraits<Variant::v1> : SingleTraits<Variant::v3> {
   using Schedule = FusedSingle;
   using LaterSchedule = FusedSingle;
+  static constexpr ScaleAt scale_four = ScaleAt::inputs;
+  static constexpr ScaleAt split_scale_four = ScaleAt::inputs;
   static constexpr ColumnScale column_scale(int n) {
     return n == 32 ? ColumnScale::first_level : ColumnScale::inputs;
   }
-  static constexpr ColumnScale split_column_scale = ColumnScale::outputs;
 };
 
 template <>
 struct SingleTraits<Variant::v2> : SingleTraits<Variant::v1> {
-  static constexpr ColumnScale split_column_scale = ColumnScale::last_pass;
+  static constexpr ScaleAt scale_four = ScaleAt::outputs;
+  static constexpr ScaleAt split_scale_four = ScaleAt::first_layer;
 };
 
 template <>
@@ -62,26 +66,24 @@ struct SingleTraits<Variant::v4> : SingleTraits<Variant::v3> {
   static constexpr bool twiddles_every_group_32 = false;
   static constexpr int wide_bytes = 16;
   static constexpr ColumnScale split_column_scale = ColumnScale::outputs;
-};
-
-// SSSE3 and SSE2 run the 8-point last pass of split 32 as two 4-point halves, the odd one's
-// eighth roots by sums first.
-template <>
-struct SingleTraits<Variant::v5> : SingleTraits<Variant::v4> {
+  // The 8-point last pass of split 32 as two 4-point halves, the odd one's eighth roots by sums
+  // first; also on SSSE3 and SSE2.
   static constexpr butterflies::HalfRootForm split_half_root =
       butterflies::HalfRootForm::turned_sums;
 };
 
 template <>
+struct SingleTraits<Variant::v5> : SingleTraits<Variant::v4> {};
+
+template <>
 struct SingleTraits<Variant::v6> : SingleTraits<Variant::v5> {};
 
-// Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs, and 4
-// scales its first level.
+// Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs.
 template <class Traits>
 struct SplitSingleTraits : Traits {
   static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
   static constexpr bool sixteen_scales_late = false;
-  static constexpr ScaleAt scale_four = ScaleAt::first_layer;
+  static constexpr ScaleAt scale_four = Traits::split_scale_four;
 };
 
 // A whole split transform of length 1 to 16; `scale` is a float or Unscaled.

@@ -22,36 +22,38 @@ using primitives::VrxCdlRowTable;
 using Table = VrxCdlDftTable<double>;
 
 // One table slot: a codelet of length n and direction sign, scaled or not, on interleaved or on
-// split data.
-struct ComplexMember {
+// split data, in double or single precision.
+template <class T>
+struct Member {
+  using Table = VrxCdlDftTable<T>;
   std::string name;
   int n;
   int sign;
-  Table::Complex* unscaled = nullptr;
-  Table::ComplexScaled* scaled = nullptr;
-  Table::Split* split = nullptr;
-  Table::SplitScaled* split_scaled = nullptr;
+  typename Table::Complex* unscaled = nullptr;
+  typename Table::ComplexScaled* scaled = nullptr;
+  typename Table::Split* split = nullptr;
+  typename Table::SplitScaled* split_scaled = nullptr;
 
-  // Runs the member on x in a buffer that ends `slack` doubles before an unmapped page, in place
+  // Runs the member on x in a buffer that ends `slack` values before an unmapped page, in place
   // or not; without a scale, the unscaled member.
-  std::vector<double> run(const std::vector<double>& x, std::optional<double> scale = {},
-                          bool in_place = false, int slack = 0) const {
-    const GuardedArray<double> source(x, slack);
-    const GuardedArray<double> destination(x.size(), slack);
-    double* to = in_place ? source.data() : destination.data();
+  std::vector<T> run(const std::vector<T>& x, std::optional<T> scale = {}, bool in_place = false,
+                     int slack = 0) const {
+    const GuardedArray<T> source(x, slack);
+    const GuardedArray<T> destination(x.size(), slack);
+    T* to = in_place ? source.data() : destination.data();
     if (split) {
       // The real parts in the first half of the array, the imaginary parts in the second.
       const std::size_t half = x.size() / 2;
-      std::vector<double> parts(x.size());
+      std::vector<T> parts(x.size());
       for (std::size_t k = 0; k < half; ++k) parts[k] = x[2 * k], parts[half + k] = x[2 * k + 1];
       std::ranges::copy(parts, source.data());
-      const double* from = source.data();
+      const T* from = source.data();
       if (scale) {
         split_scaled(from, from + half, to, to + half, *scale);
       } else {
         split(from, from + half, to, to + half);
       }
-      std::vector<double> result(in_place ? source.values() : destination.values());
+      std::vector<T> result(in_place ? source.values() : destination.values());
       if (!in_place) EXPECT_EQ(source.values(), parts) << name << " wrote to its source";
       for (std::size_t k = 0; k < half; ++k)
         parts[2 * k] = result[k], parts[2 * k + 1] = result[half + k];
@@ -67,10 +69,14 @@ struct ComplexMember {
   }
 };
 
-std::vector<ComplexMember> complex_members(Variant variant) {
-  std::vector<ComplexMember> members;
-  const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>.of(variant);
-  const VrxCdlFftTable<double>& fft = *primitives::vrx_cdl_fft_table<double>.of(variant);
+using ComplexMember = Member<double>;
+
+// The interleaved members, in pairs of forward and backward: lengths 1 to 16, then 32 and 64.
+template <class T = double>
+std::vector<Member<T>> complex_members(Variant variant) {
+  std::vector<Member<T>> members;
+  const VrxCdlDftTable<T>& dft = *primitives::vrx_cdl_dft_table<T>.of(variant);
+  const VrxCdlFftTable<T>& fft = *primitives::vrx_cdl_fft_table<T>.of(variant);
   for (int n = 1; n <= 16; ++n) {
     members.push_back({"forward " + std::to_string(n), n, -1, dft.complex_fwd[n - 1],
                        dft.complex_fwd_scaled[n - 1]});
@@ -88,10 +94,11 @@ std::vector<ComplexMember> complex_members(Variant variant) {
 }
 
 // The split members, in pairs of forward and backward: lengths 1 to 16, then 32 and 64.
-std::vector<ComplexMember> split_members(Variant variant) {
-  std::vector<ComplexMember> members;
-  const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>.of(variant);
-  const VrxCdlFftTable<double>& fft = *primitives::vrx_cdl_fft_table<double>.of(variant);
+template <class T = double>
+std::vector<Member<T>> split_members(Variant variant) {
+  std::vector<Member<T>> members;
+  const VrxCdlDftTable<T>& dft = *primitives::vrx_cdl_dft_table<T>.of(variant);
+  const VrxCdlFftTable<T>& fft = *primitives::vrx_cdl_fft_table<T>.of(variant);
   for (int n = 1; n <= 16; ++n) {
     const std::string length = std::to_string(n);
     members.push_back({"split forward " + length, n, -1, nullptr, nullptr, dft.split_fwd[n - 1],
@@ -117,9 +124,10 @@ std::vector<ComplexMember> split_members(Variant variant) {
   return members;
 }
 
-std::vector<ComplexMember> all_members(Variant variant) {
-  std::vector<ComplexMember> members = complex_members(variant);
-  for (ComplexMember& member : split_members(variant)) members.push_back(std::move(member));
+template <class T = double>
+std::vector<Member<T>> all_members(Variant variant) {
+  std::vector<Member<T>> members = complex_members<T>(variant);
+  for (Member<T>& member : split_members<T>(variant)) members.push_back(std::move(member));
   return members;
 }
 
@@ -582,78 +590,9 @@ TEST(RealCodelets, RoundAlikeWhereTheyFuseNothing) {
 }
 
 // Single precision: the complex members of lengths 1 to 16, 32 and 64, and the split powers of
-// two up to 16.
-struct SingleMember {
-  int n;
-  int sign;
-  VrxCdlDftTable<float>::Complex* unscaled;
-  VrxCdlDftTable<float>::ComplexScaled* scaled;
-  VrxCdlDftTable<float>::Split* split = nullptr;
-  VrxCdlDftTable<float>::SplitScaled* split_scaled = nullptr;
-
-  std::vector<float> run(const std::vector<float>& x, std::optional<float> scale = {},
-                         bool in_place = false, int slack = 0) const {
-    const GuardedArray<float> source(x, slack);
-    const GuardedArray<float> destination(x.size(), slack);
-    float* to = in_place ? source.data() : destination.data();
-    if (split) {
-      const std::size_t half = x.size() / 2;
-      std::vector<float> parts(x.size());
-      for (std::size_t k = 0; k < half; ++k) parts[k] = x[2 * k], parts[half + k] = x[2 * k + 1];
-      std::ranges::copy(parts, source.data());
-      const float* from = source.data();
-      if (scale) {
-        split_scaled(from, from + half, to, to + half, *scale);
-      } else {
-        split(from, from + half, to, to + half);
-      }
-      const std::vector<float> result(in_place ? source.values() : destination.values());
-      for (std::size_t k = 0; k < half; ++k) {
-        parts[2 * k] = result[k], parts[2 * k + 1] = result[half + k];
-      }
-      return parts;
-    }
-    if (scale) {
-      scaled(source.data(), to, *scale);
-    } else {
-      unscaled(source.data(), to);
-    }
-    return in_place ? source.values() : destination.values();
-  }
-};
-
-// Forward and backward of each length in turn.
-std::vector<SingleMember> single_members(Variant variant = running()) {
-  const VrxCdlDftTable<float>& table = *primitives::vrx_cdl_dft_table<float>.of(variant);
-  std::vector<SingleMember> members;
-  for (int n = 1; n <= 16; ++n) {
-    members.push_back({n, -1, table.complex_fwd[n - 1], table.complex_fwd_scaled[n - 1]});
-    members.push_back({n, 1, table.complex_bwd[n - 1], table.complex_bwd_scaled[n - 1]});
-  }
-  const VrxCdlFftTable<float>& fft = *primitives::vrx_cdl_fft_table<float>.of(variant);
-  for (int order = 5; order < fft.complex_orders; ++order) {
-    members.push_back({1 << order, -1, fft.complex_fwd[order], fft.complex_fwd_scaled[order]});
-    members.push_back({1 << order, 1, fft.complex_bwd[order], fft.complex_bwd_scaled[order]});
-  }
-  for (int n = 1; n <= 16; ++n) {
-    members.push_back(
-        {n, -1, nullptr, nullptr, table.split_fwd[n - 1], table.split_fwd_scaled[n - 1]});
-    members.push_back(
-        {n, 1, nullptr, nullptr, table.split_bwd[n - 1], table.split_bwd_scaled[n - 1]});
-  }
-  for (int order = 0; order < fft.split_orders; ++order) {
-    const int n = 1 << order;
-    if (n > 16) {
-      members.push_back(
-          {n, -1, nullptr, nullptr, fft.split_fwd[order], fft.split_fwd_scaled[order]});
-      members.push_back(
-          {n, 1, nullptr, nullptr, fft.split_bwd[order], fft.split_bwd_scaled[order]});
-      continue;
-    }
-    EXPECT_EQ(table.split_fwd[n - 1], fft.split_fwd[order]);
-    EXPECT_EQ(table.split_bwd_scaled[n - 1], fft.split_bwd_scaled[order]);
-  }
-  return members;
+// two, forward and backward of each length in turn.
+std::vector<Member<float>> single_members(Variant variant = running()) {
+  return all_members<float>(variant);
 }
 
 std::vector<float> conjugated(std::vector<float> values) {
@@ -662,7 +601,7 @@ std::vector<float> conjugated(std::vector<float> values) {
 }
 
 TEST(SingleCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
-  for (const SingleMember& member : single_members()) {
+  for (const Member<float>& member : single_members()) {
     const int n = member.n;
     const std::vector<float> x = random_values<float>(2 * n, n);
     const std::vector<float> y = member.run(x);
@@ -676,8 +615,8 @@ TEST(SingleCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
               transform_tolerance<float>(4, n))
         << n << ", sign " << member.sign << ", scaled";
     // Split lengths that are not powers of two scale their first stage, in sums of another order;
-    // AVX2's split 32 and 64 fuse the scale into their last pass.
-    const bool fused_scale = member.split && n >= 32 && running() == Variant::v2;
+    // the split 32 and 64 of the fusing variants fuse the scale into their last pass.
+    const bool fused_scale = member.split && n >= 32 && fused();
     if ((!member.split || (n & (n - 1)) == 0) && !fused_scale) {
       EXPECT_TRUE(same_bits(member.run(x, 1.0f), y)) << n;
     }
@@ -691,7 +630,7 @@ TEST(SingleCodelets, AgreeWithTheDefinitionAnywhereInPlaceOrNot) {
 }
 
 TEST(SingleCodelets, RunBackwardAsTheConjugatedForwardAndMirrorIt) {
-  const std::vector<SingleMember> members = single_members();
+  const std::vector<Member<float>> members = single_members();
   for (std::size_t at = 0; at < members.size(); at += 2) {
     const int n = members[at].n;
     const std::vector<float> x = random_values<float>(2 * n, 23);
@@ -712,8 +651,8 @@ TEST(SingleCodelets, RunBackwardAsTheConjugatedForwardAndMirrorIt) {
 
 TEST(SingleCodelets, RoundAlikeOnAvxAndSse) {
   if (!processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
-  const std::vector<SingleMember> avx = single_members(Variant::v3);
-  const std::vector<SingleMember> sse = single_members(Variant::v4);
+  const std::vector<Member<float>> avx = single_members(Variant::v3);
+  const std::vector<Member<float>> sse = single_members(Variant::v4);
   for (std::size_t at = 0; at < avx.size(); ++at) {
     const int n = avx[at].n;
     if (n >= 16 || avx[at].split) continue;  // the SSE powers of two multiply other entries by 1
@@ -722,19 +661,72 @@ TEST(SingleCodelets, RoundAlikeOnAvxAndSse) {
   }
 }
 
-// SSSE3 and SSE2 end split 32 with two 4-point halves, the odd one turned by sums first, where
-// SSE4.2 takes sqrt(1/2) into the differences; the first pass and the twiddles are the same.
-TEST(SingleCodelets, EndSplitThirtyTwoByHalvesOnTheOlderProcessors) {
+// SSE4.2, SSSE3 and SSE2 end split 32 alike, with two 4-point halves whose odd one is turned by
+// sums first.
+TEST(SingleCodelets, EndSplitThirtyTwoByHalvesOnSse) {
   if (!processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
-  const std::vector<SingleMember> sse42 = single_members(Variant::v4);
-  const std::vector<SingleMember> ssse3 = single_members(Variant::v5);
-  const std::vector<SingleMember> sse2 = single_members(Variant::v6);
+  const std::vector<Member<float>> sse42 = single_members(Variant::v4);
+  const std::vector<Member<float>> ssse3 = single_members(Variant::v5);
+  const std::vector<Member<float>> sse2 = single_members(Variant::v6);
   for (std::size_t at = 0; at < ssse3.size(); ++at) {
     if (!ssse3[at].split || ssse3[at].n != 32) continue;
     const std::vector<float> x = random_values<float>(64, 31);
     EXPECT_TRUE(same_bits(ssse3[at].run(x), sse2[at].run(x)));
     EXPECT_TRUE(same_bits(ssse3[at].run(x, 0.3f), sse2[at].run(x, 0.3f)));
-    EXPECT_FALSE(same_bits(ssse3[at].run(x), sse42[at].run(x)));
+    EXPECT_TRUE(same_bits(ssse3[at].run(x), sse42[at].run(x)));
+    EXPECT_TRUE(same_bits(ssse3[at].run(x, 0.3f), sse42[at].run(x, 0.3f)));
+  }
+}
+
+// Where the split 32 and 64 take the scale: at their outputs, so that the scaled result is the
+// unscaled one times the scale, or within their last pass, which rounds otherwise.
+template <class T>
+void expect_split_scale_at_outputs(bool at_outputs) {
+  for (const Member<T>& member : split_members<T>(running())) {
+    if (member.n < 32) continue;
+    const std::vector<T> x = random_values<T>(2 * member.n, 37);
+    std::vector<T> expected = member.run(x);
+    for (T& value : expected) value *= T(0.3);
+    EXPECT_EQ(same_bits(member.run(x, T(0.3)), expected), at_outputs) << member.name;
+  }
+}
+
+TEST(Codelets, ScaleTheSplitThirtyTwoAndSixtyFourWhereTheirVariantsDo) {
+  struct ScalePoint {
+    Variant variant;
+    bool double_at_outputs;
+    bool single_at_outputs;
+  };
+  constexpr ScalePoint points[] = {{Variant::v1, true, false}, {Variant::v2, true, false},
+                                   {Variant::v3, true, false}, {Variant::v4, true, true},
+                                   {Variant::v5, true, true},  {Variant::v6, true, true}};
+  const auto point = std::ranges::find(points, running(), &ScalePoint::variant);
+  ASSERT_NE(point, std::end(points));
+  expect_split_scale_at_outputs<double>(point->double_at_outputs);
+  expect_split_scale_at_outputs<float>(point->single_at_outputs);
+}
+
+// SSE4.2's split 32 forms the odd outputs of its 8-point last pass from d1 -+ i d3 and takes the
+// even ones as AVX does: outputs k with k / 4 even agree bit for bit, the others only to rounding.
+TEST(SingleCodelets, SplitThirtyTwoOnSse42RoundsAsAvxAtItsEvenOutputs) {
+  if (!processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
+  const std::vector<Member<float>> avx = split_members<float>(Variant::v3);
+  const std::vector<Member<float>> sse = split_members<float>(Variant::v4);
+  for (std::size_t at = 0; at < sse.size(); ++at) {
+    if (sse[at].n != 32) continue;
+    const std::vector<float> x = random_values<float>(64, 41);
+    const std::vector<float> mine = sse[at].run(x);
+    const std::vector<float> theirs = avx[at].run(x);
+    bool odd_alike = true;
+    for (int k = 0; k < 32; ++k) {
+      const bool alike = mine[2 * k] == theirs[2 * k] && mine[2 * k + 1] == theirs[2 * k + 1];
+      if (k / 4 % 2 == 0) {
+        EXPECT_TRUE(alike) << sse[at].name << ", output " << k;
+      } else {
+        odd_alike = odd_alike && alike;
+      }
+    }
+    EXPECT_FALSE(odd_alike) << sse[at].name;
   }
 }
 
