@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "primitives/stages/extended_twiddled.h"
+#include "service/dispatch.h"
+#include "tests/support/guarded_array.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+template <class T>
+using Stage = typename primitives::VrxExtendedTwiddled<T>::Stage;
+
+// Complex values per group of 64 bytes.
+template <class T>
+constexpr std::uint32_t group = 32 / sizeof(T);
+
+template <class T>
+std::uint32_t table_scalars(int radix, std::uint32_t m) {
+  return 2 * group<T> * (radix - 1) * ((m + group<T> - 1) / group<T>);
+}
+
+// W(t, j) in whole groups of columns, row t's run after row t - 1's; the padding is NaN, which
+// must never reach an output. With `ones`, every twiddle is 1.
+template <class T>
+std::vector<T> stage_twiddles(int radix, std::uint32_t m, bool ones = false) {
+  std::vector<T> table(table_scalars<T>(radix, m), std::numeric_limits<T>::quiet_NaN());
+  for (std::uint32_t j = 0; j < m; ++j) {
+    for (int t = 1; t < radix; ++t) {
+      const Exact w =
+          ones ? Exact(1)
+               : root_of_unity(-std::int64_t{t} * std::int64_t{j}, std::int64_t{radix} * m);
+      const std::size_t at = 2 * (group<T> * ((radix - 1) * (j / group<T>)+(t - 1)) + j % group<T>);
+      table[at] = static_cast<T>(w.real());
+      table[at + 1] = static_cast<T>(w.imag());
+    }
+  }
+  return table;
+}
+
+// The stage formula in long double, with the twiddles as stored.
+template <class T>
+Signal stage_model(int radix, bool forward, std::uint32_t m, std::uint32_t count,
+                   const std::vector<T>& x, const std::vector<T>& table) {
+  Signal y(std::size_t{count} * radix * m);
+  const int sign = forward ? -1 : 1;
+  for (std::uint32_t b = 0; b < count; ++b) {
+    for (std::uint32_t j = 0; j < m; ++j) {
+      for (int k = 0; k < radix; ++k) {
+        Exact sum = 0;
+        for (int t = 0; t < radix; ++t) {
+          const std::size_t at = (std::size_t{b} * radix + t) * m + j;
+          Exact value(x[2 * at], x[2 * at + 1]);
+          if (t > 0) {
+            const std::size_t w =
+                2 * (group<T> * ((radix - 1) * (j / group<T>)+(t - 1)) + j % group<T>);
+            const Exact twiddle(table[w], table[w + 1]);
+            value *= forward ? twiddle : std::conj(twiddle);
+          }
+          sum += value * root_of_unity(sign * t * k, radix);
+        }
+        y[(std::size_t{b} * radix + k) * m + j] = sum;
+      }
+    }
+  }
+  return y;
+}
+
+template <class T>
+std::vector<T> run(Stage<T>* stage, std::uint32_t m, std::uint32_t count, const std::vector<T>& x,
+                   const std::vector<T>& table, std::size_t slack = 0, bool in_place = false) {
+  const GuardedArray<T> src(x, slack), tw(table);
+  const GuardedArray<T> dst(std::vector<T>(x.size(), T(-7)), slack);
+  stage(src.data(), in_place ? src.data() : dst.data(), m, count, tw.data());
+  return in_place ? src.values() : dst.values();
+}
+
+bool fusing() { return zor_serv_processor_variant() <= Variant::v2; }
+
+template <class T>
+class ExtendedTwiddledStages : public testing::Test {};
+
+using Precisions = testing::Types<float, double>;
+TYPED_TEST_SUITE(ExtendedTwiddledStages, Precisions);
+
+// Every radix and direction over the column counts around a group, in one and in three blocks:
+// the stage formula, and the same bits in place, off a 64-byte boundary and block by block. The
+// arrays end at an unmapped page and the table holds whole groups only.
+TYPED_TEST(ExtendedTwiddledStages, FollowTheStageFormulaOnTheirColumnsAlone) {
+  using T = TypeParam;
+  const auto& stages = *primitives::vrx_extended_twiddled<T>.get();
+  constexpr std::uint32_t g = group<T>;
+  const std::vector<std::uint32_t> counts_of_columns = {1,     2,         3,         g - 1, g,
+                                                        g + 1, 2 * g - 1, 2 * g + 3, 3 * g};
+  for (int radix = 2; radix < primitives::vrx_extended_radices; ++radix) {
+    for (const bool forward : {true, false}) {
+      Stage<T>* stage = stages.stages[forward ? 0 : 1][radix];
+      if (!stage) continue;
+      for (const std::uint32_t m : counts_of_columns) {
+        SCOPED_TRACE(testing::Message()
+                     << "radix " << radix << (forward ? " forward" : " backward") << ", m " << m);
+        const std::vector<T> table = stage_twiddles<T>(radix, m);
+        const std::uint32_t count = 3;
+        const std::size_t block = 2 * static_cast<std::size_t>(radix) * m;
+        const std::vector<T> x = random_values<T>(count * block, radix * 100 + m);
+        const std::vector<T> y = run(stage, m, count, x, table);
+        const double error = relative_error(interleaved_signal(y.data(), y.size() / 2),
+                                            stage_model(radix, forward, m, count, x, table));
+        EXPECT_LE(error, transform_tolerance<T>(8, radix));
+        EXPECT_TRUE(same_bits(run(stage, m, count, x, table, 0, true), y));
+        EXPECT_TRUE(same_bits(run(stage, m, count, x, table, 2), y));
+        for (std::uint32_t b = 0; b < count; ++b) {
+          const std::vector<T> one(x.begin() + b * block, x.begin() + (b + 1) * block);
+          EXPECT_TRUE(
+              same_bits(run(stage, m, 1, one, table),
+                        std::vector<T>(y.begin() + b * block, y.begin() + (b + 1) * block)));
+        }
+      }
+    }
+  }
+}
+
+// With no columns or no blocks nothing is read or written: the arrays are empty and end at an
+// unmapped page.
+TYPED_TEST(ExtendedTwiddledStages, DoNothingWithoutColumnsOrBlocks) {
+  using T = TypeParam;
+  const auto& stages = *primitives::vrx_extended_twiddled<T>.get();
+  const GuardedArray<T> nothing(0);
+  for (int radix = 2; radix < primitives::vrx_extended_radices; ++radix) {
+    for (Stage<T>* stage : {stages.stages[0][radix], stages.stages[1][radix]}) {
+      if (!stage) continue;
+      const GuardedArray<T> table(stage_twiddles<T>(radix, 5));
+      stage(nothing.data(), nothing.data(), 0, 3, nothing.data());
+      stage(nothing.data(), nothing.data(), 5, 0, table.data());
+    }
+  }
+}
+
+// What a check feeds one column, with all twiddles 1.
+enum class Input { impulse, constant, alternating };
+
+template <class T>
+std::vector<T> check_input(int radix, Input input) {
+  std::vector<T> x(2 * radix, T(0));
+  for (int t = 0; t < radix; ++t) {
+    if (input == Input::impulse) x[2 * t] = t == 1;
+    if (input == Input::constant) x[2 * t] = 1;
+    if (input == Input::alternating) x[2 * t] = t % 2 ? -1 : 1;
+  }
+  return x;
+}
+
+// The networks' check values, exact: the forward rows as listed, backward their conjugates.
+TYPED_TEST(ExtendedTwiddledStages, GiveTheirNetworksCheckValues) {
+  using T = TypeParam;
+  using C = std::complex<T>;
+  const bool single = sizeof(T) == 4;
+  const T k3 = single ? 0.8660254f : 0.8660254037844386;
+  const T c5 = single ? 0.309017f : 0.30901699437494745;
+  const T c5_2 = single ? -0.809017f : -0.8090169943749473;
+  const T s5 = single ? 0.95105654f : 0.9510565162951535;
+  const T s5_2 = single ? 0.58778524f : 0.5877852522924732;
+  const T h = single ? 0.70710677f : 0.7071067811865476;
+  const T half = 0.5;
+  // Row 0 of R and zeros elsewhere.
+  const auto one_value = [](int radix, int row) {
+    std::vector<C> rows(radix);
+    rows[row] = T(radix);
+    return rows;
+  };
+  struct Check {
+    int radix;
+    Input input;
+    std::vector<C> rows;
+    // Bits of double precision on the variants that fuse, which alone run these stages.
+    bool fused_double = false;
+  };
+  std::vector<Check> checks = {
+      {2, Input::impulse, {{1, 0}, {-1, 0}}},
+      {3, Input::impulse, {{1, 0}, {-half, -k3}, {-half, k3}}},
+      {4, Input::impulse, {{1, 0}, {0, -1}, {-1, 0}, {0, 1}}},
+      {5, Input::impulse, {{1, 0}, {c5, -s5}, {c5_2, -s5_2}, {c5_2, s5_2}, {c5, s5}}},
+      {6, Input::impulse, {{1, 0}, {half, -k3}, {-half, -k3}, {-1, 0}, {-half, k3}, {half, k3}}},
+      {8, Input::impulse, {{1, 0}, {h, -h}, {0, -1}, {-h, -h}, {-1, 0}, {-h, h}, {0, 1}, {h, h}}},
+      {10, Input::alternating, one_value(10, 5), true},
+  };
+  for (const int radix : {2, 3, 4, 6, 8})
+    checks.push_back({radix, Input::constant, one_value(radix, 0)});
+  for (const int radix : {9, 10, 12, 16}) {
+    checks.push_back({radix, Input::constant, one_value(radix, 0), true});
+  }
+  {
+    // The cosine chains of 14 leave 2^-50 in the even rows.
+    std::vector<C> rows = one_value(14, 0);
+    for (int k = 2; k < 14; k += 2) rows[k] = T(8.881784197001252e-16);
+    checks.push_back({14, Input::constant, rows, true});
+    const std::vector<C> upper = {{1, 0},
+                                  {0.9135454576426009, -0.4067366430758002},
+                                  {0.6691306063588582, -0.7431448254773942},
+                                  {0.30901699437494745, -0.9510565162951535},
+                                  {-0.10452846326765343, -0.9945218953682732},
+                                  {-0.5, -0.8660254037844386},
+                                  {-0.8090169943749475, -0.587785252292473},
+                                  {-0.9781476007338057, -0.20791169081775931}};
+    rows = upper;
+    for (int k = 8; k < 15; ++k) rows.push_back(std::conj(upper[15 - k]));
+    checks.push_back({15, Input::impulse, rows, true});
+  }
+  const auto& stages = *primitives::vrx_extended_twiddled<T>.get();
+  for (const Check& check : checks) {
+    if (check.fused_double && (single || !fusing())) continue;
+    for (const bool forward : {true, false}) {
+      Stage<T>* stage = stages.stages[forward ? 0 : 1][check.radix];
+      if (!stage) continue;
+      const std::vector<T> y = run(stage, 1, 1, check_input<T>(check.radix, check.input),
+                                   stage_twiddles<T>(check.radix, 1, true));
+      for (int k = 0; k < check.radix; ++k) {
+        const C expected = forward ? check.rows[k] : std::conj(check.rows[k]);
+        EXPECT_EQ(C(y[2 * k], y[2 * k + 1]), expected)
+            << "radix " << check.radix << (forward ? " forward" : " backward") << ", row " << k;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
