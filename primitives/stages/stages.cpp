@@ -180,12 +180,13 @@ struct FreeOrders {
 template <Variant V>
 struct StageOrders : FreeOrders {};
 
-// AVX-512: the single generic stages by the matrix of the radix table and by symmetric pairs.
+// AVX-512: the generic stages by the matrix of the radix table and by symmetric pairs, in both
+// precisions and for split data too.
 template <>
 struct StageOrders<Variant::v1> : FreeOrders {
   template <class T>
   static constexpr Generic generic() {
-    return sizeof(T) == 4 ? Generic::by_matrix_and_pairs : Generic::by_roots;
+    return Generic::by_matrix_and_pairs;
   }
 };
 
