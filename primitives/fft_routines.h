@@ -35,9 +35,10 @@ struct VrxFftRoutines {
   Complex* inv_c2r_pairs;
 
   // The transform of a complex or split record of order 8 or more from the transforms of its
-  // residues modulo 4, joined by one last stage; nothing in the layer calls it. Its work buffer
-  // holds 2.5 N values and N/16 + 1 indices of four bytes, from its first 64-byte boundary; it
-  // may not be null.
+  // residues modulo 4, joined by one last stage; nothing in the layer calls it. Records of the
+  // large orders and of the radix-8 engine (AVX-512's in-cache orders) give "order out of range":
+  // they carry no radix-4 stage table. Its work buffer holds 2.5 N values and N/16 + 1 indices of
+  // four bytes, from its first 64-byte boundary; it may not be null.
   Complex* fwd_quarters;
   Complex* inv_quarters;
   Split* fwd_split_quarters;

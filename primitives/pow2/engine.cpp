@@ -22,6 +22,8 @@
 #include "primitives/codelets/tables.h"
 #include "primitives/memory.h"
 #include "primitives/pow2/fft_spec.h"
+#include "primitives/pow2/radix8.h"
+#include "primitives/pow2/upper.h"
 #include "primitives/spec.h"
 #include "primitives/variant_kernels.h"
 #include "service/variant.h"
@@ -66,6 +68,9 @@ struct Traits {
   // goes by blocks, the blocks' order, the level tables' lanes, the order from which an
   // interleaved transform out of place copies first, the real order from which the real tables
   // take two levels (never on AVX-512), and the ranges of A and B.
+  // AVX-512 runs the in-cache orders on the radix-8 engine: its lower level (radix8.h), then its
+  // upper level (upper.h) up to the in-cache limit.
+  static constexpr bool radix8_engine = this_variant == Variant::v1;
   static constexpr int level_lanes = Pack<T, std::min(32, vector_bytes)>::lanes;
   static constexpr VrxPow2LargePlan large_plan = [] {
     switch (this_variant) {
@@ -85,10 +90,14 @@ struct Traits {
                       : vrx_pow2_large_plan(
                             13, 16, 5, level_lanes, 17, 18,
                             {{14, 4, 8}, {16, 4, 10}, {18, 6, 12}, {19, 6, 13}, {20, 8, 13}});
-      case Variant::v1:
-        return single
-                   ? vrx_pow2_large_plan(18, 19, 6, level_lanes, 23, 31, {{19, 4, 10}, {23, 8, 14}})
+      case Variant::v1: {
+        VrxPow2LargePlan plan =
+            single ? vrx_pow2_large_plan(18, 19, 6, level_lanes, 23, 31, {{19, 4, 10}, {23, 8, 14}})
                    : vrx_pow2_large_plan(17, 18, 5, level_lanes, 22, 31, {{18, 4, 9}, {22, 8, 13}});
+        plan.radix8_to = single ? 16 : 15;
+        plan.upper_chunk = radix8::upper_chunk<T>;
+        return plan;
+      }
       default:
         return single
                    ? vrx_pow2_large_plan(18, 19, 6, level_lanes, 23, 18, {{19, 4, 10}, {23, 8, 14}})
@@ -761,6 +770,37 @@ bool run_codelet(const VrxFftSpec<T>& spec, std::int32_t order, In in, Out out) 
   return true;
 }
 
+// Whether a record of the complex order carries the radix-8 engine's pass twiddles.
+template <class T>
+bool is_radix8(const VrxFftSpec<T>& spec, std::int32_t complex_order) {
+  return large_plan<T>.radix8_to && complex_order <= large_plan<T>.in_cache_limit &&
+         spec.stage_twiddles;
+}
+
+// The radix-8 engine's in-cache transform on the record's pass twiddles, unscaled: the lower
+// level up to its last order, the upper level above.
+template <bool Forward, class T, class In, class Out>
+void run_radix8(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, T* work) {
+  if constexpr (Traits<T>::radix8_engine) {
+    using V = Pack<T>;
+    const T* tw = spec.stage_twiddles;
+    const bool lower = complex_order <= large_plan<T>.radix8_to;
+    const auto n = std::uint64_t{1} << complex_order;
+    if constexpr (std::is_same_v<In, SplitIn<T>>) {
+      if (lower) {
+        radix8::transform<Forward, V>(in.re, in.im, out.re, out.im, n, tw, spec.bitrev, work);
+      } else {
+        radix8::upper_transform<Forward, V>(in.re, in.im, out.re, out.im, complex_order, tw,
+                                            spec.bitrev, work);
+      }
+    } else if (lower) {
+      radix8::transform<Forward, V>(in.data, out.data, n, tw, spec.bitrev, work);
+    } else {
+      radix8::upper_transform<Forward, V>(in.data, out.data, complex_order, tw, spec.bitrev, work);
+    }
+  }
+}
+
 // Runs a complex transform of the complex order by a codelet, with the record's tables or with
 // small ones. True when it has scaled the result: the codelets and the large orders do.
 template <bool Forward, class T, class In, class Out>
@@ -779,7 +819,9 @@ bool run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, 
     }
     return true;
   }
-  if (spec.stage_twiddles) {
+  if (is_radix8(spec, complex_order)) {
+    run_radix8<Forward>(spec, complex_order, in, out, work);
+  } else if (spec.stage_twiddles) {
     transform<Forward, T>(in, out, complex_order, spec.stage_twiddles, spec.bitrev, work);
   } else {
     const VrxPow2SmallTables<T> small =
@@ -1035,6 +1077,14 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   return VrxStatus::ok;
 }
 
+// The transforms from the residues read the radix-4 stage table, which large records and those of
+// the radix-8 engine do not carry.
+template <class T>
+bool has_stage_table(const VrxFftSpec<T>& spec) {
+  return spec.stage_twiddles && spec.order >= 8 && !is_large<T>(spec.order) &&
+         !is_radix8(spec, spec.order);
+}
+
 template <class T, bool Forward>
 VrxStatus quarters_entry(const T* src, T* dst, const void* fft_spec, void* work) {
   if (const VrxStatus status = check<T>(fft_spec, VrxStorage::complex); status != VrxStatus::ok) {
@@ -1042,9 +1092,7 @@ VrxStatus quarters_entry(const T* src, T* dst, const void* fft_spec, void* work)
   }
   if (!src || !dst || !work) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
-  if (!spec.stage_twiddles || spec.order < 8 || is_large<T>(spec.order)) {
-    return VrxStatus::order_out_of_range;
-  }
+  if (!has_stage_table(spec)) return VrxStatus::order_out_of_range;
   quarters<Forward>(spec, InterleavedIn<T>{src}, InterleavedOut<T>{dst},
                     align64(static_cast<T*>(work)));
   return VrxStatus::ok;
@@ -1058,9 +1106,7 @@ VrxStatus quarters_split_entry(const T* src_re, const T* src_im, T* dst_re, T* d
   }
   if (!src_re || !src_im || !dst_re || !dst_im || !work) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
-  if (!spec.stage_twiddles || spec.order < 8 || is_large<T>(spec.order)) {
-    return VrxStatus::order_out_of_range;
-  }
+  if (!has_stage_table(spec)) return VrxStatus::order_out_of_range;
   quarters<Forward>(spec, SplitIn<T>{src_re, src_im}, PlanesOut<T>{dst_re, dst_im},
                     align64(static_cast<T*>(work)));
   return VrxStatus::ok;

@@ -63,6 +63,11 @@ struct VrxPow2LargePlan {
   std::int32_t real_long_from;  // from this real order the real tables take two levels
   std::int8_t outer[31];        // A by order
   std::int8_t batch[31];        // B by order
+  // Up to this complex order the in-cache tables are the radix-8 engine's pass twiddles of the
+  // variant's lanes, and above it up to the in-cache limit those of its upper level, in chunks of
+  // `upper_chunk`; not the radix-4 stage twiddles. 0 where the variant has no such engine.
+  std::int32_t radix8_to = 0;
+  std::int32_t upper_chunk = 0;
 };
 
 // A plan from its thresholds and the first order, A and B of each range of its split table.
@@ -146,6 +151,25 @@ constexpr std::int64_t vrx_pow2_pass_lead_values = sizeof(T) == 4 ? 128 / sizeof
 template <class T>
 T* vrx_pow2_build_pass_twiddles(std::int32_t order, VrxSineSource<T> source,
                                 std::int32_t first_order, std::int32_t group, T* memory);
+
+// The radix of the radix-8 engine's upper level after the length 2^d (from the first pass's
+// d = 2) of a transform of 2^order points: in double 8 at odd orders but at d = 8 and where two
+// or four bits are left, in single 8 only at d = 4 of odd orders; 4 otherwise.
+template <class T>
+constexpr int vrx_pow2_upper_radix(std::int32_t order, std::int32_t d) {
+  if constexpr (sizeof(T) == 4) {
+    return order % 2 && d == 4 ? 8 : 4;
+  } else {
+    return order % 2 == 0 || order - d == 2 || order - d == 4 || d == 8 ? 4 : 8;
+  }
+}
+// The upper level's twiddles: for each pass of that schedule, of radix R at span s, the powers
+// w^(t j) of w = exp(-2 pi i / (R s)), j < s, in chunks of c = min(`chunk`, s) consecutive j,
+// each chunk holding for t = 1 ... R - 1 the c cosines and then the c negated sines. Claims
+// 2^order complex values.
+template <class T>
+T* vrx_pow2_build_upper_twiddles(std::int32_t order, VrxSineSource<T> source, std::int32_t chunk,
+                                 T* memory);
 // The forward coefficients (0.5 re w^k, 0.5 + 0.5 im w^k) and the inverse twiddles w^k of
 // w = exp(-2 pi i / 2^order), k = 1, 2, ..., in blocks of two (A, A', B, B').
 template <class T>

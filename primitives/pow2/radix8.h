@@ -14,7 +14,9 @@
 // values j of the chunk (vrx_pow2_build_pass_twiddles). Backward passes use their conjugates.
 //
 // Each pass reads all of a butterfly's inputs before it writes, and W is the destination when
-// that is 64-byte aligned, so a transform may run in place.
+// that is 64-byte aligned, so a transform may run in place. Split data always runs in the work
+// buffer: the first pass reads the two source arrays whole before the last pass writes, so a
+// destination array may be its source array.
 #pragma once
 
 #ifndef ZOR_VARIANT
@@ -84,11 +86,26 @@ ZOR_INLINE void butterfly4(const Cx<V>* y, Cx<V>* x) {
   x[3] = d0 - d1;
 }
 
+// How a level's 8-point butterfly applies the odd eighth roots (1 -+ i) / sqrt 2 to v and z. The
+// lower level scales the sums (1 -+ i) v by sqrt(1/2) fused into the last step, with the nearest
+// constant; the upper level rotates first, each part a rounded product and a fused step, with a
+// constant one unit below the nearest in double and one above in single.
+struct LowerEighths {
+  static constexpr bool rotate_first = false;
+  template <class T>
+  static constexpr T root = half_root<T>;
+};
+struct UpperEighths {
+  static constexpr bool rotate_first = true;
+  template <class T>
+  static constexpr T root = sizeof(T) == 8 ? T(0x1.6a09e667f3bccp-1) : T(0x1.6a09e8p-1f);
+};
+
 // The 8-point butterfly of positions y0 ... y7, whose exponents are 0, 4, 2, 6, 1, 5, 3, 7: three
-// radix-2 levels, the odd eighth roots applied as sqrt(1/2) times sums fused into the last one.
-template <bool Forward, class V>
+// radix-2 levels, the odd eighth roots as the level's rule has them.
+template <bool Forward, class V, class Eighths = LowerEighths>
 ZOR_INLINE void butterfly8(const Cx<V>* y, Cx<V>* x) {
-  const V h = V::broadcast(half_root<Scalar<V>>);
+  const V h = V::broadcast(Eighths::template root<Scalar<V>>);
   const Cx<V> a = y[0] + y[1], b = y[0] - y[1];
   const Cx<V> q = y[2] + y[3], d = quarter<Forward>(y[2] - y[3]);
   const Cx<V> e = y[4] + y[5], f = y[4] - y[5];
@@ -101,13 +118,25 @@ ZOR_INLINE void butterfly8(const Cx<V>* y, Cx<V>* x) {
   x[6] = a_q - e_p;
   const Cx<V> u = b + d, v = f + g;
   const Cx<V> t = b - d, z = f - g;
-  // (1 -+ i) v and (-1 -+ i) z, the eighth roots without their factor sqrt(1/2).
-  const Cx<V> ev = Forward ? Cx<V>{v.re + v.im, v.im - v.re} : Cx<V>{v.re - v.im, v.re + v.im};
-  const Cx<V> fz = Forward ? Cx<V>{z.re - z.im, z.re + z.im} : Cx<V>{z.re + z.im, z.im - z.re};
-  x[1] = u + h * ev;
-  x[5] = u - h * ev;
-  x[3] = t - h * fz;
-  x[7] = t + h * fz;
+  if constexpr (Eighths::rotate_first) {
+    // e^(-+ i pi/4) v and e^(-+ 3 i pi/4) z; backward as forward on the conjugates, conjugated.
+    const Cx<V> ev = Forward ? Cx<V>{h * v.im + rounded(h * v.re), rounded(h * v.im) - h * v.re}
+                             : Cx<V>{rounded(h * v.re) - h * v.im, h * v.re + rounded(h * v.im)};
+    const Cx<V> fz = Forward ? Cx<V>{rounded(h * z.im) - h * z.re, rounded(-h * z.re) - h * z.im}
+                             : Cx<V>{rounded(-h * z.im) - h * z.re, rounded(h * z.re) - h * z.im};
+    x[1] = u + ev;
+    x[5] = u - ev;
+    x[3] = t + fz;
+    x[7] = t - fz;
+  } else {
+    // (1 -+ i) v and (-1 -+ i) z, the eighth roots without their factor sqrt(1/2).
+    const Cx<V> ev = Forward ? Cx<V>{v.re + v.im, v.im - v.re} : Cx<V>{v.re - v.im, v.re + v.im};
+    const Cx<V> fz = Forward ? Cx<V>{z.re - z.im, z.re + z.im} : Cx<V>{z.re + z.im, z.im - z.re};
+    x[1] = u + h * ev;
+    x[5] = u - h * ev;
+    x[3] = t - h * fz;
+    x[7] = t + h * fz;
+  }
 }
 
 template <int Radix>
@@ -115,10 +144,10 @@ constexpr int reverse_position(int t) {
   return Radix == 8 ? ((t & 1) << 2) | (t & 2) | (t >> 2) : ((t & 1) << 1) | (t >> 1);
 }
 
-template <int Radix, bool Forward, class V>
+template <int Radix, bool Forward, class V, class Eighths = LowerEighths>
 ZOR_INLINE void butterfly(const Cx<V>* y, Cx<V>* x) {
   if constexpr (Radix == 8) {
-    butterfly8<Forward>(y, x);
+    butterfly8<Forward, V, Eighths>(y, x);
   } else {
     butterfly4<Forward>(y, x);
   }
@@ -137,13 +166,44 @@ ZOR_INLINE void store_group(Scalar<V>* w, uint64_t position, Cx<V> x) {
   store(at + V::lanes, x.im);
 }
 
-// The same group as interleaved pairs.
-template <class V>
-ZOR_INLINE void store_pairs(Scalar<V>* to, uint64_t position, Cx<V> x) {
-  Scalar<V>* at = to + 2 * position;
-  store(at, interleave_low(x.re, x.im));
-  store(at + V::lanes, interleave_high(x.re, x.im));
-}
+// Where the first pass reads G/2 consecutive complex values as interleaved pairs, and where the
+// last pass writes a group of G: interleaved pairs, or two split arrays.
+template <class V, class E = Scalar<V>>
+struct PairsData {
+  E* data;
+  ZOR_INLINE V load(uint64_t position) const { return V::load(data + 2 * position); }
+  // G consecutive values as one group.
+  ZOR_INLINE Cx<V> group(uint64_t position) const {
+    const V low = V::load(data + 2 * position), high = V::load(data + 2 * position + V::lanes);
+    return {evens(low, high), odds(low, high)};
+  }
+  ZOR_INLINE void put(uint64_t position, Cx<V> x) const {
+    E* at = data + 2 * position;
+    store(at, interleave_low(x.re, x.im));
+    store(at + V::lanes, interleave_high(x.re, x.im));
+  }
+};
+
+template <class V, class E = Scalar<V>>
+struct SplitData {
+  E* re;
+  E* im;
+  ZOR_INLINE V load(uint64_t position) const {
+    alignas(64) Scalar<V> pairs[V::lanes];
+    for (int c = 0; c < V::lanes / 2; ++c) {
+      pairs[2 * c] = re[position + c];
+      pairs[2 * c + 1] = im[position + c];
+    }
+    return V::load(pairs);
+  }
+  ZOR_INLINE Cx<V> group(uint64_t position) const {
+    return {V::load(re + position), V::load(im + position)};
+  }
+  ZOR_INLINE void put(uint64_t position, Cx<V> x) const {
+    store(re + position, x.re);
+    store(im + position, x.im);
+  }
+};
 
 // The R - 1 twiddle records of chunk `chunk` of a segment, by position (position 0 is untwiddled).
 template <int Radix, class V>
@@ -177,9 +237,9 @@ void middle_pass(Scalar<V>* w, const Scalar<V>* tw, uint64_t s, uint64_t m) {
   }
 }
 
-// The last pass, the whole array as one block of R s values, written as interleaved pairs.
-template <int Radix, bool Forward, class V>
-void last_pass(const Scalar<V>* w, Scalar<V>* dst, const Scalar<V>* tw, uint64_t s) {
+// The last pass, the whole array as one block of R s values, written in the caller's layout.
+template <int Radix, bool Forward, class V, class Out>
+void last_pass(const Scalar<V>* w, Out dst, const Scalar<V>* tw, uint64_t s) {
   constexpr int G = V::lanes;
   for (uint64_t chunk = 0; chunk < s / G; ++chunk) {
     V p[Radix], q[Radix];
@@ -191,7 +251,7 @@ void last_pass(const Scalar<V>* w, Scalar<V>* dst, const Scalar<V>* tw, uint64_t
       y[t] = twiddle<Forward>(load_group<V>(w, base + t * s), p[t], q[t]);
     }
     butterfly<Radix, Forward>(y, x);
-    for (int t = 0; t < Radix; ++t) store_pairs(dst, base + t * s, x[t]);
+    for (int t = 0; t < Radix; ++t) dst.put(base + t * s, x[t]);
   }
 }
 
@@ -255,11 +315,11 @@ constexpr int reverse_bits(int value, int bits) {
 // The first pass: for every column u < n/R, group rev(u) of W (over log2(n/R) bits) receives the
 // R-point transform of x[u + s n/R], s < R. A step takes C = G/2 adjacent columns from each of the
 // R rows, transforms down the rows and transposes, and lane c lands in quarter-row rev(c) of W at
-// group position j. From a separate source it gathers; in place, W's blocks of C values are first
-// exchanged with their bit-reversed partners in each of the C rows of n/C values, which leaves
-// step j's vectors at blocks 2j and 2j + 1 of those rows.
-template <bool Forward, class V>
-void first_pass(const Scalar<V>* src, Scalar<V>* w, const std::uint32_t* bitrev, uint64_t n) {
+// group position j. From a separate source it gathers; in place (interleaved data whose source is
+// W), W's blocks of C values are first exchanged with their bit-reversed partners in each of the C
+// rows of n/C values, which leaves step j's vectors at blocks 2j and 2j + 1 of those rows.
+template <bool Forward, class V, class In>
+void first_pass(In src, Scalar<V>* w, const std::uint32_t* bitrev, uint64_t n, bool in_place) {
   using T = Scalar<V>;
   constexpr int G = V::lanes;
   constexpr int R = G;
@@ -267,7 +327,6 @@ void first_pass(const Scalar<V>* src, Scalar<V>* w, const std::uint32_t* bitrev,
   constexpr int log_c = log2_of(C);
   const uint64_t steps = n / (R * C);
   const uint64_t row = n / C;
-  const bool in_place = src == w;
   if (in_place) {
     const uint64_t blocks = n / (C * C);
     for (uint64_t i = 1; i + 1 < blocks; ++i) {
@@ -288,7 +347,7 @@ void first_pass(const Scalar<V>* src, Scalar<V>* w, const std::uint32_t* bitrev,
       for (int s = 0; s < R; ++s) x[s] = V::load(w + 2 * ((s / 2) * row + (2 * j + s % 2) * C));
     } else {
       const uint64_t r = bitrev[C * C / 2 * j] / 2;
-      for (int s = 0; s < R; ++s) x[s] = V::load(src + 2 * (C * r + s * (n / R)));
+      for (int s = 0; s < R; ++s) x[s] = src.load(C * r + s * (n / R));
     }
     column_transform<R, Forward>(x);
     V rows[R];
@@ -300,15 +359,13 @@ void first_pass(const Scalar<V>* src, Scalar<V>* w, const std::uint32_t* bitrev,
   }
 }
 
-// The whole transform of n points, interleaved, from `src` to `dst` (which may be the same); `work`
-// is 64-byte aligned and holds n complex values; `tw` and `bitrev` are the record's tables.
-template <bool Forward, class V>
-void transform(const Scalar<V>* src, Scalar<V>* dst, uint64_t n, const Scalar<V>* tw,
-               const std::uint32_t* bitrev, Scalar<V>* work) {
+// The passes of n points from `src` into W and on to `dst`, each a PairsData or a SplitData.
+template <bool Forward, class V, class In, class Out>
+void passes(In src, Out dst, uint64_t n, const Scalar<V>* tw, const std::uint32_t* bitrev,
+            Scalar<V>* w, bool in_place) {
   using T = Scalar<V>;
   constexpr int G = V::lanes;
-  T* w = reinterpret_cast<std::uintptr_t>(dst) % 64 == 0 ? dst : work;
-  first_pass<Forward, V>(src, w, bitrev, n);
+  first_pass<Forward, V>(src, w, bitrev, n, in_place);
   tw += vrx_pow2_pass_lead_values<T>;  // a block that this level does not read
   uint64_t s = G;
   uint64_t m = n / G;
@@ -329,6 +386,26 @@ void transform(const Scalar<V>* src, Scalar<V>* dst, uint64_t n, const Scalar<V>
   } else {
     last_pass<8, Forward, V>(w, dst, tw, s);
   }
+}
+
+// The whole transform of n points, interleaved, from `src` to `dst` (which may be the same); `work`
+// is 64-byte aligned and holds n complex values; `tw` and `bitrev` are the record's tables.
+template <bool Forward, class V>
+void transform(const Scalar<V>* src, Scalar<V>* dst, uint64_t n, const Scalar<V>* tw,
+               const std::uint32_t* bitrev, Scalar<V>* work) {
+  using T = Scalar<V>;
+  T* w = reinterpret_cast<std::uintptr_t>(dst) % 64 == 0 ? dst : work;
+  passes<Forward, V>(PairsData<V, const T>{src}, PairsData<V>{dst}, n, tw, bitrev, w, src == w);
+}
+
+// The same of split arrays, always through `work`.
+template <bool Forward, class V>
+void transform(const Scalar<V>* src_re, const Scalar<V>* src_im, Scalar<V>* dst_re,
+               Scalar<V>* dst_im, uint64_t n, const Scalar<V>* tw, const std::uint32_t* bitrev,
+               Scalar<V>* work) {
+  using T = Scalar<V>;
+  passes<Forward, V>(SplitData<V, const T>{src_re, src_im}, SplitData<V>{dst_re, dst_im}, n, tw,
+                     bitrev, work, false);
 }
 
 }  // namespace zor::primitives::ZOR_VARIANT::radix8

@@ -1,5 +1,6 @@
 // Size queries, inits and tables of the power-of-two records (fft_spec.h).
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -256,6 +257,28 @@ T* vrx_pow2_build_pass_twiddles(std::int32_t order, VrxSineSource<T> source,
   return memory + 2 * (std::int64_t{1} << order);
 }
 
+template <class T>
+T* vrx_pow2_build_upper_twiddles(std::int32_t order, VrxSineSource<T> source, std::int32_t chunk,
+                                 T* memory) {
+  T* out = memory;
+  for (std::int32_t d = 2; d < order;) {
+    const int radix = vrx_pow2_upper_radix<T>(order, d);
+    const std::int64_t span = std::int64_t{1} << d;
+    d += radix == 4 ? 2 : 3;
+    const std::int64_t c = std::min<std::int64_t>(chunk, span);
+    const std::int32_t stride_shift = source.order - d;
+    for (std::int64_t j0 = 0; j0 < span; j0 += c) {
+      for (int t = 1; t < radix; ++t) {
+        for (std::int64_t lane = 0; lane < c; ++lane) {
+          root(source, (t * (j0 + lane)) << stride_shift, out[lane], out[c + lane]);
+        }
+        out += 2 * c;
+      }
+    }
+  }
+  return memory + 2 * (std::int64_t{1} << order);
+}
+
 namespace {
 
 template <class T, class Entry>
@@ -492,8 +515,16 @@ VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32
     spec->bitrev = bitrev;
     T* twiddles = align64(reinterpret_cast<T*>(vrx_pow2_build_bitrev(complex_order, bitrev)));
     spec->stage_twiddles = twiddles;
-    cursor = reinterpret_cast<std::byte*>(
-        vrx_pow2_build_stage_twiddles(complex_order, source, group, twiddles));
+    T* end;
+    if (complex_order <= plan.radix8_to) {
+      end = vrx_pow2_build_pass_twiddles(complex_order, source, std::countr_zero(unsigned(group)),
+                                         group, twiddles);
+    } else if (plan.radix8_to) {
+      end = vrx_pow2_build_upper_twiddles(complex_order, source, plan.upper_chunk, twiddles);
+    } else {
+      end = vrx_pow2_build_stage_twiddles(complex_order, source, group, twiddles);
+    }
+    cursor = reinterpret_cast<std::byte*>(end);
     spec->work_bytes = static_cast<std::int32_t>(Bytes<T>::work(complex_order));
   }
   if (real_tables) {
@@ -530,6 +561,10 @@ template float* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<float>
                                               float*);
 template float* vrx_pow2_build_pass_twiddles(std::int32_t, VrxSineSource<float>, std::int32_t,
                                              std::int32_t, float*);
+template float* vrx_pow2_build_upper_twiddles(std::int32_t, VrxSineSource<float>, std::int32_t,
+                                              float*);
+template double* vrx_pow2_build_upper_twiddles(std::int32_t, VrxSineSource<double>, std::int32_t,
+                                               double*);
 template double* vrx_pow2_build_pass_twiddles(std::int32_t, VrxSineSource<double>, std::int32_t,
                                               std::int32_t, double*);
 template float* vrx_pow2_build_real_coefficients(std::int32_t, VrxSineSource<float>, float*);

@@ -398,9 +398,17 @@ TYPED_TEST(Pow2, SizeQueriesAndInitsCheckInOrder) {
 }
 
 // The transform from the residues modulo 4, which no entry calls, on records of both parities.
+// The radix-8 engine's records carry no radix-4 stage table and refuse it.
 TYPED_TEST(Pow2, QuartersMatchTheReference) {
   using T = TypeParam;
   const auto& fft = this->routines();
+  if (zor_serv_processor_variant() == Variant::v1) {
+    Guarded<T> radix8(fft, VrxStorage::complex, 12);
+    std::vector<T> data(5 << 12);
+    EXPECT_EQ(fft.fwd_quarters(data.data(), data.data(), radix8.spec, data.data()),
+              VrxStatus::order_out_of_range);
+    return;
+  }
   for (const int order : {8, 9, 12}) {
     SCOPED_TRACE(order);
     const std::size_t n = std::size_t{1} << order;

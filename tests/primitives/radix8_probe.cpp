@@ -1,27 +1,51 @@
 #include "tests/primitives/radix8_probe.h"
 
 #include "primitives/pow2/radix8.h"
+#include "primitives/pow2/upper.h"
 
 namespace zor::test::ZOR_VARIANT {
 namespace {
 
 using simd::Pack;
+namespace radix8 = primitives::ZOR_VARIANT::radix8;
 
 template <class T>
 constexpr bool runs = Pack<T>::lanes >= 4;
 
-template <class T, bool Forward>
-void transform(const T* src, T* dst, std::uint64_t n, const T* twiddles,
-               const std::uint32_t* bitrev, T* work) {
-  if constexpr (runs<T>) {
-    primitives::ZOR_VARIANT::radix8::transform<Forward, Pack<T>>(src, dst, n, twiddles, bitrev,
-                                                                 work);
+template <class T, bool Upper, bool Forward>
+void interleaved(const T* src, T* dst, int order, const T* twiddles, const std::uint32_t* bitrev,
+                 T* work) {
+  if constexpr (!runs<T>) {
+  } else if constexpr (Upper) {
+    radix8::upper_transform<Forward, Pack<T>>(src, dst, order, twiddles, bitrev, work);
+  } else {
+    radix8::transform<Forward, Pack<T>>(src, dst, std::uint64_t{1} << order, twiddles, bitrev,
+                                        work);
   }
 }
 
+template <class T, bool Upper, bool Forward>
+void split(const T* src_re, const T* src_im, T* dst_re, T* dst_im, int order, const T* twiddles,
+           const std::uint32_t* bitrev, T* work) {
+  if constexpr (!runs<T>) {
+  } else if constexpr (Upper) {
+    radix8::upper_transform<Forward, Pack<T>>(src_re, src_im, dst_re, dst_im, order, twiddles,
+                                              bitrev, work);
+  } else {
+    radix8::transform<Forward, Pack<T>>(src_re, src_im, dst_re, dst_im, std::uint64_t{1} << order,
+                                        twiddles, bitrev, work);
+  }
+}
+
+template <class T, bool Upper>
+constexpr typename Radix8Probe<T>::Level level_of =
+    runs<T> ? typename Radix8Probe<T>::Level{{interleaved<T, Upper, false>,
+                                              interleaved<T, Upper, true>},
+                                             {split<T, Upper, false>, split<T, Upper, true>}}
+            : typename Radix8Probe<T>::Level{};
+
 template <class T>
-constexpr Radix8Probe<T> radix8_probe_of = {Pack<T>::lanes, runs<T> ? transform<T, true> : nullptr,
-                                            runs<T> ? transform<T, false> : nullptr};
+constexpr Radix8Probe<T> radix8_probe_of = {Pack<T>::lanes, level_of<T, false>, level_of<T, true>};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
-// The radix-8 in-cache transform at a variant's full width, for the tests: AVX-512 ships it, and
-// the narrower variants run the same template so that its logic is checked where AVX-512 is absent.
+// The radix-8 in-cache transforms at a variant's full width, for the tests: AVX-512 ships them, and
+// the narrower variants run the same templates so that their logic is checked where AVX-512 is
+// absent.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,17 @@ namespace zor::test {
 
 template <class T>
 struct Radix8Probe {
-  using Transform = void(const T* src, T* dst, std::uint64_t n, const T* twiddles,
+  using Transform = void(const T* src, T* dst, int order, const T* twiddles,
                          const std::uint32_t* bitrev, T* work);
-  int group;  // complex values per group; the first pass has this radix
-  // Null where a vector holds fewer than four values.
-  Transform* forward;
-  Transform* backward;
+  using Split = void(const T* src_re, const T* src_im, T* dst_re, T* dst_im, int order,
+                     const T* twiddles, const std::uint32_t* bitrev, T* work);
+  // The transforms of one level, each direction; null where a vector holds fewer than four values.
+  struct Level {
+    Transform* interleaved[2];  // backward, forward
+    Split* split[2];
+  };
+  int group;  // complex values per group; the lower level's first pass has this radix
+  Level lower, upper;
 };
 
 ZOR_DISPATCH_BY_PRECISION(Radix8Probe, radix8_probe);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "primitives/pow2/fft_spec.h"
+#include "primitives/spec.h"
 #include "tests/primitives/radix8_probe.h"
 #include "tests/support/numerics.h"
 
@@ -22,18 +23,23 @@ int log2_of(std::uint64_t value) {
   return bits;
 }
 
-// A record's tables for one order: the bit-reversal table and the pass twiddles of `group` lanes,
-// from the static sine table up to order 10 and from the order's own above.
+// A record's tables for one order of a level: the bit-reversal table and the pass twiddles of
+// `group` lanes, or the upper level's, from the static sine table up to order 10 and from the
+// order's own above.
 template <class T>
 struct Tables {
-  Tables(int order, int group)
+  Tables(int order, int group, bool upper = false)
       : bitrev((std::size_t{1} << (order - 2)) + 1),
         sine(order > 10 ? (std::size_t{1} << order) / 4 + 1 : 0),
         twiddles(2 * (std::size_t{1} << order) + 64) {  // the lead assumes 16-float groups
     vrx_pow2_build_bitrev(order, bitrev.data());
     VrxSineSource<T> source{vrx_pow2_static_sine<T>(), 10};
     if (order > 10) source = {sine.data(), order}, vrx_pow2_build_sine(order, sine.data());
-    vrx_pow2_build_pass_twiddles(order, source, log2_of(group), group, twiddles.data());
+    if (upper) {
+      vrx_pow2_build_upper_twiddles(order, source, sizeof(T) == 8 ? 4 : 8, twiddles.data());
+    } else {
+      vrx_pow2_build_pass_twiddles(order, source, log2_of(group), group, twiddles.data());
+    }
   }
   std::vector<std::uint32_t> bitrev;
   std::vector<T> sine, twiddles;
@@ -54,46 +60,68 @@ template <class T>
 class Radix8 : public testing::Test {
  protected:
   void SetUp() override {
-    if (!probe().forward) GTEST_SKIP() << "vectors of fewer than four values";
+    if (!probe().lower.interleaved[0]) GTEST_SKIP() << "vectors of fewer than four values";
   }
   static const Radix8Probe<T>& probe() { return *radix8_probe<T>.get(); }
+
+  // Every order from `first` to `last` of a level against the reference, both ways. In place,
+  // into an unaligned destination and from split arrays at odd offsets, each destination its own
+  // source, give the same bits.
+  static void check(const typename Radix8Probe<T>::Level& level, bool upper, int first, int last) {
+    for (int order = first; order <= last; ++order) {
+      SCOPED_TRACE(order);
+      const std::size_t n = std::size_t{1} << order;
+      const Tables<T> tables(order, probe().group, upper);
+      const T* tw = tables.twiddles.data();
+      const std::uint32_t* bitrev = tables.bitrev.data();
+      const std::vector<T> x = random_values<T>(2 * n, order + 3);
+      const Signal input = interleaved_signal(x.data(), n);
+      Array<T> work(2 * n, 0);
+      for (const bool forward : {true, false}) {
+        auto* transform = level.interleaved[forward];
+        Array<T> src(2 * n, 2), out(2 * n, 0), shifted(2 * n, 2), in_place(2 * n, 0);
+        std::copy(x.begin(), x.end(), src.data);
+        transform(src.data, out.data, order, tw, bitrev, work.data);
+        EXPECT_TRUE(std::equal(x.begin(), x.end(), src.data));
+        EXPECT_LT(
+            relative_error(interleaved_signal(out.data, n), reference_dft(input, forward ? -1 : 1)),
+            transform_tolerance<T>(2, n));
+        const std::vector<T> expected(out.data, out.data + 2 * n);
+
+        transform(src.data, shifted.data, order, tw, bitrev, work.data);
+        EXPECT_TRUE(same_bits(std::vector<T>(shifted.data, shifted.data + 2 * n), expected));
+
+        std::copy(x.begin(), x.end(), in_place.data);
+        transform(in_place.data, in_place.data, order, tw, bitrev, work.data);
+        EXPECT_TRUE(same_bits(std::vector<T>(in_place.data, in_place.data + 2 * n), expected));
+
+        Array<T> re(n, 1), im(n, 3);
+        for (std::size_t k = 0; k < n; ++k) re.data[k] = x[2 * k], im.data[k] = x[2 * k + 1];
+        level.split[forward](re.data, im.data, re.data, im.data, order, tw, bitrev, work.data);
+        std::vector<T> joined(2 * n);
+        for (std::size_t k = 0; k < n; ++k) {
+          joined[2 * k] = re.data[k], joined[2 * k + 1] = im.data[k];
+        }
+        EXPECT_TRUE(same_bits(joined, expected));
+      }
+    }
+  }
 };
 
 using Precisions = testing::Types<float, double>;
 TYPED_TEST_SUITE(Radix8, Precisions);
 
-// Every order of the level: the first and last passes of both radices, with and without the
-// radix-4 middle pass. In place and into an unaligned destination give the same bits.
-TYPED_TEST(Radix8, MatchesTheReference) {
-  using T = TypeParam;
-  const Radix8Probe<T>& probe = this->probe();
-  for (int order = 7; order <= (sizeof(T) == 8 ? 15 : 16); ++order) {
-    SCOPED_TRACE(order);
-    const std::size_t n = std::size_t{1} << order;
-    const Tables<T> tables(order, probe.group);
-    const std::vector<T> x = random_values<T>(2 * n, order + 3);
-    const Signal input = interleaved_signal(x.data(), n);
-    Array<T> work(2 * n, 0);
-    for (const bool forward : {true, false}) {
-      auto* transform = forward ? probe.forward : probe.backward;
-      Array<T> src(2 * n, 2), out(2 * n, 0), shifted(2 * n, 2), in_place(2 * n, 0);
-      std::copy(x.begin(), x.end(), src.data);
-      transform(src.data, out.data, n, tables.twiddles.data(), tables.bitrev.data(), work.data);
-      EXPECT_TRUE(std::equal(x.begin(), x.end(), src.data));
-      EXPECT_LT(
-          relative_error(interleaved_signal(out.data, n), reference_dft(input, forward ? -1 : 1)),
-          transform_tolerance<T>(2, n));
-      const std::vector<T> expected(out.data, out.data + 2 * n);
+// The lower level: the first and last passes of both radices, with and without the radix-4 middle
+// pass.
+TYPED_TEST(Radix8, LowerLevelMatchesTheReference) {
+  this->check(this->probe().lower, false, 7, sizeof(TypeParam) == 8 ? 15 : 16);
+}
 
-      transform(src.data, shifted.data, n, tables.twiddles.data(), tables.bitrev.data(), work.data);
-      EXPECT_TRUE(same_bits(std::vector<T>(shifted.data, shifted.data + 2 * n), expected));
-
-      std::copy(x.begin(), x.end(), in_place.data);
-      transform(in_place.data, in_place.data, n, tables.twiddles.data(), tables.bitrev.data(),
-                work.data);
-      EXPECT_TRUE(same_bits(std::vector<T>(in_place.data, in_place.data + 2 * n), expected));
-    }
-  }
+// The upper level at its own orders and at those of the large orders' rows: all radix 4, and
+// radix 8 where the schedule has it, spans below a group, blocks and whole-array passes.
+TYPED_TEST(Radix8, UpperLevelMatchesTheReference) {
+  this->check(this->probe().upper, true, sizeof(TypeParam) == 8 ? 14 : 15,
+              sizeof(TypeParam) == 8 ? 17 : 18);
 }
 
 // The table of order 7 in double for eight lanes: a radix-4 pass of length 32 from the static
@@ -115,6 +143,57 @@ TEST(Radix8Tables, HoldTheRootsByGroup) {
   const long double angle = 2 * 3.14159265358979323846L * 49 / 64;
   EXPECT_NEAR(eight.twiddles[16 * 6 + 7], std::cos(angle), 1e-16);
   EXPECT_NEAR(eight.twiddles[16 * 6 + 8 + 7], -std::sin(angle), 1e-16);
+}
+
+// A record whose complex order is within the plan's lower range carries the lower level's pass
+// twiddles, for the complex, split and real kinds (the real one of its half-length order); above
+// it up to the in-cache limit those of the upper level; and without the engine the radix-4 stage
+// twiddles.
+TEST(Radix8Tables, FillTheRecordsOfTheirOrders) {
+  VrxPow2LargePlan plan = vrx_pow2_large_plan(17, 18, 5, 4, 22, 31, {{18, 4, 9}, {22, 8, 13}});
+  const VrxPow2LargePlan radix4 = plan;
+  plan.radix8_to = 15;
+  plan.upper_chunk = 4;
+  enum Form { lower, upper, stages };
+  struct Case {
+    VrxStorage storage;
+    int order, complex_order;
+    Form form;
+  };
+  for (const Case c :
+       {Case{VrxStorage::complex, 7, 7, lower}, Case{VrxStorage::split, 11, 11, lower},
+        Case{VrxStorage::real, 16, 15, lower}, Case{VrxStorage::complex, 16, 16, upper},
+        Case{VrxStorage::real, 18, 17, upper}, Case{VrxStorage::split, 16, 16, stages}}) {
+    SCOPED_TRACE(c.order);
+    const VrxPow2LargePlan& used = c.form == stages ? radix4 : plan;
+    std::int32_t spec_bytes, init_bytes, work_bytes;
+    ASSERT_EQ(vrx_pow2_get_size<double>(int(c.storage), c.order, scale_none, &spec_bytes,
+                                        &init_bytes, &work_bytes, used),
+              VrxStatus::ok);
+    std::vector<std::byte> memory(spec_bytes), init(init_bytes);
+    void* slot = nullptr;
+    ASSERT_EQ(vrx_pow2_init<double>(int(c.storage), &slot, c.order, scale_none, 0, memory.data(),
+                                    init.data(), 8, used),
+              VrxStatus::ok);
+    const auto& spec = *static_cast<const VrxFftSpec<double>*>(slot);
+    // The sine table that the init built, from the first 64-byte boundary of its buffer.
+    const auto* built = reinterpret_cast<const double*>(
+        (reinterpret_cast<std::uintptr_t>(init.data()) + 63) / 64 * 64);
+    const VrxSineSource<double> source{c.order > 10 ? built : vrx_pow2_static_sine<double>(),
+                                       c.order > 10 ? c.order : 10};
+    std::vector<double> expected(std::size_t{2} << c.complex_order);
+    if (c.form == lower) {
+      vrx_pow2_build_pass_twiddles(c.complex_order, source, 3, 8, expected.data());
+    } else if (c.form == upper) {
+      vrx_pow2_build_upper_twiddles(c.complex_order, source, 4, expected.data());
+    } else {
+      expected.resize(vrx_pow2_stage_values(c.complex_order));
+      vrx_pow2_build_stage_twiddles(c.complex_order, source, 8, expected.data());
+    }
+    const std::vector<double> held(spec.stage_twiddles, spec.stage_twiddles + expected.size());
+    EXPECT_TRUE(same_bits(held, expected));
+    EXPECT_EQ(spec.work_bytes, 16 << c.complex_order);
+  }
 }
 
 }  // namespace
