@@ -234,35 +234,17 @@ T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source, st
   return out;
 }
 
-template <class T>
-T* vrx_pow2_build_pass_twiddles(std::int32_t order, VrxSineSource<T> source,
-                                std::int32_t first_order, std::int32_t group, T* memory) {
-  const std::int64_t lead = vrx_pow2_pass_lead_values<T>;
-  std::fill(memory, memory + lead, T{});
-  T* out = memory + lead;
-  for (std::int32_t d = first_order; d < order;) {
-    const int radix = order - d == 2 || order - d == 4 ? 4 : 8;
-    d += radix == 4 ? 2 : 3;
-    const std::int64_t span = (std::int64_t{1} << d) / radix;
-    const std::int32_t stride_shift = source.order - d;
-    for (std::int64_t j0 = 0; j0 < span; j0 += group) {
-      for (int t = 1; t < radix; ++t) {
-        for (std::int64_t lane = 0; lane < group; ++lane) {
-          root(source, (t * (j0 + lane)) << stride_shift, out[lane], out[group + lane]);
-        }
-        out += 2 * group;
-      }
-    }
-  }
-  return memory + 2 * (std::int64_t{1} << order);
-}
+namespace {
 
-template <class T>
-T* vrx_pow2_build_upper_twiddles(std::int32_t order, VrxSineSource<T> source, std::int32_t chunk,
-                                 T* memory) {
-  T* out = memory;
-  for (std::int32_t d = 2; d < order;) {
-    const int radix = vrx_pow2_upper_radix<T>(order, d);
+// The twiddle segments of the passes from the length 2^d on, the radix of each by `radix_of`
+// (order, d): for a pass of radix R at span s, w^(t j) of w = exp(-2 pi i / (R s)), j < s, in
+// chunks of min(chunk, s) consecutive j, each chunk the cosines and then the negated sines for
+// t = 1 ... R - 1. Returns the end of what it wrote.
+template <class T, class RadixOf>
+T* build_segments(std::int32_t order, VrxSineSource<T> source, std::int32_t d, std::int32_t chunk,
+                  RadixOf radix_of, T* out) {
+  while (d < order) {
+    const int radix = radix_of(order, d);
     const std::int64_t span = std::int64_t{1} << d;
     d += radix == 4 ? 2 : 3;
     const std::int64_t c = std::min<std::int64_t>(chunk, span);
@@ -276,6 +258,27 @@ T* vrx_pow2_build_upper_twiddles(std::int32_t order, VrxSineSource<T> source, st
       }
     }
   }
+  return out;
+}
+
+}  // namespace
+
+template <class T>
+T* vrx_pow2_build_pass_twiddles(std::int32_t order, VrxSineSource<T> source,
+                                std::int32_t first_order, std::int32_t group, T* memory) {
+  const std::int64_t lead = vrx_pow2_pass_lead_values<T>;
+  std::fill(memory, memory + lead, T{});
+  build_segments(
+      order, source, first_order, group,
+      [](std::int32_t n, std::int32_t d) { return n - d == 2 || n - d == 4 ? 4 : 8; },
+      memory + lead);
+  return memory + 2 * (std::int64_t{1} << order);
+}
+
+template <class T>
+T* vrx_pow2_build_upper_twiddles(std::int32_t order, VrxSineSource<T> source, std::int32_t chunk,
+                                 T* memory) {
+  build_segments(order, source, 2, chunk, vrx_pow2_upper_radix<T>, memory);
   return memory + 2 * (std::int64_t{1} << order);
 }
 
