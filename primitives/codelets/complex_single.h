@@ -32,6 +32,11 @@ struct FusedSingle : butterflies::Fused<> {
 // take the scale in the last pass, and on SSE at the outputs.
 template <Variant>
 struct SingleTraits : ComplexTraits<Variant::v3> {
+  // The real transforms: the bins 2 mod 4 turned with the products first, the complex 8 inside
+  // the forward 32 by split radix, the backward 32 turning each value once.
+  static constexpr bool real_products_first(int level) { return level == 1; }
+  static constexpr bool split_radix_eight = true;
+  static constexpr bool backward_turns_in_two = false;
   static constexpr bool twiddled_columns = true;
   static constexpr bool scale_between_stages = true;
   static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::inputs; }
@@ -47,15 +52,22 @@ struct SingleTraits<Variant::v1> : SingleTraits<Variant::v3> {
   using LaterSchedule = FusedSingle;
   static constexpr ScaleAt scale_four = ScaleAt::inputs;
   static constexpr ScaleAt split_scale_four = ScaleAt::inputs;
+  static constexpr bool real_products_first(int /*level*/) { return false; }
+  static constexpr bool split_radix_eight = false;
+  static constexpr bool backward_turns_in_two = true;
   static constexpr ColumnScale column_scale(int n) {
     return n == 32 ? ColumnScale::first_level : ColumnScale::inputs;
   }
 };
 
+// AVX2 runs the real transforms as AVX does, fused.
 template <>
 struct SingleTraits<Variant::v2> : SingleTraits<Variant::v1> {
   static constexpr ScaleAt scale_four = ScaleAt::outputs;
   static constexpr ScaleAt split_scale_four = ScaleAt::first_layer;
+  using SingleTraits<Variant::v3>::real_products_first;
+  using SingleTraits<Variant::v3>::split_radix_eight;
+  using SingleTraits<Variant::v3>::backward_turns_in_two;
 };
 
 template <>

@@ -36,6 +36,11 @@ struct ComplexTraits {
   static constexpr bool split_radix_eight = false;
   // The real backward transforms of 8 to 32 by split radix on the spectrum side.
   static constexpr bool backward_split_radix = false;
+  // Whether the real forward transforms turn by eighths of a turn at a level below the whole
+  // transform (level 1: the bins 2 mod 4) with the products before the sum, and the backward 32
+  // turns its upper half in two steps.
+  static constexpr bool real_products_first(int /*level*/) { return false; }
+  static constexpr bool backward_turns_in_two = true;
   // The first pass of length 32 (64 is 8 x 8); and whether every column but the first takes its
   // twiddles after the transposition between the passes, the outputs k = 0 times 1 + 0i.
   static constexpr int first_radix_32 = 4;

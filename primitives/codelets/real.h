@@ -40,10 +40,20 @@ struct RealPowers {
   static constexpr T sqrt_two = sqrt_half + sqrt_half;  // exactly the nearest to sqrt(2)
 
   // w^j = exp(sign 2 pi i j / n) times u. At multiples of an eighth of a turn the sums come first
-  // and one product by sqrt(1/2) follows, or none; elsewhere it takes four products.
-  template <class Traits, Sign S, int N>
+  // and one product by sqrt(1/2) follows, or none, or with `ProductsFirst` the two parts are
+  // multiplied first, h re rounded and h im fused where the variant fuses; elsewhere it takes
+  // four products.
+  template <class Traits, Sign S, int N, bool ProductsFirst = false>
   static ZOR_INLINE Bin rotated(Bin u, int j) {
     if (j == 0) return u;
+    if (8 * j % N == 0 && ProductsFirst && 8 * j / N != 2) {
+      const Real h_re = rounded(sqrt_half * u.re);
+      const Real plus = sqrt_half * u.im + h_re;   // h (re + im)
+      const Real minus = sqrt_half * u.im - h_re;  // h (im - re)
+      const Real back = h_re - sqrt_half * u.im;   // h (re - im)
+      if (8 * j / N == 1) return S == forward ? Bin{plus, minus} : Bin{back, plus};
+      return S == forward ? Bin{minus, -plus} : Bin{-plus, back};
+    }
     if (8 * j % N == 0) {
       const Real sum = u.re + u.im;
       const Real difference = u.im - u.re;  // im - re
@@ -99,13 +109,14 @@ struct RealPowers {
     }
   }
 
-  // The perm spectrum of length N from the first pass.
-  template <class Traits, int N>
+  // The perm spectrum of length N from the first pass, at `Depth` levels below the whole
+  // transform.
+  template <class Traits, int N, int Depth = 0>
   static ZOR_INLINE Rows<Real, N> forward_halves(const Rows<Real, N / 2>& a,
                                                  const Rows<Real, N / 2>& b) {
     constexpr int quarter = N / 4;
     Rows<Real, N> perm;
-    const Rows<Real, N / 2> even = real_forward<Traits, N / 2>(a);
+    const Rows<Real, N / 2> even = real_forward<Traits, N / 2, Depth + 1>(a);
     perm[0] = even[0];
     perm[1] = even[1];
     ZOR_UNROLL
@@ -113,7 +124,8 @@ struct RealPowers {
     Rows<Bin, quarter> z;
     ZOR_UNROLL
     for (int j = 0; j < quarter; ++j) {
-      z[j] = rotated<Traits, forward, N>(Bin{b[j], -b[j + quarter]}, j);
+      z[j] = rotated<Traits, forward, N, Traits::real_products_first(Depth)>(
+          Bin{b[j], -b[j + quarter]}, j);
     }
     const Rows<Bin, quarter> odd = radix_two<Traits, forward, quarter>(z);
     ZOR_UNROLL
@@ -128,7 +140,7 @@ struct RealPowers {
     return perm;
   }
 
-  template <class Traits, int N>
+  template <class Traits, int N, int Depth>
   static ZOR_INLINE Rows<Real, N> real_forward(const Rows<Real, N>& x) {
     if constexpr (N == 1) {
       return x;
@@ -138,7 +150,7 @@ struct RealPowers {
       Rows<Real, N / 2> a, b;
       ZOR_UNROLL
       for (int j = 0; j < N / 2; ++j) a[j] = x[j] + x[j + N / 2], b[j] = x[j] - x[j + N / 2];
-      return forward_halves<Traits, N>(a, b);
+      return forward_halves<Traits, N, Depth>(a, b);
     }
   }
 
@@ -218,10 +230,12 @@ struct RealPowers {
       }
       ZOR_UNROLL
       for (int j = 0; j < quarter; ++j) {
-        // Length 32 turns its upper half by j - 4 and then by an eighth of a turn.
-        const Bin v = L == 32 && j >= 4 ? rotated<Traits, backward, 8>(
-                                              rotated<Traits, backward, L>(z[j], j - 4), 1)
-                                        : rotated<Traits, backward, L>(z[j], j);
+        // Length 32 turns its upper half by j - 4 and then by an eighth of a turn, where the
+        // traits say so.
+        const Bin v =
+            L == 32 && j >= 4 && Traits::backward_turns_in_two
+                ? rotated<Traits, backward, 8>(rotated<Traits, backward, L>(z[j], j - 4), 1)
+                : rotated<Traits, backward, L>(z[j], j);
         y[j] = plus_twice(even[j], v.re, false);
         y[j + L / 2] = minus_twice(even[j], v.re, false);
         y[j + quarter] = minus_twice(even[j + quarter], v.im, false);

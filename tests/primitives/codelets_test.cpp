@@ -730,16 +730,24 @@ TEST(SingleCodelets, SplitThirtyTwoOnSse42RoundsAsAvxAtItsEvenOutputs) {
   }
 }
 
-// The single real members of lengths 1 to 16.
+// The single real members of lengths 1 to 16, and 32 from the order-indexed table.
 TEST(SingleCodelets, TransformRealDataAnywhereInPlaceOrNot) {
   const VrxCdlDftTable<float>& table = *primitives::vrx_cdl_dft_table<float>;
-  for (int n = 1; n <= 16; ++n) {
+  const VrxCdlFftTable<float>& fft = *primitives::vrx_cdl_fft_table<float>;
+  for (int n = 1; n <= 32; n = n < 16 ? n + 1 : 2 * n) {
+    const auto pick = [&](auto* const(&by_length)[16], auto* const(&by_order)[8]) {
+      return n <= 16 ? by_length[n - 1] : by_order[5];
+    };
+    const auto forward = pick(table.real_fwd, fft.real_fwd);
+    const auto backward = pick(table.real_bwd, fft.real_bwd);
+    const auto forward_scaled = pick(table.real_fwd_scaled, fft.real_fwd_scaled);
+    const auto backward_scaled = pick(table.real_bwd_scaled, fft.real_bwd_scaled);
     const double tolerance = transform_tolerance<float>(4, n);
     const std::vector<float> x = random_values<float>(n, n);
     const std::vector<double> wide(x.begin(), x.end());
-    const std::vector<float> spectrum = run_real(x, false, 0, table.real_fwd[n - 1]);
-    const std::vector<float> samples = run_real(x, false, 0, table.real_bwd[n - 1]);
-    const std::vector<float> scaled = run_real(x, false, 0, table.real_bwd_scaled[n - 1], 0.375f);
+    const std::vector<float> spectrum = run_real(x, false, 0, forward);
+    const std::vector<float> samples = run_real(x, false, 0, backward);
+    const std::vector<float> scaled = run_real(x, false, 0, backward_scaled, 0.375f);
     const auto signal = [](const std::vector<float>& values) {
       return signal_of(values.data(), static_cast<const float*>(nullptr), values.size());
     };
@@ -753,10 +761,58 @@ TEST(SingleCodelets, TransformRealDataAnywhereInPlaceOrNot) {
               tolerance)
         << "backward scaled " << n;
     for (const bool in_place : {false, true}) {
-      EXPECT_TRUE(same_bits(run_real(x, in_place, 1, table.real_fwd[n - 1]), spectrum)) << n;
-      EXPECT_TRUE(same_bits(run_real(x, in_place, 1, table.real_bwd[n - 1]), samples)) << n;
-      EXPECT_TRUE(same_bits(run_real(x, in_place, 1, table.real_bwd_scaled[n - 1], 0.375f), scaled))
-          << n;
+      EXPECT_TRUE(same_bits(run_real(x, in_place, 1, forward), spectrum)) << n;
+      EXPECT_TRUE(same_bits(run_real(x, in_place, 1, backward), samples)) << n;
+      EXPECT_TRUE(same_bits(run_real(x, in_place, 1, backward_scaled, 0.375f), scaled)) << n;
+    }
+    // The powers of two scale their first level; AVX2's backward 16 and 32 fuse other steps when
+    // scaled.
+    if ((n & (n - 1)) != 0) continue;
+    EXPECT_TRUE(same_bits(run_real(x, false, 0, forward_scaled, 1.0f), spectrum)) << n;
+    if (running() != Variant::v2 || n < 16) {
+      EXPECT_TRUE(same_bits(run_real(x, false, 0, backward_scaled, 1.0f), samples)) << n;
+    }
+  }
+}
+
+// The bins 2 and 6 of the real 16 turn the differences q_1 and q_3 of its second level as
+// sqrt(1/2) q_1 and -sqrt(1/2) q_3, each rounded, before they sum them.
+TEST(SingleCodelets, TurnTheBinsTwoModFourOfRealSixteenWithTheProductsFirst) {
+  if (fused()) GTEST_SKIP() << "one product fused";
+  const float h = 0.707106769f;
+  for (int seed = 0; seed < 8; ++seed) {
+    const std::vector<float> x = random_values<float>(16, seed);
+    float q[4];
+    for (int r = 0; r < 4; ++r) q[r] = (x[r] + x[r + 8]) - (x[r + 4] + x[r + 12]);
+    const float u = h * q[1];
+    const float v = -h * q[3];
+    const std::vector<float> y =
+        run_real(x, false, 0, primitives::vrx_cdl_dft_table<float>->real_fwd[15]);
+    EXPECT_EQ(y[4], q[0] + (u + v)) << seed;
+    EXPECT_EQ(y[5], (v - u) - q[2]) << seed;
+    EXPECT_EQ(y[12], q[0] - (u + v)) << seed;
+    EXPECT_EQ(y[13], q[2] + (v - u)) << seed;
+  }
+}
+
+// AVX and SSE4.2 round every real member alike; so do SSSE3 and SSE2 up to 16 points.
+TEST(SingleCodelets, TransformRealDataAlikeWhereTheSchemesAgree) {
+  const std::pair<Variant, Variant> twins[] = {
+      {Variant::v3, Variant::v4}, {Variant::v4, Variant::v5}, {Variant::v4, Variant::v6}};
+  for (const auto& [first, second] : twins) {
+    if (!processor_runs(first) || !processor_runs(second)) continue;
+    const auto rows = [](Variant variant) {
+      return primitives::vrx_cdl_row_table<float>.of(variant)->real;
+    };
+    for (const int slot : {3, 7, 15, 31}) {
+      if (slot == 31 && first != Variant::v3) continue;
+      const std::vector<float> x = random_values<float>(slot + 1, 41);
+      EXPECT_TRUE(same_bits(run_real(x, false, 0, rows(first).forward[slot]),
+                            run_real(x, false, 0, rows(second).forward[slot])))
+          << slot + 1;
+      EXPECT_TRUE(same_bits(run_real(x, false, 0, rows(first).backward[slot]),
+                            run_real(x, false, 0, rows(second).backward[slot])))
+          << slot + 1;
     }
   }
 }
