@@ -41,6 +41,10 @@ struct ComplexTraits {
   // turns its upper half in two steps.
   static constexpr bool real_products_first(int /*level*/) { return false; }
   static constexpr bool backward_turns_in_two = true;
+  // The complex 8 inside the forward 32 by radix 2 in time, its eighths with the products first;
+  // the odd bins of the backward 32 by their pairs.
+  static constexpr bool eight_in_time = false;
+  static constexpr bool backward_odd_by_pairs = false;
   // The first pass of length 32 (64 is 8 x 8); and whether every column but the first takes its
   // twiddles after the transposition between the passes, the outputs k = 0 times 1 + 0i.
   static constexpr int first_radix_32 = 4;

@@ -80,6 +80,19 @@ struct RealPowers {
       return butterflies::two_point(z[0], z[1]);
     } else if constexpr (Q == 4) {
       return butterflies::four_point<S>(z[0], z[1], z[2], z[3]);
+    } else if constexpr (Traits::eight_in_time) {
+      // Radix 2 in time: the 4-point transforms of the even and of the odd values, the odd ones
+      // turned by w^q, the eighths with the products first.
+      const Rows<Bin, 4> even = butterflies::four_point<S>(z[0], z[2], z[4], z[6]);
+      const Rows<Bin, 4> odd = butterflies::four_point<S>(z[1], z[3], z[5], z[7]);
+      Rows<Bin, 8> result;
+      ZOR_UNROLL
+      for (int q = 0; q < 4; ++q) {
+        const Bin turned = rotated<Traits, S, 8, true>(odd[q], q);
+        result[q] = even[q] + turned;
+        result[q + 4] = even[q] - turned;
+      }
+      return result;
     } else if constexpr (Traits::split_radix_eight) {
       // Split radix: the odd outputs turn the sums t_1 -+ i t_3 by w and w^3, once each.
       Rows<Bin, 4> sums;
@@ -185,11 +198,53 @@ struct RealPowers {
     return doubled ? w - v : w - (v + v);
   }
 
+  // The odd bins of a backward 32 by their pairs: bins g and 16 - g with 8 + g and 8 - g, for
+  // g = 1 and 3, give eight values each, which turn by g r pi / 16 at r = 0 ... 3; x_j is the
+  // backward 16 of the even bins at j, plus or minus the odd bins' part.
+  template <class Traits>
+  static ZOR_INLINE Rows<Real, 32> backward_by_pairs(const FirstPass<32>& first,
+                                                     const Rows<Real, 16>& even) {
+    Rows<Rows<Bin, 4>, 2> turned;  // (a_r, b_r) for g = 1, (c_r, d_r) for g = 3
+    ZOR_UNROLL
+    for (int group = 0; group < 2; ++group) {
+      const int g = 2 * group + 1;
+      const Real e = first.sums[g].re, f = first.differences[g].re;
+      const Real k = first.differences[g].im, h = first.sums[g].im;
+      const Real e2 = first.sums[8 - g].re, f2 = -first.differences[8 - g].re;
+      const Real k2 = first.differences[8 - g].im, h2 = -first.sums[8 - g].im;
+      const Rows<Bin, 4> values = {Bin{e + e2, h + h2}, Bin{f - k2, k + f2}, Bin{e - e2, h - h2},
+                                   Bin{k2 + f, k - f2}};
+      ZOR_UNROLL
+      for (int r = 0; r < 4; ++r) {
+        turned[group][r] = r == 0 ? values[0] : turned_back<Traits, 32>(values[r], g * r);
+      }
+    }
+    Rows<Real, 32> x;
+    ZOR_UNROLL
+    for (int r = 0; r < 4; ++r) {
+      const Bin one = turned[0][r], three = turned[1][r];
+      const Real sum = one.re + three.re, difference = one.im - three.im;
+      const Real plus = rounded(sqrt_two * ((one.re - three.re) - (one.im + three.im)));
+      const Real minus = rounded(sqrt_two * ((one.im + three.im) + (one.re - three.re)));
+      x[r] = plus_twice(even[r], sum, false);
+      x[r + 16] = minus_twice(even[r], sum, false);
+      x[r + 8] = minus_twice(even[r + 8], difference, false);
+      x[r + 24] = plus_twice(even[r + 8], difference, false);
+      x[r + 4] = even[r + 4] + plus;
+      x[r + 20] = even[r + 4] - plus;
+      x[r + 12] = even[r + 12] - minus;
+      x[r + 28] = even[r + 12] + minus;
+    }
+    return x;
+  }
+
   // Level L of the transposed scheme: bin k of the level is bin (N/L) k of the whole.
   template <class Traits, int N, int L>
   static ZOR_INLINE Rows<Real, L> backward_level(const FirstPass<N>& first) {
     Rows<Real, L> y;
-    if constexpr (L == 4) {
+    if constexpr (L == 32 && Traits::backward_odd_by_pairs) {
+      return backward_by_pairs<Traits>(first, backward_level<Traits, N, 16>(first));
+    } else if constexpr (L == 4) {
       y[0] = plus_twice(first.p, first.middle.re, first.scaled);
       y[2] = minus_twice(first.p, first.middle.re, first.scaled);
       y[1] = minus_twice(first.q, first.middle.im, first.scaled);

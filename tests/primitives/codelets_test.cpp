@@ -795,6 +795,42 @@ TEST(SingleCodelets, TurnTheBinsTwoModFourOfRealSixteenWithTheProductsFirst) {
   }
 }
 
+// SSSE3's backward 32 turns the values of the odd bins by pairs, (1, 15) with (9, 7) by pi / 16
+// and (3, 13) with (11, 5) by 3 pi / 16, and sums them after; where the even bins are zero, x_1 is
+// twice the sum of the two turned real parts. Its forward 32 runs the complex 8 by radix 2 in time
+// and rounds otherwise than SSE4.2 and SSE2.
+TEST(SingleCodelets, RunTheRealThirtyTwoOnSsse3ByItsPairs) {
+  if (!processor_runs(Variant::v5)) GTEST_SKIP() << "no SSSE3";
+  const auto rows = [](Variant variant) {
+    return primitives::vrx_cdl_row_table<float>.of(variant)->real;
+  };
+  std::vector<float> spectrum = random_values<float>(32, 43);
+  spectrum[0] = spectrum[1] = 0;
+  for (int k = 2; k < 16; k += 2) spectrum[2 * k] = spectrum[2 * k + 1] = 0;
+  const auto re = [&](int k) { return spectrum[2 * k]; };
+  const auto im = [&](int k) { return spectrum[2 * k + 1]; };
+  const float c16 = 0.980785251f, s16 = 0.195090324f, c316 = 0.831469595f, s316 = 0.555570245f;
+  const float epsilon1 = (re(1) - re(15)) - (im(9) + im(7));
+  const float theta1 = (im(1) + im(15)) + (re(9) - re(7));
+  const float epsilon3 = (re(3) - re(13)) - (im(11) + im(5));
+  const float theta3 = (im(3) + im(13)) + (re(11) - re(5));
+  const float one = c16 * epsilon1 - s16 * theta1;
+  const float three = c316 * epsilon3 - s316 * theta3;
+  const std::vector<float> x = run_real(spectrum, false, 0, rows(Variant::v5).backward[31]);
+  EXPECT_EQ(x[1], 2 * (one + three));
+  EXPECT_EQ(x[17], -2 * (one + three));
+  for (const Variant other : {Variant::v4, Variant::v6}) {
+    int differ = 0;
+    for (int seed = 0; seed < 8; ++seed) {
+      const std::vector<float> signal = random_values<float>(32, seed);
+      differ += !same_bits(run_real(signal, false, 0, rows(Variant::v5).forward[31]),
+                           run_real(signal, false, 0, rows(other).forward[31]));
+    }
+    EXPECT_GT(differ, 0) << static_cast<int>(other);
+    EXPECT_FALSE(same_bits(x, run_real(spectrum, false, 0, rows(other).backward[31])));
+  }
+}
+
 // AVX and SSE4.2 round every real member alike; so do SSSE3 and SSE2 up to 16 points.
 TEST(SingleCodelets, TransformRealDataAlikeWhereTheSchemesAgree) {
   const std::pair<Variant, Variant> twins[] = {
