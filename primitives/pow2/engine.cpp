@@ -44,10 +44,6 @@ struct Cx {
 // Blocks larger than this are split into quarters: 1024 complex doubles are 16 KiB.
 constexpr ptrdiff_t leaf_values = 1024;
 
-// The stage twiddles are grouped by at least four k, and by a whole native vector.
-template <class T>
-constexpr std::int32_t twiddle_group = std::max(4, Pack<T>::lanes);
-
 // What the variants' engines differ in.
 template <class T>
 struct Traits {
@@ -57,12 +53,23 @@ struct Traits {
   // nearest, and the float one unit above.
   static constexpr T half_root =
       single ? (sse ? 0.70710683f : 0.70710677f) : (sse ? 0.7071067811865475 : 0.7071067811865476);
-  // The SSE single 8-point butterfly multiplies by the eighth roots as twiddles.
+  static constexpr bool sse4 = this_variant == Variant::v4 || this_variant == Variant::v5;
+  // The SSE single 8-point butterflies multiply by all four eighth roots as twiddles.
   static constexpr bool eighth_root_products = sse && single;
   // The SSE4.2 and SSSE3 double split transforms open with radix 4 at every order, and take the
-  // odd orders' factor of two in a radix-2 pass of full products.
-  static constexpr bool split_radix2_opening =
-      !single && (this_variant == Variant::v4 || this_variant == Variant::v5);
+  // odd orders' factor of two in a radix-2 pass of full products; not so from bit-reversed order.
+  static constexpr bool split_radix2_opening = !single && sse4;
+  // The SSE4.2 and SSSE3 single transforms are radix 4 throughout, and close the odd orders with
+  // a radix-2 stage of length N.
+  static constexpr bool radix2_last = single && sse4;
+  // From this in-cache order on, the SSE4.2 and SSSE3 double transforms and the SSE2 single ones
+  // put their values into bit-reversed order by the table first, then run the passes on them.
+  static constexpr std::int32_t reversed_from =
+      (!single && sse4) || (single && this_variant == Variant::v6) ? 15 : 31;
+  // The stage twiddles are grouped by at least four k and by a whole native vector; the SSE
+  // double ones by the two k of a vector.
+  static constexpr VrxPow2StageLayout stage_layout = {
+      sse && !single ? 2 : std::max(4, Pack<T>::lanes), radix2_last};
 
   // The split of the large orders: the in-cache limit, the order from which the bit reversal
   // goes by blocks, the blocks' order, the level tables' lanes, the order from which an
@@ -105,6 +112,9 @@ struct Traits {
     }
   }();
 };
+
+template <class T>
+constexpr std::int32_t twiddle_group = Traits<T>::stage_layout.group;
 
 // x w, or x conj(w) backward; each part is one plain product and one fused step.
 template <bool Forward, class V>
@@ -152,7 +162,9 @@ ZOR_INLINE void butterfly8(const Cx<V>* legs, Cx<V>* x) {
   w[0] = odd[0];
   w[2] = Forward ? Cx<V>{odd[2].im, -odd[2].re} : Cx<V>{-odd[2].im, odd[2].re};
   if constexpr (Tr::eighth_root_products) {
+    w[0] = twiddle<Forward>(odd[0], V::broadcast(T(1)), V{});
     w[1] = twiddle<Forward>(odd[1], h, -h);
+    w[2] = twiddle<Forward>(odd[2], V{}, V::broadcast(T(-1)));
     w[3] = twiddle<Forward>(odd[3], -h, -h);
   } else if constexpr (Forward) {
     w[1] = {rounded(h * (odd[1].re + odd[1].im)), rounded(h * (odd[1].im - odd[1].re))};
@@ -291,6 +303,34 @@ void stage(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, cons
     stage_with<Forward, Narrow, Natural>(data, base, m, count, w, g, out);
   } else {
     stage_with<Forward, Lane<T>, Natural>(data, base, m, count, w, g, out);
+  }
+}
+
+// The radix-2 stage that closes an odd order: the halves hold the transforms of the even and odd
+// inputs, and value k + N/2 takes w^k of the table's groups of g.
+template <bool Forward, class V, class T, class Out>
+ZOR_INLINE void halves_with(PlanesOut<T> data, ptrdiff_t half, const T* w, ptrdiff_t g, Out out) {
+  for (ptrdiff_t k = 0; k < half; k += V::lanes) {
+    const T* t = w + (k / g) * 2 * g + k % g;
+    const Cx<V> a = data.template get<V>(k);
+    const Cx<V> b = twiddle<Forward>(data.template get<V>(k + half), V::load(t), V::load(t + g));
+    out.put(k, Cx<V>{a.re + b.re, a.im + b.im});
+    out.put(k + half, Cx<V>{a.re - b.re, a.im - b.im});
+  }
+}
+
+template <bool Forward, class T, class Out>
+void halves(PlanesOut<T> data, ptrdiff_t n, const Stages<T>& stages, Out out) {
+  const T* w = stages.at(n);
+  const ptrdiff_t g = std::min<ptrdiff_t>(stages.group, n / 2);
+  using Wide = Pack<T>;
+  using Narrow = Pack<T, 16>;
+  if (g >= Wide::lanes) {
+    halves_with<Forward, Wide>(data, n / 2, w, g, out);
+  } else if (g >= Narrow::lanes) {
+    halves_with<Forward, Narrow>(data, n / 2, w, g, out);
+  } else {
+    halves_with<Forward, Lane<T>>(data, n / 2, w, g, out);
   }
 }
 
@@ -453,18 +493,25 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     out.put(1, Cx<Lane<T>>{a.re - b.re, a.im - b.im});
     return;
   }
-  const int radix = order % 2 ? 8 : 4;
+  const bool halved = Traits<T>::radix2_last && order % 2 && order > 3;
+  const int radix = order % 2 && !halved ? 8 : 4;
   if (n == radix) {
     first_pass<Forward, false, T>(in, out, n, radix, bitrev);
     return;
   }
   const PlanesOut<T> planes{work, work + n};
   const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>};
-  if (Traits<T>::split_radix2_opening && std::is_same_v<In, SplitIn<T>> && radix == 8) {
+  if (Traits<T>::split_radix2_opening && !Reversed && std::is_same_v<In, SplitIn<T>> &&
+      radix == 8) {
     first_pass<Forward, Reversed, T>(in, planes, n, 4, bitrev);
     radix2_pass<Forward>(planes, n);
   } else {
     first_pass<Forward, Reversed, T>(in, planes, n, radix, bitrev);
+  }
+  if (halved) {
+    for (int h = 0; h < 2; ++h) block<Forward>(planes, h * (n / 2), n / 2, stages);
+    halves<Forward>(planes, n, stages, out);
+    return;
   }
   for (int q = 0; q < 4; ++q) block<Forward>(planes, q * (n / 4), n / 4, stages);
   stage<Forward>(planes, 0, n / 4, 1, stages, out);
@@ -588,10 +635,61 @@ ZOR_INLINE void copy_row(const E* from, E* to, ptrdiff_t count) {
   for (ptrdiff_t i = 0; i < bytes; i += 32) std::memcpy(target + i, source + i, 32);
 }
 
+// Natural order into bit-reversed order over n = 2^m elements by the table, in place or from `src`
+// into `dst`. With index q n/4 + 4k + p (quarter q, chunk k, place p), rev(i) is
+// rev2(p) n/4 + 4 rev(k) + rev2(q): the 4 x 4 block of chunk k in the four quarters goes to chunk
+// t[k]/8 = rev(k) transposed, its rows and columns taken 0, 2, 1, 3. In place the chunks are
+// visited downward and each pair is exchanged once; a copy of up to 256 KiB of 4- or 8-byte
+// elements, or 512 KiB of 16-byte ones, reads the source downward, a larger one writes the
+// destination in order (downward for 16-byte elements).
+template <class E>
+void reverse_by_table(const E* src, E* dst, ptrdiff_t n, const std::uint32_t* table) {
+  if (n == 8) {
+    const E x[8] = {src[0], src[1], src[2], src[3], src[4], src[5], src[6], src[7]};
+    constexpr int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int i = 0; i < 8; ++i) dst[i] = x[order[i]];
+    return;
+  }
+  using Block = std::array<std::array<E, 4>, 4>;
+  const ptrdiff_t quarter = n / 4, chunks = n / 16;
+  const auto load = [quarter](const E* from, ptrdiff_t k) {
+    Block block;
+    for (int q = 0; q < 4; ++q) {
+      for (int p = 0; p < 4; ++p) block[q][p] = from[q * quarter + 4 * k + p];
+    }
+    return block;
+  };
+  const auto store = [quarter](const Block& block, E* to, ptrdiff_t r) {
+    constexpr int rev2[4] = {0, 2, 1, 3};
+    for (int q = 0; q < 4; ++q) {
+      for (int p = 0; p < 4; ++p) to[q * quarter + 4 * r + p] = block[rev2[p]][rev2[q]];
+    }
+  };
+  const auto partner = [table](ptrdiff_t k) { return static_cast<ptrdiff_t>(table[k] / 8); };
+  if (src == dst) {
+    for (ptrdiff_t k = chunks - 1; k >= 0; --k) {
+      const ptrdiff_t r = partner(k);
+      if (r < k) continue;
+      const Block here = load(dst, k), there = load(dst, r);
+      store(here, dst, r);
+      if (r != k) store(there, dst, k);
+    }
+    return;
+  }
+  constexpr ptrdiff_t threshold = sizeof(E) == 4 ? 65536 : 32768;
+  if (n <= threshold) {
+    for (ptrdiff_t k = chunks - 1; k >= 0; --k) store(load(src, k), dst, partner(k));
+  } else if constexpr (sizeof(E) == 16) {
+    for (ptrdiff_t j = chunks - 1; j >= 0; --j) store(load(src, partner(j)), dst, j);
+  } else {
+    for (ptrdiff_t j = 0; j < chunks; ++j) store(load(src, partner(j)), dst, j);
+  }
+}
+
 // Natural order into bit-reversed order over 2^order elements, in place or from `src` into `dst`.
 // From the plan's pair-list order the array is 2^b rows of squares of 2^b x 2^b elements: square t
 // and square rev(t) are gathered by rows into the two blocks of `buffer`, reversed over 2b bits and
-// exchanged. Below it the bit-reversal table pairs 4k + p with rev(p) N/4 + rev(k).
+// exchanged. Below it the bit-reversal table serves.
 template <class E>
 void bit_reverse(const E* src, E* dst, std::int32_t order, const std::uint32_t* list,
                  const VrxPow2LargePlan& plan, bool copy_first, E* buffer) {
@@ -601,17 +699,7 @@ void bit_reverse(const E* src, E* dst, std::int32_t order, const std::uint32_t* 
     src = dst;
   }
   if (order < plan.pair_list_from) {
-    constexpr ptrdiff_t reversed[4] = {0, 2, 1, 3};
-    for (ptrdiff_t k = 0; k < n / 4; ++k) {
-      for (ptrdiff_t p = 0; p < 4; ++p) {
-        const ptrdiff_t i = 4 * k + p, j = reversed[p] * (n / 4) + list[k] / 2;
-        if (src != dst) {
-          dst[j] = src[i];
-        } else if (i < j) {
-          std::swap(dst[i], dst[j]);
-        }
-      }
-    }
+    reverse_by_table(src, dst, n, list);
     return;
   }
   const int b = plan.block_order;
@@ -801,6 +889,27 @@ void run_radix8(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Ou
   }
 }
 
+// An in-cache order that the variant puts into bit-reversed order first: each array reversed by
+// the table into the destination, then transformed there from that order.
+template <bool Forward, class T>
+void from_reversed(const VrxFftSpec<T>& spec, std::int32_t order, InterleavedIn<T> in,
+                   InterleavedOut<T> out, T* work) {
+  using Element = std::array<T, 2>;
+  reverse_by_table(reinterpret_cast<const Element*>(in.data), reinterpret_cast<Element*>(out.data),
+                   ptrdiff_t{1} << order, spec.bitrev);
+  transform<Forward, T, InterleavedIn<T>, InterleavedOut<T>, true>(
+      InterleavedIn<T>{out.data}, out, order, spec.stage_twiddles, nullptr, work);
+}
+
+template <bool Forward, class T>
+void from_reversed(const VrxFftSpec<T>& spec, std::int32_t order, SplitIn<T> in, PlanesOut<T> out,
+                   T* work) {
+  reverse_by_table(in.re, out.re, ptrdiff_t{1} << order, spec.bitrev);
+  reverse_by_table(in.im, out.im, ptrdiff_t{1} << order, spec.bitrev);
+  transform<Forward, T, SplitIn<T>, PlanesOut<T>, true>(SplitIn<T>{out.re, out.im}, out, order,
+                                                        spec.stage_twiddles, nullptr, work);
+}
+
 // Runs a complex transform of the complex order by a codelet, with the record's tables or with
 // small ones. True when it has scaled the result: the codelets and the large orders do.
 template <bool Forward, class T, class In, class Out>
@@ -821,11 +930,13 @@ bool run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, 
   }
   if (is_radix8(spec, complex_order)) {
     run_radix8<Forward>(spec, complex_order, in, out, work);
+  } else if (spec.stage_twiddles && complex_order >= Traits<T>::reversed_from) {
+    from_reversed<Forward>(spec, complex_order, in, out, work);
   } else if (spec.stage_twiddles) {
     transform<Forward, T>(in, out, complex_order, spec.stage_twiddles, spec.bitrev, work);
   } else {
     const VrxPow2SmallTables<T> small =
-        complex_order >= 2 ? vrx_pow2_small_tables<T>(complex_order, twiddle_group<T>)
+        complex_order >= 2 ? vrx_pow2_small_tables<T>(complex_order, Traits<T>::stage_layout)
                            : VrxPow2SmallTables<T>{};
     SmallWork<T> own;
     transform<Forward, T>(in, out, complex_order, small.twiddles, small.bitrev, own.values);
@@ -1078,11 +1189,12 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
 }
 
 // The transforms from the residues read the radix-4 stage table, which large records and those of
-// the radix-8 engine do not carry.
+// the radix-8 engine do not carry; nor do the odd orders that close with a radix-2 stage of their
+// own length hold their quarters' tables.
 template <class T>
 bool has_stage_table(const VrxFftSpec<T>& spec) {
   return spec.stage_twiddles && spec.order >= 8 && !is_large<T>(spec.order) &&
-         !is_radix8(spec, spec.order);
+         !is_radix8(spec, spec.order) && !(Traits<T>::radix2_last && spec.order % 2);
 }
 
 template <class T, bool Forward>
@@ -1123,7 +1235,7 @@ template <class T, VrxStorage Storage>
 VrxStatus init(void** slot, std::int32_t order, std::int32_t flag, std::int32_t hint, void* memory,
                void* init_buffer) {
   return vrx_pow2_init<T>(static_cast<int>(Storage), slot, order, flag, hint, memory, init_buffer,
-                          twiddle_group<T>, large_plan<T>);
+                          Traits<T>::stage_layout, large_plan<T>);
 }
 
 template <class T, VrxStorage Storage>

@@ -13,6 +13,8 @@
 // (R = 4 for even orders, 8 for odd), back to back; stage L holds w^k, w^2k, w^3k of
 // w = exp(-2 pi i / L) for k < L/4, in groups of g = min(G, L/4) consecutive k laid out as
 // re w^k, im w^k, re w^2k, im w^2k, re w^3k, im w^3k, each g values long. G is the variant's.
+// Where the variant closes odd orders with a radix-2 stage, their radix-4 stages run from 16 to
+// half the length, and the radix-2 stage follows: w^k for k < N/2 in groups of G, re then im.
 #pragma once
 
 #include <cstdint>
@@ -115,10 +117,19 @@ struct VrxSineSource {
 template <class T>
 const T* vrx_pow2_static_sine();
 
-// The doubles of stage twiddles from length 4R up to 2^order, and the values of one real table.
-constexpr std::int64_t vrx_pow2_stage_values(std::int32_t order) {
-  std::int64_t values = 0;
-  for (std::int64_t L = order % 2 ? 32 : 16; L <= (std::int64_t{1} << order); L *= 4) {
+// How a variant lays out its stage twiddles: the group G, and whether odd orders end in a
+// radix-2 stage.
+struct VrxPow2StageLayout {
+  std::int32_t group;
+  bool radix2_last;
+};
+
+// The values of stage twiddles up to 2^order, and of one real table.
+constexpr std::int64_t vrx_pow2_stage_values(std::int32_t order, VrxPow2StageLayout layout) {
+  const std::int64_t n = std::int64_t{1} << order;
+  const bool halves = layout.radix2_last && order % 2;
+  std::int64_t values = halves ? n : 0;
+  for (std::int64_t L = order % 2 && !halves ? 32 : 16; L <= (halves ? n / 2 : n); L *= 4) {
     values += 3 * L / 2;
   }
   return values;
@@ -139,8 +150,8 @@ std::uint32_t* vrx_pow2_build_pair_list(std::int32_t order, std::int32_t block_o
 template <class T>
 T* vrx_pow2_build_sine(std::int32_t order, T* memory);
 template <class T>
-T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source, std::int32_t group,
-                                 T* memory);
+T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source,
+                                 VrxPow2StageLayout layout, T* memory);
 // The twiddles of the radix-8 passes after a first pass of radix 2^first_order, one segment per
 // pass back to back: a pass of radix R (8, or 4 for the last two orders of two) that makes
 // transforms of length L holds, for each group of `group` values j < L/R and t = 1 ... R - 1, the
@@ -193,27 +204,28 @@ T* vrx_pow2_build_long_real_twiddles(std::int32_t order, VrxSineSource<T> source
 
 // The tables of the orders whose records carry none, built once from the static sine table: the
 // bit-reversal table and stage twiddles of a complex order 2 ... small_complex, for a group G of
-// 4, 8 or 16, and the real tables of a real order up to small_real.
+// 2, 4, 8 or 16 (4 also with the radix-2 close), and the real tables of a real order up to
+// small_real.
 template <class T>
 struct VrxPow2SmallTables {
   const T* twiddles;
   const std::uint32_t* bitrev;
 };
 template <class T>
-VrxPow2SmallTables<T> vrx_pow2_small_tables(std::int32_t order, std::int32_t group);
+VrxPow2SmallTables<T> vrx_pow2_small_tables(std::int32_t order, VrxPow2StageLayout layout);
 template <class T>
 const T* vrx_pow2_small_real_table(std::int32_t order, bool forward);
 
 // The size query, init and work-buffer query of a kind (VrxStorage order: complex, split, real);
-// `group` is G of the stage twiddles, `plan` the variant's split of the large orders.
+// `layout` is that of the stage twiddles, `plan` the variant's split of the large orders.
 template <class T>
 VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
                             std::int32_t* spec_bytes, std::int32_t* init_bytes,
                             std::int32_t* work_bytes, const VrxPow2LargePlan& plan);
 template <class T>
 VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32_t flag,
-                        std::int32_t hint, void* memory, void* init_buffer, std::int32_t group,
-                        const VrxPow2LargePlan& plan);
+                        std::int32_t hint, void* memory, void* init_buffer,
+                        VrxPow2StageLayout layout, const VrxPow2LargePlan& plan);
 template <class T>
 VrxStatus vrx_pow2_get_buffer_size(int storage, const void* spec, std::int32_t* bytes);
 

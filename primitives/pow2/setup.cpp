@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "primitives/memory.h"
@@ -59,15 +60,24 @@ struct StaticSine {
   StaticSine() { quarter_wave(10, values); }
 };
 
-// The tables of every order without tables of its own, for each group size.
+// The stage layouts of the variants.
+constexpr VrxPow2StageLayout stage_layouts[] = {
+    {2, false}, {4, false}, {8, false}, {16, false}, {4, true}};
+constexpr int layout_index(VrxPow2StageLayout layout) {
+  if (layout.radix2_last) return 4;
+  return layout.group >= 16 ? 3 : layout.group >= 8 ? 2 : layout.group >= 4 ? 1 : 0;
+}
+
+// The tables of every order without tables of its own, for each stage layout.
 template <class T>
 struct SmallOrders {
   using O = VrxFftOrders<T>;
   static constexpr int orders = O::small_complex + 1;
   static constexpr int real_orders = O::small_real + 1;
-  static constexpr std::int64_t stride = vrx_pow2_stage_values(O::small_complex) + 8;
+  static constexpr int layouts = std::size(stage_layouts);
+  static constexpr std::int64_t stride = 2 * (std::int64_t{1} << O::small_complex) + 8;
   static constexpr std::int64_t real_stride = vrx_pow2_real_values(O::small_real);
-  alignas(64) T twiddles[3][orders][stride];
+  alignas(64) T twiddles[layouts][orders][stride];
   std::uint32_t bitrev[orders][(1 << O::small_complex) / 4 + 1];
   T real[2][real_orders][real_stride];
 
@@ -75,8 +85,8 @@ struct SmallOrders {
     const VrxSineSource<T> source{vrx_pow2_static_sine<T>(), O::static_source};
     for (int order = 2; order < orders; ++order) {
       vrx_pow2_build_bitrev(order, bitrev[order]);
-      for (int g = 0; g < 3; ++g) {
-        vrx_pow2_build_stage_twiddles(order, source, 4 << g, twiddles[g][order]);
+      for (int g = 0; g < layouts; ++g) {
+        vrx_pow2_build_stage_twiddles(order, source, stage_layouts[g], twiddles[g][order]);
       }
     }
     for (int order = 1; order < real_orders; ++order) {
@@ -187,10 +197,9 @@ const T* vrx_pow2_static_sine() {
 }
 
 template <class T>
-VrxPow2SmallTables<T> vrx_pow2_small_tables(std::int32_t order, std::int32_t group) {
+VrxPow2SmallTables<T> vrx_pow2_small_tables(std::int32_t order, VrxPow2StageLayout layout) {
   const SmallOrders<T>& tables = small_orders<T>();
-  const int g = group >= 16 ? 2 : group >= 8 ? 1 : 0;
-  return {tables.twiddles[g][order], tables.bitrev[order]};
+  return {tables.twiddles[layout_index(layout)][order], tables.bitrev[order]};
 }
 
 template <class T>
@@ -213,12 +222,14 @@ T* vrx_pow2_build_sine(std::int32_t order, T* memory) {
 }
 
 template <class T>
-T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source, std::int32_t group,
-                                 T* memory) {
+T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source,
+                                 VrxPow2StageLayout layout, T* memory) {
   T* out = memory;
-  for (std::int32_t log_length = order % 2 ? 5 : 4; log_length <= order; log_length += 2) {
+  const bool halves = layout.radix2_last && order % 2;
+  for (std::int32_t log_length = order % 2 && !halves ? 5 : 4; log_length <= order - halves;
+       log_length += 2) {
     const std::int64_t quarter = (std::int64_t{1} << log_length) / 4;
-    const std::int64_t g = std::min<std::int64_t>(group, quarter);
+    const std::int64_t g = std::min<std::int64_t>(layout.group, quarter);
     const std::int32_t stride_shift = source.order - log_length;
     for (std::int64_t k0 = 0; k0 < quarter; k0 += g) {
       for (std::int64_t lane = 0; lane < g; ++lane) {
@@ -230,6 +241,15 @@ T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source, st
       }
       out += 6 * g;
     }
+  }
+  if (halves) {
+    const std::int64_t half = (std::int64_t{1} << order) / 2;
+    const std::int64_t g = std::min<std::int64_t>(layout.group, half);
+    for (std::int64_t k = 0; k < half; ++k) {
+      T* at = out + 2 * g * (k / g) + k % g;
+      root(source, k << (source.order - order), at[0], at[g]);
+    }
+    out += 2 * half;
   }
   return out;
 }
@@ -349,18 +369,18 @@ namespace {
 // (1 and 2 in the last pass), as G real parts then G imaginary parts.
 template <class T>
 std::byte* build_level(VrxFftSpec<T>& spec, std::int32_t order, std::int32_t level,
-                       VrxSineSource<T> source, std::int32_t group, const VrxPow2LargePlan& plan,
-                       std::byte* at) {
+                       VrxSineSource<T> source, VrxPow2StageLayout layout,
+                       const VrxPow2LargePlan& plan, std::byte* at) {
   const std::int32_t outer = plan.outer[order], rows = order - outer;
   constexpr std::int64_t complex = 2 * sizeof(T);
   T* table;
   if (rows <= plan.in_cache_limit) {
     spec.stage_twiddles = reinterpret_cast<T*>(at);
-    vrx_pow2_build_stage_twiddles(rows, source, group, reinterpret_cast<T*>(at));
+    vrx_pow2_build_stage_twiddles(rows, source, layout, reinterpret_cast<T*>(at));
     table = reinterpret_cast<T*>(at + a64(complex * (std::int64_t{1} << rows)));
     spec.work_bytes = static_cast<std::int32_t>(a64(complex * (std::int64_t{1} << rows)));
   } else {
-    table = reinterpret_cast<T*>(build_level(spec, rows, level + 1, source, group, plan, at));
+    table = reinterpret_cast<T*>(build_level(spec, rows, level + 1, source, layout, plan, at));
   }
   spec.outer[level] = table;
   const std::int64_t length = std::int64_t{1} << rows;
@@ -395,14 +415,14 @@ std::byte* build_level(VrxFftSpec<T>& spec, std::int32_t order, std::int32_t lev
 // The tables of a large order from the header end on; returns the end of the top level's table.
 template <class T>
 std::byte* build_large(VrxFftSpec<T>& spec, std::int32_t order, VrxSineSource<T> source,
-                       std::int32_t group, const VrxPow2LargePlan& plan, std::byte* at) {
+                       VrxPow2StageLayout layout, const VrxPow2LargePlan& plan, std::byte* at) {
   auto* bitrev = reinterpret_cast<std::uint32_t*>(at);
   spec.bitrev = bitrev;
   const bool pairs = order >= plan.pair_list_from;
   std::uint32_t* end = pairs ? vrx_pow2_build_pair_list(order, plan.block_order, bitrev)
                              : vrx_pow2_build_bitrev(order, bitrev);
   std::byte* tables =
-      build_level(spec, order, 0, source, group, plan, reinterpret_cast<std::byte*>(align64(end)));
+      build_level(spec, order, 0, source, layout, plan, reinterpret_cast<std::byte*>(align64(end)));
   if (pairs) {
     spec.work_bytes = std::max<std::int32_t>(
         spec.work_bytes, static_cast<std::int32_t>(2 * 2 * sizeof(T)) << (2 * plan.block_order));
@@ -468,8 +488,8 @@ VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
 
 template <class T>
 VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32_t flag,
-                        std::int32_t hint, void* memory, void* init_buffer, std::int32_t group,
-                        const VrxPow2LargePlan& plan) {
+                        std::int32_t hint, void* memory, void* init_buffer,
+                        VrxPow2StageLayout layout, const VrxPow2LargePlan& plan) {
   using O = VrxFftOrders<T>;
   if (!slot) return VrxStatus::null_pointer;
   const bool real = storage == static_cast<int>(VrxStorage::real);
@@ -512,7 +532,7 @@ VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32
   }
   auto* cursor = reinterpret_cast<std::byte*>(spec + 1);
   if (complex_tables && is_large(plan, complex_order)) {
-    cursor = build_large(*spec, complex_order, source, group, plan, cursor);
+    cursor = build_large(*spec, complex_order, source, layout, plan, cursor);
   } else if (complex_tables) {
     auto* bitrev = reinterpret_cast<std::uint32_t*>(cursor);
     spec->bitrev = bitrev;
@@ -520,12 +540,12 @@ VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32
     spec->stage_twiddles = twiddles;
     T* end;
     if (complex_order <= plan.radix8_to) {
-      end = vrx_pow2_build_pass_twiddles(complex_order, source, std::countr_zero(unsigned(group)),
-                                         group, twiddles);
+      end = vrx_pow2_build_pass_twiddles(
+          complex_order, source, std::countr_zero(unsigned(layout.group)), layout.group, twiddles);
     } else if (plan.radix8_to) {
       end = vrx_pow2_build_upper_twiddles(complex_order, source, plan.upper_chunk, twiddles);
     } else {
-      end = vrx_pow2_build_stage_twiddles(complex_order, source, group, twiddles);
+      end = vrx_pow2_build_stage_twiddles(complex_order, source, layout, twiddles);
     }
     cursor = reinterpret_cast<std::byte*>(end);
     spec->work_bytes = static_cast<std::int32_t>(Bytes<T>::work(complex_order));
@@ -557,11 +577,11 @@ VrxStatus vrx_pow2_get_buffer_size(int storage, const void* spec, std::int32_t* 
 }
 
 template const float* vrx_pow2_static_sine<float>();
-template VrxPow2SmallTables<float> vrx_pow2_small_tables<float>(std::int32_t, std::int32_t);
+template VrxPow2SmallTables<float> vrx_pow2_small_tables<float>(std::int32_t, VrxPow2StageLayout);
 template const float* vrx_pow2_small_real_table<float>(std::int32_t, bool);
 template float* vrx_pow2_build_sine(std::int32_t, float*);
-template float* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<float>, std::int32_t,
-                                              float*);
+template float* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<float>,
+                                              VrxPow2StageLayout, float*);
 template float* vrx_pow2_build_pass_twiddles(std::int32_t, VrxSineSource<float>, std::int32_t,
                                              std::int32_t, float*);
 template float* vrx_pow2_build_upper_twiddles(std::int32_t, VrxSineSource<float>, std::int32_t,
@@ -575,20 +595,20 @@ template float* vrx_pow2_build_real_twiddles(std::int32_t, VrxSineSource<float>,
 template VrxStatus vrx_pow2_get_size<float>(int, std::int32_t, std::int32_t, std::int32_t*,
                                             std::int32_t*, std::int32_t*, const VrxPow2LargePlan&);
 template VrxStatus vrx_pow2_init<float>(int, void**, std::int32_t, std::int32_t, std::int32_t,
-                                        void*, void*, std::int32_t, const VrxPow2LargePlan&);
+                                        void*, void*, VrxPow2StageLayout, const VrxPow2LargePlan&);
 template VrxStatus vrx_pow2_get_buffer_size<float>(int, const void*, std::int32_t*);
 template const double* vrx_pow2_static_sine<double>();
-template VrxPow2SmallTables<double> vrx_pow2_small_tables<double>(std::int32_t, std::int32_t);
+template VrxPow2SmallTables<double> vrx_pow2_small_tables<double>(std::int32_t, VrxPow2StageLayout);
 template const double* vrx_pow2_small_real_table<double>(std::int32_t, bool);
 template double* vrx_pow2_build_sine(std::int32_t, double*);
-template double* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<double>, std::int32_t,
-                                               double*);
+template double* vrx_pow2_build_stage_twiddles(std::int32_t, VrxSineSource<double>,
+                                               VrxPow2StageLayout, double*);
 template double* vrx_pow2_build_real_coefficients(std::int32_t, VrxSineSource<double>, double*);
 template double* vrx_pow2_build_real_twiddles(std::int32_t, VrxSineSource<double>, double*);
 template VrxStatus vrx_pow2_get_size<double>(int, std::int32_t, std::int32_t, std::int32_t*,
                                              std::int32_t*, std::int32_t*, const VrxPow2LargePlan&);
 template VrxStatus vrx_pow2_init<double>(int, void**, std::int32_t, std::int32_t, std::int32_t,
-                                         void*, void*, std::int32_t, const VrxPow2LargePlan&);
+                                         void*, void*, VrxPow2StageLayout, const VrxPow2LargePlan&);
 template VrxStatus vrx_pow2_get_buffer_size<double>(int, const void*, std::int32_t*);
 
 }  // namespace zor::primitives

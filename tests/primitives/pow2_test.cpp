@@ -409,6 +409,10 @@ TYPED_TEST(Pow2, QuartersMatchTheReference) {
               VrxStatus::order_out_of_range);
     return;
   }
+  // The SSE4.2 and SSSE3 single records of odd orders close with a radix-2 stage of their own.
+  const Variant variant = zor_serv_processor_variant();
+  const bool odd_closes_by_two =
+      sizeof(T) == 4 && (variant == Variant::v4 || variant == Variant::v5);
   for (const int order : {8, 9, 12}) {
     SCOPED_TRACE(order);
     const std::size_t n = std::size_t{1} << order;
@@ -417,6 +421,12 @@ TYPED_TEST(Pow2, QuartersMatchTheReference) {
     Guarded<T> interleaved(fft, VrxStorage::complex, order);
     Guarded<T> split(fft, VrxStorage::split, order);
     GuardedArray<std::byte> work(5 * n * sizeof(T) / 2 + n / 4 + 68);
+    if (odd_closes_by_two && order % 2) {
+      std::vector<T> out = x;
+      EXPECT_EQ(fft.fwd_quarters(out.data(), out.data(), interleaved.spec, work.data()),
+                VrxStatus::order_out_of_range);
+      continue;
+    }
     for (const bool forward : {true, false}) {
       const Signal expected = reference_dft(input, forward ? -1 : 1);
       std::vector<T> out = x;

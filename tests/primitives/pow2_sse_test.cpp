@@ -1,0 +1,276 @@
+// The in-cache power-of-two transforms of the SSE variants against a scalar model of their
+// networks, bit for bit: each sum and product of the model is one rounding, in the grouping that
+// the variant's transforms fix. And the reversal by the table against the plain permutation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "primitives/dft.h"
+#include "primitives/kernels.h"
+#include "primitives/pow2/fft_spec.h"
+#include "service/dispatch.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+using namespace primitives;
+
+template <class T>
+struct C {
+  T re, im;
+};
+template <class T>
+C<T> operator+(C<T> a, C<T> b) {
+  return {a.re + b.re, a.im + b.im};
+}
+template <class T>
+C<T> operator-(C<T> a, C<T> b) {
+  return {a.re - b.re, a.im - b.im};
+}
+
+// The variant's network: how odd orders take their factor of two, and sqrt(1/2) as stored.
+enum class Odd { radix8_scaled, radix8_products, radix4_then_2, radix2_last };
+
+template <class T>
+struct Network {
+  bool forward;
+  Odd odd;
+  T half_root;
+};
+
+template <class T>
+C<T> times(C<T> x, T wr, T wi, bool forward) {
+  const T a = x.re * wr, b = x.im * wi, c = x.im * wr, d = x.re * wi;
+  return forward ? C<T>{a - b, c + d} : C<T>{a + b, c - d};
+}
+
+// -i d forward, +i d backward.
+template <class T>
+C<T> turn(C<T> d, bool forward) {
+  return forward ? C<T>{d.im, -d.re} : C<T>{-d.im, d.re};
+}
+
+// The 4-point butterfly of legs of residues 0, 1, 2, 3, already twiddled.
+template <class T>
+std::array<C<T>, 4> butterfly4(C<T> x0, C<T> x1, C<T> x2, C<T> x3, bool forward) {
+  const C<T> a = x0 + x2, b = x0 - x2, s = x1 + x3, d = turn(x1 - x3, forward);
+  return {a + s, b + d, a - s, b - d};
+}
+
+// The roots exp(-2 pi i j / 2^order) of the quarter-wave sine table of that order.
+template <class T>
+struct Roots {
+  explicit Roots(int order) : order(std::max(order, 10)) {
+    if (order > 10) {
+      own.resize((std::size_t{1} << order) / 4 + 1);
+      vrx_pow2_build_sine(order, own.data());
+    }
+    sine = order > 10 ? own.data() : vrx_pow2_static_sine<T>();
+  }
+  // w^k of length 2^log_length.
+  C<T> of(std::int64_t k, int log_length) const {
+    const std::int64_t j = k << (order - log_length), Q = (std::int64_t{1} << order) / 4;
+    if (j <= Q) return {sine[Q - j], -sine[j]};
+    if (j <= 2 * Q) return {-sine[j - Q], -sine[2 * Q - j]};
+    if (j <= 3 * Q) return {-sine[3 * Q - j], sine[j - 2 * Q]};
+    return {sine[j - 3 * Q], sine[4 * Q - j]};
+  }
+  int order;
+  std::vector<T> own;
+  const T* sine;
+};
+
+std::size_t reverse(std::size_t i, int bits) {
+  std::size_t r = 0;
+  for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
+  return r;
+}
+
+// Decimation in time on the bit-reversed input: a first pass of radix 4, or of 8 for odd orders
+// as the network says, radix-4 stages whose quarters hold the residues 0, 2, 1, 3, and for
+// `radix2_last` a closing radix-2 stage.
+template <class T>
+std::vector<C<T>> model(const std::vector<C<T>>& x, int order, Network<T> net) {
+  const std::size_t n = x.size();
+  const bool f = net.forward;
+  const Roots<T> roots(order);
+  std::vector<C<T>> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = x[reverse(i, order)];
+  const bool odd = order % 2;
+  const bool eight = odd && (net.odd == Odd::radix8_scaled || net.odd == Odd::radix8_products);
+  std::size_t m = eight ? 8 : 4;
+  for (std::size_t g = 0; g < n; g += 4) {
+    if (eight && g % 8) continue;
+    if (eight) {
+      const auto E = butterfly4(v[g], v[g + 2], v[g + 1], v[g + 3], f);
+      const auto O = butterfly4(v[g + 4], v[g + 6], v[g + 5], v[g + 7], f);
+      std::array<C<T>, 4> w;
+      const T h = net.half_root;
+      if (net.odd == Odd::radix8_products) {
+        const T c[4] = {1, h, 0, -h}, s[4] = {0, -h, -1, -h};
+        for (int q = 0; q < 4; ++q) w[q] = times(O[q], c[q], s[q], f);
+      } else {
+        const C<T> o1 = O[1], o3 = O[3];
+        w[0] = O[0];
+        w[2] = turn(O[2], f);
+        w[1] = f ? C<T>{h * (o1.re + o1.im), h * (o1.im - o1.re)}
+                 : C<T>{h * (o1.re - o1.im), h * (o1.im + o1.re)};
+        w[3] = f ? C<T>{-h * (o3.re - o3.im), -h * (o3.im + o3.re)}
+                 : C<T>{-h * (o3.re + o3.im), -h * (o3.im - o3.re)};
+      }
+      for (int q = 0; q < 4; ++q) v[g + q] = E[q] + w[q], v[g + q + 4] = E[q] - w[q];
+    } else {
+      const auto y = butterfly4(v[g], v[g + 2], v[g + 1], v[g + 3], f);
+      std::copy(y.begin(), y.end(), v.begin() + static_cast<std::ptrdiff_t>(g));
+    }
+  }
+  if (odd && net.odd == Odd::radix4_then_2) {
+    const T h = net.half_root, c[4] = {1, h, 0, -h}, s[4] = {0, -h, -1, -h};
+    for (std::size_t g = 0; g < n; g += 8) {
+      for (int q = 0; q < 4; ++q) {
+        const C<T> a = v[g + q], t = times(v[g + q + 4], c[q], s[q], f);
+        v[g + q] = a + t, v[g + q + 4] = a - t;
+      }
+    }
+    m = 8;
+  }
+  const bool halves = odd && net.odd == Odd::radix2_last;
+  for (; 4 * m <= (halves ? n / 2 : n); m *= 4) {
+    int log_length = 0;
+    while ((std::size_t{1} << log_length) < 4 * m) ++log_length;
+    for (std::size_t b = 0; b < n; b += 4 * m) {
+      for (std::size_t k = 0; k < m; ++k) {
+        const auto tw = [&](std::size_t at, int power) {
+          const C<T> w = roots.of(static_cast<std::int64_t>(power * k), log_length);
+          return times(v[at], w.re, w.im, f);
+        };
+        const C<T> y0 = v[b + k], z2 = tw(b + m + k, 2), z1 = tw(b + 2 * m + k, 1),
+                   z3 = tw(b + 3 * m + k, 3);
+        const auto y = butterfly4(y0, z1, z2, z3, f);
+        for (std::size_t q = 0; q < 4; ++q) v[b + q * m + k] = y[q];
+      }
+    }
+  }
+  if (halves) {
+    for (std::size_t k = 0; k < n / 2; ++k) {
+      const C<T> w = roots.of(static_cast<std::int64_t>(k), order);
+      const C<T> a = v[k], t = times(v[k + n / 2], w.re, w.im, f);
+      v[k] = a + t, v[k + n / 2] = a - t;
+    }
+  }
+  return v;
+}
+
+// The SSE variants' networks and their in-cache limits; the split SSE4.2 and SSSE3 double
+// transforms open odd orders by radix 4 and 2 up to order 14 and from bit-reversed order above.
+template <class T>
+struct SseVariant {
+  bool sse = false;
+  int limit = 0;
+  Network<T> complex{}, split{};
+};
+
+template <class T>
+SseVariant<T> sse_variant(int order) {
+  const Variant v = zor_serv_processor_variant();
+  const bool sse4 = v == Variant::v4 || v == Variant::v5;
+  if (!sse4 && v != Variant::v6) return {};
+  SseVariant<T> s;
+  s.sse = true;
+  if constexpr (sizeof(T) == 8) {
+    s.limit = sse4 ? 16 : 13;
+    s.complex = {true, Odd::radix8_scaled, 0.7071067811865475};
+    s.split = s.complex;
+    if (sse4 && order <= 14) s.split.odd = Odd::radix4_then_2;
+  } else {
+    s.limit = sse4 ? 17 : 15;
+    s.complex = {true, sse4 ? Odd::radix2_last : Odd::radix4_then_2, 0.70710683f};
+    s.split = s.complex;
+  }
+  return s;
+}
+
+template <class T>
+class Pow2Sse : public testing::Test {
+ protected:
+  static const VrxFftRoutines<T>& routines() { return *vrx_kernels<T>.get()->fft; }
+};
+
+using Precisions = testing::Types<float, double>;
+TYPED_TEST_SUITE(Pow2Sse, Precisions);
+
+// A record of the complex or split kind of an order, its memory and work kept with it.
+template <class T>
+struct Record {
+  Record(const VrxFftRoutines<T>& fft, VrxStorage storage, int order) {
+    std::int32_t spec_bytes = 0, init_bytes = 0, work_bytes = 0;
+    const int kind = static_cast<int>(storage);
+    EXPECT_EQ(fft.get_size[kind](order, scale_none, 0, &spec_bytes, &init_bytes, &work_bytes),
+              VrxStatus::ok);
+    memory.resize(static_cast<std::size_t>(spec_bytes));
+    init.resize(static_cast<std::size_t>(init_bytes) + 1);
+    work.resize(static_cast<std::size_t>(work_bytes) + 1);
+    EXPECT_EQ(fft.init[kind](&spec, order, scale_none, 0, memory.data(), init.data()),
+              VrxStatus::ok);
+  }
+  void* spec = nullptr;
+  std::vector<std::byte> memory, init, work;
+};
+
+// Every in-cache order of the engine, complex and split, both ways, in place and into a
+// destination that is misaligned by one value.
+TYPED_TEST(Pow2Sse, InCacheOrdersFollowTheirNetworks) {
+  using T = TypeParam;
+  const auto& fft = this->routines();
+  if (!sse_variant<T>(0).sse) GTEST_SKIP() << "not an SSE variant";
+  for (int order = VrxFftOrders<T>::small_complex + 1; order <= sse_variant<T>(0).limit; ++order) {
+    SCOPED_TRACE(order);
+    const SseVariant<T> variant = sse_variant<T>(order);
+    const std::size_t n = std::size_t{1} << order;
+    const std::vector<T> x = random_values<T>(2 * n, order + 5);
+    std::vector<C<T>> values(n);
+    for (std::size_t i = 0; i < n; ++i) values[i] = {x[2 * i], x[2 * i + 1]};
+    Record<T> interleaved(fft, VrxStorage::complex, order), split(fft, VrxStorage::split, order);
+    for (const bool forward : {true, false}) {
+      SCOPED_TRACE(forward);
+      Network<T> net = variant.complex;
+      net.forward = forward;
+      const std::vector<C<T>> expected = model(values, order, net);
+      std::vector<T> want(2 * n);
+      for (std::size_t k = 0; k < n; ++k)
+        want[2 * k] = expected[k].re, want[2 * k + 1] = expected[k].im;
+
+      std::vector<T> out(2 * n + 1);
+      ASSERT_EQ((forward ? fft.fwd_c2c : fft.inv_c2c)(x.data(), out.data() + 1, interleaved.spec,
+                                                      interleaved.work.data()),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(std::vector<T>(out.begin() + 1, out.end()), want));
+      std::vector<T> in_place = x;
+      ASSERT_EQ((forward ? fft.fwd_c2c : fft.inv_c2c)(in_place.data(), in_place.data(),
+                                                      interleaved.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(in_place, want));
+
+      net = variant.split;
+      net.forward = forward;
+      const std::vector<C<T>> split_expected = model(values, order, net);
+      std::vector<T> re(n), im(n), re_want(n), im_want(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        re[k] = x[2 * k], im[k] = x[2 * k + 1];
+        re_want[k] = split_expected[k].re, im_want[k] = split_expected[k].im;
+      }
+      ASSERT_EQ((forward ? fft.fwd_split : fft.inv_split)(re.data(), im.data(), re.data(),
+                                                          im.data(), split.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(re, re_want));
+      EXPECT_TRUE(same_bits(im, im_want));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
