@@ -221,13 +221,11 @@ struct Record {
   std::vector<std::byte> memory, init, work;
 };
 
-// Every in-cache order of the engine, complex and split, both ways, in place and into a
-// destination that is misaligned by one value.
-TYPED_TEST(Pow2Sse, InCacheOrdersFollowTheirNetworks) {
-  using T = TypeParam;
-  const auto& fft = this->routines();
-  if (!sse_variant<T>(0).sse) GTEST_SKIP() << "not an SSE variant";
-  for (int order = VrxFftOrders<T>::small_complex + 1; order <= sse_variant<T>(0).limit; ++order) {
+// The in-cache orders from `first` to `last` (or the engine's limit), complex and split, both
+// ways, in place and into a destination that is misaligned by one value.
+template <class T>
+void check_networks(const VrxFftRoutines<T>& fft, int first, int last) {
+  for (int order = first; order <= std::min(last, sse_variant<T>(0).limit); ++order) {
     SCOPED_TRACE(order);
     const SseVariant<T> variant = sse_variant<T>(order);
     const std::size_t n = std::size_t{1} << order;
@@ -270,6 +268,18 @@ TYPED_TEST(Pow2Sse, InCacheOrdersFollowTheirNetworks) {
       EXPECT_TRUE(same_bits(im, im_want));
     }
   }
+}
+
+// Both sides of the 1024-value blocks, and the radix-2 close of the odd orders.
+TYPED_TEST(Pow2Sse, ShortOrdersFollowTheirNetworks) {
+  if (!sse_variant<TypeParam>(0).sse) GTEST_SKIP() << "not an SSE variant";
+  check_networks(this->routines(), VrxFftOrders<TypeParam>::small_complex + 1, 12);
+}
+
+// The longest in-cache orders, and the orders that are reversed by the table before the passes.
+TYPED_TEST(Pow2Sse, LongOrdersFollowTheirNetworks) {
+  if (!sse_variant<TypeParam>(0).sse) GTEST_SKIP() << "not an SSE variant";
+  check_networks(this->routines(), 13, 30);
 }
 
 }  // namespace

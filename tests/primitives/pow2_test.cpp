@@ -190,6 +190,8 @@ bool is_large(const void* spec) {
 TYPED_TEST(Pow2, LargeOrdersMatchTheReference) {
   using T = TypeParam;
   const auto& fft = this->routines();
+  const Variant variant = zor_serv_processor_variant();
+  const bool sse = variant == Variant::v4 || variant == Variant::v5 || variant == Variant::v6;
   int large_orders = 0;
   for (int order = 14; order <= 20; ++order) {
     Guarded<T> interleaved(fft, VrxStorage::complex, order);
@@ -222,6 +224,12 @@ TYPED_TEST(Pow2, LargeOrdersMatchTheReference) {
                 VrxStatus::ok);
       EXPECT_LT(relative_error(signal_of(re.data(), im_out.data(), n), expected),
                 this->tolerance(n));
+      // The SSE rows run one network for both layouts, the odd orders' radix 8 included.
+      if (sse) {
+        std::vector<T> joined(2 * n);
+        for (std::size_t k = 0; k < n; ++k) joined[2 * k] = re[k], joined[2 * k + 1] = im_out[k];
+        EXPECT_TRUE(same_bits(joined, out.values()));
+      }
     }
   }
   EXPECT_GE(large_orders, 2);

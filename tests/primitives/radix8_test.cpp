@@ -173,7 +173,7 @@ TEST(Radix8Tables, FillTheRecordsOfTheirOrders) {
     std::vector<std::byte> memory(spec_bytes), init(init_bytes);
     void* slot = nullptr;
     ASSERT_EQ(vrx_pow2_init<double>(int(c.storage), &slot, c.order, scale_none, 0, memory.data(),
-                                    init.data(), 8, used),
+                                    init.data(), VrxPow2StageLayout{8, false}, used),
               VrxStatus::ok);
     const auto& spec = *static_cast<const VrxFftSpec<double>*>(slot);
     // The sine table that the init built, from the first 64-byte boundary of its buffer.
@@ -187,8 +187,8 @@ TEST(Radix8Tables, FillTheRecordsOfTheirOrders) {
     } else if (c.form == upper) {
       vrx_pow2_build_upper_twiddles(c.complex_order, source, 4, expected.data());
     } else {
-      expected.resize(vrx_pow2_stage_values(c.complex_order));
-      vrx_pow2_build_stage_twiddles(c.complex_order, source, 8, expected.data());
+      expected.resize(vrx_pow2_stage_values(c.complex_order, {8, false}));
+      vrx_pow2_build_stage_twiddles(c.complex_order, source, {8, false}, expected.data());
     }
     const std::vector<double> held(spec.stage_twiddles, spec.stage_twiddles + expected.size());
     EXPECT_TRUE(same_bits(held, expected));
