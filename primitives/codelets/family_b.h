@@ -21,21 +21,26 @@ using butterflies::Sign;
 using butterflies::Unscaled;
 namespace schedule = butterflies::schedule;
 
-// What a precision and a variant change in these transforms.
-template <class T>
+// What a precision and a variant change in these transforms. The transforms take it as their
+// traits; whether they fuse is the compiling variant's, so a fusing variant can run the orders of
+// the other fusing one.
+template <class T, Variant V = this_variant>
 struct FamilyB {
   static constexpr bool fuses = simd::fuses;
   static constexpr bool single = std::is_same_v<T, float>;
   // The forms of SSE double, which single precision takes on every variant: the real backward 3
   // forms its cosine sum as x_0 - Re X_1, without a product by -1/2, and the real column 0 of 15
   // the sine term of X_5 on the difference of its later groups the other way round.
-  static constexpr bool sse_forms = single || this_variant >= Variant::v4;
+  static constexpr bool sse_forms = single || V >= Variant::v4;
   // Fusing single precision: the real transforms take the orders of split data, and a doubled
   // real part that feeds an output directly enters as a product by 2 fused into the sum.
   static constexpr bool real_as_split = fuses && single;
   static constexpr bool fused_doubling = fuses && single;
-  // AVX2 single 9 spreads some products by a sine over the two terms of the value they rotate.
-  static constexpr bool nine_spread = single && this_variant == Variant::v2;
+  // AVX2 single 9 spreads some products by a sine over the two terms of the value they rotate;
+  // its real 9, in both precisions, takes G.re forward (unscaled) with the sine product fused, and
+  // B_2.im backward with the sine product spread.
+  static constexpr bool nine_spread = single && V == Variant::v2;
+  static constexpr bool real_nine_spread = V == Variant::v2;
 };
 
 // The orders of the split transforms. Cosine sums run from the centre over the pairs in
@@ -330,7 +335,7 @@ ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x, Scale scale) {
   constexpr bool fuses = simd::fuses;
   if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
     return split_prime<fuses, S, true, N>(x, scale);
-  } else if constexpr (N == 9 && FamilyB<typename V::Scalar>::nine_spread) {
+  } else if constexpr (N == 9 && Traits::nine_spread) {
     return nine_spread<S>(x, scale);
   } else if constexpr (N == 9) {
     const auto twiddle_by = [](int j, int k, Value z) ZOR_INLINED {

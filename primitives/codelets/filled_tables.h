@@ -30,11 +30,10 @@ constexpr bool power_of_two(int n) { return (n & (n - 1)) == 0; }
 
 template <class T, Sign S, int N, class Scale>
 ZOR_INLINE void split_any(const T* src_re, const T* src_im, T* dst_re, T* dst_im, Scale scale) {
-  using Traits = typename Members<T>::Traits;
   if constexpr (power_of_two(N)) {
     Members<T>::template split_power<S, N>(src_re, src_im, dst_re, dst_im, scale);
   } else {
-    split_small_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+    split_small_transform<FamilyB<T>, S, N>(src_re, src_im, dst_re, dst_im, scale);
   }
 }
 
@@ -43,10 +42,8 @@ ZOR_INLINE void real_any(const T* src, T* dst, Scale scale) {
   using Traits = typename Members<T>::Traits;
   if constexpr (power_of_two(N)) {
     real_transform<Traits, S, N>(src, dst, scale);
-  } else if constexpr (S == butterflies::forward) {
-    real_small_forward<Traits, N>(src, dst, scale);
   } else {
-    real_small_backward<Traits, N>(src, dst, scale);
+    real_small_transform<FamilyB<T>, S, N>(src, dst, scale);
   }
 }
 

@@ -55,16 +55,17 @@ struct RealFusedSingle {
   static constexpr bool lone_sine_unrounded = false;
 };
 
-template <class T, bool Scaled, bool FirstCosines, bool Backward = false,
+template <class Family, bool Scaled, bool FirstCosines, bool Backward = false,
           bool FirstCentre = FirstCosines>
 using RealSchedule = std::conditional_t<
-    !FamilyB<T>::fuses, SplitChains<Scaled, FirstCosines>,
-    std::conditional_t<FamilyB<T>::real_as_split,
+    !Family::fuses, SplitChains<Scaled, FirstCosines>,
+    std::conditional_t<Family::real_as_split,
                        RealFusedSingle<Scaled, FirstCentre, FirstCosines, Backward>,
                        RealFused<Scaled, Backward>>>;
 
 // X_0 ... X_m of a real prime: (A_0, 0), then A_k - i B_k.
-template <bool FirstGroup, int P, bool FirstCentre = FirstGroup, class Scalar, class Scale>
+template <class Family, bool FirstGroup, int P, bool FirstCentre = FirstGroup, class Scalar,
+          class Scale>
 ZOR_INLINE Rows<butterflies::Split<Scalar>, P / 2 + 1> real_prime(const Rows<Scalar, P>& x,
                                                                   Scale scale) {
   using Bin = butterflies::Split<Scalar>;
@@ -76,8 +77,9 @@ ZOR_INLINE Rows<butterflies::Split<Scalar>, P / 2 + 1> real_prime(const Rows<Sca
       return butterflies::fold<P>(x);
     }
   }();
-  const auto spectrum = butterflies::symmetric_pairs<
-      RealSchedule<typename Scalar::Scalar, scaled, FirstGroup, false, FirstCentre>>(folded);
+  const auto spectrum =
+      butterflies::symmetric_pairs<RealSchedule<Family, scaled, FirstGroup, false, FirstCentre>>(
+          folded);
   Rows<Bin, P / 2 + 1> half;
   half[0] = {spectrum.cosine[0], Scalar{}};
   ZOR_UNROLL
@@ -107,24 +109,23 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
   for (int j = 0; j < N; ++j) x[j] = Scalar::load(src + j);
   Rows<Bin, N / 2 + 1> bins;
   if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
-    bins = real_prime<true, N>(x, scale);
+    bins = real_prime<Traits, true, N>(x, scale);
   } else if constexpr (N == 9) {
     Rows<Rows<Bin, 2>, 3> p;  // p[l][k], k = 0, 1
     ZOR_UNROLL
     for (int l = 0; l < 3; ++l)
-      p[l] = real_prime<true, 3>(Rows<Scalar, 3>{x[l], x[l + 3], x[l + 6]}, scale);
+      p[l] = real_prime<Traits, true, 3>(Rows<Scalar, 3>{x[l], x[l + 3], x[l + 6]}, scale);
     using butterflies::TwiddleOrder;
     using Roots = butterflies::NinthRoots<T>;
-    constexpr bool plain_t2 =
-        fuses && std::is_same_v<Scale, Unscaled> && this_variant == Variant::v2;
+    constexpr bool plain_t2 = fuses && std::is_same_v<Scale, Unscaled> && Traits::real_nine_spread;
     const Bin t1 = butterflies::twiddle<TwiddleOrder::mixed, forward>(p[1][1], Roots::cosine[1],
                                                                       Roots::sine[1]);
     const Bin t2 =
         butterflies::twiddle<plain_t2 ? TwiddleOrder::sine_fused : TwiddleOrder::mixed, forward>(
             p[2][1], Roots::cosine[2], Roots::sine[2]);
     // Row 0 is a real transform of 3.
-    const Rows<Bin, 2> even =
-        real_prime<true, 3>(Rows<Scalar, 3>{p[0][0].re, p[1][0].re, p[2][0].re}, Unscaled{});
+    const Rows<Bin, 2> even = real_prime<Traits, true, 3>(
+        Rows<Scalar, 3>{p[0][0].re, p[1][0].re, p[2][0].re}, Unscaled{});
     const Rows<Bin, 3> odd =
         split_prime<fuses, forward, true, 3>(Rows<Bin, 3>{p[0][1], t1, t2}, Unscaled{});
     bins = {even[0], odd[0], Bin{odd[2].re, -odd[2].im}, even[1], odd[1]};
@@ -139,8 +140,8 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
       for (int i = 0; i < first; ++i) group[i] = x[(first * g + second * i) % N];
       // The fusing single 15 sums the centre of group 1 as that of a first group.
       constexpr bool first_centre =
-          g == 0 || first == 3 || (g == 1 && second == 3 && FamilyB<T>::real_as_split);
-      stage[g] = real_prime < g == 0 || first == 3, first, first_centre > (group, scale);
+          g == 0 || first == 3 || (g == 1 && second == 3 && Traits::real_as_split);
+      stage[g] = real_prime < Traits, g == 0 || first == 3, first, first_centre > (group, scale);
     });
     Rows<Rows<Bin, second>, half> z;  // z[k][q]
     // Column 0 of 12 and 15 holds real values, and its outputs past the middle are conjugates.
@@ -151,11 +152,11 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
     } else if constexpr (second == 3) {
       // SSE forms the sine term of output 2 on the difference of groups 2 and 1, AVX negates
       // that of output 1.
-      constexpr bool reversed = FamilyB<T>::sse_forms;
+      constexpr bool reversed = Traits::sse_forms;
       const Rows<Bin, 2> three =
-          real_prime<true, 3>(Rows<Scalar, 3>{stage[0][0].re, stage[reversed ? 2 : 1][0].re,
-                                              stage[reversed ? 1 : 2][0].re},
-                              Unscaled{});
+          real_prime<Traits, true, 3>(Rows<Scalar, 3>{stage[0][0].re, stage[reversed ? 2 : 1][0].re,
+                                                      stage[reversed ? 1 : 2][0].re},
+                                      Unscaled{});
       const Bin conjugate{three[1].re, -three[1].im};
       z[0] = {three[0], reversed ? conjugate : three[1], reversed ? three[1] : conjugate};
     }
@@ -213,7 +214,7 @@ ZOR_INLINE auto complex_spectrum(const Rows<Bin, P>& x, Scale scale) {
 
 // The real backward prime step: y_k = E_k - B_k and y_(p-k) = E_k + B_k from the cosine sums
 // E_k over the doubled real parts and the sine sums B_k over the doubled imaginary parts.
-template <bool FirstGroup, int P, class Scalar, class Scale>
+template <class Family, bool FirstGroup, int P, class Scalar, class Scale>
 ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
                                                const Rows<butterflies::Split<Scalar>, P / 2>& bins,
                                                Scale scale) {
@@ -237,9 +238,9 @@ ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
     }
   }
   const auto spectrum =
-      butterflies::symmetric_pairs<RealSchedule<T, scaled, FirstGroup, true>>(folded);
+      butterflies::symmetric_pairs<RealSchedule<Family, scaled, FirstGroup, true>>(folded);
   Rows<Scalar, P> y;
-  if constexpr (P == 3 && !scaled && FamilyB<T>::fused_doubling) {
+  if constexpr (P == 3 && !scaled && Family::fused_doubling) {
     y[0] = T(2) * bins[0].re + centre;
   } else {
     y[0] = spectrum.cosine[0];
@@ -286,14 +287,14 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
     }
     y[1] = even - odd;
     y[2] = even + odd;
-  } else if constexpr (N == 3 && FamilyB<T>::sse_forms) {
+  } else if constexpr (N == 3 && Traits::sse_forms) {
     // The cosine sum x_0 - x_1 takes no product by -1/2, so that it stays finite where the
     // doubled x_1 overflows.
     const Bin x1 = bin(1);
     const Scalar centre = Scalar::load(src);
     const Scalar even = centre - x1.re;
     const Scalar odd = rounded(butterflies::PrimeRoots<T, 3>::sine[1] * (x1.im + x1.im));
-    if constexpr (FamilyB<T>::fused_doubling) {
+    if constexpr (Traits::fused_doubling) {
       y[0] = T(2) * x1.re + centre;
     } else {
       y[0] = (x1.re + x1.re) + centre;
@@ -304,11 +305,11 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
     Rows<Bin, N / 2> bins;
     ZOR_UNROLL
     for (int j = 0; j < N / 2; ++j) bins[j] = bin(j + 1);
-    y = real_backward_prime<true, N>(Scalar::load(src), bins, scale);
+    y = real_backward_prime<Traits, true, N>(Scalar::load(src), bins, scale);
   } else if constexpr (N == 9) {
     // Group 0 is (X0, X3, conj X3); group 1 (X1, X4, conj X2); group 2 the conjugate of group 1.
-    const Rows<Scalar, 3> g0 = real_backward_prime<true, 3>(bin(0).re, {bin(3)}, scale);
-    using Schedule = RealSchedule<T, scaled, true, true>;
+    const Rows<Scalar, 3> g0 = real_backward_prime<Traits, true, 3>(bin(0).re, {bin(3)}, scale);
+    using Schedule = RealSchedule<Traits, scaled, true, true>;
     const auto spectrum =
         complex_spectrum<Schedule, Schedule, 3>(Rows<Bin, 3>{bin(1), bin(4), bin(7)}, scale);
     const Rows<Bin, 3> g1 = butterflies::finish<backward>(spectrum);
@@ -318,7 +319,7 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
         g1[1], Roots::cosine[1], Roots::sine[1]);
     Bin t2 = butterflies::twiddle<TwiddleOrder::cosine_fused, backward>(g1[2], Roots::cosine[2],
                                                                         Roots::sine[2]);
-    if constexpr (this_variant == Variant::v2) {
+    if constexpr (Traits::real_nine_spread) {
       // The imaginary part takes the real part of g1[2] as its two terms, a - (-B.im).
       const T sine = Roots::sine[2];
       const Scalar cosine_im = rounded(Roots::cosine[2] * g1[2].im);
@@ -327,7 +328,8 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
     const Rows<Bin, 3> twiddled = {g1[0], t1, t2};
     ZOR_UNROLL
     for (int k = 0; k < 3; ++k) {
-      const Rows<Scalar, 3> out = real_backward_prime<true, 3>(g0[k], {twiddled[k]}, Unscaled{});
+      const Rows<Scalar, 3> out =
+          real_backward_prime<Traits, true, 3>(g0[k], {twiddled[k]}, Unscaled{});
       y[k] = out[0], y[k + 3] = out[1], y[k + 6] = out[2];
     }
   } else {
@@ -347,15 +349,15 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
       for (int j = 0; j < first; ++j) group[j] = bin((second * j + first * g) % N);
       constexpr bool later = g > 0 && first != 3;
       if constexpr (complex_group_one && g == 1) {
-        using ScheduleRe = RealSchedule<T, !std::is_same_v<Scale, Unscaled>, !later, true>;
-        using ScheduleIm = RealSchedule<T, !std::is_same_v<Scale, Unscaled>, true, true>;
+        using ScheduleRe = RealSchedule<Traits, !std::is_same_v<Scale, Unscaled>, !later, true>;
+        using ScheduleIm = RealSchedule<Traits, !std::is_same_v<Scale, Unscaled>, true, true>;
         complex_group = butterflies::finish<backward>(
             complex_spectrum<ScheduleRe, ScheduleIm, first>(group, scale));
       } else if constexpr (second == 2 || g == 0 || (second == 4 && g == 2)) {
         Rows<Bin, first / 2> bins;
         ZOR_UNROLL
         for (int j = 0; j < first / 2; ++j) bins[j] = group[j + 1];
-        real_groups[g] = real_backward_prime<!later, first>(group[0].re, bins, scale);
+        real_groups[g] = real_backward_prime<Traits, !later, first>(group[0].re, bins, scale);
       }
     });
     ZOR_UNROLL
@@ -364,14 +366,14 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
       if constexpr (second == 2) {
         z = {real_groups[0][k] + real_groups[1][k], real_groups[0][k] - real_groups[1][k]};
       } else if constexpr (second == 3) {
-        z = real_backward_prime<true, 3>(real_groups[0][k], {complex_group[k]}, Unscaled{});
+        z = real_backward_prime<Traits, true, 3>(real_groups[0][k], {complex_group[k]}, Unscaled{});
       } else {
         const Scalar f0 = real_groups[0][k] + real_groups[2][k];
         const Scalar f1 = real_groups[0][k] - real_groups[2][k];
         const Scalar re = complex_group[k].re + complex_group[k].re;
         const Scalar im = complex_group[k].im + complex_group[k].im;
         z = {f0 + re, f1 - im, f0 - re, f1 + im};
-        if constexpr (FamilyB<T>::fused_doubling) {
+        if constexpr (Traits::fused_doubling) {
           // Group 1 is the conjugate of the one of the sums, so its doubled imaginary part is
           // subtracted.
           z[0] = T(2) * complex_group[k].re + f0;
@@ -384,6 +386,16 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
   }
   ZOR_UNROLL
   for (int j = 0; j < N; ++j) store(dst + j, y[j]);
+}
+
+// Either direction; `scale` is a scalar or Unscaled.
+template <class Traits, Sign S, int N, class T, class Scale>
+ZOR_INLINE void real_small_transform(const T* src, T* dst, Scale scale) {
+  if constexpr (S == forward) {
+    real_small_forward<Traits, N>(src, dst, scale);
+  } else {
+    real_small_backward<Traits, N>(src, dst, scale);
+  }
 }
 
 }  // namespace codelets

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "primitives/codelets/tables.h"
+#include "tests/primitives/small_codelet_probe.h"
 #include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
@@ -996,12 +997,13 @@ TEST(SingleCodelets, TurnAnImpulseAtOneOfNineIntoItsTwiddles) {
   }
 }
 
-// AVX2's split 9, one operation at a time: the 3-point columns and rows with their half-sums m
-// and sine terms u, and rotations of Y by (co, ns), ns the negated sine, in the forms A (the
-// product with Y.re fused forward, the cosine products backward), E (the sine product of the
-// other part spread over m and u), E* (E on a Y.im that takes the raw centre of its column) and
-// R' (the cosine product of Z.im fused).
-std::vector<float> avx2_nine(const std::vector<float>& x, int sign, std::optional<float> scale) {
+// The fusing variants' split 9, one operation at a time: the 3-point columns and rows with their
+// half-sums m and sine terms u, and rotations of Y by (co, ns), ns the negated sine, in the forms
+// A (the product with Y.re fused forward, the cosine products backward), which AVX-512 takes
+// throughout, and on AVX2 E (the sine product of the other part spread over m and u), E* (E on a
+// Y.im that takes the raw centre of its column) and R' (the cosine product of Z.im fused).
+std::vector<float> fused_nine(const std::vector<float>& x, int sign, std::optional<float> scale,
+                              bool avx2) {
   struct Value {
     float re, im;
   };
@@ -1068,8 +1070,9 @@ std::vector<float> avx2_nine(const std::vector<float>& x, int sign, std::optiona
     return z;
   };
   // The forms of Q1, R1, Q2 and R2, and the spread parts of rows 1 and 2.
-  const char* forms = scale ? (forward ? "ARE*AAA*" : "AAE*AAA*") : "EEEEAEAE";
-  const bool rows[2][2] = {{!scale, !scale}, {!scale, false}};
+  const char* forms = !avx2 ? "AAAAAAAA" : scale ? (forward ? "ARE*AAA*" : "AAE*AAA*") : "EEEEAEAE";
+  const bool spread = avx2 && !scale;
+  const bool rows[2][2] = {{spread, spread}, {spread, false}};
   Three columns[3];
   for (int c = 0; c < 3; ++c) {
     columns[c] =
@@ -1089,25 +1092,82 @@ std::vector<float> avx2_nine(const std::vector<float>& x, int sign, std::optiona
   return out;
 }
 
-TEST(SingleCodelets, RotateTheSplitNineOnAvx2AsItsForms) {
-  if (running() != Variant::v2) GTEST_SKIP() << "the forms of AVX2";
+// The other fusing variant's members, run here by its traits.
+struct OtherFusing {
+  const SmallCodeletProbe<float>& probe = *small_codelet_probe<float>;
+
+  std::vector<float> split(int n, int sign, const std::vector<float>& parts,
+                           std::optional<float> scale = {}) const {
+    std::vector<float> out(2 * n);
+    const float* re = parts.data();
+    const int backward = sign > 0;
+    if (scale) {
+      probe.split_scaled[backward][n - 1](re, re + n, out.data(), out.data() + n, *scale);
+    } else {
+      probe.split[backward][n - 1](re, re + n, out.data(), out.data() + n);
+    }
+    return out;
+  }
+  std::vector<float> real(int n, int sign, const std::vector<float>& x,
+                          std::optional<float> scale = {}) const {
+    std::vector<float> out(n);
+    const int backward = sign > 0;
+    if (scale) {
+      probe.real_scaled[backward][n - 1](x.data(), out.data(), *scale);
+    } else {
+      probe.real[backward][n - 1](x.data(), out.data());
+    }
+    return out;
+  }
+};
+
+// Both fusing variants, AVX-512 by its traits on AVX2.
+TEST(SingleCodelets, RotateTheSplitNineAsTheirForms) {
+  if (!fusing_single()) GTEST_SKIP() << "no fused steps";
+  const bool avx2 = running() == Variant::v2;
   const SmallSingle members;
+  const OtherFusing other;
   for (const unsigned seed : {1u, 2u, 3u}) {
     const std::vector<float> x = random_values<float>(18, seed);
     for (const int sign : {-1, 1}) {
       for (const std::optional<float> scale :
            {std::optional<float>(), std::optional<float>(0.3f)}) {
-        EXPECT_TRUE(same_bits(members.split(9, sign, x, scale), avx2_nine(x, sign, scale)))
+        EXPECT_TRUE(same_bits(members.split(9, sign, x, scale), fused_nine(x, sign, scale, avx2)))
             << "sign " << sign << (scale ? ", scaled" : "");
+        EXPECT_TRUE(same_bits(other.split(9, sign, x, scale), fused_nine(x, sign, scale, !avx2)))
+            << "sign " << sign << (scale ? ", scaled" : "") << ", the other variant";
       }
     }
   }
 }
 
-// AVX2's real 9, one operation at a time: the fused half-sums, the rotations by (co, ns) with the
-// product of Y.re fused forward and the cosine products backward, but for G.re forward unscaled
-// and B2.im backward, and the doublings that feed an output fused as products by 2.
-std::vector<float> avx2_real_nine(const std::vector<float>& x, int sign, std::optional<float> sc) {
+// Only length 9 differs between the two fusing variants.
+TEST(SingleCodelets, RoundAlikeOnBothFusingVariantsButAtNine) {
+  if (!fusing_single()) GTEST_SKIP() << "no fused steps";
+  const SmallSingle members;
+  const OtherFusing other;
+  for (const int n : {3, 5, 6, 7, 10, 11, 12, 13, 14, 15}) {
+    const std::vector<float> x = random_values<float>(2 * n, 41);
+    const std::vector<float> samples(x.begin(), x.begin() + n);
+    for (const int sign : {-1, 1}) {
+      for (const std::optional<float> scale :
+           {std::optional<float>(), std::optional<float>(0.3f)}) {
+        EXPECT_TRUE(same_bits(members.split(n, sign, x, scale), other.split(n, sign, x, scale)))
+            << n << ", sign " << sign;
+        EXPECT_TRUE(
+            same_bits(members.real(n, sign, samples, scale), other.real(n, sign, samples, scale)))
+            << n << ", sign " << sign;
+      }
+    }
+  }
+}
+
+// The fusing variants' real 9, one operation at a time: the fused half-sums, the rotations by
+// (co, ns) with the product of Y.re fused forward and the cosine products backward, but on AVX2
+// for G.re forward unscaled and B2.im backward, and the doublings that feed an output fused as
+// products by 2.
+std::vector<float> fused_real_nine(const std::vector<float>& x, int sign, std::optional<float> sc,
+                                   bool avx2) {
   const float c3 = -0.5f, ns3 = -0.866025388f;
   const float c1 = 0.766044438f, ns1 = -0.642787635f, c2 = 0.173648179f, ns2 = -0.984807730f;
   const auto times = [&](float v) { return sc ? v * *sc : v; };
@@ -1125,7 +1185,8 @@ std::vector<float> avx2_real_nine(const std::vector<float>& x, int sign, std::op
       u[g] = ns3 * times(x[g + 3] - x[g + 6]);
     }
     const float f_re = std::fma(c1, m[1], -(ns1 * u[1])), f_im = std::fma(ns1, m[1], c1 * u[1]);
-    const float g_re = sc ? std::fma(c2, m[2], -(ns2 * u[2])) : std::fma(-ns2, u[2], c2 * m[2]);
+    const float g_re =
+        sc || !avx2 ? std::fma(c2, m[2], -(ns2 * u[2])) : std::fma(-ns2, u[2], c2 * m[2]);
     const float g_im = std::fma(ns2, m[2], c2 * u[2]);
     const float s0 = e[1] + e[2];
     y[0] = s0 + e[0];
@@ -1150,7 +1211,8 @@ std::vector<float> avx2_real_nine(const std::vector<float>& x, int sign, std::op
   const float b_re[3] = {first(x[1], sr), std::fma(c1, q1_re, ns1 * q1_im),
                          std::fma(c2, q2_re, ns2 * q2_im)};
   const float b_im[3] = {first(x[2], si), std::fma(c1, q1_im, -(ns1 * q1_re)),
-                         std::fma(-ns2, mr, std::fma(ns2, ui, c2 * q2_im))};
+                         avx2 ? std::fma(-ns2, mr, std::fma(ns2, ui, c2 * q2_im))
+                              : std::fma(c2, q2_im, -(ns2 * q2_re))};
   for (int k = 0; k < 3; ++k) {
     const float m = std::fma(c3, b_re[k] + b_re[k], a[k]);
     const float v = ns3 * (b_im[k] + b_im[k]);
@@ -1160,16 +1222,22 @@ std::vector<float> avx2_real_nine(const std::vector<float>& x, int sign, std::op
   return y;
 }
 
-TEST(SingleCodelets, TransformRealNineOnAvx2AsItsForms) {
-  if (running() != Variant::v2) GTEST_SKIP() << "the forms of AVX2";
+TEST(SingleCodelets, TransformRealNineAsTheirForms) {
+  if (!fusing_single()) GTEST_SKIP() << "no fused steps";
+  const bool avx2 = running() == Variant::v2;
   const SmallSingle members;
+  const OtherFusing other;
   for (const unsigned seed : {4u, 5u, 6u}) {
     const std::vector<float> x = random_values<float>(9, seed);
     for (const int sign : {-1, 1}) {
       for (const std::optional<float> scale :
            {std::optional<float>(), std::optional<float>(0.3f)}) {
-        EXPECT_TRUE(same_bits(members.real(9, sign, x, scale), avx2_real_nine(x, sign, scale)))
+        EXPECT_TRUE(
+            same_bits(members.real(9, sign, x, scale), fused_real_nine(x, sign, scale, avx2)))
             << "sign " << sign << (scale ? ", scaled" : "");
+        EXPECT_TRUE(
+            same_bits(other.real(9, sign, x, scale), fused_real_nine(x, sign, scale, !avx2)))
+            << "sign " << sign << (scale ? ", scaled" : "") << ", the other variant";
       }
     }
   }
