@@ -105,6 +105,19 @@ struct Unfused {
   static constexpr bool lone_sine_unrounded = false;
 };
 
+// Every product rounded, with the centre met early: X_0 = (x_0 + a_1) + a_2 ... and the cosine
+// sums (c_1 a_1 + x_0) + c_2 a_2 ..., the sine sums ascending.
+struct CentreEarly {
+  static constexpr Order centre(int p) { return order({schedule::ascending(0, (p - 1) / 2)}); }
+  static constexpr Order cosine(int p, int /*k*/) {
+    Chain chain = {2, {1, 0}};
+    for (int j = 2; j <= (p - 1) / 2; ++j) chain.terms[chain.length++] = j;
+    return order({chain});
+  }
+  static constexpr Order sine(int p, int k) { return schedule::ascending_sine(p, k); }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
 inline namespace ZOR_VARIANT {
 
 template <class V, int P>

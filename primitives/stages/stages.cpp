@@ -48,6 +48,7 @@ template <class T, int Lanes, int Width>
 struct Form {
   using W = simd::Pack<T, Lanes* int{sizeof(T)}>;
   using Value = Split<W>;
+  static constexpr int width = Width;
   static_assert(Lanes == 1 || Lanes == Width || Lanes == 2 * Width);
 
   // The parts at scalars `at` and, for two groups, at + 2 Width.
@@ -149,10 +150,15 @@ using butterflies::SixteenPoint;
 // The kinds of stage, which a variant may round differently.
 enum class Frame { first, split_first, twiddled, split_last };
 
-// How the stages of a radix without kernels of its own compute its DFT: by its roots, every term
-// in turn; or, where the radix table holds the DFT matrix, the first stages by the matrix and the
-// others by symmetric pairs.
-enum class Generic { by_roots, by_matrix_and_pairs };
+// How the stages of a radix without kernels of its own compute its DFT: by symmetric pairs with
+// the table's roots, every product and every twiddle product rounded; by its roots, every term in
+// turn; or, where the radix table holds the DFT matrix, the first stages by the matrix and the
+// others by fused symmetric pairs.
+enum class Generic { by_rounded_pairs, by_roots, by_matrix_and_pairs };
+
+// How a twiddled stage takes a count below 1: a count of 0 is the last block and a negative one
+// does nothing; every count up to 0 is the last block; or, columns not grouped, nothing happens.
+enum class FewBlocks { zero_is_last, up_to_zero_is_last, below_one_is_none };
 
 // The networks of 8 and 16 points of a stage, and of 8 points for the odd last column of a first
 // stage's entry, which a variant may run alone in a form of its own.
@@ -165,15 +171,20 @@ struct Networks {
 // What the stages of a variant fix: the order of the prime sums and the networks of 8 and 16, by
 // precision and frame. Where the order is free, the fast forms.
 struct FreeOrders {
-  template <class T, Frame F>
+  template <class T, Frame F, int Radix, bool Interleaved>
   using Primes = butterflies::Unfused;
   template <class T>
   static constexpr Networks networks(Frame /*frame*/) {
     return {EightPoint::by_halves, SixteenPoint::twiddled};
   }
   template <class T>
-  static constexpr Generic generic() {
-    return Generic::by_roots;
+  static constexpr Generic generic(Frame /*frame*/) {
+    return Generic::by_rounded_pairs;
+  }
+  // The twiddled stages of radix 2 take every count up to 0 as the last block.
+  template <class T>
+  static constexpr FewBlocks few_blocks(int radix, bool /*grouped*/) {
+    return radix == 2 ? FewBlocks::up_to_zero_is_last : FewBlocks::zero_is_last;
   }
 };
 
@@ -185,7 +196,7 @@ struct StageOrders : FreeOrders {};
 template <>
 struct StageOrders<Variant::v1> : FreeOrders {
   template <class T>
-  static constexpr Generic generic() {
+  static constexpr Generic generic(Frame /*frame*/) {
     return Generic::by_matrix_and_pairs;
   }
 };
@@ -194,7 +205,7 @@ struct StageOrders<Variant::v1> : FreeOrders {
 // down, and the sine sums from the rounded product of pair 2; a lone sine fuses into the outputs.
 template <>
 struct StageOrders<Variant::v2> : FreeOrders {
-  template <class T, Frame F>
+  template <class T, Frame F, int Radix, bool Interleaved>
   using Primes =
       std::conditional_t<sizeof(T) == 4 && (F == Frame::split_first || F == Frame::split_last),
                          butterflies::Fused<>, butterflies::Unfused>;
@@ -205,7 +216,7 @@ struct StageOrders<Variant::v2> : FreeOrders {
 // coefficients; every other stage multiplies by the inner twiddles as complex values.
 template <>
 struct StageOrders<Variant::v3> : FreeOrders {
-  template <class T, Frame F>
+  template <class T, Frame F, int Radix, bool Interleaved>
   using Primes = butterflies::Unfused;
   template <class T>
   static constexpr Networks networks(Frame frame) {
@@ -213,6 +224,24 @@ struct StageOrders<Variant::v3> : FreeOrders {
       return {EightPoint::half_root, SixteenPoint::real_coefficients};
     }
     return {EightPoint::full_twiddles, SixteenPoint::full_twiddles};
+  }
+};
+
+// SSE4.2, SSSE3 and SSE2: radix 5 on interleaved values takes the centre early, where the column
+// groups of the pair and quad layouts add it last.
+// The twiddled stages of 2 to 5 take every count up to 0 as the last block; those of 7, 11 and 13
+// of SSE4.2 single do nothing below 1 where the columns are not in quads.
+struct SseOrders : FreeOrders {
+  template <class T, Frame F, int Radix, bool Interleaved>
+  using Primes =
+      std::conditional_t<Radix == 5 && Interleaved, butterflies::CentreEarly, butterflies::Unfused>;
+  template <class T>
+  static constexpr FewBlocks few_blocks(int radix, bool grouped) {
+    if (radix <= 5) return FewBlocks::up_to_zero_is_last;
+    const bool odd_prime = radix == 7 || radix == 11 || radix == 13;
+    return this_variant == Variant::v4 && sizeof(T) == 4 && odd_prime && !grouped
+               ? FewBlocks::below_one_is_none
+               : FewBlocks::zero_is_last;
   }
 };
 
@@ -224,7 +253,7 @@ struct StageOrders<Variant::v3> : FreeOrders {
 }
 
 template <>
-struct StageOrders<Variant::v4> : FreeOrders {
+struct StageOrders<Variant::v4> : SseOrders {
   template <class T>
   static constexpr Networks networks(Frame frame) {
     if (sizeof(T) == 4 && frame == Frame::first) {
@@ -237,7 +266,7 @@ struct StageOrders<Variant::v4> : FreeOrders {
 // SSSE3: the single pairs of 8 form the odd half's twiddled outputs whole before they meet the
 // even half; the single split first stages multiply by every stored root.
 template <>
-struct StageOrders<Variant::v5> : FreeOrders {
+struct StageOrders<Variant::v5> : SseOrders {
   template <class T>
   static constexpr Networks networks(Frame frame) {
     if (sizeof(T) == 4 && frame == Frame::first) return single_first(EightPoint::twiddled_odd_half);
@@ -251,7 +280,7 @@ struct StageOrders<Variant::v5> : FreeOrders {
 // SSE2: the single stages as SSSE3's but for the pairs of 8, which SSE4.2's form; the double first
 // stages of 16, interleaved and split, take real coefficients.
 template <>
-struct StageOrders<Variant::v6> : FreeOrders {
+struct StageOrders<Variant::v6> : SseOrders {
   template <class T>
   static constexpr Networks networks(Frame frame) {
     if (sizeof(T) == 8) {
@@ -266,15 +295,17 @@ struct StageOrders<Variant::v6> : FreeOrders {
 
 using Orders = StageOrders<this_variant>;
 
-template <class T, Frame F, bool Lone = false>
-using RecipeOf = butterflies::Recipe<typename Orders::template Primes<T, F>,
+template <class T, Frame F, int Radix, bool Interleaved, bool Lone = false>
+using RecipeOf = butterflies::Recipe<typename Orders::template Primes<T, F, Radix, Interleaved>,
                                      Lone ? Orders::template networks<T>(F).lone_eight
                                           : Orders::template networks<T>(F).eight,
                                      Orders::template networks<T>(F).sixteen>;
 
-template <class T, Frame F, int Direction, int Radix, class V, bool Lone = false>
+// `Interleaved`: the values of the stage's output lie in the interleaved layout.
+template <class T, Frame F, int Direction, int Radix, bool Interleaved, class V, bool Lone = false>
 ZOR_INLINE Rows<V, Radix> transform(const Rows<V, Radix>& x) {
-  return butterflies::small_radix<RecipeOf<T, F, Lone>, sign_of<Direction>, Radix>(x);
+  return butterflies::small_radix<RecipeOf<T, F, Radix, Interleaved, Lone>, sign_of<Direction>,
+                                  Radix>(x);
 }
 
 // One column group of a twiddled block: the inputs t m + j, twiddled and transformed.
@@ -288,7 +319,7 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
     x[t] = F::load(in, std::ptrdiff_t{t} * m + j);
     if (t > 0) x[t] = twiddled<Direction, F>(x[t], table, stage, t, j);
   }
-  return transform<T, K, Direction, Radix>(x);
+  return transform < T, K, Direction, Radix, F::width == 1 > (x);
 }
 
 // Where a block's outputs go: the work layout, interleaved values, or two arrays.
@@ -340,11 +371,14 @@ void block(const T* in, T* out, T* out_im, std::int32_t m, const T* table, Outpu
 
 template <int Direction, int Radix, class T>
 void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, const T* twiddles) {
-  if (count < 0) return;
-  // A count of 0 is the last block of the transform, written as interleaved values.
-  const Output output = count == 0 && grouped<T>(m) ? Output::interleaved : Output::work;
+  const FewBlocks few = Orders::template few_blocks<T>(Radix, grouped<T>(m));
+  if (count < 0 && few != FewBlocks::up_to_zero_is_last) return;
+  if (count < 1 && few == FewBlocks::below_one_is_none) return;
+  // The last block of the transform, written as interleaved values.
+  const bool last = count <= 0;
+  const Output output = last && grouped<T>(m) ? Output::interleaved : Output::work;
   const std::ptrdiff_t size = 2 * std::ptrdiff_t{Radix} * m;
-  for (std::int32_t b = 0; b < (count == 0 ? 1 : count); ++b) {
+  for (std::int32_t b = 0; b < (last ? 1 : count); ++b) {
     block<Frame::twiddled, Direction, Radix, T>(in + b * size, out + b * size, nullptr, m, twiddles,
                                                 output);
   }
@@ -372,7 +406,7 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
               : Value{simd::load_strided<W>(re + 2 * from, 2 * std::ptrdiff_t{stride}),
                       simd::load_strided<W>(re + 2 * from + 1, 2 * std::ptrdiff_t{stride})};
   }
-  const auto y = transform<T, K, Direction, Radix, Value, Lone>(x);
+  const auto y = transform < T, K, Direction, Radix, width == 1, Value, Lone > (x);
   ZOR_UNROLL
   for (int k = 0; k < Radix; ++k) {
     const std::ptrdiff_t slot = real_at<T>(base + k, width);
@@ -514,19 +548,84 @@ ZOR_INLINE void pairs_dft(T* x, std::int32_t radix, const void* radix_table, To 
   }
 }
 
-// The generic DFT of a first stage and of the others, by the method of the variant.
-template <int Direction, class T, class To>
-ZOR_INLINE void generic_first_dft(const T* x, std::int32_t radix, const void* radix_table, To to) {
-  if constexpr (Orders::generic<T>() == Generic::by_matrix_and_pairs) {
-    matrix_dft<Direction>(x, radix, radix_table, to);
+// How the rounded symmetric pairs sum A_k = x_0 + c a_1 + ... and B_k = s b_1 + ... .
+enum class PairSums {
+  from_centre,  // A from x_0 and B from +0, the pairs ascending
+  centre_last,  // A and B from +0, the pairs ascending, then x_0 added to A
+  // The odd pairs onto x_0 and +0, the even ones onto +0, the two joined after the last even
+  // pair; a last odd pair added to the whole.
+  two_chains,
+};
+
+// Double sums in one chain, from x_0 on interleaved values and with x_0 last on column pairs;
+// single ones in two chains on interleaved values and in one on column quads.
+template <class T>
+constexpr PairSums pair_sums(bool grouped_columns) {
+  if constexpr (sizeof(T) == 8) {
+    return grouped_columns ? PairSums::centre_last : PairSums::from_centre;
   } else {
-    generic_dft<Direction>(x, radix, radix_table, to);
+    return grouped_columns ? PairSums::from_centre : PairSums::two_chains;
   }
 }
 
+// The same by symmetric pairs with the roots T[r] = (cos, -sin) of the radix table, every product
+// rounded: X_0 = ((x_0 + a_1) + a_2) ..., A_q and B_q summed as `sums` says with a_k and b_k
+// weighted by T[qk], then X_q = A + i B and X_(r-q) = A - i B forward, the signs of i B exchanged
+// backward. The pair sums and differences replace the inputs in x; the radix is odd.
 template <int Direction, class T, class To>
-ZOR_INLINE void generic_stage_dft(T* x, std::int32_t radix, const void* radix_table, To to) {
-  if constexpr (Orders::generic<T>() == Generic::by_matrix_and_pairs) {
+ZOR_INLINE void rounded_pairs_dft(T* x, std::int32_t radix, const void* radix_table, PairSums sums,
+                                  To to) {
+  using W = simd::Lane<T>;
+  using V = Split<W>;
+  const T* roots = static_cast<const T*>(radix_table);
+  const std::int32_t h = (radix - 1) / 2;
+  const auto value = [&](std::int32_t k) { return V{W::load(x + 2 * k), W::load(x + 2 * k + 1)}; };
+  const V centre = value(0);
+  V sum = centre;
+  for (std::int32_t k = 1; k <= h; ++k) {
+    const V a = value(k) + value(radix - k), b = value(k) - value(radix - k);
+    sum = sum + a;
+    x[2 * k] = a.re[0], x[2 * k + 1] = a.im[0];
+    x[2 * (radix - k)] = b.re[0], x[2 * (radix - k) + 1] = b.im[0];
+  }
+  to(0, sum.re[0], sum.im[0]);
+  const std::int32_t paired = sums == PairSums::two_chains ? h - h % 2 : 0;
+  for (std::int32_t q = 1; q <= h; ++q) {
+    V cosine[2] = {sums == PairSums::centre_last ? V{} : centre, V{}};
+    V sine[2] = {};
+    std::int32_t r = 0;
+    for (std::int32_t k = 1; k <= h; ++k) {
+      r = r + q < radix ? r + q : r + q - radix;
+      const int chain = k <= paired && k % 2 == 0 ? 1 : 0;
+      cosine[chain] = cosine[chain] + rounded(W::broadcast(roots[2 * r]) * value(k));
+      sine[chain] = sine[chain] + rounded(W::broadcast(roots[2 * r + 1]) * value(radix - k));
+      if (k == paired) {
+        cosine[0] = cosine[0] + cosine[1];
+        sine[0] = sine[0] + sine[1];
+      }
+    }
+    if (sums == PairSums::centre_last) cosine[0] = cosine[0] + centre;
+    // i B forward; -i B backward.
+    const V turned = butterflies::quarter_turn<butterflies::backward>(sine[0]);
+    const V plus = Direction == 0 ? cosine[0] + turned : cosine[0] - turned;
+    const V minus = Direction == 0 ? cosine[0] - turned : cosine[0] + turned;
+    to(q, plus.re[0], plus.im[0]);
+    to(radix - q, minus.re[0], minus.im[0]);
+  }
+}
+
+// The generic DFT of a stage of kind K, by the method of the variant; `grouped_columns` where the
+// stage's columns lie in pairs or quads.
+template <Frame K, int Direction, class T, class To>
+ZOR_INLINE void generic_dft_of(T* x, std::int32_t radix, const void* radix_table,
+                               bool grouped_columns, To to) {
+  constexpr Generic method = Orders::template generic<T>(K);
+  constexpr bool first = K == Frame::first || K == Frame::split_first;
+  if constexpr (method == Generic::by_rounded_pairs) {
+    rounded_pairs_dft<Direction>(x, radix, radix_table, pair_sums<T>(grouped_columns), to);
+  } else if constexpr (method == Generic::by_matrix_and_pairs && first) {
+    matrix_dft<Direction>(x, radix, radix_table, to);
+  } else if constexpr (method == Generic::by_matrix_and_pairs) {
     pairs_dft<Direction>(x, radix, radix_table, to);
   } else {
     generic_dft<Direction>(x, radix, radix_table, to);
@@ -543,52 +642,73 @@ void twiddle_into(const T* table, StageTable<T> stage, int t, std::int32_t j, T 
   to[1] = y.im[0];
 }
 
-// One block of a generic radix; the scratch holds the radix inputs of a column.
+// The same with both products rounded, and none where the rounded pairs leave the value alone:
+// row 0, and column 0 of the interleaved layouts.
 template <int Direction, class T>
+void rounded_twiddle_into(const T* table, StageTable<T> stage, int t, std::int32_t j,
+                          bool grouped_columns, T re, T im, T* to) {
+  if (t == 0 || (j == 0 && !grouped_columns)) {
+    to[0] = re;
+    to[1] = im;
+    return;
+  }
+  const VrxTwiddleSlot slot = twiddle_slot(stage.layout, stage.rows, stage.first_row, t, j);
+  const T cosine = table[slot.re], sine = table[slot.im];
+  to[0] = Direction == 0 ? re * cosine - im * sine : re * cosine + im * sine;
+  to[1] = Direction == 0 ? im * cosine + re * sine : im * cosine - re * sine;
+}
+
+// One block of a generic radix; the scratch holds the radix inputs of a column.
+template <Frame K, int Direction, class T>
 void generic_block(const T* in, T* out, T* out_im, std::int32_t radix, std::int32_t m,
                    const void* radix_table, const T* twiddles, T* scratch, Output output) {
-  const int width = grouped<T>(m) ? group<T> : 1;
+  const bool grouped_columns = grouped<T>(m);
+  const int width = grouped_columns ? group<T> : 1;
   const StageTable<T> stage = table_of<T>(radix, m);
   T* x = scratch;
   for (std::int32_t j = 0; j < m; ++j) {
     for (std::int32_t t = 0; t < radix; ++t) {
       const std::ptrdiff_t re = real_at<T>(std::ptrdiff_t{t} * m + j, width);
-      if (t == 0 && stage.first_row == 1) {
+      if constexpr (Orders::template generic<T>(K) == Generic::by_rounded_pairs) {
+        rounded_twiddle_into<Direction>(twiddles, stage, t, j, grouped_columns, in[re],
+                                        in[re + width], x + 2 * t);
+      } else if (t == 0 && stage.first_row == 1) {
         x[0] = in[re];
         x[1] = in[re + width];
       } else {
         twiddle_into<Direction>(twiddles, stage, t, j, in[re], in[re + width], x + 2 * t);
       }
     }
-    generic_stage_dft<Direction>(x, radix, radix_table, [&](std::int32_t k, T re, T im) {
-      const std::ptrdiff_t p = std::ptrdiff_t{k} * m + j;
-      if (output == Output::split) {
-        out[p] = re;
-        out_im[p] = im;
-      } else {
-        const std::ptrdiff_t at = real_at<T>(p, width);
-        out[at] = re;
-        out[at + width] = im;
-      }
-    });
+    generic_dft_of<K, Direction>(x, radix, radix_table, grouped_columns,
+                                 [&](std::int32_t k, T re, T im) {
+                                   const std::ptrdiff_t p = std::ptrdiff_t{k} * m + j;
+                                   if (output == Output::split) {
+                                     out[p] = re;
+                                     out_im[p] = im;
+                                   } else {
+                                     const std::ptrdiff_t at = real_at<T>(p, width);
+                                     out[at] = re;
+                                     out[at + width] = im;
+                                   }
+                                 });
   }
 }
 
 template <int Direction, class T>
 void generic_twiddled(const T* in, T* out, std::int32_t radix, std::int32_t m,
                       const void* radix_table, const T* twiddles, T* scratch) {
-  generic_block<Direction, T>(in, out, nullptr, radix, m, radix_table, twiddles, scratch,
-                              Output::work);
+  generic_block<Frame::twiddled, Direction, T>(in, out, nullptr, radix, m, radix_table, twiddles,
+                                               scratch, Output::work);
 }
 
 template <int Direction, class T>
 void generic_split_last(const T* work, T* dst_re, T* dst_im, std::int32_t radix, std::int32_t m,
                         const void* radix_table, const T* twiddles, T* scratch) {
-  generic_block<Direction>(work, dst_re, dst_im, radix, m, radix_table, twiddles, scratch,
-                           Output::split);
+  generic_block<Frame::split_last, Direction>(work, dst_re, dst_im, radix, m, radix_table, twiddles,
+                                              scratch, Output::split);
 }
 
-template <int Direction, class T>
+template <Frame K, int Direction, class T>
 void generic_first_entry(const T* re, const T* im, std::int32_t stride, T* work, std::int32_t radix,
                          std::int32_t columns, const void* radix_table, T* scratch) {
   const int width = grouped<T>(radix) ? group<T> : 1;
@@ -599,27 +719,28 @@ void generic_first_entry(const T* re, const T* im, std::int32_t stride, T* work,
       x[2 * t] = im ? re[at] : re[2 * at];
       x[2 * t + 1] = im ? im[at] : re[2 * at + 1];
     }
-    generic_first_dft<Direction>(x, radix, radix_table, [&](std::int32_t k, T out_re, T out_im) {
-      const std::ptrdiff_t slot = real_at<T>(std::ptrdiff_t{c} * radix + k, width);
-      work[slot] = out_re;
-      work[slot + width] = out_im;
-    });
+    generic_dft_of<K, Direction>(
+        x, radix, radix_table, false, [&](std::int32_t k, T out_re, T out_im) {
+          const std::ptrdiff_t slot = real_at<T>(std::ptrdiff_t{c} * radix + k, width);
+          work[slot] = out_re;
+          work[slot + width] = out_im;
+        });
   }
 }
 
 template <int Direction, class T>
 void generic_first(const T* src, std::int32_t stride, T* work, std::int32_t radix,
                    std::int32_t columns, const void* radix_table, T* scratch) {
-  generic_first_entry<Direction>(src, static_cast<const T*>(nullptr), stride, work, radix, columns,
-                                 radix_table, scratch);
+  generic_first_entry<Frame::first, Direction>(src, static_cast<const T*>(nullptr), stride, work,
+                                               radix, columns, radix_table, scratch);
 }
 
 template <int Direction, class T>
 void generic_split_first(const T* src_re, const T* src_im, std::int32_t stride, T* work,
                          std::int32_t radix, std::int32_t columns, const void* radix_table,
                          T* scratch) {
-  generic_first_entry<Direction>(src_re, src_im, stride, work, radix, columns, radix_table,
-                                 scratch);
+  generic_first_entry<Frame::split_first, Direction>(src_re, src_im, stride, work, radix, columns,
+                                                     radix_table, scratch);
 }
 
 template <class T, int Direction, int... Radix>

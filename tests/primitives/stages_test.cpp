@@ -168,6 +168,14 @@ std::size_t output_size(const Case& c) {
   return std::size_t(c.radix) * c.columns * std::max(c.count, 1);
 }
 
+// SSE4.2's single twiddled stages of 7, 11 and 13 do nothing for a count below 1 unless the
+// columns lie in quads.
+template <class T>
+bool writes_nothing_below_one(int radix, int m) {
+  return zor_serv_variant() == Variant::v4 && sizeof(T) == 4 && m % 4 != 0 &&
+         (radix == 7 || radix == 11 || radix == 13);
+}
+
 template <class T>
 class Stages : public testing::Test {};
 
@@ -184,6 +192,10 @@ TYPED_TEST(Stages, MatchTheLongDoubleStages) {
   for (const Case& c : cases()) {
     // A generic radix has no final form: its last stage is a block in the work layout.
     if (is_generic(c.radix) && c.kind == Kind::twiddled && c.count == 0) continue;
+    if (c.kind == Kind::twiddled && c.count == 0 &&
+        writes_nothing_below_one<T>(c.radix, c.columns)) {
+      continue;
+    }
     SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", radix " << c.radix
                                     << ", columns " << c.columns << ", count " << c.count);
     const bool split_in = c.kind == Kind::split_first;
@@ -226,6 +238,48 @@ TYPED_TEST(Stages, MatchTheLongDoubleStages) {
                in_place.data(), nullptr);
         EXPECT_TRUE(same_bits(in_place.values(), out.values()));
       }
+    }
+  }
+}
+
+// A twiddled stage given a count below 1 does nothing, or takes it as the last block, as its
+// variant and radix say.
+TYPED_TEST(Stages, TakeCountsBelowOneAsTheVariantsSay) {
+  using T = TypeParam;
+  const VrxStageKernels<T>& kernels = *vrx_kernels<T>.get()->stages;
+  const Variant variant = zor_serv_variant();
+  const bool sse = variant == Variant::v4 || variant == Variant::v5 || variant == Variant::v6;
+  struct Row {
+    int radix, m, count;
+    bool last;  // else nothing is written
+  };
+  const Row rows[] = {
+      // Every count up to 0 is the last block for radix 2, and on the SSE variants for 3 to 5.
+      {2, 4, -1, true},
+      {3, 4, -1, sse},
+      {5, 4, -1, sse},
+      {4, 6, -3, sse},
+      {3, 3, -1, sse},
+      // 0 is the last block, below it nothing, but on SSE4.2 single where the columns are not in
+      // quads.
+      {7, 4, -1, false},
+      {7, 6, 0, !writes_nothing_below_one<T>(7, 6)},
+      {13, 3, 0, !writes_nothing_below_one<T>(13, 3)},
+      {11, 5, -1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << "radix " << row.radix << ", columns " << row.m << ", count " << row.count);
+    const std::size_t n = std::size_t(row.radix) * row.m;
+    const GuardedArray<T> in(random_values<T>(2 * n, 7 * row.radix + row.m));
+    const GuardedArray<T> twiddles(stage_twiddles<T>(row.radix, row.m));
+    for (const int direction : {0, 1}) {
+      const std::vector<T> untouched(2 * n, T(-7));
+      GuardedArray<T> out(untouched), last(untouched);
+      kernels.twiddled[direction][row.radix](in.data(), out.data(), row.m, row.count,
+                                             twiddles.data());
+      kernels.twiddled[direction][row.radix](in.data(), last.data(), row.m, 0, twiddles.data());
+      EXPECT_TRUE(same_bits(out.values(), row.last ? last.values() : untouched));
     }
   }
 }
@@ -302,7 +356,7 @@ struct Model {
   // down, the sine sums from the rounded product of pair 2, then pair 1 and the rest ascending,
   // and radix 3's one sine product fused into its outputs.
   template <int R>
-  Column<T> prime(const Column<T>& x) const {
+  Column<T> prime(const Column<T>& x, bool centre_early = false) const {
     using Roots = butterflies::PrimeRoots<T, R>;
     constexpr int h = (R - 1) / 2;
     const auto cosine_of = [](int j, int k) {
@@ -318,6 +372,11 @@ struct Model {
     Value<T> centre = a[1];
     for (int j = 2; j <= h; ++j) centre = centre + a[j];
     y[0] = centre + x[0];
+    // Centre early: X_0 = (x_0 + a_1) + a_2 ... and (c_1 a_1 + x_0) + c_2 a_2 ... .
+    if (centre_early) {
+      y[0] = x[0];
+      for (int j = 1; j <= h; ++j) y[0] = y[0] + a[j];
+    }
     for (int k = 1; k <= h; ++k) {
       Value<T> cosine = x[0], sine;
       if (fused) {
@@ -332,12 +391,13 @@ struct Model {
         for (int j = 3; j <= h; ++j) sine = fma(sine_of(j, k), d[j], sine);
       } else {
         Value<T> products = cosine_of(1, k) * a[1];
+        if (centre_early) products = products + x[0];
         sine = sine_of(1, k) * d[1];
         for (int j = 2; j <= h; ++j) {
           products = products + cosine_of(j, k) * a[j];
           sine = sine + sine_of(j, k) * d[j];
         }
-        cosine = products + x[0];
+        cosine = centre_early ? products : products + x[0];
       }
       y[k] = cosine + turn(sine);
       y[R - k] = cosine - turn(sine);
@@ -433,6 +493,35 @@ struct Model {
     y[5] = (E2 + tau) - turn(kappa - G2), y[11] = (E2 + tau) + turn(kappa - G2);
     return y;
   }
+  // Odd r by symmetric pairs with the roots (cos, -sin) of the radix table, every product
+  // rounded: X_0 = ((x_0 + a_1) + a_2) ...; A and B in one chain from x_0 and +0, in one from +0
+  // with x_0 added last, or in two chains, the odd pairs onto x_0 and the even ones onto +0, joined
+  // after the last even pair.
+  enum class Sums { from_centre, centre_last, two_chains };
+  Column<T> rounded_pairs(const Column<T>& x, const T* roots, Sums sums) const {
+    const int r = int(x.size()), h = (r - 1) / 2;
+    const int paired = sums == Sums::two_chains ? h - h % 2 : 0;
+    Column<T> a(h + 1), d(h + 1), y(r);
+    y[0] = x[0];
+    for (int j = 1; j <= h; ++j) {
+      a[j] = x[j] + x[r - j], d[j] = x[j] - x[r - j];
+      y[0] = y[0] + a[j];
+    }
+    for (int k = 1; k <= h; ++k) {
+      Value<T> cosine[2] = {sums == Sums::centre_last ? Value<T>{} : x[0], {}}, sine[2] = {};
+      for (int j = 1; j <= h; ++j) {
+        const int e = j * k % r, chain = j <= paired && j % 2 == 0;
+        cosine[chain] = cosine[chain] + roots[2 * e] * a[j];
+        sine[chain] = sine[chain] + roots[2 * e + 1] * d[j];
+        if (j == paired) cosine[0] = cosine[0] + cosine[1], sine[0] = sine[0] + sine[1];
+      }
+      const Value<T> c = sums == Sums::centre_last ? cosine[0] + x[0] : cosine[0], s = sine[0];
+      const Value<T> plus = {c.re - s.im, c.im + s.re}, minus = {c.re + s.im, c.im - s.re};
+      y[k] = forward ? plus : minus;
+      y[r - k] = forward ? minus : plus;
+    }
+    return y;
+  }
   // 8 by halves: h (P + Q) and h (P - Q) rounded.
   Column<T> eight_by_halves(const Column<T>& x, T h) const {
     const Column<T> even = four(x[0], x[2], x[4], x[6]);
@@ -457,11 +546,26 @@ enum class Network {
   eight_into_differences,
   eight_twiddled_odd_half,
   sixteen_real,
+  // Radix 5 with the centre early on interleaved values, added last on grouped columns.
+  five_by_layout,
+  // The generic radices by rounded symmetric pairs, summed as the layout says.
+  rounded_pairs,
 };
 
+// `interleaved`: the stage's values lie in the interleaved layout; `roots`: those of the radix
+// table of a generic radix.
 template <class T>
-Column<T> modelled(Network network, int radix, const Model<T>& model, const Column<T>& x) {
+Column<T> modelled(Network network, int radix, const Model<T>& model, const Column<T>& x,
+                   bool interleaved, const T* roots) {
+  using Sums = typename Model<T>::Sums;
   switch (network) {
+    case Network::five_by_layout: return model.template prime<5>(x, interleaved);
+    case Network::rounded_pairs:
+      if constexpr (sizeof(T) == 8) {
+        return model.rounded_pairs(x, roots, interleaved ? Sums::from_centre : Sums::centre_last);
+      } else {
+        return model.rounded_pairs(x, roots, interleaved ? Sums::two_chains : Sums::from_centre);
+      }
     case Network::radix_2: return model.two(x);
     case Network::radix_4: return model.four(x[0], x[1], x[2], x[3]);
     case Network::six: return model.six(x);
@@ -495,6 +599,11 @@ Value<T> value_at(const T* data, std::ptrdiff_t p, int width) {
 }
 
 constexpr int work_width(int columns, int group) { return columns % group == 0 ? group : 1; }
+
+template <class T>
+bool kernels_have_matrix() {
+  return vrx_kernels<T>.get()->radix_matrix;
+}
 
 // Where a variant fixes the order of its stages, a column of every kind of stage gives the bits of
 // the model: several columns, so that the vector paths and the last column alone are both taken.
@@ -564,6 +673,18 @@ const Fixed fixed_orders[] = {
     {{Variant::v5, Variant::v6}, 0, all_kinds, 7, Network::prime},
     {{Variant::v5, Variant::v6}, 0, all_kinds, 11, Network::prime},
     {{Variant::v5, Variant::v6}, 0, all_kinds, 13, Network::prime},
+    {{Variant::v4, Variant::v5, Variant::v6}, 0, all_kinds, 5, Network::five_by_layout},
+    // The generic radices, h even and odd.
+    {{Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6},
+     0,
+     all_kinds,
+     17,
+     Network::rounded_pairs},
+    {{Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6},
+     0,
+     all_kinds,
+     19,
+     Network::rounded_pairs},
     // AVX2, single: the split stages of 3, 5, 6 and 7 fused.
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 3, Network::prime, true},
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 5, Network::prime, true},
@@ -580,8 +701,8 @@ const Fixed fixed_orders[] = {
 // Runs `kind` of radix r over nine columns (first stages) or m columns (the others) and compares
 // every column with the model.
 template <class T>
-void expect_model(Kind kind, int r, Network network, Network lone, bool fused, int m,
-                  int direction) {
+void expect_model(Kind kind, int r, Network network, Network lone, bool fused, int m, int direction,
+                  const void* radix_table) {
   const VrxStageKernels<T>& kernels = *vrx_kernels<T>.get()->stages;
   const Model<T> model{direction == 0, fused};
   const int group = sizeof(T) == 8 ? 2 : 4;
@@ -608,7 +729,28 @@ void expect_model(Kind kind, int r, Network network, Network lone, bool fused, i
   std::vector<T> out(2 * n), out_im(n);
   const std::uint32_t gather[] = {0};
   const std::vector<T> re(values.begin(), values.begin() + n), im(values.begin() + n, values.end());
-  switch (kind) {
+  std::vector<T> scratch(2 * 4 * r);
+  if (is_generic(r)) {
+    switch (kind) {
+      case Kind::first:
+        kernels.generic_first[direction](values.data(), 1, out.data(), r, columns, radix_table,
+                                         scratch.data());
+        break;
+      case Kind::split_first:
+        kernels.generic_split_first[direction](re.data(), im.data(), 1, out.data(), r, columns,
+                                               radix_table, scratch.data());
+        break;
+      case Kind::twiddled:
+        kernels.generic_twiddled[direction](values.data(), out.data(), r, m, radix_table,
+                                            twiddles.data(), scratch.data());
+        break;
+      case Kind::split_last:
+        kernels.generic_split_last[direction](values.data(), out.data(), out_im.data(), r, m,
+                                              radix_table, twiddles.data(), scratch.data());
+        break;
+    }
+  }
+  switch (is_generic(r) ? Kind(-1) : kind) {
     case Kind::first:
       kernels.first[direction][r](values.data(), 1, out.data(), columns, 1, gather);
       break;
@@ -633,8 +775,9 @@ void expect_model(Kind kind, int r, Network network, Network lone, bool fused, i
         x[t] = {re[p], im[p]};
       } else {
         x[t] = value_at(values.data(), p, work_width(m, group));
-        // Column 0 of an odd count is not twiddled.
-        if (t > 0 && (j > 0 || m % 2 == 0)) {
+        // Column 0 of an odd count is not twiddled, nor that of a generic radix's interleaved
+        // values.
+        if (t > 0 && (j > 0 || m % (is_generic(r) ? group : 2) == 0)) {
           const VrxTwiddleSlot slot =
               twiddle_slot(twiddle_layout<T>(r, m), r - first_row, first_row, t, j);
           x[t] = model.times(x[t], {twiddles[slot.re], twiddles[slot.im]});
@@ -642,7 +785,9 @@ void expect_model(Kind kind, int r, Network network, Network lone, bool fused, i
       }
     }
     const bool alone = first && columns % 2 != 0 && j == columns - 1;
-    const Column<T> y = modelled(alone ? lone : network, r, model, x);
+    const bool interleaved = work_width(first ? r : m, group) == 1;
+    const Column<T> y = modelled(alone ? lone : network, r, model, x, interleaved,
+                                 static_cast<const T*>(radix_table));
     for (int k = 0; k < r; ++k) {
       SCOPED_TRACE(testing::Message() << "column " << j << ", output " << k);
       Value<T> got;
@@ -680,8 +825,12 @@ TYPED_TEST(Stages, RoundAsTheVariantsFormulas) {
           for (const int direction : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", radix " << fixed.radix
                                             << ", columns " << m << ", direction " << direction);
+            const std::optional<RadixTable<T>> table =
+                is_generic(fixed.radix) ? std::optional<RadixTable<T>>(std::in_place, fixed.radix,
+                                                                       kernels_have_matrix<T>())
+                                        : std::nullopt;
             expect_model<T>(kind, fixed.radix, fixed.network, fixed.lone.value_or(fixed.network),
-                            fixed.fused, m, direction);
+                            fixed.fused, m, direction, table ? table->table : nullptr);
             ++checked;
           }
         }
