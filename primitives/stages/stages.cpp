@@ -509,49 +509,41 @@ ZOR_INLINE void matrix_dft(const T* x, std::int32_t radix, const void* radix_tab
   }
 }
 
-// The same by symmetric pairs with the roots T[r] = (cos, -sin) of the radix table: X_0 = x_0 + a_1
-// + a_2 ..., A = x_0 + Re T[qk] a_1 + ... fused onto x_0 and S = Im T[q] b_1 + ... ascending, then
-// X_q = A + i S and X_(r-q) = A - i S forward, the signs of i S exchanged backward. The pair sums
-// and differences replace the inputs in x; the radix is odd.
-template <int Direction, class T, class To>
-ZOR_INLINE void pairs_dft(T* x, std::int32_t radix, const void* radix_table, To to) {
+// The symmetric pairs of an odd radix: a_k = x_k + x_(r-k) and b_k = x_k - x_(r-k) replace x_k
+// and x_(r-k), and X_0 = ((x_0 + a_1) + a_2) ... goes to output 0.
+template <class T, class To>
+ZOR_INLINE void fold_pairs(T* x, std::int32_t radix, To to) {
   using W = simd::Lane<T>;
   using V = Split<W>;
-  const T* roots = static_cast<const T*>(radix_table);
-  const std::int32_t h = (radix - 1) / 2;
   const auto value = [&](std::int32_t k) { return V{W::load(x + 2 * k), W::load(x + 2 * k + 1)}; };
-  const V centre = value(0);
-  V sum = centre;
-  for (std::int32_t k = 1; k <= h; ++k) {
+  V sum = value(0);
+  for (std::int32_t k = 1; k <= (radix - 1) / 2; ++k) {
     const V a = value(k) + value(radix - k), b = value(k) - value(radix - k);
     sum = sum + a;
     x[2 * k] = a.re[0], x[2 * k + 1] = a.im[0];
     x[2 * (radix - k)] = b.re[0], x[2 * (radix - k) + 1] = b.im[0];
   }
   to(0, sum.re[0], sum.im[0]);
-  for (std::int32_t q = 1; q <= h; ++q) {
-    V cosine = centre, sine{};
-    std::int32_t r = 0;
-    for (std::int32_t k = 1; k <= h; ++k) {
-      r = r + q < radix ? r + q : r + q - radix;
-      const V a = value(k), b = value(radix - k);
-      cosine = W::broadcast(roots[2 * r]) * a + cosine;
-      const W s = W::broadcast(roots[2 * r + 1]);
-      sine = k == 1 ? rounded(s * b) : s * b + sine;
-    }
-    // i S forward; -i S backward.
-    const V turned = butterflies::quarter_turn<butterflies::backward>(sine);
-    const V plus = Direction == 0 ? cosine + turned : cosine - turned;
-    const V minus = Direction == 0 ? cosine - turned : cosine + turned;
-    to(q, plus.re[0], plus.im[0]);
-    to(radix - q, minus.re[0], minus.im[0]);
-  }
 }
 
-// How the rounded symmetric pairs sum A_k = x_0 + c a_1 + ... and B_k = s b_1 + ... .
+// Outputs q and r - q from the cosine sum A and the sine sum S: A + i S and A - i S forward, the
+// signs of i S exchanged backward.
+template <int Direction, class V, class To>
+ZOR_INLINE void pair_outputs(std::int32_t q, std::int32_t radix, V cosine, V sine, To to) {
+  const V turned = butterflies::quarter_turn<butterflies::backward>(sine);
+  const V plus = Direction == 0 ? cosine + turned : cosine - turned;
+  const V minus = Direction == 0 ? cosine - turned : cosine + turned;
+  to(q, plus.re[0], plus.im[0]);
+  to(radix - q, minus.re[0], minus.im[0]);
+}
+
+// How symmetric pairs sum A_k = x_0 + c a_1 + ... and B_k = s b_1 + ..., the pairs ascending.
 enum class PairSums {
-  from_centre,  // A from x_0 and B from +0, the pairs ascending
-  centre_last,  // A and B from +0, the pairs ascending, then x_0 added to A
+  // A fused onto x_0, B fused onto the rounded product of pair 1.
+  fused,
+  // The others with every product rounded:
+  from_centre,  // A from x_0 and B from +0
+  centre_last,  // A and B from +0, then x_0 added to A
   // The odd pairs onto x_0 and +0, the even ones onto +0, the two joined after the last even
   // pair; a last odd pair added to the whole.
   two_chains,
@@ -568,27 +560,19 @@ constexpr PairSums pair_sums(bool grouped_columns) {
   }
 }
 
-// The same by symmetric pairs with the roots T[r] = (cos, -sin) of the radix table, every product
-// rounded: X_0 = ((x_0 + a_1) + a_2) ..., A_q and B_q summed as `sums` says with a_k and b_k
-// weighted by T[qk], then X_q = A + i B and X_(r-q) = A - i B forward, the signs of i B exchanged
-// backward. The pair sums and differences replace the inputs in x; the radix is odd.
+// The same by symmetric pairs with the roots T[r] = (cos, -sin) of the radix table: X_0 = ((x_0 +
+// a_1) + a_2) ..., A_q and B_q summed as `sums` says with a_k and b_k weighted by T[qk], then
+// X_q = A + i B and X_(r-q) = A - i B forward, the signs of i B exchanged backward. The pair sums
+// and differences replace the inputs in x; the radix is odd.
 template <int Direction, class T, class To>
-ZOR_INLINE void rounded_pairs_dft(T* x, std::int32_t radix, const void* radix_table, PairSums sums,
-                                  To to) {
+ZOR_INLINE void pairs_dft(T* x, std::int32_t radix, const void* radix_table, PairSums sums, To to) {
   using W = simd::Lane<T>;
   using V = Split<W>;
   const T* roots = static_cast<const T*>(radix_table);
   const std::int32_t h = (radix - 1) / 2;
   const auto value = [&](std::int32_t k) { return V{W::load(x + 2 * k), W::load(x + 2 * k + 1)}; };
   const V centre = value(0);
-  V sum = centre;
-  for (std::int32_t k = 1; k <= h; ++k) {
-    const V a = value(k) + value(radix - k), b = value(k) - value(radix - k);
-    sum = sum + a;
-    x[2 * k] = a.re[0], x[2 * k + 1] = a.im[0];
-    x[2 * (radix - k)] = b.re[0], x[2 * (radix - k) + 1] = b.im[0];
-  }
-  to(0, sum.re[0], sum.im[0]);
+  fold_pairs(x, radix, to);
   const std::int32_t paired = sums == PairSums::two_chains ? h - h % 2 : 0;
   for (std::int32_t q = 1; q <= h; ++q) {
     V cosine[2] = {sums == PairSums::centre_last ? V{} : centre, V{}};
@@ -596,21 +580,22 @@ ZOR_INLINE void rounded_pairs_dft(T* x, std::int32_t radix, const void* radix_ta
     std::int32_t r = 0;
     for (std::int32_t k = 1; k <= h; ++k) {
       r = r + q < radix ? r + q : r + q - radix;
+      const W c = W::broadcast(roots[2 * r]), s = W::broadcast(roots[2 * r + 1]);
+      if (sums == PairSums::fused) {
+        cosine[0] = c * value(k) + cosine[0];
+        sine[0] = k == 1 ? rounded(s * value(radix - k)) : s * value(radix - k) + sine[0];
+        continue;
+      }
       const int chain = k <= paired && k % 2 == 0 ? 1 : 0;
-      cosine[chain] = cosine[chain] + rounded(W::broadcast(roots[2 * r]) * value(k));
-      sine[chain] = sine[chain] + rounded(W::broadcast(roots[2 * r + 1]) * value(radix - k));
+      cosine[chain] = cosine[chain] + rounded(c * value(k));
+      sine[chain] = sine[chain] + rounded(s * value(radix - k));
       if (k == paired) {
         cosine[0] = cosine[0] + cosine[1];
         sine[0] = sine[0] + sine[1];
       }
     }
     if (sums == PairSums::centre_last) cosine[0] = cosine[0] + centre;
-    // i B forward; -i B backward.
-    const V turned = butterflies::quarter_turn<butterflies::backward>(sine[0]);
-    const V plus = Direction == 0 ? cosine[0] + turned : cosine[0] - turned;
-    const V minus = Direction == 0 ? cosine[0] - turned : cosine[0] + turned;
-    to(q, plus.re[0], plus.im[0]);
-    to(radix - q, minus.re[0], minus.im[0]);
+    pair_outputs<Direction>(q, radix, cosine[0], sine[0], to);
   }
 }
 
@@ -622,11 +607,11 @@ ZOR_INLINE void generic_dft_of(T* x, std::int32_t radix, const void* radix_table
   constexpr Generic method = Orders::template generic<T>(K);
   constexpr bool first = K == Frame::first || K == Frame::split_first;
   if constexpr (method == Generic::by_rounded_pairs) {
-    rounded_pairs_dft<Direction>(x, radix, radix_table, pair_sums<T>(grouped_columns), to);
+    pairs_dft<Direction>(x, radix, radix_table, pair_sums<T>(grouped_columns), to);
   } else if constexpr (method == Generic::by_matrix_and_pairs && first) {
     matrix_dft<Direction>(x, radix, radix_table, to);
   } else if constexpr (method == Generic::by_matrix_and_pairs) {
-    pairs_dft<Direction>(x, radix, radix_table, to);
+    pairs_dft<Direction>(x, radix, radix_table, PairSums::fused, to);
   } else {
     generic_dft<Direction>(x, radix, radix_table, to);
   }
