@@ -151,10 +151,9 @@ using butterflies::SixteenPoint;
 enum class Frame { first, split_first, twiddled, split_last };
 
 // How the stages of a radix without kernels of its own compute its DFT: by symmetric pairs with
-// the table's roots, every product and every twiddle product rounded; by its roots, every term in
-// turn; or, where the radix table holds the DFT matrix, the first stages by the matrix and the
-// others by fused symmetric pairs.
-enum class Generic { by_rounded_pairs, by_roots, by_matrix_and_pairs };
+// the table's roots, every product and every twiddle product rounded; or, where the radix table
+// holds the DFT matrix, the first stages by the matrix and the others by fused symmetric pairs.
+enum class Generic { by_rounded_pairs, by_matrix_and_pairs };
 
 // How a twiddled stage takes a count below 1: a count of 0 is the last block and a negative one
 // does nothing; every count up to 0 is the last block; or, columns not grouped, nothing happens.
@@ -454,33 +453,9 @@ void split_first_stage(const T* src_re, const T* src_im, std::int32_t stride, T*
                                                          count, gather);
 }
 
-// The generic radices: the r-point DFT by its roots exp(-2 pi i q / r), the first r complex
-// values of the radix table, with the terms t = 0 ... r - 1 summed in ascending order. Output k
-// goes to to(k, re, im) once every input has been read.
-template <int Direction, class T, class To>
-ZOR_INLINE void generic_dft(const T* x, std::int32_t radix, const void* radix_table, To to) {
-  using W = simd::Lane<T>;
-  const T* roots = static_cast<const T*>(radix_table);
-  for (std::int32_t k = 0; k < radix; ++k) {
-    W re = W::load(x), im = W::load(x + 1);
-    std::int32_t q = 0;
-    for (std::int32_t t = 1; t < radix; ++t) {
-      q = q + k < radix ? q + k : q + k - radix;
-      const W c = W::broadcast(roots[2 * q]);
-      const W s = W::broadcast(Direction == 0 ? roots[2 * q + 1] : -roots[2 * q + 1]);
-      const W xr = W::load(x + 2 * t), xi = W::load(x + 2 * t + 1);
-      re = c * xr + re;
-      re = re - rounded(s * xi);
-      im = c * xi + im;
-      im = s * xr + im;
-    }
-    to(k, re[0], im[0]);
-  }
-}
-
-// The same by the DFT matrix D[l][f] = exp(-2 pi i l f / r) of the radix table, which follows the
-// roots and two runs of r indices: output f is P + i Q forward and conj(P) + i conj(Q) backward,
-// with P and Q the sums over l ascending of Re x_l D[l][f] and Im x_l D[l][f], fused.
+// The generic radices by the DFT matrix D[l][f] = exp(-2 pi i l f / r) of the radix table, which
+// follows the roots and two runs of r indices: output f is P + i Q forward and conj(P) + i conj(Q)
+// backward, with P and Q the sums over l ascending of Re x_l D[l][f] and Im x_l D[l][f], fused.
 template <int Direction, class T, class To>
 ZOR_INLINE void matrix_dft(const T* x, std::int32_t radix, const void* radix_table, To to) {
   using W = simd::Lane<T>;
@@ -610,10 +585,8 @@ ZOR_INLINE void generic_dft_of(T* x, std::int32_t radix, const void* radix_table
     pairs_dft<Direction>(x, radix, radix_table, pair_sums<T>(grouped_columns), to);
   } else if constexpr (method == Generic::by_matrix_and_pairs && first) {
     matrix_dft<Direction>(x, radix, radix_table, to);
-  } else if constexpr (method == Generic::by_matrix_and_pairs) {
-    pairs_dft<Direction>(x, radix, radix_table, PairSums::fused, to);
   } else {
-    generic_dft<Direction>(x, radix, radix_table, to);
+    pairs_dft<Direction>(x, radix, radix_table, PairSums::fused, to);
   }
 }
 
