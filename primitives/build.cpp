@@ -126,8 +126,10 @@ VrxStatus lay_out(VrxDftSpec<T>* spec, VrxStorage storage, std::int32_t flag, bo
 
   // A factor plan takes every length that splits into small enough factors; the odd real ones
   // run on the layer's own real stages.
-  const VrxPlanRules rules =
+  VrxPlanRules rules =
       vrx_plan_rules<T>(kernels.extended_plans, kernels.radix_matrix, storage, odd_real);
+  rules.interleaved =
+      kernels.stages && kernels.stages->interleaved && storage != VrxStorage::split && !odd_real;
   if (m > vrx_codelet_lengths && !is_power_of_two(m) && (kernels.stages || odd_real) &&
       ((rules.presets && vrx_dft_preset_factors(spec, n)) ||
        vrx_dft_factor_search(spec, m, rules))) {

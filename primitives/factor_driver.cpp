@@ -4,6 +4,7 @@
 
 #include "primitives/memory.h"
 #include "primitives/planner.h"
+#include "primitives/stages/extended_twiddled.h"
 
 namespace zor::primitives {
 
@@ -54,10 +55,13 @@ void regroup(T* data, std::ptrdiff_t n) {
 template <class T>
 class Driver {
  public:
+  // Split data keep the work layout; complex data stay interleaved where the kernels have the
+  // stages for it.
   Driver(const VrxStageKernels<T>& kernels, VrxDirection direction, const VrxFactorPlan& plan,
-         T* scratch)
+         T* scratch, bool split)
       : kernels_(kernels),
         direction_(static_cast<int>(direction)),
+        interleaved_(!split && kernels.interleaved),
         plan_(plan),
         stages_(plan.stages),
         last_(plan.last_stage),
@@ -83,6 +87,10 @@ class Driver {
   // The stage of record 0 from `work` into interleaved values at dst.
   void final_stage(T* work, T* dst) {
     const VrxFactorStage& stage = stages_[0];
+    if (interleaved_) {
+      interleaved_stage(stage, work, dst, 1);
+      return;
+    }
     enter(0, work, 1);
     const bool grouped = primitives::grouped<T>(stage.remaining);
     if (auto* own = own_twiddled(stage.radix)) {
@@ -118,8 +126,33 @@ class Driver {
     return radix < vrx_own_radices ? kernels_.twiddled[direction_][radix] : nullptr;
   }
 
+  // A stage of interleaved values over `count` blocks, from `in` into `out`.
+  void interleaved_stage(const VrxFactorStage& stage, const T* in, T* out, std::int32_t count) {
+    const std::uint32_t m = stage.remaining;
+    if (stage.radix < vrx_extended_radices) {
+      kernels_.interleaved->stages[direction_][stage.radix](in, out, m, count, twiddles(stage));
+      return;
+    }
+    const std::ptrdiff_t size = std::ptrdiff_t{stage.radix} * m;
+    for (std::int32_t b = 0; b < count; ++b) {
+      kernels_.generic_interleaved[direction_](at(in, b * size), at(out, b * size), stage.radix,
+                                               stage.remaining, stage.generic_table,
+                                               twiddles(stage), scratch_);
+    }
+  }
+
   // The untwiddled transforms of the last radix, for `entries` groups of the index list.
   void first_stage(Source<T> src, T* work, std::int32_t entries) {
+    const VrxFactorStage& stage = stages_[last_];
+    const std::int32_t radix = stage.remaining, columns = stage.radix;
+    first_in_layout(src, work, entries);
+    // The first stages write the work layout of their radix.
+    if (interleaved_ && grouped<T>(radix)) {
+      regroup<T, false>(work, std::ptrdiff_t{entries} * columns * radix);
+    }
+  }
+
+  void first_in_layout(Source<T> src, T* work, std::int32_t entries) {
     const VrxFactorStage& stage = stages_[last_];
     const VrxFactorStage& first = stages_[last_ + 1];
     const std::int32_t radix = stage.remaining, columns = stage.radix, stride = stage.product;
@@ -160,6 +193,10 @@ class Driver {
   // The stage of record i over `count` consecutive blocks, in place.
   void twiddled(int i, T* work, std::int32_t count) {
     const VrxFactorStage& stage = stages_[i];
+    if (interleaved_) {
+      interleaved_stage(stage, work, work, count);
+      return;
+    }
     enter(i, work, count);
     if (auto* own = own_twiddled(stage.radix)) {
       own(work, work, stage.remaining, count, twiddles(stage));
@@ -198,6 +235,7 @@ class Driver {
 
   const VrxStageKernels<T>& kernels_;
   const int direction_;
+  const bool interleaved_;
   const VrxFactorPlan& plan_;
   const VrxFactorStage* stages_;
   const int last_;
@@ -221,7 +259,7 @@ void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection directio
   const bool in_place = src == dst;
   T* work = in_place ? reinterpret_cast<T*>(buffer) : dst;
   T* scratch = in_place ? scratch_after<T>(buffer, n) : reinterpret_cast<T*>(buffer);
-  Driver<T> driver(kernels, direction, spec.plan, scratch);
+  Driver<T> driver(kernels, direction, spec.plan, scratch, false);
   driver.run_inner({src, nullptr}, work);
   driver.final_stage(work, dst);
 }
@@ -233,7 +271,7 @@ void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direct
   const VrxFactorStage& record = spec.plan.stages[0];
   const std::int32_t n = record.radix * record.remaining;
   T* work = reinterpret_cast<T*>(buffer);
-  Driver<T> driver(kernels, direction, spec.plan, scratch_after<T>(buffer, n));
+  Driver<T> driver(kernels, direction, spec.plan, scratch_after<T>(buffer, n), true);
   driver.run_inner({src_re, src_im}, work);
   driver.final_split(work, dst_re, dst_im);
 }

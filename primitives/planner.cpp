@@ -237,6 +237,15 @@ VrxTwiddleLayout layout_of(std::int32_t m, bool real_plan) {
   }
 }
 
+// The twiddles of 64 bytes of interleaved columns, and the radices that read them so.
+template <class T>
+constexpr VrxTwiddleLayout in_groups =
+    sizeof(T) == 8 ? VrxTwiddleLayout::column_fours : VrxTwiddleLayout::column_eights;
+
+bool grouped_twiddles(const VrxFactorStage& stage, const VrxPlanRules& rules) {
+  return rules.interleaved && stage.radix <= 16;
+}
+
 // The AVX-512 real stages of 3 and 5 read their twiddles four columns at a time.
 bool in_fours(const VrxFactorStage& stage, bool real_plan, const VrxPlanRules& rules) {
   return rules.own_order && real_plan && (stage.radix == 3 || stage.radix == 5);
@@ -247,13 +256,14 @@ template <class T>
 void write_stage_twiddles(const VrxFactorStage& stage, bool real_plan, const VrxPlanRules& rules,
                           const T* master, std::int64_t step, T* table) {
   const std::int32_t r = stage.radix, m = stage.remaining;
-  const int first_row = r > 13 ? 0 : 1;
+  const int first_row = r > (rules.interleaved ? 16 : 13) ? 0 : 1;
   const int rows = r - first_row;
   VrxTwiddleLayout layout = layout_of<T>(m, real_plan);
   if (r > 13 && sizeof(T) == 4 && layout != VrxTwiddleLayout::column_quads) {
     layout = VrxTwiddleLayout::columns;
   }
   if (in_fours(stage, real_plan, rules)) layout = VrxTwiddleLayout::column_fours;
+  if (rules.interleaved) layout = first_row == 0 ? VrxTwiddleLayout::columns : in_groups<T>;
   for (std::int32_t j = layout == VrxTwiddleLayout::odd_pairs ? 1 : 0; j < m; ++j) {
     for (int t = first_row; t < r; ++t) {
       const std::int64_t at = std::int64_t{t} * j * stage.product * step;
@@ -298,19 +308,22 @@ std::int64_t complete_plan(VrxDftSpec<T>* spec, std::int32_t n, const T* master,
           stage.remaining != last_generic ? radix_table(stage.remaining) : generic_table;
       scratch = std::max(scratch, stage.remaining);
     }
-    // Tables in fours hold whole fours of columns, the padding zero.
-    const bool fours = in_fours(stage, spec->real_plan != 0, rules);
-    const std::int64_t columns = fours ? (stage.remaining + 3) / 4 * 4 : stage.remaining;
+    // Tables in groups hold whole groups of columns, the padding zero.
+    const std::int64_t group = grouped_twiddles(stage, rules)                 ? 32 / sizeof(T)
+                               : in_fours(stage, spec->real_plan != 0, rules) ? 4
+                                                                              : 1;
+    const bool padded = group > 1;
+    const std::int64_t columns = (stage.remaining + group - 1) / group * group;
     const std::int64_t table_bytes = 2 * std::int64_t{sizeof(T)} * columns * stage.radix;
     bytes += a64(table_bytes);
     if (master) {
       T* table = reinterpret_cast<T*>(align64(*cursor));
-      if (fours) std::fill(table, table + table_bytes / sizeof(T), T(0));
+      if (padded) std::fill(table, table + table_bytes / sizeof(T), T(0));
       write_stage_twiddles(stage, spec->real_plan != 0, rules, master, N / n, table);
       stage.twiddles = table;
       *cursor = reinterpret_cast<std::byte*>(table) + table_bytes;
     }
-    if (stage.radix > 13 && stage.remaining % Rules<T>::group == 0) {
+    if (!rules.interleaved && stage.radix > 13 && stage.remaining % Rules<T>::group == 0) {
       scratch = std::max(scratch, Rules<T>::group * stage.radix);
     }
     if (i < K) block = stage.remaining * stage.radix <= block_bound ? block * stage.radix : 1;

@@ -16,6 +16,9 @@
 
 namespace zor::primitives {
 
+template <class T>
+struct VrxExtendedTwiddled;
+
 enum class VrxDirection { forward, backward };
 
 // Radices with kernels of their own; every other radix goes to the generic kernels with its
@@ -58,6 +61,12 @@ struct VrxStageKernels {
   GenericSplitFirst* generic_split_first[2];
   GenericTwiddled* generic_twiddled[2];
   GenericSplitLast* generic_split_last[2];
+
+  // The AVX-512 complex plans keep their work in plain interleaved values between the stages: the
+  // twiddled stages of radices up to 16 (stages/extended_twiddled.h) and the generic one, whose
+  // twiddles are a run of `radix` values per column from row 0. Null elsewhere.
+  const VrxExtendedTwiddled<T>* interleaved;
+  GenericTwiddled* generic_interleaved[2];
 };
 
 // The layouts of a stage's twiddle table. Rows t = 0 are stored only for the generic radices.

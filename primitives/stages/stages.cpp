@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "butterflies/small_radix.h"
+#include "primitives/stages/extended_twiddled.h"
 #include "service/variant.h"
 #include "simd/memory.h"
 
@@ -659,6 +660,28 @@ void generic_twiddled(const T* in, T* out, std::int32_t radix, std::int32_t m,
                                                scratch, Output::work);
 }
 
+// The same on interleaved values, the twiddles of column j a run of `radix` values from row 0;
+// neither row 0 nor column 0 is multiplied.
+template <int Direction, class T>
+void generic_interleaved(const T* in, T* out, std::int32_t radix, std::int32_t m,
+                         const void* radix_table, const T* twiddles, T* scratch) {
+  const StageTable<T> stage{VrxTwiddleLayout::columns, 0, radix, true};
+  T* x = scratch;
+  for (std::int32_t j = 0; j < m; ++j) {
+    x[0] = in[2 * j];
+    x[1] = in[2 * j + 1];
+    for (std::int32_t t = 1; t < radix; ++t) {
+      const T* from = in + 2 * (std::ptrdiff_t{t} * m + j);
+      twiddle_into<Direction>(twiddles, stage, t, j, from[0], from[1], x + 2 * t);
+    }
+    generic_stage_dft<Direction>(x, radix, radix_table, [&](std::int32_t k, T re, T im) {
+      T* to = out + 2 * (std::ptrdiff_t{k} * m + j);
+      to[0] = re;
+      to[1] = im;
+    });
+  }
+}
+
 template <int Direction, class T>
 void generic_split_last(const T* work, T* dst_re, T* dst_im, std::int32_t radix, std::int32_t m,
                         const void* radix_table, const T* twiddles, T* scratch) {
@@ -723,6 +746,11 @@ constexpr VrxStageKernels<T> kernels_of() {
   kernels.generic_twiddled[1] = generic_twiddled<1, T>;
   kernels.generic_split_last[0] = generic_split_last<0, T>;
   kernels.generic_split_last[1] = generic_split_last<1, T>;
+  kernels.generic_interleaved[0] = generic_interleaved<0, T>;
+  kernels.generic_interleaved[1] = generic_interleaved<1, T>;
+  if constexpr (this_variant == Variant::v1 && sizeof(T) == 8) {
+    kernels.interleaved = &vrx_extended_twiddled<T>;
+  }
   return kernels;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "primitives/bluestein.h"
@@ -10,6 +11,7 @@
 #include "primitives/planner.h"
 #include "primitives/real_driver.h"
 #include "primitives/stages/extended_real.h"
+#include "primitives/stages/extended_twiddled.h"
 #include "primitives/tables.h"
 #include "tests/primitives/stage_reference.h"
 #include "tests/support/numerics.h"
@@ -314,6 +316,14 @@ TEST(ExtendedPlans, SwapOnlyLargeFirstRadicesAndBlockByTwoThousand) {
 }
 
 template <class T>
+bool has_every_interleaved_stage(const primitives::VrxExtendedTwiddled<T>& stages) {
+  for (int radix = 2; radix < primitives::vrx_extended_radices; ++radix) {
+    if (!stages.stages[0][radix] || !stages.stages[1][radix]) return false;
+  }
+  return true;
+}
+
+template <class T>
 class Drivers : public testing::Test {};
 
 using Precisions = testing::Types<float, double>;
@@ -321,13 +331,19 @@ TYPED_TEST_SUITE(Drivers, Precisions);
 
 TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
   using T = TypeParam;
-  // The reference's own kernels and its generic ones, and the running variant's.
-  for (const char* source : {"own", "generic", "variant"}) {
-    const VrxStageKernels<T> kernels = source[0] == 'v'
-                                           ? *vrx_kernels<T>.get()->stages
-                                           : reference_stage_kernels<T>(source[0] == 'o');
+  // The reference's own kernels and its generic ones, the running variant's, and the running
+  // variant's with the AVX-512 stages on interleaved values.
+  for (const std::string source : {"own", "generic", "variant", "interleaved"}) {
+    VrxStageKernels<T> kernels = source == "own" || source == "generic"
+                                     ? reference_stage_kernels<T>(source == "own")
+                                     : *vrx_kernels<T>.get()->stages;
+    if (source == "interleaved") {
+      kernels.interleaved = primitives::vrx_extended_twiddled<T>.get();
+      if (!has_every_interleaved_stage(*kernels.interleaved)) continue;
+    }
     for (const bool extended : {false, true}) {
-      const VrxPlanRules rules = extended ? extended_rules<T>() : reference_rules<T>();
+      VrxPlanRules rules = extended ? extended_rules<T>() : reference_rules<T>();
+      rules.interleaved = kernels.interleaved != nullptr;
       // 1292 and 2584 take the backward split recursion through the kernels of the split layout;
       // 28, 272 and 1458 keep an even radix as a twiddled stage in the AVX-512 order, and 1500 is
       // one block there.
@@ -352,6 +368,8 @@ TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
                              work);
           EXPECT_TRUE(same_bits(in_place, out));
 
+          // Split plans keep the work layout.
+          if (rules.interleaved) continue;
           std::vector<T> re(n), im(n);
           for (int k = 0; k < n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
           vrx_dft_factor_split(kernels, direction, *planned.spec, re.data(), im.data(), re.data(),
