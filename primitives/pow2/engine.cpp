@@ -962,11 +962,66 @@ bool run_real_codelet(const VrxFftSpec<T>& spec, const T* src, T* dst) {
   return true;
 }
 
+// The tables of the quarters of a record: its own stage table, which begins with theirs, and its
+// stage of length N as the joining one. An odd order that closes with a radix-2 stage holds
+// neither the quarters' radix-2 close nor a radix-4 stage of length N; both are taken from its
+// w^k of k < N/2: w^4k for the quarters, after its radix-4 stages, and w^k, w^2k and
+// w^3k = -w^(3k - N/2) past the half turn for the joining stage.
+template <class T>
+class QuarterTables {
+ public:
+  explicit QuarterTables(const VrxFftSpec<T>& spec) : quarters_(spec.stage_twiddles) {
+    const std::int32_t order = spec.order;
+    constexpr ptrdiff_t G = twiddle_group<T>;
+    const ptrdiff_t N = ptrdiff_t{1} << order, n = N / 4;
+    const int radix = order % 2 && !Traits<T>::radix2_last ? 8 : 4;
+    join_ = Stages<T>{spec.stage_twiddles, 4 * radix, G}.at(N);
+    if (!(Traits<T>::radix2_last && order % 2)) return;
+    const VrxPow2StageLayout layout = Traits<T>::stage_layout;
+    const ptrdiff_t own = vrx_pow2_stage_values(order - 2, layout);
+    owned_ = static_cast<T*>(vrx_malloc(static_cast<std::int32_t>(sizeof(T) * (own + 6 * n))));
+    failed_ = !owned_;
+    if (failed_) return;
+    const T* close = join_;
+    const auto root = [close, N](ptrdiff_t j, T& re, T& im) {
+      const bool past = j >= N / 2;
+      if (past) j -= N / 2;
+      const T* at = close + (j / G) * 2 * G + j % G;
+      re = past ? -at[0] : at[0];
+      im = past ? -at[G] : at[G];
+    };
+    std::copy(spec.stage_twiddles, spec.stage_twiddles + own - n, owned_);
+    for (ptrdiff_t k = 0; k < n / 2; ++k) {
+      T* at = owned_ + own - n + (k / G) * 2 * G + k % G;
+      root(4 * k, at[0], at[G]);
+    }
+    T* join = owned_ + own;
+    for (ptrdiff_t k = 0; k < n; ++k) {
+      T* at = join + (k / G) * 6 * G + k % G;
+      for (int p = 1; p <= 3; ++p) root(p * k, at[(2 * p - 2) * G], at[(2 * p - 1) * G]);
+    }
+    quarters_ = owned_;
+    join_ = join;
+  }
+  ~QuarterTables() { vrx_free(owned_); }
+  QuarterTables(const QuarterTables&) = delete;
+  QuarterTables& operator=(const QuarterTables&) = delete;
+  bool failed() const { return failed_; }
+  const T* quarters() const { return quarters_; }
+  const T* join() const { return join_; }
+
+ private:
+  const T* quarters_;
+  const T* join_ = nullptr;
+  T* owned_ = nullptr;
+  bool failed_ = false;
+};
+
 // The transform of N = 4n values from the n-point transforms of its residues x[4j + q], q = 0 ...
-// 3, joined by one radix-4 stage over quarters in natural residue order. The record's stage table
-// of order log2 N begins with that of order log2 n. Work: 2N + 2n values, then n/4 + 1 indices.
+// 3, joined by one radix-4 stage over quarters in natural residue order. Work: 2N + 2n values,
+// then n/4 + 1 indices.
 template <bool Forward, class T, class In, class Out>
-void quarters(const VrxFftSpec<T>& spec, In in, Out out, T* work) {
+void quarters(const VrxFftSpec<T>& spec, const QuarterTables<T>& tables, In in, Out out, T* work) {
   const std::int32_t order = spec.order;
   const ptrdiff_t n = ptrdiff_t{1} << (order - 2);
   const PlanesOut<T> columns{work, work + 4 * n};
@@ -976,11 +1031,10 @@ void quarters(const VrxFftSpec<T>& spec, In in, Out out, T* work) {
   for (int q = 0; q < 4; ++q) {
     transform<Forward, T>(Residue<T, In>{in, q},
                           PlanesOut<T>{columns.re + q * n, columns.im + q * n}, order - 2,
-                          spec.stage_twiddles, bitrev, column_work);
+                          tables.quarters(), bitrev, column_work);
   }
-  const int radix = order % 2 ? 8 : 4;
-  const Stages<T> stages{spec.stage_twiddles, 4 * radix, twiddle_group<T>};
-  stage<Forward, true>(columns, 0, n, 1, stages, out);
+  const Stages<T> join{tables.join(), static_cast<std::int32_t>(4 * n), twiddle_group<T>};
+  stage<Forward, true>(columns, 0, n, 1, join, out);
 }
 
 // The work buffer of a call: the caller's from its first 64-byte boundary, or a block of its own.
@@ -1189,12 +1243,11 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
 }
 
 // The transforms from the residues read the radix-4 stage table, which large records and those of
-// the radix-8 engine do not carry; nor do the odd orders that close with a radix-2 stage of their
-// own length hold their quarters' tables.
+// the radix-8 engine do not carry.
 template <class T>
 bool has_stage_table(const VrxFftSpec<T>& spec) {
   return spec.stage_twiddles && spec.order >= 8 && !is_large<T>(spec.order) &&
-         !is_radix8(spec, spec.order) && !(Traits<T>::radix2_last && spec.order % 2);
+         !is_radix8(spec, spec.order);
 }
 
 template <class T, bool Forward>
@@ -1205,7 +1258,9 @@ VrxStatus quarters_entry(const T* src, T* dst, const void* fft_spec, void* work)
   if (!src || !dst || !work) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
   if (!has_stage_table(spec)) return VrxStatus::order_out_of_range;
-  quarters<Forward>(spec, InterleavedIn<T>{src}, InterleavedOut<T>{dst},
+  const QuarterTables<T> tables(spec);
+  if (tables.failed()) return VrxStatus::no_memory;
+  quarters<Forward>(spec, tables, InterleavedIn<T>{src}, InterleavedOut<T>{dst},
                     align64(static_cast<T*>(work)));
   return VrxStatus::ok;
 }
@@ -1219,7 +1274,9 @@ VrxStatus quarters_split_entry(const T* src_re, const T* src_im, T* dst_re, T* d
   if (!src_re || !src_im || !dst_re || !dst_im || !work) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
   if (!has_stage_table(spec)) return VrxStatus::order_out_of_range;
-  quarters<Forward>(spec, SplitIn<T>{src_re, src_im}, PlanesOut<T>{dst_re, dst_im},
+  const QuarterTables<T> tables(spec);
+  if (tables.failed()) return VrxStatus::no_memory;
+  quarters<Forward>(spec, tables, SplitIn<T>{src_re, src_im}, PlanesOut<T>{dst_re, dst_im},
                     align64(static_cast<T*>(work)));
   return VrxStatus::ok;
 }

@@ -11,6 +11,7 @@
 #include "primitives/pow2/fft_spec.h"
 #include "service/dispatch.h"
 #include "tests/primitives/pow2_tone.h"
+#include "tests/support/failing_allocator.h"
 #include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
 
@@ -417,10 +418,6 @@ TYPED_TEST(Pow2, QuartersMatchTheReference) {
               VrxStatus::order_out_of_range);
     return;
   }
-  // The SSE4.2 and SSSE3 single records of odd orders close with a radix-2 stage of their own.
-  const Variant variant = zor_serv_processor_variant();
-  const bool odd_closes_by_two =
-      sizeof(T) == 4 && (variant == Variant::v4 || variant == Variant::v5);
   for (const int order : {8, 9, 12}) {
     SCOPED_TRACE(order);
     const std::size_t n = std::size_t{1} << order;
@@ -429,12 +426,6 @@ TYPED_TEST(Pow2, QuartersMatchTheReference) {
     Guarded<T> interleaved(fft, VrxStorage::complex, order);
     Guarded<T> split(fft, VrxStorage::split, order);
     GuardedArray<std::byte> work(5 * n * sizeof(T) / 2 + n / 4 + 68);
-    if (odd_closes_by_two && order % 2) {
-      std::vector<T> out = x;
-      EXPECT_EQ(fft.fwd_quarters(out.data(), out.data(), interleaved.spec, work.data()),
-                VrxStatus::order_out_of_range);
-      continue;
-    }
     for (const bool forward : {true, false}) {
       const Signal expected = reference_dft(input, forward ? -1 : 1);
       std::vector<T> out = x;
@@ -449,6 +440,17 @@ TYPED_TEST(Pow2, QuartersMatchTheReference) {
                 VrxStatus::ok);
       EXPECT_LT(relative_error(signal_of(re.data(), im.data(), n), expected), this->tolerance(n));
     }
+  }
+  // The SSE4.2 and SSSE3 single odd orders close with a radix-2 stage, so their quarters' tables
+  // are built for the call: a refused block is reported.
+  {
+    Guarded<T> odd(fft, VrxStorage::complex, 9);
+    std::vector<T> data(2 << 9);
+    GuardedArray<std::byte> work(5 * 512 * sizeof(T) / 2 + 512 / 4 + 68);
+    const FailingAllocator refusing = FailingAllocator::always();
+    const VrxStatus status = fft.fwd_quarters(data.data(), data.data(), odd.spec, work.data());
+    EXPECT_EQ(status, refusing.has_refused() ? VrxStatus::no_memory : VrxStatus::ok);
+    EXPECT_EQ(refusing.outstanding(), 0);
   }
   Guarded<T> small(fft, VrxStorage::complex, 7);
   std::vector<T> data(256);
