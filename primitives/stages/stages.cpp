@@ -674,11 +674,12 @@ void generic_interleaved(const T* in, T* out, std::int32_t radix, std::int32_t m
       const T* from = in + 2 * (std::ptrdiff_t{t} * m + j);
       twiddle_into<Direction>(twiddles, stage, t, j, from[0], from[1], x + 2 * t);
     }
-    generic_stage_dft<Direction>(x, radix, radix_table, [&](std::int32_t k, T re, T im) {
-      T* to = out + 2 * (std::ptrdiff_t{k} * m + j);
-      to[0] = re;
-      to[1] = im;
-    });
+    generic_dft_of<Frame::twiddled, Direction>(x, radix, radix_table, false,
+                                               [&](std::int32_t k, T re, T im) {
+                                                 T* to = out + 2 * (std::ptrdiff_t{k} * m + j);
+                                                 to[0] = re;
+                                                 to[1] = im;
+                                               });
   }
 }
 
