@@ -86,7 +86,7 @@ struct SingleTraits<Variant::v4> : SingleTraits<Variant::v3> {
 
 // SSSE3 and SSE2 turn the real bins 0 mod 4 of 32 with the products first too. SSSE3's real 32
 // runs the complex 8 by radix 2 in time and the backward odd bins by their pairs; SSE2's turns
-// every difference of the complex 8 on its own.
+// every difference of the complex 8 on its own and transforms the bins 2 mod 4 as complex values.
 template <>
 struct SingleTraits<Variant::v5> : SingleTraits<Variant::v4> {
   static constexpr bool real_products_first(int level) { return level >= 1; }
@@ -99,6 +99,7 @@ struct SingleTraits<Variant::v6> : SingleTraits<Variant::v5> {
   static constexpr bool split_radix_eight = false;
   static constexpr bool eight_in_time = false;
   static constexpr bool backward_odd_by_pairs = false;
+  static constexpr bool upper_bins_from_differences = true;
 };
 
 // Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs.

@@ -45,6 +45,9 @@ struct ComplexTraits {
   // the odd bins of the backward 32 by their pairs.
   static constexpr bool eight_in_time = false;
   static constexpr bool backward_odd_by_pairs = false;
+  // The real 32's bins 6 and 14 from the differences of its twiddled values, and its backward
+  // bins 2 mod 4 as eight complex values.
+  static constexpr bool upper_bins_from_differences = false;
   // The first pass of length 32 (64 is 8 x 8); and whether every column but the first takes its
   // twiddles after the transposition between the passes, the outputs k = 0 times 1 + 0i.
   static constexpr int first_radix_32 = 4;

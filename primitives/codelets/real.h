@@ -122,6 +122,25 @@ struct RealPowers {
     }
   }
 
+  // Bins 3 and 7 of a level of 16 from its differences b_j as the complex transform of length 8
+  // of T_j = b_j w^j, w = exp(-2 pi i / 16), by radix 2: the 4-point transform of
+  // (T_j - T_(j + 4)) w8^j at its outputs 0 and 1, rather than as the conjugates of bins 13 and 9.
+  template <class Traits>
+  static ZOR_INLINE Rows<Bin, 2> bins_from_differences(const Rows<Real, 8>& b) {
+    Rows<Bin, 4> d;
+    d[0] = {b[0], b[4]};
+    ZOR_UNROLL
+    for (int j = 1; j < 4; ++j) {
+      const butterflies::Angle<T> low = butterflies::root_of_64<T>(4 * j);
+      const butterflies::Angle<T> high = butterflies::root_of_64<T>(4 * (j + 4));
+      const Bin t = {rounded(low.cosine * b[j]), rounded((T(0) - low.sine) * b[j])};
+      const Bin u = {rounded(high.cosine * b[j + 4]), rounded((T(0) - high.sine) * b[j + 4])};
+      d[j] = rotated<Traits, forward, 8>(t - u, j);
+    }
+    const Rows<Bin, 4> y = butterflies::four_point<forward>(d[0], d[1], d[2], d[3]);
+    return {y[0], y[1]};
+  }
+
   // The perm spectrum of length N from the first pass, at `Depth` levels below the whole
   // transform.
   template <class Traits, int N, int Depth = 0>
@@ -140,7 +159,12 @@ struct RealPowers {
       z[j] = rotated<Traits, forward, N, Traits::real_products_first(Depth)>(
           Bin{b[j], -b[j + quarter]}, j);
     }
-    const Rows<Bin, quarter> odd = radix_two<Traits, forward, quarter>(z);
+    Rows<Bin, quarter> odd = radix_two<Traits, forward, quarter>(z);
+    if constexpr (Traits::upper_bins_from_differences && Depth == 1 && quarter == 4) {
+      const Rows<Bin, 2> upper = bins_from_differences<Traits>(b);
+      odd[3] = {upper[0].re, -upper[0].im};
+      odd[2] = {upper[1].re, -upper[1].im};
+    }
     ZOR_UNROLL
     for (int m = 0; m < quarter; ++m) {
       const int bin = 4 * m + 1;
@@ -244,6 +268,40 @@ struct RealPowers {
     Rows<Real, L> y;
     if constexpr (L == 32 && Traits::backward_odd_by_pairs) {
       return backward_by_pairs<Traits>(first, backward_level<Traits, N, 16>(first));
+    } else if constexpr (L == 16 && N == 32 && Traits::upper_bins_from_differences) {
+      // The bins 2 mod 4 as the backward complex transform of length 8 of bins 2 + 4 k, k < 8,
+      // by radix 2 (the sums and differences of bins k and k + 16 are the first pass), whose
+      // outputs j turned by exp(i pi j / 8) are real.
+      const Rows<Real, 8> even = backward_level<Traits, N, 8>(first);
+      Rows<Bin, 4> sums, differences;
+      ZOR_UNROLL
+      for (int k = 0; k < 4; ++k) {
+        sums[k] = first.sum(2 + 4 * k);
+        differences[k] = rotated<Traits, backward, 8>(first.difference(2 + 4 * k), k);
+      }
+      const Rows<Bin, 4> evens =
+          butterflies::four_point<backward>(sums[0], sums[1], sums[2], sums[3]);
+      const Rows<Bin, 4> odds = butterflies::four_point<backward>(differences[0], differences[1],
+                                                                  differences[2], differences[3]);
+      ZOR_UNROLL
+      for (int j = 0; j < 8; ++j) {
+        const Bin z = j % 2 == 0 ? evens[j / 2] : odds[j / 2];
+        Real v;
+        if (j == 0) {
+          v = z.re;
+        } else if (j == 4) {
+          v = -z.im;
+        } else if (j == 2) {
+          v = rounded(sqrt_half * (z.re - z.im));
+        } else if (j == 6) {
+          v = -rounded(sqrt_half * (z.re + z.im));
+        } else {
+          const butterflies::Angle<T> angle = butterflies::root_of_64<T>(4 * j);
+          v = rounded(angle.cosine * z.re) - rounded(angle.sine * z.im);
+        }
+        y[j] = even[j] + v;
+        y[j + 8] = even[j] - v;
+      }
     } else if constexpr (L == 4) {
       y[0] = plus_twice(first.p, first.middle.re, first.scaled);
       y[2] = minus_twice(first.p, first.middle.re, first.scaled);

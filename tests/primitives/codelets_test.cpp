@@ -832,6 +832,33 @@ TEST(SingleCodelets, RunTheRealThirtyTwoOnSsse3ByItsPairs) {
   }
 }
 
+// SSE2's forward 32 forms bin 6 from the differences T_j - T_(j + 4) of its twiddled values
+// T_j = F_j exp(-2 pi i j / 16), F_j the differences of the second level, turned by w8^j, where
+// SSE4.2 takes it as the conjugate of bin 26; its backward 32 rounds otherwise too.
+TEST(SingleCodelets, FormTheRealBinsTwoModFourOfThirtyTwoOnSse2AsComplexValues) {
+  const auto rows = [](Variant variant) {
+    return primitives::vrx_cdl_row_table<float>.of(variant)->real;
+  };
+  const float c8 = 0.923879504f, s8 = 0.382683426f, h = 0.707106769f;
+  for (int seed = 0; seed < 4; ++seed) {
+    const std::vector<float> x = random_values<float>(32, seed);
+    float f[8];
+    for (int j = 0; j < 8; ++j) f[j] = (x[j] + x[j + 16]) - (x[j + 8] + x[j + 24]);
+    const float b1_re = c8 * f[1] - -s8 * f[5], b1_im = -s8 * f[1] - -c8 * f[5];
+    const float b2_re = h * f[2] - -h * f[6], b2_im = -h * f[2] - -h * f[6];
+    const float b3_re = s8 * f[3] - -c8 * f[7], b3_im = -c8 * f[3] - -s8 * f[7];
+    const float t_re = h * (b1_re + b1_im) + h * (b3_im - b3_re);
+    const float t_im = h * (b1_im - b1_re) + -(h * (b3_re + b3_im));
+    const std::vector<float> y = run_real(x, false, 0, rows(Variant::v6).forward[31]);
+    EXPECT_EQ(y[12], (f[0] + b2_im) + t_re) << seed;
+    EXPECT_EQ(y[13], (f[4] + -b2_re) + t_im) << seed;
+  }
+  if (!processor_runs(Variant::v4)) return;
+  const std::vector<float> spectrum = random_values<float>(32, 53);
+  EXPECT_FALSE(same_bits(run_real(spectrum, false, 0, rows(Variant::v6).backward[31]),
+                         run_real(spectrum, false, 0, rows(Variant::v4).backward[31])));
+}
+
 // AVX and SSE4.2 round every real member alike; so do SSSE3 and SSE2 up to 16 points.
 TEST(SingleCodelets, TransformRealDataAlikeWhereTheSchemesAgree) {
   const std::pair<Variant, Variant> twins[] = {
