@@ -71,13 +71,13 @@ struct Traits {
   static constexpr VrxPow2StageLayout stage_layout = {
       sse && !single ? 2 : std::max(4, Pack<T>::lanes), radix2_last};
 
+  // AVX-512 runs the in-cache orders on the radix-8 engine: its lower level (radix8.h), then its
+  // upper level (upper.h) up to the in-cache limit.
+  static constexpr bool radix8_engine = this_variant == Variant::v1;
   // The split of the large orders: the in-cache limit, the order from which the bit reversal
   // goes by blocks, the blocks' order, the level tables' lanes, the order from which an
   // interleaved transform out of place copies first, the real order from which the real tables
   // take two levels (never on AVX-512), and the ranges of A and B.
-  // AVX-512 runs the in-cache orders on the radix-8 engine: its lower level (radix8.h), then its
-  // upper level (upper.h) up to the in-cache limit.
-  static constexpr bool radix8_engine = this_variant == Variant::v1;
   static constexpr int level_lanes = Pack<T, std::min(32, vector_bytes)>::lanes;
   static constexpr VrxPow2LargePlan large_plan = [] {
     switch (this_variant) {
@@ -606,6 +606,30 @@ void last_batch_pass(PlanesOut<T> data, ptrdiff_t q, const T* w, ptrdiff_t g) {
   }
 }
 
+// A radix-8 pass of the combine at span m over `count` blocks of 8m values of the batch: position
+// p holds residue rev(p) over three bits and takes record rev(p) of the table's chunk of g values.
+template <bool Forward, class V, class T>
+void batch_pass8(PlanesOut<T> data, ptrdiff_t m, ptrdiff_t count, const T* w, ptrdiff_t g) {
+  using Split = butterflies::Split<V>;
+  for (ptrdiff_t c = 0; c < count; ++c) {
+    const ptrdiff_t b = 8 * m * c;
+    for (ptrdiff_t k = 0; k < m; k += V::lanes) {
+      const T* records = w + (k / g) * 14 * g + k % g;
+      Split y[8], x[8];
+      const Cx<V> first = data.template get<V>(b + k);
+      y[0] = {first.re, first.im};
+      for (int p = 1; p < 8; ++p) {
+        const T* t = records + 2 * g * (radix8::reverse_position<8>(p) - 1);
+        const Cx<V> z =
+            twiddle<Forward>(data.template get<V>(b + p * m + k), V::load(t), V::load(t + g));
+        y[p] = {z.re, z.im};
+      }
+      radix8::butterfly8<Forward, V, radix8::UpperEighths>(y, x);
+      for (int q = 0; q < 8; ++q) data.put(b + q * m + k, Cx<V>{x[q].re, x[q].im});
+    }
+  }
+}
+
 // The bit reversal of a block of 2^L elements by its pair list: with H half the block and
 // i = h H + 2j + l, rev(i) = l H + 2 rev(j) + h, so a pair (j, rev j) moves eight elements and a
 // self-reversed j exchanges two.
@@ -744,11 +768,30 @@ void bit_reverse(const E* src, E* dst, std::int32_t order, const std::uint32_t* 
   }
 }
 
+// A row of a large order on the radix-8 engine's upper level, from bit-reversed order: in place in
+// groups where the row is 64-byte aligned, else through `work`; split rows always through it.
+template <bool Forward, class T>
+void radix8_row(InterleavedData<T> row, std::int32_t order, const T* twiddles, T* work) {
+  using V = Pack<T>;
+  T* w = reinterpret_cast<std::uintptr_t>(row.data) % 64 == 0 ? row.data : work;
+  radix8::upper_passes<Forward, V, true>(radix8::PairsData<V, const T>{row.data},
+                                         radix8::GroupsData<V>{row.data}, order, twiddles, nullptr,
+                                         w, false);
+}
+template <bool Forward, class T>
+void radix8_row(SplitData<T> row, std::int32_t order, const T* twiddles, T* work) {
+  using V = Pack<T>;
+  radix8::upper_passes<Forward, V, true>(radix8::SplitData<V, const T>{row.re, row.im},
+                                         radix8::SplitData<V>{row.re, row.im}, order, twiddles,
+                                         nullptr, work, false);
+}
+
 // One level of a large order in place on values in bit-reversed order: its 2^A rows of 2^m values
 // transformed in cache, each scaled as soon as it is done, or as a level of their own; then,
 // batch by batch, W columns of every row gathered into the planes of the work buffer, combined by
-// A/2 radix-4 passes with the level's table, which the batches read in turn, and put back, in the
-// caller's layout by the top level only.
+// radix-4 passes (radix 8 but for the last two or three where the variant has them) with the
+// level's table, which the batches read in turn, and put back, in the caller's layout by the top
+// level only.
 template <bool Forward, class T, class Data>
 void large_level(const VrxFftSpec<T>& spec, Data data, std::int32_t order, int level, T* work,
                  T scale) {
@@ -759,8 +802,12 @@ void large_level(const VrxFftSpec<T>& spec, Data data, std::int32_t order, int l
   for (ptrdiff_t r = 0; r < rows; ++r) {
     const Data row = data.at(r * length);
     if (order_of_rows <= plan.in_cache_limit) {
-      transform<Forward, T, decltype(row.in()), decltype(row.out()), true>(
-          row.in(), row.out(), order_of_rows, spec.stage_twiddles, nullptr, work);
+      if constexpr (Traits<T>::radix8_engine) {
+        radix8_row<Forward>(row, order_of_rows, spec.stage_twiddles, work);
+      } else {
+        transform<Forward, T, decltype(row.in()), decltype(row.out()), true>(
+            row.in(), row.out(), order_of_rows, spec.stage_twiddles, nullptr, work);
+      }
       if (scale != T(0)) row.scale(scale, length);
     } else {
       large_level<Forward>(spec, row, order_of_rows, level + 1, work, scale);
@@ -778,14 +825,21 @@ void large_level(const VrxFftSpec<T>& spec, Data data, std::int32_t order, int l
       }
     }
     ptrdiff_t q = columns;
-    for (ptrdiff_t groups = rows / 4; groups >= 1; groups /= 4, q *= 4) {
-      if (groups > 1) {
+    for (std::int32_t done = 0; done < outer;) {
+      const int radix = vrx_pow2_combine_radix(plan, outer - done);
+      const ptrdiff_t groups = rows * columns / (radix * q);
+      if (radix == 8) {
+        if constexpr (Traits<T>::radix8_engine) batch_pass8<Forward, V>(batch, q, groups, w, g);
+        w += 14 * q;
+      } else if (groups > 1) {
         stage_with<Forward, V>(batch, 0, q, groups, w, g, batch);
         w += 6 * q;
       } else {
         last_batch_pass<Forward, V>(batch, q, w, g);
         w += 2 * q;
       }
+      q *= radix;
+      done += radix == 8 ? 3 : 2;
     }
     const auto scatter = [&](auto out_of) {
       for (ptrdiff_t r = 0; r < rows; ++r) {

@@ -66,11 +66,18 @@ struct VrxPow2LargePlan {
   std::int8_t outer[31];        // A by order
   std::int8_t batch[31];        // B by order
   // Up to this complex order the in-cache tables are the radix-8 engine's pass twiddles of the
-  // variant's lanes, and above it up to the in-cache limit those of its upper level, in chunks of
-  // `upper_chunk`; not the radix-4 stage twiddles. 0 where the variant has no such engine.
+  // variant's lanes, and above it up to the in-cache limit, and for the rows of the large orders,
+  // those of its upper level in chunks of `upper_chunk`; not the radix-4 stage twiddles. Its
+  // large orders combine by radix-8 passes. 0 where the variant has no such engine.
   std::int32_t radix8_to = 0;
   std::int32_t upper_chunk = 0;
 };
+
+// The radix of a combine pass with `left` radix-2 stages of its level to go: 4 where the variant
+// has no radix-8 engine, and for the last two, four or six stages.
+constexpr int vrx_pow2_combine_radix(const VrxPow2LargePlan& plan, std::int32_t left) {
+  return plan.radix8_to && left != 2 && left != 4 && left != 6 ? 8 : 4;
+}
 
 // A plan from its thresholds and the first order, A and B of each range of its split table.
 struct VrxPow2SplitRange {

@@ -362,11 +362,12 @@ std::uint32_t* vrx_pow2_build_pair_list(std::int32_t order, std::int32_t block_o
 
 namespace {
 
-// One level of a large order from `at` on: the levels below it or the innermost stage twiddles,
-// then its own level table, in the order in which the combine reads it: for each batch of W
-// columns, for each radix-4 pass s of length 2^(m + 2 + 2s), for each of its 4^s rows r (half of
-// them in the last pass) and each group of G columns, w^pe of e = r 2^m + column for p = 1, 2, 3
-// (1 and 2 in the last pass), as G real parts then G imaginary parts.
+// One level of a large order from `at` on: the levels below it or the innermost rows' twiddles
+// (the radix-8 engine's upper level or the radix-4 stages), then its own level table, in the order
+// in which the combine reads it: for each batch of W columns, for each pass of radix R that makes
+// the length 2^(m + c), for each of the 2^c / R rows r combined before it (half of them in the
+// last pass) and each group of G columns, w^pe of e = r 2^m + column for p = 1 ... R - 1 (1 and 2
+// in the last pass), as G real parts then G imaginary parts.
 template <class T>
 std::byte* build_level(VrxFftSpec<T>& spec, std::int32_t order, std::int32_t level,
                        VrxSineSource<T> source, VrxPow2StageLayout layout,
@@ -376,7 +377,11 @@ std::byte* build_level(VrxFftSpec<T>& spec, std::int32_t order, std::int32_t lev
   T* table;
   if (rows <= plan.in_cache_limit) {
     spec.stage_twiddles = reinterpret_cast<T*>(at);
-    vrx_pow2_build_stage_twiddles(rows, source, layout, reinterpret_cast<T*>(at));
+    if (plan.radix8_to) {
+      vrx_pow2_build_upper_twiddles(rows, source, plan.upper_chunk, reinterpret_cast<T*>(at));
+    } else {
+      vrx_pow2_build_stage_twiddles(rows, source, layout, reinterpret_cast<T*>(at));
+    }
     table = reinterpret_cast<T*>(at + a64(complex * (std::int64_t{1} << rows)));
     spec.work_bytes = static_cast<std::int32_t>(a64(complex * (std::int64_t{1} << rows)));
   } else {
@@ -388,11 +393,14 @@ std::byte* build_level(VrxFftSpec<T>& spec, std::int32_t order, std::int32_t lev
   const std::int64_t columns = std::int64_t{1} << (plan.batch[order] - outer);
   T* out = table;
   for (std::int64_t batch = 0; batch < length; batch += columns) {
-    for (std::int32_t pass = 0; pass < outer / 2; ++pass) {
-      const bool last = pass == outer / 2 - 1;
-      const std::int32_t log_length = rows + 2 + 2 * pass;
-      const std::int64_t pass_rows = (std::int64_t{1} << (2 * pass)) / (last ? 2 : 1);
-      const int powers = last ? 2 : 3;
+    for (std::int32_t done = 0; done < outer;) {
+      const int radix = vrx_pow2_combine_radix(plan, outer - done);
+      const bool last = done + 2 == outer;
+      done += radix == 8 ? 3 : 2;
+      const std::int32_t log_length = rows + done;
+      const std::int64_t pass_rows =
+          (std::int64_t{1} << (log_length - rows)) / radix / (last ? 2 : 1);
+      const int powers = last ? 2 : radix - 1;
       for (std::int64_t row = 0; row < pass_rows; ++row) {
         for (std::int64_t column = batch; column < batch + columns; column += lanes) {
           for (int power = 1; power <= powers; ++power) {

@@ -159,14 +159,64 @@ void upper_first_pass(In src, Scalar<V>* w, const std::uint32_t* bitrev, uint64_
   }
 }
 
-// The upper level's transform of 2^order points from `src` into W and on to `dst`.
-template <bool Forward, class V, class In, class Out>
+// The first pass of values already in bit-reversed order, as the large orders' rows have them:
+// transform p is that of the values 4p ... 4p + 3, which are its residues in bit-reversed order,
+// the order of the butterfly's positions, and takes their place, so that the pass runs in place
+// when the source is W. A step takes the 4G values of G transforms.
+template <bool Forward, class V, class In>
+void reversed_first_pass(In src, Scalar<V>* w, uint64_t n) {
+  using T = Scalar<V>;
+  constexpr int G = V::lanes;
+  for (uint64_t base = 0; base < n; base += 4 * G) {
+    alignas(64) T re[4 * G], im[4 * G];
+    for (int at = 0; at < 4 * G; at += G) {
+      const Cx<V> x = src.group(base + at);
+      store(re + at, x.re);
+      store(im + at, x.im);
+    }
+    Cx<V> a[4], x[4];
+    for (int position = 0; position < 4; ++position) {
+      alignas(64) T lanes_re[G], lanes_im[G];
+      for (int p = 0; p < G; ++p) {
+        lanes_re[p] = re[4 * p + position];
+        lanes_im[p] = im[4 * p + position];
+      }
+      a[position] = {V::load(lanes_re), V::load(lanes_im)};
+    }
+    butterfly4<Forward>(a, x);
+    for (int k = 0; k < 4; ++k) {
+      alignas(64) T lanes_re[G], lanes_im[G];
+      store(lanes_re, x[k].re);
+      store(lanes_im, x[k].im);
+      for (int p = 0; p < G; ++p) re[4 * p + k] = lanes_re[p], im[4 * p + k] = lanes_im[p];
+    }
+    for (int at = 0; at < 4 * G; at += G) {
+      store_group(w, base + at, Cx<V>{V::load(re + at), V::load(im + at)});
+    }
+  }
+}
+
+// W itself as the last pass's destination, in groups.
+template <class V>
+struct GroupsData {
+  Scalar<V>* data;
+  ZOR_INLINE Cx<V> group(uint64_t position) const { return load_group<V>(data, position); }
+  ZOR_INLINE void put(uint64_t position, Cx<V> x) const { store_group(data, position, x); }
+};
+
+// The upper level's transform of 2^order points from `src` into W and on to `dst`; `Reversed`
+// when the values are in bit-reversed order already.
+template <bool Forward, class V, bool Reversed = false, class In, class Out>
 void upper_passes(In src, Out dst, int order, const Scalar<V>* tw, const std::uint32_t* bitrev,
                   Scalar<V>* w, bool in_place) {
   using T = Scalar<V>;
   constexpr int G = V::lanes;
   const uint64_t n = uint64_t{1} << order, block = block_values<T>;
-  upper_first_pass<Forward, V>(src, w, bitrev, n, in_place);
+  if constexpr (Reversed) {
+    reversed_first_pass<Forward, V>(src, w, n);
+  } else {
+    upper_first_pass<Forward, V>(src, w, bitrev, n, in_place);
+  }
   const auto run = [&](int radix, T* at, const T* segment, uint64_t s, uint64_t m) {
     if (radix == 8) {
       upper_pass<8, Forward, G, V>(at, segment, s, m);

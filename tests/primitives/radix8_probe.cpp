@@ -37,6 +37,18 @@ void split(const T* src_re, const T* src_im, T* dst_re, T* dst_im, int order, co
   }
 }
 
+template <class T, bool Forward>
+void rows(const T* src, T* dst, int order, const T* twiddles, const std::uint32_t* /*bitrev*/,
+          T* work) {
+  if constexpr (runs<T>) {
+    using V = Pack<T>;
+    T* w = reinterpret_cast<std::uintptr_t>(dst) % 64 == 0 ? dst : work;
+    radix8::upper_passes<Forward, V, true>(radix8::PairsData<V, const T>{src},
+                                           radix8::PairsData<V>{dst}, order, twiddles, nullptr, w,
+                                           false);
+  }
+}
+
 template <class T, bool Upper>
 constexpr typename Radix8Probe<T>::Level level_of =
     runs<T> ? typename Radix8Probe<T>::Level{{interleaved<T, Upper, false>,
@@ -45,7 +57,11 @@ constexpr typename Radix8Probe<T>::Level level_of =
             : typename Radix8Probe<T>::Level{};
 
 template <class T>
-constexpr Radix8Probe<T> radix8_probe_of = {Pack<T>::lanes, level_of<T, false>, level_of<T, true>};
+constexpr Radix8Probe<T> radix8_probe_of = {
+    Pack<T>::lanes,
+    level_of<T, false>,
+    level_of<T, true>,
+    {runs<T> ? rows<T, false> : nullptr, runs<T> ? rows<T, true> : nullptr}};
 
 }  // namespace
 

@@ -22,6 +22,9 @@ struct Radix8Probe {
   };
   int group;  // complex values per group; the lower level's first pass has this radix
   Level lower, upper;
+  // The upper level from values in bit-reversed order, as the large orders' rows run it (the
+  // bit-reversal table is not read).
+  Transform* upper_rows[2];
 };
 
 ZOR_DISPATCH_BY_PRECISION(Radix8Probe, radix8_probe);

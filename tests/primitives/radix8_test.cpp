@@ -23,6 +23,12 @@ int log2_of(std::uint64_t value) {
   return bits;
 }
 
+std::size_t reverse(std::size_t value, int bits) {
+  std::size_t reversed = 0;
+  for (int b = 0; b < bits; ++b) reversed |= ((value >> b) & 1) << (bits - 1 - b);
+  return reversed;
+}
+
 // A record's tables for one order of a level: the bit-reversal table and the pass twiddles of
 // `group` lanes, or the upper level's, from the static sine table up to order 10 and from the
 // order's own above.
@@ -103,6 +109,18 @@ class Radix8 : public testing::Test {
           joined[2 * k] = re.data[k], joined[2 * k + 1] = im.data[k];
         }
         EXPECT_TRUE(same_bits(joined, expected));
+
+        if (!upper) continue;
+        // The rows' form from bit-reversed values, in place and into an unaligned destination.
+        Array<T> reversed(2 * n, 0), rows_out(2 * n, 2);
+        for (std::size_t i = 0; i < n; ++i) {
+          const std::size_t r = reverse(i, order);
+          reversed.data[2 * i] = x[2 * r], reversed.data[2 * i + 1] = x[2 * r + 1];
+        }
+        probe().upper_rows[forward](reversed.data, rows_out.data, order, tw, nullptr, work.data);
+        EXPECT_TRUE(same_bits(std::vector<T>(rows_out.data, rows_out.data + 2 * n), expected));
+        probe().upper_rows[forward](reversed.data, reversed.data, order, tw, nullptr, work.data);
+        EXPECT_TRUE(same_bits(std::vector<T>(reversed.data, reversed.data + 2 * n), expected));
       }
     }
   }
@@ -118,7 +136,8 @@ TYPED_TEST(Radix8, LowerLevelMatchesTheReference) {
 }
 
 // The upper level at its own orders and at those of the large orders' rows: all radix 4, and
-// radix 8 where the schedule has it, spans below a group, blocks and whole-array passes.
+// radix 8 where the schedule has it, spans below a group, blocks and whole-array passes; and its
+// rows' form from bit-reversed values gives the same bits.
 TYPED_TEST(Radix8, UpperLevelMatchesTheReference) {
   this->check(this->probe().upper, true, sizeof(TypeParam) == 8 ? 14 : 15,
               sizeof(TypeParam) == 8 ? 17 : 18);
@@ -194,6 +213,44 @@ TEST(Radix8Tables, FillTheRecordsOfTheirOrders) {
     EXPECT_TRUE(same_bits(held, expected));
     EXPECT_EQ(spec.work_bytes, 16 << c.complex_order);
   }
+}
+
+// A large order of the radix-8 engine: the rows' table is the upper level's of their order, and
+// each of the level table's blocks of 32 columns holds a radix-8 pass of length 2^17 (448 doubles),
+// one of 2^20 over 8 rows (3584) and the last radix-4 pass of 2^22 over 32 rows, w and w^2 only
+// (4096).
+TEST(Radix8Tables, LevelTablesFollowTheCombine) {
+  VrxPow2LargePlan plan = vrx_pow2_large_plan(17, 18, 5, 4, 22, 31, {{18, 4, 9}, {22, 8, 13}});
+  plan.radix8_to = 15;
+  plan.upper_chunk = 4;
+  const int order = 22;
+  std::int32_t spec_bytes, init_bytes, work_bytes;
+  ASSERT_EQ(vrx_pow2_get_size<double>(int(VrxStorage::complex), order, scale_none, &spec_bytes,
+                                      &init_bytes, &work_bytes, plan),
+            VrxStatus::ok);
+  std::vector<std::byte> memory(spec_bytes), init(init_bytes);
+  void* slot = nullptr;
+  ASSERT_EQ(vrx_pow2_init<double>(int(VrxStorage::complex), &slot, order, scale_none, 0,
+                                  memory.data(), init.data(), {8, false}, plan),
+            VrxStatus::ok);
+  const auto& spec = *static_cast<const VrxFftSpec<double>*>(slot);
+  const auto* sine = reinterpret_cast<const double*>(
+      (reinterpret_cast<std::uintptr_t>(init.data()) + 63) / 64 * 64);
+  std::vector<double> rows(std::size_t{2} << 14);
+  vrx_pow2_build_upper_twiddles(14, VrxSineSource<double>{sine, order}, 4, rows.data());
+  EXPECT_TRUE(
+      same_bits(std::vector<double>(spec.stage_twiddles, spec.stage_twiddles + rows.size()), rows));
+  // w^(t j) of the length 2^bits at a double of the table: its cosine, and the negated sine 4 on.
+  const double* table = spec.outer[0];
+  const auto expect_root = [&](std::size_t at, long double t_j, int bits) {
+    const long double angle = 2 * 3.14159265358979323846L * t_j / std::ldexp(1.0L, bits);
+    EXPECT_NEAR(table[at], std::cos(angle), 4e-16) << at;
+    EXPECT_NEAR(table[at + 4], -std::sin(angle), 4e-16) << at;
+  };
+  expect_root(8 + 2, 2 * 2, 17);              // t = 2, column 2
+  expect_root(8128 + 6 * 8 + 1, 7 * 33, 17);  // block 1, t = 7, column 33
+  expect_root(448 + 448, 16384, 20);          // row 1 of the second pass
+  expect_root(448 + 3584 + 31 * 128 + 8 + 3, 2 * (31 * 16384 + 3), 22);  // last row, t = 2
 }
 
 }  // namespace
