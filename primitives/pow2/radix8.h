@@ -189,12 +189,18 @@ struct SplitData {
   E* re;
   E* im;
   ZOR_INLINE V load(uint64_t position) const {
-    alignas(64) Scalar<V> pairs[V::lanes];
-    for (int c = 0; c < V::lanes / 2; ++c) {
-      pairs[2 * c] = re[position + c];
-      pairs[2 * c + 1] = im[position + c];
+    if constexpr (V::bytes > 16) {
+      using H = Half<V>;
+      const H low_re = H::load(re + position), low_im = H::load(im + position);
+      return interleave_low(join(low_re, low_re), join(low_im, low_im));
+    } else {
+      alignas(64) Scalar<V> pairs[V::lanes];
+      for (int c = 0; c < V::lanes / 2; ++c) {
+        pairs[2 * c] = re[position + c];
+        pairs[2 * c + 1] = im[position + c];
+      }
+      return V::load(pairs);
     }
-    return V::load(pairs);
   }
   ZOR_INLINE Cx<V> group(uint64_t position) const {
     return {V::load(re + position), V::load(im + position)};
