@@ -87,6 +87,9 @@ struct FusedFactors<double> {
   static constexpr double gamma16 = 0.92387953251128674, tau16 = 0.41421356237309503;
 };
 
+template <class T>
+inline constexpr bool has_fused_factors = sizeof(T) == 8;
+
 template <class V>
 using FactorsOf = FusedFactors<typename V::Scalar>;
 

@@ -145,11 +145,30 @@ class Driver {
   void first_stage(Source<T> src, T* work, std::int32_t entries) {
     const VrxFactorStage& stage = stages_[last_];
     const std::int32_t radix = stage.remaining, columns = stage.radix;
-    first_in_layout(src, work, entries);
-    // The first stages write the work layout of their radix.
-    if (interleaved_ && grouped<T>(radix)) {
-      regroup<T, false>(work, std::ptrdiff_t{entries} * columns * radix);
+    // The AVX-512 first stages write interleaved values, the others the work layout of their
+    // radix; the twiddled stages read the one or the other.
+    const bool wrote_interleaved = interleaved_first(src, work, entries);
+    if (!wrote_interleaved) first_in_layout(src, work, entries);
+    if (grouped<T>(radix) && wrote_interleaved != interleaved_) {
+      const std::ptrdiff_t size = std::ptrdiff_t{entries} * columns * radix;
+      if (interleaved_) {
+        regroup<T, false>(work, size);
+      } else {
+        regroup<T, true>(work, size);
+      }
     }
+  }
+
+  // Whether the variant has an interleaved first stage of the radix, and ran it.
+  bool interleaved_first(Source<T> src, T* work, std::int32_t entries) {
+    const VrxFactorStage& stage = stages_[last_];
+    const std::int32_t radix = stage.remaining;
+    const VrxInterleavedFirst<T>* interleaved = kernels_.interleaved_first;
+    if (!interleaved || src.im || radix >= vrx_own_radices) return false;
+    auto* const own = interleaved->first[direction_][radix];
+    if (!own) return false;
+    own(src.re, stage.product, work, stage.radix, entries, plan_.gather_index);
+    return true;
   }
 
   void first_in_layout(Source<T> src, T* work, std::int32_t entries) {

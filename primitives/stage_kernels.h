@@ -25,6 +25,16 @@ enum class VrxDirection { forward, backward };
 // VrxDirectDftTable.
 inline constexpr int vrx_own_radices = 17;
 
+// The AVX-512 first stages of radices 3, 5 to 9, 11 to 14 and 16, as VrxStageKernels::First, but
+// writing the work area as interleaved values for every column count; a count of 0 does nothing.
+// Null where the variant's own first stage serves.
+template <class T>
+struct VrxInterleavedFirst {
+  using First = void(const T* src, std::int32_t stride, T* work, std::int32_t columns,
+                     std::int32_t count, const std::uint32_t* gather);
+  First* first[2][vrx_own_radices];
+};
+
 template <class T>
 struct VrxStageKernels {
   // The untwiddled first pass: for each entry e < count and column h < columns, the DFT of the
@@ -67,6 +77,7 @@ struct VrxStageKernels {
   // twiddles are a run of `radix` values per column from row 0. Null elsewhere.
   const VrxExtendedTwiddled<T>* interleaved;
   GenericTwiddled* generic_interleaved[2];
+  const VrxInterleavedFirst<T>* interleaved_first;  // null but on AVX-512
 };
 
 // The layouts of a stage's twiddle table. Rows t = 0 are stored only for the generic radices.

@@ -752,6 +752,8 @@ constexpr VrxStageKernels<T> kernels_of() {
   if constexpr (this_variant == Variant::v1 && sizeof(T) == 8) {
     kernels.interleaved = &vrx_extended_twiddled<T>;
   }
+  if constexpr (this_variant == Variant::v1)
+    kernels.interleaved_first = &interleaved_first_stages<T>;
   return kernels;
 }
 

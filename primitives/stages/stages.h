@@ -19,4 +19,8 @@ namespace zor::primitives::ZOR_VARIANT {
 template <class T>
 extern VrxStageKernels<T> stage_kernels;
 
+// AVX-512 only (extended_first.cpp).
+template <class T>
+extern VrxInterleavedFirst<T> interleaved_first_stages;
+
 }  // namespace zor::primitives::ZOR_VARIANT

@@ -1,0 +1,178 @@
+// The AVX-512 first stages, run at the width of the variant in hand, against the long double DFT:
+// every walk (entries gathered, columns of one entry, source positions), tails around the vector
+// width, arrays that end at an unmapped page, and the values their networks must give exactly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+#include "primitives/stage_kernels.h"
+#include "tests/primitives/extended_first_probe.h"
+#include "tests/support/guarded_array.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+using primitives::vrx_own_radices;
+
+// How the entries of a call lie: stride s, the list, and the column counts to run.
+struct Walk {
+  std::int32_t stride;
+  std::vector<std::uint32_t> list;  // empty: a permutation of 0 ... stride - 1
+  std::vector<std::int32_t> columns;
+};
+
+// The positions 0 ... n - 1 in a scattered order.
+std::vector<std::uint32_t> permutation(std::uint32_t n) {
+  std::uint32_t step = 7;
+  while (std::gcd(step, n) != 1) step += 2;
+  std::vector<std::uint32_t> list(n);
+  for (std::uint32_t e = 0; e < n; ++e) list[e] = (step * e + 3) % n;
+  return list;
+}
+
+std::vector<Walk> walks(int values) {
+  std::vector<std::int32_t> around;  // column counts around one and two vectors
+  for (std::int32_t g = 1; g <= 2 * values + 1; ++g) around.push_back(g);
+  return {
+      {1, {0}, around},                  // two stages: the columns in lanes
+      {6, {5}, {1, 2, 3}},               // one entry far from the start: gathered
+      {2, {}, {1, 3}},                   // positions, one partial vector
+      {3, {}, {1, 2}},                   //
+      {4, {}, {2, 3}},                   //
+      {5, {}, {1, 2}},                   // a whole vector and a rest
+      {7, {}, {2}},                      //
+      {9, {}, {1, 3}},                   //
+      {13, {}, {2}},                     //
+      {11, {40, 3, 25, 17, 0}, {1, 2}},  // entries far apart, the last lanes partial
+      {20, {19, 0, 7}, {3}},             //
+      {21, {}, {1}},                     //
+      {400, {}, {1}},                    // more entries than the inverse list holds
+  };
+}
+
+template <class T>
+class ExtendedFirstStages : public testing::Test {
+ protected:
+  static const ExtendedFirstProbe<T>& probe() { return *extended_first_probe<T>.get(); }
+};
+
+using Precisions = testing::Types<float, double>;
+TYPED_TEST_SUITE(ExtendedFirstStages, Precisions);
+
+// One entry of one column alone, by the column walk: the same network on the same values.
+template <class T, class First>
+std::vector<T> one_column(First* first, int radix, const std::vector<Exact>& x) {
+  std::vector<T> src(2 * radix), out(2 * radix);
+  for (int t = 0; t < radix; ++t) {
+    src[2 * t] = static_cast<T>(x[t].real());
+    src[2 * t + 1] = static_cast<T>(x[t].imag());
+  }
+  const std::uint32_t zero = 0;
+  first(src.data(), 1, out.data(), 1, 1, &zero);
+  return out;
+}
+
+TYPED_TEST(ExtendedFirstStages, MatchTheDftInEveryWalkAndWriteOnlyTheirBlocks) {
+  using T = TypeParam;
+  const ExtendedFirstProbe<T>& probe = this->probe();
+  const T nan = std::numeric_limits<T>::quiet_NaN();
+  int tested = 0;
+  for (int radix = 2; radix < vrx_own_radices; ++radix) {
+    for (const int direction : {0, 1}) {
+      auto* const first = probe.first[direction][radix];
+      if (!first) continue;
+      ++tested;
+      for (Walk walk : walks(probe.values)) {
+        if (walk.list.empty()) walk.list = permutation(walk.stride);
+        const auto count = static_cast<std::int32_t>(walk.list.size());
+        for (const std::int32_t g : walk.columns) {
+          SCOPED_TRACE(testing::Message()
+                       << "radix " << radix << (direction ? " backward" : "") << " stride "
+                       << walk.stride << " count " << count << " columns " << g);
+          const std::uint32_t highest = *std::max_element(walk.list.begin(), walk.list.end());
+          const std::size_t points = highest + std::size_t(walk.stride) * g * radix;
+          const GuardedArray<T> src(random_values<T>(2 * points, radix + g));
+          // The work area, after a margin that must stay untouched, up to an unmapped page.
+          const std::size_t margin = 8, size = 2 * std::size_t(count) * g * radix;
+          const GuardedArray<T> work(std::vector<T>(margin + size, nan));
+          first(src.data(), walk.stride, work.data() + margin, g, count, walk.list.data());
+          for (std::size_t at = 0; at < margin; ++at) ASSERT_TRUE(std::isnan(work[at]));
+          for (std::int32_t e = 0; e < count; ++e) {
+            for (std::int32_t j = 0; j < g; ++j) {
+              Signal x;
+              for (int t = 0; t < radix; ++t) {
+                const std::size_t p = walk.list[e] + std::size_t(walk.stride) * (j + g * t);
+                x.emplace_back(src[2 * p], src[2 * p + 1]);
+              }
+              const T* run = work.data() + margin + 2 * (std::size_t(e) * g + j) * radix;
+              const Signal y = interleaved_signal(run, radix);
+              EXPECT_LE(relative_error(y, reference_dft(x, direction ? 1 : -1)),
+                        transform_tolerance<T>(8, radix))
+                  << "entry " << e << " column " << j;
+              const std::vector<T> alone = one_column<T>(first, radix, x);
+              EXPECT_TRUE(same_bits(alone, std::vector<T>(run, run + 2 * radix)))
+                  << "entry " << e << " column " << j << " differs from the column alone";
+            }
+          }
+        }
+      }
+      // Nothing to do.
+      const GuardedArray<T> src(std::vector<T>(64, 1)), work(std::vector<T>(64, nan));
+      const std::uint32_t zero = 0;
+      first(src.data(), 1, work.data(), 0, 1, &zero);
+      first(src.data(), 1, work.data(), 2, 0, &zero);
+      for (const T value : work) EXPECT_TRUE(std::isnan(value));
+    }
+  }
+  if (sizeof(T) == 8) EXPECT_EQ(tested, 22);
+}
+
+// Values that the networks give exactly: an impulse at point 0 is copied to every output, one at
+// point R / 2 of an even radix alternates in sign, and the impulse at point 1 of radices 3 and 5
+// yields the stored roots themselves (two of those of 5 are not the nearest doubles).
+TYPED_TEST(ExtendedFirstStages, GiveTheirExactValues) {
+  using T = TypeParam;
+  const ExtendedFirstProbe<T>& probe = this->probe();
+  const Exact z(0.375, -1.25);
+  for (int radix = 2; radix < vrx_own_radices; ++radix) {
+    for (const int direction : {0, 1}) {
+      auto* const first = probe.first[direction][radix];
+      if (!first) continue;
+      SCOPED_TRACE(testing::Message() << "radix " << radix << (direction ? " backward" : ""));
+      Signal impulse(radix);
+      impulse[0] = z;
+      const std::vector<T> copies = one_column<T>(first, radix, impulse);
+      for (int k = 0; k < radix; ++k) {
+        EXPECT_EQ(copies[2 * k], T(z.real())) << k;
+        EXPECT_EQ(copies[2 * k + 1], T(z.imag())) << k;
+      }
+      if (radix % 2 == 0) {
+        impulse[0] = 0, impulse[radix / 2] = z;
+        const std::vector<T> signs = one_column<T>(first, radix, impulse);
+        for (int k = 0; k < radix; ++k) {
+          EXPECT_EQ(signs[2 * k], T(k % 2 ? -z.real() : z.real())) << k;
+          EXPECT_EQ(signs[2 * k + 1], T(k % 2 ? -z.imag() : z.imag())) << k;
+        }
+      }
+    }
+  }
+  if constexpr (sizeof(T) == 8) {
+    const Signal one_three = {0, 1, 0}, one_five = {0, 1, 0, 0, 0};
+    const std::vector<T> three = one_column<T>(probe.first[0][3], 3, one_three);
+    EXPECT_EQ(three, (std::vector<T>{1, 0, -0.5, -0.8660254037844386, -0.5, 0.8660254037844386}));
+    const std::vector<T> five = one_column<T>(probe.first[0][5], 5, one_five);
+    EXPECT_EQ(five[2], 0.30901699437494745);
+    EXPECT_EQ(five[3], -0.9510565162951535);
+    EXPECT_EQ(five[4], -0.8090169943749473);
+    EXPECT_EQ(five[5], -0.5877852522924732);
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
