@@ -87,8 +87,43 @@ struct FusedFactors<double> {
   static constexpr double gamma16 = 0.92387953251128674, tau16 = 0.41421356237309503;
 };
 
+// Single precision: the nearest floats, and networks of their own for 13 and 16.
+template <>
+struct FusedFactors<float> {
+  static constexpr float half = 0.5f, h = 0.866025388f;
+  static constexpr float sqrt_half = 0.707106769f;
+  static constexpr float sin3 = -0.86602539f;
+  static constexpr float cos5_1 = 0.309017f, cos5_2 = -0.809017f;
+  static constexpr float sin5_1 = -0.95105654f, sin5_2 = -0.58778524f;
+  static constexpr float alpha7 = 0.9009688496589661f, beta7 = 0.6920214891433716f;
+  static constexpr float phi7 = 0.3568958640098572f, delta7 = 0.9749279022216797f;
+  static constexpr float gamma7 = 0.8019377589225769f, epsilon7 = 0.5549581050872803f;
+  static constexpr float nine[18] = {
+      0,           0.666666687f, 0.852868557f, 0.673648179f, 0.898197591f, 0.879385233f,
+      0.98480773f, 0.939692616f, 0.826351821f, 0.420276612f, 0.907603741f, 0.347296357f,
+      0.72668159f, 0.968908787f, 0.586256802f, 0.203604862f, 0.152703643f, 0.439692616f};
+  static constexpr float zeta11[5] = {0.959492981f, 0.876768827f, 0.778434455f, 0.634356260f,
+                                      0.342584729f};
+  static constexpr float eta11[6] = {0.989821434f, 0.918985963f, 0.830830038f,
+                                     0.715370297f, 0.521108568f, 0.372785598f};
+  static constexpr float omega14[3] = {0.6234897971153259f, 0.22252093255519867f,
+                                       0.9009688496589661f};
+  static constexpr float sigma14[3] = {0.7818315029144287f, 0.9749279022216797f,
+                                       0.4338837265968323f};
+  static constexpr float gamma16 = 0.923879504f, tau16 = 0.414213568f;
+  // 13 by rotations of the coset transforms: 1/12, the pair weights, then the tangents and
+  // scales of the sine halves, in the order of their steps.
+  static constexpr float twelfth = 0.0833333358f;
+  static constexpr float cosine13[12] = {0.30147925f,  0.226109445f, 0.686558366f, 0.514918804f,
+                                         0.769338846f, 0.503537059f, 0.251768529f, 0.859542549f,
+                                         0.581704795f, 0.300462604f, 0.516520798f, 0};
+  static constexpr float sine13[10] = {
+      0.302775651f, 0.0386329554f, 0.612264633f, 0.853479981f, 0.957805991f,
+      0.52202636f,  0.600477278f,  0.904176235f, 0.575140715f, 0};
+};
+
 template <class T>
-inline constexpr bool has_fused_factors = sizeof(T) == 8;
+inline constexpr bool has_fused_factors = sizeof(T) == 8 || sizeof(T) == 4;
 
 template <class V>
 using FactorsOf = FusedFactors<typename V::Scalar>;
@@ -453,9 +488,93 @@ ZOR_INLINE Rows<V, 16> fused_sixteen(const Rows<V, 16>& x) {
   return y;
 }
 
+// 13 in single precision: the 3-point transforms of the cosets (those of {5, 6, 2} and {8, 11, 7}
+// after pairing their points), then the cosine halves by weighted pairs and the sine halves by
+// rotations, each a fused step, and a last scale.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 13> fused_thirteen_by_rotations(const Rows<V, 13>& x) {
+  using C = FactorsOf<V>;
+  const auto& c = C::cosine13;
+  const auto& t = C::sine13;
+  const V a = x[9] + x[3], sa = x[1] + a, ca = x[1] - C::half * a, da = x[9] - x[3];
+  const V b = x[10] + x[4], sb = x[12] + b, cb = C::half * b - x[12], db = x[10] - x[4];
+  const V p0 = x[8] + x[5], q0 = x[8] - x[5], p1 = x[11] + x[6], q1 = x[11] - x[6];
+  const V p2 = x[7] + x[2], q2 = x[7] - x[2];
+  const V p = p1 + p2, pd = p1 - p2, q = q1 + q2, qd = q1 - q2;
+  const V sp = p0 + p, cp = p0 - C::half * p, sq = q0 + q, cq = q0 - C::half * q;
+  const V u = sa + sb, w = sa - sb, total = u + sp, d = u - sp;
+  const V m = x[0] - C::twelfth * total;
+  const V e1 = db + da, e2 = db - da, f1 = ca + cb, f2 = ca - cb;
+  const V r1 = cq + C::h * e1, r2 = cq - C::h * e1, t1 = f1 + C::h * pd, t2 = f1 - C::h * pd;
+  const V g1 = cp + f2, g2 = f2 - cp, h1 = qd + e2, h2 = e2 - qd;
+  const V k1 = h1 + c[0] * g1, k2 = g1 - c[1] * h1, k3 = h2 + c[2] * g2, k4 = g2 - c[3] * h2;
+  const V k5 = k2 + c[4] * k3, k6 = k2 - c[4] * k3;
+  const V z1 = m + c[5] * k1, z2 = m - c[6] * k1, z3 = d - c[7] * k4, z4 = k4 + c[8] * d;
+  const V z5 = z2 + c[9] * z3, z6 = z2 - c[9] * z3;
+  const V c1 = z1 + c[10] * z4, c5 = z1 - c[10] * z4, c2 = z6 + c[5] * k5, c6 = z6 - c[5] * k5;
+  const V c3 = z5 + c[5] * k6, c4 = z5 - c[5] * k6;
+  const V j1 = w + t[0] * sq, j2 = sq - t[0] * w;
+  const V j3 = r1 + t[1] * t1, j4 = t1 - t[1] * r1, j5 = t2 - t[2] * r2, j6 = r2 + t[2] * t2;
+  const V j7 = j3 - t[3] * j6, j8 = j3 + t[3] * j6, j9 = j4 - t[3] * j5, j10 = j4 + t[3] * j5;
+  const V j11 = j7 + t[4] * j2, j12 = j2 - t[5] * j7, j13 = j1 - t[5] * j9;
+  const V j14 = j9 + t[4] * j1;
+  const V s1 = rounded(t[6] * j11), s5 = rounded(t[6] * j14);
+  const V s2 = rounded(t[8] * (j13 + t[7] * j8)), s6 = rounded(t[8] * (j13 - t[7] * j8));
+  const V s3 = rounded(t[8] * (j12 - t[7] * j10)), s4 = rounded(t[8] * (j12 + t[7] * j10));
+  return {x[0] + total,       plus_i<S>(c1, s1),  minus_i<S>(c2, s2), plus_i<S>(c3, s3),
+          minus_i<S>(c4, s4), minus_i<S>(c5, s5), minus_i<S>(c6, s6), plus_i<S>(c6, s6),
+          plus_i<S>(c5, s5),  plus_i<S>(c4, s4),  minus_i<S>(c3, s3), plus_i<S>(c2, s2),
+          minus_i<S>(c1, s1)};
+}
+
+// 16 in single precision as 4 x 4: the four 4-point transforms over the residues modulo 4, the
+// twiddles of residues 1 and 3 as tan(pi / 8) pre-factors and one fused step with cos(pi / 8).
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 16> fused_sixteen_four_by_four(const Rows<V, 16>& x) {
+  using C = FactorsOf<V>;
+  constexpr auto r = C::sqrt_half, g = C::gamma16, t = C::tau16;
+  V a[8];
+  ZOR_UNROLL
+  for (int m = 0; m < 8; ++m) a[m] = x[m] + x[m + 8];
+  const V d0 = x[0] - x[8], d1 = x[1] - x[9], d2 = x[2] - x[10], d4 = x[4] - x[12];
+  const V d5 = x[5] - x[13], e3 = x[11] - x[3], e6 = x[14] - x[6], e7 = x[15] - x[7];
+  const V e0 = a[0] + a[4], e4 = a[0] - a[4], e2 = a[6] + a[2], f2 = a[6] - a[2];
+  const V o1s = a[1] + a[5], o1d = a[1] - a[5], o3s = a[7] + a[3], o3d = a[7] - a[3];
+  const V f1 = e6 - d2, f3 = e6 + d2;
+  const V g1 = t * d1 + d5, g2 = d1 - t * d5, h1 = t * e7 + e3, h2 = e7 - t * e3;
+  const V odd_sum = o1d + o3d, odd_difference = o3d - o1d;
+  const V y2 = e4 + r * odd_sum, y6 = e4 - r * odd_sum;
+  const V z2 = f2 + r * odd_difference, z6 = f2 - r * odd_difference;
+  const V se = e0 + e2, so = o1s + o3s, e02 = e0 - e2, o31 = o3s - o1s;
+  Rows<V, 16> y;
+  y[0] = se + so;
+  y[8] = se - so;
+  y[4] = plus_i<S>(e02, o31);
+  y[12] = minus_i<S>(e02, o31);
+  y[2] = plus_i<S>(y2, z2);
+  y[14] = minus_i<S>(y2, z2);
+  y[6] = minus_i<S>(y6, z6);
+  y[10] = plus_i<S>(y6, z6);
+  const V u_plus = d0 + r * f3, u_minus = d0 - r * f3, v_plus = d4 + r * f1, v_minus = d4 - r * f1;
+  const V hg = h2 + g2, gh = g1 - h1, hg_ = h1 + g1, hg2 = h2 - g2;
+  const V p1 = u_plus + g * hg, p9 = u_plus - g * hg, q1 = v_minus + g * gh, q9 = v_minus - g * gh;
+  const V p3 = u_minus + g * hg_, p11 = u_minus - g * hg_;
+  const V q3 = v_plus + g * hg2, q11 = v_plus - g * hg2;
+  y[1] = minus_i<S>(p1, q1);
+  y[15] = plus_i<S>(p1, q1);
+  y[9] = minus_i<S>(p9, q9);
+  y[7] = plus_i<S>(p9, q9);
+  y[3] = plus_i<S>(p3, q3);
+  y[13] = minus_i<S>(p3, q3);
+  y[11] = plus_i<S>(p11, q11);
+  y[5] = minus_i<S>(p11, q11);
+  return y;
+}
+
 // The network of a radix.
 template <int R, Sign S, class V>
 ZOR_INLINE Rows<V, R> fused_network(const Rows<V, R>& x) {
+  constexpr bool single = sizeof(typename V::Scalar) == 4;
   if constexpr (R == 3) return fused_three<S>(x);
   if constexpr (R == 5) return fused_five<S>(x);
   if constexpr (R == 6) return fused_six<S>(x);
@@ -464,9 +583,12 @@ ZOR_INLINE Rows<V, R> fused_network(const Rows<V, R>& x) {
   if constexpr (R == 9) return fused_nine<S>(x);
   if constexpr (R == 11) return fused_eleven<S>(x);
   if constexpr (R == 12) return fused_twelve<S>(x);
-  if constexpr (R == 13) return fused_thirteen<S>(x);
+  if constexpr (R == 13 && single) return fused_thirteen_by_rotations<S>(x);
+  if constexpr (R == 13 && !single) return fused_thirteen<S>(x);
   if constexpr (R == 14) return fused_fourteen<S>(x);
-  if constexpr (R == 16) return fused_sixteen<S>(x);
+  // The single backward 16 splits as the double ones do.
+  if constexpr (R == 16 && single && S == forward) return fused_sixteen_four_by_four<S>(x);
+  if constexpr (R == 16 && !(single && S == forward)) return fused_sixteen<S>(x);
 }
 
 template <int R>

@@ -130,7 +130,7 @@ TYPED_TEST(ExtendedFirstStages, MatchTheDftInEveryWalkAndWriteOnlyTheirBlocks) {
       for (const T value : work) EXPECT_TRUE(std::isnan(value));
     }
   }
-  if (sizeof(T) == 8) EXPECT_EQ(tested, 22);
+  EXPECT_EQ(tested, 22);
 }
 
 // Values that the networks give exactly: an impulse at point 0 is copied to every output, one at
