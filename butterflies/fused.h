@@ -261,8 +261,9 @@ ZOR_INLINE Rows<V, 9> fused_nine(const Rows<V, 9>& x) {
 }
 
 // Five symmetric pairs; each half one nested chain with the coefficients in decreasing
-// magnitude. A chain's pairs and the signs of its sine chain are those of its output.
-template <Sign S, class V>
+// magnitude. A chain's pairs and the signs of its sine chain are those of its output. Output 0
+// sums the pairs from the last inward, or with a running sum from x_0.
+template <Sign S, bool RunningSum, class V>
 ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
   using C = FactorsOf<V>;
   const auto& z = C::zeta11;
@@ -271,7 +272,8 @@ ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
   constexpr int order[6][5] = {
       {}, {5, 1, 4, 2, 3}, {3, 5, 2, 1, 4}, {2, 4, 5, 3, 1}, {4, 3, 1, 5, 2}, {1, 2, 3, 4, 5}};
   Rows<V, 11> y;
-  y[0] = x[0] + (u[1] + (u[2] + (u[3] + (u[4] + u[5]))));
+  y[0] = RunningSum ? ((((x[0] + u[1]) + u[2]) + u[3]) + u[4]) + u[5]
+                    : x[0] + (u[1] + (u[2] + (u[3] + (u[4] + u[5]))));
   // The sine chains; where the leading coefficient is negative the pair's outputs exchange.
   const V b[6] = {
       {},
@@ -443,6 +445,46 @@ ZOR_INLINE Rows<V, 14> fused_fourteen(const Rows<V, 14>& x) {
   return y;
 }
 
+// 2 x 7 by halves: the sums x_j + x_(j+7) give the even outputs, the differences, with the sign
+// of every odd one turned, the odd outputs; each half by symmetric pairs from z_0 onward, the
+// plain cosines and sines left to right, and output k = A - i S forward.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 14> fused_fourteen_by_halves(const Rows<V, 14>& x) {
+  using C = FactorsOf<V>;
+  const auto& c = C::omega14;
+  const auto& t = C::sigma14;
+  Rows<V, 7> a, b;
+  ZOR_UNROLL
+  for (int j = 0; j < 7; ++j) {
+    a[j] = x[j] + x[j + 7];
+    b[j] = j % 2 ? x[j + 7] - x[j] : x[j] - x[j + 7];
+  }
+  Rows<V, 14> y;
+  const auto seven = [&](const Rows<V, 7>& z, int first) ZOR_INLINED {
+    V p[4], m[4];
+    ZOR_UNROLL
+    for (int j = 1; j <= 3; ++j) p[j] = z[j] + z[7 - j], m[j] = z[j] - z[7 - j];
+    const V c1 = ((z[0] + c[0] * p[1]) - c[1] * p[2]) - c[2] * p[3];
+    const V c2 = ((z[0] - c[1] * p[1]) - c[2] * p[2]) + c[0] * p[3];
+    const V c3 = ((z[0] - c[2] * p[1]) + c[0] * p[2]) - c[1] * p[3];
+    const V s1 = (rounded(t[0] * m[1]) + t[1] * m[2]) + t[2] * m[3];
+    const V s2 = (rounded(t[1] * m[1]) - t[2] * m[2]) - t[0] * m[3];
+    const V s3 = (rounded(t[2] * m[1]) - t[0] * m[2]) + t[1] * m[3];
+    const V out[7] = {((z[0] + p[1]) + p[2]) + p[3],
+                      minus_i<S>(c1, s1),
+                      minus_i<S>(c2, s2),
+                      minus_i<S>(c3, s3),
+                      plus_i<S>(c3, s3),
+                      plus_i<S>(c2, s2),
+                      plus_i<S>(c1, s1)};
+    ZOR_UNROLL
+    for (int r = 0; r < 7; ++r) y[(2 * r + first) % 14] = out[r];
+  };
+  seven(a, 0);
+  seven(b, 7);
+  return y;
+}
+
 // Radix-2 splits into 8 + 4 + 4 outputs; the rotations of the odd outputs as real sums factored
 // so that sqrt(1/2), cos(pi / 8) and tan(pi / 8) each stand in a fused step.
 template <Sign S, class V>
@@ -571,24 +613,35 @@ ZOR_INLINE Rows<V, 16> fused_sixteen_four_by_four(const Rows<V, 16>& x) {
   return y;
 }
 
+// Where the members of a radix part by precision and direction: the backward 11 sums its
+// output 0 from x_0 onward; the double backward 14 splits by halves; the single 13 goes by
+// rotations, and the single forward 16 as 4 x 4.
+template <class T, Sign S>
+struct FusedForms {
+  static constexpr bool eleven_running_sum = S == backward;
+  static constexpr bool fourteen_by_halves = sizeof(T) == 8 && S == backward;
+  static constexpr bool thirteen_by_rotations = sizeof(T) == 4;
+  static constexpr bool sixteen_four_by_four = sizeof(T) == 4 && S == forward;
+};
+
 // The network of a radix.
 template <int R, Sign S, class V>
 ZOR_INLINE Rows<V, R> fused_network(const Rows<V, R>& x) {
-  constexpr bool single = sizeof(typename V::Scalar) == 4;
+  using F = FusedForms<typename V::Scalar, S>;
   if constexpr (R == 3) return fused_three<S>(x);
   if constexpr (R == 5) return fused_five<S>(x);
   if constexpr (R == 6) return fused_six<S>(x);
   if constexpr (R == 7) return fused_seven<S>(x);
   if constexpr (R == 8) return fused_eight<S>(x);
   if constexpr (R == 9) return fused_nine<S>(x);
-  if constexpr (R == 11) return fused_eleven<S>(x);
+  if constexpr (R == 11) return fused_eleven<S, F::eleven_running_sum>(x);
   if constexpr (R == 12) return fused_twelve<S>(x);
-  if constexpr (R == 13 && single) return fused_thirteen_by_rotations<S>(x);
-  if constexpr (R == 13 && !single) return fused_thirteen<S>(x);
-  if constexpr (R == 14) return fused_fourteen<S>(x);
-  // The single backward 16 splits as the double ones do.
-  if constexpr (R == 16 && single && S == forward) return fused_sixteen_four_by_four<S>(x);
-  if constexpr (R == 16 && !(single && S == forward)) return fused_sixteen<S>(x);
+  if constexpr (R == 13 && F::thirteen_by_rotations) return fused_thirteen_by_rotations<S>(x);
+  if constexpr (R == 13 && !F::thirteen_by_rotations) return fused_thirteen<S>(x);
+  if constexpr (R == 14 && F::fourteen_by_halves) return fused_fourteen_by_halves<S>(x);
+  if constexpr (R == 14 && !F::fourteen_by_halves) return fused_fourteen<S>(x);
+  if constexpr (R == 16 && F::sixteen_four_by_four) return fused_sixteen_four_by_four<S>(x);
+  if constexpr (R == 16 && !F::sixteen_four_by_four) return fused_sixteen<S>(x);
 }
 
 template <int R>

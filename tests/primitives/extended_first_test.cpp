@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "primitives/stage_kernels.h"
+#include "service/dispatch.h"
 #include "tests/primitives/extended_first_probe.h"
 #include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
@@ -55,6 +56,9 @@ std::vector<Walk> walks(int values) {
       {400, {}, {1}},                    // more entries than the inverse list holds
   };
 }
+
+// Whether the variant fuses, which the bits of a chain of fused steps depend on.
+bool simd_fuses() { return zor_serv_processor_variant() <= Variant::v2; }
 
 template <class T>
 class ExtendedFirstStages : public testing::Test {
@@ -160,6 +164,24 @@ TYPED_TEST(ExtendedFirstStages, GiveTheirExactValues) {
           EXPECT_EQ(signs[2 * k + 1], T(k % 2 ? -z.imag() : z.imag())) << k;
         }
       }
+    }
+  }
+  // Equal points: the outputs but 0 of 8 and 9 vanish exactly; those of the backward 11 keep
+  // the residue of its rounded chain factors, one small positive real value for all of them.
+  for (const int radix : {8, 9, 11}) {
+    for (const int direction : {0, 1}) {
+      if (radix == 11 && (direction == 0 || sizeof(T) == 4 || !simd_fuses())) continue;
+      SCOPED_TRACE(testing::Message() << "equal points, radix " << radix << " " << direction);
+      const std::vector<T> y =
+          one_column<T>(probe.first[direction][radix], radix, Signal(radix, Exact(1)));
+      EXPECT_EQ(y[0], T(radix));
+      EXPECT_EQ(y[1], T(0));
+      for (int k = 1; k < radix; ++k) {
+        EXPECT_EQ(y[2 * k], radix == 11 ? y[2] : T(0)) << k;
+        EXPECT_EQ(y[2 * k + 1], T(0)) << k;
+      }
+      if (radix == 11) EXPECT_GT(y[2], 0.5e-16);
+      if (radix == 11) EXPECT_LT(y[2], 2e-16);
     }
   }
   if constexpr (sizeof(T) == 8) {
