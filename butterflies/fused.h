@@ -8,6 +8,8 @@
 // the backward one when its turns by -i become turns by i (`Sign`).
 #pragma once
 
+#include <cstddef>
+
 #include "butterflies/rows.h"
 
 namespace zor::butterflies {
@@ -137,6 +139,13 @@ ZOR_INLINE V minus_i(V a, V b) {
 template <Sign S, class V>
 ZOR_INLINE V plus_i(V a, V b) {
   return a - quarter_turn<S>(b);
+}
+
+// Outputs k = a - i b and R - k = a + i b of the forward transform.
+template <Sign S, class V, std::size_t R>
+ZOR_INLINE void conjugate_pair(Rows<V, R>& y, int k, V a, V b) {
+  y[k] = minus_i<S>(a, b);
+  y[R - k] = plus_i<S>(a, b);
 }
 
 // Symmetric pair sums and differences: u_j = x_j + x_(R-j), v_j = x_j - x_(R-j), j >= 1.
@@ -333,6 +342,17 @@ ZOR_INLINE Rows<V, 12> fused_twelve(const Rows<V, 12>& x) {
           plus_i<S>(a1, b1)};
 }
 
+// Output 0 and the pairs of 13 from the cosine and sine halves k = 1 ... 6 of both networks:
+// output k is A_k - i B_k, but for k = 1 and 3, whose sine halves carry the opposite sign.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 13> thirteen_of_halves(V zero, const Rows<V, 7>& a, const Rows<V, 7>& b) {
+  Rows<V, 13> y;
+  y[0] = zero;
+  ZOR_UNROLL
+  for (int k = 1; k <= 6; ++k) conjugate_pair<S>(y, k == 1 || k == 3 ? 13 - k : k, a[k], b[k]);
+  return y;
+}
+
 // The halves over the cosets of {1, 3, 9} modulo 13: coset sums, 3-point middles and coset
 // differences, then one network of fused steps for the six cosine and the six sine halves.
 template <Sign S, class V>
@@ -392,11 +412,8 @@ ZOR_INLINE Rows<V, 13> fused_thirteen(const Rows<V, 13>& x) {
   const V b22 = b15 - l[1] * b10;
   const V sine1 = rounded(l[12] * b9), sine2 = rounded(l[2] * b16), sine3 = rounded(l[2] * b19);
   const V sine4 = rounded(l[2] * b20), sine5 = rounded(l[12] * b21), sine6 = rounded(l[2] * b22);
-  // The sine halves of 1 and 3 carry the opposite sign.
-  return {x[0] + total,          plus_i<S>(c1, sine1),  minus_i<S>(c2, sine2), plus_i<S>(c3, sine3),
-          minus_i<S>(c4, sine4), minus_i<S>(c5, sine5), minus_i<S>(c6, sine6), plus_i<S>(c6, sine6),
-          plus_i<S>(c5, sine5),  plus_i<S>(c4, sine4),  minus_i<S>(c3, sine3), plus_i<S>(c2, sine2),
-          minus_i<S>(c1, sine1)};
+  return thirteen_of_halves<S>(x[0] + total, Rows<V, 7>{V{}, c1, c2, c3, c4, c5, c6},
+                               Rows<V, 7>{V{}, sine1, sine2, sine3, sine4, sine5, sine6});
 }
 
 // Prime factor 2 x 7 without twiddles; each 7-point transform by symmetric pairs with the plain
@@ -485,6 +502,17 @@ ZOR_INLINE Rows<V, 14> fused_fourteen_by_halves(const Rows<V, 14>& x) {
   return y;
 }
 
+// Outputs 1, 9, 13 and 5 of 16 (and their partners) from the cosine halves a +- g p and the sine
+// halves b +- g q, each one fused step with cos(pi / 8).
+template <Sign S, class V, class Factor>
+ZOR_INLINE void odd_sixteen(Rows<V, 16>& y, Factor g, V a1, V p1, V b1, V q1, V a3, V p3, V b3,
+                            V q3) {
+  conjugate_pair<S>(y, 1, a1 + g * p1, b1 + g * q1);
+  conjugate_pair<S>(y, 9, a1 - g * p1, b1 - g * q1);
+  conjugate_pair<S>(y, 13, a3 + g * p3, b3 + g * q3);
+  conjugate_pair<S>(y, 5, a3 - g * p3, b3 - g * q3);
+}
+
 // Radix-2 splits into 8 + 4 + 4 outputs; the rotations of the odd outputs as real sums factored
 // so that sqrt(1/2), cos(pi / 8) and tan(pi / 8) each stand in a fused step.
 template <Sign S, class V>
@@ -500,33 +528,19 @@ ZOR_INLINE Rows<V, 16> fused_sixteen(const Rows<V, 16>& x) {
   const V p02 = p[0] + p[2], p13 = p[1] + p[3], p02_ = p[0] - p[2], p13_ = p[1] - p[3];
   y[0] = p02 + p13;
   y[8] = p02 - p13;
-  y[4] = minus_i<S>(p02_, p13_);
-  y[12] = plus_i<S>(p02_, p13_);
+  conjugate_pair<S>(y, 4, p02_, p13_);
   const V q13_ = q[1] - q[3], q13 = q[1] + q[3];
   const V a2 = q[0] + r * q13_, b2 = q[2] + r * q13;
   const V a6 = q[0] - r * q13_, b6 = q[2] - r * q13;
-  y[2] = minus_i<S>(a2, b2);
-  y[14] = plus_i<S>(a2, b2);
-  y[6] = plus_i<S>(a6, b6);
-  y[10] = minus_i<S>(a6, b6);
+  conjugate_pair<S>(y, 2, a2, b2);
+  conjugate_pair<S>(y, 10, a6, b6);
   const V d26_ = d[2] - d[6], d26 = d[2] + d[6];
   const V u_plus = d[0] + r * d26_, u_minus = d[0] - r * d26_;
   const V w_plus = d[4] + r * d26, w_minus = d[4] - r * d26;
   const V g1 = d[1] - t * d[5], g3 = t * d[3] - d[7];
   const V g5 = d[5] + t * d[1], g7 = d[3] + t * d[7];
   const V pp = g1 + g3, qq = g5 + g7, pp_ = g5 - g7, qq_ = g1 - g3;
-  const V a1 = u_plus + g * pp, b1 = w_plus + g * qq;
-  const V a7 = u_plus - g * pp, b7 = w_plus - g * qq;
-  const V a3 = u_minus + g * pp_, b3 = w_minus - g * qq_;
-  const V a5 = u_minus - g * pp_, b5 = w_minus + g * qq_;
-  y[1] = minus_i<S>(a1, b1);
-  y[15] = plus_i<S>(a1, b1);
-  y[7] = plus_i<S>(a7, b7);
-  y[9] = minus_i<S>(a7, b7);
-  y[3] = plus_i<S>(a3, b3);
-  y[13] = minus_i<S>(a3, b3);
-  y[5] = minus_i<S>(a5, b5);
-  y[11] = plus_i<S>(a5, b5);
+  odd_sixteen<S>(y, g, u_plus, pp, w_plus, qq, u_minus, pp_, w_minus, -qq_);
   return y;
 }
 
@@ -563,10 +577,8 @@ ZOR_INLINE Rows<V, 13> fused_thirteen_by_rotations(const Rows<V, 13>& x) {
   const V s1 = rounded(t[6] * j11), s5 = rounded(t[6] * j14);
   const V s2 = rounded(t[8] * (j13 + t[7] * j8)), s6 = rounded(t[8] * (j13 - t[7] * j8));
   const V s3 = rounded(t[8] * (j12 - t[7] * j10)), s4 = rounded(t[8] * (j12 + t[7] * j10));
-  return {x[0] + total,       plus_i<S>(c1, s1),  minus_i<S>(c2, s2), plus_i<S>(c3, s3),
-          minus_i<S>(c4, s4), minus_i<S>(c5, s5), minus_i<S>(c6, s6), plus_i<S>(c6, s6),
-          plus_i<S>(c5, s5),  plus_i<S>(c4, s4),  minus_i<S>(c3, s3), plus_i<S>(c2, s2),
-          minus_i<S>(c1, s1)};
+  return thirteen_of_halves<S>(x[0] + total, Rows<V, 7>{V{}, c1, c2, c3, c4, c5, c6},
+                               Rows<V, 7>{V{}, s1, s2, s3, s4, s5, s6});
 }
 
 // 16 in single precision as 4 x 4: the four 4-point transforms over the residues modulo 4, the
@@ -591,25 +603,12 @@ ZOR_INLINE Rows<V, 16> fused_sixteen_four_by_four(const Rows<V, 16>& x) {
   Rows<V, 16> y;
   y[0] = se + so;
   y[8] = se - so;
-  y[4] = plus_i<S>(e02, o31);
-  y[12] = minus_i<S>(e02, o31);
-  y[2] = plus_i<S>(y2, z2);
-  y[14] = minus_i<S>(y2, z2);
-  y[6] = minus_i<S>(y6, z6);
-  y[10] = plus_i<S>(y6, z6);
+  conjugate_pair<S>(y, 12, e02, o31);
+  conjugate_pair<S>(y, 14, y2, z2);
+  conjugate_pair<S>(y, 6, y6, z6);
   const V u_plus = d0 + r * f3, u_minus = d0 - r * f3, v_plus = d4 + r * f1, v_minus = d4 - r * f1;
   const V hg = h2 + g2, gh = g1 - h1, hg_ = h1 + g1, hg2 = h2 - g2;
-  const V p1 = u_plus + g * hg, p9 = u_plus - g * hg, q1 = v_minus + g * gh, q9 = v_minus - g * gh;
-  const V p3 = u_minus + g * hg_, p11 = u_minus - g * hg_;
-  const V q3 = v_plus + g * hg2, q11 = v_plus - g * hg2;
-  y[1] = minus_i<S>(p1, q1);
-  y[15] = plus_i<S>(p1, q1);
-  y[9] = minus_i<S>(p9, q9);
-  y[7] = plus_i<S>(p9, q9);
-  y[3] = plus_i<S>(p3, q3);
-  y[13] = minus_i<S>(p3, q3);
-  y[11] = plus_i<S>(p11, q11);
-  y[5] = minus_i<S>(p11, q11);
+  odd_sixteen<S>(y, g, u_plus, hg, v_minus, gh, u_minus, hg_, v_plus, hg2);
   return y;
 }
 
