@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cstring>
 
 #include "service/cpu_facts.h"
 
@@ -53,8 +54,9 @@ const VrxCacheDescriptor vrx_leaf2_cache_table[56] = {
     {0x39, 128 * KiB}, {0x3B, 128 * KiB}, {0x41, 128 * KiB}, {0, 0}};
 
 void vrx_cpuid(std::uint32_t out[4], std::uint32_t leaf, std::uint32_t subleaf) {
-  const CpuidLeaf result = read_cpuid(leaf, subleaf);
-  out[0] = result.eax, out[1] = result.ebx, out[2] = result.ecx, out[3] = result.edx;
+  std::uint32_t a = leaf, b = 0, c = subleaf, d = 0;
+  asm volatile("cpuid" : "+a"(a), "+b"(b), "+c"(c), "+d"(d));
+  out[0] = a, out[1] = b, out[2] = c, out[3] = d;
 }
 
 int vrx_cpu_has_cpuid() { return zor_serv_cpu_has_cpuid() ? 1 : 0; }
@@ -138,7 +140,235 @@ std::uint32_t vrx_mxcsr_rounding_update(std::uint32_t rounding) {
 
 void vrx_mxcsr_restore(std::uint32_t saved) { _mm_setcsr(saved); }
 
+namespace {
+
+constexpr int eax = 0, ebx = 1, ecx = 2, edx = 3;
+
+std::uint32_t bit(std::uint32_t word, int position) { return word >> position & 1; }
+
+std::uint32_t leaf1_bit(int reg, int position) {
+  std::uint32_t r[4];
+  vrx_cpuid(r, 1, 0);
+  return bit(r[reg], position);
+}
+
+std::uint32_t saved_state() {
+  std::uint32_t low, high;
+  asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return low;
+}
+
+void identify() {
+  std::uint32_t r[4];
+  vrx_cpuid(r, 0, 0);
+}
+
+std::uint32_t multiple_logical(const std::uint32_t leaf1[4]) {
+  return bit(leaf1[edx], 28) && (leaf1[ebx] >> 16 & 0xff) > 1;
+}
+
+VrxCpuSignature signature() {
+  VrxCpuSignature record{};
+  vrx_cpu_signature(&record);
+  return record;
+}
+
+// The exception bits of the x87 control and status words, 0 to 5, and their portable bits.
+constexpr std::uint32_t portable_exceptions[6] = {0x10, 0x80000, 0x8, 0x4, 0x2, 0x1};
+// The x87 precision field, bits 8 and 9, by portable precision 0, 0x10000, 0x20000 and 0x30000.
+constexpr std::uint32_t x87_precision[4] = {0x300, 0x200, 0, 0};
+
+std::uint32_t portable_of_exceptions(std::uint32_t word) {
+  std::uint32_t portable = 0;
+  for (int b = 0; b < 6; ++b) portable |= bit(word, b) ? portable_exceptions[b] : 0;
+  return portable;
+}
+
+std::uint16_t x87_cw() {
+  std::uint16_t control;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+void load_x87_cw(std::uint32_t control) {
+  const auto word = static_cast<std::uint16_t>(control);
+  asm volatile("fldcw %0" : : "m"(word));
+}
+
+std::uint16_t x87_sw() {
+  std::uint16_t status;
+  asm volatile("fnstsw %0" : "=m"(status));
+  return status;
+}
+
+void clear_x87_exceptions() { asm volatile("fnclex"); }
+
+}  // namespace
+
+int vrx_cpu_has_tsc() { return leaf1_bit(edx, 4); }
+int vrx_cpu_has_mmx() { return leaf1_bit(edx, 23); }
+int vrx_cpu_has_sse() { return leaf1_bit(edx, 25); }
+int vrx_cpu_has_sse2() { return leaf1_bit(edx, 26); }
+int vrx_cpu_has_sse3() { return leaf1_bit(ecx, 0); }
+int vrx_cpu_has_ssse3() { return leaf1_bit(ecx, 9); }
+int vrx_cpu_has_sse41() { return leaf1_bit(ecx, 19); }
+int vrx_cpu_has_sse42() { return leaf1_bit(ecx, 20); }
+int vrx_cpu_has_movbe() { return leaf1_bit(ecx, 22); }
+
+int vrx_cpu_has_multiple_logical() {
+  std::uint32_t r[4];
+  vrx_cpuid(r, 1, 0);
+  return static_cast<int>(multiple_logical(r));
+}
+
+int vrx_cpu_has_avx() {
+  if (!leaf1_bit(ecx, 27) || !leaf1_bit(ecx, 28)) return 0;
+  return (saved_state() & 0x6) == 0x6;
+}
+
+int vrx_cpu_has_avx512_state() {
+  if (!leaf1_bit(ecx, 27)) return 0;
+  return (saved_state() & 0xE0) == 0xE0;
+}
+
+int vrx_cpu_cores_per_package() { return static_cast<int>(signature().cores_per_package); }
+int vrx_cpu_has_64bit() { return static_cast<int>(signature().x86_64); }
+
+int vrx_cpu_has_daz() {
+  struct alignas(16) StateImage {
+    unsigned char bytes[512];
+  } image{};
+  asm volatile("fxsave %0" : "+m"(image));
+  std::uint32_t mask;
+  std::memcpy(&mask, image.bytes + 28, sizeof mask);
+  return mask != 0 && bit(mask, 6);
+}
+
+VrxCpuLeaves vrx_cpu_leaves() {
+  VrxCpuLeaves leaves{};
+  std::uint32_t r[4];
+  vrx_cpuid(r, 0, 0);
+  leaves.max_leaf = static_cast<std::int32_t>(r[0]);
+  vrx_cpuid(leaves.leaf1, 1, 0);
+  vrx_cpuid(leaves.leaf2, 2, 0);
+  if (leaves.max_leaf >= 4) vrx_cpuid(leaves.leaf4, 4, 0);
+  vrx_cpuid(r, 0x80000000, 0);
+  leaves.max_extended = r[0];
+  if (leaves.max_extended >= 0x80000001) vrx_cpuid(leaves.extended1, 0x80000001, 0);
+  return leaves;
+}
+
+void vrx_cpu_signature_of(const VrxCpuLeaves& leaves, VrxCpuSignature* record) {
+  const std::uint32_t* basic = leaves.leaf1;
+  const std::uint32_t id = basic[eax], features = basic[edx], more = basic[ecx];
+  record->family = id >> 8 & 0xf;
+  record->stepping = id & 0xf;
+  record->model = id >> 4 & 0xf;
+  record->type = id >> 12 & 3;
+  record->leaf1_edx = features;
+  record->leaf2_eax = leaves.leaf2[eax];
+  record->leaf2_edx = leaves.leaf2[edx];
+  record->mmx = bit(features, 23);
+  record->sse = bit(features, 25);
+  record->sse2 = bit(features, 26);
+  record->multiple_logical = multiple_logical(basic);
+  record->sse3 = bit(more, 0);
+  record->x86_64 = leaves.max_extended >= 0x80000001 ? bit(leaves.extended1[edx], 29) : 0;
+  record->ssse3 = bit(more, 9);
+  record->cores_per_package = leaves.max_leaf >= 4 ? (leaves.leaf4[eax] >> 26) + 1 : 1;
+  record->sse41 = bit(more, 19);
+  record->sse42 = bit(more, 20);
+  record->extended_family = id >> 20 & 0xff;
+  record->extended_model = id >> 16 & 0xf;
+  record->movbe = bit(more, 22);
+  record->avx = bit(more, 28);
+  record->osxsave = bit(more, 27);
+}
+
+void vrx_cpu_signature(VrxCpuSignature* record) { vrx_cpu_signature_of(vrx_cpu_leaves(), record); }
+
 std::uint64_t vrx_tsc_read() { return __rdtsc(); }
+
+std::uint64_t vrx_tsc_read_after_cpuid() {
+  identify();
+  return __rdtsc();
+}
+
+std::uint64_t vrx_tsc_read_before_cpuid() {
+  const std::uint64_t count = __rdtsc();
+  identify();
+  return count;
+}
+
+std::uint64_t vrx_tscp_read_after_cpuid() {
+  identify();
+  unsigned aux;
+  return __rdtscp(&aux);
+}
+
+std::uint64_t vrx_tscp_read_before_cpuid() {
+  unsigned aux;
+  const std::uint64_t count = __rdtscp(&aux);
+  identify();
+  return count;
+}
+
+std::uint32_t vrx_x87_cw_get() { return x87_cw(); }
+
+std::uint32_t vrx_x87_cw_set_masked(std::uint32_t value, std::uint32_t mask) {
+  const std::uint32_t old = x87_cw();
+  load_x87_cw((old & ~mask) | (value & mask));
+  return old;
+}
+
+std::uint32_t vrx_x87_cw_update(std::uint32_t value, std::uint32_t mask) {
+  const std::uint32_t old = x87_cw();
+  if ((old & mask) != value) load_x87_cw((old & ~mask) | value);
+  return old;
+}
+
+void vrx_x87_cw_restore(std::uint32_t saved) { load_x87_cw(saved); }
+
+std::uint32_t vrx_x87_sw_get() { return x87_sw(); }
+
+std::uint32_t vrx_x87_sw_get_clear() {
+  const std::uint32_t status = x87_sw();
+  clear_x87_exceptions();
+  return status;
+}
+
+std::uint32_t vrx_fp_portable_of_x87(std::uint32_t control) {
+  // The reserved precision 0x100 reads as 64 bits, as 0x300 does.
+  const std::uint32_t precision = control >> 8 & 3;
+  return portable_of_exceptions(control) | (control >> 10 & 3) << 8 |
+         (precision == 2   ? 0x10000
+          : precision == 0 ? 0x20000
+                           : 0) |
+         bit(control, 12) << 18;
+}
+
+std::uint32_t vrx_x87_of_fp_portable(std::uint32_t portable) {
+  std::uint32_t control = 0;
+  for (int b = 0; b < 6; ++b) control |= portable & portable_exceptions[b] ? 1u << b : 0;
+  return control | (portable >> 8 & 3) << 10 | x87_precision[portable >> 16 & 3] |
+         bit(portable, 18) << 12;
+}
+
+std::uint32_t vrx_fp_control_set(std::uint32_t value, std::uint32_t mask) {
+  std::uint16_t control;
+  asm volatile("fstcw %0" : "=m"(control));  // waits for pending x87 exceptions
+  const std::uint32_t merged = (value & mask) | (vrx_fp_portable_of_x87(control) & ~mask);
+  load_x87_cw(vrx_x87_of_fp_portable(merged));
+  return merged;
+}
+
+std::uint32_t vrx_fp_status_get() { return portable_of_exceptions(x87_sw()); }
+
+std::uint32_t vrx_fp_status_get_clear() {
+  const std::uint32_t flags = portable_of_exceptions(x87_sw());
+  clear_x87_exceptions();
+  return flags;
+}
 
 int vrx_is_nan_d(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);

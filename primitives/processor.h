@@ -42,7 +42,72 @@ std::uint32_t vrx_mxcsr_set_masked(std::uint32_t value, std::uint32_t mask);
 std::uint32_t vrx_mxcsr_rounding_update(std::uint32_t rounding);
 void vrx_mxcsr_restore(std::uint32_t saved);
 
+// Leaf-1 feature flags, 1 when set. The AVX tests also ask XCR0 whether the operating system
+// saves the registers; the AVX-512 one asks only that, not the instruction flags.
+int vrx_cpu_has_tsc();
+int vrx_cpu_has_mmx();
+int vrx_cpu_has_sse();
+int vrx_cpu_has_sse2();
+int vrx_cpu_has_multiple_logical();
+int vrx_cpu_has_sse3();
+int vrx_cpu_has_ssse3();
+int vrx_cpu_has_sse41();
+int vrx_cpu_has_sse42();
+int vrx_cpu_has_movbe();
+int vrx_cpu_has_avx();
+int vrx_cpu_has_avx512_state();
+int vrx_cpu_cores_per_package();
+int vrx_cpu_has_64bit();
+// Whether MXCSR takes the denormals-are-zero bit: the state-save image's MXCSR mask has bit 6.
+int vrx_cpu_has_daz();
+
+// The identification record: 23 words, flags as 0 or 1. `unused` is never written.
+struct VrxCpuSignature {
+  std::uint32_t family, stepping, model, type;
+  std::uint32_t leaf1_edx, leaf2_eax, leaf2_edx;
+  std::uint32_t mmx, unused, sse, sse2, multiple_logical, sse3, x86_64, ssse3;
+  std::uint32_t cores_per_package, sse41, sse42, extended_family, extended_model;
+  std::uint32_t movbe, avx, osxsave;
+};
+static_assert(sizeof(VrxCpuSignature) == 92);
+
+// What the record is made of: leaves 1, 2, 4 (sub-leaf 0) and 0x80000001, and the highest
+// standard and extended leaves.
+struct VrxCpuLeaves {
+  std::uint32_t leaf1[4], leaf2[4], leaf4[4], extended1[4];
+  std::int32_t max_leaf;
+  std::uint32_t max_extended;
+};
+VrxCpuLeaves vrx_cpu_leaves();
+void vrx_cpu_signature_of(const VrxCpuLeaves& leaves, VrxCpuSignature* record);
+void vrx_cpu_signature(VrxCpuSignature* record);
+
+// The time-stamp counter, alone or fenced by a leaf-0 identification before or after it; the
+// tscp forms read it with the ordered instruction.
 std::uint64_t vrx_tsc_read();
+std::uint64_t vrx_tsc_read_after_cpuid();
+std::uint64_t vrx_tsc_read_before_cpuid();
+std::uint64_t vrx_tscp_read_after_cpuid();
+std::uint64_t vrx_tscp_read_before_cpuid();
+
+// The x87 control and status words of this thread, zero-extended.
+std::uint32_t vrx_x87_cw_get();
+std::uint32_t vrx_x87_cw_set_masked(std::uint32_t value, std::uint32_t mask);
+std::uint32_t vrx_x87_cw_update(std::uint32_t value, std::uint32_t mask);  // value within mask
+void vrx_x87_cw_restore(std::uint32_t saved);
+std::uint32_t vrx_x87_sw_get();
+std::uint32_t vrx_x87_sw_get_clear();
+
+// The portable control word: exception masks 0x10 invalid, 0x80000 denormal, 0x8 zero divide,
+// 0x4 overflow, 0x2 underflow, 0x1 inexact; rounding in 0x300 (nearest, down, up, toward zero);
+// precision in 0x30000 (64, 53, 24 bits); affine infinity 0x40000. The exception flags take the
+// same bits.
+std::uint32_t vrx_fp_portable_of_x87(std::uint32_t control);
+std::uint32_t vrx_x87_of_fp_portable(std::uint32_t portable);
+std::uint32_t vrx_fp_control_set(std::uint32_t value, std::uint32_t mask);  // returns the new word
+std::uint32_t vrx_fp_status_get();
+std::uint32_t vrx_fp_status_get_clear();
+
 int vrx_is_nan_d(double x);
 int vrx_is_finite_d(double x);
 

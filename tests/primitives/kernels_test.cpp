@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -265,6 +267,106 @@ TEST(Kernels, ClassesOfDoublesAndTheControlRegister) {
   EXPECT_EQ(vrx_mxcsr_get() & 0x6000, 0x6000u);
   vrx_mxcsr_restore(saved);
   EXPECT_EQ(vrx_mxcsr_get(), saved);
+}
+
+TEST(Kernels, TheSignatureRecordReadsItsLeaves) {
+  VrxCpuLeaves leaves{};
+  leaves.leaf1[0] = 0x0A8F3C52;  // extended family 0xA8, model 0xF, type 3, family 0xC
+  leaves.leaf1[1] = 0x00040000;  // four logical processors
+  leaves.leaf1[2] = 0x18480201;  // SSE3, SSSE3, SSE4.1, MOVBE, OSXSAVE, AVX; SSE4.2 not
+  leaves.leaf1[3] = 0x16800010;  // TSC, MMX, SSE2, SSE, more than one logical
+  leaves.leaf2[0] = 0x00665501, leaves.leaf2[3] = 0x00770000;
+  leaves.leaf4[0] = 0x1C000121;
+  leaves.extended1[3] = 1u << 29;
+  struct Case {
+    std::int32_t max_leaf;
+    std::uint32_t max_extended;
+    std::uint32_t cores, x86_64;
+  };
+  for (const Case c : {Case{0x16, 0x80000008, 8, 1}, Case{3, 0x80000001, 1, 1},
+                       Case{-0x7ffffff0, 0x80000000, 1, 0}, Case{4, 0x7fffffff, 8, 0}}) {
+    leaves.max_leaf = c.max_leaf, leaves.max_extended = c.max_extended;
+    VrxCpuSignature record;
+    std::memset(&record, 0xEE, sizeof record);
+    vrx_cpu_signature_of(leaves, &record);
+    const std::uint32_t expected[23] = {
+        0xC, 2,        5, 3,       0x16800010, 0x00665501, 0x00770000, 1,   0xEEEEEEEE, 1, 1, 1,
+        1,   c.x86_64, 1, c.cores, 1,          0,          0xA8,       0xF, 1,          1, 1};
+    std::uint32_t words[23];
+    std::memcpy(words, &record, sizeof words);
+    EXPECT_TRUE(std::equal(words, words + 23, expected)) << c.max_leaf;
+  }
+  leaves.leaf1[1] = 0x00010000;  // one logical processor, though the flag is set
+  VrxCpuSignature record{};
+  vrx_cpu_signature_of(leaves, &record);
+  EXPECT_EQ(record.multiple_logical, 0u);
+
+  VrxCpuSignature live{};
+  vrx_cpu_signature(&live);
+  EXPECT_EQ(live.sse2, static_cast<std::uint32_t>(vrx_cpu_has_sse2()));
+  EXPECT_EQ(live.ssse3, static_cast<std::uint32_t>(vrx_cpu_has_ssse3()));
+  EXPECT_EQ(live.multiple_logical, static_cast<std::uint32_t>(vrx_cpu_has_multiple_logical()));
+  EXPECT_EQ(live.cores_per_package, static_cast<std::uint32_t>(vrx_cpu_cores_per_package()));
+  EXPECT_EQ(live.x86_64, static_cast<std::uint32_t>(vrx_cpu_has_64bit()));
+  EXPECT_EQ(vrx_cpu_has_sse2(), 1);
+  EXPECT_EQ(vrx_cpu_has_avx(), processor_runs(Variant::v3) ? 1 : 0);
+}
+
+TEST(Kernels, PortableControlWordsTranslateBothWays) {
+  struct Case {
+    std::uint32_t x87, portable, back;
+  };
+  for (const Case c : {
+           Case{0x037F, 0x8001F, 0x033F},  // the default: everything masked, 64 bits, nearest
+           Case{0x1E00, 0x50300, 0x1E00},  // affine, toward zero, 53 bits, nothing masked
+           Case{0x0500, 0x00100, 0x0700},  // the reserved precision reads as 64 bits
+           Case{0x0804, 0x20208, 0x0804},  // 24 bits, up, zero divide masked
+       }) {
+    EXPECT_EQ(vrx_fp_portable_of_x87(c.x87), c.portable) << std::hex << c.x87;
+    EXPECT_EQ(vrx_x87_of_fp_portable(c.portable), c.back) << std::hex << c.x87;
+  }
+  EXPECT_EQ(vrx_x87_of_fp_portable(0x30000), 0u);
+  EXPECT_EQ(vrx_x87_of_fp_portable(0xFFF30000), 0u);  // nothing outside the fields
+}
+
+TEST(Kernels, TheX87ControlAndStatusWords) {
+  const std::uint32_t saved = vrx_x87_cw_get();
+  ASSERT_LT(saved, 0x10000u);
+  constexpr std::uint32_t fields = 0x1F3F;  // exception masks, precision, rounding, infinity
+  const std::uint32_t current = vrx_fp_control_set(0xFFFFFFFF, 0);
+  EXPECT_EQ(current, vrx_fp_portable_of_x87(saved));
+  EXPECT_EQ(vrx_x87_cw_get() & fields, saved & fields);
+  EXPECT_EQ(vrx_fp_control_set(0x300, 0x300), current | 0x300);
+  EXPECT_EQ(vrx_x87_cw_get() & fields, (saved & fields) | 0xC00);
+
+  EXPECT_EQ(vrx_x87_cw_update(0x800, 0xC00), (saved & ~0xC00u) | 0xC00 | (saved & 0x40));
+  EXPECT_EQ(vrx_x87_cw_get() & 0xC00, 0x800u);
+  EXPECT_EQ(vrx_x87_cw_set_masked(0xFFFF, 0x300) & 0xC00, 0x800u);
+  EXPECT_EQ(vrx_x87_cw_get() & 0xF00, 0xB00u);
+  vrx_x87_cw_restore(saved);
+  EXPECT_EQ(vrx_x87_cw_get(), saved);
+
+  vrx_x87_sw_get_clear();
+  volatile long double one = 1, zero = 0;
+  volatile long double quotient = one / zero;  // x87 arithmetic: raises the masked zero divide
+  (void)quotient;
+  EXPECT_LT(vrx_x87_sw_get(), 0x10000u);
+  EXPECT_EQ(vrx_fp_status_get() & 0x8, 0x8u);
+  EXPECT_EQ(vrx_fp_status_get_clear() & 0x8, 0x8u);
+  EXPECT_EQ(vrx_fp_status_get(), 0u);
+  EXPECT_EQ(vrx_x87_sw_get() & 0x3F, 0u);
+}
+
+TEST(Kernels, DenormalsAreZeroWhereTheProcessorSaysSo) {
+  if (!vrx_cpu_has_daz()) GTEST_SKIP() << "no denormals-are-zero";
+  const std::uint32_t saved = vrx_mxcsr_set_masked(0x40, 0x40);
+  volatile double tiny = std::numeric_limits<double>::denorm_min();
+  volatile double sum = tiny + 0.0;
+  EXPECT_EQ(vrx_mxcsr_get() & 0x40, 0x40u);
+  vrx_mxcsr_restore(saved);
+  EXPECT_EQ(sum, 0.0);
+  const std::uint64_t before = vrx_tsc_read_before_cpuid();
+  EXPECT_GE(vrx_tscp_read_after_cpuid(), before);
 }
 
 }  // namespace
