@@ -42,6 +42,7 @@ constexpr VrxKernels<T> kernels_of = {
     .codelets = &vrx_cdl_dft_table<T>,
     .fft = &pow2_routines<T>,
     .stages = &stage_kernels<T>,
+    .block_memory = this_variant >= Variant::v4 ? &block_memory : nullptr,
 };
 
 }  // namespace

@@ -15,6 +15,23 @@
 
 namespace zor::primitives {
 
+// The largest cache in bytes for the large-block paths of the block memory routines, or -1.
+using VrxCacheLookup = std::int32_t (*)();
+
+// The SSE variants' block copy, zero fill and fills of 1-, 2-, 4-, 8- and 16-byte values. Each
+// returns dst and checks nothing: lengths and counts are at least 1, a copy does not overlap.
+struct VrxBlockMemory {
+  void* (*copy)(const void* src, void* dst, std::int32_t bytes, VrxCacheLookup lookup);
+  void* (*zero)(void* dst, std::int32_t bytes, VrxCacheLookup lookup);
+  void* (*fill8)(std::int32_t value, void* dst, std::int32_t bytes, VrxCacheLookup lookup);
+  void* (*fill16)(std::int32_t value, void* dst, std::int32_t count, VrxCacheLookup lookup);
+  void* (*fill32)(std::uint32_t value, void* dst, std::int32_t count, VrxCacheLookup lookup);
+  void* (*fill64)(std::uint64_t value, void* dst, std::int32_t count, VrxCacheLookup lookup);
+  // The element's low half first.
+  void* (*fill128)(std::uint64_t low, std::uint64_t high, void* dst, std::int32_t count,
+                   VrxCacheLookup lookup);
+};
+
 template <class T>
 struct VrxKernels {
   // data[k] *= scale, for a scale other than 0 and 1.
@@ -77,6 +94,8 @@ struct VrxKernels {
   const VrxCdlDftTable<T>* codelets;
   const VrxFftRoutines<T>* fft;
   const VrxStageKernels<T>* stages;
+  // Null where the byte routines take the runtime library's.
+  const VrxBlockMemory* block_memory;
 };
 
 ZOR_DISPATCH_BY_PRECISION(VrxKernels, vrx_kernels);

@@ -3,6 +3,7 @@
 #include <immintrin.h>
 #include <x86intrin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -69,23 +70,62 @@ std::int32_t vrx_cpu_max_leaf() {
   return static_cast<std::int32_t>(r[0]);
 }
 
-std::int32_t vrx_cache_size_of_leaf2(const std::uint32_t registers[4],
-                                     const VrxCacheDescriptor* table) {
-  if ((registers[0] & 0xff) != 1) return -1;
+namespace {
+
+// The descriptor bytes of the leaf-2 registers, or none when the repeat count in the low byte of
+// EAX is not 1.
+struct Leaf2Descriptors {
   std::uint8_t bytes[16];
   int count = 0;
-  for (int r = 0; r < 4; ++r) {
-    if (registers[r] >> 31) continue;
-    for (int b = r == 0 ? 1 : 0; b < 4; ++b) {
-      if (const std::uint8_t byte = registers[r] >> (8 * b) & 0xff) bytes[count++] = byte;
+
+  explicit Leaf2Descriptors(const std::uint32_t registers[4]) {
+    if ((registers[0] & 0xff) != 1) return;
+    for (int r = 0; r < 4; ++r) {
+      if (registers[r] >> 31) continue;
+      for (int b = r == 0 ? 1 : 0; b < 4; ++b) {
+        if (const std::uint8_t byte = registers[r] >> (8 * b) & 0xff) bytes[count++] = byte;
+      }
     }
   }
+
+  bool lists(std::uint32_t descriptor) const {
+    return std::find(bytes, bytes + count, descriptor & 0xff) != bytes + count;
+  }
+};
+
+}  // namespace
+
+std::int32_t vrx_cache_size_of_leaf2(const std::uint32_t registers[4],
+                                     const VrxCacheDescriptor* table) {
+  const Leaf2Descriptors listed(registers);
   for (; table->descriptor; ++table) {
-    for (int b = 0; b < count; ++b) {
-      if (bytes[b] == (table->descriptor & 0xff)) return static_cast<std::int32_t>(table->bytes);
-    }
+    if (listed.lists(table->descriptor)) return static_cast<std::int32_t>(table->bytes);
   }
   return -1;
+}
+
+const std::uint8_t vrx_cache_desc_table16[87] = {
+    0xEC, 0xC3, 0xEB, 0x93, 0x4D, 0x16, 0xEA, 0x34, 0x4C, 0x34, 0xE4, 0x15, 0xDE, 0x15, 0x4B,
+    0x15, 0x47, 0x15, 0x4E, 0x33, 0x4A, 0x33, 0xE3, 0x14, 0xDD, 0x14, 0xD8, 0x14, 0x49, 0x14,
+    0x29, 0x14, 0x46, 0x14, 0x48, 0x32, 0xE2, 0x13, 0xDC, 0x13, 0xD7, 0x13, 0xD2, 0x13, 0x25,
+    0x13, 0x7D, 0x13, 0x85, 0x13, 0x45, 0x13, 0xD6, 0x12, 0xD1, 0x12, 0x23, 0x12, 0x87, 0x12,
+    0x7C, 0x12, 0x78, 0x12, 0x84, 0x12, 0x44, 0x12, 0xD0, 0x11, 0x22, 0x11, 0x7B, 0x11, 0x80,
+    0x11, 0x86, 0x11, 0x3E, 0x11, 0x7F, 0x11, 0x83, 0x11, 0x43, 0x11, 0};
+
+std::int32_t vrx_cache_size_of_leaf2_packed(const std::uint32_t registers[4],
+                                            const std::uint8_t* table) {
+  const Leaf2Descriptors listed(registers);
+  for (; table[0]; table += 2) {
+    if (listed.lists(table[0])) return (table[1] >> 4) << ((table[1] & 15) + 18);
+  }
+  return -1;
+}
+
+// Every vendor's processor may list its caches in leaf 2.
+std::int32_t vrx_cache_size_leaf2_embedded() {
+  std::uint32_t r[4];
+  vrx_cpuid(r, 2, 0);
+  return vrx_cache_size_of_leaf2_packed(r, vrx_cache_desc_table16);
 }
 
 std::int32_t vrx_cache_size_leaf2(const VrxCacheDescriptor* table) {

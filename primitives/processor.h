@@ -31,6 +31,15 @@ std::int32_t vrx_cache_size_of_leaf2(const std::uint32_t registers[4],
                                      const VrxCacheDescriptor* table);
 std::int32_t vrx_cache_size_leaf2(const VrxCacheDescriptor* table);
 
+// The packed copy of the table's 43 entries of 512 KiB and more that the block memory routines
+// read: {descriptor, code}, code standing for (code >> 4) 2^((code & 15) + 18) bytes, ended by a
+// zero descriptor.
+extern const std::uint8_t vrx_cache_desc_table16[87];
+std::int32_t vrx_cache_size_of_leaf2_packed(const std::uint32_t registers[4],
+                                            const std::uint8_t* table);
+// What the block memory routines ask afresh on every large call: -1 when nothing is listed.
+std::int32_t vrx_cache_size_leaf2_embedded();
+
 // The largest data or unified cache in bytes, asked once per process: 36 when the processor
 // cannot be asked (size -1), 37 when it lists no such cache (size 0).
 VrxStatus vrx_cache_size(std::int32_t* bytes);

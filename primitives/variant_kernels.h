@@ -22,6 +22,16 @@ void conj_copy_kernel(const T* src, T* dst, std::int32_t n);
 
 void stream_fill(unsigned char value, void* to, std::int64_t bytes);
 
+}  // namespace zor::primitives::ZOR_VARIANT
+
+namespace zor::primitives {
+struct VrxBlockMemory;
+}
+
+namespace zor::primitives::ZOR_VARIANT {
+
+extern VrxBlockMemory block_memory;
+
 template <class T>
 void direct_c2c(const T* src, T* dst, std::int32_t n, std::int32_t direction, const void* table,
                 T* work);

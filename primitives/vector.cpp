@@ -51,7 +51,7 @@ template <class T>
 VrxStatus vrx_zero(T* data, std::int32_t n) {
   if (const VrxStatus status = check(n, data); status != VrxStatus::ok) return status;
   const std::int64_t bytes = std::int64_t{sizeof(T)} * n;
-  if (bytes <= INT32_MAX) return vrx_fill_bytes(0, data, static_cast<std::int32_t>(bytes));
+  if (bytes <= INT32_MAX) return vrx_zero_bytes(data, static_cast<std::int32_t>(bytes));
   std::memset(data, 0, std::size_t(bytes));
   return VrxStatus::ok;
 }
@@ -62,9 +62,14 @@ VrxStatus vrx_zero_complex(T* data, std::int32_t n) {
   return vrx_zero(data, 2 * n);
 }
 
-// Regions above 2 MiB that are larger than the largest cache bypass the caches.
+// The SSE variants take their own block routines. Elsewhere, regions above 2 MiB that are larger
+// than the largest cache bypass the caches.
 VrxStatus vrx_fill_bytes(std::int32_t value, void* data, std::int32_t bytes) {
   if (const VrxStatus status = check(bytes, data); status != VrxStatus::ok) return status;
+  if (const VrxBlockMemory* memory = vrx_kernels<double>->block_memory) {
+    memory->fill8(value, data, bytes, vrx_cache_size_leaf2_embedded);
+    return VrxStatus::ok;
+  }
   constexpr std::int32_t large = 0x200000;
   std::int32_t cache = 0;
   if (bytes > large && vrx_cache_size(&cache) == VrxStatus::ok && cache > 0 && bytes > cache) {
@@ -75,10 +80,20 @@ VrxStatus vrx_fill_bytes(std::int32_t value, void* data, std::int32_t bytes) {
   return VrxStatus::ok;
 }
 
-VrxStatus vrx_zero_bytes(void* data, std::int32_t bytes) { return vrx_fill_bytes(0, data, bytes); }
+VrxStatus vrx_zero_bytes(void* data, std::int32_t bytes) {
+  const VrxBlockMemory* memory = vrx_kernels<double>->block_memory;
+  if (!memory) return vrx_fill_bytes(0, data, bytes);
+  if (const VrxStatus status = check(bytes, data); status != VrxStatus::ok) return status;
+  memory->zero(data, bytes, vrx_cache_size_leaf2_embedded);
+  return VrxStatus::ok;
+}
 
 VrxStatus vrx_copy_bytes(const void* src, void* dst, std::int32_t bytes) {
   if (const VrxStatus status = check(bytes, src, dst); status != VrxStatus::ok) return status;
+  if (const VrxBlockMemory* memory = vrx_kernels<double>->block_memory) {
+    memory->copy(src, dst, bytes, vrx_cache_size_leaf2_embedded);
+    return VrxStatus::ok;
+  }
   std::memcpy(dst, src, std::size_t(bytes));
   return VrxStatus::ok;
 }

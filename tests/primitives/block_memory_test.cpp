@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "primitives/kernels.h"
+#include "primitives/processor.h"
+#include "primitives/vector.h"
+#include "service/dispatch.h"
+
+namespace zor::test {
+namespace {
+
+using namespace primitives;
+
+// A lookup that reports a chosen cache size and counts its calls.
+std::int32_t reported_cache = -1;
+int lookups = 0;
+std::int32_t counting_lookup() {
+  ++lookups;
+  return reported_cache;
+}
+
+const VrxBlockMemory* memory_or_skip() { return vrx_kernels<double>->block_memory; }
+
+// A region with guard bytes around it, its start `offset` bytes past a 64-byte boundary.
+struct Region {
+  static constexpr unsigned char guard = 0x5C;
+  std::vector<unsigned char> memory;
+  unsigned char* start;
+  std::int64_t bytes;
+
+  Region(std::int64_t size, int offset) : memory(std::size_t(size + 192), guard), bytes(size) {
+    const auto base = reinterpret_cast<std::uintptr_t>(memory.data());
+    start = memory.data() + ((64 - base % 64) % 64) + 64 + offset;
+  }
+  bool guards_intact() const {
+    for (const unsigned char* p = memory.data(); p < start; ++p) {
+      if (*p != guard) return false;
+    }
+    for (const unsigned char* p = start + bytes; p < memory.data() + memory.size(); ++p) {
+      if (*p != guard) return false;
+    }
+    return true;
+  }
+};
+
+std::vector<unsigned char> pattern(std::int64_t bytes, unsigned seed) {
+  std::vector<unsigned char> values(static_cast<std::size_t>(bytes));
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = (k * 131 + seed) % 251 + 1;
+  return values;
+}
+
+TEST(Kernels, BlockCopiesAndFillsWriteTheirBytesOnly) {
+  const VrxBlockMemory* memory = memory_or_skip();
+  if (!memory) GTEST_SKIP() << "the variant takes the runtime library's routines";
+  reported_cache = 1 << 20, lookups = 0;
+  for (int n = 1; n <= 200; ++n) {
+    for (int d = 0; d < 16; ++d) {
+      for (int s = 0; s < 16; ++s) {
+        const std::vector<unsigned char> source = pattern(n + 16, n + s);
+        Region region(n, d);
+        EXPECT_EQ(memory->copy(source.data() + s, region.start, n, counting_lookup), region.start);
+        ASSERT_EQ(std::memcmp(region.start, source.data() + s, std::size_t(n)), 0) << n << d << s;
+        ASSERT_TRUE(region.guards_intact()) << n << " " << d << " " << s;
+      }
+      Region zeroed(n, d), filled(n, d);
+      EXPECT_EQ(memory->zero(zeroed.start, n, counting_lookup), zeroed.start);
+      EXPECT_EQ(memory->fill8(0x1A7, filled.start, n, counting_lookup), filled.start);
+      for (int k = 0; k < n; ++k) {
+        ASSERT_EQ(zeroed.start[k], 0) << n << " " << d;
+        ASSERT_EQ(filled.start[k], 0xA7) << n << " " << d;
+      }
+      ASSERT_TRUE(zeroed.guards_intact() && filled.guards_intact()) << n << " " << d;
+    }
+  }
+  EXPECT_EQ(lookups, 0);
+}
+
+TEST(Kernels, ElementFillsKeepEveryElementWhole) {
+  const VrxBlockMemory* memory = memory_or_skip();
+  if (!memory) GTEST_SKIP() << "the variant takes the runtime library's routines";
+  reported_cache = -1;
+  const unsigned char value[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  std::uint16_t v16;
+  std::uint32_t v32;
+  std::uint64_t v64, high;
+  std::memcpy(&v16, value, 2), std::memcpy(&v32, value, 4), std::memcpy(&v64, value, 8);
+  std::memcpy(&high, value + 8, 8);
+  for (const int size : {2, 4, 8, 16}) {
+    for (int count = 1; count <= 40; ++count) {
+      for (int d = 0; d < 16; ++d) {
+        Region region(std::int64_t{count} * size, d);
+        void* result = size == 2   ? memory->fill16(0x70000 | v16, region.start, count, nullptr)
+                       : size == 4 ? memory->fill32(v32, region.start, count, nullptr)
+                       : size == 8 ? memory->fill64(v64, region.start, count, nullptr)
+                                   : memory->fill128(v64, high, region.start, count, nullptr);
+        EXPECT_EQ(result, region.start);
+        for (int k = 0; k < count; ++k) {
+          ASSERT_EQ(std::memcmp(region.start + k * size, value, std::size_t(size)), 0)
+              << size << " " << count << " " << d << " " << k;
+        }
+        ASSERT_TRUE(region.guards_intact()) << size << " " << count << " " << d;
+      }
+    }
+  }
+}
+
+// The lengths from which a routine asks for the cache, and what it writes when it streams.
+TEST(Kernels, BlockRoutinesAskTheCacheOnlyForLargeRegions) {
+  const VrxBlockMemory* memory = memory_or_skip();
+  if (!memory) GTEST_SKIP() << "the variant takes the runtime library's routines";
+  struct Case {
+    const char* what;
+    std::int32_t length;
+    int offset;
+    bool asks;
+  };
+  auto zero_asks = [&](std::int32_t bytes, int offset) {
+    Region region(bytes, offset);
+    lookups = 0;
+    memory->zero(region.start, bytes, counting_lookup);
+    return lookups > 0;
+  };
+  reported_cache = 1 << 20;
+  for (const Case c : {Case{"zero", 0x80000, 0, false}, Case{"zero", 0x80001, 0, true},
+                       Case{"zero after its head", 0x80001, 5, false},
+                       Case{"zero after its head", 0x80000 + 16, 5, true}}) {
+    EXPECT_EQ(zero_asks(c.length, c.offset), c.asks) << c.what << " " << c.length;
+  }
+  auto fill16_asks = [&](std::int32_t count, int offset) {
+    Region region(std::int64_t{count} * 2, offset);
+    lookups = 0;
+    memory->fill16(0xBEEF, region.start, count, counting_lookup);
+    const bool whole = region.start[0] == 0xEF && region.start[2 * count - 1] == 0xBE;
+    return lookups > 0 && whole;
+  };
+  EXPECT_FALSE(fill16_asks(0x80000, 0));
+  EXPECT_TRUE(fill16_asks(0x80001, 0));
+  EXPECT_FALSE(fill16_asks(0x80001, 1));
+
+  // The SSE2 copy asks beyond 0x20000 bytes; the others from 1 MiB on, and never when the
+  // source is as far off a 16-byte boundary as the destination.
+  auto copy_asks = [&](std::int32_t bytes, int d, int s) {
+    const std::vector<unsigned char> source(std::size_t(bytes) + 16, 0x42);
+    Region region(bytes, d);
+    lookups = 0;
+    memory->copy(source.data() + s, region.start, bytes, counting_lookup);
+    return lookups > 0;
+  };
+  if (zor_serv_processor_variant() >= Variant::v6) {
+    EXPECT_FALSE(copy_asks(0x20000, 0, 0));
+    EXPECT_TRUE(copy_asks(0x20001, 0, 0));
+    EXPECT_TRUE(copy_asks(0x20000 + 16, 5, 5));
+  } else {
+    EXPECT_FALSE(copy_asks(0xFFFFF, 0, 0));
+    EXPECT_TRUE(copy_asks(0x100000, 0, 3));
+    EXPECT_FALSE(copy_asks(0x200000, 5, 5));
+    EXPECT_TRUE(copy_asks(0x200000, 5, 6));
+  }
+
+  // Streaming or not, every byte arrives: regions a little over the reported size.
+  const std::int32_t bytes = 0x100000 + 0x40000 + 37;
+  const std::vector<unsigned char> source = pattern(bytes + 16, 3);
+  for (const std::int32_t cache : {0x100000, 0x200000, -1}) {
+    reported_cache = cache;
+    for (const int d : {0, 7}) {
+      for (const int s : {0, 4, 9}) {
+        Region region(bytes, d);
+        memory->copy(source.data() + s, region.start, bytes, counting_lookup);
+        ASSERT_EQ(std::memcmp(region.start, source.data() + s, std::size_t(bytes)), 0)
+            << cache << " " << d << " " << s;
+        ASSERT_TRUE(region.guards_intact());
+      }
+      Region filled(bytes, d);
+      memory->fill8(0x33, filled.start, bytes, counting_lookup);
+      EXPECT_EQ(std::count(filled.start, filled.start + bytes, 0x33), bytes);
+      EXPECT_TRUE(filled.guards_intact());
+      Region elements(std::int64_t{0x20001} * 8, d);
+      memory->fill64(0x0102030405060708, elements.start, 0x20001, counting_lookup);
+      for (std::int64_t k = 0; k < 0x20001; k += 0x1fff) {
+        std::uint64_t got;
+        std::memcpy(&got, elements.start + 8 * k, 8);
+        ASSERT_EQ(got, 0x0102030405060708u) << k;
+      }
+      EXPECT_TRUE(elements.guards_intact());
+    }
+  }
+}
+
+TEST(Kernels, TheBlockRoutinesPackedCacheTable) {
+  // The packed table is the leaf-2 table's first 43 entries, of 512 KiB and more.
+  for (int k = 0; k < 43; ++k) {
+    const std::uint8_t* entry = vrx_cache_desc_table16 + 2 * k;
+    EXPECT_EQ(entry[0], vrx_leaf2_cache_table[k].descriptor) << k;
+    EXPECT_EQ((entry[1] >> 4) << ((entry[1] & 15) + 18),
+              static_cast<std::int32_t>(vrx_leaf2_cache_table[k].bytes))
+        << k;
+  }
+  EXPECT_EQ(vrx_cache_desc_table16[86], 0);
+  struct Case {
+    std::uint32_t registers[4];
+    std::int32_t size;
+  };
+  for (const Case& c : {
+           Case{{0x00004301, 0, 0, 0}, 512 << 10}, Case{{0x00004301, 0, 0x4D000000, 0}, 16 << 20},
+           Case{{0x00004301, 0x8000004D, 0, 0}, 512 << 10},  // bit 31: nothing listed
+           Case{{0x00004302, 0, 0, 0}, -1},                  // a repeat count of 2
+           Case{{0x00000001, 0x003C0000, 0, 0}, -1},         // 256 KiB is not in it
+       }) {
+    EXPECT_EQ(vrx_cache_size_of_leaf2_packed(c.registers, vrx_cache_desc_table16), c.size)
+        << std::hex << c.registers[0] << " " << c.registers[1] << " " << c.registers[2];
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
