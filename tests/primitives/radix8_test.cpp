@@ -219,7 +219,7 @@ TEST(Radix8Tables, FillTheRecordsOfTheirOrders) {
 // each of the level table's blocks of 32 columns holds a radix-8 pass of length 2^17 (448 doubles),
 // one of 2^20 over 8 rows (3584) and the last radix-4 pass of 2^22 over 32 rows, w and w^2 only
 // (4096).
-TEST(Radix8Tables, LevelTablesFollowTheCombine) {
+TEST(Radix8LargeOrders, LevelsFollowTheCombine) {
   VrxPow2LargePlan plan = vrx_pow2_large_plan(17, 18, 5, 4, 22, 31, {{18, 4, 9}, {22, 8, 13}});
   plan.radix8_to = 15;
   plan.upper_chunk = 4;
