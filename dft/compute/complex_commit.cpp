@@ -101,7 +101,7 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
   const DftComplexKernels<T>& kernels = complex_kernels<T>(d->storage_complex == dft_split);
   s->kernel_flag = 1;
   install_complex_kernels(s, kernels);
-  return kernels.commit(s, d);
+  return (zor_dft_sizing_only(d) ? kernels.commit_sized : kernels.commit)(s, d);
 }
 
 }  // namespace
@@ -189,8 +189,10 @@ DftStatus zor_dft_commit_complex(DftDescriptor* d, DftCreation creation) {
   } else {
     d->rank2_c = rank2;
   }
-  d->compute_forward = complex_entry<T>(true, in_place);
-  d->compute_backward = complex_entry<T>(false, in_place);
+  // A descriptor that only sized its buffers has nothing to compute with.
+  const bool sizing = zor_dft_sizing_only(d);
+  d->compute_forward = sizing ? nullptr : complex_entry<T>(true, in_place);
+  d->compute_backward = sizing ? nullptr : complex_entry<T>(false, in_place);
   d->array_count = (in_place ? 1 : 2) * (d->storage_complex == dft_split ? 2 : 1);
   d->commit_state = dft_committed;
   return dft_ok;

@@ -37,11 +37,16 @@ void install_codelets(DftDescriptor* s, const DftRealCodelets<T>& codelets) {
 
 template <class T>
 DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d, int index, DftCreation creation) {
+  const bool sizing = zor_dft_sizing_only(d);
   if (index > 0) {
     // Single powers of two above 32768 take the library's pair until their own kernels exist.
+    // Only sizing, the single set-up installs no pair.
     const DftComplexKernels<T>& complex = complex_kernels<T>(false);
-    install_complex_kernels(s, complex);
-    if (const DftStatus status = complex.commit(s, d); status != dft_ok) return status;
+    if (!sizing || sizeof(T) == 8) install_complex_kernels(s, complex);
+    if (const DftStatus status = (sizing ? complex.commit_sized : complex.commit)(s, d);
+        status != dft_ok) {
+      return status;
+    }
     d->work_size = std::max(d->work_size, s->dim_work_size);
   }
   const DftRealKernels<T>& real = real_kernels<T>();
@@ -58,7 +63,9 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d, int index, DftCre
     return dft_ok;
   }
   s->kernel_flag = 1;
-  if (const DftStatus status = real.commit(s, d); status != dft_ok) return status;
+  if (const DftStatus status = (sizing ? real.commit_sized : real.commit)(s, d); status != dft_ok) {
+    return status;
+  }
   d->work_size = std::max(d->work_size, s->dim_work_size);
   return dft_ok;
 }
@@ -99,8 +106,10 @@ DftStatus zor_dft_commit_real(DftDescriptor* d, DftCreation creation) {
     d->rank2_fwd_s = forward;
     d->rank2_bwd_s = backward;
   }
-  d->compute_forward = real_entry<T>(true);
-  d->compute_backward = real_entry<T>(false);
+  // A descriptor that only sized its buffers has nothing to compute with.
+  const bool sizing = zor_dft_sizing_only(d);
+  d->compute_forward = sizing ? nullptr : real_entry<T>(true);
+  d->compute_backward = sizing ? nullptr : real_entry<T>(false);
   d->array_count = d->placement == dft_in_place ? 1 : 2;
   d->commit_state = dft_committed;
   return dft_ok;

@@ -1,5 +1,6 @@
 #include "dft/cores/kernels.h"
 
+#include "dft/interface/allocation.h"
 #include "primitives/dft.h"
 #include "transpose/scale.h"
 
@@ -83,6 +84,12 @@ DftStatus commit(DftDescriptor* dimension, DftDescriptor* owner) {
   return library_status(status);
 }
 
+template <class T, bool Split>
+DftStatus commit_sized(DftDescriptor* dimension, DftDescriptor* owner) {
+  return zor_dft_commit_sized<T>(dimension, owner,
+                                 Split ? DftSpecKind::split : DftSpecKind::interleaved);
+}
+
 template <class Spec, class Free>
 void release(void*& spec, Free free) {
   if (spec) free(static_cast<Spec*>(spec));
@@ -94,14 +101,42 @@ void release(void*& spec, Free free) {
 template <class T>
 const DftComplexKernels<T>& complex_kernels(bool split_storage) {
   static constinit const DftComplexKernels<T> interleaved_kernels = {
-      interleaved<T, true>, interleaved<T, false>, commit<T, false>};
-  static constinit const DftComplexKernels<T> split_kernels = {split<T, true>, split<T, false>,
-                                                               commit<T, true>};
+      interleaved<T, true>, interleaved<T, false>, commit<T, false>, commit_sized<T, false>};
+  static constinit const DftComplexKernels<T> split_kernels = {
+      split<T, true>, split<T, false>, commit<T, true>, commit_sized<T, true>};
   return split_storage ? split_kernels : interleaved_kernels;
 }
 
 template const DftComplexKernels<float>& complex_kernels<float>(bool);
 template const DftComplexKernels<double>& complex_kernels<double>(bool);
+
+template <class T>
+DftStatus zor_dft_commit_sized(DftDescriptor* dimension, DftDescriptor* owner, DftSpecKind kind) {
+  if (beyond_library<T>(dimension->length)) return dft_dimension_too_large;
+  constexpr std::int32_t no_scaling = primitives::scale_none;
+  auto* const query = kind == DftSpecKind::interleaved ? primitives::vrx_dft_get_size_c2c<T>
+                      : kind == DftSpecKind::split     ? primitives::vrx_dft_get_size_split<T>
+                                                       : primitives::vrx_dft_get_size_r2c<T>;
+  std::int32_t spec_bytes = 0;
+  std::int32_t init_bytes = 0;
+  std::int32_t work_bytes = 0;
+  const primitives::VrxStatus status = query(dimension->length, no_scaling, dimension->lib_hint,
+                                             &spec_bytes, &init_bytes, &work_bytes);
+  if (status != primitives::VrxStatus::ok) {
+    owner->release_plan(owner);
+    return library_status(status);
+  }
+  // The blocks only lay the buffers out; nobody keeps them.
+  const DftExtMemContext& context = *owner->alloc_ctx;
+  zor_dft_alloc(static_cast<std::uint32_t>(spec_bytes), 0, context.spec_word);
+  zor_dft_alloc(static_cast<std::uint32_t>(init_bytes), 0, context.init_word);
+  zor_dft_alloc(static_cast<std::uint32_t>(work_bytes), 0, context.work_word);
+  dimension->dim_work_size = static_cast<std::uint32_t>(work_bytes);
+  return dft_ok;
+}
+
+template DftStatus zor_dft_commit_sized<float>(DftDescriptor*, DftDescriptor*, DftSpecKind);
+template DftStatus zor_dft_commit_sized<double>(DftDescriptor*, DftDescriptor*, DftSpecKind);
 
 void release_specifications(DftDescriptor* d) {
   release<VrxDftSpec<double>>(d->spec_z, primitives::vrx_dft_free_c2c<double>);

@@ -20,6 +20,8 @@ struct DftComplexKernels {
   // Builds the dimension's specification and records its work bytes. A failure releases the
   // owner's plan, the whole chain with it, and leaves the owner uncommitted.
   DftStatus (*commit)(DftDescriptor* dimension, DftDescriptor* owner);
+  // The same commit for a descriptor that only sizes its buffers: no specification is built.
+  DftStatus (*commit_sized)(DftDescriptor* dimension, DftDescriptor* owner);
 };
 
 // The kernels of interleaved or of split storage.
@@ -63,6 +65,16 @@ bool beyond_library(std::int32_t length) {
   constexpr int single = sizeof(T) == 4 ? 1 : 0;
   return n > (power_of_two ? 1u << (26 + single) : 1u << (24 + single));
 }
+
+// The kinds of specification that the library sizes.
+enum class DftSpecKind { interleaved, split, real };
+
+// The sizing form of a dimension's commit: the library's specification, initialisation and work
+// bytes of the dimension's length are laid out, in that order, in the arenas of the owner's three
+// context words, and the work bytes are recorded; nothing is built. A failing size query releases
+// the owner's plan, the whole chain with it.
+template <class T>
+DftStatus zor_dft_commit_sized(DftDescriptor* dimension, DftDescriptor* owner, DftSpecKind kind);
 
 // Releases the primitives library's specifications that the kernels' commits built.
 void release_specifications(DftDescriptor* descriptor);

@@ -76,7 +76,7 @@ DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
 template <class T>
 VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work);
 
-template <class T>
+template <class T, bool Sizing>
 DftStatus commit(DftDescriptor* s, DftDescriptor* owner) {
   const bool pairs = spectrum_in_pairs(owner);
   LibraryEntry<T>* forward_entry = pairs ? primitives::vrx_dft_fwd_r2c_pairs<T>
@@ -90,6 +90,7 @@ DftStatus commit(DftDescriptor* s, DftDescriptor* owner) {
   Fields<T>::forward(s) = reinterpret_cast<void*>(forward_entry);
   Fields<T>::backward(s) = reinterpret_cast<void*>(backward_entry);
 
+  if constexpr (Sizing) return zor_dft_commit_sized<T>(s, owner, DftSpecKind::real);
   if (beyond_library<T>(s->length)) return dft_dimension_too_large;
   VrxDftSpec<T>* spec = nullptr;
   VrxStatus status = primitives::vrx_dft_create_r2c(&spec, s->length, primitives::scale_none, 0);
@@ -128,7 +129,8 @@ VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* wor
 
 template <class T>
 const DftRealKernels<T>& real_kernels() {
-  static constinit const DftRealKernels<T> kernels = {forward<T>, backward<T>, commit<T>};
+  static constinit const DftRealKernels<T> kernels = {forward<T>, backward<T>, commit<T, false>,
+                                                      commit<T, true>};
   return kernels;
 }
 

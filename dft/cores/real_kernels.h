@@ -20,6 +20,9 @@ struct DftRealKernels {
   // specification and records its work bytes. A failure releases the owner's plan, the whole
   // chain with it.
   DftStatus (*commit)(DftDescriptor* dimension, DftDescriptor* owner);
+  // The same commit for a descriptor that only sizes its buffers: the entries are installed, no
+  // specification is built.
+  DftStatus (*commit_sized)(DftDescriptor* dimension, DftDescriptor* owner);
 };
 
 template <class T>

@@ -2,14 +2,19 @@
 
 #include <atomic>
 
+#include "dft/interface/descriptor.h"
 #include "service/lock.h"
 #include "service/memory.h"
 
 namespace zor::dft {
 namespace {
 
-void* allocate(std::size_t size, int alignment, std::size_t) {
-  return zor_serv_malloc(size, alignment);
+void* allocate(std::size_t size, int alignment, std::size_t context) {
+  if (context == 0) return zor_serv_malloc(size, alignment);
+  auto* arena = reinterpret_cast<DftArena*>(context);
+  const std::uintptr_t block = arena->cursor;
+  arena->cursor += (size + 63) & ~std::size_t{63};
+  return arena->base_present ? reinterpret_cast<void*>(block) : nullptr;
 }
 void* zero_allocate(std::size_t count, std::size_t size, int alignment, std::size_t) {
   return zor_serv_calloc(count, size, alignment);

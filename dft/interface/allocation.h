@@ -20,8 +20,9 @@ const DftAllocatorSlots& zor_dft_install_allocator(void* allocator_context);
 // The slots as installed; valid once a descriptor exists.
 const DftAllocatorSlots& dft_allocator();
 
-inline void* zor_dft_alloc(std::size_t size, int alignment = 64) {
-  return dft_allocator().allocate(size, alignment, 0);
+// A context word of 0 takes the memory manager's block; any other is the address of a DftArena.
+inline void* zor_dft_alloc(std::size_t size, int alignment = 64, std::size_t context = 0) {
+  return dft_allocator().allocate(size, alignment, context);
 }
 inline void* zor_dft_calloc(std::size_t count, std::size_t size, int alignment = 64) {
   return dft_allocator().zero_allocate(count, size, alignment, 0);

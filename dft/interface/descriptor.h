@@ -98,6 +98,26 @@ struct DftDimArray {
 };
 
 struct DftDescriptor;
+
+// An arena that a sizing commit lays its buffers out in: each allocation through a context word
+// that points here advances the cursor by its bytes raised to a multiple of 64, and returns the old
+// cursor when a base is present, null otherwise.
+struct DftArena {
+  std::uintptr_t cursor;
+  std::uint32_t base_present;
+};
+
+// The allocator context of a descriptor: the context words (each an arena's address, or 0) of the
+// specification, the initialisation buffer and the work buffer of a library size query, then a
+// kind word. Kind 1 makes the commits only size their buffers and install no compute entries.
+struct DftExtMemContext {
+  std::uintptr_t spec_word;
+  std::uintptr_t init_word;
+  std::uintptr_t work_word;
+  std::int32_t kind;
+};
+
+inline constexpr std::int32_t dft_ext_mem_sizing = 1;
 struct DftMethodTable;
 
 // Computes with the caller's arrays: a1 always, a2 to a4 as many as `array_count` says, the rest
@@ -165,7 +185,7 @@ struct alignas(64) DftDescriptor {
   DftComputeFn* compute_backward;
   const DftBackendRecord* owner;
   void* plan;
-  void* alloc_ctx;  // always null
+  DftExtMemContext* alloc_ctx;  // null for every descriptor of the exported interface
   DftCandidateList candidates;
   std::int32_t array_count;
   std::uint32_t flags;
@@ -263,6 +283,8 @@ struct alignas(64) DftDescriptor {
 
   // Words of our own, zero at creation.
   std::uint32_t unaddressable;
+  // The hint that a sizing commit hands the library's size queries.
+  std::int32_t lib_hint;
   // The record whose commit took the descriptor, the generic ones included; null when uncommitted.
   const DftBackendRecord* accepted;
 };
@@ -328,6 +350,11 @@ DftStatus zor_dft_descriptor_recommit(DftDescriptor* descriptor);
 bool zor_dft_scale_to_vrx_flag(const DftDescriptor* descriptor, int* flag);
 
 DftStatus zor_dft_status_from_vrx(int vrx_status);
+
+// Whether the descriptor's commit only sizes its buffers in its allocator context's arenas.
+inline bool zor_dft_sizing_only(const DftDescriptor* descriptor) {
+  return descriptor->alloc_ctx && descriptor->alloc_ctx->kind == dft_ext_mem_sizing;
+}
 
 // The descriptor's scale of one direction, in the precision T.
 template <class T>

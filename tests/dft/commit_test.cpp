@@ -7,7 +7,9 @@
 
 #include "dft/backends/generic.h"
 #include "dft/compute/complex_commit.h"
+#include "dft/interface/allocation.h"
 #include "dft/interface/descriptor.h"
+#include "primitives/dft.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
@@ -213,6 +215,102 @@ TEST(DftCommit, ACopyOfACommittedDescriptorHasAPlanOfItsOwn) {
   EXPECT_EQ(data[1], 30.0);
   EXPECT_NEAR(data[2], 0.0, 1e-13);
   ZoreFreeDescriptor(&copy);
+}
+
+TEST(DftCommit, AnArenaHandsOutItsCursorOnlyWithABase) {
+  DftDescriptor* made = nullptr;
+  const std::int32_t length = 8;
+  ASSERT_EQ(zor_dft_descriptor_create(&made, dft_double, dft_complex, 1, &length), dft_ok);
+  zor_dft_descriptor_destroy(made);  // installs the allocator
+  DftArena based = {4096, 1};
+  DftArena sizing = {0, 0};
+  EXPECT_EQ(zor_dft_alloc(1, 0, reinterpret_cast<std::uintptr_t>(&based)),
+            reinterpret_cast<void*>(4096));
+  EXPECT_EQ(zor_dft_alloc(64, 0, reinterpret_cast<std::uintptr_t>(&based)),
+            reinterpret_cast<void*>(4096 + 64));
+  EXPECT_EQ(zor_dft_alloc(0, 0, reinterpret_cast<std::uintptr_t>(&based)),
+            reinterpret_cast<void*>(4096 + 128));
+  EXPECT_EQ(based.cursor, 4096u + 128);
+  EXPECT_EQ(zor_dft_alloc(65, 0, reinterpret_cast<std::uintptr_t>(&sizing)), nullptr);
+  EXPECT_EQ(sizing.cursor, 128u);
+}
+
+// A descriptor whose context asks for sizing lays every specification's buffers out in the
+// context's arenas, dimension by dimension, builds none and can compute nothing.
+TEST(DftCommit, ASizingCommitOnlyLaysOutTheLibraryBuffers) {
+  using primitives::VrxStatus;
+  using Query = VrxStatus (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t*,
+                              std::int32_t*, std::int32_t*);
+  struct Case {
+    int precision, domain, storage;
+    std::vector<int> lengths;  // the caller's order
+    // The size queries of each dimension from the fastest, in the order the commit runs them.
+    std::vector<std::vector<Query>> queries;
+  };
+  const Query z = primitives::vrx_dft_get_size_c2c<double>;
+  const Query c = primitives::vrx_dft_get_size_c2c<float>;
+  const Query z_split = primitives::vrx_dft_get_size_split<double>;
+  const Query d = primitives::vrx_dft_get_size_r2c<double>;
+  const Query s = primitives::vrx_dft_get_size_r2c<float>;
+  const std::vector<Case> cases = {
+      {ZORE_DOUBLE, ZORE_COMPLEX, ZORE_COMPLEX_COMPLEX, {100}, {{z}}},
+      {ZORE_DOUBLE, ZORE_COMPLEX, ZORE_REAL_REAL, {96}, {{z_split}}},
+      {ZORE_DOUBLE, ZORE_COMPLEX, ZORE_COMPLEX_COMPLEX, {12, 100}, {{z}, {z}}},
+      {ZORE_SINGLE, ZORE_COMPLEX, ZORE_COMPLEX_COMPLEX, {5, 7, 300}, {{c}, {c}, {c}}},
+      {ZORE_DOUBLE, ZORE_REAL, ZORE_COMPLEX_COMPLEX, {200}, {{d}}},
+      {ZORE_DOUBLE, ZORE_REAL, ZORE_COMPLEX_COMPLEX, {90, 500}, {{d}, {z, d}}},
+      {ZORE_SINGLE, ZORE_REAL, ZORE_COMPLEX_COMPLEX, {90, 500}, {{s}, {c, s}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.precision << " " << k.domain << " " << k.lengths[0]);
+    ZoreDescriptorHandle handle = nullptr;
+    const int rank = static_cast<int>(k.lengths.size());
+    ASSERT_EQ(k.precision == ZORE_DOUBLE
+                  ? ZoreCreateDescriptor_d_md(&handle, k.domain, rank, k.lengths.data())
+                  : ZoreCreateDescriptor_s_md(&handle, k.domain, rank, k.lengths.data()),
+              0);
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+    if (k.storage != ZORE_COMPLEX_COMPLEX) {
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_COMPLEX_STORAGE, k.storage), 0);
+    }
+    DftArena arenas[3] = {{0, 0}, {0, 0}, {0, 0}};
+    DftExtMemContext context = {reinterpret_cast<std::uintptr_t>(&arenas[0]),
+                                reinterpret_cast<std::uintptr_t>(&arenas[1]),
+                                reinterpret_cast<std::uintptr_t>(&arenas[2]), dft_ext_mem_sizing};
+    DftDescriptor* top = dft_of(handle);
+    top->alloc_ctx = &context;
+    ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+
+    std::uintptr_t expected[3] = {0, 0, 0};
+    std::uint32_t most = 0;
+    const DftDescriptor* dim = top;
+    for (const std::vector<Query>& dimension_queries : k.queries) {
+      ASSERT_NE(dim, nullptr);
+      std::int32_t bytes[3] = {};
+      for (const Query query : dimension_queries) {
+        ASSERT_EQ(query(dim->length, primitives::scale_none, 0, &bytes[0], &bytes[1], &bytes[2]),
+                  VrxStatus::ok);
+        for (int w = 0; w < 3; ++w) expected[w] += (bytes[w] + 63) / 64 * 64;
+        most = std::max(most, static_cast<std::uint32_t>(bytes[2]));
+      }
+      // The last query of a dimension leaves its work bytes.
+      EXPECT_EQ(dim->dim_work_size, static_cast<std::uint32_t>(bytes[2]));
+      for (void* spec : {dim->spec_z, dim->spec_c, dim->spec_split_z, dim->spec_split_c,
+                         dim->spec_d, dim->spec_s}) {
+        EXPECT_EQ(spec, nullptr);
+      }
+      dim = dim->next;
+    }
+    EXPECT_EQ(dim, nullptr);
+    for (int w = 0; w < 3; ++w) EXPECT_EQ(arenas[w].cursor, expected[w]) << w;
+    EXPECT_GT(expected[0], 0u);
+    EXPECT_EQ(top->work_size, most);
+    EXPECT_EQ(top->compute_forward, nullptr);
+    EXPECT_EQ(top->compute_backward, nullptr);
+    std::vector<double> in(4096), out(4096);
+    EXPECT_NE(ZoreComputeForward(handle, in.data(), out.data(), in.data(), out.data()), 0);
+    ZoreFreeDescriptor(&handle);
+  }
 }
 
 TEST(DftCommit, NoTransformsTouchNothing) {
