@@ -582,6 +582,14 @@ DftRealRank2Fn* plane_function(const DftDescriptor* d, bool forward) {
   }
 }
 
+// Whether an in-place forward plane of complex spectrum in a layout other than the standard one
+// runs through a dense buffer of its spectrum, which its columns leave for the caller's array.
+template <class T>
+bool forwards_through_buffer(const RealJob<T>& job) {
+  return job.rank == 2 && job.forward && job.d->storage_conjugate_even == dft_interleaved &&
+         job.d->placement == dft_in_place && job.staged;
+}
+
 // Whether a transform of three or more dimensions runs by planes and slices: complex spectra, out
 // of place or in the standard layout in place.
 template <class T>
@@ -743,6 +751,15 @@ DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, Dft
   }
   DftScratch staging(staging_bytes(job));
   if (staging.failed()) return dft_no_memory;
+  if (forwards_through_buffer(job)) {
+    auto* buffer = reinterpret_cast<T*>(staging.get());
+    for (std::ptrdiff_t t = first; t < last; ++t) {
+      const DftStatus status = zor_dft_real_plane_forward_through<T>(
+          plane_of(job, t), const_cast<DftDescriptor*>(job.d), buffer, work.work());
+      if (status != dft_ok) return status;
+    }
+    return dft_ok;
+  }
   for (std::ptrdiff_t t = first; t < last; ++t) {
     Steps<T> steps{job, t, spectrum_of<T>(job, t, staging.get()), job.staged};
     for (int step = 0; step < steps.count(); ++step) {

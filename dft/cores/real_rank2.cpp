@@ -109,6 +109,28 @@ DftStatus DftRealPlane<T>::forward_columns(std::ptrdiff_t first, std::ptrdiff_t 
 }
 
 template <class T>
+DftStatus DftRealPlane<T>::forward_through(T* buffer, void* work) const {
+  DftKernel1D* kernel = real_kernel_of<T>(first_, true);
+  for (std::ptrdiff_t r = 0; r < n2_; ++r) {
+    T* row = buffer + 2 * r * h_;
+    const T* from = in_ + r * in2_;
+    if (in1_ != 1) {
+      real_mover<T>()(from, row, {n1_, 1, in1_, 0, 1, 0});
+      from = row;
+    }
+    if (const DftStatus status = kernel(from, row, first_, work); status != dft_ok) return status;
+  }
+  if (n2_ == 1) {
+    complex_mover<T>()(buffer, out_, {h_, 1, 1, 0, out1_, 0});
+    return dft_ok;
+  }
+  const DftVectors rows{reinterpret_cast<std::byte*>(buffer), h_, 1};
+  const DftVectors columns{reinterpret_cast<std::byte*>(out_), out2_, out1_};
+  return zor_dft_strided_batch<T>(rows, columns, complex_kernel_of<T>(second_, true), second_, h_,
+                                  forward_block_log2<T>, work);
+}
+
+template <class T>
 void DftRealPlane<T>::use_temporary(T* temporary) {
   rows_ = temporary;
   t1_ = 1;
@@ -221,6 +243,12 @@ DftStatus zor_dft_real_plane_forward(const DftPlane& plane, DftDescriptor* d, T*
 }
 
 template <class T>
+DftStatus zor_dft_real_plane_forward_through(const DftPlane& plane, DftDescriptor* d, T* buffer,
+                                             void* work) {
+  return DftRealPlane<T>(plane, d, true).forward_through(buffer, work);
+}
+
+template <class T>
 DftStatus zor_dft_real_plane_backward(const DftPlane& plane, DftDescriptor* d, T* scratch,
                                       T* temporary, void* work) {
   DftRealPlane<T> real(plane, d, false);
@@ -265,6 +293,10 @@ template DftStatus zor_dft_real_plane_forward<float>(const DftPlane&, DftDescrip
                                                      void*);
 template DftStatus zor_dft_real_plane_forward<double>(const DftPlane&, DftDescriptor*, double*,
                                                       void*);
+template DftStatus zor_dft_real_plane_forward_through<float>(const DftPlane&, DftDescriptor*,
+                                                             float*, void*);
+template DftStatus zor_dft_real_plane_forward_through<double>(const DftPlane&, DftDescriptor*,
+                                                              double*, void*);
 template DftStatus zor_dft_real_plane_backward<float>(const DftPlane&, DftDescriptor*, float*,
                                                       float*, void*);
 template DftStatus zor_dft_real_plane_backward<double>(const DftPlane&, DftDescriptor*, double*,

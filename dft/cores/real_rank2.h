@@ -32,6 +32,8 @@ class DftRealPlane {
   // Forward.
   DftStatus forward_rows(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) const;
   DftStatus forward_columns(std::ptrdiff_t first, std::ptrdiff_t count, void* work) const;
+  // The whole forward through the caller's buffer of n2 rows of h complex values.
+  DftStatus forward_through(T* buffer, void* work) const;
 
   // Backward. The temporary, when `needs_temporary()`, holds n2 rows of h zeroed values.
   bool needs_temporary() const { return in_place_ && out1_ != 1 && n1_ >= 2 && n2_ >= 2; }
@@ -66,6 +68,13 @@ DftStatus zor_dft_real_plane_forward(const DftPlane& plane, DftDescriptor* d, T*
 template <class T>
 DftStatus zor_dft_real_plane_backward(const DftPlane& plane, DftDescriptor* d, T* scratch,
                                       T* temporary, void* work);
+
+// The forward of one plane through the caller's buffer of n2 rows of h complex values: the rows
+// are transformed into the buffer, then its columns into the output, so that every input value is
+// read before any output is written and the two may share memory in any layout.
+template <class T>
+DftStatus zor_dft_real_plane_forward_through(const DftPlane& plane, DftDescriptor* d, T* buffer,
+                                             void* work);
 
 // Forward and backward of one plane on the calling thread: 0, 1 when a block could not be had
 // (nothing written then), or the first failing kernel's status.

@@ -677,6 +677,11 @@ std::vector<LayoutCase> real_layout_cases() {
        .lengths = {3, 6},
        .strides_in = {0, 1, 3},
        .strides_out = {0, 1, 3}},
+      // Each spectrum row covers later real rows, which the rows must all be read before.
+      {.name = "two dimensions in place, spectrum rows twice as far apart",
+       .lengths = {5, 6},
+       .strides_in = {0, 6, 1},
+       .strides_out = {0, 12, 1}},
       {.name = "two dimensions, a unit first length", .lengths = {16, 1}, .in_place = false},
       {.name = "a unit length of stride 0",
        .lengths = {1, 8},
