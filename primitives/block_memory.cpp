@@ -391,6 +391,11 @@ constinit VrxBlockMemory block_memory = {
     .fill32 = fill32,
     .fill64 = fill64,
     .fill128 = fill128,
+    .copy_large = this_variant >= Variant::v6 ? copy_blocks_sse2 : copy_blocks_sse4,
+    .copy_large_from = INT32_MAX,
+    .fill8_large = fill8,
+    .zero_large = zero_blocks,
+    .fill_large_above = INT32_MAX,
 };
 
 }  // namespace zor::primitives::ZOR_VARIANT

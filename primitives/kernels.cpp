@@ -11,6 +11,16 @@ namespace zor::primitives::ZOR_VARIANT {
 
 namespace {
 
+constexpr const VrxBlockMemory* variant_block_memory() {
+  if constexpr (this_variant >= Variant::v4) {
+    return &block_memory;
+  } else if constexpr (this_variant == Variant::v2 || this_variant == Variant::v3) {
+    return &avx_block_memory;
+  } else {
+    return nullptr;
+  }
+}
+
 template <class T>
 constexpr VrxKernels<T> kernels_of = {
     .scale = scale_kernel<T>,
@@ -42,7 +52,7 @@ constexpr VrxKernels<T> kernels_of = {
     .codelets = &vrx_cdl_dft_table<T>,
     .fft = &pow2_routines<T>,
     .stages = &stage_kernels<T>,
-    .block_memory = this_variant >= Variant::v4 ? &block_memory : nullptr,
+    .block_memory = variant_block_memory(),
 };
 
 }  // namespace

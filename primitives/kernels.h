@@ -18,8 +18,8 @@ namespace zor::primitives {
 // The largest cache in bytes for the large-block paths of the block memory routines, or -1.
 using VrxCacheLookup = std::int32_t (*)();
 
-// The SSE variants' block copy, zero fill and fills of 1-, 2-, 4-, 8- and 16-byte values. Each
-// returns dst and checks nothing: lengths and counts are at least 1, a copy does not overlap.
+// A variant's block copy, zero fill and fills of 1-, 2-, 4-, 8- and 16-byte values (those it has).
+// Each returns dst and checks nothing: lengths and counts are at least 1, a copy does not overlap.
 struct VrxBlockMemory {
   void* (*copy)(const void* src, void* dst, std::int32_t bytes, VrxCacheLookup lookup);
   void* (*zero)(void* dst, std::int32_t bytes, VrxCacheLookup lookup);
@@ -30,6 +30,13 @@ struct VrxBlockMemory {
   // The element's low half first.
   void* (*fill128)(std::uint64_t low, std::uint64_t high, void* dst, std::int32_t count,
                    VrxCacheLookup lookup);
+  // What the byte routines take for copies of copy_large_from bytes and more, and for fills of
+  // more than fill_large_above bytes.
+  void* (*copy_large)(const void* src, void* dst, std::int32_t bytes, VrxCacheLookup lookup);
+  std::int32_t copy_large_from;
+  void* (*fill8_large)(std::int32_t value, void* dst, std::int32_t bytes, VrxCacheLookup lookup);
+  void* (*zero_large)(void* dst, std::int32_t bytes, VrxCacheLookup lookup);
+  std::int32_t fill_large_above;
 };
 
 template <class T>

@@ -30,7 +30,10 @@ struct VrxBlockMemory;
 
 namespace zor::primitives::ZOR_VARIANT {
 
+// The SSE variants' block memory routines, and the AVX2 and AVX ones (only those variants have
+// the latter).
 extern VrxBlockMemory block_memory;
+extern VrxBlockMemory avx_block_memory;
 
 template <class T>
 void direct_c2c(const T* src, T* dst, std::int32_t n, std::int32_t direction, const void* table,

@@ -15,6 +15,12 @@ VrxStatus check(std::int32_t n, const Pointer*... pointers) {
   return n < 1 ? VrxStatus::size_error : VrxStatus::ok;
 }
 
+// The size that the process's cache query found, or -1.
+std::int32_t largest_cache() {
+  std::int32_t bytes = 0;
+  return vrx_cache_size(&bytes) == VrxStatus::ok && bytes > 0 ? bytes : -1;
+}
+
 }  // namespace
 
 template <class T>
@@ -67,7 +73,11 @@ VrxStatus vrx_zero_complex(T* data, std::int32_t n) {
 VrxStatus vrx_fill_bytes(std::int32_t value, void* data, std::int32_t bytes) {
   if (const VrxStatus status = check(bytes, data); status != VrxStatus::ok) return status;
   if (const VrxBlockMemory* memory = vrx_kernels<double>->block_memory) {
-    memory->fill8(value, data, bytes, vrx_cache_size_leaf2_embedded);
+    if (bytes > memory->fill_large_above) {
+      memory->fill8_large(value, data, bytes, largest_cache);
+    } else {
+      memory->fill8(value, data, bytes, vrx_cache_size_leaf2_embedded);
+    }
     return VrxStatus::ok;
   }
   constexpr std::int32_t large = 0x200000;
@@ -84,14 +94,19 @@ VrxStatus vrx_zero_bytes(void* data, std::int32_t bytes) {
   const VrxBlockMemory* memory = vrx_kernels<double>->block_memory;
   if (!memory) return vrx_fill_bytes(0, data, bytes);
   if (const VrxStatus status = check(bytes, data); status != VrxStatus::ok) return status;
-  memory->zero(data, bytes, vrx_cache_size_leaf2_embedded);
+  if (bytes > memory->fill_large_above) {
+    memory->zero_large(data, bytes, largest_cache);
+  } else {
+    memory->zero(data, bytes, vrx_cache_size_leaf2_embedded);
+  }
   return VrxStatus::ok;
 }
 
 VrxStatus vrx_copy_bytes(const void* src, void* dst, std::int32_t bytes) {
   if (const VrxStatus status = check(bytes, src, dst); status != VrxStatus::ok) return status;
   if (const VrxBlockMemory* memory = vrx_kernels<double>->block_memory) {
-    memory->copy(src, dst, bytes, vrx_cache_size_leaf2_embedded);
+    (bytes >= memory->copy_large_from ? memory->copy_large : memory->copy)(
+        src, dst, bytes, vrx_cache_size_leaf2_embedded);
     return VrxStatus::ok;
   }
   std::memcpy(dst, src, std::size_t(bytes));

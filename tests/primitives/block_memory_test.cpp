@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <x86intrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -79,9 +80,14 @@ TEST(Kernels, BlockCopiesAndFillsWriteTheirBytesOnly) {
   EXPECT_EQ(lookups, 0);
 }
 
+// The SSE variants' record, or null.
+const VrxBlockMemory* sse_memory() {
+  return zor_serv_processor_variant() >= Variant::v4 ? memory_or_skip() : nullptr;
+}
+
 TEST(Kernels, ElementFillsKeepEveryElementWhole) {
-  const VrxBlockMemory* memory = memory_or_skip();
-  if (!memory) GTEST_SKIP() << "the variant takes the runtime library's routines";
+  const VrxBlockMemory* memory = sse_memory();
+  if (!memory) GTEST_SKIP() << "the variant has no element fills";
   reported_cache = -1;
   const unsigned char value[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   std::uint16_t v16;
@@ -110,8 +116,8 @@ TEST(Kernels, ElementFillsKeepEveryElementWhole) {
 
 // The lengths from which a routine asks for the cache, and what it writes when it streams.
 TEST(Kernels, BlockRoutinesAskTheCacheOnlyForLargeRegions) {
-  const VrxBlockMemory* memory = memory_or_skip();
-  if (!memory) GTEST_SKIP() << "the variant takes the runtime library's routines";
+  const VrxBlockMemory* memory = sse_memory();
+  if (!memory) GTEST_SKIP() << "the variant has no SSE block routines";
   struct Case {
     const char* what;
     std::int32_t length;
@@ -186,6 +192,79 @@ TEST(Kernels, BlockRoutinesAskTheCacheOnlyForLargeRegions) {
         ASSERT_EQ(got, 0x0102030405060708u) << k;
       }
       EXPECT_TRUE(elements.guards_intact());
+    }
+  }
+}
+
+// The AVX2 and AVX routines change method at 128, 256, 891, 16384 and 32768 bytes; string moves
+// take the widest unit that the two addresses allow, forward whatever the direction flag says.
+TEST(Kernels, AvxBlockCopiesAndFillsAcrossTheirMethods) {
+  const VrxBlockMemory* memory = memory_or_skip();
+  if (!memory || sse_memory()) GTEST_SKIP() << "the variant has no AVX block routines";
+  const std::vector<unsigned char> source = pattern(0x20000, 7);
+  for (const std::int32_t n : {127, 128, 255, 256, 890, 891, 16383, 16384, 16384 + 95, 32767}) {
+    for (const int d : {0, 1, 8, 17, 31}) {
+      for (const int s : {0, 3, 16, 32 - d}) {
+        Region region(n, d);
+        memory->copy(source.data() + s, region.start, n, nullptr);
+        ASSERT_EQ(std::memcmp(region.start, source.data() + s, std::size_t(n)), 0)
+            << n << " " << d << " " << s;
+        ASSERT_TRUE(region.guards_intact()) << n << " " << d << " " << s;
+      }
+      Region filled(n, d), zeroed(n, d);
+      memory->fill8(0x2E9, filled.start, n, nullptr);
+      memory->zero(zeroed.start, n, nullptr);
+      ASSERT_EQ(std::count(filled.start, filled.start + n, 0xE9), n) << n << " " << d;
+      ASSERT_EQ(std::count(zeroed.start, zeroed.start + n, 0), n) << n << " " << d;
+      ASSERT_TRUE(filled.guards_intact() && zeroed.guards_intact()) << n << " " << d;
+    }
+  }
+  EXPECT_EQ(memory->copy_large_from, 32768);
+  for (const std::int32_t n : {32768, 32771, 40001}) {
+    for (int d = 0; d < 4; ++d) {
+      for (int s = 0; s < 4; ++s) {
+        Region region(n, d);
+        const bool downward = (d + s) % 2;
+        if (downward) asm volatile("std");
+        memory->copy_large(source.data() + s, region.start, n, nullptr);
+        const bool still = __readeflags() & 0x400;
+        asm volatile("cld");
+        EXPECT_EQ(still, downward);
+        ASSERT_EQ(std::memcmp(region.start, source.data() + s, std::size_t(n)), 0)
+            << n << " " << d << " " << s;
+        ASSERT_TRUE(region.guards_intact()) << n << " " << d << " " << s;
+      }
+    }
+  }
+}
+
+TEST(Kernels, AvxLargeFillsStreamPastTheCache) {
+  const VrxBlockMemory* memory = memory_or_skip();
+  if (!memory || sse_memory()) GTEST_SKIP() << "the variant has no AVX block routines";
+  EXPECT_EQ(memory->fill_large_above, 0x200000);
+  struct Case {
+    std::int32_t bytes;
+    int offset;
+    std::int32_t cache;
+    bool asks;
+  };
+  for (const Case c : {Case{0x200000, 0, 0x100000, false}, Case{0x200001, 0, 0x100000, true},
+                       Case{0x200000 + 63, 1, 0x100000, true}, Case{0x400000, 0, 0x400000, true},
+                       Case{0x400001, 0, 0x400000, true}, Case{0x200000 + 77, 3, -1, true}}) {
+    reported_cache = c.cache;
+    for (const bool zero : {false, true}) {
+      Region region(c.bytes, c.offset);
+      lookups = 0;
+      if (zero) {
+        std::memset(region.start, 0x77, std::size_t(c.bytes));
+        memory->zero_large(region.start, c.bytes, counting_lookup);
+      } else {
+        memory->fill8_large(0x3C, region.start, c.bytes, counting_lookup);
+      }
+      EXPECT_EQ(lookups > 0, c.asks) << c.bytes;
+      EXPECT_EQ(std::count(region.start, region.start + c.bytes, zero ? 0 : 0x3C), c.bytes)
+          << c.bytes << " " << c.offset << " " << zero;
+      EXPECT_TRUE(region.guards_intact()) << c.bytes << " " << c.offset;
     }
   }
 }
