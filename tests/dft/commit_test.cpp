@@ -355,6 +355,32 @@ TEST(DftCommit, LeaksNothingWhenAnyAllocationFails) {
   }
 }
 
+// A sizing commit builds its chain from the memory manager and lays its buffers out elsewhere.
+TEST(DftCommit, LeaksNothingInASizingCommitWhenAnyAllocationFails) {
+  for (const int domain : {ZORE_COMPLEX, ZORE_REAL}) {
+    for (int refused = 0;; ++refused) {
+      zor::test::FailingAllocator allocator(refused);
+      DftArena arenas[3] = {};
+      DftExtMemContext context = {reinterpret_cast<std::uintptr_t>(&arenas[0]),
+                                  reinterpret_cast<std::uintptr_t>(&arenas[1]),
+                                  reinterpret_cast<std::uintptr_t>(&arenas[2]), dft_ext_mem_sizing};
+      ZoreDescriptorHandle handle = nullptr;
+      const int lengths[] = {6, 30, 20};
+      int status = ZoreCreateDescriptor(&handle, ZORE_DOUBLE, domain, 3, lengths);
+      if (status == 0) status = ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+      if (status == 0) {
+        dft_of(handle)->alloc_ctx = &context;
+        status = ZoreCommitDescriptor(handle);
+      }
+      if (status == 0) EXPECT_GT(arenas[0].cursor, 0u) << refused;
+      if (handle) ZoreFreeDescriptor(&handle);
+      EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
+      EXPECT_EQ(allocator.outstanding(), 0) << refused;
+      if (!allocator.has_refused()) break;
+    }
+  }
+}
+
 // The split backends build inner descriptors, and chains of them.
 TEST(DftCommit, LeaksNothingInSplitStorageWhenAnyAllocationFails) {
   for (int refused = 0;; ++refused) {
