@@ -85,6 +85,7 @@ VrxStatus lay_out(VrxDftSpec<T>* spec, VrxStorage storage, std::int32_t flag, bo
   if (is_power_of_two(n) && kernels.fft) {
     const VrxFftRoutines<T>& fft = *kernels.fft;
     const std::int32_t order = std::countr_zero(static_cast<std::uint32_t>(n));
+    if (order > kernels.pow2_order_limit) return VrxStatus::order_out_of_range;
     if (!build) {
       std::int32_t spec_bytes, init_bytes, work_bytes;
       const VrxStatus status =

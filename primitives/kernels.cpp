@@ -47,6 +47,7 @@ constexpr VrxKernels<T> kernels_of = {
                     : this_variant == Variant::v1 ? 75
                                                   : 90,
     .direct_bound_real = sizeof(T) == 4 ? 50 : 90,
+    .pow2_order_limit = vrx_pow2_order_limit(this_variant, sizeof(T) == 4),
     .radix_matrix = this_variant == Variant::v1,
     .extended_plans = this_variant == Variant::v1,
     .codelets = &vrx_cdl_dft_table<T>,

@@ -90,6 +90,9 @@ struct VrxKernels {
   // The direct transform's bound for a complex (or half) length, and for an odd real one.
   std::int32_t direct_bound;
   std::int32_t direct_bound_real;
+  // The highest order of a power of two that the entries hand to the power-of-two routines; -17
+  // above it.
+  std::int32_t pow2_order_limit;
   // Whether the radix tables carry the p x p matrix of roots as well.
   bool radix_matrix;
   // Whether the plans follow the AVX-512 rules (planner.h): presets, the 3 3 merge, and in
@@ -106,6 +109,13 @@ struct VrxKernels {
 };
 
 ZOR_DISPATCH_BY_PRECISION(VrxKernels, vrx_kernels);
+
+// AVX-512's power-of-two routines take orders up to 26 in double and 27 in single precision, for
+// every kind; the others take what their own size queries accept.
+constexpr std::int32_t vrx_pow2_order_limit(Variant variant, bool single) {
+  if (variant == Variant::v1) return single ? 27 : 26;
+  return 30;
+}
 
 // Whether the variant has the four codelets of length n of a storage, and so takes their route.
 template <class T>

@@ -316,6 +316,15 @@ TYPED_TEST(Dft, StatusesComeInTheirOrder) {
   // Beyond the longest convolution, for a length that no factor plan takes.
   EXPECT_EQ(vrx_dft_get_size_c2c<T>(single ? 67'108'865 : 33'554'433, 8, 0, &a, &b, &c),
             VrxStatus::size_error);
+  // AVX-512 hands no power of two above 2^26 (single 2^27) to its power-of-two routines.
+  EXPECT_EQ(vrx_pow2_order_limit(Variant::v1, single), single ? 27 : 26);
+  EXPECT_EQ(vrx_pow2_order_limit(Variant::v2, single), 30);
+  if (const std::int32_t limit = vrx_kernels<T>->pow2_order_limit; limit < 30) {
+    EXPECT_EQ(vrx_dft_get_size_r2c<T>(1 << (limit + 1), 8, 0, &a, &b, &c),
+              VrxStatus::order_out_of_range);
+    EXPECT_EQ(vrx_dft_get_size_split<T>(1 << (limit + 1), 8, 0, &a, &b, &c),
+              VrxStatus::order_out_of_range);
+  }
   EXPECT_EQ(vrx_dft_init_c2c<T>(17, 8, 0, nullptr, nullptr), VrxStatus::null_pointer);
   std::vector<std::byte> memory(4096);
   EXPECT_EQ(vrx_dft_init_c2c<T>(17, 8, 0, memory.data(), nullptr), VrxStatus::null_pointer);
