@@ -184,15 +184,21 @@ TYPED_TEST(ExtendedFirstStages, GiveTheirExactValues) {
       if (radix == 11) EXPECT_LT(y[2], 2e-16);
     }
   }
-  if constexpr (sizeof(T) == 8) {
-    const Signal one_three = {0, 1, 0}, one_five = {0, 1, 0, 0, 0};
-    const std::vector<T> three = one_column<T>(probe.first[0][3], 3, one_three);
-    EXPECT_EQ(three, (std::vector<T>{1, 0, -0.5, -0.8660254037844386, -0.5, 0.8660254037844386}));
-    const std::vector<T> five = one_column<T>(probe.first[0][5], 5, one_five);
-    EXPECT_EQ(five[2], 0.30901699437494745);
-    EXPECT_EQ(five[3], -0.9510565162951535);
-    EXPECT_EQ(five[4], -0.8090169943749473);
-    EXPECT_EQ(five[5], -0.5877852522924732);
+  // The stored roots, as printed: sin(2 pi / 3), and the cosines and sines of 2 pi / 5 and
+  // 4 pi / 5 (in double those of 4 pi / 5 are not the nearest values).
+  const bool single = sizeof(T) == 4;
+  const T h = single ? T(0.86602539f) : T(0.8660254037844386);
+  const T c1 = single ? T(0.30901700f) : T(0.30901699437494745);
+  const T c2 = single ? T(-0.80901700f) : T(-0.8090169943749473);
+  const T s1 = single ? T(0.95105654f) : T(0.9510565162951535);
+  const T s2 = single ? T(0.58778524f) : T(0.5877852522924732);
+  for (const int direction : {0, 1}) {
+    const T sign = direction ? 1 : -1;  // of the sines in outputs 1 and 2
+    const std::vector<T> three = one_column<T>(probe.first[direction][3], 3, {0, 1, 0});
+    EXPECT_EQ(three, (std::vector<T>{1, 0, -0.5, sign * h, -0.5, -sign * h}));
+    const std::vector<T> five = one_column<T>(probe.first[direction][5], 5, {0, 1, 0, 0, 0});
+    EXPECT_EQ(std::vector<T>(five.begin() + 2, five.begin() + 6),
+              (std::vector<T>{c1, sign * s1, c2, sign * s2}));
   }
 }
 
