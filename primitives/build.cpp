@@ -113,7 +113,7 @@ VrxStatus lay_out(VrxDftSpec<T>* spec, VrxStorage storage, std::int32_t flag, bo
   std::int32_t m = n;
   const bool real = storage == VrxStorage::real;
   if (real && n % 2 == 0) {
-    counts.spec += 2 * vrx_size_real_table<T>(n);
+    counts.spec += 2 * vrx_size_real_table<T>(n, kernels.extended_plans);
     if (build) {
       spec->recomb_fwd = reinterpret_cast<const T*>(align64(cursor));
       cursor = vrx_dft_build_real_coefficients(n, master, cursor);

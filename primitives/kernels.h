@@ -96,7 +96,8 @@ struct VrxKernels {
   // Whether the radix tables carry the p x p matrix of roots as well.
   bool radix_matrix;
   // Whether the plans follow the AVX-512 rules (planner.h): presets, the 3 3 merge, and in
-  // double precision a smaller search and an order and block bound of their own.
+  // double precision a smaller search, an order and block bound of their own and recombination
+  // tables counted without their spare 16 bytes.
   bool extended_plans;
 
   // The routes of other families; null while a variant has none, and the router then takes

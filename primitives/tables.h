@@ -43,11 +43,12 @@ constexpr std::int64_t vrx_size_radix_table(std::int64_t p, bool matrix) {
 }
 
 // One recombination table of whole blocks of two entries, q = floor((n + 3) / 4) or q + 1 of them:
-// 16 q + 16 bytes in double; in single the 8 q bytes rounded up always hold them.
+// 16 q + 16 bytes in double, unless `tight`; in single the 8 q bytes rounded up always hold them.
+// Tight, 16 q rounded up holds them too: for an odd q, 16 q is not a multiple of 64.
 template <class T>
-constexpr std::int64_t vrx_size_real_table(std::int64_t n) {
+constexpr std::int64_t vrx_size_real_table(std::int64_t n, bool tight = false) {
   const std::int64_t q = (n + 3) / 4;
-  return ((sizeof(T) == 8 ? 16 * q + 16 : 8 * q) + 63) & ~std::int64_t{63};
+  return ((sizeof(T) == 8 ? 16 * q + (tight ? 0 : 16) : 8 * q) + 63) & ~std::int64_t{63};
 }
 
 }  // namespace zor::primitives

@@ -177,6 +177,27 @@ TYPED_TEST(KernelsOf, RadixTablesSampleTheMasterTable) {
             sizeof(T) == 4 ? static_cast<T>(-std::sin(6 * 6.283185307179586 / 5)) : roots[3]);
 }
 
+// The AVX-512 double records count each table 16 bytes shorter before rounding: 256 bytes for
+// n = 62, where the others count 320. Both hold what the builders write, for every length.
+TYPED_TEST(KernelsOf, RecombinationTablesFitTheirCounts) {
+  using T = TypeParam;
+  EXPECT_EQ(vrx_size_real_table<T>(62, true), sizeof(T) == 8 ? 256 : 128);
+  EXPECT_EQ(vrx_size_real_table<T>(62, false), sizeof(T) == 8 ? 320 : 128);
+  for (std::int32_t n = 2; n <= 260; n += 2) {
+    std::vector<std::byte> master(vrx_size_master<T>(n) + 64);
+    vrx_dft_build_twiddles<T>(n, master.data());
+    const T* roots = reinterpret_cast<const T*>(align64(master.data()));
+    std::vector<std::byte> memory(std::size_t(vrx_size_real_table<T>(n, true)) + 64);
+    const std::byte* start = align64(memory.data());
+    EXPECT_LE(vrx_dft_build_real_coefficients<T>(n, roots, memory.data()) - start,
+              vrx_size_real_table<T>(n, true))
+        << n;
+    EXPECT_LE(vrx_dft_build_real_twiddles<T>(n, roots, memory.data()) - start,
+              vrx_size_real_table<T>(n, true))
+        << n;
+  }
+}
+
 TYPED_TEST(KernelsOf, DirectTransformsAgreeOnEveryVariant) {
   using T = TypeParam;
   for (const int n : {1, 2, 3, 4, 6, 17, 30, 89}) {
