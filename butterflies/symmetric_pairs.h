@@ -118,6 +118,21 @@ struct CentreEarly {
   static constexpr bool lone_sine_unrounded = false;
 };
 
+// Length 13 with each cosine sum in two chains added last, one from the rounded product of pair
+// 5 through pairs 3 and 1, one from the centre through pairs 6, 4 and 2; the sine sums from the
+// rounded product of pair 2, then 1, 3, 4, 5 and 6; X_0 as ((x_0 + a_6) + (a_4 + a_5)) +
+// ((a_3 + a_1) + a_2).
+struct ThirteenInTwoChains {
+  static constexpr Order centre(int /*p*/) {
+    return order({chain({0, 6}), chain({4, 5}), chain({3, 1, 2})});
+  }
+  static constexpr Order cosine(int /*p*/, int /*k*/) {
+    return order({chain({5, 3, 1}), chain({0, 6, 4, 2})});
+  }
+  static constexpr Order sine(int /*p*/, int /*k*/) { return order({chain({2, 1, 3, 4, 5, 6})}); }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
 inline namespace ZOR_VARIANT {
 
 template <class V, int P>

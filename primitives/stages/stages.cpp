@@ -193,8 +193,12 @@ struct StageOrders : FreeOrders {};
 
 // AVX-512: the generic stages by the matrix of the radix table and by symmetric pairs, in both
 // precisions and for split data too.
+// The double twiddled stages of 13, which only the split plans run, in two chains.
 template <>
 struct StageOrders<Variant::v1> : FreeOrders {
+  template <class T, Frame F, int Radix, bool Interleaved>
+  using Primes = std::conditional_t<sizeof(T) == 8 && F == Frame::twiddled && Radix == 13,
+                                    butterflies::ThirteenInTwoChains, butterflies::Unfused>;
   template <class T>
   static constexpr Generic generic(Frame /*frame*/) {
     return Generic::by_matrix_and_pairs;

@@ -404,6 +404,36 @@ struct Model {
     }
     return y;
   }
+  // 13 with each cosine sum in two chains added last, c5 a5 + c3 a3 + c1 a1 and x_0 + c6 a6 +
+  // c4 a4 + c2 a2; the sine sums from pair 2, then 1, 3, 4, 5, 6; X_0 in three groups.
+  Column<T> thirteen_in_two_chains(const Column<T>& x) const {
+    using Roots = butterflies::PrimeRoots<T, 13>;
+    const auto cosine_of = [](int j, int k) {
+      const int r = j * k % 13;
+      return Roots::cosine[r <= 6 ? r : 13 - r];
+    };
+    const auto sine_of = [](int j, int k) {
+      const int r = j * k % 13;
+      return r <= 6 ? Roots::sine[r] : -Roots::sine[13 - r];
+    };
+    Column<T> a(7), d(7), y(13);
+    for (int j = 1; j <= 6; ++j) a[j] = x[j] + x[13 - j], d[j] = x[j] - x[13 - j];
+    y[0] = ((x[0] + a[6]) + (a[4] + a[5])) + ((a[3] + a[1]) + a[2]);
+    for (int k = 1; k <= 6; ++k) {
+      Value<T> first = cosine_of(5, k) * a[5];
+      first = fma(cosine_of(3, k), a[3], first);
+      first = fma(cosine_of(1, k), a[1], first);
+      Value<T> second = fma(cosine_of(6, k), a[6], x[0]);
+      second = fma(cosine_of(4, k), a[4], second);
+      second = fma(cosine_of(2, k), a[2], second);
+      const Value<T> cosine = first + second;
+      Value<T> sine = sine_of(2, k) * d[2];
+      for (const int j : {1, 3, 4, 5, 6}) sine = fma(sine_of(j, k), d[j], sine);
+      y[k] = cosine + turn(sine);
+      y[13 - k] = cosine - turn(sine);
+    }
+    return y;
+  }
   // 6 = 3 x 2: (x0, x2, x4) and (x3, x5, x1), then sums and differences.
   Column<T> six(const Column<T>& x) const {
     const Column<T> a = prime<3>({x[0], x[2], x[4]}), b = prime<3>({x[3], x[5], x[1]});
@@ -550,6 +580,7 @@ enum class Network {
   five_by_layout,
   // The generic radices by rounded symmetric pairs, summed as the layout says.
   rounded_pairs,
+  thirteen_in_two_chains,
 };
 
 // `interleaved`: the stage's values lie in the interleaved layout; `roots`: those of the radix
@@ -578,6 +609,7 @@ Column<T> modelled(Network network, int radix, const Model<T>& model, const Colu
     case Network::eight_into_differences: return model.eight_into_differences(x, T(0.707106769f));
     case Network::eight_twiddled_odd_half: return model.eight_twiddled_odd_half(x, T(0.707106769f));
     case Network::sixteen_real: return model.sixteen_real(x);
+    case Network::thirteen_in_two_chains: return model.thirteen_in_two_chains(x);
     case Network::prime: break;
   }
   switch (radix) {
@@ -690,6 +722,8 @@ const Fixed fixed_orders[] = {
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 5, Network::prime, true},
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 6, Network::six, true},
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 7, Network::prime, true},
+    // AVX-512, double: the twiddled 13 of the split plans in two chains.
+    {{Variant::v1}, 8, {Kind::twiddled}, 13, Network::thirteen_in_two_chains, true},
     // Both precisions.
     {{Variant::v3}, 0, all_kinds, 3, Network::prime},
     {{Variant::v3}, 0, all_kinds, 5, Network::prime},
