@@ -8,8 +8,6 @@
 #include <bit>
 #include <cstring>
 
-#include "service/cpu_facts.h"
-
 namespace zor::primitives {
 
 namespace {
@@ -60,7 +58,15 @@ void vrx_cpuid(std::uint32_t out[4], std::uint32_t leaf, std::uint32_t subleaf) 
   out[0] = a, out[1] = b, out[2] = c, out[3] = d;
 }
 
-int vrx_cpu_has_cpuid() { return zor_serv_cpu_has_cpuid() ? 1 : 0; }
+// The identification instruction exists where the ID flag, bit 21 of EFLAGS, can be inverted.
+int vrx_cpu_has_cpuid() {
+  constexpr unsigned id_flag = 0x200000;
+  const auto before = __readeflags();
+  __writeeflags(before ^ id_flag);
+  const auto after = __readeflags();
+  __writeeflags(before);
+  return (before ^ after) & id_flag ? 1 : 0;
+}
 
 int vrx_cpu_vendor_check() { return 1; }
 

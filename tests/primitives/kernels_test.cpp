@@ -329,6 +329,7 @@ TEST(Kernels, TheSignatureRecordReadsItsLeaves) {
   EXPECT_EQ(live.multiple_logical, static_cast<std::uint32_t>(vrx_cpu_has_multiple_logical()));
   EXPECT_EQ(live.cores_per_package, static_cast<std::uint32_t>(vrx_cpu_cores_per_package()));
   EXPECT_EQ(live.x86_64, static_cast<std::uint32_t>(vrx_cpu_has_64bit()));
+  EXPECT_EQ(vrx_cpu_has_cpuid(), 1);
   EXPECT_EQ(vrx_cpu_has_sse2(), 1);
   EXPECT_EQ(vrx_cpu_has_avx(), processor_runs(Variant::v3) ? 1 : 0);
 }
