@@ -85,6 +85,34 @@ const VrxBlockMemory* sse_memory() {
   return zor_serv_processor_variant() >= Variant::v4 ? memory_or_skip() : nullptr;
 }
 
+// Aligned copies run forward or backward by the two addresses' offsets within a page.
+TEST(Kernels, AlignedCopiesGoEitherWay) {
+  const VrxBlockMemory* memory = memory_or_skip();
+  if (!memory) GTEST_SKIP() << "the variant takes the runtime library's routines";
+  std::vector<unsigned char> source_pages(3 * 4096), destination_pages(3 * 4096);
+  auto page = [](std::vector<unsigned char>& v) {
+    const auto at = reinterpret_cast<std::uintptr_t>(v.data());
+    return v.data() + (4096 - at % 4096) % 4096;
+  };
+  const std::vector<unsigned char> values = pattern(2048, 11);
+  struct Case {
+    int source, destination;  // offsets within a page
+  };
+  for (const Case c : {Case{2064, 2048}, Case{2208, 2048}, Case{2224, 2048}, Case{2048, 2048},
+                       Case{32, 3984}, Case{32, 3968}, Case{1024, 2048}}) {
+    for (const std::int32_t n : {127, 1037}) {
+      unsigned char* s = page(source_pages) + c.source;
+      unsigned char* d = page(destination_pages) + c.destination;
+      std::memcpy(s, values.data(), std::size_t(n));
+      std::memset(d - 16, 0x5C, std::size_t(n) + 32);
+      memory->copy(s, d, n, nullptr);
+      EXPECT_EQ(std::memcmp(d, values.data(), std::size_t(n)), 0) << c.source << " " << n;
+      EXPECT_EQ(d[-1], 0x5C);
+      EXPECT_EQ(d[n], 0x5C);
+    }
+  }
+}
+
 TEST(Kernels, ElementFillsKeepEveryElementWhole) {
   const VrxBlockMemory* memory = sse_memory();
   if (!memory) GTEST_SKIP() << "the variant has no element fills";
