@@ -44,6 +44,14 @@ struct Cx {
 // Blocks larger than this are split into quarters: 1024 complex doubles are 16 KiB.
 constexpr ptrdiff_t leaf_values = 1024;
 
+// The variant whose engine and large-order split a build runs: its own, or AVX-512's where a test
+// build of an AVX2 one takes that route, so that it runs on processors without AVX-512.
+#ifdef ZOR_POW2_AVX512_ROUTE
+constexpr Variant route_variant = Variant::v1;
+#else
+constexpr Variant route_variant = this_variant;
+#endif
+
 // What the variants' engines differ in.
 template <class T>
 struct Traits {
@@ -73,14 +81,16 @@ struct Traits {
 
   // AVX-512 runs the in-cache orders on the radix-8 engine: its lower level (radix8.h), then its
   // upper level (upper.h) up to the in-cache limit.
-  static constexpr bool radix8_engine = this_variant == Variant::v1;
+  static constexpr bool radix8_engine = route_variant == Variant::v1;
+  static_assert(!radix8_engine || vrx_pow2_pass_twiddles_fit<T>(stage_layout.group),
+                "the lower level's pass twiddles outgrow the record's room at this width");
   // The split of the large orders: the in-cache limit, the order from which the bit reversal
   // goes by blocks, the blocks' order, the level tables' lanes, the order from which an
   // interleaved transform out of place copies first, the real order from which the real tables
   // take two levels (never on AVX-512), and the ranges of A and B.
   static constexpr int level_lanes = Pack<T, std::min(32, vector_bytes)>::lanes;
   static constexpr VrxPow2LargePlan large_plan = [] {
-    switch (this_variant) {
+    switch (route_variant) {
       case Variant::v4:
         return single
                    ? vrx_pow2_large_plan(17, 19, 6, level_lanes, 23, 20, {{18, 4, 10}, {21, 8, 14}})
@@ -1377,10 +1387,12 @@ constexpr VrxFftRoutines<T> routines_of = {
 
 }  // namespace
 
+#ifndef ZOR_POW2_AVX512_ROUTE
 // Not const: GCC gives a constant specialisation internal linkage.
 template <>
 constinit VrxFftRoutines<float> pow2_routines<float> = routines_of<float>;
 template <>
 constinit VrxFftRoutines<double> pow2_routines<double> = routines_of<double>;
+#endif
 
 }  // namespace zor::primitives::ZOR_VARIANT

@@ -163,9 +163,17 @@ T* vrx_pow2_build_stage_twiddles(std::int32_t order, VrxSineSource<T> source,
 // pass back to back: a pass of radix R (8, or 4 for the last two orders of two) that makes
 // transforms of length L holds, for each group of `group` values j < L/R and t = 1 ... R - 1, the
 // cosines and then the negated sines of w^(t j), w = exp(-2 pi i / L). Single-precision tables
-// open with a block of 128 bytes that the passes skip. Claims 2^order complex values.
+// open with a block of 128 bytes that the passes skip. Claims 2^order complex values, or more
+// where the lead block outweighs the first pass's group; returns the end of what it claims.
 template <class T>
 constexpr std::int64_t vrx_pow2_pass_lead_values = sizeof(T) == 4 ? 128 / sizeof(T) : 0;
+// Whether the pass twiddles after a first pass of radix `group` fit the N + 1 complex values that
+// a record allots its in-cache tables: the segments hold 2 (N - group) values after the lead
+// block, and the allotment rounded to 64 bytes leaves 64 bytes past 2 N.
+template <class T>
+constexpr bool vrx_pow2_pass_twiddles_fit(std::int32_t group) {
+  return static_cast<std::int64_t>(sizeof(T)) * (vrx_pow2_pass_lead_values<T> - 2 * group) <= 64;
+}
 template <class T>
 T* vrx_pow2_build_pass_twiddles(std::int32_t order, VrxSineSource<T> source,
                                 std::int32_t first_order, std::int32_t group, T* memory);

@@ -288,11 +288,11 @@ T* vrx_pow2_build_pass_twiddles(std::int32_t order, VrxSineSource<T> source,
                                 std::int32_t first_order, std::int32_t group, T* memory) {
   const std::int64_t lead = vrx_pow2_pass_lead_values<T>;
   std::fill(memory, memory + lead, T{});
-  build_segments(
+  T* const end = build_segments(
       order, source, first_order, group,
       [](std::int32_t n, std::int32_t d) { return n - d == 2 || n - d == 4 ? 4 : 8; },
       memory + lead);
-  return memory + 2 * (std::int64_t{1} << order);
+  return std::max(end, memory + 2 * (std::int64_t{1} << order));
 }
 
 template <class T>

@@ -10,6 +10,7 @@
 #include "primitives/memory.h"
 #include "primitives/pow2/fft_spec.h"
 #include "service/dispatch.h"
+#include "tests/primitives/avx512_route_probe.h"
 #include "tests/primitives/pow2_tone.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/guarded_array.h"
@@ -24,7 +25,17 @@ template <class T>
 class Pow2 : public testing::Test {
  protected:
   static double tolerance(std::size_t n) { return transform_tolerance<T>(2, n); }
+#ifdef ZOR_TEST_AVX512_ROUTE
+  // AVX-512's engine and split in an AVX2 build: the tests take AVX-512's expectations.
+  void SetUp() override {
+    if (zor_serv_processor_variant() != Variant::v2) GTEST_SKIP() << "built for AVX2 only";
+  }
+  static const VrxFftRoutines<T>& routines() { return avx512_route<T>; }
+  static Variant route() { return Variant::v1; }
+#else
   static const VrxFftRoutines<T>& routines() { return *vrx_kernels<T>.get()->fft; }
+  static Variant route() { return zor_serv_processor_variant(); }
+#endif
 };
 
 using Precisions = testing::Types<float, double>;
@@ -191,7 +202,7 @@ bool is_large(const void* spec) {
 TYPED_TEST(Pow2, LargeOrdersMatchTheReference) {
   using T = TypeParam;
   const auto& fft = this->routines();
-  const Variant variant = zor_serv_processor_variant();
+  const Variant variant = this->route();
   const bool sse = variant == Variant::v4 || variant == Variant::v5 || variant == Variant::v6;
   int large_orders = 0;
   for (int order = 14; order <= 20; ++order) {
@@ -266,7 +277,7 @@ TYPED_TEST(Pow2, LargeSizeQueriesFollowTheSplit) {
                 {Variant::v3, 19, 2364032, 262144},  {Variant::v2, 20, 2384512, 262144, true}};
   const std::int64_t header = a64(sizeof(VrxFftSpec<T>)) + 64;
   for (const Case& c : cases) {
-    if (c.variant != zor_serv_processor_variant()) continue;
+    if (c.variant != this->route()) continue;
     SCOPED_TRACE(c.order);
     std::int32_t spec = 0, init = 0, work = 0;
     const auto storage = c.real ? VrxStorage::real : VrxStorage::complex;
@@ -411,7 +422,7 @@ TYPED_TEST(Pow2, SizeQueriesAndInitsCheckInOrder) {
 TYPED_TEST(Pow2, QuartersMatchTheReference) {
   using T = TypeParam;
   const auto& fft = this->routines();
-  if (zor_serv_processor_variant() == Variant::v1) {
+  if (this->route() == Variant::v1) {
     Guarded<T> radix8(fft, VrxStorage::complex, 12);
     std::vector<T> data(5 << 12);
     EXPECT_EQ(fft.fwd_quarters(data.data(), data.data(), radix8.spec, data.data()),
