@@ -260,6 +260,26 @@ struct InterleavedOut {
   }
 };
 
+// The rows of an interleaved large order between their transform and the last scatter: value p
+// in block p / G of G real parts, then G imaginary parts, so that it keeps the place of its 2G
+// scalars and a batch's columns stay where they were.
+template <class T>
+struct BlockedOut {
+  static constexpr ptrdiff_t G = Pack<T>::lanes;
+  T* data;
+  template <class V>
+  ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
+    const T* at = data + 2 * G * (i / G) + i % G;
+    return {V::load(at), V::load(at + G)};
+  }
+  template <class V>
+  ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const {
+    T* at = data + 2 * G * (i / G) + i % G;
+    store(at, x.re);
+    store(at + G, x.im);
+  }
+};
+
 // The stage twiddles of one transform, by the length of the stage.
 template <class T>
 struct Stages {
@@ -276,9 +296,9 @@ struct Stages {
 
 // `count` groups of 4m values from `base` on, combined by the stage whose twiddles are `w`. The
 // quarters hold the residues 0, 2, 1, 3 modulo 4, or 0, 1, 2, 3 when they are `Natural`.
-template <bool Forward, class V, bool Natural = false, class T, class Out>
-ZOR_INLINE void stage_with(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count,
-                           const T* w, ptrdiff_t g, Out out) {
+template <bool Forward, class V, bool Natural = false, class T, class Data, class Out>
+ZOR_INLINE void stage_with(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const T* w,
+                           ptrdiff_t g, Out out) {
   constexpr int second = Natural ? 2 : 1;  // the quarter of residue 2
   constexpr int first = Natural ? 1 : 2;   // and of residue 1, counted in quarters of m
   for (ptrdiff_t c = 0; c < count; ++c) {
@@ -300,8 +320,8 @@ ZOR_INLINE void stage_with(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdi
 }
 
 // The widest vector that a stage's quarter and twiddle groups allow.
-template <bool Forward, bool Natural = false, class T, class Out>
-void stage(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages<T>& stages,
+template <bool Forward, bool Natural = false, class T, class Data, class Out>
+void stage(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages<T>& stages,
            Out out) {
   const T* w = stages.at(4 * m);
   const ptrdiff_t g = std::min<ptrdiff_t>(stages.group, m);
@@ -318,8 +338,8 @@ void stage(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, cons
 
 // The radix-2 stage that closes an odd order: the halves hold the transforms of the even and odd
 // inputs, and value k + N/2 takes w^k of the table's groups of g.
-template <bool Forward, class V, class T, class Out>
-ZOR_INLINE void halves_with(PlanesOut<T> data, ptrdiff_t half, const T* w, ptrdiff_t g, Out out) {
+template <bool Forward, class V, class T, class Data, class Out>
+ZOR_INLINE void halves_with(Data data, ptrdiff_t half, const T* w, ptrdiff_t g, Out out) {
   for (ptrdiff_t k = 0; k < half; k += V::lanes) {
     const T* t = w + (k / g) * 2 * g + k % g;
     const Cx<V> a = data.template get<V>(k);
@@ -329,8 +349,8 @@ ZOR_INLINE void halves_with(PlanesOut<T> data, ptrdiff_t half, const T* w, ptrdi
   }
 }
 
-template <bool Forward, class T, class Out>
-void halves(PlanesOut<T> data, ptrdiff_t n, const Stages<T>& stages, Out out) {
+template <bool Forward, class T, class Data, class Out>
+void halves(Data data, ptrdiff_t n, const Stages<T>& stages, Out out) {
   const T* w = stages.at(n);
   const ptrdiff_t g = std::min<ptrdiff_t>(stages.group, n / 2);
   using Wide = Pack<T>;
@@ -356,8 +376,8 @@ ZOR_INLINE void first_butterfly(Cx<V> (&legs)[8], Cx<V> (&x)[8]) {
 
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
 // V holds consecutive columns; a transpose of each square of outputs gives every column's run.
-template <bool Forward, class V, int radix, class T, class In>
-void first_columns(In in, PlanesOut<T> out, ptrdiff_t n, const std::uint32_t* bitrev) {
+template <bool Forward, class V, int radix, class In, class Data>
+void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
   const ptrdiff_t columns = n / radix;
   for (ptrdiff_t j = 0; j < columns; j += W) {
@@ -384,8 +404,8 @@ void first_columns(In in, PlanesOut<T> out, ptrdiff_t n, const std::uint32_t* bi
 // The first pass of values already in bit-reversed order: group g of R consecutive values holds
 // its legs in bit-reversed order of their residues, and becomes values R g ... R g + R - 1. V holds
 // one place of consecutive groups; a transpose of each square of inputs and outputs gives them.
-template <bool Forward, class V, int radix, class T, class In>
-void first_groups(In in, PlanesOut<T> out, ptrdiff_t n) {
+template <bool Forward, class V, int radix, class In, class Data>
+void first_groups(In in, Data out, ptrdiff_t n) {
   constexpr int W = V::lanes;
   constexpr int reversed[8] = {0,         radix / 2,     radix / 4,     3 * radix / 4,
                                radix / 8, 5 * radix / 8, 3 * radix / 8, 7 * radix / 8};
@@ -427,7 +447,8 @@ void first_pass(In in, Out out, ptrdiff_t n, int radix, const std::uint32_t* bit
     }
     return;
   }
-  if constexpr (std::is_same_v<Out, PlanesOut<T>> && Quad::lanes >= 2) {
+  if constexpr ((std::is_same_v<Out, PlanesOut<T>> || std::is_same_v<Out, BlockedOut<T>>) &&
+                Quad::lanes >= 2) {
     if (n / radix >= Quad::lanes) {
       if (radix == 4) {
         first_columns<Forward, Quad, 4>(in, out, n, bitrev);
@@ -456,8 +477,8 @@ void first_pass(In in, Out out, ptrdiff_t n, int radix, const std::uint32_t* bit
 }
 
 // Every stage of a block whose first pass is done, up to the block's own length, in place.
-template <bool Forward, class T>
-void block(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t length, const Stages<T>& stages) {
+template <bool Forward, class T, class Data>
+void block(Data data, ptrdiff_t base, ptrdiff_t length, const Stages<T>& stages) {
   if (length <= stages.first_length / 4) return;
   if (length > leaf_values) {
     for (int q = 0; q < 4; ++q) block<Forward>(data, base + q * (length / 4), length / 4, stages);
@@ -471,8 +492,8 @@ void block(PlanesOut<T> data, ptrdiff_t base, ptrdiff_t length, const Stages<T>&
 
 // The factor of two of an odd order after a radix-4 opening: blocks of eight hold A_q at q and
 // B_q at q + 4, and become A_q + w8^q B_q and A_q - w8^q B_q.
-template <bool Forward, class T>
-void radix2_pass(PlanesOut<T> data, ptrdiff_t n) {
+template <bool Forward, class T, class Data>
+void radix2_pass(Data data, ptrdiff_t n) {
   using L = Lane<T>;
   const T h = Traits<T>::half_root;
   const T roots[4][2] = {{T(1), T(0)}, {h, -h}, {T(0), T(-1)}, {-h, -h}};
@@ -509,22 +530,34 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     first_pass<Forward, false, T>(in, out, n, radix, bitrev);
     return;
   }
-  const PlanesOut<T> planes{work, work + n};
   const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>};
-  if (Traits<T>::split_radix2_opening && !Reversed && std::is_same_v<In, SplitIn<T>> &&
-      radix == 8) {
-    first_pass<Forward, Reversed, T>(in, planes, n, 4, bitrev);
-    radix2_pass<Forward>(planes, n);
-  } else {
-    first_pass<Forward, Reversed, T>(in, planes, n, radix, bitrev);
+  const auto passes = [&](auto data) {
+    if (Traits<T>::split_radix2_opening && !Reversed && std::is_same_v<In, SplitIn<T>> &&
+        radix == 8) {
+      first_pass<Forward, Reversed, T>(in, data, n, 4, bitrev);
+      radix2_pass<Forward, T>(data, n);
+    } else {
+      first_pass<Forward, Reversed, T>(in, data, n, radix, bitrev);
+    }
+    if (halved) {
+      for (int h = 0; h < 2; ++h) block<Forward>(data, h * (n / 2), n / 2, stages);
+      halves<Forward>(data, n, stages, out);
+      return;
+    }
+    for (int q = 0; q < 4; ++q) block<Forward>(data, q * (n / 4), n / 4, stages);
+    stage<Forward>(data, 0, n / 4, 1, stages, out);
+  };
+  // The SSE transforms keep the values in a destination of their own, or in the data that they
+  // transform from bit-reversed order, where it is 16-byte aligned: blocks of a vector's real
+  // parts and then its imaginary parts take the place of their interleaved values.
+  if constexpr (Traits<T>::sse && std::is_same_v<In, InterleavedIn<T>> &&
+                std::is_same_v<Out, InterleavedOut<T>>) {
+    if ((Reversed || in.data != out.data) && reinterpret_cast<std::uintptr_t>(out.data) % 16 == 0) {
+      passes(BlockedOut<T>{out.data});
+      return;
+    }
   }
-  if (halved) {
-    for (int h = 0; h < 2; ++h) block<Forward>(planes, h * (n / 2), n / 2, stages);
-    halves<Forward>(planes, n, stages, out);
-    return;
-  }
-  for (int q = 0; q < 4; ++q) block<Forward>(planes, q * (n / 4), n / 4, stages);
-  stage<Forward>(planes, 0, n / 4, 1, stages, out);
+  passes(PlanesOut<T>{work, work + n});
 }
 
 // The work of an order that needs no work buffer.
@@ -535,26 +568,6 @@ struct SmallWork {
 
 template <class T>
 constexpr const VrxPow2LargePlan& large_plan = Traits<T>::large_plan;
-
-// The rows of an interleaved large order between their transform and the last scatter: value p
-// in block p / G of G real parts, then G imaginary parts, so that it keeps the place of its 2G
-// scalars and a batch's columns stay where they were.
-template <class T>
-struct BlockedOut {
-  static constexpr ptrdiff_t G = Pack<T>::lanes;
-  T* data;
-  template <class V>
-  ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
-    const T* at = data + 2 * G * (i / G) + i % G;
-    return {V::load(at), V::load(at + G)};
-  }
-  template <class V>
-  ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const {
-    T* at = data + 2 * G * (i / G) + i % G;
-    store(at, x.re);
-    store(at + G, x.im);
-  }
-};
 
 // Interleaved or split data of a large order, viewed from one of its values on: what a row's
 // transform reads and writes, what a batch gathers, and where the top level's batches go.

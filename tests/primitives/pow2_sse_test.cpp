@@ -247,6 +247,18 @@ void check_networks(const VrxFftRoutines<T>& fft, int first, int last) {
                                                       interleaved.work.data()),
                 VrxStatus::ok);
       EXPECT_TRUE(same_bits(std::vector<T>(out.begin() + 1, out.end()), want));
+      // A destination of its own on a 16-byte boundary holds the intermediate values.
+      std::vector<T> storage(2 * n + 16);
+      T* aligned =
+          reinterpret_cast<T*>((reinterpret_cast<std::uintptr_t>(storage.data()) + 63) / 64 * 64);
+      std::fill(interleaved.work.begin(), interleaved.work.end(), std::byte{0xff});
+      ASSERT_EQ((forward ? fft.fwd_c2c : fft.inv_c2c)(x.data(), aligned, interleaved.spec,
+                                                      interleaved.work.data()),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(std::vector<T>(aligned, aligned + 2 * n), want));
+      EXPECT_TRUE(std::all_of(interleaved.work.begin(), interleaved.work.end(), [](std::byte b) {
+        return b == std::byte{0xff};
+      })) << "the work buffer is left alone";
       std::vector<T> in_place = x;
       ASSERT_EQ((forward ? fft.fwd_c2c : fft.inv_c2c)(in_place.data(), in_place.data(),
                                                       interleaved.spec, nullptr),
