@@ -59,15 +59,11 @@ std::byte* vrx_dft_build_radix_table(std::int32_t p, const T* master, std::int32
     T* entry = reinterpret_cast<T*>(end);
     for (std::int32_t i = 0; i < p; ++i) {
       for (std::int32_t j = 0; j < p; ++j, entry += 2) {
-        // Single precision rounds the double value of the unreduced angle, which is close enough;
-        // double precision would lose bits to it, and takes the root of the reduced exponent.
-        if constexpr (sizeof(T) == 8) {
-          std::memcpy(entry, roots + 2 * (std::int64_t{i} * j % p), 2 * sizeof(T));
-        } else {
-          const double angle = static_cast<double>(std::int64_t{i} * j) * two_pi / p;
-          entry[0] = static_cast<T>(std::cos(angle));
-          entry[1] = static_cast<T>(-std::sin(angle));
-        }
+        // The angle of the unreduced exponent i j: in double precision its entries lie up to
+        // about 2e-13 from the roots of i j mod p, which AVX-512's first stages inherit.
+        const double angle = static_cast<double>(std::int64_t{i} * j) * two_pi / p;
+        entry[0] = static_cast<T>(std::cos(angle));
+        entry[1] = static_cast<T>(-std::sin(angle));
       }
     }
     end = reinterpret_cast<std::byte*>(entry);

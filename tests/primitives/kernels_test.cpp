@@ -170,11 +170,9 @@ TYPED_TEST(KernelsOf, RadixTablesSampleTheMasterTable) {
   EXPECT_EQ(std::vector<std::int32_t>(runs, runs + 10),
             (std::vector<std::int32_t>{0, 2, 4, 6, 8, 0, 2, 4, 6, 8}));
   const T* matrix = reinterpret_cast<const T*>(runs + 10);
-  // Single precision rounds the cosine of the unreduced angle; double takes the root of 6 mod 5.
-  EXPECT_EQ(matrix[2 * (2 * 5 + 3)],
-            sizeof(T) == 4 ? static_cast<T>(std::cos(6 * 6.283185307179586 / 5)) : roots[2]);
-  EXPECT_EQ(matrix[2 * (2 * 5 + 3) + 1],
-            sizeof(T) == 4 ? static_cast<T>(-std::sin(6 * 6.283185307179586 / 5)) : roots[3]);
+  // The matrix takes the angle of the unreduced exponent 6, not the root of 6 mod 5.
+  EXPECT_EQ(matrix[2 * (2 * 5 + 3)], static_cast<T>(std::cos(6 * 6.283185307179586 / 5)));
+  EXPECT_EQ(matrix[2 * (2 * 5 + 3) + 1], static_cast<T>(-std::sin(6 * 6.283185307179586 / 5)));
 }
 
 // The AVX-512 double records count each table 16 bytes shorter before rounding: 256 bytes for
