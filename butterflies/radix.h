@@ -10,8 +10,8 @@ namespace zor::butterflies {
 // and z * cos fused into the sum; with `sine_fused` the reverse. Where the variant does not fuse,
 // both are rounded and the two orders agree.
 // `mixed` (split values only): forward, the products of the real part of z fused; backward, the
-// cosine products.
-enum class TwiddleOrder { cosine_fused, sine_fused, mixed };
+// cosine products. `rounded` (split values only): both products rounded on every variant.
+enum class TwiddleOrder { cosine_fused, sine_fused, mixed, rounded };
 
 inline namespace ZOR_VARIANT {
 

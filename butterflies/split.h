@@ -106,7 +106,12 @@ template <TwiddleOrder O, Sign S, class W>
 ZOR_INLINE Split<W> twiddle(Split<W> z, W cosines, W sines) {
   // Forward: re cos + im sin, im cos - re sin.
   constexpr bool add = S == forward;
-  if constexpr (O == TwiddleOrder::cosine_fused || (O == TwiddleOrder::mixed && !add)) {
+  if constexpr (O == TwiddleOrder::rounded) {
+    const W cosine_re = rounded(cosines * z.re), cosine_im = rounded(cosines * z.im);
+    const W sine_im = rounded(sines * z.im), sine_re = rounded(sines * z.re);
+    return {add ? cosine_re + sine_im : cosine_re - sine_im,
+            add ? cosine_im - sine_re : cosine_im + sine_re};
+  } else if constexpr (O == TwiddleOrder::cosine_fused || (O == TwiddleOrder::mixed && !add)) {
     const W sine_im = rounded(sines * z.im);
     const W sine_re = rounded(sines * z.re);
     return {add ? cosines * z.re + sine_im : cosines * z.re - sine_im,

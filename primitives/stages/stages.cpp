@@ -123,7 +123,8 @@ constexpr StageTable<T> table_of(std::int32_t radix, std::int32_t m) {
 // x w(t, j) forward and x conj(w(t, j)) backward, for the columns from j of a value of form F. The
 // table holds w itself, cos - i sin; the split twiddle of the opposite sign multiplies by
 // cos + sign i s.
-template <int Direction, class F, class T>
+template <int Direction, class F, class T,
+          butterflies::TwiddleOrder Order = butterflies::TwiddleOrder::cosine_fused>
 ZOR_INLINE typename F::Value twiddled(typename F::Value x, const T* table, StageTable<T> stage,
                                       int t, std::int32_t j) {
   using W = typename F::W;
@@ -141,8 +142,7 @@ ZOR_INLINE typename F::Value twiddled(typename F::Value x, const T* table, Stage
     cosines = W::load(table + slot.re);
     sines = W::load(table + slot.im);
   }
-  return butterflies::twiddle<butterflies::TwiddleOrder::cosine_fused,
-                              butterflies::opposite(sign_of<Direction>)>(x, cosines, sines);
+  return butterflies::twiddle<Order, butterflies::opposite(sign_of<Direction>)>(x, cosines, sines);
 }
 
 using butterflies::EightPoint;
@@ -180,6 +180,13 @@ struct FreeOrders {
   template <class T>
   static constexpr Generic generic(Frame /*frame*/) {
     return Generic::by_rounded_pairs;
+  }
+  // The twiddled and split last stages of radix 2 round both products of a twiddle.
+  template <class T>
+  static constexpr butterflies::TwiddleOrder twiddles(Frame frame, int radix) {
+    return radix == 2 && (frame == Frame::twiddled || frame == Frame::split_last)
+               ? butterflies::TwiddleOrder::rounded
+               : butterflies::TwiddleOrder::cosine_fused;
   }
   // The twiddled stages of radix 2 take every count up to 0 as the last block.
   template <class T>
@@ -321,9 +328,12 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
     x[t] = F::load(in, std::ptrdiff_t{t} * m + j);
-    if (t > 0) x[t] = twiddled<Direction, F>(x[t], table, stage, t, j);
+    if (t > 0) {
+      x[t] = twiddled<Direction, F, T, Orders::template twiddles<T>(K, Radix)>(x[t], table, stage,
+                                                                               t, j);
+    }
   }
-  return transform < T, K, Direction, Radix, F::width == 1 > (x);
+  return transform<T, K, Direction, Radix, (F::width == 1)>(x);
 }
 
 // Where a block's outputs go: the work layout, interleaved values, or two arrays.
@@ -410,7 +420,7 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
               : Value{simd::load_strided<W>(re + 2 * from, 2 * std::ptrdiff_t{stride}),
                       simd::load_strided<W>(re + 2 * from + 1, 2 * std::ptrdiff_t{stride})};
   }
-  const auto y = transform < T, K, Direction, Radix, width == 1, Value, Lone > (x);
+  const auto y = transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x);
   ZOR_UNROLL
   for (int k = 0; k < Radix; ++k) {
     const std::ptrdiff_t slot = real_at<T>(base + k, width);

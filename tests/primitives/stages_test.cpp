@@ -717,6 +717,8 @@ const Fixed fixed_orders[] = {
      all_kinds,
      19,
      Network::rounded_pairs},
+    // Radix 2 rounds both products of its twiddles, on the variants that fuse too.
+    {{Variant::v1, Variant::v2}, 0, {Kind::twiddled, Kind::split_last}, 2, Network::radix_2},
     // AVX2, single: the split stages of 3, 5, 6 and 7 fused.
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 3, Network::prime, true},
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 5, Network::prime, true},
