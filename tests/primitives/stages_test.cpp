@@ -675,7 +675,11 @@ const Fixed fixed_orders[] = {
      Network::sixteen_full},
     {{Variant::v3}, 4, all_kinds, 16, Network::sixteen_full},
     // SSE4.2 and below, double: radix 8 by halves.
-    {{Variant::v4, Variant::v5, Variant::v6}, 8, {Kind::first}, 8, Network::eight_by_halves},
+    {{Variant::v4, Variant::v5, Variant::v6},
+     8,
+     {Kind::first, Kind::split_first},
+     8,
+     Network::eight_by_halves},
     {{Variant::v4, Variant::v5, Variant::v6}, 8, {Kind::first}, 3, Network::prime},
     // SSE4.2 and below, single: the first stages of 8 in pairs and the odd last column by the
     // stored roots, and 16 by every stored root.
