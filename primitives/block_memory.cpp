@@ -188,15 +188,20 @@ void* fill32(std::uint32_t value, void* dst, std::int32_t count, VrxCacheLookup 
   return fill_elements<4>(Pattern(&value, 4), dst, count, lookup);
 }
 
-void* fill64(std::uint64_t value, void* dst, std::int32_t count, VrxCacheLookup lookup) {
+}  // namespace
+
+// Shared with the AVX2 and AVX variants, whose 8- and 16-byte pattern fills take these steps.
+void* fill64_pattern(std::uint64_t value, void* dst, std::int32_t count, VrxCacheLookup lookup) {
   return fill_elements<8>(Pattern(&value, 8), dst, count, lookup);
 }
 
-void* fill128(std::uint64_t low, std::uint64_t high, void* dst, std::int32_t count,
-              VrxCacheLookup lookup) {
+void* fill128_pattern(std::uint64_t low, std::uint64_t high, void* dst, std::int32_t count,
+                      VrxCacheLookup lookup) {
   const std::uint64_t element[2] = {low, high};
   return fill_elements<16>(Pattern(element, 16), dst, count, lookup);
 }
+
+namespace {
 
 // ---- The SSE4.2 and SSSE3 copy
 
@@ -389,8 +394,8 @@ constinit VrxBlockMemory block_memory = {
     .fill8 = fill8,
     .fill16 = fill16,
     .fill32 = fill32,
-    .fill64 = fill64,
-    .fill128 = fill128,
+    .fill64 = fill64_pattern,
+    .fill128 = fill128_pattern,
     .copy_large = this_variant >= Variant::v6 ? copy_blocks_sse2 : copy_blocks_sse4,
     .copy_large_from = INT32_MAX,
     .fill8_large = fill8,

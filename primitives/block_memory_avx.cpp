@@ -161,6 +161,39 @@ void fill_blocks(__m256i v, Byte* d, std::int32_t n, bool downward) {
   fill_pieces(v, d, n);
 }
 
+// Elements of 2 or 4 bytes on their own grid keep the 32-byte pattern in phase; off it, each is
+// stored singly.
+template <int E>
+void fill_elements(__m256i v, void* dst, std::int32_t count) {
+  auto* d = static_cast<Byte*>(dst);
+  if (offset(d, E)) {
+    for (std::int32_t k = 0; k < count; ++k) std::memcpy(d + k * E, &v, E);
+    return;
+  }
+  fill_blocks(v, d, count * E, true);
+}
+
+void* fill16(std::int32_t value, void* dst, std::int32_t count, VrxCacheLookup) {
+  fill_elements<2>(_mm256_set1_epi16(static_cast<short>(value)), dst, count);
+  return dst;
+}
+
+void* fill32(std::uint32_t value, void* dst, std::int32_t count, VrxCacheLookup) {
+  fill_elements<4>(_mm256_set1_epi32(static_cast<int>(value)), dst, count);
+  return dst;
+}
+
+void* zero_string(void* dst, std::int32_t bytes, VrxCacheLookup) {
+  constexpr unsigned direction = 0x400;
+  const bool downward = __readeflags() & direction;
+  if (downward) asm volatile("cld");
+  void* d = dst;
+  std::uintptr_t n = static_cast<std::uint32_t>(bytes);
+  asm volatile("rep stosb" : "+D"(d), "+c"(n) : "a"(0) : "memory");
+  if (downward) asm volatile("std");
+  return dst;
+}
+
 void* fill8(std::int32_t value, void* dst, std::int32_t bytes, VrxCacheLookup) {
   fill_blocks(_mm256_set1_epi8(static_cast<char>(value)), static_cast<Byte*>(dst), bytes, true);
   return dst;
@@ -218,11 +251,16 @@ constinit VrxBlockMemory avx_block_memory = {
     .copy = this_variant == Variant::v2 ? copy_of<copy_bytes_short> : copy_of<copy_blocks>,
     .zero = zero_blocks,
     .fill8 = fill8,
+    .fill16 = fill16,
+    .fill32 = fill32,
+    .fill64 = fill64_pattern,
+    .fill128 = fill128_pattern,
     .copy_large = copy_of<copy_movs>,
     .copy_large_from = 32768,
     .fill8_large = fill8_large,
     .zero_large = zero_large,
     .fill_large_above = 0x200000,
+    .zero_string = zero_string,
 };
 
 }  // namespace zor::primitives::ZOR_VARIANT

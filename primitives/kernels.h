@@ -37,6 +37,8 @@ struct VrxBlockMemory {
   void* (*fill8_large)(std::int32_t value, void* dst, std::int32_t bytes, VrxCacheLookup lookup);
   void* (*zero_large)(void* dst, std::int32_t bytes, VrxCacheLookup lookup);
   std::int32_t fill_large_above;
+  // One string store of zero bytes, forward whatever the direction flag says.
+  void* (*zero_string)(void* dst, std::int32_t bytes, VrxCacheLookup lookup);
 };
 
 template <class T>

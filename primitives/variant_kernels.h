@@ -34,6 +34,9 @@ namespace zor::primitives::ZOR_VARIANT {
 // the latter).
 extern VrxBlockMemory block_memory;
 extern VrxBlockMemory avx_block_memory;
+void* fill64_pattern(std::uint64_t value, void* dst, std::int32_t count, std::int32_t (*lookup)());
+void* fill128_pattern(std::uint64_t low, std::uint64_t high, void* dst, std::int32_t count,
+                      std::int32_t (*lookup)());
 
 template <class T>
 void direct_c2c(const T* src, T* dst, std::int32_t n, std::int32_t direction, const void* table,

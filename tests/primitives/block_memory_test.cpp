@@ -114,8 +114,8 @@ TEST(Kernels, AlignedCopiesGoEitherWay) {
 }
 
 TEST(Kernels, ElementFillsKeepEveryElementWhole) {
-  const VrxBlockMemory* memory = sse_memory();
-  if (!memory) GTEST_SKIP() << "the variant has no element fills";
+  const VrxBlockMemory* memory = memory_or_skip();
+  if (!memory || !memory->fill16) GTEST_SKIP() << "the variant has no element fills";
   reported_cache = -1;
   const unsigned char value[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   std::uint16_t v16;
@@ -124,7 +124,8 @@ TEST(Kernels, ElementFillsKeepEveryElementWhole) {
   std::memcpy(&v16, value, 2), std::memcpy(&v32, value, 4), std::memcpy(&v64, value, 8);
   std::memcpy(&high, value + 8, 8);
   for (const int size : {2, 4, 8, 16}) {
-    for (int count = 1; count <= 40; ++count) {
+    for (const int count :
+         {1, 2, 3, 5, 8, 13, 16, 17, 31, 40, 64, 127, 128, 129, 300, 9000, 20000}) {
       for (int d = 0; d < 16; ++d) {
         Region region(std::int64_t{count} * size, d);
         void* result = size == 2   ? memory->fill16(0x70000 | v16, region.start, count, nullptr)
@@ -245,6 +246,19 @@ TEST(Kernels, AvxBlockCopiesAndFillsAcrossTheirMethods) {
       ASSERT_EQ(std::count(filled.start, filled.start + n, 0xE9), n) << n << " " << d;
       ASSERT_EQ(std::count(zeroed.start, zeroed.start + n, 0), n) << n << " " << d;
       ASSERT_TRUE(filled.guards_intact() && zeroed.guards_intact()) << n << " " << d;
+    }
+  }
+  for (const std::int32_t n : {1, 31, 4099}) {
+    for (const bool downward : {false, true}) {
+      Region region(n, 3);
+      std::memset(region.start, 0x77, std::size_t(n));
+      if (downward) asm volatile("std");
+      EXPECT_EQ(memory->zero_string(region.start, n, nullptr), region.start);
+      const bool still = __readeflags() & 0x400;
+      asm volatile("cld");
+      EXPECT_EQ(still, downward);
+      EXPECT_EQ(std::count(region.start, region.start + n, 0), n);
+      EXPECT_TRUE(region.guards_intact());
     }
   }
   EXPECT_EQ(memory->copy_large_from, 32768);
