@@ -1,12 +1,15 @@
 // The power-of-two transforms: radix 2 in time, done by radix-4 butterflies.
 //
 // The first pass gathers the input in bit-reversed order of its columns and runs 4-point
-// butterflies (even orders) or 8-point ones (odd orders), so that every later stage is radix 4.
+// butterflies (even orders) or 8-point ones (odd orders), so that every later stage is radix 4;
+// the SSE4.2 and SSSE3 single transforms instead close the odd orders with a radix-2 stage.
 // Between the first and the last pass the values sit in the work buffer as two planes, real parts
-// and imaginary parts, so that a vector holds one part of consecutive values. Blocks of up to 1024
-// values are done breadth first, larger ones depth first by quarters; the last stage writes the
-// caller's layout. Each butterfly reads all of its inputs before it writes, and the intermediate
-// values never sit in the destination, so every transform may run in place.
+// and imaginary parts, so that a vector holds one part of consecutive values; the SSE transforms
+// keep them in an aligned interleaved destination of their own instead, as blocks of a vector's
+// real parts and then its imaginary parts. Blocks of up to 1024 values are done breadth first,
+// larger ones depth first by quarters; the last stage writes the caller's layout. Each butterfly
+// reads all of its inputs before it writes, and the source is read only by the first pass, so
+// every transform may run in place.
 //
 // After the stage of length L, the L values of each group g L ... g L + L - 1 are the L-point
 // transform of the inputs whose bit-reversed index falls in the group; its quarters at offsets
