@@ -22,6 +22,10 @@ enum class HalfRootForm {
   // The 4-point transforms of the even and of the odd points; the odd outputs o_1 and o_3 turn as
   // h (o_1 - i o_1) and -h (o_3 + i o_3), the parts summed before the one product.
   turned_sums,
+  // The 4-point transforms of the even and of the odd points; outputs 1 and 3 of the odd half
+  // times w8 and w8^3 as twiddle products, those of the even half times 1 + 0i alike, output 2 of
+  // the odd half turned (eight_point_twiddled_halves).
+  twiddled_halves,
 };
 
 // Where a 16-point network with real coefficients takes sqrt(1/2) into the column of x_2, x_6,
@@ -103,6 +107,27 @@ ZOR_INLINE Rows<V, 16> sixteen_point_twiddled(const Rows<V, 16>& x, Scale scale)
     ZOR_UNROLL
     for (int m = 0; m < 4; ++m) y[k + 4 * m] = row[m];
   }
+  return y;
+}
+
+// 8 = 4 x 2 on interleaved values, the scale in the first layers of the halves: the 4-point
+// transforms of the even and of the odd points meet after outputs 1 and 3 of both halves take
+// (1, w8) and (1, w8^3) as twiddle products of the order O, and output 2 of the odd half a turn.
+template <TwiddleOrder O, Sign S, simd::IsPack V, class Scale>
+ZOR_INLINE Rows<V, 8> eight_point_twiddled_halves(const Rows<V, 8>& x, Scale scale) {
+  using T = typename V::Scalar;
+  constexpr T h = OctantRoots<T>::cosine[8];
+  Rows<V, 4> even = four_point<S>(Rows<V, 4>{x[0], x[2], x[4], x[6]}, scale);
+  Rows<V, 4> odd = four_point<S>(Rows<V, 4>{x[1], x[3], x[5], x[7]}, scale);
+  ZOR_UNROLL
+  for (int k = 1; k < 4; k += 2) {
+    even[k] = twiddle<O, S>(even[k], V::broadcast(T(1)), V::broadcast(T(0)));
+    odd[k] = twiddle<O, S>(odd[k], k == 1 ? h : -h, h);
+  }
+  odd[2] = quarter_turn<S>(odd[2]);
+  Rows<V, 8> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) y[k] = even[k] + odd[k], y[k + 4] = even[k] - odd[k];
   return y;
 }
 

@@ -183,6 +183,8 @@ ZOR_INLINE Rows<V, R> pass(const Rows<V, R>& x, Scale scale) {
   if constexpr (R == 8 && Plan::scaling == ColumnScale::last_pass &&
                 !std::is_same_v<Scale, Unscaled>) {
     return eight_point_scaled_after_first_level<S>(x, scale);
+  } else if constexpr (R == 8 && Plan::half_root == butterflies::HalfRootForm::twiddled_halves) {
+    return butterflies::eight_point_twiddled_halves<Plan::twiddles, S>(x, scale);
   } else if constexpr (R == 2) {
     return butterflies::two_point(x[0], x[1], scale);
   } else if constexpr (R == 4 && Plan::scaling == ColumnScale::second_level &&

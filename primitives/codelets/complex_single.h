@@ -45,29 +45,34 @@ struct SingleTraits : ComplexTraits<Variant::v3> {
   static constexpr ScaleAt split_scale_four = ScaleAt::first_layer;
 };
 
-// AVX-512 scales the inputs of 4, interleaved and split.
 template <>
-struct SingleTraits<Variant::v1> : SingleTraits<Variant::v3> {
+struct SingleTraits<Variant::v2> : SingleTraits<Variant::v3> {
   using Schedule = FusedSingle;
   using LaterSchedule = FusedSingle;
-  static constexpr ScaleAt scale_four = ScaleAt::inputs;
-  static constexpr ScaleAt split_scale_four = ScaleAt::inputs;
-  static constexpr bool real_products_first(int /*level*/) { return false; }
-  static constexpr bool split_radix_eight = false;
-  static constexpr bool backward_turns_in_two = true;
   static constexpr ColumnScale column_scale(int n) {
     return n == 32 ? ColumnScale::first_level : ColumnScale::inputs;
   }
 };
 
-// AVX2 runs the real transforms as AVX does, fused.
+// AVX-512 scales the inputs of 4, interleaved and split, and the first level of 32 and 64. Its
+// 32 is 8 x 4, the 8-point columns as 4 x 2 with twiddle products between the halves, and 64 is
+// 8 x 8 by the turns 1 -+ i; every twiddle of 32 and 64 comes after the transposition, with the
+// sine product fused. Its real transforms turn the bins 2 mod 4 with the sums first, run the
+// complex 8 inside 32 by radix 2 and turn the backward 32 in two.
 template <>
-struct SingleTraits<Variant::v2> : SingleTraits<Variant::v1> {
-  static constexpr ScaleAt scale_four = ScaleAt::outputs;
-  static constexpr ScaleAt split_scale_four = ScaleAt::first_layer;
-  using SingleTraits<Variant::v3>::real_products_first;
-  using SingleTraits<Variant::v3>::split_radix_eight;
-  using SingleTraits<Variant::v3>::backward_turns_in_two;
+struct SingleTraits<Variant::v1> : SingleTraits<Variant::v2> {
+  static constexpr ScaleAt scale_four = ScaleAt::inputs;
+  static constexpr ScaleAt split_scale_four = ScaleAt::inputs;
+  static constexpr bool real_products_first(int /*level*/) { return false; }
+  static constexpr bool split_radix_eight = false;
+  static constexpr bool backward_turns_in_two = true;
+  static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::first_level; }
+  static constexpr butterflies::TwiddleOrder column_twiddles =
+      butterflies::TwiddleOrder::sine_fused;
+  static constexpr butterflies::HalfRootForm half_root = butterflies::HalfRootForm::by_one_minus_i;
+  static constexpr int first_radix_32 = 8;
+  static constexpr bool thirty_two_by_twiddled_halves = true;
+  static constexpr bool twiddles_after_transposition = true;
 };
 
 template <>
@@ -129,6 +134,26 @@ ZOR_INLINE void single_split_transform(const float* src_re, const float* src_im,
   for (int k = 0; k < N; ++k) {
     store(dst_re + k, y[k].re);
     store(dst_im + k, y[k].im);
+  }
+}
+
+// Split 32 is 4 x 8 with every column twiddled before the transposition, 64 is 8 x 8; both
+// hold four columns in a register.
+template <class Traits, int N>
+using SingleSplitPlan =
+    ColumnPlan<N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused, Traits::split_half_root,
+               Traits::split_column_scale,
+               N == 32 ? TwiddlesBefore::all : TwiddlesBefore::all_but_the_first_group>;
+
+// A whole split transform of a power of two; `scale` is a float or Unscaled.
+template <class Traits, Sign S, int N, class Scale>
+ZOR_INLINE void single_split_power(const float* src_re, const float* src_im, float* dst_re,
+                                   float* dst_im, Scale scale) {
+  if constexpr (N >= 32) {
+    columns<SplitParts<simd::Pack<float, 16>>, SingleSplitPlan<Traits, N>, S, N>(
+        SplitSource<float>{src_re, src_im}, SplitDestination<float>{dst_re, dst_im}, scale);
+  } else {
+    single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
   }
 }
 

@@ -23,7 +23,11 @@ struct ComplexTraits {
   using Schedule = butterflies::Unfused;       // primes, and the first group of a prime factor
   using LaterSchedule = butterflies::Unfused;  // the other groups of a prime factor
   static constexpr butterflies::TwiddleOrder twiddles = butterflies::TwiddleOrder::cosine_fused;
+  // The same in the twiddles of lengths 32 and 64 between their passes.
+  static constexpr butterflies::TwiddleOrder column_twiddles = twiddles;
   static constexpr butterflies::HalfRootForm half_root = butterflies::HalfRootForm::fused_into_both;
+  // The first pass of 32 as 8-point columns of 4 x 2 whose halves meet after twiddle products.
+  static constexpr bool thirty_two_by_twiddled_halves = false;
   // The same in the 8-point transforms of the split codelets of 32 and 64.
   static constexpr butterflies::HalfRootForm split_half_root = half_root;
   static constexpr ScaleAt scale_four = ScaleAt::outputs;
@@ -73,6 +77,7 @@ struct ComplexTraits<Variant::v1> : ComplexTraits<Variant::v3> {
   using Schedule = butterflies::Fused<>;
   using LaterSchedule = butterflies::Fused<true>;
   static constexpr butterflies::TwiddleOrder twiddles = butterflies::TwiddleOrder::sine_fused;
+  static constexpr butterflies::TwiddleOrder column_twiddles = twiddles;
   static constexpr butterflies::HalfRootForm half_root = butterflies::HalfRootForm::by_one_minus_i;
   static constexpr butterflies::HalfRootForm split_half_root =
       butterflies::HalfRootForm::rounded_then_fused;

@@ -1,18 +1,9 @@
 // The single-precision codelets of this variant and the tables that reach them.
-#include "primitives/codelets/columns.h"
 #include "primitives/codelets/complex_single.h"
 #include "primitives/codelets/filled_tables.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 namespace codelets {
-
-// Split 32 is 4 x 8 with every column twiddled before the transposition, 64 is 8 x 8; both
-// hold four columns in a register.
-template <class Traits, int N>
-using SingleSplitPlan =
-    ColumnPlan<N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused, Traits::split_half_root,
-               Traits::split_column_scale,
-               N == 32 ? TwiddlesBefore::all : TwiddlesBefore::all_but_the_first_group>;
 
 template <>
 struct Members<float> {
@@ -26,12 +17,7 @@ struct Members<float> {
   template <Sign S, int N, class Scale>
   static ZOR_INLINE void split_power(const float* src_re, const float* src_im, float* dst_re,
                                      float* dst_im, Scale scale) {
-    if constexpr (N >= 32) {
-      columns<SplitParts<simd::Pack<float, 16>>, SingleSplitPlan<Traits, N>, S, N>(
-          SplitSource<float>{src_re, src_im}, SplitDestination<float>{dst_re, dst_im}, scale);
-    } else {
-      single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
-    }
+    single_split_power<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
   }
 };
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "primitives/codelets/tables.h"
+#include "tests/primitives/single_probe.h"
 #include "tests/primitives/small_codelet_probe.h"
 #include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
@@ -728,6 +729,58 @@ TEST(SingleCodelets, SplitThirtyTwoOnSse42RoundsAsAvxAtItsEvenOutputs) {
       }
     }
     EXPECT_FALSE(odd_alike) << sse[at].name;
+  }
+}
+
+// AVX-512's single powers of two, complex and split, in pairs of forward and backward, as the
+// running variant builds them.
+std::vector<Member<float>> widest_single_members() {
+  const VrxCdlFftTable<float>& fft = *single_probe;
+  std::vector<Member<float>> members;
+  for (int order = 0; order < fft.complex_orders; ++order) {
+    const int n = 1 << order;
+    const std::string length = std::to_string(n);
+    members.push_back(
+        {"forward " + length, n, -1, fft.complex_fwd[order], fft.complex_fwd_scaled[order]});
+    members.push_back(
+        {"backward " + length, n, 1, fft.complex_bwd[order], fft.complex_bwd_scaled[order]});
+    members.push_back({"split forward " + length, n, -1, nullptr, nullptr, fft.split_fwd[order],
+                       fft.split_fwd_scaled[order]});
+    members.push_back({"split backward " + length, n, 1, nullptr, nullptr, fft.split_bwd[order],
+                       fft.split_bwd_scaled[order]});
+  }
+  return members;
+}
+
+// The schemes of AVX-512, which cannot run here, at the running variant's width and fusion.
+TEST(SingleCodelets, ComputeAvx512sPowersOfTwoAtAnyWidth) {
+  const std::vector<Member<float>> members = widest_single_members();
+  for (std::size_t at = 0; at < members.size(); at += 2) {
+    for (const Member<float>* member : {&members[at], &members[at + 1]}) {
+      const int n = member->n;
+      const std::vector<float> x = random_values<float>(2 * n, 43);
+      const std::vector<float> y = member->run(x);
+      const std::vector<float> scaled = member->run(x, 0.375f);
+      EXPECT_LE(relative_error(interleaved_signal(y.data(), n),
+                               reference_dft(interleaved_signal(x.data(), n), member->sign)),
+                transform_tolerance<float>(4, n))
+          << member->name;
+      EXPECT_LE(relative_error(interleaved_signal(scaled.data(), n),
+                               reference_dft(interleaved_signal(x.data(), n), member->sign, 0.375)),
+                transform_tolerance<float>(4, n))
+          << member->name << " scaled";
+      // The split 32 and 64 fuse the scale into their last pass.
+      if (!member->split || n < 32 || !fused()) {
+        EXPECT_TRUE(same_bits(member->run(x, 1.0f), y)) << member->name;
+      }
+      for (const bool in_place : {false, true}) {
+        EXPECT_TRUE(same_bits(member->run(x, {}, in_place, 1), y)) << member->name;
+        EXPECT_TRUE(same_bits(member->run(x, 0.375f, in_place, 3), scaled)) << member->name;
+      }
+    }
+    const std::vector<float> x = random_values<float>(2 * members[at].n, 47);
+    EXPECT_TRUE(same_bits(members[at + 1].run(x), conjugated(members[at].run(conjugated(x)))))
+        << members[at + 1].name;
   }
 }
 

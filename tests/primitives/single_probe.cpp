@@ -1,0 +1,62 @@
+#include "tests/primitives/single_probe.h"
+
+#include "primitives/codelets/complex_single.h"
+
+namespace zor::test::ZOR_VARIANT {
+namespace {
+
+using butterflies::Sign;
+using primitives::ZOR_VARIANT::codelets::SingleTraits;
+using primitives::ZOR_VARIANT::codelets::complex_transform;
+using primitives::ZOR_VARIANT::codelets::single_split_power;
+using primitives::ZOR_VARIANT::codelets::Unscaled;
+// At most the running variant's width; the values are the same in any.
+struct Traits : SingleTraits<Variant::v1> {
+  static constexpr int wide_bytes = simd::vector_bytes < 32 ? simd::vector_bytes : 32;
+};
+
+template <Sign S, int N>
+void complex(const float* src, float* dst) {
+  complex_transform<Traits, S, N>(src, dst, Unscaled{});
+}
+
+template <Sign S, int N>
+void complex_scaled(const float* src, float* dst, float scale) {
+  complex_transform<Traits, S, N>(src, dst, scale);
+}
+
+template <Sign S, int N>
+void split(const float* src_re, const float* src_im, float* dst_re, float* dst_im) {
+  single_split_power<Traits, S, N>(src_re, src_im, dst_re, dst_im, Unscaled{});
+}
+
+template <Sign S, int N>
+void split_scaled(const float* src_re, const float* src_im, float* dst_re, float* dst_im,
+                  float scale) {
+  single_split_power<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+}
+
+constexpr primitives::VrxCdlFftTable<float> probe_of() {
+  using butterflies::backward;
+  using butterflies::forward;
+  primitives::VrxCdlFftTable<float> table{};
+  table.complex_orders = table.split_orders = 7;
+  unrolled<7>([&](auto order) {
+    constexpr int n = 1 << order;
+    table.complex_fwd_scaled[order] = complex_scaled<forward, n>;
+    table.complex_fwd[order] = complex<forward, n>;
+    table.complex_bwd_scaled[order] = complex_scaled<backward, n>;
+    table.complex_bwd[order] = complex<backward, n>;
+    table.split_fwd_scaled[order] = split_scaled<forward, n>;
+    table.split_fwd[order] = split<forward, n>;
+    table.split_bwd_scaled[order] = split_scaled<backward, n>;
+    table.split_bwd[order] = split<backward, n>;
+  });
+  return table;
+}
+
+}  // namespace
+
+constinit const primitives::VrxCdlFftTable<float> single_probe = probe_of();
+
+}  // namespace zor::test::ZOR_VARIANT

@@ -1,0 +1,12 @@
+// AVX-512's single-precision codelets of the powers of two up to 64, complex and split, built by
+// every variant for the tests: the same templates run where AVX-512 is absent, fused where the
+// variant fuses. The real rows are empty.
+#pragma once
+
+#include "primitives/codelets/tables.h"
+
+namespace zor::test {
+
+ZOR_DISPATCH(const primitives::VrxCdlFftTable<float>, single_probe);
+
+}  // namespace zor::test
