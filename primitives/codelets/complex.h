@@ -76,8 +76,9 @@ ZOR_INLINE Rows<V, 16> sixteen_point_by_columns(const Rows<V, 16>& x, Scale scal
 }
 
 // p x 2 for p = 3, 5, 7, scaled between the stages; the last pair takes the scale in its
-// butterfly, s times the first fused into the sum and the difference.
-template <class Schedule, Sign S, int N, class V, class Scale>
+// butterfly, s times the first fused into the sum and the difference, or with `SumFromSecond`
+// s times the second fused into the sum.
+template <class Schedule, bool SumFromSecond, Sign S, int N, class V, class Scale>
 ZOR_INLINE Rows<V, N> scaled_between_stages(const Rows<V, N>& x, Scale scale) {
   using namespace butterflies;
   constexpr int p = N / 2;
@@ -92,20 +93,39 @@ ZOR_INLINE Rows<V, N> scaled_between_stages(const Rows<V, N>& x, Scale scale) {
   Rows<V, N> y;
   ZOR_UNROLL
   for (int k = 0; k < p; ++k) {
-    const Rows<V, 2> pair = k == p - 1
-                                ? two_point(stage[0][k], stage[1][k], scale)
-                                : two_point(times(stage[0][k], scale), times(stage[1][k], scale));
+    Rows<V, 2> pair;
+    if (k < p - 1) {
+      pair = two_point(times(stage[0][k], scale), times(stage[1][k], scale));
+    } else if constexpr (SumFromSecond) {
+      pair = {scale * stage[1][k] + rounded(scale * stage[0][k]),
+              scale * stage[0][k] - rounded(scale * stage[1][k])};
+    } else {
+      pair = two_point(stage[0][k], stage[1][k], scale);
+    }
     y[crt_indices<p, 2>[k][0]] = pair[0];
     y[crt_indices<p, 2>[k][1]] = pair[1];
   }
   return y;
 }
 
+// The schedule of the groups after the first of a prime factor of length N: the traits' own for
+// 15 where they name one.
+template <class Traits, int N>
+struct LaterGroups {
+  using Schedule = typename Traits::LaterSchedule;
+};
+
+template <class Traits>
+  requires requires { typename Traits::FifteenLaterSchedule; }
+struct LaterGroups<Traits, 15> {
+  using Schedule = typename Traits::FifteenLaterSchedule;
+};
+
 template <class Traits, Sign S, int N, class V, class Scale>
 ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
   using namespace butterflies;
   using Schedule = typename Traits::Schedule;
-  using Later = typename Traits::LaterSchedule;
+  using Later = typename LaterGroups<Traits, N>::Schedule;
   const auto outputs_times = [&](Rows<V, N> y) ZOR_INLINED {
     ZOR_UNROLL
     for (int k = 0; k < N; ++k) y[k] = times(y[k], scale);
@@ -164,7 +184,8 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
     return outputs_times(cooley_tukey<3, 3>(x, three, twiddle_by, three));
   } else if constexpr (N != 12 && N != 15 && Traits::scale_between_stages &&
                        !std::is_same_v<Scale, Unscaled>) {
-    return scaled_between_stages<Schedule, S, N>(x, scale);
+    return scaled_between_stages < Schedule, N == 14 && Traits::fourteen_sum_from_second, S,
+           N > (x, scale);
   } else {
     // 6 = 3 x 2, 10 = 5 x 2, 14 = 7 x 2, 12 = 3 x 4, 15 = 5 x 3.
     constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;

@@ -57,8 +57,10 @@ struct SingleTraits<Variant::v2> : SingleTraits<Variant::v3> {
 // AVX-512 scales the inputs of 4, interleaved and split, and the first level of 32 and 64. Its
 // 32 is 8 x 4, the 8-point columns as 4 x 2 with twiddle products between the halves, and 64 is
 // 8 x 8 by the turns 1 -+ i; every twiddle of 32 and 64 comes after the transposition, with the
-// sine product fused. Its real transforms turn the bins 2 mod 4 with the sums first, run the
-// complex 8 inside 32 by radix 2 and turn the backward 32 in two.
+// sine product fused. The later groups of 15 take their pairs by the stored cosine, and the
+// scaled 14 fuses s times the second group's output into its last sum. Its real transforms turn
+// the bins 2 mod 4 with the sums first, run the complex 8 inside 32 by radix 2 and turn the
+// backward 32 in two.
 template <>
 struct SingleTraits<Variant::v1> : SingleTraits<Variant::v2> {
   static constexpr ScaleAt scale_four = ScaleAt::inputs;
@@ -73,6 +75,8 @@ struct SingleTraits<Variant::v1> : SingleTraits<Variant::v2> {
   static constexpr int first_radix_32 = 8;
   static constexpr bool thirty_two_by_twiddled_halves = true;
   static constexpr bool twiddles_after_transposition = true;
+  using FifteenLaterSchedule = butterflies::Fused<true>;
+  static constexpr bool fourteen_sum_from_second = true;
 };
 
 template <>

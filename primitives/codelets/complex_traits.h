@@ -68,8 +68,10 @@ struct ComplexTraits {
   static constexpr bool twiddled_columns = false;
   static constexpr bool sixteen_scales_late = false;
   static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
-  // Lengths 6, 10 and 14 scaled between their stages, and in the butterfly of the last pair.
+  // Lengths 6, 10 and 14 scaled between their stages, and in the butterfly of the last pair; in
+  // that of 14 s times the second group's output fused into the sum.
   static constexpr bool scale_between_stages = false;
+  static constexpr bool fourteen_sum_from_second = false;
 };
 
 template <>

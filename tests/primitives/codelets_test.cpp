@@ -73,24 +73,34 @@ struct Member {
 
 using ComplexMember = Member<double>;
 
+// The forward and the backward member of length n from slot `slot` of a length or an order table.
+template <class T, class Table>
+void add_complex(std::vector<Member<T>>& members, const Table& table, int slot, int n) {
+  const std::string length = std::to_string(n);
+  members.push_back(
+      {"forward " + length, n, -1, table.complex_fwd[slot], table.complex_fwd_scaled[slot]});
+  members.push_back(
+      {"backward " + length, n, 1, table.complex_bwd[slot], table.complex_bwd_scaled[slot]});
+}
+
+template <class T, class Table>
+void add_split(std::vector<Member<T>>& members, const Table& table, int slot, int n) {
+  const std::string length = std::to_string(n);
+  members.push_back({"split forward " + length, n, -1, nullptr, nullptr, table.split_fwd[slot],
+                     table.split_fwd_scaled[slot]});
+  members.push_back({"split backward " + length, n, 1, nullptr, nullptr, table.split_bwd[slot],
+                     table.split_bwd_scaled[slot]});
+}
+
 // The interleaved members, in pairs of forward and backward: lengths 1 to 16, then 32 and 64.
 template <class T = double>
 std::vector<Member<T>> complex_members(Variant variant) {
   std::vector<Member<T>> members;
   const VrxCdlDftTable<T>& dft = *primitives::vrx_cdl_dft_table<T>.of(variant);
   const VrxCdlFftTable<T>& fft = *primitives::vrx_cdl_fft_table<T>.of(variant);
-  for (int n = 1; n <= 16; ++n) {
-    members.push_back({"forward " + std::to_string(n), n, -1, dft.complex_fwd[n - 1],
-                       dft.complex_fwd_scaled[n - 1]});
-    members.push_back({"backward " + std::to_string(n), n, 1, dft.complex_bwd[n - 1],
-                       dft.complex_bwd_scaled[n - 1]});
-  }
+  for (int n = 1; n <= 16; ++n) add_complex(members, dft, n - 1, n);
   for (int order = 5; order < fft.complex_orders; ++order) {
-    const int n = 1 << order;
-    members.push_back({"forward " + std::to_string(n), n, -1, fft.complex_fwd[order],
-                       fft.complex_fwd_scaled[order]});
-    members.push_back({"backward " + std::to_string(n), n, 1, fft.complex_bwd[order],
-                       fft.complex_bwd_scaled[order]});
+    add_complex(members, fft, order, 1 << order);
   }
   return members;
 }
@@ -101,13 +111,7 @@ std::vector<Member<T>> split_members(Variant variant) {
   std::vector<Member<T>> members;
   const VrxCdlDftTable<T>& dft = *primitives::vrx_cdl_dft_table<T>.of(variant);
   const VrxCdlFftTable<T>& fft = *primitives::vrx_cdl_fft_table<T>.of(variant);
-  for (int n = 1; n <= 16; ++n) {
-    const std::string length = std::to_string(n);
-    members.push_back({"split forward " + length, n, -1, nullptr, nullptr, dft.split_fwd[n - 1],
-                       dft.split_fwd_scaled[n - 1]});
-    members.push_back({"split backward " + length, n, 1, nullptr, nullptr, dft.split_bwd[n - 1],
-                       dft.split_bwd_scaled[n - 1]});
-  }
+  for (int n = 1; n <= 16; ++n) add_split(members, dft, n - 1, n);
   for (int order = 0; order < fft.split_orders; ++order) {
     const int n = 1 << order;
     if (n <= 16) {
@@ -117,11 +121,7 @@ std::vector<Member<T>> split_members(Variant variant) {
       EXPECT_EQ(dft.split_bwd_scaled[n - 1], fft.split_bwd_scaled[order]);
       continue;
     }
-    const std::string length = std::to_string(n);
-    members.push_back({"split forward " + length, n, -1, nullptr, nullptr, fft.split_fwd[order],
-                       fft.split_fwd_scaled[order]});
-    members.push_back({"split backward " + length, n, 1, nullptr, nullptr, fft.split_bwd[order],
-                       fft.split_bwd_scaled[order]});
+    add_split(members, fft, order, n);
   }
   return members;
 }
@@ -736,18 +736,14 @@ TEST(SingleCodelets, SplitThirtyTwoOnSse42RoundsAsAvxAtItsEvenOutputs) {
 // running variant builds them.
 std::vector<Member<float>> widest_single_members() {
   const VrxCdlFftTable<float>& fft = *single_probe;
+  const VrxCdlDftTable<float>& dft = *single_dft_probe;
   std::vector<Member<float>> members;
+  for (int n = 3; n < 16; ++n) {
+    if ((n & (n - 1)) != 0) add_complex(members, dft, n - 1, n);
+  }
   for (int order = 0; order < fft.complex_orders; ++order) {
-    const int n = 1 << order;
-    const std::string length = std::to_string(n);
-    members.push_back(
-        {"forward " + length, n, -1, fft.complex_fwd[order], fft.complex_fwd_scaled[order]});
-    members.push_back(
-        {"backward " + length, n, 1, fft.complex_bwd[order], fft.complex_bwd_scaled[order]});
-    members.push_back({"split forward " + length, n, -1, nullptr, nullptr, fft.split_fwd[order],
-                       fft.split_fwd_scaled[order]});
-    members.push_back({"split backward " + length, n, 1, nullptr, nullptr, fft.split_bwd[order],
-                       fft.split_bwd_scaled[order]});
+    add_complex(members, fft, order, 1 << order);
+    add_split(members, fft, order, 1 << order);
   }
   return members;
 }
@@ -781,6 +777,28 @@ TEST(SingleCodelets, ComputeAvx512sPowersOfTwoAtAnyWidth) {
     const std::vector<float> x = random_values<float>(2 * members[at].n, 47);
     EXPECT_TRUE(same_bits(members[at + 1].run(x), conjugated(members[at].run(conjugated(x)))))
         << members[at + 1].name;
+  }
+}
+
+// Of the lengths 3 to 15, AVX-512 sums as AVX2 but in the later groups of 15, which take their
+// pairs by the stored cosine, and in the last butterfly of the scaled 14.
+TEST(SingleCodelets, SumAsAvx2OnAvx512ButInFifteenAndTheScaledFourteen) {
+  if (running() != Variant::v2) GTEST_SKIP() << "AVX2's fused orders";
+  const std::vector<Member<float>> widest = widest_single_members();
+  const std::vector<Member<float>> avx2 = complex_members<float>(Variant::v2);
+  for (const Member<float>& member : widest) {
+    const int n = member.n;
+    if (member.split || (n & (n - 1)) == 0) continue;
+    const Member<float>& twin = avx2[2 * (n - 1) + (member.sign > 0)];
+    // The two orders of 14 round alike on a few outputs only; some of eight inputs tell them.
+    bool alike = true, scaled_alike = true;
+    for (int seed = 53; seed < 61; ++seed) {
+      const std::vector<float> x = random_values<float>(2 * n, seed);
+      alike = alike && same_bits(member.run(x), twin.run(x));
+      scaled_alike = scaled_alike && same_bits(member.run(x, 0.3f), twin.run(x, 0.3f));
+    }
+    EXPECT_EQ(alike, n != 15) << member.name;
+    EXPECT_EQ(scaled_alike, n != 15 && n != 14) << member.name << " scaled";
   }
 }
 

@@ -6,9 +6,9 @@ namespace zor::test::ZOR_VARIANT {
 namespace {
 
 using butterflies::Sign;
-using primitives::ZOR_VARIANT::codelets::SingleTraits;
 using primitives::ZOR_VARIANT::codelets::complex_transform;
 using primitives::ZOR_VARIANT::codelets::single_split_power;
+using primitives::ZOR_VARIANT::codelets::SingleTraits;
 using primitives::ZOR_VARIANT::codelets::Unscaled;
 // At most the running variant's width; the values are the same in any.
 struct Traits : SingleTraits<Variant::v1> {
@@ -55,8 +55,23 @@ constexpr primitives::VrxCdlFftTable<float> probe_of() {
   return table;
 }
 
+constexpr primitives::VrxCdlDftTable<float> dft_probe_of() {
+  using butterflies::backward;
+  using butterflies::forward;
+  primitives::VrxCdlDftTable<float> table{};
+  unrolled<16>([&](auto at) {
+    constexpr int n = at + 1;
+    table.complex_fwd_scaled[at] = complex_scaled<forward, n>;
+    table.complex_fwd[at] = complex<forward, n>;
+    table.complex_bwd_scaled[at] = complex_scaled<backward, n>;
+    table.complex_bwd[at] = complex<backward, n>;
+  });
+  return table;
+}
+
 }  // namespace
 
+constinit const primitives::VrxCdlDftTable<float> single_dft_probe = dft_probe_of();
 constinit const primitives::VrxCdlFftTable<float> single_probe = probe_of();
 
 }  // namespace zor::test::ZOR_VARIANT
