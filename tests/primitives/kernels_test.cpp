@@ -359,7 +359,8 @@ TEST(Kernels, TheX87ControlAndStatusWords) {
   EXPECT_EQ(vrx_fp_control_set(0x300, 0x300), current | 0x300);
   EXPECT_EQ(vrx_x87_cw_get() & fields, (saved & fields) | 0xC00);
 
-  EXPECT_EQ(vrx_x87_cw_update(0x800, 0xC00), (saved & ~0xC00u) | 0xC00 | (saved & 0x40));
+  // Bit 6 is reserved: processors read it back as 1, emulators as it was written.
+  EXPECT_EQ(vrx_x87_cw_update(0x800, 0xC00) & ~0x40u, (saved & ~0xC40u) | 0xC00);
   EXPECT_EQ(vrx_x87_cw_get() & 0xC00, 0x800u);
   EXPECT_EQ(vrx_x87_cw_set_masked(0xFFFF, 0x300) & 0xC00, 0x800u);
   EXPECT_EQ(vrx_x87_cw_get() & 0xF00, 0xB00u);
@@ -385,8 +386,19 @@ TEST(Kernels, DenormalsAreZeroWhereTheProcessorSaysSo) {
   EXPECT_EQ(vrx_mxcsr_get() & 0x40, 0x40u);
   vrx_mxcsr_restore(saved);
   EXPECT_EQ(sum, 0.0);
+}
+
+// The ordered read exists where extended leaf 0x80000001 sets bit 27 of EDX.
+TEST(Kernels, TheTimeStampCounterMovesOn) {
   const std::uint64_t before = vrx_tsc_read_before_cpuid();
+  EXPECT_GE(vrx_tsc_read_after_cpuid(), before);
+  std::uint32_t extended[4];
+  vrx_cpuid(extended, 0x80000000, 0);
+  std::uint32_t features[4] = {};
+  if (extended[0] >= 0x80000001) vrx_cpuid(features, 0x80000001, 0);
+  if (!(features[3] >> 27 & 1)) GTEST_SKIP() << "no ordered time-stamp read";
   EXPECT_GE(vrx_tscp_read_after_cpuid(), before);
+  EXPECT_LE(vrx_tscp_read_before_cpuid(), vrx_tsc_read());
 }
 
 }  // namespace
