@@ -122,6 +122,12 @@ struct FusedFactors<float> {
   static constexpr float sine13[10] = {
       0.302775651f, 0.0386329554f, 0.612264633f, 0.853479981f, 0.957805991f,
       0.52202636f,  0.600477278f,  0.904176235f, 0.575140715f, 0};
+  // 13 by the network of double precision, which the twiddled stages take: lambda 1 ... 21.
+  static constexpr float thirteen[22] = {
+      0,           0.90417624f,  0.5751407f,  0.5165208f,   0.3004626f,  0.25176853f,
+      0.50353706f, 0.083333336f, 0.5817048f,  0.85954255f,  0.52202636f, 0.957806f,
+      0.6004773f,  0.85348f,     0.61226463f, 0.038632955f, 0.30277565f, 0.76933885f,
+      0.5149188f,  0.68655837f,  0.22610945f, 0.30147925f};
 };
 
 template <class T>

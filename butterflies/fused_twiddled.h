@@ -1,9 +1,8 @@
 // The fixed fused networks of the AVX-512 interleaved twiddled stages, radices 2 to 16.
 //
 // Most radices share their network with the first stages (fused.h). The twiddled stages add 2, 4,
-// 10 and 15, take 14 over another prime-factor map with chains of their own, and sum output 0 of
-// the backward 11 from the centre outwards. Written for the forward transform; `Sign` gives the
-// backward one, as in fused.h.
+// 10 and 15, and in double precision take 14 over another prime-factor map with chains of their
+// own. Written for the forward transform; `Sign` gives the backward one, as in fused.h.
 #pragma once
 
 #include "butterflies/fused.h"
@@ -23,6 +22,13 @@ struct TwiddledFactors {
   // sin(2 pi / 7), sin(4 pi / 7), sin(6 pi / 7) two units high.
   static constexpr T zeta[3] = {0.6234898018587336, 0.22252093395631434, 0.900968867902419};
   static constexpr T eta[3] = {0.7818314824680298, 0.9749279121818236, 0.43388373911755823};
+};
+
+template <>
+struct TwiddledFactors<float> {
+  static constexpr float quarter = 0.25f;
+  static constexpr float lambda1 = 0.559017003f, lambda2 = 0.618034005f, lambda3 = 0.95105654f;
+  static constexpr float p35 = 0.823639095f, q35 = 0.910592973f;
 };
 
 inline namespace ZOR_VARIANT {
@@ -164,27 +170,25 @@ ZOR_INLINE Rows<V, 15> fused_fifteen(const Rows<V, 15>& x) {
   return y;
 }
 
-// The network of a twiddled stage of radix R.
+// The network of a twiddled stage of radix R. Single precision takes the first stages' 14, and
+// 13 and 16 as double precision does but for the 4 x 4 form of 16 in both directions.
 template <int R, Sign S, class V>
 ZOR_INLINE Rows<V, R> twiddled_network(const Rows<V, R>& x) {
+  constexpr bool single = sizeof(typename V::Scalar) == 4;
   if constexpr (R == 2) {
     return two_point(x[0], x[1]);
   } else if constexpr (R == 4) {
     return four_point<S>(x[0], x[1], x[2], x[3]);
   } else if constexpr (R == 10) {
     return fused_ten<S>(x);
-  } else if constexpr (R == 14) {
+  } else if constexpr (R == 14 && !single) {
     return fused_fourteen_twiddled<S>(x);
   } else if constexpr (R == 15) {
     return fused_fifteen<S>(x);
-  } else if constexpr (R == 11 && S == backward) {
-    // Output 0 from the centre outwards.
-    Rows<V, 11> y = fused_network<11, S>(x);
-    V sum = x[0];
-    ZOR_UNROLL
-    for (int j = 1; j <= 5; ++j) sum = (x[j] + x[11 - j]) + sum;
-    y[0] = sum;
-    return y;
+  } else if constexpr (R == 13 && single) {
+    return fused_thirteen<S>(x);
+  } else if constexpr (R == 16 && single) {
+    return fused_sixteen_four_by_four<S>(x);
   } else {
     return fused_network<R, S>(x);
   }

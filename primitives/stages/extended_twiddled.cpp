@@ -93,10 +93,8 @@ void twiddled_stage(const T* src, T* dst, std::uint32_t m, std::uint32_t count, 
   }
 }
 
-// The radices whose networks have their constants in the precision.
 template <class T, int R>
-constexpr bool has_network =
-    butterflies::has_twiddled_network<R> && (sizeof(T) == 8 || R == 2 || R == 4);
+constexpr bool has_network = butterflies::has_twiddled_network<R>;
 
 template <class T, int R>
 constexpr void install(VrxExtendedTwiddled<T>& table) {

@@ -763,9 +763,7 @@ constexpr VrxStageKernels<T> kernels_of() {
   kernels.generic_split_last[1] = generic_split_last<1, T>;
   kernels.generic_interleaved[0] = generic_interleaved<0, T>;
   kernels.generic_interleaved[1] = generic_interleaved<1, T>;
-  if constexpr (this_variant == Variant::v1 && sizeof(T) == 8) {
-    kernels.interleaved = &vrx_extended_twiddled<T>;
-  }
+  if constexpr (this_variant == Variant::v1) kernels.interleaved = &vrx_extended_twiddled<T>;
   if constexpr (this_variant == Variant::v1)
     kernels.interleaved_first = &interleaved_first_stages<T>;
   return kernels;

@@ -179,8 +179,9 @@ TYPED_TEST(ExtendedTwiddledStages, GiveTheirNetworksCheckValues) {
     int radix;
     Input input;
     std::vector<C> rows;
-    // Bits of double precision on the variants that fuse, which alone run these stages.
-    bool fused_double = false;
+    // Bits of the variants that fuse, which alone run these stages.
+    bool fused = false;
+    bool double_only = false;
   };
   std::vector<Check> checks = {
       {2, Input::impulse, {{1, 0}, {-1, 0}}},
@@ -193,14 +194,15 @@ TYPED_TEST(ExtendedTwiddledStages, GiveTheirNetworksCheckValues) {
   };
   for (const int radix : {2, 3, 4, 6, 8})
     checks.push_back({radix, Input::constant, one_value(radix, 0)});
-  for (const int radix : {9, 10, 12, 16}) {
+  for (const int radix :
+       single ? std::vector<int>{9, 10, 15, 16} : std::vector<int>{9, 10, 12, 16}) {
     checks.push_back({radix, Input::constant, one_value(radix, 0), true});
   }
   {
     // The cosine chains of 14 leave 2^-50 in the even rows.
     std::vector<C> rows = one_value(14, 0);
     for (int k = 2; k < 14; k += 2) rows[k] = T(8.881784197001252e-16);
-    checks.push_back({14, Input::constant, rows, true});
+    checks.push_back({14, Input::constant, rows, true, true});
     const std::vector<C> upper = {{1, 0},
                                   {0.9135454576426009, -0.4067366430758002},
                                   {0.6691306063588582, -0.7431448254773942},
@@ -211,11 +213,11 @@ TYPED_TEST(ExtendedTwiddledStages, GiveTheirNetworksCheckValues) {
                                   {-0.9781476007338057, -0.20791169081775931}};
     rows = upper;
     for (int k = 8; k < 15; ++k) rows.push_back(std::conj(upper[15 - k]));
-    checks.push_back({15, Input::impulse, rows, true});
+    checks.push_back({15, Input::impulse, rows, true, true});
   }
   const auto& stages = *primitives::vrx_extended_twiddled<T>.get();
   for (const Check& check : checks) {
-    if (check.fused_double && (single || !fusing())) continue;
+    if ((check.fused && !fusing()) || (check.double_only && single)) continue;
     for (const bool forward : {true, false}) {
       Stage<T>* stage = stages.stages[forward ? 0 : 1][check.radix];
       if (!stage) continue;
@@ -227,6 +229,29 @@ TYPED_TEST(ExtendedTwiddledStages, GiveTheirNetworksCheckValues) {
             << "radix " << check.radix << (forward ? " forward" : " backward") << ", row " << k;
       }
     }
+  }
+}
+
+// Output 0 of 11 adds the pair sums from the last forward and from the centre backward: with
+// x_1 = -x_2 = 2^(digits) the forward sum keeps x_0 = 1 and the backward one loses it.
+TYPED_TEST(ExtendedTwiddledStages, SumOutputZeroOfElevenInTheirDirectionsOrder) {
+  using T = TypeParam;
+  const auto& stages = *primitives::vrx_extended_twiddled<T>.get();
+  std::vector<T> x(22, T(0));
+  x[0] = 1;
+  x[2] = std::ldexp(T(1), std::numeric_limits<T>::digits);
+  x[4] = -x[2];
+  const std::vector<T> table = stage_twiddles<T>(11, 1, true);
+  EXPECT_EQ(run(stages.stages[0][11], 1, 1, x, table)[0], T(1));
+  EXPECT_EQ(run(stages.stages[1][11], 1, 1, x, table)[0], T(0));
+}
+
+// Every radix from 2 to 16 has its stage in both directions and precisions.
+TYPED_TEST(ExtendedTwiddledStages, CoverEveryRadixUpTo16) {
+  const auto& stages = *primitives::vrx_extended_twiddled<TypeParam>.get();
+  for (int radix = 2; radix < primitives::vrx_extended_radices; ++radix) {
+    EXPECT_NE(stages.stages[0][radix], nullptr) << radix;
+    EXPECT_NE(stages.stages[1][radix], nullptr) << radix;
   }
 }
 
