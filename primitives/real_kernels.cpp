@@ -51,6 +51,15 @@ struct Roots {
   const double* sine = nullptr;
 };
 
+// The pair records of one column, four values per pair of legs. The work size counts scratch for
+// the radices with a table only, so those up to 13 keep their records here.
+template <class T>
+struct Records {
+  Records(const Roots<T>& roots, T* scratch) : at(roots.roots ? scratch : own) {}
+  T own[4 * 6];
+  T* at;
+};
+
 template <class T>
 using L = Lane<T>;
 
@@ -193,6 +202,8 @@ void real_first(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
     }
   }
   const Roots<T> roots(radix, table);
+  Records<T> records(roots, scratch);
+  scratch = records.at;
   T x[vrx_real_radix_limit];
   for (std::int32_t g = 0; g < groups; ++g) {
     for (std::int32_t e = 0; e < columns; ++e) {
@@ -214,6 +225,8 @@ void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
     }
   }
   const Roots<T> roots(radix, table);
+  Records<T> records(roots, scratch);
+  scratch = records.at;
   const std::int32_t h = (radix - 1) / 2;
   T x[vrx_real_radix_limit];
   for (std::int32_t b = 0; b < groups; ++b) {
@@ -270,6 +283,8 @@ void real_inv_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
     }
   }
   const Roots<T> roots(radix, table);
+  Records<T> records(roots, scratch);
+  scratch = records.at;
   const std::int32_t h = (radix - 1) / 2;
   for (std::int32_t b = 0; b < groups; ++b) {
     const T* in = src + std::ptrdiff_t{b} * radix * m;
@@ -325,6 +340,8 @@ void real_last(const T* src, std::int32_t stride, T* dst, std::int32_t columns, 
     }
   }
   const Roots<T> roots(radix, table);
+  Records<T> records(roots, scratch);
+  scratch = records.at;
   const std::int32_t h = (radix - 1) / 2;
   for (std::int32_t g = 0; g < groups; ++g) {
     for (std::int32_t c = 0; c < columns; ++c) {

@@ -346,9 +346,10 @@ TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
       rules.interleaved = kernels.interleaved != nullptr;
       // 1292 and 2584 take the backward split recursion through the kernels of the split layout;
       // 28, 272 and 1458 keep an even radix as a twiddled stage in the AVX-512 order, and 1500 is
-      // one block there.
-      for (const int n : {18,  24,  28,  36,  38,   45,   81,   100,  194,  243,  267,
-                          272, 500, 504, 960, 1020, 1292, 1458, 1500, 2000, 2584, 4116}) {
+      // one block there. 1001 runs its stages over groups of one block, 2001 recurses straight
+      // into its last stage, and 2021, one twiddled stage above the bound, does not recurse.
+      for (const int n : {18,  24,  28,   36,   38,   45,   81,   100,  194,  243,  267,  272, 500,
+                          504, 960, 1001, 1020, 1292, 1458, 1500, 2000, 2001, 2021, 2584, 4116}) {
         SCOPED_TRACE(testing::Message() << n << " " << source << (extended ? " extended" : ""));
         VrxDftSpec<T> chosen{};
         if (!choose_radices(&chosen, VrxStorage::complex, n, rules)) continue;
@@ -430,14 +431,16 @@ VrxKernels<double> kernels() {
 }
 }  // namespace own_real
 
-// Odd real plans in blocks of 2000 points: 1155 runs as one block there, 15015 recurses; 1125 and
-// 2187 run stages of 3 and 5 over every count of groups.
+// Odd real plans in blocks of 2000 points: 1155 runs as one block there, 2415 and 15015 recurse;
+// 1125 and 2187 run stages of 3 and 5 over every count of groups; 323 is one generic stage over a
+// generic first pass; 1001 has an odd count of stages, so in place its first pass moves to the
+// second array of the buffer.
 TEST(ExtendedPlans, RunOddRealLengthsInTheirBlocks) {
   for (const bool extended : {false, true}) {
     const VrxKernels<double> kernels = extended ? own_real::kernels() : *vrx_kernels<double>.get();
     const VrxPlanRules rules = extended ? extended_rules<double>(VrxStorage::real, true)
                                         : reference_rules<double>(VrxStorage::real, true);
-    for (const int n : {45, 1125, 1155, 1859, 2187, 15015}) {
+    for (const int n : {45, 323, 1001, 1125, 1155, 1859, 2187, 2415, 15015}) {
       SCOPED_TRACE(testing::Message() << n << (extended ? " extended" : ""));
       Planned<double> planned(n, rules, true);
       EXPECT_LE(planned.built_bytes, planned.planned_bytes);
@@ -459,6 +462,12 @@ TEST(ExtendedPlans, RunOddRealLengthsInTheirBlocks) {
       for (Exact& value : scaled) value *= n;
       EXPECT_LT(relative_error(signal_of<double>(back.data(), nullptr, n), scaled),
                 transform_tolerance<double>(6, n));
+
+      std::vector<double> in_place = x;
+      vrx_dft_factor_fwd_r2c(kernels, *planned.spec, in_place.data(), in_place.data(), buffer);
+      EXPECT_TRUE(same_bits(in_place, perm));
+      vrx_dft_factor_inv_c2r(kernels, *planned.spec, in_place.data(), in_place.data(), buffer);
+      EXPECT_TRUE(same_bits(in_place, back));
     }
   }
 }
