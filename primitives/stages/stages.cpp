@@ -148,8 +148,9 @@ ZOR_INLINE typename F::Value twiddled(typename F::Value x, const T* table, Stage
 using butterflies::EightPoint;
 using butterflies::SixteenPoint;
 
-// The kinds of stage, which a variant may round differently.
-enum class Frame { first, split_first, twiddled, split_last };
+// The kinds of stage, which a variant may round differently; `interleaved` is the generic
+// twiddled stage on interleaved values.
+enum class Frame { first, split_first, twiddled, split_last, interleaved };
 
 // How the stages of a radix without kernels of its own compute its DFT: by symmetric pairs with
 // the table's roots, every product and every twiddle product rounded; or, where the radix table
@@ -198,17 +199,19 @@ struct FreeOrders {
 template <Variant V>
 struct StageOrders : FreeOrders {};
 
-// AVX-512: the generic stages by the matrix of the radix table and by symmetric pairs, in both
-// precisions and for split data too.
-// The double twiddled stages of 13, which only the split plans run, in two chains.
+// AVX-512: the generic stages of the interleaved complex plans by the matrix of the radix table
+// and by fused symmetric pairs, in both precisions; the split plans keep the rounded pairs of the
+// work layout, whichever the precision. The double twiddled stages of 13, which only the split
+// plans run, in two chains.
 template <>
 struct StageOrders<Variant::v1> : FreeOrders {
   template <class T, Frame F, int Radix, bool Interleaved>
   using Primes = std::conditional_t<sizeof(T) == 8 && F == Frame::twiddled && Radix == 13,
                                     butterflies::ThirteenInTwoChains, butterflies::Unfused>;
   template <class T>
-  static constexpr Generic generic(Frame /*frame*/) {
-    return Generic::by_matrix_and_pairs;
+  static constexpr Generic generic(Frame frame) {
+    return frame == Frame::first || frame == Frame::interleaved ? Generic::by_matrix_and_pairs
+                                                                : Generic::by_rounded_pairs;
   }
 };
 
@@ -688,12 +691,12 @@ void generic_interleaved(const T* in, T* out, std::int32_t radix, std::int32_t m
       const T* from = in + 2 * (std::ptrdiff_t{t} * m + j);
       twiddle_into<Direction>(twiddles, stage, t, j, from[0], from[1], x + 2 * t);
     }
-    generic_dft_of<Frame::twiddled, Direction>(x, radix, radix_table, false,
-                                               [&](std::int32_t k, T re, T im) {
-                                                 T* to = out + 2 * (std::ptrdiff_t{k} * m + j);
-                                                 to[0] = re;
-                                                 to[1] = im;
-                                               });
+    generic_dft_of<Frame::interleaved, Direction>(x, radix, radix_table, false,
+                                                  [&](std::int32_t k, T re, T im) {
+                                                    T* to = out + 2 * (std::ptrdiff_t{k} * m + j);
+                                                    to[0] = re;
+                                                    to[1] = im;
+                                                  });
   }
 }
 
