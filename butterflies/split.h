@@ -5,6 +5,7 @@
 #pragma once
 
 #include "butterflies/radix.h"
+#include "butterflies/roots.h"
 
 namespace zor::butterflies {
 inline namespace ZOR_VARIANT {
@@ -131,6 +132,35 @@ ZOR_INLINE Split<W> twiddle(Split<W> z, W cosines, W sines) {
 template <TwiddleOrder O, Sign S, class W>
 ZOR_INLINE Split<W> twiddle(Split<W> z, typename W::Scalar cosine, typename W::Scalar sine) {
   return twiddle<O, S>(z, W::broadcast(cosine), W::broadcast(sine));
+}
+
+// 8 = 2 x 4 by radix 2 in time: the 4-point transforms E of the even and O of the odd points,
+// then every value times its twiddle as a vector of eight lanes stores it, the cosine product
+// rounded and the sine product fused: E and O_0 by 1 + 0i with zero sines, O_1 to O_3 by w8^k;
+// then E_k + O_k and E_k - O_k.
+template <Sign S, class W>
+ZOR_INLINE Rows<Split<W>, 8> eight_point_in_time(const Rows<Split<W>, 8>& x) {
+  using T = typename W::Scalar;
+  using V = Split<W>;
+  constexpr T h = OctantRoots<T>::cosine[8];
+  constexpr bool add = S == forward;
+  Rows<V, 4> even = four_point<S>(x[0], x[2], x[4], x[6]);
+  Rows<V, 4> odd = four_point<S>(x[1], x[3], x[5], x[7]);
+  const auto unit = [](V z) ZOR_INLINED {
+    const W zero = W::broadcast(T(0));
+    return add ? V{zero * z.im + z.re, zero * z.re + z.im}
+               : V{z.re - zero * z.im, z.im - zero * z.re};
+  };
+  ZOR_UNROLL
+  for (V& value : even) value = unit(value);
+  odd[0] = unit(odd[0]);
+  odd[1] = twiddle<TwiddleOrder::sine_fused, S>(odd[1], h, h);
+  odd[2] = twiddle<TwiddleOrder::sine_fused, S>(odd[2], T(0), T(1));
+  odd[3] = twiddle<TwiddleOrder::sine_fused, S>(odd[3], -h, h);
+  Rows<V, 8> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) y[k] = even[k] + odd[k], y[k + 4] = even[k] - odd[k];
+  return y;
 }
 
 }  // namespace ZOR_VARIANT

@@ -147,6 +147,11 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
     } else {
       return outputs_times(four_point<S>(x[0], x[1], x[2], x[3]));
     }
+  } else if constexpr (N == 8 && Traits::eight_twiddled_in_time) {
+    Rows<V, 8> scaled;
+    ZOR_UNROLL
+    for (int j = 0; j < 8; ++j) scaled[j] = times(x[j], scale);
+    return eight_point_in_time<S>(scaled);
   } else if constexpr ((N == 8 || N == 16) && Traits::twiddled_columns) {
     if constexpr (N == 8) {
       return outputs_times(

@@ -43,6 +43,7 @@ struct SingleTraits : ComplexTraits<Variant::v3> {
   static constexpr bool twiddles_every_group_32 = true;
   static constexpr ColumnScale split_column_scale = ColumnScale::last_pass;
   static constexpr ScaleAt split_scale_four = ScaleAt::first_layer;
+  static constexpr bool split_eight_in_time = false;
 };
 
 template <>
@@ -54,7 +55,8 @@ struct SingleTraits<Variant::v2> : SingleTraits<Variant::v3> {
   }
 };
 
-// AVX-512 scales the inputs of 4, interleaved and split, and the first level of 32 and 64. Its
+// AVX-512 scales the inputs of 4, interleaved and split, and of the split 8, which runs by radix 2
+// in time; and the first level of 32 and 64. Its
 // 32 is 8 x 4, the 8-point columns as 4 x 2 with twiddle products between the halves, and 64 is
 // 8 x 8 by the turns 1 -+ i; every twiddle of 32 and 64 comes after the transposition, with the
 // sine product fused. The later groups of 15 take their pairs by the stored cosine, and the
@@ -65,6 +67,7 @@ template <>
 struct SingleTraits<Variant::v1> : SingleTraits<Variant::v2> {
   static constexpr ScaleAt scale_four = ScaleAt::inputs;
   static constexpr ScaleAt split_scale_four = ScaleAt::inputs;
+  static constexpr bool split_eight_in_time = true;
   static constexpr bool real_products_first(int /*level*/) { return false; }
   static constexpr bool split_radix_eight = false;
   static constexpr bool backward_turns_in_two = true;
@@ -117,6 +120,7 @@ struct SplitSingleTraits : Traits {
   static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
   static constexpr bool sixteen_scales_late = false;
   static constexpr ScaleAt scale_four = Traits::split_scale_four;
+  static constexpr bool eight_twiddled_in_time = Traits::split_eight_in_time;
 };
 
 // A whole split transform of length 1 to 16; `scale` is a float or Unscaled.

@@ -66,6 +66,8 @@ struct ComplexTraits {
   // Lengths 8 and 16 as 4 x 2 and 4 x 4 by columns, every twiddle of 16 a product, scaled at the
   // outputs, or within the second stage of 16; the entries of 16 taken times 1 + 0i.
   static constexpr bool twiddled_columns = false;
+  // Length 8 of split values by radix 2 in time, every value twiddled; scaled at the inputs.
+  static constexpr bool eight_twiddled_in_time = false;
   static constexpr bool sixteen_scales_late = false;
   static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
   // Lengths 6, 10 and 14 scaled between their stages, and in the butterfly of the last pair; in

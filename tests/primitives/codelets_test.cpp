@@ -210,7 +210,8 @@ TEST(Codelets, RunBackwardAsTheConjugatedForward) {
   }
 }
 
-std::vector<double> exchanged(std::vector<double> values) {
+template <class T>
+std::vector<T> exchanged(std::vector<T> values) {
   for (std::size_t at = 0; at < values.size(); at += 2) std::swap(values[at], values[at + 1]);
   return values;
 }
@@ -777,6 +778,10 @@ TEST(SingleCodelets, ComputeAvx512sPowersOfTwoAtAnyWidth) {
     const std::vector<float> x = random_values<float>(2 * members[at].n, 47);
     EXPECT_TRUE(same_bits(members[at + 1].run(x), conjugated(members[at].run(conjugated(x)))))
         << members[at + 1].name;
+    if (members[at].split) {
+      EXPECT_TRUE(same_bits(members[at + 1].run(x), exchanged(members[at].run(exchanged(x)))))
+          << members[at + 1].name;
+    }
   }
 }
 
@@ -800,6 +805,21 @@ TEST(SingleCodelets, SumAsAvx2OnAvx512ButInFifteenAndTheScaledFourteen) {
     EXPECT_EQ(alike, n != 15) << member.name;
     EXPECT_EQ(scaled_alike, n != 15 && n != 14) << member.name << " scaled";
   }
+}
+
+// AVX-512's complex 8 is AVX2's network, 4 x 2 by columns; its split 8 runs by radix 2 in time,
+// every value twiddled, which rounds otherwise.
+TEST(SingleCodelets, RunTheSplitEightInTimeOnAvx512) {
+  if (running() != Variant::v2) GTEST_SKIP() << "AVX2's fused orders";
+  const VrxCdlFftTable<float>& widest = *single_probe;
+  const VrxCdlFftTable<float>& avx2 = *primitives::vrx_cdl_fft_table<float>.of(Variant::v2);
+  const Member<float> complex[] = {{"forward 8", 8, -1, widest.complex_fwd[3]},
+                                   {"forward 8", 8, -1, avx2.complex_fwd[3]}};
+  const Member<float> split[] = {{"split forward 8", 8, -1, nullptr, nullptr, widest.split_fwd[3]},
+                                 {"split forward 8", 8, -1, nullptr, nullptr, avx2.split_fwd[3]}};
+  const std::vector<float> x = random_values<float>(16, 59);
+  EXPECT_TRUE(same_bits(complex[0].run(x), complex[1].run(x)));
+  EXPECT_FALSE(same_bits(split[0].run(x), split[1].run(x)));
 }
 
 // The single real members of lengths 1 to 16, and 32 from the order-indexed table.
