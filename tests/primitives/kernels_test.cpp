@@ -398,7 +398,8 @@ TEST(Kernels, TheTimeStampCounterMovesOn) {
   if (extended[0] >= 0x80000001) vrx_cpuid(features, 0x80000001, 0);
   if (!(features[3] >> 27 & 1)) GTEST_SKIP() << "no ordered time-stamp read";
   EXPECT_GE(vrx_tscp_read_after_cpuid(), before);
-  EXPECT_LE(vrx_tscp_read_before_cpuid(), vrx_tsc_read());
+  const std::uint64_t ordered = vrx_tscp_read_before_cpuid();
+  EXPECT_GE(vrx_tsc_read(), ordered);
 }
 
 }  // namespace
