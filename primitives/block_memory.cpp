@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "primitives/block_pieces.h"
 #include "primitives/kernels.h"
 #include "primitives/variant_kernels.h"
 #include "service/variant.h"
@@ -13,24 +14,11 @@
 namespace zor::primitives::ZOR_VARIANT {
 namespace {
 
-using Byte = unsigned char;
-
-int offset(const void* p, int modulus) {
-  return static_cast<int>(reinterpret_cast<std::uintptr_t>(p) & (modulus - 1));
-}
-
 __m128i load(const Byte* s) { return _mm_load_si128(reinterpret_cast<const __m128i*>(s)); }
 __m128i loadu(const Byte* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
 void store(Byte* d, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(d), v); }
 void storeu(Byte* d, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v); }
 void stream(Byte* d, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(d), v); }
-
-// A piece of up to 16 bytes, read whole before it is written.
-void move(Byte* d, const Byte* s, int bytes) {
-  Byte piece[16];
-  std::memcpy(piece, s, std::size_t(bytes));
-  std::memcpy(d, piece, std::size_t(bytes));
-}
 
 // Reads one byte of every `line` bytes, so that a following copy reads from the cache.
 void touch(const Byte* s, std::int32_t from, std::int32_t to, std::int32_t line) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "primitives/block_pieces.h"
 #include "primitives/kernels.h"
 #include "primitives/variant_kernels.h"
 #include "service/variant.h"
@@ -13,24 +14,11 @@
 namespace zor::primitives::ZOR_VARIANT {
 namespace {
 
-using Byte = unsigned char;
-
-int offset(const void* p, int modulus) {
-  return static_cast<int>(reinterpret_cast<std::uintptr_t>(p) & (modulus - 1));
-}
-
 __m256i load32(const Byte* s) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)); }
 void store32(Byte* d, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v); }
 void store32_aligned(Byte* d, __m256i v) { _mm256_store_si256(reinterpret_cast<__m256i*>(d), v); }
 __m128i load16(const Byte* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
 void store16_aligned(Byte* d, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(d), v); }
-
-// A piece of up to 128 bytes, read whole before it is written.
-void move(Byte* d, const Byte* s, int bytes) {
-  alignas(32) Byte piece[128];
-  std::memcpy(piece, s, std::size_t(bytes));
-  std::memcpy(d, piece, std::size_t(bytes));
-}
 
 // Pieces by the bits of n, from `largest` down to one byte.
 void copy_pieces(const Byte* s, Byte* d, std::int32_t n, int largest) {
