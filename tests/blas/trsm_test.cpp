@@ -303,8 +303,9 @@ TEST_F(Trsm, GroupsTheUnblockedDotProductsByVariant) {
   EXPECT_EQ(shifted[9], variant == Variant::v3 || peels ? -1 : -2);
 }
 
-// x1 = 1 - (1 + e)(1 - e) is e^2 in one fused step and 0 in two.
-TEST_F(Trsm, FusesOnAvx2Only) {
+// x1 = 1 - (1 + e)(1 - e) is e^2 in one fused step and 0 in two: AVX-512's block kernels and
+// AVX2's blocked solve fuse, the older variants do not.
+TEST_F(Trsm, FusesOnAvx512AndAvx2) {
   const double e = std::numeric_limits<double>::epsilon();
   for (const int n : {1, 4, 8, 12}) {
     System system({"L", "L", "N", "U"}, 4, n);
@@ -314,7 +315,8 @@ TEST_F(Trsm, FusesOnAvx2Only) {
       for (int i = 0; i < 4; ++i) system.b[i + j * system.ldb] = i == 0 ? 1 - e : i == 1;
     }
     const auto x = solve(system);
-    const double expected = zor_serv_variant() == Variant::v2 ? e * e : 0;
+    const Variant variant = zor_serv_variant();
+    const double expected = variant == Variant::v1 || variant == Variant::v2 ? e * e : 0;
     for (int j = 0; j < n; ++j) EXPECT_EQ(x[1 + j * system.ldb], expected) << n;
   }
 }
