@@ -22,6 +22,8 @@ DftStatus create_inner(DftDescriptor*& inner, const DftDescriptor* outer, const 
 }
 
 void configure_inner(DftDescriptor* inner, const DftDescriptor* outer, bool scaled) {
+  // A sizing commit sizes the inner descriptors' buffers in the same arenas.
+  inner->alloc_ctx = outer->alloc_ctx;
   inner->storage_complex = dft_split;
   inner->candidates = outer->candidates;
   inner->user_scale_forward = scaled ? outer->user_scale_forward : 1.0;
@@ -40,8 +42,10 @@ void install(DftDescriptor* d, DftComputeFn* forward_not_in_place,
              DftComputeFn* backward_not_in_place, DftComputeFn* forward_in_place,
              DftComputeFn* backward_in_place) {
   const bool in_place = d->placement == dft_in_place;
-  d->compute_forward = in_place ? forward_in_place : forward_not_in_place;
-  d->compute_backward = in_place ? backward_in_place : backward_not_in_place;
+  // A descriptor that only sized its buffers has nothing to compute with, nor have its inner ones.
+  const bool sizing = zor_dft_sizing_only(d);
+  d->compute_forward = sizing ? nullptr : in_place ? forward_in_place : forward_not_in_place;
+  d->compute_backward = sizing ? nullptr : in_place ? backward_in_place : backward_not_in_place;
   d->array_count = in_place ? 2 : 4;
   d->commit_state = dft_committed;
 }

@@ -313,6 +313,44 @@ TEST(DftCommit, ASizingCommitOnlyLaysOutTheLibraryBuffers) {
   }
 }
 
+// Split storage of several dimensions goes to the split backends, whose inner descriptors size
+// their buffers in the same arenas and leave nothing to compute with on any level.
+TEST(DftCommit, ASizingCommitOfSplitDimensionsComputesNothing) {
+  for (const std::vector<int>& lengths : {std::vector<int>{12, 100}, std::vector<int>{3, 4, 5}}) {
+    SCOPED_TRACE(lengths.size());
+    ZoreDescriptorHandle handle = nullptr;
+    const int rank = static_cast<int>(lengths.size());
+    ASSERT_EQ(ZoreCreateDescriptor_d_md(&handle, ZORE_COMPLEX, rank, lengths.data()), 0);
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL), 0);
+    DftArena arenas[3] = {{0, 0}, {0, 0}, {0, 0}};
+    DftExtMemContext context = {reinterpret_cast<std::uintptr_t>(&arenas[0]),
+                                reinterpret_cast<std::uintptr_t>(&arenas[1]),
+                                reinterpret_cast<std::uintptr_t>(&arenas[2]), dft_ext_mem_sizing};
+    dft_of(handle)->alloc_ctx = &context;
+    ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+    EXPECT_EQ(dft_of(handle)->compute_forward, nullptr);
+    EXPECT_EQ(dft_of(handle)->compute_backward, nullptr);
+
+    // Each dimension is sized once, by the inner descriptor that transforms it.
+    std::uintptr_t expected[3] = {0, 0, 0};
+    for (const int n : lengths) {
+      std::int32_t bytes[3] = {};
+      ASSERT_EQ(primitives::vrx_dft_get_size_split<double>(n, primitives::scale_none, 0, &bytes[0],
+                                                           &bytes[1], &bytes[2]),
+                primitives::VrxStatus::ok);
+      for (int w = 0; w < 3; ++w) expected[w] += (bytes[w] + 63) / 64 * 64;
+    }
+    for (int w = 0; w < 3; ++w) EXPECT_EQ(arenas[w].cursor, expected[w]) << w;
+
+    std::vector<double> re(600, 1.0), im(600, 0.0);
+    EXPECT_NE(ZoreComputeForward(handle, re.data(), im.data()), 0);
+    EXPECT_NE(ZoreComputeBackward(handle, re.data(), im.data()), 0);
+    EXPECT_EQ(re, std::vector<double>(600, 1.0));
+    EXPECT_EQ(im, std::vector<double>(600, 0.0));
+    ZoreFreeDescriptor(&handle);
+  }
+}
+
 TEST(DftCommit, NoTransformsTouchNothing) {
   Descriptor d(ZORE_DOUBLE, {8});
   ASSERT_EQ(ZoreSetValue(d.handle, ZORE_NUMBER_OF_TRANSFORMS, -2), 0);
