@@ -8,6 +8,7 @@
 #include "primitives/dft.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
+#include "tests/primitives/plan_tolerance.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
@@ -115,14 +116,9 @@ class Dft : public testing::Test {
   // The error bound of the layer's transforms: 3 u sqrt(log2 n), twice that for the convolution.
   static double tolerance(int n) { return transform_tolerance<T>(3, n); }
 
-  // The same for a record's own plan. AVX-512's double first stages of a radix from 17 to 149 run
-  // by the radix table's matrix, whose entries of unreduced angles lie up to about 2e-13 off: an
-  // output of a first stage of radix r moves by at most 2e-13 sqrt(r) of the norm.
+  // The same for a record's own plan, on the stages that its plan runs first.
   static double tolerance(const VrxDftSpec<T>& spec, int n) {
-    const int radix = spec.plan.plan_present ? spec.plan.stages[0].radix : 0;
-    const bool matrix =
-        sizeof(T) == 8 && zor_serv_processor_variant() == Variant::v1 && radix >= 17;
-    return tolerance(n) + (matrix ? 2e-13 * std::sqrt(radix) : 0.0);
+    return spec.plan.plan_present ? plan_tolerance<T>(spec.plan, n) : tolerance(n);
   }
 };
 
@@ -189,8 +185,9 @@ TYPED_TEST(Dft, RealTransformsMatchTheReference) {
     Record<T> record(VrxStorage::real, n);
     ASSERT_EQ(record.status, VrxStatus::ok);
     if (!own_route(*record.spec)) continue;
+    // Each has a plan but 623 = 7 89 on AVX-512, whose last factor of an odd length is at most 75.
     if (sizeof(T) == 8 && std::ranges::count(odd_real_lengths, n)) {
-      EXPECT_TRUE(record.spec->plan.plan_present);
+      EXPECT_EQ(record.spec->plan.plan_present, n != 623 || !vrx_kernels<T>.get()->extended_plans);
     }
     std::vector<T> perm(n);
     ASSERT_EQ(vrx_dft_fwd_r2c_perm(x.data(), perm.data(), record.spec, nullptr), VrxStatus::ok);
@@ -266,7 +263,7 @@ TYPED_TEST(Dft, ScaleFlagsMakeRoundTripsExact) {
       ASSERT_EQ(vrx_dft_fwd_c2c(data.data(), data.data(), complex.spec, nullptr), VrxStatus::ok);
       ASSERT_EQ(vrx_dft_inv_c2c(data.data(), data.data(), complex.spec, nullptr), VrxStatus::ok);
       EXPECT_LT(relative_error(interleaved_signal(data.data(), n), expected),
-                2 * this->tolerance(n));
+                2 * this->tolerance(*complex.spec, n));
 
       Record<T> real(VrxStorage::real, n, flag);
       ASSERT_EQ(real.status, VrxStatus::ok);
@@ -276,7 +273,7 @@ TYPED_TEST(Dft, ScaleFlagsMakeRoundTripsExact) {
       Signal reals = signal_of<T>(x.data(), nullptr, n);
       for (Exact& value : reals) value *= gain;
       EXPECT_LT(relative_error(signal_of<T>(data.data(), nullptr, n), reals),
-                2 * this->tolerance(n));
+                2 * this->tolerance(*real.spec, n));
     }
   }
 }

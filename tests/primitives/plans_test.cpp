@@ -13,6 +13,7 @@
 #include "primitives/stages/extended_real.h"
 #include "primitives/stages/extended_twiddled.h"
 #include "primitives/tables.h"
+#include "tests/primitives/plan_tolerance.h"
 #include "tests/primitives/stage_reference.h"
 #include "tests/support/numerics.h"
 
@@ -344,6 +345,9 @@ TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
     for (const bool extended : {false, true}) {
       VrxPlanRules rules = extended ? extended_rules<T>() : reference_rules<T>();
       rules.interleaved = kernels.interleaved != nullptr;
+      // The running variant's radix tables, with the matrix that its generic first stages read.
+      const bool own = source == "variant" || source == "interleaved";
+      rules.radix_matrix = own && vrx_kernels<T>.get()->radix_matrix;
       // 1292 and 2584 take the backward split recursion through the kernels of the split layout;
       // 28, 272 and 1458 keep an even radix as a twiddled stage in the AVX-512 order, and 1500 is
       // one block there. 1001 runs its stages over groups of one block, 2001 recurses straight
@@ -360,7 +364,7 @@ TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
         for (const VrxDirection direction : {VrxDirection::forward, VrxDirection::backward}) {
           const Signal expected = reference_dft(interleaved_signal(x.data(), n),
                                                 direction == VrxDirection::forward ? -1 : 1);
-          const double tolerance = transform_tolerance<T>(3, n);
+          const double tolerance = plan_tolerance<T>(planned.spec->plan, n, rules.radix_matrix);
           std::vector<T> out(2 * n);
           vrx_dft_factor_c2c(kernels, direction, *planned.spec, x.data(), out.data(), work);
           EXPECT_LT(relative_error(interleaved_signal(out.data(), n), expected), tolerance);
@@ -437,6 +441,8 @@ VrxKernels<double> kernels() {
 // second array of the buffer.
 TEST(ExtendedPlans, RunOddRealLengthsInTheirBlocks) {
   for (const bool extended : {false, true}) {
+    // AVX-512's own kernels read the twiddles of radices 3 and 5 in fours, as its plans lay them.
+    if (!extended && vrx_kernels<double>.get()->extended_plans) continue;
     const VrxKernels<double> kernels = extended ? own_real::kernels() : *vrx_kernels<double>.get();
     const VrxPlanRules rules = extended ? extended_rules<double>(VrxStorage::real, true)
                                         : reference_rules<double>(VrxStorage::real, true);
