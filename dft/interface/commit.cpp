@@ -26,6 +26,19 @@ bool in_place_real_layout_fits(const DftDescriptor* d, bool output_doubles) {
 
 bool is_power_of_two(std::uint32_t n) { return n && (n & (n - 1)) == 0; }
 
+// Several transforms that all start at one place of a side that they write would overwrite one
+// another: no order of them gives a defined result, and on a team they race. A side is written
+// when it is the output, or the input that the caller lets serve as scratch or that is the output
+// too. An in-place complex transform's output follows its input.
+bool batch_overlaps_itself(const DftDescriptor* d) {
+  const DftDimRecord& batch = d->user_batch.records[0];
+  if (batch.n <= 1) return false;
+  const bool in_place = d->placement == dft_in_place;
+  const bool input_written = in_place || (d->options & dft_option_destroy_input);
+  if (input_written && batch.step_in == 0) return true;
+  return batch.step_out == 0 && !(in_place && d->domain == dft_complex);
+}
+
 DftStatus commit_walk(DftDescriptor* d) {
   const DftDimRecord& first = d->working_dims.records[0];
   if (d->placement == dft_in_place && d->domain == dft_real &&
@@ -71,6 +84,7 @@ DftStatus zor_dft_descriptor_commit(DftDescriptor* d) {
   const std::uint32_t unaddressable =
       d->unaddressable & (in_place ? dft_default_input_strides_overflow : ~0u);
   if (unaddressable) return dft_dimension_too_large;
+  if (batch_overlaps_itself(d)) return dft_inconsistent_configuration;
   if (d->domain == dft_complex) {
     zor_dft_dims_sort(d->working_dims);
     zor_dft_dims_drop_unit(d->working_dims);

@@ -351,6 +351,59 @@ TEST(DftCommit, ASizingCommitOfSplitDimensionsComputesNothing) {
   }
 }
 
+// Transforms that all start at one place of a side they write would overwrite one another; the
+// commit refuses them and nothing is computed. Reading one input into many outputs is sound.
+TEST(DftCommit, RefusesABatchThatOverlapsItselfWhereItWrites) {
+  struct Case {
+    int domain, placement, in_distance, out_distance;
+    bool destroy_input;
+    int status;
+  };
+  const Case cases[] = {
+      {ZORE_COMPLEX, ZORE_INPLACE, 0, 0, false, 3},
+      {ZORE_COMPLEX, ZORE_INPLACE, 0, 16, false, 3},
+      {ZORE_COMPLEX, ZORE_INPLACE, 16, 0, false, 0},  // the output follows the input
+      {ZORE_COMPLEX, ZORE_NOT_INPLACE, 16, 0, false, 3},
+      {ZORE_COMPLEX, ZORE_NOT_INPLACE, 0, 16, false, 0},
+      {ZORE_COMPLEX, ZORE_NOT_INPLACE, 0, 16, true, 3},
+      {ZORE_REAL, ZORE_INPLACE, 0, 0, false, 3},
+      {ZORE_REAL, ZORE_NOT_INPLACE, 16, 0, false, 3},
+      {ZORE_REAL, ZORE_NOT_INPLACE, 0, 9, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.domain << " " << c.placement << " " << c.in_distance
+                                      << ":" << c.out_distance << " " << c.destroy_input);
+    ZoreDescriptorHandle handle = nullptr;
+    ASSERT_EQ(ZoreCreateDescriptor_d_1d(&handle, c.domain, 16), 0);
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, c.placement), 0);
+    if (c.destroy_input) ASSERT_EQ(ZoreSetValue(handle, ZORE_DESTROY_INPUT, ZORE_ALLOW), 0);
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 3), 0);
+    // Distances that keep the transforms apart; in place a real spectrum takes half the room.
+    const bool real = c.domain == ZORE_REAL;
+    ASSERT_EQ(
+        ZoreSetValue(handle, ZORE_INPUT_DISTANCE, real && c.placement == ZORE_INPLACE ? 18 : 16),
+        0);
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, real ? 9 : 16), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+    // A descriptor committed before does not compute with its old plan either.
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, c.in_distance), 0);
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, c.out_distance), 0);
+    EXPECT_EQ(ZoreCommitDescriptor(handle), c.status);
+    std::vector<double> in(128, 1.0), out(128, 2.0);
+    const int computed = c.placement == ZORE_INPLACE
+                             ? ZoreComputeForward(handle, in.data())
+                             : ZoreComputeForward(handle, in.data(), out.data());
+    if (c.status == 0) {
+      EXPECT_EQ(computed, 0);
+    } else {
+      EXPECT_NE(computed, 0);
+      EXPECT_EQ(in, std::vector<double>(128, 1.0));
+      EXPECT_EQ(out, std::vector<double>(128, 2.0));
+    }
+    ZoreFreeDescriptor(&handle);
+  }
+}
+
 TEST(DftCommit, NoTransformsTouchNothing) {
   Descriptor d(ZORE_DOUBLE, {8});
   ASSERT_EQ(ZoreSetValue(d.handle, ZORE_NUMBER_OF_TRANSFORMS, -2), 0);
