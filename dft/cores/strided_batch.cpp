@@ -11,14 +11,15 @@ namespace zor::dft {
 template <class T>
 DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* kernel,
                                 DftDescriptor* dimension, std::ptrdiff_t count, int block_log2,
-                                void* work, DftRows rows) {
+                                void* work, DftRows rows, std::ptrdiff_t pitch) {
   constexpr std::ptrdiff_t item = 2 * sizeof(T);
   const std::ptrdiff_t n = dimension->length;
+  if (pitch == 0) pitch = n;
   const std::ptrdiff_t block = std::ptrdiff_t{1} << block_log2;
   std::optional<DftScratch> own;
   std::byte* scratch = rows.block;
-  if (!scratch || rows.elements < n * block) {
-    own.emplace(size_product(n, block, item));
+  if (!scratch || rows.elements < pitch * block) {
+    own.emplace(size_product(pitch, block, item));
     scratch = own->get();
   }
   if (!scratch) return dft_no_memory;
@@ -28,14 +29,15 @@ DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* ker
   for (std::ptrdiff_t group = block; group >= 1; group /= 2) {
     while (count - done >= group) {
       mover(from.base + done * from.distance * item, scratch,
-            {n, group, from.stride, from.distance, 1, n});
+            {n, group, from.stride, from.distance, 1, pitch});
       for (std::ptrdiff_t r = 0; r < group; ++r) {
-        std::byte* row = scratch + r * n * item;
+        std::byte* row = scratch + r * pitch * item;
         if (const DftStatus status = kernel(row, row, dimension, work); status != dft_ok) {
           return status;
         }
       }
-      mover(scratch, to.base + done * to.distance * item, {n, group, 1, n, to.stride, to.distance});
+      mover(scratch, to.base + done * to.distance * item,
+            {n, group, 1, pitch, to.stride, to.distance});
       done += group;
       if (group != block) break;
     }
@@ -44,10 +46,10 @@ DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* ker
 }
 
 template DftStatus zor_dft_strided_batch<float>(DftVectors, DftVectors, DftKernel1D*,
-                                                DftDescriptor*, std::ptrdiff_t, int, void*,
-                                                DftRows);
+                                                DftDescriptor*, std::ptrdiff_t, int, void*, DftRows,
+                                                std::ptrdiff_t);
 template DftStatus zor_dft_strided_batch<double>(DftVectors, DftVectors, DftKernel1D*,
                                                  DftDescriptor*, std::ptrdiff_t, int, void*,
-                                                 DftRows);
+                                                 DftRows, std::ptrdiff_t);
 
 }  // namespace zor::dft

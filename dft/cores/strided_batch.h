@@ -28,9 +28,10 @@ struct DftRows {
 // Transforms vectors `from` into `to` (the same vectors in place), each of the length of
 // `dimension`, which the kernel receives with `work`. A group is written back only after all its
 // kernels succeeded: 0, 1 when no scratch could be had, or the first failing kernel's status.
+// Rows lie `pitch` elements apart in the scratch, 0 standing for the length.
 template <class T>
 DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* kernel,
                                 DftDescriptor* dimension, std::ptrdiff_t count, int block_log2,
-                                void* work, DftRows rows = {});
+                                void* work, DftRows rows = {}, std::ptrdiff_t pitch = 0);
 
 }  // namespace zor::dft

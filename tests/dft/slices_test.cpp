@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dft/compute/splits.h"
+#include "dft/cores/slices.h"
 #include "dft/interface/descriptor.h"
 #include "service/threads.h"
 #include "tests/support/failing_allocator.h"
@@ -131,6 +132,78 @@ void expect_team_bits() {
 
 TEST(DftDividedTransforms, GiveTheBitsOfOneThreadInDouble) { expect_team_bits<double>(); }
 TEST(DftDividedTransforms, GiveTheBitsOfOneThreadInSingle) { expect_team_bits<float>(); }
+
+// Columns of rows of 2048 single values, a multiple of 16 of them, reach the kernel through
+// scratch columns 2056 elements apart; the kernel sees every column whole, and a failing column
+// leaves its group of 16 as it was.
+namespace wide {
+std::vector<const std::byte*> columns_seen;
+std::size_t failing_call = SIZE_MAX;
+
+// Doubles every value and adds its index, so that each value shows where it has been.
+DftStatus kernel(const void* in, void* out, DftDescriptor* dimension, void*) {
+  columns_seen.push_back(static_cast<const std::byte*>(in));
+  if (columns_seen.size() - 1 == failing_call) return dft_internal_error;
+  const auto* from = static_cast<const float*>(in);
+  auto* to = static_cast<float*>(out);
+  for (int k = 0; k < 2 * dimension->length; ++k) to[k] = 2 * from[k] + static_cast<float>(k);
+  return dft_ok;
+}
+}  // namespace wide
+
+TEST(DftColumnSlices, TakeColumnsOfWideRowsSixteenAtATime) {
+  constexpr int n = 2048;
+  DftDescriptor* column = nullptr;
+  ASSERT_EQ(zor_dft_descriptor_create(&column, dft_single, dft_complex, 1, &n), dft_ok);
+  column->length = n;  // as a commit leaves it
+  std::vector<float> original(2 * std::size_t{n} * n);
+  for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<float>(i % 997);
+  struct Case {
+    std::ptrdiff_t count;
+    std::size_t failing_call;
+    std::ptrdiff_t pitch;        // of the columns that the kernel sees
+    std::ptrdiff_t transformed;  // columns written back
+  };
+  const Case cases[] = {
+      {48, SIZE_MAX, 2056, 48},
+      {48, 16 + 3, 2056, 16},    // fails in the second group
+      {40, SIZE_MAX, 2048, 40},  // not whole groups: the batch's rows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " columns, failing at " << c.failing_call);
+    std::vector<float> data = original;
+    std::vector<float> expected = original;
+    for (std::ptrdiff_t j = 0; j < c.transformed; ++j) {
+      for (std::ptrdiff_t k = 0; k < n; ++k) {
+        for (int part = 0; part < 2; ++part) {
+          float& value = expected[2 * (k * n + j) + part];
+          value = 2 * value + static_cast<float>(2 * k + part);
+        }
+      }
+    }
+    wide::columns_seen.clear();
+    wide::failing_call = c.failing_call;
+    const DftVectors vectors{reinterpret_cast<std::byte*>(data.data()), n, 1};
+    EXPECT_EQ(zor_dft_column_slice<float>(vectors, c.count, wide::kernel, column, nullptr),
+              c.failing_call == SIZE_MAX ? dft_ok : dft_internal_error);
+    EXPECT_TRUE(zor::test::same_bits(data, expected));
+    ASSERT_GE(wide::columns_seen.size(), 2u);
+    EXPECT_EQ(wide::columns_seen[1] - wide::columns_seen[0], c.pitch * 8);
+  }
+  zor_dft_descriptor_destroy(column);
+}
+
+// The same plane through teams, whose column shares are whole groups of 16, and on one thread.
+TEST(DftColumnSlices, GiveThePlaneOfWideRowsTheBitsOfOneThread) {
+  const Shape plane{"a plane of rows of 2048 single values", {2048, 2048}, true};
+  for (const bool forward : {true, false}) {
+    const std::vector<float> alone = computed<float>(plane, 1, forward);
+    for (const int threads : {2, 3, 8}) {
+      EXPECT_TRUE(zor::test::same_bits(computed<float>(plane, threads, forward), alone))
+          << (forward ? "forward" : "backward") << " on " << threads << " threads";
+    }
+  }
+}
 
 // Real planes and volumes: the real side of `real_strides`, the spectrum of `spectrum_strides`,
 // each read by the direction whose input it is.
