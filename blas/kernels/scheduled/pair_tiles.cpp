@@ -10,40 +10,29 @@ namespace {
 using namespace simd;
 using V = Pack<double, 16>;
 
-// Column j of B: the two values of step pair t at base + t pair_step and one element further.
-struct Column {
-  const double* base;
-  std::ptrdiff_t pair_step;
-  std::ptrdiff_t element_step;
-
-  template <bool contiguous>
-  ZOR_INLINE V pair(int t) const {
-    const double* at = base + t * pair_step;
-    if constexpr (contiguous) return V::load(at);
-    return {typename V::Native{at[0], at[element_step]}};
-  }
-  // The pair of an odd last step: its value and a zero.
-  ZOR_INLINE V last(int t) const { return {typename V::Native{base[t * pair_step], 0.0}}; }
-};
-
-// The two values of a step pair lie side by side, or ldb apart in a transposed B.
-template <int Columns, bool contiguous>
-void tile_of(const double* a, const Column* b, int k, double* c, std::ptrdiff_t ldc) {
+// The B columns of a tile start at column[j]; the two values of step pair t lie side by side,
+// PairStep t doubles on. One step for all columns lets the loop move a single offset.
+template <int Columns, int PairStep>
+void tile_of(const double* a, const double* const* column, int k, double* c, std::ptrdiff_t ldc) {
+  const double* b[Columns];
+  ZOR_UNROLL
+  for (int j = 0; j < Columns; ++j) b[j] = column[j];
   V sums[2][Columns] = {};
   const int pairs = k / 2;
   for (int t = 0; t < pairs; ++t) {
     const V rows[2] = {V::load(a + 4 * t), V::load(a + 4 * t + 2)};
     ZOR_UNROLL
     for (int j = 0; j < Columns; ++j) {
-      const V values = b[j].template pair<contiguous>(t);
+      const V values = V::load(b[j] + t * PairStep);
       ZOR_UNROLL
       for (int r = 0; r < 2; ++r) sums[r][j] = sums[r][j] + rounded(rows[r] * values);
     }
   }
+  // An odd last step pairs its value with a zero.
   if (k % 2 == 1) {
     const V rows[2] = {V::load(a + 4 * pairs), V::load(a + 4 * pairs + 2)};
     for (int j = 0; j < Columns; ++j) {
-      const V values = b[j].last(pairs);
+      const V values{typename V::Native{b[j][pairs * PairStep], 0.0}};
       for (int r = 0; r < 2; ++r) sums[r][j] = sums[r][j] + rounded(rows[r] * values);
     }
   }
@@ -52,25 +41,36 @@ void tile_of(const double* a, const Column* b, int k, double* c, std::ptrdiff_t 
   }
 }
 
-// Six columns at a time, then what is left.
-template <bool contiguous, class ColumnOf>
-void sections(const int* m, const int* n, int k, const double* a, const int* sa, double* c,
-              const int* ldc, ColumnOf column_of) {
+template <int PairStep>
+void tiles_of(int columns, const double* a, const double* const* column, int k, double* c,
+              std::ptrdiff_t ldc) {
+  switch (columns) {
+    case 6: return tile_of<6, PairStep>(a, column, k, c, ldc);
+    case 5: return tile_of<5, PairStep>(a, column, k, c, ldc);
+    case 4: return tile_of<4, PairStep>(a, column, k, c, ldc);
+    case 3: return tile_of<3, PairStep>(a, column, k, c, ldc);
+    case 2: return tile_of<2, PairStep>(a, column, k, c, ldc);
+    default: return tile_of<1, PairStep>(a, column, k, c, ldc);
+  }
+}
+
+// Six columns at a time, then what is left. The first `wide` columns of B have step pairs
+// PairStep doubles apart, the others two: those go in a tile of their own.
+template <int PairStep, class ColumnOf>
+void sections(const int* m, const int* n, int k, int wide, const double* a, const int* sa,
+              double* c, const int* ldc, ColumnOf column_of) {
   const std::ptrdiff_t c_stride = *ldc, a_stride = *sa;
   for (int j = 0; j < *n; j += 6) {
     const int columns = *n - j < 6 ? *n - j : 6;
-    Column b[6];
+    const int first = wide - j < 0 ? 0 : wide - j < columns ? wide - j : columns;
+    const double* b[6];
     for (int t = 0; t < columns; ++t) b[t] = column_of(j + t);
     for (int i = 0; i + 1 < *m; i += 2) {
       const double* panel = a + i / 2 * a_stride;
       double* to = c + i + j * c_stride;
-      switch (columns) {
-        case 6: tile_of<6, contiguous>(panel, b, k, to, c_stride); break;
-        case 5: tile_of<5, contiguous>(panel, b, k, to, c_stride); break;
-        case 4: tile_of<4, contiguous>(panel, b, k, to, c_stride); break;
-        case 3: tile_of<3, contiguous>(panel, b, k, to, c_stride); break;
-        case 2: tile_of<2, contiguous>(panel, b, k, to, c_stride); break;
-        default: tile_of<1, contiguous>(panel, b, k, to, c_stride);
+      if (first > 0) tiles_of<PairStep>(first, panel, b, k, to, c_stride);
+      if (first < columns) {
+        tiles_of<2>(columns - first, panel, b + first, k, to + first * c_stride, c_stride);
       }
     }
   }
@@ -84,9 +84,9 @@ void zor_blas_dgemm_micro_asm1_a(const char*, const char*, const int* m, const i
                                  const int* sb, const double*, double* c, const int* ldc, void*) {
   const std::ptrdiff_t b_stride = *sb;
   const int paired = *n / 2 * 2;
-  sections<true>(m, n, *k, a, sa, c, ldc, [&](int j) {
+  sections<4>(m, n, *k, paired, a, sa, c, ldc, [&](int j) {
     const double* panel = b + j / 2 * b_stride;
-    return j < paired ? Column{panel + 2 * (j % 2), 4, 1} : Column{panel, 2, 1};
+    return j < paired ? panel + 2 * (j % 2) : panel;
   });
 }
 
@@ -106,7 +106,7 @@ void zor_blas_dgemm_micro_asm2_a(const char*, const char* transb, const int* m, 
     if (padded > depth) to[depth] = 0.0;
     return to;
   };
-  sections<true>(m, n, padded, a, sa, c, ldc, [&](int j) { return Column{column(j), 2, 1}; });
+  sections<2>(m, n, padded, *n, a, sa, c, ldc, column);
 }
 
 }  // namespace zor::blas::ZOR_VARIANT
