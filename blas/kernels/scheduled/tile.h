@@ -58,12 +58,12 @@ ZOR_INLINE Sums<V, Rows, Columns> chain(const Sources<Rows, Columns>& from, int 
       add_step<duplicated>(sums, from, step);
     };
     // Two steps a turn, for fewer loop instructions among the arithmetic.
-    int l = 0;
-    for (; l + 2 <= k; l += 2) {
-      at(l);
-      at(l + 1);
+    const int pairs = k / 2;
+    for (int p = 0; p < pairs; ++p) {
+      at(2 * p);
+      at(2 * p + 1);
     }
-    if (l < k) at(l);
+    if (k % 2 != 0) at(k - 1);
   } else {
     // Each row vector takes its four steps of a group before the next, which keeps few values
     // live between the two orders.
