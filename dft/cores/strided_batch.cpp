@@ -16,6 +16,8 @@ DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* ker
   const std::ptrdiff_t n = dimension->length;
   if (pitch == 0) pitch = n;
   const std::ptrdiff_t block = std::ptrdiff_t{1} << block_log2;
+  // Here the SSE4.2 plan-node engines are to take adjacent vectors in place, when the dimension
+  // holds a plan set of theirs; a batch that they refuse goes on through the rows below.
   std::optional<DftScratch> own;
   std::byte* scratch = rows.block;
   if (!scratch || rows.elements < pitch * block) {

@@ -8,6 +8,7 @@
 
 #include "dft/compute/splits.h"
 #include "dft/cores/slices.h"
+#include "dft/cores/strided_batch.h"
 #include "dft/interface/descriptor.h"
 #include "service/threads.h"
 #include "tests/support/failing_allocator.h"
@@ -136,7 +137,7 @@ TEST(DftDividedTransforms, GiveTheBitsOfOneThreadInSingle) { expect_team_bits<fl
 // Columns of rows of 2048 single values, a multiple of 16 of them, reach the kernel through
 // scratch columns 2056 elements apart; the kernel sees every column whole, and a failing column
 // leaves its group of 16 as it was.
-namespace wide {
+namespace recording {
 std::vector<const std::byte*> columns_seen;
 std::size_t failing_call = SIZE_MAX;
 
@@ -149,7 +150,7 @@ DftStatus kernel(const void* in, void* out, DftDescriptor* dimension, void*) {
   for (int k = 0; k < 2 * dimension->length; ++k) to[k] = 2 * from[k] + static_cast<float>(k);
   return dft_ok;
 }
-}  // namespace wide
+}  // namespace recording
 
 TEST(DftColumnSlices, TakeColumnsOfWideRowsSixteenAtATime) {
   constexpr int n = 2048;
@@ -181,16 +182,88 @@ TEST(DftColumnSlices, TakeColumnsOfWideRowsSixteenAtATime) {
         }
       }
     }
-    wide::columns_seen.clear();
-    wide::failing_call = c.failing_call;
+    recording::columns_seen.clear();
+    recording::failing_call = c.failing_call;
     const DftVectors vectors{reinterpret_cast<std::byte*>(data.data()), n, 1};
-    EXPECT_EQ(zor_dft_column_slice<float>(vectors, c.count, wide::kernel, column, nullptr),
+    EXPECT_EQ(zor_dft_column_slice<float>(vectors, c.count, recording::kernel, column, nullptr),
               c.failing_call == SIZE_MAX ? dft_ok : dft_internal_error);
     EXPECT_TRUE(zor::test::same_bits(data, expected));
-    ASSERT_GE(wide::columns_seen.size(), 2u);
-    EXPECT_EQ(wide::columns_seen[1] - wide::columns_seen[0], c.pitch * 8);
+    ASSERT_GE(recording::columns_seen.size(), 2u);
+    EXPECT_EQ(recording::columns_seen[1] - recording::columns_seen[0], c.pitch * 8);
   }
   zor_dft_descriptor_destroy(column);
+}
+
+// The batch moves whole groups of 2^b vectors, then the powers of two that sum to the rest,
+// largest first; a failing kernel leaves its group and everything after it unwritten, and the
+// input of a batch out of place is never written.
+TEST(DftStridedBatch, GoesByFallingPowersOfTwoAndWritesOnlyWholeGroups) {
+  constexpr int n = 5;
+  DftDescriptor* vector = nullptr;
+  ASSERT_EQ(zor_dft_descriptor_create(&vector, dft_single, dft_complex, 1, &n), dft_ok);
+  vector->length = n;
+  struct Case {
+    std::ptrdiff_t count;
+    int block_log2;
+    std::size_t failing_call;
+    std::vector<std::size_t> groups;  // runs of kernel calls on consecutive rows
+  };
+  const Case cases[] = {
+      {7, 3, SIZE_MAX, {4, 2, 1}}, {13, 2, SIZE_MAX, {4, 4, 4, 1}}, {16, 3, SIZE_MAX, {8, 8}},
+      {3, 0, SIZE_MAX, {1, 1, 1}}, {24, 3, 8 + 2, {8, 3}},          {7, 3, 4 + 1, {4, 2}},
+  };
+  // Vectors interleaved with stride 3 and distance 1, into rows of 7 out of place.
+  constexpr std::ptrdiff_t in_stride = 3, out_distance = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " vectors in blocks of " << (1 << c.block_log2)
+                                      << ", failing at " << c.failing_call);
+    const std::size_t in_items = 2 * ((n - 1) * in_stride + c.count);
+    const std::vector<float> in = zor::test::random_values<float>(in_items, 5);
+    std::vector<float> data = in;
+    std::vector<float> out(2 * out_distance * c.count, -1.0f);
+    std::vector<float> expected = out;
+    std::size_t written = 0;
+    for (std::size_t g = 0; g < c.groups.size(); ++g) {
+      if (g + 1 < c.groups.size() || c.failing_call == SIZE_MAX) written += c.groups[g];
+    }
+    for (std::size_t j = 0; j < written; ++j) {
+      for (int i = 0; i < n; ++i) {
+        for (int part = 0; part < 2; ++part) {
+          expected[2 * (j * out_distance + i) + part] =
+              2 * in[2 * (i * in_stride + j) + part] + static_cast<float>(2 * i + part);
+        }
+      }
+    }
+    recording::columns_seen.clear();
+    recording::failing_call = c.failing_call;
+    const DftVectors from{reinterpret_cast<std::byte*>(data.data()), in_stride, 1};
+    const DftVectors to{reinterpret_cast<std::byte*>(out.data()), 1, out_distance};
+    EXPECT_EQ(zor_dft_strided_batch<float>(from, to, recording::kernel, vector, c.count,
+                                           c.block_log2, nullptr),
+              c.failing_call == SIZE_MAX ? dft_ok : dft_internal_error);
+    std::vector<std::size_t> groups;
+    for (std::size_t k = 0; k < recording::columns_seen.size(); ++k) {
+      if (k == 0 || recording::columns_seen[k] <= recording::columns_seen[k - 1]) {
+        groups.push_back(0);
+      }
+      ++groups.back();
+    }
+    EXPECT_EQ(groups, c.groups);
+    EXPECT_TRUE(zor::test::same_bits(out, expected));
+    EXPECT_TRUE(zor::test::same_bits(data, in));
+  }
+  // No vectors still take the scratch, and fail without it.
+  EXPECT_EQ(zor_dft_strided_batch<float>({nullptr, 1, 1}, {nullptr, 1, 1}, recording::kernel,
+                                         vector, 0, 3, nullptr),
+            dft_ok);
+  {
+    auto allocator = zor::test::FailingAllocator::always();
+    EXPECT_EQ(zor_dft_strided_batch<float>({nullptr, 1, 1}, {nullptr, 1, 1}, recording::kernel,
+                                           vector, 0, 3, nullptr),
+              dft_no_memory);
+    EXPECT_TRUE(allocator.has_refused());
+  }
+  zor_dft_descriptor_destroy(vector);
 }
 
 // The same plane through teams, whose column shares are whole groups of 16, and on one thread.
