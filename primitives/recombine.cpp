@@ -8,6 +8,7 @@
 
 #include "primitives/variant_kernels.h"
 #include "simd/pack.h"
+#include "simd/shuffle.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 namespace {
@@ -23,67 +24,128 @@ void table_entry(const T* table, int k, T& first, T& second) {
   second = table[4 * block + 2 + lane];
 }
 
+// Values k ... k + G - 1 of interleaved data as a plane of real parts and one of imaginary parts,
+// or their mirrors m - k ... m - k - G + 1 in that order, and back.
+template <class V>
+struct Run {
+  V re, im;
+};
+
+template <class V, class T>
+ZOR_INLINE Run<V> load_run(const T* data, int k) {
+  const V low = V::load(data + 2 * k), high = V::load(data + 2 * k + V::lanes);
+  return {evens(low, high), odds(low, high)};
+}
+
+template <class V, class T>
+ZOR_INLINE Run<V> load_mirrors(const T* data, int j) {
+  const Run<V> run = load_run<V>(data, j - V::lanes + 1);
+  return {reverse(run.re), reverse(run.im)};
+}
+
+template <class V, class T>
+ZOR_INLINE void store_run(T* data, int k, Run<V> run) {
+  store(data + 2 * k, interleave_low(run.re, run.im));
+  store(data + 2 * k + V::lanes, interleave_high(run.re, run.im));
+}
+
+template <class V, class T>
+ZOR_INLINE void store_mirrors(T* data, int j, Run<V> run) {
+  store_run(data, j - V::lanes + 1, Run<V>{reverse(run.re), reverse(run.im)});
+}
+
+// Entries k ... k + G - 1 of a table, k odd: G/2 blocks of two.
+template <class V, class T>
+ZOR_INLINE Run<V> load_entries(const T* table, int k) {
+  const V low = V::load(table + 2 * (k - 1)), high = V::load(table + 2 * (k - 1) + V::lanes);
+  return {evens<2>(low, high), odds<2>(low, high)};
+}
+
+// The pairs k, m - k of both recombinations for k = 1 ... (m - 1) / 2, each by `step` on the
+// values a + ib of k and g + ih of m - k and its table entry: G at a time, then one at a time.
+// Where m is a multiple of 2G the vectors run up to k = m/2, whose entry the tables' last block
+// holds; the caller rewrites the middle value after them.
+template <class T, class Step>
+ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* table, Step step) {
+  using V = Pack<T>;
+  constexpr int G = V::lanes;
+  const int last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
+  int k = 1;
+  for (; k + G - 1 <= last; k += G) {
+    const int j = m - k;
+    const Run<V> x = load_run<V>(src, k), y = load_mirrors<V>(src, j);
+    const Run<V> w = load_entries<V>(table, k);
+    Run<V> low, high;
+    step(x.re, x.im, y.re, y.im, w.re, w.im, low, high);
+    store_run(dst, k, low);
+    store_mirrors(dst, j, high);
+  }
+  for (; k <= (m - 1) / 2; ++k) {
+    using L = Lane<T>;
+    const int j = m - k;
+    T first, second;
+    table_entry(table, k, first, second);
+    Run<L> low, high;
+    step(L{src[2 * k]}, L{src[2 * k + 1]}, L{src[2 * j]}, L{src[2 * j + 1]}, L{first}, L{second},
+         low, high);
+    dst[2 * k] = low.re[0];
+    dst[2 * k + 1] = low.im[0];
+    dst[2 * j] = high.re[0];
+    dst[2 * j + 1] = high.im[0];
+  }
+}
+
 }  // namespace
 
 // Coefficients A = cos(2 pi k / n) / 2, B = 1/2 - sin(2 pi k / n) / 2.
 template <class T>
 void real_post(T* data, std::int32_t m, const T* coefficients) {
-  using L = Lane<T>;
   const T z0re = data[0], z0im = data[1];
+  const T middle_re = m % 2 == 0 ? data[m] : T{}, middle_im = m % 2 == 0 ? data[m + 1] : T{};
   data[0] = z0re + z0im;
   data[1] = z0re - z0im;
-  for (int k = 1; k <= (m - 1) / 2; ++k) {
-    const int j = m - k;
-    const L a{data[2 * k]}, b{data[2 * k + 1]}, g{data[2 * j]}, h{data[2 * j + 1]};
-    T ca, cb;
-    table_entry(coefficients, k, ca, cb);
-    const L A{ca}, B{cb};
-    const L s = b + h;
-    const L t = a - g;
-    const L t1 = s * A + rounded(B * t);
-    const L t2 = s * B - rounded(A * t);
-    data[2 * k] = (g + t1)[0];
-    data[2 * k + 1] = (t2 - h)[0];
-    data[2 * j] = (a - t1)[0];
-    data[2 * j + 1] = (t2 - b)[0];
+  recombine_pairs(data, data, m, coefficients,
+                  []<class L>(L a, L b, L g, L h, L A, L B, Run<L>& low, Run<L>& high) {
+                    const L s = b + h;
+                    const L t = a - g;
+                    const L t1 = s * A + rounded(B * t);
+                    const L t2 = s * B - rounded(A * t);
+                    low = {g + t1, t2 - h};
+                    high = {a - t1, t2 - b};
+                  });
+  if (m % 2 == 0) {
+    data[m] = middle_re;
+    data[m + 1] = -middle_im;
   }
-  if (m % 2 == 0) data[m + 1] = -data[m + 1];
 }
 
 // Twiddles w^k = (cos(2 pi k / n), -sin(2 pi k / n)); src may be dst.
 template <class T>
 void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles) {
-  using L = Lane<T>;
   const T x0 = src[0], xm = src[1];
-  if (m % 2 == 0) {
-    const T re = src[m], im = src[m + 1];
-    dst[m] = 2 * re;
-    dst[m + 1] = -2 * im;
-  }
+  const T middle_re = m % 2 == 0 ? 2 * src[m] : T{}, middle_im = m % 2 == 0 ? -2 * src[m + 1] : T{};
+  recombine_pairs(src, dst, m, twiddles,
+                  []<class L>(L a, L b, L g, L h, L wr, L wi, Run<L>& low, Run<L>& high) {
+                    const L s = b + h;
+                    const L t = a - g;
+                    const L u = t * wi - rounded(wr * s);
+                    // The AVX-512 copy rounds the other product first.
+                    L v;
+                    if constexpr (vector_bytes == 64) {
+                      v = wi * s + rounded(wr * t);
+                    } else {
+                      v = t * wr + rounded(wi * s);
+                    }
+                    const L sum = a + g;
+                    const L difference = b - h;
+                    low = {sum + u, difference + v};
+                    high = {sum - u, v - difference};
+                  });
   dst[0] = x0 + xm;
   dst[1] = x0 - xm;
-  for (int k = 1; k <= (m - 1) / 2; ++k) {
-    const int j = m - k;
-    const L a{src[2 * k]}, b{src[2 * k + 1]}, g{src[2 * j]}, h{src[2 * j + 1]};
-    T wre, wim;
-    table_entry(twiddles, k, wre, wim);
-    const L wr{wre}, wi{wim};
-    const L s = b + h;
-    const L t = a - g;
-    const L u = t * wi - rounded(wr * s);
-    // The AVX-512 copy rounds the other product first.
-    L v;
-    if constexpr (vector_bytes == 64) {
-      v = wi * s + rounded(wr * t);
-    } else {
-      v = t * wr + rounded(wi * s);
-    }
-    const L sum = a + g;
-    const L difference = b - h;
-    dst[2 * k] = (sum + u)[0];
-    dst[2 * k + 1] = (difference + v)[0];
-    dst[2 * j] = (sum - u)[0];
-    dst[2 * j + 1] = (v - difference)[0];
+  if (m % 2 == 0) {
+    dst[m] = middle_re;
+    dst[m + 1] = middle_im;
   }
 }
 
