@@ -195,6 +195,7 @@ struct SplitData {
       return interleave_low(join(low_re, low_re), join(low_im, low_im));
     } else {
       alignas(64) Scalar<V> pairs[V::lanes];
+      ZOR_UNROLL
       for (int c = 0; c < V::lanes / 2; ++c) {
         pairs[2 * c] = re[position + c];
         pairs[2 * c + 1] = im[position + c];
@@ -216,6 +217,7 @@ template <int Radix, class V>
 ZOR_INLINE void load_twiddles(const Scalar<V>* tw, uint64_t chunk, V* p, V* q) {
   constexpr int G = V::lanes;
   const Scalar<V>* records = tw + chunk * 2 * G * (Radix - 1);
+  ZOR_UNROLL
   for (int t = 1; t < Radix; ++t) {
     const int k = reverse_position<Radix>(t);
     p[t] = V::load(records + 2 * G * (k - 1));
@@ -234,10 +236,12 @@ void middle_pass(Scalar<V>* w, const Scalar<V>* tw, uint64_t s, uint64_t m) {
       const uint64_t base = Radix * s * block + G * chunk;
       Cx<V> y[Radix], x[Radix];
       y[0] = load_group<V>(w, base);
+      ZOR_UNROLL
       for (int t = 1; t < Radix; ++t) {
         y[t] = twiddle<Forward>(load_group<V>(w, base + t * s), p[t], q[t]);
       }
       butterfly<Radix, Forward>(y, x);
+      ZOR_UNROLL
       for (int t = 0; t < Radix; ++t) store_group(w, base + t * s, x[t]);
     }
   }
@@ -253,10 +257,12 @@ void last_pass(const Scalar<V>* w, Out dst, const Scalar<V>* tw, uint64_t s) {
     const uint64_t base = G * chunk;
     Cx<V> y[Radix], x[Radix];
     y[0] = load_group<V>(w, base);
+    ZOR_UNROLL
     for (int t = 1; t < Radix; ++t) {
       y[t] = twiddle<Forward>(load_group<V>(w, base + t * s), p[t], q[t]);
     }
     butterfly<Radix, Forward>(y, x);
+    ZOR_UNROLL
     for (int t = 0; t < Radix; ++t) dst.put(base + t * s, x[t]);
   }
 }
@@ -350,15 +356,19 @@ void first_pass(In src, Scalar<V>* w, const std::uint32_t* bitrev, uint64_t n, b
   for (uint64_t j = 0; j < steps; ++j) {
     V x[R];
     if (in_place) {
+      ZOR_UNROLL
       for (int s = 0; s < R; ++s) x[s] = V::load(w + 2 * ((s / 2) * row + (2 * j + s % 2) * C));
     } else {
       const uint64_t r = bitrev[C * C / 2 * j] / 2;
+      ZOR_UNROLL
       for (int s = 0; s < R; ++s) x[s] = src.load(C * r + s * (n / R));
     }
     column_transform<R, Forward>(x);
     V rows[R];
+    ZOR_UNROLL
     for (int k = 0; k < R; ++k) rows[k] = x[reverse_bits(k, log2_of(R))];
     transpose(rows);
+    ZOR_UNROLL
     for (int c = 0; c < C; ++c) {
       store_group(w, row * reverse_bits(c, log_c) + R * j, Cx<V>{rows[2 * c], rows[2 * c + 1]});
     }
