@@ -4,6 +4,7 @@
 
 #include "dft/compute/complex_commit.h"
 #include "dft/cores/kernels.h"
+#include "dft/cores/packed_rank2.h"
 #include "dft/cores/real_codelets.h"
 #include "dft/cores/real_kernels.h"
 #include "dft/cores/real_rank2.h"
@@ -95,10 +96,15 @@ DftStatus zor_dft_commit_real(DftDescriptor* d, DftCreation creation) {
     }
     s->commit_state = dft_committed;
   }
-  // Planes of complex spectra have functions of their own.
-  const bool planes = d->working_rank == 2 && d->storage_conjugate_even == dft_interleaved;
-  DftRealRank2Fn* const forward = planes ? zor_dft_real_rank2_forward<T> : nullptr;
-  DftRealRank2Fn* const backward = planes ? zor_dft_real_rank2_backward<T> : nullptr;
+  // Planes have functions of their own, for complex spectra and for spectra packed in reals.
+  const bool planes = d->working_rank == 2;
+  const bool pairs = d->storage_conjugate_even == dft_interleaved;
+  DftRealRank2Fn* const forward = !planes ? nullptr
+                                  : pairs ? zor_dft_real_rank2_forward<T>
+                                          : zor_dft_packed_rank2_forward<T>;
+  DftRealRank2Fn* const backward = !planes ? nullptr
+                                   : pairs ? zor_dft_real_rank2_backward<T>
+                                           : zor_dft_packed_rank2_backward<T>;
   if constexpr (sizeof(T) == 8) {
     d->rank2_fwd_d = forward;
     d->rank2_bwd_d = backward;

@@ -17,6 +17,7 @@
 #include "dft/compute/splits.h"
 #include "dft/copy/movers.h"
 #include "dft/cores/kernels.h"
+#include "dft/cores/packed_rank2.h"
 #include "dft/cores/real_kernels.h"
 #include "dft/cores/real_rank2.h"
 #include "dft/cores/slices.h"
@@ -308,239 +309,91 @@ struct Steps {
   }
 };
 
-// One transform of two dimensions whose spectrum is packed in reals (storage 40): rows in the
-// one-dimensional layout of the format, then the complex columns transformed down the rows in
-// full, and the zero and Nyquist columns transformed as real sequences into the same format
-// down the rows. A spectrum row owns `slots` reals, a real column `depth` rows. The transform
-// runs in a dense copy of the spectrum, so that any layout, in place too, reads all its input
-// before it writes.
 template <class T>
-class PackedPlane {
- public:
-  PackedPlane(const DftDescriptor* d, bool forward)
-      : d_(d), second_(d->next), forward_(forward), n1_(d->length), n2_(d->next->length) {
-    const bool ccs = d->packed_format == dft_ccs_format;
-    slots_ = ccs ? n1_ + (n1_ % 2 == 0 ? 2 : 1) : n1_;
-    depth_ = ccs ? n2_ + (n2_ % 2 == 0 ? 2 : 1) : n2_;
-    first_complex_ = d->packed_format == dft_pack_format ? 1 : ccs ? 2 : n1_ % 2 == 0 ? 2 : 1;
-    nyquist_ = n1_ % 2 == 0 ? (d->packed_format == dft_perm_format   ? 1
-                               : d->packed_format == dft_pack_format ? n1_ - 1
-                                                                     : n1_)
-                            : -1;
-    columns_ = (n1_ - 1) / 2;
-    // The backward kernels read perm rows of pairs out of place.
-    perm_rows_ = !forward && ccs && d->placement == dft_not_in_place;
+DftRealRank2Fn* plane_function(const DftDescriptor* d, bool forward) {
+  if constexpr (sizeof(T) == 8) {
+    return forward ? d->rank2_fwd_d : d->rank2_bwd_d;
+  } else {
+    return forward ? d->rank2_fwd_s : d->rank2_bwd_s;
   }
+}
 
-  std::size_t buffer_bytes() const { return size_product(slots_, depth_, sizeof(T)); }
-  std::size_t row_bytes() const {
-    return size_product(std::max(slots_, 2 * depth_) + 4, sizeof(T));
-  }
-
-  std::ptrdiff_t rows() const { return n2_; }
-  std::ptrdiff_t complex_columns() const { return columns_; }
-
-  // One transform: in and out address its element 0 on each side, `buffer` holds the dense
-  // spectrum. The rows and the complex columns take ranges, so that teams may share them; the
-  // real columns and the moves of the spectrum are the calling thread's.
-  struct Sides {
-    const T* in;
-    std::ptrdiff_t is1, is2;
-    T* out;
-    std::ptrdiff_t os1, os2;
-    T* buffer;
-  };
-
-  DftStatus rows(const Sides& sides, std::ptrdiff_t first, std::ptrdiff_t count, T* row,
-                 DftThreadWork& work) const {
-    DftMover* mover = dft_movers->of(sizeof(T));
-    DftDescriptor* dimension = const_cast<DftDescriptor*>(d_);
-    DftKernel1D* kernel = kernel_of(dimension);
-    for (std::ptrdiff_t r = first; r < first + count; ++r) {
-      T* dense = sides.buffer + r * slots_;
-      DftStatus status;
-      if (forward_) {
-        mover(sides.in + r * sides.is2, row, {n1_, 1, sides.is1, 0, 1, 0});
-        std::fill(row + n1_, row + slots_, T{0});
-        status = kernel(row, dense, dimension, work.work());
-      } else {
-        std::copy(dense, dense + slots_, row);
-        if (perm_rows_) pairs_to_perm(row, n1_);
-        status = kernel(row, row, dimension, work.work());
-        if (status == dft_ok) mover(row, sides.out + r * sides.os2, {n1_, 1, 1, 0, sides.os1, 0});
-      }
-      if (status != dft_ok) return status;
-    }
-    return dft_ok;
-  }
-
-  // The complex columns q in [first, first + count), each gathered from its two slots.
-  DftStatus complex_columns(const Sides& sides, std::ptrdiff_t first, std::ptrdiff_t count, T* row,
-                            DftThreadWork& work) const {
-    DftMover* mover = dft_movers->of(sizeof(T));
-    DftDescriptor* second = const_cast<DftDescriptor*>(second_);
-    DftKernel1D* kernel = complex_kernel_of<T>(second, forward_);
-    for (std::ptrdiff_t q = first; q < first + count; ++q) {
-      T* column = sides.buffer + first_complex_ + 2 * q;
-      mover(column, row, {n2_, 2, slots_, 1, 2, 1});
-      if (const DftStatus status = kernel(row, row, second, work.work()); status != dft_ok) {
-        return status;
-      }
-      mover(row, column, {n2_, 2, 2, 1, slots_, 1});
-    }
-    return dft_ok;
-  }
-
-  // The zero and the Nyquist column as real sequences down the rows.
-  DftStatus real_columns(const Sides& sides, T* row, DftThreadWork& work) const {
-    DftMover* mover = dft_movers->of(sizeof(T));
-    DftDescriptor* second = const_cast<DftDescriptor*>(second_);
-    for (const std::ptrdiff_t slot : real_slots()) {
-      T* column = sides.buffer + slot;
-      if (forward_) {
-        mover(column, row, {n2_, 1, slots_, 0, 1, 0});
-        std::fill(row + n2_, row + depth_, T{0});
-      } else {
-        mover(column, row, {depth_, 1, slots_, 0, 1, 0});
-        if (perm_rows_) pairs_to_perm(row, n2_);
-      }
-      if (const DftStatus status = kernel_of(second)(row, row, second, work.work());
-          status != dft_ok) {
-        return status;
-      }
-      mover(row, column, {forward_ ? depth_ : n2_, 1, 1, 0, slots_, 0});
-    }
-    return dft_ok;
-  }
-
-  // Forward: the dense spectrum into the output. Backward: the input into the dense spectrum.
-  void move(const Sides& sides) const {
-    DftMover* mover = dft_movers->of(sizeof(T));
-    if (forward_) {
-      move_spectrum(sides.buffer, 1, slots_, sides.out, sides.os1, sides.os2, mover);
-    } else {
-      move_spectrum(sides.in, sides.is1, sides.is2, sides.buffer, 1, slots_, mover);
-    }
-  }
-
-  DftStatus run(const Sides& sides, T* row, DftThreadWork& work) const {
-    if (forward_) {
-      DftStatus status = rows(sides, 0, n2_, row, work);
-      if (status == dft_ok) status = complex_columns(sides, 0, columns_, row, work);
-      if (status == dft_ok) status = real_columns(sides, row, work);
-      if (status == dft_ok) move(sides);
-      return status;
-    }
-    move(sides);
-    DftStatus status = real_columns(sides, row, work);
-    if (status == dft_ok) status = complex_columns(sides, 0, columns_, row, work);
-    if (status == dft_ok) status = rows(sides, 0, n2_, row, work);
-    return status;
-  }
-
- private:
-  DftKernel1D* kernel_of(const DftDescriptor* s) const { return real_kernel_of<T>(s, forward_); }
-
-  // Slot 0, and the Nyquist slot of even n1.
-  struct Slots {
-    std::ptrdiff_t slot[2];
-    int count;
-    const std::ptrdiff_t* begin() const { return slot; }
-    const std::ptrdiff_t* end() const { return slot + count; }
-  };
-  Slots real_slots() const { return {{0, nyquist_}, nyquist_ < 0 ? 1 : 2}; }
-
-  // The positions of the packed spectrum: every slot of rows 0 to n2 - 1, and the rows of the
-  // real columns beyond them.
-  void move_spectrum(const T* from, std::ptrdiff_t from_slot, std::ptrdiff_t from_row, T* to,
-                     std::ptrdiff_t to_slot, std::ptrdiff_t to_row, DftMover* mover) const {
-    mover(from, to, {slots_, n2_, from_slot, from_row, to_slot, to_row});
-    for (const std::ptrdiff_t slot : real_slots()) {
-      for (std::ptrdiff_t r = n2_; r < depth_; ++r) {
-        to[slot * to_slot + r * to_row] = from[slot * from_slot + r * from_row];
-      }
-    }
-  }
-
-  const DftDescriptor* d_;
-  const DftDescriptor* second_;
-  bool forward_;
-  std::ptrdiff_t n1_, n2_;
-  std::ptrdiff_t slots_, depth_, first_complex_, nyquist_, columns_;
-  bool perm_rows_;
-};
-
-// A packed plane's sides for transform t. A packed column of one row still owns two rows in
-// CCS: the strides are the caller's as they are.
+// Transform t of a plane packed in reals, the direction's input first. A CCS column of one row
+// still owns two rows: the strides are the caller's as they are.
 template <class T>
-typename PackedPlane<T>::Sides packed_sides(const DftDescriptor* d, const void* in, void* out,
-                                            std::ptrdiff_t t, T* buffer) {
+DftPlane packed_plane_of(const DftDescriptor* d, void* in, void* out, std::ptrdiff_t t) {
   const DftDimRecord* records = d->working_dims.records;
-  return {static_cast<const T*>(in) + d->offset_in + t * d->distance_in,
-          records[0].step_in,
-          records[1].step_in,
-          static_cast<T*>(out) + d->offset_out + t * d->distance_out,
-          records[0].step_out,
-          records[1].step_out,
-          buffer};
+  const auto at = [&](void* base, std::int64_t offset, std::int64_t distance) {
+    return static_cast<std::byte*>(base) + (offset + t * distance) * std::ptrdiff_t{sizeof(T)};
+  };
+  return {at(in, d->offset_in, d->distance_in),
+          at(out, d->offset_out, d->distance_out),
+          {records[0].step_in, records[1].step_in},
+          {records[0].step_out, records[1].step_out}};
 }
 
 // Transforms first to last of a packed plane on the calling thread.
 template <class T>
 DftStatus packed_planes(const DftDescriptor* d, bool forward, void* in, void* out,
                         std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
-  const PackedPlane<T> plane(d, forward);
-  DftScratch buffer(plane.buffer_bytes());
-  if (buffer.failed()) return dft_no_memory;
-  T* row = reinterpret_cast<T*>(work.rows(plane.row_bytes()));
-  if (!row) return dft_no_memory;
+  DftRealRank2Fn* plane = plane_function<T>(d, forward);
   for (std::ptrdiff_t t = first; t < last; ++t) {
-    const auto sides = packed_sides<T>(d, in, out, t, reinterpret_cast<T*>(buffer.get()));
-    if (const DftStatus status = plane.run(sides, row, work); status != dft_ok) return status;
+    const DftStatus status =
+        plane(packed_plane_of<T>(d, in, out, t), const_cast<DftDescriptor*>(d), work.work());
+    if (status != dft_ok) return status;
   }
   return dft_ok;
 }
 
-// One packed plane on teams: the rows and the complex columns shared out, the real columns and
-// the moves of the spectrum on the calling thread.
+// One packed plane on teams: the rows and the column pairs shared out, the zero and Nyquist
+// columns on the calling thread between them.
 template <class T>
 DftStatus divided_packed_plane(const DftDescriptor* d, bool forward, void* in, void* out,
                                DftThreadWork& caller_work) {
-  const PackedPlane<T> plane(d, forward);
-  DftScratch buffer(plane.buffer_bytes());
-  if (buffer.failed()) return dft_no_memory;
-  T* own_row = reinterpret_cast<T*>(caller_work.rows(plane.row_bytes()));
-  if (!own_row) return dft_no_memory;
-  const auto sides = packed_sides<T>(d, in, out, 0, reinterpret_cast<T*>(buffer.get()));
+  DftDescriptor* top = const_cast<DftDescriptor*>(d);
+  const DftPlane plane = packed_plane_of<T>(d, in, out, 0);
+  const DftPackedPlane<T> packed(plane, top, forward);
+  // Out of place, a backward of one row or of rows of one real is the serial function's.
+  if (!forward && packed.out_of_place() && (packed.rows() == 1 || packed.n1() == 1)) {
+    return zor_dft_packed_rank2_backward<T>(plane, top, caller_work.work());
+  }
   const int threads = zor_dft_team_threads(d);
-  const auto rows = [&] {
-    return zor_dft_team_pass(
-        d, std::min<std::ptrdiff_t>(threads, plane.rows()), plane.rows(), 1, caller_work,
-        [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
-          T* row = reinterpret_cast<T*>(work.rows(plane.row_bytes()));
-          return row ? plane.rows(sides, first, count, row, work) : dft_no_memory;
-        });
+  const auto shared = [&](std::ptrdiff_t items, std::size_t bytes, const auto& body) {
+    return zor_dft_team_pass(d, std::min<std::ptrdiff_t>(threads, items), items, 1, caller_work,
+                             [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
+                               const DftScratch block(bytes);
+                               if (block.failed()) return dft_no_memory;
+                               return body(first, count, reinterpret_cast<T*>(block.get()),
+                                           work.work());
+                             });
   };
-  const auto columns = [&] {
-    return zor_dft_team_pass(
-        d, std::min<std::ptrdiff_t>(threads, plane.complex_columns()), plane.complex_columns(), 1,
-        caller_work, [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
-          T* row = reinterpret_cast<T*>(work.rows(plane.row_bytes()));
-          return row ? plane.complex_columns(sides, first, count, row, work) : dft_no_memory;
-        });
+  const auto rows = [&] {
+    return shared(packed.rows(), packed.row_bytes(),
+                  [&](std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) {
+                    return forward ? packed.forward_rows(first, count, true, scratch, work)
+                                   : packed.backward_rows(first, count, scratch, work);
+                  });
+  };
+  const auto pairs = [&] {
+    return shared(packed.pair_count(), packed.pair_bytes(),
+                  [&](std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) {
+                    return packed.pairs(first, count, scratch, work);
+                  });
+  };
+  const auto real_columns = [&] {
+    const DftScratch column(packed.column_bytes());
+    if (column.failed()) return dft_no_memory;
+    return packed.real_columns(reinterpret_cast<T*>(column.get()), caller_work.work());
   };
   if (forward) {
     DftStatus status = rows();
-    if (status == dft_ok) status = plane.real_columns(sides, own_row, caller_work);
-    if (status == dft_ok) status = columns();
-    if (status == dft_ok) plane.move(sides);
-    return status;
+    if (status == dft_ok) status = real_columns();
+    return status != dft_ok || packed.rows() == 1 ? status : pairs();
   }
-  plane.move(sides);
-  DftStatus status = columns();
-  if (status == dft_ok) status = plane.real_columns(sides, own_row, caller_work);
-  if (status == dft_ok) status = rows();
-  return status;
+  DftStatus status = pairs();
+  if (status == dft_ok) status = real_columns();
+  if (status != dft_ok || packed.n1() == 1) return status;
+  return rows();
 }
 
 template <class T>
@@ -571,15 +424,6 @@ DftPlane plane_of(const RealJob<T>& job, std::ptrdiff_t t) {
           job.forward ? spectrum : real,
           {in_steps[0], in_steps[1]},
           {out_steps[0], out_steps[1]}};
-}
-
-template <class T>
-DftRealRank2Fn* plane_function(const DftDescriptor* d, bool forward) {
-  if constexpr (sizeof(T) == 8) {
-    return forward ? d->rank2_fwd_d : d->rank2_bwd_d;
-  } else {
-    return forward ? d->rank2_fwd_s : d->rank2_bwd_s;
-  }
 }
 
 // Whether an in-place forward plane of complex spectrum in a layout other than the standard one

@@ -253,12 +253,14 @@ void check_packed_planes() {
       const auto values = zor::test::random_values<T>(n1 * n2, 11);
       const std::vector<double> x(values.begin(), values.end());
       const PackedPlane expected(n1, n2, format, plane_dft(x, n1, n2, -1));
-      for (const bool in_place : {false, true}) {
+      // The spectrum's slots lie `spread` apart: 2 moves every column pair one by one.
+      for (const auto& [in_place, spread] :
+           std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}, {false, 2}, {true, 2}}) {
         SCOPED_TRACE(testing::Message() << "format " << format << ", " << n2 << " x " << n1
-                                        << (in_place ? " in place" : ""));
+                                        << (in_place ? " in place" : "") << ", spread " << spread);
         const int slots = expected.slots, depth = expected.depth;
         const int lengths[] = {n2, n1};
-        const int plain[] = {0, n1, 1}, packed[] = {0, slots, 1};
+        const int plain[] = {0, n1, 1}, packed[] = {0, spread * slots, spread};
         for (const bool forward : {true, false}) {
           Descriptor d;
           ASSERT_EQ(create(&d.handle, ZORE_REAL, 2, lengths), 0);
@@ -274,31 +276,36 @@ void check_packed_planes() {
           ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
 
           const std::size_t spectrum_size = static_cast<std::size_t>(slots) * depth;
-          std::vector<T> reals(in_place ? spectrum_size : x.size(), -7.0);
-          std::vector<T> spectrum(spectrum_size, -7.0);
+          std::vector<T> reals(in_place ? spread * spectrum_size : x.size(), -7.0);
+          std::vector<T> spectrum(spread * spectrum_size, -7.0);
           const int real_row = in_place ? slots : n1;
+          const int real_spread = in_place ? spread : 1;
           if (forward) {
             for (int r = 0; r < n2; ++r) {
-              for (int j = 0; j < n1; ++j) reals[r * real_row + j] = values[r * n1 + j];
+              for (int j = 0; j < n1; ++j) {
+                reals[real_spread * (r * real_row + j)] = values[r * n1 + j];
+              }
             }
             std::vector<T>& result = in_place ? reals : spectrum;
             ASSERT_EQ(ZoreComputeForward(d.handle, reals.data(), spectrum.data()), 0);
-            for (std::size_t i = 0; i < spectrum_size; ++i) {
-              const auto found = expected.values.find(static_cast<int>(i));
-              if (found == expected.values.end()) {
+            for (std::size_t i = 0; i < spread * spectrum_size; ++i) {
+              const auto found = expected.values.find(static_cast<int>(i / spread));
+              if (i % spread != 0 || found == expected.values.end()) {
                 if (!in_place) EXPECT_EQ(result[i], T{-7}) << "wrote position " << i;
                 continue;
               }
               EXPECT_NEAR(result[i], static_cast<double>(found->second), tolerance) << i;
             }
           } else {
-            for (const auto& [at, value] : expected.values) spectrum[at] = static_cast<T>(value);
+            for (const auto& [at, value] : expected.values) {
+              spectrum[spread * at] = static_cast<T>(value);
+            }
             const std::vector<T> before = spectrum;
             std::vector<T>& result = in_place ? spectrum : reals;
             ASSERT_EQ(ZoreComputeBackward(d.handle, spectrum.data(), reals.data()), 0);
             for (int r = 0; r < n2; ++r) {
               for (int j = 0; j < n1; ++j) {
-                EXPECT_NEAR(result[r * real_row + j], n1 * n2 * x[r * n1 + j],
+                EXPECT_NEAR(result[real_spread * (r * real_row + j)], n1 * n2 * x[r * n1 + j],
                             10 * n1 * n2 * tolerance);
               }
             }
