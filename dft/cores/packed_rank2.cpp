@@ -24,16 +24,6 @@ std::ptrdiff_t format_length(bool ccs, std::ptrdiff_t m) {
   return ccs ? m + (m % 2 == 0 ? 2 : 1) : m;
 }
 
-// The CCS layout of m values, `step` apart, as the perm layout that the real backward of several
-// dimensions reads out of place.
-template <class T>
-void perm_of(const T* values, std::ptrdiff_t m, std::ptrdiff_t step, T* to) {
-  to[0] = values[0];
-  std::ptrdiff_t next = 1;
-  if (m % 2 == 0) to[next++] = values[m * step];
-  move_reals(values + 2 * step, step, to + next, 1, m - next);
-}
-
 }  // namespace
 
 template <class T>
@@ -147,7 +137,7 @@ DftStatus DftPackedPlane<T>::real_column(std::ptrdiff_t from_slot, std::ptrdiff_
   }
   const T* column = in_ + from_slot * in1_;
   if (ccs_ && !in_place_) {
-    perm_of(column, n2_, in2_, scratch);
+    perm_of(column, n2_, 2 * in2_, in2_, scratch);
   } else {
     move_reals(column, in2_, scratch, 1, depth_);
   }
@@ -180,7 +170,7 @@ template <class T>
 DftStatus DftPackedPlane<T>::single_row(T* scratch, void* work) const {
   T* row = out1_ == 1 ? out_ : scratch;
   if (ccs_ && !in_place_) {
-    perm_of(in_, n1_, in1_, row);
+    perm_of(in_, n1_, 2 * in1_, in1_, row);
   } else if (row != out_ || in1_ != 1) {
     move_reals(in_, in1_, row, 1, slots_);
   }

@@ -8,6 +8,7 @@
 //   perm   re 0, then for even n re h, then re 1, im 1, ..., re m, im m    (PERM)
 #pragma once
 
+#include "dft/copy/movers.h"
 #include "dft/interface/descriptor.h"
 
 namespace zor::dft {
@@ -47,6 +48,17 @@ inline bool spectrum_in_pairs(const DftDescriptor* d) {
 // n + 2 even for odd n, PACK and PERM rows n.
 inline std::ptrdiff_t spectrum_reals(const DftDescriptor* d, std::ptrdiff_t n) {
   return spectrum_in_pairs(d) ? n + 2 : n;
+}
+
+// The spectrum of m reals in pairs, Re Z(k) at k * term reals from `values` and Im Z(k) `part`
+// reals further, as the perm row of m reals that the real backward of several dimensions reads
+// out of place.
+template <class T>
+void perm_of(const T* values, std::ptrdiff_t m, std::ptrdiff_t term, std::ptrdiff_t part, T* row) {
+  row[0] = values[0];
+  std::ptrdiff_t next = 1;
+  if (m % 2 == 0) row[next++] = values[(m / 2) * term];
+  dft_movers->of(sizeof(T))(values + term, row + next, {(m - 1) / 2, 2, term, part, 2, 1});
 }
 
 }  // namespace zor::dft

@@ -35,16 +35,6 @@ DftMover* complex_mover() {
   return dft_movers->of(2 * sizeof(T));
 }
 
-// A real sequence's spectrum of n values `step` complex values apart, as the perm row of n reals
-// that the real backward of several dimensions reads out of place.
-template <class T>
-void perm_of(const T* values, std::ptrdiff_t n, std::ptrdiff_t step, T* row) {
-  row[0] = values[0];
-  std::ptrdiff_t next = 1;
-  if (n % 2 == 0) row[next++] = values[2 * (n / 2) * step];
-  complex_mover<T>()(values + 2 * step, row + next, {(n - 1) / 2, 1, step, 0, 1, 0});
-}
-
 }  // namespace
 
 template <class T>
@@ -143,7 +133,7 @@ DftStatus DftRealPlane<T>::single_row(T* scratch, void* work) const {
   if (in_place_) {
     complex_mover<T>()(in_, row, {h_, 1, in1_, 0, 1, 0});
   } else {
-    perm_of(in_, n1_, in1_, row);
+    perm_of(in_, n1_, 2 * in1_, 1, row);
   }
   const DftStatus status = real_kernel_of<T>(first_, false)(row, row, first_, work);
   if (status == dft_ok && row != out_) real_mover<T>()(row, out_, {n1_, 1, 1, 0, out1_, 0});
@@ -162,7 +152,7 @@ DftStatus DftRealPlane<T>::edge_column(std::ptrdiff_t column, std::ptrdiff_t slo
   if (in_place_) {
     complex_mover<T>()(values, scratch, {n2_, 1, in2_, 0, 1, 0});
   } else {
-    perm_of(values, n2_, in2_, scratch);
+    perm_of(values, n2_, 2 * in2_, 1, scratch);
   }
   if (const DftStatus status = real_kernel_of<T>(second_, false)(scratch, scratch, second_, work);
       status != dft_ok) {
