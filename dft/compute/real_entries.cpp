@@ -5,9 +5,11 @@
 //
 // Each dimension-0 vector is read whole before its result is written, so the rows of a transform
 // may share their memory when a spectrum row starts where its real row starts: the standard
-// padded layout. Any other in-place layout of several dimensions, and every out-of-place backward
-// one, is staged through a dense buffer of the transform's half spectrum. Planes whose spectrum
-// is packed in reals take a path of their own.
+// padded layout. In any other in-place layout an output may reach input still to be read: each
+// transform is read whole into a buffer before its output is written, and when one transform's
+// output may reach the next one's input, every input of the batch is copied out first. Out of
+// place the backward works in a dense copy of the spectrum. Planes whose spectrum is packed in
+// reals take a path of their own.
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -55,6 +57,11 @@ struct RealJob {
   Side real;
   Side spectrum;
   bool staged;
+  // In place in a layout other than the standard one: the output may reach input that is still
+  // to be read.
+  bool other_in_place;
+  // The forward rows go through a buffer even when their strides are 1.
+  bool through_row;
   DftKernel1D* kernel;
   DftLayout layout;  // the complex passes over the spectrum, their strides filled in per call
 
@@ -128,7 +135,11 @@ RealJob<T> job_of(const DftDescriptor* d, bool forward, void* in, void* out) {
   }
   job.real.distance = forward ? d->distance_in : d->distance_out;
   job.spectrum.distance = forward ? d->distance_out : d->distance_in;
-  job.staged = job.rank > 1 && (in_place ? !standard_in_place(d, forward) : !forward);
+  const bool standard = in_place && standard_in_place(d, forward);
+  job.other_in_place = in_place && !standard;
+  // Backward in another layout in place, and always out of place, runs in a dense copy of the
+  // spectrum.
+  job.staged = job.rank > 1 && !forward && !standard;
   job.kernel = real_kernel_of<T>(d, forward);
 
   job.layout = layout_of<T>(d);
@@ -159,11 +170,18 @@ Side spectrum_of(const RealJob<T>& job, std::ptrdiff_t t, std::byte* staging) {
   return side;
 }
 
-// Copies the caller's spectrum of transform t into the staging buffer, or back, a share of the
+// The real side of transform t.
+template <class T>
+Side real_of(const RealJob<T>& job, std::ptrdiff_t t) {
+  Side side = job.real;
+  side.base += t * job.real.distance * std::ptrdiff_t{sizeof(T)};
+  return side;
+}
+
+// Copies the caller's spectrum of transform t into the staging buffer, a share of the
 // dimension-0 rows at a time.
 template <class T>
-void stage(const RealJob<T>& job, std::ptrdiff_t t, const Side& buffer, bool into_buffer,
-           DftPassShare share) {
+void stage(const RealJob<T>& job, std::ptrdiff_t t, const Side& buffer, DftPassShare share) {
   const Side user = spectrum_of<T>(job, t, nullptr);
   DftMover* mover = dft_movers->of(job.spectrum_item);
   const std::ptrdiff_t first = job.vectors * share.part / share.parts;
@@ -173,13 +191,8 @@ void stage(const RealJob<T>& job, std::ptrdiff_t t, const Side& buffer, bool int
     std::ptrdiff_t real_at, user_at, buffer_at;
     job.place(v, user, real_at, user_at);
     job.place(v, buffer, real_at, buffer_at);
-    std::byte* at_user = user.base + user_at * item;
-    std::byte* at_buffer = buffer.base + buffer_at * item;
-    if (into_buffer) {
-      mover(at_user, at_buffer, {job.half, 1, user.steps[0], 0, 1, 0});
-    } else {
-      mover(at_buffer, at_user, {job.half, 1, 1, 0, user.steps[0], 0});
-    }
+    mover(user.base + user_at * item, buffer.base + buffer_at * item,
+          {job.half, 1, user.steps[0], 0, 1, 0});
   }
 }
 
@@ -200,7 +213,7 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
                     std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
   DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
   const std::ptrdiff_t n = job.n[0];
-  std::byte* real_base = job.real.base + t * job.real.distance * std::ptrdiff_t{sizeof(T)};
+  std::byte* real_base = real_of(job, t).base;
   const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
   const bool unit_real = job.real.steps[0] == 1;
   const bool unit_spectrum = spectrum.steps[0] == 1;
@@ -208,7 +221,8 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
   const bool perm_rows =
       !job.forward && job.rank >= 2 && d->placement == dft_not_in_place && spectrum_in_pairs(d);
   std::byte* row_bytes = nullptr;
-  if (!unit_real || !unit_spectrum || perm_rows) {
+  const bool direct = unit_real && unit_spectrum && !(job.forward && job.through_row);
+  if (!direct || perm_rows) {
     row_bytes = work.rows(size_product(job.spectrum_reals + 2, sizeof(T)));
     if (!row_bytes) return dft_no_memory;
   }
@@ -223,7 +237,7 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
     std::byte* values = spectrum.base + spectrum_at * item;
     DftStatus status;
     if (job.forward) {
-      if (unit_real && unit_spectrum) {
+      if (direct) {
         status = job.kernel(reals, values, d, work.work());
       } else {
         real_mover(reals, row, {n, 1, job.real.steps[0], 0, 1, 0});
@@ -274,7 +288,7 @@ DftStatus complex_pass(RealJob<T>& job, int k, const Side& spectrum, DftPassShar
 }
 
 // The steps of one transform in their order: the real pass is step 0 forward and the last
-// backward; staging copies come first backward and last forward.
+// backward, where the staging copy comes first.
 template <class T>
 struct Steps {
   RealJob<T>& job;
@@ -288,13 +302,11 @@ struct Steps {
     const int complex_passes = job.rank - 1;
     if (job.forward) {
       if (step == 0) return real_pass<T>(job, t, spectrum, share, work);
-      if (step <= complex_passes) return passes(step, share, work);
-      stage<T>(job, t, spectrum, false, share);
-      return dft_ok;
+      return passes(step, share, work);
     }
     if (staged) {
       if (step == 0) {
-        stage<T>(job, t, spectrum, true, share);
+        stage<T>(job, t, spectrum, share);
         return dft_ok;
       }
       --step;
@@ -403,18 +415,17 @@ std::size_t staging_bytes(const RealJob<T>& job) {
 }
 
 // Whether a transform of two dimensions runs as a plane of complex spectrum: out of place, or in
-// the standard layout in place; other in-place layouts are staged.
+// the standard layout in place.
 template <class T>
 bool runs_as_plane(const RealJob<T>& job) {
-  return job.rank == 2 && job.d->storage_conjugate_even == dft_interleaved &&
-         (job.d->placement != dft_in_place || !job.staged);
+  return job.rank == 2 && job.d->storage_conjugate_even == dft_interleaved && !job.other_in_place;
 }
 
 // Transform t as a plane, the direction's input first.
 template <class T>
 DftPlane plane_of(const RealJob<T>& job, std::ptrdiff_t t) {
   const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
-  std::byte* real = job.real.base + t * job.real.distance * std::ptrdiff_t{sizeof(T)};
+  std::byte* real = real_of(job, t).base;
   std::byte* spectrum = job.spectrum.base + t * job.spectrum.distance * item;
   const std::ptrdiff_t real_steps[2] = {job.real.steps[0], job.real.steps[1]};
   const std::ptrdiff_t spectrum_steps[2] = {job.spectrum.steps[0], job.spectrum.steps[1]};
@@ -426,20 +437,11 @@ DftPlane plane_of(const RealJob<T>& job, std::ptrdiff_t t) {
           {out_steps[0], out_steps[1]}};
 }
 
-// Whether an in-place forward plane of complex spectrum in a layout other than the standard one
-// runs through a dense buffer of its spectrum, which its columns leave for the caller's array.
-template <class T>
-bool forwards_through_buffer(const RealJob<T>& job) {
-  return job.rank == 2 && job.forward && job.d->storage_conjugate_even == dft_interleaved &&
-         job.d->placement == dft_in_place && job.staged;
-}
-
 // Whether a transform of three or more dimensions runs by planes and slices: complex spectra, out
 // of place or in the standard layout in place.
 template <class T>
 bool runs_as_volume(const RealJob<T>& job) {
-  return job.rank >= 3 && job.d->storage_conjugate_even == dft_interleaved &&
-         (job.d->placement != dft_in_place || !job.staged);
+  return job.rank >= 3 && job.d->storage_conjugate_even == dft_interleaved && !job.other_in_place;
 }
 
 // The complex passes over a spectrum side.
@@ -509,8 +511,7 @@ DftStatus volume(const RealJob<T>& job, std::ptrdiff_t t, int threads, DftThread
   DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
   const int last = job.rank - 1;
   const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
-  Side real = job.real;
-  real.base += t * job.real.distance * std::ptrdiff_t{sizeof(T)};
+  const Side real = real_of(job, t);
   const Side user = spectrum_of<T>(job, t, nullptr);
   const bool in_place = d->placement == dft_in_place;
   // The backward works in a dense copy unless it may work in the caller's data.
@@ -575,9 +576,182 @@ DftStatus volume(const RealJob<T>& job, std::ptrdiff_t t, int threads, DftThread
   return status == dft_ok ? planes() : status;
 }
 
+template <class T>
+DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work);
+
+// One in-place forward of three or more dimensions read whole into `buffer`, a dense copy of its
+// spectrum, before any of its output is written: the planes into the buffer, the dimensions
+// between in place there, then the last dimension from the buffer into the caller's array.
+template <class T>
+DftStatus volume_through(const RealJob<T>& job, std::ptrdiff_t t, std::byte* buffer,
+                         DftThreadWork& work) {
+  DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
+  const int last = job.rank - 1;
+  const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
+  const Side real = real_of(job, t);
+  const Side user = spectrum_of<T>(job, t, nullptr);
+  const Side dense = spectrum_of<T>(job, t, buffer);
+  const DftScratch scratch(DftRealPlane<T>(plane_of(job, t), d, true).scratch_bytes());
+  if (!scratch.get()) return dft_no_memory;
+  DftStatus status = each_plane(
+      job, real, dense, 0, job.n[last], [&](std::ptrdiff_t real_at, std::ptrdiff_t dense_at) {
+        const DftPlane rows{real.base + real_at * std::ptrdiff_t{sizeof(T)},
+                            dense.base + dense_at * item,
+                            {real.steps[0], real.steps[1]},
+                            {1, dense.steps[1]}};
+        return zor_dft_real_plane_forward<T>(rows, d, reinterpret_cast<T*>(scratch.get()),
+                                             work.work());
+      });
+  const DftLayout layout = layout_over(job, dense);
+  for (int k = 2; k < last && status == dft_ok; ++k) {
+    DftKernel1D* kernel = complex_kernel_of<T>(layout.dimensions[k].descriptor, true);
+    status = zor_dft_dimension_slice<T>(layout, dense.base, job.n[last], k, kernel, work.work());
+  }
+  if (status != dft_ok) return status;
+  DftDescriptor* dimension = layout.dimensions[last].descriptor;
+  DftKernel1D* kernel = complex_kernel_of<T>(dimension, true);
+  // The vectors of the last dimension start in the rows of dimensions 0 to last - 1.
+  const std::ptrdiff_t rows = job.vectors / job.n[last];
+  for (std::ptrdiff_t v = 0; v < rows && status == dft_ok; ++v) {
+    std::ptrdiff_t index = v;
+    std::ptrdiff_t dense_at = 0;
+    std::ptrdiff_t user_at = 0;
+    for (int k = 1; k < last; ++k) {
+      const std::ptrdiff_t i = index % job.n[k];
+      index /= job.n[k];
+      dense_at += i * dense.steps[k];
+      user_at += i * user.steps[k];
+    }
+    if (job.n[last] == 1) {
+      dft_movers->of(job.spectrum_item)(dense.base + dense_at * item, user.base + user_at * item,
+                                        {job.half, 1, 1, 0, user.steps[0], 0});
+      continue;
+    }
+    status = zor_dft_strided_batch<T>({dense.base + dense_at * item, dense.steps[last], 1},
+                                      {user.base + user_at * item, user.steps[last], user.steps[0]},
+                                      kernel, dimension, job.half, user.steps[0] == 1 ? 3 : 2,
+                                      work.work());
+  }
+  return status;
+}
+
+// Transforms first to last of an in-place forward from a padded copy of all their inputs, taken
+// before any output is written: rows of 2 (n/2 + 1) reals, the further dimensions dense.
+template <class T>
+DftStatus staged_forward(const RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last,
+                         DftThreadWork& work) {
+  const std::ptrdiff_t row = 2 * (job.n[0] / 2 + 1);
+  const std::ptrdiff_t span = row * job.vectors;
+  const DftScratch staging(size_product(span, last - first, sizeof(T)));
+  if (staging.failed()) return dft_no_memory;
+  RealJob<T> from = job;
+  from.real = {staging.get(), {}, span};
+  std::ptrdiff_t step = 1;
+  for (int k = 0; k < job.rank; ++k) {
+    from.real.steps[k] = step;
+    step *= k == 0 ? row : job.n[k];
+  }
+  from.spectrum.base +=
+      first * job.spectrum.distance * static_cast<std::ptrdiff_t>(job.spectrum_item);
+  from.count = last - first;
+  from.other_in_place = false;
+  DftMover* mover = dft_movers->of(sizeof(T));
+  constexpr auto real_item = std::ptrdiff_t{sizeof(T)};
+  for (std::ptrdiff_t t = first; t < last; ++t) {
+    for (std::ptrdiff_t v = 0; v < job.vectors; ++v) {
+      std::ptrdiff_t user_at, staged_at, unused;
+      job.place(v, job.spectrum, user_at, unused);
+      from.place(v, job.spectrum, staged_at, unused);
+      mover(job.real.base + (t * job.real.distance + user_at) * real_item,
+            from.real.base + ((t - first) * span + staged_at) * real_item,
+            {job.n[0], 1, job.real.steps[0], 0, 1, 0});
+    }
+  }
+  return serial(from, 0, last - first, work);
+}
+
+// Whether in place the output of transform `first` may reach the input of a later one: the next
+// input starts before the next output, an output spans more bytes than the inputs lie apart, or
+// the transforms interleave (forward only those of one dimension).
+template <class T>
+bool outputs_reach_inputs(const RealJob<T>& job, std::ptrdiff_t first) {
+  const Side& in = job.forward ? job.real : job.spectrum;
+  const Side& out = job.forward ? job.spectrum : job.real;
+  const auto spectrum_item = static_cast<std::ptrdiff_t>(job.spectrum_item);
+  const std::ptrdiff_t in_item = job.forward ? std::ptrdiff_t{sizeof(T)} : spectrum_item;
+  const std::ptrdiff_t out_item = job.forward ? spectrum_item : std::ptrdiff_t{sizeof(T)};
+  if ((job.rank == 1 || !job.forward) && (in.distance == 1 || out.distance == 1)) return true;
+  const std::byte* next_in = in.base + (first + 1) * in.distance * in_item;
+  const std::byte* next_out = out.base + (first + 1) * out.distance * out_item;
+  return reinterpret_cast<std::uintptr_t>(next_in) < reinterpret_cast<std::uintptr_t>(next_out) ||
+         out.distance * out_item > in.distance * in_item;
+}
+
+// Transforms first to last of an in-place forward in a layout other than the standard one. When
+// outputs may reach later inputs, every input is copied out before the first transform;
+// otherwise each transform is read whole into a buffer before its output is written.
+template <class T>
+DftStatus forward_in_place(const RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last,
+                           DftThreadWork& work) {
+  if (last <= first) return dft_ok;
+  if (last - first > 1 && outputs_reach_inputs(job, first)) {
+    return staged_forward(job, first, last, work);
+  }
+  if (job.rank == 1) {
+    RealJob<T> rows = job;
+    rows.through_row = true;
+    for (std::ptrdiff_t t = first; t < last; ++t) {
+      const DftStatus status = real_rows<T>(rows, t, spectrum_of<T>(job, t, nullptr), 0, 1, work);
+      if (status != dft_ok) return status;
+    }
+    return dft_ok;
+  }
+  const DftScratch buffer(size_product(job.half, job.vectors, job.spectrum_item));
+  if (buffer.failed()) return dft_no_memory;
+  for (std::ptrdiff_t t = first; t < last; ++t) {
+    const DftStatus status = job.rank == 2
+                                 ? zor_dft_real_plane_forward_through<T>(
+                                       plane_of(job, t), const_cast<DftDescriptor*>(job.d),
+                                       reinterpret_cast<T*>(buffer.get()), work.work())
+                                 : volume_through(job, t, buffer.get(), work);
+    if (status != dft_ok) return status;
+  }
+  return dft_ok;
+}
+
+// The same backward: each transform's spectrum is copied into a dense buffer and transformed
+// there before the rows go to the output; when outputs may reach later inputs, all of them are
+// copied before the first transform.
+template <class T>
+DftStatus backward_in_place(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last,
+                            DftThreadWork& work) {
+  if (last <= first) return dft_ok;
+  const bool all_first = last - first > 1 && outputs_reach_inputs(job, first);
+  const std::size_t bytes = size_product(job.half, job.vectors, job.spectrum_item);
+  const DftScratch staging(size_product(bytes, all_first ? last - first : 1));
+  if (staging.failed()) return dft_no_memory;
+  const auto dense = [&](std::ptrdiff_t t) {
+    return spectrum_of<T>(job, t, staging.get() + (all_first ? t - first : 0) * bytes);
+  };
+  if (all_first) {
+    for (std::ptrdiff_t t = first; t < last; ++t) stage<T>(job, t, dense(t), {0, 1});
+  }
+  for (std::ptrdiff_t t = first; t < last; ++t) {
+    Steps<T> steps{job, t, dense(t), !all_first};
+    for (int step = 0; step < steps.count(); ++step) {
+      if (const DftStatus status = steps.run(step, {0, 1}, work); status != dft_ok) return status;
+    }
+  }
+  return dft_ok;
+}
+
 // Transforms first to last on the calling thread.
 template <class T>
 DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
+  if (job.other_in_place) {
+    return job.forward ? forward_in_place(job, first, last, work)
+                       : backward_in_place(job, first, last, work);
+  }
   if (runs_as_volume(job)) {
     for (std::ptrdiff_t t = first; t < last; ++t) {
       if (const DftStatus status = volume(job, t, 1, work); status != dft_ok) return status;
@@ -595,15 +769,6 @@ DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, Dft
   }
   DftScratch staging(staging_bytes(job));
   if (staging.failed()) return dft_no_memory;
-  if (forwards_through_buffer(job)) {
-    auto* buffer = reinterpret_cast<T*>(staging.get());
-    for (std::ptrdiff_t t = first; t < last; ++t) {
-      const DftStatus status = zor_dft_real_plane_forward_through<T>(
-          plane_of(job, t), const_cast<DftDescriptor*>(job.d), buffer, work.work());
-      if (status != dft_ok) return status;
-    }
-    return dft_ok;
-  }
   for (std::ptrdiff_t t = first; t < last; ++t) {
     Steps<T> steps{job, t, spectrum_of<T>(job, t, staging.get()), job.staged};
     for (int step = 0; step < steps.count(); ++step) {
@@ -723,8 +888,8 @@ DftStatus backward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork&
 template <class T>
 DftStatus divided_one(RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& caller_work) {
   if (job.rank == 1) return serial(job, t, t + 1, caller_work);
-  // In place, only the standard layout is divided; any other is staged on the calling thread.
-  if (job.d->placement == dft_in_place && job.staged) return serial(job, t, t + 1, caller_work);
+  // In place, only the standard layout is divided; any other runs on the calling thread.
+  if (job.other_in_place) return serial(job, t, t + 1, caller_work);
   if (runs_as_plane(job)) {
     return job.forward ? forward_plane(job, t, caller_work) : backward_plane(job, t, caller_work);
   }
