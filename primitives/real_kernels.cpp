@@ -2,9 +2,9 @@
 // spectrum of odd length L holds X0, re X1, im X1, ..., re Xh, im Xh, h = (L - 1) / 2.
 //
 // A real radix-R butterfly forms a_j = x_j + x_{R-j} and b_j = x_j - x_{R-j}, then
-// re Xk = x0 + sum cos(2 pi jk/R) a_j and im Xk = sum -sin(2 pi jk/R) b_j, the sums in ascending j
-// with one multiply-add per term. Radices up to 13 take their roots as constants, the others from
-// their radix table.
+// re Xk = x0 + sum cos(2 pi jk/R) a_j and im Xk = sum -sin(2 pi jk/R) b_j, the sums in ascending j;
+// where each variant puts x0 and how its products round is RealOrders. Radices up to 13 take their
+// roots as constants, the others from their radix table.
 #include <cstdint>
 
 #include "butterflies/roots.h"
@@ -63,35 +63,126 @@ struct Records {
 template <class T>
 using L = Lane<T>;
 
-// The SSE4.2 single kernels of radices up to 13 add the start value after the sums over j.
-template <class T>
-constexpr bool start_added_last = sizeof(T) == 4 && this_variant == Variant::v4;
+// Where a variant's real kernels fix their order of summation; elsewhere the start value of a sum
+// comes first and each later product fuses into it on the variants that fuse.
+struct RealOrders {
+  // The sums of the radices up to 13 take their start value after their terms: those of the
+  // forward first stages, of the columns k >= 1 of the forward twiddled stages, and of the
+  // inverse butterflies (the last stages and column 0 of the inverse twiddled stages).
+  bool first_start_last = false;
+  bool columns_start_last = false;
+  bool inverse_start_last = false;
+  // A sum of products fuses its first product into the addition of the second, rounded.
+  bool first_pair_fused = false;
+  // The forward twiddle products fuse the products with the twiddle's real part, and a column's
+  // mirrored imaginary part sin d - A of a radix with one pair fuses its product.
+  bool fused_twiddles = false;
+  // The zero-frequency sums of the other radices in this many partial sums, and their sine sums
+  // from zero.
+  int zero_lanes = 1;
+  bool sines_from_zero = false;
+};
 
+// SSE4.2 single and SSSE3 double: every product rounded, the start last but in column 0 of the
+// twiddled stages; the AVX stages of radix 3, 5 and 7 and the AVX2 single ones, fused as written
+// from left to right, their start last throughout.
 template <class T>
-bool start_last(const Roots<T>& roots) {
-  return start_added_last<T> && roots.radix <= 13;
-}
+constexpr RealOrders real_orders = [] {
+  constexpr bool single = sizeof(T) == 4;
+  if constexpr ((this_variant == Variant::v4 && single) ||
+                (this_variant == Variant::v5 && !single)) {
+    return RealOrders{.first_start_last = true,
+                      .columns_start_last = true,
+                      .zero_lanes = single ? 4 : 2,
+                      .sines_from_zero = true};
+  } else if constexpr (this_variant == Variant::v3 || (this_variant == Variant::v2 && single)) {
+    const bool fused = this_variant == Variant::v2;
+    return RealOrders{.first_start_last = true,
+                      .columns_start_last = true,
+                      .inverse_start_last = true,
+                      .first_pair_fused = fused,
+                      .fused_twiddles = fused,
+                      .sines_from_zero = true};
+  } else {
+    return RealOrders{};
+  }
+}();
 
-// start + the terms, the start first or, where the variant says, last.
+// Where a sum's start value goes: before its terms, after them, or nowhere.
+enum class Start { first, last, none };
+
+// A sum of products or of values: from its start, or from its first term, rounded or, with
+// `pair`, fused into its addition to the second term, rounded.
 template <class T>
-struct Sum {
-  Sum(T start, bool last) : value(last ? T(0) : start), start(start), last(last) {}
-  template <class Term>
-  void add(Term term) {
-    value = first && last ? rounded(term) : term + value;
-    first = false;
+class Sum {
+ public:
+  Sum(T start, Start where, bool pair = false)
+      : value_(start), start_(start), where_(where), pair_(pair) {}
+
+  void add(simd::Product<L<T>> term) {
+    if (holding_) {
+      value_ = pair_ ? held_ + rounded(term) : term + rounded(held_);
+      holding_ = false;
+    } else if (where_ != Start::first && !begun_) {
+      held_ = term;
+      holding_ = true;
+    } else {
+      value_ = term + value_;
+    }
+    begun_ = true;
   }
   void add_value(T term) {
-    value = first && last ? L<T>{term} : value + L<T>{term};
-    first = false;
+    value_ = where_ != Start::first && !begun_ ? L<T>{term} : value_ + L<T>{term};
+    begun_ = true;
   }
-  T result() const { return last ? (first ? start : (value + L<T>{start})[0]) : value[0]; }
+  T result() const {
+    const L<T> terms = holding_ ? rounded(held_) : begun_ ? value_ : L<T>{};
+    switch (where_) {
+      case Start::first: return value_[0];
+      case Start::last: return begun_ ? (terms + L<T>{start_})[0] : start_;
+      case Start::none: return terms[0];
+    }
+    return T(0);
+  }
 
-  L<T> value;
-  T start;
-  bool last;
-  bool first = true;
+ private:
+  L<T> value_;
+  simd::Product<L<T>> held_{};
+  T start_;
+  Start where_;
+  bool pair_;
+  bool begun_ = false;
+  bool holding_ = false;
 };
+
+// start + terms[0] + terms[step] + ... over `count` terms, in `lanes` partial sums from (start, 0,
+// ...) while whole rounds of lanes remain, combined as (0 + 2) + (1 + 3), then one by one.
+template <class T>
+T zero_frequency_sum(T start, const T* terms, std::ptrdiff_t step, std::int32_t count, int lanes) {
+  T total = start;
+  std::int32_t j = 0;
+  if (lanes > 1 && count >= lanes) {
+    T part[4] = {start, T(0), T(0), T(0)};
+    for (; j + lanes <= count; j += lanes) {
+      for (int l = 0; l < lanes; ++l) part[l] = part[l] + terms[(j + l) * step];
+    }
+    total = lanes == 4 ? (part[0] + part[2]) + (part[1] + part[3]) : part[0] + part[1];
+  }
+  for (; j < count; ++j) total = total + terms[j * step];
+  return total;
+}
+
+// Where the sums of a radix take their start value, and how a sine sum starts.
+template <class T>
+Start start_of(std::int32_t radix, bool start_last) {
+  return start_last && radix <= 13 ? Start::last : Start::first;
+}
+template <class T>
+Sum<T> sine_sum(std::int32_t radix) {
+  constexpr RealOrders orders = real_orders<T>;
+  return orders.sines_from_zero && radix > 13 ? Sum<T>(T(0), Start::first)
+                                              : Sum<T>(T(0), Start::none, orders.first_pair_fused);
+}
 
 // r = j k mod R, walked by adding k.
 struct Walk {
@@ -106,51 +197,58 @@ struct Walk {
 };
 
 // The forward real butterfly of x[0 ... R-1] into X0 and the pairs (re Xk, im Xk), stored by
-// `put(index, value)` with the perm positions 0, 2k - 1 and 2k of a length R.
+// `put(index, value)` with the perm positions 0, 2k - 1 and 2k of a length R; the start x0 where
+// `where` says.
 template <class T, class Put>
-void forward_butterfly(const Roots<T>& roots, const T* x, T* pairs, Put put) {
+void forward_butterfly(const Roots<T>& roots, const T* x, T* pairs, Start where, Put put) {
+  constexpr RealOrders orders = real_orders<T>;
   const std::int32_t R = roots.radix, h = (R - 1) / 2;
-  const bool last = start_last(roots);
-  Sum<T> total(x[0], last);
   for (std::int32_t j = 1; j <= h; ++j) {
     pairs[2 * (j - 1)] = x[j] + x[R - j];
     pairs[2 * (j - 1) + 1] = x[j] - x[R - j];
-    total.add_value(pairs[2 * (j - 1)]);
   }
-  put(0, total.result());
+  if (R > 13) {
+    put(0, zero_frequency_sum(x[0], pairs, 2, h, orders.zero_lanes));
+  } else {
+    Sum<T> total(x[0], where);
+    for (std::int32_t j = 1; j <= h; ++j) total.add_value(pairs[2 * (j - 1)]);
+    put(0, total.result());
+  }
   for (std::int32_t k = 1; k <= h; ++k) {
     Walk walk(k, R);
-    Sum<T> re(x[0], last);
-    L<T> im{};
+    Sum<T> re(x[0], where, orders.first_pair_fused);
+    Sum<T> im = sine_sum<T>(R);
     for (std::int32_t j = 1; j <= h; ++j) {
       const std::int32_t r = walk.next();
       re.add(L<T>{roots.cos(r)} * L<T>{pairs[2 * (j - 1)]});
-      const auto term = L<T>{roots.minus_sin(r)} * L<T>{pairs[2 * (j - 1) + 1]};
-      im = j == 1 ? rounded(term) : term + im;
+      im.add(L<T>{roots.minus_sin(r)} * L<T>{pairs[2 * (j - 1) + 1]});
     }
     put(2 * k - 1, re.result());
-    put(2 * k, im[0]);
+    put(2 * k, im.result());
   }
 }
 
 // The inverse real butterfly of X0 and the pairs (2 re Xk, 2 im Xk) into x[0 ... R-1].
 template <class T, class Put>
 void inverse_butterfly(const Roots<T>& roots, T x0, const T* doubled, Put put) {
+  constexpr RealOrders orders = real_orders<T>;
   const std::int32_t R = roots.radix, h = (R - 1) / 2;
-  T total = x0;
-  for (std::int32_t k = 1; k <= h; ++k) total = total + doubled[2 * (k - 1)];
-  put(0, total);
+  const Start where = start_of<T>(R, orders.inverse_start_last);
+  Sum<T> total(x0, where);
+  for (std::int32_t k = 1; k <= h; ++k) total.add_value(doubled[2 * (k - 1)]);
+  put(0, total.result());
   for (std::int32_t j = 1; j <= h; ++j) {
     Walk walk(j, R);
-    L<T> p{x0}, q{};
+    Sum<T> p(x0, where, orders.first_pair_fused);
+    Sum<T> q = sine_sum<T>(R);
     for (std::int32_t k = 1; k <= h; ++k) {
       const std::int32_t r = walk.next();
-      p = L<T>{roots.cos(r)} * L<T>{doubled[2 * (k - 1)]} + p;
-      const auto term = L<T>{roots.minus_sin(r)} * L<T>{doubled[2 * (k - 1) + 1]};
-      q = k == 1 ? rounded(term) : term + q;
+      p.add(L<T>{roots.cos(r)} * L<T>{doubled[2 * (k - 1)]});
+      q.add(L<T>{roots.minus_sin(r)} * L<T>{doubled[2 * (k - 1) + 1]});
     }
-    put(j, (p + q)[0]);
-    put(R - j, (p - q)[0]);
+    const T cosines = p.result(), sines = q.result();
+    put(j, cosines + sines);
+    put(R - j, cosines - sines);
   }
 }
 
@@ -158,21 +256,22 @@ void inverse_butterfly(const Roots<T>& roots, T x0, const T* doubled, Put put) {
 // (re S, im S, re D, im D), j = 1 ... h.
 template <class T>
 void pair_sums(const Roots<T>& roots, std::int32_t k, T y0re, T y0im, const T* records, T* a, T* b,
-               bool last) {
+               Start where) {
+  constexpr RealOrders orders = real_orders<T>;
   const std::int32_t h = (roots.radix - 1) / 2;
   Walk walk(k, roots.radix);
-  Sum<T> are(y0re, last), aim(y0im, last);
-  L<T> bre{}, bim{};
+  Sum<T> are(y0re, where, orders.first_pair_fused), aim(y0im, where, orders.first_pair_fused);
+  Sum<T> bre = sine_sum<T>(roots.radix), bim = sine_sum<T>(roots.radix);
   for (std::int32_t j = 1; j <= h; ++j) {
     const std::int32_t r = walk.next();
     const L<T> c{roots.cos(r)}, s{roots.minus_sin(r)};
     const T* record = records + 4 * (j - 1);
     are.add(c * L<T>{record[0]});
     aim.add(c * L<T>{record[1]});
-    bre = j == 1 ? rounded(s * L<T>{record[2]}) : s * L<T>{record[2]} + bre;
-    bim = j == 1 ? rounded(s * L<T>{record[3]}) : s * L<T>{record[3]} + bim;
+    bre.add(s * L<T>{record[2]});
+    bim.add(s * L<T>{record[3]});
   }
-  a[0] = are.result(), a[1] = aim.result(), b[0] = bre[0], b[1] = bim[0];
+  a[0] = are.result(), a[1] = aim.result(), b[0] = bre.result(), b[1] = bim.result();
 }
 
 // The twiddle of leg t, column c of a stage: rows 1 ... R-1 per column for the radices up to 13,
@@ -204,13 +303,15 @@ void real_first(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
   const Roots<T> roots(radix, table);
   Records<T> records(roots, scratch);
   scratch = records.at;
+  const Start first_start = start_of<T>(radix, real_orders<T>.first_start_last);
   T x[vrx_real_radix_limit];
   for (std::int32_t g = 0; g < groups; ++g) {
     for (std::int32_t e = 0; e < columns; ++e) {
       const T* base = src + offsets[g] + std::ptrdiff_t{e} * stride;
       for (std::int32_t j = 0; j < radix; ++j) x[j] = base[std::ptrdiff_t{j} * columns * stride];
       T* out = dst + (std::ptrdiff_t{g} * columns + e) * radix;
-      forward_butterfly(roots, x, scratch, [&](std::int32_t at, T value) { out[at] = value; });
+      forward_butterfly(roots, x, scratch, first_start,
+                        [&](std::int32_t at, T value) { out[at] = value; });
     }
   }
 }
@@ -227,13 +328,15 @@ void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
   const Roots<T> roots(radix, table);
   Records<T> records(roots, scratch);
   scratch = records.at;
+  constexpr RealOrders orders = real_orders<T>;
+  const Start columns_start = start_of<T>(radix, orders.columns_start_last);
   const std::int32_t h = (radix - 1) / 2;
   T x[vrx_real_radix_limit];
   for (std::int32_t b = 0; b < groups; ++b) {
     const T* in = src + std::ptrdiff_t{b} * radix * m;
     T* out = dst + std::ptrdiff_t{b} * radix * m;
     for (std::int32_t j = 0; j < radix; ++j) x[j] = in[std::ptrdiff_t{j} * m];
-    forward_butterfly(roots, x, scratch, [&](std::int32_t at, T value) {
+    forward_butterfly(roots, x, scratch, Start::first, [&](std::int32_t at, T value) {
       out[at == 0 ? 0 : at % 2 ? (at + 1) * m - 1 : at * m] = value;
     });
     for (std::int32_t c = 1; c <= (m - 1) / 2; ++c) {
@@ -243,31 +346,47 @@ void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
         const T xre = in[std::ptrdiff_t{j} * m + 2 * c - 1],
                 xim = in[std::ptrdiff_t{j} * m + 2 * c];
         const T* w = stage_twiddle(twiddles, radix, c, j);
-        y[2 * j] = rounded(L<T>{w[0]} * L<T>{xre})[0] - rounded(L<T>{w[1]} * L<T>{xim})[0];
-        y[2 * j + 1] = rounded(L<T>{w[0]} * L<T>{xim})[0] + rounded(L<T>{w[1]} * L<T>{xre})[0];
+        const L<T> wr{w[0]}, wi{w[1]}, zr{xre}, zi{xim};
+        if constexpr (orders.fused_twiddles) {
+          y[2 * j] = (wr * zr - rounded(wi * zi))[0];
+          y[2 * j + 1] = (wr * zi + rounded(wi * zr))[0];
+        } else {
+          y[2 * j] = (rounded(wr * zr) - rounded(wi * zi))[0];
+          y[2 * j + 1] = (rounded(wr * zi) + rounded(wi * zr))[0];
+        }
       }
-      const bool last = start_last(roots);
-      Sum<T> legs_re(y0re, last), legs_im(y0im, last);
       for (std::int32_t j = 1; j <= h; ++j) {
         T* record = scratch + 4 * (j - 1);
         record[0] = y[2 * j] + y[2 * (radix - j)];
         record[1] = y[2 * j + 1] + y[2 * (radix - j) + 1];
         record[2] = y[2 * j] - y[2 * (radix - j)];
         record[3] = y[2 * j + 1] - y[2 * (radix - j) + 1];
-        legs_re.add_value(record[0]);
-        legs_im.add_value(record[1]);
       }
-      out[2 * c - 1] = legs_re.result();
-      out[2 * c] = legs_im.result();
+      if (radix > 13) {
+        out[2 * c - 1] = zero_frequency_sum(y0re, scratch, 4, h, orders.zero_lanes);
+        out[2 * c] = zero_frequency_sum(y0im, scratch + 1, 4, h, orders.zero_lanes);
+      } else {
+        Sum<T> legs_re(y0re, columns_start), legs_im(y0im, columns_start);
+        for (std::int32_t j = 1; j <= h; ++j) {
+          legs_re.add_value(scratch[4 * (j - 1)]);
+          legs_im.add_value(scratch[4 * (j - 1) + 1]);
+        }
+        out[2 * c - 1] = legs_re.result();
+        out[2 * c] = legs_im.result();
+      }
       for (std::int32_t k = 1; k <= h; ++k) {
         T a[2], bsum[2];
-        pair_sums(roots, k, y0re, y0im, scratch, a, bsum, last);
+        pair_sums(roots, k, y0re, y0im, scratch, a, bsum, columns_start);
         const std::ptrdiff_t up = 2 * std::ptrdiff_t{k} * m + 2 * c,
                              down = 2 * std::ptrdiff_t{k} * m - 2 * c;
         out[up - 1] = a[0] - bsum[1];
         out[up] = a[1] + bsum[0];
         out[down - 1] = a[0] + bsum[1];
-        out[down] = bsum[0] - a[1];
+        if (orders.fused_twiddles && h == 1) {
+          out[down] = (L<T>{roots.minus_sin(1)} * L<T>{scratch[2]} - L<T>{a[1]})[0];
+        } else {
+          out[down] = bsum[0] - a[1];
+        }
       }
     }
   }
@@ -314,7 +433,7 @@ void real_inv_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
       out[2 * c] = legs_im;
       for (std::int32_t j = 1; j <= h; ++j) {
         T a[2], bsum[2];
-        pair_sums(roots, j, x0re, x0im, scratch, a, bsum, false);
+        pair_sums(roots, j, x0re, x0im, scratch, a, bsum, Start::first);
         const T z[2][2] = {{a[0] + bsum[1], a[1] - bsum[0]}, {a[0] - bsum[1], a[1] + bsum[0]}};
         for (int side = 0; side < 2; ++side) {
           const std::int32_t leg = side ? radix - j : j;

@@ -1,0 +1,260 @@
+// The odd real kernels of the variants that fix their order of summation, bit for bit against the
+// formulas written out term by term.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "primitives/kernels.h"
+#include "service/dispatch.h"
+#include "tests/support/numerics.h"
+
+namespace zor::test {
+namespace {
+
+using namespace primitives;
+
+// What a variant fixes: SSE4.2 single and SSSE3 double round every product, add the start value
+// after the terms (but in column 0 of a twiddled stage) and take the zero-frequency sums of the
+// generic radices in partial sums; the AVX stages of radix 3, 5 and 7, and the AVX2 single ones
+// fused from left to right, add the start last in both directions.
+struct FixedOrder {
+  bool fused;
+  bool inverse_start_last;
+  int lanes;
+};
+
+template <class T>
+std::optional<FixedOrder> fixed_order() {
+  const Variant variant = zor_serv_processor_variant();
+  const bool single = sizeof(T) == 4;
+  if ((variant == Variant::v4 && single) || (variant == Variant::v5 && !single)) {
+    return FixedOrder{false, false, single ? 4 : 2};
+  }
+  if (variant == Variant::v3) return FixedOrder{false, true, 1};
+  if (variant == Variant::v2 && single) return FixedOrder{true, true, 1};
+  return std::nullopt;
+}
+
+// a b + c, fused or with the product rounded.
+template <class T>
+T multiply_add(bool fused, T a, T b, T c) {
+  return fused ? std::fma(a, b, c) : a * b + c;
+}
+
+// The sum of the products a[j] b[j] from left to right: the first product fuses into its addition
+// to the second, rounded, and each later one into the sum so far.
+template <class T>
+T products(bool fused, const std::vector<T>& a, const std::vector<T>& b) {
+  if (a.size() == 1) return a[0] * b[0];
+  T sum = multiply_add(fused, a[0], b[0], a[1] * b[1]);
+  for (std::size_t j = 2; j < a.size(); ++j) sum = multiply_add(fused, a[j], b[j], sum);
+  return sum;
+}
+
+// The kernel's constants cos(2 pi u / R) and -sin(2 pi u / R), u = 0 ... R - 1, from the first
+// stage's transform of a unit impulse at x1.
+template <class T>
+struct Constants {
+  explicit Constants(int radix) : R(radix), cosine(radix), sine(radix) {
+    std::vector<T> x(radix), y(radix);
+    x[1] = 1;
+    const std::uint32_t offsets[] = {0};
+    vrx_kernels<T>.get()->real_first(x.data(), 1, y.data(), 1, 1, offsets, radix, nullptr, nullptr);
+    cosine[0] = 1;
+    for (int u = 1; u <= (R - 1) / 2; ++u) {
+      cosine[u] = cosine[R - u] = y[2 * u - 1];
+      sine[u] = y[2 * u];
+      sine[R - u] = -y[2 * u];
+    }
+  }
+  T cos(int u) const { return cosine[u % R]; }
+  T sin(int u) const { return sine[u % R]; }
+  int R;
+  std::vector<T> cosine, sine;
+};
+
+template <class T>
+class RealOrders : public testing::Test {};
+
+using Precisions = testing::Types<float, double>;
+TYPED_TEST_SUITE(RealOrders, Precisions);
+
+TYPED_TEST(RealOrders, FirstAndLastStagesAddTheStartAfterTheirTerms) {
+  using T = TypeParam;
+  const std::optional<FixedOrder> order = fixed_order<T>();
+  if (!order) GTEST_SKIP() << "the variant's order is free";
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  const std::uint32_t offsets[] = {0};
+  for (const int R : {5, 7}) {
+    SCOPED_TRACE(R);
+    const int h = (R - 1) / 2;
+    const Constants<T> c(R);
+    const std::vector<T> x = random_values<T>(R, R);
+    std::vector<T> y(R);
+    kernels.real_first(x.data(), 1, y.data(), 1, 1, offsets, R, nullptr, nullptr);
+    std::vector<T> a(h), d(h);
+    for (int j = 1; j <= h; ++j) a[j - 1] = x[j] + x[R - j], d[j - 1] = x[j] - x[R - j];
+    T total = a[0];
+    for (int j = 1; j < h; ++j) total = total + a[j];
+    std::vector<T> expected = {total + x[0]};
+    for (int q = 1; q <= h; ++q) {
+      std::vector<T> cosines, sines;
+      for (int j = 1; j <= h; ++j) cosines.push_back(c.cos(j * q)), sines.push_back(c.sin(j * q));
+      expected.push_back(products(order->fused, cosines, a) + x[0]);
+      expected.push_back(products(order->fused, sines, d));
+    }
+    EXPECT_TRUE(same_bits(y, expected));
+
+    // The last stage of the inverse, from the doubled parts u, v of a half spectrum.
+    if (!order->inverse_start_last) continue;
+    const std::vector<T> X = random_values<T>(R, R + 1);
+    kernels.real_last(X.data(), 1, y.data(), 1, 1, offsets, R, nullptr, nullptr);
+    std::vector<T> u(h), v(h);
+    for (int k = 1; k <= h; ++k)
+      u[k - 1] = X[2 * k - 1] + X[2 * k - 1], v[k - 1] = X[2 * k] + X[2 * k];
+    total = u[0];
+    for (int k = 1; k < h; ++k) total = total + u[k];
+    expected.assign(R, T(0));
+    expected[0] = total + X[0];
+    for (int t = 1; t <= h; ++t) {
+      std::vector<T> cosines, sines;
+      for (int k = 1; k <= h; ++k) cosines.push_back(c.cos(k * t)), sines.push_back(c.sin(k * t));
+      const T gamma = products(order->fused, cosines, u) + X[0];
+      const T sigma = products(order->fused, sines, v);
+      expected[t] = gamma + sigma;
+      expected[R - t] = gamma - sigma;
+    }
+    EXPECT_TRUE(same_bits(y, expected));
+  }
+}
+
+// Radix 3 over m = 5 columns, two groups: column 0 and the column pairs 1 and 2, whose twiddled
+// values, sums and outputs the stage forms as written, fused on AVX2 single where a product meets
+// the addition that follows it.
+TYPED_TEST(RealOrders, TheRadixThreeStageFollowsItsFormulas) {
+  using T = TypeParam;
+  const std::optional<FixedOrder> order = fixed_order<T>();
+  if (!order) GTEST_SKIP() << "the variant's order is free";
+  const bool fused = order->fused;
+  const int m = 5, n = 3 * m;
+  const Constants<T> c(3);
+  const std::vector<T> in = random_values<T>(2 * n, 7), w = random_values<T>(4 * m, 8);
+  std::vector<T> out(2 * n);
+  vrx_kernels<T>.get()->real_fwd_twiddled(in.data(), out.data(), 3, m, 2, w.data(), nullptr,
+                                          nullptr);
+  std::vector<T> expected(2 * n);
+  for (int b = 0; b < 2; ++b) {
+    const T* Y = in.data() + b * n;
+    T* V = expected.data() + b * n;
+    const T s = Y[m] + Y[2 * m];
+    V[0] = Y[0] + s;
+    V[2 * m - 1] = c.cos(1) * s + Y[0];
+    V[2 * m] = c.sin(1) * (Y[m] - Y[2 * m]);
+    for (int j = 1; j <= (m - 1) / 2; ++j) {
+      T g[2][2];
+      for (int t = 1; t <= 2; ++t) {
+        const T zr = Y[t * m + 2 * j - 1], zi = Y[t * m + 2 * j];
+        const T wr = w[4 * j + 2 * (t - 1)], wi = w[4 * j + 2 * (t - 1) + 1];
+        g[t - 1][0] = multiply_add(fused, zr, wr, -(zi * wi));
+        g[t - 1][1] = multiply_add(fused, zi, wr, zr * wi);
+      }
+      const T sr = g[0][0] + g[1][0], si = g[0][1] + g[1][1];
+      const T dr = g[0][0] - g[1][0], di = g[0][1] - g[1][1];
+      const T re = c.cos(1) * sr + Y[2 * j - 1], im = c.cos(1) * si + Y[2 * j];
+      V[2 * j - 1] = sr + Y[2 * j - 1];
+      V[2 * j] = si + Y[2 * j];
+      V[2 * (m + j) - 1] = re - c.sin(1) * di;
+      V[2 * (m + j)] = im + c.sin(1) * dr;
+      V[2 * (m - j) - 1] = re + c.sin(1) * di;
+      V[2 * (m - j)] = multiply_add(fused, c.sin(1), dr, -im);
+    }
+  }
+  EXPECT_TRUE(same_bits(out, expected));
+}
+
+// SSE4.2 single and SSSE3 double: radix 5 over m = 3 columns takes z0 first in column 0 and the
+// leg 0 value last in column 1; radix 19 sums its zero frequency in partial sums.
+TYPED_TEST(RealOrders, TwiddledStagesAndGenericRadicesKeepTheirSums) {
+  using T = TypeParam;
+  const std::optional<FixedOrder> order = fixed_order<T>();
+  if (!order || order->lanes == 1) GTEST_SKIP() << "the variant's order is free";
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  const int R = 5, h = 2, m = 3, groups = 16;
+  const Constants<T> c(R);
+  const std::vector<T> all = random_values<T>(R * m * groups, 11);
+  const std::vector<T> w = random_values<T>(2 * (R - 1) * m, 12);
+  std::vector<T> out(R * m * groups), expected(R * m * groups);
+  kernels.real_fwd_twiddled(all.data(), out.data(), R, m, groups, w.data(), nullptr, nullptr);
+  for (int g = 0; g < groups; ++g) {
+    const T* in = all.data() + g * R * m;
+    T* Y = expected.data() + g * R * m;
+    T A[h], B[h];
+    for (int j = 1; j <= h; ++j) {
+      A[j - 1] = in[j * m] + in[(R - j) * m], B[j - 1] = in[j * m] - in[(R - j) * m];
+    }
+    Y[0] = (in[0] + A[0]) + A[1];
+    for (int q = 1; q <= h; ++q) {
+      Y[2 * q * m - 1] = (in[0] + c.cos(q) * A[0]) + c.cos(2 * q) * A[1];
+      Y[2 * q * m] = c.sin(q) * B[0] + c.sin(2 * q) * B[1];
+    }
+    T ar[R], ai[R];
+    for (int r = 1; r < R; ++r) {
+      const T zr = in[r * m + 1], zi = in[r * m + 2];
+      const T wr = w[2 * ((R - 1) + r - 1)], wi = w[2 * ((R - 1) + r - 1) + 1];
+      ar[r] = wr * zr - wi * zi;
+      ai[r] = wr * zi + wi * zr;
+    }
+    T SR[h], SI[h], DR[h], DI[h];
+    for (int j = 1; j <= h; ++j) {
+      SR[j - 1] = ar[j] + ar[R - j], SI[j - 1] = ai[j] + ai[R - j];
+      DR[j - 1] = ar[j] - ar[R - j], DI[j - 1] = ai[j] - ai[R - j];
+    }
+    Y[1] = (SR[0] + SR[1]) + in[1];
+    Y[2] = (SI[0] + SI[1]) + in[2];
+    for (int q = 1; q <= h; ++q) {
+      const T U = (c.cos(q) * SR[0] + c.cos(2 * q) * SR[1]) + in[1];
+      const T V = (c.cos(q) * SI[0] + c.cos(2 * q) * SI[1]) + in[2];
+      const T F = c.sin(q) * DI[0] + c.sin(2 * q) * DI[1];
+      const T G = c.sin(q) * DR[0] + c.sin(2 * q) * DR[1];
+      Y[2 * (q * m + 1) - 1] = U - F, Y[2 * (q * m + 1)] = V + G;
+      Y[2 * (q * m - 1) - 1] = U + F, Y[2 * (q * m - 1)] = G - V;
+    }
+  }
+  EXPECT_TRUE(same_bits(out, expected));
+
+  // X0 of first stages of radix 19 (nine pairs) over 16 columns: lanes of whole rounds from (x0,
+  // 0, ...), then the pair left over.
+  const int P = 19, H = 9, columns = 16;
+  std::vector<T> roots(4 * P);
+  for (int u = 0; u < P; ++u) {
+    roots[2 * u] = static_cast<T>(std::cos(2 * std::numbers::pi * u / P));
+    roots[2 * u + 1] = static_cast<T>(-std::sin(2 * std::numbers::pi * u / P));
+  }
+  const std::vector<T> x = random_values<T>(P * columns, 13);
+  std::vector<T> y(P * columns), scratch(4 * H);
+  const std::uint32_t offsets[] = {0};
+  kernels.real_first(x.data(), 1, y.data(), columns, 1, offsets, P, roots.data(), scratch.data());
+  std::vector<T> zero(columns), sums(columns);
+  for (int e = 0; e < columns; ++e) {
+    auto at = [&](int j) { return x[e + j * columns]; };
+    T part[4] = {at(0), 0, 0, 0};
+    const int lanes = order->lanes, whole = H / lanes * lanes;
+    for (int j = 1; j <= whole; ++j) {
+      part[(j - 1) % lanes] = part[(j - 1) % lanes] + (at(j) + at(P - j));
+    }
+    T total = lanes == 4 ? (part[0] + part[2]) + (part[1] + part[3]) : part[0] + part[1];
+    for (int j = whole + 1; j <= H; ++j) total = total + (at(j) + at(P - j));
+    zero[e] = y[e * P];
+    sums[e] = total;
+  }
+  EXPECT_TRUE(same_bits(zero, sums));
+}
+
+}  // namespace
+}  // namespace zor::test
