@@ -1,8 +1,6 @@
 // The SSE variants' block copy, zero fill and fills of 1- to 16-byte values. Bulk stores are
 // aligned 16-byte stores, 64 bytes per step; heads and tails are a few overlapping narrow stores.
 // Regions that are large against the largest cache bypass it with streaming stores, fenced.
-#include <emmintrin.h>
-
 #include <cstdint>
 #include <cstring>
 
@@ -10,15 +8,18 @@
 #include "primitives/kernels.h"
 #include "primitives/variant_kernels.h"
 #include "service/variant.h"
+#include "simd/bytes.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 namespace {
 
-__m128i load(const Byte* s) { return _mm_load_si128(reinterpret_cast<const __m128i*>(s)); }
-__m128i loadu(const Byte* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
-void store(Byte* d, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(d), v); }
-void storeu(Byte* d, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v); }
-void stream(Byte* d, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(d), v); }
+using Block = simd::Block<16>;
+using simd::stream;
+
+Block load(const Byte* s) { return Block::load_aligned(s); }
+Block loadu(const Byte* s) { return Block::load(s); }
+void store(Byte* d, Block v) { simd::store_aligned(d, v); }
+void storeu(Byte* d, Block v) { simd::store(d, v); }
 
 // Reads one byte of every `line` bytes, so that a following copy reads from the cache.
 void touch(const Byte* s, std::int32_t from, std::int32_t to, std::int32_t line) {
@@ -46,7 +47,7 @@ struct Pattern {
     for (int k = 0; k < 16; ++k) next.bytes[k] = bytes[(k + by) & 15];
     return next;
   }
-  __m128i vector() const { return load(bytes); }
+  Block vector() const { return load(bytes); }
   void put(Byte* d, int width) const { std::memcpy(d, bytes, std::size_t(width)); }
 };
 
@@ -66,7 +67,7 @@ void fill_tail(const Pattern& p, Byte* d, std::int64_t n) {
 
 // From a 16-byte boundary.
 void fill_aligned(const Pattern& p, Byte* d, std::int64_t n) {
-  const __m128i v = p.vector();
+  const Block v = p.vector();
   for (; n >= 64; n -= 64, d += 64) {
     store(d, v), store(d + 16, v), store(d + 32, v), store(d + 48, v);
   }
@@ -75,9 +76,9 @@ void fill_aligned(const Pattern& p, Byte* d, std::int64_t n) {
 }
 
 void fill_streaming(const Pattern& p, Byte* d, std::int64_t n) {
-  const __m128i v = p.vector();
+  const Block v = p.vector();
   for (; n >= 16; n -= 16, d += 16) stream(d, v);
-  _mm_sfence();
+  simd::store_fence();
   if (n > 0) fill_tail(p, d, n);
 }
 
@@ -234,19 +235,14 @@ void copy_aligned(const Byte* s, Byte* d, std::int32_t n) {
   }
 }
 
-template <int O>
-__m128i join(__m128i low, __m128i high) {
-  return _mm_or_si128(_mm_srli_si128(low, O), _mm_slli_si128(high, 16 - O));
-}
-
 // A source 4, 8 or 12 bytes past a 16-byte boundary, read with aligned loads.
 template <int O>
 std::int32_t copy_shifted(const Byte*& s, Byte*& d, std::int32_t n) {
   const Byte* base = s - O;
   for (; n >= 80; n -= 64, s += 64, d += 64, base += 64) {
-    __m128i a[5];
+    Block a[5];
     for (int k = 0; k < 5; ++k) a[k] = load(base + 16 * k);
-    for (int k = 0; k < 4; ++k) store(d + 16 * k, join<O>(a[k], a[k + 1]));
+    for (int k = 0; k < 4; ++k) store(d + 16 * k, simd::shifted_join<O>(a[k], a[k + 1]));
   }
   return n;
 }
@@ -279,7 +275,7 @@ void copy_streaming(const Byte* s, Byte* d, std::int32_t n, std::int32_t chunk, 
   }
   touch_down(s, n, line);
   for (; n >= 16; n -= 16, s += 16, d += 16) stream(d, loadu(s));
-  _mm_sfence();
+  simd::store_fence();
   if (n > 0) rest(s, d, n);
 }
 

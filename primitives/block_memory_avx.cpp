@@ -1,8 +1,5 @@
 // The AVX2 and AVX variants' byte copies and fills: 32-byte blocks below 32768 bytes, string moves
 // from there on, and fills that stream past the largest cache above 2 MiB.
-#include <immintrin.h>
-#include <x86intrin.h>
-
 #include <cstdint>
 #include <cstring>
 
@@ -10,15 +7,19 @@
 #include "primitives/kernels.h"
 #include "primitives/variant_kernels.h"
 #include "service/variant.h"
+#include "simd/bytes.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 namespace {
 
-__m256i load32(const Byte* s) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)); }
-void store32(Byte* d, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v); }
-void store32_aligned(Byte* d, __m256i v) { _mm256_store_si256(reinterpret_cast<__m256i*>(d), v); }
-__m128i load16(const Byte* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
-void store16_aligned(Byte* d, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(d), v); }
+using Wide = simd::Block<32>;
+using Narrow = simd::Block<16>;
+
+Wide load32(const Byte* s) { return Wide::load(s); }
+void store32(Byte* d, Wide v) { simd::store(d, v); }
+void store32_aligned(Byte* d, Wide v) { simd::store_aligned(d, v); }
+Narrow load16(const Byte* s) { return Narrow::load(s); }
+void store16_aligned(Byte* d, Narrow v) { simd::store_aligned(d, v); }
 
 // Pieces by the bits of n, from `largest` down to one byte.
 void copy_pieces(const Byte* s, Byte* d, std::int32_t n, int largest) {
@@ -35,8 +36,7 @@ void copy_bytes_short(const Byte* s, Byte* d, std::int32_t n) {
     for (int head = -offset(d, 16) & 15; head > 0; --head, --n) *d++ = *s++;
   }
   for (; n >= 32; n -= 32, s += 32, d += 32) {
-    const __m128i low = load16(s), high = load16(s + 16);
-    store32(d, _mm256_set_m128i(high, low));
+    store32(d, Wide::of_halves(load16(s), load16(s + 16)));
   }
   for (; n >= 8; n -= 8, s += 8, d += 8) move(d, s, 8);
   for (; n > 0; --n) *d++ = *s++;
@@ -60,8 +60,7 @@ void copy_blocks(const Byte* s, Byte* d, std::int32_t n) {
     const bool aligned = offset(s, 32) == 0;
     for (std::int32_t top = n - 64; top >= 0; top -= 64) {
       for (int j = 48; j >= 0; j -= 16) {
-        const __m128i v = aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(s + top + j))
-                                  : load16(s + top + j);
+        const Narrow v = aligned ? Narrow::load_aligned(s + top + j) : load16(s + top + j);
         store16_aligned(d + top + j, v);
       }
     }
@@ -82,36 +81,27 @@ void copy_blocks(const Byte* s, Byte* d, std::int32_t n) {
 // String moves of the widest unit that the relative alignment allows, run forward whatever the
 // direction flag says; the flag is as it was on return.
 void copy_movs(const Byte* s, Byte* d, std::int32_t bytes) {
-  constexpr unsigned direction = 0x400;
-  const bool downward = __readeflags() & direction;
-  if (downward) asm volatile("cld");
-  std::uintptr_t n = static_cast<std::uint32_t>(bytes);
-  auto rep = [&](std::uintptr_t count, int unit) {
-    switch (unit) {
-      case 4: asm volatile("rep movsl" : "+D"(d), "+S"(s), "+c"(count) : : "memory"); break;
-      case 2: asm volatile("rep movsw" : "+D"(d), "+S"(s), "+c"(count) : : "memory"); break;
-      default: asm volatile("rep movsb" : "+D"(d), "+S"(s), "+c"(count) : : "memory"); break;
+  simd::forward_strings([&] {
+    std::uintptr_t n = static_cast<std::uint32_t>(bytes);
+    const auto relative =
+        (reinterpret_cast<std::uintptr_t>(d) - reinterpret_cast<std::uintptr_t>(s)) & 3;
+    if (relative == 0 || relative == 2) {
+      const int unit = relative == 0 ? 4 : 2;
+      if (offset(d, 2)) *d++ = *s++, --n;
+      if (unit == 4 && offset(d, 4)) std::memcpy(d, s, 2), d += 2, s += 2, n -= 2;
+      simd::move_string(d, s, n / unit, unit);
+      if (unit == 4 && n & 2) std::memcpy(d, s, 2), d += 2, s += 2;
+      if (n & 1) *d = *s;
+    } else {
+      simd::move_string(d, s, n, 1);
     }
-  };
-  const auto relative =
-      (reinterpret_cast<std::uintptr_t>(d) - reinterpret_cast<std::uintptr_t>(s)) & 3;
-  if (relative == 0 || relative == 2) {
-    const int unit = relative == 0 ? 4 : 2;
-    if (offset(d, 2)) *d++ = *s++, --n;
-    if (unit == 4 && offset(d, 4)) std::memcpy(d, s, 2), d += 2, s += 2, n -= 2;
-    rep(n / unit, unit);
-    if (unit == 4 && n & 2) std::memcpy(d, s, 2), d += 2, s += 2;
-    if (n & 1) *d = *s;
-  } else {
-    rep(n, 1);
-  }
-  if (downward) asm volatile("std");
+  });
 }
 
 // ---- Fills
 
 // Pieces by the bits of n, from 128 bytes down to one.
-void fill_pieces(__m256i v, Byte* d, std::int32_t n) {
+void fill_pieces(Wide v, Byte* d, std::int32_t n) {
   alignas(32) Byte pattern[32];
   store32(pattern, v);
   for (int width = 128; width >= 1; width /= 2) {
@@ -126,7 +116,7 @@ void fill_pieces(__m256i v, Byte* d, std::int32_t n) {
 }
 
 // `downward` takes regions of 32768 bytes and more from the end in 64-byte steps.
-void fill_blocks(__m256i v, Byte* d, std::int32_t n, bool downward) {
+void fill_blocks(Wide v, Byte* d, std::int32_t n, bool downward) {
   if (n < 256) return fill_pieces(v, d, n);
   if (const int misaligned = offset(d, 32)) {
     store32(d, v);
@@ -137,7 +127,7 @@ void fill_blocks(__m256i v, Byte* d, std::int32_t n, bool downward) {
       store32(d + n - 32, v), store32(d + n - 64, v);
       n &= ~63;
     }
-    const __m128i half = _mm256_castsi256_si128(v);
+    const Narrow half = v.low();
     for (std::int32_t top = n - 64; top >= 0; top -= 64) {
       for (int j = 48; j >= 0; j -= 16) store16_aligned(d + top + j, half);
     }
@@ -152,7 +142,7 @@ void fill_blocks(__m256i v, Byte* d, std::int32_t n, bool downward) {
 // Elements of 2 or 4 bytes on their own grid keep the 32-byte pattern in phase; off it, each is
 // stored singly.
 template <int E>
-void fill_elements(__m256i v, void* dst, std::int32_t count) {
+void fill_elements(Wide v, void* dst, std::int32_t count) {
   auto* d = static_cast<Byte*>(dst);
   if (offset(d, E)) {
     for (std::int32_t k = 0; k < count; ++k) std::memcpy(d + k * E, &v, E);
@@ -162,74 +152,69 @@ void fill_elements(__m256i v, void* dst, std::int32_t count) {
 }
 
 void* fill16(std::int32_t value, void* dst, std::int32_t count, VrxCacheLookup) {
-  fill_elements<2>(_mm256_set1_epi16(static_cast<short>(value)), dst, count);
+  fill_elements<2>(Wide::of_pairs(static_cast<std::uint16_t>(value)), dst, count);
   return dst;
 }
 
 void* fill32(std::uint32_t value, void* dst, std::int32_t count, VrxCacheLookup) {
-  fill_elements<4>(_mm256_set1_epi32(static_cast<int>(value)), dst, count);
+  fill_elements<4>(Wide::of_words(value), dst, count);
   return dst;
 }
 
 void* zero_string(void* dst, std::int32_t bytes, VrxCacheLookup) {
-  constexpr unsigned direction = 0x400;
-  const bool downward = __readeflags() & direction;
-  if (downward) asm volatile("cld");
-  void* d = dst;
-  std::uintptr_t n = static_cast<std::uint32_t>(bytes);
-  asm volatile("rep stosb" : "+D"(d), "+c"(n) : "a"(0) : "memory");
-  if (downward) asm volatile("std");
+  simd::zero_string(dst, static_cast<std::uint32_t>(bytes));
   return dst;
 }
 
 void* fill8(std::int32_t value, void* dst, std::int32_t bytes, VrxCacheLookup) {
-  fill_blocks(_mm256_set1_epi8(static_cast<char>(value)), static_cast<Byte*>(dst), bytes, true);
+  fill_blocks(Wide::of_bytes(static_cast<std::uint8_t>(value)), static_cast<Byte*>(dst), bytes,
+              true);
   return dst;
 }
 
 void* zero_blocks(void* dst, std::int32_t bytes, VrxCacheLookup) {
-  fill_blocks(_mm256_setzero_si256(), static_cast<Byte*>(dst), bytes, false);
+  fill_blocks(Wide::zero(), static_cast<Byte*>(dst), bytes, false);
   return dst;
 }
 
 // Above 2 MiB and past the largest cache: an ordinary 64-byte head, streaming stores of 128 bytes
 // a step and a streamed 32- and 16-byte tail, the last bytes ordinary, then the fence.
-void fill_large(__m256i v, Byte* d, std::int32_t n, VrxCacheLookup lookup, bool zero) {
+void fill_large(Wide v, Byte* d, std::int32_t n, VrxCacheLookup lookup, bool zero) {
   const std::int32_t cache = n > 0x200000 ? lookup() : -1;
   if (cache <= 0 || n <= cache) return fill_blocks(v, d, n, !zero);
   if (const int misaligned = offset(d, 64)) {
     store32(d, v), store32(d + 32, v);
     d += 64 - misaligned, n -= 64 - misaligned;
   }
-  auto stream = [&](int at) { _mm256_stream_si256(reinterpret_cast<__m256i*>(d + at), v); };
+  auto stream = [&](int at) { simd::stream(d + at, v); };
   std::int32_t blocks = n & ~63;
   for (; blocks >= 128; blocks -= 128, d += 128) stream(0), stream(32), stream(64), stream(96);
   if (blocks) stream(0), stream(32), d += 64;
   if (n & 32) stream(0), d += 32;
-  if (n & 16) _mm_stream_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(v)), d += 16;
+  if (n & 16) simd::stream(d, v.low()), d += 16;
   alignas(32) Byte pattern[32];
   store32(pattern, v);
   for (const int width : {8, 4, 2, 1}) {
     if (n & width) std::memcpy(d, pattern, std::size_t(width)), d += width;
   }
-  _mm_sfence();
+  simd::store_fence();
 }
 
 void* fill8_large(std::int32_t value, void* dst, std::int32_t bytes, VrxCacheLookup lookup) {
-  fill_large(_mm256_set1_epi8(static_cast<char>(value)), static_cast<Byte*>(dst), bytes, lookup,
-             false);
+  fill_large(Wide::of_bytes(static_cast<std::uint8_t>(value)), static_cast<Byte*>(dst), bytes,
+             lookup, false);
   return dst;
 }
 
 void* zero_large(void* dst, std::int32_t bytes, VrxCacheLookup lookup) {
-  fill_large(_mm256_setzero_si256(), static_cast<Byte*>(dst), bytes, lookup, true);
+  fill_large(Wide::zero(), static_cast<Byte*>(dst), bytes, lookup, true);
   return dst;
 }
 
 template <void (*Copy)(const Byte*, Byte*, std::int32_t)>
 void* copy_of(const void* src, void* dst, std::int32_t bytes, VrxCacheLookup) {
   Copy(static_cast<const Byte*>(src), static_cast<Byte*>(dst), bytes);
-  _mm256_zeroupper();
+  simd::end_wide_registers();
   return dst;
 }
 
