@@ -8,6 +8,7 @@
 #include "primitives/dft.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
+#include "primitives/planner.h"
 #include "tests/primitives/plan_tolerance.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
@@ -167,6 +168,36 @@ TYPED_TEST(Dft, ComplexTransformsMatchTheReference) {
                 VrxStatus::ok);
       EXPECT_LT(relative_error(signal_of(re.data(), im.data(), n), expected), this->tolerance(n));
     }
+  }
+}
+
+// Every length with a preset list of radices, complex and as the half of a real length; on
+// AVX-512 their plans start from the preset.
+TYPED_TEST(Dft, PresetLengthsMatchTheReference) {
+  using T = TypeParam;
+  for (int n = 1; n <= 5000; ++n) {
+    VrxDftSpec<T> probe{};
+    probe.kind = kind_id<T>(VrxStorage::complex);
+    if (!vrx_dft_preset_factors(&probe, n)) continue;
+    SCOPED_TRACE(n);
+    const std::vector<T> x = random_values<T>(2 * n, n);
+    Record<T> complex(VrxStorage::complex, n);
+    ASSERT_EQ(complex.status, VrxStatus::ok);
+    for (const bool forward : {true, false}) {
+      std::vector<T> out(2 * n);
+      auto transform = forward ? vrx_dft_fwd_c2c<T> : vrx_dft_inv_c2c<T>;
+      ASSERT_EQ(transform(x.data(), out.data(), complex.spec, nullptr), VrxStatus::ok);
+      EXPECT_LT(relative_error(interleaved_signal(out.data(), n),
+                               reference_dft(interleaved_signal(x.data(), n), forward ? -1 : 1)),
+                this->tolerance(*complex.spec, n));
+    }
+    Record<T> real(VrxStorage::real, 2 * n);
+    ASSERT_EQ(real.status, VrxStatus::ok);
+    std::vector<T> perm(2 * n);
+    ASSERT_EQ(vrx_dft_fwd_r2c_perm(x.data(), perm.data(), real.spec, nullptr), VrxStatus::ok);
+    EXPECT_LT(
+        relative_error(from_perm(perm), reference_dft(signal_of<T>(x.data(), nullptr, 2 * n), -1)),
+        this->tolerance(*real.spec, 2 * n));
   }
 }
 
