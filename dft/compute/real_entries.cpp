@@ -12,6 +12,7 @@
 // reals take a path of their own.
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <optional>
 
 #include "dft/compute/core.h"
@@ -56,7 +57,6 @@ struct RealJob {
   std::ptrdiff_t count;
   Side real;
   Side spectrum;
-  bool staged;
   // In place in a layout other than the standard one: the output may reach input that is still
   // to be read.
   bool other_in_place;
@@ -135,11 +135,7 @@ RealJob<T> job_of(const DftDescriptor* d, bool forward, void* in, void* out) {
   }
   job.real.distance = forward ? d->distance_in : d->distance_out;
   job.spectrum.distance = forward ? d->distance_out : d->distance_in;
-  const bool standard = in_place && standard_in_place(d, forward);
-  job.other_in_place = in_place && !standard;
-  // Backward in another layout in place, and always out of place, runs in a dense copy of the
-  // spectrum.
-  job.staged = job.rank > 1 && !forward && !standard;
+  job.other_in_place = in_place && !standard_in_place(d, forward);
   job.kernel = real_kernel_of<T>(d, forward);
 
   job.layout = layout_of<T>(d);
@@ -288,30 +284,19 @@ DftStatus complex_pass(RealJob<T>& job, int k, const Side& spectrum, DftPassShar
 }
 
 // The steps of one transform in their order: the real pass is step 0 forward and the last
-// backward, where the staging copy comes first.
+// backward.
 template <class T>
 struct Steps {
   RealJob<T>& job;
   std::ptrdiff_t t;
   Side spectrum;
-  bool staged;
-
-  int count() const { return job.rank + (staged ? 1 : 0); }
 
   DftStatus run(int step, DftPassShare share, DftThreadWork& work) {
-    const int complex_passes = job.rank - 1;
     if (job.forward) {
       if (step == 0) return real_pass<T>(job, t, spectrum, share, work);
       return passes(step, share, work);
     }
-    if (staged) {
-      if (step == 0) {
-        stage<T>(job, t, spectrum, share);
-        return dft_ok;
-      }
-      --step;
-    }
-    if (step < complex_passes) return passes(job.rank - 1 - step, share, work);
+    if (step < job.rank - 1) return passes(job.rank - 1 - step, share, work);
     return real_pass<T>(job, t, spectrum, share, work);
   }
 
@@ -406,12 +391,6 @@ DftStatus divided_packed_plane(const DftDescriptor* d, bool forward, void* in, v
   if (status == dft_ok) status = real_columns();
   if (status != dft_ok || packed.n1() == 1) return status;
   return rows();
-}
-
-template <class T>
-std::size_t staging_bytes(const RealJob<T>& job) {
-  if (!job.staged) return 0;
-  return size_product(job.half, job.vectors, job.spectrum_item);
 }
 
 // Whether a transform of two dimensions runs as a plane of complex spectrum: out of place, or in
@@ -549,6 +528,12 @@ DftStatus volume(const RealJob<T>& job, std::ptrdiff_t t, int threads, DftThread
           const DftScratch scratch(probe.scratch_bytes());
           if (!scratch.get()) return dft_no_memory;
           T* rows = reinterpret_cast<T*>(scratch.get());
+          const bool temporary_rows = !job.forward && probe.needs_temporary();
+          const std::size_t temporary_bytes =
+              temporary_rows ? size_product(probe.rows(), probe.columns(), 2 * sizeof(T)) : 0;
+          const DftScratch temporary(temporary_bytes);
+          if (temporary.failed()) return dft_no_memory;
+          if (temporary_rows) std::memset(temporary.get(), 0, temporary_bytes);
           return each_plane(
               job, real, spectrum, first, count,
               [&](std::ptrdiff_t real_at, std::ptrdiff_t spectrum_at) {
@@ -560,9 +545,10 @@ DftStatus volume(const RealJob<T>& job, std::ptrdiff_t t, int threads, DftThread
                                       job.forward ? real.steps[1] : spectrum.steps[1]},
                                      {job.forward ? spectrum.steps[0] : real.steps[0],
                                       job.forward ? spectrum.steps[1] : real.steps[1]}};
-                return job.forward
-                           ? zor_dft_real_plane_forward<T>(plane, d, rows, work.work())
-                           : zor_dft_real_plane_backward<T>(plane, d, rows, nullptr, work.work());
+                return job.forward ? zor_dft_real_plane_forward<T>(plane, d, rows, work.work())
+                                   : zor_dft_real_plane_backward<T>(
+                                         plane, d, rows, reinterpret_cast<T*>(temporary.get()),
+                                         work.work());
               });
         });
   };
@@ -719,9 +705,9 @@ DftStatus forward_in_place(const RealJob<T>& job, std::ptrdiff_t first, std::ptr
   return dft_ok;
 }
 
-// The same backward: each transform's spectrum is copied into a dense buffer and transformed
-// there before the rows go to the output; when outputs may reach later inputs, all of them are
-// copied before the first transform.
+// The same backward: each transform's spectrum is copied into a dense buffer, from which the
+// transform runs as out of the caller's standard layout into the output; when outputs may reach
+// later inputs, all of them are copied before the first transform.
 template <class T>
 DftStatus backward_in_place(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last,
                             DftThreadWork& work) {
@@ -737,10 +723,13 @@ DftStatus backward_in_place(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_
     for (std::ptrdiff_t t = first; t < last; ++t) stage<T>(job, t, dense(t), {0, 1});
   }
   for (std::ptrdiff_t t = first; t < last; ++t) {
-    Steps<T> steps{job, t, dense(t), !all_first};
-    for (int step = 0; step < steps.count(); ++step) {
-      if (const DftStatus status = steps.run(step, {0, 1}, work); status != dft_ok) return status;
-    }
+    if (!all_first) stage<T>(job, t, dense(t), {0, 1});
+    RealJob<T> from = job;
+    from.real = real_of(job, t);
+    from.spectrum = dense(t);
+    from.count = 1;
+    from.other_in_place = false;
+    if (const DftStatus status = serial(from, 0, 1, work); status != dft_ok) return status;
   }
   return dft_ok;
 }
@@ -767,11 +756,9 @@ DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, Dft
     }
     return dft_ok;
   }
-  DftScratch staging(staging_bytes(job));
-  if (staging.failed()) return dft_no_memory;
   for (std::ptrdiff_t t = first; t < last; ++t) {
-    Steps<T> steps{job, t, spectrum_of<T>(job, t, staging.get()), job.staged};
-    for (int step = 0; step < steps.count(); ++step) {
+    Steps<T> steps{job, t, spectrum_of<T>(job, t, nullptr)};
+    for (int step = 0; step < job.rank; ++step) {
       if (const DftStatus status = steps.run(step, {0, 1}, work); status != dft_ok) return status;
     }
   }

@@ -35,8 +35,12 @@ class DftRealPlane {
   // The whole forward through the caller's buffer of n2 rows of h complex values.
   DftStatus forward_through(T* buffer, void* work) const;
 
-  // Backward. The temporary, when `needs_temporary()`, holds n2 rows of h zeroed values.
-  bool needs_temporary() const { return in_place_ && out1_ != 1 && n1_ >= 2 && n2_ >= 2; }
+  // Backward. In place the output rows hold the intermediate only when they hold the spectrum
+  // itself; otherwise the temporary does, n2 rows of h zeroed values.
+  bool needs_temporary() const {
+    return in_place_ && n1_ >= 2 && n2_ >= 2 &&
+           (out1_ != 1 || static_cast<const void*>(in_) != out_);
+  }
   void use_temporary(T* temporary);
   DftStatus single_row(T* scratch, void* work) const;
   DftStatus inner_columns(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) const;
