@@ -118,6 +118,17 @@ struct CentreEarly {
   static constexpr bool lone_sine_unrounded = false;
 };
 
+// Every product fused in ascending order: the cosine sums from the centre, the sine sums from
+// the rounded product of pair 1; X_0 = x_0 + (a_1 + a_2 + ...).
+struct FusedAscending {
+  static constexpr Order centre(int p) { return schedule::pairs_then_centre(p); }
+  static constexpr Order cosine(int p, int /*k*/) {
+    return order({schedule::ascending(0, (p - 1) / 2)});
+  }
+  static constexpr Order sine(int p, int k) { return schedule::ascending_sine(p, k); }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
 // Length 13 with each cosine sum in two chains added last, one from the rounded product of pair
 // 5 through pairs 3 and 1, one from the centre through pairs 6, 4 and 2; the sine sums from the
 // rounded product of pair 2, then 1, 3, 4, 5 and 6; X_0 as ((x_0 + a_6) + (a_4 + a_5)) +

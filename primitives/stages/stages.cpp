@@ -172,7 +172,7 @@ struct Networks {
 // What the stages of a variant fix: the order of the prime sums and the networks of 8 and 16, by
 // precision and frame. Where the order is free, the fast forms.
 struct FreeOrders {
-  template <class T, Frame F, int Radix, bool Interleaved>
+  template <class T, Frame F, int Direction, int Radix, bool Interleaved>
   using Primes = butterflies::Unfused;
   template <class T>
   static constexpr Networks networks(Frame /*frame*/) {
@@ -202,12 +202,14 @@ struct StageOrders : FreeOrders {};
 // AVX-512: the generic stages of the interleaved complex plans by the matrix of the radix table
 // and by fused symmetric pairs, in both precisions; the split plans keep the rounded pairs of the
 // work layout, whichever the precision. The double twiddled stages of 13, which only the split
-// plans run, in two chains.
+// plans run: forward by one chain per sum from the centre, backward in two chains.
 template <>
 struct StageOrders<Variant::v1> : FreeOrders {
-  template <class T, Frame F, int Radix, bool Interleaved>
+  template <class T, Frame F, int Direction, int Radix, bool Interleaved>
   using Primes = std::conditional_t<sizeof(T) == 8 && F == Frame::twiddled && Radix == 13,
-                                    butterflies::ThirteenInTwoChains, butterflies::Unfused>;
+                                    std::conditional_t<Direction == 0, butterflies::FusedAscending,
+                                                       butterflies::ThirteenInTwoChains>,
+                                    butterflies::Unfused>;
   template <class T>
   static constexpr Generic generic(Frame frame) {
     return frame == Frame::first || frame == Frame::interleaved ? Generic::by_matrix_and_pairs
@@ -219,7 +221,7 @@ struct StageOrders<Variant::v1> : FreeOrders {
 // down, and the sine sums from the rounded product of pair 2; a lone sine fuses into the outputs.
 template <>
 struct StageOrders<Variant::v2> : FreeOrders {
-  template <class T, Frame F, int Radix, bool Interleaved>
+  template <class T, Frame F, int Direction, int Radix, bool Interleaved>
   using Primes =
       std::conditional_t<sizeof(T) == 4 && (F == Frame::split_first || F == Frame::split_last),
                          butterflies::Fused<>, butterflies::Unfused>;
@@ -230,7 +232,7 @@ struct StageOrders<Variant::v2> : FreeOrders {
 // coefficients; every other stage multiplies by the inner twiddles as complex values.
 template <>
 struct StageOrders<Variant::v3> : FreeOrders {
-  template <class T, Frame F, int Radix, bool Interleaved>
+  template <class T, Frame F, int Direction, int Radix, bool Interleaved>
   using Primes = butterflies::Unfused;
   template <class T>
   static constexpr Networks networks(Frame frame) {
@@ -243,19 +245,18 @@ struct StageOrders<Variant::v3> : FreeOrders {
 
 // SSE4.2, SSSE3 and SSE2: radix 5 on interleaved values takes the centre early, where the column
 // groups of the pair and quad layouts add it last.
-// The twiddled stages of 2 to 5 take every count up to 0 as the last block; those of 7, 11 and 13
-// of SSE4.2 single do nothing below 1 where the columns are not in quads.
+// The twiddled stages of 2 to 5 take every count up to 0 as the last block; the single ones of 7,
+// 11 and 13 do nothing below 1 where the columns are not in quads.
 struct SseOrders : FreeOrders {
-  template <class T, Frame F, int Radix, bool Interleaved>
+  template <class T, Frame F, int Direction, int Radix, bool Interleaved>
   using Primes =
       std::conditional_t<Radix == 5 && Interleaved, butterflies::CentreEarly, butterflies::Unfused>;
   template <class T>
   static constexpr FewBlocks few_blocks(int radix, bool grouped) {
     if (radix <= 5) return FewBlocks::up_to_zero_is_last;
     const bool odd_prime = radix == 7 || radix == 11 || radix == 13;
-    return this_variant == Variant::v4 && sizeof(T) == 4 && odd_prime && !grouped
-               ? FewBlocks::below_one_is_none
-               : FewBlocks::zero_is_last;
+    return sizeof(T) == 4 && odd_prime && !grouped ? FewBlocks::below_one_is_none
+                                                   : FewBlocks::zero_is_last;
   }
 };
 
@@ -309,17 +310,18 @@ struct StageOrders<Variant::v6> : SseOrders {
 
 using Orders = StageOrders<this_variant>;
 
-template <class T, Frame F, int Radix, bool Interleaved, bool Lone = false>
-using RecipeOf = butterflies::Recipe<typename Orders::template Primes<T, F, Radix, Interleaved>,
-                                     Lone ? Orders::template networks<T>(F).lone_eight
-                                          : Orders::template networks<T>(F).eight,
-                                     Orders::template networks<T>(F).sixteen>;
+template <class T, Frame F, int Direction, int Radix, bool Interleaved, bool Lone = false>
+using RecipeOf =
+    butterflies::Recipe<typename Orders::template Primes<T, F, Direction, Radix, Interleaved>,
+                        Lone ? Orders::template networks<T>(F).lone_eight
+                             : Orders::template networks<T>(F).eight,
+                        Orders::template networks<T>(F).sixteen>;
 
 // `Interleaved`: the values of the stage's output lie in the interleaved layout.
 template <class T, Frame F, int Direction, int Radix, bool Interleaved, class V, bool Lone = false>
 ZOR_INLINE Rows<V, Radix> transform(const Rows<V, Radix>& x) {
-  return butterflies::small_radix<RecipeOf<T, F, Radix, Interleaved, Lone>, sign_of<Direction>,
-                                  Radix>(x);
+  return butterflies::small_radix<RecipeOf<T, F, Direction, Radix, Interleaved, Lone>,
+                                  sign_of<Direction>, Radix>(x);
 }
 
 // One column group of a twiddled block: the inputs t m + j, twiddled and transformed.

@@ -168,12 +168,27 @@ std::size_t output_size(const Case& c) {
   return std::size_t(c.radix) * c.columns * std::max(c.count, 1);
 }
 
-// SSE4.2's single twiddled stages of 7, 11 and 13 do nothing for a count below 1 unless the
-// columns lie in quads.
+// The SSE variants' single twiddled stages of 7, 11 and 13 do nothing for a count below 1 unless
+// the columns lie in quads.
 template <class T>
 bool writes_nothing_below_one(int radix, int m) {
-  return zor_serv_variant() == Variant::v4 && sizeof(T) == 4 && m % 4 != 0 &&
-         (radix == 7 || radix == 11 || radix == 13);
+  const Variant variant = zor_serv_processor_variant();
+  const bool sse = variant == Variant::v4 || variant == Variant::v5 || variant == Variant::v6;
+  return sse && sizeof(T) == 4 && m % 4 != 0 && (radix == 7 || radix == 11 || radix == 13);
+}
+
+// The error that a matrix of roots adds to a first stage of a generic radix. Double precision
+// takes the angle 2 pi l f / r of the unreduced exponent, within two ulps of the largest,
+// 2 pi (r - 1)^2 / r, away; an error e in every entry moves the outputs by at most e sqrt(r) of
+// their norm. Single precision rounds the double cosines and sines: no more than its roundoff.
+template <class T>
+double matrix_drift(int radix) {
+  if constexpr (sizeof(T) == 4) {
+    return 0.0;
+  } else {
+    const double largest = 2 * std::numbers::pi * (radix - 1) * (radix - 1) / radix;
+    return 2 * std::ldexp(1.0, std::ilogb(largest) - 52) * std::sqrt(radix);
+  }
 }
 
 template <class T>
@@ -221,7 +236,8 @@ TYPED_TEST(Stages, MatchTheLongDoubleStages) {
       // Both write the same layout: the error of its scalars, taken in pairs, is the error of the
       // values. The stage is a transform of length r after one rounded twiddle product.
       const double tolerance =
-          transform_tolerance<T>(3, 2 * c.radix) * (is_generic(c.radix) ? std::sqrt(c.radix) : 1);
+          transform_tolerance<T>(3, 2 * c.radix) * (is_generic(c.radix) ? std::sqrt(c.radix) : 1) +
+          (matrix && c.kind == Kind::first ? matrix_drift<T>(c.radix) : 0.0);
       if (split_out) {
         EXPECT_LT(relative_error(signal_of(out.data(), out_im.data(), n_out),
                                  signal_of(expected.data(), expected_im.data(), n_out)),
@@ -247,7 +263,7 @@ TYPED_TEST(Stages, MatchTheLongDoubleStages) {
 TYPED_TEST(Stages, TakeCountsBelowOneAsTheVariantsSay) {
   using T = TypeParam;
   const VrxStageKernels<T>& kernels = *vrx_kernels<T>.get()->stages;
-  const Variant variant = zor_serv_variant();
+  const Variant variant = zor_serv_processor_variant();
   const bool sse = variant == Variant::v4 || variant == Variant::v5 || variant == Variant::v6;
   struct Row {
     int radix, m, count;
@@ -260,8 +276,8 @@ TYPED_TEST(Stages, TakeCountsBelowOneAsTheVariantsSay) {
       {5, 4, -1, sse},
       {4, 6, -3, sse},
       {3, 3, -1, sse},
-      // 0 is the last block, below it nothing, but on SSE4.2 single where the columns are not in
-      // quads.
+      // 0 is the last block, below it nothing, but on the SSE variants' single stages where the
+      // columns are not in quads.
       {7, 4, -1, false},
       {7, 6, 0, !writes_nothing_below_one<T>(7, 6)},
       {13, 3, 0, !writes_nothing_below_one<T>(13, 3)},
@@ -434,6 +450,31 @@ struct Model {
     }
     return y;
   }
+  // Every product fused in ascending order: the cosine sums from x_0, the sine sums from the
+  // rounded product of pair 1; X_0 = x_0 + (a_1 + a_2 ...).
+  template <int R>
+  Column<T> fused_ascending(const Column<T>& x) const {
+    using Roots = butterflies::PrimeRoots<T, R>;
+    constexpr int h = (R - 1) / 2;
+    Column<T> a(h + 1), d(h + 1), y(R);
+    for (int j = 1; j <= h; ++j) a[j] = x[j] + x[R - j], d[j] = x[j] - x[R - j];
+    Value<T> pairs = a[1];
+    for (int j = 2; j <= h; ++j) pairs = pairs + a[j];
+    y[0] = x[0] + pairs;
+    for (int k = 1; k <= h; ++k) {
+      Value<T> cosine = x[0], sine = {};
+      for (int j = 1; j <= h; ++j) {
+        const int r = j * k % R;
+        const T c = Roots::cosine[r <= h ? r : R - r];
+        const T s = r <= h ? Roots::sine[r] : -Roots::sine[R - r];
+        cosine = fma(c, a[j], cosine);
+        sine = j == 1 ? s * d[j] : fma(s, d[j], sine);
+      }
+      y[k] = cosine + turn(sine);
+      y[R - k] = cosine - turn(sine);
+    }
+    return y;
+  }
   // 6 = 3 x 2: (x0, x2, x4) and (x3, x5, x1), then sums and differences.
   Column<T> six(const Column<T>& x) const {
     const Column<T> a = prime<3>({x[0], x[2], x[4]}), b = prime<3>({x[3], x[5], x[1]});
@@ -580,7 +621,8 @@ enum class Network {
   five_by_layout,
   // The generic radices by rounded symmetric pairs, summed as the layout says.
   rounded_pairs,
-  thirteen_in_two_chains,
+  // 13 forward by fused ascending chains, backward in two chains.
+  thirteen_by_direction,
 };
 
 // `interleaved`: the stage's values lie in the interleaved layout; `roots`: those of the radix
@@ -609,7 +651,9 @@ Column<T> modelled(Network network, int radix, const Model<T>& model, const Colu
     case Network::eight_into_differences: return model.eight_into_differences(x, T(0.707106769f));
     case Network::eight_twiddled_odd_half: return model.eight_twiddled_odd_half(x, T(0.707106769f));
     case Network::sixteen_real: return model.sixteen_real(x);
-    case Network::thirteen_in_two_chains: return model.thirteen_in_two_chains(x);
+    case Network::thirteen_by_direction:
+      return model.forward ? model.template fused_ascending<13>(x)
+                           : model.thirteen_in_two_chains(x);
     case Network::prime: break;
   }
   switch (radix) {
@@ -728,8 +772,9 @@ const Fixed fixed_orders[] = {
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 5, Network::prime, true},
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 6, Network::six, true},
     {{Variant::v2}, 4, {Kind::split_first, Kind::split_last}, 7, Network::prime, true},
-    // AVX-512, double: the twiddled 13 of the split plans in two chains.
-    {{Variant::v1}, 8, {Kind::twiddled}, 13, Network::thirteen_in_two_chains, true},
+    // AVX-512, double: the twiddled 13 of the split plans, forward by ascending chains and
+    // backward in two chains.
+    {{Variant::v1}, 8, {Kind::twiddled}, 13, Network::thirteen_by_direction, true},
     // Both precisions.
     {{Variant::v3}, 0, all_kinds, 3, Network::prime},
     {{Variant::v3}, 0, all_kinds, 5, Network::prime},
@@ -846,7 +891,7 @@ void expect_model(Kind kind, int r, Network network, Network lone, bool fused, i
 
 TYPED_TEST(Stages, RoundAsTheVariantsFormulas) {
   using T = TypeParam;
-  const Variant variant = zor_serv_variant();
+  const Variant variant = zor_serv_processor_variant();
   int checked = 0;
   {
     for (const Fixed& fixed : fixed_orders) {
