@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "butterflies/fused.h"
+#include "primitives/stages/tail.h"
 #include "simd/memory.h"
 
 namespace zor::primitives::ZOR_VARIANT::extended {
@@ -24,21 +25,6 @@ using butterflies::Rows;
 // Complex values per vector.
 template <class V>
 inline constexpr int values = V::lanes / 2;
-
-// The first n complex values; the others read as zero and are not touched.
-template <class V>
-ZOR_INLINE V load_values(const typename V::Scalar* from, int n) {
-  return n == values<V> ? V::load(from) : simd::load_first<V>(from, 2 * n);
-}
-
-template <class V>
-ZOR_INLINE void store_values(typename V::Scalar* to, V value, int n) {
-  if (n == values<V>) {
-    simd::store(to, value);
-  } else {
-    simd::store_first(to, value, 2 * n);
-  }
-}
 
 // The entries whose blocks the inverse list can hold: a block of the plans has at most 2000
 // points, and an entry at least 6. The gathers serve any larger count.
@@ -104,7 +90,7 @@ void first_stage(const typename V::Scalar* src, std::int32_t stride, typename V:
     for (std::ptrdiff_t j = 0; j < g; j += L) {
       const int n = g - j < L ? static_cast<int>(g - j) : L;
       lanes(
-          n, [&](int t) { return load_values<V>(src + 2 * (j + point * t), n); },
+          n, [&](int t) { return load_part<V>(src + 2 * (j + point * t), 2 * n); },
           [&](int q) { return work + 2 * (j + q) * R; });
     }
   } else {
@@ -115,7 +101,7 @@ void first_stage(const typename V::Scalar* src, std::int32_t stride, typename V:
       for (std::int32_t p = 0; p < count; p += L) {
         const int n = count - p < L ? count - p : L;
         lanes(
-            n, [&](int t) { return load_values<V>(src + 2 * (p + s * j + point * t), n); },
+            n, [&](int t) { return load_part<V>(src + 2 * (p + s * j + point * t), 2 * n); },
             [&](int q) { return work + 2 * (blocks[p + q] + j * R); });
       }
     }

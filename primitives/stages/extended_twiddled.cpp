@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "butterflies/fused_twiddled.h"
+#include "primitives/stages/tail.h"
 #include "service/variant.h"
 #include "simd/memory.h"
 
@@ -70,24 +71,15 @@ void twiddled_stage(const T* src, T* dst, std::uint32_t m, std::uint32_t count, 
         const int scalars = 2 * (columns - first);
         if (scalars <= 0) continue;
         const std::ptrdiff_t at = 2 * (b * block + j + first);
-        const bool whole = scalars >= lanes;
         Rows<W, R> x;
         ZOR_UNROLL
         for (int t = 0; t < R; ++t) {
-          const T* from = src + at + 2 * t * row;
-          x[t] = whole ? W::load(from) : simd::load_first<W>(from, scalars);
+          x[t] = load_part<W>(src + at + 2 * t * row, scalars);
           if (t > 0) x[t] = twiddled<S>(x[t], cosines[piece][t], sines[piece][t]);
         }
         const Rows<W, R> y = butterflies::twiddled_network<R, S>(x);
         ZOR_UNROLL
-        for (int k = 0; k < R; ++k) {
-          T* to = dst + at + 2 * k * row;
-          if (whole) {
-            simd::store(to, y[k]);
-          } else {
-            simd::store_first(to, y[k], scalars);
-          }
-        }
+        for (int k = 0; k < R; ++k) store_part(dst + at + 2 * k * row, y[k], scalars);
       }
     }
   }
