@@ -122,6 +122,7 @@ VrxPlanRules vrx_plan_rules(bool extended, bool radix_matrix, VrxStorage storage
       .presets = extended && complex_plan,
       .own_order = narrow && storage != VrxStorage::split,
       .radix_matrix = radix_matrix,
+      .real_groups = extended && odd_real,
   };
 }
 
@@ -246,9 +247,9 @@ bool grouped_twiddles(const VrxFactorStage& stage, const VrxPlanRules& rules) {
   return rules.interleaved && stage.radix <= 16;
 }
 
-// The AVX-512 real stages of 3 and 5 read their twiddles four columns at a time.
-bool in_fours(const VrxFactorStage& stage, bool real_plan, const VrxPlanRules& rules) {
-  return rules.own_order && real_plan && (stage.radix == 3 || stage.radix == 5);
+// The AVX-512 real stages of 3 and 5 read their twiddles by 64 bytes of columns too.
+bool real_in_groups(const VrxFactorStage& stage, bool real_plan, const VrxPlanRules& rules) {
+  return rules.real_groups && real_plan && (stage.radix == 3 || stage.radix == 5);
 }
 
 // W(t, j) = master[t j p N / n] for the stored rows.
@@ -262,7 +263,7 @@ void write_stage_twiddles(const VrxFactorStage& stage, bool real_plan, const Vrx
   if (r > 13 && sizeof(T) == 4 && layout != VrxTwiddleLayout::column_quads) {
     layout = VrxTwiddleLayout::columns;
   }
-  if (in_fours(stage, real_plan, rules)) layout = VrxTwiddleLayout::column_fours;
+  if (real_in_groups(stage, real_plan, rules)) layout = in_groups<T>;
   if (rules.interleaved) layout = first_row == 0 ? VrxTwiddleLayout::columns : in_groups<T>;
   for (std::int32_t j = layout == VrxTwiddleLayout::odd_pairs ? 1 : 0; j < m; ++j) {
     for (int t = first_row; t < r; ++t) {
@@ -309,9 +310,10 @@ std::int64_t complete_plan(VrxDftSpec<T>* spec, std::int32_t n, const T* master,
       scratch = std::max(scratch, stage.remaining);
     }
     // Tables in groups hold whole groups of columns, the padding zero.
-    const std::int64_t group = grouped_twiddles(stage, rules)                 ? 32 / sizeof(T)
-                               : in_fours(stage, spec->real_plan != 0, rules) ? 4
-                                                                              : 1;
+    const std::int64_t group =
+        grouped_twiddles(stage, rules) || real_in_groups(stage, spec->real_plan != 0, rules)
+            ? 32 / sizeof(T)
+            : 1;
     const bool padded = group > 1;
     const std::int64_t columns = (stage.remaining + group - 1) / group * group;
     const std::int64_t table_bytes = 2 * std::int64_t{sizeof(T)} * columns * stage.radix;

@@ -18,6 +18,7 @@ struct VrxPlanRules {
   bool presets;                   // some lengths start from a fixed list of radices
   bool own_order;                 // the AVX-512 double swap and block bound
   bool radix_matrix;              // the radix tables carry the p x p matrix of roots as well
+  bool real_groups;               // the odd real stages of 3 and 5 read twiddles by 64 bytes
   // The stages keep plain interleaved values (VrxStageKernels::interleaved): up to radix 16 the
   // twiddles of every 64 bytes of columns lie together, row after row, the last group padded
   // with zeros; above, each column has its run of every row from row 0.

@@ -284,10 +284,10 @@ const T* stage_twiddle(const T* twiddles, std::int32_t radix, std::int32_t c, st
 
 }  // namespace
 
-// The AVX-512 double plans have stages of their own for radices 3 and 5, whose twiddles the
-// planner lays out in fours of columns.
+// The AVX-512 plans have stages of their own for radices 3 and 5, whose twiddles the planner lays
+// out by 64 bytes of columns: fours of doubles, eights of floats.
 template <class T>
-constexpr bool own_real_radices = this_variant == Variant::v1 && sizeof(T) == 8;
+constexpr bool own_real_radices = this_variant == Variant::v1;
 
 template <class T>
 void real_first(const T* src, std::int32_t stride, T* dst, std::int32_t columns,

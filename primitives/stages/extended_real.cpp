@@ -139,7 +139,7 @@ template <class T, int R, bool Forward>
 void real_radix(const T* src, std::uint32_t s, T* dst, std::uint32_t m, std::uint32_t count,
                 const std::uint32_t* list) {
   if (count == 0 || m == 0) return;
-  const std::ptrdiff_t row = std::ptrdiff_t{m} * s;
+  const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(m) * s;
   // Value r of a column: its point r of the real array, its position r of the work area.
   auto real_at = [&](std::ptrdiff_t first, std::ptrdiff_t column, int r) {
     return first + column * s + r * row;
@@ -150,7 +150,7 @@ void real_radix(const T* src, std::uint32_t s, T* dst, std::uint32_t m, std::uin
 
   if (count < s || count > most_groups) {
     for (std::uint32_t b = 0; b < count; ++b) {
-      const std::ptrdiff_t first = list[b], block = std::ptrdiff_t{b} * R * m;
+      const std::ptrdiff_t first = list[b], block = static_cast<std::ptrdiff_t>(b) * R * m;
       auto run = [&]<Path P>(std::uint32_t j0, int active) {
         auto real = [&](int l, int r) { return real_at(first, j0 + l, r); };
         auto work = [&](int l, int r) { return work_at(block, j0 + l, r); };
@@ -250,8 +250,10 @@ void real_twiddled(const T* src, T* dst, std::uint32_t m, std::uint32_t count, c
     {
       using L = simd::Lane<T>;
       // The sub-spectra's Y_t[0], and X[0] with the parts of X[m] (and X[2 m]) of the spectrum.
-      auto sub = [&](int t) { return t * std::ptrdiff_t{m}; };
-      auto whole = [&](int t) { return 2 * ((t + 1) / 2) * std::ptrdiff_t{m} - t % 2; };
+      auto sub = [&](int t) { return t * static_cast<std::ptrdiff_t>(m); };
+      auto whole = [&](int t) {
+        return 2 * ((t + 1) / 2) * static_cast<std::ptrdiff_t>(m) - t % 2;
+      };
       L x[R], y[R];
       for (int t = 0; t < R; ++t) x[t] = L::load(in + (Forward ? sub(t) : whole(t)));
       if constexpr (Forward) {
@@ -264,8 +266,8 @@ void real_twiddled(const T* src, T* dst, std::uint32_t m, std::uint32_t count, c
     // Frequencies 1 ... K, `streams` at a time. Row q of the full side is X[q m + k] for q up to
     // (R - 1) / 2 and conj(X[(R - q) m - k]) above.
     auto full = [&](int q, std::ptrdiff_t k) {
-      return q <= (R - 1) / 2 ? at(0, q * std::ptrdiff_t{m} + k)
-                              : at(0, (R - q) * std::ptrdiff_t{m} - k);
+      return q <= (R - 1) / 2 ? at(0, q * static_cast<std::ptrdiff_t>(m) + k)
+                              : at(0, (R - q) * static_cast<std::ptrdiff_t>(m) - k);
     };
     for (std::ptrdiff_t k0 = 1; k0 <= K; k0 += lanes) {
       const int active = static_cast<int>(K - k0 + 1 < lanes ? K - k0 + 1 : lanes);
@@ -273,7 +275,8 @@ void real_twiddled(const T* src, T* dst, std::uint32_t m, std::uint32_t count, c
       for (int t = 0; t < R; ++t) {
         for (int l = 0; l < active; ++l) {
           const std::ptrdiff_t k = k0 + l;
-          const std::ptrdiff_t from = Forward ? at(t * std::ptrdiff_t{m}, k) : full(t, k);
+          const std::ptrdiff_t from =
+              Forward ? at(t * static_cast<std::ptrdiff_t>(m), k) : full(t, k);
           re[t][l] = in[from];
           im[t][l] = Forward || t <= (R - 1) / 2 ? in[from + 1] : -in[from + 1];
           if (t > 0) {
@@ -303,7 +306,8 @@ void real_twiddled(const T* src, T* dst, std::uint32_t m, std::uint32_t count, c
       for (int q = 0; q < R; ++q) {
         for (int l = 0; l < active; ++l) {
           const std::ptrdiff_t k = k0 + l;
-          const std::ptrdiff_t to = Forward ? full(q, k) : at(q * std::ptrdiff_t{m}, k);
+          const std::ptrdiff_t to =
+              Forward ? full(q, k) : at(q * static_cast<std::ptrdiff_t>(m), k);
           out[to] = re[q][l];
           out[to + 1] = !Forward || q <= (R - 1) / 2 ? im[q][l] : -im[q][l];
         }

@@ -387,89 +387,95 @@ TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
 }
 
 // The running variant's real kernels with the AVX-512 routing: radices 3 and 5 take the stages
-// of their own, which read their twiddles in fours.
-namespace own_real {
-VrxKernels<double> base;
-const VrxRealRadixCodelets<double>* codelets;
+// of their own, which read their twiddles by 64 bytes of columns.
+template <class T>
+struct OwnReal {
+  static inline VrxKernels<T> base;
+  static inline const VrxRealRadixCodelets<T>* codelets;
 
-void first(const double* src, std::int32_t stride, double* dst, std::int32_t columns,
-           std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix, const void* table,
-           double* scratch) {
-  if (radix != 3 && radix != 5) {
-    return base.real_first(src, stride, dst, columns, groups, offsets, radix, table, scratch);
+  static void first(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
+                    std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix,
+                    const void* table, T* scratch) {
+    if (radix != 3 && radix != 5) {
+      return base.real_first(src, stride, dst, columns, groups, offsets, radix, table, scratch);
+    }
+    codelets->first_fwd[radix == 5](src, stride, dst, columns, groups, offsets);
   }
-  codelets->first_fwd[radix == 5](src, stride, dst, columns, groups, offsets);
-}
-void last(const double* src, std::int32_t stride, double* dst, std::int32_t columns,
-          std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix, const void* table,
-          double* scratch) {
-  if (radix != 3 && radix != 5) {
-    return base.real_last(src, stride, dst, columns, groups, offsets, radix, table, scratch);
+  static void last(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
+                   std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix,
+                   const void* table, T* scratch) {
+    if (radix != 3 && radix != 5) {
+      return base.real_last(src, stride, dst, columns, groups, offsets, radix, table, scratch);
+    }
+    codelets->last_bwd[radix == 5](src, stride, dst, columns, groups, offsets);
   }
-  codelets->last_bwd[radix == 5](src, stride, dst, columns, groups, offsets);
-}
-void forward(const double* src, double* dst, std::int32_t radix, std::int32_t m,
-             std::int32_t groups, const double* twiddles, const void* table, double* scratch) {
-  if (radix != 3 && radix != 5) {
-    return base.real_fwd_twiddled(src, dst, radix, m, groups, twiddles, table, scratch);
+  static void forward(const T* src, T* dst, std::int32_t radix, std::int32_t m, std::int32_t groups,
+                      const T* twiddles, const void* table, T* scratch) {
+    if (radix != 3 && radix != 5) {
+      return base.real_fwd_twiddled(src, dst, radix, m, groups, twiddles, table, scratch);
+    }
+    codelets->twiddled_fwd[radix == 5](src, dst, m, groups, twiddles);
   }
-  codelets->twiddled_fwd[radix == 5](src, dst, m, groups, twiddles);
-}
-void inverse(const double* src, double* dst, std::int32_t radix, std::int32_t m,
-             std::int32_t groups, const double* twiddles, const void* table, double* scratch) {
-  if (radix != 3 && radix != 5) {
-    return base.real_inv_twiddled(src, dst, radix, m, groups, twiddles, table, scratch);
+  static void inverse(const T* src, T* dst, std::int32_t radix, std::int32_t m, std::int32_t groups,
+                      const T* twiddles, const void* table, T* scratch) {
+    if (radix != 3 && radix != 5) {
+      return base.real_inv_twiddled(src, dst, radix, m, groups, twiddles, table, scratch);
+    }
+    codelets->twiddled_bwd[radix == 5](src, dst, m, groups, twiddles);
   }
-  codelets->twiddled_bwd[radix == 5](src, dst, m, groups, twiddles);
-}
 
-VrxKernels<double> kernels() {
-  base = *vrx_kernels<double>.get();
-  codelets = vrx_real_radix_codelets<double>.get();
-  VrxKernels<double> routed = base;
-  routed.real_first = first;
-  routed.real_last = last;
-  routed.real_fwd_twiddled = forward;
-  routed.real_inv_twiddled = inverse;
-  return routed;
-}
-}  // namespace own_real
+  static VrxKernels<T> kernels() {
+    base = *vrx_kernels<T>.get();
+    codelets = vrx_real_radix_codelets<T>.get();
+    VrxKernels<T> routed = base;
+    routed.real_first = first;
+    routed.real_last = last;
+    routed.real_fwd_twiddled = forward;
+    routed.real_inv_twiddled = inverse;
+    return routed;
+  }
+};
+
+template <class T>
+class ExtendedRealPlans : public testing::Test {};
+TYPED_TEST_SUITE(ExtendedRealPlans, Precisions);
 
 // Odd real plans in blocks of 2000 points: 1155 runs as one block there, 2415 and 15015 recurse;
 // 1125 and 2187 run stages of 3 and 5 over every count of groups; 323 is one generic stage over a
 // generic first pass; 1001 has an odd count of stages, so in place its first pass moves to the
 // second array of the buffer.
-TEST(ExtendedPlans, RunOddRealLengthsInTheirBlocks) {
+TYPED_TEST(ExtendedRealPlans, RunOddLengthsInTheirBlocks) {
+  using T = TypeParam;
   for (const bool extended : {false, true}) {
-    // AVX-512's own kernels read the twiddles of radices 3 and 5 in fours, as its plans lay them.
-    if (!extended && vrx_kernels<double>.get()->extended_plans) continue;
-    const VrxKernels<double> kernels = extended ? own_real::kernels() : *vrx_kernels<double>.get();
-    const VrxPlanRules rules = extended ? extended_rules<double>(VrxStorage::real, true)
-                                        : reference_rules<double>(VrxStorage::real, true);
+    // AVX-512's own kernels read the twiddles of radices 3 and 5 in groups, as its plans lay them.
+    if (!extended && vrx_kernels<T>.get()->extended_plans) continue;
+    const VrxKernels<T> kernels = extended ? OwnReal<T>::kernels() : *vrx_kernels<T>.get();
+    const VrxPlanRules rules = extended ? extended_rules<T>(VrxStorage::real, true)
+                                        : reference_rules<T>(VrxStorage::real, true);
     for (const int n : {45, 323, 1001, 1125, 1155, 1859, 2187, 2415, 15015}) {
       SCOPED_TRACE(testing::Message() << n << (extended ? " extended" : ""));
-      Planned<double> planned(n, rules, true);
+      Planned<T> planned(n, rules, true);
       EXPECT_LE(planned.built_bytes, planned.planned_bytes);
-      const std::vector<double> x = random_values<double>(n, n);
+      const std::vector<T> x = random_values<T>(n, n);
       std::vector<std::byte> bytes(planned.spec->work_bytes);
-      auto* buffer = reinterpret_cast<double*>(align64(bytes.data()));
-      std::vector<double> perm(n), back(n);
+      auto* buffer = reinterpret_cast<T*>(align64(bytes.data()));
+      std::vector<T> perm(n), back(n);
       vrx_dft_factor_fwd_r2c(kernels, *planned.spec, x.data(), perm.data(), buffer);
-      const Signal spectrum = reference_dft(signal_of<double>(x.data(), nullptr, n), -1);
+      const Signal spectrum = reference_dft(signal_of<T>(x.data(), nullptr, n), -1);
       Signal actual(n);
       actual[0] = perm[0];
       for (int k = 1; k <= (n - 1) / 2; ++k) {
         actual[k] = {perm[2 * k - 1], perm[2 * k]};
         actual[n - k] = std::conj(actual[k]);
       }
-      EXPECT_LT(relative_error(actual, spectrum), transform_tolerance<double>(3, n));
+      EXPECT_LT(relative_error(actual, spectrum), transform_tolerance<T>(3, n));
       vrx_dft_factor_inv_c2r(kernels, *planned.spec, perm.data(), back.data(), buffer);
-      Signal scaled = signal_of<double>(x.data(), nullptr, n);
+      Signal scaled = signal_of<T>(x.data(), nullptr, n);
       for (Exact& value : scaled) value *= n;
-      EXPECT_LT(relative_error(signal_of<double>(back.data(), nullptr, n), scaled),
-                transform_tolerance<double>(6, n));
+      EXPECT_LT(relative_error(signal_of<T>(back.data(), nullptr, n), scaled),
+                transform_tolerance<T>(6, n));
 
-      std::vector<double> in_place = x;
+      std::vector<T> in_place = x;
       vrx_dft_factor_fwd_r2c(kernels, *planned.spec, in_place.data(), in_place.data(), buffer);
       EXPECT_TRUE(same_bits(in_place, perm));
       vrx_dft_factor_inv_c2r(kernels, *planned.spec, in_place.data(), in_place.data(), buffer);
