@@ -23,6 +23,7 @@
 #include <type_traits>
 
 #include "primitives/codelets/tables.h"
+#include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/pow2/fft_spec.h"
 #include "primitives/pow2/radix8.h"
@@ -116,6 +117,7 @@ struct Traits {
                    : vrx_pow2_large_plan(17, 18, 5, level_lanes, 22, 31, {{18, 4, 9}, {22, 8, 13}});
         plan.radix8_to = single ? 16 : 15;
         plan.upper_chunk = radix8::upper_chunk<T>;
+        plan.limit = vrx_pow2_order_limit(Variant::v1, single);
         return plan;
       }
       default:

@@ -71,6 +71,8 @@ struct VrxPow2LargePlan {
   // large orders combine by radix-8 passes. 0 where the variant has no such engine.
   std::int32_t radix8_to = 0;
   std::int32_t upper_chunk = 0;
+  // No kind takes an order above this, nor above its own limit.
+  std::int32_t limit = 30;
 };
 
 // The radix of a combine pass with `left` radix-2 stages of its level to go: 4 where the variant
@@ -112,6 +114,13 @@ struct VrxFftOrders {
   static constexpr std::int32_t limit_real = sizeof(T) == 8 ? 28 : 27;
   static constexpr std::int32_t any_limit = 30;
 };
+
+// The highest order of a kind under a variant's plan.
+template <class T>
+constexpr std::int32_t vrx_pow2_kind_limit(const VrxPow2LargePlan& plan, bool real) {
+  const std::int32_t own = real ? VrxFftOrders<T>::limit_real : VrxFftOrders<T>::limit_complex;
+  return own < plan.limit ? own : plan.limit;
+}
 
 // A quarter wave sin(2 pi j / 2^order), j = 0 ... 2^order / 4.
 template <class T>

@@ -468,7 +468,7 @@ VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
     return VrxStatus::bad_scale_flag;
   }
   const bool real = storage == static_cast<int>(VrxStorage::real);
-  if (order > (real ? O::limit_real : O::limit_complex)) return VrxStatus::order_out_of_range;
+  if (order > vrx_pow2_kind_limit<T>(plan, real)) return VrxStatus::order_out_of_range;
   std::int64_t spec = B::bare, init = 0, work = 0;
   const auto add_complex = [&](std::int32_t complex_order) {
     if (is_large(plan, complex_order)) {
@@ -501,7 +501,7 @@ VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32
   using O = VrxFftOrders<T>;
   if (!slot) return VrxStatus::null_pointer;
   const bool real = storage == static_cast<int>(VrxStorage::real);
-  if (order < 0 || order > (real ? O::limit_real : O::limit_complex)) {
+  if (order < 0 || order > vrx_pow2_kind_limit<T>(plan, real)) {
     return VrxStatus::order_out_of_range;
   }
   if (!memory) return VrxStatus::null_pointer;

@@ -2,6 +2,7 @@
 // large-order plan on every variant, in place, within a few GiB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "primitives/kernels.h"
@@ -22,9 +23,11 @@ TYPED_TEST_SUITE(Pow2Longest, Precisions);
 
 TYPED_TEST(Pow2Longest, OrdersTransformATone) {
   using T = TypeParam;
-  const VrxFftRoutines<T>& fft = *vrx_kernels<T>.get()->fft;
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  const VrxFftRoutines<T>& fft = *kernels.fft;
   for (const bool real : {false, true}) {
-    const int order = real ? VrxFftOrders<T>::limit_real : VrxFftOrders<T>::limit_complex;
+    const int order = std::min(real ? VrxFftOrders<T>::limit_real : VrxFftOrders<T>::limit_complex,
+                               kernels.pow2_order_limit);
     SCOPED_TRACE(testing::Message() << (real ? "real order " : "complex order ") << order);
     const Tone<T> tone(order, real);
     std::vector<T> x = tone.values();

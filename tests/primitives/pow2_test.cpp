@@ -2,6 +2,7 @@
 // statuses, and the bounds of the buffers that the size query announces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "primitives/codelets/tables.h"
@@ -371,6 +372,23 @@ TYPED_TEST(Pow2, SizeQueriesAndInitsCheckInOrder) {
             VrxStatus::order_out_of_range);
   EXPECT_EQ(fft.get_size[real](VrxFftOrders<T>::limit_real + 1, scale_none, 0, &spec, &init, &work),
             VrxStatus::order_out_of_range);
+  // AVX-512 takes no kind above 26 in double and 27 in single, queried or initialised directly.
+  for (const VrxStorage storage : {VrxStorage::complex, VrxStorage::split, VrxStorage::real}) {
+    SCOPED_TRACE(int(storage));
+    const bool is_real = storage == VrxStorage::real;
+    const std::int32_t limit =
+        std::min(is_real ? VrxFftOrders<T>::limit_real : VrxFftOrders<T>::limit_complex,
+                 vrx_pow2_order_limit(this->route(), sizeof(T) == 4));
+    const int kind = int(storage);
+    EXPECT_EQ(fft.get_size[kind](limit, scale_none, 0, &spec, &init, &work), VrxStatus::ok);
+    EXPECT_EQ(fft.get_size[kind](limit + 1, scale_none, 0, &spec, &init, &work),
+              VrxStatus::order_out_of_range);
+    void* slot = nullptr;
+    EXPECT_EQ(fft.init[kind](&slot, limit, scale_none, 0, nullptr, nullptr),
+              VrxStatus::null_pointer);
+    EXPECT_EQ(fft.init[kind](&slot, limit + 1, scale_none, 0, nullptr, nullptr),
+              VrxStatus::order_out_of_range);
+  }
 
   // The small orders need nothing but the header; the static sine table serves up to order 10.
   ASSERT_EQ(
