@@ -83,6 +83,10 @@ struct Traits {
   static constexpr VrxPow2StageLayout stage_layout = {
       sse && !single ? 2 : std::max(4, Pack<T>::lanes), radix2_last};
 
+  // The real inverse codelet of this order reads X[0] and X[N/2] from the destination, and
+  // every other value from the source: AVX-512's single one of order 5.
+  static constexpr std::int32_t ends_from_destination =
+      this_variant == Variant::v1 && single ? 5 : -1;
   // AVX-512 runs the in-cache orders on the radix-8 engine: its lower level (radix8.h), then its
   // upper level (upper.h) up to the in-cache limit.
   static constexpr bool radix8_engine = route_variant == Variant::v1;
@@ -1298,8 +1302,12 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
     if (src != dst) std::copy(src, src + n, dst);
     dst[1] = middle;
     if (run_real_codelet<false>(spec, dst, dst)) return VrxStatus::ok;
-  } else if (!Pairs && run_real_codelet<false>(spec, src, dst)) {
-    return VrxStatus::ok;
+  } else if (!Pairs) {
+    if (spec.order == Traits<T>::ends_from_destination) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+    }
+    if (run_real_codelet<false>(spec, src, dst)) return VrxStatus::ok;
   }
   if (spec.order == 0) {
     dst[0] = src[0];
