@@ -1,6 +1,7 @@
 // The triangular block kernels of the level-3 framework, on packed operands built here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -128,6 +129,35 @@ class TrsmBlockKernel : public testing::Test {
     return packed;
   }
 
+  // The kernels' own order for rows first .. first + m - 1 of x: each unknown is its right-hand
+  // side plus the fused products of the rows solved outside its panel, summed from zero in
+  // ascending position, then the fused products of its panel's unknowns in the order they were
+  // found, times the reciprocal of its diagonal.
+  void model_solve(const std::vector<double>& a, int k, int n, int first, int m, bool upper,
+                   std::vector<double>& x) const {
+    auto blocks = panels(m, shape.main_rows);
+    if (upper) std::ranges::reverse(blocks);
+    for (const auto [start, height] : blocks) {
+      const int p = first + start;
+      for (int j = 0; j < n; ++j) {
+        double* column = x.data() + std::size_t(j) * k;
+        for (int step = 0; step < height; ++step) {
+          const int row = upper ? p + height - 1 - step : p + step;
+          double sum = 0;
+          for (int l = upper ? p + height : 0; l < (upper ? k : p); ++l) {
+            sum = std::fma(-a[row + l * k], column[l], sum);
+          }
+          double t = column[row] + sum;
+          for (int s = 0; s < step; ++s) {
+            const int found = upper ? p + height - 1 - s : p + s;
+            t = std::fma(column[found], -a[row + found * k], t);
+          }
+          column[row] = t * (1 / a[row + row * k]);
+        }
+      }
+    }
+  }
+
   static constexpr double one = 1;
   PanelShape shape{};
 };
@@ -137,11 +167,12 @@ class TrsmBlockKernel : public testing::Test {
 TEST_F(TrsmBlockKernel, SolvesInStepsAndLeavesTheSolutionInPackedB) {
   for (const bool upper : {false, true}) {
     for (const int k : {1, 7, 12, 25, 40}) {
-      for (const int n : {1, 2, 3, 7, 13}) {
+      for (const int n : {1, 2, 3, 7, 13, 30}) {
         SCOPED_TRACE(testing::Message() << "upper " << upper << " k " << k << " n " << n);
         const auto a = triangle(k, upper);
         const auto rhs = random_values<double>(std::size_t(k) * n, 11);
         std::vector<double> x = rhs;
+        std::vector<double> expected = rhs;
         std::vector<double> packed_b =
             pack_columns(std::vector<double>(std::size_t(k) * n, nan), k, n);
         const int first_part = k / 3;
@@ -151,7 +182,9 @@ TEST_F(TrsmBlockKernel, SolvesInStepsAndLeavesTheSolutionInPackedB) {
           const auto packed_a = pack_rows(a, k, first, m, upper);
           kernel(upper)(&m, &n, &k, &one, packed_a.data(), packed_b.data(), x.data() + first, k,
                         offset);
+          model_solve(a, k, n, first, m, upper, expected);
         }
+        ASSERT_TRUE(same_bits(x, expected));
         for (int j = 0; j < n; ++j) {
           for (int i = 0; i < k; ++i) {
             long double residual = -static_cast<long double>(rhs[i + j * k]);

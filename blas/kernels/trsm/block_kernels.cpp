@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "service/variant.h"
+#include "simd/memory.h"
 #include "simd/pack.h"
 
 namespace zor::blas::ZOR_VARIANT {
@@ -42,29 +43,42 @@ using RowVector = simd::Pack<double, std::min(H * 8, simd::vector_bytes)>;
 
 // x(j) = c(:, j) + the fused sum of a(l, :) b(l, j) from zero over positions [begin, end), for a
 // tile of H rows of a row panel by the Columns columns from column `first` of a block in panels
-// of W columns; a column of the tile is H / lanes vectors.
-template <int H, int W, int Columns>
+// of W columns; a column of the tile is H / lanes vectors. A tile of several columns starts at
+// column Phase of a panel, so that its columns lie at fixed places of their panels and one offset
+// serves them all; a single column may start anywhere.
+template <int H, int W, int Columns, int Phase = 0>
 void sum_tile(const double* a, const double* b, int k, int first, int begin, int end,
               const double* c, std::ptrdiff_t ldc,
               RowVector<H> (&x)[Columns][H / RowVector<H>::lanes]) {
   using V = RowVector<H>;
   constexpr int vectors = H / V::lanes;
-  const double* columns[Columns];
-  for (int j = 0; j < Columns; ++j) {
-    columns[j] = b + static_cast<std::ptrdiff_t>((first + j) / W) * W * k + (first + j) % W;
-  }
+  constexpr int panels = (Phase + Columns + W - 1) / W;
+  const std::ptrdiff_t panel_size = static_cast<std::ptrdiff_t>(W) * k;
+  const double* panel[panels];
+  for (int q = 0; q < panels; ++q) panel[q] = b + (first / W + q) * panel_size + first % W - Phase;
   V sums[Columns][vectors] = {};
-  for (int l = begin; l < end; ++l) {
+  const auto add_step = [&](int l) ZOR_INLINED {
     V column[vectors];
     ZOR_UNROLL
     for (int g = 0; g < vectors; ++g) column[g] = V::load(a + l * H + g * V::lanes);
     ZOR_UNROLL
     for (int j = 0; j < Columns; ++j) {
-      const V factor = V::broadcast(columns[j][l * W]);
+      const V factor = V::broadcast(panel[(Phase + j) / W][l * W + (Phase + j) % W]);
       ZOR_UNROLL
       for (int g = 0; g < vectors; ++g) sums[j][g] += column[g] * factor;
     }
+  };
+  // The first steps ask for the tile's rows of C, a column each, which arrive while the sums run;
+  // asked for all at once, they would wait on each other.
+  const int asking = std::min(end - begin, Columns);
+  int l = begin;
+  for (; l < begin + asking; ++l) {
+    const double* rows = c + (l - begin) * ldc;
+    simd::prefetch_for_writing(rows);
+    simd::prefetch_for_writing(rows + H - 1);
+    add_step(l);
   }
+  for (; l < end; ++l) add_step(l);
   for (int j = 0; j < Columns; ++j) {
     for (int g = 0; g < vectors; ++g) x[j][g] = V::load(c + j * ldc + g * V::lanes) + sums[j][g];
   }
@@ -102,40 +116,32 @@ void with_tile(int height, int width, Body&& body) {
 // A tile of H rows at k-positions first .. first + H - 1 by the Columns right-hand sides from
 // column `column` of the B block: the sum of the solved rows, then the substitution in the tile,
 // each unknown updating only the rows after it.
-template <class V>
-void set_lane(V& vector, int lane, double value) {
-  if constexpr (V::lanes == 1) {
-    vector.native = value;
-  } else {
-    vector.native[lane] = value;
-  }
-}
-
-template <int H, int W, int Columns>
+template <int H, int W, int Columns, int Phase = 0>
 void solve_left_tile(bool upper, int first, int k, const double* a, double* b, int column,
                      double* c, std::ptrdiff_t ldc) {
   using V = RowVector<H>;
   constexpr int lanes = V::lanes;
   constexpr int vectors = H / lanes;
   V x[Columns][vectors];
-  sum_tile<H, W, Columns>(a, b, k, column, upper ? first + H : 0, upper ? k : first, c, ldc, x);
+  sum_tile<H, W, Columns, Phase>(a, b, k, column, upper ? first + H : 0, upper ? k : first, c, ldc,
+                                 x);
   const auto substitute = [&]<bool Upper>() {
     unrolled<H>([&](auto step) ZOR_INLINED {
       constexpr int q = Upper ? H - 1 - step : step;
       constexpr int group = q / lanes;
       constexpr int lane = q % lanes;
       const double* diagonal_column = a + (first + q) * H;
+      const V diagonal = V::load(diagonal_column + group * lanes);
       ZOR_UNROLL
       for (int j = 0; j < Columns; ++j) {
         V& own = x[j][group];
-        const double solved = own[lane] * diagonal_column[q];
-        set_lane(own, lane, solved);
-        // The rows of its own group one by one, the other groups still to solve as vectors.
-        ZOR_UNROLL
-        for (int r = Upper ? 0 : lane + 1; r < (Upper ? lane : lanes); ++r) {
-          set_lane(own, r, __builtin_fma(diagonal_column[group * lanes + r], solved, own[r]));
-        }
-        const V broadcast = V::broadcast(solved);
+        // The unknown's own lane takes the product, the open lanes of its group the fused step;
+        // every other lane keeps its value.
+        own = select_lanes(lane, lane + 1, rounded(own * diagonal), own);
+        const V broadcast = V::broadcast(own[lane]);
+        own = select_lanes(Upper ? 0 : lane + 1, Upper ? lane : lanes, own + diagonal * broadcast,
+                           own);
+        // The other groups still to solve as vectors.
         ZOR_UNROLL
         for (int g = Upper ? 0 : group + 1; g < (Upper ? group : vectors); ++g) {
           x[j][g] += V::load(diagonal_column + g * lanes) * broadcast;
@@ -179,8 +185,16 @@ void solve_block(bool upper, int m, int n, int k, const double* packed_a, double
       const int whole = n / column_width * column_width;
       int column = 0;
       for (; column + wide <= whole; column += wide) {
-        solve_left_tile<h, column_width, wide>(upper, first, k, a, packed_b, column, at(column),
-                                               ldc);
+        if constexpr (wide % column_width == 0) {
+          solve_left_tile<h, column_width, wide>(upper, first, k, a, packed_b, column, at(column),
+                                                 ldc);
+        } else {
+          unrolled<column_width>([&](auto phase) {
+            if (column % column_width != phase) return;
+            solve_left_tile<h, column_width, wide, phase>(upper, first, k, a, packed_b, column,
+                                                          at(column), ldc);
+          });
+        }
       }
       for (; column < whole; ++column) {
         solve_left_tile<h, column_width, 1>(upper, first, k, a, packed_b, column, at(column), ldc);
