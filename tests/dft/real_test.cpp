@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "dft/backends/generic.h"
@@ -243,8 +244,9 @@ std::vector<Exact> plane_dft(const std::vector<double>& x, int n1, int n2, int s
 }
 
 // Descriptors of rank 2 take packed spectra only when set directly: the interface refuses them.
+// Every result is kept in `seen` by its case, and a case met again must give the same bits.
 template <class T>
-void check_packed_planes() {
+void check_packed_planes(std::map<std::string, std::vector<T>>& seen) {
   const double tolerance = sizeof(T) == 8 ? 1e-13 : 2e-5;
   const auto create = sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md;
   for (const int format : {ZORE_CCS_FORMAT, ZORE_PACK_FORMAT, ZORE_PERM_FORMAT}) {
@@ -311,6 +313,13 @@ void check_packed_planes() {
             }
             if (!in_place) EXPECT_EQ(spectrum, before) << "changed the input";
           }
+          const std::string key = (testing::Message() << format << " " << n2 << " " << n1 << " "
+                                                      << in_place << spread << forward)
+                                      .GetString();
+          const std::vector<T>& result =
+              in_place ? (forward ? reals : spectrum) : (forward ? spectrum : reals);
+          const auto [kept, first] = seen.emplace(key, result);
+          if (!first) EXPECT_EQ(result, kept->second) << "bits differ from one thread's";
         }
       }
     }
@@ -318,12 +327,14 @@ void check_packed_planes() {
 }
 
 // One thread computes a plane alone; a team divides the rows and the columns of planes large
-// enough to keep their threads.
+// enough to keep their threads, and gives one thread's bits.
 TEST(RealTransforms, ComputePackedPlanes) {
+  std::map<std::string, std::vector<double>> doubles;
+  std::map<std::string, std::vector<float>> singles;
   for (const int threads : {1, 3}) {
     const ThreadLimit limit(threads);
-    check_packed_planes<double>();
-    check_packed_planes<float>();
+    check_packed_planes<double>(doubles);
+    check_packed_planes<float>(singles);
   }
 }
 
