@@ -734,9 +734,72 @@ DftStatus backward_in_place(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_
   return dft_ok;
 }
 
+// Whether a batch of one dimension lies interleaved element by element, input and output
+// distance 1: it runs side by side in lanes. In place only a spectrum packed in reals does, on
+// the input's strides; interleaved pairs are staged.
+template <class T>
+bool runs_in_lanes(const RealJob<T>& job) {
+  if (job.rank != 1 || job.n[0] == 1) return false;
+  const Side& in = job.forward ? job.real : job.spectrum;
+  const Side& out = job.forward ? job.spectrum : job.real;
+  if (job.d->placement == dft_in_place) {
+    return job.d->storage_conjugate_even != dft_interleaved && in.distance == 1;
+  }
+  return in.distance == 1 && out.distance == 1;
+}
+
+// Transforms first to last of an interleaved batch: groups of adjacent transforms are moved into
+// lanes of n + 2 reals, each lane is transformed in place there, and the group is moved back. A
+// whole group is written back only when all its lanes succeeded; the last, shorter group always
+// is. Either way the first failing lane's status is returned.
+template <class T>
+DftStatus lanes(const RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last,
+                DftThreadWork& work) {
+  constexpr std::ptrdiff_t group = sizeof(T) == 8 ? 8 : 16;
+  DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
+  const std::ptrdiff_t n = job.n[0];
+  // A lane holds the pairs of n reals and the two reals that the kernels' rows may use beyond
+  // them, an even count.
+  const std::ptrdiff_t lane = n + 4 + n % 2;
+  const DftScratch scratch(size_product(lane, std::min(group, last - first), sizeof(T)));
+  if (scratch.failed()) return dft_no_memory;
+  T* lanes = reinterpret_cast<T*>(scratch.get());
+  const bool in_place = d->placement == dft_in_place;
+  const Side& in = job.forward ? job.real : job.spectrum;
+  const Side& out = in_place ? in : job.forward ? job.spectrum : job.real;
+  const auto real_item = std::ptrdiff_t{sizeof(T)};
+  const auto spectrum_item = static_cast<std::ptrdiff_t>(job.spectrum_item);
+  const std::ptrdiff_t in_item = job.forward ? real_item : spectrum_item;
+  const std::ptrdiff_t out_item = in_place ? in_item : job.forward ? spectrum_item : real_item;
+  // Items of a lane, and the values that each transform reads and writes.
+  const std::ptrdiff_t in_lane = lane * real_item / in_item;
+  const std::ptrdiff_t out_lane = lane * real_item / out_item;
+  const std::ptrdiff_t reads = job.forward ? n : job.half;
+  const std::ptrdiff_t writes = job.forward ? job.half : n;
+  DftMover* in_mover = dft_movers->of(static_cast<std::size_t>(in_item));
+  DftMover* out_mover = dft_movers->of(static_cast<std::size_t>(out_item));
+  for (std::ptrdiff_t v = first; v < last; v += group) {
+    const std::ptrdiff_t width = std::min(group, last - v);
+    in_mover(in.base + v * in_item, lanes, {reads, width, in.steps[0], 1, 1, in_lane});
+    DftStatus status = dft_ok;
+    for (std::ptrdiff_t l = 0; l < width; ++l) {
+      T* row = lanes + l * lane;
+      // A CCS row of odd n owns one real more than the kernel writes.
+      if (job.forward) std::fill(row + n, row + job.spectrum_reals, T{0});
+      const DftStatus result = job.kernel(row, row, d, work.work());
+      if (status == dft_ok) status = result;
+    }
+    if (status != dft_ok && width == group) return status;
+    out_mover(lanes, out.base + v * out_item, {writes, width, 1, out_lane, out.steps[0], 1});
+    if (status != dft_ok) return status;
+  }
+  return dft_ok;
+}
+
 // Transforms first to last on the calling thread.
 template <class T>
 DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
+  if (runs_in_lanes(job)) return lanes(job, first, last, work);
   if (job.other_in_place) {
     return job.forward ? forward_in_place(job, first, last, work)
                        : backward_in_place(job, first, last, work);

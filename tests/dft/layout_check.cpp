@@ -732,6 +732,15 @@ std::vector<LayoutCase> real_layout_cases() {
        .strides_out = {0, 9, 3, 1},
        .distance_in = 60,
        .distance_out = 20},
+      // Whole groups of lanes and a shorter last one, in double and in single.
+      {.name = "many interleaved transforms of odd length",
+       .lengths = {9},
+       .transforms = 19,
+       .in_place = false,
+       .strides_in = {0, 19},
+       .strides_out = {0, 19},
+       .distance_in = 1,
+       .distance_out = 1},
       {.name = "interleaved transforms in place",
        .lengths = {8},
        .transforms = 4,
@@ -755,6 +764,14 @@ std::vector<LayoutCase> real_layout_cases() {
                          .packed_format = format});
       }
     }
+    cases.push_back({.name = "format " + std::to_string(format) + ", interleaved in place",
+                     .lengths = {10},
+                     .transforms = 19,
+                     .strides_in = {0, 19},
+                     .strides_out = {0, 19},
+                     .distance_in = 1,
+                     .distance_out = 1,
+                     .packed_format = format});
     cases.push_back({.name = "format " + std::to_string(format) + ", strided batch",
                      .lengths = {10},
                      .transforms = 3,
