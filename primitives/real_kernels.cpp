@@ -18,23 +18,78 @@ namespace {
 
 using namespace simd;
 
-// cos(2 pi r / R) and -sin(2 pi r / R) for any r < R.
+// The doubles nearest to cos(2 pi r / P) and sin(2 pi r / P), r = 0 ... (P - 1) / 2, which some
+// variants' kernels hold in place of the literals of butterflies/roots.h. Rounded to single
+// precision, both give the same floats.
+template <int P>
+struct NearestRoots;
+template <>
+struct NearestRoots<5> {
+  static constexpr double cosine[] = {1, 0.30901699437494745, -0.8090169943749475};
+  static constexpr double sine[] = {0, 0.9510565162951535, 0.5877852522924731};
+};
+template <>
+struct NearestRoots<7> {
+  static constexpr double cosine[] = {1, 0.6234898018587335, -0.2225209339563144,
+                                      -0.9009688679024191};
+  static constexpr double sine[] = {0, 0.7818314824680298, 0.9749279121818236, 0.4338837391175581};
+};
+template <>
+struct NearestRoots<11> {
+  static constexpr double cosine[] = {1,
+                                      0.8412535328311812,
+                                      0.41541501300188644,
+                                      -0.14231483827328514,
+                                      -0.6548607339452851,
+                                      -0.9594929736144974};
+  static constexpr double sine[] = {0,
+                                    0.5406408174555976,
+                                    0.9096319953545183,
+                                    0.9898214418809327,
+                                    0.7557495743542583,
+                                    0.28173255684142967};
+};
+template <>
+struct NearestRoots<13> {
+  static constexpr double cosine[] = {1,
+                                      0.8854560256532099,
+                                      0.5680647467311558,
+                                      0.12053668025532305,
+                                      -0.3546048870425356,
+                                      -0.7485107481711011,
+                                      -0.970941817426052};
+  static constexpr double sine[] = {0,
+                                    0.46472317204376856,
+                                    0.8229838658936564,
+                                    0.992708874098054,
+                                    0.9350162426854148,
+                                    0.6631226582407952,
+                                    0.23931566428755777};
+};
+
+// cos(2 pi r / R) and -sin(2 pi r / R) for any r < R: the literals of butterflies/roots.h or, with
+// `nearest`, the nearest doubles.
 template <class T>
 struct Roots {
-  Roots(std::int32_t radix, const void* table) : radix(radix) {
+  Roots(std::int32_t radix, const void* table, bool nearest = false) : radix(radix) {
     switch (radix) {
-      case 3: use<3>(); break;
-      case 5: use<5>(); break;
-      case 7: use<7>(); break;
-      case 11: use<11>(); break;
-      case 13: use<13>(); break;
+      case 3: use<3>(false); break;
+      case 5: use<5>(nearest); break;
+      case 7: use<7>(nearest); break;
+      case 11: use<11>(nearest); break;
+      case 13: use<13>(nearest); break;
       default: roots = static_cast<const T*>(table);
     }
   }
   template <int P>
-  void use() {
-    cosine = butterflies::PrimeRoots<double, P>::cosine;
-    sine = butterflies::PrimeRoots<double, P>::sine;
+  void use(bool nearest) {
+    if constexpr (P == 3) {
+      cosine = butterflies::PrimeRoots<double, P>::cosine;
+      sine = butterflies::PrimeRoots<double, P>::sine;
+    } else {
+      cosine = nearest ? NearestRoots<P>::cosine : butterflies::PrimeRoots<double, P>::cosine;
+      sine = nearest ? NearestRoots<P>::sine : butterflies::PrimeRoots<double, P>::sine;
+    }
   }
   T cos(std::int32_t r) const {
     if (roots) return roots[2 * r];
@@ -105,6 +160,32 @@ constexpr RealOrders real_orders = [] {
                       .sines_from_zero = true};
   } else {
     return RealOrders{};
+  }
+}();
+
+// Which stages of a variant's double kernels hold the nearest doubles of their roots (Roots): the
+// first stages of radix 5 and 7 and those of 11 and 13, the twiddled stages of each direction, and
+// the last stages of 5 and 7 and of 11 and 13.
+struct NearestKernels {
+  bool first_small = false, first_large = false;
+  bool forward = false, inverse = false;
+  bool last_small = false, last_large = false;
+};
+
+// SSE4.2 double: all but the last stages of 5 and 7; SSSE3 double: the forward stages and the
+// last ones of 5 and 7; SSE2 double: the first and last stages of 5 and 7.
+template <class T>
+constexpr NearestKernels nearest_kernels = [] {
+  if constexpr (sizeof(T) == 4) {
+    return NearestKernels{};
+  } else if constexpr (this_variant == Variant::v4) {
+    return NearestKernels{true, true, true, true, false, true};
+  } else if constexpr (this_variant == Variant::v5) {
+    return NearestKernels{true, true, true, false, true, false};
+  } else if constexpr (this_variant >= Variant::v6) {
+    return NearestKernels{true, false, false, false, true, false};
+  } else {
+    return NearestKernels{};
   }
 }();
 
@@ -300,7 +381,8 @@ void real_first(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
           static_cast<std::uint32_t>(groups), offsets);
     }
   }
-  const Roots<T> roots(radix, table);
+  constexpr NearestKernels nearest = nearest_kernels<T>;
+  const Roots<T> roots(radix, table, radix <= 7 ? nearest.first_small : nearest.first_large);
   Records<T> records(roots, scratch);
   scratch = records.at;
   const Start first_start = start_of<T>(radix, real_orders<T>.first_start_last);
@@ -325,7 +407,7 @@ void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
           src, dst, static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(groups), twiddles);
     }
   }
-  const Roots<T> roots(radix, table);
+  const Roots<T> roots(radix, table, nearest_kernels<T>.forward);
   Records<T> records(roots, scratch);
   scratch = records.at;
   constexpr RealOrders orders = real_orders<T>;
@@ -401,7 +483,7 @@ void real_inv_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
           src, dst, static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(groups), twiddles);
     }
   }
-  const Roots<T> roots(radix, table);
+  const Roots<T> roots(radix, table, nearest_kernels<T>.inverse);
   Records<T> records(roots, scratch);
   scratch = records.at;
   const std::int32_t h = (radix - 1) / 2;
@@ -458,7 +540,8 @@ void real_last(const T* src, std::int32_t stride, T* dst, std::int32_t columns, 
           static_cast<std::uint32_t>(groups), offsets);
     }
   }
-  const Roots<T> roots(radix, table);
+  constexpr NearestKernels nearest = nearest_kernels<T>;
+  const Roots<T> roots(radix, table, radix <= 7 ? nearest.last_small : nearest.last_large);
   Records<T> records(roots, scratch);
   scratch = records.at;
   const std::int32_t h = (radix - 1) / 2;

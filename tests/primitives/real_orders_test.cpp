@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "butterflies/roots.h"
 #include "primitives/kernels.h"
 #include "service/dispatch.h"
 #include "tests/support/numerics.h"
@@ -254,6 +255,98 @@ TYPED_TEST(RealOrders, TwiddledStagesAndGenericRadicesKeepTheirSums) {
     sums[e] = total;
   }
   EXPECT_TRUE(same_bits(zero, sums));
+}
+
+// cos and sin of 2 pi u / R as the literals of the small transforms.
+template <int R>
+double literal(int u, bool sine) {
+  return sine ? butterflies::PrimeRoots<double, R>::sine[u]
+              : butterflies::PrimeRoots<double, R>::cosine[u];
+}
+double literal_of(int R, int u, bool sine) {
+  switch (R) {
+    case 5: return literal<5>(u, sine);
+    case 7: return literal<7>(u, sine);
+    case 11: return literal<11>(u, sine);
+    default: return literal<13>(u, sine);
+  }
+}
+double literal_cosine(int R, int u) { return literal_of(R, u, false); }
+double literal_sine(int R, int u) { return literal_of(R, u, true); }
+
+// The double kernels' roots of 5, 7, 11 and 13, read from their responses to unit impulses: the
+// nearest doubles where the variant's kernels hold them, the literals of the small transforms
+// elsewhere. SSE4.2 takes the nearest but in its last stages of 5 and 7, SSSE3 in its forward
+// stages and its last stages of 5 and 7, SSE2 in its first and last stages of 5 and 7.
+TEST(RealRoots, EachStageHoldsItsVariantsConstants) {
+  enum Kind { first, forward, inverse, last };
+  const Variant variant = zor_serv_processor_variant();
+  auto nearest = [&](Kind kind, int R) {
+    const bool small = R <= 7;
+    switch (variant) {
+      case Variant::v4: return kind != last || !small;
+      case Variant::v5: return kind == first || kind == forward || (kind == last && small);
+      case Variant::v6:
+      case Variant::v6c: return (kind == first || kind == last) && small;
+      default: return false;
+    }
+  };
+  const VrxKernels<double>& kernels = *vrx_kernels<double>.get();
+  const std::uint32_t offsets[] = {0};
+  for (const int R : {5, 7, 11, 13}) {
+    const int h = (R - 1) / 2;
+    for (const Kind kind : {first, forward, inverse, last}) {
+      if (variant == Variant::v1 && R == 5) continue;  // AVX-512's own radix 5
+      SCOPED_TRACE(testing::Message() << R << " " << kind);
+      // A unit real part at frequency 1 (inverse) or a unit sample at 1 (forward) gives the
+      // cosines; a unit imaginary part gives the negated sines, doubled in the inverse.
+      std::vector<double> cosines(h + 1), sines(h + 1);
+      for (const bool imaginary : {false, true}) {
+        std::vector<double> x(R), y(R);
+        const bool inverse_kind = kind == inverse || kind == last;
+        if (inverse_kind) {
+          x[imaginary ? 2 : 1] = 0.5;
+        } else if (imaginary) {
+          continue;
+        } else {
+          x[1] = 1;
+        }
+        switch (kind) {
+          case first:
+            kernels.real_first(x.data(), 1, y.data(), 1, 1, offsets, R, nullptr, nullptr);
+            break;
+          case forward:
+            kernels.real_fwd_twiddled(x.data(), y.data(), R, 1, 1, nullptr, nullptr, nullptr);
+            break;
+          case inverse:
+            kernels.real_inv_twiddled(x.data(), y.data(), R, 1, 1, nullptr, nullptr, nullptr);
+            break;
+          case last:
+            kernels.real_last(x.data(), 1, y.data(), 1, 1, offsets, R, nullptr, nullptr);
+            break;
+        }
+        for (int u = 1; u <= h; ++u) {
+          if (!inverse_kind) {
+            cosines[u] = y[2 * u - 1];
+            sines[u] = -y[2 * u];
+          } else if (imaginary) {
+            sines[u] = -y[u];
+          } else {
+            cosines[u] = y[u];
+          }
+        }
+      }
+      for (int u = 1; u <= h; ++u) {
+        const Exact root = root_of_unity(u, R);
+        const double expected_cosine =
+            nearest(kind, R) ? static_cast<double>(root.real()) : literal_cosine(R, u);
+        const double expected_sine =
+            nearest(kind, R) ? static_cast<double>(root.imag()) : literal_sine(R, u);
+        EXPECT_EQ(cosines[u], expected_cosine) << u;
+        EXPECT_EQ(sines[u], expected_sine) << u;
+      }
+    }
+  }
 }
 
 }  // namespace
