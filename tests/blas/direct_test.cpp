@@ -167,8 +167,9 @@ namespace {
 class WideDirect : public testing::Test {
  protected:
   void SetUp() override {
-    if (!processor_runs(Variant::v2)) GTEST_SKIP() << "The probes are compiled for AVX2.";
+    if (!probes) GTEST_SKIP() << "The probes need AVX2.";
   }
+  const WideProbes* const probes = wide_probes();
 };
 
 TEST_F(WideDirect, IsRightOnEveryStep) {
@@ -176,18 +177,18 @@ TEST_F(WideDirect, IsRightOnEveryStep) {
     for (const int m : {1, 5, 8, 17}) {
       for (const int n : {1, 2, 3}) {
         for (const int k : {0, 3, 8, 31, 32, 45, 47, 70}) {
-          expect_right_product(v2::wide_direct, {pair[0], pair[1], m, n, k, 1.25, 0.5});
+          expect_right_product(probes->direct, {pair[0], pair[1], m, n, k, 1.25, 0.5});
         }
       }
     }
   }
   for (const int n : {2, 3, 4, 5}) {
     for (const int k : {1, 7, 33, 100}) {
-      expect_right_product(v2::wide_thin, {'T', 'N', 9, n, k, -2, 0.5});
-      expect_right_product(v2::wide_thin, {'T', 'N', 9, n, k, 1, 0});
+      expect_right_product(probes->thin, {'T', 'N', 9, n, k, -2, 0.5});
+      expect_right_product(probes->thin, {'T', 'N', 9, n, k, 1, 0});
     }
   }
-  expect_right_product(v2::wide_thin, {'N', 'N', 37, 2, 9, 3, 1});
+  expect_right_product(probes->thin, {'N', 'N', 37, 2, 9, 3, 1});
 }
 
 TEST_F(WideDirect, KeepsTheBitsOfItsScalarModels) {
@@ -208,7 +209,7 @@ TEST_F(WideDirect, KeepsTheBitsOfItsScalarModels) {
       for (const int m : {1, 4, 5, 9}) {
         for (const int n : {1, 2, 3}) {
           for (const int k : {1, 3, 4, 8, 9, 31, 32, 33, 36, 63, 64, 70, 100}) {
-            same_product(v2::wide_direct, v2::wide_direct_model,
+            same_product(probes->direct, probes->direct_model,
                          {pair[0], pair[1], m, n, k, 1.25, beta});
           }
         }
@@ -216,18 +217,18 @@ TEST_F(WideDirect, KeepsTheBitsOfItsScalarModels) {
     }
     for (const int n : {2, 3, 4, 5, 7}) {
       for (const int k : {1, 7, 8, 31, 32, 33, 65, 100}) {
-        same_product(v2::wide_thin, v2::wide_thin_model, {'T', 'N', 9, n, k, -2, beta});
+        same_product(probes->thin, probes->thin_model, {'T', 'N', 9, n, k, -2, beta});
       }
     }
     for (const int m : {1, 7, 8, 9, 37}) {
-      same_product(v2::wide_thin, v2::wide_thin_model, {'N', 'N', m, 2, 9, 3, beta});
+      same_product(probes->thin, probes->thin_model, {'N', 'N', m, 2, 9, 3, beta});
     }
   }
 }
 
 TEST_F(WideDirect, SumsTnInLanesOfEight) {
   const Model model{6, 3, 45, true, false};
-  const Matrix c = model.run(v2::wide_direct);
+  const Matrix c = model.run(probes->direct);
   for (const int i : {0, 5}) {
     const auto q = [&](int l) { return model.at_a(i, l) * model.at_b(l, 2); };
     const auto f = [&](double sum, int l) {

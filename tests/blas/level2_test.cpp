@@ -257,7 +257,7 @@ namespace {
 TEST(Level2, TheOrdersOfEveryVariantGiveTheProduct) {
   // Each variant's kernel, and the AVX-512 orders on this variant's lanes.
   std::vector<DgemvKernel*> kernels = {zor_blas_dgemv_kernel};
-  if (processor_runs(Variant::v2)) kernels.push_back(v2::wide_gemv);
+  if (const WideProbes* probes = wide_probes()) kernels.push_back(probes->gemv);
   for (DgemvKernel* kernel : kernels) {
     for (const char trans : {'N', 'T'}) {
       for (const auto& [incx, incy] : {std::pair{1, 1}, {2, 1}, {1, -2}, {-3, 2}}) {
@@ -278,7 +278,8 @@ namespace zor::test {
 namespace {
 
 TEST(Level2, WideGemvKeepsTheBitsOfItsScalarModel) {
-  if (!processor_runs(Variant::v2)) GTEST_SKIP() << "The AVX-512 orders run here on AVX2.";
+  const WideProbes* const probes = wide_probes();
+  if (!probes) GTEST_SKIP() << "The probes need AVX2.";
   const auto span = [](int length, int inc) { return 1 + (length - 1) * std::abs(inc); };
   for (const char trans : {'N', 'T'}) {
     for (const auto& [incx, incy] : {std::pair{1, 1}, {2, 1}, {1, -2}, {-3, 2}, {1, 0}, {2, 0}}) {
@@ -292,10 +293,10 @@ TEST(Level2, WideGemvKeepsTheBitsOfItsScalarModel) {
             std::vector<double> y = random_values<double>(span(length_y, incy), 72);
             std::vector<double> model = y;
             const double alpha = 1.25;
-            v2::wide_gemv(&trans, &m, &n, &alpha, a.data(), &a.ld, x.data(), &incx, &beta, y.data(),
-                          &incy);
-            v2::wide_gemv_model(&trans, &m, &n, &alpha, a.data(), &a.ld, x.data(), &incx, &beta,
-                                model.data(), &incy);
+            probes->gemv(&trans, &m, &n, &alpha, a.data(), &a.ld, x.data(), &incx, &beta, y.data(),
+                         &incy);
+            probes->gemv_model(&trans, &m, &n, &alpha, a.data(), &a.ld, x.data(), &incx, &beta,
+                               model.data(), &incy);
             ASSERT_TRUE(same_bits(y, model)) << trans << " " << m << " x " << n << " incx " << incx
                                              << " incy " << incy << " beta " << beta;
           }

@@ -33,8 +33,6 @@ blas::ZOR_VARIANT::gemv::Problem problem_of(const char* trans, const int* m, con
           *incy};
 }
 
-}  // namespace
-
 void wide_direct(const char* transa, const char* transb, const int* m, const int* n, const int* k,
                  const double* alpha, const double* a, const int* lda, const double* b,
                  const int* ldb, const double* beta, double* c, const int* ldc) {
@@ -86,5 +84,10 @@ void wide_gemv_model(const char* trans, const int* m, const int* n, const double
   problem.transposed ? gemv_model::wide_transposed(problem)
                      : gemv_model::wide_not_transposed(problem);
 }
+
+}  // namespace
+
+constinit const WideProbes wide_probes{&wide_direct,     &wide_direct_model, &wide_thin,
+                                       &wide_thin_model, &wide_gemv,         &wide_gemv_model};
 
 }  // namespace zor::test::ZOR_VARIANT
