@@ -5,6 +5,9 @@
 // alpha s, alpha s + C or alpha s + beta C, each operation rounded on its own. Its value depends on
 // nothing else, so the rows and columns may be cut into any tiles. A transposed A is gathered a
 // strip at a time into a panel on the stack, so that a step's rows lie side by side.
+#include <algorithm>
+#include <cstdint>
+
 #include "blas/kernels/level3/level3.h"
 #include "blas/kernels/level3/panels.h"
 #include "blas/kernels/level3/tile.h"
@@ -27,6 +30,7 @@ constexpr Finish finish = Beta == BetaClass::zero  ? Finish::scaled
                                                    : Finish::scaled_blend;
 
 struct Block {
+  std::int32_t m;
   std::int32_t n;
   std::ptrdiff_t k;
   const double* b;
@@ -37,18 +41,30 @@ struct Block {
   Scalars scalars;
 };
 
-// The columns of one strip of `Rows` rows whose step t lies at a.data + t * a.step.
+// The rows of the strip after this one in a caller's A: `bytes` of lines from `data` in each step,
+// the steps `step` bytes apart.
+struct Following {
+  const char* data = nullptr;
+  std::ptrdiff_t bytes = 0;
+  std::ptrdiff_t step = 0;
+};
+
 // The columns of one strip of Panels panels of PanelRows rows, which lie a.panel apart; step t of
-// a panel lies at a.data + t * a.step.
+// a panel lies at a.data + t * a.step. Tile q of the strip brings line q of the following rows
+// nearer at every step, so that the next strip finds them in the cache.
 template <int Panels, int PanelRows, Finish How>
-ZOR_INLINE void strip(const Block& block, const TileA& a, std::ptrdiff_t row) {
+ZOR_INLINE void strip(const Block& block, const TileA& a, std::ptrdiff_t row,
+                      const Following& next = {}) {
   using V = RowVector<PanelRows>;
   constexpr int vectors = PanelRows / V::lanes;
   double* const c = block.c + row;
   const auto columns = [&](auto width, std::int32_t j) ZOR_INLINED {
+    const std::ptrdiff_t line = std::ptrdiff_t{j / tile_columns} * 64;
+    const ReadAhead ahead =
+        line < next.bytes ? ReadAhead{next.data + line, next.step} : ReadAhead{};
     multiply_tile<V, Panels, vectors, 1, width, false, How>(
         block.k, a, {block.b + j * block.b_column, 0, block.b_column, block.b_step},
-        c + j * block.ldc, block.ldc, block.scalars);
+        c + j * block.ldc, block.ldc, block.scalars, vectors * V::lanes, ahead);
   };
   std::int32_t j = 0;
   for (; block.n - j >= tile_columns; j += tile_columns) columns(Constant<tile_columns>{}, j);
@@ -72,7 +88,14 @@ ZOR_INLINE void rows_at(const Block& block, const double* a, std::ptrdiff_t lda,
     strip<Rows / panel_rows, panel_rows, How>(block, {panel, panel_rows * block.k, panel_rows},
                                               row);
   } else {
-    strip<1, Rows, How>(block, {a + row, 0, lda}, row);
+    // The rows that follow, up to a strip of them, to the end of the lines that hold them.
+    const std::ptrdiff_t following = std::min<std::ptrdiff_t>(block.m - row - Rows, Rows);
+    const auto first = reinterpret_cast<std::uintptr_t>(a + row + Rows);
+    const Following next = {
+        reinterpret_cast<const char*>(first - first % 64),
+        following > 0 ? std::ptrdiff_t(first % 64) + following * std::ptrdiff_t{sizeof(double)} : 0,
+        lda * std::ptrdiff_t{sizeof(double)}};
+    strip<1, Rows, How>(block, {a + row, 0, lda}, row, next);
   }
 }
 
@@ -84,7 +107,8 @@ void zor_blas_level3_gemm16(std::int32_t m, std::int32_t n, std::int32_t k, doub
                             double beta, double* c, std::int32_t ldc) {
   if (m < 1 || n < 1) return;
   constexpr Finish how = finish<Beta>;
-  const Block block = {.n = n,
+  const Block block = {.m = m,
+                       .n = n,
                        .k = k,
                        .b = b,
                        .b_column = TransposedB ? 1 : ldb,

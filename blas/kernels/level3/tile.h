@@ -42,6 +42,13 @@ struct Scalars {
   double beta;
 };
 
+// A line that a tile brings nearer at each step, for a later tile: `data + t * step` at step t.
+// None when data is null.
+struct ReadAhead {
+  const char* data = nullptr;
+  std::ptrdiff_t step = 0;
+};
+
 // The tile's shape: Panels row panels of Vectors vectors V each, by ColumnPanels column panels of
 // Width columns.
 template <class V, int Panels, int Vectors, int ColumnPanels, int Width, bool Split = false>
@@ -117,7 +124,7 @@ struct Tile {
 template <class V, int Panels, int Vectors, int ColumnPanels, int Width, bool Split, Finish How>
 ZOR_INLINE void multiply_tile(std::ptrdiff_t k, const TileA& a, const TileB& b, double* c,
                               std::ptrdiff_t ldc, Scalars scalars,
-                              std::ptrdiff_t c_panel = Vectors * V::lanes) {
+                              std::ptrdiff_t c_panel = Vectors * V::lanes, ReadAhead ahead = {}) {
   using Shape = Tile<V, Panels, Vectors, ColumnPanels, Width, Split>;
   constexpr int columns = Shape::columns;
 
@@ -151,6 +158,12 @@ ZOR_INLINE void multiply_tile(std::ptrdiff_t k, const TileA& a, const TileB& b, 
       odd.step(a_panels, b_columns, (t + 3) * a.step, (t + 3) * b.step);
     }
     tile.add(odd);
+  }
+  if (ahead.data) {
+    for (; t < k; ++t) {
+      simd::prefetch_far(ahead.data + t * ahead.step);
+      tile.step(a_panels, b_columns, t * a.step, t * b.step);
+    }
   }
   for (; t < k; ++t) tile.step(a_panels, b_columns, t * a.step, t * b.step);
 
