@@ -61,7 +61,7 @@ ZOR_INLINE void strip(const Block& block, const TileA& a, std::ptrdiff_t row,
   const auto columns = [&](auto width, std::int32_t j) ZOR_INLINED {
     const std::ptrdiff_t line = std::ptrdiff_t{j / tile_columns} * 64;
     const ReadAhead ahead =
-        line < next.bytes ? ReadAhead{next.data + line, next.step} : ReadAhead{};
+        line < next.bytes ? ReadAhead{next.data + line, next.step, 0, block.k} : ReadAhead{};
     multiply_tile<V, Panels, vectors, 1, width, false, How>(
         block.k, a, {block.b + j * block.b_column, 0, block.b_column, block.b_step},
         c + j * block.ldc, block.ldc, block.scalars, vectors * V::lanes, ahead);

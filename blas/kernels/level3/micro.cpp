@@ -8,6 +8,8 @@
 // chain. Several adjacent panels are multiplied at once where the registers allow; that leaves
 // every element's value as it is.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "blas/kernels/level3/level3.h"
 #include "blas/kernels/level3/panels.h"
@@ -72,13 +74,26 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
       return;
     }
   }
+  // While a tile runs it brings the columns of C nearer that the next tile updates, the lines of
+  // their rows from the first one that holds them.
+  constexpr std::ptrdiff_t rows = Panels * Rows;
+  constexpr int lines_log2 = std::bit_width(unsigned(rows * 8 + 63) / 64);
+  const auto c_ahead = [&](std::int32_t first, std::int32_t width) ZOR_INLINED {
+    const std::int32_t columns = std::min(width, n - first);
+    if (columns <= 0) return ReadAhead{};
+    const auto start = reinterpret_cast<std::uintptr_t>(c + first * ldc) & ~std::uintptr_t{63};
+    return ReadAhead{reinterpret_cast<const char*>(start), ldc * std::ptrdiff_t{sizeof(double)},
+                     lines_log2, std::ptrdiff_t{columns} << lines_log2};
+  };
   for (; n - column >= nr * column_panels_together; column += nr * column_panels_together) {
     multiply_tile<V, Panels, vectors, column_panels_together, nr, splits<Rows, nr>, How>(
-        k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {});
+        k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {}, vectors * V::lanes,
+        c_ahead(column + nr * column_panels_together, nr * column_panels_together));
   }
   for (; n - column >= nr; column += nr) {
     multiply_tile<V, Panels, vectors, 1, nr, splits<Rows, nr>, How>(
-        k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {});
+        k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {}, vectors * V::lanes,
+        c_ahead(column + nr, nr));
   }
   const std::int32_t rest = n - column;
   for_each_tail<nr>([&](auto width) ZOR_INLINED {

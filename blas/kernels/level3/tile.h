@@ -7,6 +7,7 @@
 // adds the two once after the last group and then takes the remaining steps.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include "simd/memory.h"
@@ -42,11 +43,18 @@ struct Scalars {
   double beta;
 };
 
-// A line that a tile brings nearer at each step, for a later tile: `data + t * step` at step t.
-// None when data is null.
+// Lines that a tile brings nearer for a later tile, one at each of its first `count` steps: the
+// lines are taken 2^lines_log2 at a time from runs `stride` bytes apart, so step t asks for
+// data + (t >> lines_log2) stride + (t & (2^lines_log2 - 1)) 64. None when data is null.
 struct ReadAhead {
   const char* data = nullptr;
-  std::ptrdiff_t step = 0;
+  std::ptrdiff_t stride = 0;
+  int lines_log2 = 0;
+  std::ptrdiff_t count = 0;
+
+  ZOR_INLINE const char* line(std::ptrdiff_t t) const {
+    return data + (t >> lines_log2) * stride + (t & ((1 << lines_log2) - 1)) * 64;
+  }
 };
 
 // The tile's shape: Panels row panels of Vectors vectors V each, by ColumnPanels column panels of
@@ -160,8 +168,8 @@ ZOR_INLINE void multiply_tile(std::ptrdiff_t k, const TileA& a, const TileB& b, 
     tile.add(odd);
   }
   if (ahead.data) {
-    for (; t < k; ++t) {
-      simd::prefetch_far(ahead.data + t * ahead.step);
+    for (const std::ptrdiff_t end = std::min(k, ahead.count); t < end; ++t) {
+      simd::prefetch_far(ahead.line(t));
       tile.step(a_panels, b_columns, t * a.step, t * b.step);
     }
   }
