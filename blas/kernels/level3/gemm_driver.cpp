@@ -16,10 +16,6 @@
 namespace zor::blas::ZOR_VARIANT {
 namespace {
 
-// Strips of A packed and multiplied together on the first column block: as many panels as the
-// micro-kernel's widest tile takes.
-constexpr std::int32_t strips_together = !wide_tiles ? 1 : this_variant == Variant::v1 ? 3 : 2;
-
 struct Loops {
   BlasLevel3Op& op;
   const BlasLevel3Operand& a;
@@ -70,7 +66,8 @@ struct Loops {
     BlasLevel3PackArea packed_b = b_area(kb);
     pack_b(packed_b, p, j, kb, nb);
     if (j == 0) {
-      const std::int32_t strip = table.params.mr * strips_together;
+      // Strips of A packed and multiplied together: as many panels as the widest tile takes.
+      const std::int32_t strip = table.params.mr * row_panels_together;
       const bool one_column_block = n <= nb;
       for (std::int32_t i2 = i; i2 < i + mb; i2 += strip) {
         const std::int32_t rows = std::min(strip, i + mb - i2);

@@ -21,9 +21,11 @@ namespace {
 
 constexpr int mr = level3_traits.mr;
 constexpr int nr = level3_traits.nr;
-// Full row panels taken together, and full column panels.
-constexpr int row_panels_together = !wide_tiles ? 1 : this_variant == Variant::v1 ? 3 : 2;
+// Full column panels taken together.
 constexpr int column_panels_together = wide_tiles && this_variant == Variant::v2 ? 2 : 1;
+
+// Steps ahead that a full tile asks for the lines of its A panels.
+constexpr int a_lead = this_variant == Variant::v1 && wide_tiles ? 8 : 0;
 
 // The AVX2 blocks of 4 rows and fewer sum a pair of columns in two halves.
 template <int Rows, int Width>
@@ -86,12 +88,12 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
                      lines_log2, std::ptrdiff_t{columns} << lines_log2};
   };
   for (; n - column >= nr * column_panels_together; column += nr * column_panels_together) {
-    multiply_tile<V, Panels, vectors, column_panels_together, nr, splits<Rows, nr>, How>(
+    multiply_tile<V, Panels, vectors, column_panels_together, nr, splits<Rows, nr>, How, a_lead>(
         k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {}, vectors * V::lanes,
         c_ahead(column + nr * column_panels_together, nr * column_panels_together));
   }
   for (; n - column >= nr; column += nr) {
-    multiply_tile<V, Panels, vectors, 1, nr, splits<Rows, nr>, How>(
+    multiply_tile<V, Panels, vectors, 1, nr, splits<Rows, nr>, How, a_lead>(
         k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {}, vectors * V::lanes,
         c_ahead(column + nr, nr));
   }
@@ -114,9 +116,14 @@ void micro(std::int32_t m, std::int32_t n, std::int32_t k, const double* a, cons
   for (; m - row >= mr * row_panels_together; row += mr * row_panels_together) {
     row_block<mr, row_panels_together, How>(n, depth, a + row * depth, b, c + row, ldc);
   }
-  for (; m - row >= mr; row += mr) {
-    row_block<mr, 1, How>(n, depth, a + row * depth, b, c + row, ldc);
-  }
+  // The full panels left, in one tile as tall as they are.
+  unrolled<row_panels_together - 1>([&](auto index) ZOR_INLINED {
+    constexpr int panels = row_panels_together - 1 - index;
+    if ((m - row) / mr == panels) {
+      row_block<mr, panels, How>(n, depth, a + row * depth, b, c + row, ldc);
+      row += mr * panels;
+    }
+  });
   const std::int32_t rest = m - row;
   for_each_tail<mr>([&](auto rows) ZOR_INLINED {
     if (rest & rows) {

@@ -128,8 +128,11 @@ struct Tile {
 };
 
 // C (column-major) gets the sums of A times B over k steps. The rows of row panel r of the tile
-// start at row r * c_panel of C; by default the panels are adjacent.
-template <class V, int Panels, int Vectors, int ColumnPanels, int Width, bool Split, Finish How>
+// start at row r * c_panel of C; by default the panels are adjacent. With a Lead, each step asks
+// for A's vectors that many steps on, as far as the panels go: a deep tile's panels need not all
+// fit the first-level cache, and their steps then come from the second one in time.
+template <class V, int Panels, int Vectors, int ColumnPanels, int Width, bool Split, Finish How,
+          int Lead = 0>
 ZOR_INLINE void multiply_tile(std::ptrdiff_t k, const TileA& a, const TileB& b, double* c,
                               std::ptrdiff_t ldc, Scalars scalars,
                               std::ptrdiff_t c_panel = Vectors * V::lanes, ReadAhead ahead = {}) {
@@ -167,9 +170,26 @@ ZOR_INLINE void multiply_tile(std::ptrdiff_t k, const TileA& a, const TileB& b, 
     }
     tile.add(odd);
   }
+  const auto lead = [&](std::ptrdiff_t step) ZOR_INLINED {
+    ZOR_UNROLL
+    for (int panel = 0; panel < Panels; ++panel) {
+      ZOR_UNROLL
+      for (int vector = 0; vector < Vectors; ++vector) {
+        simd::prefetch(a_panels[panel] + (step + Lead) * a.step + vector * V::lanes);
+      }
+    }
+  };
+  const std::ptrdiff_t led = std::max(k - Lead, t);
   if (ahead.data) {
-    for (const std::ptrdiff_t end = std::min(k, ahead.count); t < end; ++t) {
+    for (const std::ptrdiff_t end = std::min(led, ahead.count); t < end; ++t) {
       simd::prefetch_far(ahead.line(t));
+      if constexpr (Lead > 0) lead(t);
+      tile.step(a_panels, b_columns, t * a.step, t * b.step);
+    }
+  }
+  if constexpr (Lead > 0) {
+    for (; t < led; ++t) {
+      lead(t);
       tile.step(a_panels, b_columns, t * a.step, t * b.step);
     }
   }
