@@ -132,15 +132,16 @@ void solve_left_tile(bool upper, int first, int k, const double* a, double* b, i
       constexpr int lane = q % lanes;
       const double* diagonal_column = a + (first + q) * H;
       const V diagonal = V::load(diagonal_column + group * lanes);
+      const V reciprocal = V::broadcast(diagonal_column[q]);
       ZOR_UNROLL
       for (int j = 0; j < Columns; ++j) {
         V& own = x[j][group];
-        // The unknown's own lane takes the product, the open lanes of its group the fused step;
-        // every other lane keeps its value.
-        own = select_lanes(lane, lane + 1, rounded(own * diagonal), own);
-        const V broadcast = V::broadcast(own[lane]);
+        // The unknown in every lane; it replaces its own lane, and the open lanes of its group
+        // take the fused step. Every other lane keeps its value.
+        const V broadcast = rounded(V::broadcast(own[lane]) * reciprocal);
         own = select_lanes(Upper ? 0 : lane + 1, Upper ? lane : lanes, own + diagonal * broadcast,
                            own);
+        own = select_lanes(lane, lane + 1, broadcast, own);
         // The other groups still to solve as vectors.
         ZOR_UNROLL
         for (int g = Upper ? 0 : group + 1; g < (Upper ? group : vectors); ++g) {
