@@ -49,6 +49,7 @@ template <int Radix, class U>
 ZOR_INLINE void load_chunked(const Scalar<U>* segment, uint64_t j, uint64_t c, U* p, U* q) {
   const Scalar<U>* chunk = segment + (j / c) * 2 * c * (Radix - 1) + j % c;
   const uint64_t next = 2 * c * (Radix - 1);
+  ZOR_UNROLL
   for (int t = 1; t < Radix; ++t) {
     const Scalar<U>* record = chunk + 2 * c * (reverse_position<Radix>(t) - 1);
     if constexpr (U::bytes > 16) {
@@ -75,10 +76,12 @@ void upper_pass_with(Scalar<U>* w, const Scalar<U>* segment, uint64_t s, uint64_
       const uint64_t base = Radix * s * run + j;
       Cx<U> y[Radix], x[Radix];
       y[0] = load_lanes<G, U>(w, base);
+      ZOR_UNROLL
       for (int t = 1; t < Radix; ++t) {
         y[t] = twiddle<Forward>(load_lanes<G, U>(w, base + t * s), p[t], q[t]);
       }
       butterfly<Radix, Forward, U, UpperEighths>(y, x);
+      ZOR_UNROLL
       for (int t = 0; t < Radix; ++t) store_lanes<G>(w, base + t * s, x[t]);
     }
   }
@@ -103,8 +106,10 @@ void upper_last_pass(const Scalar<V>* w, Out dst, const Scalar<V>* segment, uint
     load_chunked<4>(segment, j, c, p, q);
     Cx<V> y[4], x[4];
     y[0] = load_group<V>(w, j);
+    ZOR_UNROLL
     for (int t = 1; t < 4; ++t) y[t] = twiddle<Forward>(load_group<V>(w, j + t * s), p[t], q[t]);
     butterfly4<Forward>(y, x);
+    ZOR_UNROLL
     for (int t = 0; t < 4; ++t) dst.put(j + t * s, x[t]);
   }
 }
@@ -130,6 +135,7 @@ void upper_first_pass(In src, Scalar<V>* w, const std::uint32_t* bitrev, uint64_
         if (i >= partner) continue;
         T* first = w + 2 * (r * row + G * i);
         T* second = w + 2 * (r * row + G * partner);
+        ZOR_UNROLL
         for (int half = 0; half < 2; ++half) {
           const V a = V::load(first + half * G), b = V::load(second + half * G);
           store(first + half * G, b);
@@ -140,19 +146,23 @@ void upper_first_pass(In src, Scalar<V>* w, const std::uint32_t* bitrev, uint64_
   }
   for (uint64_t step = 0; step < sets; ++step) {
     V re[G], im[G];
+    ZOR_UNROLL
     for (int set = 0; set < G / 4; ++set) {
       const uint64_t r = G * (bitrev[G * (step * (G / 4) + set)] / 2);
       Cx<V> a[4], x[4];
+      ZOR_UNROLL
       for (int quarter = 0; quarter < 4; ++quarter) {
         const int from = quarter * (G / 4) + reverse_bits(set, g - 2);
         a[reverse_position<4>(quarter)] =
             src.group(in_place ? from * row + G * step : r + quarter * (n / 4));
       }
       butterfly4<Forward>(a, x);
+      ZOR_UNROLL
       for (int k = 0; k < 4; ++k) re[4 * set + k] = x[k].re, im[4 * set + k] = x[k].im;
     }
     transpose(re);
     transpose(im);
+    ZOR_UNROLL
     for (int e = 0; e < G; ++e) {
       store_group(w, row * reverse_bits(e, g) + G * step, Cx<V>{re[e], im[e]});
     }
@@ -162,37 +172,40 @@ void upper_first_pass(In src, Scalar<V>* w, const std::uint32_t* bitrev, uint64_
 // The first pass of values already in bit-reversed order, as the large orders' rows have them:
 // transform p is that of the values 4p ... 4p + 3, which are its residues in bit-reversed order,
 // the order of the butterfly's positions, and takes their place, so that the pass runs in place
-// when the source is W. A step takes the 4G values of G transforms.
+// when the source is W. A step takes the 4G values of G transforms, four groups, and splits them
+// by position in two rounds of even and odd lanes: value 4p + k lands in lane p of position k.
 template <bool Forward, class V, class In>
 void reversed_first_pass(In src, Scalar<V>* w, uint64_t n) {
-  using T = Scalar<V>;
   constexpr int G = V::lanes;
   for (uint64_t base = 0; base < n; base += 4 * G) {
-    alignas(64) T re[4 * G], im[4 * G];
-    for (int at = 0; at < 4 * G; at += G) {
-      const Cx<V> x = src.group(base + at);
-      store(re + at, x.re);
-      store(im + at, x.im);
-    }
-    Cx<V> a[4], x[4];
-    for (int position = 0; position < 4; ++position) {
-      alignas(64) T lanes_re[G], lanes_im[G];
-      for (int p = 0; p < G; ++p) {
-        lanes_re[p] = re[4 * p + position];
-        lanes_im[p] = im[4 * p + position];
-      }
-      a[position] = {V::load(lanes_re), V::load(lanes_im)};
-    }
+    Cx<V> v[4], a[4], x[4];
+    ZOR_UNROLL
+    for (int g = 0; g < 4; ++g) v[g] = src.group(base + g * G);
+    const auto split = [](V v0, V v1, V v2, V v3, V* position) ZOR_INLINED {
+      const V e0 = evens(v0, v1), o0 = odds(v0, v1), e1 = evens(v2, v3), o1 = odds(v2, v3);
+      position[0] = evens(e0, e1);
+      position[2] = odds(e0, e1);
+      position[1] = evens(o0, o1);
+      position[3] = odds(o0, o1);
+    };
+    V re[4], im[4];
+    split(v[0].re, v[1].re, v[2].re, v[3].re, re);
+    split(v[0].im, v[1].im, v[2].im, v[3].im, im);
+    ZOR_UNROLL
+    for (int k = 0; k < 4; ++k) a[k] = {re[k], im[k]};
     butterfly4<Forward>(a, x);
-    for (int k = 0; k < 4; ++k) {
-      alignas(64) T lanes_re[G], lanes_im[G];
-      store(lanes_re, x[k].re);
-      store(lanes_im, x[k].im);
-      for (int p = 0; p < G; ++p) re[4 * p + k] = lanes_re[p], im[4 * p + k] = lanes_im[p];
-    }
-    for (int at = 0; at < 4 * G; at += G) {
-      store_group(w, base + at, Cx<V>{V::load(re + at), V::load(im + at)});
-    }
+    const auto join_positions = [](V p0, V p1, V p2, V p3, V* group) ZOR_INLINED {
+      const V e0 = interleave_low(p0, p2), e1 = interleave_high(p0, p2);
+      const V o0 = interleave_low(p1, p3), o1 = interleave_high(p1, p3);
+      group[0] = interleave_low(e0, o0);
+      group[1] = interleave_high(e0, o0);
+      group[2] = interleave_low(e1, o1);
+      group[3] = interleave_high(e1, o1);
+    };
+    join_positions(x[0].re, x[1].re, x[2].re, x[3].re, re);
+    join_positions(x[0].im, x[1].im, x[2].im, x[3].im, im);
+    ZOR_UNROLL
+    for (int g = 0; g < 4; ++g) store_group(w, base + g * G, Cx<V>{re[g], im[g]});
   }
 }
 
