@@ -200,9 +200,9 @@ struct PackedPlane {
         values[r * slots + place(n1, k1, true)] = at(k1, r).imag();
       }
     }
-    for (int k1 : {0, n1 / 2}) {
-      if (k1 == n1 / 2 && n1 % 2 == 1) continue;
-      if (k1 == 0 && n1 == 1 && k1 != 0) continue;
+    // The zero column, and the Nyquist column of even n1.
+    for (int k1 : {0, n1 % 2 == 0 ? n1 / 2 : -1}) {
+      if (k1 < 0) continue;
       const int slot = place(n1, k1, false);
       for (int k2 = 0; 2 * k2 <= n2; ++k2) {
         values[place(n2, k2, false) * slots + slot] = at(k1, k2).real();
@@ -251,7 +251,7 @@ void check_packed_planes(std::map<std::string, std::vector<T>>& seen) {
   const auto create = sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md;
   for (const int format : {ZORE_CCS_FORMAT, ZORE_PACK_FORMAT, ZORE_PERM_FORMAT}) {
     for (const auto& [n2, n1] : std::vector<std::pair<int, int>>{
-             {4, 4}, {5, 6}, {4, 5}, {3, 3}, {6, 8}, {1, 4}, {4, 2}, {20, 24}}) {
+             {4, 4}, {5, 6}, {4, 5}, {3, 3}, {6, 8}, {1, 4}, {4, 2}, {5, 1}, {20, 24}}) {
       const auto values = zor::test::random_values<T>(n1 * n2, 11);
       const std::vector<double> x(values.begin(), values.end());
       const PackedPlane expected(n1, n2, format, plane_dft(x, n1, n2, -1));
