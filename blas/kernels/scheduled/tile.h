@@ -63,7 +63,7 @@ ZOR_INLINE Sums<V, Rows, Columns> chain(const Sources<Rows, Columns>& from, int 
       at(2 * p);
       at(2 * p + 1);
     }
-    if (k % 2 != 0) at(k - 1);
+    if (k > 2 * pairs) at(k - 1);
   } else {
     // Each row vector takes its four steps of a group before the next, which keeps few values
     // live between the two orders.
