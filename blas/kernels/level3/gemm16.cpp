@@ -20,7 +20,9 @@ using Full = simd::Pack<double>;
 // Rows of a strip and columns of a tile.
 constexpr int strip_vectors = !wide_tiles ? 1 : this_variant == Variant::v1 ? 3 : 2;
 constexpr int strip_rows = strip_vectors * Full::lanes;
-constexpr int tile_columns = wide_tiles ? 6 : 2;
+constexpr int tile_columns = !wide_tiles ? 2 : this_variant == Variant::v1 ? 8 : 6;
+// Steps ahead that a tile asks for the lines of its A.
+constexpr int a_lead = this_variant == Variant::v1 && wide_tiles ? 8 : 0;
 // The deepest block that the driver gives a transposed A.
 constexpr int deepest_gathered = 192;
 
@@ -62,7 +64,7 @@ ZOR_INLINE void strip(const Block& block, const TileA& a, std::ptrdiff_t row,
     const std::ptrdiff_t line = std::ptrdiff_t{j / tile_columns} * 64;
     const ReadAhead ahead =
         line < next.bytes ? ReadAhead{next.data + line, next.step, 0, block.k} : ReadAhead{};
-    multiply_tile<V, Panels, vectors, 1, width, false, How>(
+    multiply_tile<V, Panels, vectors, 1, width, false, How, a_lead>(
         block.k, a, {block.b + j * block.b_column, 0, block.b_column, block.b_step},
         c + j * block.ldc, block.ldc, block.scalars, vectors * V::lanes, ahead);
   };
