@@ -42,6 +42,17 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
   constexpr int vectors = Rows / V::lanes;
   const TileA panels{a, Rows * k, Rows};
   std::int32_t column = 0;
+  // While a tile runs it brings the columns of C nearer that the next tile updates, the lines of
+  // their rows from the first one that holds them.
+  constexpr std::ptrdiff_t rows = Panels * Rows;
+  constexpr int lines_log2 = std::bit_width(unsigned(rows * 8 + 63) / 64);
+  const auto c_ahead = [&](std::int32_t first, std::int32_t width) ZOR_INLINED {
+    const std::int32_t columns = std::min(width, n - first);
+    if (columns <= 0) return ReadAhead{};
+    const auto start = reinterpret_cast<std::uintptr_t>(c + first * ldc) & ~std::uintptr_t{63};
+    return ReadAhead{reinterpret_cast<const char*>(start), ldc * std::ptrdiff_t{sizeof(double)},
+                     lines_log2, std::ptrdiff_t{columns} << lines_log2};
+  };
   if constexpr (splits_rows<Rows, Panels>) {
     // Rows 0 to 7 of each panel, then rows 8 to 11 of both panels, each by six columns: tiles of
     // two vectors by six, whose sums and operands fit the registers.
@@ -52,17 +63,13 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
     for (; n - column >= 6; column += 6) {
       for (std::ptrdiff_t line = 0; line < share; line += 64) simd::prefetch_far(next + line);
       next += share & ~std::ptrdiff_t{63};
-      // And the columns of C that the next group updates, a group ahead of their use.
-      for (int ahead = 6; ahead < 12; ++ahead) {
-        const double* column_c = c + (column + ahead) * ldc;
-        for (int row = 0; row < Panels * Rows; row += 8) simd::prefetch(column_c + row);
-        simd::prefetch(column_c + Panels * Rows - 1);
-      }
       const TileB columns{b + column * k, nr * k, 1, nr};
       double* const to = c + column * ldc;
       for (int panel = 0; panel < Panels; ++panel) {
+        // The first tile of the group brings the next group's columns of C nearer.
         multiply_tile<Upper, 1, 8 / Upper::lanes, 3, nr, false, How>(
-            k, {a + panel * Rows * k, Rows * k, Rows}, columns, to + panel * Rows, ldc, {});
+            k, {a + panel * Rows * k, Rows * k, Rows}, columns, to + panel * Rows, ldc, {},
+            Upper::lanes * (8 / Upper::lanes), panel == 0 ? c_ahead(column + 6, 6) : ReadAhead{});
       }
       multiply_tile<V, Panels, 1, 3, nr, false, How>(k, {a + 8, Rows * k, Rows}, columns, to + 8,
                                                      ldc, {}, Rows);
@@ -76,17 +83,6 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
       return;
     }
   }
-  // While a tile runs it brings the columns of C nearer that the next tile updates, the lines of
-  // their rows from the first one that holds them.
-  constexpr std::ptrdiff_t rows = Panels * Rows;
-  constexpr int lines_log2 = std::bit_width(unsigned(rows * 8 + 63) / 64);
-  const auto c_ahead = [&](std::int32_t first, std::int32_t width) ZOR_INLINED {
-    const std::int32_t columns = std::min(width, n - first);
-    if (columns <= 0) return ReadAhead{};
-    const auto start = reinterpret_cast<std::uintptr_t>(c + first * ldc) & ~std::uintptr_t{63};
-    return ReadAhead{reinterpret_cast<const char*>(start), ldc * std::ptrdiff_t{sizeof(double)},
-                     lines_log2, std::ptrdiff_t{columns} << lines_log2};
-  };
   for (; n - column >= nr * column_panels_together; column += nr * column_panels_together) {
     multiply_tile<V, Panels, vectors, column_panels_together, nr, splits<Rows, nr>, How, a_lead>(
         k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {}, vectors * V::lanes,
