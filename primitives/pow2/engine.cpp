@@ -26,6 +26,7 @@
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/pow2/fft_spec.h"
+#include "primitives/pow2/pair_list.h"
 #include "primitives/pow2/radix8.h"
 #include "primitives/pow2/upper.h"
 #include "primitives/spec.h"
@@ -659,26 +660,6 @@ void batch_pass8(PlanesOut<T> data, ptrdiff_t m, ptrdiff_t count, const T* w, pt
       radix8::butterfly8<Forward, V, radix8::UpperEighths>(y, x);
       for (int q = 0; q < 8; ++q) data.put(b + q * m + k, Cx<V>{x[q].re, x[q].im});
     }
-  }
-}
-
-// The bit reversal of a block of 2^L elements by its pair list: with H half the block and
-// i = h H + 2j + l, rev(i) = l H + 2 rev(j) + h, so a pair (j, rev j) moves eight elements and a
-// self-reversed j exchanges two.
-template <class E>
-void reverse_block(E* x, ptrdiff_t count, const std::uint32_t* list) {
-  const ptrdiff_t H = count / 2;
-  for (; list[0] != 0; list += 2) {
-    const ptrdiff_t a = 2 * (list[0] / 4), b = 2 * (list[1] / 4);
-    const E a0 = x[a], a1 = x[a + 1], a2 = x[H + a], a3 = x[H + a + 1];
-    const E b0 = x[b], b1 = x[b + 1], b2 = x[H + b], b3 = x[H + b + 1];
-    x[b] = a0, x[a] = b0, x[b + 1] = a2, x[a + 1] = b2;
-    x[H + b] = a1, x[H + a] = b1, x[H + b + 1] = a3, x[H + a + 1] = b3;
-  }
-  for (ptrdiff_t a = 0;;) {
-    std::swap(x[2 * a + 1], x[H + 2 * a]);
-    if (*++list == 0) break;
-    a = *list / 4;
   }
 }
 

@@ -1,6 +1,7 @@
 // The in-cache power-of-two transforms of the SSE variants against a scalar model of their
 // networks, bit for bit: each sum and product of the model is one rounding, in the grouping that
-// the variant's transforms fix. And the reversal by the table against the plain permutation.
+// the variant's transforms fix. And the reversals by the table and by pair lists against the plain
+// permutation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "primitives/kernels.h"
 #include "primitives/pow2/fft_spec.h"
 #include "service/dispatch.h"
+#include "tests/primitives/pair_list_probe.h"
 #include "tests/support/numerics.h"
 
 namespace zor::test {
@@ -292,6 +294,49 @@ TYPED_TEST(Pow2Sse, ShortOrdersFollowTheirNetworks) {
 TYPED_TEST(Pow2Sse, LongOrdersFollowTheirNetworks) {
   if (!sse_variant<TypeParam>(0).sse) GTEST_SKIP() << "not an SSE variant";
   check_networks(this->routines(), 13, 30);
+}
+
+// The pair-list reversals of a block of 2^p elements, in place and by copy, against the plain
+// permutation: the lists of the large orders' squares, and the shortest blocks by hand. The
+// blocks below four elements (eight for a copy) do not read their list.
+TEST(Pow2PairLists, ReverseBlocksOfEveryElementSize) {
+  const PairListProbe& probe = *pair_list_probe.get();
+  struct Case {
+    int bits;
+    std::vector<std::uint32_t> list;
+  };
+  std::vector<Case> cases = {{0, {}}, {1, {}}, {2, {0, 0}}, {3, {0, 4, 0}}};
+  for (const int bits : {4, 6, 10, 12}) {
+    std::vector<std::uint32_t> memory((std::size_t{1} << bits) + 8);
+    const std::uint32_t* const begin = memory.data() + 1;
+    const std::uint32_t* const end = vrx_pow2_build_pair_list(bits, bits / 2, memory.data());
+    cases.push_back({bits, std::vector<std::uint32_t>(begin, end)});
+  }
+  for (const Case& c : cases) {
+    const std::size_t n = std::size_t{1} << c.bits;
+    for (const int bytes : {4, 8, 16}) {
+      SCOPED_TRACE(testing::Message() << "2^" << c.bits << " elements of " << bytes << " bytes");
+      std::vector<unsigned char> x(n * bytes), want(n * bytes);
+      for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<unsigned char>(i * 7 + i / 256);
+      for (std::size_t e = 0; e < n; ++e) {
+        std::size_t r = 0;
+        for (int b = 0; b < c.bits; ++b) r |= ((e >> b) & 1) << (c.bits - 1 - b);
+        std::copy_n(x.begin() + r * bytes, bytes, want.begin() + e * bytes);
+      }
+      const auto count = static_cast<std::int32_t>(n);
+      const std::uint32_t* list = n < 4 ? nullptr : c.list.data();
+      std::vector<unsigned char> data = x;
+      probe.in_place[bytes / 8](data.data(), count, list);
+      EXPECT_EQ(data, want);
+      probe.in_place[bytes / 8](data.data(), count, list);
+      EXPECT_EQ(data, x) << "twice restores";
+      if (bytes == 16) continue;
+      std::vector<unsigned char> out(x.size() + bytes, 0xa5);
+      probe.copy[bytes / 8](x.data(), out.data(), count, n < 8 ? nullptr : c.list.data());
+      EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.end() - bytes), want);
+      EXPECT_EQ(out.back(), 0xa5) << "nothing past the block";
+    }
+  }
 }
 
 }  // namespace
