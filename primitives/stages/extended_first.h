@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "butterflies/fused.h"
 #include "primitives/stages/tail.h"
@@ -30,35 +29,44 @@ inline constexpr int values = V::lanes / 2;
 // points, and an entry at least 6. The gathers serve any larger count.
 inline constexpr std::int32_t listed_entries = 2000 / 6 + 1;
 
-// The R outputs of each of the n active lanes as one run of R values from out(lane).
+// The R outputs of each of the n active lanes as one run of R values from out(lane): squares of
+// L outputs of the L lanes are transposed, so that each lane's outputs k ... k + L - 1 leave in one
+// vector; the last square stores only the outputs that exist.
 template <int R, class V, class Out>
 ZOR_INLINE void store_runs(const Rows<V, R>& y, int n, Out out) {
-  using T = typename V::Scalar;
   constexpr int L = values<V>;
   if constexpr (L == 1) {
-    T* to = out(0);
+    typename V::Scalar* to = out(0);
     ZOR_UNROLL
     for (int k = 0; k < R; ++k) simd::store(to + 2 * k, y[k]);
   } else {
-    alignas(64) T lanes[R][2 * L];
     ZOR_UNROLL
-    for (int k = 0; k < R; ++k) simd::store(lanes[k], y[k]);
-    for (int q = 0; q < n; ++q) {
-      T* to = out(q);
+    for (int k = 0; k < R; k += L) {
+      V square[L];
       ZOR_UNROLL
-      for (int k = 0; k < R; ++k) std::memcpy(to + 2 * k, &lanes[k][2 * q], 2 * sizeof(T));
+      for (int i = 0; i < L; ++i) square[i] = k + i < R ? y[k + i] : V{};
+      simd::transpose<2>(square);
+      constexpr int whole = 2 * L;
+      const int scalars = R - k < L ? 2 * (R - k) : whole;
+      for (int q = 0; q < n; ++q) store_part(out(q) + 2 * k, square[q], scalars);
     }
   }
 }
 
-// Value n of lane q < n from src[list[q] + offset], the others zero.
-template <class V>
-ZOR_INLINE V gather_values(const typename V::Scalar* src, const std::uint32_t* list, int n,
-                           std::ptrdiff_t offset) {
-  using T = typename V::Scalar;
-  alignas(64) T x[V::lanes] = {};
-  for (int q = 0; q < n; ++q) std::memcpy(&x[2 * q], src + 2 * (list[q] + offset), 2 * sizeof(T));
-  return V::load(x);
+// Complex value q of the vector from at(q); a lane past the n active ones repeats lane 0, whose
+// results are not stored.
+template <class V, class At>
+ZOR_INLINE V gather_values(At at, int n, int first = 0) {
+  const auto from = [&](int q) { return at(q < n ? q : 0); };
+  if constexpr (V::bytes > 16) {
+    using H = simd::Half<V>;
+    return simd::join(gather_values<H>(at, n, first), gather_values<H>(at, n, first + values<H>));
+  } else if constexpr (values<V> == 1) {
+    return V::load(from(first));
+  } else {
+    return simd::shuffle<0, 1, 4, 5>(simd::load_first<V>(from(first), 2),
+                                     simd::load_first<V>(from(first + 1), 2));
+  }
 }
 
 template <class V, int R, butterflies::Sign S>
@@ -81,7 +89,11 @@ void first_stage(const typename V::Scalar* src, std::int32_t stride, typename V:
       const int n = count - i < L ? count - i : L;
       for (std::ptrdiff_t j = 0; j < g; ++j) {
         lanes(
-            n, [&](int t) { return gather_values<V>(src, list + i, n, s * j + point * t); },
+            n,
+            [&](int t) {
+              return gather_values<V>(
+                  [&](int q) { return src + 2 * (list[i + q] + s * j + point * t); }, n);
+            },
             [&](int q) { return work + 2 * ((i + q) * block + j * R); });
       }
     }
