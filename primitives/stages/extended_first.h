@@ -53,19 +53,17 @@ ZOR_INLINE void store_runs(const Rows<V, R>& y, int n, Out out) {
   }
 }
 
-// Complex value q of the vector from at(q); a lane past the n active ones repeats lane 0, whose
-// results are not stored.
+// Complex value q of the vector from at(q).
 template <class V, class At>
-ZOR_INLINE V gather_values(At at, int n, int first = 0) {
-  const auto from = [&](int q) { return at(q < n ? q : 0); };
+ZOR_INLINE V gather_values(At at, int first = 0) {
   if constexpr (V::bytes > 16) {
     using H = simd::Half<V>;
-    return simd::join(gather_values<H>(at, n, first), gather_values<H>(at, n, first + values<H>));
+    return simd::join(gather_values<H>(at, first), gather_values<H>(at, first + values<H>));
   } else if constexpr (values<V> == 1) {
-    return V::load(from(first));
+    return V::load(at(first));
   } else {
-    return simd::shuffle<0, 1, 4, 5>(simd::load_first<V>(from(first), 2),
-                                     simd::load_first<V>(from(first + 1), 2));
+    return simd::shuffle<0, 1, 4, 5>(simd::load_first<V>(at(first), 2),
+                                     simd::load_first<V>(at(first + 1), 2));
   }
 }
 
@@ -87,12 +85,16 @@ void first_stage(const typename V::Scalar* src, std::int32_t stride, typename V:
     // Entries in lanes: each lane gathered from its own entry.
     for (std::int32_t i = 0; i < count; i += L) {
       const int n = count - i < L ? count - i : L;
+      // A lane past the n active ones repeats lane 0, whose results are not stored.
+      const typename V::Scalar* entry[L];
+      for (int q = 0; q < L; ++q)
+        entry[q] = src + 2 * static_cast<std::ptrdiff_t>(list[i + (q < n ? q : 0)]);
       for (std::ptrdiff_t j = 0; j < g; ++j) {
         lanes(
             n,
             [&](int t) {
-              return gather_values<V>(
-                  [&](int q) { return src + 2 * (list[i + q] + s * j + point * t); }, n);
+              const std::ptrdiff_t at = 2 * (s * j + point * t);
+              return gather_values<V>([&](int q) { return entry[q] + at; });
             },
             [&](int q) { return work + 2 * ((i + q) * block + j * R); });
       }

@@ -43,46 +43,52 @@ ZOR_INLINE W twiddled(W x, W cosines, W sines) {
                                    : simd::add_subtract(x * cosines, cross);
 }
 
-template <int R, Sign S, class T>
-void twiddled_stage(const T* src, T* dst, std::uint32_t m, std::uint32_t count, const T* twiddles) {
+// The group of columns from j over every block; `columns` of its g columns exist.
+template <int R, Sign S, bool Whole, class T>
+ZOR_INLINE void twiddled_group(const T* src, T* dst, std::uint32_t j, int columns,
+                               std::ptrdiff_t row, std::uint32_t count, const T* twiddles) {
   using W = V<T>;
   constexpr int g = group_columns<T>, lanes = W::lanes;
-  if (m == 0 || count == 0) return;
-  const std::ptrdiff_t block = std::ptrdiff_t{R} * m, row = m;
-  for (std::uint32_t j = 0; j < m; j += g) {
-    // Columns of this group that exist.
-    const int columns = m - j < std::uint32_t(g) ? static_cast<int>(m - j) : g;
-    const T* run = twiddles + 2 * std::ptrdiff_t{g} * (R - 1) * (j / g);
-    W cosines[pieces<T>][R], sines[pieces<T>][R];
+  const std::ptrdiff_t block = R * row;
+  const T* run = twiddles + 2 * std::ptrdiff_t{g} * (R - 1) * (j / g);
+  W cosines[pieces<T>][R], sines[pieces<T>][R];
+  ZOR_UNROLL
+  for (int piece = 0; piece < pieces<T>; ++piece) {
     ZOR_UNROLL
-    for (int piece = 0; piece < pieces<T>; ++piece) {
-      ZOR_UNROLL
-      for (int t = 1; t < R; ++t) {
-        const W w = W::load(run + 2 * g * (t - 1) + piece * lanes);
-        cosines[piece][t] = simd::duplicate_real(w);
-        sines[piece][t] = simd::duplicate_imaginary(w);
-      }
-    }
-    for (std::uint32_t b = 0; b < count; ++b) {
-      // The vectors of the group that hold columns; the last may hold fewer than its width.
-      ZOR_UNROLL
-      for (int piece = 0; piece < pieces<T>; ++piece) {
-        const int first = piece * vector_columns<T>;
-        const int scalars = 2 * (columns - first);
-        if (scalars <= 0) continue;
-        const std::ptrdiff_t at = 2 * (b * block + j + first);
-        Rows<W, R> x;
-        ZOR_UNROLL
-        for (int t = 0; t < R; ++t) {
-          x[t] = load_part<W>(src + at + 2 * t * row, scalars);
-          if (t > 0) x[t] = twiddled<S>(x[t], cosines[piece][t], sines[piece][t]);
-        }
-        const Rows<W, R> y = butterflies::twiddled_network<R, S>(x);
-        ZOR_UNROLL
-        for (int k = 0; k < R; ++k) store_part(dst + at + 2 * k * row, y[k], scalars);
-      }
+    for (int t = 1; t < R; ++t) {
+      const W w = W::load(run + 2 * g * (t - 1) + piece * lanes);
+      cosines[piece][t] = simd::duplicate_real(w);
+      sines[piece][t] = simd::duplicate_imaginary(w);
     }
   }
+  for (std::uint32_t b = 0; b < count; ++b) {
+    // The vectors of the group that hold columns; the last may hold fewer than its width.
+    ZOR_UNROLL
+    for (int piece = 0; piece < pieces<T>; ++piece) {
+      const int first = piece * vector_columns<T>;
+      const int scalars = Whole ? lanes : 2 * (columns - first);
+      if (scalars <= 0) continue;
+      const std::ptrdiff_t at = 2 * (b * block + j + first);
+      Rows<W, R> x;
+      ZOR_UNROLL
+      for (int t = 0; t < R; ++t) {
+        x[t] = load_part<W>(src + at + 2 * t * row, scalars);
+        if (t > 0) x[t] = twiddled<S>(x[t], cosines[piece][t], sines[piece][t]);
+      }
+      const Rows<W, R> y = butterflies::twiddled_network<R, S>(x);
+      ZOR_UNROLL
+      for (int k = 0; k < R; ++k) store_part(dst + at + 2 * k * row, y[k], scalars);
+    }
+  }
+}
+
+template <int R, Sign S, class T>
+void twiddled_stage(const T* src, T* dst, std::uint32_t m, std::uint32_t count, const T* twiddles) {
+  constexpr std::uint32_t g = group_columns<T>;
+  if (m == 0 || count == 0) return;
+  std::uint32_t j = 0;
+  for (; j + g <= m; j += g) twiddled_group<R, S, true>(src, dst, j, g, m, count, twiddles);
+  if (j < m) twiddled_group<R, S, false>(src, dst, j, int(m - j), m, count, twiddles);
 }
 
 template <class T, int R>
