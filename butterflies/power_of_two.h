@@ -201,6 +201,49 @@ ZOR_INLINE Rows<V, 8> eight_point_half_root(const Rows<V, 8>& x, Scale scale) {
   return y;
 }
 
+// Radix 2 by frequency with the scale in the first layer: s_j = x_j + x_(j+8), d_j = x_j - x_(j+8).
+// The even outputs are a 4 x 2 of the sums, whose b_1 and b_3 take sqrt(1/2) as
+// p = h b_1 - h b_3 and q = h b_1 + h b_3, h b_3 rounded. The odd outputs come from real rotations
+// of pairs of the differences by cos(pi/8) and sin(pi/8), the first product of each rounded and
+// the second fused, and from d_0 and d_4 plus or minus h (d_2 -+ d_6), h d_6 rounded.
+template <Sign S, class V, class Scale>
+ZOR_INLINE Rows<V, 16> sixteen_point_rotated_pairs(const Rows<V, 16>& x, Scale scale) {
+  using T = typename V::Scalar;
+  constexpr T h = OctantRoots<T>::cosine[8];
+  constexpr T c = OctantRoots<T>::cosine[4];
+  constexpr T s = OctantRoots<T>::sine[4];
+  const auto turned = [](V z) ZOR_INLINED { return quarter_turn<S>(z); };  // forward: -i z
+  Rows<V, 8> sums, d;
+  detail::first_layer<V, 16>(x, scale, sums, d);
+  Rows<V, 4> a, b;
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) a[j] = sums[j] + sums[j + 4], b[j] = sums[j] - sums[j + 4];
+  const V h3 = rounded(h * b[3]);
+  const V p = h * b[1] - h3, q = h * b[1] + h3;
+  const V a02 = a[0] + a[2], a13 = a[1] + a[3], m02 = a[0] - a[2], m13 = a[1] - a[3];
+  const V bp = b[0] + p, bm = b[0] - p, bq = b[2] + q, qb = q - b[2];
+
+  const V u1 = rounded(c * d[1]) - s * d[5], v1 = s * d[1] + rounded(c * d[5]);
+  const V u3 = rounded(s * d[3]) - c * d[7], v3 = c * d[3] + rounded(s * d[7]);
+  const V h6 = rounded(h * d[6]);
+  const V m = h * d[2] - h6, n = h * d[2] + h6;
+  const V e = d[0] + m, e2 = d[0] - m, f = d[4] + n, f2 = d[4] - n;
+  const V g = u1 + u3, g2 = u1 - u3, k = v1 + v3, k2 = v1 - v3;
+  const V eg = e + g, fk = f + k, em = e - g, fm = f - k;
+  const V ek = e2 + k2, fg = f2 - g2, el = e2 - k2, fh = f2 + g2;
+
+  Rows<V, 16> y;
+  y[0] = a02 + a13, y[8] = a02 - a13;
+  y[4] = m02 + turned(m13), y[12] = m02 - turned(m13);
+  y[2] = bp + turned(bq), y[14] = bp - turned(bq);
+  y[6] = bm + turned(qb), y[10] = bm - turned(qb);
+  y[1] = eg + turned(fk), y[15] = eg - turned(fk);
+  y[9] = em + turned(fm), y[7] = em - turned(fm);
+  y[3] = ek - turned(fg), y[13] = ek + turned(fg);
+  y[5] = el + turned(fh), y[11] = el - turned(fh);
+  return y;
+}
+
 // Length 8 with real coefficients only: four products by sqrt(1/2), no twiddle products.
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 8> eight_point_real_coefficients(const Rows<V, 8>& x) {

@@ -186,24 +186,67 @@ struct OctantRoots<float> {
                                    0.707106769f};
 };
 
-// cos and sin of 2 pi e / 64 for any e, from the octant by symmetry.
+// cos(pi e / 64) and sin(pi e / 64), e = 0 ... 16, the nearest floats, for the twiddles of 128
+// points; the even entries are those of the octant of 64.
+template <class T>
+struct FineOctantRoots;
+
+template <>
+struct FineOctantRoots<float> {
+  static constexpr float cosine[] = {1,
+                                     0.99879545f,
+                                     0.99518472f,
+                                     0.989176512f,
+                                     0.980785251f,
+                                     0.970031261f,
+                                     0.956940353f,
+                                     0.941544056f,
+                                     0.923879504f,
+                                     0.903989315f,
+                                     0.881921291f,
+                                     0.857728601f,
+                                     0.831469595f,
+                                     0.803207517f,
+                                     0.773010433f,
+                                     0.740951121f,
+                                     0.707106769f};
+  static constexpr float sine[] = {0,
+                                   0.0490676761f,
+                                   0.0980171412f,
+                                   0.146730468f,
+                                   0.195090324f,
+                                   0.242980182f,
+                                   0.290284663f,
+                                   0.336889863f,
+                                   0.382683426f,
+                                   0.427555084f,
+                                   0.471396744f,
+                                   0.514102757f,
+                                   0.555570245f,
+                                   0.59569931f,
+                                   0.634393275f,
+                                   0.671558976f,
+                                   0.707106769f};
+};
+
+// cos and sin of 2 pi e / N for any e, from the octant by symmetry.
 template <class T>
 struct Angle {
   T cosine;
   T sine;
 };
 
-template <class T>
-constexpr Angle<T> root_of_64(int e) {
-  e = (e % 64 + 64) % 64;
-  const int quadrant = e / 16;
-  int within = e % 16;  // in 64ths of a turn, below a quarter
+template <class Octant, int N, class T>
+constexpr Angle<T> root_by_octant(int e) {
+  e = (e % N + N) % N;
+  const int quadrant = e / (N / 4);
+  int within = e % (N / 4);  // in Nths of a turn, below a quarter
   Angle<T> angle;
-  if (within <= 8) {
-    angle = {OctantRoots<T>::cosine[within], OctantRoots<T>::sine[within]};
+  if (within <= N / 8) {
+    angle = {Octant::cosine[within], Octant::sine[within]};
   } else {
-    within = 16 - within;
-    angle = {OctantRoots<T>::sine[within], OctantRoots<T>::cosine[within]};
+    within = N / 4 - within;
+    angle = {Octant::sine[within], Octant::cosine[within]};
   }
   switch (quadrant) {
     case 0: return angle;
@@ -212,6 +255,16 @@ constexpr Angle<T> root_of_64(int e) {
     case 2: return {T(0) - angle.cosine, T(0) - angle.sine};
     default: return {angle.sine, T(0) - angle.cosine};
   }
+}
+
+template <class T>
+constexpr Angle<T> root_of_64(int e) {
+  return root_by_octant<OctantRoots<T>, 64, T>(e);
+}
+
+template <class T>
+constexpr Angle<T> root_of_128(int e) {
+  return root_by_octant<FineOctantRoots<T>, 128, T>(e);
 }
 
 }  // namespace zor::butterflies

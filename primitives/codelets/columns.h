@@ -38,8 +38,13 @@ struct TwiddleVectors {
   static constexpr auto parts(bool sines) {
     std::array<T, W::lanes> parts{};
     for (int c = 0; c < values; ++c) {
-      const int exponent = (J + c * DJ) * (K + c * DK) * (64 / N);
-      const butterflies::Angle<T> angle = butterflies::root_of_64<T>(exponent);
+      const int exponent = (J + c * DJ) * (K + c * DK);
+      butterflies::Angle<T> angle;
+      if constexpr (N == 128) {
+        angle = butterflies::root_of_128<T>(exponent);
+      } else {
+        angle = butterflies::root_of_64<T>(exponent * 64 / N);
+      }
       if (Interleaved) {
         parts[2 * c] = sines ? angle.sine : angle.cosine;
         parts[2 * c + 1] = sines ? T(0) - angle.sine : angle.cosine;
@@ -124,6 +129,28 @@ struct SplitParts {
   }
 };
 
+// Split arrays taken into interleaved registers: the real parts into the even lanes and the
+// imaginary parts into the odd ones, and back out at the store.
+template <class W>
+struct InterleavedFromSplit : Interleaved<W> {
+  using T = typename W::Scalar;
+  using Half = simd::Half<W>;
+  using Source = SplitSource<T>;
+  using Destination = SplitDestination<T>;
+  static constexpr int per_register = W::lanes / 2;
+
+  ZOR_INLINE static W load(Source src, int index) {
+    const W parts = simd::join(Half::load(src.re + index), Half::load(src.im + index));
+    return simd::permute(parts, [](int lane) { return lane / 2 + lane % 2 * (W::lanes / 2); });
+  }
+  ZOR_INLINE static void store(Destination dst, int index, W value) {
+    const W parts = simd::permute(
+        value, [](int lane) { return lane % (W::lanes / 2) * 2 + lane / (W::lanes / 2); });
+    simd::store(dst.re + index, simd::low_half(parts));
+    simd::store(dst.im + index, simd::high_half(parts));
+  }
+};
+
 // Where the groups of columns take their twiddles: group g, block b of outputs, before the
 // transposition or after it.
 enum class TwiddlesBefore {
@@ -187,6 +214,8 @@ ZOR_INLINE Rows<V, R> pass(const Rows<V, R>& x, Scale scale) {
     return butterflies::eight_point_twiddled_halves<Plan::twiddles, S>(x, scale);
   } else if constexpr (R == 2) {
     return butterflies::two_point(x[0], x[1], scale);
+  } else if constexpr (R == 16) {
+    return butterflies::sixteen_point_rotated_pairs<S>(x, scale);
   } else if constexpr (R == 4 && Plan::scaling == ColumnScale::second_level &&
                        !std::is_same_v<Scale, Unscaled>) {
     return butterflies::four_point_scaled_late<S>(x, scale);

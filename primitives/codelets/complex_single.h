@@ -153,6 +153,13 @@ using SingleSplitPlan =
                Traits::split_column_scale,
                N == 32 ? TwiddlesBefore::all : TwiddlesBefore::all_but_the_first_group>;
 
+// 128 = 16 x 8 in registers of eight complex values, on AVX-512 alone, the split transforms
+// through the same interleaved registers: 16-point columns scaled in their first layer, the
+// twiddles after the transposition with the sine product fused, 8-point rows by the turns 1 -+ i.
+using Plan128 =
+    ColumnPlan<16, butterflies::TwiddleOrder::sine_fused, butterflies::HalfRootForm::by_one_minus_i,
+               ColumnScale::first_level, TwiddlesBefore::none>;
+
 // A whole split transform of a power of two; `scale` is a float or Unscaled.
 template <class Traits, Sign S, int N, class Scale>
 ZOR_INLINE void single_split_power(const float* src_re, const float* src_im, float* dst_re,

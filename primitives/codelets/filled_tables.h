@@ -18,6 +18,7 @@ namespace zor::primitives::ZOR_VARIANT::codelets {
 //   template <Sign S, int N, class Scale> static void complex(const T* src, T* dst, Scale);
 //   template <Sign S, int N, class Scale>
 //   static void split_power(const T* src_re, const T* src_im, T* dst_re, T* dst_im, Scale);
+//   static constexpr int orders;  // of the complex and split rows of the order table
 // where the scale is a T or Unscaled.
 template <class T>
 struct Members;
@@ -110,10 +111,10 @@ constexpr VrxCdlDftTable<T> dft_table() {
 template <class T>
 constexpr VrxCdlFftTable<T> fft_table() {
   VrxCdlFftTable<T> table{};
-  table.complex_orders = complex_codelet_orders;
-  table.split_orders = complex_codelet_orders;
+  table.complex_orders = Members<T>::orders;
+  table.split_orders = Members<T>::orders;
   table.real_orders = real_codelet_orders;
-  unrolled<complex_codelet_orders>([&](auto order) { fill_slot<T, 1 << order>(table, order); });
+  unrolled<Members<T>::orders>([&](auto order) { fill_slot<T, 1 << order>(table, order); });
   return table;
 }
 

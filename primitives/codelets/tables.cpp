@@ -9,6 +9,7 @@ namespace codelets {
 template <>
 struct Members<double> {
   using Traits = ComplexTraits<this_variant>;
+  static constexpr int orders = complex_codelet_orders;
 
   template <Sign S, int N, class Scale>
   static ZOR_INLINE void complex(const double* src, double* dst, Scale scale) {

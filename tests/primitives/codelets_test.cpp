@@ -822,6 +822,55 @@ TEST(SingleCodelets, RunTheSplitEightInTimeOnAvx512) {
   EXPECT_FALSE(same_bits(split[0].run(x), split[1].run(x)));
 }
 
+// AVX-512's 128 points: the split members run the interleaved network on values expanded into
+// its lanes, bit for bit, with the arrays paired in any way; flat spectra come out exact.
+TEST(SingleCodelets, RunTheSplitHundredTwentyEightAsTheInterleavedOne) {
+  const VrxCdlFftTable<float>& fft = *primitives::vrx_cdl_fft_table<float>;
+  if (fft.complex_orders <= 7) GTEST_SKIP() << "no 128 points";
+  constexpr int n = 128;
+  for (const bool backward : {false, true}) {
+    const auto complex = backward ? fft.complex_bwd[7] : fft.complex_fwd[7];
+    const auto complex_scaled = backward ? fft.complex_bwd_scaled[7] : fft.complex_fwd_scaled[7];
+    const auto split = backward ? fft.split_bwd[7] : fft.split_fwd[7];
+    const auto split_scaled = backward ? fft.split_bwd_scaled[7] : fft.split_fwd_scaled[7];
+    const std::vector<float> x = random_values<float>(2 * n, 67);
+    std::vector<float> y(2 * n), scaled(2 * n);
+    complex(x.data(), y.data());
+    complex_scaled(x.data(), scaled.data(), 0.375f);
+    std::vector<float> re(n), im(n);
+    for (int k = 0; k < n; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
+    std::vector<float> out_re(n), out_im(n);
+    split(re.data(), im.data(), out_re.data(), out_im.data());
+    for (int k = 0; k < n; ++k) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(out_re[k]), std::bit_cast<std::uint32_t>(y[2 * k]));
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(out_im[k]),
+                std::bit_cast<std::uint32_t>(y[2 * k + 1]));
+    }
+    split_scaled(re.data(), im.data(), out_re.data(), out_im.data(), 1.0f);
+    for (int k = 0; k < n; ++k) ASSERT_EQ(out_re[k], y[2 * k]) << k;
+    // Written over its source with the real and imaginary arrays crossed.
+    std::vector<float> crossed_re = re, crossed_im = im;
+    split_scaled(crossed_re.data(), crossed_im.data(), crossed_im.data(), crossed_re.data(),
+                 0.375f);
+    for (int k = 0; k < n; ++k) {
+      ASSERT_EQ(crossed_im[k], scaled[2 * k]) << k;
+      ASSERT_EQ(crossed_re[k], scaled[2 * k + 1]) << k;
+    }
+    std::vector<float> impulse(2 * n), flat(2 * n);
+    impulse[0] = 1;
+    complex(impulse.data(), flat.data());
+    for (int k = 0; k < n; ++k) {
+      EXPECT_EQ(flat[2 * k], 1) << k;
+      EXPECT_EQ(flat[2 * k + 1], 0) << k;
+    }
+    std::vector<float> ones(2 * n), spectrum(2 * n);
+    for (int k = 0; k < n; ++k) ones[2 * k] = 1;
+    complex(ones.data(), spectrum.data());
+    EXPECT_EQ(spectrum[0], n);
+    for (int k = 1; k < 2 * n; ++k) EXPECT_EQ(spectrum[k], 0) << k;
+  }
+}
+
 // The single real members of lengths 1 to 16, and 32 from the order-indexed table.
 TEST(SingleCodelets, TransformRealDataAnywhereInPlaceOrNot) {
   const VrxCdlDftTable<float>& table = *primitives::vrx_cdl_dft_table<float>;
