@@ -71,6 +71,7 @@ struct SingleTraits<Variant::v1> : SingleTraits<Variant::v2> {
   static constexpr bool real_products_first(int /*level*/) { return false; }
   static constexpr bool split_radix_eight = false;
   static constexpr bool backward_turns_in_two = true;
+  static constexpr bool real_by_halving = true;
   static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::first_level; }
   static constexpr butterflies::TwiddleOrder column_twiddles =
       butterflies::TwiddleOrder::sine_fused;

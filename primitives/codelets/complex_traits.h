@@ -52,6 +52,8 @@ struct ComplexTraits {
   // The real 32's bins 6 and 14 from the differences of its twiddled values, and its backward
   // bins 2 mod 4 as eight complex values.
   static constexpr bool upper_bins_from_differences = false;
+  // The real transforms of 4 to 16 by radix 2, in frequency forward and in time backward.
+  static constexpr bool real_by_halving = false;
   // The first pass of length 32 (64 is 8 x 8); and whether every column but the first takes its
   // twiddles after the transposition between the passes, the outputs k = 0 times 1 + 0i.
   static constexpr int first_radix_32 = 4;

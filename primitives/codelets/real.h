@@ -462,6 +462,129 @@ struct RealPowers {
     }
   }
 
+  // Radix 2 by frequency, 4 to 16 points: the even bins from the sums s_j = x_j + x_(j + N/2),
+  // the odd bins straight from the differences d_j, whose rotations by pi/8 round the product of
+  // the later difference and fuse the other. These are the values that a scaled transform
+  // multiplies by its scale.
+  template <int N, class Scale>
+  static ZOR_INLINE Rows<Real, N> halving_forward(const Rows<Real, N>& x, Scale scale) {
+    constexpr T h = sqrt_half;
+    constexpr T c = butterflies::OctantRoots<T>::cosine[4];
+    constexpr T s = butterflies::OctantRoots<T>::sine[4];
+    Rows<Real, N / 2> a, d;
+    ZOR_UNROLL
+    for (int j = 0; j < N / 2; ++j) {
+      a[j] = real_times(x[j] + x[j + N / 2], scale);
+      d[j] = real_times(N == 4 && j % 2 ? x[j + N / 2] - x[j] : x[j] - x[j + N / 2], scale);
+    }
+    if constexpr (N == 4) {
+      return {a[0] + a[1], a[0] - a[1], d[0], d[1]};  // d_1 = x_3 - x_1
+    } else if constexpr (N == 8) {
+      const Real u = rounded(h * (d[1] - d[3])), v = rounded((-h) * (d[1] + d[3]));
+      const Real e = a[0] + a[2], f = a[1] + a[3];
+      return {e + f, e - f, d[0] + u, v - d[2], a[0] - a[2], a[3] - a[1], d[0] - u, d[2] + v};
+    } else {
+      const Real p = a[0] + a[4], q = a[2] + a[6], e = a[1] + a[5], f = a[3] + a[7];
+      const Real low = a[0] - a[4], high = a[2] - a[6];
+      const Real t = rounded((-h) * (a[3] - a[7]));
+      const Real sum = h * (a[1] - a[5]) + t, difference = t - h * (a[1] - a[5]);
+      const Real g = rounded(h * (d[2] - d[6])), k = rounded(h * (d[2] + d[6]));
+      const Real plus = d[0] + g, minus = d[0] - g, up = -d[4] - k, down = -d[4] + k;
+      const Real r1 = c * d[1] + rounded((-s) * d[5]), r2 = s * d[3] + rounded((-c) * d[7]);
+      const Real r3 = (-s) * d[1] + rounded((-c) * d[5]);
+      const Real r4 = (-c) * d[3] + rounded((-s) * d[7]);
+      const Real r12 = r1 + r2, r34 = r3 + r4, r43 = r3 - r4, r21 = r2 - r1;
+      return {(p + q) + (e + f),
+              (p + q) - (e + f),
+              plus + r12,
+              up + r34,
+              low + sum,
+              difference - high,
+              minus - r43,
+              r21 - down,
+              p - q,
+              f - e,
+              minus + r43,
+              r21 + down,
+              low - sum,
+              high + difference,
+              plus - r12,
+              r34 - up};
+    }
+  }
+
+  // Radix 2 by time backward, 4 to 16 points: E from the even bins as the transform of half the
+  // length, O_m the real part of the odd bins' sum, x_m = E_m + 2 O_m fused and
+  // x_(m + N/2) = E_m - (O_m + O_m). The sums and differences of pairs of values, and the bins
+  // whose doubling feeds an output directly, doubled, are what a scaled transform multiplies by its
+  // scale; a doubled value then enters as it is.
+  template <int N, class Scale>
+  static ZOR_INLINE Rows<Real, N> halving_backward(const Rows<Real, N>& x, Scale scale) {
+    constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
+    constexpr T h = sqrt_half;
+    constexpr T c = butterflies::OctantRoots<T>::cosine[4];
+    constexpr T s = butterflies::OctantRoots<T>::sine[4];
+    Rows<Real, N> y;
+    if constexpr (N == 4) {
+      const Real p = real_times(x[0] + x[1], scale), q = real_times(x[0] - x[1], scale);
+      const Real re = scaled ? real_times(x[2] + x[2], scale) : x[2];
+      const Real im = scaled ? real_times(x[3] + x[3], scale) : x[3];
+      return {plus_twice(p, re, scaled), minus_twice(q, im, scaled), minus_twice(p, re, scaled),
+              plus_twice(q, im, scaled)};
+    } else {
+      Rows<Real, N / 2> even, odd;
+      even[0] = x[0], even[1] = x[1];
+      ZOR_UNROLL
+      for (int k = 1; k < N / 4; ++k) {
+        even[2 * k] = x[4 * k], even[2 * k + 1] = x[4 * k + 1];
+        odd[2 * k - 2] = x[4 * k - 2], odd[2 * k - 1] = x[4 * k - 1];
+      }
+      odd[N / 2 - 2] = x[N - 2], odd[N / 2 - 1] = x[N - 1];
+      const Rows<Real, N / 2> e = halving_backward<N / 2>(even, scale);
+      // odd holds re X_1, im X_1, re X_3, im X_3, ...
+      const auto bin = [&](int k, int part) ZOR_INLINED { return odd[k - 1 + part]; };
+      const auto pair = [&](Real v, Real w) ZOR_INLINED { return real_times(v + w, scale); };
+      const auto apart = [&](Real v, Real w) ZOR_INLINED { return real_times(v - w, scale); };
+      // O_m; 2 O_m where `doubled`, and -O_m where `negated`, whose output x_m then takes the
+      // doubling apart and x_(m + N/2) the fused one.
+      Rows<Real, N / 2> o;
+      Rows<bool, N / 2> doubled{}, negated{};
+      if constexpr (N == 8) {
+        const Real a = pair(bin(1, 0), bin(3, 0)), b = apart(bin(1, 0), bin(3, 0));
+        const Real p = pair(bin(1, 1), bin(3, 1)), q = apart(bin(1, 1), bin(3, 1));
+        o = {a, rounded((b - p) * sqrt_two), q, rounded((b + p) * (-sqrt_two))};
+        doubled = {false, true, false, true};
+        negated = {false, false, true, false};
+      } else {
+        const Real g1 = pair(bin(1, 0), bin(7, 0)), g2 = pair(bin(3, 0), bin(5, 0));
+        const Real g3 = apart(bin(1, 0), bin(7, 0)), g4 = apart(bin(5, 0), bin(3, 0));
+        const Real g5 = pair(bin(1, 1), bin(7, 1)), g6 = pair(bin(3, 1), bin(5, 1));
+        const Real g7 = apart(bin(1, 1), bin(7, 1)), g8 = apart(bin(5, 1), bin(3, 1));
+        const Real y1 = g3 - g6, y2 = g5 + g4, y3 = g6 + g3, y4 = g5 - g4, y5 = g1 - g2,
+                   y6 = g7 - g8;
+        o = {g1 + g2,
+             c * y1 - rounded(s * y2),
+             rounded(h * (y5 - y6)),
+             s * y3 - rounded(c * y4),
+             -(g7 + g8),
+             -(c * y2 + rounded(s * y1)),
+             rounded((-h) * (y5 + y6)),
+             -(s * y4 + rounded(c * y3))};
+      }
+      ZOR_UNROLL
+      for (int m = 0; m < N / 2; ++m) {
+        if (doubled[m]) {
+          y[m] = e[m] + o[m], y[m + N / 2] = e[m] - o[m];
+        } else if (negated[m]) {
+          y[m] = minus_twice(e[m], o[m], false), y[m + N / 2] = plus_twice(e[m], o[m], false);
+        } else {
+          y[m] = plus_twice(e[m], o[m], false), y[m + N / 2] = minus_twice(e[m], o[m], false);
+        }
+      }
+    }
+    return y;
+  }
+
   // A whole transform; `scale` is a scalar or Unscaled.
   template <class Traits, Sign S, int N, class Scale>
   static ZOR_INLINE void transform(const T* src, T* dst, Scale scale) {
@@ -473,6 +596,8 @@ struct RealPowers {
       y = {real_times(x[0], scale)};
     } else if constexpr (N == 2) {
       y = {real_times(x[0] + x[1], scale), real_times(x[0] - x[1], scale)};
+    } else if constexpr (N <= 16 && Traits::real_by_halving) {
+      y = S == forward ? halving_forward<N>(x, scale) : halving_backward<N>(x, scale);
     } else if constexpr (S == forward) {
       Rows<Real, N / 2> a, b;
       ZOR_UNROLL
