@@ -306,6 +306,40 @@ TEST(Codelets, TurnAnImpulseAtOneIntoTheirConstants) {
   }
 }
 
+// An impulse z at x_1 reaches X_1 of these lengths through one twiddle product by w = e^(-+2 pi
+// i / n), the rest exact. AVX-512 rounds z cos and fuses z sin into it (double 16, single 32, 64
+// and 128), which the other order tells apart on these z.
+template <class T>
+void expect_sine_fused_twiddle(typename VrxCdlDftTable<T>::Complex* forward,
+                               typename VrxCdlDftTable<T>::Complex* backward, int n, T c, T s) {
+  const T a = sizeof(T) == 8 ? T(0.99275522445922493) : T(0.176323295f);
+  const T b = sizeof(T) == 8 ? T(-0.080030445046737064) : T(-0.626166224f);
+  std::vector<T> x(2 * n), y(2 * n);
+  x[2] = a, x[3] = b;
+  forward(x.data(), y.data());
+  EXPECT_EQ(y[2], std::fma(b, s, a * c)) << n;
+  EXPECT_EQ(y[3], std::fma(-a, s, b * c)) << n;
+  EXPECT_TRUE(y[2] != std::fma(a, c, b * s) || y[3] != std::fma(b, c, -a * s))
+      << n << ": the same in both orders";
+  backward(x.data(), y.data());
+  EXPECT_EQ(y[2], std::fma(-b, s, a * c)) << n;
+  EXPECT_EQ(y[3], std::fma(a, s, b * c)) << n;
+}
+
+TEST(Codelets, TwiddleWithTheSineProductFusedOnAvx512) {
+  if (!processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  const Table& dft = *primitives::vrx_cdl_dft_table<double>.of(Variant::v1);
+  expect_sine_fused_twiddle<double>(dft.complex_fwd[15], dft.complex_bwd[15], 16,
+                                    0.9238795325112867, 0.3826834323650898);
+  const VrxCdlFftTable<float>& fft = *primitives::vrx_cdl_fft_table<float>.of(Variant::v1);
+  const float cosines[] = {0.980785251f, 0.99518472f, 0.99879545f};
+  const float sines[] = {0.195090324f, 0.0980171412f, 0.0490676761f};
+  for (int order = 5; order <= 7; ++order) {
+    expect_sine_fused_twiddle<float>(fft.complex_fwd[order], fft.complex_bwd[order], 1 << order,
+                                     cosines[order - 5], sines[order - 5]);
+  }
+}
+
 TEST(Codelets, ServeTheRowsOfSquaresAndCubes) {
   const VrxCdlRowTable<double>& rows = *primitives::vrx_cdl_row_table<double>;
   const VrxCdlDftTable<double>& dft = *primitives::vrx_cdl_dft_table<double>;
