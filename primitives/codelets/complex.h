@@ -254,10 +254,12 @@ ZOR_INLINE void store_complex(typename V::Scalar* to, V value) {
   }
 }
 
-// A whole transform; `scale` is a T or Unscaled.
-template <class Traits, Sign S, int N, class T, class Scale>
-ZOR_INLINE void complex_transform(const T* src, T* dst, Scale scale) {
+// A whole transform; `scale` is a T or Unscaled. Up to 16 points the finished outputs may be
+// multiplied by one more factor, `outputs`.
+template <class Traits, Sign S, int N, class T, class Scale, class OutputScale = Unscaled>
+ZOR_INLINE void complex_transform(const T* src, T* dst, Scale scale, OutputScale outputs = {}) {
   if constexpr (N >= 32 && !Traits::real_coefficients) {
+    static_assert(std::is_same_v<OutputScale, Unscaled>);
     using W = simd::Pack<T, Traits::wide_bytes>;
     columns<Interleaved<W>, ComplexColumnPlan<Traits, N>, S, N>(src, dst, scale);
   } else {
@@ -266,8 +268,15 @@ ZOR_INLINE void complex_transform(const T* src, T* dst, Scale scale) {
     ZOR_UNROLL
     for (int j = 0; j < N; ++j) x[j] = load_complex<V>(src + 2 * j);
     const Rows<V, N> y = scaled_network<Traits, S, N>(x, scale);
+    const auto factor = [&]() ZOR_INLINED {
+      if constexpr (std::is_same_v<OutputScale, Unscaled>) {
+        return Unscaled{};
+      } else {
+        return V::broadcast(outputs);
+      }
+    }();
     ZOR_UNROLL
-    for (int j = 0; j < N; ++j) store_complex(dst + 2 * j, y[j]);
+    for (int j = 0; j < N; ++j) store_complex(dst + 2 * j, times(y[j], factor));
   }
 }
 

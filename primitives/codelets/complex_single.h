@@ -60,18 +60,15 @@ struct SingleTraits<Variant::v2> : SingleTraits<Variant::v3> {
 // 32 is 8 x 4, the 8-point columns as 4 x 2 with twiddle products between the halves, and 64 is
 // 8 x 8 by the turns 1 -+ i; every twiddle of 32 and 64 comes after the transposition, with the
 // sine product fused. The later groups of 15 take their pairs by the stored cosine, and the
-// scaled 14 fuses s times the second group's output into its last sum. Its real transforms turn
-// the bins 2 mod 4 with the sums first, run the complex 8 inside 32 by radix 2 and turn the
-// backward 32 in two.
+// scaled 14 fuses s times the second group's output into its last sum. Its real transforms of 4
+// to 16 halve their length, and its real 32 runs the complex 16.
 template <>
 struct SingleTraits<Variant::v1> : SingleTraits<Variant::v2> {
   static constexpr ScaleAt scale_four = ScaleAt::inputs;
   static constexpr ScaleAt split_scale_four = ScaleAt::inputs;
   static constexpr bool split_eight_in_time = true;
-  static constexpr bool real_products_first(int /*level*/) { return false; }
-  static constexpr bool split_radix_eight = false;
-  static constexpr bool backward_turns_in_two = true;
   static constexpr bool real_by_halving = true;
+  static constexpr bool real_by_half_complex = true;
   static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::first_level; }
   static constexpr butterflies::TwiddleOrder column_twiddles =
       butterflies::TwiddleOrder::sine_fused;

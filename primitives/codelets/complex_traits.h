@@ -54,6 +54,9 @@ struct ComplexTraits {
   static constexpr bool upper_bins_from_differences = false;
   // The real transforms of 4 to 16 by radix 2, in frequency forward and in time backward.
   static constexpr bool real_by_halving = false;
+  // The real 32 by the complex 16 of its even and odd values, the backward one taking X_0 and X_16
+  // from the destination.
+  static constexpr bool real_by_half_complex = false;
   // The first pass of length 32 (64 is 8 x 8); and whether every column but the first takes its
   // twiddles after the transposition between the passes, the outputs k = 0 times 1 + 0i.
   static constexpr int first_radix_32 = 4;

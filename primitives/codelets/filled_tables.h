@@ -38,15 +38,21 @@ ZOR_INLINE void split_any(const T* src_re, const T* src_im, T* dst_re, T* dst_im
   }
 }
 
-template <class T, Sign S, int N, class Scale>
+template <class T, Sign S, int N, bool WholeSource = false, class Scale>
 ZOR_INLINE void real_any(const T* src, T* dst, Scale scale) {
   using Traits = typename Members<T>::Traits;
   if constexpr (power_of_two(N)) {
-    real_transform<Traits, S, N>(src, dst, scale);
+    real_transform<Traits, S, N, WholeSource>(src, dst, scale);
   } else {
     real_small_transform<FamilyB<T>, S, N>(src, dst, scale);
   }
 }
+
+// Whether the real backward member of the order table takes X_0 and X_(N/2) from the destination,
+// so that the row table needs a twin that reads them from the source.
+template <class T, int N>
+inline constexpr bool backward_reads_destination =
+    N == 32 && Members<T>::Traits::real_by_half_complex;
 
 // The members as the tables hold them.
 template <class T, Sign S, int N>
@@ -69,9 +75,9 @@ void split_scaled_codelet(const T* src_re, const T* src_im, T* dst_re, T* dst_im
   split_any<T, S, N>(src_re, src_im, dst_re, dst_im, scale);
 }
 
-template <class T, Sign S, int N>
+template <class T, Sign S, int N, bool WholeSource = false>
 void real_codelet(const T* src, T* dst) {
-  real_any<T, S, N>(src, dst, Unscaled{});
+  real_any<T, S, N, WholeSource>(src, dst, Unscaled{});
 }
 
 template <class T, Sign S, int N>
@@ -125,7 +131,7 @@ constexpr void fill_row_slot(VrxCdlRowTable<T>& table, int slot) {
   table.complex.forward[slot] = complex_codelet<T, forward, N>;
   table.complex.backward[slot] = complex_codelet<T, backward, N>;
   table.real.forward[slot] = real_codelet<T, forward, N>;
-  table.real.backward[slot] = real_codelet<T, backward, N>;
+  table.real.backward[slot] = real_codelet<T, backward, N, backward_reads_destination<T, N>>;
 }
 
 // Lengths 1 to 16 and 32, unscaled.

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "butterflies/split.h"
-#include "primitives/codelets/complex_traits.h"
+#include "primitives/codelets/complex.h"
 
 namespace zor::primitives {
 namespace ZOR_VARIANT {
@@ -585,12 +585,100 @@ struct RealPowers {
     return y;
   }
 
-  // A whole transform; `scale` is a scalar or Unscaled.
+  // The real 32 by the complex 16 of z_j = x_(2j) + i x_(2j+1), whose values Z pass through
+  // dst between the two steps. Forward, X_k = conj(Z_(16-k)) + G_k and X_(16-k) = conj(Z_k - G_k)
+  // with D_k = Z_k - conj(Z_(16-k)) and G_k = P_k D_k - i Q_k D_k, P_k = (1 - sin t) / 2 and
+  // Q_k = cos t / 2 at t = 2 pi k / 32; backward, Z_k = S_k + E_k and Z_(16-k) = conj(S_k - E_k)
+  // with S_k and D_k the sum and difference of X_k and conj(X_(16-k)) and E_k = i e^(i t) D_k.
+  // Bins 1 to 8 go four to a register, each against its partner 16 - k; bin 8 is written last,
+  // from the second formula.
+  struct HalfComplex {
+    using W = simd::Pack<T, 8 * sizeof(T)>;  // four complex values
+    static constexpr int lanes = W::lanes;
+
+    // Per complex lane of the bins k = 4 g + 1 ... 4 g + 4: (P, P), (Q, -Q), (c, c) and (-s, -s).
+    static constexpr auto parts(int g, int which) {
+      std::array<T, lanes> parts{};
+      for (int lane = 0; lane < lanes; ++lane) {
+        const butterflies::Angle<T> angle = butterflies::root_of_64<T>(2 * (4 * g + lane / 2 + 1));
+        const T half_cosine = T(0.5) * angle.cosine;
+        const T values[] = {T(0.5) * (T(1) - angle.sine), lane % 2 ? -half_cosine : half_cosine,
+                            angle.cosine, -angle.sine};
+        parts[lane] = values[which];
+      }
+      return parts;
+    }
+    template <int G, int Which>
+    static constexpr std::array<T, lanes> constants = parts(G, Which);
+    template <int G, int Which>
+    static ZOR_INLINE W constant() {
+      return W::load(constants<G, Which>.data());
+    }
+
+    static ZOR_INLINE W conjugate(W z) { return simd::flip_imaginary(z); }
+    static ZOR_INLINE W partners(const T* values, int g) {  // values 15 - 4 g down to 12 - 4 g
+      return simd::reverse<2>(W::load(values + 2 * (12 - 4 * g)));
+    }
+    static ZOR_INLINE void store_pairs(T* dst, int g, W low, W high) {
+      simd::store(dst + 2 * (4 * g + 1), low);
+      simd::store(dst + 2 * (12 - 4 * g), simd::reverse<2>(high));
+    }
+
+    template <class Traits, class Scale>
+    static ZOR_INLINE void forward(const T* src, T* dst, Scale scale) {
+      complex_transform<Traits, butterflies::forward, 16>(src, dst, Unscaled{}, scale);
+      const T re = dst[0], im = dst[1];
+      W low[2], high[2];
+      unrolled<2>([&](auto g) ZOR_INLINED {
+        const W z = W::load(dst + 2 * (4 * g + 1));
+        const W partner = conjugate(partners(dst, g));
+        const W d = z - partner;
+        const W turned = rounded(simd::swap(d) * constant<g, 1>());  // -i Q D
+        const W gk = constant<g, 0>() * d + turned;
+        low[g] = partner + gk;
+        high[g] = conjugate(z - gk);
+      });
+      store(dst, Real{re + im});
+      store(dst + 1, Real{re - im});
+      unrolled<2>([&](auto g) ZOR_INLINED { store_pairs(dst, g, low[g], high[g]); });
+    }
+
+    // r0 and r16 come from `head`.
+    template <class Traits, class Scale>
+    static ZOR_INLINE void backward(const T* src, const T* head, T* dst, Scale scale) {
+      const T r0 = head[0], r16 = head[1];
+      W low[2], high[2];
+      unrolled<2>([&](auto g) ZOR_INLINED {
+        const W x = W::load(src + 2 * (4 * g + 1));
+        const W partner = conjugate(partners(src, g));
+        const W sum = x + partner, d = x - partner;
+        const W turned = rounded(constant<g, 2>() * simd::swap(d));  // c (Im D, Re D)
+        const W e = simd::subtract_add(constant<g, 3>() * d, turned);
+        low[g] = sum + e;
+        high[g] = conjugate(sum - e);
+      });
+      store(dst, Real{r0 + r16});
+      store(dst + 1, Real{r0 - r16});
+      unrolled<2>([&](auto g) ZOR_INLINED { store_pairs(dst, g, low[g], high[g]); });
+      complex_transform<Traits, butterflies::backward, 16>(dst, dst, Unscaled{}, scale);
+    }
+  };
+
+  // A whole transform; `scale` is a scalar or Unscaled. x_0 and x_1 come from `head`, the rest
+  // from src.
   template <class Traits, Sign S, int N, class Scale>
-  static ZOR_INLINE void transform(const T* src, T* dst, Scale scale) {
+  static ZOR_INLINE void transform(const T* src, T* dst, Scale scale, const T* head) {
+    if constexpr (N == 32 && Traits::real_by_half_complex) {
+      if constexpr (S == forward) {
+        HalfComplex::template forward<Traits>(src, dst, scale);
+      } else {
+        HalfComplex::template backward<Traits>(src, head, dst, scale);
+      }
+      return;
+    }
     Rows<Real, N> x;
     ZOR_UNROLL
-    for (int j = 0; j < N; ++j) x[j] = Real::load(src + j);
+    for (int j = 0; j < N; ++j) x[j] = Real::load((j < 2 ? head : src) + j);
     Rows<Real, N> y;
     if constexpr (N == 1) {
       y = {real_times(x[0], scale)};
@@ -638,9 +726,13 @@ struct RealPowers {
   }
 };
 
-template <class Traits, Sign S, int N, class T, class Scale>
+// Where the traits say so, a backward 32 reads X_0 and X_16 from dst[0] and dst[1], where its
+// caller has put them, unless `whole_source`.
+template <class Traits, Sign S, int N, bool WholeSource = false, class T, class Scale>
 ZOR_INLINE void real_transform(const T* src, T* dst, Scale scale) {
-  RealPowers<T>::template transform<Traits, S, N>(src, dst, scale);
+  constexpr bool from_destination =
+      N == 32 && S == backward && !WholeSource && Traits::real_by_half_complex;
+  RealPowers<T>::template transform<Traits, S, N>(src, dst, scale, from_destination ? dst : src);
 }
 
 }  // namespace codelets

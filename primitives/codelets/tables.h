@@ -5,7 +5,9 @@
 // complex and real codelets that the small square and cube backends run along their rows. Every
 // codelet reads its whole input before it writes, so the source may be the destination; none
 // requires an alignment beyond that of its scalars. A slot that a variant does not fill yet is
-// null.
+// null. AVX-512's single real backward 32 of the order table reads X_0 and X_16 from dst[0] and
+// dst[1], where its caller puts them, and never src[0] and src[1]; that of the row table reads
+// the whole spectrum from src.
 #pragma once
 
 #include <cstddef>

@@ -363,7 +363,7 @@ TEST(Codelets, ServeTheRowsOfSquaresAndCubes) {
   const VrxCdlRowTable<float>& single = *primitives::vrx_cdl_row_table<float>;
   const VrxCdlFftTable<float>& single_fft = *primitives::vrx_cdl_fft_table<float>;
   EXPECT_EQ(single.real.forward[6], primitives::vrx_cdl_dft_table<float>->real_fwd[6]);
-  EXPECT_EQ(single.real.backward[31], single_fft.real_bwd[5]);
+  EXPECT_EQ(single.real.backward[31] == single_fft.real_bwd[5], running() != Variant::v1);
 }
 
 // The members of lengths 3 to 15 but the powers of two round alike on AVX and on SSE, and so on
@@ -461,6 +461,8 @@ std::vector<T> run_real(const std::vector<T>& x, bool in_place, int slack, auto 
   const GuardedArray<T> source(x, slack);
   const GuardedArray<T> destination(x.size(), slack);
   T* to = in_place ? source.data() : destination.data();
+  // The first two values in the destination too, where AVX-512's single backward 32 reads them.
+  std::copy(x.begin(), x.begin() + std::min<std::size_t>(2, x.size()), to);
   member(source.data(), to, scale...);
   if (!in_place) EXPECT_EQ(source.values(), x);
   return in_place ? source.values() : destination.values();
@@ -1003,6 +1005,52 @@ TEST(SingleCodelets, RunTheRealSixteenAndEightOnAvx512ByHalvingTheirLength) {
       EXPECT_TRUE(same_bits(run(8, true, eight), model.backward8(eight))) << scaled;
     }
   }
+}
+
+// AVX-512's real 32 runs the complex 16 of x_(2j) + i x_(2j+1). Its backward member of the order
+// table takes X_0 and X_16 from the destination, never from the source, and gives then what the
+// row table's twin gives from the whole source.
+TEST(SingleCodelets, RunTheRealThirtyTwoOnAvx512ByTheComplexSixteen) {
+  if (running() != Variant::v1) GTEST_SKIP() << "AVX-512's real 32";
+  const VrxCdlFftTable<float>& fft = *primitives::vrx_cdl_fft_table<float>;
+  const VrxCdlRowTable<float>& rows = *primitives::vrx_cdl_row_table<float>;
+  const std::vector<float> x = random_values<float>(32, 79);
+  for (const bool scaled : {false, true}) {
+    std::vector<float> poisoned = x, expected(32), y(32);
+    poisoned[0] = poisoned[1] = std::numeric_limits<float>::quiet_NaN();
+    y[0] = x[0], y[1] = x[1];
+    if (scaled) {
+      fft.real_bwd_scaled[5](poisoned.data(), y.data(), 1.0f);
+    } else {
+      fft.real_bwd[5](poisoned.data(), y.data());
+    }
+    rows.real.backward[31](x.data(), expected.data());
+    EXPECT_TRUE(same_bits(y, expected)) << scaled;
+  }
+  // im X_8 alone: x_j is 0 at even j and -+2 im X_8 at odd j, in both backward members.
+  std::vector<float> spectrum(32);
+  spectrum[17] = 0.75f;
+  for (const auto member : {fft.real_bwd[5], rows.real.backward[31]}) {
+    std::vector<float> samples(32);
+    member(spectrum.data(), samples.data());
+    for (int j = 0; j < 32; ++j) EXPECT_EQ(samples[j], j % 2 == 0 ? 0 : j % 4 == 1 ? -1.5f : 1.5f);
+  }
+  // Constant and alternating inputs, and an impulse: exact spectra.
+  const auto forward = [&](const std::vector<float>& in) {
+    std::vector<float> out(32);
+    fft.real_fwd[5](in.data(), out.data());
+    return out;
+  };
+  std::vector<float> flat(32, 0.5f), alternating(32, 0.5f), impulse(32), expected(32);
+  for (int j = 1; j < 32; j += 2) alternating[j] = -0.5f;
+  impulse[0] = 1;
+  expected[0] = 16;
+  EXPECT_EQ(forward(flat), expected);
+  std::swap(expected[0], expected[1]);
+  EXPECT_EQ(forward(alternating), expected);
+  std::vector<float> ones(32, 1.0f);
+  for (int j = 3; j < 32; j += 2) ones[j] = 0;
+  EXPECT_EQ(forward(impulse), ones);
 }
 
 // The single real members of lengths 1 to 16, and 32 from the order-indexed table.
