@@ -129,6 +129,22 @@ struct SplitParts {
   }
 };
 
+// N split values of one scalar per part: loaded, passed through `network`, stored.
+template <int N, class T, class Network>
+ZOR_INLINE void split_scalars(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
+                              Network network) {
+  using Scalar = simd::Lane<T>;
+  Rows<butterflies::Split<Scalar>, N> x;
+  ZOR_UNROLL
+  for (int j = 0; j < N; ++j) x[j] = {Scalar::load(src_re + j), Scalar::load(src_im + j)};
+  const Rows<butterflies::Split<Scalar>, N> y = network(x);
+  ZOR_UNROLL
+  for (int k = 0; k < N; ++k) {
+    store(dst_re + k, y[k].re);
+    store(dst_im + k, y[k].im);
+  }
+}
+
 // Split arrays taken into interleaved registers: the real parts into the even lanes and the
 // imaginary parts into the odd ones, and back out at the store.
 template <class W>

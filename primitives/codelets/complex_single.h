@@ -125,22 +125,13 @@ struct SplitSingleTraits : Traits {
 template <class Traits, Sign S, int N, class Scale>
 ZOR_INLINE void single_split_transform(const float* src_re, const float* src_im, float* dst_re,
                                        float* dst_im, Scale scale) {
-  using Part = simd::Lane<float>;
-  using V = butterflies::Split<Part>;
-  Rows<V, N> x;
-  ZOR_UNROLL
-  for (int j = 0; j < N; ++j) x[j] = {Part::load(src_re + j), Part::load(src_im + j)};
-  Rows<V, N> y;
-  if constexpr (std::is_same_v<Scale, Unscaled>) {
-    y = network<SplitSingleTraits<Traits>, S, N>(x, Unscaled{});
-  } else {
-    y = network<SplitSingleTraits<Traits>, S, N>(x, Part::broadcast(scale));
-  }
-  ZOR_UNROLL
-  for (int k = 0; k < N; ++k) {
-    store(dst_re + k, y[k].re);
-    store(dst_im + k, y[k].im);
-  }
+  split_scalars<N>(src_re, src_im, dst_re, dst_im, [&](const auto& x) ZOR_INLINED {
+    if constexpr (std::is_same_v<Scale, Unscaled>) {
+      return network<SplitSingleTraits<Traits>, S, N>(x, Unscaled{});
+    } else {
+      return network<SplitSingleTraits<Traits>, S, N>(x, simd::Lane<float>::broadcast(scale));
+    }
+  });
 }
 
 // Split 32 is 4 x 8 with every column twiddled before the transposition, 64 is 8 x 8; both

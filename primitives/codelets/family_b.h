@@ -372,17 +372,9 @@ ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x, Scale scale) {
 template <class Traits, Sign S, int N, class T, class Scale>
 ZOR_INLINE void split_small_transform(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
                                       Scale scale) {
-  using Scalar = simd::Lane<T>;
-  using Value = butterflies::Split<Scalar>;
-  Rows<Value, N> x;
-  ZOR_UNROLL
-  for (int j = 0; j < N; ++j) x[j] = {Scalar::load(src_re + j), Scalar::load(src_im + j)};
-  const Rows<Value, N> y = split_network<Traits, S, N>(x, scale);
-  ZOR_UNROLL
-  for (int k = 0; k < N; ++k) {
-    store(dst_re + k, y[k].re);
-    store(dst_im + k, y[k].im);
-  }
+  split_scalars<N>(src_re, src_im, dst_re, dst_im, [&](const auto& x) ZOR_INLINED {
+    return split_network<Traits, S, N>(x, scale);
+  });
 }
 
 }  // namespace codelets

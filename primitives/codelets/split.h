@@ -39,34 +39,26 @@ template <class Traits, Sign S, int N, class Scale>
 ZOR_INLINE void split_transform(const double* src_re, const double* src_im, double* dst_re,
                                 double* dst_im, Scale scale) {
   using Scalar = simd::Lane<double>;
-  if constexpr (N == 1) {
-    const Split<Scalar> y =
-        part_times(Split<Scalar>{Scalar::load(src_re), Scalar::load(src_im)}, scale);
-    store(dst_re, y.re);
-    store(dst_im, y.im);
-  } else if constexpr (N <= 4) {
-    Rows<Split<Scalar>, N> x;
-    ZOR_UNROLL
-    for (int j = 0; j < N; ++j) x[j] = {Scalar::load(src_re + j), Scalar::load(src_im + j)};
-    Rows<Split<Scalar>, N> y;
-    if constexpr (N == 2) {
-      y = {part_times(x[0] + x[1], scale), part_times(x[0] - x[1], scale)};
-    } else if constexpr (Traits::scale_four == ScaleAt::inputs) {
-      y = butterflies::four_point<S>(part_times(x[0], scale), part_times(x[1], scale),
-                                     part_times(x[2], scale), part_times(x[3], scale));
-    } else {
-      // The sums and differences of the first level are scaled.
-      const Split<Scalar> s02 = part_times(x[0] + x[2], scale),
-                          d02 = part_times(x[0] - x[2], scale);
-      const Split<Scalar> s13 = part_times(x[1] + x[3], scale);
-      const Split<Scalar> d13 = butterflies::quarter_turn<S>(part_times(x[1] - x[3], scale));
-      y = {s02 + s13, d02 + d13, s02 - s13, d02 - d13};
-    }
-    ZOR_UNROLL
-    for (int k = 0; k < N; ++k) {
-      store(dst_re + k, y[k].re);
-      store(dst_im + k, y[k].im);
-    }
+  if constexpr (N <= 4) {
+    split_scalars<N>(
+        src_re, src_im, dst_re, dst_im, [&](const Rows<Split<Scalar>, N>& x) ZOR_INLINED {
+          if constexpr (N == 1) {
+            return Rows<Split<Scalar>, N>{part_times(x[0], scale)};
+          } else if constexpr (N == 2) {
+            return Rows<Split<Scalar>, N>{part_times(x[0] + x[1], scale),
+                                          part_times(x[0] - x[1], scale)};
+          } else if constexpr (Traits::scale_four == ScaleAt::inputs) {
+            return butterflies::four_point<S>(part_times(x[0], scale), part_times(x[1], scale),
+                                              part_times(x[2], scale), part_times(x[3], scale));
+          } else {
+            // The sums and differences of the first level are scaled.
+            const Split<Scalar> s02 = part_times(x[0] + x[2], scale),
+                                d02 = part_times(x[0] - x[2], scale);
+            const Split<Scalar> s13 = part_times(x[1] + x[3], scale);
+            const Split<Scalar> d13 = butterflies::quarter_turn<S>(part_times(x[1] - x[3], scale));
+            return Rows<Split<Scalar>, N>{s02 + s13, d02 + d13, s02 - s13, d02 - d13};
+          }
+        });
   } else if constexpr (Traits::real_coefficients && N <= 32) {
     // The SSE variants run their interleaved networks, the real part of a value in the low lane
     // and its imaginary part in the high one.
