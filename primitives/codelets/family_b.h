@@ -101,11 +101,16 @@ constexpr Order thirteen(bool cosine, bool imaginary, int k) {
 template <bool Scaled, bool FirstGroup, bool Imaginary = false>
 struct SplitFused {
   static constexpr int s_x0 = butterflies::scaled_centre;
-  static constexpr Order centre(int p) {
+  // 13 in three chains of pairs; the others from the centre ascending, but where scaled.
+  static constexpr Order fused_centre(int p, Order (*scaled)(int)) {
+    using butterflies::chain;
+    if (p == 13) return butterflies::order({chain({0, 1}), chain({2, 3}), chain({4, 5, 6})});
+    return Scaled ? scaled(p) : split_orders::from_centre_ascending(p);
+  }
+  static constexpr Order centre(int p) { return fused_centre(p, scaled_order); }
+  static constexpr Order scaled_order(int p) {
     using butterflies::chain;
     using butterflies::order;
-    if (p == 13) return order({chain({0, 1}), chain({2, 3}), chain({4, 5, 6})});
-    if (!Scaled) return split_orders::from_centre_ascending(p);
     switch (p) {
       case 3: return order({chain({1, s_x0})});
       case 5:

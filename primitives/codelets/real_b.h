@@ -15,19 +15,16 @@ namespace codelets {
 using butterflies::backward;
 using butterflies::forward;
 
-// The AVX-512 and AVX2 orders of the real transforms; the AVX and SSE ones are those of the
-// split transforms.
+// The AVX-512 and AVX2 orders of the real transforms, their sines those of the imaginary parts of
+// the split transforms; the AVX and SSE ones are those of the split transforms.
 template <bool Scaled, bool Backward>
-struct RealFused {
-  static constexpr int s_x0 = butterflies::scaled_centre;
-  static constexpr Order centre(int p) {
-    using butterflies::chain;
-    using butterflies::order;
-    if (p == 13) return order({chain({0, 1}), chain({2, 3}), chain({4, 5, 6})});
-    if (!Scaled) return split_orders::from_centre_ascending(p);
-    Chain sum = chain({1, s_x0});
+struct RealFused : SplitFused<Scaled, true, true> {
+  using Split = SplitFused<Scaled, true, true>;
+  static constexpr Order centre(int p) { return Split::fused_centre(p, scaled_order); }
+  static constexpr Order scaled_order(int p) {
+    Chain sum = butterflies::chain({1, Split::s_x0});
     for (int j = 2; j <= (p - 1) / 2; ++j) sum.terms[sum.length++] = j;
-    return order({sum});
+    return butterflies::order({sum});
   }
   static constexpr Order cosine(int p, int k) {
     if (p != 13) return split_orders::from_centre_ascending(p);
@@ -35,11 +32,6 @@ struct RealFused {
     if (Backward) return split_orders::thirteen(true, false, k);
     return butterflies::order({butterflies::chain({0, 6, 4, 2}), butterflies::chain({5, 3, 1})});
   }
-  static constexpr Order sine(int p, int k) {
-    if (p == 13) return split_orders::thirteen(false, true, k);
-    return schedule::second_pair_first(p, k);
-  }
-  static constexpr bool lone_sine_unrounded = false;
 };
 
 // The fusing single-precision orders: those of split data but at 13, the centre of X_0 and the
