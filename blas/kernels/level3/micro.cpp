@@ -35,9 +35,11 @@ constexpr bool splits = this_variant == Variant::v2 && Rows <= 4 && Width == 2;
 template <int Rows, int Panels>
 constexpr bool splits_rows = wide_tiles && this_variant == Variant::v2 && Rows == 12;
 
+// One block of Panels row panels of `Rows` by all n columns. `next_rows` rows of packed A follow
+// it for the next block to multiply.
 template <int Rows, int Panels, Finish How>
 ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, const double* b,
-                          double* c, std::ptrdiff_t ldc) {
+                          double* c, std::ptrdiff_t ldc, std::ptrdiff_t next_rows = 0) {
   using V = RowVector<Rows>;
   constexpr int vectors = Rows / V::lanes;
   const TileA panels{a, Rows * k, Rows};
@@ -83,10 +85,21 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
       return;
     }
   }
-  for (; n - column >= nr * column_panels_together; column += nr * column_panels_together) {
+  // The last tiles of the block bring the next row block's packed A nearer instead of C, k lines
+  // of it each, none past its end.
+  const char* const next_a = reinterpret_cast<const char*>(a + Panels * Rows * k);
+  const std::ptrdiff_t next_lines = (next_rows * k * 8 + 63) / 64;
+  const std::ptrdiff_t next_shares = k > 0 ? (next_lines + k - 1) / k : 0;
+  constexpr std::int32_t group = nr * column_panels_together;
+  const std::int32_t groups = n / group;
+  for (std::int32_t index = 0; n - column >= group; column += group, ++index) {
+    const std::ptrdiff_t share = index - (groups - next_shares);
+    const ReadAhead ahead =
+        share >= 0 ? ReadAhead{next_a + share * k * 64, 64, 0, std::min(k, next_lines - share * k)}
+                   : c_ahead(column + group, group);
     multiply_tile<V, Panels, vectors, column_panels_together, nr, splits<Rows, nr>, How, a_lead>(
         k, panels, {b + column * k, nr * k, 1, nr}, c + column * ldc, ldc, {}, vectors * V::lanes,
-        c_ahead(column + nr * column_panels_together, nr * column_panels_together));
+        ahead);
   }
   for (; n - column >= nr; column += nr) {
     multiply_tile<V, Panels, vectors, 1, nr, splits<Rows, nr>, How, a_lead>(
@@ -110,7 +123,9 @@ void micro(std::int32_t m, std::int32_t n, std::int32_t k, const double* a, cons
   const std::ptrdiff_t depth = k;
   std::int32_t row = 0;
   for (; m - row >= mr * row_panels_together; row += mr * row_panels_together) {
-    row_block<mr, row_panels_together, How>(n, depth, a + row * depth, b, c + row, ldc);
+    const std::ptrdiff_t next_rows =
+        std::min(m - row - mr * row_panels_together, mr * row_panels_together);
+    row_block<mr, row_panels_together, How>(n, depth, a + row * depth, b, c + row, ldc, next_rows);
   }
   // The full panels left, in one tile as tall as they are.
   unrolled<row_panels_together - 1>([&](auto index) ZOR_INLINED {
