@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <optional>
 
 #include "primitives/codelets/tables.h"
@@ -1179,6 +1180,35 @@ TEST(SingleCodelets, FormTheRealBinsTwoModFourOfThirtyTwoOnSse2AsComplexValues) 
   const std::vector<float> spectrum = random_values<float>(32, 53);
   EXPECT_FALSE(same_bits(run_real(spectrum, false, 0, rows(Variant::v6).backward[31]),
                          run_real(spectrum, false, 0, rows(Variant::v4).backward[31])));
+}
+
+// SSE2's backward 32 from one bin 0 or 1 mod 4, real or imaginary part: the cosine or sine wave of
+// that bin, doubled for the conjugate; exact where the bin turns by eighths of a turn only.
+TEST(SingleCodelets, RunTheRealBackwardThirtyTwoOnSse2FromEachBinZeroAndOneModFour) {
+  const auto backward = primitives::vrx_cdl_row_table<float>.of(Variant::v6)->real.backward[31];
+  for (const int k : {1, 4, 5, 8, 9, 12, 13}) {
+    for (const int part : {0, 1}) {
+      std::vector<float> spectrum(32);
+      spectrum[2 * k + part] = 1;
+      const std::vector<float> x = run_real(spectrum, false, 0, backward);
+      for (int j = 0; j < 32; ++j) {
+        const long double angle = 2 * std::numbers::pi_v<long double> * (k * j % 32) / 32;
+        const long double wave = part ? -2 * std::sin(angle) : 2 * std::cos(angle);
+        if (k % 4 == 0) {
+          const float exact = std::fabs(wave) < 1e-6 ? 0.0f : static_cast<float>(wave);
+          EXPECT_EQ(x[j], exact) << k << ", " << part << ", x_" << j;
+        } else {
+          EXPECT_NEAR(x[j], wave, 4e-7) << k << ", " << part << ", x_" << j;
+        }
+      }
+    }
+  }
+  // X_0 and X_16 enter once each, X_16 alternating.
+  std::vector<float> ends(32);
+  ends[0] = 0.5f, ends[1] = 0.25f;
+  for (const float value : run_real(ends, false, 0, backward)) {
+    EXPECT_TRUE(value == 0.75f || value == 0.25f);
+  }
 }
 
 // AVX and SSE4.2 round every real member alike; so do SSSE3 and SSE2 up to 16 points.
