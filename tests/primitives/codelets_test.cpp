@@ -1265,6 +1265,44 @@ struct SmallSingle {
 
 bool fusing_single() { return running() <= Variant::v2; }
 
+// A real member gives what the split member of its length gives on real data, forward on the
+// samples with zero imaginary parts, backward on the completed spectrum (its real outputs); but
+// 9, whose rows round otherwise, the scaled backward 15, which may, and where fusing the forward
+// 13, which sums in orders of its own.
+TEST(SingleCodelets, TransformRealDataAsTheirSplitTwins) {
+  const SmallSingle members;
+  for (const int n : {3, 5, 6, 7, 10, 11, 12, 13, 14, 15}) {
+    for (const std::optional<float> scale : {std::optional<float>{}, std::optional<float>{0.3f}}) {
+      const std::vector<float> x = random_values<float>(n, n + 100);
+      std::vector<float> parts(2 * n);
+      std::copy(x.begin(), x.end(), parts.begin());
+      const std::vector<float> split = members.split(n, -1, parts, scale);
+      // The perm layout: X_0, X_(n/2) for even n, then the parts of X_1 and on.
+      const int odd = n % 2;
+      std::vector<float> perm(n);
+      perm[0] = split[0];
+      if (!odd) perm[1] = split[n / 2];
+      for (int k = 1; k < (n + 1) / 2; ++k) {
+        perm[2 * k - odd] = split[k], perm[2 * k + 1 - odd] = split[n + k];
+      }
+      // x read as a perm spectrum and completed, X_(n-k) the conjugate of X_k.
+      std::vector<float> spectrum(2 * n);
+      spectrum[0] = x[0];
+      if (!odd) spectrum[n / 2] = x[1];
+      for (int k = 1; k < (n + 1) / 2; ++k) {
+        spectrum[k] = spectrum[n - k] = x[2 * k - odd];
+        spectrum[n + k] = x[2 * k + 1 - odd], spectrum[2 * n - k] = -x[2 * k + 1 - odd];
+      }
+      const std::vector<float> back = members.split(n, 1, spectrum, scale);
+      EXPECT_EQ(members.real(n, -1, x, scale) == perm, n != 13 || !fusing_single())
+          << n << (scale ? " scaled" : "");
+      if (n == 15 && scale) continue;
+      EXPECT_EQ(members.real(n, 1, x, scale), std::vector<float>(back.begin(), back.begin() + n))
+          << n << (scale ? " scaled" : "");
+    }
+  }
+}
+
 // Ones in every real part leave residues of the rounded constants in the bins that should be
 // zero; which ones, and where, shows the order of the sums. Listed are the nonzero real parts
 // but X0; `scaled` runs the scaled member at scale 1.
