@@ -66,32 +66,49 @@ void pack_groups(std::int32_t depth, std::int32_t extent, const double* source,
   });
 }
 
+// One g x g square of a transposed source: indices group to group + g - 1 at steps step to
+// step + g - 1, transposed in registers and stored as g steps of a panel of h.
+template <int g, int h, Fold How>
+ZOR_INLINE void fold_square(const double* from, std::ptrdiff_t index_stride, std::int32_t step,
+                            int group, double factor, double* to) {
+  using V = Pack<double, g * 8>;
+  V square[g];
+  ZOR_UNROLL
+  for (int index = 0; index < g; ++index) {
+    square[index] = V::load(from + (group + index) * index_stride + step);
+  }
+  transpose(square);
+  ZOR_UNROLL
+  for (int at = 0; at < g; ++at) {
+    store(to + at * h + group, folded<How>(square[at], V::broadcast(factor)));
+  }
+}
+
 // Indices that lie apart: a panel gathers one value of each of its h indices per step. Squares
-// of g indices by g steps are transposed in registers, g being 4 or 2 as h allows.
+// of g indices by g steps are transposed in registers, g being 4 or 2 as h allows; a panel of 6
+// takes its first four indices in squares of 4 and the last two in squares of 2.
 template <int Full, Fold How>
 void pack_transposed(std::int32_t depth, std::int32_t extent, const double* source,
                      std::ptrdiff_t index_stride, double factor, double* destination) {
   for_each_panel<Full>(extent, [&](std::int32_t first, auto height) ZOR_INLINED {
     constexpr int h = height;
-    constexpr int g = h % 4 == 0 ? 4 : h % 2 == 0 ? 2 : 1;
-    using V = Pack<double, g * 8>;
-    const V scale = V::broadcast(factor);
+    constexpr int g = h >= 4 && h % 2 == 0 ? 4 : h % 2 == 0 ? 2 : 1;
+    // The indices that squares of g cover; the rest go in squares of 2.
+    constexpr int wide = h / g * g;
     const double* from = source + first * index_stride;
     double* to = destination + static_cast<std::ptrdiff_t>(first) * depth;
     std::int32_t step = 0;
     if constexpr (g > 1) {
       for (; step + g <= depth; step += g) {
         ZOR_UNROLL
-        for (int group = 0; group < h; group += g) {
-          V square[g];
+        for (int group = 0; group < wide; group += g) {
+          fold_square<g, h, How>(from, index_stride, step, group, factor, to);
+        }
+        ZOR_UNROLL
+        for (int group = wide; group < h; group += 2) {
           ZOR_UNROLL
-          for (int index = 0; index < g; ++index) {
-            square[index] = V::load(from + (group + index) * index_stride + step);
-          }
-          transpose(square);
-          ZOR_UNROLL
-          for (int at = 0; at < g; ++at) {
-            store(to + at * h + group, folded<How>(square[at], scale));
+          for (int half = 0; half < g; half += 2) {
+            fold_square<2, h, How>(from, index_stride, step + half, group, factor, to + half * h);
           }
         }
         to += g * h;
