@@ -127,12 +127,12 @@ using Precisions = testing::Types<float, double>;
 TYPED_TEST_SUITE(Dft, Precisions);
 
 // Lengths of every route, up to the convolution lengths of the largest primes; 158, 237 and the
-// presets from 250 on plan differently on AVX-512.
-const int lengths[] = {1,   2,   3,   4,   5,    6,    7,    8,    9,    10,   11,  12,
-                       13,  14,  15,  16,  17,   18,   19,   20,   21,   22,   23,  24,
-                       25,  26,  27,  28,  29,   30,   31,   32,   45,   47,   53,  73,
-                       79,  89,  97,  106, 158,  194,  212,  237,  250,  267,  288, 291,
-                       480, 500, 504, 960, 1020, 1292, 1458, 2000, 2584, 4097, 4116};
+// presets from 250 on plan differently on AVX-512; 338 takes twiddled stages of 13.
+const int lengths[] = {1,   2,   3,   4,   5,   6,    7,    8,    9,    10,   11,   12,
+                       13,  14,  15,  16,  17,  18,   19,   20,   21,   22,   23,   24,
+                       25,  26,  27,  28,  29,  30,   31,   32,   45,   47,   53,   73,
+                       79,  89,  97,  106, 158, 194,  212,  237,  250,  267,  288,  291,
+                       338, 480, 500, 504, 960, 1020, 1292, 1458, 2000, 2584, 4097, 4116};
 
 TYPED_TEST(Dft, ComplexTransformsMatchTheReference) {
   using T = TypeParam;
