@@ -72,15 +72,11 @@ class Driver {
   // Everything before the stage of record 0, into `work`.
   void run_inner(Source<T> src, T* work) {
     if (last_ == 0) {
-      first_stage(src, work, 1);
+      first_stage(src, work, 1, plan_.gather_index);
     } else if (vrx_plan_recurses(plan_, 0)) {
-      const VrxFactorStage& stage = stages_[0];
-      for (std::int32_t i = 0; i < stage.radix; ++i) {
-        block(src.offset(i * std::ptrdiff_t{stage.product}), at(work, i * stage.remaining), 1);
-      }
+      parts(src, work, 0);
     } else {
       stage_loop(src, work, 1);
-      return;
     }
   }
 
@@ -141,14 +137,14 @@ class Driver {
     }
   }
 
-  // The untwiddled transforms of the last radix, for `entries` groups of the index list.
-  void first_stage(Source<T> src, T* work, std::int32_t entries) {
+  // The untwiddled transforms of the last radix, for `entries` groups of `list`.
+  void first_stage(Source<T> src, T* work, std::int32_t entries, const std::uint32_t* list) {
     const VrxFactorStage& stage = stages_[last_];
     const std::int32_t radix = stage.remaining, columns = stage.radix;
     // The AVX-512 first stages write interleaved values, the others the work layout of their
     // radix; the twiddled stages read the one or the other.
-    const bool wrote_interleaved = interleaved_first(src, work, entries);
-    if (!wrote_interleaved) first_in_layout(src, work, entries);
+    const bool wrote_interleaved = interleaved_first(src, work, entries, list);
+    if (!wrote_interleaved) first_in_layout(src, work, entries, list);
     if (grouped<T>(radix) && wrote_interleaved != interleaved_) {
       const std::ptrdiff_t size = std::ptrdiff_t{entries} * columns * radix;
       if (interleaved_) {
@@ -160,22 +156,21 @@ class Driver {
   }
 
   // Whether the variant has an interleaved first stage of the radix, and ran it.
-  bool interleaved_first(Source<T> src, T* work, std::int32_t entries) {
+  bool interleaved_first(Source<T> src, T* work, std::int32_t entries, const std::uint32_t* list) {
     const VrxFactorStage& stage = stages_[last_];
     const std::int32_t radix = stage.remaining;
     const VrxInterleavedFirst<T>* interleaved = kernels_.interleaved_first;
     if (!interleaved || src.im || radix >= vrx_own_radices) return false;
     auto* const own = interleaved->first[direction_][radix];
     if (!own) return false;
-    own(src.re, stage.product, work, stage.radix, entries, plan_.gather_index);
+    own(src.re, stage.product, work, stage.radix, entries, list);
     return true;
   }
 
-  void first_in_layout(Source<T> src, T* work, std::int32_t entries) {
+  void first_in_layout(Source<T> src, T* work, std::int32_t entries, const std::uint32_t* list) {
     const VrxFactorStage& stage = stages_[last_];
     const VrxFactorStage& first = stages_[last_ + 1];
     const std::int32_t radix = stage.remaining, columns = stage.radix, stride = stage.product;
-    const std::uint32_t* list = plan_.gather_index;
     if (radix < vrx_own_radices) {
       if (src.im) {
         if (auto* own = kernels_.split_first[direction_][radix]) {
@@ -231,26 +226,56 @@ class Driver {
 
   // Records K down to `lowest`, all of them over one block.
   void stage_loop(Source<T> src, T* work, int lowest) {
-    first_stage(src, work, stages_[last_].per_block);
+    first_stage(src, work, stages_[last_].per_block, plan_.gather_index);
     for (int i = last_; i >= lowest; --i) twiddled(i, work, stages_[i].per_block);
   }
 
   // The sub-transform of record `level`, depth first while it exceeds the bound.
   void block(Source<T> src, T* work, int level) {
-    const VrxFactorStage& stage = stages_[level];
     if (level == last_) {
-      first_stage(src, work, 1);
+      first_stage(src, work, 1, plan_.gather_index);
       twiddled(level, work, 1);
     } else if (vrx_plan_recurses(plan_, level)) {
-      for (std::int32_t i = 0; i < stage.radix; ++i) {
-        block(src.offset(i * std::ptrdiff_t{stage.product}), at(work, i * stage.remaining),
-              level + 1);
-      }
+      parts(src, work, level);
       twiddled(level, work, 1);
     } else {
       stage_loop(src, work, level);
     }
   }
+
+  // The r parts of the block that record `level` cuts, part i from src + i p into its m slots,
+  // depth first. Where no part is cut again, each runs the first stage over the plan's list and
+  // then its twiddled records: their first stages read the inputs of every part through one list
+  // instead, part i's entries at i p plus the plan's, since the parts take neighbouring inputs
+  // and would each read a fraction of the same lines. Every first-stage transform is the same, so
+  // the bits are too, and the twiddled records still run part by part within the bound.
+  void parts(Source<T> src, T* work, int level) {
+    const VrxFactorStage& stage = stages_[level];
+    const int next = level + 1;
+    const std::int32_t entries = stages_[last_].per_block;
+    const bool loops = next == last_ || !vrx_plan_recurses(plan_, next);
+    if (loops && std::int64_t{stage.radix} * entries <= merged_entries) {
+      std::uint32_t list[merged_entries];
+      for (std::int32_t i = 0; i < stage.radix; ++i) {
+        for (std::int32_t e = 0; e < entries; ++e) {
+          list[i * entries + e] =
+              i * static_cast<std::uint32_t>(stage.product) + plan_.gather_index[e];
+        }
+      }
+      first_stage(src, work, stage.radix * entries, list);
+      for (std::int32_t i = 0; i < stage.radix; ++i) {
+        T* part = at(work, i * stage.remaining);
+        for (int r = last_; r >= next; --r) twiddled(r, part, stages_[r].per_block);
+      }
+      return;
+    }
+    for (std::int32_t i = 0; i < stage.radix; ++i) {
+      block(src.offset(i * std::ptrdiff_t{stage.product}), at(work, i * stage.remaining), next);
+    }
+  }
+
+  // The most first-stage entries that the parts of one cut share in a list on the stack.
+  static constexpr std::int32_t merged_entries = 2048;
 
   const VrxStageKernels<T>& kernels_;
   const int direction_;

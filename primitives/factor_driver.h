@@ -1,7 +1,8 @@
 // The factorised mixed-radix drivers: decimation in time over a factor plan, the last record first
 // and untwiddled. Transforms longer than the block bound are cut by their leading radices and
 // finished one sub-transform at a time, depth first; below it all remaining stages run together.
-// Neither direction scales.
+// The parts of the innermost cut share one pass of their untwiddled first stages. Neither
+// direction scales.
 #pragma once
 
 #include <cstddef>

@@ -351,9 +351,11 @@ TYPED_TEST(Drivers, MatchTheReferenceInEveryEndAndDirection) {
       // 1292 and 2584 take the backward split recursion through the kernels of the split layout;
       // 28, 272 and 1458 keep an even radix as a twiddled stage in the AVX-512 order, and 1500 is
       // one block there. 1001 runs its stages over groups of one block, 2001 recurses straight
-      // into its last stage, and 2021, one twiddled stage above the bound, does not recurse.
-      for (const int n : {18,  24,  28,   36,   38,   45,   81,   100,  194,  243,  267,  272, 500,
-                          504, 960, 1001, 1020, 1292, 1458, 1500, 2000, 2001, 2021, 2584, 4116}) {
+      // into its last stage, and 2021, one twiddled stage above the bound, does not recurse; the
+      // five parts of 6000 share their first stages.
+      for (const int n :
+           {18,  24,  28,   36,   38,   45,   81,   100,  194,  243,  267,  272,  500,
+            504, 960, 1001, 1020, 1292, 1458, 1500, 2000, 2001, 2021, 2584, 4116, 6000}) {
         SCOPED_TRACE(testing::Message() << n << " " << source << (extended ? " extended" : ""));
         VrxDftSpec<T> chosen{};
         if (!choose_radices(&chosen, VrxStorage::complex, n, rules)) continue;
