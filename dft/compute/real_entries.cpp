@@ -216,13 +216,15 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
   // The backward kernel of several dimensions out of place reads perm rather than pairs.
   const bool perm_rows =
       !job.forward && job.rank >= 2 && d->placement == dft_not_in_place && spectrum_in_pairs(d);
-  std::byte* row_bytes = nullptr;
-  const bool direct = unit_real && unit_spectrum && !(job.forward && job.through_row);
-  if (!direct || perm_rows) {
-    row_bytes = work.rows(size_product(job.spectrum_reals + 2, sizeof(T)));
-    if (!row_bytes) return dft_no_memory;
-  }
-  T* row = reinterpret_cast<T*>(row_bytes);
+  const bool in_place = d->placement == dft_in_place;
+  const bool unit_rows = unit_real && unit_spectrum && !(job.forward && job.through_row);
+  T* row = nullptr;
+  const auto take_row = [&] {
+    if (!row)
+      row = reinterpret_cast<T*>(work.rows(size_product(job.spectrum_reals + 2, sizeof(T))));
+    return row != nullptr;
+  };
+  if ((!unit_rows || perm_rows) && !take_row()) return dft_no_memory;
   DftMover* real_mover = dft_movers->of(sizeof(T));
   DftMover* spectrum_mover = dft_movers->of(job.spectrum_item);
 
@@ -231,6 +233,10 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
     job.place(v, spectrum, real_at, spectrum_at);
     T* reals = reinterpret_cast<T*>(real_base + real_at * std::ptrdiff_t{sizeof(T)});
     std::byte* values = spectrum.base + spectrum_at * item;
+    // In place the kernels take a row whose two sides start at one address, and no other
+    // overlap: a row whose sides lie apart goes through the row buffer.
+    const bool direct = unit_rows && (!in_place || static_cast<void*>(reals) == values);
+    if (!direct && !take_row()) return dft_no_memory;
     DftStatus status;
     if (job.forward) {
       if (direct) {
@@ -249,7 +255,7 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
         if (perm_rows) pairs_to_perm(row, n);
         from = row;
       }
-      if (unit_real) {
+      if (direct || (unit_real && from == row)) {
         status = job.kernel(from, reals, d, work.work());
       } else {
         // The result goes through the row, so that the input rows stay as they were.
@@ -1005,15 +1011,16 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   void* out = in_place ? a1 : a2;
   DftThreadWork work(d->work_size, nullptr);
   if (!work.ready()) return dft_no_memory;
-  // One transform of unit strides on one thread goes straight to its kernel.
+  // One transform of unit strides on one thread goes straight to its kernel, in place only when
+  // its input and output start at one address: the kernels take no other overlap.
   if (d->flags & dft_flag_single_thread_path) {
     const std::ptrdiff_t spectrum_item =
         d->storage_conjugate_even == dft_interleaved ? 2 * sizeof(T) : sizeof(T);
     const std::ptrdiff_t in_item = Forward ? std::ptrdiff_t{sizeof(T)} : spectrum_item;
     const std::ptrdiff_t out_item = Forward ? spectrum_item : std::ptrdiff_t{sizeof(T)};
-    return real_kernel_of<T>(d, Forward)(static_cast<std::byte*>(a1) + d->offset_in * in_item,
-                                         static_cast<std::byte*>(out) + d->offset_out * out_item, d,
-                                         work.work());
+    std::byte* const from = static_cast<std::byte*>(a1) + d->offset_in * in_item;
+    std::byte* const to = static_cast<std::byte*>(out) + d->offset_out * out_item;
+    if (!in_place || from == to) return real_kernel_of<T>(d, Forward)(from, to, d, work.work());
   }
   if (d->storage_conjugate_even != dft_interleaved && d->working_rank == 2) {
     // Packed planes: one is divided among teams; several are shared out whole.

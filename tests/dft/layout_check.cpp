@@ -764,6 +764,11 @@ std::vector<LayoutCase> real_layout_cases() {
                          .packed_format = format});
       }
     }
+    cases.push_back({.name = "format " + std::to_string(format) + ", in place, offsets apart",
+                     .lengths = {16},
+                     .strides_in = {3, 1},
+                     .strides_out = {0, 1},
+                     .packed_format = format});
     cases.push_back({.name = "format " + std::to_string(format) + ", interleaved in place",
                      .lengths = {10},
                      .transforms = 19,
