@@ -23,7 +23,10 @@ std::vector<double> packed_model(const Operand& source, bool indices_are_rows, i
   const auto panel = [&](int size) {
     for (int t = 0; t < depth; ++t) {
       for (int index = first; index < first + size; ++index) {
-        packed.push_back(folded(indices_are_rows ? source(index, t) : source(t, index), factor));
+        const double value = indices_are_rows ? source(index, t) : source(t, index);
+        // A copy is taken as it is: a double returned by value would pass the x87 stack in the
+        // 32-bit build, which quiets a signalling NaN.
+        packed.push_back(factor == 1.0 ? value : folded(value, factor));
       }
     }
     first += size;
