@@ -770,20 +770,43 @@ TEST(SingleCodelets, SplitThirtyTwoOnSse42RoundsAsAvxAtItsEvenOutputs) {
   }
 }
 
-// AVX-512's single powers of two, complex and split, in pairs of forward and backward, as the
-// running variant builds them.
-std::vector<Member<float>> widest_single_members() {
-  const VrxCdlFftTable<float>& fft = *single_probe;
-  const VrxCdlDftTable<float>& dft = *single_dft_probe;
+// AVX-512's single complex members of 3 to 15 but the powers of two, then its powers of two up
+// to 64, complex and split, in pairs of forward and backward, as `variant` builds them for the
+// tests, or AVX-512's own.
+std::vector<Member<float>> widest_single_members(Variant variant = running(), bool own = false) {
+  const VrxCdlFftTable<float>& fft =
+      own ? *primitives::vrx_cdl_fft_table<float>.of(Variant::v1) : *single_probe.of(variant);
+  const VrxCdlDftTable<float>& dft =
+      own ? *primitives::vrx_cdl_dft_table<float>.of(Variant::v1) : *single_dft_probe.of(variant);
   std::vector<Member<float>> members;
   for (int n = 3; n < 16; ++n) {
     if ((n & (n - 1)) != 0) add_complex(members, dft, n - 1, n);
   }
-  for (int order = 0; order < fft.complex_orders; ++order) {
+  for (int order = 0; order < 7; ++order) {
     add_complex(members, fft, order, 1 << order);
     add_split(members, fft, order, 1 << order);
   }
   return members;
+}
+
+// AVX-512's own members where it runs, else their templates as AVX2 builds them, which sum in
+// the same order.
+std::vector<Member<float>> avx512_single_members() {
+  return processor_runs(Variant::v1) ? widest_single_members(Variant::v1, true)
+                                     : widest_single_members(Variant::v2);
+}
+
+// Those templates built for AVX2 give AVX-512's bits.
+TEST(SingleCodelets, RoundAsAvx512WhereAvx2BuildsItsSchemes) {
+  if (!processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  const std::vector<Member<float>> own = widest_single_members(Variant::v1, true);
+  const std::vector<Member<float>> built = widest_single_members(Variant::v2);
+  ASSERT_EQ(own.size(), built.size());
+  for (std::size_t at = 0; at < own.size(); ++at) {
+    const std::vector<float> x = random_values<float>(2 * own[at].n, 61);
+    EXPECT_TRUE(same_bits(own[at].run(x), built[at].run(x))) << own[at].name;
+    EXPECT_TRUE(same_bits(own[at].run(x, 0.3f), built[at].run(x, 0.3f))) << own[at].name;
+  }
 }
 
 // The schemes of AVX-512, which cannot run here, at the running variant's width and fusion.
@@ -825,8 +848,8 @@ TEST(SingleCodelets, ComputeAvx512sPowersOfTwoAtAnyWidth) {
 // Of the lengths 3 to 15, AVX-512 sums as AVX2 but in the later groups of 15, which take their
 // pairs by the stored cosine, and in the last butterfly of the scaled 14.
 TEST(SingleCodelets, SumAsAvx2OnAvx512ButInFifteenAndTheScaledFourteen) {
-  if (running() != Variant::v2) GTEST_SKIP() << "AVX2's fused orders";
-  const std::vector<Member<float>> widest = widest_single_members();
+  if (!processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
+  const std::vector<Member<float>> widest = avx512_single_members();
   const std::vector<Member<float>> avx2 = complex_members<float>(Variant::v2);
   for (const Member<float>& member : widest) {
     const int n = member.n;
@@ -847,8 +870,10 @@ TEST(SingleCodelets, SumAsAvx2OnAvx512ButInFifteenAndTheScaledFourteen) {
 // AVX-512's complex 8 is AVX2's network, 4 x 2 by columns; its split 8 runs by radix 2 in time,
 // every value twiddled, which rounds otherwise.
 TEST(SingleCodelets, RunTheSplitEightInTimeOnAvx512) {
-  if (running() != Variant::v2) GTEST_SKIP() << "AVX2's fused orders";
-  const VrxCdlFftTable<float>& widest = *single_probe;
+  if (!processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
+  const VrxCdlFftTable<float>& widest = processor_runs(Variant::v1)
+                                            ? *primitives::vrx_cdl_fft_table<float>.of(Variant::v1)
+                                            : *single_probe.of(Variant::v2);
   const VrxCdlFftTable<float>& avx2 = *primitives::vrx_cdl_fft_table<float>.of(Variant::v2);
   const Member<float> complex[] = {{"forward 8", 8, -1, widest.complex_fwd[3]},
                                    {"forward 8", 8, -1, avx2.complex_fwd[3]}};
