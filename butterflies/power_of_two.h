@@ -19,6 +19,9 @@ enum class HalfRootForm {
   // p and q rounded from the sum and the difference of d1 and d3, then p - i q and q - i p with
   // the product of the second term fused.
   rounded_then_fused,
+  // t = h (x_7 - x_3) rounded, u = h d1 + t and v = -h d1 + t fused: u = h (d1 - d3) and
+  // v = -h (d1 + d3); then (d0 + u) +- i (v - d2) and (d0 - u) +- i (v + d2).
+  rotated_together,
   // The 4-point transforms of the even and of the odd points; the odd outputs o_1 and o_3 turn as
   // h (o_1 - i o_1) and -h (o_3 + i o_3), the parts summed before the one product.
   turned_sums,
@@ -156,6 +159,15 @@ ZOR_INLINE Rows<V, 8> eight_point_half_root(const Rows<V, 8>& x, Scale scale) {
     y[7] = plus - turned_plus;
     y[3] = minus - turned_minus;
     y[5] = minus + turned_minus;
+  } else if constexpr (F == HalfRootForm::rotated_together) {
+    const V t = rounded(h * (x[7] - x[3]));
+    const V u = h * d[1] + t, v = (-h) * d[1] + t;
+    const V plus = d[0] + u, minus = d[0] - u;
+    const V up = quarter_turn<counter>(v - d[2]), down = quarter_turn<counter>(v + d[2]);
+    y[1] = plus + up;
+    y[7] = plus - up;
+    y[3] = minus + down;
+    y[5] = minus - down;
   } else if constexpr (F == HalfRootForm::turned_sums) {
     // The even points' transform is (s_0 + s_2, d_0 + turn d_2, ...) in the sums s and the
     // differences d of the first layer; the odd points' likewise.

@@ -68,6 +68,8 @@ struct SingleTraits<Variant::v1> : SingleTraits<Variant::v2> {
   static constexpr ScaleAt split_scale_four = ScaleAt::inputs;
   static constexpr bool split_eight_in_time = true;
   static constexpr bool real_by_halving = true;
+  static constexpr butterflies::HalfRootForm split_half_root =
+      butterflies::HalfRootForm::rotated_together;
   static constexpr bool real_by_half_complex = true;
   static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::first_level; }
   static constexpr butterflies::TwiddleOrder column_twiddles =

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "tests/butterflies/networks.h"
 #include "tests/support/numerics.h"
 
@@ -47,6 +50,26 @@ TEST_P(Butterflies, RunBackwardAsConjugatedForward) {
     EXPECT_EQ(backward[2 * k], forward[2 * mirror]) << network.name << ", output " << k;
     EXPECT_EQ(backward[2 * k + 1], forward[2 * mirror + 1]) << network.name << ", output " << k;
   }
+}
+
+const Network& network_named(const std::string& name) {
+  for (const Network& network : networks->list) {
+    if (network.name == name) return network;
+  }
+  ADD_FAILURE() << "no network " << name;
+  return networks->list[0];
+}
+
+// The 8-point network that rotates d1 and d3 together forms t = h (x_7 - x_3) and
+// u = h d1 + t: from x_0 = x_1 = -0 and zeros elsewhere, u = +0 and Re X_3 = (d0 - u) - 0 = -0,
+// where the form fused into both, p = h d1 - h d3 = -0, gives +0.
+TEST(HalfRootForms, RotateTogetherWithTheZeroSignsOfTheirSums) {
+  std::vector<double> x(16), y(16);
+  x[0] = x[2] = -0.0;
+  network_named("half root 8, rotated together").transform(x.data(), y.data(), -1);
+  EXPECT_TRUE(std::signbit(y[6]));
+  network_named("half root 8, fused into both").transform(x.data(), y.data(), -1);
+  EXPECT_FALSE(std::signbit(y[6]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, Butterflies, testing::Range(0, network_count),

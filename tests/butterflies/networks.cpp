@@ -93,6 +93,13 @@ struct HalfRoot {
   }
 };
 
+struct RotatedPairs {
+  template <Sign S, int N>
+  static Rows<V, 16> apply(const Rows<V, 16>& x) {
+    return sixteen_point_rotated_pairs<S>(x, Unscaled{});
+  }
+};
+
 struct RealCoefficients {
   template <Sign S, int N>
   static Rows<V, N> apply(const Rows<V, N>& x) {
@@ -141,6 +148,8 @@ constinit const Networks networks = {{
     {"half root 8, rounded then fused", 8, run<8, HalfRoot<HalfRootForm::rounded_then_fused>>,
      false},
     {"half root 8, turned sums", 8, run<8, HalfRoot<HalfRootForm::turned_sums>>, false},
+    {"half root 8, rotated together", 8, run<8, HalfRoot<HalfRootForm::rotated_together>>, false},
+    {"rotated pairs 16", 16, run<16, RotatedPairs>, false},
     {"real coefficients 8", 8, run<8, RealCoefficients>, false},
     {"real coefficients 16", 16, run<16, RealCoefficients>, false},
     {"rows of eight 32", 32, run<32, RowsOfEight>, false},
