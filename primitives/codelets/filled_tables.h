@@ -1,8 +1,8 @@
 // The three codelet tables of a variant, filled alike in both precisions.
 //
 // A precision names its transforms in `Members<T>`: the traits of its networks, the complex
-// transforms of lengths 1 to 16, 32 and 64, and the split transforms of the powers of two. The
-// split transforms of other lengths and all the real ones are common to both.
+// transforms of lengths 1 to 16, 32 and 64 (and 128), and the split transforms of the powers of
+// two. The split transforms of other lengths and all the real ones are common to both.
 #pragma once
 
 #include "butterflies/split.h"

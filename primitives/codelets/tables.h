@@ -1,13 +1,13 @@
 // The tables through which the small whole-transform codelets are reached.
 //
 // VrxCdlDftTable (primitives/codelet_table.h) holds lengths 1 to 16; VrxCdlFftTable holds the
-// powers of two by order, up to 64 for complex and split data; VrxCdlRowTable holds the unscaled
-// complex and real codelets that the small square and cube backends run along their rows. Every
-// codelet reads its whole input before it writes, so the source may be the destination; none
-// requires an alignment beyond that of its scalars. A slot that a variant does not fill yet is
-// null. AVX-512's single real backward 32 of the order table reads X_0 and X_16 from dst[0] and
-// dst[1], where its caller puts them, and never src[0] and src[1]; that of the row table reads
-// the whole spectrum from src.
+// powers of two by order, up to 64 for complex and split data, 128 in AVX-512 single precision;
+// VrxCdlRowTable holds the unscaled complex and real codelets that the small square and cube
+// backends run along their rows. Every codelet reads its whole input before it writes, so the
+// source may be the destination; none requires an alignment beyond that of its scalars. A slot
+// that a variant does not fill yet is null. AVX-512's single real backward 32 of the order table
+// reads X_0 and X_16 from dst[0] and dst[1], where its caller puts them, and never src[0] and
+// src[1]; that of the row table reads the whole spectrum from src.
 #pragma once
 
 #include <cstddef>

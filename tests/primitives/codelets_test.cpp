@@ -93,7 +93,7 @@ void add_split(std::vector<Member<T>>& members, const Table& table, int slot, in
                      table.split_bwd_scaled[slot]});
 }
 
-// The interleaved members, in pairs of forward and backward: lengths 1 to 16, then 32 and 64.
+// The interleaved members, in pairs of forward and backward: lengths 1 to 16, then 32 and up.
 template <class T = double>
 std::vector<Member<T>> complex_members(Variant variant) {
   std::vector<Member<T>> members;
@@ -106,7 +106,7 @@ std::vector<Member<T>> complex_members(Variant variant) {
   return members;
 }
 
-// The split members, in pairs of forward and backward: lengths 1 to 16, then 32 and 64.
+// The split members, in pairs of forward and backward: lengths 1 to 16, then 32 and up.
 template <class T = double>
 std::vector<Member<T>> split_members(Variant variant) {
   std::vector<Member<T>> members;
@@ -629,7 +629,7 @@ TEST(RealCodelets, RoundAlikeWhereTheyFuseNothing) {
   }
 }
 
-// Single precision: the complex members of lengths 1 to 16, 32 and 64, and the split powers of
+// Single precision: the complex members of lengths 1 to 16, 32 and up, and the split powers of
 // two, forward and backward of each length in turn.
 std::vector<Member<float>> single_members(Variant variant = running()) {
   return all_members<float>(variant);
