@@ -252,17 +252,7 @@ class Driver {
   void parts(Source<T> src, T* work, int level) {
     const VrxFactorStage& stage = stages_[level];
     const int next = level + 1;
-    const std::int32_t entries = stages_[last_].per_block;
-    const bool loops = next == last_ || !vrx_plan_recurses(plan_, next);
-    if (loops && std::int64_t{stage.radix} * entries <= merged_entries) {
-      std::uint32_t list[merged_entries];
-      for (std::int32_t i = 0; i < stage.radix; ++i) {
-        for (std::int32_t e = 0; e < entries; ++e) {
-          list[i * entries + e] =
-              i * static_cast<std::uint32_t>(stage.product) + plan_.gather_index[e];
-        }
-      }
-      first_stage(src, work, stage.radix * entries, list);
+    if ((next == last_ || !vrx_plan_recurses(plan_, next)) && shared_first(src, work, level)) {
       for (std::int32_t i = 0; i < stage.radix; ++i) {
         T* part = at(work, i * stage.remaining);
         for (int r = last_; r >= next; --r) twiddled(r, part, stages_[r].per_block);
@@ -274,8 +264,24 @@ class Driver {
     }
   }
 
-  // The most first-stage entries that the parts of one cut share in a list on the stack.
-  static constexpr std::int32_t merged_entries = 2048;
+  // The first stages of every part of record `level`'s cut in one call, unless their list is
+  // too long for the stack. Out of line, so that the list takes the stack only while it runs and
+  // not at every level of the recursion.
+  [[gnu::noinline]] bool shared_first(Source<T> src, T* work, int level) {
+    constexpr std::int32_t most = 2048;
+    const VrxFactorStage& stage = stages_[level];
+    const std::int32_t entries = stages_[last_].per_block;
+    if (std::int64_t{stage.radix} * entries > most) return false;
+    std::uint32_t list[most];
+    for (std::int32_t i = 0; i < stage.radix; ++i) {
+      for (std::int32_t e = 0; e < entries; ++e) {
+        list[i * entries + e] =
+            i * static_cast<std::uint32_t>(stage.product) + plan_.gather_index[e];
+      }
+    }
+    first_stage(src, work, stage.radix * entries, list);
+    return true;
+  }
 
   const VrxStageKernels<T>& kernels_;
   const int direction_;
