@@ -26,7 +26,8 @@ ServThreadBuffers::Entry* ServThreadBuffers::choose_entry(std::size_t needed) {
   Entry* victim = nullptr;
   for (Entry& entry : std::span(entries_, count_)) {
     if (!entry.is_free()) continue;
-    if (entry.capacity >= needed) {
+    if (entry.capacity == needed) return &entry;  // None can fit better.
+    if (entry.capacity > needed) {
       if (!best || entry.capacity < best->capacity) best = &entry;
     } else if (!victim) {
       victim = &entry;

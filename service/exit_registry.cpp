@@ -52,14 +52,7 @@ void zor_serv_run_exit_callbacks() { main_registry.run(); }
 
 void zor_serv_run_thread_exit_callbacks() { thread_registry.run(); }
 
-int ServTlsKey::get() { return make_ready() ? static_cast<int>(platform::key_value(key_)) : 0; }
-
-void ServTlsKey::set(int value) {
-  if (make_ready()) platform::set_key_value(key_, value);
-}
-
-bool ServTlsKey::make_ready() {
-  if (exists()) return true;
+bool ServTlsKey::create() {
   const LockGuard guard(lock_);
   if (exists()) return true;
   const auto key = platform::create_key(on_thread_exit_);

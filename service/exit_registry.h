@@ -32,12 +32,15 @@ class ServTlsKey {
                                 platform::ThreadExit on_thread_exit = nullptr)
       : registrar_(registrar), on_thread_exit_(on_thread_exit) {}
 
-  int get();
-  void set(int value);
+  int get() { return make_ready() ? static_cast<int>(platform::key_value(key_)) : 0; }
+  void set(int value) {
+    if (make_ready()) platform::set_key_value(key_, value);
+  }
   bool exists() const { return created_.load(std::memory_order_acquire); }
 
  private:
-  bool make_ready();
+  bool make_ready() { return exists() || create(); }
+  bool create();
   static void zor_serv_tls_key_free(void* key);
 
   Registrar registrar_;

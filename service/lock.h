@@ -11,28 +11,51 @@ struct ServSpinLock {
   std::atomic<int> held{0};
 };
 
-void zor_serv_lock(ServSpinLock& lock);
-bool zor_serv_trylock(ServSpinLock& lock);
-void zor_serv_unlock(ServSpinLock& lock);
-
 // One step of a busy wait, and the end of the time slice.
 void zor_serv_pause();
 bool zor_serv_yield();
 
-// Waits until done() holds: pausing at first, then yielding, so that a thread which is waited for
-// gets a processor when there are more threads than processors.
-template <class Condition>
-void spin_until(Condition done) {
-  constexpr int spin_budget = 5000;
-  for (int spins = 0; !done();) {
-    if (spins < spin_budget) {
-      ++spins;
+// A busy wait pauses at first, then yields, so that a thread which is waited for gets a processor
+// when there are more threads than processors.
+class SpinWait {
+ public:
+  void step() {
+    if (spins_ < budget) {
+      ++spins_;
       zor_serv_pause();
     } else {
       zor_serv_yield();
     }
   }
+
+ private:
+  static constexpr int budget = 5000;
+  int spins_ = 0;
+};
+
+// Waits until done() holds.
+template <class Condition>
+void spin_until(Condition done) {
+  for (SpinWait wait; !done();) wait.step();
 }
+
+inline bool zor_serv_trylock(ServSpinLock& lock) {
+  // Reading first keeps the cache line shared while others wait.
+  int free = 0;
+  return lock.held.load(std::memory_order_relaxed) == 0 &&
+         lock.held.compare_exchange_strong(free, 1);
+}
+
+// The wait of a lock whose first try failed.
+void zor_serv_lock_contended(ServSpinLock& lock);
+
+inline void zor_serv_lock(ServSpinLock& lock) {
+  if (!zor_serv_trylock(lock)) [[unlikely]] {
+    zor_serv_lock_contended(lock);
+  }
+}
+
+inline void zor_serv_unlock(ServSpinLock& lock) { lock.held.store(0, std::memory_order_release); }
 
 class LockGuard {
  public:

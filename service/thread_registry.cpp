@@ -68,6 +68,8 @@ struct alignas(cache_line) ServThreadSlot {
 class ServThreadRegistry {
  public:
   int epoch() const { return epoch_; }
+  // Before the first complete release every index is of the current epoch.
+  bool has_restarted() const { return epoch_ != 0; }
   int new_index() { return next_index_.fetch_add(1) + 1; }
 
   ServThreadBuffers* find_record(int index) {
@@ -78,11 +80,14 @@ class ServThreadRegistry {
   ServThreadBuffers* find_or_create_record(int index) {
     ServThreadSlot* slot = slot_of(index, true);
     if (!slot) return nullptr;
-    if (!slot->record) {
-      void* memory = zor_serv_mem_backend().allocate(sizeof(ServThreadBuffers));
-      if (memory) slot->record = new (memory) ServThreadBuffers;
+    if (ServThreadBuffers* record = slot->record.load(std::memory_order_relaxed)) [[likely]] {
+      return record;
     }
-    return slot->record;
+    void* memory = zor_serv_mem_backend().allocate(sizeof(ServThreadBuffers));
+    if (!memory) return nullptr;
+    auto* record = new (memory) ServThreadBuffers;
+    slot->record.store(record);
+    return record;
   }
 
   bool mark_free(const void* buffer) {
@@ -114,8 +119,18 @@ class ServThreadRegistry {
 
  private:
   ServThreadSlot* slot_of(int index, bool create) {
-    if (index < 1 || index > next_index_) return nullptr;
+    if (index < 1 || index > next_index_.load(std::memory_order_relaxed)) return nullptr;
     const unsigned position = index - 1;
+    if (position < first_table_slots) {
+      if (ServThreadSlot* slots = tables_[0].load(std::memory_order_acquire)) [[likely]] {
+        return slots + position;
+      }
+    }
+    return slot_in_any_table(position, create);
+  }
+
+  // Out of line, so that the first table's lookup stays small enough to inline.
+  [[gnu::noinline]] ServThreadSlot* slot_in_any_table(unsigned position, bool create) {
     const int table = std::bit_width(position / first_table_slots);
     if (table >= table_count) return nullptr;
     const unsigned table_start = table == 0 ? 0 : std::bit_floor(position);
@@ -160,8 +175,13 @@ void on_thread_exit(void* index) {
 constinit ServTlsKey index_key{zor_serv_register_exit_callback, on_thread_exit};
 constinit ServTlsKey epoch_key;
 
+// The epoch key is read only once a release has restarted the indices.
+bool is_current(int index) {
+  return index != 0 && (!registry.has_restarted() || epoch_key.get() == registry.epoch());
+}
+
 ServThreadBuffers* zor_serv_thread_buffers(int index) {
-  if (index == 0 || epoch_key.get() != registry.epoch()) {
+  if (!is_current(index)) [[unlikely]] {
     index = registry.new_index();
     index_key.set(index);
     epoch_key.set(registry.epoch());

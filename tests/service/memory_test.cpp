@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -151,6 +152,31 @@ TEST(BufferCache, TakesBuffersBackFromOtherThreads) {
   zor_serv_deallocate(again);
   // Blocks of the other kind are recognised and freed as such.
   std::thread([] { zor_serv_deallocate(ZOR_malloc(5000, 64)); }).join();
+  EXPECT_EQ(counting.outstanding(), 0);
+}
+
+// A complete release hands the indices out again from 1. A thread that kept its old index must
+// register anew rather than share the cache of the thread that has that index now.
+TEST(BufferCache, RegistersAgainAfterACompleteRelease) {
+  const FailingAllocator counting;
+  zor_serv_deallocate(zor_serv_allocate(7000));
+  zor_serv_free_all_buffers();
+  ASSERT_EQ(counting.outstanding(), 0);  // The pass was complete, so this thread's index is stale.
+
+  std::promise<void*> cached;
+  std::promise<void> done;
+  std::thread other([&] {
+    void* buffer = zor_serv_allocate(7000);
+    zor_serv_deallocate(buffer);
+    cached.set_value(buffer);
+    done.get_future().wait();
+  });
+  void* theirs = cached.get_future().get();
+  void* mine = zor_serv_allocate(7000);
+  EXPECT_NE(mine, theirs);
+  zor_serv_deallocate(mine);
+  done.set_value();
+  other.join();
   EXPECT_EQ(counting.outstanding(), 0);
 }
 
