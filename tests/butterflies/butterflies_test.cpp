@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -70,6 +71,48 @@ TEST(HalfRootForms, RotateTogetherWithTheZeroSignsOfTheirSums) {
   EXPECT_TRUE(std::signbit(y[6]));
   network_named("half root 8, fused into both").transform(x.data(), y.data(), -1);
   EXPECT_FALSE(std::signbit(y[6]));
+}
+
+// The 16 points of rotated pairs as a scalar model of their sums where the variant fuses: the
+// later product of each rotation rounded and the other fused, h b_3 and h d_6 rounded once for
+// both of their sums; forward outputs 1, 2, 3 and 6 (the others take the same values).
+TEST(RotatedPairs, FuseTheirProductsInTheirOrder) {
+  if (zor_serv_processor_variant() > Variant::v2) GTEST_SKIP() << "no fused steps";
+  const double h = 0.7071067811865476, c = 0.9238795325112867, s = 0.3826834323650898;
+  const std::vector<double> x = random_values<double>(32, 5);
+  std::vector<double> y(32);
+  network_named("rotated pairs 16").transform(x.data(), y.data(), -1);
+  std::array<std::array<double, 8>, 2> parts;
+  for (int part = 0; part < 2; ++part) {
+    double a[8], d[8];
+    for (int j = 0; j < 8; ++j) {
+      a[j] = x[2 * j + part] + x[2 * (j + 8) + part];
+      d[j] = x[2 * j + part] - x[2 * (j + 8) + part];
+    }
+    // Per part: b, p and q of the sums; e, f, g, k and their primes of the differences.
+    const double b[4] = {a[0] - a[4], a[1] - a[5], a[2] - a[6], a[3] - a[7]};
+    const double h3 = h * b[3];
+    const double p = std::fma(h, b[1], -h3), q = std::fma(h, b[1], h3);
+    const double u1 = std::fma(-s, d[5], c * d[1]), v1 = std::fma(s, d[1], c * d[5]);
+    const double u3 = std::fma(-c, d[7], s * d[3]), v3 = std::fma(c, d[3], s * d[7]);
+    const double h6 = h * d[6];
+    const double m = std::fma(h, d[2], -h6), n = std::fma(h, d[2], h6);
+    const double e = d[0] + m, e2 = d[0] - m, f = d[4] + n, f2 = d[4] - n;
+    const double g = u1 + u3, g2 = u1 - u3, k = v1 + v3, k2 = v1 - v3;
+    parts[part] = {b[0] + p, b[2] + q, e + g, f + k, e2 + k2, f2 - g2, b[0] - p, q - b[2]};
+  }
+  // -i z is (z.im, -z.re): Y_1 = (e + g) - i (f + k), Y_3 = (e' + k') + i (f' - g'),
+  // Y_2 = (b_0 + p) - i (b_2 + q), Y_6 = (b_0 - p) - i (q - b_2).
+  const auto& re = parts[0];
+  const auto& im = parts[1];
+  EXPECT_EQ(y[2], re[2] + im[3]);
+  EXPECT_EQ(y[3], im[2] - re[3]);
+  EXPECT_EQ(y[6], re[4] - im[5]);
+  EXPECT_EQ(y[7], im[4] + re[5]);
+  EXPECT_EQ(y[4], re[0] + im[1]);
+  EXPECT_EQ(y[5], im[0] - re[1]);
+  EXPECT_EQ(y[12], re[6] + im[7]);
+  EXPECT_EQ(y[13], im[6] - re[7]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, Butterflies, testing::Range(0, network_count),
