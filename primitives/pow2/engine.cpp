@@ -1277,7 +1277,12 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   if (!src || !dst) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
   const ptrdiff_t n = ptrdiff_t{1} << spec.order;
-  if (Pairs && n > 1 && spec.order <= VrxFftOrders<T>::small_real) {
+  if (Pairs && spec.order == Traits<T>::ends_from_destination) {
+    // The pairs hold X[1] ... X[N/2 - 1] where perm does.
+    dst[0] = src[0];
+    dst[1] = src[n];
+    if (run_real_codelet<false>(spec, src, dst)) return VrxStatus::ok;
+  } else if (Pairs && n > 1 && spec.order <= VrxFftOrders<T>::small_real) {
     // The codelets read the perm layout: X[N/2] beside X[0].
     const T middle = src[n];
     if (src != dst) std::copy(src, src + n, dst);

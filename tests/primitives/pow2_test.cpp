@@ -187,6 +187,11 @@ TYPED_TEST(Pow2, RealTransformsMatchTheReference) {
               VrxStatus::ok);
     pairs.resize(n);
     EXPECT_TRUE(same_bits(pairs, back.values())) << "the pairs layout reads what perm holds";
+    GuardedArray<T> from_pairs(n, 1);
+    ASSERT_EQ(this->routines().inv_c2r_pairs(from_pairs_source.data(), from_pairs.data(),
+                                             record.spec, nullptr),
+              VrxStatus::ok);
+    EXPECT_TRUE(same_bits(from_pairs.values(), back.values())) << "out of place";
   }
 }
 
