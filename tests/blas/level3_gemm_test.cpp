@@ -110,8 +110,9 @@ TEST(Level3Gemm16, EveryKernelGivesEachElementItsChainAndItsBetaClass) {
   struct Shape {
     int m, n, k;
   };
-  const Shape shapes[] = {{1, 1, 1},    {3, 5, 4},    {13, 7, 7}, {30, 19, 96},
-                          {25, 13, 33}, {41, 14, 20}, {9, 10, 3}, {17, 12, 9}};
+  // The last is a block large enough for its strips to be brought nearer ahead of their use.
+  const Shape shapes[] = {{1, 1, 1},    {3, 5, 4},  {13, 7, 7},  {30, 19, 96}, {25, 13, 33},
+                          {41, 14, 20}, {9, 10, 3}, {17, 12, 9}, {701, 9, 100}};
   const double betas[] = {0.0, 1.0, -0.75};
   for (const Shape& shape : shapes) {
     for (const bool transposed_a : {false, true}) {

@@ -21,8 +21,10 @@ using Full = simd::Pack<double>;
 constexpr int strip_vectors = !wide_tiles ? 1 : this_variant == Variant::v1 ? 3 : 2;
 constexpr int strip_rows = strip_vectors * Full::lanes;
 constexpr int tile_columns = !wide_tiles ? 2 : this_variant == Variant::v1 ? 8 : 6;
-// Steps ahead that a tile asks for the lines of its A.
+// Steps ahead that a tile of a large block asks for the lines of its A.
 constexpr int a_lead = this_variant == Variant::v1 && wide_tiles ? 8 : 0;
+// From this size of a block's A on, its strips are brought nearer ahead of their use.
+constexpr std::ptrdiff_t far_block_bytes = std::ptrdiff_t{1} << 19;
 // The deepest block that the driver gives a transposed A.
 constexpr int deepest_gathered = 192;
 
@@ -53,8 +55,9 @@ struct Following {
 
 // The columns of one strip of Panels panels of PanelRows rows, which lie a.panel apart; step t of
 // a panel lies at a.data + t * a.step. Tile q of the strip brings line q of the following rows
-// nearer at every step, so that the next strip finds them in the cache.
-template <int Panels, int PanelRows, Finish How>
+// nearer at every step, so that the next strip finds them in the cache; the tiles ask for their
+// own A Lead steps ahead.
+template <int Panels, int PanelRows, Finish How, int Lead = 0>
 ZOR_INLINE void strip(const Block& block, const TileA& a, std::ptrdiff_t row,
                       const Following& next = {}) {
   using V = RowVector<PanelRows>;
@@ -64,7 +67,7 @@ ZOR_INLINE void strip(const Block& block, const TileA& a, std::ptrdiff_t row,
     const std::ptrdiff_t line = std::ptrdiff_t{j / tile_columns} * 64;
     const ReadAhead ahead =
         line < next.bytes ? ReadAhead{next.data + line, next.step, 0, block.k} : ReadAhead{};
-    multiply_tile<V, Panels, vectors, 1, width, false, How, a_lead>(
+    multiply_tile<V, Panels, vectors, 1, width, false, How, Lead>(
         block.k, a, {block.b + j * block.b_column, 0, block.b_column, block.b_step},
         c + j * block.ldc, block.ldc, block.scalars, vectors * V::lanes, ahead);
   };
@@ -90,14 +93,20 @@ ZOR_INLINE void rows_at(const Block& block, const double* a, std::ptrdiff_t lda,
     strip<Rows / panel_rows, panel_rows, How>(block, {panel, panel_rows * block.k, panel_rows},
                                               row);
   } else {
-    // The rows that follow, up to a strip of them, to the end of the lines that hold them.
+    const TileA rows{a + row, 0, lda};
+    // Where the block's A is too large to stay in the cache from one strip to the next, the rows
+    // that follow, up to a strip of them, to the end of the lines that hold them, and the tiles'
+    // own A ahead. A small block runs a strip without that code at all.
     const std::ptrdiff_t following = std::min<std::ptrdiff_t>(block.m - row - Rows, Rows);
+    if (following <= 0 || block.m * block.k * std::ptrdiff_t{sizeof(double)} < far_block_bytes) {
+      return strip<1, Rows, How>(block, rows, row);
+    }
     const auto first = reinterpret_cast<std::uintptr_t>(a + row + Rows);
-    const Following next = {
-        reinterpret_cast<const char*>(first - first % 64),
-        following > 0 ? std::ptrdiff_t(first % 64) + following * std::ptrdiff_t{sizeof(double)} : 0,
-        lda * std::ptrdiff_t{sizeof(double)}};
-    strip<1, Rows, How>(block, {a + row, 0, lda}, row, next);
+    strip<1, Rows, How, a_lead>(
+        block, rows, row,
+        {reinterpret_cast<const char*>(first - first % 64),
+         std::ptrdiff_t(first % 64) + following * std::ptrdiff_t{sizeof(double)},
+         lda * std::ptrdiff_t{sizeof(double)}});
   }
 }
 
