@@ -227,6 +227,7 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
   if ((!unit_rows || perm_rows) && !take_row()) return dft_no_memory;
   DftMover* real_mover = dft_movers->of(sizeof(T));
   DftMover* spectrum_mover = dft_movers->of(job.spectrum_item);
+  DftLinesForWriting* lines_for_writing = dft_movers->lines_for_writing;
 
   for (std::ptrdiff_t v = first; v < last; ++v) {
     std::ptrdiff_t real_at, spectrum_at;
@@ -240,6 +241,14 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
     DftStatus status;
     if (job.forward) {
       if (direct) {
+        // The next row's spectrum, which another thread's columns may hold, is asked for while
+        // this one is computed.
+        if (v + 1 < last) {
+          std::ptrdiff_t next_real, next_spectrum;
+          job.place(v + 1, spectrum, next_real, next_spectrum);
+          lines_for_writing(spectrum.base + next_spectrum * item,
+                            static_cast<std::size_t>(job.half * item));
+        }
         status = job.kernel(reals, values, d, work.work());
       } else {
         real_mover(reals, row, {n, 1, job.real.steps[0], 0, 1, 0});

@@ -1,8 +1,10 @@
 #include "dft/copy/movers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "service/variant.h"
 #include "simd/memory.h"
 #include "simd/shuffle.h"
 
@@ -10,6 +12,36 @@ namespace zor::dft::ZOR_VARIANT {
 namespace {
 
 using V = simd::Pack<float>;
+
+constexpr std::uintptr_t line_bytes = 64;
+
+// Asks for a line to be written. Every AVX-512 processor can ask for it exclusively, so that a
+// line that another core holds changes hands once; the others ask to read it.
+ZOR_INLINE void line_for_writing(const unsigned char* line) {
+  if constexpr (this_variant == Variant::v1) {
+    __asm__ volatile("prefetchw %0" ::"m"(*line));
+  } else {
+    simd::prefetch(line);
+  }
+}
+
+// Every line that [start, end) touches.
+template <bool ForWriting>
+void ask_lines(const unsigned char* start, const unsigned char* end) {
+  const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(line_bytes - 1);
+  for (auto line = reinterpret_cast<const unsigned char*>(first); line < end; line += line_bytes) {
+    if constexpr (ForWriting) {
+      line_for_writing(line);
+    } else {
+      simd::prefetch(line);
+    }
+  }
+}
+
+void lines_for_writing(const void* start, std::size_t bytes) {
+  const auto* from = static_cast<const unsigned char*>(start);
+  ask_lines<true>(from, from + bytes);
+}
 
 template <std::size_t Item>
 void copy_item(const unsigned char* from, unsigned char* to) {
@@ -21,7 +53,8 @@ void copy_item(const unsigned char* from, unsigned char* to) {
 // as whole vectors.
 template <std::size_t Item>
 void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_t n,
-                     std::ptrdiff_t count, std::ptrdiff_t from_stride, std::ptrdiff_t to_distance) {
+                     std::ptrdiff_t count, std::ptrdiff_t from_stride, std::ptrdiff_t to_distance,
+                     bool source_rewritten) {
   constexpr int lanes = Item / sizeof(float);
   constexpr std::ptrdiff_t side = V::lanes / lanes;
   const auto item = [](std::ptrdiff_t at) { return at * std::ptrdiff_t{Item}; };
@@ -39,7 +72,7 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
   };
   // The shorter side runs inside, so that the lines along the longer one are finished in one visit.
   // Read lines that lie a stride apart are asked for a few squares ahead, where the prefetchers do
-  // not look.
+  // not look: every line of the run that a row gives, which starts anywhere in a line.
   constexpr std::ptrdiff_t ahead = 16;
   if (full_n < full_count) {
     for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) {
@@ -47,8 +80,14 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
     }
   } else {
     for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
-      for (std::ptrdiff_t r = 0; r < side; ++r) {
-        simd::prefetch(from + item((i0 + ahead + r) * from_stride));
+      const std::ptrdiff_t ahead_end = std::min(i0 + ahead + side, n);
+      for (std::ptrdiff_t i = i0 + ahead; i < ahead_end; ++i) {
+        const unsigned char* run = from + item(i * from_stride);
+        if (source_rewritten) {
+          ask_lines<true>(run, run + item(count));
+        } else {
+          ask_lines<false>(run, run + item(count));
+        }
       }
       for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) square(i0, j0);
     }
@@ -78,10 +117,12 @@ void move(const void* from_block, void* to_block, const DftBlockMove& m) {
   // A move is the same with the roles of the items in a vector and of the vectors exchanged.
   if constexpr (V::lanes * sizeof(float) > Item) {
     if (m.from_distance == 1 && m.to_stride == 1 && from != to) {
-      return transpose_block<Item>(from, to, m.n, m.count, m.from_stride, m.to_distance);
+      return transpose_block<Item>(from, to, m.n, m.count, m.from_stride, m.to_distance,
+                                   m.source_rewritten);
     }
     if (m.from_stride == 1 && m.to_distance == 1 && from != to) {
-      return transpose_block<Item>(from, to, m.count, m.n, m.from_distance, m.to_stride);
+      return transpose_block<Item>(from, to, m.count, m.n, m.from_distance, m.to_stride,
+                                   m.source_rewritten);
     }
   }
   constexpr std::ptrdiff_t tile = std::max<std::ptrdiff_t>(64 / Item, 4);
@@ -101,6 +142,6 @@ void move(const void* from_block, void* to_block, const DftBlockMove& m) {
 
 }  // namespace
 
-constinit const DftMovers dft_movers = {move<4>, move<8>, move<16>};
+constinit const DftMovers dft_movers = {move<4>, move<8>, move<16>, lines_for_writing};
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -18,15 +18,22 @@ struct DftBlockMove {
   std::ptrdiff_t from_distance;
   std::ptrdiff_t to_stride;
   std::ptrdiff_t to_distance;
+  // The source is written again soon after, as by a gather that an in-place scatter follows: the
+  // lines it is read from are asked for to be written, so that the scatter finds them owned.
+  bool source_rewritten = false;
 };
 
 using DftMover = void(const void* from, void* to, const DftBlockMove& move);
+
+// Asks for the lines of `bytes` bytes from `start`, which are about to be written.
+using DftLinesForWriting = void(const void* start, std::size_t bytes);
 
 // By item size: 4, 8 and 16 bytes.
 struct DftMovers {
   DftMover* items_4;
   DftMover* items_8;
   DftMover* items_16;
+  DftLinesForWriting* lines_for_writing;
 
   DftMover* of(std::size_t item_bytes) const {
     return item_bytes == 4 ? items_4 : item_bytes == 8 ? items_8 : items_16;

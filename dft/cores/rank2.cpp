@@ -42,7 +42,7 @@ DftStatus zor_dft_rank2(const DftPlane& plane, DftKernel1D* first, DftKernel1D* 
   const bool adjacent = out_row == 1;
   const int block_log2 = zor_dft_column_block_log2<T>(adjacent, n1, n2);
   const std::ptrdiff_t buffer_elements =
-      adjacent ? std::max((std::ptrdiff_t{1} << block_log2) * n2, n1) : std::max(n1, n2);
+      adjacent ? std::max(zor_dft_batch_elements<T>(n2, block_log2), n1) : std::max(n1, n2);
   DftScratch buffer(size_product(buffer_elements, item));
   if (!buffer.get()) return dft_no_memory;
 

@@ -51,15 +51,13 @@ class Odometer {
 template <class T>
 constexpr std::ptrdiff_t item = 2 * sizeof(T);
 
-// Columns of a matrix of single values whose rows hold 2048 elements. Rows 16 KiB apart fall on
-// the same cache sets, and so would the rows of a scratch of that pitch: groups of 16 adjacent
-// columns are moved by block transpositions into scratch columns 2056 elements apart instead.
+// Columns of a matrix of single values whose rows hold 2048 elements go in groups of 16 on every
+// variant, into scratch columns 2056 elements apart (the batch's pitch for rows of 16 KiB).
 bool takes_wide_columns(DftVectors columns, std::ptrdiff_t count, const DftDescriptor* dimension) {
   return dimension->length == 2048 && columns.stride == 2048 && columns.distance == 1 &&
          count % 16 == 0;
 }
 constexpr int wide_block_log2 = 4;
-constexpr std::ptrdiff_t wide_pitch = 2056;
 
 }  // namespace
 
@@ -167,7 +165,7 @@ DftStatus zor_dft_column_slice(DftVectors columns, std::ptrdiff_t count, DftKern
   if constexpr (sizeof(T) == 4) {
     if (takes_wide_columns(columns, count, dimension)) {
       return zor_dft_strided_batch<T>(columns, columns, kernel, dimension, count, wide_block_log2,
-                                      work, {}, wide_pitch);
+                                      work);
     }
   }
   // Adjacent columns are gathered in blocks; others one at a time.

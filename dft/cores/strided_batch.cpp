@@ -9,13 +9,21 @@
 namespace zor::dft {
 
 template <class T>
+std::ptrdiff_t zor_dft_batch_pitch(std::ptrdiff_t n, int block_log2) {
+  constexpr std::ptrdiff_t item = 2 * sizeof(T);
+  return block_log2 > 0 && n * item % 4096 == 0 ? n + 64 / item : n;
+}
+
+template <class T>
 DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* kernel,
                                 DftDescriptor* dimension, std::ptrdiff_t count, int block_log2,
-                                void* work, DftRows rows, std::ptrdiff_t pitch) {
+                                void* work, DftRows rows) {
   constexpr std::ptrdiff_t item = 2 * sizeof(T);
   const std::ptrdiff_t n = dimension->length;
-  if (pitch == 0) pitch = n;
+  const std::ptrdiff_t pitch = zor_dft_batch_pitch<T>(n, block_log2);
   const std::ptrdiff_t block = std::ptrdiff_t{1} << block_log2;
+  // In place every gathered line is written back by the scatter.
+  const bool in_place = from.base == to.base;
   // Here the SSE4.2 plan-node engines are to take adjacent vectors in place, when the dimension
   // holds a plan set of theirs; a batch that they refuse goes on through the rows below.
   std::optional<DftScratch> own;
@@ -31,7 +39,7 @@ DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* ker
   for (std::ptrdiff_t group = block; group >= 1; group /= 2) {
     while (count - done >= group) {
       mover(from.base + done * from.distance * item, scratch,
-            {n, group, from.stride, from.distance, 1, pitch});
+            {n, group, from.stride, from.distance, 1, pitch, in_place});
       for (std::ptrdiff_t r = 0; r < group; ++r) {
         std::byte* row = scratch + r * pitch * item;
         if (const DftStatus status = kernel(row, row, dimension, work); status != dft_ok) {
@@ -47,11 +55,13 @@ DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* ker
   return dft_ok;
 }
 
+template std::ptrdiff_t zor_dft_batch_pitch<float>(std::ptrdiff_t, int);
+template std::ptrdiff_t zor_dft_batch_pitch<double>(std::ptrdiff_t, int);
 template DftStatus zor_dft_strided_batch<float>(DftVectors, DftVectors, DftKernel1D*,
-                                                DftDescriptor*, std::ptrdiff_t, int, void*, DftRows,
-                                                std::ptrdiff_t);
+                                                DftDescriptor*, std::ptrdiff_t, int, void*,
+                                                DftRows);
 template DftStatus zor_dft_strided_batch<double>(DftVectors, DftVectors, DftKernel1D*,
                                                  DftDescriptor*, std::ptrdiff_t, int, void*,
-                                                 DftRows, std::ptrdiff_t);
+                                                 DftRows);
 
 }  // namespace zor::dft

@@ -28,10 +28,22 @@ struct DftRows {
 // Transforms vectors `from` into `to` (the same vectors in place), each of the length of
 // `dimension`, which the kernel receives with `work`. A group is written back only after all its
 // kernels succeeded: 0, 1 when no scratch could be had, or the first failing kernel's status.
-// Rows lie `pitch` elements apart in the scratch, 0 standing for the length.
+// Rows lie `zor_dft_batch_pitch` elements apart in the scratch.
 template <class T>
 DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* kernel,
                                 DftDescriptor* dimension, std::ptrdiff_t count, int block_log2,
-                                void* work, DftRows rows = {}, std::ptrdiff_t pitch = 0);
+                                void* work, DftRows rows = {});
+
+// The elements from one scratch row of vectors of n to the next. Rows of a whole number of 4 KiB
+// would fall on the same cache sets, which a group's gather writes and its scatter reads all
+// together: they are drawn one 64-byte line apart.
+template <class T>
+std::ptrdiff_t zor_dft_batch_pitch(std::ptrdiff_t n, int block_log2);
+
+// Elements of the scratch that a group of 2^block_log2 rows takes.
+template <class T>
+std::ptrdiff_t zor_dft_batch_elements(std::ptrdiff_t n, int block_log2) {
+  return zor_dft_batch_pitch<T>(n, block_log2) << block_log2;
+}
 
 }  // namespace zor::dft

@@ -696,6 +696,12 @@ std::vector<LayoutCase> real_layout_cases() {
        .strides_out = {0, 1, 5},
        .distance_in = 30,
        .distance_out = 21},
+      // Columns of 4 KiB, which the column batches gather into rows a line longer.
+      {.name = "single columns of 4 KiB",
+       .lengths = {512, 18},
+       .precision = ZORE_SINGLE,
+       .in_place = false},
+      {.name = "double columns of 4 KiB", .lengths = {256, 34}, .in_place = false},
       {.name = "three dimensions", .lengths = {4, 6, 5}, .in_place = false},
       {.name = "three dimensions padded in place",
        .lengths = {3, 4, 6},

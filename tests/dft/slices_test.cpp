@@ -168,7 +168,7 @@ TEST(DftColumnSlices, TakeColumnsOfWideRowsSixteenAtATime) {
   const Case cases[] = {
       {48, SIZE_MAX, 2056, 48},
       {48, 16 + 3, 2056, 16},    // fails in the second group
-      {40, SIZE_MAX, 2048, 40},  // not whole groups: the batch's rows
+      {40, SIZE_MAX, 2056, 40},  // not whole groups: the batch's rows, a line apart as well
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.count << " columns, failing at " << c.failing_call);
