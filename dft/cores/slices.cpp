@@ -123,7 +123,12 @@ template <class T, bool InPlace>
 DftStatus zor_dft_row_slice(DftVectors from, DftVectors to, std::ptrdiff_t count,
                             DftKernel1D* kernel, DftDescriptor* dimension, void* work) {
   if (from.stride == 1 && to.stride == 1) {
+    DftLinesForWriting* lines_for_writing = dft_movers->lines_for_writing;
+    const auto row_bytes = static_cast<std::size_t>(dimension->length * item<T>);
     for (std::ptrdiff_t i = 0; i < count; ++i) {
+      // The next row, which another thread's columns may hold, is asked for while this one is
+      // computed.
+      if (i + 1 < count) lines_for_writing(to.base + (i + 1) * to.distance * item<T>, row_bytes);
       if (const DftStatus status = kernel(from.base + i * from.distance * item<T>,
                                           to.base + i * to.distance * item<T>, dimension, work);
           status != dft_ok) {
