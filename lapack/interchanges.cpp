@@ -1,6 +1,7 @@
 // The row interchanges that a factorisation records, applied to the columns it left alone.
 #include <omp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <utility>
@@ -15,6 +16,8 @@ namespace {
 constexpr int bad_pivot_argument = 6;
 // Fewer columns are not worth a team.
 constexpr int shared_columns = 129;
+// Columns whose rows are swapped together; their lines stay in the first-level cache.
+constexpr int column_group = 16;
 
 struct Interchanges {
   const int* ipiv;
@@ -32,36 +35,51 @@ struct Interchanges {
 
   bool valid(int entry) const { return entry >= 1 && entry <= lda; }
 
-  // Applies them to one column, four rows at a time while four remain; the four entries of a group
-  // are checked before any of its swaps. False at the first bad entry, which ends the column.
-  bool apply(double* column) const {
-    const auto swap_row = [&](int row, int entry) {
-      std::swap(column[row - 1], column[entry - 1]);
-    };
-    const int direction = step > 0 ? 1 : -1;
-    int row = step > 0 ? first : last;
-    const auto remaining = [&] { return step > 0 ? last - row + 1 : row - first + 1; };
-    int index = start_at;
-    for (; remaining() >= 4; row += 4 * direction, index += 4 * step) {
-      int entries[4];
+  // How many of the interchanges, in order, come before the first bad entry, four rows at a time
+  // while four remain: the four entries of a group are checked before any of its swaps, so a bad
+  // one ends the column at the start of its group. All of them when every entry is valid.
+  int valid_count() const {
+    const int total = std::max(last - first + 1, 0);
+    int done = 0;
+    for (; total - done >= 4; done += 4) {
       for (int r = 0; r < 4; ++r) {
-        entries[r] = ipiv[index + r * step - 1];
-        if (!valid(entries[r])) return false;
+        if (!valid(entry_of(done + r))) return done;
       }
-      for (int r = 0; r < 4; ++r) swap_row(row + r * direction, entries[r]);
     }
-    for (; remaining() >= 1; row += direction, index += step) {
-      const int entry = ipiv[index - 1];
-      if (!valid(entry)) return false;
-      swap_row(row, entry);
+    for (; done < total; ++done) {
+      if (!valid(entry_of(done))) return done;
     }
-    return true;
+    return total;
   }
 
-  // Columns [begin, end) of a; false at a bad entry, leaving the rest of the columns alone.
+  // The row that interchange `t` moves, from 1, and the row it goes with.
+  int row_of(int t) const { return step > 0 ? first + t : last - t; }
+  int entry_of(int t) const { return ipiv[start_at + t * step - 1]; }
+
+  // The first `count` interchanges, in order, in `columns` columns from `a`. A row's swaps in
+  // neighbouring columns are one stride apart and independent, so they are made side by side.
+  void swap_rows(double* a, int columns, int count) const {
+    for (int t = 0; t < count; ++t) {
+      const std::ptrdiff_t row = row_of(t) - 1;
+      const std::ptrdiff_t entry = entry_of(t) - 1;
+      double* column = a;
+      for (int j = 0; j < columns; ++j, column += lda) std::swap(column[row], column[entry]);
+    }
+  }
+
+  // Columns [begin, end) of a; false at a bad entry, which ends the first column there and
+  // leaves the rest of the columns alone.
   bool apply(double* a, int begin, int end) const {
-    for (int column = begin; column < end; ++column) {
-      if (!apply(a + static_cast<std::ptrdiff_t>(column) * lda)) return false;
+    if (begin >= end) return true;
+    const int count = valid_count();
+    double* columns = a + static_cast<std::ptrdiff_t>(begin) * lda;
+    if (count < last - first + 1) {
+      swap_rows(columns, 1, count);
+      return false;
+    }
+    for (int column = begin; column < end; column += column_group) {
+      swap_rows(a + static_cast<std::ptrdiff_t>(column) * lda, std::min(column_group, end - column),
+                count);
     }
     return true;
   }
@@ -90,8 +108,8 @@ void zor_lapack_dlaswp(const int* n, double* a, const int* lda, const int* k1, c
   {
     bool failed = error.load(std::memory_order_relaxed) != 0;
 #pragma omp for schedule(static)
-    for (int column = 0; column < *n; ++column) {
-      if (!failed && !interchanges.apply(a, column, column + 1)) {
+    for (int column = 0; column < *n; column += column_group) {
+      if (!failed && !interchanges.apply(a, column, std::min(column + column_group, *n))) {
         failed = true;
         error.store(bad_pivot_argument, std::memory_order_relaxed);
       }
