@@ -116,6 +116,20 @@ ZOR_INLINE void store_first(typename V::Scalar* to, V value) {
   detail::store_in_pieces(to, value, Count);
 }
 
+// Lanes First .. Last - 1 of `value` to to[0] .. to[Last - First - 1], in one masked store on
+// AVX-512.
+template <int First, int Last, IsPack V>
+ZOR_INLINE void store_lanes(typename V::Scalar* to, V value) {
+  static_assert(0 <= First && First < Last && Last <= V::lanes);
+  if constexpr (vector_bytes == 64 && V::bytes == 64 && sizeof(typename V::Scalar) == 8) {
+    constexpr unsigned mask = ((1u << Last) - 1) & ~((1u << First) - 1);
+    _mm512_mask_storeu_pd(to - First, mask, value.native);
+  } else {
+    ZOR_UNROLL
+    for (int lane = First; lane < Last; ++lane) to[lane - First] = value[lane];
+  }
+}
+
 // Items of `Item` adjacent lanes that lie `stride` scalars apart. A load with stride 0 repeats one.
 template <IsPack V, int Item = 1>
 ZOR_INLINE V load_strided(const typename V::Scalar* from, std::ptrdiff_t stride) {

@@ -113,6 +113,51 @@ void with_tile(int height, int width, Body&& body) {
       height, [&](auto h) { with_size<column_width>(width, [&](auto w) { body(h, w); }); });
 }
 
+// Whether a tile substitutes by rows: as many rows as lanes, in groups of as many columns.
+template <int H, int Columns>
+constexpr bool by_rows = RowVector<H>::lanes == H && H == 8 && Columns % H == 0;
+
+// The substitution of such a tile with the lanes standing for columns: each group of H columns is
+// transposed, so that an unknown is one product for H columns and each term one fused step by a
+// broadcast entry of the panel, the same operations on the same values as lane by lane. The rows
+// go into packed_b as they stand, and back to columns for c.
+template <bool Upper, int H, int W, int Columns, int Phase>
+void substitute_by_rows(int first, int k, const double* a, double* b, int column, double* c,
+                        std::ptrdiff_t ldc, RowVector<H> (&x)[Columns][1]) {
+  using V = RowVector<H>;
+  const double* diagonal = a + static_cast<std::ptrdiff_t>(first) * H;
+  double* panels =
+      b + static_cast<std::ptrdiff_t>(column / W) * W * k + static_cast<std::ptrdiff_t>(first) * W;
+  unrolled<Columns / H>([&](auto group) ZOR_INLINED {
+    V rows[H];
+    ZOR_UNROLL
+    for (int j = 0; j < H; ++j) rows[j] = x[group * H + j][0];
+    simd::transpose(rows);
+    unrolled<H>([&](auto step) ZOR_INLINED {
+      constexpr int q = Upper ? H - 1 - step : step;
+      rows[q] = rounded(rows[q] * V::broadcast(diagonal[q * H + q]));
+      ZOR_UNROLL
+      for (int l = Upper ? 0 : q + 1; l < (Upper ? q : H); ++l) {
+        rows[l] += rows[q] * V::broadcast(diagonal[q * H + l]);
+      }
+    });
+    // Lane j is column Phase + group H + j of the tile's panels; a run of lanes in one panel is
+    // one store per row.
+    unrolled<H>([&](auto lane) ZOR_INLINED {
+      constexpr int at = Phase + group * H + lane;
+      if constexpr (lane == 0 || at % W == 0) {
+        constexpr int end = std::min<int>(H, lane + W - at % W);
+        double* run = panels + static_cast<std::ptrdiff_t>(at / W) * W * k + at % W;
+        ZOR_UNROLL
+        for (int i = 0; i < H; ++i) simd::store_lanes<lane, end>(run + i * W, rows[i]);
+      }
+    });
+    simd::transpose(rows);
+    ZOR_UNROLL
+    for (int j = 0; j < H; ++j) store(c + (group * H + j) * ldc, rows[j]);
+  });
+}
+
 // A tile of H rows at k-positions first .. first + H - 1 by the Columns right-hand sides from
 // column `column` of the B block: the sum of the solved rows, then the substitution in the tile,
 // each unknown updating only the rows after it.
@@ -125,6 +170,14 @@ void solve_left_tile(bool upper, int first, int k, const double* a, double* b, i
   V x[Columns][vectors];
   sum_tile<H, W, Columns, Phase>(a, b, k, column, upper ? first + H : 0, upper ? k : first, c, ldc,
                                  x);
+  if constexpr (by_rows<H, Columns>) {
+    if (upper) {
+      substitute_by_rows<true, H, W, Columns, Phase>(first, k, a, b, column, c, ldc, x);
+    } else {
+      substitute_by_rows<false, H, W, Columns, Phase>(first, k, a, b, column, c, ldc, x);
+    }
+    return;
+  }
   const auto substitute = [&]<bool Upper>() {
     unrolled<H>([&](auto step) ZOR_INLINED {
       constexpr int q = Upper ? H - 1 - step : step;
