@@ -167,7 +167,7 @@ class TrsmBlockKernel : public testing::Test {
 TEST_F(TrsmBlockKernel, SolvesInStepsAndLeavesTheSolutionInPackedB) {
   for (const bool upper : {false, true}) {
     for (const int k : {1, 7, 12, 25, 40}) {
-      for (const int n : {1, 2, 3, 7, 13, 30}) {
+      for (const int n : {1, 2, 3, 7, 9, 10, 13, 30, 52}) {
         SCOPED_TRACE(testing::Message() << "upper " << upper << " k " << k << " n " << n);
         const auto a = triangle(k, upper);
         const auto rhs = random_values<double>(std::size_t(k) * n, 11);

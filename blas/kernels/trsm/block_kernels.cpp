@@ -113,14 +113,16 @@ void with_tile(int height, int width, Body&& body) {
       height, [&](auto h) { with_size<column_width>(width, [&](auto w) { body(h, w); }); });
 }
 
-// Whether a tile substitutes by rows: as many rows as lanes, in groups of as many columns.
+// Whether a tile substitutes by rows: as many rows as lanes, and enough columns to pay for the
+// transpositions.
 template <int H, int Columns>
-constexpr bool by_rows = RowVector<H>::lanes == H && H == 8 && Columns % H == 0;
+constexpr bool by_rows = RowVector<H>::lanes == H && H == 8 && Columns >= 4;
 
-// The substitution of such a tile with the lanes standing for columns: each group of H columns is
-// transposed, so that an unknown is one product for H columns and each term one fused step by a
-// broadcast entry of the panel, the same operations on the same values as lane by lane. The rows
-// go into packed_b as they stand, and back to columns for c.
+// The substitution of such a tile with the lanes standing for columns: each group of up to H
+// columns is transposed, so that an unknown is one product for the group and each term one fused
+// step by a broadcast entry of the panel, the same operations on the same values as lane by lane.
+// The rows go into packed_b as they stand, and back to columns for c; the lanes of a short group
+// beyond its columns are never stored.
 template <bool Upper, int H, int W, int Columns, int Phase>
 void substitute_by_rows(int first, int k, const double* a, double* b, int column, double* c,
                         std::ptrdiff_t ldc, RowVector<H> (&x)[Columns][1]) {
@@ -128,10 +130,11 @@ void substitute_by_rows(int first, int k, const double* a, double* b, int column
   const double* diagonal = a + static_cast<std::ptrdiff_t>(first) * H;
   double* panels =
       b + static_cast<std::ptrdiff_t>(column / W) * W * k + static_cast<std::ptrdiff_t>(first) * W;
-  unrolled<Columns / H>([&](auto group) ZOR_INLINED {
+  unrolled<(Columns + H - 1) / H>([&](auto group) ZOR_INLINED {
+    constexpr int count = std::min(H, Columns - group * H);
     V rows[H];
     ZOR_UNROLL
-    for (int j = 0; j < H; ++j) rows[j] = x[group * H + j][0];
+    for (int j = 0; j < H; ++j) rows[j] = j < count ? x[group * H + j][0] : V{};
     simd::transpose(rows);
     unrolled<H>([&](auto step) ZOR_INLINED {
       constexpr int q = Upper ? H - 1 - step : step;
@@ -143,10 +146,10 @@ void substitute_by_rows(int first, int k, const double* a, double* b, int column
     });
     // Lane j is column Phase + group H + j of the tile's panels; a run of lanes in one panel is
     // one store per row.
-    unrolled<H>([&](auto lane) ZOR_INLINED {
+    unrolled<count>([&](auto lane) ZOR_INLINED {
       constexpr int at = Phase + group * H + lane;
       if constexpr (lane == 0 || at % W == 0) {
-        constexpr int end = std::min<int>(H, lane + W - at % W);
+        constexpr int end = std::min<int>(count, lane + W - at % W);
         double* run = panels + static_cast<std::ptrdiff_t>(at / W) * W * k + at % W;
         ZOR_UNROLL
         for (int i = 0; i < H; ++i) simd::store_lanes<lane, end>(run + i * W, rows[i]);
@@ -154,7 +157,7 @@ void substitute_by_rows(int first, int k, const double* a, double* b, int column
     });
     simd::transpose(rows);
     ZOR_UNROLL
-    for (int j = 0; j < H; ++j) store(c + (group * H + j) * ldc, rows[j]);
+    for (int j = 0; j < count; ++j) store(c + (group * H + j) * ldc, rows[j]);
   });
 }
 
@@ -238,18 +241,25 @@ void solve_block(bool upper, int m, int n, int k, const double* packed_a, double
       constexpr int wide = tile_columns<h, column_width>();
       const int whole = n / column_width * column_width;
       int column = 0;
-      for (; column + wide <= whole; column += wide) {
-        if constexpr (wide % column_width == 0) {
-          solve_left_tile<h, column_width, wide>(upper, first, k, a, packed_b, column, at(column),
-                                                 ldc);
-        } else {
-          unrolled<column_width>([&](auto phase) {
-            if (column % column_width != phase) return;
-            solve_left_tile<h, column_width, wide, phase>(upper, first, k, a, packed_b, column,
-                                                          at(column), ldc);
-          });
+      // Tiles stay at the starts of panels while every width before them is a whole number of
+      // panels; otherwise a tile starts at any phase of a panel.
+      const auto tiles = [&](auto width) {
+        for (; column + width <= whole; column += width) {
+          if constexpr (width % column_width == 0 && wide % column_width == 0) {
+            solve_left_tile<h, column_width, width>(upper, first, k, a, packed_b, column,
+                                                    at(column), ldc);
+          } else {
+            unrolled<column_width>([&](auto phase) {
+              if (column % column_width != phase) return;
+              solve_left_tile<h, column_width, width, phase>(upper, first, k, a, packed_b, column,
+                                                             at(column), ldc);
+            });
+          }
         }
-      }
+      };
+      tiles(Constant<wide>{});
+      // Then a panel at a time, and a single column may start anywhere.
+      if constexpr (wide > column_width) tiles(Constant<column_width>{});
       for (; column < whole; ++column) {
         solve_left_tile<h, column_width, 1>(upper, first, k, a, packed_b, column, at(column), ldc);
       }
