@@ -188,6 +188,16 @@ struct Spectrum {
   Rows<Sine, pair_count<P> + 1> sine;  // index 0 unused
 };
 
+// A schedule that sums the negated sines, -sin(2 pi jk / p) d_j in its order: the imaginary part
+// of a forward real output directly, with the zero signs of that sum.
+template <class Schedule>
+inline constexpr bool negates_sines = requires { requires Schedule::negated_sines; };
+
+template <class Schedule>
+struct NegatedSines : Schedule {
+  static constexpr bool negated_sines = true;
+};
+
 template <class Schedule, int P, class V>
 using SineOf = typename std::conditional_t<P == 3 && Schedule::lone_sine_unrounded, ProductOf<V>,
                                            Itself<V>>::Type;
@@ -216,7 +226,8 @@ ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V
       }
     });
     const auto sine_term = [&](auto j) ZOR_INLINED {
-      return sine_coefficient<T, P>(j, k) * folded.differences[j - 1];
+      const T coefficient = sine_coefficient<T, P>(j, k);
+      return (negates_sines<Schedule> ? -coefficient : coefficient) * folded.differences[j - 1];
     };
     if constexpr (P == 3 && Schedule::lone_sine_unrounded) {
       spectrum.sine[k] = sine_term(Constant<1>{});

@@ -41,6 +41,9 @@ struct FamilyB {
   // B_2.im backward with the sine product spread.
   static constexpr bool nine_spread = single && V == Variant::v2;
   static constexpr bool real_nine_spread = V == Variant::v2;
+  // The real forward 6 of SSE double and of the fusing and AVX single transforms takes the sine
+  // term of its odd group on x_1 - x_5, the other way round from the split transforms.
+  static constexpr bool real_six_odd_reversed = single ? V <= Variant::v3 : V >= Variant::v4;
 };
 
 // The orders of the split transforms. Cosine sums run from the centre over the pairs in

@@ -55,9 +55,10 @@ using RealSchedule = std::conditional_t<
                        RealFusedSingle<Scaled, FirstCentre, FirstCosines, Backward>,
                        RealFused<Scaled, Backward>>>;
 
-// X_0 ... X_m of a real prime: (A_0, 0), then A_k - i B_k.
-template <class Family, bool FirstGroup, int P, bool FirstCentre = FirstGroup, class Scalar,
-          class Scale>
+// X_0 ... X_m of a real prime: (A_0, 0), then A_k - i B_k; with NegatedSines the imaginary parts
+// are the sums of the negated sines, in the same order.
+template <class Family, bool FirstGroup, int P, bool FirstCentre = FirstGroup,
+          bool NegatedSines = false, class Scalar, class Scale>
 ZOR_INLINE Rows<butterflies::Split<Scalar>, P / 2 + 1> real_prime(const Rows<Scalar, P>& x,
                                                                   Scale scale) {
   using Bin = butterflies::Split<Scalar>;
@@ -69,13 +70,14 @@ ZOR_INLINE Rows<butterflies::Split<Scalar>, P / 2 + 1> real_prime(const Rows<Sca
       return butterflies::fold<P>(x);
     }
   }();
-  const auto spectrum =
-      butterflies::symmetric_pairs<RealSchedule<Family, scaled, FirstGroup, false, FirstCentre>>(
-          folded);
+  using Schedule = RealSchedule<Family, scaled, FirstGroup, false, FirstCentre>;
+  using Sums = std::conditional_t<NegatedSines, butterflies::NegatedSines<Schedule>, Schedule>;
+  const auto spectrum = butterflies::symmetric_pairs<Sums>(folded);
   Rows<Bin, P / 2 + 1> half;
   half[0] = {spectrum.cosine[0], Scalar{}};
   ZOR_UNROLL
-  for (int k = 1; k <= P / 2; ++k) half[k] = {spectrum.cosine[k], -spectrum.sine[k]};
+  for (int k = 1; k <= P / 2; ++k)
+    half[k] = {spectrum.cosine[k], NegatedSines ? spectrum.sine[k] : -spectrum.sine[k]};
   return half;
 }
 
@@ -121,8 +123,38 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
     const Rows<Bin, 3> odd =
         split_prime<fuses, forward, true, 3>(Rows<Bin, 3>{p[0][1], t1, t2}, Unscaled{});
     bins = {even[0], odd[0], Bin{odd[2].re, -odd[2].im}, even[1], odd[1]};
+  } else if constexpr (N == 6 || N == 10 || N == 14) {
+    // Two groups U and V of the odd length p; where V is reversed it holds x_p and its pairs the
+    // other way round, and its spectrum is the conjugate of that of V.
+    constexpr int p = N / 2;
+    constexpr int half = p / 2 + 1;
+    constexpr bool reversed = N == 6 && Traits::real_six_odd_reversed;
+    Rows<Scalar, p> even, odd;
+    ZOR_UNROLL
+    for (int i = 0; i < p; ++i) {
+      even[i] = x[2 * i];
+      odd[i] = x[(p + 2 * (reversed ? p - i : i)) % N];
+    }
+    const Rows<Bin, half> u = real_prime<Traits, true, p, true, true>(even, scale);
+    const Rows<Bin, half> v = real_prime < Traits, p == 3, p, p == 3, true > (odd, scale);
+    // X_K is U_k + V_k for even K and U_k - V_k for odd K, k = K mod p; a bin past the middle of
+    // the groups is stored as the conjugate of its mirror: the negated sum of the imaginary parts
+    // where they add, their difference the other way round where they subtract.
+    ZOR_UNROLL
+    for (int bin = 0; bin <= N / 2; ++bin) {
+      const bool mirrored = bin % p >= half;
+      const int k = mirrored ? p - bin % p : bin % p;
+      const bool adds = (mirrored ? N - bin : bin) % 2 == 0;
+      const bool adds_im = adds != reversed;
+      bins[bin].re = adds ? u[k].re + v[k].re : u[k].re - v[k].re;
+      if (!mirrored) {
+        bins[bin].im = adds_im ? u[k].im + v[k].im : u[k].im - v[k].im;
+      } else {
+        bins[bin].im = adds_im ? -(u[k].im + v[k].im) : v[k].im - u[k].im;
+      }
+    }
   } else {
-    constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;
+    constexpr int first = N == 12 ? 3 : 5;
     constexpr int second = N / first;
     constexpr int half = first / 2 + 1;
     Rows<Rows<Bin, half>, second> stage;
@@ -153,13 +185,11 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
       z[0] = {three[0], reversed ? conjugate : three[1], reversed ? three[1] : conjugate};
     }
     ZOR_UNROLL
-    for (int k = second > 2 ? 1 : 0; k < half; ++k) {
+    for (int k = 1; k < half; ++k) {
       Rows<Bin, second> column;
       ZOR_UNROLL
       for (int g = 0; g < second; ++g) column[g] = stage[g][k];
-      if constexpr (second == 2) {
-        z[k] = butterflies::two_point(column[0], column[1]);
-      } else if constexpr (second == 3) {
+      if constexpr (second == 3) {
         z[k] = split_prime<fuses, forward, true, 3>(column, Unscaled{});
       } else {
         z[k] = butterflies::four_point<forward>(column[0], column[1], column[2], column[3]);

@@ -566,6 +566,90 @@ TEST(RealCodelets, GiveTheSignedZerosOfTheirRealRows) {
   EXPECT_EQ(std::signbit(spectrum_of_zeros(15)[10]), running() >= Variant::v4);
 }
 
+// The sine terms of the real forward 6, 10 and 14 as sums of negated sines, -sin(2 pi jk / p)
+// (e_j - e_(p-j)), and their imaginary outputs as the members write them: the difference or the
+// sum of the two groups' terms, and past the middle the negated sum or the difference the other
+// way round. SSE double and the AVX single members take the odd group of 6 as (x3, x1, x5).
+template <class T>
+void expect_real_forward_zero_signs() {
+  enum Combine { difference, sum, swapped, negated_sum };
+  struct Output {
+    int slot, k;
+    Combine combine;
+  };
+  constexpr bool single = std::is_same_v<T, float>;
+  const bool reversed_six = single ? running() <= Variant::v3 : running() >= Variant::v4;
+  const auto sine_term = [](const std::vector<T>& e, int k) {
+    const int p = int(e.size());
+    T sum = 0;
+    for (int j = 1; j <= p / 2; ++j) {
+      const T ns = T(-std::sin(2 * std::numbers::pi_v<long double> * (j * k % p) / p));
+      const T term = ns * (e[j] - e[p - j]);
+      sum = j == 1 ? term : sum + term;
+    }
+    return sum;
+  };
+  const auto model = [&](const std::vector<T>& x) {
+    const int n = int(x.size()), p = n / 2;
+    const bool reversed = n == 6 && reversed_six;
+    std::vector<T> u(p), v(p);
+    for (int i = 0; i < p; ++i) {
+      u[i] = x[2 * i];
+      v[i] = x[(p + 2 * (reversed ? p - i : i)) % n];
+    }
+    const std::vector<Output> outputs =
+        n == 6 ? (reversed ? std::vector<Output>{{3, 1, sum}, {5, 1, swapped}}
+                           : std::vector<Output>{{3, 1, difference}, {5, 1, negated_sum}})
+        : n == 10
+            ? std::vector<Output>{{3, 1, difference},
+                                  {5, 2, sum},
+                                  {7, 2, swapped},
+                                  {9, 1, negated_sum}}
+            : std::vector<Output>{{3, 1, difference},  {5, 2, sum},      {7, 3, difference},
+                                  {9, 3, negated_sum}, {11, 2, swapped}, {13, 1, negated_sum}};
+    std::vector<std::pair<int, T>> im;
+    for (const Output& out : outputs) {
+      const T a = sine_term(u, out.k), b = sine_term(v, out.k);
+      const T value = out.combine == difference ? a - b
+                      : out.combine == sum      ? a + b
+                      : out.combine == swapped  ? b - a
+                                                : -(a + b);
+      im.push_back({out.slot, value});
+    }
+    return im;
+  };
+  const VrxCdlDftTable<T>& table = *primitives::vrx_cdl_dft_table<T>.of(running());
+  for (const int n : {6, 10, 14}) {
+    const int p = n / 2;
+    // An impulse, and odd groups that copy the even one as it is or with its pairs reversed:
+    // every sine term zero, or the two groups' terms equal or opposite.
+    std::vector<T> impulse(n), copied(n), mirrored(n);
+    impulse[0] = 1;
+    for (int i = 0; i < p; ++i) {
+      const T e = T(i * i + 1);
+      copied[2 * i] = mirrored[2 * i] = e;
+      copied[(p + 2 * i) % n] = e;
+      mirrored[(p + 2 * (p - i)) % n] = e;
+    }
+    for (const std::vector<T>& x : {impulse, copied, mirrored}) {
+      const std::vector<T> unscaled = run_real(x, false, 0, table.real_fwd[n - 1]);
+      const std::vector<T> scaled = run_real(x, false, 0, table.real_fwd_scaled[n - 1], T(0.5));
+      for (const auto& [slot, value] : model(x)) {
+        if (value != 0) continue;
+        EXPECT_EQ(unscaled[slot], 0) << n << " slot " << slot;
+        EXPECT_EQ(std::signbit(unscaled[slot]), std::signbit(value)) << n << " slot " << slot;
+        EXPECT_EQ(scaled[slot], 0) << n << " slot " << slot;
+        EXPECT_EQ(std::signbit(scaled[slot]), std::signbit(value)) << n << " scaled slot " << slot;
+      }
+    }
+  }
+}
+
+TEST(RealCodelets, SignTheZeroSineTermsOfSixTenAndFourteenAsTheirSums) {
+  expect_real_forward_zero_signs<double>();
+  expect_real_forward_zero_signs<float>();
+}
+
 TEST(RealCodelets, ReturnNTimesTheirInputThereAndBack) {
   for (const RealMember& member : real_members()) {
     const std::vector<double> x = random_values<double>(member.n, 17);
