@@ -20,7 +20,7 @@ using Context = BlasGemmThreadContext;
 using State = BlasGemmLookaheadState;
 
 // Codes of a mailbox and of a group's task.
-constexpr std::int32_t stop = -999, nothing_yet = -998, phase_done = -997;
+constexpr std::int32_t stop = -999, nothing_yet = -998;
 constexpr std::int32_t pack_panel = -1, pack_b = -2;
 
 struct Task {
@@ -31,12 +31,15 @@ struct Task {
 
 }  // namespace
 
-struct BlasGemmGroupMailbox {
+// The leader writes the task, then the code, then counts the phase; members wait for the count to
+// move, read the code and the task, and count themselves done. The three words that are polled sit
+// on lines of their own, so that one group's waits do not disturb another's.
+struct alignas(64) BlasGemmGroupMailbox {
   Task task;
   std::int32_t members;
-  ServSpinLock lock;
-  std::atomic<std::int32_t> code;
-  std::atomic<std::int32_t> done;
+  alignas(64) std::atomic<std::int32_t> code;
+  std::atomic<std::uint32_t> phases;            // published
+  alignas(64) std::atomic<std::uint32_t> done;  // members' finished shares, over all phases
 };
 
 namespace {
@@ -126,41 +129,28 @@ struct Step {
   }
 };
 
-// The leader waits for its members to finish a phase, then lets them go.
-void leader_handshake(Mailbox& box) {
-  {
-    const LockGuard guard(box.lock);
-    box.done.fetch_add(1, std::memory_order_acq_rel);
-  }
-  spin_until([&] { return box.done.load(std::memory_order_acquire) >= box.members; });
-  {
-    const LockGuard guard(box.lock);
-    box.code.store(phase_done, std::memory_order_release);
-    box.done.fetch_sub(1, std::memory_order_acq_rel);
-  }
-  spin_until([&] { return box.done.load(std::memory_order_acquire) == 0; });
+// The leader publishes a phase; before the next one it waits until every member has finished this
+// one, so that no member misses a phase or reads a task that is being rewritten.
+void publish(Mailbox& box, const Task& task, std::int32_t code) {
+  box.task = task;
+  box.task.code = code;
+  box.code.store(code, std::memory_order_relaxed);
+  box.phases.fetch_add(1, std::memory_order_release);
 }
 
-void member_handshake(Mailbox& box) {
-  {
-    const LockGuard guard(box.lock);
-    box.done.fetch_add(1, std::memory_order_acq_rel);
-  }
-  spin_until([&] { return box.code.load(std::memory_order_acquire) == phase_done; });
-  const LockGuard guard(box.lock);
-  box.done.fetch_sub(1, std::memory_order_acq_rel);
+void leader_handshake(Mailbox& box) {
+  const std::uint32_t target =
+      box.phases.load(std::memory_order_relaxed) * static_cast<std::uint32_t>(box.members - 1);
+  spin_until([&] { return box.done.load(std::memory_order_acquire) == target; });
 }
 
 void member_loop(Mailbox& box, int rank, const Step& step) {
-  for (;;) {
-    std::int32_t code;
-    spin_until([&] {
-      code = box.code.load(std::memory_order_acquire);
-      return code != nothing_yet && code != phase_done;
-    });
+  for (std::uint32_t seen = 0;; ++seen) {
+    spin_until([&] { return box.phases.load(std::memory_order_acquire) != seen; });
+    const std::int32_t code = box.code.load(std::memory_order_relaxed);
     if (code == stop) return;
     step.run(box.task, rank, box.members);
-    member_handshake(box);
+    box.done.fetch_add(1, std::memory_order_release);
   }
 }
 
@@ -216,17 +206,20 @@ void finish_task(State& s, int q) {
 
 void leader_loop(State& s, int q, int group_size, const Step& step) {
   Mailbox& box = s.mailboxes[q];
-  for (;;) {
+  for (SpinWait wait;;) {
     const Task task = take_task(s, q);
-    if (task.code == nothing_yet) continue;
+    if (task.code == nothing_yet) {
+      // Off the schedule's line while the others finish what this group waits for.
+      wait.step();
+      continue;
+    }
+    wait = SpinWait();
     if (task.code == stop) {
-      box.code.store(stop, std::memory_order_release);
+      publish(box, task, stop);
       return;
     }
     const auto phase = [&](std::int32_t code) {
-      box.task = task;
-      box.task.code = code;
-      box.code.store(code, std::memory_order_release);
+      publish(box, task, code);
       step.run(box.task, 0, group_size);
       if (group_size > 1) leader_handshake(box);
     };
@@ -342,6 +335,7 @@ void omp_parallel_acopy_lookahead(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLe
     Mailbox* box = new (&s.mailboxes[group]) Mailbox;
     box->members = g;
     box->code.store(nothing_yet, std::memory_order_relaxed);
+    box->phases.store(0, std::memory_order_relaxed);
     box->done.store(0, std::memory_order_relaxed);
   }
   team_barrier(context);

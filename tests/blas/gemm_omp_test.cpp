@@ -123,6 +123,11 @@ TEST_F(GemmOmpProducts, LooksAheadInGroupsOfTwoAndFour) {
     const ThreadLimit limit(4);
     expect_right_product(zor_blas_dgemm, {'N', 'N', 2001, 200, 1540, 1, 0.5});
   }
+  {
+    // Two groups of four on AVX-512, passing phases and panels back and forth.
+    const ThreadLimit limit(8);
+    expect_right_product(zor_blas_dgemm, {'N', 'T', 400, 400, 1600, 1, 0.5});
+  }
   const ThreadLimit limit(2);
   expect_right_product(zor_blas_dgemm, {'T', 'N', 2001, 400, 1540, -1, 0});
 }
