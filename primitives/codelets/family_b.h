@@ -44,6 +44,9 @@ struct FamilyB {
   // The real forward 6 of SSE double and of the fusing and AVX single transforms takes the sine
   // term of its odd group on x_1 - x_5, the other way round from the split transforms.
   static constexpr bool real_six_odd_reversed = single ? V <= Variant::v3 : V >= Variant::v4;
+  // The real backward 6, 10 and 14 of AVX-512, AVX2 and AVX double sum the negated sines in both
+  // groups; the others turn the sine sums of their odd group on its unconjugated bins.
+  static constexpr bool real_backward_odd_negated_sines = !single && V <= Variant::v3;
 };
 
 // The orders of the split transforms. Cosine sums run from the centre over the pairs in

@@ -235,8 +235,10 @@ ZOR_INLINE auto complex_spectrum(const Rows<Bin, P>& x, Scale scale) {
 }
 
 // The real backward prime step: y_k = E_k - B_k and y_(p-k) = E_k + B_k from the cosine sums
-// E_k over the doubled real parts and the sine sums B_k over the doubled imaginary parts.
-template <class Family, bool FirstGroup, int P, class Scalar, class Scale>
+// E_k over the doubled real parts and the sine sums B_k over the doubled imaginary parts; with
+// NegatedSines y_k = E_k + B'_k and y_(p-k) = E_k - B'_k, B'_k the sums of the negated sines.
+template <class Family, bool FirstGroup, int P, bool NegatedSines = false, class Scalar,
+          class Scale>
 ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
                                                const Rows<butterflies::Split<Scalar>, P / 2>& bins,
                                                Scale scale) {
@@ -259,8 +261,9 @@ ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
       folded.differences[j] = rounded(factor * folded.differences[j]);
     }
   }
-  const auto spectrum =
-      butterflies::symmetric_pairs<RealSchedule<Family, scaled, FirstGroup, true>>(folded);
+  using Schedule = RealSchedule<Family, scaled, FirstGroup, true>;
+  using Sums = std::conditional_t<NegatedSines, butterflies::NegatedSines<Schedule>, Schedule>;
+  const auto spectrum = butterflies::symmetric_pairs<Sums>(folded);
   Rows<Scalar, P> y;
   if constexpr (P == 3 && !scaled && Family::fused_doubling) {
     y[0] = T(2) * bins[0].re + centre;
@@ -269,8 +272,8 @@ ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
   }
   ZOR_UNROLL
   for (int k = 1; k <= P / 2; ++k) {
-    y[k] = spectrum.cosine[k] - spectrum.sine[k];
-    y[P - k] = spectrum.cosine[k] + spectrum.sine[k];
+    y[NegatedSines ? P - k : k] = spectrum.cosine[k] - spectrum.sine[k];
+    y[NegatedSines ? k : P - k] = spectrum.cosine[k] + spectrum.sine[k];
   }
   return y;
 }
@@ -379,7 +382,12 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
         Rows<Bin, first / 2> bins;
         ZOR_UNROLL
         for (int j = 0; j < first / 2; ++j) bins[j] = group[j + 1];
-        real_groups[g] = real_backward_prime<Traits, !later, first>(group[0].re, bins, scale);
+        // The even group of 6, 10 and 14 sums its negated sines, and so does the odd one, on the
+        // imaginary parts of its conjugated bins, where the variant says.
+        constexpr bool negated_sines =
+            second == 2 && (g == 0 || Traits::real_backward_odd_negated_sines);
+        real_groups[g] =
+            real_backward_prime<Traits, !later, first, negated_sines>(group[0].re, bins, scale);
       }
     });
     ZOR_UNROLL

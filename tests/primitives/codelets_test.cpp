@@ -566,75 +566,125 @@ TEST(RealCodelets, GiveTheSignedZerosOfTheirRealRows) {
   EXPECT_EQ(std::signbit(spectrum_of_zeros(15)[10]), running() >= Variant::v4);
 }
 
-// The sine terms of the real forward 6, 10 and 14 as sums of negated sines, -sin(2 pi jk / p)
-// (e_j - e_(p-j)), and their imaginary outputs as the members write them: the difference or the
-// sum of the two groups' terms, and past the middle the negated sum or the difference the other
-// way round. SSE double and the AVX single members take the odd group of 6 as (x3, x1, x5).
+// Signed zeros through the real 6, 10 and 14, from scalar models of their formulas. The groups U
+// and V of the odd length p hold x_0, x_2, ... and x_p, x_(p+2), ...; each sums its sine terms
+// over the negated sines, -sin(2 pi jk / p) (e_j - e_(p-j)). Forward, the imaginary outputs are
+// the difference or the sum of the two groups' terms, and past the middle the negated sum or the
+// difference the other way round; SSE double and the AVX single members take V of 6 as
+// (x3, x1, x5). Backward, U gives R_k + T_k at k and R_k - T_k at p - k; V the other way round on
+// the imaginary parts of its bins as stored, but on AVX-512, AVX2 and AVX double, where it sums
+// over the conjugated bins as U does.
 template <class T>
-void expect_real_forward_zero_signs() {
+T negated_sine_term(const std::vector<T>& d, int k, int p) {
+  T sum = 0;
+  for (int j = 1; j <= p / 2; ++j) {
+    const T term = T(-std::sin(2 * std::numbers::pi_v<long double> * (j * k % p) / p)) * d[j];
+    sum = j == 1 ? term : sum + term;
+  }
+  return sum;
+}
+
+template <class T>
+T cosine_sum(T centre, const std::vector<T>& a, int k, int p) {
+  T sum = centre;
+  for (int j = 1; j <= p / 2; ++j)
+    sum = sum + T(std::cos(2 * std::numbers::pi_v<long double> * (j * k % p) / p)) * a[j];
+  return sum;
+}
+
+constexpr bool is_single(auto value) { return std::is_same_v<decltype(value), float>; }
+
+template <class T>
+std::vector<std::pair<int, T>> real_forward_imaginary_model(const std::vector<T>& x) {
   enum Combine { difference, sum, swapped, negated_sum };
   struct Output {
     int slot, k;
     Combine combine;
   };
-  constexpr bool single = std::is_same_v<T, float>;
-  const bool reversed_six = single ? running() <= Variant::v3 : running() >= Variant::v4;
-  const auto sine_term = [](const std::vector<T>& e, int k) {
-    const int p = int(e.size());
-    T sum = 0;
-    for (int j = 1; j <= p / 2; ++j) {
-      const T ns = T(-std::sin(2 * std::numbers::pi_v<long double> * (j * k % p) / p));
-      const T term = ns * (e[j] - e[p - j]);
-      sum = j == 1 ? term : sum + term;
-    }
-    return sum;
-  };
-  const auto model = [&](const std::vector<T>& x) {
-    const int n = int(x.size()), p = n / 2;
-    const bool reversed = n == 6 && reversed_six;
-    std::vector<T> u(p), v(p);
-    for (int i = 0; i < p; ++i) {
-      u[i] = x[2 * i];
-      v[i] = x[(p + 2 * (reversed ? p - i : i)) % n];
-    }
-    const std::vector<Output> outputs =
-        n == 6 ? (reversed ? std::vector<Output>{{3, 1, sum}, {5, 1, swapped}}
-                           : std::vector<Output>{{3, 1, difference}, {5, 1, negated_sum}})
-        : n == 10
-            ? std::vector<Output>{{3, 1, difference},
-                                  {5, 2, sum},
-                                  {7, 2, swapped},
-                                  {9, 1, negated_sum}}
-            : std::vector<Output>{{3, 1, difference},  {5, 2, sum},      {7, 3, difference},
-                                  {9, 3, negated_sum}, {11, 2, swapped}, {13, 1, negated_sum}};
-    std::vector<std::pair<int, T>> im;
-    for (const Output& out : outputs) {
-      const T a = sine_term(u, out.k), b = sine_term(v, out.k);
-      const T value = out.combine == difference ? a - b
-                      : out.combine == sum      ? a + b
-                      : out.combine == swapped  ? b - a
-                                                : -(a + b);
-      im.push_back({out.slot, value});
-    }
-    return im;
-  };
+  const int n = int(x.size()), p = n / 2;
+  const bool reversed =
+      n == 6 && (is_single(T{}) ? running() <= Variant::v3 : running() >= Variant::v4);
+  std::vector<T> du(p), dv(p);
+  for (int j = 1; j <= p / 2; ++j) {
+    const auto odd = [&](int i) { return x[(p + 2 * (reversed ? p - i : i)) % n]; };
+    du[j] = x[2 * j] - x[2 * (p - j)];
+    dv[j] = odd(j) - odd(p - j);
+  }
+  const std::vector<Output> outputs =
+      n == 6    ? (reversed ? std::vector<Output>{{3, 1, sum}, {5, 1, swapped}}
+                            : std::vector<Output>{{3, 1, difference}, {5, 1, negated_sum}})
+      : n == 10 ? std::vector<Output>{{3, 1, difference},
+                                      {5, 2, sum},
+                                      {7, 2, swapped},
+                                      {9, 1, negated_sum}}
+                : std::vector<Output>{{3, 1, difference},  {5, 2, sum},      {7, 3, difference},
+                                      {9, 3, negated_sum}, {11, 2, swapped}, {13, 1, negated_sum}};
+  std::vector<std::pair<int, T>> im;
+  for (const Output& out : outputs) {
+    const T a = negated_sine_term(du, out.k, p), b = negated_sine_term(dv, out.k, p);
+    im.push_back({out.slot, out.combine == difference ? a - b
+                            : out.combine == sum      ? a + b
+                            : out.combine == swapped  ? b - a
+                                                      : -(a + b)});
+  }
+  return im;
+}
+
+// Only for zeros, whose signs no order of the sums changes.
+template <class T>
+std::vector<T> real_backward_model_of_zeros(const std::vector<T>& y) {
+  const int n = int(y.size()), p = n / 2;
+  const bool conjugated_odd = !is_single(T{}) && running() <= Variant::v3;
+  const auto doubled = [&](int at) { return y[at] + y[at]; };
+  std::vector<T> au(p), bu(p), av(p), bv(p);
+  for (int j = 1; j <= p / 2; ++j) {
+    au[j] = doubled(4 * j), bu[j] = doubled(4 * j + 1);
+    // Element j of V is bin p + 2j, the conjugate of bin p - 2j.
+    av[j] = doubled(2 * (p - 2 * j));
+    bv[j] = conjugated_odd ? -doubled(2 * (p - 2 * j) + 1) : doubled(2 * (p - 2 * j) + 1);
+  }
+  std::vector<T> u(p), v(p), x(n);
+  u[0] = cosine_sum(y[0], au, 0, p), v[0] = cosine_sum(y[1], av, 0, p);
+  for (int k = 1; k <= p / 2; ++k) {
+    const T ru = cosine_sum(y[0], au, k, p), tu = negated_sine_term(bu, k, p);
+    const T rv = cosine_sum(y[1], av, k, p), tv = negated_sine_term(bv, k, p);
+    u[k] = ru + tu, u[p - k] = ru - tu;
+    v[k] = conjugated_odd ? rv + tv : rv - tv;
+    v[p - k] = conjugated_odd ? rv - tv : rv + tv;
+  }
+  for (int j = 0; j < n; ++j) x[j] = j % 2 == 0 ? u[j % p] + v[j % p] : u[j % p] - v[j % p];
+  return x;
+}
+
+template <class T>
+void expect_real_zero_signs() {
   const VrxCdlDftTable<T>& table = *primitives::vrx_cdl_dft_table<T>.of(running());
   for (const int n : {6, 10, 14}) {
     const int p = n / 2;
-    // An impulse, and odd groups that copy the even one as it is or with its pairs reversed:
-    // every sine term zero, or the two groups' terms equal or opposite.
-    std::vector<T> impulse(n), copied(n), mirrored(n);
-    impulse[0] = 1;
+    // An impulse, odd groups that copy the even one as it is or with its pairs reversed, and
+    // zeros of mixed signs: every sine term zero, or the two groups' terms equal or opposite.
+    std::vector<std::vector<T>> inputs(3, std::vector<T>(n));
+    inputs[0][0] = 1;
     for (int i = 0; i < p; ++i) {
       const T e = T(i * i + 1);
-      copied[2 * i] = mirrored[2 * i] = e;
-      copied[(p + 2 * i) % n] = e;
-      mirrored[(p + 2 * (p - i)) % n] = e;
+      inputs[1][2 * i] = inputs[2][2 * i] = e;
+      inputs[1][(p + 2 * i) % n] = e;
+      inputs[2][(p + 2 * (p - i)) % n] = e;
     }
-    for (const std::vector<T>& x : {impulse, copied, mirrored}) {
+    for (std::uint32_t pattern = 1; pattern <= 40; ++pattern) {
+      std::vector<T> zeros(n);
+      for (int j = 0; j < n; ++j) zeros[j] = (pattern * 2654435761u >> (j + 7)) & 1 ? -T(0) : T(0);
+      inputs.push_back(zeros);
+      const std::vector<T> expected = real_backward_model_of_zeros(zeros);
+      EXPECT_TRUE(same_bits(run_real(zeros, false, 0, table.real_bwd[n - 1]), expected)) << n;
+      EXPECT_TRUE(
+          same_bits(run_real(zeros, false, 0, table.real_bwd_scaled[n - 1], T(0.5)), expected))
+          << n;
+    }
+    for (const std::vector<T>& x : inputs) {
       const std::vector<T> unscaled = run_real(x, false, 0, table.real_fwd[n - 1]);
       const std::vector<T> scaled = run_real(x, false, 0, table.real_fwd_scaled[n - 1], T(0.5));
-      for (const auto& [slot, value] : model(x)) {
+      for (const auto& [slot, value] : real_forward_imaginary_model(x)) {
         if (value != 0) continue;
         EXPECT_EQ(unscaled[slot], 0) << n << " slot " << slot;
         EXPECT_EQ(std::signbit(unscaled[slot]), std::signbit(value)) << n << " slot " << slot;
@@ -645,9 +695,9 @@ void expect_real_forward_zero_signs() {
   }
 }
 
-TEST(RealCodelets, SignTheZeroSineTermsOfSixTenAndFourteenAsTheirSums) {
-  expect_real_forward_zero_signs<double>();
-  expect_real_forward_zero_signs<float>();
+TEST(RealCodelets, SignTheZerosOfSixTenAndFourteenAsTheirSums) {
+  expect_real_zero_signs<double>();
+  expect_real_zero_signs<float>();
 }
 
 TEST(RealCodelets, ReturnNTimesTheirInputThereAndBack) {
