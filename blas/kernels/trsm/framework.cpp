@@ -14,6 +14,7 @@ namespace zor::blas::ZOR_VARIANT {
 namespace {
 
 constexpr std::int32_t mr = this_variant == Variant::v1 ? 8 : 12;
+constexpr std::int32_t nr = this_variant == Variant::v1 ? 6 : 2;
 
 // The size of the next panel of a packed block with `left` rows or columns to go, whose whole
 // panels are `whole` wide: a whole one, else the largest power of two that fits.
@@ -24,17 +25,14 @@ std::int32_t next_panel(std::int32_t left, std::int32_t whole) {
   return size;
 }
 
-std::int32_t panel_height(std::int32_t rows) { return next_panel(rows, mr); }
-
 std::int32_t rounded_up(std::int32_t value, std::int32_t step) {
   return value <= 0 ? 0 : (value + step - 1) / step * step;
 }
 
-BlasPack* packer_of(const BlasLevel3Operand& source) {
-  if (source.flags & operand_as_stored) return zor_blas_level3_pack_a2;
-  if (source.flags & (operand_transposed | operand_conjugate_transposed)) {
-    return zor_blas_level3_pack_a;
-  }
+// The packing copy of op(A) by how the operand holds it; null for a form that has none.
+BlasPack* packer_of(const BlasLevel3Operand& source, BlasPack* as_stored, BlasPack* transposed) {
+  if (source.flags & operand_as_stored) return as_stored;
+  if (source.flags & (operand_transposed | operand_conjugate_transposed)) return transposed;
   return nullptr;
 }
 
@@ -42,72 +40,80 @@ const double* element(const BlasLevel3Operand& source, std::int32_t i, std::int3
   return source.address(i, j, source);
 }
 
-// The rows of op(A) upper from the diagonal on; `offset` is the row block's first row less the
-// diagonal block's. Rows wholly below the diagonal block are zero and not packed.
-void copy_upper(const BlasLevel3Operand& source, BlasLevel3PackArea& area, double factor,
-                std::int32_t offset) {
-  std::int32_t rows = source.rows;
-  const std::int32_t order = source.columns;
-  area.depth = order;
-  area.extent = rows;
-  BlasPack* pack = packer_of(source);
-  if (!pack) return;
-  double* destination = area.base;
-  std::int32_t row = 0;
-  if (offset <= -mr) {
-    const std::int32_t above = std::min(rows, mr * (-offset / mr));
-    if (above > 0) {
-      pack(order, above, element(source, 0, 0), source.leading_dimension, factor, destination);
-      offset += above;
-      rows -= above;
-      row += above;
-      destination += static_cast<std::ptrdiff_t>(above) * order;
-    }
+// The lines in which each side packs op(A): rows of `mr` per panel for side left, along the
+// columns, and columns of `nr` for side right, down the rows.
+struct RowPanels {
+  static constexpr std::int32_t width = mr;
+  static BlasPack* packer(const BlasLevel3Operand& source) {
+    return packer_of(source, zor_blas_level3_pack_a2, zor_blas_level3_pack_a);
   }
-  std::int32_t meeting = std::min(rows, rounded_up(order - offset, mr));
-  while (offset < order && meeting > 0) {
-    const std::int32_t height = panel_height(meeting);
-    pack(order - offset, height, element(source, row, offset), source.leading_dimension, factor,
-         destination + static_cast<std::ptrdiff_t>(offset) * height);
-    offset += height;
-    meeting -= height;
-    row += height;
-    destination += static_cast<std::ptrdiff_t>(order) * height;
+  static std::int32_t lines(const BlasLevel3Operand& source) { return source.rows; }
+  static std::int32_t depth(const BlasLevel3Operand& source) { return source.columns; }
+  static const double* at(const BlasLevel3Operand& source, std::int32_t line, std::int32_t step) {
+    return element(source, line, step);
   }
-}
+};
 
-// The rows of op(A) lower up to the diagonal; rows wholly above the diagonal block are skipped.
-void copy_lower(const BlasLevel3Operand& source, BlasLevel3PackArea& area, double factor,
-                std::int32_t offset) {
-  std::int32_t rows = source.rows;
-  const std::int32_t order = source.columns;
-  area.depth = order;
-  area.extent = rows;
-  BlasPack* pack = packer_of(source);
+struct ColumnPanels {
+  static constexpr std::int32_t width = nr;
+  static BlasPack* packer(const BlasLevel3Operand& source) {
+    return packer_of(source, zor_blas_level3_pack_b, zor_blas_level3_pack_b2);
+  }
+  static std::int32_t lines(const BlasLevel3Operand& source) { return source.columns; }
+  static std::int32_t depth(const BlasLevel3Operand& source) { return source.rows; }
+  static const double* at(const BlasLevel3Operand& source, std::int32_t line, std::int32_t step) {
+    return element(source, step, line);
+  }
+};
+
+// The lines of op(A) that a diagonal block meets, in panels; `offset` is the first line less the
+// diagonal block's first. Each line holds its entries from the diagonal on (`FromDiagonal`: the
+// rows of an upper op(A), the columns of a lower one) or up to the diagonal. Panels that hold only
+// zeros in the block are not packed: those wholly before the diagonal block when the lines end at
+// the diagonal, those wholly after it when they start there.
+template <class Panels, bool FromDiagonal>
+void copy_triangle(const BlasLevel3Operand& source, BlasLevel3PackArea& area, double factor,
+                   std::int32_t offset) {
+  constexpr std::int32_t whole = Panels::width;
+  std::int32_t lines = Panels::lines(source);
+  const std::int32_t depth = Panels::depth(source);
+  area.depth = depth;
+  area.extent = lines;
+  BlasPack* pack = Panels::packer(source);
   if (!pack) return;
+  const std::int32_t ld = source.leading_dimension;
   double* destination = area.base;
-  std::int32_t row = 0;
-  if (offset <= -mr) {
-    const std::int32_t above = std::min(rows, mr * (-offset / mr));
-    offset += above;
-    rows -= above;
-    row += above;
-    destination += static_cast<std::ptrdiff_t>(above) * order;
+  std::int32_t line = 0;
+  const auto skip = [&](std::int32_t count) {
+    line += count;
+    destination += static_cast<std::ptrdiff_t>(count) * depth;
+    offset += count;
+    lines -= count;
+  };
+  if (offset <= -whole) {
+    const std::int32_t before = std::min(lines, whole * (-offset / whole));
+    if (FromDiagonal && before > 0) {
+      pack(depth, before, Panels::at(source, line, 0), ld, factor, destination);
+    }
+    skip(before);
   }
-  const std::int32_t meeting = rounded_up(order - offset, mr);
-  if (rows - meeting >= 1) {
-    pack(order, rows - meeting, element(source, row + meeting, 0), source.leading_dimension, factor,
-         destination + static_cast<std::ptrdiff_t>(meeting) * order);
-    rows = meeting;
+  const std::int32_t meeting = rounded_up(depth - offset, whole);
+  if (lines > meeting) {
+    if (!FromDiagonal) {
+      pack(depth, lines - meeting, Panels::at(source, line + meeting, 0), ld, factor,
+           destination + static_cast<std::ptrdiff_t>(meeting) * depth);
+    }
+    lines = meeting;
   }
-  while (rows > 0 && offset < order) {
-    const std::int32_t height = panel_height(rows);
-    pack(offset + height, height, element(source, row, 0), source.leading_dimension, factor,
-         destination);
-    rows -= height;
-    row += height;
-    destination += static_cast<std::ptrdiff_t>(order) * height;
-    offset += height;
+  while (lines > 0 && offset < depth) {
+    const std::int32_t width = next_panel(lines, whole);
+    if (FromDiagonal) {
+      pack(depth - offset, width, Panels::at(source, line, offset), ld, factor,
+           destination + static_cast<std::ptrdiff_t>(offset) * width);
+    } else {
+      pack(offset + width, width, Panels::at(source, line, 0), ld, factor, destination);
+    }
+    skip(width);
   }
 }
 
@@ -148,25 +154,23 @@ void block_kernel(double /*s0*/, const BlasLevel3PackArea& a, const BlasLevel3Pa
       &c.rows, &c.columns, &a.depth, &one, a.base, b.base, c.data, c.leading_dimension, solved);
 }
 
-// The whole solve with a subnormal diagonal: AVX2 hands it to its blocked solve, whose leaves
-// divide.
-void solve_subnormal(const BlasLevel3Op& op, const BlasLevel3Operand& a,
-                     const BlasLevel3Operand& b) {
-  if constexpr (this_variant == Variant::v1) {
-    zor_blas_level3_trsm_kernel(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns,
-                                &op.alpha, a.data, &a.leading_dimension, b.data,
-                                &b.leading_dimension);
-  } else {
-    trsm_blocked(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns, &op.alpha, a.data,
-                 &a.leading_dimension, b.data, &b.leading_dimension, trsm_dgemm_subtract);
-  }
-}
-
 // The whole solve without a work buffer.
 void solve_without_buffer(const BlasLevel3Op& op, const BlasLevel3Operand& a,
                           const BlasLevel3Operand& b) {
   zor_blas_level3_trsm_kernel(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns, &op.alpha,
                               a.data, &a.leading_dimension, b.data, &b.leading_dimension);
+}
+
+// The whole solve with a subnormal diagonal: AVX2 hands it to its blocked solve, whose leaves
+// divide.
+void solve_subnormal(const BlasLevel3Op& op, const BlasLevel3Operand& a,
+                     const BlasLevel3Operand& b) {
+  if constexpr (this_variant == Variant::v1) {
+    solve_without_buffer(op, a, b);
+  } else {
+    trsm_blocked(op.side, op.uplo, op.transa, op.diag, &b.rows, &b.columns, &op.alpha, a.data,
+                 &a.leading_dimension, b.data, &b.leading_dimension, trsm_dgemm_subtract);
+  }
 }
 
 struct Solve {
@@ -355,66 +359,6 @@ std::int32_t trsm_left(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand
   return 0;
 }
 
-constexpr std::int32_t nr = this_variant == Variant::v1 ? 6 : 2;
-
-std::int32_t panel_width(std::int32_t columns) { return next_panel(columns, nr); }
-
-BlasPack* column_packer_of(const BlasLevel3Operand& source) {
-  if (source.flags & operand_as_stored) return zor_blas_level3_pack_b;
-  if (source.flags & (operand_transposed | operand_conjugate_transposed)) {
-    return zor_blas_level3_pack_b2;
-  }
-  return nullptr;
-}
-
-// Columns of op(A) for side right, in column panels; `offset` is the first column less the
-// diagonal block's first. Upper: rows from the top down to the diagonal; lower: from the diagonal
-// down. Columns that hold only zeros in the block's rows are not packed.
-template <bool Upper>
-void copy_columns(const BlasLevel3Operand& source, BlasLevel3PackArea& area, double factor,
-                  std::int32_t offset) {
-  const std::int32_t depth = source.rows;
-  std::int32_t columns = source.columns;
-  area.depth = depth;
-  area.extent = columns;
-  BlasPack* pack = column_packer_of(source);
-  if (!pack) return;
-  double* destination = area.base;
-  std::int32_t column = 0;
-  const auto skip = [&](std::int32_t count) {
-    column += count;
-    destination += static_cast<std::ptrdiff_t>(count) * depth;
-    offset += count;
-    columns -= count;
-  };
-  if (offset <= -nr) {
-    const std::int32_t below = std::min(columns, nr * (-offset / nr));
-    if (!Upper) {
-      pack(depth, below, element(source, 0, column), source.leading_dimension, factor, destination);
-    }
-    skip(below);
-  }
-  const std::int32_t meeting = std::max(0, rounded_up(depth - offset, nr));
-  if (columns > meeting) {
-    if (Upper) {
-      pack(depth, columns - meeting, element(source, 0, column + meeting), source.leading_dimension,
-           factor, destination + static_cast<std::ptrdiff_t>(meeting) * depth);
-    }
-    columns = meeting;
-  }
-  while (columns > 0 && offset < depth) {
-    const std::int32_t width = panel_width(columns);
-    if (Upper) {
-      pack(offset + width, width, element(source, 0, column), source.leading_dimension, factor,
-           destination);
-    } else {
-      pack(depth - offset, width, element(source, offset, column), source.leading_dimension, factor,
-           destination + static_cast<std::ptrdiff_t>(offset) * width);
-    }
-    skip(width);
-  }
-}
-
 template <bool Upper>
 void right_block_kernel(double /*s0*/, const BlasLevel3PackArea& a, const BlasLevel3PackArea& b,
                         double /*s*/, const BlasLevel3Operand& c, std::int32_t solved) {
@@ -517,12 +461,12 @@ std::int32_t trsm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operan
 
 // The TRSM entries of the operation table by side, which the table's setup installs.
 constinit const BlasTrsmEntries zor_blas_level3_trsm_left_entries = {
-    {copy_lower, copy_upper},
+    {copy_triangle<RowPanels, false>, copy_triangle<RowPanels, true>},
     {copy_diagonal<false, mr>, copy_diagonal<true, mr>},
     {block_kernel<false>, block_kernel<true>},
     {trsm_left<false>, trsm_left<true>}};
 constinit const BlasTrsmEntries zor_blas_level3_trsm_right_entries = {
-    {copy_columns<false>, copy_columns<true>},
+    {copy_triangle<ColumnPanels, true>, copy_triangle<ColumnPanels, false>},
     {copy_diagonal<false, nr>, copy_diagonal<true, nr>},
     {right_block_kernel<false>, right_block_kernel<true>},
     {trsm_right<false>, trsm_right<true>}};
