@@ -11,32 +11,31 @@
 namespace zor::dft {
 namespace {
 
-DftStatus get_input_strides(const DftDescriptor* d, std::int32_t* strides) {
-  strides[0] = d->offset_in;
-  for (int k = 0; k < d->user_dims.count; ++k) strides[k + 1] = d->user_dims.records[k].step_in;
-  return dft_ok;
-}
+// The offset and strides of one side: the input's or the output's.
+struct Side {
+  std::int32_t DftDescriptor::* offset;
+  std::int32_t DftDimRecord::* step;
+  std::uint32_t default_overflow;
+};
+constexpr Side input_side{&DftDescriptor::offset_in, &DftDimRecord::step_in,
+                          dft_default_input_strides_overflow};
+constexpr Side output_side{&DftDescriptor::offset_out, &DftDimRecord::step_out,
+                           dft_default_output_strides_overflow};
 
-DftStatus get_output_strides(const DftDescriptor* d, std::int32_t* strides) {
-  strides[0] = d->offset_out;
-  for (int k = 0; k < d->user_dims.count; ++k) strides[k + 1] = d->user_dims.records[k].step_out;
+template <const Side& S>
+DftStatus get_strides(const DftDescriptor* d, std::int32_t* strides) {
+  strides[0] = d->*S.offset;
+  for (int k = 0; k < d->user_dims.count; ++k) strides[k + 1] = d->user_dims.records[k].*S.step;
   return dft_ok;
 }
 
 // New strides replace the defaults, whose overflow then no longer matters.
-DftStatus set_input_strides(DftDescriptor* d, const std::int32_t* strides) {
+template <const Side& S>
+DftStatus set_strides(DftDescriptor* d, const std::int32_t* strides) {
   d->release_plan(d);
-  d->offset_in = strides[0];
-  for (int k = 0; k < d->user_dims.count; ++k) d->user_dims.records[k].step_in = strides[k + 1];
-  d->unaddressable &= ~dft_default_input_strides_overflow;
-  return dft_ok;
-}
-
-DftStatus set_output_strides(DftDescriptor* d, const std::int32_t* strides) {
-  d->release_plan(d);
-  d->offset_out = strides[0];
-  for (int k = 0; k < d->user_dims.count; ++k) d->user_dims.records[k].step_out = strides[k + 1];
-  d->unaddressable &= ~dft_default_output_strides_overflow;
+  d->*S.offset = strides[0];
+  for (int k = 0; k < d->user_dims.count; ++k) d->user_dims.records[k].*S.step = strides[k + 1];
+  d->unaddressable &= ~S.default_overflow;
   return dft_ok;
 }
 
@@ -126,30 +125,22 @@ DftStatus copy(const DftDescriptor* from, DftDescriptor** result) {
   return dft_ok;
 }
 
-DftStatus get_input_distance(const DftDescriptor* d, std::int32_t* value) {
-  *value = d->user_batch.records[0].step_in;
+// A word of the batch record: the transform count, a distance or a further word.
+template <std::int32_t DftDimRecord::* Word>
+DftStatus get_batch(const DftDescriptor* d, std::int32_t* value) {
+  *value = d->user_batch.records[0].*Word;
   return dft_ok;
 }
-DftStatus get_output_distance(const DftDescriptor* d, std::int32_t* value) {
-  *value = d->user_batch.records[0].step_out;
+
+template <std::int32_t DftDimRecord::* Word>
+DftStatus set_batch(DftDescriptor* d, std::int32_t value) {
+  d->user_batch.records[0].*Word = value;
   return dft_ok;
 }
-DftStatus get_transform_count(const DftDescriptor* d, std::int32_t* value) {
-  *value = d->user_batch.records[0].n;
-  return dft_ok;
-}
-DftStatus set_input_distance(DftDescriptor* d, std::int32_t value) {
-  d->user_batch.records[0].step_in = value;
-  return dft_ok;
-}
-DftStatus set_output_distance(DftDescriptor* d, std::int32_t value) {
-  d->user_batch.records[0].step_out = value;
-  return dft_ok;
-}
+
 DftStatus set_transform_count(DftDescriptor* d, std::int32_t value) {
   if (value == 0) return dft_inconsistent_configuration;
-  d->user_batch.records[0].n = value;
-  return dft_ok;
+  return set_batch<&DftDimRecord::n>(d, value);
 }
 
 DftStatus get_thread_limit(const DftDescriptor* d, std::int32_t* value) {
@@ -171,22 +162,6 @@ DftStatus get_rank(const DftDescriptor* d, std::int32_t* value) {
   *value = d->user_dims.count;
   return dft_ok;
 }
-DftStatus set_batch_word3(DftDescriptor* d, std::int32_t value) {
-  d->user_batch.records[0].word3 = value;
-  return dft_ok;
-}
-DftStatus set_batch_word4(DftDescriptor* d, std::int32_t value) {
-  d->user_batch.records[0].word4 = value;
-  return dft_ok;
-}
-DftStatus get_batch_word3(const DftDescriptor* d, std::int32_t* value) {
-  *value = d->user_batch.records[0].word3;
-  return dft_ok;
-}
-DftStatus get_batch_word4(const DftDescriptor* d, std::int32_t* value) {
-  *value = d->user_batch.records[0].word4;
-  return dft_ok;
-}
 int return_zero() { return 0; }
 
 }  // namespace
@@ -194,31 +169,31 @@ int return_zero() { return 0; }
 constinit const DftMethodTable dft_methods = {
     zor_dft_descriptor_commit,
     zor_dft_descriptor_recommit,
-    get_input_strides,
-    get_output_strides,
-    set_input_strides,
-    set_output_strides,
+    get_strides<input_side>,
+    get_strides<output_side>,
+    set_strides<input_side>,
+    set_strides<output_side>,
     get_lengths,
     get_name,
     set_name,
     get_scale,
     set_scale,
     copy,
-    get_input_distance,
-    get_output_distance,
-    get_transform_count,
-    set_input_distance,
-    set_output_distance,
+    get_batch<&DftDimRecord::step_in>,
+    get_batch<&DftDimRecord::step_out>,
+    get_batch<&DftDimRecord::n>,
+    set_batch<&DftDimRecord::step_in>,
+    set_batch<&DftDimRecord::step_out>,
     set_transform_count,
     get_thread_limit,
     set_thread_limit,
     get_rank,
-    set_batch_word3,
-    set_batch_word4,
+    set_batch<&DftDimRecord::word3>,
+    set_batch<&DftDimRecord::word4>,
     zor_dft_descriptor_destroy,
     return_zero,
-    get_batch_word3,
-    get_batch_word4,
+    get_batch<&DftDimRecord::word3>,
+    get_batch<&DftDimRecord::word4>,
 };
 
 DftStatus zor_dft_descriptor_create(DftDescriptor** handle, std::int32_t precision,

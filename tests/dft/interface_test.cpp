@@ -115,6 +115,24 @@ TEST(DftInterface, SetsAndReadsBackEveryKindOfParameter) {
   ASSERT_EQ(ZoreGetValue(d.handle, ZORE_INPUT_STRIDES, read), 0);
   EXPECT_EQ(std::vector<int>(read, read + 3), (std::vector<int>{0, 8, 1}));
 
+  // Each side keeps its own strides, and the batch record its count and distances, which the
+  // method table reads back one by one.
+  const int strides_out[] = {2, 5, 1};
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, strides_out), 0);
+  ASSERT_EQ(ZoreGetValue(d.handle, ZORE_OUTPUT_STRIDES, read), 0);
+  EXPECT_EQ(std::vector<int>(read, read + 3), (std::vector<int>{2, 5, 1}));
+  ASSERT_EQ(ZoreGetValue(d.handle, ZORE_INPUT_STRIDES, read), 0);
+  EXPECT_EQ(std::vector<int>(read, read + 3), (std::vector<int>{0, 8, 1}));
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_NUMBER_OF_TRANSFORMS, 3), 0);
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_DISTANCE, 40), 0);
+  ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_DISTANCE, 24), 0);
+  const DftMethodTable& methods = *d->methods;
+  int count = 0, distance_in = 0, distance_out = 0;
+  ASSERT_EQ(methods.get_transform_count(dft_of(d.handle), &count), dft_ok);
+  ASSERT_EQ(methods.get_input_distance(dft_of(d.handle), &distance_in), dft_ok);
+  ASSERT_EQ(methods.get_output_distance(dft_of(d.handle), &distance_out), dft_ok);
+  EXPECT_EQ(std::vector<int>({count, distance_in, distance_out}), (std::vector<int>{3, 40, 24}));
+
   // A float scale arrives as a double and is read back as a float.
   ASSERT_EQ(ZoreSetValue(d.handle, ZORE_FORWARD_SCALE, 0.25f), 0);
   float scale = 0;
