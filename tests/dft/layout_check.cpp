@@ -100,17 +100,34 @@ Signal reference(const Signal& values, const std::vector<std::int64_t>& lengths,
   return result;
 }
 
-// Arrays of one part each, marked with a pattern that no transform writes.
+// Every element of `result` that the transform was not to write still holds what `before` holds.
+template <class T>
+void expect_untouched(const std::vector<T>& result, const std::vector<T>& before,
+                      const std::vector<char>& written, bool forward, int part) {
+  for (std::size_t i = 0; i < result.size(); ++i) {
+    if (written[i]) continue;
+    ASSERT_EQ(std::memcmp(&result[i], &before[i], sizeof(T)), 0)
+        << (forward ? "forward" : "backward") << " wrote element " << i << " of part " << part;
+  }
+}
+
+// An array marked with a pattern that no transform writes.
+template <class T>
+std::vector<T> marked(std::size_t items) {
+  std::vector<T> values(items);
+  for (std::size_t i = 0; i < items; ++i) {
+    values[i] = static_cast<T>(-1e30) * static_cast<T>(1 + i % 7);
+  }
+  return values;
+}
+
+// Arrays of one part each, marked.
 template <class T>
 struct Arrays {
   std::vector<std::vector<T>> parts;
 
-  Arrays(int count, std::int64_t items) : parts(count, std::vector<T>(items)) {
-    for (auto& part : parts) {
-      for (std::size_t i = 0; i < part.size(); ++i) part[i] = mark(i);
-    }
-  }
-  static T mark(std::size_t i) { return static_cast<T>(-1e30) * static_cast<T>(1 + i % 7); }
+  Arrays(int count, std::int64_t items)
+      : parts(count, marked<T>(static_cast<std::size_t>(items))) {}
 };
 
 template <class T>
@@ -174,13 +191,9 @@ class Run {
 
     // Nothing between or beyond the output elements; in place that covers the input's too.
     for (int p = 0; p < parts_; ++p) {
-      const std::vector<T>& part = result.parts[p];
-      const std::vector<T>& before = c_.in_place ? input_copy_[p] : output_untouched(p);
-      for (std::size_t i = 0; i < part.size(); ++i) {
-        if (written[p][i]) continue;
-        ASSERT_EQ(std::memcmp(&part[i], &before[i], sizeof(T)), 0)
-            << (forward_ ? "forward" : "backward") << " wrote element " << i << " of part " << p;
-      }
+      const std::vector<T> before =
+          c_.in_place ? input_copy_[p] : marked<T>(result.parts[p].size());
+      expect_untouched(result.parts[p], before, written[p], forward_, p);
     }
     if (!c_.in_place && !c_.destroy_input) {
       for (int p = 0; p < parts_; ++p) {
@@ -191,10 +204,6 @@ class Run {
   }
 
  private:
-  std::vector<T> output_untouched(int p) const {
-    return Arrays<T>(1, static_cast<std::int64_t>(output_.parts[p].size())).parts[0];
-  }
-
   void set(Arrays<T>& arrays, std::int64_t at, T re, T im) const {
     if (parts_ == 2) {
       arrays.parts[0][at] = re;
@@ -243,22 +252,39 @@ int set_layout(ZoreDescriptorHandle handle, const LayoutCase& c) {
   return status;
 }
 
+// The case's descriptor, created through the constructor it names, set up by `configure` and
+// committed by the record it expects; null after a failure.
+template <class Configure>
+ZoreDescriptorHandle committed_descriptor(const LayoutCase& c, int domain,
+                                          LayoutExpectation expectation, Configure configure) {
+  ZoreDescriptorHandle handle = nullptr;
+  const bool single = c.precision != ZORE_DOUBLE;
+  const int created =
+      c.one_dimensional
+          ? (single ? ZoreCreateDescriptor_s_1d : ZoreCreateDescriptor_d_1d)(&handle, domain,
+                                                                             c.lengths[0])
+          : (single ? ZoreCreateDescriptor_s_md : ZoreCreateDescriptor_d_md)(
+                &handle, domain, static_cast<int>(c.lengths.size()), c.lengths.data());
+  EXPECT_EQ(created, 0);
+  if (created != 0) return nullptr;
+  const int configured = configure(handle);
+  EXPECT_EQ(configured, 0);
+  const int committed = configured == 0 ? ZoreCommitDescriptor(handle) : 0;
+  EXPECT_EQ(committed, 0) << ZoreErrorMessage(committed);
+  if (configured != 0 || committed != 0) {
+    ZoreFreeDescriptor(&handle);
+    return nullptr;
+  }
+  if (expectation.backend) EXPECT_EQ(dft_of(handle)->accepted, expectation.backend);
+  return handle;
+}
+
 template <class T>
 void check_precision(const LayoutCase& c, LayoutExpectation expectation) {
   const Geometry g = geometry_of(c);
-  ZoreDescriptorHandle handle = nullptr;
-  const int rank = static_cast<int>(c.lengths.size());
-  const int status =
-      c.one_dimensional
-          ? (c.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
-                &handle, ZORE_COMPLEX, c.lengths[0])
-          : (c.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md)(
-                &handle, ZORE_COMPLEX, rank, c.lengths.data());
-  ASSERT_EQ(status, 0);
-  ASSERT_EQ(set_layout(handle, c), 0);
-  const int committed = ZoreCommitDescriptor(handle);
-  ASSERT_EQ(committed, 0) << ZoreErrorMessage(committed);
-  if (expectation.backend) EXPECT_EQ(dft_of(handle)->accepted, expectation.backend);
+  ZoreDescriptorHandle handle = committed_descriptor(
+      c, ZORE_COMPLEX, expectation, [&](ZoreDescriptorHandle h) { return set_layout(h, c); });
+  if (!handle) return;
   for (const bool forward : {true, false}) {
     Run<T> run(c, g, forward);
     run.fill();
@@ -286,8 +312,8 @@ class RealRun {
         scalars_ * spectrum.extent(g_.strides_out, g_.distance_out, c.transforms);
     const std::int64_t in_extent = forward ? real_extent : spectrum_extent;
     const std::int64_t out_extent = forward ? spectrum_extent : real_extent;
-    input_ = Arrays<T>(1, c.in_place ? std::max(in_extent, out_extent) : in_extent).parts[0];
-    output_ = Arrays<T>(1, c.in_place ? 0 : out_extent).parts[0];
+    input_ = marked<T>(c.in_place ? std::max(in_extent, out_extent) : in_extent);
+    output_ = marked<T>(c.in_place ? 0 : out_extent);
   }
 
   int configure(ZoreDescriptorHandle handle) const {
@@ -404,13 +430,8 @@ class RealRun {
         }
       }
     }
-    const std::vector<T> before =
-        c_.in_place ? input_copy_ : Arrays<T>(1, static_cast<std::int64_t>(result.size())).parts[0];
-    for (std::size_t i = 0; i < result.size(); ++i) {
-      if (written[i]) continue;
-      ASSERT_EQ(std::memcmp(&result[i], &before[i], sizeof(T)), 0)
-          << (forward_ ? "forward" : "backward") << " wrote element " << i;
-    }
+    expect_untouched(result, c_.in_place ? input_copy_ : marked<T>(result.size()), written,
+                     forward_, 0);
     if (!c_.in_place && !c_.destroy_input) {
       EXPECT_TRUE(zor::test::same_bits(input_, input_copy_))
           << (forward_ ? "forward" : "backward") << " changed the input";
@@ -470,21 +491,12 @@ class RealRun {
 
 template <class T>
 void check_real(const LayoutCase& c, LayoutExpectation expectation) {
-  const int rank = static_cast<int>(c.lengths.size());
   for (const bool forward : {true, false}) {
+    SCOPED_TRACE(forward ? "forward" : "backward");
     RealRun<T> run(c, forward);
-    ZoreDescriptorHandle handle = nullptr;
-    const int status =
-        c.one_dimensional
-            ? (c.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
-                  &handle, ZORE_REAL, c.lengths[0])
-            : (c.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md)(
-                  &handle, ZORE_REAL, rank, c.lengths.data());
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(run.configure(handle), 0) << (forward ? "forward" : "backward");
-    const int committed = ZoreCommitDescriptor(handle);
-    ASSERT_EQ(committed, 0) << ZoreErrorMessage(committed);
-    if (expectation.backend) EXPECT_EQ(dft_of(handle)->accepted, expectation.backend);
+    ZoreDescriptorHandle handle = committed_descriptor(
+        c, ZORE_REAL, expectation, [&](ZoreDescriptorHandle h) { return run.configure(h); });
+    if (!handle) continue;
     run.fill();
     run.check(handle);
     ZoreFreeDescriptor(&handle);
