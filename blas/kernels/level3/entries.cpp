@@ -12,37 +12,37 @@ void zor_blas_level3_scale_c(const BlasLevel3Operand& operand, double s) {
                          &operand.leading_dimension);
 }
 
+namespace {
+
+// Packs the whole operand, `depth` deep and `extent` across, with nothing to leave out.
+void pack_whole(BlasPack* pack, std::int32_t depth, std::int32_t extent,
+                const BlasLevel3Operand& source, BlasLevel3PackArea& destination, double factor) {
+  destination.depth = depth;
+  destination.extent = extent;
+  pack(depth, extent, source.data, source.leading_dimension, factor, destination.base);
+}
+
+}  // namespace
+
 // The copies of A pack op(A) as k x m in row panels; those of B pack op(B) in column panels.
 void zor_blas_level3_copy_a_n(const BlasLevel3Operand& source, BlasLevel3PackArea& destination,
                               double factor, std::int32_t /*diagonal_offset*/) {
-  destination.depth = source.columns;
-  destination.extent = source.rows;
-  zor_blas_level3_pack_a2(destination.depth, destination.extent, source.data,
-                          source.leading_dimension, factor, destination.base);
+  pack_whole(zor_blas_level3_pack_a2, source.columns, source.rows, source, destination, factor);
 }
 
 void zor_blas_level3_copy_a_t(const BlasLevel3Operand& source, BlasLevel3PackArea& destination,
                               double factor, std::int32_t /*diagonal_offset*/) {
-  destination.depth = source.columns;
-  destination.extent = source.rows;
-  zor_blas_level3_pack_a(destination.depth, destination.extent, source.data,
-                         source.leading_dimension, factor, destination.base);
+  pack_whole(zor_blas_level3_pack_a, source.columns, source.rows, source, destination, factor);
 }
 
 void zor_blas_level3_copy_b_n(const BlasLevel3Operand& source, BlasLevel3PackArea& destination,
                               double factor, std::int32_t /*diagonal_offset*/) {
-  destination.depth = source.rows;
-  destination.extent = source.columns;
-  zor_blas_level3_pack_b(destination.depth, destination.extent, source.data,
-                         source.leading_dimension, factor, destination.base);
+  pack_whole(zor_blas_level3_pack_b, source.rows, source.columns, source, destination, factor);
 }
 
 void zor_blas_level3_copy_b_t(const BlasLevel3Operand& source, BlasLevel3PackArea& destination,
                               double factor, std::int32_t /*diagonal_offset*/) {
-  destination.depth = source.rows;
-  destination.extent = source.columns;
-  zor_blas_level3_pack_b2(destination.depth, destination.extent, source.data,
-                          source.leading_dimension, factor, destination.base);
+  pack_whole(zor_blas_level3_pack_b2, source.rows, source.columns, source, destination, factor);
 }
 
 void zor_blas_level3_gebp(double /*s0*/, const BlasLevel3PackArea& a, const BlasLevel3PackArea& b,
