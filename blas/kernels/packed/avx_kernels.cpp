@@ -1,6 +1,6 @@
 // The kernels of the AVX record: whole panels of four rows in a register tile, and the one to three
 // rows left over in dot-product form, each with the order of sums that it fixes.
-#include "blas/kernels/packed/record.h"
+#include "blas/kernels/packed/record_kernel.h"
 #include "blas/kernels/scheduled/tile.h"
 
 namespace zor::blas::ZOR_VARIANT {
@@ -165,16 +165,10 @@ void zor_blas_dgemm_record_kernel(const char* transa, const char* transb, const 
                                   const int* n, const int* k, const double* alpha, const double* a,
                                   const int* sa, const double* b, const int* sb, const double* beta,
                                   double* c, const int* ldc, void* work, DgemmBForm form) {
-  const int whole = *m / 4 * 4, left = *m - whole;
-  if (whole != 0) {
-    DgemmMainKernel* const main =
-        *beta == 0.0 ? &zor_blas_dgemm_micro_store : &zor_blas_dgemm_micro_add;
-    main(transa, transb, &whole, n, k, alpha, a, sa, b, sb, beta, c, ldc, work);
-  }
-  if (left != 0) {
-    zor_blas_dgemm_micro(transa, transb, &left, n, k, alpha, a + whole / 4 * std::ptrdiff_t{*sa},
-                         sa, b, sb, beta, c + whole, ldc, form);
-  }
+  DgemmMainKernel* const main =
+      *beta == 0.0 ? &zor_blas_dgemm_micro_store : &zor_blas_dgemm_micro_add;
+  drive_record_rows(4, main, &zor_blas_dgemm_micro, transa, transb, m, n, k, alpha, a, sa, b, sb,
+                    beta, c, ldc, work, form);
 }
 
 }  // namespace zor::blas::ZOR_VARIANT

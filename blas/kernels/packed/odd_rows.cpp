@@ -3,7 +3,7 @@
 // steps at a 16-byte boundary of the column, which regroups the sum.
 #include <cstdint>
 
-#include "blas/kernels/packed/record.h"
+#include "blas/kernels/packed/record_kernel.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
@@ -99,16 +99,10 @@ void zor_blas_dgemm_record_kernel(const char* transa, const char* transb, const 
                                   const int* n, const int* k, const double* alpha, const double* a,
                                   const int* sa, const double* b, const int* sb, const double* beta,
                                   double* c, const int* ldc, void* work, DgemmBForm form) {
-  const int pairs = *m / 2 * 2, left = *m - pairs;
-  if (pairs != 0) {
-    DgemmMainKernel* const main =
-        form == DgemmBForm::packed ? &zor_blas_dgemm_micro_asm1 : &zor_blas_dgemm_micro_asm2;
-    main(transa, transb, &pairs, n, k, alpha, a, sa, b, sb, beta, c, ldc, work);
-  }
-  if (left != 0) {
-    zor_blas_dgemm_micro(transa, transb, &left, n, k, alpha, a + pairs / 2 * std::ptrdiff_t{*sa},
-                         sa, b, sb, beta, c + pairs, ldc, form);
-  }
+  DgemmMainKernel* const main =
+      form == DgemmBForm::packed ? &zor_blas_dgemm_micro_asm1 : &zor_blas_dgemm_micro_asm2;
+  drive_record_rows(2, main, &zor_blas_dgemm_micro, transa, transb, m, n, k, alpha, a, sa, b, sb,
+                    beta, c, ldc, work, form);
 }
 
 }  // namespace zor::blas::ZOR_VARIANT

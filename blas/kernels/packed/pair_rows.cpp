@@ -1,7 +1,7 @@
 // The kernel driver of the SSSE3 record A and its kernel for an odd last row, whose sums go by
 // pairs of steps: column pairs with an even and an odd sum of step pairs, the last column of an
 // odd count with pair sums spread over eight (B packed) or four partial sums.
-#include "blas/kernels/packed/record.h"
+#include "blas/kernels/packed/record_kernel.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
@@ -93,16 +93,10 @@ void zor_blas_dgemm_record_kernel_a(const char* transa, const char* transb, cons
                                     const double* a, const int* sa, const double* b, const int* sb,
                                     const double* beta, double* c, const int* ldc, void* work,
                                     DgemmBForm form) {
-  const int pairs = *m / 2 * 2, left = *m - pairs;
-  if (pairs != 0) {
-    DgemmMainKernel* const main =
-        form == DgemmBForm::packed ? &zor_blas_dgemm_micro_asm1_a : &zor_blas_dgemm_micro_asm2_a;
-    main(transa, transb, &pairs, n, k, alpha, a, sa, b, sb, beta, c, ldc, work);
-  }
-  if (left != 0) {
-    zor_blas_dgemm_micro_a(transa, transb, &left, n, k, alpha, a + pairs / 2 * std::ptrdiff_t{*sa},
-                           sa, b, sb, beta, c + pairs, ldc, form);
-  }
+  DgemmMainKernel* const main =
+      form == DgemmBForm::packed ? &zor_blas_dgemm_micro_asm1_a : &zor_blas_dgemm_micro_asm2_a;
+  drive_record_rows(2, main, &zor_blas_dgemm_micro_a, transa, transb, m, n, k, alpha, a, sa, b, sb,
+                    beta, c, ldc, work, form);
 }
 
 }  // namespace zor::blas::ZOR_VARIANT
