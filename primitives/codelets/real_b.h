@@ -103,7 +103,7 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
   for (int j = 0; j < N; ++j) x[j] = Scalar::load(src + j);
   Rows<Bin, N / 2 + 1> bins;
   if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
-    bins = real_prime<Traits, true, N>(x, scale);
+    bins = real_prime<Traits, true, N, true, true>(x, scale);
   } else if constexpr (N == 9) {
     Rows<Rows<Bin, 2>, 3> p;  // p[l][k], k = 0, 1
     ZOR_UNROLL
@@ -165,7 +165,8 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
       // The fusing single 15 sums the centre of group 1 as that of a first group.
       constexpr bool first_centre =
           g == 0 || first == 3 || (g == 1 && second == 3 && Traits::real_as_split);
-      stage[g] = real_prime < Traits, g == 0 || first == 3, first, first_centre > (group, scale);
+      constexpr bool first_group = g == 0 || first == 3;
+      stage[g] = real_prime<Traits, first_group, first, first_centre, true>(group, scale);
     });
     Rows<Rows<Bin, second>, half> z;  // z[k][q]
     // Column 0 of 12 and 15 holds real values, and its outputs past the middle are conjugates.
@@ -330,7 +331,7 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
     Rows<Bin, N / 2> bins;
     ZOR_UNROLL
     for (int j = 0; j < N / 2; ++j) bins[j] = bin(j + 1);
-    y = real_backward_prime<Traits, true, N>(Scalar::load(src), bins, scale);
+    y = real_backward_prime<Traits, true, N, true>(Scalar::load(src), bins, scale);
   } else if constexpr (N == 9) {
     // Group 0 is (X0, X3, conj X3); group 1 (X1, X4, conj X2); group 2 the conjugate of group 1.
     const Rows<Scalar, 3> g0 = real_backward_prime<Traits, true, 3>(bin(0).re, {bin(3)}, scale);
@@ -382,10 +383,10 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
         Rows<Bin, first / 2> bins;
         ZOR_UNROLL
         for (int j = 0; j < first / 2; ++j) bins[j] = group[j + 1];
-        // The even group of 6, 10 and 14 sums its negated sines, and so does the odd one, on the
-        // imaginary parts of its conjugated bins, where the variant says.
+        // The real groups sum their negated sines; the odd group of 6, 10 and 14 does so on the
+        // imaginary parts of its conjugated bins only where the variant says.
         constexpr bool negated_sines =
-            second == 2 && (g == 0 || Traits::real_backward_odd_negated_sines);
+            second != 2 || g == 0 || Traits::real_backward_odd_negated_sines;
         real_groups[g] =
             real_backward_prime<Traits, !later, first, negated_sines>(group[0].re, bins, scale);
       }

@@ -656,46 +656,127 @@ std::vector<T> real_backward_model_of_zeros(const std::vector<T>& y) {
   return x;
 }
 
+// A real prime p: X_0 = x_0 + the pair sums, X_k = (T_k, U_k) with the cosine sum T_k and U_k the
+// sum of the negated sines over the pair differences; backward, the doubled parts take the places
+// of the pairs and y_k = T_k + V_k, y_(p-k) = T_k - V_k.
+template <class T>
+std::vector<T> real_prime_forward_model(const std::vector<T>& x) {
+  const int p = int(x.size());
+  std::vector<T> a(p), d(p), perm(p);
+  for (int j = 1; j <= p / 2; ++j) a[j] = x[j] + x[p - j], d[j] = x[j] - x[p - j];
+  perm[0] = x[0];
+  for (int j = 1; j <= p / 2; ++j) perm[0] = perm[0] + a[j];
+  for (int k = 1; k <= p / 2; ++k) {
+    perm[2 * k - 1] = cosine_sum(x[0], a, k, p);
+    perm[2 * k] = negated_sine_term(d, k, p);
+  }
+  return perm;
+}
+
+template <class T>
+std::vector<T> real_prime_backward_model(const std::vector<T>& q) {
+  const int p = int(q.size());
+  std::vector<T> a(p), b(p), y(p);
+  for (int k = 1; k <= p / 2; ++k) a[k] = q[2 * k - 1] + q[2 * k - 1], b[k] = q[2 * k] + q[2 * k];
+  y[0] = q[0];
+  for (int k = 1; k <= p / 2; ++k) y[0] = y[0] + a[k];
+  for (int j = 1; j <= p / 2; ++j) {
+    const T t = cosine_sum(q[0], a, j, p), v = negated_sine_term(b, j, p);
+    y[j] = t + v, y[p - j] = t - v;
+  }
+  return y;
+}
+
+bool is_prime_length(int n) { return n == 3 || n == 5 || n == 7 || n == 11 || n == 13; }
+
+// The outputs of a forward member that its model fixes: every slot of the primes, the imaginary
+// parts of the others.
+template <class T>
+std::vector<std::pair<int, T>> real_forward_zero_model(const std::vector<T>& x) {
+  if (!is_prime_length(int(x.size()))) return real_forward_imaginary_model(x);
+  std::vector<std::pair<int, T>> slots;
+  const std::vector<T> perm = real_prime_forward_model(x);
+  for (int slot = 0; slot < int(perm.size()); ++slot) slots.push_back({slot, perm[slot]});
+  return slots;
+}
+
+template <class T>
+std::vector<T> real_backward_zero_model(const std::vector<T>& y) {
+  return is_prime_length(int(y.size())) ? real_prime_backward_model(y)
+                                        : real_backward_model_of_zeros(y);
+}
+
+// Where the model gives a zero, the member gives the same zero.
+template <class T>
+void expect_zeros_as(const std::vector<T>& actual, const std::vector<std::pair<int, T>>& model,
+                     const std::string& what) {
+  for (const auto& [slot, value] : model) {
+    if (value != 0) continue;
+    EXPECT_EQ(actual[slot], 0) << what << " slot " << slot;
+    EXPECT_EQ(std::signbit(actual[slot]), std::signbit(value)) << what << " slot " << slot;
+  }
+}
+
+template <class T>
+std::vector<std::pair<int, T>> all_slots(const std::vector<T>& values) {
+  std::vector<std::pair<int, T>> slots;
+  for (int slot = 0; slot < int(values.size()); ++slot) slots.push_back({slot, values[slot]});
+  return slots;
+}
+
 template <class T>
 void expect_real_zero_signs() {
   const VrxCdlDftTable<T>& table = *primitives::vrx_cdl_dft_table<T>.of(running());
-  for (const int n : {6, 10, 14}) {
-    const int p = n / 2;
-    // An impulse, odd groups that copy the even one as it is or with its pairs reversed, and
-    // zeros of mixed signs: every sine term zero, or the two groups' terms equal or opposite.
-    std::vector<std::vector<T>> inputs(3, std::vector<T>(n));
+  for (const int n : {3, 5, 7, 11, 13, 6, 10, 14}) {
+    const int p = is_prime_length(n) ? n : n / 2;
+    // An impulse, zeros of mixed signs, and inputs whose sine or cosine terms cancel: for the
+    // primes even and odd signals and spectra without imaginary or real parts, for the others odd
+    // groups that copy the even one as it is or with its pairs reversed, so that the two groups'
+    // terms are equal or opposite.
+    std::vector<std::vector<T>> inputs(1, std::vector<T>(n)), spectra;
     inputs[0][0] = 1;
-    for (int i = 0; i < p; ++i) {
-      const T e = T(i * i + 1);
-      inputs[1][2 * i] = inputs[2][2 * i] = e;
-      inputs[1][(p + 2 * i) % n] = e;
-      inputs[2][(p + 2 * (p - i)) % n] = e;
+    if (is_prime_length(n)) {
+      std::vector<T> even(n), odd(n, -T(0)), real(n), imaginary(n, T(0));
+      for (int j = 1; j <= p / 2; ++j) {
+        even[j] = even[n - j] = T(j * j + 1);
+        odd[j] = T(j + 1), odd[n - j] = -odd[j];
+        real[2 * j - 1] = T(j), real[2 * j] = j % 2 ? -T(0) : T(0);
+        imaginary[2 * j - 1] = j % 2 ? T(0) : -T(0), imaginary[2 * j] = T(3 - j);
+      }
+      even[0] = real[0] = 2, imaginary[0] = -T(0);
+      inputs.push_back(even), inputs.push_back(odd);
+      spectra = {real, imaginary};
+    } else {
+      inputs.resize(3, std::vector<T>(n));
+      for (int i = 0; i < p; ++i) {
+        const T e = T(i * i + 1);
+        inputs[1][2 * i] = inputs[2][2 * i] = e;
+        inputs[1][(p + 2 * i) % n] = e;
+        inputs[2][(p + 2 * (p - i)) % n] = e;
+      }
     }
     for (std::uint32_t pattern = 1; pattern <= 40; ++pattern) {
       std::vector<T> zeros(n);
       for (int j = 0; j < n; ++j) zeros[j] = (pattern * 2654435761u >> (j + 7)) & 1 ? -T(0) : T(0);
-      inputs.push_back(zeros);
-      const std::vector<T> expected = real_backward_model_of_zeros(zeros);
-      EXPECT_TRUE(same_bits(run_real(zeros, false, 0, table.real_bwd[n - 1]), expected)) << n;
-      EXPECT_TRUE(
-          same_bits(run_real(zeros, false, 0, table.real_bwd_scaled[n - 1], T(0.5)), expected))
-          << n;
+      inputs.push_back(zeros), spectra.push_back(zeros);
+    }
+    const std::string length = std::to_string(n);
+    for (const std::vector<T>& y : spectra) {
+      const auto model = all_slots(real_backward_zero_model(y));
+      expect_zeros_as(run_real(y, false, 0, table.real_bwd[n - 1]), model, "backward " + length);
+      expect_zeros_as(run_real(y, false, 0, table.real_bwd_scaled[n - 1], T(0.5)), model,
+                      "scaled backward " + length);
     }
     for (const std::vector<T>& x : inputs) {
-      const std::vector<T> unscaled = run_real(x, false, 0, table.real_fwd[n - 1]);
-      const std::vector<T> scaled = run_real(x, false, 0, table.real_fwd_scaled[n - 1], T(0.5));
-      for (const auto& [slot, value] : real_forward_imaginary_model(x)) {
-        if (value != 0) continue;
-        EXPECT_EQ(unscaled[slot], 0) << n << " slot " << slot;
-        EXPECT_EQ(std::signbit(unscaled[slot]), std::signbit(value)) << n << " slot " << slot;
-        EXPECT_EQ(scaled[slot], 0) << n << " slot " << slot;
-        EXPECT_EQ(std::signbit(scaled[slot]), std::signbit(value)) << n << " scaled slot " << slot;
-      }
+      const auto model = real_forward_zero_model(x);
+      expect_zeros_as(run_real(x, false, 0, table.real_fwd[n - 1]), model, "forward " + length);
+      expect_zeros_as(run_real(x, false, 0, table.real_fwd_scaled[n - 1], T(0.5)), model,
+                      "scaled forward " + length);
     }
   }
 }
 
-TEST(RealCodelets, SignTheZerosOfSixTenAndFourteenAsTheirSums) {
+TEST(RealCodelets, SignTheZerosOfTheirOutputsAsTheirSums) {
   expect_real_zero_signs<double>();
   expect_real_zero_signs<float>();
 }
