@@ -26,17 +26,6 @@ struct BlasDtrsmLevel {
 constexpr int level_count = 2;
 constexpr int last_level = level_count - 1;
 
-// op(A), with rows and columns counted from the diagonal element that `a` points at.
-struct Triangle {
-  const double* a;
-  std::ptrdiff_t lda;
-  bool transposed;
-
-  const double* address(std::ptrdiff_t row, std::ptrdiff_t column) const {
-    return transposed ? a + column + row * lda : a + row + column * lda;
-  }
-};
-
 class BlockedSolve {
  public:
   BlockedSolve(const char* side, const char* uplo, const char* transa, const char* diag,

@@ -39,23 +39,6 @@ constexpr CaseTraits traits_of(TrsmLeftCase side_left_case) {
   return {};
 }
 
-// op(A), with rows and columns counted from its first diagonal element.
-struct Triangle {
-  const double* a;
-  std::ptrdiff_t lda;
-  bool transposed;
-
-  const double* address(std::ptrdiff_t row, std::ptrdiff_t column) const {
-    return transposed ? a + column + row * lda : a + row + column * lda;
-  }
-  double operator()(std::ptrdiff_t row, std::ptrdiff_t column) const {
-    return *address(row, column);
-  }
-  Triangle from(std::ptrdiff_t diagonal) const {
-    return {address(diagonal, diagonal), lda, transposed};
-  }
-};
-
 void pack_block(const Triangle& triangle, std::ptrdiff_t row, std::ptrdiff_t column, int rows,
                 int depth, double* packed) {
   for (int pair = 0; pair < depth / 2; ++pair) {

@@ -1,6 +1,8 @@
 // What the sources of one variant's triangular solves share.
 #pragma once
 
+#include <cstddef>
+
 #include "blas/kernels/trsm/solvers.h"
 
 #ifndef ZOR_VARIANT
@@ -8,6 +10,23 @@
 #endif
 
 namespace zor::blas::ZOR_VARIANT {
+
+// op(A), with rows and columns counted from the diagonal element that `a` points at.
+struct Triangle {
+  const double* a;
+  std::ptrdiff_t lda;
+  bool transposed;
+
+  const double* address(std::ptrdiff_t row, std::ptrdiff_t column) const {
+    return transposed ? a + column + row * lda : a + row + column * lda;
+  }
+  double operator()(std::ptrdiff_t row, std::ptrdiff_t column) const {
+    return *address(row, column);
+  }
+  Triangle from(std::ptrdiff_t diagonal) const {
+    return {address(diagonal, diagonal), lda, transposed};
+  }
+};
 
 void trsm_left(TrsmLeftCase side_left_case, bool unit, int m, int n, const double* a,
                std::ptrdiff_t lda, double* b, std::ptrdiff_t ldb, GemmSubtract* gemm);

@@ -65,6 +65,7 @@ void solve_level(int level, bool upper, bool transposed, bool unit, int m, int n
   // Column j of X depends on the columns before it for an upper op(A), after it for a lower one.
   const bool forward = upper != transposed;
   const int panels = (n + panel_columns - 1) / panel_columns;
+  const Triangle triangle{a, lda, transposed};
   for (int panel = 0; panel < panels; ++panel) {
     int first;
     int width;
@@ -80,16 +81,15 @@ void solve_level(int level, bool upper, bool transposed, bool unit, int m, int n
     for (int row = 0; row < m; row += block_rows) {
       const int rows = std::min(block_rows, m - row);
       double* solved = b + row + first * ldb;
-      solve_level(level + 1, upper, transposed, unit, rows, width, a + first + first * lda, lda,
-                  solved, ldb, gemm);
+      solve_level(level + 1, upper, transposed, unit, rows, width, triangle.address(first, first),
+                  lda, solved, ldb, gemm);
       // The rest of these rows loses X(block) times the coupling block of op(A).
       if (forward) {
-        const double* coupling = transposed ? a + after + first * lda : a + first + after * lda;
-        gemm(false, transposed, rows, n - after, width, solved, ldb, coupling, lda,
-             b + row + after * ldb, ldb);
+        gemm(false, transposed, rows, n - after, width, solved, ldb, triangle.address(first, after),
+             lda, b + row + after * ldb, ldb);
       } else {
-        const double* coupling = transposed ? a + first * lda : a + first;
-        gemm(false, transposed, rows, first, width, solved, ldb, coupling, lda, b + row, ldb);
+        gemm(false, transposed, rows, first, width, solved, ldb, triangle.address(first, 0), lda,
+             b + row, ldb);
       }
     }
   }
