@@ -185,26 +185,39 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
       const Bin conjugate{three[1].re, -three[1].im};
       z[0] = {three[0], reversed ? conjugate : three[1], reversed ? three[1] : conjugate};
     }
+    // Output 2 of each later column is a difference, of its half-sum and its sine term (15) or of
+    // the sums of its even and odd groups (12); `swapped` holds it the other way round.
+    Rows<Scalar, half> swapped;
     ZOR_UNROLL
     for (int k = 1; k < half; ++k) {
       Rows<Bin, second> column;
       ZOR_UNROLL
       for (int g = 0; g < second; ++g) column[g] = stage[g][k];
       if constexpr (second == 3) {
-        z[k] = split_prime<fuses, forward, true, 3>(column, Unscaled{});
+        // The 3-point transform with its sine term e = -sin(2 pi / 3) (f_1 - f_2): outputs
+        // 1 and 2 are m -+ i e turned back, (m.re - e.im, m.im + e.re) and (m.re + e.im,
+        // m.im - e.re).
+        using Schedule = butterflies::NegatedSines<SplitSchedule<fuses, false, true>>;
+        const auto spectrum = butterflies::symmetric_pairs<Schedule>(butterflies::fold<3>(column));
+        z[k] = butterflies::finish<backward>(spectrum);
+        swapped[k] = spectrum.sine[1].re - spectrum.cosine[1].im;
       } else {
         z[k] = butterflies::four_point<forward>(column[0], column[1], column[2], column[3]);
+        swapped[k] = (column[1].im + column[3].im) - (column[0].im + column[2].im);
       }
     }
-    // X_K from z[K mod a][K mod b], or the conjugate of the bin n - K.
+    // X_K from z[K mod a][K mod b], or the conjugate of the bin n - K; where the variant says, the
+    // imaginary part of a later output 2 is the swapped difference, negated unless conjugated.
     ZOR_UNROLL
     for (int bin = 0; bin <= N / 2; ++bin) {
       const int k = bin % first;
-      if (k < half) {
-        bins[bin] = z[k][bin % second];
-      } else {
-        const Bin mirror = z[first - k][(N - bin) % second];
-        bins[bin] = {mirror.re, -mirror.im};
+      const bool mirrored = k >= half;
+      const int column = mirrored ? first - k : k;
+      const int q = (mirrored ? N - bin : bin) % second;
+      const Bin value = z[column][q];
+      bins[bin] = {value.re, mirrored ? -value.im : value.im};
+      if (Traits::sse_double_forms && column > 0 && q == 2) {
+        bins[bin].im = mirrored ? swapped[column] : -swapped[column];
       }
     }
   }
@@ -362,9 +375,11 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
     constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;
     constexpr int second = N / first;
     // Groups whose element a - j is the conjugate of element j are real; of the others only
-    // group 1 is formed, its partner being its conjugate.
+    // group 1 is formed, its partner being its conjugate, or where the variant says that partner.
     constexpr bool complex_group_one = second > 2;
     static_assert(second != 3 || first == 5);
+    constexpr bool unconjugated =
+        N == 12 ? Traits::real_backward_twelve_unconjugated : Traits::sse_double_forms;
     Rows<Rows<Scalar, first>, second> real_groups;
     Rows<Bin, first> complex_group;
     // The template arguments below name no constant of the enclosing function, on which GCC 12
@@ -377,8 +392,33 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
       if constexpr (complex_group_one && g == 1) {
         using ScheduleRe = RealSchedule<Traits, !std::is_same_v<Scale, Unscaled>, !later, true>;
         using ScheduleIm = RealSchedule<Traits, !std::is_same_v<Scale, Unscaled>, true, true>;
-        complex_group = butterflies::finish<backward>(
-            complex_spectrum<ScheduleRe, ScheduleIm, first>(group, scale));
+        if constexpr (!unconjugated) {
+          complex_group = butterflies::finish<backward>(
+              complex_spectrum<ScheduleRe, ScheduleIm, first>(group, scale));
+        } else {
+          // The conjugate of group 1: (conj X3, X5, X1) of 12, taken as (conj X3, X1, X5), and
+          // (conj X5, X7, X4, X1, conj X2) of 15; the sums of the negated sines.
+          ZOR_UNROLL
+          for (Bin& value : group) value.im = -value.im;
+          if constexpr (N == 12) std::swap(group[1], group[2]);
+          using butterflies::NegatedSines;
+          auto spectrum =
+              complex_spectrum<NegatedSines<ScheduleRe>, NegatedSines<ScheduleIm>, first>(group,
+                                                                                          scale);
+          if constexpr (N == 12) {
+            complex_group = butterflies::finish<forward>(spectrum);
+            if constexpr (Traits::sse_double_forms) {
+              // The sine term of the imaginary parts on Im X5 - Im X1, entering the other way.
+              Scalar difference = group[2].im - group[1].im;
+              if constexpr (scaled) difference = rounded(Scalar::broadcast(scale) * difference);
+              const Scalar sine = rounded(butterflies::PrimeRoots<T, 3>::sine[1] * difference);
+              complex_group[1].re = spectrum.cosine[1].re + sine;
+              complex_group[2].re = spectrum.cosine[1].re - sine;
+            }
+          } else {
+            complex_group = butterflies::finish<backward>(spectrum);
+          }
+        }
       } else if constexpr (second == 2 || g == 0 || (second == 4 && g == 2)) {
         Rows<Bin, first / 2> bins;
         ZOR_UNROLL
@@ -396,19 +436,25 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
       Rows<Scalar, second> z;
       if constexpr (second == 2) {
         z = {real_groups[0][k] + real_groups[1][k], real_groups[0][k] - real_groups[1][k]};
+      } else if constexpr (second == 3 && unconjugated) {
+        // The group is the conjugate of the one that the 3-point transform takes.
+        const Rows<Scalar, 3> three = real_backward_prime<Traits, true, 3, true>(
+            real_groups[0][k], {complex_group[k]}, Unscaled{});
+        z = {three[0], three[2], three[1]};
       } else if constexpr (second == 3) {
         z = real_backward_prime<Traits, true, 3>(real_groups[0][k], {complex_group[k]}, Unscaled{});
       } else {
+        // Group 1 is the conjugate of the one of the sums, so its doubled imaginary part is
+        // subtracted; its conjugate is added.
+        constexpr T sign = unconjugated ? T(1) : T(-1);
         const Scalar f0 = real_groups[0][k] + real_groups[2][k];
         const Scalar f1 = real_groups[0][k] - real_groups[2][k];
         const Scalar re = complex_group[k].re + complex_group[k].re;
         const Scalar im = complex_group[k].im + complex_group[k].im;
-        z = {f0 + re, f1 - im, f0 - re, f1 + im};
+        z = {f0 + re, unconjugated ? f1 + im : f1 - im, f0 - re, unconjugated ? f1 - im : f1 + im};
         if constexpr (Traits::fused_doubling) {
-          // Group 1 is the conjugate of the one of the sums, so its doubled imaginary part is
-          // subtracted.
           z[0] = T(2) * complex_group[k].re + f0;
-          z[1] = f1 - T(2) * complex_group[k].im;
+          z[1] = (sign * T(2)) * complex_group[k].im + f1;
         }
       }
       ZOR_UNROLL

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <tuple>
 
 #include "primitives/codelets/tables.h"
 #include "tests/primitives/single_probe.h"
@@ -689,21 +690,147 @@ std::vector<T> real_prime_backward_model(const std::vector<T>& q) {
 
 bool is_prime_length(int n) { return n == 3 || n == 5 || n == 7 || n == 11 || n == 13; }
 
+// The imaginary outputs of the real forward 12 and 15 from their groups, the 3-point transforms
+// (A_g, T_g + i M_g) of 12 and the 5-point ones of 15, and their second stages: for 12 the sums U
+// and differences W of groups 0 and 2, V and Z of 1 and 3; for 15 the 3-point transforms of the
+// columns, s and d the sum and the difference of f_1 and f_2, m their half-sum on f_0 and
+// e = -sin(2 pi / 3) d. Output 2 of a later column is the swapped difference, negated where it is
+// stored as it is, on the double members but SSE2's and the AVX-512, AVX2 and AVX single ones;
+// the others negate the difference where they conjugate it.
+template <class T>
+std::vector<std::pair<int, T>> real_composite_imaginary_model(const std::vector<T>& x) {
+  const int n = int(x.size()), p = n == 12 ? 3 : 5, groups = n / p;
+  const bool swapped = is_single(T{}) ? running() <= Variant::v3 : running() <= Variant::v5;
+  const T ns3 = T(-std::sin(2 * std::numbers::pi_v<long double> / 3));
+  // F[g][k] of group g, k = 0 ... p / 2.
+  std::vector<std::vector<std::pair<T, T>>> f(groups);
+  for (int g = 0; g < groups; ++g) {
+    std::vector<T> e(p), a(p), d(p);
+    for (int i = 0; i < p; ++i) e[i] = x[(p * g + groups * i) % n];
+    for (int j = 1; j <= p / 2; ++j) a[j] = e[j] + e[p - j], d[j] = e[j] - e[p - j];
+    T centre = e[0];
+    for (int j = 1; j <= p / 2; ++j) centre = centre + a[j];
+    f[g].push_back({centre, T(0)});
+    for (int k = 1; k <= p / 2; ++k)
+      f[g].push_back({cosine_sum(e[0], a, k, p), negated_sine_term(d, k, p)});
+  }
+  const auto difference = [&](T first, T second, bool conjugated) {
+    return !swapped ? (conjugated ? -(first - second) : first - second)
+                    : (conjugated ? second - first : -(second - first));
+  };
+  if (n == 12) {
+    const auto im = [&](int g) { return f[g][1].second; };
+    const auto re = [&](int g) { return f[g][1].first; };
+    return {{3, (im(0) - im(2)) - (re(1) - re(3))},
+            {5, difference(im(0) + im(2), im(1) + im(3), true)},
+            {7, f[1][0].first - f[3][0].first},
+            {9, (im(0) + im(2)) + (im(1) + im(3))},
+            {11, -((re(1) - re(3)) + (im(0) - im(2)))}};
+  }
+  const bool sse_forms = is_single(T{}) || running() >= Variant::v4;
+  const T f1 = f[1][0].first, f2 = f[2][0].first;
+  std::vector<std::pair<int, T>> slots = {{10, sse_forms ? ns3 * (f2 - f1) : -(ns3 * (f1 - f2))}};
+  for (int k = 1; k <= 2; ++k) {
+    const T s0 = f[0][k].second, s_im = f[1][k].second + f[2][k].second;
+    const T m_im = T(-0.5) * s_im + s0;
+    const T e_re = ns3 * (f[1][k].first - f[2][k].first);
+    // Column 1 gives X6, X1 and the conjugate of X11; column 2 the conjugate of X12, X7 and X2.
+    slots.push_back({k == 1 ? 12 : 6, k == 1 ? s0 + s_im : -(s0 + s_im)});
+    slots.push_back({k == 1 ? 2 : 14, m_im + e_re});
+    slots.push_back({k == 1 ? 8 : 4, difference(m_im, e_re, k == 1)});
+  }
+  return slots;
+}
+
 // The outputs of a forward member that its model fixes: every slot of the primes, the imaginary
 // parts of the others.
 template <class T>
 std::vector<std::pair<int, T>> real_forward_zero_model(const std::vector<T>& x) {
-  if (!is_prime_length(int(x.size()))) return real_forward_imaginary_model(x);
+  const int n = int(x.size());
+  if (n == 12 || n == 15) return real_composite_imaginary_model(x);
+  if (!is_prime_length(n)) return real_forward_imaginary_model(x);
   std::vector<std::pair<int, T>> slots;
   const std::vector<T> perm = real_prime_forward_model(x);
   for (int slot = 0; slot < int(perm.size()); ++slot) slots.push_back({slot, perm[slot]});
   return slots;
 }
 
+// The real backward 12 and 15, only for zeros, on the SSE double forms and on those of SSE single
+// for 12. 12: real groups (X0; X4, X8) and (X6; X10, X2) with their sine terms on doubled
+// imaginary parts, the complex one (conj X3; X1, X5) with A its cosine sums and B its negated
+// sines (SSE single; SSE double takes B.im on Im X5 - Im X1 and subtracts it), the rows
+// U + G, W + K, U - G and W - K of the sum U and the difference W of the real groups and the
+// doubled parts G, K of the complex one. 15: the real group (X0; X3, X12; X6, X9) and the complex
+// one (conj X5; X7, conj X2; X4, X1) with G_k = A_k - -+ i B_k, and per column W = 2 G,
+// m = W.re / -2 + E and e = -sin(2 pi / 3) W.im: the outputs W.re + E, m - e and m + e.
+template <class T>
+std::vector<T> real_composite_backward_model(const std::vector<T>& y) {
+  const int n = int(y.size());
+  const T ns3 = T(-std::sin(2 * std::numbers::pi_v<long double> / 3));
+  const auto twice = [&](int at) { return y[at] + y[at]; };
+  std::vector<T> x(n);
+  if (n == 12) {
+    const bool sse_double = !is_single(T{}) || running() <= Variant::v3;
+    const auto real_group = [&](int centre, int re, int im, bool conjugated) {
+      const T s = twice(re), t = T(-0.5) * s + y[centre], e = ns3 * twice(im);
+      return std::vector<T>{s + y[centre], conjugated ? t - e : t + e, conjugated ? t + e : t - e};
+    };
+    const std::vector<T> r0 = real_group(0, 8, 9, false), r2 = real_group(1, 4, 5, true);
+    const T sum_re = y[2] + y[10], sum_im = y[11] + y[3];
+    const T t_re = T(-0.5) * sum_re + y[6], t_im = T(-0.5) * sum_im - y[7];
+    const T b_re = ns3 * (y[2] - y[10]);
+    const T b_im = sse_double ? -(ns3 * (y[11] - y[3])) : ns3 * (y[3] - y[11]);
+    const std::vector<std::pair<T, T>> group = {
+        {sum_re + y[6], sum_im - y[7]}, {t_re + b_im, t_im - b_re}, {t_re - b_im, t_im + b_re}};
+    for (int q = 0; q < 3; ++q) {
+      const T u = r0[q] + r2[q], w = r0[q] - r2[q];
+      const T g = group[q].first + group[q].first, k = group[q].second + group[q].second;
+      x[4 * q % 12] = u + g, x[(4 * q + 6) % 12] = u - g;
+      x[(4 * q + 9) % 12] = w + k, x[(4 * q + 3) % 12] = w - k;
+    }
+    return x;
+  }
+  const auto at = [&](int k) { return std::pair<T, T>{y[2 * k - 1], y[2 * k]}; };
+  std::vector<T> re_sums(3), im_sums(3), re_differences(3), im_differences(3);
+  const auto [x1, x2, x4, x7] = std::tuple{at(1), at(2), at(4), at(7)};
+  re_sums[1] = x7.first + x2.first, im_sums[1] = x7.second - x2.second;
+  re_sums[2] = x4.first + x1.first, im_sums[2] = x4.second + x1.second;
+  re_differences[1] = x7.first - x2.first, im_differences[1] = x7.second + x2.second;
+  re_differences[2] = x4.first - x1.first, im_differences[2] = x4.second - x1.second;
+  const std::vector<T> a = {T(0), twice(5), twice(11)}, b = {T(0), twice(6), twice(12)};
+  std::vector<T> e(5);
+  std::vector<std::pair<T, T>> g(5);
+  e[0] = (y[0] + a[1]) + a[2];
+  g[0] = {(y[9] + re_sums[1]) + re_sums[2], (im_sums[1] - y[10]) + im_sums[2]};
+  for (int k = 1; k <= 2; ++k) {
+    const T c = cosine_sum(y[0], a, k, 5), s = negated_sine_term(b, k, 5);
+    e[k] = c + s, e[5 - k] = c - s;
+    const T c_re = cosine_sum(y[9], re_sums, k, 5), c_im = cosine_sum(-y[10], im_sums, k, 5);
+    const T s_re = negated_sine_term(re_differences, k, 5);
+    const T s_im = negated_sine_term(im_differences, k, 5);
+    g[k] = {c_re - s_im, c_im + s_re}, g[5 - k] = {c_re + s_im, c_im - s_re};
+  }
+  for (int column = 0; column < 5; ++column) {
+    const T w_re = g[column].first + g[column].first, w_im = g[column].second + g[column].second;
+    const T m = T(-0.5) * w_re + e[column], t = ns3 * w_im;
+    x[6 * column % 15] = w_re + e[column];
+    x[(10 + 6 * column) % 15] = m - t, x[(5 + 6 * column) % 15] = m + t;
+  }
+  return x;
+}
+
 template <class T>
 std::vector<T> real_backward_zero_model(const std::vector<T>& y) {
-  return is_prime_length(int(y.size())) ? real_prime_backward_model(y)
-                                        : real_backward_model_of_zeros(y);
+  const int n = int(y.size());
+  if (n == 12 || n == 15) return real_composite_backward_model(y);
+  return is_prime_length(n) ? real_prime_backward_model(y) : real_backward_model_of_zeros(y);
+}
+
+// Whether the variant's real backward n has a model of its zeros.
+bool real_backward_modelled(int n, bool single) {
+  if (n == 12) return running() != Variant::v6;
+  if (n == 15) return single ? running() <= Variant::v3 : running() <= Variant::v5;
+  return true;
 }
 
 // Where the model gives a zero, the member gives the same zero.
@@ -727,32 +854,35 @@ std::vector<std::pair<int, T>> all_slots(const std::vector<T>& values) {
 template <class T>
 void expect_real_zero_signs() {
   const VrxCdlDftTable<T>& table = *primitives::vrx_cdl_dft_table<T>.of(running());
-  for (const int n : {3, 5, 7, 11, 13, 6, 10, 14}) {
+  for (const int n : {3, 5, 7, 11, 13, 6, 10, 14, 12, 15}) {
     const int p = is_prime_length(n) ? n : n / 2;
-    // An impulse, zeros of mixed signs, and inputs whose sine or cosine terms cancel: for the
-    // primes even and odd signals and spectra without imaginary or real parts, for the others odd
+    // An impulse, zeros of mixed signs, and inputs whose sine or cosine terms cancel: even and
+    // odd signals; for the primes spectra without imaginary or real parts; for 6, 10 and 14 odd
     // groups that copy the even one as it is or with its pairs reversed, so that the two groups'
     // terms are equal or opposite.
-    std::vector<std::vector<T>> inputs(1, std::vector<T>(n)), spectra;
+    std::vector<std::vector<T>> inputs(3, std::vector<T>(n)), spectra;
     inputs[0][0] = 1;
+    inputs[1][0] = 2, inputs[2][0] = -T(0);
+    for (int j = 1; j <= n / 2; ++j) {
+      inputs[1][j] = inputs[1][n - j] = T(j * j + 1);
+      inputs[2][j] = 2 * j == n ? T(0) : T(j + 1), inputs[2][n - j] = -inputs[2][j];
+    }
     if (is_prime_length(n)) {
-      std::vector<T> even(n), odd(n, -T(0)), real(n), imaginary(n, T(0));
+      std::vector<T> real(n), imaginary(n, T(0));
       for (int j = 1; j <= p / 2; ++j) {
-        even[j] = even[n - j] = T(j * j + 1);
-        odd[j] = T(j + 1), odd[n - j] = -odd[j];
         real[2 * j - 1] = T(j), real[2 * j] = j % 2 ? -T(0) : T(0);
         imaginary[2 * j - 1] = j % 2 ? T(0) : -T(0), imaginary[2 * j] = T(3 - j);
       }
-      even[0] = real[0] = 2, imaginary[0] = -T(0);
-      inputs.push_back(even), inputs.push_back(odd);
+      real[0] = 2, imaginary[0] = -T(0);
       spectra = {real, imaginary};
-    } else {
-      inputs.resize(3, std::vector<T>(n));
-      for (int i = 0; i < p; ++i) {
-        const T e = T(i * i + 1);
-        inputs[1][2 * i] = inputs[2][2 * i] = e;
-        inputs[1][(p + 2 * i) % n] = e;
-        inputs[2][(p + 2 * (p - i)) % n] = e;
+    } else if (n % 2 == 0 && p % 2 == 1) {
+      for (const bool reversed : {false, true}) {
+        std::vector<T> copied(n);
+        for (int i = 0; i < p; ++i) {
+          copied[2 * i] = T(i * i + 1);
+          copied[(p + 2 * (reversed ? p - i : i)) % n] = copied[2 * i];
+        }
+        inputs.push_back(copied);
       }
     }
     for (std::uint32_t pattern = 1; pattern <= 40; ++pattern) {
@@ -762,6 +892,7 @@ void expect_real_zero_signs() {
     }
     const std::string length = std::to_string(n);
     for (const std::vector<T>& y : spectra) {
+      if (!real_backward_modelled(n, is_single(T{}))) break;
       const auto model = all_slots(real_backward_zero_model(y));
       expect_zeros_as(run_real(y, false, 0, table.real_bwd[n - 1]), model, "backward " + length);
       expect_zeros_as(run_real(y, false, 0, table.real_bwd_scaled[n - 1], T(0.5)), model,
