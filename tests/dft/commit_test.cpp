@@ -413,35 +413,39 @@ TEST(DftCommit, NoTransformsTouchNothing) {
   EXPECT_EQ(data, std::vector<double>(16, 1.0));
 }
 
-// Each allocation of create, commit and compute is refused once in turn.
+// Each allocation of create, commit, copy and compute is refused once in turn, for complex data
+// with strides of its own and for a batch of real data with the default layout.
 TEST(DftCommit, LeaksNothingWhenAnyAllocationFails) {
-  for (const int threads : {1, 4}) {
-    const ThreadLimit limit(threads);
-    for (int refused = 0;; ++refused) {
-      zor::test::FailingAllocator allocator(refused);
-      ZoreDescriptorHandle handle = nullptr;
-      const int lengths[] = {12, 3, 40};
-      const int strides[] = {0, 1, 12, 36};
-      std::vector<double> in(2 * 1440 * 2, 0.5), out(2 * 1440 * 2);
-      int status = ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 3, lengths);
-      const auto step = [&](int result) {
-        if (status == 0) status = result;
-      };
-      step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-      step(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides));
-      step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
-      step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1440));
-      step(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1440));
-      step(ZoreCommitDescriptor(handle));
-      ZoreDescriptorHandle copy = nullptr;
-      step(ZoreCopyDescriptor(handle, &copy));
-      step(ZoreComputeForward(copy, in.data(), out.data()));
-      if (status == 0) EXPECT_EQ(out[0], 720.0) << refused;
-      if (copy) ZoreFreeDescriptor(&copy);
-      if (handle) ZoreFreeDescriptor(&handle);
-      EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
-      EXPECT_EQ(allocator.outstanding(), 0) << refused;
-      if (!allocator.has_refused()) break;
+  for (const int domain : {ZORE_COMPLEX, ZORE_REAL}) {
+    for (const int threads : {1, 4}) {
+      const ThreadLimit limit(threads);
+      for (int refused = 0;; ++refused) {
+        zor::test::FailingAllocator allocator(refused);
+        ZoreDescriptorHandle handle = nullptr;
+        const int lengths[] = {12, 3, 40};
+        const int strides[] = {0, 1, 12, 36};
+        std::vector<double> in(2 * 1440 * 2, 0.5), out(2 * 1440 * 2);
+        int status = ZoreCreateDescriptor(&handle, ZORE_DOUBLE, domain, 3, lengths);
+        const auto step = [&](int result) {
+          if (status == 0) status = result;
+        };
+        step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+        if (domain == ZORE_COMPLEX) step(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides));
+        step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
+        step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1440));
+        // By default real spectrum rows lie as far apart as the real rows.
+        step(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1440));
+        step(ZoreCommitDescriptor(handle));
+        ZoreDescriptorHandle copy = nullptr;
+        step(ZoreCopyDescriptor(handle, &copy));
+        step(ZoreComputeForward(copy, in.data(), out.data()));
+        if (status == 0) EXPECT_EQ(out[0], 720.0) << domain << " " << refused;
+        if (copy) ZoreFreeDescriptor(&copy);
+        if (handle) ZoreFreeDescriptor(&handle);
+        EXPECT_TRUE(status == 0 || status == 1) << domain << " " << refused << ": " << status;
+        EXPECT_EQ(allocator.outstanding(), 0) << domain << " " << refused;
+        if (!allocator.has_refused()) break;
+      }
     }
   }
 }
