@@ -55,6 +55,11 @@ struct FamilyB {
   // Im X5 - Im X1; SSE single forms that group of 12 too, SSE2 the conjugate group throughout.
   static constexpr bool sse_double_forms = single ? V <= Variant::v3 : V <= Variant::v5;
   static constexpr bool real_backward_twelve_unconjugated = V != Variant::v6;
+  // The split primes sum their negated sines, X_k = A_k + sign i U_k with U_k the sum of
+  // -sin(2 pi jk / p) d_j, but in SSE single and SSE2 double, which sum the sines and take
+  // X_k = A_k - sign i B_k.
+  static constexpr bool split_negated_sines =
+      single ? V <= Variant::v3 || V == Variant::v6 : V != Variant::v6;
 };
 
 // The orders of the split transforms. Cosine sums run from the centre over the pairs in
@@ -168,8 +173,13 @@ template <bool Fuses, bool Scaled, bool FirstGroup, bool Imaginary = false>
 using SplitSchedule = std::conditional_t<Fuses, SplitFused<Scaled, FirstGroup, Imaginary>,
                                          SplitChains<Scaled, FirstGroup, Imaginary>>;
 
-// A prime of a first stage, or of a second stage (unscaled, in the order of a first group).
-template <bool Fuses, Sign S, bool FirstGroup, int P, class V, class Scale>
+template <bool Negated, class Schedule>
+using SineSums = std::conditional_t<Negated, butterflies::NegatedSines<Schedule>, Schedule>;
+
+// A prime of a first stage, or of a second stage (unscaled, in the order of a first group); with
+// NegatedSines it sums the negated sines, U_k = -B_k, and takes X_k = A_k - sign i U_k.
+template <bool Fuses, Sign S, bool FirstGroup, int P, bool NegatedSines = false, class V,
+          class Scale>
 ZOR_INLINE Rows<V, P> split_prime(const Rows<V, P>& x, Scale scale) {
   constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
   const auto folded = [&]() ZOR_INLINED {
@@ -179,21 +189,22 @@ ZOR_INLINE Rows<V, P> split_prime(const Rows<V, P>& x, Scale scale) {
       return butterflies::fold<P>(x);
     }
   }();
-  using Schedule = SplitSchedule<Fuses, scaled, FirstGroup>;
+  constexpr Sign turn = NegatedSines ? butterflies::opposite(S) : S;
+  using Schedule = SineSums<NegatedSines, SplitSchedule<Fuses, scaled, FirstGroup>>;
   const auto spectrum = butterflies::symmetric_pairs<Schedule>(folded);
   if constexpr (P == 13 && Fuses) {
     // The real parts from one order and the imaginary parts from another.
-    auto imaginary =
-        butterflies::symmetric_pairs<SplitSchedule<Fuses, scaled, FirstGroup, true>>(folded);
+    using ScheduleIm = SineSums<NegatedSines, SplitSchedule<Fuses, scaled, FirstGroup, true>>;
+    auto imaginary = butterflies::symmetric_pairs<ScheduleIm>(folded);
     auto merged = spectrum;
     ZOR_UNROLL
     for (int k = 0; k <= 6; ++k) {
       merged.cosine[k].im = imaginary.cosine[k].im;
       merged.sine[k].im = imaginary.sine[k].im;
     }
-    return butterflies::finish<S>(merged);
+    return butterflies::finish<turn>(merged);
   } else {
-    return butterflies::finish<S>(spectrum);
+    return butterflies::finish<turn>(spectrum);
   }
 }
 
@@ -352,8 +363,9 @@ template <class Traits, Sign S, int N, class V, class Scale>
 ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x, Scale scale) {
   using Value = V;
   constexpr bool fuses = simd::fuses;
+  constexpr bool negated = Traits::split_negated_sines;
   if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
-    return split_prime<fuses, S, true, N>(x, scale);
+    return split_prime<fuses, S, true, N, negated>(x, scale);
   } else if constexpr (N == 9 && Traits::nine_spread) {
     return nine_spread<S>(x, scale);
   } else if constexpr (N == 9) {
@@ -372,7 +384,8 @@ ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x, Scale scale) {
     constexpr int second = N / first;
     // Only the groups of 5 and 7 after the first take other orders.
     const auto groups = [&](auto g, const Rows<Value, first>& group) ZOR_INLINED {
-      return split_prime < fuses, S, g == 0 || first == 3, first > (group, scale);
+      constexpr bool first_group = g == 0 || first == 3;
+      return split_prime<fuses, S, first_group, first, Traits::split_negated_sines>(group, scale);
     };
     const auto columns = [](const Rows<Value, second>& column) ZOR_INLINED {
       if constexpr (second == 2) {

@@ -912,6 +912,84 @@ TEST(RealCodelets, SignTheZerosOfTheirOutputsAsTheirSums) {
   expect_real_zero_signs<float>();
 }
 
+// The split primes, real and imaginary parts apart: the cosine sums A_k and, where the variant
+// sums the negated sines, U_k = sum of -sin(2 pi jk / p) d_j and X_k = A_k - sign i U_k; in SSE
+// single and SSE2 double B_k = sum of sin(2 pi jk / p) d_j and X_k = A_k + sign i B_k. Output
+// p - k takes the other sign.
+template <class T>
+std::vector<T> split_prime_model(const std::vector<T>& re, const std::vector<T>& im, int sign) {
+  const int p = int(re.size());
+  const bool negated = is_single(T{}) ? running() <= Variant::v3 || running() == Variant::v6
+                                      : running() != Variant::v6;
+  std::vector<T> ar(p), br(p), ai(p), bi(p), x(2 * p);
+  for (int j = 1; j <= p / 2; ++j) {
+    ar[j] = re[j] + re[p - j], br[j] = re[j] - re[p - j];
+    ai[j] = im[j] + im[p - j], bi[j] = im[j] - im[p - j];
+  }
+  x[0] = re[0], x[p] = im[0];
+  for (int j = 1; j <= p / 2; ++j) x[0] = x[0] + ar[j], x[p] = x[p] + ai[j];
+  const auto sine = [&](const std::vector<T>& d, int k) {
+    if (negated) return negated_sine_term(d, k, p);
+    T sum = 0;
+    for (int j = 1; j <= p / 2; ++j) {
+      const T term = T(std::sin(2 * std::numbers::pi_v<long double> * (j * k % p) / p)) * d[j];
+      sum = j == 1 ? term : sum + term;
+    }
+    return sum;
+  };
+  for (int k = 1; k <= p / 2; ++k) {
+    const T tr = cosine_sum(re[0], ar, k, p), ti = cosine_sum(im[0], ai, k, p);
+    const T ur = sine(br, k), ui = sine(bi, k);
+    // X_k = A_k + s i W_k, W = U or B, s = -sign where the sines are negated and sign otherwise.
+    const bool adds = (negated ? -sign : sign) > 0;
+    x[k] = adds ? tr - ui : tr + ui, x[p - k] = adds ? tr + ui : tr - ui;
+    x[p + k] = adds ? ti + ur : ti - ur, x[2 * p - k] = adds ? ti - ur : ti + ur;
+  }
+  return x;
+}
+
+template <class T>
+void expect_split_zero_signs() {
+  const VrxCdlDftTable<T>& table = *primitives::vrx_cdl_dft_table<T>.of(running());
+  for (const int n : {3, 5, 7, 11, 13}) {
+    // Zeros of mixed signs, and real even and odd signals, whose sine or cosine sums vanish.
+    std::vector<std::vector<T>> inputs(2, std::vector<T>(2 * n, T(0)));
+    inputs[0][0] = 2, inputs[1][0] = -T(0);
+    for (int j = 1; j <= n / 2; ++j) {
+      inputs[0][j] = inputs[0][n - j] = T(j * j + 1);
+      inputs[1][j] = T(j + 1), inputs[1][n - j] = -inputs[1][j];
+      inputs[0][n + j] = inputs[1][n + n - j] = -T(0);
+    }
+    for (std::uint32_t pattern = 1; pattern <= 60; ++pattern) {
+      std::vector<T> zeros(2 * n);
+      for (int j = 0; j < 2 * n; ++j)
+        zeros[j] = (pattern * 2654435761u >> (j + 3)) & 1 ? -T(0) : T(0);
+      inputs.push_back(zeros);
+    }
+    for (const std::vector<T>& x : inputs) {
+      const std::vector<T> re(x.begin(), x.begin() + n), im(x.begin() + n, x.end());
+      for (const int sign : {-1, 1}) {
+        std::vector<T> unscaled(2 * n), scaled(2 * n);
+        const auto plain = sign < 0 ? table.split_fwd[n - 1] : table.split_bwd[n - 1];
+        const auto with_scale =
+            sign < 0 ? table.split_fwd_scaled[n - 1] : table.split_bwd_scaled[n - 1];
+        plain(re.data(), im.data(), unscaled.data(), unscaled.data() + n);
+        with_scale(re.data(), im.data(), scaled.data(), scaled.data() + n, T(0.5));
+        const auto model = all_slots(split_prime_model(re, im, sign));
+        const std::string what = std::string(is_single(T{}) ? "single " : "double ") +
+                                 (sign < 0 ? "forward " : "backward ") + std::to_string(n);
+        expect_zeros_as(unscaled, model, what);
+        expect_zeros_as(scaled, model, "scaled " + what);
+      }
+    }
+  }
+}
+
+TEST(SplitCodelets, SignTheZerosOfThePrimesAsTheirSums) {
+  expect_split_zero_signs<double>();
+  expect_split_zero_signs<float>();
+}
+
 TEST(RealCodelets, ReturnNTimesTheirInputThereAndBack) {
   for (const RealMember& member : real_members()) {
     const std::vector<double> x = random_values<double>(member.n, 17);
