@@ -260,11 +260,21 @@ TEST(DftInterface, LeaksNothingWhenAnAllocationFails) {
   }
 }
 
-TEST(DftInterface, RefusesDefaultStridesThatDoNotFitTheirRecords) {
-  Descriptor d;
+// Strides and running sizes live in 32-bit fields: default strides that outgrow them, and a
+// product of lengths that does with strides of the caller's own, are refused.
+TEST(DftInterface, RefusesSizesThatDoNotFitTheirRecords) {
   const int lengths[] = {4, 65536, 65536};
-  ASSERT_EQ(ZoreCreateDescriptor(&d.handle, ZORE_SINGLE, ZORE_COMPLEX, 3, lengths), 0);
-  EXPECT_EQ(ZoreCommitDescriptor(d.handle), ZORE_DIMENSION_TOO_LARGE);
+  const int strides[] = {0, 1, 1, 1};
+  for (const bool own_strides : {false, true}) {
+    Descriptor d;
+    ASSERT_EQ(ZoreCreateDescriptor(&d.handle, ZORE_SINGLE, ZORE_COMPLEX, 3, lengths), 0);
+    if (own_strides) {
+      ASSERT_EQ(ZoreSetValue(d.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+      ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, strides), 0);
+      ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, strides), 0);
+    }
+    EXPECT_EQ(ZoreCommitDescriptor(d.handle), ZORE_DIMENSION_TOO_LARGE) << own_strides;
+  }
 }
 
 TEST(DftInterface, NamesEveryStatus) {
