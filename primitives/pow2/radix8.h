@@ -225,9 +225,19 @@ ZOR_INLINE void load_twiddles(const Scalar<V>* tw, uint64_t chunk, V* p, V* q) {
   }
 }
 
-// Combines each run of R neighbouring transforms of length s in place: m blocks of R s values.
-template <int Radix, bool Forward, class V>
-void middle_pass(Scalar<V>* w, const Scalar<V>* tw, uint64_t s, uint64_t m) {
+// W itself as a pass's destination, in groups.
+template <class V>
+struct GroupsData {
+  Scalar<V>* data;
+  ZOR_INLINE Cx<V> group(uint64_t position) const { return load_group<V>(data, position); }
+  ZOR_INLINE void put(uint64_t position, Cx<V> x) const { store_group(data, position, x); }
+};
+
+// Combines each run of R neighbouring transforms of length s: m blocks of R s values of W, each
+// written to `dst` at the positions it was read from. The middle passes write W itself; the last,
+// the whole array as one block, the caller's layout.
+template <int Radix, bool Forward, class V, class Out>
+void twiddled_pass(const Scalar<V>* w, Out dst, const Scalar<V>* tw, uint64_t s, uint64_t m) {
   constexpr int G = V::lanes;
   for (uint64_t chunk = 0; chunk < s / G; ++chunk) {
     V p[Radix], q[Radix];
@@ -242,28 +252,8 @@ void middle_pass(Scalar<V>* w, const Scalar<V>* tw, uint64_t s, uint64_t m) {
       }
       butterfly<Radix, Forward>(y, x);
       ZOR_UNROLL
-      for (int t = 0; t < Radix; ++t) store_group(w, base + t * s, x[t]);
+      for (int t = 0; t < Radix; ++t) dst.put(base + t * s, x[t]);
     }
-  }
-}
-
-// The last pass, the whole array as one block of R s values, written in the caller's layout.
-template <int Radix, bool Forward, class V, class Out>
-void last_pass(const Scalar<V>* w, Out dst, const Scalar<V>* tw, uint64_t s) {
-  constexpr int G = V::lanes;
-  for (uint64_t chunk = 0; chunk < s / G; ++chunk) {
-    V p[Radix], q[Radix];
-    load_twiddles<Radix>(tw, chunk, p, q);
-    const uint64_t base = G * chunk;
-    Cx<V> y[Radix], x[Radix];
-    y[0] = load_group<V>(w, base);
-    ZOR_UNROLL
-    for (int t = 1; t < Radix; ++t) {
-      y[t] = twiddle<Forward>(load_group<V>(w, base + t * s), p[t], q[t]);
-    }
-    butterfly<Radix, Forward>(y, x);
-    ZOR_UNROLL
-    for (int t = 0; t < Radix; ++t) dst.put(base + t * s, x[t]);
   }
 }
 
@@ -387,20 +377,20 @@ void passes(In src, Out dst, uint64_t n, const Scalar<V>* tw, const std::uint32_
   uint64_t m = n / G;
   while (m > 16) {
     m /= 8;
-    middle_pass<8, Forward, V>(w, tw, s, m);
+    twiddled_pass<8, Forward, V>(w, GroupsData<V>{w}, tw, s, m);
     tw += 2 * 7 * s;
     s *= 8;
   }
   if (m > 8) {
     m = 4;
-    middle_pass<4, Forward, V>(w, tw, s, m);
+    twiddled_pass<4, Forward, V>(w, GroupsData<V>{w}, tw, s, m);
     tw += 2 * 3 * s;
     s *= 4;
   }
   if (m == 4) {
-    last_pass<4, Forward, V>(w, dst, tw, s);
+    twiddled_pass<4, Forward, V>(w, dst, tw, s, 1);
   } else {
-    last_pass<8, Forward, V>(w, dst, tw, s);
+    twiddled_pass<8, Forward, V>(w, dst, tw, s, 1);
   }
 }
 

@@ -209,14 +209,6 @@ void reversed_first_pass(In src, Scalar<V>* w, uint64_t n) {
   }
 }
 
-// W itself as the last pass's destination, in groups.
-template <class V>
-struct GroupsData {
-  Scalar<V>* data;
-  ZOR_INLINE Cx<V> group(uint64_t position) const { return load_group<V>(data, position); }
-  ZOR_INLINE void put(uint64_t position, Cx<V> x) const { store_group(data, position, x); }
-};
-
 // The upper level's transform of 2^order points from `src` into W and on to `dst`; `Reversed`
 // when the values are in bit-reversed order already.
 template <bool Forward, class V, bool Reversed = false, class In, class Out>
