@@ -47,12 +47,12 @@ struct FamilyB {
   // The real backward 6, 10 and 14 of AVX-512, AVX2 and AVX double sum the negated sines in both
   // groups; the others turn the sine sums of their odd group on its unconjugated bins.
   static constexpr bool real_backward_odd_negated_sines = !single && V <= Variant::v3;
-  // The forms of SSE double in the real 12 and 15, which the other double transforms but SSE2's
-  // and the AVX-512, AVX2 and AVX single ones share. Forward, output 2 of a later column is the
-  // swapped difference, negated where it is stored as it is, where the others negate the
-  // difference to conjugate it. Backward, the complex group holds X1 and X5 (12) or X7, X4 and
-  // X1 (15), not their conjugates, and 12 takes the sine term of its imaginary parts on
-  // Im X5 - Im X1; SSE single forms that group of 12 too, SSE2 the conjugate group throughout.
+  // The forms of SSE double in the real 9, 12 and 15, which the other double transforms but
+  // SSE2's and the AVX-512, AVX2 and AVX single ones share. Forward, output 2 of a later column
+  // (and X2 of 9) is the swapped difference, negated where it is stored as it is, where the
+  // others negate the difference to conjugate it. Backward, the complex group holds X1 and X5 (12)
+  // or X7, X4 and X1 (15), not their conjugates, and 12 takes the sine term of its imaginary parts
+  // on Im X5 - Im X1; SSE single forms that group of 12 too, SSE2 the conjugate group throughout.
   static constexpr bool sse_double_forms = single ? V <= Variant::v3 : V <= Variant::v5;
   static constexpr bool real_backward_twelve_unconjugated = V != Variant::v6;
   // The split primes sum their negated sines, X_k = A_k + sign i U_k with U_k the sum of

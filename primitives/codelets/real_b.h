@@ -120,9 +120,15 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
     // Row 0 is a real transform of 3.
     const Rows<Bin, 2> even = real_prime<Traits, true, 3>(
         Rows<Scalar, 3>{p[0][0].re, p[1][0].re, p[2][0].re}, Unscaled{});
-    const Rows<Bin, 3> odd =
-        split_prime<fuses, forward, true, 3>(Rows<Bin, 3>{p[0][1], t1, t2}, Unscaled{});
-    bins = {even[0], odd[0], Bin{odd[2].re, -odd[2].im}, even[1], odd[1]};
+    // Row 1 with its sine term v = -sin(2 pi / 3) (t1 - t2) and half-sum m: X1, X4 = m + i v
+    // turned back and X7 = (m.re + v.im, m.im - v.re), whose conjugate X2 takes v.re - m.im
+    // where the variant forms the difference the other way round.
+    using OddSchedule = butterflies::NegatedSines<SplitSchedule<fuses, false, true>>;
+    const auto row = butterflies::symmetric_pairs<OddSchedule>(
+        butterflies::fold<3>(Rows<Bin, 3>{p[0][1], t1, t2}));
+    const Rows<Bin, 3> odd = butterflies::finish<backward>(row);
+    const Scalar x2_im = Traits::sse_double_forms ? row.sine[1].re - row.cosine[1].im : -odd[2].im;
+    bins = {even[0], odd[0], Bin{odd[2].re, x2_im}, even[1], odd[1]};
   } else if constexpr (N == 6 || N == 10 || N == 14) {
     // Two groups U and V of the odd length p; where V is reversed it holds x_p and its pairs the
     // other way round, and its spectrum is the conjugate of that of V.

@@ -690,6 +690,12 @@ std::vector<T> real_prime_backward_model(const std::vector<T>& q) {
 
 bool is_prime_length(int n) { return n == 3 || n == 5 || n == 7 || n == 11 || n == 13; }
 
+// The forms of SSE double, which the other double members but SSE2's and the AVX-512, AVX2 and
+// AVX single ones share.
+bool sse_double_forms(bool single) {
+  return single ? running() <= Variant::v3 : running() <= Variant::v5;
+}
+
 // The imaginary outputs of the real forward 12 and 15 from their groups, the 3-point transforms
 // (A_g, T_g + i M_g) of 12 and the 5-point ones of 15, and their second stages: for 12 the sums U
 // and differences W of groups 0 and 2, V and Z of 1 and 3; for 15 the 3-point transforms of the
@@ -700,7 +706,7 @@ bool is_prime_length(int n) { return n == 3 || n == 5 || n == 7 || n == 11 || n 
 template <class T>
 std::vector<std::pair<int, T>> real_composite_imaginary_model(const std::vector<T>& x) {
   const int n = int(x.size()), p = n == 12 ? 3 : 5, groups = n / p;
-  const bool swapped = is_single(T{}) ? running() <= Variant::v3 : running() <= Variant::v5;
+  const bool swapped = sse_double_forms(is_single(T{}));
   const T ns3 = T(-std::sin(2 * std::numbers::pi_v<long double> / 3));
   // F[g][k] of group g, k = 0 ... p / 2.
   std::vector<std::vector<std::pair<T, T>>> f(groups);
@@ -742,12 +748,67 @@ std::vector<std::pair<int, T>> real_composite_imaginary_model(const std::vector<
   return slots;
 }
 
+// The real 9 by 3 x 3: columns (x_g, x_(g+3), x_(g+6)) with their pair sums s and differences d,
+// e = s + x_g, m = s / -2 + x_g and u = -sin(2 pi / 3) d; the second outputs of columns 1 and 2
+// rotated by w and w^2, F and G; row 0 the real 3-point transform of the e, row 1 the complex one
+// of (m_0 + i u_0, F, G), with X2 the conjugate of its output 2: the difference v.re - m.im the
+// other way round where the SSE double forms hold, else negated. Backward the same transposed.
+template <class T>
+T nine_constant(bool sine, int e) {
+  const long double angle = 2 * std::numbers::pi_v<long double> * e / 9;
+  return sine ? T(-std::sin(angle)) : T(std::cos(angle));
+}
+
+template <class T>
+std::vector<std::pair<int, T>> real_nine_imaginary_model(const std::vector<T>& x) {
+  const bool sse_double = sse_double_forms(is_single(T{}));
+  const T ns3 = nine_constant<T>(true, 3);
+  std::vector<T> e(3), m(3), u(3);
+  for (int g = 0; g < 3; ++g) {
+    const T s = x[g + 3] + x[g + 6];
+    e[g] = s + x[g], m[g] = T(-0.5) * s + x[g], u[g] = ns3 * (x[g + 3] - x[g + 6]);
+  }
+  const auto rotated = [&](int g) {
+    const T c = nine_constant<T>(false, g), ns = nine_constant<T>(true, g);
+    return std::pair<T, T>{c * m[g] - ns * u[g], ns * m[g] + c * u[g]};
+  };
+  const auto [f, g] = std::pair{rotated(1), rotated(2)};
+  const T si = f.second + g.second, mi = T(-0.5) * si + u[0], vr = ns3 * (f.first - g.first);
+  return {{6, ns3 * (e[1] - e[2])},
+          {2, si + u[0]},
+          {8, mi + vr},
+          {4, sse_double ? vr - mi : -(mi - vr)}};
+}
+
+template <class T>
+std::vector<T> real_nine_backward_model(const std::vector<T>& p) {
+  const T ns3 = nine_constant<T>(true, 3);
+  const T s0 = p[5] + p[5], m0 = T(-0.5) * s0 + p[0], u0 = ns3 * (p[6] + p[6]);
+  const std::vector<T> a = {s0 + p[0], m0 + u0, m0 - u0};
+  const T sr = p[7] + p[3], si = p[8] - p[4];
+  const T mr = T(-0.5) * sr + p[1], mi = T(-0.5) * si + p[2];
+  const T ur = ns3 * (p[7] - p[3]), ui = ns3 * (p[8] + p[4]);
+  std::vector<std::pair<T, T>> b = {{sr + p[1], si + p[2]}, {mr + ui, mi - ur}, {mr - ui, mi + ur}};
+  for (int k = 1; k <= 2; ++k) {
+    const T c = nine_constant<T>(false, k), ns = nine_constant<T>(true, k);
+    b[k] = {c * b[k].first + ns * b[k].second, c * b[k].second - ns * b[k].first};
+  }
+  std::vector<T> y(9);
+  for (int k = 0; k < 3; ++k) {
+    const T sig = b[k].first + b[k].first, m = T(-0.5) * sig + a[k];
+    const T v = ns3 * (b[k].second + b[k].second);
+    y[k] = sig + a[k], y[k + 3] = m + v, y[k + 6] = m - v;
+  }
+  return y;
+}
+
 // The outputs of a forward member that its model fixes: every slot of the primes, the imaginary
 // parts of the others.
 template <class T>
 std::vector<std::pair<int, T>> real_forward_zero_model(const std::vector<T>& x) {
   const int n = int(x.size());
   if (n == 12 || n == 15) return real_composite_imaginary_model(x);
+  if (n == 9) return real_nine_imaginary_model(x);
   if (!is_prime_length(n)) return real_forward_imaginary_model(x);
   std::vector<std::pair<int, T>> slots;
   const std::vector<T> perm = real_prime_forward_model(x);
@@ -770,7 +831,7 @@ std::vector<T> real_composite_backward_model(const std::vector<T>& y) {
   const auto twice = [&](int at) { return y[at] + y[at]; };
   std::vector<T> x(n);
   if (n == 12) {
-    const bool sse_double = !is_single(T{}) || running() <= Variant::v3;
+    const bool sse_double = sse_double_forms(is_single(T{}));
     const auto real_group = [&](int centre, int re, int im, bool conjugated) {
       const T s = twice(re), t = T(-0.5) * s + y[centre], e = ns3 * twice(im);
       return std::vector<T>{s + y[centre], conjugated ? t - e : t + e, conjugated ? t + e : t - e};
@@ -823,13 +884,14 @@ template <class T>
 std::vector<T> real_backward_zero_model(const std::vector<T>& y) {
   const int n = int(y.size());
   if (n == 12 || n == 15) return real_composite_backward_model(y);
+  if (n == 9) return real_nine_backward_model(y);
   return is_prime_length(n) ? real_prime_backward_model(y) : real_backward_model_of_zeros(y);
 }
 
 // Whether the variant's real backward n has a model of its zeros.
 bool real_backward_modelled(int n, bool single) {
   if (n == 12) return running() != Variant::v6;
-  if (n == 15) return single ? running() <= Variant::v3 : running() <= Variant::v5;
+  if (n == 15) return sse_double_forms(single);
   return true;
 }
 
@@ -854,7 +916,7 @@ std::vector<std::pair<int, T>> all_slots(const std::vector<T>& values) {
 template <class T>
 void expect_real_zero_signs() {
   const VrxCdlDftTable<T>& table = *primitives::vrx_cdl_dft_table<T>.of(running());
-  for (const int n : {3, 5, 7, 11, 13, 6, 10, 14, 12, 15}) {
+  for (const int n : {3, 5, 7, 11, 13, 6, 10, 14, 9, 12, 15}) {
     const int p = is_prime_length(n) ? n : n / 2;
     // An impulse, zeros of mixed signs, and inputs whose sine or cosine terms cancel: even and
     // odd signals; for the primes spectra without imaginary or real parts; for 6, 10 and 14 odd
