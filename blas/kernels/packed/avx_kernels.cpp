@@ -53,19 +53,17 @@ void four_rows(const int* m, const int* n, const int* k, const double* a, const 
 
 // The rows left over, in dot-product form. Lane t of a w-lane accumulator takes the products of
 // the steps l = t mod w in increasing l; R4 of it is (x0 + x2) + (x1 + x3), R2 is x0 + x1.
-enum class Path { packed, plain, transposed };
-
 struct RowOperands {
   const double* a;
   const double* b;
   std::ptrdiff_t b_stride;
-  Path path;
+  BPath path;
 
   double product(int i, int l, int j) const {
     double value;
     switch (path) {
-      case Path::packed: value = b[j / 4 * b_stride + 4 * l + j % 4]; break;
-      case Path::plain: value = b[l + j * b_stride]; break;
+      case BPath::packed: value = b[j / 4 * b_stride + 4 * l + j % 4]; break;
+      case BPath::plain: value = b[l + j * b_stride]; break;
       default: value = b[j + l * b_stride];
     }
     return a[4 * l + i] * value;
@@ -97,7 +95,7 @@ double group_sum(const RowOperands& p, int i, int j, int k, int w) {
 // A single column: blocks of 4w steps over one to four accumulators, a second pass of four lanes
 // seeded with the sum so far (rows of two and three, B not transposed), and the tail.
 double single_sum(const RowOperands& p, int rows, int i, int j, int k) {
-  const int w = p.path == Path::transposed ? 2 : 4;
+  const int w = p.path == BPath::transposed ? 2 : 4;
   const int accumulators = rows == 1 ? 4 : rows == 2 && i == 0 ? 2 : 1;
   const int blocked = k > 0 ? k / (4 * w) * (4 * w) : 0;
   double q[4][4] = {};
@@ -113,7 +111,7 @@ double single_sum(const RowOperands& p, int rows, int i, int j, int k) {
   }
   double s = reduce(lanes, w);
   int l = blocked;
-  if (p.path != Path::transposed && rows > 1 && k - blocked >= 4) {
+  if (p.path != BPath::transposed && rows > 1 && k - blocked >= 4) {
     double seeded[4] = {s, 0.0, 0.0, 0.0};
     const int end = blocked + (k - blocked) / 4 * 4;
     to_lanes(p, i, j, blocked, end, 4, seeded);
@@ -143,14 +141,12 @@ void zor_blas_dgemm_micro(const char*, const char* transb, const int* m, const i
                           DgemmBForm form) {
   const int rows = *m, columns = *n, depth = *k;
   if (rows <= 0 || columns <= 0) return;
-  const Path path = form == DgemmBForm::packed ? Path::packed
-                    : (*transb & 0xDF) == 'N'  ? Path::plain
-                                               : Path::transposed;
+  const BPath path = b_path(form, transb);
   const RowOperands p{a, b, *ldb, path};
   const bool stores = *beta == 0.0;
   const std::ptrdiff_t c_stride = *ldc;
   const int grouped = columns / 4 * 4;
-  const int group_lanes = path == Path::transposed && rows == 1 ? 2 : 4;
+  const int group_lanes = path == BPath::transposed && rows == 1 ? 2 : 4;
   for (int j = 0; j < columns; ++j) {
     for (int i = 0; i < rows; ++i) {
       const double s =

@@ -10,24 +10,22 @@ namespace {
 
 constexpr bool aligns_plain_b = this_variant == Variant::v5;
 
-enum class Path { packed, plain, transposed };
-
 struct Row {
   const double* a;
   const double* b;
   std::ptrdiff_t b_stride;
-  Path path;
+  BPath path;
   int columns;
 
   const double* b_address(int l, int j) const {
     switch (path) {
-      case Path::packed: {
+      case BPath::packed: {
         // The last panel of one or two columns is two wide.
         const int whole = columns / 4 * 4;
         const int width = j >= whole && columns - whole <= 2 ? 2 : 4;
         return b + j / 4 * b_stride + width * l + j % 4;
       }
-      case Path::plain: return b + l + j * b_stride;
+      case BPath::plain: return b + l + j * b_stride;
       default: return b + j + l * b_stride;
     }
   }
@@ -67,7 +65,7 @@ double single_rule(const Row& p, int j, int k, int lead) {
 // The step at which the SSSE3 row starts its pairs: 0 at a 16-byte boundary, 1 past one, and -1
 // (one at a time) for an address that is not a multiple of 8.
 int lead_of(const Row& p, int j) {
-  if (!aligns_plain_b || p.path != Path::plain) return 0;
+  if (!aligns_plain_b || p.path != BPath::plain) return 0;
   const auto address = reinterpret_cast<std::uintptr_t>(p.b_address(0, j));
   if (address % 8 != 0) return -1;
   return address % 16 == 0 ? 0 : 1;
@@ -80,9 +78,7 @@ void zor_blas_dgemm_micro(const char*, const char* transb, const int* m, const i
                           const int* sb, const double* beta, double* c, const int* ldc,
                           DgemmBForm form) {
   if (*m <= 0 || *n <= 0) return;
-  const Path path = form == DgemmBForm::packed ? Path::packed
-                    : (*transb & 0xDF) == 'N'  ? Path::plain
-                                               : Path::transposed;
+  const BPath path = b_path(form, transb);
   const Row p{a, b, *sb, path, *n};
   const bool stores = *beta == 0.0;
   const int grouped = *n / 4 * 4;

@@ -6,22 +6,20 @@
 namespace zor::blas::ZOR_VARIANT {
 namespace {
 
-enum class Path { packed, plain, transposed };
-
 struct Row {
   const double* a;
   const double* b;
   std::ptrdiff_t b_stride;
-  Path path;
+  BPath path;
   int paired;  // columns in pairs
 
   double b_at(int l, int j) const {
     switch (path) {
-      case Path::packed: {
+      case BPath::packed: {
         const double* panel = b + j / 2 * b_stride;
         return j < paired ? panel[4 * (l / 2) + 2 * (j % 2) + l % 2] : panel[l];
       }
-      case Path::plain: return b[l + j * b_stride];
+      case BPath::plain: return b[l + j * b_stride];
       default: return b[j + l * b_stride];
     }
   }
@@ -70,9 +68,7 @@ void zor_blas_dgemm_micro_a(const char*, const char* transb, const int* m, const
                             const int* ldc, DgemmBForm form) {
   if (*m <= 0 || *n <= 0) return;
   const bool packed = form == DgemmBForm::packed;
-  const Path path = packed                    ? Path::packed
-                    : (*transb & 0xDF) == 'N' ? Path::plain
-                                              : Path::transposed;
+  const BPath path = b_path(form, transb);
   const Row p{a, b, *sb, path, *n / 2 * 2};
   const int depth = *k;
   // In the packed form the depth is even; in place an odd last step comes after the pairs.
