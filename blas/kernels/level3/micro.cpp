@@ -21,7 +21,9 @@ namespace {
 
 constexpr int mr = level3_traits.mr;
 constexpr int nr = level3_traits.nr;
-// Full column panels taken together.
+// Full row panels and full column panels that the widest tile takes together: 32 x 6 on AVX-512,
+// 12 x 4 on AVX2.
+constexpr int tile_row_panels = wide_tiles && this_variant == Variant::v1 ? 4 : 1;
 constexpr int column_panels_together = wide_tiles && this_variant == Variant::v2 ? 2 : 1;
 
 // Steps ahead that a full tile asks for the lines of its A panels.
@@ -30,10 +32,6 @@ constexpr int a_lead = this_variant == Variant::v1 && wide_tiles ? 8 : 0;
 // The AVX2 blocks of 4 rows and fewer sum a pair of columns in two halves.
 template <int Rows, int Width>
 constexpr bool splits = this_variant == Variant::v2 && Rows <= 4 && Width == 2;
-
-// The AVX2 blocks of 12 rows go as 8 and 4 where the registers hold wide tiles.
-template <int Rows, int Panels>
-constexpr bool splits_rows = wide_tiles && this_variant == Variant::v2 && Rows == 12;
 
 // One block of Panels row panels of `Rows` by all n columns. `next_rows` rows of packed A follow
 // it for the next block to multiply.
@@ -55,36 +53,6 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
     return ReadAhead{reinterpret_cast<const char*>(start), ldc * std::ptrdiff_t{sizeof(double)},
                      lines_log2, std::ptrdiff_t{columns} << lines_log2};
   };
-  if constexpr (splits_rows<Rows, Panels>) {
-    // Rows 0 to 7 of each panel, then rows 8 to 11 of both panels, each by six columns: tiles of
-    // two vectors by six, whose sums and operands fit the registers.
-    using Upper = RowVector<8>;
-    // The panels that follow come from afar: bring them nearer a share per column group.
-    const char* next = reinterpret_cast<const char*>(a + Panels * Rows * k);
-    const std::ptrdiff_t share = Panels * Rows * k * 8 / std::max<std::int32_t>(n / 6, 1) + 63;
-    for (; n - column >= 6; column += 6) {
-      for (std::ptrdiff_t line = 0; line < share; line += 64) simd::prefetch_far(next + line);
-      next += share & ~std::ptrdiff_t{63};
-      const TileB columns{b + column * k, nr * k, 1, nr};
-      double* const to = c + column * ldc;
-      for (int panel = 0; panel < Panels; ++panel) {
-        // The first tile of the group brings the next group's columns of C nearer.
-        multiply_tile<Upper, 1, 8 / Upper::lanes, 3, nr, false, How>(
-            k, {a + panel * Rows * k, Rows * k, Rows}, columns, to + panel * Rows, ldc, {},
-            Upper::lanes * (8 / Upper::lanes), panel == 0 ? c_ahead(column + 6, 6) : ReadAhead{});
-      }
-      multiply_tile<V, Panels, 1, 3, nr, false, How>(k, {a + 8, Rows * k, Rows}, columns, to + 8,
-                                                     ldc, {}, Rows);
-    }
-    if constexpr (Panels > 1) {
-      // The last few columns, a panel at a time.
-      for (int panel = 0; panel < Panels; ++panel) {
-        row_block<Rows, 1, How>(n - column, k, a + panel * Rows * k, b + column * k,
-                                c + panel * Rows + column * ldc, ldc);
-      }
-      return;
-    }
-  }
   // The last tiles of the block bring the next row block's packed A nearer instead of C, k lines
   // of it each, none past its end.
   const char* const next_a = reinterpret_cast<const char*>(a + Panels * Rows * k);
@@ -122,14 +90,13 @@ void micro(std::int32_t m, std::int32_t n, std::int32_t k, const double* a, cons
   if (m <= 0 || n <= 0) return;
   const std::ptrdiff_t depth = k;
   std::int32_t row = 0;
-  for (; m - row >= mr * row_panels_together; row += mr * row_panels_together) {
-    const std::ptrdiff_t next_rows =
-        std::min(m - row - mr * row_panels_together, mr * row_panels_together);
-    row_block<mr, row_panels_together, How>(n, depth, a + row * depth, b, c + row, ldc, next_rows);
+  for (; m - row >= mr * tile_row_panels; row += mr * tile_row_panels) {
+    const std::ptrdiff_t next_rows = std::min(m - row - mr * tile_row_panels, mr * tile_row_panels);
+    row_block<mr, tile_row_panels, How>(n, depth, a + row * depth, b, c + row, ldc, next_rows);
   }
   // The full panels left, in one tile as tall as they are.
-  unrolled<row_panels_together - 1>([&](auto index) ZOR_INLINED {
-    constexpr int panels = row_panels_together - 1 - index;
+  unrolled<tile_row_panels - 1>([&](auto index) ZOR_INLINED {
+    constexpr int panels = tile_row_panels - 1 - index;
     if ((m - row) / mr == panels) {
       row_block<mr, panels, How>(n, depth, a + row * depth, b, c + row, ldc);
       row += mr * panels;

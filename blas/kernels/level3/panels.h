@@ -15,8 +15,8 @@ namespace zor::blas::ZOR_VARIANT {
 // Whether a tile may span several panels. The 32-bit build has eight vector registers.
 inline constexpr bool wide_tiles = simd::vector_registers >= 16;
 
-// The full row panels of packed A that the widest tile multiplies at once, and that the first
-// column block of the packed driver packs together.
+// The full row panels of packed A that the first column block of the packed driver packs and
+// multiplies together.
 inline constexpr int row_panels_together = !wide_tiles ? 1 : this_variant == Variant::v1 ? 4 : 2;
 
 // The vector of a panel of `Rows` rows: the widest, up to the variant's own, of which a whole

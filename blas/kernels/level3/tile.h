@@ -78,29 +78,34 @@ struct Tile {
     }
   }
 
-  // Tiles whose sums fill nearly every register read A from memory in each of their products.
-  static constexpr bool reloads_a = Panels * Vectors * (columns + 1) + 1 >= simd::vector_registers;
+  // The vectors of A that a step holds in registers for all its columns: as many as leave one
+  // register for the broadcast of B and one to spare. The others are read again for each column,
+  // from memory as the operand of the product.
+  static constexpr int a_vectors = Panels * Vectors;
+  static constexpr int held_a =
+      std::clamp(simd::vector_registers - 2 - Panels * Vectors * columns, 0, a_vectors);
 
   // One step of k: every sum takes one fused product.
   ZOR_INLINE void step(const double* const (&a)[Panels], const double* const (&b)[columns],
                        std::ptrdiff_t a_offset, std::ptrdiff_t b_offset) {
     V values[Panels][Vectors];
-    const auto load_a = [&]() ZOR_INLINED {
+    const auto load_a = [&](bool held) ZOR_INLINED {
       ZOR_UNROLL
       for (int panel = 0; panel < Panels; ++panel) {
-        const double* from = a[panel] + a_offset;
-        // An opaque copy of the address keeps the compiler from holding A in registers.
-        if constexpr (reloads_a) asm volatile("" : "+r"(from));
         ZOR_UNROLL
         for (int vector = 0; vector < Vectors; ++vector) {
-          values[panel][vector] = V::load(from + vector * V::lanes);
+          if ((panel * Vectors + vector < held_a) != held) continue;
+          const double* from = a[panel] + a_offset + vector * V::lanes;
+          // An opaque copy of the address keeps the compiler from holding it in a register.
+          if (!held) asm volatile("" : "+r"(from));
+          values[panel][vector] = V::load(from);
         }
       }
     };
-    if constexpr (!reloads_a) load_a();
+    load_a(true);
     ZOR_UNROLL
     for (int column = 0; column < columns; ++column) {
-      if constexpr (reloads_a) load_a();
+      if constexpr (held_a < a_vectors) load_a(false);
       const V factor = V::broadcast(b[column][b_offset]);
       ZOR_UNROLL
       for (int panel = 0; panel < Panels; ++panel) {
