@@ -1,5 +1,7 @@
 #include "tests/lapack/lu_support.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -109,6 +111,20 @@ bool pivots_partially(const LuMatrix& factors, const std::vector<int>& ipiv) {
     }
   }
   return true;
+}
+
+Factored factor_with(Factorisation* run, const LuMatrix& matrix, int info) {
+  Factored result{matrix, std::vector<int>(std::max(1, std::min(matrix.rows, matrix.columns)), -7),
+                  info};
+  run(&result.factors.rows, &result.factors.columns, result.factors.data(), &result.factors.ld,
+      result.ipiv.data(), &result.info);
+  return result;
+}
+
+void expect_sound(const LuMatrix& matrix, const Factored& result, const std::string& what) {
+  EXPECT_EQ(result.info, 0) << what;
+  EXPECT_TRUE(pivots_partially(result.factors, result.ipiv)) << what;
+  EXPECT_LE(lu_backward_error(matrix, result.factors, result.ipiv), 1.0) << what;
 }
 
 }  // namespace zor::test

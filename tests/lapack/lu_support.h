@@ -1,7 +1,8 @@
-// Matrices for the LU tests, and the backward error of a factorisation.
+// Matrices for the LU tests, a factorisation's results and their backward error.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace zor::test {
@@ -31,5 +32,22 @@ double lu_product_error(const LuMatrix& original, const LuMatrix& factors,
 // Whether every pivot lies on or below its step and every multiplier is at most 1 in magnitude:
 // what partial pivoting promises.
 bool pivots_partially(const LuMatrix& factors, const std::vector<int>& ipiv);
+
+// What a factorisation made of a matrix: its factors, its pivots and its info.
+struct Factored {
+  LuMatrix factors;
+  std::vector<int> ipiv;
+  int info;
+};
+
+using Factorisation = void(const int* m, const int* n, double* a, const int* lda, int* ipiv,
+                           int* info);
+
+// Runs `run` on a copy of the matrix, the pivots marked and info `info` beforehand: an entry sets
+// it, while an inner factorisation only records a zero pivot in the info its caller cleared.
+Factored factor_with(Factorisation* run, const LuMatrix& matrix, int info = -99);
+
+// A zero info, partial pivots and a backward error within its bound.
+void expect_sound(const LuMatrix& matrix, const Factored& result, const std::string& what);
 
 }  // namespace zor::test

@@ -20,28 +20,6 @@ namespace {
 
 using namespace lapack;
 
-struct Factored {
-  LuMatrix factors;
-  std::vector<int> ipiv;
-  int info;
-};
-
-using Factorisation = void(const int*, const int*, double*, const int*, int*, int*);
-
-Factored factor_with(Factorisation* run, const LuMatrix& matrix) {
-  Factored result{matrix, std::vector<int>(std::max(1, std::min(matrix.rows, matrix.columns)), -7),
-                  -99};
-  run(&result.factors.rows, &result.factors.columns, result.factors.data(), &result.factors.ld,
-      result.ipiv.data(), &result.info);
-  return result;
-}
-
-void expect_sound(const LuMatrix& matrix, const Factored& result, const std::string& what) {
-  EXPECT_EQ(result.info, 0) << what;
-  EXPECT_TRUE(pivots_partially(result.factors, result.ipiv)) << what;
-  EXPECT_LE(lu_backward_error(matrix, result.factors, result.ipiv), 1.0) << what;
-}
-
 int block_width(int m, int n) {
   const int code = 1, unknown = -1;
   return zor_lapack_block_size_query(&code, "DGETRF", "S", &m, &n, &unknown, &unknown);

@@ -22,23 +22,8 @@ namespace {
 
 using namespace lapack;
 
-struct Factored {
-  LuMatrix factors;
-  std::vector<int> ipiv;
-  int info;
-};
-
 Factored task_graph(const LuMatrix& matrix) {
-  Factored result{matrix, std::vector<int>(std::min(matrix.rows, matrix.columns), -7), 0};
-  zor_lapack_dgetrf_task_graph(&result.factors.rows, &result.factors.columns, result.factors.data(),
-                               &result.factors.ld, result.ipiv.data(), &result.info);
-  return result;
-}
-
-void expect_sound(const LuMatrix& matrix, const Factored& result, const std::string& what) {
-  EXPECT_EQ(result.info, 0) << what;
-  EXPECT_TRUE(pivots_partially(result.factors, result.ipiv)) << what;
-  EXPECT_LE(lu_backward_error(matrix, result.factors, result.ipiv), 1.0) << what;
+  return factor_with(zor_lapack_dgetrf_task_graph, matrix, 0);
 }
 
 TEST(LuSchedule, SplitsEvenlyAndInUnits) {
