@@ -48,6 +48,38 @@ void fill_other_triangle(Matrix& x, bool upper, double value) {
   }
 }
 
+// A triangular matrix whose other triangle, and whose diagonal when it is a unit one, hold NaN:
+// what a triangular product must not read.
+Matrix guarded_triangle(int order, int ld, bool upper, bool unit, unsigned seed) {
+  Matrix a(order, order, ld, seed);
+  fill_other_triangle(a, upper, nan);
+  if (unit) {
+    for (int p = 0; p < order; ++p) a(p, p) = nan;
+  }
+  return a;
+}
+
+// alpha op(A) B from the left or alpha B op(A) from the right, m x n at b.rows apart, in long
+// double: the other triangle of A counts as zeros and a unit diagonal as ones.
+std::vector<long double> trmm_model(const Matrix& a, const Matrix& b, int m, int n, bool left,
+                                    bool upper, bool transposed, bool unit, double alpha) {
+  const int order = left ? m : n;
+  const auto tri = [&](int i, int j) -> long double {
+    if (transposed) std::swap(i, j);
+    if (i == j) return unit ? 1.0L : a(i, i);
+    return in_triangle(upper, i, j) ? a(i, j) : 0.0L;
+  };
+  std::vector<long double> expected(static_cast<std::size_t>(b.rows) * n);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < m; ++i) {
+      long double sum = 0;
+      for (int p = 0; p < order; ++p) sum += left ? tri(i, p) * b(p, j) : b(i, p) * tri(p, j);
+      expected[i + static_cast<std::size_t>(j) * b.rows] = alpha * sum;
+    }
+  }
+  return expected;
+}
+
 bool same_bits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 // Compares C with the expected values where `wanted`, and with its old bits elsewhere.
@@ -214,28 +246,12 @@ TEST(Level3OperationKernels, TriangularProductsMatchTheReference) {
               const bool upper = *uplo == 'U';
               const bool unit = *diag == 'U';
               const int order = left ? m : n;
-              Matrix a(std::max(order, 1), std::max(order, 1), std::max(order, 1) + 2, ++seed);
-              fill_other_triangle(a, upper, nan);
-              if (unit) {
-                for (int p = 0; p < order; ++p) a(p, p) = nan;
-              }
+              const int size = std::max(order, 1);
+              Matrix a = guarded_triangle(size, size + 2, upper, unit, ++seed);
               Matrix b(std::max(m, 1), n, std::max(m, 1) + 1, ++seed);
               const Matrix old = b;
-              const auto tri = [&](int i, int j) -> long double {
-                if (*trans == 'T') std::swap(i, j);
-                if (i == j) return unit ? 1.0L : a(i, i);
-                return in_triangle(upper, i, j) ? a(i, j) : 0.0L;
-              };
-              std::vector<long double> expected(static_cast<std::size_t>(b.rows) * n);
-              for (int j = 0; j < n; ++j) {
-                for (int i = 0; i < m; ++i) {
-                  long double sum = 0;
-                  for (int p = 0; p < order; ++p) {
-                    sum += left ? tri(i, p) * old(p, j) : old(i, p) * tri(p, j);
-                  }
-                  expected[i + static_cast<std::size_t>(j) * b.rows] = 0.75 * sum;
-                }
-              }
+              const std::vector<long double> expected =
+                  trmm_model(a, old, m, n, left, upper, *trans == 'T', unit, 0.75);
               const BlasLevel3Op op =
                   record(operation_trmm, side, uplo, trans, nullptr, diag, 0.75, 1.0);
               framework->kernel_by_op(op, operand(a, order, order), operand(b, m, n), nullptr);
@@ -731,25 +747,10 @@ TEST(Level3Trmm, MatchesTheReferenceInEveryBlocking) {
         if (m * n > 4000) continue;
         const bool left = *o.side == 'L', upper = *o.uplo == 'U', unit = *o.diag == 'U';
         const int order = left ? m : n;
-        Matrix a(order, order, order + 1, ++seed);
-        fill_other_triangle(a, upper, nan);
-        if (unit) {
-          for (int p = 0; p < order; ++p) a(p, p) = nan;
-        }
+        Matrix a = guarded_triangle(order, order + 1, upper, unit, ++seed);
         const Matrix b(m, n, m + 2, ++seed);
-        const auto tri = [&](int i, int j) -> long double {
-          if (*o.trans == 'T') std::swap(i, j);
-          if (i == j) return unit ? 1.0L : a(i, i);
-          return in_triangle(upper, i, j) ? a(i, j) : 0.0L;
-        };
-        std::vector<long double> expected(static_cast<std::size_t>(b.rows) * n);
-        for (int j = 0; j < n; ++j) {
-          for (int i = 0; i < m; ++i) {
-            long double sum = 0;
-            for (int p = 0; p < order; ++p) sum += left ? tri(i, p) * b(p, j) : b(i, p) * tri(p, j);
-            expected[i + static_cast<std::size_t>(j) * b.rows] = -1.5 * sum;
-          }
-        }
+        const std::vector<long double> expected =
+            trmm_model(a, b, m, n, left, upper, *o.trans == 'T', unit, -1.5);
         const std::string what = std::string("TRMM ") + o.side + o.uplo + o.trans + o.diag + " m " +
                                  std::to_string(m) + " n " + std::to_string(n);
         for (const int small : {0, 1, 3}) {
