@@ -339,43 +339,28 @@ VrxStatus vrx_dft_free_r2c(VrxDftSpec<T>* spec) {
   return release(VrxStorage::real, spec);
 }
 
-template VrxStatus vrx_dft_get_size_c2c<float>(std::int32_t, std::int32_t, std::int32_t,
-                                               std::int32_t*, std::int32_t*, std::int32_t*);
-template VrxStatus vrx_dft_get_size_split<float>(std::int32_t, std::int32_t, std::int32_t,
-                                                 std::int32_t*, std::int32_t*, std::int32_t*);
-template VrxStatus vrx_dft_get_size_r2c<float>(std::int32_t, std::int32_t, std::int32_t,
-                                               std::int32_t*, std::int32_t*, std::int32_t*);
-template VrxStatus vrx_dft_init_c2c<float>(std::int32_t, std::int32_t, std::int32_t, void*, void*);
-template VrxStatus vrx_dft_create_c2c<float>(VrxDftSpec<float>**, std::int32_t, std::int32_t,
-                                             std::int32_t);
-template VrxStatus vrx_dft_create_split<float>(VrxDftSpec<float>**, std::int32_t, std::int32_t,
-                                               std::int32_t);
-template VrxStatus vrx_dft_create_r2c<float>(VrxDftSpec<float>**, std::int32_t, std::int32_t,
-                                             std::int32_t);
-template VrxStatus vrx_dft_get_buffer_size_c2c<float>(const VrxDftSpec<float>*, std::int32_t*);
-template VrxStatus vrx_dft_get_buffer_size_split<float>(const VrxDftSpec<float>*, std::int32_t*);
-template VrxStatus vrx_dft_get_buffer_size_r2c<float>(const VrxDftSpec<float>*, std::int32_t*);
-template VrxStatus vrx_dft_free_c2c<float>(VrxDftSpec<float>*);
-template VrxStatus vrx_dft_free_split<float>(VrxDftSpec<float>*);
-template VrxStatus vrx_dft_free_r2c<float>(VrxDftSpec<float>*);
-template VrxStatus vrx_dft_get_size_c2c<double>(std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t*, std::int32_t*, std::int32_t*);
-template VrxStatus vrx_dft_get_size_split<double>(std::int32_t, std::int32_t, std::int32_t,
-                                                  std::int32_t*, std::int32_t*, std::int32_t*);
-template VrxStatus vrx_dft_get_size_r2c<double>(std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t*, std::int32_t*, std::int32_t*);
-template VrxStatus vrx_dft_init_c2c<double>(std::int32_t, std::int32_t, std::int32_t, void*, void*);
-template VrxStatus vrx_dft_create_c2c<double>(VrxDftSpec<double>**, std::int32_t, std::int32_t,
-                                              std::int32_t);
-template VrxStatus vrx_dft_create_split<double>(VrxDftSpec<double>**, std::int32_t, std::int32_t,
-                                                std::int32_t);
-template VrxStatus vrx_dft_create_r2c<double>(VrxDftSpec<double>**, std::int32_t, std::int32_t,
-                                              std::int32_t);
-template VrxStatus vrx_dft_get_buffer_size_c2c<double>(const VrxDftSpec<double>*, std::int32_t*);
-template VrxStatus vrx_dft_get_buffer_size_split<double>(const VrxDftSpec<double>*, std::int32_t*);
-template VrxStatus vrx_dft_get_buffer_size_r2c<double>(const VrxDftSpec<double>*, std::int32_t*);
-template VrxStatus vrx_dft_free_c2c<double>(VrxDftSpec<double>*);
-template VrxStatus vrx_dft_free_split<double>(VrxDftSpec<double>*);
-template VrxStatus vrx_dft_free_r2c<double>(VrxDftSpec<double>*);
+#define ZOR_BUILD(T)                                                                              \
+  template VrxStatus vrx_dft_get_size_c2c<T>(std::int32_t, std::int32_t, std::int32_t,            \
+                                             std::int32_t*, std::int32_t*, std::int32_t*);        \
+  template VrxStatus vrx_dft_get_size_split<T>(std::int32_t, std::int32_t, std::int32_t,          \
+                                               std::int32_t*, std::int32_t*, std::int32_t*);      \
+  template VrxStatus vrx_dft_get_size_r2c<T>(std::int32_t, std::int32_t, std::int32_t,            \
+                                             std::int32_t*, std::int32_t*, std::int32_t*);        \
+  template VrxStatus vrx_dft_init_c2c<T>(std::int32_t, std::int32_t, std::int32_t, void*, void*); \
+  template VrxStatus vrx_dft_create_c2c<T>(VrxDftSpec<T>**, std::int32_t, std::int32_t,           \
+                                           std::int32_t);                                         \
+  template VrxStatus vrx_dft_create_split<T>(VrxDftSpec<T>**, std::int32_t, std::int32_t,         \
+                                             std::int32_t);                                       \
+  template VrxStatus vrx_dft_create_r2c<T>(VrxDftSpec<T>**, std::int32_t, std::int32_t,           \
+                                           std::int32_t);                                         \
+  template VrxStatus vrx_dft_get_buffer_size_c2c<T>(const VrxDftSpec<T>*, std::int32_t*);         \
+  template VrxStatus vrx_dft_get_buffer_size_split<T>(const VrxDftSpec<T>*, std::int32_t*);       \
+  template VrxStatus vrx_dft_get_buffer_size_r2c<T>(const VrxDftSpec<T>*, std::int32_t*);         \
+  template VrxStatus vrx_dft_free_c2c<T>(VrxDftSpec<T>*);                                         \
+  template VrxStatus vrx_dft_free_split<T>(VrxDftSpec<T>*);                                       \
+  template VrxStatus vrx_dft_free_r2c<T>(VrxDftSpec<T>*);
+ZOR_BUILD(float)
+ZOR_BUILD(double)
+#undef ZOR_BUILD
 
 }  // namespace zor::primitives

@@ -338,27 +338,18 @@ VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec,
   return inverse_real(src, dst, spec, buffer, true);
 }
 
-template VrxStatus vrx_dft_fwd_c2c(const float*, float*, const VrxDftSpec<float>*, void*);
-template VrxStatus vrx_dft_fwd_c2c(const double*, double*, const VrxDftSpec<double>*, void*);
-template VrxStatus vrx_dft_inv_c2c(const float*, float*, const VrxDftSpec<float>*, void*);
-template VrxStatus vrx_dft_inv_c2c(const double*, double*, const VrxDftSpec<double>*, void*);
-template VrxStatus vrx_dft_fwd_split(const float*, const float*, float*, float*,
-                                     const VrxDftSpec<float>*, void*);
-template VrxStatus vrx_dft_fwd_split(const double*, const double*, double*, double*,
-                                     const VrxDftSpec<double>*, void*);
-template VrxStatus vrx_dft_inv_split(const float*, const float*, float*, float*,
-                                     const VrxDftSpec<float>*, void*);
-template VrxStatus vrx_dft_inv_split(const double*, const double*, double*, double*,
-                                     const VrxDftSpec<double>*, void*);
-template VrxStatus vrx_dft_fwd_r2c_perm(const float*, float*, const VrxDftSpec<float>*, void*);
-template VrxStatus vrx_dft_fwd_r2c_perm(const double*, double*, const VrxDftSpec<double>*, void*);
-template VrxStatus vrx_dft_fwd_r2c_pack(const float*, float*, const VrxDftSpec<float>*, void*);
-template VrxStatus vrx_dft_fwd_r2c_pack(const double*, double*, const VrxDftSpec<double>*, void*);
-template VrxStatus vrx_dft_fwd_r2c_pairs(const float*, float*, const VrxDftSpec<float>*, void*);
-template VrxStatus vrx_dft_fwd_r2c_pairs(const double*, double*, const VrxDftSpec<double>*, void*);
-template VrxStatus vrx_dft_inv_c2r_perm(const float*, float*, const VrxDftSpec<float>*, void*);
-template VrxStatus vrx_dft_inv_c2r_perm(const double*, double*, const VrxDftSpec<double>*, void*);
-template VrxStatus vrx_dft_inv_c2r_pairs(const float*, float*, const VrxDftSpec<float>*, void*);
-template VrxStatus vrx_dft_inv_c2r_pairs(const double*, double*, const VrxDftSpec<double>*, void*);
+#define ZOR_COMPUTE(T)                                                                           \
+  template VrxStatus vrx_dft_fwd_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
+  template VrxStatus vrx_dft_inv_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
+  template VrxStatus vrx_dft_fwd_split(const T*, const T*, T*, T*, const VrxDftSpec<T>*, void*); \
+  template VrxStatus vrx_dft_inv_split(const T*, const T*, T*, T*, const VrxDftSpec<T>*, void*); \
+  template VrxStatus vrx_dft_fwd_r2c_perm(const T*, T*, const VrxDftSpec<T>*, void*);            \
+  template VrxStatus vrx_dft_fwd_r2c_pack(const T*, T*, const VrxDftSpec<T>*, void*);            \
+  template VrxStatus vrx_dft_fwd_r2c_pairs(const T*, T*, const VrxDftSpec<T>*, void*);           \
+  template VrxStatus vrx_dft_inv_c2r_perm(const T*, T*, const VrxDftSpec<T>*, void*);            \
+  template VrxStatus vrx_dft_inv_c2r_pairs(const T*, T*, const VrxDftSpec<T>*, void*);
+ZOR_COMPUTE(float)
+ZOR_COMPUTE(double)
+#undef ZOR_COMPUTE
 
 }  // namespace zor::primitives
