@@ -44,22 +44,31 @@ struct FamilyB {
   // The real forward 6 of SSE double and of the fusing and AVX single transforms takes the sine
   // term of its odd group on x_1 - x_5, the other way round from the split transforms.
   static constexpr bool real_six_odd_reversed = single ? V <= Variant::v3 : V >= Variant::v4;
-  // The real backward 6, 10 and 14 of AVX-512, AVX2 and AVX double sum the negated sines in both
-  // groups; the others turn the sine sums of their odd group on its unconjugated bins.
-  static constexpr bool real_backward_odd_negated_sines = !single && V <= Variant::v3;
-  // The forms of SSE double in the real 9, 12 and 15, which the other double transforms but
-  // SSE2's and the AVX-512, AVX2 and AVX single ones share. Forward, output 2 of a later column
-  // (and X2 of 9) is the swapped difference, negated where it is stored as it is, where the
-  // others negate the difference to conjugate it. Backward, the complex group holds X1 and X5 (12)
-  // or X7, X4 and X1 (15), not their conjugates, and 12 takes the sine term of its imaginary parts
-  // on Im X5 - Im X1; SSE single forms that group of 12 too, SSE2 the conjugate group throughout.
+  // SSE single and SSE2 double write their transforms as A_k -+ i B_k over the sines, and store
+  // a conjugate with its imaginary part negated. The others sum the negated sines of the split
+  // primes, X_k = A_k + sign i U_k with U_k the sum of -sin(2 pi jk / p) d_j, and their real
+  // forward transforms store a conjugated difference as the difference the other way round: in
+  // 6, 10 and 14 where the groups subtract, at output 2 of the later columns of 12 and 15 and at
+  // X2 of 9, negated there where it is stored as it is.
+  static constexpr bool sums_sines =
+      single ? V == Variant::v4 || V == Variant::v5 : V == Variant::v6;
+  static constexpr bool split_negated_sines = !sums_sines;
+  static constexpr bool mirrors_swapped = !sums_sines;
+  // The real backward 6, 10 and 14 sum the negated sines of their even group. The odd group of
+  // AVX-512, AVX2 and AVX double does so on its conjugated bins; that of SSE single in the sums
+  // that its own order of outputs, k / 2 mod p, takes as the first half; the others turn the sine
+  // sums of their odd group on its unconjugated bins.
+  static constexpr bool real_backward_odd_negated(int p, int k) {
+    if (!single) return V <= Variant::v3;
+    return sums_sines && k * (p + 1) / 2 % p <= p / 2;
+  }
+  // The forms of SSE double in the real backward 12 and 15, which the other double transforms
+  // but SSE2's and the AVX-512, AVX2 and AVX single ones share: the complex group holds X1 and
+  // X5 (12) or X7, X4 and X1 (15), not their conjugates, and 12 takes the sine term of its
+  // imaginary parts on Im X5 - Im X1. SSE single forms that group of 12 too, SSE2 the conjugate
+  // group throughout.
   static constexpr bool sse_double_forms = single ? V <= Variant::v3 : V <= Variant::v5;
   static constexpr bool real_backward_twelve_unconjugated = V != Variant::v6;
-  // The split primes sum their negated sines, X_k = A_k + sign i U_k with U_k the sum of
-  // -sin(2 pi jk / p) d_j, but in SSE single and SSE2 double, which sum the sines and take
-  // X_k = A_k - sign i B_k.
-  static constexpr bool split_negated_sines =
-      single ? V <= Variant::v3 || V == Variant::v6 : V != Variant::v6;
 };
 
 // The orders of the split transforms. Cosine sums run from the centre over the pairs in

@@ -127,7 +127,7 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
     const auto row = butterflies::symmetric_pairs<OddSchedule>(
         butterflies::fold<3>(Rows<Bin, 3>{p[0][1], t1, t2}));
     const Rows<Bin, 3> odd = butterflies::finish<backward>(row);
-    const Scalar x2_im = Traits::sse_double_forms ? row.sine[1].re - row.cosine[1].im : -odd[2].im;
+    const Scalar x2_im = Traits::mirrors_swapped ? row.sine[1].re - row.cosine[1].im : -odd[2].im;
     bins = {even[0], odd[0], Bin{odd[2].re, x2_im}, even[1], odd[1]};
   } else if constexpr (N == 6 || N == 10 || N == 14) {
     // Two groups U and V of the odd length p; where V is reversed it holds x_p and its pairs the
@@ -156,7 +156,9 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
       if (!mirrored) {
         bins[bin].im = adds_im ? u[k].im + v[k].im : u[k].im - v[k].im;
       } else {
-        bins[bin].im = adds_im ? -(u[k].im + v[k].im) : v[k].im - u[k].im;
+        bins[bin].im = adds_im                   ? -(u[k].im + v[k].im)
+                       : Traits::mirrors_swapped ? v[k].im - u[k].im
+                                                 : -(u[k].im - v[k].im);
       }
     }
   } else {
@@ -222,7 +224,7 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
       const int q = (mirrored ? N - bin : bin) % second;
       const Bin value = z[column][q];
       bins[bin] = {value.re, mirrored ? -value.im : value.im};
-      if (Traits::sse_double_forms && column > 0 && q == 2) {
+      if (Traits::mirrors_swapped && column > 0 && q == 2) {
         bins[bin].im = mirrored ? swapped[column] : -swapped[column];
       }
     }
@@ -255,9 +257,12 @@ ZOR_INLINE auto complex_spectrum(const Rows<Bin, P>& x, Scale scale) {
 }
 
 // The real backward prime step: y_k = E_k - B_k and y_(p-k) = E_k + B_k from the cosine sums
-// E_k over the doubled real parts and the sine sums B_k over the doubled imaginary parts; with
-// NegatedSines y_k = E_k + B'_k and y_(p-k) = E_k - B'_k, B'_k the sums of the negated sines.
-template <class Family, bool FirstGroup, int P, bool NegatedSines = false, class Scalar,
+// E_k over the doubled real parts and the sine sums B_k over the doubled imaginary parts; for the
+// k in the mask NegatedSines, y_k = E_k + B'_k and y_(p-k) = E_k - B'_k, B'_k the sums of the
+// negated sines.
+inline constexpr unsigned all_negated = ~0u;
+
+template <class Family, bool FirstGroup, int P, unsigned NegatedSines = 0, class Scalar,
           class Scale>
 ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
                                                const Rows<butterflies::Split<Scalar>, P / 2>& bins,
@@ -282,8 +287,9 @@ ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
     }
   }
   using Schedule = RealSchedule<Family, scaled, FirstGroup, true>;
-  using Sums = std::conditional_t<NegatedSines, butterflies::NegatedSines<Schedule>, Schedule>;
-  const auto spectrum = butterflies::symmetric_pairs<Sums>(folded);
+  // Only the sums that an output takes are formed.
+  const auto spectrum = butterflies::symmetric_pairs<Schedule>(folded);
+  const auto negated = butterflies::symmetric_pairs<butterflies::NegatedSines<Schedule>>(folded);
   Rows<Scalar, P> y;
   if constexpr (P == 3 && !scaled && Family::fused_doubling) {
     y[0] = T(2) * bins[0].re + centre;
@@ -292,10 +298,24 @@ ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
   }
   ZOR_UNROLL
   for (int k = 1; k <= P / 2; ++k) {
-    y[NegatedSines ? P - k : k] = spectrum.cosine[k] - spectrum.sine[k];
-    y[NegatedSines ? k : P - k] = spectrum.cosine[k] + spectrum.sine[k];
+    if (NegatedSines >> k & 1) {
+      y[P - k] = negated.cosine[k] - negated.sine[k];
+      y[k] = negated.cosine[k] + negated.sine[k];
+    } else {
+      y[k] = spectrum.cosine[k] - spectrum.sine[k];
+      y[P - k] = spectrum.cosine[k] + spectrum.sine[k];
+    }
   }
   return y;
+}
+
+// The outputs k of the odd group of 6, 10 and 14 whose sine sums are negated.
+template <class Traits, int P>
+constexpr unsigned odd_negated_sines() {
+  unsigned mask = 0;
+  for (int k = 1; k <= P / 2; ++k)
+    if (Traits::real_backward_odd_negated(P, k)) mask |= 1u << k;
+  return mask;
 }
 
 template <class Traits, int N, class T, class Scale>
@@ -350,7 +370,7 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
     Rows<Bin, N / 2> bins;
     ZOR_UNROLL
     for (int j = 0; j < N / 2; ++j) bins[j] = bin(j + 1);
-    y = real_backward_prime<Traits, true, N, true>(Scalar::load(src), bins, scale);
+    y = real_backward_prime<Traits, true, N, all_negated>(Scalar::load(src), bins, scale);
   } else if constexpr (N == 9) {
     // Group 0 is (X0, X3, conj X3); group 1 (X1, X4, conj X2); group 2 the conjugate of group 1.
     const Rows<Scalar, 3> g0 = real_backward_prime<Traits, true, 3>(bin(0).re, {bin(3)}, scale);
@@ -431,8 +451,8 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
         for (int j = 0; j < first / 2; ++j) bins[j] = group[j + 1];
         // The real groups sum their negated sines; the odd group of 6, 10 and 14 does so on the
         // imaginary parts of its conjugated bins only where the variant says.
-        constexpr bool negated_sines =
-            second != 2 || g == 0 || Traits::real_backward_odd_negated_sines;
+        constexpr unsigned negated_sines =
+            second != 2 || g == 0 ? all_negated : odd_negated_sines<Traits, first>();
         real_groups[g] =
             real_backward_prime<Traits, !later, first, negated_sines>(group[0].re, bins, scale);
       }
@@ -444,7 +464,7 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
         z = {real_groups[0][k] + real_groups[1][k], real_groups[0][k] - real_groups[1][k]};
       } else if constexpr (second == 3 && unconjugated) {
         // The group is the conjugate of the one that the 3-point transform takes.
-        const Rows<Scalar, 3> three = real_backward_prime<Traits, true, 3, true>(
+        const Rows<Scalar, 3> three = real_backward_prime<Traits, true, 3, all_negated>(
             real_groups[0][k], {complex_group[k]}, Unscaled{});
         z = {three[0], three[2], three[1]};
       } else if constexpr (second == 3) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <tuple>
 
 #include "primitives/codelets/tables.h"
@@ -595,6 +596,18 @@ T cosine_sum(T centre, const std::vector<T>& a, int k, int p) {
 
 constexpr bool is_single(auto value) { return std::is_same_v<decltype(value), float>; }
 
+// The forms of SSE double, which the other double members but SSE2's and the AVX-512, AVX2 and
+// AVX single ones share.
+bool sse_double_forms(bool single) {
+  return single ? running() <= Variant::v3 : running() <= Variant::v5;
+}
+
+// All but SSE single and SSE2 double sum the negated sines of the split primes and store a
+// conjugated difference the other way round; those two sum the sines and negate.
+bool negated_sine_forms(bool single) {
+  return single ? running() <= Variant::v3 || running() == Variant::v6 : running() != Variant::v6;
+}
+
 template <class T>
 std::vector<std::pair<int, T>> real_forward_imaginary_model(const std::vector<T>& x) {
   enum Combine { difference, sum, swapped, negated_sum };
@@ -623,35 +636,47 @@ std::vector<std::pair<int, T>> real_forward_imaginary_model(const std::vector<T>
   std::vector<std::pair<int, T>> im;
   for (const Output& out : outputs) {
     const T a = negated_sine_term(du, out.k, p), b = negated_sine_term(dv, out.k, p);
+    const T other_way = negated_sine_forms(is_single(T{})) ? b - a : -(a - b);
     im.push_back({out.slot, out.combine == difference ? a - b
                             : out.combine == sum      ? a + b
-                            : out.combine == swapped  ? b - a
+                            : out.combine == swapped  ? other_way
                                                       : -(a + b)});
   }
   return im;
 }
 
-// Only for zeros, whose signs no order of the sums changes.
+// Only for zeros, whose signs no order of the sums changes. SSE single sums the negated sines of
+// V on the conjugated bins at the outputs k that its own order, k / 2 mod p, puts in the first
+// half, and as the others at the rest.
 template <class T>
 std::vector<T> real_backward_model_of_zeros(const std::vector<T>& y) {
   const int n = int(y.size()), p = n / 2;
-  const bool conjugated_odd = !is_single(T{}) && running() <= Variant::v3;
+  const auto conjugated_at = [&](int k) {
+    if (!is_single(T{})) return running() <= Variant::v3;
+    const bool sse = running() == Variant::v4 || running() == Variant::v5;
+    return sse && k * (p + 1) / 2 % p <= p / 2;
+  };
   const auto doubled = [&](int at) { return y[at] + y[at]; };
-  std::vector<T> au(p), bu(p), av(p), bv(p);
+  std::vector<T> au(p), bu(p), av(p), bv(p), conjugated(p);
   for (int j = 1; j <= p / 2; ++j) {
     au[j] = doubled(4 * j), bu[j] = doubled(4 * j + 1);
     // Element j of V is bin p + 2j, the conjugate of bin p - 2j.
     av[j] = doubled(2 * (p - 2 * j));
-    bv[j] = conjugated_odd ? -doubled(2 * (p - 2 * j) + 1) : doubled(2 * (p - 2 * j) + 1);
+    bv[j] = doubled(2 * (p - 2 * j) + 1), conjugated[j] = -bv[j];
   }
   std::vector<T> u(p), v(p), x(n);
   u[0] = cosine_sum(y[0], au, 0, p), v[0] = cosine_sum(y[1], av, 0, p);
   for (int k = 1; k <= p / 2; ++k) {
     const T ru = cosine_sum(y[0], au, k, p), tu = negated_sine_term(bu, k, p);
-    const T rv = cosine_sum(y[1], av, k, p), tv = negated_sine_term(bv, k, p);
+    const T rv = cosine_sum(y[1], av, k, p);
     u[k] = ru + tu, u[p - k] = ru - tu;
-    v[k] = conjugated_odd ? rv + tv : rv - tv;
-    v[p - k] = conjugated_odd ? rv - tv : rv + tv;
+    if (conjugated_at(k)) {
+      const T tv = negated_sine_term(conjugated, k, p);
+      v[k] = rv + tv, v[p - k] = rv - tv;
+    } else {
+      const T tv = negated_sine_term(bv, k, p);
+      v[k] = rv - tv, v[p - k] = rv + tv;
+    }
   }
   for (int j = 0; j < n; ++j) x[j] = j % 2 == 0 ? u[j % p] + v[j % p] : u[j % p] - v[j % p];
   return x;
@@ -690,12 +715,6 @@ std::vector<T> real_prime_backward_model(const std::vector<T>& q) {
 
 bool is_prime_length(int n) { return n == 3 || n == 5 || n == 7 || n == 11 || n == 13; }
 
-// The forms of SSE double, which the other double members but SSE2's and the AVX-512, AVX2 and
-// AVX single ones share.
-bool sse_double_forms(bool single) {
-  return single ? running() <= Variant::v3 : running() <= Variant::v5;
-}
-
 // The imaginary outputs of the real forward 12 and 15 from their groups, the 3-point transforms
 // (A_g, T_g + i M_g) of 12 and the 5-point ones of 15, and their second stages: for 12 the sums U
 // and differences W of groups 0 and 2, V and Z of 1 and 3; for 15 the 3-point transforms of the
@@ -706,7 +725,7 @@ bool sse_double_forms(bool single) {
 template <class T>
 std::vector<std::pair<int, T>> real_composite_imaginary_model(const std::vector<T>& x) {
   const int n = int(x.size()), p = n == 12 ? 3 : 5, groups = n / p;
-  const bool swapped = sse_double_forms(is_single(T{}));
+  const bool swapped = negated_sine_forms(is_single(T{}));
   const T ns3 = T(-std::sin(2 * std::numbers::pi_v<long double> / 3));
   // F[g][k] of group g, k = 0 ... p / 2.
   std::vector<std::vector<std::pair<T, T>>> f(groups);
@@ -761,7 +780,7 @@ T nine_constant(bool sine, int e) {
 
 template <class T>
 std::vector<std::pair<int, T>> real_nine_imaginary_model(const std::vector<T>& x) {
-  const bool sse_double = sse_double_forms(is_single(T{}));
+  const bool swapped = negated_sine_forms(is_single(T{}));
   const T ns3 = nine_constant<T>(true, 3);
   std::vector<T> e(3), m(3), u(3);
   for (int g = 0; g < 3; ++g) {
@@ -774,10 +793,8 @@ std::vector<std::pair<int, T>> real_nine_imaginary_model(const std::vector<T>& x
   };
   const auto [f, g] = std::pair{rotated(1), rotated(2)};
   const T si = f.second + g.second, mi = T(-0.5) * si + u[0], vr = ns3 * (f.first - g.first);
-  return {{6, ns3 * (e[1] - e[2])},
-          {2, si + u[0]},
-          {8, mi + vr},
-          {4, sse_double ? vr - mi : -(mi - vr)}};
+  return {
+      {6, ns3 * (e[1] - e[2])}, {2, si + u[0]}, {8, mi + vr}, {4, swapped ? vr - mi : -(mi - vr)}};
 }
 
 template <class T>
@@ -947,9 +964,10 @@ void expect_real_zero_signs() {
         inputs.push_back(copied);
       }
     }
-    for (std::uint32_t pattern = 1; pattern <= 40; ++pattern) {
+    std::mt19937 bits(n);
+    for (int pattern = 0; pattern < 200; ++pattern) {
       std::vector<T> zeros(n);
-      for (int j = 0; j < n; ++j) zeros[j] = (pattern * 2654435761u >> (j + 7)) & 1 ? -T(0) : T(0);
+      for (T& zero : zeros) zero = bits() & 1 ? -T(0) : T(0);
       inputs.push_back(zeros), spectra.push_back(zeros);
     }
     const std::string length = std::to_string(n);
