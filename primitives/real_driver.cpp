@@ -81,8 +81,7 @@ class RealDriver {
       }
       forward_stage(s, work, out, 1, deeper);
     } else if (s == last_) {
-      kernels_.real_first(src, stage.product, work, stage.radix, 1, list_, stage.remaining,
-                          stages_[last_ + 1].generic_table, deeper);
+      first(src, work, 1, deeper);
       forward_stage(s, work, out, 1, deeper);
     } else {
       const bool odd = (last_ - s) % 2 == 1;
@@ -102,8 +101,7 @@ class RealDriver {
     }
     inverse_stage(s, src, work, 1, deeper);
     if (s == last_) {
-      kernels_.real_last(work, stage.product, dst, stage.radix, 1, list_, stage.remaining,
-                         stages_[last_ + 1].generic_table, deeper);
+      last_stage(work, dst, 1, deeper);
       return;
     }
     for (std::int32_t q = 0; q < stage.radix; ++q) {
