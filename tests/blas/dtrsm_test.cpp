@@ -11,6 +11,7 @@
 #include "blas/drivers/dtrsm.h"
 #include "blas/kernels/trsm/dtrsv.h"
 #include "service/threads.h"
+#include "tests/blas/solve_residual.h"
 #include "tests/support/numerics.h"
 
 namespace zor::test {
@@ -41,18 +42,15 @@ void expect_solution(int n, const std::vector<double>& a, int lda, bool upper, b
                      bool unit, const double* x, const double* b, std::ptrdiff_t step,
                      double alpha = 1) {
   for (int i = 0; i < n; ++i) {
-    long double residual = -static_cast<long double>(alpha) * b[i * step];
-    long double magnitude = std::fabs(residual);
-    for (int k = 0; k < n; ++k) {
-      const int row = transposed ? k : i;
-      const int column = transposed ? i : k;
-      if (row != column && (row < column) != upper) continue;
-      const double element = row == column && unit ? 1 : a[row + column * lda];
-      const long double term = static_cast<long double>(element) * x[k * step];
-      residual += term;
-      magnitude += std::fabs(term);
-    }
-    ASSERT_LE(std::fabs(residual), 4 * (n + 2) * unit_roundoff<double> * magnitude) << "row " << i;
+    const SolveResidual r =
+        solve_residual(static_cast<long double>(alpha) * b[i * step], n, [&](int k) -> long double {
+          const int row = transposed ? k : i;
+          const int column = transposed ? i : k;
+          if (row != column && (row < column) != upper) return 0;
+          const double element = row == column && unit ? 1 : a[row + column * lda];
+          return static_cast<long double>(element) * x[k * step];
+        });
+    ASSERT_LE(r.value, r.bound) << "row " << i;
   }
 }
 

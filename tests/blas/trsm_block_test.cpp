@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "blas/kernels/trsm/block_kernels.h"
+#include "tests/blas/solve_residual.h"
 #include "tests/support/numerics.h"
 
 namespace zor::test {
@@ -187,14 +188,10 @@ TEST_F(TrsmBlockKernel, SolvesInStepsAndLeavesTheSolutionInPackedB) {
         ASSERT_TRUE(same_bits(x, expected));
         for (int j = 0; j < n; ++j) {
           for (int i = 0; i < k; ++i) {
-            long double residual = -static_cast<long double>(rhs[i + j * k]);
-            long double magnitude = std::fabs(residual);
-            for (int l = 0; l < k; ++l) {
-              const long double term = static_cast<long double>(a[i + l * k]) * x[l + j * k];
-              residual += term;
-              magnitude += std::fabs(term);
-            }
-            ASSERT_LE(std::fabs(residual), 4 * (k + 2) * unit_roundoff<double> * magnitude);
+            const SolveResidual r = solve_residual(rhs[i + j * k], k, [&](int l) {
+              return static_cast<long double>(a[i + l * k]) * x[l + j * k];
+            });
+            ASSERT_LE(r.value, r.bound);
             ASSERT_EQ(packed_value(packed_b, k, n, i, j), x[i + j * k]);
           }
         }
@@ -223,14 +220,10 @@ TEST_F(TrsmBlockKernel, SolvesColumnsFromTheRight) {
         }
         for (int i = 0; i < m; ++i) {
           for (int j = 0; j < k; ++j) {
-            long double residual = -static_cast<long double>(rhs[i + j * m]);
-            long double magnitude = std::fabs(residual);
-            for (int l = 0; l < k; ++l) {
-              const long double term = static_cast<long double>(x[i + l * m]) * a[l + j * k];
-              residual += term;
-              magnitude += std::fabs(term);
-            }
-            ASSERT_LE(std::fabs(residual), 4 * (k + 2) * unit_roundoff<double> * magnitude);
+            const SolveResidual r = solve_residual(rhs[i + j * m], k, [&](int l) {
+              return static_cast<long double>(x[i + l * m]) * a[l + j * k];
+            });
+            ASSERT_LE(r.value, r.bound);
           }
         }
       }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blas/kernels/trsm/solvers.h"
+#include "tests/blas/solve_residual.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
 
@@ -108,17 +109,12 @@ struct System {
   void expect_solved_by(const std::vector<double>& x) const {
     for (int j = 0; j < n; ++j) {
       for (int i = 0; i < m; ++i) {
-        const long double target = static_cast<long double>(alpha) * b[i + j * ldb];
-        long double residual = -target;
-        long double magnitude = std::fabs(target);
-        for (int k = 0; k < order; ++k) {
-          const long double term = left() ? static_cast<long double>(op_a(i, k)) * x[k + j * ldb]
-                                          : static_cast<long double>(x[i + k * ldb]) * op_a(k, j);
-          residual += term;
-          magnitude += std::fabs(term);
-        }
-        ASSERT_LE(std::fabs(residual), 4 * (order + 2) * unit_roundoff<double> * magnitude)
-            << "row " << i << " column " << j;
+        const SolveResidual r =
+            solve_residual(static_cast<long double>(alpha) * b[i + j * ldb], order, [&](int k) {
+              return left() ? static_cast<long double>(op_a(i, k)) * x[k + j * ldb]
+                            : static_cast<long double>(x[i + k * ldb]) * op_a(k, j);
+            });
+        ASSERT_LE(r.value, r.bound) << "row " << i << " column " << j;
       }
       for (std::ptrdiff_t i = m; i < ldb; ++i) ASSERT_EQ(x[i + j * ldb], -7);
     }
