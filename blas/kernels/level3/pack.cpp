@@ -57,8 +57,10 @@ void pack_groups(std::int32_t depth, std::int32_t extent, const double* source,
     const double* from = source + first;
     double* to = destination + static_cast<std::ptrdiff_t>(first) * depth;
     for (std::int32_t step = 0; step < depth; ++step) {
-      // Further down the same stored column, where the next strips of rows will read.
+      // Further down the same stored column, where the next strips of rows will read: every line
+      // that this panel's rows of them touch.
       prefetch(from + source_lead);
+      if constexpr (h > 1) prefetch(from + source_lead + h - 1);
       fold_values<h, How>(from, to, factor);
       from += step_stride;
       to += h;
