@@ -133,14 +133,16 @@ struct RealOrders {
   // mirrored imaginary part sin d - A of a radix with one pair fuses its product.
   bool fused_twiddles = false;
   // The zero-frequency sums of the other radices in this many partial sums, and their sine sums
-  // from zero.
+  // from zero: forward, and with `inverse_sines_from_zero` in the inverse stages too.
   int zero_lanes = 1;
   bool sines_from_zero = false;
+  bool inverse_sines_from_zero = false;
 };
 
 // SSE4.2 single and SSSE3 double: every product rounded, the start last but in column 0 of the
-// twiddled stages; the AVX stages of radix 3, 5 and 7 and the AVX2 single ones, fused as written
-// from left to right, their start last throughout.
+// twiddled stages; SSSE3 double's inverse stages are SSE2's, sine sums and all. The AVX stages of
+// radix 3, 5 and 7 and the AVX2 single ones, fused as written from left to right, their start last
+// throughout.
 template <class T>
 constexpr RealOrders real_orders = [] {
   constexpr bool single = sizeof(T) == 4;
@@ -149,7 +151,8 @@ constexpr RealOrders real_orders = [] {
     return RealOrders{.first_start_last = true,
                       .columns_start_last = true,
                       .zero_lanes = single ? 4 : 2,
-                      .sines_from_zero = true};
+                      .sines_from_zero = true,
+                      .inverse_sines_from_zero = single};
   } else if constexpr (this_variant == Variant::v3 || (this_variant == Variant::v2 && single)) {
     const bool fused = this_variant == Variant::v2;
     return RealOrders{.first_start_last = true,
@@ -157,7 +160,8 @@ constexpr RealOrders real_orders = [] {
                       .inverse_start_last = true,
                       .first_pair_fused = fused,
                       .fused_twiddles = fused,
-                      .sines_from_zero = true};
+                      .sines_from_zero = true,
+                      .inverse_sines_from_zero = true};
   } else {
     return RealOrders{};
   }
@@ -259,10 +263,11 @@ Start start_of(std::int32_t radix, bool start_last) {
   return start_last && radix <= 13 ? Start::last : Start::first;
 }
 template <class T>
-Sum<T> sine_sum(std::int32_t radix) {
+Sum<T> sine_sum(std::int32_t radix, bool inverse) {
   constexpr RealOrders orders = real_orders<T>;
-  return orders.sines_from_zero && radix > 13 ? Sum<T>(T(0), Start::first)
-                                              : Sum<T>(T(0), Start::none, orders.first_pair_fused);
+  const bool from_zero = inverse ? orders.inverse_sines_from_zero : orders.sines_from_zero;
+  return from_zero && radix > 13 ? Sum<T>(T(0), Start::first)
+                                 : Sum<T>(T(0), Start::none, orders.first_pair_fused);
 }
 
 // r = j k mod R, walked by adding k.
@@ -298,7 +303,7 @@ void forward_butterfly(const Roots<T>& roots, const T* x, T* pairs, Start where,
   for (std::int32_t k = 1; k <= h; ++k) {
     Walk walk(k, R);
     Sum<T> re(x[0], where, orders.first_pair_fused);
-    Sum<T> im = sine_sum<T>(R);
+    Sum<T> im = sine_sum<T>(R, false);
     for (std::int32_t j = 1; j <= h; ++j) {
       const std::int32_t r = walk.next();
       re.add(L<T>{roots.cos(r)} * L<T>{pairs[2 * (j - 1)]});
@@ -321,7 +326,7 @@ void inverse_butterfly(const Roots<T>& roots, T x0, const T* doubled, Put put) {
   for (std::int32_t j = 1; j <= h; ++j) {
     Walk walk(j, R);
     Sum<T> p(x0, where, orders.first_pair_fused);
-    Sum<T> q = sine_sum<T>(R);
+    Sum<T> q = sine_sum<T>(R, true);
     for (std::int32_t k = 1; k <= h; ++k) {
       const std::int32_t r = walk.next();
       p.add(L<T>{roots.cos(r)} * L<T>{doubled[2 * (k - 1)]});
@@ -337,12 +342,12 @@ void inverse_butterfly(const Roots<T>& roots, T x0, const T* doubled, Put put) {
 // (re S, im S, re D, im D), j = 1 ... h.
 template <class T>
 void pair_sums(const Roots<T>& roots, std::int32_t k, T y0re, T y0im, const T* records, T* a, T* b,
-               Start where) {
+               Start where, bool inverse) {
   constexpr RealOrders orders = real_orders<T>;
   const std::int32_t h = (roots.radix - 1) / 2;
   Walk walk(k, roots.radix);
   Sum<T> are(y0re, where, orders.first_pair_fused), aim(y0im, where, orders.first_pair_fused);
-  Sum<T> bre = sine_sum<T>(roots.radix), bim = sine_sum<T>(roots.radix);
+  Sum<T> bre = sine_sum<T>(roots.radix, inverse), bim = sine_sum<T>(roots.radix, inverse);
   for (std::int32_t j = 1; j <= h; ++j) {
     const std::int32_t r = walk.next();
     const L<T> c{roots.cos(r)}, s{roots.minus_sin(r)};
@@ -458,7 +463,7 @@ void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
       }
       for (std::int32_t k = 1; k <= h; ++k) {
         T a[2], bsum[2];
-        pair_sums(roots, k, y0re, y0im, scratch, a, bsum, columns_start);
+        pair_sums(roots, k, y0re, y0im, scratch, a, bsum, columns_start, false);
         const std::ptrdiff_t up = 2 * std::ptrdiff_t{k} * m + 2 * c,
                              down = 2 * std::ptrdiff_t{k} * m - 2 * c;
         out[up - 1] = a[0] - bsum[1];
@@ -515,7 +520,7 @@ void real_inv_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
       out[2 * c] = legs_im;
       for (std::int32_t j = 1; j <= h; ++j) {
         T a[2], bsum[2];
-        pair_sums(roots, j, x0re, x0im, scratch, a, bsum, Start::first);
+        pair_sums(roots, j, x0re, x0im, scratch, a, bsum, Start::first, true);
         const T z[2][2] = {{a[0] + bsum[1], a[1] - bsum[0]}, {a[0] - bsum[1], a[1] + bsum[0]}};
         for (int side = 0; side < 2; ++side) {
           const std::int32_t leg = side ? radix - j : j;

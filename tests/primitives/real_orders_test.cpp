@@ -257,6 +257,56 @@ TYPED_TEST(RealOrders, TwiddledStagesAndGenericRadicesKeepTheirSums) {
   EXPECT_TRUE(same_bits(zero, sums));
 }
 
+// SSSE3 and SSE2 double share their inverse stages: the same bits, zero signs included, from
+// spectra rich in zeros of both signs, at every radix to 19 and the last stages of each.
+TEST(RealInverseStages, AreTheSameOnSsse3AndSse2) {
+  if (!__builtin_cpu_supports("ssse3")) GTEST_SKIP() << "no SSSE3";
+  const VrxKernels<double>& ssse3 = *vrx_kernels<double>.of(Variant::v5);
+  const VrxKernels<double>& sse2 = *vrx_kernels<double>.of(Variant::v6);
+  const double picks[] = {0.0, -0.0, 1.0, -0.5, 0.25};
+  for (const int R : {3, 5, 7, 9, 11, 13, 15, 17, 19}) {
+    std::vector<double> roots(2 * R);
+    for (int u = 0; u < R; ++u) {
+      roots[2 * u] = std::cos(2 * std::numbers::pi * u / R);
+      roots[2 * u + 1] = -std::sin(2 * std::numbers::pi * u / R);
+    }
+    for (const int m : {1, 3, 7}) {
+      // Zeros and small values at random; or a frequency 0 of -0 with the real parts signed so
+      // that every cosine term of output 1 is -0, the imaginary parts +0.
+      for (const std::size_t kinds : {0, 2, 5}) {
+        SCOPED_TRACE(testing::Message() << R << " " << m << " " << kinds);
+        const int n = R * m, groups = 2;
+        std::vector<double> in(n * groups), w(2 * R * m);
+        const std::vector<double> noise = random_values<double>(in.size() + w.size(), R + m);
+        for (std::size_t at = 0; at < in.size(); ++at) {
+          in[at] =
+              kinds ? picks[static_cast<std::size_t>((noise[at] + 1) * 2.5 * kinds) % kinds] : 0;
+        }
+        for (int g = 0; g < groups && kinds == 0; ++g) {
+          in[g * n] = -0.0;
+          for (int k = 1; k <= (R - 1) / 2; ++k) {
+            in[g * n + 2 * k * m - 1] = roots[2 * k] > 0 ? -0.0 : 0;
+          }
+        }
+        for (std::size_t at = 0; at < w.size(); ++at) w[at] = noise[in.size() + at];
+        std::vector<double> one(n * groups), other(n * groups), scratch(4 * R);
+        ssse3.real_inv_twiddled(in.data(), one.data(), R, m, groups, w.data(), roots.data(),
+                                scratch.data());
+        sse2.real_inv_twiddled(in.data(), other.data(), R, m, groups, w.data(), roots.data(),
+                               scratch.data());
+        EXPECT_TRUE(same_bits(one, other));
+        const std::uint32_t offsets[] = {0, static_cast<std::uint32_t>(n)};
+        std::vector<double> last(2 * n, 1.0), last_other(2 * n, 1.0);
+        ssse3.real_last(in.data(), 1, last.data(), m, groups, offsets, R, roots.data(),
+                        scratch.data());
+        sse2.real_last(in.data(), 1, last_other.data(), m, groups, offsets, R, roots.data(),
+                       scratch.data());
+        EXPECT_TRUE(same_bits(last, last_other));
+      }
+    }
+  }
+}
+
 // cos and sin of 2 pi u / R as the literals of the small transforms.
 template <int R>
 double literal(int u, bool sine) {
