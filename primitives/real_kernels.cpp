@@ -129,9 +129,13 @@ struct RealOrders {
   bool inverse_start_last = false;
   // A sum of products fuses its first product into the addition of the second, rounded.
   bool first_pair_fused = false;
-  // The forward twiddle products fuse the products with the twiddle's real part, and a column's
-  // mirrored imaginary part sin d - A of a radix with one pair fuses its product.
+  // The forward twiddle products round the products with the twiddle's imaginary part and fuse
+  // those with its real part into their sums, as the inverse ones do.
   bool fused_twiddles = false;
+  // In a forward column of a radix with one pair, the mirrored imaginary part sin d - A fuses its
+  // product; with `fused_pair_outputs` all four outputs A -+ sin d do.
+  bool fused_mirror = false;
+  bool fused_pair_outputs = false;
   // The zero-frequency sums of the other radices in this many partial sums, and their sine sums
   // from zero: forward, and with `inverse_sines_from_zero` in the inverse stages too.
   int zero_lanes = 1;
@@ -141,8 +145,9 @@ struct RealOrders {
 
 // SSE4.2 single and SSSE3 double: every product rounded, the start last but in column 0 of the
 // twiddled stages; SSSE3 double's inverse stages are SSE2's, sine sums and all. The AVX stages of
-// radix 3, 5 and 7 and the AVX2 single ones, fused as written from left to right, their start last
-// throughout.
+// radix 3, 5 and 7 and the AVX2 single ones, fused as written from left to right, their start
+// last throughout. AVX-512 and AVX2 double fuse their twiddle products and the outputs of their
+// stages of 3.
 template <class T>
 constexpr RealOrders real_orders = [] {
   constexpr bool single = sizeof(T) == 4;
@@ -160,8 +165,11 @@ constexpr RealOrders real_orders = [] {
                       .inverse_start_last = true,
                       .first_pair_fused = fused,
                       .fused_twiddles = fused,
+                      .fused_mirror = fused,
                       .sines_from_zero = true,
                       .inverse_sines_from_zero = true};
+  } else if constexpr ((this_variant == Variant::v1 || this_variant == Variant::v2) && !single) {
+    return RealOrders{.fused_twiddles = true, .fused_pair_outputs = true};
   } else {
     return RealOrders{};
   }
@@ -466,10 +474,18 @@ void real_fwd_twiddled(const T* src, T* dst, std::int32_t radix, std::int32_t m,
         pair_sums(roots, k, y0re, y0im, scratch, a, bsum, columns_start, false);
         const std::ptrdiff_t up = 2 * std::ptrdiff_t{k} * m + 2 * c,
                              down = 2 * std::ptrdiff_t{k} * m - 2 * c;
+        if (orders.fused_pair_outputs && h == 1) {
+          const L<T> s{roots.minus_sin(1)}, dre{scratch[2]}, dim{scratch[3]};
+          out[up - 1] = (L<T>{a[0]} - s * dim)[0];
+          out[up] = (L<T>{a[1]} + s * dre)[0];
+          out[down - 1] = (L<T>{a[0]} + s * dim)[0];
+          out[down] = (s * dre - L<T>{a[1]})[0];
+          continue;
+        }
         out[up - 1] = a[0] - bsum[1];
         out[up] = a[1] + bsum[0];
         out[down - 1] = a[0] + bsum[1];
-        if (orders.fused_twiddles && h == 1) {
+        if (orders.fused_mirror && h == 1) {
           out[down] = (L<T>{roots.minus_sin(1)} * L<T>{scratch[2]} - L<T>{a[1]})[0];
         } else {
           out[down] = bsum[0] - a[1];

@@ -257,6 +257,126 @@ TYPED_TEST(RealOrders, TwiddledStagesAndGenericRadicesKeepTheirSums) {
   EXPECT_TRUE(same_bits(zero, sums));
 }
 
+// The variants whose sums take their start first, each later product fused into the sum so far
+// where the variant fuses: AVX-512 and AVX2 double fuse their forward twiddle products too, the
+// product with the twiddle's imaginary part rounded, and each output of their stages of 3.
+struct StartFirst {
+  bool fused_sums;
+  bool fused_twiddles;
+};
+
+template <class T>
+std::optional<StartFirst> start_first() {
+  if (fixed_order<T>()) return std::nullopt;
+  const Variant variant = zor_serv_processor_variant();
+  const bool fuses = variant == Variant::v1 || variant == Variant::v2;
+  return StartFirst{fuses, fuses && sizeof(T) == 8};
+}
+
+// start + the sum of a[j] b[j] from left to right, each product fused into the sum so far or
+// rounded; without a start, from the first product rounded.
+template <class T>
+T chained(bool fused, std::optional<T> start, const std::vector<T>& a, const std::vector<T>& b) {
+  const std::size_t first = start ? 0 : 1;
+  T sum = start ? *start : a[0] * b[0];
+  for (std::size_t j = first; j < a.size(); ++j) sum = multiply_add(fused, a[j], b[j], sum);
+  return sum;
+}
+
+// Forward twiddled stages of radix 3, 7 and 17 over m = 5 columns, two groups, against the stage
+// written out: column 0's real butterfly, then per column the twiddled legs, their pair sums and
+// differences, leg 0 summed first, and the sums A_k, B_k of each output pair.
+TYPED_TEST(RealOrders, StagesStartingFirstFollowTheirFormulas) {
+  using T = TypeParam;
+  const std::optional<StartFirst> order = start_first<T>();
+  if (!order) GTEST_SKIP() << "the variant adds its start last";
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  for (const int R : {3, 7, 17}) {
+    if (R == 3 && zor_serv_processor_variant() == Variant::v1) continue;  // its own stage of 3
+    SCOPED_TRACE(R);
+    const int h = (R - 1) / 2, m = 5, n = R * m, groups = 2;
+    // cos and -sin of 2 pi u / R: the table of a generic radix, else the stage's own constants,
+    // from a column 0 holding a unit at leg 1.
+    std::vector<T> roots(2 * R), cosine(R), sine(R);
+    for (int u = 0; u < R; ++u) {
+      roots[2 * u] = static_cast<T>(std::cos(2 * std::numbers::pi * u / R));
+      roots[2 * u + 1] = static_cast<T>(-std::sin(2 * std::numbers::pi * u / R));
+      cosine[u] = roots[2 * u], sine[u] = roots[2 * u + 1];
+    }
+    if (R <= 13) {
+      std::vector<T> impulse(R), y(R);
+      impulse[1] = 1;
+      kernels.real_fwd_twiddled(impulse.data(), y.data(), R, 1, 1, nullptr, nullptr, nullptr);
+      for (int u = 1; u <= h; ++u) {
+        cosine[u] = cosine[R - u] = y[2 * u - 1];
+        sine[u] = y[2 * u], sine[R - u] = -y[2 * u];
+      }
+    }
+    auto twiddle = [&](int c, int t) {
+      return R <= 13 ? 2 * ((R - 1) * c + t - 1) : 2 * (R * c + t);
+    };
+    const std::vector<T> all = random_values<T>(n * groups, 21);
+    const std::vector<T> w = random_values<T>(2 * R * m, 22);
+    std::vector<T> out(n * groups), expected(n * groups), scratch(4 * R);
+    kernels.real_fwd_twiddled(all.data(), out.data(), R, m, groups, w.data(), roots.data(),
+                              scratch.data());
+    const bool fs = order->fused_sums;
+    for (int g = 0; g < groups; ++g) {
+      const T* in = all.data() + g * n;
+      T* Y = expected.data() + g * n;
+      std::vector<T> a(h), b(h);
+      for (int j = 1; j <= h; ++j) {
+        a[j - 1] = in[j * m] + in[(R - j) * m], b[j - 1] = in[j * m] - in[(R - j) * m];
+      }
+      T total = in[0];
+      for (const T value : a) total = total + value;
+      Y[0] = total;
+      for (int k = 1; k <= h; ++k) {
+        std::vector<T> c, s;
+        for (int j = 1; j <= h; ++j) c.push_back(cosine[j * k % R]), s.push_back(sine[j * k % R]);
+        Y[2 * k * m - 1] = chained(fs, std::optional<T>(in[0]), c, a);
+        Y[2 * k * m] = chained(fs, std::optional<T>(), s, b);
+      }
+      for (int col = 1; col <= (m - 1) / 2; ++col) {
+        std::vector<T> yr(R), yi(R);
+        for (int t = 1; t < R; ++t) {
+          const T zr = in[t * m + 2 * col - 1], zi = in[t * m + 2 * col];
+          const T wr = w[twiddle(col, t)], wi = w[twiddle(col, t) + 1];
+          yr[t] = multiply_add(order->fused_twiddles, zr, wr, -(zi * wi));
+          yi[t] = multiply_add(order->fused_twiddles, zi, wr, zr * wi);
+        }
+        std::vector<T> sr(h), si(h), dr(h), di(h);
+        for (int j = 1; j <= h; ++j) {
+          sr[j - 1] = yr[j] + yr[R - j], si[j - 1] = yi[j] + yi[R - j];
+          dr[j - 1] = yr[j] - yr[R - j], di[j - 1] = yi[j] - yi[R - j];
+        }
+        T re = in[2 * col - 1], im = in[2 * col];
+        for (int j = 0; j < h; ++j) re = re + sr[j], im = im + si[j];
+        Y[2 * col - 1] = re, Y[2 * col] = im;
+        for (int k = 1; k <= h; ++k) {
+          std::vector<T> c, s;
+          for (int j = 1; j <= h; ++j) c.push_back(cosine[j * k % R]), s.push_back(sine[j * k % R]);
+          const T are = chained(fs, std::optional<T>(in[2 * col - 1]), c, sr);
+          const T aim = chained(fs, std::optional<T>(in[2 * col]), c, si);
+          const T bre = chained(fs, std::optional<T>(), s, dr);
+          const T bim = chained(fs, std::optional<T>(), s, di);
+          const int up = 2 * k * m + 2 * col, down = 2 * k * m - 2 * col;
+          Y[up - 1] = are - bim, Y[up] = aim + bre;
+          Y[down - 1] = are + bim, Y[down] = bre - aim;
+          if (R == 3) {
+            const bool fused = order->fused_twiddles;
+            Y[up - 1] = multiply_add(fused, -s[0], di[0], are);
+            Y[up] = multiply_add(fused, s[0], dr[0], aim);
+            Y[down - 1] = multiply_add(fused, s[0], di[0], are);
+            Y[down] = multiply_add(fused, s[0], dr[0], -aim);
+          }
+        }
+      }
+    }
+    EXPECT_TRUE(same_bits(out, expected));
+  }
+}
+
 // SSSE3 and SSE2 double share their inverse stages: the same bits, zero signs included, from
 // spectra rich in zeros of both signs, at every radix to 19 and the last stages of each.
 TEST(RealInverseStages, AreTheSameOnSsse3AndSse2) {
