@@ -390,6 +390,24 @@ TYPED_TEST(Dft, StatusesComeInTheirOrder) {
             VrxStatus::wrong_kind);
 }
 
+// Convolutions near the longest: their byte counts pass 32 bits before the length limit in
+// double precision and are summed in 64, so the query answers with the size error; in single
+// precision the same length still fits and counts its chirp and filter.
+TEST(DftSizes, LongConvolutionsCountInSixtyFourBits) {
+  std::int32_t spec, init, work;
+  for (const std::int32_t n : {(1 << 25) - 1, 33'554'393}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(vrx_dft_get_size_c2c<double>(n, 8, 0, &spec, &init, &work), VrxStatus::size_error);
+    EXPECT_EQ(vrx_dft_get_size_split<double>(n, 8, 0, &spec, &init, &work), VrxStatus::size_error);
+    EXPECT_EQ(vrx_dft_get_size_r2c<double>(n, 8, 0, &spec, &init, &work), VrxStatus::size_error);
+  }
+  const std::int64_t n = (1 << 25) - 1, L = std::int64_t{1} << 26;
+  ASSERT_EQ(vrx_dft_get_size_c2c<float>(n, 8, 0, &spec, &init, &work), VrxStatus::ok);
+  EXPECT_GE(spec, 8 * (n + L));
+  EXPECT_GE(work, 8 * L);
+  EXPECT_GT(init, 0);
+}
+
 TYPED_TEST(Dft, FailedAllocationsLeaveNothing) {
   using T = TypeParam;
   for (const int refused : {0, 1}) {
