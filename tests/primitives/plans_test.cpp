@@ -71,7 +71,8 @@ class Master {
   std::vector<std::byte> bytes_;
 };
 
-// A record with the built plan of n, in memory of the size that the planner gives.
+// A record with the built plan of n, in memory of the size that the planner gives, filled with NaNs
+// where the builder writes nothing.
 template <class T>
 class Planned {
  public:
@@ -82,7 +83,7 @@ class Planned {
     EXPECT_TRUE(choose_radices(&scratch, storage, n, rules));
     scratch.real_plan = real;
     planned_bytes = vrx_dft_plan_factors(&scratch, n, rules);
-    memory_.resize(a64(sizeof(VrxDftSpec<T>)) + planned_bytes + 128);
+    memory_.resize(a64(sizeof(VrxDftSpec<T>)) + planned_bytes + 128, std::byte{0xff});
     spec = reinterpret_cast<VrxDftSpec<T>*>(align64(memory_.data()));
     std::memset(static_cast<void*>(spec), 0, sizeof *spec);
     spec->real_plan = real;
@@ -195,6 +196,35 @@ TEST(Plans, TheBuilderFillsTheRoomThePlannerCounts) {
   Planned<double> shared(16 * 3 * 17 * 17);
   EXPECT_EQ(radices(*shared.spec), (std::vector<int>{17, 3, 17, 16}));
   EXPECT_EQ(shared.spec->plan.stages[0].generic_table, shared.spec->plan.stages[2].generic_table);
+}
+
+// AVX-512 interleaved plans lay the twiddles of radices up to 16 in groups of four columns: row t
+// of column j at (j div 4) 4 (r - 1) + 4 (t - 1) + j mod 4, over m rounded up to 4 columns and r
+// rows, zero wherever no twiddle goes.
+TEST(ExtendedPlans, LayTheirTwiddlesByFourColumns) {
+  VrxPlanRules rules = extended_rules<double>();
+  rules.interleaved = true;
+  for (const int n : {35, 448}) {
+    Planned<double> planned(n, rules);
+    const Master<double> master(n);
+    const VrxFactorPlan& plan = planned.spec->plan;
+    for (int i = 0; i <= plan.last_stage; ++i) {
+      const VrxFactorStage& stage = plan.stages[i];
+      const int r = stage.radix, m = stage.remaining, M = (m + 3) / 4 * 4;
+      SCOPED_TRACE(testing::Message() << n << " " << r << " " << m);
+      std::vector<double> expected(2 * M * r);
+      for (int j = 0; j < m; ++j) {
+        for (int t = 1; t < r; ++t) {
+          const int at = j / 4 * 4 * (r - 1) + 4 * (t - 1) + j % 4;
+          const std::int64_t e = std::int64_t{t} * j * stage.product;
+          expected[2 * at] = master.get()[2 * e];
+          expected[2 * at + 1] = master.get()[2 * e + 1];
+        }
+      }
+      const auto* table = static_cast<const double*>(stage.twiddles);
+      EXPECT_TRUE(same_bits(std::vector<double>(table, table + 2 * M * r), expected));
+    }
+  }
 }
 
 // The radices that a storage's plan starts from under the AVX-512 rules; empty without a plan.
