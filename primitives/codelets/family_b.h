@@ -54,13 +54,18 @@ struct FamilyB {
       single ? V == Variant::v4 || V == Variant::v5 : V == Variant::v6;
   static constexpr bool split_negated_sines = !sums_sines;
   static constexpr bool mirrors_swapped = !sums_sines;
-  // The real backward 6, 10 and 14 sum the negated sines of their even group. The odd group of
-  // AVX-512, AVX2 and AVX double does so on its conjugated bins; that of SSE single in the sums
-  // that its own order of outputs, k / 2 mod p, takes as the first half; the others turn the sine
-  // sums of their odd group on its unconjugated bins.
-  static constexpr bool real_backward_odd_negated(int p, int k) {
-    if (!single) return V <= Variant::v3;
-    return sums_sines && k * (p + 1) / 2 % p <= p / 2;
+  // Whether output pair k of a real group of length p in a real backward transform, whose
+  // element j is bin stride j + ..., sums the negated sines of its bins as they come. SSE single
+  // takes the sums of its own order of outputs, k / stride mod p, whose first half it forms so.
+  // Elsewhere the first groups do; the odd group of 6, 10 and 14 only on AVX-512, AVX2 and AVX
+  // double, the others turning its sine sums on its unconjugated bins.
+  static constexpr bool real_backward_negated(int p, int stride, int k, bool odd_group) {
+    if (single && sums_sines) {
+      int inverse = 1;
+      while (inverse * stride % p != 1) ++inverse;
+      return k * inverse % p <= p / 2;
+    }
+    return !odd_group || (!single && V <= Variant::v3);
   }
   // The forms of SSE double in the real backward 12 and 15, which the other double transforms
   // but SSE2's and the AVX-512, AVX2 and AVX single ones share: the complex group holds X1 and

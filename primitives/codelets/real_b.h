@@ -233,17 +233,25 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
 }
 
 // A prime step on complex values with one order for the real parts and one for the imaginary
-// parts; the spectrum too, for the length 9 that reads into it.
-template <class ScheduleRe, class ScheduleIm, int P, class Bin, class Scale>
+// parts; the spectrum too, for the length 9 that reads into it. A pair `Reversed` takes its
+// difference the other way round, negated.
+template <class ScheduleRe, class ScheduleIm, int P, int Reversed = 0, class Bin, class Scale>
 ZOR_INLINE auto complex_spectrum(const Rows<Bin, P>& x, Scale scale) {
   using Scalar = typename Bin::Part;
-  const auto folded = [&]() ZOR_INLINED {
+  auto folded = [&]() ZOR_INLINED {
     if constexpr (std::is_same_v<Scale, Unscaled>) {
       return butterflies::fold<P>(x);
     } else {
       return butterflies::fold<P>(x, Scalar::broadcast(scale));
     }
   }();
+  if constexpr (Reversed > 0) {
+    Bin difference = x[P - Reversed] - x[Reversed];
+    if constexpr (!std::is_same_v<Scale, Unscaled>) {
+      difference = rounded(Scalar::broadcast(scale) * difference);
+    }
+    folded.differences[Reversed - 1] = -difference;
+  }
   auto spectrum = butterflies::symmetric_pairs<ScheduleRe>(folded);
   if constexpr (!std::is_same_v<ScheduleRe, ScheduleIm>) {
     const auto imaginary = butterflies::symmetric_pairs<ScheduleIm>(folded);
@@ -309,12 +317,12 @@ ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
   return y;
 }
 
-// The outputs k of the odd group of 6, 10 and 14 whose sine sums are negated.
-template <class Traits, int P>
-constexpr unsigned odd_negated_sines() {
+// The outputs k of a real backward group whose sine sums are negated.
+template <class Traits, int P, int Stride, bool OddGroup>
+constexpr unsigned negated_sines_of_group() {
   unsigned mask = 0;
   for (int k = 1; k <= P / 2; ++k)
-    if (Traits::real_backward_odd_negated(P, k)) mask |= 1u << k;
+    if (Traits::real_backward_negated(P, Stride, k, OddGroup)) mask |= 1u << k;
   return mask;
 }
 
@@ -418,7 +426,30 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
       if constexpr (complex_group_one && g == 1) {
         using ScheduleRe = RealSchedule<Traits, !std::is_same_v<Scale, Unscaled>, !later, true>;
         using ScheduleIm = RealSchedule<Traits, !std::is_same_v<Scale, Unscaled>, true, true>;
-        if constexpr (!unconjugated) {
+        if constexpr (N == 15 && Traits::single && Traits::sums_sines) {
+          // SSE single forms the conjugate of this group in its own order of outputs, k / 3 mod
+          // 5: (conj X5, X7, X4, X1, conj X2) with X1 - X4 as its second difference, output k = 1
+          // as its 3 and k = 2 as its 1, whose sums it takes over the sines and the negated
+          // sines.
+          ZOR_UNROLL
+          for (Bin& value : group) value.im = -value.im;
+          using butterflies::NegatedSines;
+          const auto sines = complex_spectrum<ScheduleRe, ScheduleIm, first, 2>(group, scale);
+          const auto negated =
+              complex_spectrum<NegatedSines<ScheduleRe>, NegatedSines<ScheduleIm>, first, 2>(group,
+                                                                                             scale);
+          Rows<Bin, first> own;
+          own[0] = sines.cosine[0];
+          const Bin first_turned = butterflies::quarter_turn<backward>(sines.sine[1]);
+          own[1] = sines.cosine[1] + first_turned, own[4] = sines.cosine[1] - first_turned;
+          const Bin second_turned = butterflies::quarter_turn<forward>(negated.sine[2]);
+          own[2] = negated.cosine[2] + second_turned, own[3] = negated.cosine[2] - second_turned;
+          ZOR_UNROLL
+          for (int k = 0; k < first; ++k) {
+            const Bin value = own[(first - k) % first];
+            complex_group[k] = {value.re, -value.im};
+          }
+        } else if constexpr (!unconjugated) {
           complex_group = butterflies::finish<backward>(
               complex_spectrum<ScheduleRe, ScheduleIm, first>(group, scale));
         } else {
@@ -449,10 +480,9 @@ ZOR_INLINE void real_small_backward(const T* src, T* dst, Scale scale) {
         Rows<Bin, first / 2> bins;
         ZOR_UNROLL
         for (int j = 0; j < first / 2; ++j) bins[j] = group[j + 1];
-        // The real groups sum their negated sines; the odd group of 6, 10 and 14 does so on the
-        // imaginary parts of its conjugated bins only where the variant says.
+        // The real groups sum their negated sines where the variant says.
         constexpr unsigned negated_sines =
-            second != 2 || g == 0 ? all_negated : odd_negated_sines<Traits, first>();
+            negated_sines_of_group<Traits, first, second, second == 2 && g == 1>();
         real_groups[g] =
             real_backward_prime<Traits, !later, first, negated_sines>(group[0].re, bins, scale);
       }

@@ -645,17 +645,83 @@ std::vector<std::pair<int, T>> real_forward_imaginary_model(const std::vector<T>
   return im;
 }
 
-// Only for zeros, whose signs no order of the sums changes. SSE single sums the negated sines of
-// V on the conjugated bins at the outputs k that its own order, k / 2 mod p, puts in the first
-// half, and as the others at the rest.
+// SSE single's composite backward transforms in its own order, only for zeros: n = P Q, the
+// sequences g of the bins K with K mod P = k and K mod Q = q. Those of real values (q = 0, and
+// q = Q / 2) take the real P-point backward transform of their doubled parts, A_m + B_m at m and
+// A_m - B_m at P - m; that of q = 1 (12 and 15) the complex one, A_m - i B_m at m and A_m + i B_m
+// at P - m, and q = Q - 1 its conjugate. Across q the values give x at Q m + P q: for Q = 2 their
+// sum and difference, for 3 a real 3-point backward transform, for 4 V_0 +- V_2 and the doubled
+// parts of V_1 turned by i^q.
+template <class T>
+std::vector<T> real_backward_in_own_order(const std::vector<T>& y) {
+  using Value = std::pair<T, T>;
+  const int n = int(y.size()), big = n == 12 ? 3 : n == 15 ? 5 : n / 2, small = n / big;
+  const auto bin = [&](int k) -> Value {
+    if (k == 0) return {y[0], T(0)};
+    if (n % 2 == 0 && k == n / 2) return {y[1], T(0)};
+    const int at = k < (n + 1) / 2 ? k : n - k, odd = n % 2;
+    const Value value{y[2 * at - odd], y[2 * at + 1 - odd]};
+    return k == at ? value : Value{value.first, -value.second};
+  };
+  // The real P-point backward transform of a conjugate-symmetric sequence.
+  const auto real_backward = [](const std::vector<Value>& g) {
+    const int p = int(g.size());
+    std::vector<T> a(p), b(p), x(p);
+    for (int k = 1; k <= p / 2; ++k)
+      a[k] = g[k].first + g[k].first, b[k] = g[k].second + g[k].second;
+    x[0] = g[0].first;
+    for (int k = 1; k <= p / 2; ++k) x[0] = x[0] + a[k];
+    for (int m = 1; m <= p / 2; ++m) {
+      const T c = cosine_sum(g[0].first, a, m, p), s = negated_sine_term(b, m, p);
+      x[m] = c + s, x[p - m] = c - s;
+    }
+    return x;
+  };
+  std::vector<std::vector<Value>> v(small, std::vector<Value>(big));
+  for (int q = 0; q < small; ++q) {
+    std::vector<Value> g(big);
+    for (int k = 0; k < n; ++k)
+      if (k % small == q) g[k % big] = bin(k);
+    if (q == 0 || 2 * q == small) {
+      const std::vector<T> x = real_backward(g);
+      for (int m = 0; m < big; ++m) v[q][m] = {x[m], T(0)};
+    } else if (q == 1) {
+      std::vector<T> ur(big), ui(big), dr(big), di(big);
+      for (int j = 1; j <= big / 2; ++j) {
+        ur[j] = g[j].first + g[big - j].first, ui[j] = g[j].second + g[big - j].second;
+        dr[j] = g[j].first - g[big - j].first, di[j] = g[j].second - g[big - j].second;
+      }
+      v[1][0] = g[0];
+      for (int j = 1; j <= big / 2; ++j) v[1][0] = {v[1][0].first + ur[j], v[1][0].second + ui[j]};
+      for (int m = 1; m <= big / 2; ++m) {
+        const T ar = cosine_sum(g[0].first, ur, m, big), ai = cosine_sum(g[0].second, ui, m, big);
+        const T br = negated_sine_term(dr, m, big), bi = negated_sine_term(di, m, big);
+        v[1][m] = {ar + bi, ai - br}, v[1][big - m] = {ar - bi, ai + br};
+      }
+    }
+  }
+  std::vector<T> x(n);
+  for (int m = 0; m < big; ++m) {
+    const auto out = [&](int q) -> T& { return x[(small * m + big * q) % n]; };
+    if (small == 2) {
+      out(0) = v[0][m].first + v[1][m].first, out(1) = v[0][m].first - v[1][m].first;
+    } else if (small == 3) {
+      const std::vector<T> three = real_backward({v[0][m], v[1][m], {}});
+      out(0) = three[0], out(1) = three[1], out(2) = three[2];
+    } else {
+      const T sum = v[0][m].first + v[2][m].first, difference = v[0][m].first - v[2][m].first;
+      const T re = v[1][m].first + v[1][m].first, im = v[1][m].second + v[1][m].second;
+      out(0) = sum + re, out(1) = difference - im, out(2) = sum - re, out(3) = difference + im;
+    }
+  }
+  return x;
+}
+
+// Only for zeros, whose signs no order of the sums changes.
 template <class T>
 std::vector<T> real_backward_model_of_zeros(const std::vector<T>& y) {
   const int n = int(y.size()), p = n / 2;
-  const auto conjugated_at = [&](int k) {
-    if (!is_single(T{})) return running() <= Variant::v3;
-    const bool sse = running() == Variant::v4 || running() == Variant::v5;
-    return sse && k * (p + 1) / 2 % p <= p / 2;
-  };
+  const bool conjugated_odd = !is_single(T{}) && running() <= Variant::v3;
   const auto doubled = [&](int at) { return y[at] + y[at]; };
   std::vector<T> au(p), bu(p), av(p), bv(p), conjugated(p);
   for (int j = 1; j <= p / 2; ++j) {
@@ -670,7 +736,7 @@ std::vector<T> real_backward_model_of_zeros(const std::vector<T>& y) {
     const T ru = cosine_sum(y[0], au, k, p), tu = negated_sine_term(bu, k, p);
     const T rv = cosine_sum(y[1], av, k, p);
     u[k] = ru + tu, u[p - k] = ru - tu;
-    if (conjugated_at(k)) {
+    if (conjugated_odd) {
       const T tv = negated_sine_term(conjugated, k, p);
       v[k] = rv + tv, v[p - k] = rv - tv;
     } else {
@@ -900,15 +966,20 @@ std::vector<T> real_composite_backward_model(const std::vector<T>& y) {
 template <class T>
 std::vector<T> real_backward_zero_model(const std::vector<T>& y) {
   const int n = int(y.size());
-  if (n == 12 || n == 15) return real_composite_backward_model(y);
   if (n == 9) return real_nine_backward_model(y);
-  return is_prime_length(n) ? real_prime_backward_model(y) : real_backward_model_of_zeros(y);
+  if (is_prime_length(n)) return real_prime_backward_model(y);
+  const bool sse_single = is_single(T{}) && (running() == Variant::v4 || running() == Variant::v5);
+  if (sse_single) return real_backward_in_own_order(y);
+  if (n == 12 || n == 15) return real_composite_backward_model(y);
+  return real_backward_model_of_zeros(y);
 }
 
 // Whether the variant's real backward n has a model of its zeros.
 bool real_backward_modelled(int n, bool single) {
   if (n == 12) return running() != Variant::v6;
-  if (n == 15) return sse_double_forms(single);
+  if (n == 15)
+    return sse_double_forms(single) ||
+           (single && (running() == Variant::v4 || running() == Variant::v5));
   return true;
 }
 
