@@ -12,30 +12,8 @@
 namespace zor::dft {
 namespace {
 
-template <class T>
-void install_real(DftDescriptor* s, const DftRealKernels<T>& kernels) {
-  if constexpr (sizeof(T) == 8) {
-    s->kernel1d_fwd_d = kernels.forward;
-    s->kernel1d_bwd_d = kernels.backward;
-  } else {
-    s->kernel1d_fwd_s = kernels.forward;
-    s->kernel1d_bwd_s = kernels.backward;
-  }
-}
-
 // Every dimension after the first transforms the half spectrum as complex values; every dimension
 // holds a real specification too.
-template <class T>
-void install_codelets(DftDescriptor* s, const DftRealCodelets<T>& codelets) {
-  if constexpr (sizeof(T) == 8) {
-    s->kernel1d_fwd_d = codelets.forward;
-    s->kernel1d_bwd_d = codelets.backward;
-  } else {
-    s->kernel1d_fwd_s = codelets.forward;
-    s->kernel1d_bwd_s = codelets.backward;
-  }
-}
-
 template <class T>
 DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d, int index, DftCreation creation) {
   const bool sizing = zor_dft_sizing_only(d);
@@ -51,14 +29,15 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d, int index, DftCre
     d->work_size = std::max(d->work_size, s->dim_work_size);
   }
   const DftRealKernels<T>& real = real_kernels<T>();
-  install_real(s, real);
+  install_real_kernels<T>(s, real.forward, real.backward);
   // Packed storage has no complex format.
   if (!spectrum_in_pairs(d) && d->packed_format == dft_cce_format) return dft_unimplemented;
   if (takes_real_codelets<T>(s, d, creation)) {
     // No specification: the codelets read the perm rows that the drivers hand the backward
     // kernel of several dimensions out of place.
     s->kernel_flag = 0;
-    install_codelets(s, real_codelets<T>(s->length));
+    const DftRealCodelets<T> codelets = real_codelets<T>(s->length);
+    install_real_kernels<T>(s, codelets.forward, codelets.backward);
     s->bwd_input_perm =
         s->placement != dft_in_place && d->working_rank >= 2 && spectrum_in_pairs(d) ? 1 : 0;
     return dft_ok;

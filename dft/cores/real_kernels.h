@@ -39,6 +39,18 @@ DftKernel1D* real_kernel_of(const DftDescriptor* d, bool forward) {
   }
 }
 
+// Installs a real dimension's kernels of both directions: the library's or the codelets.
+template <class T>
+void install_real_kernels(DftDescriptor* d, DftKernel1D* forward, DftKernel1D* backward) {
+  if constexpr (sizeof(T) == 8) {
+    d->kernel1d_fwd_d = forward;
+    d->kernel1d_bwd_d = backward;
+  } else {
+    d->kernel1d_fwd_s = forward;
+    d->kernel1d_bwd_s = backward;
+  }
+}
+
 // Whether the spectrum is stored as complex pairs: storage 39 always, and the CCS format.
 inline bool spectrum_in_pairs(const DftDescriptor* d) {
   return d->storage_conjugate_even == dft_interleaved || d->packed_format == dft_ccs_format;
