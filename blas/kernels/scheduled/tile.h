@@ -57,13 +57,19 @@ ZOR_INLINE Sums<V, Rows, Columns> chain(const Sources<Rows, Columns>& from, int 
       for (int r = 0; r < Rows; ++r) step[r] = l;
       add_step<duplicated>(sums, from, step);
     };
-    // Two steps a turn, for fewer loop instructions among the arithmetic.
-    const int pairs = k / 2;
-    for (int p = 0; p < pairs; ++p) {
-      at(2 * p);
-      at(2 * p + 1);
+    // Two steps a turn, for fewer loop instructions among the arithmetic, where products have a
+    // destination of their own. SSE's products overwrite an operand, and the copies that two steps
+    // then keep live outgrow the registers: a sum goes to memory on every turn.
+    if constexpr (vector_bytes < 32) {
+      for (int l = 0; l < k; ++l) at(l);
+    } else {
+      const int pairs = k / 2;
+      for (int p = 0; p < pairs; ++p) {
+        at(2 * p);
+        at(2 * p + 1);
+      }
+      if (k > 2 * pairs) at(k - 1);
     }
-    if (k > 2 * pairs) at(k - 1);
   } else {
     // Each row vector takes its four steps of a group before the next, which keeps few values
     // live between the two orders.
