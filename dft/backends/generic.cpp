@@ -83,18 +83,11 @@ DftStatus zor_dft_commit_prologue(DftDescriptor* d) {
       carrier = member;
     }
   }
-  carrier->scale_forward = d->user_scale_forward;
-  carrier->scale_backward = d->user_scale_backward;
-  carrier->scale_forward_f = static_cast<float>(d->user_scale_forward);
-  carrier->scale_backward_f = static_cast<float>(d->user_scale_backward);
+  take_user_scales(carrier, d);
 
   const DftDimRecord batch = d->working_batch.records[0];
   for (DftDescriptor* member = d; member; member = member->next) {
-    member->transforms = batch.n;
-    member->distance_in = batch.step_in;
-    member->distance_out = batch.step_out;
-    member->batch_word3 = batch.word3;
-    member->batch_word4 = batch.word4;
+    take_batch(member, batch);
     member->ordering = d->ordering;
     member->user_threads = d->user_threads;
     member->storage_real = d->storage_real;

@@ -101,16 +101,8 @@ DftStatus zor_dft_descriptor_recommit(DftDescriptor* d) {
   d->length = first.n;
   d->stride_in = first.step_in;
   d->stride_out = first.step_out;
-  const DftDimRecord& batch = d->working_batch.records[0];
-  d->transforms = batch.n;
-  d->distance_in = batch.step_in;
-  d->distance_out = batch.step_out;
-  d->batch_word3 = batch.word3;
-  d->batch_word4 = batch.word4;
-  d->scale_forward = d->user_scale_forward;
-  d->scale_backward = d->user_scale_backward;
-  d->scale_forward_f = static_cast<float>(d->user_scale_forward);
-  d->scale_backward_f = static_cast<float>(d->user_scale_backward);
+  take_batch(d, d->working_batch.records[0]);
+  take_user_scales(d, d);
   return commit_walk(d);
 }
 

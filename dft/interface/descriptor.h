@@ -334,6 +334,23 @@ inline bool has_tag(const DftDescriptor* descriptor) {
   return descriptor && descriptor->tag == dft_tag;
 }
 
+// The batch record as the compute entries read it: the count, the distances and the two words.
+inline void take_batch(DftDescriptor* d, const DftDimRecord& batch) {
+  d->transforms = batch.n;
+  d->distance_in = batch.step_in;
+  d->distance_out = batch.step_out;
+  d->batch_word3 = batch.word3;
+  d->batch_word4 = batch.word4;
+}
+
+// The caller's scales of `from`, in both precisions, as the scales that `d` applies.
+inline void take_user_scales(DftDescriptor* d, const DftDescriptor* from) {
+  d->scale_forward = from->user_scale_forward;
+  d->scale_backward = from->user_scale_backward;
+  d->scale_forward_f = static_cast<float>(from->user_scale_forward);
+  d->scale_backward_f = static_cast<float>(from->user_scale_backward);
+}
+
 // Creates a descriptor with its defaults and no candidate list: lengths in record order.
 DftStatus zor_dft_descriptor_create(DftDescriptor** handle, std::int32_t precision,
                                     std::int32_t domain, std::int32_t rank,
