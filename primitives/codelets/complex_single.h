@@ -44,6 +44,7 @@ struct SingleTraits : ComplexTraits<Variant::v3> {
   static constexpr ColumnScale split_column_scale = ColumnScale::last_pass;
   static constexpr ScaleAt split_scale_four = ScaleAt::first_layer;
   static constexpr bool split_eight_in_time = false;
+  static constexpr RealEight real_eight = RealEight::reversed_differences;
 };
 
 template <>
@@ -112,6 +113,7 @@ struct SingleTraits<Variant::v6> : SingleTraits<Variant::v5> {
   static constexpr bool eight_in_time = false;
   static constexpr bool backward_odd_by_pairs = false;
   static constexpr bool upper_bins_from_differences = true;
+  static constexpr RealEight real_eight = RealEight::negated;
 };
 
 // Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs.

@@ -15,6 +15,20 @@ enum class ScaleAt { inputs, first_layer, outputs };
 // 1 + 0i.
 enum class UnitTwiddles { column_zero, row_zero_column_one };
 
+// How the real forward 8 forms the imaginary parts of its odd bins, which decides the signs of
+// their zeros; the bins of 4 are x_3 - x_1 as they stand, below 8 too unless `negated`.
+enum class RealEight {
+  // p = h (b_1 - b_3), q = -h (b_1 + b_3), Im X1 = q - b_2 and Im X3 = b_2 + q, b_j = x_j -
+  // x_(j+4).
+  sums,
+  // The upper differences the other way round, m_2 = x_6 - x_2 and m_3 = x_7 - x_3:
+  // g = h (b_1 + m_3), k = -h (b_1 - m_3), Im X1 = k + m_2 and Im X3 = k - m_2.
+  reversed_differences,
+  // The odd bins as the complex 2-point transform of b_0 - i b_2 and (b_1 - i b_3) w, X3 stored as
+  // the conjugate of the second output; Im X2 = -(a_1 - a_3) below it.
+  negated,
+};
+
 namespace ZOR_VARIANT {
 
 // The AVX-512 and AVX2 members fuse; AVX and SSE sum in another order, every product rounded.
@@ -57,6 +71,7 @@ struct ComplexTraits {
   // The real 32 by the complex 16 of its even and odd values, the backward one taking X_0 and X_16
   // from the destination.
   static constexpr bool real_by_half_complex = false;
+  static constexpr RealEight real_eight = RealEight::sums;
   // The first pass of length 32 (64 is 8 x 8); and whether every column but the first takes its
   // twiddles after the transposition between the passes, the outputs k = 0 times 1 + 0i.
   static constexpr int first_radix_32 = 4;

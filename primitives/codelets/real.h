@@ -149,6 +149,19 @@ struct RealPowers {
     constexpr int quarter = N / 4;
     Rows<Real, N> perm;
     const Rows<Real, N / 2> even = real_forward<Traits, N / 2, Depth + 1>(a);
+    constexpr T minus_half = T(0) - sqrt_half;
+    if constexpr (reversed<Traits, N, Depth>(1) && N == 4) {
+      return {even[0], even[1], b[0], b[1]};  // b_1 = x_3 - x_1
+    } else if constexpr (N == 4) {
+      return {even[0], even[1], b[0], -b[1]};
+    } else if constexpr (N == 8 && reversed<Traits, N, Depth>(3)) {
+      const Real g = rounded(sqrt_half * (b[1] + b[3])), k = rounded(minus_half * (b[1] - b[3]));
+      return {even[0], even[1], b[0] + g, k + b[2], even[2], even[3], b[0] - g, k - b[2]};
+    } else if constexpr (N == 8 && Traits::real_eight == RealEight::sums &&
+                         !Traits::real_products_first(Depth)) {
+      const Real p = rounded(sqrt_half * (b[1] - b[3])), q = rounded(minus_half * (b[1] + b[3]));
+      return {even[0], even[1], b[0] + p, q - b[2], even[2], even[3], b[0] - p, b[2] + q};
+    }
     perm[0] = even[0];
     perm[1] = even[1];
     ZOR_UNROLL
@@ -177,6 +190,21 @@ struct RealPowers {
     return perm;
   }
 
+  // Whether the first pass at `Depth` forms the difference j the other way round,
+  // x_(j + N/2) - x_j: the upper differences of 8 where its form says so, and that of 4, which is
+  // Im X1 as it stands.
+  template <class Traits, int N, int Depth>
+  static constexpr bool reversed(int j) {
+    if (N == 4) return j == 1 && (Depth == 0 || Traits::real_eight != RealEight::negated);
+    return N == 8 && j >= 2 && Traits::real_eight == RealEight::reversed_differences &&
+           !Traits::real_products_first(Depth);
+  }
+
+  template <class Traits, int N, int Depth>
+  static ZOR_INLINE Real difference(const Rows<Real, N>& x, int j) {
+    return reversed<Traits, N, Depth>(j) ? x[j + N / 2] - x[j] : x[j] - x[j + N / 2];
+  }
+
   template <class Traits, int N, int Depth>
   static ZOR_INLINE Rows<Real, N> real_forward(const Rows<Real, N>& x) {
     if constexpr (N == 1) {
@@ -186,7 +214,8 @@ struct RealPowers {
     } else {
       Rows<Real, N / 2> a, b;
       ZOR_UNROLL
-      for (int j = 0; j < N / 2; ++j) a[j] = x[j] + x[j + N / 2], b[j] = x[j] - x[j + N / 2];
+      for (int j = 0; j < N / 2; ++j)
+        a[j] = x[j] + x[j + N / 2], b[j] = difference<Traits, N, Depth>(x, j);
       return forward_halves<Traits, N, Depth>(a, b);
     }
   }
@@ -691,7 +720,7 @@ struct RealPowers {
       ZOR_UNROLL
       for (int j = 0; j < N / 2; ++j) {
         a[j] = real_times(x[j] + x[j + N / 2], scale);
-        b[j] = real_times(x[j] - x[j + N / 2], scale);
+        b[j] = real_times(difference<Traits, N, 0>(x, j), scale);
       }
       y = forward_halves<Traits, N>(a, b);
     } else if constexpr (N >= 8 && backward_by_split_radix<Traits>) {
