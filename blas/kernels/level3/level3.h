@@ -83,6 +83,14 @@ struct BlasTrsmEntries {
 // The classes of beta of the block kernels: C not read, C added, C scaled by beta and added.
 enum class BetaClass { zero, one, general };
 
+// The TRMM entries of one side, by whether the triangle is lower (0) or upper (1), and the diagonal
+// copy of a unit diagonal. The triangle is packed by the solve's copy of the side.
+struct BlasTrmmEntries {
+  BlasDiagonalCopy* unit_diagonal_copy;
+  BlasInnerKernel* triangular_kernel[2];
+  BlasLevel3Driver* driver[2];
+};
+
 ZOR_IN_EACH_VARIANT(
     // Kernel parameters.
     BlasKernelParamsInit zor_blas_gemm_kernel_params;
@@ -111,16 +119,9 @@ ZOR_IN_EACH_VARIANT(
     BlasSyrkScale zor_blas_level3_syrk_scale_tri; BlasSyrkUpdate zor_blas_level3_syrk_update;
     BlasSyrkUpdate zor_blas_level3_syrk_update_mode4; BlasInnerKernel zor_blas_level3_syrk_inner_a;
     BlasInnerKernel zor_blas_level3_syrk_inner_b;
-    // The triangular products from the left and from the right: drivers, block kernels and the
-    // unit diagonal of an upper (a) and a lower (b) op(A).
-    BlasLevel3Driver zor_blas_level3_trmm_left_a; BlasLevel3Driver zor_blas_level3_trmm_left_b;
-    BlasLevel3Driver zor_blas_level3_trmm_right_a; BlasLevel3Driver zor_blas_level3_trmm_right_b;
-    BlasInnerKernel zor_blas_level3_trmm_block_left_a;
-    BlasInnerKernel zor_blas_level3_trmm_block_left_b;
-    BlasInnerKernel zor_blas_level3_trmm_block_right_a;
-    BlasInnerKernel zor_blas_level3_trmm_block_right_b;
-    BlasDiagonalCopy zor_blas_level3_trmm_diag_copy_left;
-    BlasDiagonalCopy zor_blas_level3_trmm_diag_copy_right;
+    // The triangular products from the left and from the right.
+    extern const BlasTrmmEntries zor_blas_level3_trmm_left_entries;
+    extern const BlasTrmmEntries zor_blas_level3_trmm_right_entries;
     // Operation kernels.
     BlasGemmtKernel zor_blas_level3_gemmt_kernel; BlasSyrkKernel zor_blas_level3_syrk_kernel;
     BlasSyr2kKernel zor_blas_level3_syr2k_kernel; BlasSymmKernel zor_blas_level3_symm_kernel;

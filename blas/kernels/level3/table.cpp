@@ -46,21 +46,19 @@ void choose_triangular_product(const BlasLevel3Op& op, const BlasLevel3Operand& 
   if (triangle == BlasTriangle::neither) return;
   const bool upper = triangle == BlasTriangle::upper;
   const bool unit = a.flags & operand_unit;
-  if (op.side_code == side_left) {
+  const bool left = op.side_code == side_left;
+  if (left) {
     table.copy_a = zor_blas_level3_trsm_left_entries.copy[upper];
     table.copy_b = zor_blas_level3_copy_b_n;
-    if (unit) table.diagonal_copy = zor_blas_level3_trmm_diag_copy_left;
-    table.triangular_kernel =
-        upper ? zor_blas_level3_trmm_block_left_a : zor_blas_level3_trmm_block_left_b;
-    table.driver = upper ? zor_blas_level3_trmm_left_a : zor_blas_level3_trmm_left_b;
   } else {
     table.copy_a = zor_blas_level3_copy_a_n;
     table.copy_b = zor_blas_level3_trsm_right_entries.copy[upper];
-    if (unit) table.diagonal_copy = zor_blas_level3_trmm_diag_copy_right;
-    table.triangular_kernel =
-        upper ? zor_blas_level3_trmm_block_right_a : zor_blas_level3_trmm_block_right_b;
-    table.driver = upper ? zor_blas_level3_trmm_right_a : zor_blas_level3_trmm_right_b;
   }
+  const BlasTrmmEntries& entries =
+      left ? zor_blas_level3_trmm_left_entries : zor_blas_level3_trmm_right_entries;
+  if (unit) table.diagonal_copy = entries.unit_diagonal_copy;
+  table.triangular_kernel = entries.triangular_kernel[upper];
+  table.driver = entries.driver[upper];
 }
 
 }  // namespace

@@ -413,64 +413,14 @@ std::int32_t trmm_right(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operan
 
 }  // namespace
 
-void zor_blas_level3_trmm_diag_copy_left(BlasLevel3PackArea& area, std::int32_t offset) {
-  unit_diagonal<mr>(area, offset);
-}
-
-void zor_blas_level3_trmm_diag_copy_right(BlasLevel3PackArea& area, std::int32_t offset) {
-  unit_diagonal<nr>(area, offset);
-}
-
-void zor_blas_level3_trmm_block_left_a(double s0, const BlasLevel3PackArea& a,
-                                       const BlasLevel3PackArea& b, double s,
-                                       const BlasLevel3Operand& c, std::int32_t offset) {
-  triangular_entry<true, true>(s0, a, b, s, c, offset);
-}
-
-void zor_blas_level3_trmm_block_left_b(double s0, const BlasLevel3PackArea& a,
-                                       const BlasLevel3PackArea& b, double s,
-                                       const BlasLevel3Operand& c, std::int32_t offset) {
-  triangular_entry<true, false>(s0, a, b, s, c, offset);
-}
-
-void zor_blas_level3_trmm_block_right_a(double s0, const BlasLevel3PackArea& a,
-                                        const BlasLevel3PackArea& b, double s,
-                                        const BlasLevel3Operand& c, std::int32_t offset) {
-  triangular_entry<false, true>(s0, a, b, s, c, offset);
-}
-
-void zor_blas_level3_trmm_block_right_b(double s0, const BlasLevel3PackArea& a,
-                                        const BlasLevel3PackArea& b, double s,
-                                        const BlasLevel3Operand& c, std::int32_t offset) {
-  triangular_entry<false, false>(s0, a, b, s, c, offset);
-}
-
-std::int32_t zor_blas_level3_trmm_left_a(BlasLevel3Op& op, BlasLevel3Operand& a,
-                                         BlasLevel3Operand& b, BlasLevel3Operand* c,
-                                         BlasLevel3Blocking* blocking,
-                                         const BlasLevel3OpTable& table) {
-  return trmm_left<true>(op, a, b, c, blocking, table);
-}
-
-std::int32_t zor_blas_level3_trmm_left_b(BlasLevel3Op& op, BlasLevel3Operand& a,
-                                         BlasLevel3Operand& b, BlasLevel3Operand* c,
-                                         BlasLevel3Blocking* blocking,
-                                         const BlasLevel3OpTable& table) {
-  return trmm_left<false>(op, a, b, c, blocking, table);
-}
-
-std::int32_t zor_blas_level3_trmm_right_a(BlasLevel3Op& op, BlasLevel3Operand& a,
-                                          BlasLevel3Operand& b, BlasLevel3Operand* c,
-                                          BlasLevel3Blocking* blocking,
-                                          const BlasLevel3OpTable& table) {
-  return trmm_right<true>(op, a, b, c, blocking, table);
-}
-
-std::int32_t zor_blas_level3_trmm_right_b(BlasLevel3Op& op, BlasLevel3Operand& a,
-                                          BlasLevel3Operand& b, BlasLevel3Operand* c,
-                                          BlasLevel3Blocking* blocking,
-                                          const BlasLevel3OpTable& table) {
-  return trmm_right<false>(op, a, b, c, blocking, table);
-}
+// The TRMM entries of the operation table by side, which the table's setup installs.
+constinit const BlasTrmmEntries zor_blas_level3_trmm_left_entries = {
+    unit_diagonal<mr>,
+    {triangular_entry<true, false>, triangular_entry<true, true>},
+    {trmm_left<false>, trmm_left<true>}};
+constinit const BlasTrmmEntries zor_blas_level3_trmm_right_entries = {
+    unit_diagonal<nr>,
+    {triangular_entry<false, false>, triangular_entry<false, true>},
+    {trmm_right<false>, trmm_right<true>}};
 
 }  // namespace zor::blas::ZOR_VARIANT
