@@ -30,7 +30,8 @@ struct FamilyB {
   static constexpr bool single = std::is_same_v<T, float>;
   // The forms of SSE double, which single precision takes on every variant: the real backward 3
   // forms its cosine sum as x_0 - Re X_1, without a product by -1/2, and the real column 0 of 15
-  // the sine term of X_5 on the difference of its later groups the other way round.
+  // (but in SSE single, which conjugates X_10) the sine term of X_5 on the difference of its
+  // later groups the other way round.
   static constexpr bool sse_forms = single || V >= Variant::v4;
   // Fusing single precision: the real transforms take the orders of split data, and a doubled
   // real part that feeds an output directly enters as a product by 2 fused into the sum.

@@ -183,9 +183,9 @@ ZOR_INLINE void real_small_forward(const T* src, T* dst, Scale scale) {
       const Scalar g = stage[1][0].re + stage[3][0].re, h = stage[1][0].re - stage[3][0].re;
       z[0] = {Bin{e + g, Scalar{}}, Bin{f, -h}, Bin{e - g, Scalar{}}, Bin{f, h}};
     } else if constexpr (second == 3) {
-      // SSE forms the sine term of output 2 on the difference of groups 2 and 1, AVX negates
-      // that of output 1.
-      constexpr bool reversed = Traits::sse_forms;
+      // SSE double and the single transforms but SSE single's form the sine term of output 2 on
+      // the difference of groups 2 and 1; the others negate that of output 1.
+      constexpr bool reversed = Traits::sse_forms && !(Traits::single && Traits::sums_sines);
       const Rows<Bin, 2> three =
           real_prime<Traits, true, 3>(Rows<Scalar, 3>{stage[0][0].re, stage[reversed ? 2 : 1][0].re,
                                                       stage[reversed ? 1 : 2][0].re},

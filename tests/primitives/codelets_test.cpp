@@ -818,7 +818,8 @@ std::vector<std::pair<int, T>> real_composite_imaginary_model(const std::vector<
             {9, (im(0) + im(2)) + (im(1) + im(3))},
             {11, -((re(1) - re(3)) + (im(0) - im(2)))}};
   }
-  const bool sse_forms = is_single(T{}) || running() >= Variant::v4;
+  const bool sse_single = is_single(T{}) && (running() == Variant::v4 || running() == Variant::v5);
+  const bool sse_forms = (is_single(T{}) || running() >= Variant::v4) && !sse_single;
   const T f1 = f[1][0].first, f2 = f[2][0].first;
   std::vector<std::pair<int, T>> slots = {{10, sse_forms ? ns3 * (f2 - f1) : -(ns3 * (f1 - f2))}};
   for (int k = 1; k <= 2; ++k) {
@@ -2351,11 +2352,11 @@ TEST(SingleCodelets, FuseTheDoublingsOfTheirRealBackwardOutputs) {
   EXPECT_EQ(three[2], 1 - big);
 }
 
-// Every variant forms the sine term of X5 of 15 as (-sqrt(3)/2) (f2 - f1), which shows on
-// negative zeros.
+// The variants form the sine term of X5 of 15 as (-sqrt(3)/2) (f2 - f1), but SSE single, which
+// takes X5 as the conjugate of X10, -(-sqrt(3)/2) (f1 - f2); the two show on negative zeros.
 TEST(SingleCodelets, GiveTheSignedZerosOfTheirRealColumnOfFifteen) {
   const std::vector<float> spectrum = SmallSingle{}.real(15, -1, std::vector<float>(15, -0.0f));
-  EXPECT_TRUE(std::signbit(spectrum[10]));
+  EXPECT_EQ(std::signbit(spectrum[10]), running() != Variant::v4 && running() != Variant::v5);
 }
 
 // Where the scale enters only the first stage, a scale of 1 reproduces the unscaled result; the
