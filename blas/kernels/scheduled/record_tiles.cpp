@@ -15,14 +15,15 @@ struct Strip {
   std::ptrdiff_t step;
 };
 
-template <int Rows, int Columns>
+// B's steps lie Step apart; a constant step lets one register index A and B.
+template <int Rows, int Columns, int Step>
 void tile_of(const double* a, std::ptrdiff_t sa, const Strip& b, int k, double* c,
              std::ptrdiff_t ldc) {
   tile::Sources<Rows, Columns> from;
   for (int r = 0; r < Rows; ++r) from.a[r] = a + r * sa;
   from.a_step = 2;
   for (int j = 0; j < Columns; ++j) from.b[j] = b.column[j];
-  from.b_step = b.step;
+  from.b_step = Step;
   const auto sums = tile::chain<V, Rows, Columns>(from, k);
   for (int r = 0; r < Rows; ++r) {
     for (int j = 0; j < Columns; ++j) {
@@ -32,21 +33,27 @@ void tile_of(const double* a, std::ptrdiff_t sa, const Strip& b, int k, double* 
 }
 
 // Two row pairs at a time, eight sums in flight, then the one left.
-template <int Columns>
+template <int Columns, int Step>
 void strip(int pairs, const double* a, std::ptrdiff_t sa, const Strip& b, int k, double* c,
            std::ptrdiff_t ldc) {
   int p = 0;
-  for (; p + 2 <= pairs; p += 2) tile_of<2, Columns>(a + p * sa, sa, b, k, c + 2 * p, ldc);
-  if (p < pairs) tile_of<1, Columns>(a + p * sa, sa, b, k, c + 2 * p, ldc);
+  for (; p + 2 <= pairs; p += 2) tile_of<2, Columns, Step>(a + p * sa, sa, b, k, c + 2 * p, ldc);
+  if (p < pairs) tile_of<1, Columns, Step>(a + p * sa, sa, b, k, c + 2 * p, ldc);
 }
 
+// The steps of B lie 4 apart, or 2 in a last panel of one or two columns.
 void strip_of(int columns, int pairs, const double* a, std::ptrdiff_t sa, const Strip& b, int k,
               double* c, std::ptrdiff_t ldc) {
+  const bool narrow = b.step == 2;
   switch (columns) {
-    case 4: return strip<4>(pairs, a, sa, b, k, c, ldc);
-    case 3: return strip<3>(pairs, a, sa, b, k, c, ldc);
-    case 2: return strip<2>(pairs, a, sa, b, k, c, ldc);
-    default: return strip<1>(pairs, a, sa, b, k, c, ldc);
+    case 4: return strip<4, 4>(pairs, a, sa, b, k, c, ldc);
+    case 3: return strip<3, 4>(pairs, a, sa, b, k, c, ldc);
+    case 2:
+      return narrow ? strip<2, 2>(pairs, a, sa, b, k, c, ldc)
+                    : strip<2, 4>(pairs, a, sa, b, k, c, ldc);
+    default:
+      return narrow ? strip<1, 2>(pairs, a, sa, b, k, c, ldc)
+                    : strip<1, 4>(pairs, a, sa, b, k, c, ldc);
   }
 }
 
