@@ -42,9 +42,11 @@ struct FamilyB {
   // B_2.im backward with the sine product spread.
   static constexpr bool nine_spread = single && V == Variant::v2;
   static constexpr bool real_nine_spread = V == Variant::v2;
-  // The real forward 6 of SSE double and of the fusing and AVX single transforms takes the sine
-  // term of its odd group on x_1 - x_5, the other way round from the split transforms.
-  static constexpr bool real_six_odd_reversed = single ? V <= Variant::v3 : V >= Variant::v4;
+  // The real forward 6 of SSE4.2 and SSSE3 double and of the fusing and AVX single transforms
+  // takes the sine term of its odd group on x_1 - x_5, the other way round from the split
+  // transforms.
+  static constexpr bool real_six_odd_reversed =
+      single ? V <= Variant::v3 : V == Variant::v4 || V == Variant::v5;
   // SSE single and SSE2 double write their transforms as A_k -+ i B_k over the sines, and store
   // a conjugate with its imaginary part negated. The others sum the negated sines of the split
   // primes, X_k = A_k + sign i U_k with U_k the sum of -sin(2 pi jk / p) d_j, and their real

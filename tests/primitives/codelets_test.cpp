@@ -572,10 +572,10 @@ TEST(RealCodelets, GiveTheSignedZerosOfTheirRealRows) {
 // and V of the odd length p hold x_0, x_2, ... and x_p, x_(p+2), ...; each sums its sine terms
 // over the negated sines, -sin(2 pi jk / p) (e_j - e_(p-j)). Forward, the imaginary outputs are
 // the difference or the sum of the two groups' terms, and past the middle the negated sum or the
-// difference the other way round; SSE double and the AVX single members take V of 6 as
-// (x3, x1, x5). Backward, U gives R_k + T_k at k and R_k - T_k at p - k; V the other way round on
-// the imaginary parts of its bins as stored, but on AVX-512, AVX2 and AVX double, where it sums
-// over the conjugated bins as U does.
+// difference the other way round (negated in SSE single and SSE2 double); SSE4.2 and SSSE3 double
+// and the AVX single members take V of 6 as (x3, x1, x5). Backward, U gives R_k + T_k at k and R_k
+// - T_k at p - k; V the other way round on the imaginary parts of its bins as stored, but on
+// AVX-512, AVX2 and AVX double, where it sums over the conjugated bins as U does.
 template <class T>
 T negated_sine_term(const std::vector<T>& d, int k, int p) {
   T sum = 0;
@@ -617,7 +617,8 @@ std::vector<std::pair<int, T>> real_forward_imaginary_model(const std::vector<T>
   };
   const int n = int(x.size()), p = n / 2;
   const bool reversed =
-      n == 6 && (is_single(T{}) ? running() <= Variant::v3 : running() >= Variant::v4);
+      n == 6 && (is_single(T{}) ? running() <= Variant::v3
+                                : running() == Variant::v4 || running() == Variant::v5);
   std::vector<T> du(p), dv(p);
   for (int j = 1; j <= p / 2; ++j) {
     const auto odd = [&](int i) { return x[(p + 2 * (reversed ? p - i : i)) % n]; };
