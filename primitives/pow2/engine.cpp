@@ -69,6 +69,8 @@ struct Traits {
   static constexpr bool sse4 = this_variant == Variant::v4 || this_variant == Variant::v5;
   // The SSE single 8-point butterflies multiply by all four eighth roots as twiddles.
   static constexpr bool eighth_root_products = sse && single;
+  // AVX single's 8-point butterfly scales the odd legs' differences by sqrt(1/2) before it sums.
+  static constexpr bool scaled_odd_differences = this_variant == Variant::v3 && single;
   // The SSE4.2 and SSSE3 double split transforms open with radix 4 at every order, and take the
   // odd orders' factor of two in a radix-2 pass of full products; not so from bit-reversed order.
   static constexpr bool split_radix2_opening = !single && sse4;
@@ -169,11 +171,44 @@ ZOR_INLINE void butterfly4(Cx<V> y0, Cx<V> z1, Cx<V> z2, Cx<V> z3, Cx<V>* x) {
                     Cx<V>{z1.re - z3.re, z1.im - z3.im}, x);
 }
 
+// The 8-point butterfly of legs x0 ... x7 by the sums and differences of legs four apart, those of
+// the odd legs scaled by sqrt(1/2) before they are summed.
+template <bool Forward, class V>
+ZOR_INLINE void scaled_butterfly8(const Cx<V>* x, Cx<V>* y) {
+  using T = typename V::Scalar;
+  const auto add = [](Cx<V> a, Cx<V> b) ZOR_INLINED { return Cx<V>{a.re + b.re, a.im + b.im}; };
+  const auto sub = [](Cx<V> a, Cx<V> b) ZOR_INLINED { return Cx<V>{a.re - b.re, a.im - b.im}; };
+  const auto minus_i = [](Cx<V> a) ZOR_INLINED { return Cx<V>{a.im, -a.re}; };
+  const V c = V::broadcast(Traits<T>::half_root);
+  const Cx<V> s02 = add(x[0], x[4]), d02 = sub(x[0], x[4]);
+  const Cx<V> s13 = add(x[2], x[6]), d31 = sub(x[6], x[2]);
+  const Cx<V> t02 = add(x[1], x[5]), e02 = sub(x[1], x[5]);
+  const Cx<V> t13 = add(x[3], x[7]), e31 = sub(x[7], x[3]);
+  const Cx<V> u{rounded(c * e02.re), rounded(c * e02.im)};
+  const Cx<V> v{rounded(c * e31.re), rounded(c * e31.im)};
+  const Cx<V> a0 = add(s02, s13), a2 = sub(s02, s13), b0 = add(t02, t13);
+  const Cx<V> rot = minus_i(sub(t13, t02));
+  const Cx<V> g = add(u, v), h = sub(v, u), p = add(d02, g), m = sub(d02, g);
+  const Cx<V> S = minus_i(add(d31, h)), R = minus_i(sub(h, d31));
+  y[0] = add(a0, b0);
+  y[4] = sub(a0, b0);
+  y[1] = Forward ? sub(p, S) : add(p, S);
+  y[7] = Forward ? add(p, S) : sub(p, S);
+  y[2] = Forward ? sub(a2, rot) : add(a2, rot);
+  y[6] = Forward ? add(a2, rot) : sub(a2, rot);
+  y[3] = Forward ? sub(m, R) : add(m, R);
+  y[5] = Forward ? add(m, R) : sub(m, R);
+}
+
 // The 8-point butterfly of legs x0 ... x7: two 4-point ones and the eighth roots (1 -+ i) / sqrt 2.
 template <bool Forward, class V>
 ZOR_INLINE void butterfly8(const Cx<V>* legs, Cx<V>* x) {
   using T = typename V::Scalar;
   using Tr = Traits<T>;
+  if constexpr (Tr::scaled_odd_differences) {
+    scaled_butterfly8<Forward>(legs, x);
+    return;
+  }
   Cx<V> even[4], odd[4];
   butterfly4<Forward>(legs[0], legs[2], legs[4], legs[6], even);
   butterfly4<Forward>(legs[1], legs[3], legs[5], legs[7], odd);
@@ -640,7 +675,8 @@ void last_batch_pass(PlanesOut<T> data, ptrdiff_t q, const T* w, ptrdiff_t g) {
 }
 
 // A radix-8 pass of the combine at span m over `count` blocks of 8m values of the batch: position
-// p holds residue rev(p) over three bits and takes record rev(p) of the table's chunk of g values.
+// p holds residue rev(p) over three bits and takes record rev(p) of the table's chunk of g values;
+// the eighth roots scale the sums of the parts by the nearest sqrt(1/2).
 template <bool Forward, class V, class T>
 void batch_pass8(PlanesOut<T> data, ptrdiff_t m, ptrdiff_t count, const T* w, ptrdiff_t g) {
   using Split = butterflies::Split<V>;
@@ -657,7 +693,7 @@ void batch_pass8(PlanesOut<T> data, ptrdiff_t m, ptrdiff_t count, const T* w, pt
             twiddle<Forward>(data.template get<V>(b + p * m + k), V::load(t), V::load(t + g));
         y[p] = {z.re, z.im};
       }
-      radix8::butterfly8<Forward, V, radix8::UpperEighths>(y, x);
+      radix8::butterfly8<Forward, V, radix8::CombineEighths>(y, x);
       for (int q = 0; q < 8; ++q) data.put(b + q * m + k, Cx<V>{x[q].re, x[q].im});
     }
   }
@@ -787,16 +823,16 @@ template <bool Forward, class T>
 void radix8_row(InterleavedData<T> row, std::int32_t order, const T* twiddles, T* work) {
   using V = Pack<T>;
   T* w = reinterpret_cast<std::uintptr_t>(row.data) % 64 == 0 ? row.data : work;
-  radix8::upper_passes<Forward, V, true>(radix8::PairsData<V, const T>{row.data},
-                                         radix8::GroupsData<V>{row.data}, order, twiddles, nullptr,
-                                         w, false);
+  radix8::upper_passes<Forward, V, true, radix8::RowRule<T>>(
+      radix8::PairsData<V, const T>{row.data}, radix8::GroupsData<V>{row.data}, order, twiddles,
+      nullptr, w, false);
 }
 template <bool Forward, class T>
 void radix8_row(SplitData<T> row, std::int32_t order, const T* twiddles, T* work) {
   using V = Pack<T>;
-  radix8::upper_passes<Forward, V, true>(radix8::SplitData<V, const T>{row.re, row.im},
-                                         radix8::SplitData<V>{row.re, row.im}, order, twiddles,
-                                         nullptr, work, false);
+  radix8::upper_passes<Forward, V, true, radix8::RowRule<T>>(
+      radix8::SplitData<V, const T>{row.re, row.im}, radix8::SplitData<V>{row.re, row.im}, order,
+      twiddles, nullptr, work, false);
 }
 
 // One level of a large order in place on values in bit-reversed order: its 2^A rows of 2^m values

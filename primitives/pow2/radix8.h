@@ -70,9 +70,10 @@ using Scalar = typename V::Scalar;
 // x w^t, or x conj(w^t) backward, of the record (p, q) = (re w^t, im w^t): the product with p is
 // plain, the one with q is fused into the sum. Since w^t = p + i q holds the negated sine, the
 // forward product is the rotation of sign +1 by the angle whose sine is q.
-template <bool Forward, class V>
+template <bool Forward, butterflies::TwiddleOrder Order = butterflies::TwiddleOrder::sine_fused,
+          class V>
 ZOR_INLINE Cx<V> twiddle(Cx<V> x, V p, V q) {
-  return butterflies::twiddle<butterflies::TwiddleOrder::sine_fused, sign_of<!Forward>>(x, p, q);
+  return butterflies::twiddle<Order, sign_of<!Forward>>(x, p, q);
 }
 
 // The 4-point butterfly of positions y0 ... y3, whose exponents are 0, 2, 1, 3.
@@ -93,12 +94,31 @@ ZOR_INLINE void butterfly4(const Cx<V>* y, Cx<V>* x) {
 struct LowerEighths {
   static constexpr bool rotate_first = false;
   template <class T>
+  static constexpr bool fused = true;
+  template <class T>
   static constexpr T root = half_root<T>;
 };
 struct UpperEighths {
   static constexpr bool rotate_first = true;
   template <class T>
   static constexpr T root = sizeof(T) == 8 ? T(0x1.6a09e667f3bccp-1) : T(0x1.6a09e8p-1f);
+};
+// The large orders scale the sums as the lower level does, fused in single and rounded before
+// the last step in double: their rows with the upper level's constant, their combine passes with
+// the nearest.
+struct RowEighths {
+  static constexpr bool rotate_first = false;
+  template <class T>
+  static constexpr bool fused = sizeof(T) == 4;
+  template <class T>
+  static constexpr T root = UpperEighths::root<T>;
+};
+struct CombineEighths {
+  static constexpr bool rotate_first = false;
+  template <class T>
+  static constexpr bool fused = sizeof(T) == 4;
+  template <class T>
+  static constexpr T root = half_root<T>;
 };
 
 // The 8-point butterfly of positions y0 ... y7, whose exponents are 0, 4, 2, 6, 1, 5, 3, 7: three
@@ -132,10 +152,18 @@ ZOR_INLINE void butterfly8(const Cx<V>* y, Cx<V>* x) {
     // (1 -+ i) v and (-1 -+ i) z, the eighth roots without their factor sqrt(1/2).
     const Cx<V> ev = Forward ? Cx<V>{v.re + v.im, v.im - v.re} : Cx<V>{v.re - v.im, v.re + v.im};
     const Cx<V> fz = Forward ? Cx<V>{z.re - z.im, z.re + z.im} : Cx<V>{z.re + z.im, z.im - z.re};
-    x[1] = u + h * ev;
-    x[5] = u - h * ev;
-    x[3] = t - h * fz;
-    x[7] = t + h * fz;
+    if constexpr (Eighths::template fused<Scalar<V>>) {
+      x[1] = u + h * ev;
+      x[5] = u - h * ev;
+      x[3] = t - h * fz;
+      x[7] = t + h * fz;
+    } else {
+      const Cx<V> hv = rounded(h * ev), hz = rounded(h * fz);
+      x[1] = u + hv;
+      x[5] = u - hv;
+      x[3] = t - hz;
+      x[7] = t + hz;
+    }
   }
 }
 

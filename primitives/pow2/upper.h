@@ -30,6 +30,21 @@ constexpr uint64_t block_values = 16384 / (2 * sizeof(T));
 template <class T>
 constexpr int upper_chunk = sizeof(T) == 8 ? 4 : 8;
 
+// What a transform on this level fixes: which twiddle product is rounded, and the eighth roots of
+// its 8-point butterfly. The in-cache transforms round the cosine products and rotate first; the
+// rows of the large orders scale the sums, and in double fuse the cosine products as the combine
+// passes do.
+template <butterflies::TwiddleOrder Order, class E>
+struct PassRule {
+  static constexpr butterflies::TwiddleOrder order = Order;
+  using Eighths = E;
+};
+using UpperRule = PassRule<butterflies::TwiddleOrder::sine_fused, UpperEighths>;
+template <class T>
+using RowRule = PassRule<sizeof(T) == 4 ? butterflies::TwiddleOrder::sine_fused
+                                        : butterflies::TwiddleOrder::cosine_fused,
+                         RowEighths>;
+
 // Lanes e ... e + U::lanes - 1 of W, groups of G, within one group.
 template <int G, class U>
 ZOR_INLINE Cx<U> load_lanes(const Scalar<U>* w, uint64_t e) {
@@ -66,7 +81,7 @@ ZOR_INLINE void load_chunked(const Scalar<U>* segment, uint64_t j, uint64_t c, U
 }
 
 // A pass of radix R at span s over m runs of R s values of W in place, on vectors of U.
-template <int Radix, bool Forward, int G, class U>
+template <int Radix, bool Forward, class Rule, int G, class U>
 void upper_pass_with(Scalar<U>* w, const Scalar<U>* segment, uint64_t s, uint64_t m) {
   const uint64_t c = std::min<uint64_t>(upper_chunk<Scalar<U>>, s);
   for (uint64_t run = 0; run < m; ++run) {
@@ -78,9 +93,9 @@ void upper_pass_with(Scalar<U>* w, const Scalar<U>* segment, uint64_t s, uint64_
       y[0] = load_lanes<G, U>(w, base);
       ZOR_UNROLL
       for (int t = 1; t < Radix; ++t) {
-        y[t] = twiddle<Forward>(load_lanes<G, U>(w, base + t * s), p[t], q[t]);
+        y[t] = twiddle<Forward, Rule::order>(load_lanes<G, U>(w, base + t * s), p[t], q[t]);
       }
-      butterfly<Radix, Forward, U, UpperEighths>(y, x);
+      butterfly<Radix, Forward, U, typename Rule::Eighths>(y, x);
       ZOR_UNROLL
       for (int t = 0; t < Radix; ++t) store_lanes<G>(w, base + t * s, x[t]);
     }
@@ -88,17 +103,19 @@ void upper_pass_with(Scalar<U>* w, const Scalar<U>* segment, uint64_t s, uint64_
 }
 
 // The widest vector that the span allows, at least four lanes.
-template <int Radix, bool Forward, int G, class U>
+template <int Radix, bool Forward, class Rule, int G, class U>
 void upper_pass(Scalar<U>* w, const Scalar<U>* segment, uint64_t s, uint64_t m) {
   if constexpr (U::lanes > 4) {
-    if (s < uint64_t{U::lanes}) return upper_pass<Radix, Forward, G, Half<U>>(w, segment, s, m);
+    if (s < uint64_t{U::lanes}) {
+      return upper_pass<Radix, Forward, Rule, G, Half<U>>(w, segment, s, m);
+    }
   }
-  upper_pass_with<Radix, Forward, G, U>(w, segment, s, m);
+  upper_pass_with<Radix, Forward, Rule, G, U>(w, segment, s, m);
 }
 
 // The last pass: radix 4 at span n/4 from W into the caller's layout, a step reading its four
 // groups before it writes.
-template <bool Forward, class V, class Out>
+template <bool Forward, class Rule, class V, class Out>
 void upper_last_pass(const Scalar<V>* w, Out dst, const Scalar<V>* segment, uint64_t s) {
   const uint64_t c = upper_chunk<Scalar<V>>;
   for (uint64_t j = 0; j < s; j += V::lanes) {
@@ -107,7 +124,9 @@ void upper_last_pass(const Scalar<V>* w, Out dst, const Scalar<V>* segment, uint
     Cx<V> y[4], x[4];
     y[0] = load_group<V>(w, j);
     ZOR_UNROLL
-    for (int t = 1; t < 4; ++t) y[t] = twiddle<Forward>(load_group<V>(w, j + t * s), p[t], q[t]);
+    for (int t = 1; t < 4; ++t) {
+      y[t] = twiddle<Forward, Rule::order>(load_group<V>(w, j + t * s), p[t], q[t]);
+    }
     butterfly4<Forward>(y, x);
     ZOR_UNROLL
     for (int t = 0; t < 4; ++t) dst.put(j + t * s, x[t]);
@@ -211,7 +230,7 @@ void reversed_first_pass(In src, Scalar<V>* w, uint64_t n) {
 
 // The upper level's transform of 2^order points from `src` into W and on to `dst`; `Reversed`
 // when the values are in bit-reversed order already.
-template <bool Forward, class V, bool Reversed = false, class In, class Out>
+template <bool Forward, class V, bool Reversed = false, class Rule = UpperRule, class In, class Out>
 void upper_passes(In src, Out dst, int order, const Scalar<V>* tw, const std::uint32_t* bitrev,
                   Scalar<V>* w, bool in_place) {
   using T = Scalar<V>;
@@ -224,9 +243,9 @@ void upper_passes(In src, Out dst, int order, const Scalar<V>* tw, const std::ui
   }
   const auto run = [&](int radix, T* at, const T* segment, uint64_t s, uint64_t m) {
     if (radix == 8) {
-      upper_pass<8, Forward, G, V>(at, segment, s, m);
+      upper_pass<8, Forward, Rule, G, V>(at, segment, s, m);
     } else {
-      upper_pass<4, Forward, G, V>(at, segment, s, m);
+      upper_pass<4, Forward, Rule, G, V>(at, segment, s, m);
     }
     return segment + 2 * (radix - 1) * s;
   };
@@ -247,7 +266,7 @@ void upper_passes(In src, Out dst, int order, const Scalar<V>* tw, const std::ui
     cursor = run(radix, w, cursor, uint64_t{1} << d, n >> d >> log2_of(radix));
     d += log2_of(radix);
   }
-  upper_last_pass<Forward, V>(w, dst, cursor, n / 4);
+  upper_last_pass<Forward, Rule, V>(w, dst, cursor, n / 4);
 }
 
 // The whole transform of 2^order points, interleaved, from `src` to `dst` (which may be the

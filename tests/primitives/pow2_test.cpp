@@ -12,6 +12,7 @@
 #include "primitives/pow2/fft_spec.h"
 #include "service/dispatch.h"
 #include "tests/primitives/avx512_route_probe.h"
+#include "tests/primitives/pow2_large_model.h"
 #include "tests/primitives/pow2_tone.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/guarded_array.h"
@@ -251,6 +252,90 @@ TYPED_TEST(Pow2, LargeOrdersMatchTheReference) {
     }
   }
   EXPECT_GE(large_orders, 2);
+}
+
+// The networks of the large orders, bit for bit against a scalar model, where the variant's rows
+// and column passes fix their arithmetic: AVX's rows (the radix-8 first pass of odd rows scales
+// the odd differences first; every product rounded), which are its in-cache transforms too, and
+// AVX-512's, whose single rows round the cosine products and fuse their one radix-8 pass's
+// sqrt(1/2), one unit above the nearest, whose double rows fuse the cosine products and round the
+// eighth-root products, one unit below, and whose columns fuse the cosine products, the single
+// radix-8 pass sqrt(1/2) too. Odd and even rows, the double rows of each schedule, both outer
+// factors.
+TYPED_TEST(Pow2, LargeOrdersFollowTheirNetworks) {
+  using T = TypeParam;
+  using namespace large_model;
+  const auto& fft = this->routines();
+  const Variant variant = this->route();
+  const bool single = sizeof(T) == 4;
+  Network<T> net{};
+  std::vector<int> orders;
+  bool radix8_columns = false;
+  if (variant == Variant::v1) {
+    radix8_columns = true;
+    net.column_product = Product::cosine_fused;
+    if constexpr (sizeof(T) == 4) {
+      net.rows = Rows::avx512_single;
+      net.row_product = Product::sine_fused;
+      net.row_eighths = {0x1.6a09e8p-1f, true};
+      net.column_eighths = {0x1.6a09e6p-1f, true};
+      net.turn_root = 0x1.6a09e6p-1f;
+      orders = {19, 20, 23};
+    } else {
+      net.rows = Rows::avx512_double;
+      net.row_product = Product::cosine_fused;
+      net.row_eighths = {0x1.6a09e667f3bccp-1, false};
+      net.column_eighths = {0x1.6a09e667f3bcdp-1, false};
+      net.turn_root = 0x1.6a09e667f3bcdp-1;
+      orders = {18, 19, 21, 22};
+    }
+  } else if (variant == Variant::v3 && single) {
+    net.rows = Rows::avx;
+    net.row_product = net.column_product = Product::rounded;
+    net.first_root = T(0x1.6a09e6p-1);
+    net.turn_root = T(0x1.6a09e6p-1);
+    orders = {7, 8, 11, 12, 13, 14, 17, 18, 19, 20};
+  } else {
+    GTEST_SKIP() << "no model of this variant's large orders";
+  }
+  for (const int order : orders) {
+    SCOPED_TRACE(order);
+    Guarded<T> interleaved(fft, VrxStorage::complex, order), split(fft, VrxStorage::split, order);
+    const bool large = is_large<T>(interleaved.spec);
+    EXPECT_EQ(large, order >= (single ? 19 : 18));
+    net.outer = order >= (single ? 23 : 22) ? 8 : 4;  // A of AVX-512's and AVX's splits
+    const std::size_t n = std::size_t{1} << order;
+    const std::vector<T> x = random_values<T>(2 * n, order + 29);
+    std::vector<C<T>> values(n);
+    for (std::size_t i = 0; i < n; ++i) values[i] = {x[2 * i], x[2 * i + 1]};
+    for (const bool forward : {true, false}) {
+      SCOPED_TRACE(forward);
+      net.forward = forward;
+      const std::vector<C<T>> expected =
+          large ? transform(values, order, net, radix8_columns) : in_cache(values, order, net);
+      std::vector<T> want(2 * n), re(n), im(n), re_want(n), im_want(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        want[2 * k] = expected[k].re, want[2 * k + 1] = expected[k].im;
+        re[k] = x[2 * k], im[k] = x[2 * k + 1];
+        re_want[k] = expected[k].re, im_want[k] = expected[k].im;
+      }
+      // Into a destination on a 64-byte boundary and one a value past it.
+      std::vector<T> storage(2 * n + 32);
+      T* const aligned =
+          reinterpret_cast<T*>((reinterpret_cast<std::uintptr_t>(storage.data()) + 63) / 64 * 64);
+      for (T* out : {aligned, aligned + 2}) {
+        ASSERT_EQ((forward ? fft.fwd_c2c : fft.inv_c2c)(x.data(), out, interleaved.spec,
+                                                        interleaved.buffer()),
+                  VrxStatus::ok);
+        EXPECT_TRUE(same_bits(std::vector<T>(out, out + 2 * n), want));
+      }
+      ASSERT_EQ((forward ? fft.fwd_split : fft.inv_split)(re.data(), im.data(), re.data(),
+                                                          im.data(), split.spec, split.buffer()),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(re, re_want));
+      EXPECT_TRUE(same_bits(im, im_want));
+    }
+  }
 }
 
 // The bytes of the large orders' tables past the header and of their work buffers, by variant; a
