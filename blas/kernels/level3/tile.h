@@ -95,17 +95,18 @@ struct Tile {
         ZOR_UNROLL
         for (int vector = 0; vector < Vectors; ++vector) {
           if ((panel * Vectors + vector < held_a) != held) continue;
-          const double* from = a[panel] + a_offset + vector * V::lanes;
-          // An opaque copy of the address keeps the compiler from holding it in a register.
-          if (!held) asm volatile("" : "+r"(from));
-          values[panel][vector] = V::load(from);
+          values[panel][vector] = V::load(a[panel] + a_offset + vector * V::lanes);
         }
       }
     };
     load_a(true);
     ZOR_UNROLL
     for (int column = 0; column < columns; ++column) {
-      if constexpr (held_a < a_vectors) load_a(false);
+      if constexpr (held_a < a_vectors) {
+        // Past this mark the compiler reads memory again instead of holding what it read before.
+        asm volatile("" ::: "memory");
+        load_a(false);
+      }
       const V factor = V::broadcast(b[column][b_offset]);
       ZOR_UNROLL
       for (int panel = 0; panel < Panels; ++panel) {
