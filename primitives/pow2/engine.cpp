@@ -7,10 +7,10 @@
 // and imaginary parts, so that a vector holds one part of consecutive values; the SSE transforms
 // keep them in an aligned interleaved destination of their own instead, as blocks of a vector's
 // real parts and then its imaginary parts, and so do the AVX and AVX2 rows of a large order in
-// their own place where it is aligned. Blocks of up to 1024 values are done breadth first, larger
-// ones depth first by quarters; the last stage writes the caller's layout. Each butterfly reads all
-// of its inputs before it writes, and the source is read only by the first pass, so every transform
-// may run in place.
+// their own place (single ones where it is aligned). Blocks of up to 1024 values are done breadth
+// first, larger ones depth first by quarters; the last stage writes the caller's layout. Each
+// butterfly reads all of its inputs before it writes, and the source is read only by the first
+// pass, so every transform may run in place.
 //
 // After the stage of length L, the L values of each group g L ... g L + L - 1 are the L-point
 // transform of the inputs whose bit-reversed index falls in the group; its quarters at offsets
@@ -603,11 +603,12 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
       return;
     }
   }
-  // The AVX and AVX2 rows of a large order, interleaved, run in their own place where it is
-  // 32-byte aligned: the first pass reads each group of values before it writes them.
+  // The AVX and AVX2 rows of a large order, interleaved, run in their own place, single ones where
+  // it is 32-byte aligned: the first pass reads each group of values before it writes them.
   if constexpr (!Traits<T>::sse && Reversed && std::is_same_v<In, InterleavedIn<T>> &&
                 std::is_same_v<Out, BlockedOut<T>>) {
-    if (in.data == out.data && reinterpret_cast<std::uintptr_t>(out.data) % 32 == 0) {
+    if (in.data == out.data &&
+        (!Traits<T>::single || reinterpret_cast<std::uintptr_t>(out.data) % 32 == 0)) {
       passes(out);
       return;
     }
