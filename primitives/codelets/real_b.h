@@ -295,9 +295,23 @@ ZOR_INLINE Rows<Scalar, P> real_backward_prime(Scalar centre,
     }
   }
   using Schedule = RealSchedule<Family, scaled, FirstGroup, true>;
-  // Only the sums that an output takes are formed.
-  const auto spectrum = butterflies::symmetric_pairs<Schedule>(folded);
-  const auto negated = butterflies::symmetric_pairs<butterflies::NegatedSines<Schedule>>(folded);
+  constexpr unsigned outputs = ((1u << (P / 2 + 1)) - 1) & ~1u;
+  constexpr bool some = (NegatedSines & outputs) != 0, all = (NegatedSines & outputs) == outputs;
+  // The sums of the sines where some output takes them, and of the negated sines.
+  const auto spectrum = [&]() ZOR_INLINED {
+    if constexpr (all) {
+      return butterflies::symmetric_pairs<butterflies::NegatedSines<Schedule>>(folded);
+    } else {
+      return butterflies::symmetric_pairs<Schedule>(folded);
+    }
+  }();
+  const auto negated = [&]() ZOR_INLINED {
+    if constexpr (some && !all) {
+      return butterflies::symmetric_pairs<butterflies::NegatedSines<Schedule>>(folded);
+    } else {
+      return spectrum;
+    }
+  }();
   Rows<Scalar, P> y;
   if constexpr (P == 3 && !scaled && Family::fused_doubling) {
     y[0] = T(2) * bins[0].re + centre;
