@@ -1,8 +1,6 @@
 // A scalar model of the large orders, bit for bit: the bit reversal, the rows' transforms from
-// bit-reversed order, and the passes over the columns of the 2^A rows. Each sum, difference and
-// plain product is one rounding, and a fused step is written as std::fma, in the grouping that the
-// variant's networks fix; the twiddles are read from the same quarter-wave sine table as the
-// record's, by the same symmetries.
+// bit-reversed order, and the passes over the columns of the 2^A rows. A fused step is written as
+// std::fma, in the grouping that the variant's networks fix.
 #pragma once
 
 #include <cmath>
@@ -10,28 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "primitives/pow2/fft_spec.h"
+#include "tests/primitives/pow2_model.h"
 
 namespace zor::test::large_model {
 
-template <class T>
-struct C {
-  T re, im;
-};
-template <class T>
-C<T> operator+(C<T> a, C<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <class T>
-C<T> operator-(C<T> a, C<T> b) {
-  return {a.re - b.re, a.im - b.im};
-}
-
-// -i z forward, +i z backward; no arithmetic.
-template <class T>
-C<T> turn(C<T> z, bool forward) {
-  return forward ? C<T>{z.im, -z.re} : C<T>{-z.im, z.re};
-}
+using namespace pow2_model;
 
 // How x w forms its parts (backward x conj w): all four products rounded; or the cosine products
 // fused into the sums and the sine products rounded; or the reverse.
@@ -117,34 +98,6 @@ void scaled_first8(C<T>* y, bool forward, T c8) {
   } else {
     y[1] = P + S, y[2] = A2 + rot, y[3] = M + Tt, y[5] = M - Tt, y[6] = A2 - rot, y[7] = P - S;
   }
-}
-
-// w^k of length 2^log_length from the quarter-wave sine table of 2^order, as the records' roots.
-template <class T>
-struct Roots {
-  explicit Roots(int order) : order(std::max(order, primitives::VrxFftOrders<T>::static_source)) {
-    if (order > primitives::VrxFftOrders<T>::static_source) {
-      own.resize((std::size_t{1} << order) / 4 + 1);
-      primitives::vrx_pow2_build_sine(order, own.data());
-    }
-    sine = own.empty() ? primitives::vrx_pow2_static_sine<T>() : own.data();
-  }
-  C<T> of(std::int64_t k, int log_length) const {
-    const std::int64_t j = k << (order - log_length), Q = (std::int64_t{1} << order) / 4;
-    if (j <= Q) return {sine[Q - j], -sine[j]};
-    if (j <= 2 * Q) return {-sine[j - Q], -sine[2 * Q - j]};
-    if (j <= 3 * Q) return {-sine[3 * Q - j], sine[j - 2 * Q]};
-    return {sine[j - 3 * Q], sine[4 * Q - j]};
-  }
-  int order;
-  std::vector<T> own;
-  const T* sine;
-};
-
-inline std::size_t reverse(std::size_t i, int bits) {
-  std::size_t r = 0;
-  for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
-  return r;
 }
 
 inline int log2_of(std::size_t n) {

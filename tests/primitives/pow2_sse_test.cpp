@@ -14,25 +14,14 @@
 #include "primitives/pow2/fft_spec.h"
 #include "service/dispatch.h"
 #include "tests/primitives/pair_list_probe.h"
+#include "tests/primitives/pow2_model.h"
 #include "tests/support/numerics.h"
 
 namespace zor::test {
 namespace {
 
 using namespace primitives;
-
-template <class T>
-struct C {
-  T re, im;
-};
-template <class T>
-C<T> operator+(C<T> a, C<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <class T>
-C<T> operator-(C<T> a, C<T> b) {
-  return {a.re - b.re, a.im - b.im};
-}
+using namespace pow2_model;
 
 // The variant's network: how odd orders take their factor of two, and sqrt(1/2) as stored.
 enum class Odd { radix8_scaled, radix8_products, radix4_then_2, radix2_last };
@@ -50,46 +39,11 @@ C<T> times(C<T> x, T wr, T wi, bool forward) {
   return forward ? C<T>{a - b, c + d} : C<T>{a + b, c - d};
 }
 
-// -i d forward, +i d backward.
-template <class T>
-C<T> turn(C<T> d, bool forward) {
-  return forward ? C<T>{d.im, -d.re} : C<T>{-d.im, d.re};
-}
-
 // The 4-point butterfly of legs of residues 0, 1, 2, 3, already twiddled.
 template <class T>
 std::array<C<T>, 4> butterfly4(C<T> x0, C<T> x1, C<T> x2, C<T> x3, bool forward) {
   const C<T> a = x0 + x2, b = x0 - x2, s = x1 + x3, d = turn(x1 - x3, forward);
   return {a + s, b + d, a - s, b - d};
-}
-
-// The roots exp(-2 pi i j / 2^order) of the quarter-wave sine table of that order.
-template <class T>
-struct Roots {
-  explicit Roots(int order) : order(std::max(order, 10)) {
-    if (order > 10) {
-      own.resize((std::size_t{1} << order) / 4 + 1);
-      vrx_pow2_build_sine(order, own.data());
-    }
-    sine = order > 10 ? own.data() : vrx_pow2_static_sine<T>();
-  }
-  // w^k of length 2^log_length.
-  C<T> of(std::int64_t k, int log_length) const {
-    const std::int64_t j = k << (order - log_length), Q = (std::int64_t{1} << order) / 4;
-    if (j <= Q) return {sine[Q - j], -sine[j]};
-    if (j <= 2 * Q) return {-sine[j - Q], -sine[2 * Q - j]};
-    if (j <= 3 * Q) return {-sine[3 * Q - j], sine[j - 2 * Q]};
-    return {sine[j - 3 * Q], sine[4 * Q - j]};
-  }
-  int order;
-  std::vector<T> own;
-  const T* sine;
-};
-
-std::size_t reverse(std::size_t i, int bits) {
-  std::size_t r = 0;
-  for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
-  return r;
 }
 
 // Decimation in time on the bit-reversed input: a first pass of radix 4, or of 8 for odd orders
