@@ -365,8 +365,9 @@ ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
 
 // 4 x 8: 4-point columns of x_j, x_(j + 8), x_(j + 16) and x_(j + 24), the twiddles W32^(jk) (W32^8
 // an exact turn, every other one a general product, also at the multiples of pi/4), and 8-point
-// rows by real coefficients whose outputs m are X_(k + 4 m).
-template <TwiddleOrder O, Sign S, class V>
+// rows whose outputs m are X_(k + 4 m): by real coefficients, or with `ByFrequency` by radix 2 in
+// frequency with sqrt(1/2) taken by both differences (HalfRootForm::fused_into_both).
+template <TwiddleOrder O, Sign S, class V, bool ByFrequency = false>
 ZOR_INLINE Rows<V, 32> thirty_two_point_by_rows_of_eight(const Rows<V, 32>& x) {
   using T = typename V::Scalar;
   Rows<Rows<V, 4>, 8> columns;
@@ -387,7 +388,12 @@ ZOR_INLINE Rows<V, 32> thirty_two_point_by_rows_of_eight(const Rows<V, 32>& x) {
         row[j] = twiddle<O, S>(columns[j][k], angle.cosine, angle.sine);
       }
     }
-    const Rows<V, 8> outputs = eight_point_real_coefficients<S>(row);
+    Rows<V, 8> outputs;
+    if constexpr (ByFrequency) {
+      outputs = eight_point_half_root<HalfRootForm::fused_into_both, S>(row, Unscaled{});
+    } else {
+      outputs = eight_point_real_coefficients<S>(row);
+    }
     ZOR_UNROLL
     for (int m = 0; m < 8; ++m) y[k + 4 * m] = outputs[m];
   }

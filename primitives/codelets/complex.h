@@ -162,12 +162,18 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
     }
   } else if constexpr (N == 8 || N == 16 || N == 32) {
     if constexpr (Traits::real_coefficients) {
-      if constexpr (N == 8) {
+      if constexpr (N == 8 && Traits::eight_by_frequency) {
+        return outputs_times(
+            butterflies::eight_point_half_root<butterflies::HalfRootForm::fused_into_both, S>(
+                x, Unscaled{}));
+      } else if constexpr (N == 8) {
         return outputs_times(eight_point_real_coefficients<S>(x));
       } else if constexpr (N == 16) {
         return outputs_times(sixteen_point_real_coefficients<S, V, Traits::column_two>(x));
       } else {
-        return outputs_times(thirty_two_point_by_rows_of_eight<Traits::twiddles, S>(x));
+        return outputs_times(
+            thirty_two_point_by_rows_of_eight<Traits::twiddles, S, V, Traits::eight_by_frequency>(
+                x));
       }
     } else {
       static_assert(Traits::scale_eight == ScaleAt::first_layer);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,182 @@ void expect_real_zero_signs() {
 TEST(PowerOfTwoSigns, RealZeros) {
   expect_real_zero_signs<double>();
   expect_real_zero_signs<float>();
+}
+
+// Complex values of the models, every operation as the networks write it.
+template <class T>
+struct Cx {
+  T re, im;
+  Cx operator+(Cx z) const { return {re + z.re, im + z.im}; }
+  Cx operator-(Cx z) const { return {re - z.re, im - z.im}; }
+};
+
+// The turn by sign i, and its opposite.
+template <class T>
+Cx<T> turned(Cx<T> z, int sign) {
+  return sign < 0 ? Cx<T>{z.im, -z.re} : Cx<T>{-z.im, z.re};
+}
+// z (wr + i wi) as zr wr - zi wi and zi wr + zr wi.
+template <class T>
+Cx<T> times(Cx<T> z, T wr, T wi) {
+  return {z.re * wr - z.im * wi, z.im * wr + z.re * wi};
+}
+template <class T>
+Cx<T> real_times(T k, Cx<T> z) {
+  return {k * z.re, k * z.im};
+}
+
+// The complex 4 and 8 of direction `sign`, the backward one the forward network with +i for -i
+// and the twiddles conjugated: the reference network of twiddle products, with
+// `real_coefficients` the one by products of real constants (SSE double), with `by_frequency`
+// radix 2 in frequency (SSE2 double).
+template <class T>
+std::vector<Cx<T>> complex_model(const std::vector<Cx<T>>& x, int sign, bool real_coefficients,
+                                 bool by_frequency) {
+  const T h = T(0.70710678118654752440L);
+  const auto turn = [&](Cx<T> z) { return turned(z, sign); };
+  const auto counter = [&](Cx<T> z) { return turned(z, -sign); };
+  const auto four = [&](Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3) {
+    const Cx<T> s = a0 + a2, d = a0 - a2, t = a1 + a3, u = turn(a1 - a3);
+    return std::vector<Cx<T>>{s + t, d + u, s - t, d - u};
+  };
+  if (x.size() == 4) return four(x[0], x[1], x[2], x[3]);
+  Cx<T> a[4], b[4];
+  for (int j = 0; j < 4; ++j) a[j] = x[j] + x[j + 4], b[j] = x[j] - x[j + 4];
+  if (by_frequency) {
+    // Radix 2 in frequency, sqrt(1/2) taken by both differences.
+    const std::vector<Cx<T>> even = four(a[0], a[1], a[2], a[3]);
+    const Cx<T> h1 = real_times(h, b[1]), h3 = real_times(h, b[3]);
+    const Cx<T> u = h1 - h3, v = h1 + h3;
+    const Cx<T> plus = b[0] + u, minus = b[0] - u, up = turn(b[2] + v), down = turn(b[2] - v);
+    return {even[0], plus + up, even[1], minus - down, even[2], minus + down, even[3], plus - up};
+  }
+  if (real_coefficients) {
+    const Cx<T> e2 = x[6] - x[2], e3 = x[7] - x[3];
+    const Cx<T> k0 = a[0] + a[2], k2 = a[0] - a[2], k1 = a[1] + a[3], k3 = a[3] - a[1];
+    const Cx<T> hb = real_times(h, b[1]), he = real_times(h, e3);
+    const Cx<T> sum = hb + he, difference = he - hb;
+    const Cx<T> l0 = b[0] + sum, l2 = b[0] - sum, m0 = e2 + difference, m2 = difference - e2;
+    return {k0 + k1, l0 + counter(m0), k2 + counter(k3), l2 + counter(m2),
+            k0 - k1, l2 + turn(m2),    k2 + turn(k3),    l0 + turn(m0)};
+  }
+  const T s = T(sign) * h;  // the sine of w8
+  const Cx<T> e0 = a[0] + a[2], e2 = a[0] - a[2], o0 = a[1] + a[3], o2 = a[1] - a[3];
+  const Cx<T> e1 = b[0] + turn(b[2]), e3 = b[0] + counter(b[2]);
+  const Cx<T> o1 = b[1] + turn(b[3]), o3 = b[1] + counter(b[3]);
+  const Cx<T> t1 = times(o1, h, s), t3 = times(o3, -h, s);
+  return {e0 + o0, e1 + t1, e2 + turn(o2), e3 + t3, e0 - o0, e1 - t1, e2 + counter(o2), e3 - t3};
+}
+
+// The split 8 of AVX2 and AVX double: the 4-point transforms y(c, k) of the even (c = 0) and the
+// odd points (c = 1), then y(0, 1) times 1 + 0i and y(1, k) times w^k for k = 1 to 3, all of them
+// as twiddle products z cos + swap(z) (sin, -sin), and the 2-point transforms across c.
+template <class T>
+std::vector<Cx<T>> split_eight_model(const std::vector<Cx<T>>& x, int sign) {
+  const T h = T(0.70710678118654752440L);
+  const auto four = [&](Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3) {
+    const Cx<T> s = a0 + a2, d = a0 - a2, t = a1 + a3, u = turned(a1 - a3, sign);
+    return std::vector<Cx<T>>{s + t, d + u, s - t, d - u};
+  };
+  // The forward sine of w^e is (sin, -sin); backward its products are subtracted.
+  const auto twiddled = [&](Cx<T> z, T cosine, T sine) {
+    const T re = z.im * sine, im = z.re * -sine;
+    return sign < 0 ? Cx<T>{z.re * cosine + re, z.im * cosine + im}
+                    : Cx<T>{z.re * cosine - re, z.im * cosine - im};
+  };
+  std::vector<Cx<T>> even = four(x[0], x[2], x[4], x[6]), odd = four(x[1], x[3], x[5], x[7]);
+  even[1] = twiddled(even[1], T(1), T(0));
+  odd[1] = twiddled(odd[1], h, h);
+  odd[2] = twiddled(odd[2], T(0), T(1));
+  odd[3] = twiddled(odd[3], -h, h);
+  std::vector<Cx<T>> y(8);
+  for (int k = 0; k < 4; ++k) y[k] = even[k] + odd[k], y[k + 4] = even[k] - odd[k];
+  return y;
+}
+
+// The single 8 by 4 x 2 in time: the 4-point transforms Y(c) of the even (c = 0) and the odd
+// points (c = 1); Y1(1) and Y3(1) turn as h (Y1 + sign i Y1) and -h (Y3 - sign i Y3), Y2(1) by
+// sign i, before the 2-point transforms across c.
+template <class T>
+std::vector<Cx<T>> single_eight_model(const std::vector<Cx<T>>& x, int sign) {
+  const T h = T(0.70710678118654752440L);
+  const auto four = [&](Cx<T> u0, Cx<T> u1, Cx<T> u2, Cx<T> u3) {
+    const Cx<T> a = u0 + u2, b = u0 - u2, s = u1 + u3, t = turned(u1 - u3, sign);
+    return std::vector<Cx<T>>{a + s, b + t, a - s, b - t};
+  };
+  const std::vector<Cx<T>> even = four(x[0], x[2], x[4], x[6]), odd = four(x[1], x[3], x[5], x[7]);
+  const Cx<T> w[4] = {odd[0], real_times(h, odd[1] + turned(odd[1], sign)), turned(odd[2], sign),
+                      real_times(-h, odd[3] - turned(odd[3], sign))};
+  std::vector<Cx<T>> y(8);
+  for (int k = 0; k < 4; ++k) y[k] = even[k] + w[k], y[k + 4] = even[k] - w[k];
+  return y;
+}
+
+template <class T>
+void expect_complex_zero_signs(bool split) {
+  if (running() == Variant::v1) GTEST_SKIP() << "AVX-512's networks of 8 are its own";
+  const auto& table = *primitives::vrx_cdl_dft_table<T>.of(running());
+  const bool real_coefficients = running() >= Variant::v4;
+  const bool by_frequency = sizeof(T) == 8 && running() == Variant::v6;
+  std::mt19937 bits(5);
+  for (const int n : {4, 8}) {
+    int reported = 0;
+    for (int pattern = 0; pattern < 4096; ++pattern) {
+      std::vector<T> x(2 * n);
+      for (T& value : x) value = bits() & 1 ? -T(0) : T(0);
+      if (pattern % 2) x[bits() % (2 * n)] = T(1);
+      std::vector<Cx<T>> z(n);
+      for (int j = 0; j < n; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+      for (const int sign : {-1, 1}) {
+        const bool in_time = split && n == 8 && sizeof(T) == 8 && running() < Variant::v4;
+        const std::vector<Cx<T>> model =
+            in_time                    ? split_eight_model(z, sign)
+            : n == 8 && sizeof(T) == 4 ? single_eight_model(z, sign)
+                                       : complex_model(z, sign, real_coefficients, by_frequency);
+        for (const bool scaled : {false, true}) {
+          std::vector<T> y(2 * n);
+          if (split) {
+            std::vector<T> re(n), im(n), out_re(n), out_im(n);
+            for (int j = 0; j < n; ++j) re[j] = x[2 * j], im[j] = x[2 * j + 1];
+            if (scaled) {
+              (sign < 0 ? table.split_fwd_scaled : table.split_bwd_scaled)[n - 1](
+                  re.data(), im.data(), out_re.data(), out_im.data(), T(0.5));
+            } else {
+              (sign < 0 ? table.split_fwd : table.split_bwd)[n - 1](re.data(), im.data(),
+                                                                    out_re.data(), out_im.data());
+            }
+            for (int j = 0; j < n; ++j) y[2 * j] = out_re[j], y[2 * j + 1] = out_im[j];
+          } else if (scaled) {
+            (sign < 0 ? table.complex_fwd_scaled : table.complex_bwd_scaled)[n - 1](
+                x.data(), y.data(), T(0.5));
+          } else {
+            (sign < 0 ? table.complex_fwd : table.complex_bwd)[n - 1](x.data(), y.data());
+          }
+          std::vector<T> want(2 * n);
+          for (int k = 0; k < n; ++k) want[2 * k] = model[k].re, want[2 * k + 1] = model[k].im;
+          bool same = true;
+          for (int k = 0; k < 2 * n; ++k)
+            if (want[k] == 0 && (y[k] != 0 || std::signbit(y[k]) != std::signbit(want[k])))
+              same = false;
+          if (!same && reported++ < 4)
+            ADD_FAILURE() << (sizeof(T) == 4 ? "single " : "double ") << (split ? "split " : "")
+                          << (sign < 0 ? "forward " : "backward ") << n << (scaled ? " scaled" : "")
+                          << "\n in   " << shown(x) << "\n got  " << shown(y) << "\n want "
+                          << shown(want);
+        }
+      }
+    }
+  }
+}
+
+TEST(PowerOfTwoSigns, ComplexZeros) {
+  expect_complex_zero_signs<double>(false);
+  expect_complex_zero_signs<float>(false);
+}
+
+TEST(PowerOfTwoSigns, SplitZeros) {
+  expect_complex_zero_signs<double>(true);
+  expect_complex_zero_signs<float>(true);
 }
 
 }  // namespace
