@@ -68,8 +68,9 @@ template <class V>
 using Scalar = typename V::Scalar;
 
 // x w^t, or x conj(w^t) backward, of the record (p, q) = (re w^t, im w^t): the product with p is
-// plain, the one with q is fused into the sum. Since w^t = p + i q holds the negated sine, the
-// forward product is the rotation of sign +1 by the angle whose sine is q.
+// plain, the one with q is fused into the sum, or the other way round by `Order`. Since w^t = p + i
+// q holds the negated sine, the forward product is the rotation of sign +1 by the angle whose sine
+// is q.
 template <bool Forward, butterflies::TwiddleOrder Order = butterflies::TwiddleOrder::sine_fused,
           class V>
 ZOR_INLINE Cx<V> twiddle(Cx<V> x, V p, V q) {
@@ -105,21 +106,17 @@ struct UpperEighths {
 };
 // The large orders scale the sums as the lower level does, fused in single and rounded before
 // the last step in double: their rows with the upper level's constant, their combine passes with
-// the nearest.
-struct RowEighths {
+// the lower level's.
+template <class Constant>
+struct LargeEighths {
   static constexpr bool rotate_first = false;
   template <class T>
   static constexpr bool fused = sizeof(T) == 4;
   template <class T>
-  static constexpr T root = UpperEighths::root<T>;
+  static constexpr T root = Constant::template root<T>;
 };
-struct CombineEighths {
-  static constexpr bool rotate_first = false;
-  template <class T>
-  static constexpr bool fused = sizeof(T) == 4;
-  template <class T>
-  static constexpr T root = half_root<T>;
-};
+using RowEighths = LargeEighths<UpperEighths>;
+using CombineEighths = LargeEighths<LowerEighths>;
 
 // The 8-point butterfly of positions y0 ... y7, whose exponents are 0, 4, 2, 6, 1, 5, 3, 7: three
 // radix-2 levels, the odd eighth roots as the level's rule has them.
