@@ -1101,44 +1101,188 @@ std::vector<T> split_prime_model(const std::vector<T>& re, const std::vector<T>&
   return x;
 }
 
+// The split composites on the models of their primes: the prime-factor maps take groups of the
+// first factor, each of them a prime model, and combine row q of the groups by 2, 3 or 4 points,
+// a + b and a - b, the 3-point model, or U +- V and W -+ sign i Z on U, W = a_0 +- a_2 and V, Z =
+// a_1 +- a_3; 9 takes columns of three, rotates Q_1, Q_2, R_1 and R_2 by w, w^2, w^2 and w^4 as
+// (co Y.re + sign ns Y.im, co Y.im - sign ns Y.re) with ns the negated sine, and transforms the
+// rows.
 template <class T>
-void expect_split_zero_signs() {
-  const VrxCdlDftTable<T>& table = *primitives::vrx_cdl_dft_table<T>.of(running());
-  for (const int n : {3, 5, 7, 11, 13}) {
-    // Zeros of mixed signs, and real even and odd signals, whose sine or cosine sums vanish.
-    std::vector<std::vector<T>> inputs(2, std::vector<T>(2 * n, T(0)));
+std::vector<T> split_model(const std::vector<T>& re, const std::vector<T>& im, int sign) {
+  const int n = int(re.size());
+  if (is_prime_length(n)) return split_prime_model(re, im, sign);
+  std::vector<T> x(2 * n);
+  using Value = std::pair<T, T>;
+  const auto transform = [&](const std::vector<Value>& a) {
+    std::vector<T> r, i;
+    for (const Value& v : a) r.push_back(v.first), i.push_back(v.second);
+    const std::vector<T> y = split_prime_model(r, i, sign);
+    std::vector<Value> out;
+    for (int k = 0; k < int(a.size()); ++k) out.push_back({y[k], y[a.size() + k]});
+    return out;
+  };
+  if (n == 9) {
+    std::vector<std::vector<Value>> columns;
+    for (int c = 0; c < 3; ++c)
+      columns.push_back(
+          transform({{re[c], im[c]}, {re[c + 3], im[c + 3]}, {re[c + 6], im[c + 6]}}));
+    for (int c = 1; c < 3; ++c) {
+      for (int k = 1; k < 3; ++k) {
+        const long double angle = 2 * std::numbers::pi_v<long double> * (c * k) / 9;
+        const T co = T(std::cos(angle)), ns = T(-std::sin(angle));
+        const auto [a, b] = columns[c][k];
+        columns[c][k] = sign < 0 ? Value{co * a - ns * b, ns * a + co * b}
+                                 : Value{co * a + ns * b, co * b - ns * a};
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      const std::vector<Value> row = transform({columns[0][k], columns[1][k], columns[2][k]});
+      for (int r = 0; r < 3; ++r) x[k + 3 * r] = row[r].first, x[n + k + 3 * r] = row[r].second;
+    }
+    return x;
+  }
+  const int p = n == 12 ? 3 : n == 15 ? 5 : n / 2, q = n / p;
+  std::vector<std::vector<Value>> groups;
+  for (int g = 0; g < q; ++g) {
+    std::vector<Value> group;
+    for (int m = 0; m < p; ++m) {
+      const int j = (q * m + p * g) % n;
+      group.push_back({re[j], im[j]});
+    }
+    groups.push_back(transform(group));
+  }
+  for (int k1 = 0; k1 < p; ++k1) {
+    std::vector<Value> a;
+    for (int g = 0; g < q; ++g) a.push_back(groups[g][k1]);
+    std::vector<Value> z;
+    const auto plus = [](Value u, Value v) {
+      return Value{u.first + v.first, u.second + v.second};
+    };
+    const auto minus = [](Value u, Value v) {
+      return Value{u.first - v.first, u.second - v.second};
+    };
+    if (q == 2) {
+      z = {plus(a[0], a[1]), minus(a[0], a[1])};
+    } else if (q == 3) {
+      z = transform(a);
+    } else {
+      const Value u = plus(a[0], a[2]), v = plus(a[1], a[3]);
+      const Value w = minus(a[0], a[2]), t = minus(a[1], a[3]);
+      // W - sign i Z and W + sign i Z.
+      const Value turned = sign < 0 ? Value{t.second, -t.first} : Value{-t.second, t.first};
+      z = {plus(u, v), plus(w, turned), minus(u, v), minus(w, turned)};
+    }
+    for (int k2 = 0; k2 < q; ++k2) {
+      int k = 0;
+      while (k % p != k1 || k % q != k2) ++k;
+      x[k] = z[k2].first, x[n + k] = z[k2].second;
+    }
+  }
+  return x;
+}
+
+std::vector<float> fused_nine(const std::vector<float>& x, int sign, std::optional<float> scale,
+                              bool avx2);
+
+// The signs of the exact zeros are free in the AVX-512, AVX2 and AVX double composites.
+template <class T>
+bool split_zeros_modelled(int n) {
+  return is_prime_length(n) || is_single(T{}) || running() >= Variant::v4;
+}
+
+// The split members of one variant by [backward][n - 1], and whether they fuse single precision,
+// in AVX2's forms or in AVX-512's.
+template <class T>
+struct SplitMembers {
+  typename SmallCodeletProbe<T>::Split* const (&plain)[2][16];
+  typename SmallCodeletProbe<T>::SplitScaled* const (&scaled)[2][16];
+  bool fuses;
+  bool avx2;
+  std::string name;
+};
+
+template <class T>
+void expect_split_zero_signs(const SplitMembers<T>& members) {
+  for (const int n : {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}) {
+    if (!split_zeros_modelled<T>(n)) continue;
+    // Zeros of mixed signs, impulses among them, real even and odd signals, whose sine or cosine
+    // sums vanish, and constant and alternating ones, which cancel in every stage.
+    std::vector<std::vector<T>> inputs(4, std::vector<T>(2 * n, T(0)));
     inputs[0][0] = 2, inputs[1][0] = -T(0);
     for (int j = 1; j <= n / 2; ++j) {
       inputs[0][j] = inputs[0][n - j] = T(j * j + 1);
       inputs[1][j] = T(j + 1), inputs[1][n - j] = -inputs[1][j];
       inputs[0][n + j] = inputs[1][n + n - j] = -T(0);
     }
-    for (std::uint32_t pattern = 1; pattern <= 60; ++pattern) {
+    for (int j = 0; j < n; ++j) {
+      inputs[2][j] = 1, inputs[2][n + j] = j % 3 ? T(0) : -T(0);
+      inputs[3][n + j] = j % 2 ? T(-2) : T(2);
+    }
+    for (std::uint64_t pattern = 1; pattern <= 60; ++pattern) {
       std::vector<T> zeros(2 * n);
       for (int j = 0; j < 2 * n; ++j)
-        zeros[j] = (pattern * 2654435761u >> (j + 3)) & 1 ? -T(0) : T(0);
+        zeros[j] = (pattern * 0x9e3779b97f4a7c15u >> (j + 3)) & 1 ? -T(0) : T(0);
       inputs.push_back(zeros);
+      if (pattern <= 2 * std::uint64_t(n)) {
+        zeros[pattern - 1] = pattern % 3 == 0 ? T(-3) : T(1);
+        inputs.push_back(zeros);
+      }
     }
-    for (const std::vector<T>& x : inputs) {
+    for (std::size_t input = 0; input < inputs.size(); ++input) {
+      const std::vector<T>& x = inputs[input];
       const std::vector<T> re(x.begin(), x.begin() + n), im(x.begin() + n, x.end());
+      // Whether the cosine sums of a constant or alternating signal cancel exactly is the
+      // constants' matter; the signs of the zeros where they do are the sums'.
+      const bool cancels = input == 2 || input == 3;
       for (const int sign : {-1, 1}) {
+        const int backward = sign > 0;
         std::vector<T> unscaled(2 * n), scaled(2 * n);
-        const auto plain = sign < 0 ? table.split_fwd[n - 1] : table.split_bwd[n - 1];
-        const auto with_scale =
-            sign < 0 ? table.split_fwd_scaled[n - 1] : table.split_bwd_scaled[n - 1];
-        plain(re.data(), im.data(), unscaled.data(), unscaled.data() + n);
-        with_scale(re.data(), im.data(), scaled.data(), scaled.data() + n, T(0.5));
-        const auto model = all_slots(split_prime_model(re, im, sign));
-        const std::string what = std::string(is_single(T{}) ? "single " : "double ") +
+        members.plain[backward][n - 1](re.data(), im.data(), unscaled.data(), unscaled.data() + n);
+        members.scaled[backward][n - 1](re.data(), im.data(), scaled.data(), scaled.data() + n,
+                                        T(0.5));
+        // The fusing single 9 rounds its rotations in forms of their own.
+        auto model = all_slots(split_model(re, im, sign)), scaled_model = model;
+        if constexpr (is_single(T{})) {
+          if (n == 9 && members.fuses) {
+            model = all_slots(fused_nine(x, sign, {}, members.avx2));
+            scaled_model = all_slots(fused_nine(x, sign, 0.5f, members.avx2));
+          }
+        }
+        const std::string what = members.name + (is_single(T{}) ? "single " : "double ") +
                                  (sign < 0 ? "forward " : "backward ") + std::to_string(n);
-        expect_zeros_as(unscaled, model, what);
-        expect_zeros_as(scaled, model, "scaled " + what);
+        const auto expect = [&](const std::vector<T>& actual, auto zeros, const std::string& as) {
+          if (cancels) {
+            std::erase_if(zeros, [&](const auto& slot) { return actual[slot.first] != 0; });
+          }
+          expect_zeros_as(actual, zeros, as);
+        };
+        expect(unscaled, model, what);
+        expect(scaled, scaled_model, "scaled " + what);
       }
     }
   }
 }
 
-TEST(SplitCodelets, SignTheZerosOfThePrimesAsTheirSums) {
+template <class T>
+void expect_split_zero_signs() {
+  const VrxCdlDftTable<T>& table = *primitives::vrx_cdl_dft_table<T>.of(running());
+  using Probe = SmallCodeletProbe<T>;
+  typename Probe::Split* plain[2][16];
+  typename Probe::SplitScaled* scaled[2][16];
+  for (int slot = 0; slot < 16; ++slot) {
+    plain[0][slot] = table.split_fwd[slot], plain[1][slot] = table.split_bwd[slot];
+    scaled[0][slot] = table.split_fwd_scaled[slot], scaled[1][slot] = table.split_bwd_scaled[slot];
+  }
+  const bool fuses = running() <= Variant::v2;
+  expect_split_zero_signs<T>({plain, scaled, fuses, running() == Variant::v2, ""});
+  // AVX2 runs AVX-512's templates too.
+  if (running() == Variant::v2) {
+    const Probe& other = *small_codelet_probe<T>;
+    expect_split_zero_signs<T>({other.split, other.split_scaled, true, false, "AVX-512 orders, "});
+  }
+}
+
+TEST(SplitCodelets, SignTheZerosOfTheirOutputsAsTheirSums) {
   expect_split_zero_signs<double>();
   expect_split_zero_signs<float>();
 }
