@@ -1101,56 +1101,51 @@ std::vector<T> split_prime_model(const std::vector<T>& re, const std::vector<T>&
   return x;
 }
 
-// The split composites on the models of their primes: the prime-factor maps take groups of the
-// first factor, each of them a prime model, and combine row q of the groups by 2, 3 or 4 points,
-// a + b and a - b, the 3-point model, or U +- V and W -+ sign i Z on U, W = a_0 +- a_2 and V, Z =
-// a_1 +- a_3; 9 takes columns of three, rotates Q_1, Q_2, R_1 and R_2 by w, w^2, w^2 and w^4 as
-// (co Y.re + sign ns Y.im, co Y.im - sign ns Y.re) with ns the negated sine, and transforms the
-// rows.
+// The split prime model on complex values.
 template <class T>
-std::vector<T> split_model(const std::vector<T>& re, const std::vector<T>& im, int sign) {
-  const int n = int(re.size());
-  if (is_prime_length(n)) return split_prime_model(re, im, sign);
-  std::vector<T> x(2 * n);
+std::vector<std::pair<T, T>> split_prime_values(const std::vector<std::pair<T, T>>& a, int sign) {
+  std::vector<T> r, i;
+  for (const auto& [re, im] : a) r.push_back(re), i.push_back(im);
+  const std::vector<T> y = split_prime_model(r, i, sign);
+  std::vector<std::pair<T, T>> out;
+  for (int k = 0; k < int(a.size()); ++k) out.push_back({y[k], y[a.size() + k]});
+  return out;
+}
+
+// The second stage of 9 on the outputs columns[c][k] of its columns: Q_1, Q_2, R_1 and R_2 rotated
+// by w, w^2, w^2 and w^4 as (co Y.re + sign ns Y.im, co Y.im - sign ns Y.re) with ns the negated
+// sine, then the rows.
+template <class T>
+std::vector<T> split_nine_second_stage(std::vector<std::vector<std::pair<T, T>>> columns,
+                                       int sign) {
   using Value = std::pair<T, T>;
-  const auto transform = [&](const std::vector<Value>& a) {
-    std::vector<T> r, i;
-    for (const Value& v : a) r.push_back(v.first), i.push_back(v.second);
-    const std::vector<T> y = split_prime_model(r, i, sign);
-    std::vector<Value> out;
-    for (int k = 0; k < int(a.size()); ++k) out.push_back({y[k], y[a.size() + k]});
-    return out;
-  };
-  if (n == 9) {
-    std::vector<std::vector<Value>> columns;
-    for (int c = 0; c < 3; ++c)
-      columns.push_back(
-          transform({{re[c], im[c]}, {re[c + 3], im[c + 3]}, {re[c + 6], im[c + 6]}}));
-    for (int c = 1; c < 3; ++c) {
-      for (int k = 1; k < 3; ++k) {
-        const long double angle = 2 * std::numbers::pi_v<long double> * (c * k) / 9;
-        const T co = T(std::cos(angle)), ns = T(-std::sin(angle));
-        const auto [a, b] = columns[c][k];
-        columns[c][k] = sign < 0 ? Value{co * a - ns * b, ns * a + co * b}
-                                 : Value{co * a + ns * b, co * b - ns * a};
-      }
+  std::vector<T> x(18);
+  for (int c = 1; c < 3; ++c) {
+    for (int k = 1; k < 3; ++k) {
+      const long double angle = 2 * std::numbers::pi_v<long double> * (c * k) / 9;
+      const T co = T(std::cos(angle)), ns = T(-std::sin(angle));
+      const auto [a, b] = columns[c][k];
+      columns[c][k] = sign < 0 ? Value{co * a - ns * b, ns * a + co * b}
+                               : Value{co * a + ns * b, co * b - ns * a};
     }
-    for (int k = 0; k < 3; ++k) {
-      const std::vector<Value> row = transform({columns[0][k], columns[1][k], columns[2][k]});
-      for (int r = 0; r < 3; ++r) x[k + 3 * r] = row[r].first, x[n + k + 3 * r] = row[r].second;
-    }
-    return x;
   }
-  const int p = n == 12 ? 3 : n == 15 ? 5 : n / 2, q = n / p;
-  std::vector<std::vector<Value>> groups;
-  for (int g = 0; g < q; ++g) {
-    std::vector<Value> group;
-    for (int m = 0; m < p; ++m) {
-      const int j = (q * m + p * g) % n;
-      group.push_back({re[j], im[j]});
-    }
-    groups.push_back(transform(group));
+  for (int k = 0; k < 3; ++k) {
+    const auto row = split_prime_values<T>({columns[0][k], columns[1][k], columns[2][k]}, sign);
+    for (int m = 0; m < 3; ++m) x[k + 3 * m] = row[m].first, x[9 + k + 3 * m] = row[m].second;
   }
+  return x;
+}
+
+// The second stage of the prime-factor composites on the outputs groups[g][k1] of their groups of
+// the first factor p: row k1 across the groups by 2, 3 or 4 points, into X_k with k = k1 mod p and
+// the row's output index k mod q.
+template <class T>
+std::vector<T> split_second_stage(const std::vector<std::vector<std::pair<T, T>>>& groups,
+                                  int sign) {
+  using Value = std::pair<T, T>;
+  const int q = int(groups.size()), p = int(groups[0].size()), n = p * q;
+  const auto transform = [&](const std::vector<Value>& a) { return split_prime_values(a, sign); };
+  std::vector<T> x(2 * n);
   for (int k1 = 0; k1 < p; ++k1) {
     std::vector<Value> a;
     for (int g = 0; g < q; ++g) a.push_back(groups[g][k1]);
@@ -1179,6 +1174,39 @@ std::vector<T> split_model(const std::vector<T>& re, const std::vector<T>& im, i
     }
   }
   return x;
+}
+
+// The split composites on the models of their primes: the prime-factor maps take groups of the
+// first factor, each of them a prime model, and combine row q of the groups by 2, 3 or 4 points,
+// a + b and a - b, the 3-point model, or U +- V and W -+ sign i Z on U, W = a_0 +- a_2 and V, Z =
+// a_1 +- a_3; 9 takes columns of three, rotates Q_1, Q_2, R_1 and R_2 by w, w^2, w^2 and w^4 as
+// (co Y.re + sign ns Y.im, co Y.im - sign ns Y.re) with ns the negated sine, and transforms the
+// rows.
+template <class T>
+std::vector<T> split_model(const std::vector<T>& re, const std::vector<T>& im, int sign) {
+  const int n = int(re.size());
+  if (is_prime_length(n)) return split_prime_model(re, im, sign);
+  std::vector<T> x(2 * n);
+  using Value = std::pair<T, T>;
+  const auto transform = [&](const std::vector<Value>& a) { return split_prime_values(a, sign); };
+  if (n == 9) {
+    std::vector<std::vector<Value>> columns;
+    for (int c = 0; c < 3; ++c)
+      columns.push_back(
+          transform({{re[c], im[c]}, {re[c + 3], im[c + 3]}, {re[c + 6], im[c + 6]}}));
+    return split_nine_second_stage(columns, sign);
+  }
+  const int p = n == 12 ? 3 : n == 15 ? 5 : n / 2, q = n / p;
+  std::vector<std::vector<Value>> groups;
+  for (int g = 0; g < q; ++g) {
+    std::vector<Value> group;
+    for (int m = 0; m < p; ++m) {
+      const int j = (q * m + p * g) % n;
+      group.push_back({re[j], im[j]});
+    }
+    groups.push_back(transform(group));
+  }
+  return split_second_stage(groups, sign);
 }
 
 std::vector<float> fused_nine(const std::vector<float>& x, int sign, std::optional<float> scale,
@@ -1285,6 +1313,118 @@ void expect_split_zero_signs() {
 TEST(SplitCodelets, SignTheZerosOfTheirOutputsAsTheirSums) {
   expect_split_zero_signs<double>();
   expect_split_zero_signs<float>();
+}
+
+// The real parts of the real forward 6, 9, 10, 12, 14 and 15: the groups of the first factor (the
+// columns of 9) as real primes, (T_k, U_k) with U_k the sum of the negated sines and their
+// conjugates past the middle, then the second stage of the split composites; a bin past the middle
+// of the groups is the conjugate of its mirror, and the real column of 15 and row 0 of 9 are real
+// 3-point transforms.
+template <class T>
+std::vector<std::pair<int, T>> real_composite_real_parts_model(const std::vector<T>& x) {
+  const int n = int(x.size()), p = n == 12 || n == 9 ? 3 : n == 15 ? 5 : n / 2, q = n / p;
+  std::vector<std::vector<std::pair<T, T>>> groups(q);
+  for (int g = 0; g < q; ++g) {
+    std::vector<T> e(p);
+    for (int m = 0; m < p; ++m) e[m] = x[n == 9 ? g + 3 * m : (q * m + p * g) % n];
+    const std::vector<T> perm = real_prime_forward_model(e);
+    groups[g].assign(p, {perm[0], T(0)});
+    for (int k = 1; k <= p / 2; ++k) {
+      groups[g][k] = {perm[2 * k - 1], perm[2 * k]};
+      groups[g][p - k] = {perm[2 * k - 1], -perm[2 * k]};
+    }
+  }
+  std::vector<T> column(q);
+  for (int g = 0; g < q; ++g) column[g] = groups[g][0].first;
+  const std::vector<T> three = q == 3 ? real_prime_forward_model(column) : std::vector<T>{};
+  if (n == 9) {
+    const std::vector<T> spectrum = split_nine_second_stage(groups, -1);
+    return {{0, three[0]}, {1, spectrum[1]}, {3, spectrum[7]}, {5, three[1]}, {7, spectrum[4]}};
+  }
+  const std::vector<T> spectrum = split_second_stage(groups, -1);
+  std::vector<std::pair<int, T>> slots = {{0, spectrum[0]}};
+  if (n % 2 == 0) slots.push_back({1, spectrum[n / 2]});
+  for (int k = 1; k < (n + 1) / 2; ++k) {
+    const int slot = 2 * k - n % 2;
+    if (q == 3 && k % p == 0) {
+      slots.push_back({slot, three[1]});
+    } else {
+      slots.push_back({slot, spectrum[k % p <= p / 2 ? k : n - k]});
+    }
+  }
+  return slots;
+}
+
+// The real forward members of one precision by n - 1, unscaled and scaled.
+template <class T>
+struct RealForwardMembers {
+  typename SmallCodeletProbe<T>::Real* const* plain;
+  typename SmallCodeletProbe<T>::RealScaled* const* scaled;
+  std::string name;
+};
+
+template <class T>
+void expect_real_parts_zero_signs(const RealForwardMembers<T>& members) {
+  for (const int n : {6, 10, 14, 12, 15, 9}) {
+    // Constant, alternating, even and odd signals, whose terms cancel in some stage, and for 6,
+    // 10 and 14 an odd group that copies the even one; zeros of mixed signs, and impulses of
+    // either sign among them.
+    std::vector<std::vector<T>> inputs(4, std::vector<T>(n));
+    for (int j = 0; j < n; ++j) inputs[0][j] = 1, inputs[1][j] = j % 2 ? T(-1) : T(1);
+    inputs[2][0] = 2, inputs[3][0] = -T(0);
+    for (int j = 1; j <= n / 2; ++j) {
+      inputs[2][j] = inputs[2][n - j] = T(j * j + 1);
+      inputs[3][j] = 2 * j == n ? T(0) : T(j + 1), inputs[3][n - j] = -inputs[3][j];
+    }
+    if (n % 2 == 0 && n != 12) {
+      std::vector<T> copied(n);
+      for (int i = 0; i < n / 2; ++i) copied[2 * i] = copied[(n / 2 + 2 * i) % n] = T(i * i + 1);
+      inputs.push_back(copied);
+    }
+    const std::size_t cancelling = inputs.size();
+    std::mt19937 bits(n + 1);
+    for (int pattern = 0; pattern < 200; ++pattern) {
+      std::vector<T> zeros(n);
+      for (T& value : zeros) value = bits() & 1 ? -T(0) : T(0);
+      inputs.push_back(zeros);
+      zeros[pattern % n] = pattern % 3 ? T(1) : T(-2);
+      inputs.push_back(zeros);
+    }
+    const std::string what =
+        members.name + (is_single(T{}) ? "single " : "double ") + "forward " + std::to_string(n);
+    for (std::size_t input = 0; input < inputs.size(); ++input) {
+      const std::vector<T>& x = inputs[input];
+      const auto model = real_composite_real_parts_model(x);
+      const auto expect = [&](const std::vector<T>& actual, const std::string& as) {
+        // Whether the sums of a cancelling signal vanish exactly is the constants' matter; the
+        // signs of the zeros where they do are the sums'.
+        auto zeros = model;
+        if (input < cancelling) {
+          std::erase_if(zeros, [&](const auto& slot) { return actual[slot.first] != 0; });
+        }
+        expect_zeros_as(actual, zeros, as);
+      };
+      expect(run_real(x, false, 0, members.plain[n - 1]), what);
+      expect(run_real(x, false, 0, members.scaled[n - 1], T(0.5)), "scaled " + what);
+    }
+  }
+}
+
+// The signs are free in the AVX-512, AVX2 and AVX double members.
+TEST(RealCodelets, SignTheZerosOfTheRealPartsOfTheirCompositesAsTheSplitOnes) {
+  const auto expect = [](auto zero) {
+    using T = decltype(zero);
+    const VrxCdlDftTable<T>& table = *primitives::vrx_cdl_dft_table<T>.of(running());
+    if (is_single(T{}) || running() >= Variant::v4)
+      expect_real_parts_zero_signs<T>({table.real_fwd, table.real_fwd_scaled, ""});
+    // AVX2 runs AVX-512's templates too.
+    if (is_single(T{}) && running() == Variant::v2) {
+      const SmallCodeletProbe<T>& other = *small_codelet_probe<T>;
+      expect_real_parts_zero_signs<T>({other.real[0], other.real_scaled[0], "AVX-512 orders, "});
+    }
+  };
+  expect(0.0);
+  expect(0.0f);
 }
 
 TEST(RealCodelets, ReturnNTimesTheirInputThereAndBack) {
