@@ -286,7 +286,10 @@ ZOR_INLINE Rows<V, 8> eight_point_real_coefficients(const Rows<V, 8>& x) {
 }
 
 // Length 16 with real coefficients only: 24 products, each rounded, and no twiddle products.
-template <Sign S, class V, ColumnTwo C = ColumnTwo::differences>
+// With `ByParts` the outputs 0 mod 4 take K3 = S3 - S1 as it stands, and the odd outputs are
+// formed from the real and imaginary parts R_k and I_k of each, X_k = R_k + i I_k forward,
+// rather than from pairs of terms that one turn serves both ways.
+template <Sign S, class V, ColumnTwo C = ColumnTwo::differences, bool ByParts = false>
 ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
   constexpr Sign turn = S;
   constexpr Sign counter = opposite(S);
@@ -311,9 +314,15 @@ ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
   const V hd1 = times(h, d[1]), hd3 = times(h, d[3]);
 
   Rows<V, 16> y;
-  const Rows<V, 4> even = four_point<S>(s[0], s[1], s[2], s[3]);
-  ZOR_UNROLL
-  for (int m = 0; m < 4; ++m) y[4 * m] = even[m];
+  if constexpr (ByParts) {
+    const V k0 = s[0] + s[2], k2 = s[0] - s[2], k1 = s[1] + s[3], k3 = s[3] - s[1];
+    y[0] = k0 + k1, y[8] = k0 - k1;
+    y[4] = k2 + quarter_turn<counter>(k3), y[12] = k2 + quarter_turn<turn>(k3);
+  } else {
+    const Rows<V, 4> even = four_point<S>(s[0], s[1], s[2], s[3]);
+    ZOR_UNROLL
+    for (int m = 0; m < 4; ++m) y[4 * m] = even[m];
+  }
 
   const V gp = hd1 + hd3, gm = hd1 - hd3;
   const V r2 = d[0] + gm, i2 = d[2] + gp, r6 = d[0] - gm, i6 = d[2] - gp;
@@ -345,6 +354,17 @@ ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
     y[11] = f0 - f2;
     y[7] = f1 + quarter_turn<turn>(f3);
     y[15] = f1 - quarter_turn<turn>(f3);
+    return y;
+  }
+  if constexpr (ByParts) {
+    const V l0 = b[0] + p2, l2 = b[0] - p2, m0 = e[0] + q2, m2 = e[0] - q2;
+    const V u = p1 + p3, v = p3 - p1, w = q1 + q3, z = q1 - q3;
+    const V r1 = l0 + u, i1 = m0 + w, r7 = l0 - u, i7 = w - m0;
+    const V r5 = l2 + z, i5 = m2 + v, r3 = l2 - z, i3 = v - m2;
+    y[1] = r1 + quarter_turn<counter>(i1), y[15] = r1 + quarter_turn<turn>(i1);
+    y[3] = r3 + quarter_turn<counter>(i3), y[13] = r3 + quarter_turn<turn>(i3);
+    y[5] = r5 + quarter_turn<counter>(i5), y[11] = r5 + quarter_turn<turn>(i5);
+    y[7] = r7 + quarter_turn<counter>(i7), y[9] = r7 + quarter_turn<turn>(i7);
     return y;
   }
   // Every turn is followed by the sum and the difference that take it, so that the backward

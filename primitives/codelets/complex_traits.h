@@ -52,6 +52,8 @@ struct ComplexTraits {
   // With real coefficients, 8 and the rows of 32 by radix 2 in frequency instead, sqrt(1/2) taken
   // by both differences x_1 - x_5 and x_3 - x_7.
   static constexpr bool eight_by_frequency = false;
+  // With real coefficients, the outputs of 16 by their parts (sixteen_point_real_coefficients).
+  static constexpr bool sixteen_by_parts = false;
   // The complex transform of length 8 inside the real one of length 32: split radix, or radix 2
   // with every difference turned on its own.
   static constexpr bool split_radix_eight = false;
@@ -126,10 +128,12 @@ template <>
 struct ComplexTraits<Variant::v4> : ComplexTraits<Variant::v3> {
   static constexpr ScaleAt scale_eight = ScaleAt::outputs;  // also 32
   static constexpr bool real_coefficients = true;           // also 32, by rows of 8
+  static constexpr bool sixteen_by_parts = true;            // not in the split 16
 };
 
 template <>
 struct ComplexTraits<Variant::v5> : ComplexTraits<Variant::v4> {
+  static constexpr bool sixteen_by_parts = false;
   static constexpr bool split_radix_eight = true;
   static constexpr bool backward_split_radix = true;
 };
@@ -138,6 +142,7 @@ template <>
 struct ComplexTraits<Variant::v6> : ComplexTraits<Variant::v4> {
   static constexpr butterflies::ColumnTwo column_two = butterflies::ColumnTwo::outputs;
   static constexpr bool eight_by_frequency = true;
+  static constexpr bool sixteen_by_parts = false;
   static constexpr bool backward_split_radix = true;
 };
 

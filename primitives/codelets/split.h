@@ -25,6 +25,13 @@ using SplitPlan = ColumnPlan<N == 64 ? 8 : 4, Traits::twiddles, Traits::split_ha
                              : N == 64 ? TwiddlesBefore::all_but_the_first_group
                                        : TwiddlesBefore::all>;
 
+// The SSE variants' split members take the interleaved networks of SSSE3, the pairs of 16
+// included.
+template <class Traits>
+struct SplitNetworkTraits : Traits {
+  static constexpr bool sixteen_by_parts = false;
+};
+
 template <class Scalar, class Scale>
 ZOR_INLINE Split<Scalar> part_times(Split<Scalar> value, Scale scale) {
   if constexpr (std::is_same_v<Scale, butterflies::Unscaled>) {
@@ -66,7 +73,7 @@ ZOR_INLINE void split_transform(const double* src_re, const double* src_im, doub
     Rows<V, N> x;
     ZOR_UNROLL
     for (int j = 0; j < N; ++j) x[j] = {typename V::Native{src_re[j], src_im[j]}};
-    const Rows<V, N> y = scaled_network<Traits, S, N>(x, scale);
+    const Rows<V, N> y = scaled_network<SplitNetworkTraits<Traits>, S, N>(x, scale);
     ZOR_UNROLL
     for (int k = 0; k < N; ++k) dst_re[k] = y[k][0], dst_im[k] = y[k][1];
   } else {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -233,6 +234,78 @@ std::vector<Cx<T>> single_eight_model(const std::vector<Cx<T>>& x, int sign) {
   return y;
 }
 
+// The double 16: by 4 x 4 with twiddle products (AVX2 and AVX), or by 24 real products with its
+// outputs formed by their parts (SSE4.2) or by pairs that one turn serves both ways (SSSE3, and
+// the split 16 of SSE4.2).
+enum class SixteenForm { twiddled, parts, pairs };
+
+template <class T>
+std::vector<Cx<T>> sixteen_model(const std::vector<Cx<T>>& x, int sign, SixteenForm form) {
+  const T h = T(0.70710678118654752440L), c8 = T(0.92387953251128675613L),
+          s8 = T(0.38268343236508977173L);
+  const auto turn = [&](Cx<T> z) { return turned(z, sign); };
+  const auto counter = [&](Cx<T> z) { return turned(z, -sign); };
+  const auto four = [&](Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3) {
+    const Cx<T> s = a0 + a2, d = a0 - a2, t = a1 + a3, u = turn(a1 - a3);
+    return std::vector<Cx<T>>{s + t, d + u, s - t, d - u};
+  };
+  std::vector<Cx<T>> y(16);
+  if (form == SixteenForm::twiddled) {
+    Cx<T> a[8], b[8], g[4][4];
+    for (int j = 0; j < 8; ++j) a[j] = x[j] + x[j + 8], b[j] = x[j] - x[j + 8];
+    for (int j = 0; j < 4; ++j) {
+      g[0][j] = a[j] + a[j + 4], g[2][j] = a[j] - a[j + 4];
+      g[1][j] = b[j] + turn(b[j + 4]), g[3][j] = b[j] + counter(b[j + 4]);
+    }
+    for (int k = 1; k < 4; ++k) {
+      for (int j = 1; j < 4; ++j) {
+        const long double angle = 2 * std::numbers::pi_v<long double> * j * k / 16;
+        g[k][j] = j * k == 4 ? turn(g[k][j])
+                             : times(g[k][j], T(std::cos(angle)), T(sign * std::sin(angle)));
+      }
+    }
+    for (int k = 0; k < 4; ++k) {
+      const std::vector<Cx<T>> row = four(g[k][0], g[k][1], g[k][2], g[k][3]);
+      for (int m = 0; m < 4; ++m) y[k + 4 * m] = row[m];
+    }
+    return y;
+  }
+  Cx<T> a[4], b[4], c[4], e[4], s[4], d[4];
+  for (int j = 0; j < 4; ++j) {
+    a[j] = x[j] + x[j + 8], b[j] = x[j] - x[j + 8];
+    c[j] = x[j + 4] + x[j + 12], e[j] = x[j + 12] - x[j + 4];
+    s[j] = a[j] + c[j], d[j] = a[j] - c[j];
+  }
+  const auto k = [](T factor, Cx<T> z) { return real_times(factor, z); };
+  const Cx<T> p1 = k(c8, b[1]) + k(s8, e[1]), q1 = k(c8, e[1]) - k(s8, b[1]);
+  const Cx<T> p2 = k(h, b[2]) + k(h, e[2]), q2 = k(h, e[2]) - k(h, b[2]);
+  const Cx<T> p3 = k(s8, b[3]) + k(c8, e[3]), q3 = k(s8, e[3]) - k(c8, b[3]);
+  const Cx<T> gp = k(h, d[1]) + k(h, d[3]), gm = k(h, d[1]) - k(h, d[3]);
+  y[2] = (d[0] + gm) + turn(d[2] + gp), y[14] = (d[0] + gm) + counter(d[2] + gp);
+  y[6] = (d[0] - gm) + counter(d[2] - gp), y[10] = (d[0] - gm) + turn(d[2] - gp);
+  const Cx<T> l0 = b[0] + p2, l2 = b[0] - p2, m0 = e[0] + q2, m2 = e[0] - q2;
+  if (form == SixteenForm::parts) {
+    const Cx<T> k0 = s[0] + s[2], k2 = s[0] - s[2], k1 = s[1] + s[3], k3 = s[3] - s[1];
+    y[0] = k0 + k1, y[8] = k0 - k1, y[4] = k2 + counter(k3), y[12] = k2 + turn(k3);
+    const Cx<T> u = p1 + p3, v = p3 - p1, w = q1 + q3, z = q1 - q3;
+    const Cx<T> r[4] = {l0 + u, l2 - z, l2 + z, l0 - u}, i[4] = {m0 + w, v - m2, m2 + v, w - m0};
+    for (int m = 0; m < 4; ++m) {
+      y[2 * m + 1] = r[m] + counter(i[m]), y[15 - 2 * m] = r[m] + turn(i[m]);
+    }
+    return y;
+  }
+  const std::vector<Cx<T>> even = four(s[0], s[1], s[2], s[3]);
+  for (int m = 0; m < 4; ++m) y[4 * m] = even[m];
+  const auto pair = [&](int low, int high, Cx<T> a, Cx<T> z) {
+    y[low] = a - turn(z), y[high] = a + turn(z);
+  };
+  pair(1, 15, l0 + (p1 + p3), m0 + (q1 + q3));
+  pair(9, 7, l0 - (p1 + p3), m0 - (q1 + q3));
+  pair(5, 11, l2 + (q1 - q3), m2 - (p1 - p3));
+  pair(13, 3, l2 - (q1 - q3), m2 + (p1 - p3));
+  return y;
+}
+
 template <class T>
 void expect_complex_zero_signs(bool split) {
   if (running() == Variant::v1) GTEST_SKIP() << "AVX-512's networks of 8 are its own";
@@ -240,7 +313,15 @@ void expect_complex_zero_signs(bool split) {
   const bool real_coefficients = running() >= Variant::v4;
   const bool by_frequency = sizeof(T) == 8 && running() == Variant::v6;
   std::mt19937 bits(5);
-  for (const int n : {4, 8}) {
+  // The 16 of SSE2 double, the split 16 of AVX2 and AVX double and the 16 of single precision
+  // have no model here.
+  const bool sixteen =
+      sizeof(T) == 8 && running() != Variant::v6 && !(split && running() < Variant::v4);
+  for (const int n : {4, 8, 16}) {
+    if (n == 16 && !sixteen) continue;
+    const SixteenForm form = running() < Variant::v4              ? SixteenForm::twiddled
+                             : running() == Variant::v4 && !split ? SixteenForm::parts
+                                                                  : SixteenForm::pairs;
     int reported = 0;
     for (int pattern = 0; pattern < 4096; ++pattern) {
       std::vector<T> x(2 * n);
@@ -251,7 +332,8 @@ void expect_complex_zero_signs(bool split) {
       for (const int sign : {-1, 1}) {
         const bool in_time = split && n == 8 && sizeof(T) == 8 && running() < Variant::v4;
         const std::vector<Cx<T>> model =
-            in_time                    ? split_eight_model(z, sign)
+            n == 16                    ? sixteen_model(z, sign, form)
+            : in_time                  ? split_eight_model(z, sign)
             : n == 8 && sizeof(T) == 4 ? single_eight_model(z, sign)
                                        : complex_model(z, sign, real_coefficients, by_frequency);
         for (const bool scaled : {false, true}) {
