@@ -105,9 +105,24 @@ ZOR_INLINE V operator-(V left, V right) {
   return {left.native - right.native};
 }
 
+namespace detail {
+
+// GCC rewrites the negation of a fused result, -(a b + c), as -a b - c, which differs from it
+// when a b + c is exactly zero: the one gives -0, the other +0. Hiding where the value came from
+// keeps the negation as written.
+template <IsPack V>
+ZOR_INLINE V opaque(V value) {
+#if defined(__GNUC__) && !defined(__clang__)
+  asm("" : "+v"(value.native));
+#endif
+  return value;
+}
+
+}  // namespace detail
+
 template <IsPack V>
 ZOR_INLINE V operator-(V value) {
-  return {-value.native};
+  return {-detail::opaque(value).native};
 }
 
 template <IsPack V>
@@ -199,7 +214,7 @@ ZOR_INLINE V operator-(Product<V> product, V subtrahend) {
 template <IsPack V>
 ZOR_INLINE V operator-(V minuend, Product<V> product) {
   if constexpr (fuses) {
-    return detail::fused(-product.left, product.right, minuend);
+    return detail::fused(V{-product.left.native}, product.right, minuend);
   } else {
     return minuend - rounded(product);
   }
@@ -207,7 +222,7 @@ ZOR_INLINE V operator-(V minuend, Product<V> product) {
 
 template <IsPack V>
 ZOR_INLINE Product<V> operator-(Product<V> product) {
-  return {-product.left, product.right};
+  return {V{-product.left.native}, product.right};
 }
 
 // The term is a vector or a product.
