@@ -198,6 +198,18 @@ struct NegatedSines : Schedule {
   static constexpr bool negated_sines = true;
 };
 
+// A schedule that turns every pair difference by -i before its sine product, so that its sine sum
+// is the sum of sin(2 pi jk / p) (-i d_j) in its order, and takes X_k = A_k + B_k forward and
+// X_k = A_k - B_k backward. Its imaginary parts sum the negated products, which gives the zeros of
+// those sums, and of the outputs, the signs of that sum; every other bit is that of -i B_k.
+template <class Schedule>
+inline constexpr bool turns_differences = requires { requires Schedule::turned_differences; };
+
+template <class Schedule>
+struct TurnedDifferences : Schedule {
+  static constexpr bool turned_differences = true;
+};
+
 template <class Schedule, int P, class V>
 using SineOf = typename std::conditional_t<P == 3 && Schedule::lone_sine_unrounded, ProductOf<V>,
                                            Itself<V>>::Type;
@@ -227,7 +239,12 @@ ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V
     });
     const auto sine_term = [&](auto j) ZOR_INLINED {
       const T coefficient = sine_coefficient<T, P>(j, k);
-      return (negates_sines<Schedule> ? -coefficient : coefficient) * folded.differences[j - 1];
+      const T signed_coefficient = negates_sines<Schedule> ? -coefficient : coefficient;
+      if constexpr (turns_differences<Schedule>) {
+        return signed_coefficient * quarter_turn<forward>(folded.differences[j - 1]);
+      } else {
+        return signed_coefficient * folded.differences[j - 1];
+      }
     };
     if constexpr (P == 3 && Schedule::lone_sine_unrounded) {
       spectrum.sine[k] = sine_term(Constant<1>{});
@@ -238,16 +255,23 @@ ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V
   return spectrum;
 }
 
-// The outputs of interleaved complex data: X_k = A_k + sign i B_k, X_(p-k) = A_k - sign i B_k.
-template <Sign S, class V, class Sine, int P>
+// The outputs of interleaved complex data: X_k = A_k + sign i B_k, X_(p-k) = A_k - sign i B_k;
+// from sine sums of turned differences, X_k = A_k - sign B_k, X_(p-k) = A_k + sign B_k.
+template <Sign S, bool TurnedDifferences = false, class V, class Sine, int P>
 ZOR_INLINE Rows<V, P> finish(const Spectrum<V, Sine, P>& spectrum) {
   Rows<V, P> x;
   x[0] = spectrum.cosine[0];
   ZOR_UNROLL
   for (int k = 1; k <= pair_count<P>; ++k) {
-    const Sine turned = quarter_turn<S>(spectrum.sine[k]);
-    x[k] = spectrum.cosine[k] + turned;
-    x[P - k] = spectrum.cosine[k] - turned;
+    if constexpr (TurnedDifferences) {
+      const int to = S == forward ? k : P - k;
+      x[to] = spectrum.cosine[k] + spectrum.sine[k];
+      x[P - to] = spectrum.cosine[k] - spectrum.sine[k];
+    } else {
+      const Sine turned = quarter_turn<S>(spectrum.sine[k]);
+      x[k] = spectrum.cosine[k] + turned;
+      x[P - k] = spectrum.cosine[k] - turned;
+    }
   }
   return x;
 }
@@ -255,7 +279,7 @@ ZOR_INLINE Rows<V, P> finish(const Spectrum<V, Sine, P>& spectrum) {
 // A whole prime-length transform of interleaved complex data.
 template <class Schedule, Sign S, class V, std::size_t P>
 ZOR_INLINE Rows<V, P> prime(const std::array<V, P>& x) {
-  return finish<S>(symmetric_pairs<Schedule>(fold<int{P}>(x)));
+  return finish<S, turns_differences<Schedule>>(symmetric_pairs<Schedule>(fold<int{P}>(x)));
 }
 
 }  // namespace ZOR_VARIANT

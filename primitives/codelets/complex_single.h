@@ -32,6 +32,10 @@ struct FusedSingle : butterflies::Fused<> {
 // take the scale in the last pass, and on SSE at the outputs.
 template <Variant>
 struct SingleTraits : ComplexTraits<Variant::v3> {
+  // AVX2, AVX, SSE4.2 and SSSE3 turn each pair difference of their primes before the sine
+  // products; AVX-512 and SSE2 turn the sine sums.
+  using Schedule = butterflies::TurnedDifferences<butterflies::Unfused>;
+  using LaterSchedule = Schedule;
   // The real transforms: the bins 2 mod 4 turned with the products first, the complex 8 inside
   // the forward 32 by split radix, the backward 32 turning each value once.
   static constexpr bool real_products_first(int level) { return level == 1; }
@@ -49,8 +53,8 @@ struct SingleTraits : ComplexTraits<Variant::v3> {
 
 template <>
 struct SingleTraits<Variant::v2> : SingleTraits<Variant::v3> {
-  using Schedule = FusedSingle;
-  using LaterSchedule = FusedSingle;
+  using Schedule = butterflies::TurnedDifferences<FusedSingle>;
+  using LaterSchedule = Schedule;
   static constexpr ColumnScale column_scale(int n) {
     return n == 32 ? ColumnScale::first_level : ColumnScale::inputs;
   }
@@ -65,6 +69,8 @@ struct SingleTraits<Variant::v2> : SingleTraits<Variant::v3> {
 // to 16 halve their length, and its real 32 runs the complex 16.
 template <>
 struct SingleTraits<Variant::v1> : SingleTraits<Variant::v2> {
+  using Schedule = FusedSingle;
+  using LaterSchedule = FusedSingle;
   static constexpr ScaleAt scale_four = ScaleAt::inputs;
   static constexpr ScaleAt split_scale_four = ScaleAt::inputs;
   static constexpr bool split_eight_in_time = true;
@@ -109,6 +115,8 @@ struct SingleTraits<Variant::v5> : SingleTraits<Variant::v4> {
 
 template <>
 struct SingleTraits<Variant::v6> : SingleTraits<Variant::v5> {
+  using Schedule = butterflies::Unfused;
+  using LaterSchedule = Schedule;
   static constexpr bool split_radix_eight = false;
   static constexpr bool eight_in_time = false;
   static constexpr bool backward_odd_by_pairs = false;

@@ -131,8 +131,11 @@ struct ComplexTraits<Variant::v4> : ComplexTraits<Variant::v3> {
   static constexpr bool sixteen_by_parts = true;            // not in the split 16
 };
 
+// SSSE3 turns each pair difference of its primes before the sine products.
 template <>
 struct ComplexTraits<Variant::v5> : ComplexTraits<Variant::v4> {
+  using Schedule = butterflies::TurnedDifferences<butterflies::Unfused>;
+  using LaterSchedule = Schedule;
   static constexpr bool sixteen_by_parts = false;
   static constexpr bool split_radix_eight = true;
   static constexpr bool backward_split_radix = true;

@@ -1068,12 +1068,20 @@ TEST(RealCodelets, SignTheZerosOfTheirOutputsAsTheirSums) {
 // The split primes, real and imaginary parts apart: the cosine sums A_k and, where the variant
 // sums the negated sines, U_k = sum of -sin(2 pi jk / p) d_j and X_k = A_k - sign i U_k; in SSE
 // single and SSE2 double B_k = sum of sin(2 pi jk / p) d_j and X_k = A_k + sign i B_k. Output
-// p - k takes the other sign.
+// p - k takes the other sign. The interleaved primes take X_k = A_k + sign i B_k too, or, where
+// they turn the differences, the sum of sin(2 pi jk / p) (-i d_j), whose real parts are those of
+// -i B_k and whose imaginary ones those of -i U_k.
+enum class SineForm { sines, negated, turned };
+
 template <class T>
-std::vector<T> split_prime_model(const std::vector<T>& re, const std::vector<T>& im, int sign) {
+SineForm split_sine_form() {
+  return negated_sine_forms(is_single(T{})) ? SineForm::negated : SineForm::sines;
+}
+
+template <class T>
+std::vector<T> split_prime_model(const std::vector<T>& re, const std::vector<T>& im, int sign,
+                                 SineForm form = split_sine_form<T>()) {
   const int p = int(re.size());
-  const bool negated = is_single(T{}) ? running() <= Variant::v3 || running() == Variant::v6
-                                      : running() != Variant::v6;
   std::vector<T> ar(p), br(p), ai(p), bi(p), x(2 * p);
   for (int j = 1; j <= p / 2; ++j) {
     ar[j] = re[j] + re[p - j], br[j] = re[j] - re[p - j];
@@ -1081,7 +1089,7 @@ std::vector<T> split_prime_model(const std::vector<T>& re, const std::vector<T>&
   }
   x[0] = re[0], x[p] = im[0];
   for (int j = 1; j <= p / 2; ++j) x[0] = x[0] + ar[j], x[p] = x[p] + ai[j];
-  const auto sine = [&](const std::vector<T>& d, int k) {
+  const auto sine = [&](const std::vector<T>& d, int k, bool negated) {
     if (negated) return negated_sine_term(d, k, p);
     T sum = 0;
     for (int j = 1; j <= p / 2; ++j) {
@@ -1092,21 +1100,23 @@ std::vector<T> split_prime_model(const std::vector<T>& re, const std::vector<T>&
   };
   for (int k = 1; k <= p / 2; ++k) {
     const T tr = cosine_sum(re[0], ar, k, p), ti = cosine_sum(im[0], ai, k, p);
-    const T ur = sine(br, k), ui = sine(bi, k);
     // X_k = A_k + s i W_k, W = U or B, s = -sign where the sines are negated and sign otherwise.
-    const bool adds = (negated ? -sign : sign) > 0;
-    x[k] = adds ? tr - ui : tr + ui, x[p - k] = adds ? tr + ui : tr - ui;
-    x[p + k] = adds ? ti + ur : ti - ur, x[2 * p - k] = adds ? ti - ur : ti + ur;
+    const bool negated_re = form == SineForm::negated, negated_im = form != SineForm::sines;
+    const T ui = sine(bi, k, negated_re), ur = sine(br, k, negated_im);
+    const bool adds_re = (negated_re ? -sign : sign) > 0, adds_im = (negated_im ? -sign : sign) > 0;
+    x[k] = adds_re ? tr - ui : tr + ui, x[p - k] = adds_re ? tr + ui : tr - ui;
+    x[p + k] = adds_im ? ti + ur : ti - ur, x[2 * p - k] = adds_im ? ti - ur : ti + ur;
   }
   return x;
 }
 
 // The split prime model on complex values.
 template <class T>
-std::vector<std::pair<T, T>> split_prime_values(const std::vector<std::pair<T, T>>& a, int sign) {
+std::vector<std::pair<T, T>> split_prime_values(const std::vector<std::pair<T, T>>& a, int sign,
+                                                SineForm form) {
   std::vector<T> r, i;
   for (const auto& [re, im] : a) r.push_back(re), i.push_back(im);
-  const std::vector<T> y = split_prime_model(r, i, sign);
+  const std::vector<T> y = split_prime_model(r, i, sign, form);
   std::vector<std::pair<T, T>> out;
   for (int k = 0; k < int(a.size()); ++k) out.push_back({y[k], y[a.size() + k]});
   return out;
@@ -1116,8 +1126,8 @@ std::vector<std::pair<T, T>> split_prime_values(const std::vector<std::pair<T, T
 // by w, w^2, w^2 and w^4 as (co Y.re + sign ns Y.im, co Y.im - sign ns Y.re) with ns the negated
 // sine, then the rows.
 template <class T>
-std::vector<T> split_nine_second_stage(std::vector<std::vector<std::pair<T, T>>> columns,
-                                       int sign) {
+std::vector<T> split_nine_second_stage(std::vector<std::vector<std::pair<T, T>>> columns, int sign,
+                                       SineForm form = split_sine_form<T>()) {
   using Value = std::pair<T, T>;
   std::vector<T> x(18);
   for (int c = 1; c < 3; ++c) {
@@ -1130,7 +1140,8 @@ std::vector<T> split_nine_second_stage(std::vector<std::vector<std::pair<T, T>>>
     }
   }
   for (int k = 0; k < 3; ++k) {
-    const auto row = split_prime_values<T>({columns[0][k], columns[1][k], columns[2][k]}, sign);
+    const auto row =
+        split_prime_values<T>({columns[0][k], columns[1][k], columns[2][k]}, sign, form);
     for (int m = 0; m < 3; ++m) x[k + 3 * m] = row[m].first, x[9 + k + 3 * m] = row[m].second;
   }
   return x;
@@ -1140,11 +1151,13 @@ std::vector<T> split_nine_second_stage(std::vector<std::vector<std::pair<T, T>>>
 // the first factor p: row k1 across the groups by 2, 3 or 4 points, into X_k with k = k1 mod p and
 // the row's output index k mod q.
 template <class T>
-std::vector<T> split_second_stage(const std::vector<std::vector<std::pair<T, T>>>& groups,
-                                  int sign) {
+std::vector<T> split_second_stage(const std::vector<std::vector<std::pair<T, T>>>& groups, int sign,
+                                  SineForm form = split_sine_form<T>()) {
   using Value = std::pair<T, T>;
   const int q = int(groups.size()), p = int(groups[0].size()), n = p * q;
-  const auto transform = [&](const std::vector<Value>& a) { return split_prime_values(a, sign); };
+  const auto transform = [&](const std::vector<Value>& a) {
+    return split_prime_values(a, sign, form);
+  };
   std::vector<T> x(2 * n);
   for (int k1 = 0; k1 < p; ++k1) {
     std::vector<Value> a;
@@ -1183,18 +1196,21 @@ std::vector<T> split_second_stage(const std::vector<std::vector<std::pair<T, T>>
 // (co Y.re + sign ns Y.im, co Y.im - sign ns Y.re) with ns the negated sine, and transforms the
 // rows.
 template <class T>
-std::vector<T> split_model(const std::vector<T>& re, const std::vector<T>& im, int sign) {
+std::vector<T> split_model(const std::vector<T>& re, const std::vector<T>& im, int sign,
+                           SineForm form = split_sine_form<T>()) {
   const int n = int(re.size());
-  if (is_prime_length(n)) return split_prime_model(re, im, sign);
+  if (is_prime_length(n)) return split_prime_model(re, im, sign, form);
   std::vector<T> x(2 * n);
   using Value = std::pair<T, T>;
-  const auto transform = [&](const std::vector<Value>& a) { return split_prime_values(a, sign); };
+  const auto transform = [&](const std::vector<Value>& a) {
+    return split_prime_values(a, sign, form);
+  };
   if (n == 9) {
     std::vector<std::vector<Value>> columns;
     for (int c = 0; c < 3; ++c)
       columns.push_back(
           transform({{re[c], im[c]}, {re[c + 3], im[c + 3]}, {re[c + 6], im[c + 6]}}));
-    return split_nine_second_stage(columns, sign);
+    return split_nine_second_stage(columns, sign, form);
   }
   const int p = n == 12 ? 3 : n == 15 ? 5 : n / 2, q = n / p;
   std::vector<std::vector<Value>> groups;
@@ -1206,7 +1222,7 @@ std::vector<T> split_model(const std::vector<T>& re, const std::vector<T>& im, i
     }
     groups.push_back(transform(group));
   }
-  return split_second_stage(groups, sign);
+  return split_second_stage(groups, sign, form);
 }
 
 std::vector<float> fused_nine(const std::vector<float>& x, int sign, std::optional<float> scale,
@@ -1229,33 +1245,41 @@ struct SplitMembers {
   std::string name;
 };
 
+// Inputs of length n for the signs of zero outputs, the real parts first and the imaginary ones
+// after them: zeros of mixed signs, impulses among them, real even and odd signals (0 and 1),
+// whose sine or cosine sums vanish, and constant and alternating ones (2 and 3), which cancel in
+// every stage.
+template <class T>
+std::vector<std::vector<T>> zero_sign_inputs(int n) {
+  std::vector<std::vector<T>> inputs(4, std::vector<T>(2 * n, T(0)));
+  inputs[0][0] = 2, inputs[1][0] = -T(0);
+  for (int j = 1; j <= n / 2; ++j) {
+    inputs[0][j] = inputs[0][n - j] = T(j * j + 1);
+    inputs[1][j] = T(j + 1), inputs[1][n - j] = -inputs[1][j];
+    inputs[0][n + j] = inputs[1][n + n - j] = -T(0);
+  }
+  for (int j = 0; j < n; ++j) {
+    inputs[2][j] = 1, inputs[2][n + j] = j % 3 ? T(0) : -T(0);
+    inputs[3][n + j] = j % 2 ? T(-2) : T(2);
+  }
+  for (std::uint64_t pattern = 1; pattern <= 60; ++pattern) {
+    std::vector<T> zeros(2 * n);
+    for (int j = 0; j < 2 * n; ++j)
+      zeros[j] = (pattern * 0x9e3779b97f4a7c15u >> (j + 3)) & 1 ? -T(0) : T(0);
+    inputs.push_back(zeros);
+    if (pattern <= 2 * std::uint64_t(n)) {
+      zeros[pattern - 1] = pattern % 3 == 0 ? T(-3) : T(1);
+      inputs.push_back(zeros);
+    }
+  }
+  return inputs;
+}
+
 template <class T>
 void expect_split_zero_signs(const SplitMembers<T>& members) {
   for (const int n : {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}) {
     if (!split_zeros_modelled<T>(n)) continue;
-    // Zeros of mixed signs, impulses among them, real even and odd signals, whose sine or cosine
-    // sums vanish, and constant and alternating ones, which cancel in every stage.
-    std::vector<std::vector<T>> inputs(4, std::vector<T>(2 * n, T(0)));
-    inputs[0][0] = 2, inputs[1][0] = -T(0);
-    for (int j = 1; j <= n / 2; ++j) {
-      inputs[0][j] = inputs[0][n - j] = T(j * j + 1);
-      inputs[1][j] = T(j + 1), inputs[1][n - j] = -inputs[1][j];
-      inputs[0][n + j] = inputs[1][n + n - j] = -T(0);
-    }
-    for (int j = 0; j < n; ++j) {
-      inputs[2][j] = 1, inputs[2][n + j] = j % 3 ? T(0) : -T(0);
-      inputs[3][n + j] = j % 2 ? T(-2) : T(2);
-    }
-    for (std::uint64_t pattern = 1; pattern <= 60; ++pattern) {
-      std::vector<T> zeros(2 * n);
-      for (int j = 0; j < 2 * n; ++j)
-        zeros[j] = (pattern * 0x9e3779b97f4a7c15u >> (j + 3)) & 1 ? -T(0) : T(0);
-      inputs.push_back(zeros);
-      if (pattern <= 2 * std::uint64_t(n)) {
-        zeros[pattern - 1] = pattern % 3 == 0 ? T(-3) : T(1);
-        inputs.push_back(zeros);
-      }
-    }
+    const std::vector<std::vector<T>> inputs = zero_sign_inputs<T>(n);
     for (std::size_t input = 0; input < inputs.size(); ++input) {
       const std::vector<T>& x = inputs[input];
       const std::vector<T> re(x.begin(), x.begin() + n), im(x.begin() + n, x.end());
@@ -1313,6 +1337,59 @@ void expect_split_zero_signs() {
 TEST(SplitCodelets, SignTheZerosOfTheirOutputsAsTheirSums) {
   expect_split_zero_signs<double>();
   expect_split_zero_signs<float>();
+}
+
+std::vector<Member<float>> widest_single_members(Variant variant = running(), bool own = false);
+
+// The interleaved members of 3 to 15 but the powers of two on the split model of their schemes,
+// X_k = A_k + sign i B_k with B_k the sum of the sines, or with the differences turned before
+// their products: their forms fix the signs of their zeros, the orders of their sums only which
+// sums vanish.
+template <class T>
+void expect_complex_zero_signs(const std::vector<Member<T>>& members, SineForm form,
+                               const std::string& as) {
+  for (const Member<T>& member : members) {
+    const int n = member.n;
+    if (n < 3 || n > 15 || (n & (n - 1)) == 0) continue;
+    const std::vector<std::vector<T>> inputs = zero_sign_inputs<T>(n);
+    for (std::size_t input = 0; input < inputs.size(); ++input) {
+      const std::vector<T>& x = inputs[input];
+      const std::vector<T> re(x.begin(), x.begin() + n), im(x.begin() + n, x.end());
+      std::vector<T> interleaved(2 * n);
+      for (int j = 0; j < n; ++j) interleaved[2 * j] = re[j], interleaved[2 * j + 1] = im[j];
+      const std::vector<T> model = split_model(re, im, member.sign, form);
+      std::vector<std::pair<int, T>> zeros;
+      for (int k = 0; k < n; ++k)
+        zeros.push_back({2 * k, model[k]}), zeros.push_back({2 * k + 1, model[n + k]});
+      // Fused, the rotations of 9 leave residues of the real even and odd signals too.
+      const bool cancels = input == 2 || input == 3 || (n == 9 && fused() && input < 2);
+      const std::string what = as + (is_single(T{}) ? "single " : "double ") + member.name +
+                               ", input " + std::to_string(input);
+      for (const bool scaled : {false, true}) {
+        const std::vector<T> actual =
+            scaled ? member.run(interleaved, T(0.5)) : member.run(interleaved);
+        std::vector<std::pair<int, T>> expected = zeros;
+        if (cancels) {
+          std::erase_if(expected, [&](const auto& slot) { return actual[slot.first] != 0; });
+        }
+        expect_zeros_as(actual, expected, (scaled ? "scaled " : "") + what);
+      }
+    }
+  }
+}
+
+// SSSE3 double and the single members of AVX2 to SSSE3 turn their differences.
+TEST(Codelets, SignTheZerosOfTheirOutputsAsTheirSums) {
+  const Variant variant = running();
+  const auto form = [](bool turned) { return turned ? SineForm::turned : SineForm::sines; };
+  expect_complex_zero_signs(complex_members<double>(variant), form(variant == Variant::v5), "");
+  expect_complex_zero_signs(complex_members<float>(variant),
+                            form(variant >= Variant::v2 && variant <= Variant::v5), "");
+  // AVX2 runs AVX-512's single templates too, which turn their sine sums.
+  if (variant == Variant::v2) {
+    expect_complex_zero_signs(widest_single_members(Variant::v2, false), SineForm::sines,
+                              "AVX-512 orders, ");
+  }
 }
 
 // The real parts of the real forward 6, 9, 10, 12, 14 and 15: the groups of the first factor (the
@@ -1634,7 +1711,7 @@ TEST(SingleCodelets, SplitThirtyTwoOnSse42RoundsAsAvxAtItsEvenOutputs) {
 // AVX-512's single complex members of 3 to 15 but the powers of two, then its powers of two up
 // to 64, complex and split, in pairs of forward and backward, as `variant` builds them for the
 // tests, or AVX-512's own.
-std::vector<Member<float>> widest_single_members(Variant variant = running(), bool own = false) {
+std::vector<Member<float>> widest_single_members(Variant variant, bool own) {
   const VrxCdlFftTable<float>& fft =
       own ? *primitives::vrx_cdl_fft_table<float>.of(Variant::v1) : *single_probe.of(variant);
   const VrxCdlDftTable<float>& dft =
