@@ -147,6 +147,12 @@ template <class T>
 Cx<T> real_times(T k, Cx<T> z) {
   return {k * z.re, k * z.im};
 }
+// The 4-point transform of direction `sign` by its two 2-point stages.
+template <class T>
+std::vector<Cx<T>> four_point(Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3, int sign) {
+  const Cx<T> s = a0 + a2, d = a0 - a2, t = a1 + a3, u = turned(a1 - a3, sign);
+  return {s + t, d + u, s - t, d - u};
+}
 
 // The complex 4 and 8 of direction `sign`, the backward one the forward network with +i for -i
 // and the twiddles conjugated: the reference network of twiddle products, with
@@ -159,8 +165,7 @@ std::vector<Cx<T>> complex_model(const std::vector<Cx<T>>& x, int sign, bool rea
   const auto turn = [&](Cx<T> z) { return turned(z, sign); };
   const auto counter = [&](Cx<T> z) { return turned(z, -sign); };
   const auto four = [&](Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3) {
-    const Cx<T> s = a0 + a2, d = a0 - a2, t = a1 + a3, u = turn(a1 - a3);
-    return std::vector<Cx<T>>{s + t, d + u, s - t, d - u};
+    return four_point(a0, a1, a2, a3, sign);
   };
   if (x.size() == 4) return four(x[0], x[1], x[2], x[3]);
   Cx<T> a[4], b[4];
@@ -197,8 +202,7 @@ template <class T>
 std::vector<Cx<T>> split_eight_model(const std::vector<Cx<T>>& x, int sign) {
   const T h = T(0.70710678118654752440L);
   const auto four = [&](Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3) {
-    const Cx<T> s = a0 + a2, d = a0 - a2, t = a1 + a3, u = turned(a1 - a3, sign);
-    return std::vector<Cx<T>>{s + t, d + u, s - t, d - u};
+    return four_point(a0, a1, a2, a3, sign);
   };
   // The forward sine of w^e is (sin, -sin); backward its products are subtracted.
   const auto twiddled = [&](Cx<T> z, T cosine, T sine) {
@@ -222,9 +226,8 @@ std::vector<Cx<T>> split_eight_model(const std::vector<Cx<T>>& x, int sign) {
 template <class T>
 std::vector<Cx<T>> single_eight_model(const std::vector<Cx<T>>& x, int sign) {
   const T h = T(0.70710678118654752440L);
-  const auto four = [&](Cx<T> u0, Cx<T> u1, Cx<T> u2, Cx<T> u3) {
-    const Cx<T> a = u0 + u2, b = u0 - u2, s = u1 + u3, t = turned(u1 - u3, sign);
-    return std::vector<Cx<T>>{a + s, b + t, a - s, b - t};
+  const auto four = [&](Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3) {
+    return four_point(a0, a1, a2, a3, sign);
   };
   const std::vector<Cx<T>> even = four(x[0], x[2], x[4], x[6]), odd = four(x[1], x[3], x[5], x[7]);
   const Cx<T> w[4] = {odd[0], real_times(h, odd[1] + turned(odd[1], sign)), turned(odd[2], sign),
@@ -246,8 +249,7 @@ std::vector<Cx<T>> sixteen_model(const std::vector<Cx<T>>& x, int sign, SixteenF
   const auto turn = [&](Cx<T> z) { return turned(z, sign); };
   const auto counter = [&](Cx<T> z) { return turned(z, -sign); };
   const auto four = [&](Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3) {
-    const Cx<T> s = a0 + a2, d = a0 - a2, t = a1 + a3, u = turn(a1 - a3);
-    return std::vector<Cx<T>>{s + t, d + u, s - t, d - u};
+    return four_point(a0, a1, a2, a3, sign);
   };
   std::vector<Cx<T>> y(16);
   if (form == SixteenForm::twiddled) {
