@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "primitives/codelets/tables.h"
+#include "tests/primitives/zero_sign_models.h"
 #include "tests/support/variants.h"
 
 namespace zor::test {
@@ -66,31 +67,6 @@ std::vector<T> real_backward_model(const std::vector<T>& y) {
   return {e0 + 2 * g, e1 + u, e2 - 2 * k, e3 + v, e0 - 2 * g, e1 - u, e2 + 2 * k, e3 - v};
 }
 
-// Every pattern of signed zeros, and impulses.
-template <class T>
-std::vector<std::vector<T>> probes(int n) {
-  std::vector<std::vector<T>> inputs;
-  for (int pattern = 0; pattern < 1 << n; ++pattern) {
-    std::vector<T> x(n);
-    for (int j = 0; j < n; ++j) x[j] = pattern >> j & 1 ? -T(0) : T(0);
-    inputs.push_back(x);
-    for (int j = 0; j < n; ++j) {
-      std::vector<T> impulse = x;
-      impulse[j] = 1;
-      inputs.push_back(impulse);
-    }
-  }
-  return inputs;
-}
-
-template <class T>
-std::string shown(const std::vector<T>& values) {
-  std::string text;
-  for (const T value : values)
-    text += (std::signbit(value) ? " -" : " +") + std::to_string(double(std::abs(value)));
-  return text;
-}
-
 template <class T>
 void expect_real_zero_signs() {
   const auto& table = *primitives::vrx_cdl_dft_table<T>.of(running());
@@ -106,11 +82,7 @@ void expect_real_zero_signs() {
           if (forward && !scaled) table.real_fwd[n - 1](x.data(), y.data());
           if (!forward && scaled) table.real_bwd_scaled[n - 1](x.data(), y.data(), T(0.5));
           if (!forward && !scaled) table.real_bwd[n - 1](x.data(), y.data());
-          bool same = true;
-          for (int k = 0; k < n; ++k)
-            if (model[k] == 0 && (y[k] != 0 || std::signbit(y[k]) != std::signbit(model[k])))
-              same = false;
-          if (!same && reported++ < 6)
+          if (!same_zeros(y, model) && reported++ < 6)
             ADD_FAILURE() << (forward ? "forward " : "backward ") << n << (scaled ? " scaled" : "")
                           << "\n in   " << shown(x) << "\n got  " << shown(y) << "\n want "
                           << shown(model);
@@ -123,35 +95,6 @@ void expect_real_zero_signs() {
 TEST(PowerOfTwoSigns, RealZeros) {
   expect_real_zero_signs<double>();
   expect_real_zero_signs<float>();
-}
-
-// Complex values of the models, every operation as the networks write it.
-template <class T>
-struct Cx {
-  T re, im;
-  Cx operator+(Cx z) const { return {re + z.re, im + z.im}; }
-  Cx operator-(Cx z) const { return {re - z.re, im - z.im}; }
-};
-
-// The turn by sign i, and its opposite.
-template <class T>
-Cx<T> turned(Cx<T> z, int sign) {
-  return sign < 0 ? Cx<T>{z.im, -z.re} : Cx<T>{-z.im, z.re};
-}
-// z (wr + i wi) as zr wr - zi wi and zi wr + zr wi.
-template <class T>
-Cx<T> times(Cx<T> z, T wr, T wi) {
-  return {z.re * wr - z.im * wi, z.im * wr + z.re * wi};
-}
-template <class T>
-Cx<T> real_times(T k, Cx<T> z) {
-  return {k * z.re, k * z.im};
-}
-// The 4-point transform of direction `sign` by its two 2-point stages.
-template <class T>
-std::vector<Cx<T>> four_point(Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3, int sign) {
-  const Cx<T> s = a0 + a2, d = a0 - a2, t = a1 + a3, u = turned(a1 - a3, sign);
-  return {s + t, d + u, s - t, d - u};
 }
 
 // The complex 4 and 8 of direction `sign`, the backward one the forward network with +i for -i
@@ -359,11 +302,7 @@ void expect_complex_zero_signs(bool split) {
           }
           std::vector<T> want(2 * n);
           for (int k = 0; k < n; ++k) want[2 * k] = model[k].re, want[2 * k + 1] = model[k].im;
-          bool same = true;
-          for (int k = 0; k < 2 * n; ++k)
-            if (want[k] == 0 && (y[k] != 0 || std::signbit(y[k]) != std::signbit(want[k])))
-              same = false;
-          if (!same && reported++ < 4)
+          if (!same_zeros(y, want) && reported++ < 4)
             ADD_FAILURE() << (sizeof(T) == 4 ? "single " : "double ") << (split ? "split " : "")
                           << (sign < 0 ? "forward " : "backward ") << n << (scaled ? " scaled" : "")
                           << "\n in   " << shown(x) << "\n got  " << shown(y) << "\n want "
