@@ -169,8 +169,8 @@ struct RealPowers {
     Rows<Bin, quarter> z;
     ZOR_UNROLL
     for (int j = 0; j < quarter; ++j) {
-      z[j] = rotated<Traits, forward, N, Traits::real_products_first(Depth)>(
-          Bin{b[j], -b[j + quarter]}, j);
+      const Real im = reversed<Traits, N, Depth>(j + quarter) ? b[j + quarter] : -b[j + quarter];
+      z[j] = rotated<Traits, forward, N, Traits::real_products_first(Depth)>(Bin{b[j], im}, j);
     }
     Rows<Bin, quarter> odd = radix_two<Traits, forward, quarter>(z);
     if constexpr (Traits::upper_bins_from_differences && Depth == 1 && quarter == 4) {
@@ -192,10 +192,14 @@ struct RealPowers {
 
   // Whether the first pass at `Depth` forms the difference j the other way round,
   // x_(j + N/2) - x_j: the upper differences of 8 where its form says so, and that of 4, which is
-  // Im X1 as it stands.
+  // Im X1 as it stands. In the same form the whole 16 and 32 take their upper differences as the
+  // imaginary parts of the values that the odd bins rotate, rather than their negations.
   template <class Traits, int N, int Depth>
   static constexpr bool reversed(int j) {
     if (N == 4) return j == 1 && (Depth == 0 || Traits::real_eight != RealEight::negated);
+    if (N >= 16) {
+      return Depth == 0 && j >= N / 4 && Traits::real_eight == RealEight::reversed_differences;
+    }
     return N == 8 && j >= 2 && Traits::real_eight == RealEight::reversed_differences &&
            !Traits::real_products_first(Depth);
   }

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "primitives/codelets/tables.h"
+#include "tests/primitives/zero_sign_models.h"
+#include "tests/support/variants.h"
+
+// The signs of the zero outputs of the real 16 and 32, against scalar models of their networks.
+namespace zor::test {
+namespace {
+
+Variant running() { return zor_serv_processor_variant(); }
+
+template <class T>
+T cosine_of(int e, int n) {
+  return T(std::cos(2 * std::numbers::pi_v<long double> * e / n));
+}
+template <class T>
+T sine_of(int e, int n) {
+  return T(std::sin(2 * std::numbers::pi_v<long double> * e / n));
+}
+
+// z rotated by 2 pi e / n, times cos -+ i sin (forward, sign -1, or backward): the four products
+// (a cos +- b sin, b cos -+ a sin). At the odd eighths the two products by sqrt(1/2) are taken on
+// the sum and the difference of the parts, the other sign a negated product.
+template <class T>
+Cx<T> rotated(Cx<T> z, int e, int n, int sign) {
+  const T h = T(0.70710678118654752440L);
+  if (e == 0) return z;
+  if (8 * e % n == 0 && 8 * e / n == 2) return turned(z, sign);
+  if (8 * e % n == 0) {
+    const bool first = 8 * e / n == 1;
+    if (sign < 0) {
+      return first ? Cx<T>{h * (z.re + z.im), h * (z.im - z.re)}
+                   : Cx<T>{h * (z.im - z.re), -(h * (z.re + z.im))};
+    }
+    return first ? Cx<T>{h * (z.re - z.im), h * (z.re + z.im)}
+                 : Cx<T>{-(h * (z.re + z.im)), h * (z.re - z.im)};
+  }
+  const T c = cosine_of<T>(e, n), s = sine_of<T>(e, n);
+  return sign < 0 ? Cx<T>{z.re * c + z.im * s, z.im * c - z.re * s}
+                  : Cx<T>{z.re * c - z.im * s, z.im * c + z.re * s};
+}
+
+// The rotation by an eighth with the two products first, sqrt(1/2) re and -sqrt(1/2) of the
+// negated imaginary part: the sum, and the second minus the first.
+template <class T>
+Cx<T> eighth_products_first(T re, T negated_im) {
+  const T h = T(0.70710678118654752440L);
+  const T first = h * re, second = -h * negated_im;
+  return {first + second, second - first};
+}
+
+template <class T>
+Cx<T> conj(Cx<T> z) {
+  return {z.re, -z.im};
+}
+
+// The forward real 8 of the radix-4 scheme as written out, the upper differences x_(j+6) - x_(j+2).
+template <class T>
+std::vector<T> radix_four_eight(const std::vector<T>& x) {
+  const T h = T(0.70710678118654752440L);
+  const T p0 = x[0] + x[4], m0 = x[0] - x[4], q0 = x[6] + x[2], n0 = x[6] - x[2];
+  const T p1 = x[1] + x[5], m1 = x[1] - x[5], q1 = x[7] + x[3], n1 = x[7] - x[3];
+  const T g = h * (m1 + n1), k = -h * (m1 - n1);
+  return {(p0 + q0) + (p1 + q1),
+          (p0 + q0) - (p1 + q1),
+          m0 + g,
+          k + n0,
+          p0 - q0,
+          q1 - p1,
+          m0 - g,
+          k - n0};
+}
+
+// The forward real 16 and 32 by radix 4 in time: the columns' sums E, differences F and complex
+// G = m + i m', m'_j = x_(j+3q) - x_(j+q); E by the real transform of q, G rotated by 2 pi j / n
+// and transformed at length q, F_j - i F_(j+q/2) rotated by 4 pi j / n, the eighth with the
+// products first, and transformed at length q/2. The first layer times `scale`.
+template <class T>
+std::vector<T> radix_four_forward(std::vector<T> x, T scale) {
+  const int n = int(x.size()), q = n / 4;
+  std::vector<T> e(q), f(q);
+  std::vector<Cx<T>> g(q);
+  for (int j = 0; j < q; ++j) {
+    const T p = (x[j] + x[j + 2 * q]) * scale, m = (x[j] - x[j + 2 * q]) * scale;
+    const T pp = (x[j + 3 * q] + x[j + q]) * scale, mm = (x[j + 3 * q] - x[j + q]) * scale;
+    e[j] = p + pp, f[j] = p - pp, g[j] = {m, mm};
+  }
+  std::vector<T> y(n);
+  const auto store = [&](int bin, Cx<T> value) {
+    if (bin < n / 2) {
+      y[2 * bin] = value.re, y[2 * bin + 1] = value.im;
+    } else {
+      y[2 * (n - bin)] = value.re, y[2 * (n - bin) + 1] = -value.im;
+    }
+  };
+  // Bins 0 mod 4.
+  if (q == 4) {
+    const T s = e[0] + e[2], t = e[3] + e[1];
+    y[0] = s + t, y[1] = s - t, y[8] = e[0] - e[2], y[9] = e[3] - e[1];
+  } else {
+    const std::vector<T> even = radix_four_eight(e);
+    y[0] = even[0], y[1] = even[1];
+    for (int k = 1; k < 4; ++k) y[8 * k] = even[2 * k], y[8 * k + 1] = even[2 * k + 1];
+  }
+  // Bins 1 mod 4.
+  std::vector<Cx<T>> z(q);
+  for (int j = 0; j < q; ++j) z[j] = rotated(g[j], j, n, -1);
+  if (q == 4) {
+    const std::vector<Cx<T>> v = four_point(z[0], z[1], z[2], z[3], -1);
+    for (int k = 0; k < 4; ++k) store(1 + 4 * k, v[k]);
+  } else {
+    Cx<T> s[4], d[4];
+    for (int j = 0; j < 4; ++j) s[j] = z[j] + z[j + 4], d[j] = z[j] - z[j + 4];
+    const std::vector<Cx<T>> even = four_point(s[0], s[1], s[2], s[3], -1);
+    const Cx<T> p0 = d[0] + turned(d[2], -1), q0 = d[0] - turned(d[2], -1);
+    const Cx<T> p1 = rotated(d[1] + turned(d[3], -1), 1, 8, -1);
+    const Cx<T> q1 = rotated(d[1] - turned(d[3], -1), 3, 8, -1);
+    const Cx<T> odd[4] = {p0 + p1, q0 + q1, p0 - p1, q0 - q1};
+    for (int m = 0; m < 4; ++m) store(1 + 8 * m, even[m]), store(5 + 8 * m, odd[m]);
+  }
+  // Bins 2 mod 4.
+  std::vector<Cx<T>> p(q / 2);
+  for (int j = 0; j < q / 2; ++j) {
+    p[j] = 8 * j == q ? eighth_products_first(f[j], f[j + q / 2])
+                      : rotated(Cx<T>{f[j], -f[j + q / 2]}, 2 * j, n, -1);
+  }
+  if (q == 4) {
+    store(2, p[0] + p[1]), store(10, p[0] - p[1]);
+  } else {
+    const std::vector<Cx<T>> r = four_point(p[0], p[1], p[2], p[3], -1);
+    for (int k = 0; k < 4; ++k) store(2 + 8 * k, r[k]);
+  }
+  return y;
+}
+
+template <class T>
+struct Spectrum {
+  std::vector<T> y;
+  int n;
+  // X_k + X_(k + n/2) and X_k - X_(k + n/2), 0 < k < n/2 but n/4, from the first layer's values
+  // of the lower bin of each pair k, n/2 - k.
+  Cx<T> sum(int k, T scale) const {
+    if (k > n / 4) return conj(sum(n / 2 - k, scale));
+    const int partner = n / 2 - k;
+    return {(y[2 * k] + y[2 * partner]) * scale, (y[2 * k + 1] - y[2 * partner + 1]) * scale};
+  }
+  Cx<T> difference(int k, T scale) const {
+    if (k > n / 4) {
+      const Cx<T> low = difference(n / 2 - k, scale);
+      return {-low.re, low.im};
+    }
+    const int partner = n / 2 - k;
+    return {(y[2 * k] - y[2 * partner]) * scale, (y[2 * k + 1] + y[2 * partner + 1]) * scale};
+  }
+};
+
+// The backward 16 and 32 as the transpose: the real backward transform T0 of the bins 0 mod 4,
+// the inverse transform U of the bins 1 mod 4 rotated back by 2 pi j / n into T1, that of the
+// bins 2 mod 4 rotated back by 4 pi j / n into Q, T2 its real parts and the negated imaginary
+// ones; then x_j = A + 2 Re T1_j, x_(j+2q) = A - 2 Re T1_j, x_(j+q) = B - 2 Im T1_j and
+// x_(j+3q) = B + 2 Im T1_j for A and B the sum and the difference of T0_j and T2_j.
+template <class T>
+std::vector<T> radix_four_backward(const std::vector<T>& y, T scale) {
+  const int n = int(y.size()), q = n / 4;
+  const Spectrum<T> spectrum{y, n};
+  const T r2 = T(1.41421356237309504880L);
+  const T big_p = (y[0] + y[1]) * scale, big_q = (y[0] - y[1]) * scale;
+  const T e = (y[n / 2] + y[n / 2]) * scale, f = (y[n / 2 + 1] + y[n / 2 + 1]) * scale;
+  std::vector<T> t0(q), t2(q);
+  if (q == 4) {
+    t0 = {big_p + e, big_q - f, big_p - e, big_q + f};
+  } else {
+    const Cx<T> s = spectrum.sum(4, scale), d = spectrum.difference(4, scale);
+    const T a = big_p + e, b = big_p - e, c = big_q - f, k = big_q + f;
+    const T u = r2 * (d.re - d.im), v = r2 * (d.re + d.im);
+    t0 = {a + 2 * s.re, c + u, b - 2 * s.im, k - v, a - 2 * s.re, c - u, b + 2 * s.im, k + v};
+  }
+  std::vector<Cx<T>> r(q / 2);
+  if (q == 4) {
+    r = {spectrum.sum(2, scale), spectrum.difference(2, scale)};
+  } else {
+    // The inverse 4-point transform of the bins 2, 10 and their partners 18, 26.
+    const Cx<T> s2 = spectrum.sum(2, scale), s10 = spectrum.sum(10, scale);
+    const Cx<T> d2 = spectrum.difference(2, scale), d10 = spectrum.difference(10, scale);
+    r = {s2 + s10, d2 + turned(d10, 1), s2 - s10, d2 - turned(d10, 1)};
+  }
+  for (int j = 0; j < q / 2; ++j) {
+    const Cx<T> value = rotated(r[j], 2 * j, n, 1);
+    t2[j] = 2 * value.re, t2[j + q / 2] = -(2 * value.im);
+  }
+  std::vector<Cx<T>> u(q);
+  if (q == 4) {
+    const Cx<T> s1 = spectrum.sum(1, scale), s5 = spectrum.sum(5, scale);
+    const Cx<T> d1 = spectrum.difference(1, scale), d5 = spectrum.difference(5, scale);
+    u = {s1 + s5, d1 + turned(d5, 1), s1 - s5, d1 - turned(d5, 1)};
+  } else {
+    Cx<T> s[4], d[4];
+    for (int k = 0; k < 4; ++k) {
+      s[k] = spectrum.sum(1 + 4 * k, scale);
+      d[k] = rotated(spectrum.difference(1 + 4 * k, scale), k, 8, 1);
+    }
+    const std::vector<Cx<T>> even = four_point(s[0], s[1], s[2], s[3], 1);
+    const std::vector<Cx<T>> odd = four_point(d[0], d[1], d[2], d[3], 1);
+    for (int m = 0; m < 4; ++m) u[2 * m] = even[m], u[2 * m + 1] = odd[m];
+  }
+  std::vector<T> x(n);
+  for (int j = 0; j < q; ++j) {
+    const Cx<T> t1 = rotated(u[j], j, n, 1);
+    const T a = t0[j] + t2[j], b = t0[j] - t2[j];
+    x[j] = a + 2 * t1.re, x[j + 2 * q] = a - 2 * t1.re;
+    x[j + q] = b - 2 * t1.im, x[j + 3 * q] = b + 2 * t1.im;
+  }
+  return x;
+}
+
+// Zeros of mixed signs, half of them with an impulse among them, and signals whose terms cancel:
+// constant, alternating, and an impulse at x_0 among signed zeros.
+template <class T>
+std::vector<std::vector<T>> mixed_probes(int n) {
+  std::mt19937 bits(7);
+  std::vector<std::vector<T>> inputs;
+  for (int pattern = 0; pattern < 3072; ++pattern) {
+    std::vector<T> x(n);
+    for (T& value : x) value = bits() & 1 ? -T(0) : T(0);
+    if (pattern % 3 == 1) x[bits() % n] = T(1);
+    if (pattern % 3 == 2) x[0] = T(1);
+    inputs.push_back(x);
+  }
+  for (const T sign : {T(1), T(-1)}) {
+    std::vector<T> constant(n, sign), alternating(n);
+    for (int j = 0; j < n; ++j) alternating[j] = j % 2 ? -sign : sign;
+    inputs.push_back(constant);
+    inputs.push_back(alternating);
+  }
+  return inputs;
+}
+
+using Model = std::vector<float> (*)(const std::vector<float>&, float, bool);
+
+void expect_real_zero_signs(const primitives::VrxCdlFftTable<float>& table, Model model,
+                            const std::string& name) {
+  for (const int order : {4, 5}) {
+    const int n = 1 << order;
+    for (const bool forward : {true, false}) {
+      for (const bool scaled : {false, true}) {
+        int reported = 0;
+        for (const std::vector<float>& x : mixed_probes<float>(n)) {
+          const std::vector<float> want = model(x, scaled ? 0.5f : 1.0f, forward);
+          std::vector<float> y(n);
+          if (forward && scaled) table.real_fwd_scaled[order](x.data(), y.data(), 0.5f);
+          if (forward && !scaled) table.real_fwd[order](x.data(), y.data());
+          if (!forward && scaled) table.real_bwd_scaled[order](x.data(), y.data(), 0.5f);
+          if (!forward && !scaled) table.real_bwd[order](x.data(), y.data());
+          if (!same_zeros(y, want) && reported++ < 2)
+            ADD_FAILURE() << name << (forward ? " forward " : " backward ") << n
+                          << (scaled ? " scaled" : "") << "\n in   " << shown(x) << "\n got  "
+                          << shown(y) << "\n want " << shown(want);
+        }
+      }
+    }
+  }
+}
+
+std::vector<float> radix_four(const std::vector<float>& x, float scale, bool forward) {
+  return forward ? radix_four_forward(x, scale) : radix_four_backward(x, scale);
+}
+
+// AVX2, AVX and SSE4.2 single.
+TEST(RealSixteenThirtyTwoSigns, SingleByRadixFour) {
+  if (running() < Variant::v2 || running() > Variant::v4) GTEST_SKIP() << "another network";
+  expect_real_zero_signs(*primitives::vrx_cdl_fft_table<float>.of(running()), radix_four, "single");
+}
+
+}  // namespace
+}  // namespace zor::test
