@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "primitives/codelets/tables.h"
+#include "tests/primitives/real1632_probe.h"
+#include "tests/primitives/single_probe.h"
 #include "tests/primitives/zero_sign_models.h"
 #include "tests/support/variants.h"
 
@@ -244,8 +246,9 @@ std::vector<std::vector<T>> mixed_probes(int n) {
 
 using Model = std::vector<float> (*)(const std::vector<float>&, float, bool);
 
+// `head_in_destination`: the backward 32 reads X_0 and X_16 from dst[0] and dst[1].
 void expect_real_zero_signs(const primitives::VrxCdlFftTable<float>& table, Model model,
-                            const std::string& name) {
+                            const std::string& name, bool head_in_destination = false) {
   for (const int order : {4, 5}) {
     const int n = 1 << order;
     for (const bool forward : {true, false}) {
@@ -254,6 +257,7 @@ void expect_real_zero_signs(const primitives::VrxCdlFftTable<float>& table, Mode
         for (const std::vector<float>& x : mixed_probes<float>(n)) {
           const std::vector<float> want = model(x, scaled ? 0.5f : 1.0f, forward);
           std::vector<float> y(n);
+          if (!forward && n == 32 && head_in_destination) y[0] = x[0], y[1] = x[1];
           if (forward && scaled) table.real_fwd_scaled[order](x.data(), y.data(), 0.5f);
           if (forward && !scaled) table.real_fwd[order](x.data(), y.data());
           if (!forward && scaled) table.real_bwd_scaled[order](x.data(), y.data(), 0.5f);
@@ -276,6 +280,158 @@ std::vector<float> radix_four(const std::vector<float>& x, float scale, bool for
 TEST(RealSixteenThirtyTwoSigns, SingleByRadixFour) {
   if (running() < Variant::v2 || running() > Variant::v4) GTEST_SKIP() << "another network";
   expect_real_zero_signs(*primitives::vrx_cdl_fft_table<float>.of(running()), radix_four, "single");
+}
+
+// AVX-512's real 16 by halving, each group as written left to right, one product and one fused
+// step in each rotation, x_m = E_m + 2 O_m fused and x_(m+8) = E_m - (O_m + O_m).
+float fused(float a, float b, float c) { return std::fma(a, b, c); }
+
+std::vector<float> halving_forward(const std::vector<float>& x, float scale) {
+  const float h = 0.70710678118654752440f, c = cosine_of<float>(1, 16), s = sine_of<float>(1, 16);
+  float a[8], d[8];
+  for (int j = 0; j < 8; ++j) a[j] = (x[j] + x[j + 8]) * scale, d[j] = (x[j] - x[j + 8]) * scale;
+  const float p = a[0] + a[4], q = a[2] + a[6], e = a[1] + a[5], f = a[3] + a[7];
+  const float t = -h * (a[3] - a[7]);
+  const float sum = fused(h, a[1] - a[5], t), difference = fused(-h, a[1] - a[5], t);
+  const float plus = d[0] + h * (d[2] - d[6]), minus = d[0] - h * (d[2] - d[6]);
+  const float up = -d[4] - h * (d[2] + d[6]), down = -d[4] + h * (d[2] + d[6]);
+  const float r1 = fused(c, d[1], -s * d[5]), r2 = fused(s, d[3], -c * d[7]);
+  const float r3 = fused(-s, d[1], -c * d[5]), r4 = fused(-c, d[3], -s * d[7]);
+  return {(p + q) + (e + f),
+          (p + q) - (e + f),
+          plus + (r1 + r2),
+          up + (r3 + r4),
+          (a[0] - a[4]) + sum,
+          difference - (a[2] - a[6]),
+          minus - (r3 - r4),
+          (r2 - r1) - down,
+          p - q,
+          f - e,
+          minus + (r3 - r4),
+          (r2 - r1) + down,
+          (a[0] - a[4]) - sum,
+          (a[2] - a[6]) + difference,
+          plus - (r1 + r2),
+          (r3 + r4) - up};
+}
+
+// The odd parts O and the outputs from E: doubled where they come so.
+void halving_outputs(std::vector<float>& x, const std::vector<float>& e, const float* o,
+                     const bool* doubled, const bool* negated) {
+  const int half = int(e.size());
+  for (int m = 0; m < half; ++m) {
+    if (doubled[m]) {
+      x[m] = e[m] + o[m], x[m + half] = e[m] - o[m];
+    } else if (negated[m]) {
+      x[m] = e[m] - (o[m] + o[m]), x[m + half] = fused(2, o[m], e[m]);
+    } else {
+      x[m] = fused(2, o[m], e[m]), x[m + half] = e[m] - (o[m] + o[m]);
+    }
+  }
+}
+
+std::vector<float> halving_backward(const std::vector<float>& y, float scale) {
+  const int n = int(y.size());
+  const bool scaled = scale != 1;
+  const auto pair = [&](float v, float w) { return (v + w) * scale; };
+  const auto apart = [&](float v, float w) { return (v - w) * scale; };
+  if (n == 4) {
+    const float p = pair(y[0], y[1]), q = apart(y[0], y[1]);
+    if (scaled) {
+      const float re = (y[2] + y[2]) * scale, im = (y[3] + y[3]) * scale;
+      return {p + re, q - im, p - re, q + im};
+    }
+    return {fused(2, y[2], p), q - (y[3] + y[3]), p - (y[2] + y[2]), fused(2, y[3], q)};
+  }
+  std::vector<float> even(n / 2), odd(n / 2);
+  even[0] = y[0], even[1] = y[1];
+  for (int k = 1; k < n / 4; ++k) {
+    even[2 * k] = y[4 * k], even[2 * k + 1] = y[4 * k + 1];
+    odd[2 * k - 2] = y[4 * k - 2], odd[2 * k - 1] = y[4 * k - 1];
+  }
+  odd[n / 2 - 2] = y[n - 2], odd[n / 2 - 1] = y[n - 1];
+  const std::vector<float> e = halving_backward(even, scale);
+  const auto re = [&](int k) { return odd[k - 1]; };
+  const auto im = [&](int k) { return odd[k]; };
+  std::vector<float> x(n);
+  const float r2 = 1.41421356237309504880f, h = 0.70710678118654752440f;
+  if (n == 8) {
+    const float a = pair(re(1), re(3)), b = apart(re(1), re(3));
+    const float p = pair(im(1), im(3)), q = apart(im(1), im(3));
+    const float o[] = {a, (b - p) * r2, q, (b + p) * -r2};
+    const bool doubled[] = {false, true, false, true}, negated[] = {false, false, true, false};
+    halving_outputs(x, e, o, doubled, negated);
+    return x;
+  }
+  const float c = cosine_of<float>(1, 16), s = sine_of<float>(1, 16);
+  const float g1 = pair(re(1), re(7)), g2 = pair(re(3), re(5)), g3 = apart(re(1), re(7));
+  const float g4 = apart(re(5), re(3)), g5 = pair(im(1), im(7)), g6 = pair(im(3), im(5));
+  const float g7 = apart(im(1), im(7)), g8 = apart(im(5), im(3));
+  const float y1 = g3 - g6, y2 = g5 + g4, y3 = g6 + g3, y4 = g5 - g4, y5 = g1 - g2, y6 = g7 - g8;
+  const float o[] = {g1 + g2,    fused(c, y1, -(s * y2)), h * (y5 - y6),  fused(s, y3, -(c * y4)),
+                     -(g7 + g8), -fused(c, y2, s * y1),   -h * (y5 + y6), -fused(s, y4, c * y3)};
+  const bool none[8] = {};
+  halving_outputs(x, e, o, none, none);
+  return x;
+}
+
+// AVX-512's real 32 by the complex 16 of z_j = x_(2j) + i x_(2j+1), whose transform the probe's
+// own complex 16 gives: X_k = conj(Z_(16-k)) + G_k and X_(16-k) = conj(Z_k - G_k), D_k = Z_k -
+// conj(Z_(16-k)) and G_k = P_k D_k fused onto -i Q_k D_k; backward Z_k = S_k + E_k and
+// Z_(16-k) = conj(S_k - E_k), S_k and D_k the sum and the difference of X_k and conj(X_(16-k)),
+// E_k = (-s Re D - c Im D, -s Im D + c Re D) with the products by -s fused. X_8 and Z_8 come from
+// the second formula.
+std::vector<float> half_complex(const std::vector<float>& x, float scale, bool forward) {
+  const auto& complex = *single_probe.of(running());
+  const auto angle = [](int k) {
+    return k == 8 ? std::pair<float, float>{0.0f, 1.0f}
+                  : std::pair<float, float>{cosine_of<float>(k, 32), sine_of<float>(k, 32)};
+  };
+  std::vector<Cx<float>> z(16);
+  std::vector<float> y(32);
+  if (forward) {
+    std::vector<float> transformed(32);
+    complex.complex_fwd[4](x.data(), transformed.data());
+    for (int j = 0; j < 16; ++j)
+      z[j] = {transformed[2 * j] * scale, transformed[2 * j + 1] * scale};
+    std::vector<Cx<float>> bins(16);
+    for (int k = 1; k <= 8; ++k) {
+      const auto [c, s] = angle(k);
+      const float p = 0.5f * (1.0f - s), q = 0.5f * c;
+      const Cx<float> partner = conj(z[16 - k]), d = z[k] - partner;
+      const Cx<float> g = {fused(p, d.re, q * d.im), fused(p, d.im, -q * d.re)};
+      bins[k] = partner + g;
+      bins[16 - k] = conj(z[k] - g);
+    }
+    y[0] = z[0].re + z[0].im, y[1] = z[0].re - z[0].im;
+    for (int k = 1; k < 16; ++k) y[2 * k] = bins[k].re, y[2 * k + 1] = bins[k].im;
+    return y;
+  }
+  const auto bin = [&](int k) { return Cx<float>{x[2 * k], x[2 * k + 1]}; };
+  z[0] = {x[0] + x[1], x[0] - x[1]};
+  for (int k = 1; k <= 8; ++k) {
+    const auto [c, s] = angle(k);
+    const Cx<float> partner = conj(bin(16 - k)), sum = bin(k) + partner, d = bin(k) - partner;
+    const Cx<float> e = {fused(-s, d.re, -(c * d.im)), fused(-s, d.im, c * d.re)};
+    z[k] = sum + e;
+    z[16 - k] = conj(sum - e);
+  }
+  std::vector<float> values(32);
+  for (int j = 0; j < 16; ++j) values[2 * j] = z[j].re, values[2 * j + 1] = z[j].im;
+  complex.complex_bwd[4](values.data(), y.data());
+  for (float& value : y) value *= scale;
+  return y;
+}
+
+std::vector<float> avx512_model(const std::vector<float>& x, float scale, bool forward) {
+  if (x.size() == 32) return half_complex(x, scale, forward);
+  return forward ? halving_forward(x, scale) : halving_backward(x, scale);
+}
+
+// AVX-512's networks through the probe, where the variant fuses.
+TEST(RealSixteenThirtyTwoSigns, Avx512Single) {
+  if (running() != Variant::v2) GTEST_SKIP() << "AVX-512's networks run fused on AVX2";
+  expect_real_zero_signs(*real_single_probe.of(running()), avx512_model, "AVX-512 single", true);
 }
 
 }  // namespace
