@@ -123,7 +123,8 @@ struct ComplexTraits<Variant::v2> : ComplexTraits<Variant::v3> {
 };
 
 // SSE4.2, and the SSSE3 and SSE2 variants with it; SSE2 takes sqrt(1/2) into the outputs of the
-// column of x_2 at length 16 and runs 8 and the rows of 32 in frequency.
+// column of x_2 at length 16 and runs 8 and the rows of 32 in frequency, and its real 16 and 32
+// turn their eighth by the first-pass values' difference and sum.
 template <>
 struct ComplexTraits<Variant::v4> : ComplexTraits<Variant::v3> {
   static constexpr ScaleAt scale_eight = ScaleAt::outputs;  // also 32
@@ -147,6 +148,7 @@ struct ComplexTraits<Variant::v6> : ComplexTraits<Variant::v4> {
   static constexpr bool eight_by_frequency = true;
   static constexpr bool sixteen_by_parts = false;
   static constexpr bool backward_split_radix = true;
+  static constexpr bool real_eighth_by_differences = true;
 };
 
 }  // namespace ZOR_VARIANT

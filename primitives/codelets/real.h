@@ -30,6 +30,18 @@ inline constexpr bool backward_by_split_radix = [] {
   }
 }();
 
+// Whether the forward transforms of 16 and 32 turn the value b_j - i b_(j + N/4) at j = N/8 by the
+// difference and the sum of the two first-pass values, h (b_j - b_(j + N/4)) and
+// -h (b_j + b_(j + N/4)), rather than by the sum and the difference of its parts.
+template <class Traits>
+inline constexpr bool eighth_by_differences = [] {
+  if constexpr (requires { Traits::real_eighth_by_differences; }) {
+    return Traits::real_eighth_by_differences;
+  } else {
+    return false;
+  }
+}();
+
 // The scheme in either precision.
 template <class T>
 struct RealPowers {
@@ -170,7 +182,12 @@ struct RealPowers {
     ZOR_UNROLL
     for (int j = 0; j < quarter; ++j) {
       const Real im = reversed<Traits, N, Depth>(j + quarter) ? b[j + quarter] : -b[j + quarter];
-      z[j] = rotated<Traits, forward, N, Traits::real_products_first(Depth)>(Bin{b[j], im}, j);
+      if (8 * j == N && eighth_by_differences<Traits> && !Traits::real_products_first(Depth)) {
+        z[j] = {rounded(sqrt_half * (b[j] - b[j + quarter])),
+                rounded(minus_half * (b[j] + b[j + quarter]))};
+      } else {
+        z[j] = rotated<Traits, forward, N, Traits::real_products_first(Depth)>(Bin{b[j], im}, j);
+      }
     }
     Rows<Bin, quarter> odd = radix_two<Traits, forward, quarter>(z);
     if constexpr (Traits::upper_bins_from_differences && Depth == 1 && quarter == 4) {

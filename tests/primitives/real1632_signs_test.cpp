@@ -282,6 +282,86 @@ TEST(RealSixteenThirtyTwoSigns, SingleByRadixFour) {
   expect_real_zero_signs(*primitives::vrx_cdl_fft_table<float>.of(running()), radix_four, "single");
 }
 
+// The forward real transform of double precision by split radix in frequency: a_j and b_j, the
+// even bins the transform of a, the odd ones the complex transform of length n/4 of
+// (b_j - i b_(j+n/4)) w^j, by radix 2 with every difference turned (SSE2) or by split radix
+// (SSSE3). The eighth turns by h (b_j - b_(j+n/4)) and -h (b_j + b_(j+n/4)) where
+// `eighth_by_differences`, otherwise by the sum and the difference of the parts.
+template <class T>
+std::vector<T> split_radix_forward(const std::vector<T>& x, T scale, bool eighth_by_differences,
+                                   bool split_radix) {
+  const int n = int(x.size()), q = n / 4;
+  const T h = T(0.70710678118654752440L);
+  std::vector<T> a(n / 2), b(n / 2);
+  for (int j = 0; j < n / 2; ++j) a[j] = (x[j] + x[j + n / 2]) * scale;
+  for (int j = 0; j < n / 2; ++j) b[j] = (x[j] - x[j + n / 2]) * scale;
+  if (n == 8) {
+    const T p = h * (b[1] - b[3]), r = -h * (b[1] + b[3]);
+    const T e = a[0] + a[2], f = a[1] + a[3];
+    return {e + f, e - f, b[0] + p, r - b[2], a[0] - a[2], a[3] - a[1], b[0] - p, b[2] + r};
+  }
+  const std::vector<T> even = split_radix_forward(a, T(1), eighth_by_differences, split_radix);
+  std::vector<T> y(n);
+  y[0] = even[0], y[1] = even[1];
+  for (int k = 1; k < n / 4; ++k) y[4 * k] = even[2 * k], y[4 * k + 1] = even[2 * k + 1];
+  std::vector<Cx<T>> z(q);
+  for (int j = 0; j < q; ++j) {
+    z[j] = 8 * j == n && eighth_by_differences
+               ? Cx<T>{h * (b[j] - b[j + q]), -h * (b[j] + b[j + q])}
+               : rotated(Cx<T>{b[j], -b[j + q]}, j, n, -1);
+  }
+  std::vector<Cx<T>> bins(q);
+  if (q == 4) {
+    bins = four_point(z[0], z[1], z[2], z[3], -1);
+  } else {
+    Cx<T> s[4], t[4];
+    for (int j = 0; j < 4; ++j) s[j] = z[j] + z[j + 4], t[j] = z[j] - z[j + 4];
+    const std::vector<Cx<T>> sums = four_point(s[0], s[1], s[2], s[3], -1);
+    for (int m = 0; m < 4; ++m) bins[2 * m] = sums[m];
+    if (split_radix) {
+      const Cx<T> p0 = t[0] + turned(t[2], -1), q0 = t[0] - turned(t[2], -1);
+      const Cx<T> p1 = rotated(t[1] + turned(t[3], -1), 1, 8, -1);
+      const Cx<T> q1 = rotated(t[1] - turned(t[3], -1), 3, 8, -1);
+      bins[1] = p0 + p1, bins[5] = p0 - p1, bins[3] = q0 + q1, bins[7] = q0 - q1;
+    } else {
+      for (int j = 0; j < 4; ++j) t[j] = rotated(t[j], j, 8, -1);
+      const std::vector<Cx<T>> odd = four_point(t[0], t[1], t[2], t[3], -1);
+      for (int m = 0; m < 4; ++m) bins[2 * m + 1] = odd[m];
+    }
+  }
+  for (int m = 0; m < q; ++m) {
+    const int bin = 4 * m + 1;
+    if (bin < n / 2) {
+      y[2 * bin] = bins[m].re, y[2 * bin + 1] = bins[m].im;
+    } else {
+      y[2 * (n - bin)] = bins[m].re, y[2 * (n - bin) + 1] = -bins[m].im;
+    }
+  }
+  return y;
+}
+
+// SSSE3 and SSE2 double, forward: SSE2 turns the eighth by the first-pass values.
+TEST(RealSixteenThirtyTwoSigns, DoubleBySplitRadix) {
+  if (running() < Variant::v5) GTEST_SKIP() << "the zero signs of 16 and 32 are free";
+  const auto& table = *primitives::vrx_cdl_fft_table<double>.of(running());
+  const bool sse2 = running() == Variant::v6;
+  for (const int order : {4, 5}) {
+    const int n = 1 << order;
+    for (const bool scaled : {false, true}) {
+      int reported = 0;
+      for (const std::vector<double>& x : mixed_probes<double>(n)) {
+        const std::vector<double> want = split_radix_forward(x, scaled ? 0.5 : 1.0, sse2, !sse2);
+        std::vector<double> y(n);
+        if (scaled) table.real_fwd_scaled[order](x.data(), y.data(), 0.5);
+        if (!scaled) table.real_fwd[order](x.data(), y.data());
+        if (!same_zeros(y, want) && reported++ < 2)
+          ADD_FAILURE() << "double forward " << n << (scaled ? " scaled" : "") << "\n in   "
+                        << shown(x) << "\n got  " << shown(y) << "\n want " << shown(want);
+      }
+    }
+  }
+}
+
 // AVX-512's real 16 by halving, each group as written left to right, one product and one fused
 // step in each rotation, x_m = E_m + 2 O_m fused and x_(m+8) = E_m - (O_m + O_m).
 float fused(float a, float b, float c) { return std::fma(a, b, c); }
