@@ -204,6 +204,15 @@ struct RealPowers {
         perm[2 * (N - bin)] = odd[m].re, perm[2 * (N - bin) + 1] = -odd[m].im;
       }
     }
+    if constexpr (N == 8 && Depth >= 1 && Traits::real_eight == RealEight::negated) {
+      // Below the whole transform the upper odd bin is output 1 of the 4-point transform of b_0,
+      // b_1 (h, -h), -i b_2 and b_3 (-h, -h), (c_0 - c_2) - i (c_1 - c_3), rather than the
+      // conjugate of the second 2-point output.
+      const Real h_re = rounded(sqrt_half * b[1]);
+      const Real minus_re = rounded(minus_half * b[1]), minus_three = rounded(minus_half * b[3]);
+      perm[6] = b[0] + (minus_re - minus_three);
+      perm[7] = b[2] - (h_re - minus_three);
+    }
     return perm;
   }
 

@@ -248,10 +248,12 @@ using Model = std::vector<float> (*)(const std::vector<float>&, float, bool);
 
 // `head_in_destination`: the backward 32 reads X_0 and X_16 from dst[0] and dst[1].
 void expect_real_zero_signs(const primitives::VrxCdlFftTable<float>& table, Model model,
-                            const std::string& name, bool head_in_destination = false) {
+                            const std::string& name, bool head_in_destination = false,
+                            bool forward_only = false) {
   for (const int order : {4, 5}) {
     const int n = 1 << order;
     for (const bool forward : {true, false}) {
+      if (!forward && forward_only) continue;
       for (const bool scaled : {false, true}) {
         int reported = 0;
         for (const std::vector<float>& x : mixed_probes<float>(n)) {
@@ -360,6 +362,128 @@ TEST(RealSixteenThirtyTwoSigns, DoubleBySplitRadix) {
       }
     }
   }
+}
+
+// A complex value of SSE2 single's network whose real or imaginary part may be absent, as where a
+// real value passes through a turn by -i: a sum with an absent part is the other part, a
+// difference its negation.
+struct Partial {
+  float re = 0, im = 0;
+  bool has_re = true, has_im = true;
+};
+
+float part_sum(float a, bool has_a, float b, bool has_b, bool subtract) {
+  if (!has_b) return a;
+  if (!has_a) return subtract ? -b : b;
+  return subtract ? a - b : a + b;
+}
+
+Partial operator+(Partial a, Partial b) {
+  return {part_sum(a.re, a.has_re, b.re, b.has_re, false),
+          part_sum(a.im, a.has_im, b.im, b.has_im, false), a.has_re || b.has_re,
+          a.has_im || b.has_im};
+}
+Partial operator-(Partial a, Partial b) {
+  return {part_sum(a.re, a.has_re, b.re, b.has_re, true),
+          part_sum(a.im, a.has_im, b.im, b.has_im, true), a.has_re || b.has_re,
+          a.has_im || b.has_im};
+}
+// Times -i: the parts exchanged, the new imaginary one negated.
+Partial minus_i(Partial z) { return {z.im, -z.re, z.has_im, z.has_re}; }
+
+// Outputs 0 and 1 of the 4-point transform: (a0 + a2) + (a1 + a3), (a0 - a2) - i (a1 - a3).
+std::pair<Partial, Partial> first_two(Partial a0, Partial a1, Partial a2, Partial a3) {
+  return {(a0 + a2) + (a1 + a3), (a0 - a2) + minus_i(a1 - a3)};
+}
+
+// A real value times w^e, w = exp(-2 pi i / n): (cos y, -sin y) by the stored constants, one part
+// at the quarter turn.
+Partial real_twiddled(float y, int e, int n) {
+  if (e == 0) return {y, 0, true, false};
+  if (4 * e == n) return {0, -y, false, true};
+  return {cosine_of<float>(e, n) * y, -sine_of<float>(e, n) * y};
+}
+
+// SSE2 single's forward 16 and 32 by 4 x M: the real 4-point transforms of the columns j, Y0, Y2
+// real and Y1 = d0 - i d1; Y1 w^j and Y2 w^(2j); then the M-point transforms of the three
+// columns, every one of 8 points by its sums and its differences times w8^j, the eighths by the
+// sum and the difference of the parts, the real 8 of Y0 by the 4-point transforms of its sums
+// and of its differences times w8^j.
+std::vector<float> four_by_columns(const std::vector<float>& x, float scale, bool forward) {
+  if (!forward) return {};
+  const int n = int(x.size()), m = n / 4;
+  const float h = 0.70710678118654752440f;
+  std::vector<float> y0(m), y2(m);
+  std::vector<Cx<float>> y1(m);
+  for (int j = 0; j < m; ++j) {
+    const float s0 = (x[j] + x[j + 2 * m]) * scale, d0 = (x[j] - x[j + 2 * m]) * scale;
+    const float s1 = (x[j + m] + x[j + 3 * m]) * scale, d1 = (x[j + m] - x[j + 3 * m]) * scale;
+    y0[j] = s0 + s1, y2[j] = s0 - s1, y1[j] = {d0, -d1};
+  }
+  std::vector<float> out(n);
+  const auto store = [&](int bin, Partial z) {
+    if (bin < n / 2) {
+      out[2 * bin] = z.re, out[2 * bin + 1] = z.im;
+    } else {
+      out[2 * (n - bin)] = z.re, out[2 * (n - bin) + 1] = -z.im;
+    }
+  };
+  const auto full = [](Cx<float> z) { return Partial{z.re, z.im}; };
+  const auto real = [](float v) { return Partial{v, 0, true, false}; };
+  // Column 1.
+  std::vector<Cx<float>> t(m);
+  for (int j = 0; j < m; ++j) t[j] = rotated(y1[j], j, n, -1);
+  std::vector<Cx<float>> bins(m);
+  if (m == 4) {
+    bins = four_point(t[0], t[1], t[2], t[3], -1);
+  } else {
+    Cx<float> a[4], b[4];
+    for (int j = 0; j < 4; ++j) a[j] = t[j] + t[j + 4], b[j] = rotated(t[j] - t[j + 4], j, 8, -1);
+    const std::vector<Cx<float>> even = four_point(a[0], a[1], a[2], a[3], -1);
+    const std::vector<Cx<float>> odd = four_point(b[0], b[1], b[2], b[3], -1);
+    for (int k = 0; k < 4; ++k) bins[2 * k] = even[k], bins[2 * k + 1] = odd[k];
+  }
+  for (int k = 0; k < m; ++k) store(1 + 4 * k, full(bins[k]));
+  // Column 0.
+  if (m == 4) {
+    const auto [zero, one] = first_two(real(y0[0]), real(y0[1]), real(y0[2]), real(y0[3]));
+    out[0] = zero.re, out[1] = (y0[0] + y0[2]) - (y0[1] + y0[3]);
+    store(4, one);
+  } else {
+    float a[4], b[4];
+    for (int j = 0; j < 4; ++j) a[j] = y0[j] + y0[j + 4], b[j] = y0[j] - y0[j + 4];
+    const auto [zero, one] = first_two(real(a[0]), real(a[1]), real(a[2]), real(a[3]));
+    out[0] = zero.re, out[1] = (a[0] + a[2]) - (a[1] + a[3]);
+    store(8, one);
+    const Partial c1 = {h * b[1], -h * b[1]}, c3 = {-h * b[3], -h * b[3]};
+    const auto [four, twelve] = first_two(real(b[0]), c1, minus_i(real(b[2])), c3);
+    store(4, four), store(12, twelve);
+  }
+  // Column 2.
+  std::vector<Partial> p(m);
+  for (int j = 0; j < m; ++j) p[j] = real_twiddled(y2[j], 2 * j, n);
+  if (m == 4) {
+    const auto [two, six] = first_two(p[0], p[1], p[2], p[3]);
+    store(2, two), store(6, six);
+  } else {
+    Partial a[4], b[4];
+    for (int j = 0; j < 4; ++j) {
+      a[j] = p[j] + p[j + 4];
+      const Partial d = p[j] - p[j + 4];
+      b[j] = full(rotated(Cx<float>{d.re, d.im}, j, 8, -1));
+    }
+    const auto [two, ten] = first_two(a[0], a[1], a[2], a[3]);
+    const auto [six, fourteen] = first_two(b[0], b[1], b[2], b[3]);
+    store(2, two), store(10, ten), store(6, six), store(14, fourteen);
+  }
+  return out;
+}
+
+// SSE2 single, forward; its backward leaves the order of its sums free.
+TEST(RealSixteenThirtyTwoSigns, SingleByColumns) {
+  if (running() != Variant::v6) GTEST_SKIP() << "another network";
+  expect_real_zero_signs(*primitives::vrx_cdl_fft_table<float>.of(running()), four_by_columns,
+                         "single", false, true);
 }
 
 // AVX-512's real 16 by halving, each group as written left to right, one product and one fused
