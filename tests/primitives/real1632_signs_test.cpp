@@ -342,6 +342,85 @@ std::vector<T> split_radix_forward(const std::vector<T>& x, T scale, bool eighth
   return y;
 }
 
+// The backward transform by split radix on the spectrum side, h_0 ... h_(L/2) Hermitian: the sums
+// A_k = h_k + conj(h_(L/2-k)) and differences d_k = h_k - conj(h_(L/2-k)), with 2 Im h_(L/4),
+// times the scale; x_(2m) the transform of A (of 32, by one radix-2 step into A' and B'), x_(4m+1)
+// and x_(4m+3) those of G_k = (d_k + i e_k) W^k and H_k = (d_k - i e_k) W^(3k), e_k =
+// -conj(d_(L/4-k)), their last entries sqrt(2) (Re d - Im d) and -sqrt(2) (Re d + Im d).
+template <class T>
+std::vector<T> hermitian_backward(const std::vector<Cx<T>>& h, T scale, bool whole) {
+  const int l = 2 * (int(h.size()) - 1), quarter = l / 4, eighth = l / 8;
+  if (l == 2) return {h[0].re + h[1].re, h[0].re - h[1].re};
+  const T r2 = T(1.41421356237309504880L);
+  std::vector<Cx<T>> sums(quarter + 1), differences(quarter);
+  sums[0] = {(h[0].re + h[l / 2].re) * scale, 0};
+  differences[0] = {(h[0].re - h[l / 2].re) * scale, 0};
+  sums[quarter] = {(h[quarter].re + h[quarter].re) * scale, 0};
+  const T middle = (h[quarter].im + h[quarter].im) * scale;
+  for (int k = 1; k < quarter; ++k) {
+    const Cx<T> low = h[k], high = h[l / 2 - k];
+    sums[k] = {(low.re + high.re) * scale, (low.im - high.im) * scale};
+    differences[k] = {(low.re - high.re) * scale, (low.im + high.im) * scale};
+  }
+  const T d0 = differences[0].re;
+  if (l == 4) return {sums[0].re + sums[1].re, d0 - middle, sums[0].re - sums[1].re, d0 + middle};
+  std::vector<T> x(l);
+  if (whole && l == 32) {
+    std::vector<Cx<T>> plus(5), minus(5);
+    for (int k = 0; k <= 4; ++k) {
+      const Cx<T> a = sums[k], b = sums[8 - k];
+      plus[k] = k == 0 || k == 4 ? Cx<T>{a.re + b.re, 0} : Cx<T>{a.re + b.re, a.im - b.im};
+      const Cx<T> d = {a.re - b.re, a.im + b.im};
+      minus[k] = k == 0   ? Cx<T>{d.re, 0}
+                 : k == 4 ? Cx<T>{-(sums[4].im + sums[4].im), 0}
+                          : rotated(d, k, 16, 1);
+    }
+    const std::vector<T> zero = hermitian_backward(plus, T(1), false);
+    const std::vector<T> two = hermitian_backward(minus, T(1), false);
+    for (int m = 0; m < 8; ++m) x[4 * m] = zero[m], x[4 * m + 2] = two[m];
+  } else {
+    const std::vector<T> even = hermitian_backward(sums, T(1), false);
+    for (int m = 0; m < l / 2; ++m) x[2 * m] = even[m];
+  }
+  std::vector<Cx<T>> g(eighth + 1), k3(eighth + 1);
+  g[0] = {d0 - middle, 0}, k3[0] = {d0 + middle, 0};
+  for (int k = 1; k < eighth; ++k) {
+    const Cx<T> d = differences[k], p = differences[quarter - k];
+    g[k] = rotated(Cx<T>{d.re - p.im, d.im - p.re}, k, l, 1);
+    k3[k] = rotated(Cx<T>{d.re + p.im, d.im + p.re}, 3 * k, l, 1);
+  }
+  const Cx<T> d = differences[eighth];
+  g[eighth] = {r2 * (d.re - d.im), 0}, k3[eighth] = {-(r2 * (d.re + d.im)), 0};
+  const std::vector<T> one = hermitian_backward(g, T(1), false);
+  const std::vector<T> three = hermitian_backward(k3, T(1), false);
+  for (int m = 0; m < l / 4; ++m) x[4 * m + 1] = one[m], x[4 * m + 3] = three[m];
+  return x;
+}
+
+// SSSE3 double, backward.
+TEST(RealSixteenThirtyTwoSigns, DoubleBackwardBySplitRadix) {
+  if (running() != Variant::v5) GTEST_SKIP() << "the zero signs of 16 and 32 are free";
+  const auto& table = *primitives::vrx_cdl_fft_table<double>.of(running());
+  for (const int order : {4, 5}) {
+    const int n = 1 << order;
+    for (const bool scaled : {false, true}) {
+      int reported = 0;
+      for (const std::vector<double>& x : mixed_probes<double>(n)) {
+        std::vector<Cx<double>> spectrum(n / 2 + 1);
+        spectrum[0] = {x[0], 0}, spectrum[n / 2] = {x[1], 0};
+        for (int k = 1; k < n / 2; ++k) spectrum[k] = {x[2 * k], x[2 * k + 1]};
+        const std::vector<double> want = hermitian_backward(spectrum, scaled ? 0.5 : 1.0, true);
+        std::vector<double> y(n);
+        if (scaled) table.real_bwd_scaled[order](x.data(), y.data(), 0.5);
+        if (!scaled) table.real_bwd[order](x.data(), y.data());
+        if (!same_zeros(y, want) && reported++ < 2)
+          ADD_FAILURE() << "double backward " << n << (scaled ? " scaled" : "") << "\n in   "
+                        << shown(x) << "\n got  " << shown(y) << "\n want " << shown(want);
+      }
+    }
+  }
+}
+
 // SSSE3 and SSE2 double, forward: SSE2 turns the eighth by the first-pass values.
 TEST(RealSixteenThirtyTwoSigns, DoubleBySplitRadix) {
   if (running() < Variant::v5) GTEST_SKIP() << "the zero signs of 16 and 32 are free";
