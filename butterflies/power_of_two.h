@@ -29,6 +29,12 @@ enum class HalfRootForm {
   // times w8 and w8^3 as twiddle products, those of the even half times 1 + 0i alike, output 2 of
   // the odd half turned (eight_point_twiddled_halves).
   twiddled_halves,
+  // The upper differences the other way round, m2 = x_6 - x_2 and m3 = x_7 - x_3, and the odd
+  // sums' difference r1 = s_3 - s_1: h m3 rounded, g = h d1 + h m3 and f = h m3 - h d1 fused
+  // where the variant fuses; then (d0 +- g) -+ turn(m2 + f) and (d0 - g) -+ turn(f - m2), and
+  // (s_0 - s_2) -+ turn(r1), each turned value subtracted in the first output and added in the
+  // second.
+  upper_reversed,
 };
 
 // Where a 16-point network with real coefficients takes sqrt(1/2) into the column of x_2, x_6,
@@ -143,8 +149,27 @@ ZOR_INLINE Rows<V, 8> eight_point_half_root(const Rows<V, 8>& x, Scale scale) {
   constexpr T h = OctantRoots<T>::cosine[8];
   Rows<V, 4> sums, d;
   detail::first_layer<V, 8>(x, scale, sums, d);
-  const Rows<V, 4> even = four_point<S>(sums[0], sums[1], sums[2], sums[3]);
   Rows<V, 8> y;
+  if constexpr (F == HalfRootForm::upper_reversed) {
+    static_assert(std::is_same_v<Scale, Unscaled>);
+    const V q0 = sums[0] + sums[2], q1 = sums[0] - sums[2];
+    const V r0 = sums[1] + sums[3], r1 = sums[3] - sums[1];
+    y[0] = q0 + r0;
+    y[4] = q0 - r0;
+    y[2] = q1 - quarter_turn<turn>(r1);
+    y[6] = q1 + quarter_turn<turn>(r1);
+    const V m2 = x[6] - x[2], m3 = x[7] - x[3];
+    const V h3 = rounded(h * m3);
+    const V g = h * d[1] + h3, f = h3 - h * d[1];
+    const V plus = d[0] + g, minus = d[0] - g;
+    const V up = quarter_turn<turn>(m2 + f), down = quarter_turn<turn>(f - m2);
+    y[1] = plus - up;
+    y[7] = plus + up;
+    y[3] = minus - down;
+    y[5] = minus + down;
+    return y;
+  }
+  const Rows<V, 4> even = four_point<S>(sums[0], sums[1], sums[2], sums[3]);
   ZOR_UNROLL
   for (int m = 0; m < 4; ++m) y[2 * m] = even[m];
   if constexpr (F == HalfRootForm::fused_into_both) {

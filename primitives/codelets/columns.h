@@ -30,8 +30,9 @@ enum class ColumnScale {
 };
 
 // The cosines and sines of one register of twiddles, lane c having the exponent
-// (j + c dj)(k + c dk) of w = exp(-2 pi i / N); interleaved lanes hold (cos, cos) and (sin, -sin).
-template <class W, bool Interleaved, int N, int J, int DJ, int K, int DK>
+// (j + c dj)(k + c dk) of w = exp(-2 pi i / N); interleaved lanes hold (cos, cos) and (sin, -sin),
+// split lanes sin, or -sin with `Negated`. A vanishing entry is +0.
+template <class W, bool Interleaved, int N, int J, int DJ, int K, int DK, bool Negated = false>
 struct TwiddleVectors {
   using T = typename W::Scalar;
   static constexpr int values = Interleaved ? W::lanes / 2 : W::lanes;
@@ -48,8 +49,10 @@ struct TwiddleVectors {
       if (Interleaved) {
         parts[2 * c] = sines ? angle.sine : angle.cosine;
         parts[2 * c + 1] = sines ? T(0) - angle.sine : angle.cosine;
+      } else if (sines) {
+        parts[c] = Negated ? T(0) - angle.sine : angle.sine;
       } else {
-        parts[c] = sines ? angle.sine : angle.cosine;
+        parts[c] = angle.cosine;
       }
     }
     return parts;
@@ -73,6 +76,10 @@ struct Interleaved {
     simd::store(dst + 2 * index, value);
   }
   ZOR_INLINE static void transpose(Value* square) { simd::transpose<2>(square); }
+  // `kept` in the register's first complex value, `other` in the rest.
+  ZOR_INLINE static Value first_kept(Value kept, Value other) {
+    return simd::select_lanes(0, 2, kept, other);
+  }
 
   template <butterflies::TwiddleOrder O, Sign S, int N, int J, int DJ, int K, int DK>
   ZOR_INLINE static Value twiddled(Value z) {
@@ -94,8 +101,9 @@ struct SplitDestination {
   T* im;
 };
 
-// Real parts in one array and imaginary parts in another.
-template <class W>
+// Real parts in one array and imaginary parts in another; with `NegatedSines` the twiddles take
+// -sin as they store it (twiddle_by_negated_sines).
+template <class W, bool NegatedSines = false>
 struct SplitParts {
   using T = typename W::Scalar;
   using Register = W;
@@ -123,9 +131,14 @@ struct SplitParts {
 
   template <butterflies::TwiddleOrder O, Sign S, int N, int J, int DJ, int K, int DK>
   ZOR_INLINE static Value twiddled(Value z) {
-    using Vectors = TwiddleVectors<W, false, N, J, DJ, K, DK>;
-    return butterflies::twiddle<O, S>(z, W::load(Vectors::cosines.data()),
-                                      W::load(Vectors::sines.data()));
+    using Vectors = TwiddleVectors<W, false, N, J, DJ, K, DK, NegatedSines>;
+    const W cosines = W::load(Vectors::cosines.data()), sines = W::load(Vectors::sines.data());
+    if constexpr (NegatedSines) {
+      static_assert(O == butterflies::TwiddleOrder::cosine_fused);
+      return butterflies::twiddle_by_negated_sines<S>(z, cosines, sines);
+    } else {
+      return butterflies::twiddle<O, S>(z, cosines, sines);
+    }
   }
 };
 
@@ -185,11 +198,14 @@ constexpr bool twiddles_before(TwiddlesBefore rule, int group, int block) {
   }
 }
 
-// What a columns codelet fixes: its passes, its scale and its twiddles.
+// What a columns codelet fixes: its passes, its scale and its twiddles. With `KeepsUnits` the
+// outputs k = 0 that share a register with twiddled ones after the transposition keep their
+// values rather than being multiplied by 1 + 0i.
 template <int R1, butterflies::TwiddleOrder Twiddles, butterflies::HalfRootForm HalfRoot,
-          ColumnScale Scaling, TwiddlesBefore Before>
+          ColumnScale Scaling, TwiddlesBefore Before, bool KeepsUnits = false>
 struct ColumnPlan {
   static constexpr int first_radix = R1;
+  static constexpr bool keeps_units = KeepsUnits;
   static constexpr butterflies::TwiddleOrder twiddles = Twiddles;
   static constexpr butterflies::HalfRootForm half_root = HalfRoot;
   static constexpr ColumnScale scaling = Scaling;
@@ -198,34 +214,63 @@ struct ColumnPlan {
   }
 };
 
-// The 8-point transform with the scale s after its first level: A_r = u_r + u_(r+4), the
-// differences d_0 = u_0 - u_4, d_1 = u_1 - u_5, d_2 = u_6 - u_2 and d_3 = u_7 - u_3, and the
-// rounded products h d_1 and h d_3 take s. s A_2, s A_3 and s h d_3 are rounded; every other
-// product by s fuses into the sum or difference after it where the variant fuses.
-template <Sign S, class V, class Factor>
+// The 8-point transform with the scale s after its first level: A_r = u_r + u_(r+4) and
+// d_r = u_r - u_(r+4), the rounded products h d_1 and h d_3 taking s. s A_2, s A_3 and s h d_3 are
+// rounded; every other product by s fuses into the sum or difference after it where the variant
+// fuses. The unscaled network of the pass, F, fixes which differences are taken the other way
+// round:
+// - upper_reversed: d_2 = u_6 - u_2, d_3 = u_7 - u_3 and s A_3 - s A_1;
+// - rotated_together: h (u_7 - u_3) and s A_3 - s A_1, d_2 as it stands;
+// - otherwise (fused_into_both) none.
+template <butterflies::HalfRootForm F, Sign S, class V, class Factor>
 ZOR_INLINE Rows<V, 8> eight_point_scaled_after_first_level(const Rows<V, 8>& u, Factor s) {
+  using butterflies::HalfRootForm;
   using T = typename Factor::Scalar;
   constexpr T h = butterflies::OctantRoots<T>::cosine[8];
-  constexpr Sign counter = butterflies::opposite(S);  // the forward transform's +i
-  const auto turned = [](V z) ZOR_INLINED { return butterflies::quarter_turn<counter>(z); };
+  const auto turned = [](V z) ZOR_INLINED { return butterflies::quarter_turn<S>(z); };
   Rows<V, 4> a;
   ZOR_UNROLL
   for (int r = 0; r < 4; ++r) a[r] = u[r] + u[r + 4];
-  const V d0 = u[0] - u[4], d1 = u[1] - u[5], d2 = u[6] - u[2], d3 = u[7] - u[3];
-  const V h1 = rounded(h * d1), h3 = rounded(h * d3);
-  const V a2 = rounded(s * a[2]), a3 = rounded(s * a[3]), t = rounded(s * h3);
-  const V e0 = s * a[0] + a2, e1 = s * a[0] - a2, f0 = s * a[1] + a3, f1 = a3 - s * a[1];
-  const V g = s * h1 + t, k = t - s * h1;
-  const V p = s * d0 + g, q = s * d0 - g, r = s * d2 + k, v = k - s * d2;
-  return {e0 + f0, p + turned(r), e1 + turned(f1), q + turned(v),
-          e0 - f0, q - turned(v), e1 - turned(f1), p - turned(r)};
+  const V a2 = rounded(s * a[2]), a3 = rounded(s * a[3]);
+  const V e0 = s * a[0] + a2, e1 = s * a[0] - a2, f0 = s * a[1] + a3;
+  const V d0 = u[0] - u[4], d1 = u[1] - u[5];
+  const V h1 = rounded(h * d1);
+  if constexpr (F == HalfRootForm::fused_into_both) {
+    // (A0 - A2) -+ i (A1 - A3); (d0 +- p) -+ i (d2 +- q), p = h d1 - h d3 and q = h d1 + h d3.
+    const V d2 = u[2] - u[6], d3 = u[3] - u[7];
+    const V f1 = s * a[1] - a3;
+    const V t = rounded(s * rounded(h * d3));
+    const V p = s * h1 - t, q = s * h1 + t;
+    const V plus = s * d0 + p, minus = s * d0 - p, up = s * d2 + q, down = s * d2 - q;
+    return {e0 + f0, plus + turned(up),    e1 + turned(f1), minus - turned(down),
+            e0 - f0, minus + turned(down), e1 - turned(f1), plus - turned(up)};
+  } else {
+    constexpr Sign counter = butterflies::opposite(S);  // the forward transform's +i
+    const auto countered = [](V z) ZOR_INLINED { return butterflies::quarter_turn<counter>(z); };
+    const V f1 = a3 - s * a[1];
+    const V t = rounded(s * rounded(h * (u[7] - u[3])));
+    const V g = s * h1 + t, k = t - s * h1;
+    const V p = s * d0 + g, q = s * d0 - g;
+    if constexpr (F == HalfRootForm::upper_reversed) {
+      const V d2 = u[6] - u[2];
+      const V r = s * d2 + k, v = k - s * d2;
+      return {e0 + f0, p + countered(r), e1 + countered(f1), q + countered(v),
+              e0 - f0, q - countered(v), e1 - countered(f1), p - countered(r)};
+    } else {
+      static_assert(F == HalfRootForm::rotated_together);
+      const V d2 = u[2] - u[6];
+      const V r = k - s * d2, v = s * d2 + k;
+      return {e0 + f0, p + countered(r), e1 + countered(f1), q + countered(v),
+              e0 - f0, q - countered(v), e1 - countered(f1), p - countered(r)};
+    }
+  }
 }
 
 template <class Plan, Sign S, int R, class V, class Scale>
 ZOR_INLINE Rows<V, R> pass(const Rows<V, R>& x, Scale scale) {
   if constexpr (R == 8 && Plan::scaling == ColumnScale::last_pass &&
                 !std::is_same_v<Scale, Unscaled>) {
-    return eight_point_scaled_after_first_level<S>(x, scale);
+    return eight_point_scaled_after_first_level<Plan::half_root, S>(x, scale);
   } else if constexpr (R == 8 && Plan::half_root == butterflies::HalfRootForm::twiddled_halves) {
     return butterflies::eight_point_twiddled_halves<Plan::twiddles, S>(x, scale);
   } else if constexpr (R == 2) {
@@ -298,8 +343,13 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
       unrolled<c_per>([&](auto i) ZOR_INLINED {
         constexpr int j = g * c_per + i;
         if constexpr (j > 0 && !Plan::before(g, b)) {
-          square[i] =
+          const Value product =
               Layout::template twiddled<Plan::twiddles, S, N, j, 0, b * c_per, 1>(square[i]);
+          if constexpr (Plan::keeps_units) {
+            square[i] = b == 0 ? Layout::first_kept(square[i], product) : product;
+          } else {
+            square[i] = product;
+          }
         }
         z[j][b] = square[i];
       });

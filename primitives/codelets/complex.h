@@ -236,11 +236,13 @@ template <class Traits, int N>
 using ComplexColumnPlan = ColumnPlan<
     N == 64 ? 8 : Traits::first_radix_32, Traits::column_twiddles,
     N == 32 && Traits::thirty_two_by_twiddled_halves ? butterflies::HalfRootForm::twiddled_halves
+    : N == 32                                        ? Traits::half_root_32
                                                      : Traits::half_root,
     Traits::column_scale(N),
     Traits::twiddles_after_transposition         ? TwiddlesBefore::none
     : N == 32 && Traits::twiddles_every_group_32 ? TwiddlesBefore::all
-                                                 : TwiddlesBefore::all_but_the_first_group>;
+                                                 : TwiddlesBefore::all_but_the_first_group,
+    N == 32 && Traits::units_kept_32>;
 
 // One complex value of a 16-byte vector, which holds two in single precision.
 template <class V>

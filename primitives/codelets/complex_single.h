@@ -49,6 +49,12 @@ struct SingleTraits : ComplexTraits<Variant::v3> {
   static constexpr ScaleAt split_scale_four = ScaleAt::first_layer;
   static constexpr bool split_eight_in_time = false;
   static constexpr RealEight real_eight = RealEight::reversed_differences;
+  // The rows of 32 and both passes of the split 64 take the upper differences the other way
+  // round.
+  static constexpr butterflies::HalfRootForm half_root_32 =
+      butterflies::HalfRootForm::upper_reversed;
+  static constexpr butterflies::HalfRootForm split_half_root_64 =
+      butterflies::HalfRootForm::upper_reversed;
 };
 
 template <>
@@ -85,6 +91,7 @@ struct SingleTraits<Variant::v1> : SingleTraits<Variant::v2> {
   static constexpr int first_radix_32 = 8;
   static constexpr bool thirty_two_by_twiddled_halves = true;
   static constexpr bool twiddles_after_transposition = true;
+  static constexpr butterflies::HalfRootForm split_half_root_64 = split_half_root;
   using FifteenLaterSchedule = butterflies::Fused<true>;
   static constexpr bool fourteen_sum_from_second = true;
 };
@@ -111,6 +118,8 @@ struct SingleTraits<Variant::v5> : SingleTraits<Variant::v4> {
   static constexpr bool real_products_first(int level) { return level >= 1; }
   static constexpr bool eight_in_time = true;
   static constexpr bool backward_odd_by_pairs = true;
+  // Output 0 of column 1 of 32 is not multiplied by 1 + 0i.
+  static constexpr bool units_kept_32 = true;
 };
 
 template <>
@@ -122,6 +131,9 @@ struct SingleTraits<Variant::v6> : SingleTraits<Variant::v5> {
   static constexpr bool backward_odd_by_pairs = false;
   static constexpr bool upper_bins_from_differences = true;
   static constexpr RealEight real_eight = RealEight::negated;
+  static constexpr butterflies::HalfRootForm half_root_32 =
+      butterflies::HalfRootForm::fused_into_both;
+  static constexpr bool units_kept_32 = false;
 };
 
 // Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs.
@@ -146,13 +158,14 @@ ZOR_INLINE void single_split_transform(const float* src_re, const float* src_im,
   });
 }
 
-// Split 32 is 4 x 8 with every column twiddled before the transposition, 64 is 8 x 8; both
-// hold four columns in a register.
+// Split 32 is 4 x 8 with every column twiddled before the transposition, 64 is 8 x 8 with every
+// column but the first twiddled after it, outputs k = 0 times 1 + 0i; both hold four columns in a
+// register, and their twiddles take -sin as they store it.
 template <class Traits, int N>
 using SingleSplitPlan =
-    ColumnPlan<N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused, Traits::split_half_root,
-               Traits::split_column_scale,
-               N == 32 ? TwiddlesBefore::all : TwiddlesBefore::all_but_the_first_group>;
+    ColumnPlan<N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused,
+               N == 64 ? Traits::split_half_root_64 : Traits::split_half_root,
+               Traits::split_column_scale, N == 32 ? TwiddlesBefore::all : TwiddlesBefore::none>;
 
 // 128 = 16 x 8 in registers of eight complex values, on AVX-512 alone, the split transforms
 // through the same interleaved registers: 16-point columns scaled in their first layer, the
@@ -166,7 +179,7 @@ template <class Traits, Sign S, int N, class Scale>
 ZOR_INLINE void single_split_power(const float* src_re, const float* src_im, float* dst_re,
                                    float* dst_im, Scale scale) {
   if constexpr (N >= 32) {
-    columns<SplitParts<simd::Pack<float, 16>>, SingleSplitPlan<Traits, N>, S, N>(
+    columns<SplitParts<simd::Pack<float, 16>, true>, SingleSplitPlan<Traits, N>, S, N>(
         SplitSource<float>{src_re, src_im}, SplitDestination<float>{dst_re, dst_im}, scale);
   } else {
     single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);

@@ -40,6 +40,10 @@ struct ComplexTraits {
   // The same in the twiddles of lengths 32 and 64 between their passes.
   static constexpr butterflies::TwiddleOrder column_twiddles = twiddles;
   static constexpr butterflies::HalfRootForm half_root = butterflies::HalfRootForm::fused_into_both;
+  // The same in the 8-point rows of 32, and whether their outputs k = 0 that share a register with
+  // twiddled ones keep their values instead of taking 1 + 0i.
+  static constexpr butterflies::HalfRootForm half_root_32 = half_root;
+  static constexpr bool units_kept_32 = false;
   // The first pass of 32 as 8-point columns of 4 x 2 whose halves meet after twiddle products.
   static constexpr bool thirty_two_by_twiddled_halves = false;
   // The same in the 8-point transforms of the split codelets of 32 and 64.
@@ -108,6 +112,7 @@ struct ComplexTraits<Variant::v1> : ComplexTraits<Variant::v3> {
   static constexpr butterflies::TwiddleOrder twiddles = butterflies::TwiddleOrder::sine_fused;
   static constexpr butterflies::TwiddleOrder column_twiddles = twiddles;
   static constexpr butterflies::HalfRootForm half_root = butterflies::HalfRootForm::by_one_minus_i;
+  static constexpr butterflies::HalfRootForm half_root_32 = half_root;
   static constexpr butterflies::HalfRootForm split_half_root =
       butterflies::HalfRootForm::rounded_then_fused;
   static constexpr ScaleAt scale_four = ScaleAt::inputs;

@@ -1,0 +1,258 @@
+// The signs of the zero outputs of the single-precision complex and split transforms of 32 and 64
+// points, against scalar models of their networks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "primitives/codelets/tables.h"
+#include "tests/primitives/zero_sign_models.h"
+#include "tests/support/variants.h"
+
+namespace zor::test {
+namespace {
+
+using C = Cx<float>;
+
+Variant running() { return zor_serv_processor_variant(); }
+
+// a b + c, rounded once where the network fuses.
+float fused(bool fuses, float a, float b, float c) { return fuses ? std::fma(a, b, c) : a * b + c; }
+
+// cos and sin of 2 pi e / n as the twiddle tables store them: the nearest floats, exact zeros +0.
+struct Angle {
+  float cosine, sine;
+};
+
+Angle angle_of(int e, int n) {
+  const int quarter = e * 4 % (4 * n) / n, rest = e * 4 % n;
+  if (rest == 0) {
+    constexpr float cosines[] = {1, 0, -1, 0}, sines[] = {0, 1, 0, -1};
+    return {cosines[quarter], sines[quarter]};
+  }
+  const long double theta = 2 * std::numbers::pi_v<long double> * e / n;
+  return {float(std::cos(theta)), float(std::sin(theta))};
+}
+
+// The 8-point butterflies of the passes, inputs a_0 ... a_7, as their Parts write them.
+enum class Eight {
+  // A_r = a_r + a_(r+4), d_r = a_r - a_(r+4); p = h d1 - h d3 and q = h d1 + h d3, h d3 rounded;
+  // (d0 +- p) and (d2 +- q) meet through one turn each.
+  sums,
+  // M2 = a_6 - a_2, M3 = a_7 - a_3, R1 = P3 - P1; G = h M1 + h M3, F = h M3 - h M1, each turned
+  // value subtracted from the first output of its pair.
+  upper_reversed,
+  // The 4-point transforms E of the even and O of the odd points, O_1 and O_3 turned by their
+  // parts' sum and difference times h and -h.
+  turned_sums,
+};
+
+std::vector<C> eight(const C* a, int sign, Eight form, bool fuses) {
+  const float h = 0.70710678118654752440f;
+  const auto turn = [&](C z) { return turned(z, sign); };
+  // h x + y per part, fused where the network fuses.
+  const auto hx_plus = [&](C x, C y) {
+    return C{fused(fuses, h, x.re, y.re), fused(fuses, h, x.im, y.im)};
+  };
+  C s[4], d[4];
+  for (int r = 0; r < 4; ++r) s[r] = a[r] + a[r + 4], d[r] = a[r] - a[r + 4];
+  std::vector<C> y(8);
+  if (form == Eight::upper_reversed) {
+    const C q0 = s[0] + s[2], q1 = s[0] - s[2], r0 = s[1] + s[3], r1 = s[3] - s[1];
+    const C m2 = a[6] - a[2], m3 = a[7] - a[3];
+    const C h3 = real_times(h, m3);
+    const C g = hx_plus(d[1], h3), f = hx_plus(C{-d[1].re, -d[1].im}, h3);
+    const C s1 = d[0] + g, s2 = d[0] - g, t1 = m2 + f, t2 = f - m2;
+    y[0] = q0 + r0, y[4] = q0 - r0, y[2] = q1 - turn(r1), y[6] = q1 + turn(r1);
+    y[1] = s1 - turn(t1), y[7] = s1 + turn(t1), y[3] = s2 - turn(t2), y[5] = s2 + turn(t2);
+    return y;
+  }
+  const std::vector<C> even = four_point(s[0], s[1], s[2], s[3], sign);
+  for (int m = 0; m < 4; ++m) y[2 * m] = even[m];
+  if (form == Eight::sums) {
+    const C h3 = real_times(h, d[3]);
+    const C p = hx_plus(d[1], C{-h3.re, -h3.im}), q = hx_plus(d[1], h3);
+    const C plus = d[0] + p, minus = d[0] - p, up = turn(d[2] + q), down = turn(d[2] - q);
+    y[1] = plus + up, y[7] = plus - up, y[3] = minus - down, y[5] = minus + down;
+    return y;
+  }
+  const C e1 = d[0] + turn(d[2]), e3 = d[0] - turn(d[2]);
+  const C o1 = d[1] + turn(d[3]), o3 = d[1] - turn(d[3]);
+  const C t1 = real_times(h, o1 + turn(o1)), t3 = real_times(-h, o3 - turn(o3));
+  y[1] = e1 + t1, y[5] = e1 - t1, y[3] = e3 + t3, y[7] = e3 - t3;
+  return y;
+}
+
+// Which outputs k = 0 of the columns j > 0, and of column 0, are multiplied by 1 + 0i.
+enum class Units { column_zero, column_one, later_columns, none };
+
+bool multiplied(Units units, int j, int k) {
+  if (j * k != 0) return true;
+  switch (units) {
+    case Units::column_zero: return j == 0 && k > 0;
+    case Units::column_one: return j == 1 && k == 0;
+    case Units::later_columns: return j > 0 && k == 0;
+    default: return false;
+  }
+}
+
+// The model of one transform by columns: n = r1 x r2, column j holding x_(j + r2 r); the first
+// pass, the twiddles w^(jk), the second pass, whose output m is X_(k + r1 m).
+struct Scheme {
+  Eight first, rows;
+  Units units;
+  bool split;  // twiddles by the stored -sin, else by the interleaved (sin, -sin)
+  bool fuses;
+};
+
+std::vector<C> columns_model(const std::vector<C>& x, int sign, const Scheme& scheme) {
+  const int n = int(x.size()), r1 = n == 64 ? 8 : 4, r2 = n / r1;
+  std::vector<std::vector<C>> y(r2);
+  for (int j = 0; j < r2; ++j) {
+    std::vector<C> column(r1);
+    for (int r = 0; r < r1; ++r) column[r] = x[j + r2 * r];
+    y[j] = r1 == 4 ? four_point(column[0], column[1], column[2], column[3], sign)
+                   : eight(column.data(), sign, scheme.first, scheme.fuses);
+    for (int k = 0; k < r1; ++k) {
+      if (!multiplied(scheme.units, j, k)) continue;
+      const Angle w = angle_of(j * k, n);
+      const C z = y[j][k];
+      if (scheme.split) {
+        // re cos - (-sin) im and im cos + (-sin) re forward, the products by -sin rounded.
+        const float wi = 0.0f - w.sine, by_im = wi * z.im, by_re = wi * z.re;
+        y[j][k] = sign < 0 ? C{fused(scheme.fuses, w.cosine, z.re, -by_im),
+                               fused(scheme.fuses, w.cosine, z.im, by_re)}
+                           : C{fused(scheme.fuses, w.cosine, z.re, by_im),
+                               fused(scheme.fuses, w.cosine, z.im, -by_re)};
+      } else {
+        // z cos + (im sin, re (0 - sin)) forward, z cos minus that backward.
+        const float re = z.im * w.sine, im = z.re * (0.0f - w.sine);
+        const float sign_of = sign < 0 ? 1.0f : -1.0f;
+        y[j][k] = {fused(scheme.fuses, w.cosine, z.re, sign_of * re),
+                   fused(scheme.fuses, w.cosine, z.im, sign_of * im)};
+      }
+    }
+  }
+  std::vector<C> out(n);
+  for (int k = 0; k < r1; ++k) {
+    std::vector<C> row(r2);
+    for (int j = 0; j < r2; ++j) row[j] = y[j][k];
+    const std::vector<C> z = r2 == 8 ? eight(row.data(), sign, scheme.rows, scheme.fuses)
+                                     : four_point(row[0], row[1], row[2], row[3], sign);
+    for (int m = 0; m < r2; ++m) out[k + r1 * m] = z[m];
+  }
+  return out;
+}
+
+// Signed zeros with an impulse or none, an impulse at x_0, and constant and alternating signals,
+// whose other outputs are exact zeros.
+std::vector<std::vector<float>> inputs(int n) {
+  std::mt19937 bits(32 + n);
+  std::vector<std::vector<float>> all;
+  for (int pattern = 0; pattern < 2048; ++pattern) {
+    std::vector<float> x(2 * n);
+    for (float& value : x) value = bits() & 1 ? -0.0f : 0.0f;
+    switch (pattern % 4) {
+      case 1: x[bits() % (2 * n)] = 1; break;
+      case 2: x[0] = 1; break;
+      case 3:
+        for (int j = 0; j < n; ++j) x[2 * j + pattern / 4 % 2] = pattern / 8 % 2 && j % 2 ? -1 : 1;
+        break;
+      default: break;
+    }
+    all.push_back(x);
+  }
+  return all;
+}
+
+// Runs the member of `table` at `order` on x, interleaved or split, scaled by 1/2 or not.
+std::vector<float> run(const primitives::VrxCdlFftTable<float>& table, int order, bool split,
+                       int sign, bool scaled, const std::vector<float>& x) {
+  const int n = 1 << order;
+  std::vector<float> y(2 * n);
+  if (!split) {
+    if (scaled) {
+      (sign < 0 ? table.complex_fwd_scaled : table.complex_bwd_scaled)[order](x.data(), y.data(),
+                                                                              0.5f);
+    } else {
+      (sign < 0 ? table.complex_fwd : table.complex_bwd)[order](x.data(), y.data());
+    }
+    return y;
+  }
+  std::vector<float> re(n), im(n), out_re(n), out_im(n);
+  for (int j = 0; j < n; ++j) re[j] = x[2 * j], im[j] = x[2 * j + 1];
+  if (scaled) {
+    (sign < 0 ? table.split_fwd_scaled : table.split_bwd_scaled)[order](
+        re.data(), im.data(), out_re.data(), out_im.data(), 0.5f);
+  } else {
+    (sign < 0 ? table.split_fwd : table.split_bwd)[order](re.data(), im.data(), out_re.data(),
+                                                          out_im.data());
+  }
+  for (int k = 0; k < n; ++k) y[2 * k] = out_re[k], y[2 * k + 1] = out_im[k];
+  return y;
+}
+
+// Whether the zero outputs of the member at `order` have the signs of `scheme`; the scale 1/2 is
+// exact and keeps every sign.
+void expect_zero_signs(const primitives::VrxCdlFftTable<float>& table, int order, bool split,
+                       const Scheme& scheme, const std::string& name) {
+  const int n = 1 << order;
+  int reported = 0;
+  for (const std::vector<float>& x : inputs(n)) {
+    std::vector<C> z(n);
+    for (int j = 0; j < n; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+    for (const int sign : {-1, 1}) {
+      const std::vector<C> model = columns_model(z, sign, scheme);
+      std::vector<float> want(2 * n);
+      for (int k = 0; k < n; ++k) want[2 * k] = model[k].re, want[2 * k + 1] = model[k].im;
+      for (const bool scaled : {false, true}) {
+        const std::vector<float> y = run(table, order, split, sign, scaled, x);
+        if (!same_zeros(y, want) && reported++ < 3)
+          ADD_FAILURE() << name << (split ? " split " : " complex ")
+                        << (sign < 0 ? "forward " : "backward ") << n << (scaled ? " scaled" : "")
+                        << "\n in   " << shown(x) << "\n got  " << shown(y) << "\n want "
+                        << shown(want);
+      }
+    }
+  }
+}
+
+bool fuses(Variant variant) { return variant <= Variant::v2; }
+
+// The complex 32 of AVX2 to SSE2: 4 x 8, the rows by the reversed upper differences, by the sums
+// on SSE2; the unit twiddles of column 0 (AVX2, AVX), of output 0 of column 1 (SSE4.2, SSE2) or
+// none (SSSE3).
+TEST(SingleSigns, Complex32) {
+  const Variant v = running();
+  if (v == Variant::v1) GTEST_SKIP() << "AVX-512's 32 is its own";
+  const Units units = v <= Variant::v3   ? Units::column_zero
+                      : v == Variant::v5 ? Units::none
+                                         : Units::column_one;
+  const Eight rows = v == Variant::v6 ? Eight::sums : Eight::upper_reversed;
+  expect_zero_signs(*primitives::vrx_cdl_fft_table<float>.of(v), 5, false,
+                    {Eight::sums, rows, units, false, fuses(v)}, "single");
+}
+
+// The split 32 of AVX2 to SSE2: every column's outputs 1 to 3 twiddled by the stored -sin, the
+// rows by the sums (AVX2, AVX) or by the turned sums; the split 64 of AVX2 and AVX: both passes by
+// the reversed upper differences, outputs 0 of the columns j > 0 times 1 + 0i.
+TEST(SingleSigns, Split32And64) {
+  const Variant v = running();
+  if (v == Variant::v1) GTEST_SKIP() << "AVX-512's split 32 and 64 are its own";
+  const auto& table = *primitives::vrx_cdl_fft_table<float>.of(v);
+  const Eight rows = v <= Variant::v3 ? Eight::sums : Eight::turned_sums;
+  expect_zero_signs(table, 5, true, {Eight::sums, rows, Units::column_zero, true, fuses(v)},
+                    "single");
+  if (table.split_orders > 6) {
+    expect_zero_signs(
+        table, 6, true,
+        {Eight::upper_reversed, Eight::upper_reversed, Units::later_columns, true, fuses(v)},
+        "single");
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
