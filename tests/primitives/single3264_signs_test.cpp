@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "primitives/codelets/tables.h"
+#include "tests/primitives/single_probe.h"
 #include "tests/primitives/zero_sign_models.h"
 #include "tests/support/variants.h"
 
@@ -48,7 +50,24 @@ enum class Eight {
   // The 4-point transforms E of the even and O of the odd points, O_1 and O_3 turned by their
   // parts' sum and difference times h and -h.
   turned_sums,
+  // h d1 - i h d3 and h d1 + i h d3 from the rounded products, times 1 - i and 1 + i.
+  one_minus_i,
+  // t = h (a_7 - a_3) rounded, u = h d1 + t, v = -h d1 + t; (d0 +- u) +- i (v -+ d2). Scaled, the
+  // odd sums' difference as s_3 - s_1.
+  rotated_together,
+  rotated_together_scaled,
+  // The 4-point transforms of the even and of the odd points, outputs 1 and 3 of both times
+  // (1, w8) and (1, w8^3) as twiddle products with the sine fused, output 2 of the odd one turned.
+  twiddled_halves,
 };
+
+// z (cos + sign i sin) with the cosine product rounded and the sine products fused, the sine lanes
+// (sin, 0 - sin).
+C sine_fused_twiddle(C z, float cosine, float sine, int sign) {
+  const float re = z.re * cosine, im = z.im * cosine, negated = 0.0f - sine;
+  return sign < 0 ? C{std::fma(z.im, sine, re), std::fma(z.re, negated, im)}
+                  : C{std::fma(-z.im, sine, re), std::fma(-z.re, negated, im)};
+}
 
 std::vector<C> eight(const C* a, int sign, Eight form, bool fuses) {
   const float h = 0.70710678118654752440f;
@@ -57,9 +76,21 @@ std::vector<C> eight(const C* a, int sign, Eight form, bool fuses) {
   const auto hx_plus = [&](C x, C y) {
     return C{fused(fuses, h, x.re, y.re), fused(fuses, h, x.im, y.im)};
   };
+  const auto counter = [&](C z) { return turned(z, -sign); };
+  std::vector<C> y(8);
+  if (form == Eight::twiddled_halves) {
+    std::vector<C> even = four_point(a[0], a[2], a[4], a[6], sign);
+    std::vector<C> odd = four_point(a[1], a[3], a[5], a[7], sign);
+    for (const int k : {1, 3}) {
+      even[k] = sine_fused_twiddle(even[k], 1, 0, sign);
+      odd[k] = sine_fused_twiddle(odd[k], k == 1 ? h : -h, h, sign);
+    }
+    odd[2] = turn(odd[2]);
+    for (int k = 0; k < 4; ++k) y[k] = even[k] + odd[k], y[k + 4] = even[k] - odd[k];
+    return y;
+  }
   C s[4], d[4];
   for (int r = 0; r < 4; ++r) s[r] = a[r] + a[r + 4], d[r] = a[r] - a[r + 4];
-  std::vector<C> y(8);
   if (form == Eight::upper_reversed) {
     const C q0 = s[0] + s[2], q1 = s[0] - s[2], r0 = s[1] + s[3], r1 = s[3] - s[1];
     const C m2 = a[6] - a[2], m3 = a[7] - a[3];
@@ -72,6 +103,25 @@ std::vector<C> eight(const C* a, int sign, Eight form, bool fuses) {
   }
   const std::vector<C> even = four_point(s[0], s[1], s[2], s[3], sign);
   for (int m = 0; m < 4; ++m) y[2 * m] = even[m];
+  if (form == Eight::rotated_together || form == Eight::rotated_together_scaled) {
+    if (form == Eight::rotated_together_scaled) {
+      const C e1 = s[0] - s[2], f1 = s[3] - s[1];
+      y[2] = e1 + counter(f1), y[6] = e1 - counter(f1);
+    }
+    const C t = real_times(h, a[7] - a[3]);
+    const C u = hx_plus(d[1], t), v = hx_plus(C{-d[1].re, -d[1].im}, t);
+    const C plus = d[0] + u, minus = d[0] - u, up = counter(v - d[2]), down = counter(v + d[2]);
+    y[1] = plus + up, y[7] = plus - up, y[3] = minus + down, y[5] = minus - down;
+    return y;
+  }
+  if (form == Eight::one_minus_i) {
+    const C h1 = real_times(h, d[1]), h3 = real_times(h, d[3]);
+    const C low = h1 + turn(h3), high = h1 + counter(h3);
+    const C pq_low = low + turn(low), pq_high = high + counter(high);
+    const C left = d[0] + turn(d[2]), right = d[0] + counter(d[2]);
+    y[1] = left + pq_low, y[5] = left - pq_low, y[7] = right + pq_high, y[3] = right - pq_high;
+    return y;
+  }
   if (form == Eight::sums) {
     const C h3 = real_times(h, d[3]);
     const C p = hx_plus(d[1], C{-h3.re, -h3.im}), q = hx_plus(d[1], h3);
@@ -106,10 +156,14 @@ struct Scheme {
   Units units;
   bool split;  // twiddles by the stored -sin, else by the interleaved (sin, -sin)
   bool fuses;
+  int r1 = 0;                        // 8 for 64, else 4
+  bool sine_fused = false;           // the interleaved twiddles' cosine products rounded
+  std::optional<Eight> scaled_rows;  // the rows of the scaled members where they differ
 };
 
-std::vector<C> columns_model(const std::vector<C>& x, int sign, const Scheme& scheme) {
-  const int n = int(x.size()), r1 = n == 64 ? 8 : 4, r2 = n / r1;
+std::vector<C> columns_model(const std::vector<C>& x, int sign, const Scheme& scheme, bool scaled) {
+  const int n = int(x.size()), r1 = scheme.r1 ? scheme.r1 : n == 64 ? 8 : 4, r2 = n / r1;
+  const Eight rows = scaled && scheme.scaled_rows ? *scheme.scaled_rows : scheme.rows;
   std::vector<std::vector<C>> y(r2);
   for (int j = 0; j < r2; ++j) {
     std::vector<C> column(r1);
@@ -120,7 +174,9 @@ std::vector<C> columns_model(const std::vector<C>& x, int sign, const Scheme& sc
       if (!multiplied(scheme.units, j, k)) continue;
       const Angle w = angle_of(j * k, n);
       const C z = y[j][k];
-      if (scheme.split) {
+      if (scheme.sine_fused) {
+        y[j][k] = sine_fused_twiddle(z, w.cosine, w.sine, sign);
+      } else if (scheme.split) {
         // re cos - (-sin) im and im cos + (-sin) re forward, the products by -sin rounded.
         const float wi = 0.0f - w.sine, by_im = wi * z.im, by_re = wi * z.re;
         y[j][k] = sign < 0 ? C{fused(scheme.fuses, w.cosine, z.re, -by_im),
@@ -140,26 +196,39 @@ std::vector<C> columns_model(const std::vector<C>& x, int sign, const Scheme& sc
   for (int k = 0; k < r1; ++k) {
     std::vector<C> row(r2);
     for (int j = 0; j < r2; ++j) row[j] = y[j][k];
-    const std::vector<C> z = r2 == 8 ? eight(row.data(), sign, scheme.rows, scheme.fuses)
+    const std::vector<C> z = r2 == 8 ? eight(row.data(), sign, rows, scheme.fuses)
                                      : four_point(row[0], row[1], row[2], row[3], sign);
     for (int m = 0; m < r2; ++m) out[k + r1 * m] = z[m];
   }
   return out;
 }
 
-// Signed zeros with an impulse or none, an impulse at x_0, and constant and alternating signals,
-// whose other outputs are exact zeros.
+// Signed zeros, with an impulse or none, an impulse at x_0, or a constant or alternating part,
+// whose other outputs are exact zeros. The signs are drawn for each point, or alike down each
+// column j mod 8 or along each row j / 8 of the columns, or for each part alone, so that negative
+// zeros also survive the sums of the first pass.
 std::vector<std::vector<float>> inputs(int n) {
   std::mt19937 bits(32 + n);
   std::vector<std::vector<float>> all;
-  for (int pattern = 0; pattern < 2048; ++pattern) {
+  for (int pattern = 0; pattern < 4096; ++pattern) {
     std::vector<float> x(2 * n);
-    for (float& value : x) value = bits() & 1 ? -0.0f : 0.0f;
-    switch (pattern % 4) {
+    const unsigned drawn = bits();
+    for (int j = 0; j < n; ++j) {
+      for (int part = 0; part < 2; ++part) {
+        const int family = pattern % 4;
+        const int key = family == 0   ? int(bits() % 32)
+                        : family == 1 ? j % 8
+                        : family == 2 ? j / 8
+                                      : 0;
+        x[2 * j + part] = drawn >> (2 * key + part) % 32 & 1 ? -0.0f : 0.0f;
+      }
+    }
+    switch (pattern / 4 % 4) {
       case 1: x[bits() % (2 * n)] = 1; break;
       case 2: x[0] = 1; break;
       case 3:
-        for (int j = 0; j < n; ++j) x[2 * j + pattern / 4 % 2] = pattern / 8 % 2 && j % 2 ? -1 : 1;
+        for (int j = 0; j < n; ++j)
+          x[2 * j + pattern / 16 % 2] = pattern / 32 % 2 && j % 2 ? -1 : 1;
         break;
       default: break;
     }
@@ -205,10 +274,10 @@ void expect_zero_signs(const primitives::VrxCdlFftTable<float>& table, int order
     std::vector<C> z(n);
     for (int j = 0; j < n; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
     for (const int sign : {-1, 1}) {
-      const std::vector<C> model = columns_model(z, sign, scheme);
-      std::vector<float> want(2 * n);
-      for (int k = 0; k < n; ++k) want[2 * k] = model[k].re, want[2 * k + 1] = model[k].im;
       for (const bool scaled : {false, true}) {
+        const std::vector<C> model = columns_model(z, sign, scheme, scaled);
+        std::vector<float> want(2 * n);
+        for (int k = 0; k < n; ++k) want[2 * k] = model[k].re, want[2 * k + 1] = model[k].im;
         const std::vector<float> y = run(table, order, split, sign, scaled, x);
         if (!same_zeros(y, want) && reported++ < 3)
           ADD_FAILURE() << name << (split ? " split " : " complex ")
@@ -252,6 +321,26 @@ TEST(SingleSigns, Split32And64) {
         {Eight::upper_reversed, Eight::upper_reversed, Units::later_columns, true, fuses(v)},
         "single");
   }
+}
+
+// AVX-512's complex 32 by 8-point columns of twiddled halves and 4-point rows, its 64 by 8 x 8
+// with the turns 1 -+ i, every later column twiddled with the sine fused, outputs 0 too; its split
+// 32 and 64 with the rows rotated together, scaled with s_3 - s_1. As AVX2 builds them.
+TEST(SingleSigns, Widest3264) {
+  if (running() != Variant::v2) GTEST_SKIP() << "AVX-512's templates are probed on AVX2";
+  const auto& table = *single_probe.of(Variant::v2);
+  const Eight fine = Eight::twiddled_halves, turns = Eight::one_minus_i;
+  expect_zero_signs(table, 5, false, {fine, Eight{}, Units::later_columns, false, true, 8, true},
+                    "widest");
+  expect_zero_signs(table, 6, false, {turns, turns, Units::later_columns, false, true, 8, true},
+                    "widest");
+  const Eight together = Eight::rotated_together, scaled = Eight::rotated_together_scaled;
+  expect_zero_signs(table, 5, true,
+                    {Eight::sums, together, Units::column_zero, true, true, 4, false, scaled},
+                    "widest");
+  expect_zero_signs(table, 6, true,
+                    {together, together, Units::later_columns, true, true, 8, false, scaled},
+                    "widest");
 }
 
 }  // namespace
