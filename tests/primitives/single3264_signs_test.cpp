@@ -136,6 +136,44 @@ std::vector<C> eight(const C* a, int sign, Eight form, bool fuses) {
   return y;
 }
 
+// The 16-point columns of 128: the first layer s_j, d_j; the even outputs from a_j = s_j + s_(j+4)
+// and b_j = s_j - s_(j+4) with p, q = h b_1 -+ h b_3; the odd ones from the rotated pairs
+// u_1 = k d_1 - s d_5, v_1 = k d_5 + s d_1, u_3 = s d_3 - k d_7, v_3 = s d_7 + k d_3, each first
+// product rounded and the second fused, and from d_0, d_4 and h (d_2 -+ d_6), h d_6 rounded.
+std::vector<C> sixteen(const C* x, int sign) {
+  const float h = 0.70710678118654752440f, c = 0.92387953251128675613f,
+              s8 = 0.38268343236508977173f;
+  const auto turn = [&](C z) { return turned(z, sign); };
+  // first times x, rounded, then `factor` y fused onto it with the sign `plus`.
+  const auto pair = [](float first, C x, float factor, C y, bool plus) {
+    const float f = plus ? factor : -factor;
+    return C{std::fma(f, y.re, first * x.re), std::fma(f, y.im, first * x.im)};
+  };
+  const auto fused_by = [&](C x, C rounded, bool plus) {  // h x +- rounded
+    return C{std::fma(h, x.re, plus ? rounded.re : -rounded.re),
+             std::fma(h, x.im, plus ? rounded.im : -rounded.im)};
+  };
+  C s[8], d[8], a[4], b[4];
+  for (int j = 0; j < 8; ++j) s[j] = x[j] + x[j + 8], d[j] = x[j] - x[j + 8];
+  for (int j = 0; j < 4; ++j) a[j] = s[j] + s[j + 4], b[j] = s[j] - s[j + 4];
+  const C h3 = real_times(h, b[3]), p = fused_by(b[1], h3, false), q = fused_by(b[1], h3, true);
+  const C u1 = pair(c, d[1], s8, d[5], false), v1 = pair(c, d[5], s8, d[1], true);
+  const C u3 = pair(s8, d[3], c, d[7], false), v3 = pair(s8, d[7], c, d[3], true);
+  const C h6 = real_times(h, d[6]), m = fused_by(d[2], h6, false), n = fused_by(d[2], h6, true);
+  const C e = d[0] + m, e2 = d[0] - m, f = d[4] + n, f2 = d[4] - n;
+  const C g = u1 + u3, g2 = u1 - u3, k = v1 + v3, k2 = v1 - v3;
+  std::vector<C> y(16);
+  const C a02 = a[0] + a[2], a13 = a[1] + a[3], m02 = a[0] - a[2], m13 = a[1] - a[3];
+  y[0] = a02 + a13, y[8] = a02 - a13, y[4] = m02 + turn(m13), y[12] = m02 - turn(m13);
+  const C bp = b[0] + p, bm = b[0] - p, bq = b[2] + q, qb = q - b[2];
+  y[2] = bp + turn(bq), y[14] = bp - turn(bq), y[6] = bm + turn(qb), y[10] = bm - turn(qb);
+  y[1] = (e + g) + turn(f + k), y[15] = (e + g) - turn(f + k);
+  y[9] = (e - g) + turn(f - k), y[7] = (e - g) - turn(f - k);
+  y[3] = (e2 + k2) - turn(f2 - g2), y[13] = (e2 + k2) + turn(f2 - g2);
+  y[5] = (e2 - k2) + turn(f2 + g2), y[11] = (e2 - k2) - turn(f2 + g2);
+  return y;
+}
+
 // Which outputs k = 0 of the columns j > 0, and of column 0, are multiplied by 1 + 0i.
 enum class Units { column_zero, column_one, later_columns, none };
 
@@ -156,7 +194,7 @@ struct Scheme {
   Units units;
   bool split;  // twiddles by the stored -sin, else by the interleaved (sin, -sin)
   bool fuses;
-  int r1 = 0;                        // 8 for 64, else 4
+  int r1 = 0;                        // 8 for 64, else 4; 16 the 16-point columns of 128
   bool sine_fused = false;           // the interleaved twiddles' cosine products rounded
   std::optional<Eight> scaled_rows;  // the rows of the scaled members where they differ
 };
@@ -168,8 +206,9 @@ std::vector<C> columns_model(const std::vector<C>& x, int sign, const Scheme& sc
   for (int j = 0; j < r2; ++j) {
     std::vector<C> column(r1);
     for (int r = 0; r < r1; ++r) column[r] = x[j + r2 * r];
-    y[j] = r1 == 4 ? four_point(column[0], column[1], column[2], column[3], sign)
-                   : eight(column.data(), sign, scheme.first, scheme.fuses);
+    y[j] = r1 == 4    ? four_point(column[0], column[1], column[2], column[3], sign)
+           : r1 == 16 ? sixteen(column.data(), sign)
+                      : eight(column.data(), sign, scheme.first, scheme.fuses);
     for (int k = 0; k < r1; ++k) {
       if (!multiplied(scheme.units, j, k)) continue;
       const Angle w = angle_of(j * k, n);
@@ -325,7 +364,8 @@ TEST(SingleSigns, Split32And64) {
 
 // AVX-512's complex 32 by 8-point columns of twiddled halves and 4-point rows, its 64 by 8 x 8
 // with the turns 1 -+ i, every later column twiddled with the sine fused, outputs 0 too; its split
-// 32 and 64 with the rows rotated together, scaled with s_3 - s_1. As AVX2 builds them.
+// 32 and 64 with the rows rotated together, scaled with s_3 - s_1; its 128 of both layouts by
+// 16-point columns of rotated pairs and 8-point rows by the turns. As AVX2 builds them.
 TEST(SingleSigns, Widest3264) {
   if (running() != Variant::v2) GTEST_SKIP() << "AVX-512's templates are probed on AVX2";
   const auto& table = *single_probe.of(Variant::v2);
@@ -341,6 +381,10 @@ TEST(SingleSigns, Widest3264) {
   expect_zero_signs(table, 6, true,
                     {together, together, Units::later_columns, true, true, 8, false, scaled},
                     "widest");
+  for (const bool split : {false, true}) {
+    expect_zero_signs(table, 7, split,
+                      {Eight{}, turns, Units::later_columns, false, true, 16, true}, "widest");
+  }
 }
 
 }  // namespace

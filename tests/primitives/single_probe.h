@@ -1,5 +1,5 @@
 // AVX-512's single-precision complex codelets of lengths 1 to 16, and those of the powers of two
-// up to 64, complex and split, built by every variant for the tests: the same templates run where
+// up to 128, complex and split, built by every variant for the tests: the same templates run where
 // AVX-512 is absent, fused where the variant fuses. The other rows are empty.
 #pragma once
 
