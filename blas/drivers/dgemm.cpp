@@ -93,12 +93,24 @@ void striped_product(int stripes, const char* transa, const char* transb, const 
 
 }  // namespace
 
+namespace {
+
+// The work of a product in steps of the processor's fused multiply-adds; below the smallest
+// threshold of zor_blas_dgemm_threads no team pays, however many threads there are.
+double work_of(int m, int n, int k, ServCpuType type) {
+  return 2.0 * m * n * k / (type == ServCpuType::avx2 ? 16 : 32);
+}
+
+constexpr double least_shared_work = 3000;
+
+}  // namespace
+
 int zor_blas_dgemm_threads(int m, int n, int k, int threads, ServCpuType type) {
   if (threads <= 1) return 1;
-  const double work = 2.0 * m * n * k / (type == ServCpuType::avx2 ? 16 : 32);
+  const double work = work_of(m, n, k, type);
   // A team is worth its cost c(t) when work / t + c(t) < work.
   if (threads <= 4) {
-    if (work < 3000) return 1;
+    if (work < least_shared_work) return 1;
     for (int t = threads; t >= 2; --t) {
       if ((t - 1) * work > 3000.0 * t) return t;
     }
@@ -127,8 +139,13 @@ void zor_blas_dgemm(const char* transa, const char* transb, const int* m, const 
     return zor_blas_dgemm_omp_driver_v1(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c,
                                         ldc);
   }
-  const int threads = zor_blas_dgemm_threads(
-      *m, *n, *k, zor_serv_domain_get_max_threads(ServThreadDomain::blas), zor_serv_cpu_type());
+  // A small product asks nothing of the thread settings, which cost more than it does.
+  const ServCpuType type = zor_serv_cpu_type();
+  const int threads =
+      work_of(*m, *n, *k, type) < least_shared_work
+          ? 1
+          : zor_blas_dgemm_threads(*m, *n, *k,
+                                   zor_serv_domain_get_max_threads(ServThreadDomain::blas), type);
   if (threads == 1) {
     return zor_blas_dgemm_kernel_driver(transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c,
                                         ldc);

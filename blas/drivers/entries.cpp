@@ -19,17 +19,22 @@ char letter_of(const char* letter) { return letter ? *letter : '?'; }
 
 int value_of(const int* number) { return number ? *number : 0; }
 
+// A letter argument in lower case, as the letter comparison reads it; 0 when it is missing.
+// Each letter is read once, here, since the check runs before every product, however small.
+char lowered(const char* letter) {
+  if (!letter) return 0;
+  return *letter >= 'A' && *letter <= 'Z' ? static_cast<char>(*letter - 'A' + 'a') : *letter;
+}
+
 // The 1-based position of the first bad argument, or 0.
 int dgemm_check(const char* transa, const char* transb, const int* m, const int* n, const int* k,
                 const int* lda, const int* ldb, const int* ldc) {
-  const auto valid = [](const char* letter) {
-    return zor_serv_lsame(letter, "N") || zor_serv_lsame(letter, "T") ||
-           zor_serv_lsame(letter, "C");
-  };
-  if (!valid(transa)) return 1;
-  if (!valid(transb)) return 2;
-  const int rows_a = zor_serv_lsame(transa, "N") ? *m : *k;
-  const int rows_b = zor_serv_lsame(transb, "N") ? *k : *n;
+  const char a = lowered(transa), b = lowered(transb);
+  const auto valid = [](char letter) { return letter == 'n' || letter == 't' || letter == 'c'; };
+  if (!valid(a)) return 1;
+  if (!valid(b)) return 2;
+  const int rows_a = a == 'n' ? *m : *k;
+  const int rows_b = b == 'n' ? *k : *n;
   if (*m < 0) return 3;
   if (*n < 0) return 4;
   if (*k < 0) return 5;
