@@ -2,11 +2,14 @@
 // points, against scalar models of their networks.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "primitives/codelets/tables.h"
@@ -384,6 +387,43 @@ TEST(SingleSigns, Widest3264) {
   for (const bool split : {false, true}) {
     expect_zero_signs(table, 7, split,
                       {Eight{}, turns, Units::later_columns, false, true, 16, true}, "widest");
+  }
+}
+
+// AVX-512's split backward 32 and 64 are its forward ones with the parts exchanged, bit for bit,
+// the signs of zeros included.
+TEST(SingleSigns, WidestSplitBackwardIsForwardWithThePartsExchanged) {
+  if (running() != Variant::v2) GTEST_SKIP() << "AVX-512's templates are probed on AVX2";
+  const auto& table = *single_probe.of(Variant::v2);
+  const auto exchanged = [](std::vector<float> values) {
+    for (std::size_t j = 0; j < values.size(); j += 2) std::swap(values[j], values[j + 1]);
+    return values;
+  };
+  for (const int order : {5, 6}) {
+    std::vector<std::vector<float>> all = inputs(1 << order);
+    std::mt19937 bits(order);
+    std::uniform_real_distribution<float> values(-1, 1);
+    for (std::vector<float>& x : std::vector<std::vector<float>>(16, all[0])) {
+      for (float& value : x) value = values(bits);
+      all.push_back(x);
+    }
+    int reported = 0;
+    for (const std::vector<float>& x : all) {
+      for (const bool scaled : {false, true}) {
+        const std::vector<float> backward = run(table, order, true, 1, scaled, x);
+        const std::vector<float> forward =
+            exchanged(run(table, order, true, -1, scaled, exchanged(x)));
+        bool alike = true;
+        for (std::size_t k = 0; k < x.size(); ++k) {
+          alike = alike && std::bit_cast<std::uint32_t>(backward[k]) ==
+                               std::bit_cast<std::uint32_t>(forward[k]);
+        }
+        if (!alike && reported++ < 3)
+          ADD_FAILURE() << "split " << (1 << order) << (scaled ? " scaled" : "") << "\n in   "
+                        << shown(x) << "\n bwd  " << shown(backward) << "\n fwd  "
+                        << shown(forward);
+      }
+    }
   }
 }
 
