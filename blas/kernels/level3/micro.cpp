@@ -29,6 +29,11 @@ constexpr int column_panels_together = wide_tiles && this_variant == Variant::v2
 // Steps ahead that a full tile asks for the lines of its A panels.
 constexpr int a_lead = this_variant == Variant::v1 && wide_tiles ? 8 : 0;
 
+// Whether a tile asks for the next tile's columns of C all at once as it starts, rather than a line
+// at each of its first steps. On AVX2 the steps have no slot to spare for working out the lines,
+// and the lines of the own tile's C, asked for as it starts too, arrive in time all the same.
+constexpr bool c_ahead_at_start = this_variant == Variant::v2;
+
 // The AVX2 blocks of 4 rows and fewer sum a pair of columns in two halves.
 template <int Rows, int Width>
 constexpr bool splits = this_variant == Variant::v2 && Rows <= 4 && Width == 2;
@@ -49,6 +54,16 @@ ZOR_INLINE void row_block(std::int32_t n, std::ptrdiff_t k, const double* a, con
   const auto c_ahead = [&](std::int32_t first, std::int32_t width) ZOR_INLINED {
     const std::int32_t columns = std::min(width, n - first);
     if (columns <= 0) return ReadAhead{};
+    if constexpr (c_ahead_at_start) {
+      // A line every 8 rows and the line of the last row: every line that the rows touch.
+      for (std::int32_t w = 0; w < columns; ++w) {
+        const double* const column = c + (first + w) * ldc;
+        ZOR_UNROLL
+        for (std::ptrdiff_t row = 0; row < rows; row += 8) simd::prefetch_far(column + row);
+        simd::prefetch_far(column + rows - 1);
+      }
+      return ReadAhead{};
+    }
     const auto start = reinterpret_cast<std::uintptr_t>(c + first * ldc) & ~std::uintptr_t{63};
     return ReadAhead{reinterpret_cast<const char*>(start), ldc * std::ptrdiff_t{sizeof(double)},
                      lines_log2, std::ptrdiff_t{columns} << lines_log2};
