@@ -13,6 +13,9 @@ namespace zor::butterflies {
 enum class HalfRootForm {
   // h d3 rounded once and h d1 fused into p and into q.
   fused_into_both,
+  // -h d3 rounded once and h d1 fused into p = h d1 - h d3 and, negated, into -q = -h d1 - h d3;
+  // d2 + q and d2 - q are then d2 - (-q) and d2 + (-q).
+  fused_into_p_and_minus_q,
   // h d1 - i h d3 and h d1 + i h d3 from the rounded products, then times 1 - i and 1 + i, which
   // gives p - i q and p + i q.
   by_one_minus_i,
@@ -180,6 +183,18 @@ ZOR_INLINE Rows<V, 8> eight_point_half_root(const Rows<V, 8>& x, Scale scale) {
     const V minus = d[0] - p;
     const V turned_plus = quarter_turn<turn>(d[2] + q);
     const V turned_minus = quarter_turn<turn>(d[2] - q);
+    y[1] = plus + turned_plus;
+    y[7] = plus - turned_plus;
+    y[3] = minus - turned_minus;
+    y[5] = minus + turned_minus;
+  } else if constexpr (F == HalfRootForm::fused_into_p_and_minus_q) {
+    const V m = rounded((-h) * d[3]);
+    const V p = h * d[1] + m;
+    const V minus_q = m - h * d[1];
+    const V plus = d[0] + p;
+    const V minus = d[0] - p;
+    const V turned_plus = quarter_turn<turn>(d[2] - minus_q);
+    const V turned_minus = quarter_turn<turn>(d[2] + minus_q);
     y[1] = plus + turned_plus;
     y[7] = plus - turned_plus;
     y[3] = minus - turned_minus;

@@ -29,10 +29,16 @@ enum class ColumnScale {
   last_pass,     // the first level of the 8-point last pass and its products by sqrt(1/2)
 };
 
+// How the twiddles of a lane of exponent 0, which takes 1 + 0i, store -sin 0: as +0, or as the
+// negation of the sine, -0.
+enum class ZeroSines { positive, negated };
+
 // The cosines and sines of one register of twiddles, lane c having the exponent
 // (j + c dj)(k + c dk) of w = exp(-2 pi i / N); interleaved lanes hold (cos, cos) and (sin, -sin),
-// split lanes sin, or -sin with `Negated`. A vanishing entry is +0.
-template <class W, bool Interleaved, int N, int J, int DJ, int K, int DK, bool Negated = false>
+// split lanes sin, or -sin with `Negated`. A vanishing entry is +0, but for Z: -sin 0 is -0 in
+// interleaved lanes with ZeroSines::negated, and split lanes of sin whose product the twiddle adds
+// where the network subtracts that of -sin hold -0 with ZeroSines::positive.
+template <class W, bool Interleaved, int N, int J, int DJ, int K, int DK, bool Negated, ZeroSines Z>
 struct TwiddleVectors {
   using T = typename W::Scalar;
   static constexpr int values = Interleaved ? W::lanes / 2 : W::lanes;
@@ -46,11 +52,12 @@ struct TwiddleVectors {
       } else {
         angle = butterflies::root_of_64<T>(exponent * 64 / N);
       }
+      const T negated = Z == ZeroSines::negated ? -angle.sine : T(0) - angle.sine;
       if (Interleaved) {
         parts[2 * c] = sines ? angle.sine : angle.cosine;
-        parts[2 * c + 1] = sines ? T(0) - angle.sine : angle.cosine;
+        parts[2 * c + 1] = sines ? negated : angle.cosine;
       } else if (sines) {
-        parts[c] = Negated ? T(0) - angle.sine : angle.sine;
+        parts[c] = Negated ? T(0) - angle.sine : -negated;
       } else {
         parts[c] = angle.cosine;
       }
@@ -61,8 +68,8 @@ struct TwiddleVectors {
   static constexpr std::array<T, W::lanes> sines = parts(true);
 };
 
-// Complex values interleaved in one array.
-template <class W>
+// Complex values interleaved in one array; single precision stores -sin 0 as +0.
+template <class W, ZeroSines Z = ZeroSines::positive>
 struct Interleaved {
   using T = typename W::Scalar;
   using Register = W;
@@ -83,7 +90,7 @@ struct Interleaved {
 
   template <butterflies::TwiddleOrder O, Sign S, int N, int J, int DJ, int K, int DK>
   ZOR_INLINE static Value twiddled(Value z) {
-    using Vectors = TwiddleVectors<W, true, N, J, DJ, K, DK>;
+    using Vectors = TwiddleVectors<W, true, N, J, DJ, K, DK, false, Z>;
     return butterflies::twiddle<O, S>(z, W::load(Vectors::cosines.data()),
                                       W::load(Vectors::sines.data()));
   }
@@ -102,8 +109,9 @@ struct SplitDestination {
 };
 
 // Real parts in one array and imaginary parts in another; with `NegatedSines` the twiddles take
-// -sin as they store it (twiddle_by_negated_sines).
-template <class W, bool NegatedSines = false>
+// -sin as they store it (twiddle_by_negated_sines), and otherwise add the products of sin where the
+// network subtracts those of -sin, which is -0 at a zero sine unless Z says +0.
+template <class W, bool NegatedSines = false, ZeroSines Z = ZeroSines::negated>
 struct SplitParts {
   using T = typename W::Scalar;
   using Register = W;
@@ -131,7 +139,7 @@ struct SplitParts {
 
   template <butterflies::TwiddleOrder O, Sign S, int N, int J, int DJ, int K, int DK>
   ZOR_INLINE static Value twiddled(Value z) {
-    using Vectors = TwiddleVectors<W, false, N, J, DJ, K, DK, NegatedSines>;
+    using Vectors = TwiddleVectors<W, false, N, J, DJ, K, DK, NegatedSines, Z>;
     const W cosines = W::load(Vectors::cosines.data()), sines = W::load(Vectors::sines.data());
     if constexpr (NegatedSines) {
       static_assert(O == butterflies::TwiddleOrder::cosine_fused);

@@ -270,7 +270,8 @@ ZOR_INLINE void complex_transform(const T* src, T* dst, Scale scale, OutputScale
   if constexpr (N >= 32 && !Traits::real_coefficients) {
     static_assert(std::is_same_v<OutputScale, Unscaled>);
     using W = simd::Pack<T, Traits::wide_bytes>;
-    columns<Interleaved<W>, ComplexColumnPlan<Traits, N>, S, N>(src, dst, scale);
+    columns<Interleaved<W, Traits::column_zero_sines>, ComplexColumnPlan<Traits, N>, S, N>(src, dst,
+                                                                                           scale);
   } else {
     using V = simd::Pack<T, 16>;
     Rows<V, N> x;

@@ -45,6 +45,7 @@ struct SingleTraits : ComplexTraits<Variant::v3> {
   static constexpr bool scale_between_stages = true;
   static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::inputs; }
   static constexpr bool twiddles_every_group_32 = true;
+  static constexpr ZeroSines column_zero_sines = ZeroSines::positive;  // -sin 0 stored as +0
   static constexpr ColumnScale split_column_scale = ColumnScale::last_pass;
   static constexpr ScaleAt split_scale_four = ScaleAt::first_layer;
   static constexpr bool split_eight_in_time = false;

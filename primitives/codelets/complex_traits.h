@@ -92,6 +92,9 @@ struct ComplexTraits {
     return codelets::ColumnScale::first_level;
   }
   static constexpr bool twiddles_every_group_32 = false;
+  // How the twiddle registers of 32 and 64 store -sin 0, interleaved and split.
+  static constexpr codelets::ZeroSines column_zero_sines = codelets::ZeroSines::negated;
+  static constexpr codelets::ZeroSines split_zero_sines = codelets::ZeroSines::negated;
   // Lengths 8 and 16 as 4 x 2 and 4 x 4 by columns, every twiddle of 16 a product, scaled at the
   // outputs, or within the second stage of 16; the entries of 16 taken times 1 + 0i.
   static constexpr bool twiddled_columns = false;
@@ -115,6 +118,7 @@ struct ComplexTraits<Variant::v1> : ComplexTraits<Variant::v3> {
   static constexpr butterflies::HalfRootForm half_root_32 = half_root;
   static constexpr butterflies::HalfRootForm split_half_root =
       butterflies::HalfRootForm::rounded_then_fused;
+  static constexpr codelets::ZeroSines split_zero_sines = codelets::ZeroSines::positive;
   static constexpr ScaleAt scale_four = ScaleAt::inputs;
   static constexpr int first_radix_32 = 8;
   static constexpr bool twiddles_after_transposition = true;
@@ -125,6 +129,10 @@ template <>
 struct ComplexTraits<Variant::v2> : ComplexTraits<Variant::v3> {
   using Schedule = butterflies::Fused<>;
   using LaterSchedule = butterflies::Fused<true>;
+  static constexpr butterflies::HalfRootForm half_root =
+      butterflies::HalfRootForm::fused_into_p_and_minus_q;
+  static constexpr butterflies::HalfRootForm half_root_32 = half_root;
+  static constexpr butterflies::HalfRootForm split_half_root = half_root;
 };
 
 // SSE4.2, and the SSSE3 and SSE2 variants with it; SSE2 takes sqrt(1/2) into the outputs of the

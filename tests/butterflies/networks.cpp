@@ -144,6 +144,8 @@ constinit const Networks networks = {{
     {"twiddled 16, cosine fused", 16, run<16, Twiddled<TwiddleOrder::cosine_fused>>, false},
     {"twiddled 16, sine fused", 16, run<16, Twiddled<TwiddleOrder::sine_fused>>, false},
     {"half root 8, fused into both", 8, run<8, HalfRoot<HalfRootForm::fused_into_both>>, false},
+    {"half root 8, fused into p and -q", 8,
+     run<8, HalfRoot<HalfRootForm::fused_into_p_and_minus_q>>, false},
     {"half root 8, by 1 - i", 8, run<8, HalfRoot<HalfRootForm::by_one_minus_i>>, false},
     {"half root 8, rounded then fused", 8, run<8, HalfRoot<HalfRootForm::rounded_then_fused>>,
      false},
