@@ -27,9 +27,9 @@ struct FusedSingle : butterflies::Fused<> {
 // Every group of a prime factor in one order; 8 and 16 by columns, 16 multiplying column 0 by
 // 1 + 0i and scaled at its outputs. The real transforms rotate with the sine product rounded and
 // the cosine one fused, and run radix 2 in the complex 8 inside 32. Lengths 32 and 64 are 4 x 8
-// and 8 x 8: AVX scales the inputs, AVX2 the first level of 32 and the inputs of 64, SSE the
-// outputs; AVX2 and AVX twiddle every group of 32 before the transposition. Their split twins
-// take the scale in the last pass, and on SSE at the outputs.
+// and 8 x 8: AVX scales the inputs, AVX2 the first level of both, SSE the outputs; AVX2 and AVX
+// twiddle every group of 32 before the transposition. Their split twins take the scale in the
+// last pass, and on SSE at the outputs.
 template <Variant>
 struct SingleTraits : ComplexTraits<Variant::v3> {
   // AVX2, AVX, SSE4.2 and SSSE3 turn each pair difference of their primes before the sine
@@ -62,9 +62,7 @@ template <>
 struct SingleTraits<Variant::v2> : SingleTraits<Variant::v3> {
   using Schedule = butterflies::TurnedDifferences<FusedSingle>;
   using LaterSchedule = Schedule;
-  static constexpr ColumnScale column_scale(int n) {
-    return n == 32 ? ColumnScale::first_level : ColumnScale::inputs;
-  }
+  static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::first_level; }
 };
 
 // AVX-512 scales the inputs of 4, interleaved and split, and of the split 8, which runs by radix 2

@@ -1783,6 +1783,53 @@ TEST(SingleCodelets, ComputeAvx512sPowersOfTwoAtAnyWidth) {
   }
 }
 
+// Where the complex 32 and 64 take their scale s: AVX-512 and AVX2 in their first butterflies, as
+// s x_t + b and s x_t - b fused with b = s x_(t + n/2) rounded; AVX at every input; the SSE
+// variants at every output. An input of x_0 and x_(n/2) alone passes every later operation
+// exactly, so that output k is x_0 + (-1)^k x_(n/2) in the form of its variant.
+TEST(SingleCodelets, ScaleTheirThirtyTwoAndSixtyFourWhereTheirGroupsDo) {
+  enum class Form { first_butterflies, inputs, outputs };
+  const float s = 0.3f, low[2] = {1.455f, -1.917f}, high[2] = {1.73f, -1.275f};
+  const auto expected = [&](Form form, float low, float high, bool odd) {
+    const float signed_high = odd ? -high : high;
+    switch (form) {
+      case Form::first_butterflies: return std::fma(s, low, odd ? -(s * high) : s * high);
+      case Form::inputs: return s * low + (odd ? -(s * high) : s * high);
+      case Form::outputs: return s * (low + signed_high);
+    }
+    return 0.0f;
+  };
+  const auto check = [&](const std::vector<Member<float>>& members, Form form) {
+    for (const Member<float>& member : members) {
+      const int n = member.n;
+      if (member.split || (n != 32 && n != 64)) continue;
+      std::vector<float> x(2 * n);
+      x[0] = low[0], x[1] = low[1], x[n] = high[0], x[n + 1] = high[1];
+      const std::vector<float> y = member.run(x, s);
+      for (int k = 0; k < n; ++k) {
+        for (const int part : {0, 1}) {
+          const float want = expected(form, x[part], x[n + part], k % 2 == 1);
+          EXPECT_EQ(y[2 * k + part], want) << member.name << " output " << k << " part " << part;
+        }
+      }
+    }
+  };
+  // The three forms differ on these values, so that each check tells them apart.
+  for (const int part : {0, 1}) {
+    for (const bool odd : {false, true}) {
+      const float a = expected(Form::first_butterflies, low[part], high[part], odd);
+      const float b = expected(Form::inputs, low[part], high[part], odd);
+      const float c = expected(Form::outputs, low[part], high[part], odd);
+      ASSERT_TRUE(a != b && b != c && a != c) << part << " " << odd;
+    }
+  }
+  if (running() <= Variant::v2) check(widest_single_members(), Form::first_butterflies);
+  const Form own = running() <= Variant::v2   ? Form::first_butterflies
+                   : running() == Variant::v3 ? Form::inputs
+                                              : Form::outputs;
+  check(single_members(), own);
+}
+
 // Of the lengths 3 to 15, AVX-512 sums as AVX2 but in the later groups of 15, which take their
 // pairs by the stored cosine, and in the last butterfly of the scaled 14.
 TEST(SingleCodelets, SumAsAvx2OnAvx512ButInFifteenAndTheScaledFourteen) {
