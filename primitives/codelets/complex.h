@@ -51,7 +51,13 @@ ZOR_INLINE Rows<V, 16> sixteen_point_by_columns(const Rows<V, 16>& x, Scale scal
           Traits::sixteen_units == UnitTwiddles::column_zero ? j == 0 && k > 0 : j == 1 && k == 0;
       if (j * k == 0 && !unit) continue;
       const Angle<T> angle = root_of_64<T>(4 * j * k);
-      g[k][j] = twiddle<TwiddleOrder::cosine_fused, S>(g[k][j], angle.cosine, angle.sine);
+      if constexpr (Traits::split_sixteen_zero_sines == ZeroSines::positive) {
+        using W = typename V::Part;
+        g[k][j] = twiddle_by_negated_sines<S>(g[k][j], W::broadcast(angle.cosine),
+                                              W::broadcast(T(0) - angle.sine));
+      } else {
+        g[k][j] = twiddle<TwiddleOrder::cosine_fused, S>(g[k][j], angle.cosine, angle.sine);
+      }
     }
   }
   Rows<V, 16> y;

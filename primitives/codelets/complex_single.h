@@ -135,10 +135,12 @@ struct SingleTraits<Variant::v6> : SingleTraits<Variant::v5> {
   static constexpr bool units_kept_32 = false;
 };
 
-// Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs.
+// Split data: every variant multiplies column 0 of 16 by 1 + 0i, taking -sin as its rows store
+// it, -sin 0 as +0, and scales the outputs.
 template <class Traits>
 struct SplitSingleTraits : Traits {
   static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
+  static constexpr ZeroSines split_sixteen_zero_sines = ZeroSines::positive;
   static constexpr bool sixteen_scales_late = false;
   static constexpr ScaleAt scale_four = Traits::split_scale_four;
   static constexpr bool eight_twiddled_in_time = Traits::split_eight_in_time;

@@ -102,6 +102,9 @@ struct ComplexTraits {
   static constexpr bool eight_twiddled_in_time = false;
   static constexpr bool sixteen_scales_late = false;
   static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
+  // How the split 16 by columns stores -sin 0: as +0, which it takes as it stores it
+  // (twiddle_by_negated_sines), so that the units give re - im (+0) and im + re (+0) forward.
+  static constexpr codelets::ZeroSines split_sixteen_zero_sines = codelets::ZeroSines::negated;
   // Lengths 6, 10 and 14 scaled between their stages, and in the butterfly of the last pair; in
   // that of 14 s times the second group's output fused into the sum.
   static constexpr bool scale_between_stages = false;

@@ -1,0 +1,295 @@
+// The signs of the exact zeros of the 16-point codelets by columns, single precision on every
+// variant, the split double 16 of AVX2 and AVX, AVX-512's own 16 and its split 8 through the probes
+// of its templates, against scalar models of their networks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "primitives/codelets/tables.h"
+#include "tests/primitives/single_probe.h"
+#include "tests/primitives/sixteen_probe.h"
+#include "tests/primitives/zero_sign_models.h"
+#include "tests/support/variants.h"
+
+namespace zor::test {
+namespace {
+
+using primitives::VrxCdlDftTable;
+
+Variant running() { return zor_serv_processor_variant(); }
+
+// Which product of a twiddle fuses into its sum: none, z cos (the sine products rounded) or z sin.
+enum class Fuse { none, cosine, sine };
+
+// The lanes of a twiddle's sines where the angle is 0. A twiddle takes z cos + (zi a, zr b)
+// forward and subtracts the sine term backward, (a, b) = (sin, -sin) for a nonzero sine; at a zero
+// sine the negation of +0 gives (+0, -0), a row of minus sines that stores +0 gives (-0, +0), and
+// a row of lane sines that stores +0 throughout gives (+0, +0).
+enum class ZeroSines { negated, stored_minus, stored_lanes };
+
+template <class T>
+struct Twiddle {
+  T cosine, sine;
+};
+
+// exp(-2 pi i e / 16) as cos - i sin, for the exponents of the 4 x 4 networks.
+template <class T>
+Twiddle<T> sixteenth(int e) {
+  const T h = T(0.70710678118654752440L), c8 = T(0.92387953251128675613L),
+          s8 = T(0.38268343236508977173L);
+  switch (e) {
+    case 0: return {T(1), T(0)};
+    case 1: return {c8, s8};
+    case 2: return {h, h};
+    case 3: return {s8, c8};
+    case 4: return {T(0), T(1)};
+    case 6: return {-h, h};
+    default: return {-c8, -s8};  // 9
+  }
+}
+
+// z times w forward, times its conjugate backward, as the network forms the product.
+template <class T>
+Cx<T> twiddled(Cx<T> z, Twiddle<T> w, int sign, Fuse fuse, ZeroSines zeros) {
+  T a = w.sine, b = -w.sine;
+  if (w.sine == 0 && zeros == ZeroSines::stored_minus) a = -T(0), b = T(0);
+  if (w.sine == 0 && zeros == ZeroSines::stored_lanes) a = b = T(0);
+  const bool add = sign < 0;
+  if (fuse == Fuse::cosine) {
+    const T re = z.im * a, im = z.re * b;
+    return {std::fma(z.re, w.cosine, add ? re : -re), std::fma(z.im, w.cosine, add ? im : -im)};
+  }
+  const T re = z.re * w.cosine, im = z.im * w.cosine;
+  if (fuse == Fuse::sine) {
+    return {std::fma(add ? z.im : -z.im, a, re), std::fma(add ? z.re : -z.re, b, im)};
+  }
+  return add ? Cx<T>{re + z.im * a, im + z.re * b} : Cx<T>{re - z.im * a, im - z.re * b};
+}
+
+// Which entries with j k = 0 a 4 x 4 network multiplies by 1 + 0i: column 0 of the rows k > 0,
+// or entry (j, k) = (1, 0) alone.
+enum class Units { column_zero, row_zero_column_one };
+
+struct ColumnsForm {
+  Units units;
+  Fuse fuse;
+  ZeroSines zeros;
+};
+
+// 4 x 4 by columns: the 4-point transforms of x_j, x_(j + 4), x_(j + 8), x_(j + 12), every
+// entry with j k > 0 and the units times its twiddle w16^(jk) as a product, the 4-point
+// transforms of the rows k, whose outputs m are X_(k + 4 m).
+template <class T>
+std::vector<Cx<T>> by_columns_model(const std::vector<Cx<T>>& x, int sign, ColumnsForm form) {
+  Cx<T> g[4][4];  // g[k][j]
+  for (int j = 0; j < 4; ++j) {
+    const std::vector<Cx<T>> column = four_point(x[j], x[j + 4], x[j + 8], x[j + 12], sign);
+    for (int k = 0; k < 4; ++k) g[k][j] = column[k];
+  }
+  for (int k = 0; k < 4; ++k) {
+    for (int j = 0; j < 4; ++j) {
+      const bool unit = form.units == Units::column_zero ? j == 0 && k > 0 : j == 1 && k == 0;
+      if (j * k > 0 || unit) {
+        g[k][j] = twiddled(g[k][j], sixteenth<T>(j * k), sign, form.fuse, form.zeros);
+      }
+    }
+  }
+  std::vector<Cx<T>> y(16);
+  for (int k = 0; k < 4; ++k) {
+    const std::vector<Cx<T>> row = four_point(g[k][0], g[k][1], g[k][2], g[k][3], sign);
+    for (int m = 0; m < 4; ++m) y[k + 4 * m] = row[m];
+  }
+  return y;
+}
+
+// AVX-512's split 8 by radix 2 in time: the 4-point transforms E and O of the even and the odd
+// points, every value times its lane of (Tc8, Ts8) with the sine product fused, the units with
+// sines of +0 in both lanes, then E_k + O_k and E_k - O_k.
+template <class T>
+std::vector<Cx<T>> eight_in_time_model(const std::vector<Cx<T>>& x, int sign, Fuse fuse) {
+  std::vector<Cx<T>> even = four_point(x[0], x[2], x[4], x[6], sign);
+  std::vector<Cx<T>> odd = four_point(x[1], x[3], x[5], x[7], sign);
+  for (int k = 0; k < 4; ++k) {
+    even[k] = twiddled(even[k], sixteenth<T>(0), sign, fuse, ZeroSines::stored_lanes);
+    odd[k] = twiddled(odd[k], sixteenth<T>(2 * k), sign, fuse, ZeroSines::stored_lanes);
+  }
+  std::vector<Cx<T>> y(8);
+  for (int k = 0; k < 4; ++k) y[k] = even[k] + odd[k], y[k + 4] = even[k] - odd[k];
+  return y;
+}
+
+// Zeros of mixed signs, alone, with an impulse among them, with an impulse at x_0, with a
+// cancelling pair, or with x_j = i^(jm), whose terms cancel in all but one bin; interleaved.
+template <class T>
+std::vector<std::vector<T>> mixed_probes(int n) {
+  std::mt19937 bits(11);
+  std::vector<std::vector<T>> inputs;
+  for (int pattern = 0; pattern < 3000; ++pattern) {
+    std::vector<T> x(2 * n);
+    for (T& value : x) value = bits() & 1 ? -T(0) : T(0);
+    switch (pattern % 5) {
+      case 1: x[bits() % (2 * n)] = bits() & 1 ? T(1) : T(-1); break;
+      case 2: x[0] = T(1); break;
+      case 3: {
+        const int part = bits() % 2, first = bits() % n, second = bits() % n;
+        x[2 * first + part] = T(1);
+        if (second != first) x[2 * second + part] = T(-1);
+        break;
+      }
+      case 4: {
+        const int m = bits() % 4;
+        const T one = bits() & 1 ? T(1) : T(-1);
+        for (int j = 0; j < n; ++j) {
+          const int quarter = j * m % 4;  // i^(jm): 1, i, -1, -i
+          x[2 * j + quarter % 2] = quarter < 2 ? one : -one;
+        }
+        break;
+      }
+      default: break;
+    }
+    inputs.push_back(x);
+  }
+  return inputs;
+}
+
+// A member on interleaved values: direction sign, scaled by 0.5 or not.
+template <class T>
+using Member = std::function<std::vector<T>(const std::vector<T>& x, int sign, bool scaled)>;
+
+template <class T>
+Member<T> complex_member(typename VrxCdlDftTable<T>::Complex* forward,
+                         typename VrxCdlDftTable<T>::Complex* backward,
+                         typename VrxCdlDftTable<T>::ComplexScaled* forward_scaled,
+                         typename VrxCdlDftTable<T>::ComplexScaled* backward_scaled) {
+  return [=](const std::vector<T>& x, int sign, bool scaled) {
+    std::vector<T> y(x.size());
+    if (scaled) {
+      (sign < 0 ? forward_scaled : backward_scaled)(x.data(), y.data(), T(0.5));
+    } else {
+      (sign < 0 ? forward : backward)(x.data(), y.data());
+    }
+    return y;
+  };
+}
+
+template <class T>
+Member<T> split_member(typename VrxCdlDftTable<T>::Split* forward,
+                       typename VrxCdlDftTable<T>::Split* backward,
+                       typename VrxCdlDftTable<T>::SplitScaled* forward_scaled,
+                       typename VrxCdlDftTable<T>::SplitScaled* backward_scaled) {
+  return [=](const std::vector<T>& x, int sign, bool scaled) {
+    const std::size_t n = x.size() / 2;
+    std::vector<T> re(n), im(n), out_re(n), out_im(n), y(2 * n);
+    for (std::size_t j = 0; j < n; ++j) re[j] = x[2 * j], im[j] = x[2 * j + 1];
+    if (scaled) {
+      (sign < 0 ? forward_scaled : backward_scaled)(re.data(), im.data(), out_re.data(),
+                                                    out_im.data(), T(0.5));
+    } else {
+      (sign < 0 ? forward : backward)(re.data(), im.data(), out_re.data(), out_im.data());
+    }
+    for (std::size_t k = 0; k < n; ++k) y[2 * k] = out_re[k], y[2 * k + 1] = out_im[k];
+    return y;
+  };
+}
+
+template <class T, class Table>
+Member<T> complex_of(const Table& table, int at) {
+  return complex_member<T>(table.complex_fwd[at], table.complex_bwd[at],
+                           table.complex_fwd_scaled[at], table.complex_bwd_scaled[at]);
+}
+
+template <class T, class Table>
+Member<T> split_of(const Table& table, int at) {
+  return split_member<T>(table.split_fwd[at], table.split_bwd[at], table.split_fwd_scaled[at],
+                         table.split_bwd_scaled[at]);
+}
+
+// Every zero of the model's outputs is the same zero in the member's, in both directions, scaled
+// and not.
+template <class T, class Model>
+void expect_zero_signs(const std::string& name, int n, const Member<T>& member, Model model) {
+  int reported = 0;
+  for (const std::vector<T>& x : mixed_probes<T>(n)) {
+    std::vector<Cx<T>> z(n);
+    for (int j = 0; j < n; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+    for (const int sign : {-1, 1}) {
+      const std::vector<Cx<T>> outputs = model(z, sign);
+      std::vector<T> want(2 * n);
+      for (int k = 0; k < n; ++k) want[2 * k] = outputs[k].re, want[2 * k + 1] = outputs[k].im;
+      for (const bool scaled : {false, true}) {
+        const std::vector<T> got = member(x, sign, scaled);
+        if (!same_zeros(got, want) && reported++ < 4) {
+          ADD_FAILURE() << name << (sign < 0 ? " forward" : " backward")
+                        << (scaled ? " scaled" : "") << "\n in   " << shown(x) << "\n got  "
+                        << shown(got) << "\n want " << shown(want);
+        }
+      }
+    }
+  }
+}
+
+template <class T>
+auto columns_model(ColumnsForm form) {
+  return [form](const std::vector<Cx<T>>& x, int sign) { return by_columns_model(x, sign, form); };
+}
+
+bool fuses() { return running() <= Variant::v2; }
+
+TEST(SixteenSigns, SingleByColumns) {
+  if (running() == Variant::v1) GTEST_SKIP() << "AVX-512's through its probe";
+  const auto& table = *primitives::vrx_cdl_dft_table<float>.of(running());
+  const Fuse fuse = fuses() ? Fuse::cosine : Fuse::none;
+  // AVX2 and AVX multiply column 0 by 1 + 0i, the SSE variants entry (1, 0), with the sines as
+  // lane pairs; the split members column 0 on every variant, from rows of minus sines.
+  const Units units = running() <= Variant::v3 ? Units::column_zero : Units::row_zero_column_one;
+  expect_zero_signs<float>("single 16", 16, complex_of<float>(table, 15),
+                           columns_model<float>({units, fuse, ZeroSines::negated}));
+  expect_zero_signs<float>(
+      "single split 16", 16, split_of<float>(table, 15),
+      columns_model<float>({Units::column_zero, fuse, ZeroSines::stored_minus}));
+}
+
+TEST(SixteenSigns, DoubleSplitByColumnsOnAvx) {
+  if (running() != Variant::v2 && running() != Variant::v3) GTEST_SKIP() << "AVX2 and AVX";
+  const auto& table = *primitives::vrx_cdl_dft_table<double>.of(running());
+  const Fuse fuse = fuses() ? Fuse::cosine : Fuse::none;
+  expect_zero_signs<double>("double split 16", 16, split_of<double>(table, 15),
+                            columns_model<double>({Units::column_zero, fuse, ZeroSines::negated}));
+}
+
+// AVX-512's single templates, fused where the variant fuses: the complex 16 takes its sines as
+// lane pairs, the split 16 from rows of minus sines that store their zeros as +0; the split 8
+// subtracts the sine terms of Ts8 backward.
+TEST(SixteenSigns, Avx512SingleThroughItsTemplates) {
+  if (running() == Variant::v1) GTEST_SKIP() << "its own members run";
+  const auto& dft = *single_dft_probe.of(running());
+  const auto& fft = *single_probe.of(running());
+  const Fuse fuse = fuses() ? Fuse::cosine : Fuse::none;
+  expect_zero_signs<float>("AVX-512 single 16", 16, complex_of<float>(dft, 15),
+                           columns_model<float>({Units::column_zero, fuse, ZeroSines::negated}));
+  expect_zero_signs<float>(
+      "AVX-512 single split 16", 16, split_of<float>(fft, 4),
+      columns_model<float>({Units::column_zero, fuse, ZeroSines::stored_minus}));
+  const Fuse sine = fuses() ? Fuse::sine : Fuse::none;
+  expect_zero_signs<float>("AVX-512 single split 8", 8, split_of<float>(fft, 3),
+                           [sine](const std::vector<Cx<float>>& x, int sign) {
+                             return eight_in_time_model(x, sign, sine);
+                           });
+}
+
+// AVX-512's double split 16 takes its sines from rows of minus sines that store their zeros as +0,
+// and fuses the sine products.
+TEST(SixteenSigns, Avx512DoubleSplitThroughItsTemplate) {
+  if (running() == Variant::v1) GTEST_SKIP() << "its own members run";
+  const Fuse fuse = fuses() ? Fuse::sine : Fuse::none;
+  expect_zero_signs<double>(
+      "AVX-512 double split 16", 16, split_of<double>(*double_split_probe.of(running()), 4),
+      columns_model<double>({Units::column_zero, fuse, ZeroSines::stored_minus}));
+}
+
+}  // namespace
+}  // namespace zor::test
