@@ -40,15 +40,6 @@ enum class HalfRootForm {
   upper_reversed,
 };
 
-// Where a 16-point network with real coefficients takes sqrt(1/2) into the column of x_2, x_6,
-// x_10 and x_14 at its odd outputs.
-enum class ColumnTwo {
-  // Into the differences x_2 - x_10 and x_14 - x_6, before the column's outputs are formed.
-  differences,
-  // Into the column's outputs 1 and 3, which then take 1 -+ i and -1 -+ i as whole values.
-  outputs,
-};
-
 inline namespace ZOR_VARIANT {
 
 namespace detail {
@@ -329,7 +320,7 @@ ZOR_INLINE Rows<V, 8> eight_point_real_coefficients(const Rows<V, 8>& x) {
 // With `ByParts` the outputs 0 mod 4 take K3 = S3 - S1 as it stands, and the odd outputs are
 // formed from the real and imaginary parts R_k and I_k of each, X_k = R_k + i I_k forward,
 // rather than from pairs of terms that one turn serves both ways.
-template <Sign S, class V, ColumnTwo C = ColumnTwo::differences, bool ByParts = false>
+template <Sign S, class V, bool ByParts = false>
 ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
   constexpr Sign turn = S;
   constexpr Sign counter = opposite(S);
@@ -371,31 +362,6 @@ ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
   y[10] = r6 + quarter_turn<turn>(i6);
   y[6] = r6 - quarter_turn<turn>(i6);
 
-  if constexpr (C == ColumnTwo::outputs) {
-    const V u = p1 + p3, w = q1 + q3, z = q1 - q3;
-    // Outputs 1 and 3 of the columns of x_0 and x_2, the latter times W16^2 and W16^6.
-    const V first0 = b[0] + quarter_turn<counter>(e[0]);
-    const V third0 = b[0] + quarter_turn<turn>(e[0]);
-    const V h1 = times(h, b[2] + quarter_turn<counter>(e[2]));
-    const V h3 = times(h, b[2] + quarter_turn<turn>(e[2]));
-    const V first2 = h1 + quarter_turn<turn>(h1);
-    const V third2 = quarter_turn<turn>(h3) - h3;
-    // The columns of x_1 and x_3 by their real and imaginary parts, combined before they turn.
-    const V pm = p1 - p3;
-    const V c0 = first0 + first2, c1 = first0 - first2;
-    const V c2 = u + quarter_turn<counter>(w), c3 = pm + quarter_turn<counter>(z);
-    y[1] = c0 + c2;
-    y[9] = c0 - c2;
-    y[5] = c1 + quarter_turn<turn>(c3);
-    y[13] = c1 - quarter_turn<turn>(c3);
-    const V f0 = third0 + third2, f1 = third0 - third2;
-    const V f2 = (q3 - q1) + quarter_turn<turn>(pm), f3 = quarter_turn<turn>(u) - w;
-    y[3] = f0 + f2;
-    y[11] = f0 - f2;
-    y[7] = f1 + quarter_turn<turn>(f3);
-    y[15] = f1 - quarter_turn<turn>(f3);
-    return y;
-  }
   if constexpr (ByParts) {
     const V l0 = b[0] + p2, l2 = b[0] - p2, m0 = e[0] + q2, m2 = e[0] - q2;
     const V u = p1 + p3, v = p3 - p1, w = q1 + q3, z = q1 - q3;
@@ -421,6 +387,54 @@ ZOR_INLINE Rows<V, 16> sixteen_point_real_coefficients(const Rows<V, 16>& x) {
   pair(5, 11, alpha_minus + q_minus, epsilon_minus - p_minus);
   pair(13, 3, alpha_minus - q_minus, epsilon_minus + p_minus);
   return y;
+}
+
+// 4 x 4 with real coefficients: the 4-point transforms of the columns x_j, x_(j + 4), x_(j + 8),
+// x_(j + 12), whose first layer gives a_j, c_j and d_j = x_j - x_(j + 8), e_j = x_(j + 4) -
+// x_(j + 12); the twiddles w^2 and w^6 as h z and its turn, w^4 a turn; columns 1 and 3 at rows 1
+// and 3 from the rotations P = cos d - sin e and Q = sin d + cos e of their differences (column 3
+// with cos(pi/8) and sin(pi/8) exchanged), whose sums and differences across the two columns are
+// formed before they turn; then the 4-point transforms of the rows k, whose outputs m are
+// X_(k + 4 m). Twelve products, each rounded.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 16> sixteen_point_paired_rotations(const Rows<V, 16>& x) {
+  using T = typename V::Scalar;
+  constexpr T h = OctantRoots<T>::cosine[8];
+  constexpr T c8 = OctantRoots<T>::cosine[4];
+  constexpr T s8 = OctantRoots<T>::sine[4];
+  const auto turned = [](V z) ZOR_INLINED { return quarter_turn<S>(z); };  // forward: -i z
+  const auto times = [](T k, V v) ZOR_INLINED { return rounded(k * v); };
+  const auto eighth = [&](V z) ZOR_INLINED {  // w^2 z
+    const V u = times(h, z);
+    return u + turned(u);
+  };
+  const auto three_eighths = [&](V z) ZOR_INLINED {  // w^6 z
+    const V u = times(h, z);
+    return turned(u) - u;
+  };
+  Rows<Rows<V, 4>, 4> y;  // y[j][k]
+  Rows<V, 4> d, e;
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    const V a = x[j] + x[j + 8], c = x[j + 4] + x[j + 12];
+    d[j] = x[j] - x[j + 8], e[j] = x[j + 4] - x[j + 12];
+    y[j] = {a + c, d[j] + turned(e[j]), a - c, d[j] - turned(e[j])};
+  }
+  const V p1 = times(c8, d[1]) - times(s8, e[1]), q1 = times(s8, d[1]) + times(c8, e[1]);
+  const V p3 = times(s8, d[3]) - times(c8, e[3]), q3 = times(c8, d[3]) + times(s8, e[3]);
+  Rows<V, 16> out;
+  // Row k from its entries of columns 0 and 2 and the sum and difference of those of 1 and 3.
+  const auto row = [&](int k, V z0, V z2, V sum, V difference) ZOR_INLINED {
+    const V b0 = z0 + z2, b1 = z0 - z2;
+    out[k] = b0 + sum, out[k + 8] = b0 - sum;
+    out[k + 4] = b1 + turned(difference), out[k + 12] = b1 - turned(difference);
+  };
+  const V z12 = eighth(y[1][2]), z32 = three_eighths(y[3][2]);
+  row(0, y[0][0], y[2][0], y[1][0] + y[3][0], y[1][0] - y[3][0]);
+  row(1, y[0][1], eighth(y[2][1]), (p1 + p3) + turned(q1 + q3), (p1 - p3) + turned(q1 - q3));
+  row(2, y[0][2], turned(y[2][2]), z12 + z32, z12 - z32);
+  row(3, y[0][3], three_eighths(y[2][3]), (q1 - q3) + turned(p1 - p3), (q1 + q3) + turned(p1 + p3));
+  return out;
 }
 
 // 4 x 8: 4-point columns of x_j, x_(j + 8), x_(j + 16) and x_(j + 24), the twiddles W32^(jk) (W32^8

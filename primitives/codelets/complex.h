@@ -174,9 +174,10 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, Scale scale) {
                 x, Unscaled{}));
       } else if constexpr (N == 8) {
         return outputs_times(eight_point_real_coefficients<S>(x));
+      } else if constexpr (N == 16 && Traits::sixteen_paired_rotations) {
+        return outputs_times(sixteen_point_paired_rotations<S>(x));
       } else if constexpr (N == 16) {
-        return outputs_times(
-            sixteen_point_real_coefficients<S, V, Traits::column_two, Traits::sixteen_by_parts>(x));
+        return outputs_times(sixteen_point_real_coefficients<S, V, Traits::sixteen_by_parts>(x));
       } else {
         return outputs_times(
             thirty_two_point_by_rows_of_eight<Traits::twiddles, S, V, Traits::eight_by_frequency>(

@@ -52,12 +52,13 @@ struct ComplexTraits {
   static constexpr ScaleAt scale_eight = ScaleAt::first_layer;  // also 16; 32 and 64 always
   // Lengths 8 and 16 by real coefficients only, without twiddle products.
   static constexpr bool real_coefficients = false;
-  static constexpr butterflies::ColumnTwo column_two = butterflies::ColumnTwo::differences;
   // With real coefficients, 8 and the rows of 32 by radix 2 in frequency instead, sqrt(1/2) taken
   // by both differences x_1 - x_5 and x_3 - x_7.
   static constexpr bool eight_by_frequency = false;
-  // With real coefficients, the outputs of 16 by their parts (sixteen_point_real_coefficients).
+  // With real coefficients, the outputs of 16 by their parts (sixteen_point_real_coefficients),
+  // or 16 as 4 x 4 whose columns 1 and 3 pair their rotations (sixteen_point_paired_rotations).
   static constexpr bool sixteen_by_parts = false;
+  static constexpr bool sixteen_paired_rotations = false;
   // The complex transform of length 8 inside the real one of length 32: split radix, or radix 2
   // with every difference turned on its own.
   static constexpr bool split_radix_eight = false;
@@ -138,9 +139,9 @@ struct ComplexTraits<Variant::v2> : ComplexTraits<Variant::v3> {
   static constexpr butterflies::HalfRootForm split_half_root = half_root;
 };
 
-// SSE4.2, and the SSSE3 and SSE2 variants with it; SSE2 takes sqrt(1/2) into the outputs of the
-// column of x_2 at length 16 and runs 8 and the rows of 32 in frequency, and its real 16 and 32
-// turn their eighth by the first-pass values' difference and sum.
+// SSE4.2, and the SSSE3 and SSE2 variants with it; SSE2 runs 16 as 4 x 4 whose columns 1 and 3
+// pair their rotations, and 8 and the rows of 32 in frequency, and its real 16 and 32 turn their
+// eighth by the first-pass values' difference and sum.
 template <>
 struct ComplexTraits<Variant::v4> : ComplexTraits<Variant::v3> {
   static constexpr ScaleAt scale_eight = ScaleAt::outputs;  // also 32
@@ -160,7 +161,7 @@ struct ComplexTraits<Variant::v5> : ComplexTraits<Variant::v4> {
 
 template <>
 struct ComplexTraits<Variant::v6> : ComplexTraits<Variant::v4> {
-  static constexpr butterflies::ColumnTwo column_two = butterflies::ColumnTwo::outputs;
+  static constexpr bool sixteen_paired_rotations = true;
   static constexpr bool eight_by_frequency = true;
   static constexpr bool sixteen_by_parts = false;
   static constexpr bool backward_split_radix = true;

@@ -13,6 +13,7 @@
 #include "tests/primitives/single_probe.h"
 #include "tests/primitives/sixteen_probe.h"
 #include "tests/primitives/zero_sign_models.h"
+#include "tests/support/numerics.h"
 #include "tests/support/variants.h"
 
 namespace zor::test {
@@ -122,6 +123,50 @@ std::vector<Cx<T>> eight_in_time_model(const std::vector<Cx<T>>& x, int sign, Fu
   return y;
 }
 
+// SSE2 double's 16, 4 x 4: the 4-point transforms of the columns from a_j + c_j, d_j + sign i e_j,
+// a_j - c_j and d_j - sign i e_j, with d_j = x_j - x_(j + 8) and e_j = x_(j + 4) - x_(j + 12);
+// w^4 a turn, w^2 and w^6 as h z with its turn added or h z subtracted from its turn; columns 1
+// and 3 at rows 1 and 3 as P + sign i Q, Q + sign i P, P + sign i Q and -Q - sign i P, P and Q the
+// rotations of d and e, their P and Q parts summed across the columns before they turn; the
+// 4-point transforms of the rows.
+template <class T>
+std::vector<Cx<T>> paired_rotations_model(const std::vector<Cx<T>>& x, int sign) {
+  const T h = T(0.70710678118654752440L), c8 = T(0.92387953251128675613L),
+          s8 = T(0.38268343236508977173L);
+  const auto turn = [&](Cx<T> z) { return turned(z, sign); };
+  const auto w2 = [&](Cx<T> z) {
+    const Cx<T> u = real_times(h, z);
+    return u + turn(u);
+  };
+  const auto w6 = [&](Cx<T> z) {
+    const Cx<T> u = real_times(h, z);
+    return turn(u) - u;
+  };
+  Cx<T> y[4][4], d[4], e[4];  // y[j][k]
+  for (int j = 0; j < 4; ++j) {
+    const Cx<T> a = x[j] + x[j + 8], c = x[j + 4] + x[j + 12];
+    d[j] = x[j] - x[j + 8], e[j] = x[j + 4] - x[j + 12];
+    y[j][0] = a + c, y[j][1] = d[j] + turn(e[j]), y[j][2] = a - c, y[j][3] = d[j] - turn(e[j]);
+  }
+  const Cx<T> p1 = real_times(c8, d[1]) - real_times(s8, e[1]);
+  const Cx<T> q1 = real_times(s8, d[1]) + real_times(c8, e[1]);
+  const Cx<T> p3 = real_times(s8, d[3]) - real_times(c8, e[3]);
+  const Cx<T> q3 = real_times(c8, d[3]) + real_times(s8, e[3]);
+  // (z_0, z_2) of each row and the sum z_1 + z_3 and the difference z_1 - z_3.
+  const Cx<T> z[4][4] = {
+      {y[0][0], y[2][0], y[1][0] + y[3][0], y[1][0] - y[3][0]},
+      {y[0][1], w2(y[2][1]), (p1 + p3) + turn(q1 + q3), (p1 - p3) + turn(q1 - q3)},
+      {y[0][2], turn(y[2][2]), w2(y[1][2]) + w6(y[3][2]), w2(y[1][2]) - w6(y[3][2])},
+      {y[0][3], w6(y[2][3]), (q1 - q3) + turn(p1 - p3), (q1 + q3) + turn(p1 + p3)}};
+  std::vector<Cx<T>> out(16);
+  for (int k = 0; k < 4; ++k) {
+    const Cx<T> b0 = z[k][0] + z[k][1], b1 = z[k][0] - z[k][1];
+    out[k] = b0 + z[k][2], out[k + 8] = b0 - z[k][2];
+    out[k + 4] = b1 + turn(z[k][3]), out[k + 12] = b1 - turn(z[k][3]);
+  }
+  return out;
+}
+
 // Zeros of mixed signs, alone, with an impulse among them, with an impulse at x_0, with a
 // cancelling pair, or with x_j = i^(jm), whose terms cancel in all but one bin; interleaved.
 template <class T>
@@ -156,19 +201,19 @@ std::vector<std::vector<T>> mixed_probes(int n) {
   return inputs;
 }
 
-// A member on interleaved values: direction sign, scaled by 0.5 or not.
+// A member on interleaved values: direction sign, unscaled where the scale is 0.
 template <class T>
-using Member = std::function<std::vector<T>(const std::vector<T>& x, int sign, bool scaled)>;
+using Member = std::function<std::vector<T>(const std::vector<T>& x, int sign, T scale)>;
 
 template <class T>
 Member<T> complex_member(typename VrxCdlDftTable<T>::Complex* forward,
                          typename VrxCdlDftTable<T>::Complex* backward,
                          typename VrxCdlDftTable<T>::ComplexScaled* forward_scaled,
                          typename VrxCdlDftTable<T>::ComplexScaled* backward_scaled) {
-  return [=](const std::vector<T>& x, int sign, bool scaled) {
+  return [=](const std::vector<T>& x, int sign, T scale) {
     std::vector<T> y(x.size());
-    if (scaled) {
-      (sign < 0 ? forward_scaled : backward_scaled)(x.data(), y.data(), T(0.5));
+    if (scale != 0) {
+      (sign < 0 ? forward_scaled : backward_scaled)(x.data(), y.data(), scale);
     } else {
       (sign < 0 ? forward : backward)(x.data(), y.data());
     }
@@ -181,13 +226,13 @@ Member<T> split_member(typename VrxCdlDftTable<T>::Split* forward,
                        typename VrxCdlDftTable<T>::Split* backward,
                        typename VrxCdlDftTable<T>::SplitScaled* forward_scaled,
                        typename VrxCdlDftTable<T>::SplitScaled* backward_scaled) {
-  return [=](const std::vector<T>& x, int sign, bool scaled) {
+  return [=](const std::vector<T>& x, int sign, T scale) {
     const std::size_t n = x.size() / 2;
     std::vector<T> re(n), im(n), out_re(n), out_im(n), y(2 * n);
     for (std::size_t j = 0; j < n; ++j) re[j] = x[2 * j], im[j] = x[2 * j + 1];
-    if (scaled) {
+    if (scale != 0) {
       (sign < 0 ? forward_scaled : backward_scaled)(re.data(), im.data(), out_re.data(),
-                                                    out_im.data(), T(0.5));
+                                                    out_im.data(), scale);
     } else {
       (sign < 0 ? forward : backward)(re.data(), im.data(), out_re.data(), out_im.data());
     }
@@ -221,7 +266,7 @@ void expect_zero_signs(const std::string& name, int n, const Member<T>& member, 
       std::vector<T> want(2 * n);
       for (int k = 0; k < n; ++k) want[2 * k] = outputs[k].re, want[2 * k + 1] = outputs[k].im;
       for (const bool scaled : {false, true}) {
-        const std::vector<T> got = member(x, sign, scaled);
+        const std::vector<T> got = member(x, sign, scaled ? T(0.5) : T(0));
         if (!same_zeros(got, want) && reported++ < 4) {
           ADD_FAILURE() << name << (sign < 0 ? " forward" : " backward")
                         << (scaled ? " scaled" : "") << "\n in   " << shown(x) << "\n got  "
@@ -279,6 +324,35 @@ TEST(SixteenSigns, Avx512SingleThroughItsTemplates) {
                            [sine](const std::vector<Cx<float>>& x, int sign) {
                              return eight_in_time_model(x, sign, sine);
                            });
+}
+
+// SSE2 double's complex and split 16 round as their network, and scaled round its outputs times
+// the scale; their zeros take its signs.
+TEST(SixteenSigns, Sse2DoubleByPairedRotations) {
+  if (running() != Variant::v6) GTEST_SKIP() << "SSE2's own network";
+  const auto& table = *primitives::vrx_cdl_dft_table<double>.of(running());
+  const auto model = [](const std::vector<Cx<double>>& x, int sign) {
+    return paired_rotations_model(x, sign);
+  };
+  for (const bool split : {false, true}) {
+    const Member<double> member =
+        split ? split_of<double>(table, 15) : complex_of<double>(table, 15);
+    const std::string name = split ? "SSE2 double split 16" : "SSE2 double 16";
+    expect_zero_signs<double>(name, 16, member, model);
+    for (const unsigned seed : {3u, 4u}) {
+      const std::vector<double> x = random_values<double>(32, seed);
+      std::vector<Cx<double>> z(16);
+      for (int j = 0; j < 16; ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+      for (const int sign : {-1, 1}) {
+        const std::vector<Cx<double>> y = model(z, sign);
+        std::vector<double> want(32), scaled(32);
+        for (int k = 0; k < 16; ++k) want[2 * k] = y[k].re, want[2 * k + 1] = y[k].im;
+        for (int k = 0; k < 32; ++k) scaled[k] = want[k] * 0.3;
+        EXPECT_TRUE(same_bits(member(x, sign, 0), want)) << name << " " << sign;
+        EXPECT_TRUE(same_bits(member(x, sign, 0.3), scaled)) << name << " scaled " << sign;
+      }
+    }
+  }
 }
 
 // AVX-512's double split 16 takes its sines from rows of minus sines that store their zeros as +0,
