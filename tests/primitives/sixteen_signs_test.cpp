@@ -72,13 +72,15 @@ Cx<T> twiddled(Cx<T> z, Twiddle<T> w, int sign, Fuse fuse, ZeroSines zeros) {
 }
 
 // Which entries with j k = 0 a 4 x 4 network multiplies by 1 + 0i: column 0 of the rows k > 0,
-// or entry (j, k) = (1, 0) alone.
-enum class Units { column_zero, row_zero_column_one };
+// entry (j, k) = (1, 0) alone, or none.
+enum class Units { column_zero, row_zero_column_one, none };
 
 struct ColumnsForm {
   Units units;
   Fuse fuse;
   ZeroSines zeros;
+  // Whether w16^4 is an exact turn rather than a product by (0, 1).
+  bool quarter_turn = false;
 };
 
 // 4 x 4 by columns: the 4-point transforms of x_j, x_(j + 4), x_(j + 8), x_(j + 12), every
@@ -93,8 +95,12 @@ std::vector<Cx<T>> by_columns_model(const std::vector<Cx<T>>& x, int sign, Colum
   }
   for (int k = 0; k < 4; ++k) {
     for (int j = 0; j < 4; ++j) {
-      const bool unit = form.units == Units::column_zero ? j == 0 && k > 0 : j == 1 && k == 0;
-      if (j * k > 0 || unit) {
+      const bool unit = form.units == Units::column_zero           ? j == 0 && k > 0
+                        : form.units == Units::row_zero_column_one ? j == 1 && k == 0
+                                                                   : false;
+      if (j * k == 4 && form.quarter_turn) {
+        g[k][j] = turned(g[k][j], sign);
+      } else if (j * k > 0 || unit) {
         g[k][j] = twiddled(g[k][j], sixteenth<T>(j * k), sign, form.fuse, form.zeros);
       }
     }
@@ -286,16 +292,18 @@ bool fuses() { return running() <= Variant::v2; }
 
 TEST(SixteenSigns, SingleByColumns) {
   if (running() == Variant::v1) GTEST_SKIP() << "AVX-512's through its probe";
-  const auto& table = *primitives::vrx_cdl_dft_table<float>.of(running());
+  const auto& dft = *primitives::vrx_cdl_dft_table<float>.of(running());
+  const auto& fft = *primitives::vrx_cdl_fft_table<float>.of(running());
   const Fuse fuse = fuses() ? Fuse::cosine : Fuse::none;
   // AVX2 and AVX multiply column 0 by 1 + 0i, the SSE variants entry (1, 0), with the sines as
   // lane pairs; the split members column 0 on every variant, from rows of minus sines.
   const Units units = running() <= Variant::v3 ? Units::column_zero : Units::row_zero_column_one;
-  expect_zero_signs<float>("single 16", 16, complex_of<float>(table, 15),
-                           columns_model<float>({units, fuse, ZeroSines::negated}));
-  expect_zero_signs<float>(
-      "single split 16", 16, split_of<float>(table, 15),
-      columns_model<float>({Units::column_zero, fuse, ZeroSines::stored_minus}));
+  const auto complex = columns_model<float>({units, fuse, ZeroSines::negated});
+  const auto split = columns_model<float>({Units::column_zero, fuse, ZeroSines::stored_minus});
+  expect_zero_signs<float>("single 16", 16, complex_of<float>(dft, 15), complex);
+  expect_zero_signs<float>("single 16 by order", 16, complex_of<float>(fft, 4), complex);
+  expect_zero_signs<float>("single split 16", 16, split_of<float>(dft, 15), split);
+  expect_zero_signs<float>("single split 16 by order", 16, split_of<float>(fft, 4), split);
 }
 
 TEST(SixteenSigns, DoubleSplitByColumnsOnAvx) {
@@ -355,13 +363,17 @@ TEST(SixteenSigns, Sse2DoubleByPairedRotations) {
   }
 }
 
-// AVX-512's double split 16 takes its sines from rows of minus sines that store their zeros as +0,
-// and fuses the sine products.
-TEST(SixteenSigns, Avx512DoubleSplitThroughItsTemplate) {
+// AVX-512's double 16 fuses the sine products: the complex one twiddles j k > 0 alone, w16^4 by a
+// turn; the split one takes its sines from rows of minus sines that store their zeros as +0.
+TEST(SixteenSigns, Avx512DoubleThroughItsTemplates) {
   if (running() == Variant::v1) GTEST_SKIP() << "its own members run";
+  const auto& probe = *avx512_double_probe.of(running());
   const Fuse fuse = fuses() ? Fuse::sine : Fuse::none;
   expect_zero_signs<double>(
-      "AVX-512 double split 16", 16, split_of<double>(*double_split_probe.of(running()), 4),
+      "AVX-512 double 16", 16, complex_of<double>(probe, 4),
+      columns_model<double>({Units::none, fuse, ZeroSines::negated, /*quarter_turn=*/true}));
+  expect_zero_signs<double>(
+      "AVX-512 double split 16", 16, split_of<double>(probe, 4),
       columns_model<double>({Units::column_zero, fuse, ZeroSines::stored_minus}));
 }
 
