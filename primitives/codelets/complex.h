@@ -56,7 +56,11 @@ ZOR_INLINE Rows<V, 16> sixteen_point_by_columns(const Rows<V, 16>& x, Scale scal
         g[k][j] = twiddle_by_negated_sines<S>(g[k][j], W::broadcast(angle.cosine),
                                               W::broadcast(T(0) - angle.sine));
       } else {
-        g[k][j] = twiddle<TwiddleOrder::cosine_fused, S>(g[k][j], angle.cosine, angle.sine);
+        // Interleaved lanes (sin, -sin), -sin 0 as the traits store it.
+        const T minus =
+            Traits::column_zero_sines == ZeroSines::positive ? T(0) - angle.sine : -angle.sine;
+        g[k][j] = twiddle<TwiddleOrder::cosine_fused, S>(
+            g[k][j], V::broadcast(angle.cosine), simd::broadcast_pair<V>(angle.sine, minus));
       }
     }
   }

@@ -93,7 +93,8 @@ struct ComplexTraits {
     return codelets::ColumnScale::first_level;
   }
   static constexpr bool twiddles_every_group_32 = false;
-  // How the twiddle registers of 32 and 64 store -sin 0, interleaved and split.
+  // How the twiddle registers of 32 and 64 store -sin 0, interleaved and split; interleaved,
+  // also the twiddles of 16 by columns.
   static constexpr codelets::ZeroSines column_zero_sines = codelets::ZeroSines::negated;
   static constexpr codelets::ZeroSines split_zero_sines = codelets::ZeroSines::negated;
   // Lengths 8 and 16 as 4 x 2 and 4 x 4 by columns, every twiddle of 16 a product, scaled at the

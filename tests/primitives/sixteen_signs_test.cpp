@@ -295,10 +295,10 @@ TEST(SixteenSigns, SingleByColumns) {
   const auto& dft = *primitives::vrx_cdl_dft_table<float>.of(running());
   const auto& fft = *primitives::vrx_cdl_fft_table<float>.of(running());
   const Fuse fuse = fuses() ? Fuse::cosine : Fuse::none;
-  // AVX2 and AVX multiply column 0 by 1 + 0i, the SSE variants entry (1, 0), with the sines as
-  // lane pairs; the split members column 0 on every variant, from rows of minus sines.
+  // AVX2 and AVX multiply column 0 by 1 + 0i, the SSE variants entry (1, 0), with sines of +0 in
+  // both lanes; the split members column 0 on every variant, from rows of minus sines.
   const Units units = running() <= Variant::v3 ? Units::column_zero : Units::row_zero_column_one;
-  const auto complex = columns_model<float>({units, fuse, ZeroSines::negated});
+  const auto complex = columns_model<float>({units, fuse, ZeroSines::stored_lanes});
   const auto split = columns_model<float>({Units::column_zero, fuse, ZeroSines::stored_minus});
   expect_zero_signs<float>("single 16", 16, complex_of<float>(dft, 15), complex);
   expect_zero_signs<float>("single 16 by order", 16, complex_of<float>(fft, 4), complex);
@@ -315,15 +315,16 @@ TEST(SixteenSigns, DoubleSplitByColumnsOnAvx) {
 }
 
 // AVX-512's single templates, fused where the variant fuses: the complex 16 takes its sines as
-// lane pairs, the split 16 from rows of minus sines that store their zeros as +0; the split 8
-// subtracts the sine terms of Ts8 backward.
+// lane pairs that store a zero sine as +0 in both lanes, the split 16 from rows of minus sines that
+// store their zeros as +0; the split 8 subtracts the sine terms of Ts8 backward.
 TEST(SixteenSigns, Avx512SingleThroughItsTemplates) {
   if (running() == Variant::v1) GTEST_SKIP() << "its own members run";
   const auto& dft = *single_dft_probe.of(running());
   const auto& fft = *single_probe.of(running());
   const Fuse fuse = fuses() ? Fuse::cosine : Fuse::none;
-  expect_zero_signs<float>("AVX-512 single 16", 16, complex_of<float>(dft, 15),
-                           columns_model<float>({Units::column_zero, fuse, ZeroSines::negated}));
+  expect_zero_signs<float>(
+      "AVX-512 single 16", 16, complex_of<float>(dft, 15),
+      columns_model<float>({Units::column_zero, fuse, ZeroSines::stored_lanes}));
   expect_zero_signs<float>(
       "AVX-512 single split 16", 16, split_of<float>(fft, 4),
       columns_model<float>({Units::column_zero, fuse, ZeroSines::stored_minus}));
