@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "primitives/codelets/tables.h"
+#include "tests/primitives/double_probe.h"
 #include "tests/primitives/single_probe.h"
-#include "tests/primitives/sixteen_probe.h"
 #include "tests/primitives/zero_sign_models.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
@@ -368,7 +368,7 @@ TEST(SixteenSigns, Sse2DoubleByPairedRotations) {
 // turn; the split one takes its sines from rows of minus sines that store their zeros as +0.
 TEST(SixteenSigns, Avx512DoubleThroughItsTemplates) {
   if (running() == Variant::v1) GTEST_SKIP() << "its own members run";
-  const auto& probe = *avx512_double_probe.of(running());
+  const auto& probe = *double_probe.of(running());
   const Fuse fuse = fuses() ? Fuse::sine : Fuse::none;
   expect_zero_signs<double>(
       "AVX-512 double 16", 16, complex_of<double>(probe, 4),
