@@ -321,24 +321,9 @@ void expect_zero_signs(const primitives::VrxCdlFftTable<double>& table, const Ne
         for (const double s : {1.0, 0.5, -0.5}) {
           const bool scaled = s != 1;
           const std::vector<double> want = parts(Model{network, n, sign, scaled, s}.run(x));
-          std::vector<double> in = parts(x), got(2 * n);
-          if (split) {
-            std::vector<double> re(n), im(n), out_re(n), out_im(n);
-            for (int j = 0; j < n; ++j) re[j] = x[j].re, im[j] = x[j].im;
-            if (scaled) {
-              (sign < 0 ? table.split_fwd_scaled : table.split_bwd_scaled)[order](
-                  re.data(), im.data(), out_re.data(), out_im.data(), s);
-            } else {
-              (sign < 0 ? table.split_fwd : table.split_bwd)[order](re.data(), im.data(),
-                                                                    out_re.data(), out_im.data());
-            }
-            for (int k = 0; k < n; ++k) got[2 * k] = out_re[k], got[2 * k + 1] = out_im[k];
-          } else if (scaled) {
-            (sign < 0 ? table.complex_fwd_scaled : table.complex_bwd_scaled)[order](in.data(),
-                                                                                    got.data(), s);
-          } else {
-            (sign < 0 ? table.complex_fwd : table.complex_bwd)[order](in.data(), got.data());
-          }
+          const std::vector<double> in = parts(x);
+          const std::vector<double> got =
+              run_member(table, order, split, sign, scaled ? std::optional(s) : std::nullopt, in);
           if (!same_zeros(got, want) && reported++ < 3) {
             ADD_FAILURE() << name << (split ? " split " : " ")
                           << (sign < 0 ? "forward " : "backward ") << n

@@ -282,24 +282,7 @@ void expect_complex_zero_signs(bool split) {
             : n == 8 && sizeof(T) == 4 ? single_eight_model(z, sign)
                                        : complex_model(z, sign, real_coefficients, by_frequency);
         for (const bool scaled : {false, true}) {
-          std::vector<T> y(2 * n);
-          if (split) {
-            std::vector<T> re(n), im(n), out_re(n), out_im(n);
-            for (int j = 0; j < n; ++j) re[j] = x[2 * j], im[j] = x[2 * j + 1];
-            if (scaled) {
-              (sign < 0 ? table.split_fwd_scaled : table.split_bwd_scaled)[n - 1](
-                  re.data(), im.data(), out_re.data(), out_im.data(), T(0.5));
-            } else {
-              (sign < 0 ? table.split_fwd : table.split_bwd)[n - 1](re.data(), im.data(),
-                                                                    out_re.data(), out_im.data());
-            }
-            for (int j = 0; j < n; ++j) y[2 * j] = out_re[j], y[2 * j + 1] = out_im[j];
-          } else if (scaled) {
-            (sign < 0 ? table.complex_fwd_scaled : table.complex_bwd_scaled)[n - 1](
-                x.data(), y.data(), T(0.5));
-          } else {
-            (sign < 0 ? table.complex_fwd : table.complex_bwd)[n - 1](x.data(), y.data());
-          }
+          const std::vector<T> y = run_member(table, n - 1, split, sign, half_if<T>(scaled), x);
           std::vector<T> want(2 * n);
           for (int k = 0; k < n; ++k) want[2 * k] = model[k].re, want[2 * k + 1] = model[k].im;
           if (!same_zeros(y, want) && reported++ < 4)

@@ -279,33 +279,6 @@ std::vector<std::vector<float>> inputs(int n) {
   return all;
 }
 
-// Runs the member of `table` at `order` on x, interleaved or split, scaled by 1/2 or not.
-std::vector<float> run(const primitives::VrxCdlFftTable<float>& table, int order, bool split,
-                       int sign, bool scaled, const std::vector<float>& x) {
-  const int n = 1 << order;
-  std::vector<float> y(2 * n);
-  if (!split) {
-    if (scaled) {
-      (sign < 0 ? table.complex_fwd_scaled : table.complex_bwd_scaled)[order](x.data(), y.data(),
-                                                                              0.5f);
-    } else {
-      (sign < 0 ? table.complex_fwd : table.complex_bwd)[order](x.data(), y.data());
-    }
-    return y;
-  }
-  std::vector<float> re(n), im(n), out_re(n), out_im(n);
-  for (int j = 0; j < n; ++j) re[j] = x[2 * j], im[j] = x[2 * j + 1];
-  if (scaled) {
-    (sign < 0 ? table.split_fwd_scaled : table.split_bwd_scaled)[order](
-        re.data(), im.data(), out_re.data(), out_im.data(), 0.5f);
-  } else {
-    (sign < 0 ? table.split_fwd : table.split_bwd)[order](re.data(), im.data(), out_re.data(),
-                                                          out_im.data());
-  }
-  for (int k = 0; k < n; ++k) y[2 * k] = out_re[k], y[2 * k + 1] = out_im[k];
-  return y;
-}
-
 // Whether the zero outputs of the member at `order` have the signs of `scheme`; the scale 1/2 is
 // exact and keeps every sign.
 void expect_zero_signs(const primitives::VrxCdlFftTable<float>& table, int order, bool split,
@@ -320,7 +293,8 @@ void expect_zero_signs(const primitives::VrxCdlFftTable<float>& table, int order
         const std::vector<C> model = columns_model(z, sign, scheme, scaled);
         std::vector<float> want(2 * n);
         for (int k = 0; k < n; ++k) want[2 * k] = model[k].re, want[2 * k + 1] = model[k].im;
-        const std::vector<float> y = run(table, order, split, sign, scaled, x);
+        const std::vector<float> y =
+            run_member(table, order, split, sign, half_if<float>(scaled), x);
         if (!same_zeros(y, want) && reported++ < 3)
           ADD_FAILURE() << name << (split ? " split " : " complex ")
                         << (sign < 0 ? "forward " : "backward ") << n << (scaled ? " scaled" : "")
@@ -410,9 +384,10 @@ TEST(SingleSigns, WidestSplitBackwardIsForwardWithThePartsExchanged) {
     int reported = 0;
     for (const std::vector<float>& x : all) {
       for (const bool scaled : {false, true}) {
-        const std::vector<float> backward = run(table, order, true, 1, scaled, x);
+        const std::vector<float> backward =
+            run_member(table, order, true, 1, half_if<float>(scaled), x);
         const std::vector<float> forward =
-            exchanged(run(table, order, true, -1, scaled, exchanged(x)));
+            exchanged(run_member(table, order, true, -1, half_if<float>(scaled), exchanged(x)));
         bool alike = true;
         for (std::size_t k = 0; k < x.size(); ++k) {
           alike = alike && std::bit_cast<std::uint32_t>(backward[k]) ==

@@ -211,52 +211,22 @@ std::vector<std::vector<T>> mixed_probes(int n) {
 template <class T>
 using Member = std::function<std::vector<T>(const std::vector<T>& x, int sign, T scale)>;
 
-template <class T>
-Member<T> complex_member(typename VrxCdlDftTable<T>::Complex* forward,
-                         typename VrxCdlDftTable<T>::Complex* backward,
-                         typename VrxCdlDftTable<T>::ComplexScaled* forward_scaled,
-                         typename VrxCdlDftTable<T>::ComplexScaled* backward_scaled) {
-  return [=](const std::vector<T>& x, int sign, T scale) {
-    std::vector<T> y(x.size());
-    if (scale != 0) {
-      (sign < 0 ? forward_scaled : backward_scaled)(x.data(), y.data(), scale);
-    } else {
-      (sign < 0 ? forward : backward)(x.data(), y.data());
-    }
-    return y;
-  };
-}
-
-template <class T>
-Member<T> split_member(typename VrxCdlDftTable<T>::Split* forward,
-                       typename VrxCdlDftTable<T>::Split* backward,
-                       typename VrxCdlDftTable<T>::SplitScaled* forward_scaled,
-                       typename VrxCdlDftTable<T>::SplitScaled* backward_scaled) {
-  return [=](const std::vector<T>& x, int sign, T scale) {
-    const std::size_t n = x.size() / 2;
-    std::vector<T> re(n), im(n), out_re(n), out_im(n), y(2 * n);
-    for (std::size_t j = 0; j < n; ++j) re[j] = x[2 * j], im[j] = x[2 * j + 1];
-    if (scale != 0) {
-      (sign < 0 ? forward_scaled : backward_scaled)(re.data(), im.data(), out_re.data(),
-                                                    out_im.data(), scale);
-    } else {
-      (sign < 0 ? forward : backward)(re.data(), im.data(), out_re.data(), out_im.data());
-    }
-    for (std::size_t k = 0; k < n; ++k) y[2 * k] = out_re[k], y[2 * k + 1] = out_im[k];
-    return y;
+// The complex or split member at `at` of a table; a scale of 0 runs the unscaled one.
+template <class T, class Table>
+Member<T> member_of(const Table& table, int at, bool split) {
+  return [&table, at, split](const std::vector<T>& x, int sign, T scale) {
+    return run_member(table, at, split, sign, scale != 0 ? std::optional(scale) : std::nullopt, x);
   };
 }
 
 template <class T, class Table>
 Member<T> complex_of(const Table& table, int at) {
-  return complex_member<T>(table.complex_fwd[at], table.complex_bwd[at],
-                           table.complex_fwd_scaled[at], table.complex_bwd_scaled[at]);
+  return member_of<T>(table, at, false);
 }
 
 template <class T, class Table>
 Member<T> split_of(const Table& table, int at) {
-  return split_member<T>(table.split_fwd[at], table.split_bwd[at], table.split_fwd_scaled[at],
-                         table.split_bwd_scaled[at]);
+  return member_of<T>(table, at, true);
 }
 
 // Every zero of the model's outputs is the same zero in the member's, in both directions, scaled

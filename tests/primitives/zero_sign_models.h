@@ -1,9 +1,11 @@
 // Scalar models of the transforms' networks, every operation as a network writes it, for the
 // signs of their exact zeros: complex values, turns, products and the 4-point transform, the
-// inputs that probe them, and how a result is shown when it differs.
+// inputs that probe them, how a codelet of a table runs on them, and how a result is shown when it
+// differs.
 #pragma once
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,42 @@ bool same_zeros(const std::vector<T>& got, const std::vector<T>& want) {
     if (want[k] == 0 && (got[k] != 0 || std::signbit(got[k]) != std::signbit(want[k])))
       return false;
   return true;
+}
+
+// The scale 1/2, which is exact and keeps every sign, where a member is to be scaled.
+template <class T>
+std::optional<T> half_if(bool scaled) {
+  return scaled ? std::optional<T>(T(0.5)) : std::nullopt;
+}
+
+// The complex or split member at `slot` of a codelet table run on the interleaved values x, in the
+// direction of `sign`, scaled by `scale` or unscaled without one; a split member takes and gives
+// the parts in arrays of their own.
+template <class T, class Table>
+std::vector<T> run_member(const Table& table, int slot, bool split, int sign,
+                          std::optional<T> scale, const std::vector<T>& x) {
+  const std::size_t n = x.size() / 2;
+  std::vector<T> y(2 * n);
+  if (!split) {
+    if (scale) {
+      (sign < 0 ? table.complex_fwd_scaled : table.complex_bwd_scaled)[slot](x.data(), y.data(),
+                                                                             *scale);
+    } else {
+      (sign < 0 ? table.complex_fwd : table.complex_bwd)[slot](x.data(), y.data());
+    }
+    return y;
+  }
+  std::vector<T> re(n), im(n), out_re(n), out_im(n);
+  for (std::size_t j = 0; j < n; ++j) re[j] = x[2 * j], im[j] = x[2 * j + 1];
+  if (scale) {
+    (sign < 0 ? table.split_fwd_scaled : table.split_bwd_scaled)[slot](
+        re.data(), im.data(), out_re.data(), out_im.data(), *scale);
+  } else {
+    (sign < 0 ? table.split_fwd : table.split_bwd)[slot](re.data(), im.data(), out_re.data(),
+                                                         out_im.data());
+  }
+  for (std::size_t k = 0; k < n; ++k) y[2 * k] = out_re[k], y[2 * k + 1] = out_im[k];
+  return y;
 }
 
 }  // namespace zor::test
