@@ -28,10 +28,6 @@ void zor_serv_xerbla_default(std::string_view routine, int info) {
   }
 }
 
-char lower_case(char letter) {
-  return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-}
-
 }  // namespace
 
 void zor_serv_xerbla(std::string_view routine, int info) {
@@ -54,7 +50,7 @@ void zor_serv_xerbla_hook(std::string_view routine, int info) {
 }
 
 bool zor_serv_lsame(const char* first, const char* second) {
-  return first && second && lower_case(*first) == lower_case(*second);
+  return first && second && zor_serv_lower_case(*first) == zor_serv_lower_case(*second);
 }
 
 }  // namespace zor

@@ -16,6 +16,11 @@ using ParameterErrorHandler = void (*)(std::string_view routine, int info);
 void zor_serv_xerbla_set_hook(ParameterErrorHandler handler);
 void zor_serv_xerbla_hook(std::string_view routine, int info);
 
+// An option letter in lower case; any other character as it is.
+constexpr char zor_serv_lower_case(char letter) {
+  return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
 // Whether two option letters are the same in either case; false when one is missing.
 bool zor_serv_lsame(const char* first, const char* second);
 

@@ -21,10 +21,7 @@ int value_of(const int* number) { return number ? *number : 0; }
 
 // A letter argument in lower case, as the letter comparison reads it; 0 when it is missing.
 // Each letter is read once, here, since the check runs before every product, however small.
-char lowered(const char* letter) {
-  if (!letter) return 0;
-  return *letter >= 'A' && *letter <= 'Z' ? static_cast<char>(*letter - 'A' + 'a') : *letter;
-}
+char lowered(const char* letter) { return letter ? zor_serv_lower_case(*letter) : 0; }
 
 // The 1-based position of the first bad argument, or 0.
 int dgemm_check(const char* transa, const char* transb, const int* m, const int* n, const int* k,
