@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "blas/drivers/gemm_context.h"
+#include "blas/drivers/partition.h"
 #include "blas/kernels/level3/level3.h"
 #include "service/lock.h"
 #include "service/memory.h"
@@ -61,30 +62,6 @@ bool failed(const Context& context) {
 }
 
 int ceiling(int x, int y) { return (x + y - 1) / y; }
-
-struct Range {
-  int start = 0, length = 0;
-};
-
-// Equal parts with the rest in the last one.
-Range last_takes_rest(int extent, int parts, int index) {
-  const int q = extent / parts;
-  const int size = extent - q * (parts - 1) > q + 1 ? q + 1 : q;
-  Range range{index * size, index < parts - 1 ? size : extent - size * (parts - 1)};
-  if (range.start >= extent) return {};
-  range.length = std::min(range.length, extent - range.start);
-  return range;
-}
-
-// Equal parts with the rest spread over the first ones.
-Range first_take_rest(int extent, int parts, int index) {
-  const int q = std::max(1, extent / parts);
-  const int r = std::max(0, extent - parts * q);
-  Range range = index < r ? Range{index * (q + 1), q + 1} : Range{r + index * q, q};
-  if (range.start >= extent) return {};
-  range.length = std::min(range.length, extent - range.start);
-  return range;
-}
 
 }  // namespace
 
@@ -158,7 +135,7 @@ void omp_parallel_ksplit(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Opera
   const int t = context.thread_index;
   const int kidx = t / (pm * pn), nidx = t % (pm * pn) / pm, midx = t % (pm * pn) % pm;
   const int m = c.rows, n = c.columns, k = a.columns;
-  const Range rows = last_takes_rest(m, pm, midx), columns = last_takes_rest(n, pn, nidx);
+  const Piece rows = last_takes_rest(m, midx, pm), columns = last_takes_rest(n, nidx, pn);
   const std::ptrdiff_t ldw = (m + 63) / 64 * 64 + 8;
   const std::ptrdiff_t slice = ldw * n;
   double* work = nullptr;
@@ -175,14 +152,14 @@ void omp_parallel_ksplit(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Opera
       return;
     }
   }
-  const Range inner = first_take_rest(k, pk, kidx);
-  BlasLevel3Operand a_block = view(a, rows.start, inner.start, rows.length, inner.length);
-  BlasLevel3Operand b_block = view(b, inner.start, columns.start, inner.length, columns.length);
+  const Piece inner = even_piece(k, kidx, pk);
+  BlasLevel3Operand a_block = view(a, rows.first, inner.first, rows.length, inner.length);
+  BlasLevel3Operand b_block = view(b, inner.first, columns.first, inner.length, columns.length);
   BlasLevel3Operand c_block;
   if (kidx == 0) {
-    c_block = view(c, rows.start, columns.start, rows.length, columns.length);
+    c_block = view(c, rows.first, columns.first, rows.length, columns.length);
   } else {
-    double* partial = work + (kidx - 1) * slice + rows.start + columns.start * ldw;
+    double* partial = work + (kidx - 1) * slice + rows.first + columns.first * ldw;
     c_block = plain_operand(partial, rows.length, columns.length, static_cast<std::int32_t>(ldw));
     c_block.flags = operand_as_stored;
     op.beta = 0.0;
@@ -191,12 +168,12 @@ void omp_parallel_ksplit(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Opera
   if (pk < 2) return;
   team_barrier(context);
   // Each element of C gets the slices summed in order, then its own value.
-  const Range share = first_take_rest(columns.length, pk, kidx);
-  for (int jj = share.start; jj < share.start + share.length; ++jj) {
-    const std::ptrdiff_t column = columns.start + jj;
-    double* to = c.data + column * c.leading_dimension + rows.start;
+  const Piece share = even_piece(columns.length, kidx, pk);
+  for (int jj = share.first; jj < share.first + share.length; ++jj) {
+    const std::ptrdiff_t column = columns.first + jj;
+    double* to = c.data + column * c.leading_dimension + rows.first;
     for (int i = 0; i < rows.length; ++i) {
-      const double* from = work + rows.start + i + column * ldw;
+      const double* from = work + rows.first + i + column * ldw;
       double sum = from[0];
       for (int s = 1; s < pk - 1; ++s) sum += from[s * slice];
       to[i] = sum + to[i];

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "blas/drivers/gemm_context.h"
+#include "blas/drivers/partition.h"
 #include "blas/kernels/level3/level3.h"
 #include "service/memory.h"
 #include "service/threads.h"
@@ -27,31 +28,17 @@ void body_default(BlasLevel3Op& op, BlasLevel3Operand& a, BlasLevel3Operand& b,
   table.driver(op, a, b, &c, nullptr, table);
 }
 
-struct Part {
-  int start = 0, length = 0;
-};
-
-// Part i of p of an extent: p - 1 parts of b, the last one the rest.
-Part part_of(int extent, int p, int i) {
-  const int q = extent / p;
-  const int b = extent - q * (p - 1) > q + 1 ? q + 1 : q;
-  Part part{b * i, i < p - 1 ? b : extent - b * (p - 1)};
-  if (part.start >= extent) return {};
-  part.length = std::min(part.length, extent - part.start);
-  return part;
-}
-
 void split_1d(BlasLevel3Operand& operand, const Context& context) {
   const bool rows = context.partition_kind == PartitionKind::rows;
-  const Part part =
-      part_of(rows ? operand.rows : operand.columns, context.team_size, context.thread_index);
-  operand = rows ? view(operand, part.start, 0, part.length, operand.columns)
-                 : view(operand, 0, part.start, operand.rows, part.length);
+  const Piece part = last_takes_rest(rows ? operand.rows : operand.columns, context.thread_index,
+                                     context.team_size);
+  operand = rows ? view(operand, part.first, 0, part.length, operand.columns)
+                 : view(operand, 0, part.first, operand.rows, part.length);
 }
 
 // The parts of a grid side: equal ones and a longer last one, unless that would be more than one
 // longer, when the longer parts come first.
-Part grid_part(int extent, int p, int x, bool rows, bool dynamic) {
+Piece grid_part(int extent, int p, int x, bool rows, bool dynamic) {
   const int q = extent / p;
   int big = q, small = q, count_big = 0;
   if (extent - q * (p - 1) > q + 1) {
@@ -64,17 +51,17 @@ Part grid_part(int extent, int p, int x, bool rows, bool dynamic) {
       count_big = dynamic ? (extent + q) / (q + 1) - 1 : extent - p * q;
     }
   }
-  Part part;
+  Piece part;
   if (x < count_big) {
     part = {big * x, big};
   } else if (x <= p - 2) {
     part = {big * count_big + (x - count_big) * small, small};
   } else {
-    part.start = big * count_big + small * (p - 1 - count_big);
-    part.length = std::max(extent - part.start, 0);
+    part.first = big * count_big + small * (p - 1 - count_big);
+    part.length = std::max(extent - part.first, 0);
   }
-  if (part.start >= extent) return {std::max(0, std::min(part.start, extent - 1)), 0};
-  part.length = std::min(part.length, extent - part.start);
+  if (part.first >= extent) return {std::max(0, std::min(part.first, extent - 1)), 0};
+  part.length = std::min(part.length, extent - part.first);
   return part;
 }
 
@@ -86,11 +73,11 @@ void split_2d(BlasLevel3Operand& a, BlasLevel3Operand& b, BlasLevel3Operand& c, 
     return;
   }
   const bool dynamic = zor_serv_get_dynamic();
-  const Part rows = grid_part(c.rows, pm, context.thread_index % pm, true, dynamic);
-  const Part columns = grid_part(c.columns, pn, context.thread_index / pm, false, dynamic);
-  a = view(a, rows.start, 0, rows.length, a.columns);
-  b = view(b, 0, columns.start, b.rows, columns.length);
-  c = view(c, rows.start, columns.start, rows.length, columns.length);
+  const Piece rows = grid_part(c.rows, pm, context.thread_index % pm, true, dynamic);
+  const Piece columns = grid_part(c.columns, pn, context.thread_index / pm, false, dynamic);
+  a = view(a, rows.first, 0, rows.length, a.columns);
+  b = view(b, 0, columns.first, b.rows, columns.length);
+  c = view(c, rows.first, columns.first, rows.length, columns.length);
 }
 
 BlasGemmBody* body_for(const Context& context) {

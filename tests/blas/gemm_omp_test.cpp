@@ -3,9 +3,11 @@
 #include <omp.h>
 
 #include <cmath>
+#include <vector>
 
 #include "blas/drivers/dgemm.h"
 #include "blas/drivers/gemm_context.h"
+#include "blas/drivers/partition.h"
 #include "service/threads.h"
 #include "tests/blas/matrices.h"
 #include "tests/support/failing_allocator.h"
@@ -33,6 +35,34 @@ Planned plan(ServCpuType type, int m, int n, int k, int threads, const char* tra
   const bool simple = gemm_omp_simple_path(op, a, b, c, context);
   gemm_omp_plan(op, a, b, c, context);
   return {context, simple};
+}
+
+// The two ways the drivers cut a range: the last piece takes the rest (rows and columns of a team's
+// shares), or the first pieces take one more each (the inner dimension of a split product).
+TEST(GemmOmp, CutRangesAsTheDriversDo) {
+  struct Case {
+    int n, p;
+    std::vector<int> last_takes_rest, even;
+  };
+  const Case cases[] = {{10, 4, {3, 3, 3, 1}, {3, 3, 2, 2}},
+                        {9, 4, {2, 2, 2, 3}, {3, 2, 2, 2}},
+                        {6, 4, {2, 2, 2, 0}, {2, 2, 1, 1}},
+                        {3, 4, {1, 1, 1, 0}, {1, 1, 1, 0}},
+                        {8, 1, {8}, {8}}};
+  for (const Case& c : cases) {
+    int last_end = 0, even_end = 0;
+    for (int t = 0; t < c.p; ++t) {
+      const Piece last = last_takes_rest(c.n, t, c.p), even = even_piece(c.n, t, c.p);
+      EXPECT_EQ(last.length, c.last_takes_rest[t]) << c.n << " by " << c.p << ", piece " << t;
+      EXPECT_EQ(even.length, c.even[t]) << c.n << " by " << c.p << ", piece " << t;
+      if (last.length > 0) EXPECT_EQ(last.first, last_end);
+      if (even.length > 0) EXPECT_EQ(even.first, even_end);
+      last_end += last.length;
+      even_end += even.length;
+    }
+    EXPECT_EQ(last_end, c.n);
+    EXPECT_EQ(even_end, c.n);
+  }
 }
 
 TEST(GemmOmp, SimpleGridsHaveNoEmptyCellAndBigProductsAvoidThem) {
