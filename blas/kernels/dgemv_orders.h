@@ -87,15 +87,26 @@ inline Rows plan_rows(const Problem& p, int rows, int step, int least, int align
   return {peel, peel + (rows - peel) / unit * unit};
 }
 
-inline void beta_pass(const Problem& p, int length) {
+// y := beta y ahead of the products: scale() takes each element by beta, a zero beta giving +0.
+// With an increment of 0, y is one element that takes beta once for each of its `length` places:
+// power(y_0) gives y_0 beta^length in the variant's order.
+template <class Power, class Scale>
+void beta_pass(const Problem& p, Power power, Scale scale) {
   if (p.beta == 1.0) return;
-  if (p.incy == 0) {
-    if (p.beta == 0.0) {
-      p.y[0] = 0.0;
-      return;
-    }
-    // beta to the power of the length, sixteen factors at a time in four lanes.
-    double value = p.y[0];
+  if (p.incy != 0) return scale();
+  p.y[0] = p.beta == 0.0 ? 0.0 : power(p.y[0]);
+}
+
+template <class Power>
+void beta_pass(const Problem& p, int length, Power power) {
+  beta_pass(p, power, [&] {
+    for (int i = 0; i < length; ++i) p.y_at(i) = p.beta == 0.0 ? 0.0 : p.beta * p.y_at(i);
+  });
+}
+
+// beta to the power of the length, sixteen factors at a time in four lanes.
+inline void beta_pass(const Problem& p, int length) {
+  beta_pass(p, length, [&](double value) {
     const int grouped = length >= 16 ? length / 16 * 16 : 0;
     if (grouped) {
       double lanes[4] = {value, 1, 1, 1};
@@ -107,14 +118,10 @@ inline void beta_pass(const Problem& p, int length) {
       value = (lanes[0] * lanes[2]) * (lanes[1] * lanes[3]);
     }
     for (int factor = grouped; factor < length; ++factor) value = value * p.beta;
-    p.y[0] = value;
-    return;
-  }
-  for (int i = 0; i < length; ++i) p.y_at(i) = p.beta == 0.0 ? 0.0 : p.beta * p.y_at(i);
+    return value;
+  });
 }
 
-// Rows of one kind go a vector at a time, then one at a time: the formulas work lane by lane, so
-// the width changes nothing.
 template <class Row>
 ZOR_INLINE void rows_of_kind(int begin, int end, Row row) {
   using V = simd::Pack<double>;

@@ -55,27 +55,20 @@ double partial_sums(const Loop& loop, int first, int end, int step, int count, d
   return s;
 }
 
+// beta to the power of the length, eight factors at a time in two lanes.
 inline void sse2_beta_pass(const Problem& p, int length) {
-  if (p.beta == 1.0) return;
-  if (p.incy != 0) {
-    for (int i = 0; i < length; ++i) p.y_at(i) = p.beta == 0.0 ? 0.0 : p.beta * p.y_at(i);
-    return;
-  }
-  if (p.beta == 0.0) {
-    p.y[0] = 0.0;
-    return;
-  }
-  double value = p.y[0];
-  int factor = 0;
-  if (length >= 8) {
-    double other = 1.0;
-    for (; factor + 8 <= length; factor += 8) {
-      for (int times = 0; times < 4; ++times) value = value * p.beta, other = other * p.beta;
+  beta_pass(p, length, [&](double value) {
+    int factor = 0;
+    if (length >= 8) {
+      double other = 1.0;
+      for (; factor + 8 <= length; factor += 8) {
+        for (int times = 0; times < 4; ++times) value = value * p.beta, other = other * p.beta;
+      }
+      value = value * other;
     }
-    value = value * other;
-  }
-  for (; factor < length; ++factor) value = value * p.beta;
-  p.y[0] = value;
+    for (; factor < length; ++factor) value = value * p.beta;
+    return value;
+  });
 }
 
 inline void sse2_transposed(bool peels, const Problem& p) {

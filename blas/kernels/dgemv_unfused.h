@@ -76,39 +76,31 @@ inline Vector pairs(const Vector (&sums)[4], int count) {
   return count == 3 ? (sums[0] + sums[1]) + sums[2] : (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
+// beta to the power of the length, in groups of the member's width.
 inline void unfused_beta_pass(const Unfused& o, const Problem& p, int length) {
-  if (p.beta == 1.0) return;
-  if (p.incy != 0) {
-    for (int i = 0; i < length; ++i) p.y_at(i) = p.beta == 0.0 ? 0.0 : p.beta * p.y_at(i);
-    return;
-  }
-  if (p.beta == 0.0) {
-    p.y[0] = 0.0;
-    return;
-  }
-  // beta to the power of the length, in groups of the member's width.
-  double r = p.y[0];
-  int factor = 0;
-  const auto grouped = [&](int lanes, int per_group) {
-    const int count = (length - factor) / per_group * per_group;
-    if (count == 0) return;
-    double values[4] = {r, 1, 1, 1};
-    for (int group = 0; group < count; group += per_group) {
-      for (int l = 0; l < lanes; ++l) {
-        for (int times = 0; times < per_group / lanes; ++times) values[l] = values[l] * p.beta;
+  beta_pass(p, length, [&](double r) {
+    int factor = 0;
+    const auto grouped = [&](int lanes, int per_group) {
+      const int count = (length - factor) / per_group * per_group;
+      if (count == 0) return;
+      double values[4] = {r, 1, 1, 1};
+      for (int group = 0; group < count; group += per_group) {
+        for (int l = 0; l < lanes; ++l) {
+          for (int times = 0; times < per_group / lanes; ++times) values[l] = values[l] * p.beta;
+        }
       }
+      r = lanes == 4 ? (values[0] * values[2]) * (values[1] * values[3]) : values[0] * values[1];
+      factor += count;
+    };
+    if (o.lanes == 4) {
+      grouped(4, 16);
+      grouped(4, 4);
+    } else {
+      grouped(2, 8);
     }
-    r = lanes == 4 ? (values[0] * values[2]) * (values[1] * values[3]) : values[0] * values[1];
-    factor += count;
-  };
-  if (o.lanes == 4) {
-    grouped(4, 16);
-    grouped(4, 4);
-  } else {
-    grouped(2, 8);
-  }
-  for (; factor < length; ++factor) r = o.lanes == 4 ? p.beta * r : r * p.beta;
-  p.y[0] = r;
+    for (; factor < length; ++factor) r = o.lanes == 4 ? p.beta * r : r * p.beta;
+    return r;
+  });
 }
 
 inline void unfused_not_transposed(const Unfused& o, const Problem& p) {

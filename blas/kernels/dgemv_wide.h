@@ -23,34 +23,32 @@ ZOR_INLINE void store_elements(double* first, std::ptrdiff_t inc, int count, W v
   count == W::lanes ? value.store(first) : value.store_first(first, count);
 }
 
+// y by beta eight elements at a time; beta to the power of the length by four factors a lane per
+// 32, then masked steps of eight.
 template <class W = Eight<>>
 void wide_beta_pass(const Problem& p, int length) {
-  if (p.beta == 1.0) return;
   const W beta = W::broadcast(p.beta);
-  if (p.incy != 0) {
+  const auto scale = [&] {
     for (int i = 0; i < length; i += W::lanes) {
       const int count = std::min(W::lanes, length - i);
       double* first = &p.y_at(i);
       const W scaled = p.beta == 0.0 ? W{} : rounded(beta * load_elements<W>(first, p.incy, count));
       store_elements(first, p.incy, count, scaled);
     }
-    return;
-  }
-  if (p.beta == 0.0) {
-    p.y[0] = 0.0;
-    return;
-  }
-  // beta to the power of the length: four factors a lane per 32, then masked steps of eight.
-  W power = W::broadcast(1.0);
-  int factor = 0;
-  for (; factor + 32 <= length; factor += 32) {
-    for (int times = 0; times < 4; ++times) power = rounded(power * beta);
-  }
-  for (; factor < length; factor += W::lanes) {
-    power = keep_first(length - factor, rounded(power * beta), power);
-  }
-  const auto times = [](auto left, auto right) ZOR_INLINED { return rounded(left * right); };
-  p.y[0] = p.y[0] * folded(power, times);
+  };
+  const auto power = [&](double value) {
+    W powers = W::broadcast(1.0);
+    int factor = 0;
+    for (; factor + 32 <= length; factor += 32) {
+      for (int times = 0; times < 4; ++times) powers = rounded(powers * beta);
+    }
+    for (; factor < length; factor += W::lanes) {
+      powers = keep_first(length - factor, rounded(powers * beta), powers);
+    }
+    const auto times = [](auto left, auto right) ZOR_INLINED { return rounded(left * right); };
+    return value * folded(powers, times);
+  };
+  beta_pass(p, power, scale);
 }
 
 // Columns j .. j + Columns - 1 with t = alpha x, and their products in one row vector.
