@@ -134,18 +134,12 @@ ZOR_INLINE Split<W> twiddle(Split<W> z, typename W::Scalar cosine, typename W::S
   return twiddle<O, S>(z, W::broadcast(cosine), W::broadcast(sine));
 }
 
-// The same with `negated_sines` holding -sin for each lane, a zero sine as +0: forward
-// re cos - (-sin) im and im cos + (-sin) re, backward with the other signs; the products by -sin
-// rounded and the cosine products fused.
-template <Sign S, class W>
+// The same with `negated_sines` holding -sin for each lane, taken as stored: forward
+// re cos - (-sin) im and im cos + (-sin) re, the product of the other direction by -sin.
+template <TwiddleOrder O, Sign S, class W>
 ZOR_INLINE Split<W> twiddle_by_negated_sines(Split<W> z, W cosines, W negated_sines) {
-  const W sine_im = rounded(negated_sines * z.im);
-  const W sine_re = rounded(negated_sines * z.re);
-  if constexpr (S == forward) {
-    return {cosines * z.re - sine_im, cosines * z.im + sine_re};
-  } else {
-    return {cosines * z.re + sine_im, cosines * z.im - sine_re};
-  }
+  static_assert(O != TwiddleOrder::mixed);  // Its fused products change with the direction.
+  return twiddle<O, opposite(S)>(z, cosines, negated_sines);
 }
 
 // 8 = 2 x 4 by radix 2 in time: the 4-point transforms E of the even and O of the odd points,

@@ -30,15 +30,14 @@ enum class ColumnScale {
 };
 
 // How the twiddles of a lane of exponent 0, which takes 1 + 0i, store -sin 0: as +0, or as the
-// negation of the sine, -0.
+// negation of the sine, -0. Interleaved lanes add the products of (sin, -sin); split lanes hold
+// -sin and take it as stored.
 enum class ZeroSines { positive, negated };
 
 // The cosines and sines of one register of twiddles, lane c having the exponent
 // (j + c dj)(k + c dk) of w = exp(-2 pi i / N); interleaved lanes hold (cos, cos) and (sin, -sin),
-// split lanes sin, or -sin with `Negated`. A vanishing entry is +0, but for Z: -sin 0 is -0 in
-// interleaved lanes with ZeroSines::negated, and split lanes of sin whose product the twiddle adds
-// where the network subtracts that of -sin hold -0 with ZeroSines::positive.
-template <class W, bool Interleaved, int N, int J, int DJ, int K, int DK, bool Negated, ZeroSines Z>
+// split lanes cos and -sin. A vanishing entry is +0, but -sin 0 with ZeroSines::negated.
+template <class W, bool Interleaved, int N, int J, int DJ, int K, int DK, ZeroSines Z>
 struct TwiddleVectors {
   using T = typename W::Scalar;
   static constexpr int values = Interleaved ? W::lanes / 2 : W::lanes;
@@ -52,14 +51,12 @@ struct TwiddleVectors {
       } else {
         angle = butterflies::root_of_64<T>(exponent * 64 / N);
       }
-      const T negated = Z == ZeroSines::negated ? -angle.sine : T(0) - angle.sine;
+      const T minus = Z == ZeroSines::negated ? -angle.sine : T(0) - angle.sine;
       if (Interleaved) {
         parts[2 * c] = sines ? angle.sine : angle.cosine;
-        parts[2 * c + 1] = sines ? negated : angle.cosine;
-      } else if (sines) {
-        parts[c] = Negated ? T(0) - angle.sine : -negated;
+        parts[2 * c + 1] = sines ? minus : angle.cosine;
       } else {
-        parts[c] = angle.cosine;
+        parts[c] = sines ? minus : angle.cosine;
       }
     }
     return parts;
@@ -68,8 +65,8 @@ struct TwiddleVectors {
   static constexpr std::array<T, W::lanes> sines = parts(true);
 };
 
-// Complex values interleaved in one array; single precision stores -sin 0 as +0.
-template <class W, ZeroSines Z = ZeroSines::positive>
+// Complex values interleaved in one array.
+template <class W, ZeroSines Z>
 struct Interleaved {
   using T = typename W::Scalar;
   using Register = W;
@@ -90,7 +87,7 @@ struct Interleaved {
 
   template <butterflies::TwiddleOrder O, Sign S, int N, int J, int DJ, int K, int DK>
   ZOR_INLINE static Value twiddled(Value z) {
-    using Vectors = TwiddleVectors<W, true, N, J, DJ, K, DK, false, Z>;
+    using Vectors = TwiddleVectors<W, true, N, J, DJ, K, DK, Z>;
     return butterflies::twiddle<O, S>(z, W::load(Vectors::cosines.data()),
                                       W::load(Vectors::sines.data()));
   }
@@ -108,10 +105,8 @@ struct SplitDestination {
   T* im;
 };
 
-// Real parts in one array and imaginary parts in another; with `NegatedSines` the twiddles take
-// -sin as they store it (twiddle_by_negated_sines), and otherwise add the products of sin where the
-// network subtracts those of -sin, which is -0 at a zero sine unless Z says +0.
-template <class W, bool NegatedSines = false, ZeroSines Z = ZeroSines::negated>
+// Real parts in one array and imaginary parts in another.
+template <class W, ZeroSines Z>
 struct SplitParts {
   using T = typename W::Scalar;
   using Register = W;
@@ -139,14 +134,9 @@ struct SplitParts {
 
   template <butterflies::TwiddleOrder O, Sign S, int N, int J, int DJ, int K, int DK>
   ZOR_INLINE static Value twiddled(Value z) {
-    using Vectors = TwiddleVectors<W, false, N, J, DJ, K, DK, NegatedSines, Z>;
-    const W cosines = W::load(Vectors::cosines.data()), sines = W::load(Vectors::sines.data());
-    if constexpr (NegatedSines) {
-      static_assert(O == butterflies::TwiddleOrder::cosine_fused);
-      return butterflies::twiddle_by_negated_sines<S>(z, cosines, sines);
-    } else {
-      return butterflies::twiddle<O, S>(z, cosines, sines);
-    }
+    using Vectors = TwiddleVectors<W, false, N, J, DJ, K, DK, Z>;
+    return butterflies::twiddle_by_negated_sines<O, S>(z, W::load(Vectors::cosines.data()),
+                                                       W::load(Vectors::sines.data()));
   }
 };
 
@@ -168,8 +158,8 @@ ZOR_INLINE void split_scalars(const T* src_re, const T* src_im, T* dst_re, T* ds
 
 // Split arrays taken into interleaved registers: the real parts into the even lanes and the
 // imaginary parts into the odd ones, and back out at the store.
-template <class W>
-struct InterleavedFromSplit : Interleaved<W> {
+template <class W, ZeroSines Z>
+struct InterleavedFromSplit : Interleaved<W, Z> {
   using T = typename W::Scalar;
   using Half = simd::Half<W>;
   using Source = SplitSource<T>;

@@ -29,13 +29,25 @@ ZOR_INLINE V times(V value, Factor scale) {
   return rounded(scale * value);
 }
 
+// The layout of a codelet by columns whose values are V, interleaved or split, its twiddles
+// storing -sin 0 as the traits say for that layout.
+template <class Traits, class V>
+struct ColumnLayout {
+  using Type = Interleaved<V, Traits::column_zero_sines>;
+};
+
+template <class Traits, class W>
+struct ColumnLayout<Traits, butterflies::Split<W>> {
+  using Type = SplitParts<W, Traits::split_zero_sines>;
+};
+
 // 4 x 4 by columns with a twiddle product at every j k > 0, an exact quarter turn included, and
 // at the unit entries that the traits name; scaled at the outputs, or within the rows where the
 // traits say so.
 template <class Traits, Sign S, class V, class Scale>
 ZOR_INLINE Rows<V, 16> sixteen_point_by_columns(const Rows<V, 16>& x, Scale scale) {
   using namespace butterflies;
-  using T = typename V::Scalar;
+  using Layout = typename ColumnLayout<Traits, V>::Type;
   Rows<Rows<V, 4>, 4> g;  // g[k][j]
   ZOR_UNROLL
   for (int j = 0; j < 4; ++j) {
@@ -43,27 +55,15 @@ ZOR_INLINE Rows<V, 16> sixteen_point_by_columns(const Rows<V, 16>& x, Scale scal
     ZOR_UNROLL
     for (int k = 0; k < 4; ++k) g[k][j] = column[k];
   }
-  ZOR_UNROLL
-  for (int k = 0; k < 4; ++k) {
-    ZOR_UNROLL
-    for (int j = 0; j < 4; ++j) {
-      const bool unit =
+  unrolled<4>([&](auto k) ZOR_INLINED {
+    unrolled<4>([&](auto j) ZOR_INLINED {
+      constexpr bool unit =
           Traits::sixteen_units == UnitTwiddles::column_zero ? j == 0 && k > 0 : j == 1 && k == 0;
-      if (j * k == 0 && !unit) continue;
-      const Angle<T> angle = root_of_64<T>(4 * j * k);
-      if constexpr (Traits::split_sixteen_zero_sines == ZeroSines::positive) {
-        using W = typename V::Part;
-        g[k][j] = twiddle_by_negated_sines<S>(g[k][j], W::broadcast(angle.cosine),
-                                              W::broadcast(T(0) - angle.sine));
-      } else {
-        // Interleaved lanes (sin, -sin), -sin 0 as the traits store it.
-        const T minus =
-            Traits::column_zero_sines == ZeroSines::positive ? T(0) - angle.sine : -angle.sine;
-        g[k][j] = twiddle<TwiddleOrder::cosine_fused, S>(
-            g[k][j], V::broadcast(angle.cosine), simd::broadcast_pair<V>(angle.sine, minus));
+      if constexpr (j * k > 0 || unit) {
+        g[k][j] = Layout::template twiddled<TwiddleOrder::cosine_fused, S, 16, j, 0, k, 0>(g[k][j]);
       }
-    }
-  }
+    });
+  });
   Rows<V, 16> y;
   ZOR_UNROLL
   for (int k = 0; k < 4; ++k) {

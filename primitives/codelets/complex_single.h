@@ -45,7 +45,9 @@ struct SingleTraits : ComplexTraits<Variant::v3> {
   static constexpr bool scale_between_stages = true;
   static constexpr ColumnScale column_scale(int /*n*/) { return ColumnScale::inputs; }
   static constexpr bool twiddles_every_group_32 = true;
-  static constexpr ZeroSines column_zero_sines = ZeroSines::positive;  // -sin 0 stored as +0
+  // -sin 0 stored as +0, interleaved and split.
+  static constexpr ZeroSines column_zero_sines = ZeroSines::positive;
+  static constexpr ZeroSines split_zero_sines = ZeroSines::positive;
   static constexpr ColumnScale split_column_scale = ColumnScale::last_pass;
   static constexpr ScaleAt split_scale_four = ScaleAt::first_layer;
   static constexpr bool split_eight_in_time = false;
@@ -135,12 +137,10 @@ struct SingleTraits<Variant::v6> : SingleTraits<Variant::v5> {
   static constexpr bool units_kept_32 = false;
 };
 
-// Split data: every variant multiplies column 0 of 16 by 1 + 0i, taking -sin as its rows store
-// it, -sin 0 as +0, and scales the outputs.
+// Split data: every variant multiplies column 0 of 16 by 1 + 0i and scales the outputs.
 template <class Traits>
 struct SplitSingleTraits : Traits {
   static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
-  static constexpr ZeroSines split_sixteen_zero_sines = ZeroSines::positive;
   static constexpr bool sixteen_scales_late = false;
   static constexpr ScaleAt scale_four = Traits::split_scale_four;
   static constexpr bool eight_twiddled_in_time = Traits::split_eight_in_time;
@@ -161,7 +161,7 @@ ZOR_INLINE void single_split_transform(const float* src_re, const float* src_im,
 
 // Split 32 is 4 x 8 with every column twiddled before the transposition, 64 is 8 x 8 with every
 // column but the first twiddled after it, outputs k = 0 times 1 + 0i; both hold four columns in a
-// register, and their twiddles take -sin as they store it.
+// register.
 template <class Traits, int N>
 using SingleSplitPlan =
     ColumnPlan<N == 64 ? 8 : 4, butterflies::TwiddleOrder::cosine_fused,
@@ -180,7 +180,8 @@ template <class Traits, Sign S, int N, class Scale>
 ZOR_INLINE void single_split_power(const float* src_re, const float* src_im, float* dst_re,
                                    float* dst_im, Scale scale) {
   if constexpr (N >= 32) {
-    columns<SplitParts<simd::Pack<float, 16>, true>, SingleSplitPlan<Traits, N>, S, N>(
+    using Layout = SplitParts<simd::Pack<float, 16>, Traits::split_zero_sines>;
+    columns<Layout, SingleSplitPlan<Traits, N>, S, N>(
         SplitSource<float>{src_re, src_im}, SplitDestination<float>{dst_re, dst_im}, scale);
   } else {
     single_split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);

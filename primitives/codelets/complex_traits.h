@@ -93,8 +93,8 @@ struct ComplexTraits {
     return codelets::ColumnScale::first_level;
   }
   static constexpr bool twiddles_every_group_32 = false;
-  // How the twiddle registers of 32 and 64 store -sin 0, interleaved and split; interleaved,
-  // also the twiddles of 16 by columns.
+  // How the twiddle registers store -sin 0: interleaved (32, 64 and the 16 by columns) and split
+  // (16 to 64; the split 8 stores it as -0 on every variant).
   static constexpr codelets::ZeroSines column_zero_sines = codelets::ZeroSines::negated;
   static constexpr codelets::ZeroSines split_zero_sines = codelets::ZeroSines::negated;
   // Lengths 8 and 16 as 4 x 2 and 4 x 4 by columns, every twiddle of 16 a product, scaled at the
@@ -104,9 +104,6 @@ struct ComplexTraits {
   static constexpr bool eight_twiddled_in_time = false;
   static constexpr bool sixteen_scales_late = false;
   static constexpr UnitTwiddles sixteen_units = UnitTwiddles::column_zero;
-  // How the split 16 by columns stores -sin 0: as +0, which it takes as it stores it
-  // (twiddle_by_negated_sines), so that the units give re - im (+0) and im + re (+0) forward.
-  static constexpr codelets::ZeroSines split_sixteen_zero_sines = codelets::ZeroSines::negated;
   // Lengths 6, 10 and 14 scaled between their stages, and in the butterfly of the last pair; in
   // that of 14 s times the second group's output fused into the sum.
   static constexpr bool scale_between_stages = false;

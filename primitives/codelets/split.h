@@ -79,7 +79,7 @@ ZOR_INLINE void split_transform(const double* src_re, const double* src_im, doub
   } else {
     using W = simd::Pack<double, N == 8 ? 16 : split_wide_bytes>;
     constexpr ZeroSines zero_sines = N >= 16 ? Traits::split_zero_sines : ZeroSines::negated;
-    columns<SplitParts<W, false, zero_sines>, SplitPlan<Traits, N>, S, N>(
+    columns<SplitParts<W, zero_sines>, SplitPlan<Traits, N>, S, N>(
         SplitSource<double>{src_re, src_im}, SplitDestination<double>{dst_re, dst_im}, scale);
   }
 }

@@ -24,7 +24,7 @@ using Wide = simd::Pack<float, Traits::wide_bytes>;
 template <Sign S, int N, class Scale>
 void complex_any(const float* src, float* dst, Scale scale) {
   if constexpr (N == 128) {
-    columns<Interleaved<Wide>, Plan128, S, N>(src, dst, scale);
+    columns<Interleaved<Wide, Traits::column_zero_sines>, Plan128, S, N>(src, dst, scale);
   } else {
     complex_transform<Traits, S, N>(src, dst, scale);
   }
@@ -34,7 +34,7 @@ template <Sign S, int N, class Scale>
 void split_any(const float* src_re, const float* src_im, float* dst_re, float* dst_im,
                Scale scale) {
   if constexpr (N == 128) {
-    columns<InterleavedFromSplit<Wide>, Plan128, S, N>(
+    columns<InterleavedFromSplit<Wide, Traits::column_zero_sines>, Plan128, S, N>(
         primitives::ZOR_VARIANT::codelets::SplitSource<float>{src_re, src_im},
         primitives::ZOR_VARIANT::codelets::SplitDestination<float>{dst_re, dst_im}, scale);
   } else {
