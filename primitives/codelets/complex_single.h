@@ -188,6 +188,33 @@ ZOR_INLINE void single_split_power(const float* src_re, const float* src_im, flo
   }
 }
 
+// The complex transforms and the split ones of the powers of two that a variant's tables hold,
+// by the networks of NetworkTraits; 128 in registers W, on AVX-512 alone.
+template <class NetworkTraits, class W>
+struct SingleMembers {
+  using Traits = NetworkTraits;
+
+  template <Sign S, int N, class Scale>
+  static ZOR_INLINE void complex(const float* src, float* dst, Scale scale) {
+    if constexpr (N == 128) {
+      columns<Interleaved<W, Traits::column_zero_sines>, Plan128, S, N>(src, dst, scale);
+    } else {
+      complex_transform<Traits, S, N>(src, dst, scale);
+    }
+  }
+
+  template <Sign S, int N, class Scale>
+  static ZOR_INLINE void split_power(const float* src_re, const float* src_im, float* dst_re,
+                                     float* dst_im, Scale scale) {
+    if constexpr (N == 128) {
+      columns<InterleavedFromSplit<W, Traits::column_zero_sines>, Plan128, S, N>(
+          SplitSource<float>{src_re, src_im}, SplitDestination<float>{dst_re, dst_im}, scale);
+    } else {
+      single_split_power<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+    }
+  }
+};
+
 }  // namespace codelets
 }  // namespace ZOR_VARIANT
 }  // namespace zor::primitives

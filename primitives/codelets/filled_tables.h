@@ -29,24 +29,36 @@ inline constexpr int real_codelet_orders = 6;
 
 constexpr bool power_of_two(int n) { return (n & (n - 1)) == 0; }
 
-template <class T, Sign S, int N, class Scale>
-ZOR_INLINE void split_any(const T* src_re, const T* src_im, T* dst_re, T* dst_im, Scale scale) {
-  if constexpr (power_of_two(N)) {
-    Members<T>::template split_power<S, N>(src_re, src_im, dst_re, dst_im, scale);
-  } else {
-    split_small_transform<FamilyB<T>, S, N>(src_re, src_im, dst_re, dst_im, scale);
-  }
-}
+// The transforms that the tables of one precision reach, those that `Own` names as Members<T>
+// does and the others common to both precisions.
+template <class T, class Own = Members<T>>
+struct Transforms {
+  using Scalar = T;
 
-template <class T, Sign S, int N, bool WholeSource = false, class Scale>
-ZOR_INLINE void real_any(const T* src, T* dst, Scale scale) {
-  using Traits = typename Members<T>::Traits;
-  if constexpr (power_of_two(N)) {
-    real_transform<Traits, S, N, WholeSource>(src, dst, scale);
-  } else {
-    real_small_transform<FamilyB<T>, S, N>(src, dst, scale);
+  template <Sign S, int N, class Scale>
+  static ZOR_INLINE void complex(const T* src, T* dst, Scale scale) {
+    Own::template complex<S, N>(src, dst, scale);
   }
-}
+
+  template <Sign S, int N, class Scale>
+  static ZOR_INLINE void split(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
+                               Scale scale) {
+    if constexpr (power_of_two(N)) {
+      Own::template split_power<S, N>(src_re, src_im, dst_re, dst_im, scale);
+    } else {
+      split_small_transform<FamilyB<T>, S, N>(src_re, src_im, dst_re, dst_im, scale);
+    }
+  }
+
+  template <Sign S, int N, bool WholeSource, class Scale>
+  static ZOR_INLINE void real(const T* src, T* dst, Scale scale) {
+    if constexpr (power_of_two(N)) {
+      real_transform<typename Own::Traits, S, N, WholeSource>(src, dst, scale);
+    } else {
+      real_small_transform<FamilyB<T>, S, N>(src, dst, scale);
+    }
+  }
+};
 
 // Whether the real backward member of the order table takes X_0 and X_(N/2) from the destination,
 // so that the row table needs a twin that reads them from the source.
@@ -54,57 +66,76 @@ template <class T, int N>
 inline constexpr bool backward_reads_destination =
     N == 32 && Members<T>::Traits::real_by_half_complex;
 
-// The members as the tables hold them.
-template <class T, Sign S, int N>
+// The members as the tables hold them, running the transforms of M, which names them and its
+// Scalar as Transforms<T> does.
+template <class M, Sign S, int N, class T = typename M::Scalar>
 void complex_codelet(const T* src, T* dst) {
-  Members<T>::template complex<S, N>(src, dst, Unscaled{});
+  M::template complex<S, N>(src, dst, Unscaled{});
 }
 
-template <class T, Sign S, int N>
+template <class M, Sign S, int N, class T = typename M::Scalar>
 void complex_scaled_codelet(const T* src, T* dst, T scale) {
-  Members<T>::template complex<S, N>(src, dst, scale);
+  M::template complex<S, N>(src, dst, scale);
 }
 
-template <class T, Sign S, int N>
+template <class M, Sign S, int N, class T = typename M::Scalar>
 void split_codelet(const T* src_re, const T* src_im, T* dst_re, T* dst_im) {
-  split_any<T, S, N>(src_re, src_im, dst_re, dst_im, Unscaled{});
+  M::template split<S, N>(src_re, src_im, dst_re, dst_im, Unscaled{});
 }
 
-template <class T, Sign S, int N>
+template <class M, Sign S, int N, class T = typename M::Scalar>
 void split_scaled_codelet(const T* src_re, const T* src_im, T* dst_re, T* dst_im, T scale) {
-  split_any<T, S, N>(src_re, src_im, dst_re, dst_im, scale);
+  M::template split<S, N>(src_re, src_im, dst_re, dst_im, scale);
 }
 
-template <class T, Sign S, int N, bool WholeSource = false>
+template <class M, Sign S, int N, bool WholeSource = false, class T = typename M::Scalar>
 void real_codelet(const T* src, T* dst) {
-  real_any<T, S, N, WholeSource>(src, dst, Unscaled{});
+  M::template real<S, N, WholeSource>(src, dst, Unscaled{});
 }
 
-template <class T, Sign S, int N>
+template <class M, Sign S, int N, class T = typename M::Scalar>
 void real_scaled_codelet(const T* src, T* dst, T scale) {
-  real_any<T, S, N>(src, dst, scale);
+  M::template real<S, N, false>(src, dst, scale);
 }
 
-// The twelve rows of one table at one slot: complex, split and real, forward and backward,
-// scaled and not, of length N.
-template <class T, int N, class Rows>
-constexpr void fill_slot(Rows& table, int slot) {
+// The four complex rows of one table at one slot, forward and backward, scaled and not, of
+// length N; the same for the split rows and for the real rows.
+template <class M, int N, class Rows>
+constexpr void fill_complex(Rows& table, int slot) {
   using butterflies::backward;
   using butterflies::forward;
-  table.complex_fwd_scaled[slot] = complex_scaled_codelet<T, forward, N>;
-  table.complex_fwd[slot] = complex_codelet<T, forward, N>;
-  table.complex_bwd_scaled[slot] = complex_scaled_codelet<T, backward, N>;
-  table.complex_bwd[slot] = complex_codelet<T, backward, N>;
-  table.split_fwd_scaled[slot] = split_scaled_codelet<T, forward, N>;
-  table.split_fwd[slot] = split_codelet<T, forward, N>;
-  table.split_bwd_scaled[slot] = split_scaled_codelet<T, backward, N>;
-  table.split_bwd[slot] = split_codelet<T, backward, N>;
-  if constexpr (N < 1 << real_codelet_orders) {
-    table.real_fwd_scaled[slot] = real_scaled_codelet<T, forward, N>;
-    table.real_fwd[slot] = real_codelet<T, forward, N>;
-    table.real_bwd_scaled[slot] = real_scaled_codelet<T, backward, N>;
-    table.real_bwd[slot] = real_codelet<T, backward, N>;
-  }
+  table.complex_fwd_scaled[slot] = complex_scaled_codelet<M, forward, N>;
+  table.complex_fwd[slot] = complex_codelet<M, forward, N>;
+  table.complex_bwd_scaled[slot] = complex_scaled_codelet<M, backward, N>;
+  table.complex_bwd[slot] = complex_codelet<M, backward, N>;
+}
+
+template <class M, int N, class Rows>
+constexpr void fill_split(Rows& table, int slot) {
+  using butterflies::backward;
+  using butterflies::forward;
+  table.split_fwd_scaled[slot] = split_scaled_codelet<M, forward, N>;
+  table.split_fwd[slot] = split_codelet<M, forward, N>;
+  table.split_bwd_scaled[slot] = split_scaled_codelet<M, backward, N>;
+  table.split_bwd[slot] = split_codelet<M, backward, N>;
+}
+
+template <class M, int N, class Rows>
+constexpr void fill_real(Rows& table, int slot) {
+  using butterflies::backward;
+  using butterflies::forward;
+  table.real_fwd_scaled[slot] = real_scaled_codelet<M, forward, N>;
+  table.real_fwd[slot] = real_codelet<M, forward, N>;
+  table.real_bwd_scaled[slot] = real_scaled_codelet<M, backward, N>;
+  table.real_bwd[slot] = real_codelet<M, backward, N>;
+}
+
+// The twelve rows of one table at one slot: complex, split and real of length N.
+template <class T, int N, class Rows>
+constexpr void fill_slot(Rows& table, int slot) {
+  fill_complex<Transforms<T>, N>(table, slot);
+  fill_split<Transforms<T>, N>(table, slot);
+  if constexpr (N < 1 << real_codelet_orders) fill_real<Transforms<T>, N>(table, slot);
 }
 
 template <class T>
@@ -128,10 +159,11 @@ template <class T, int N>
 constexpr void fill_row_slot(VrxCdlRowTable<T>& table, int slot) {
   using butterflies::backward;
   using butterflies::forward;
-  table.complex.forward[slot] = complex_codelet<T, forward, N>;
-  table.complex.backward[slot] = complex_codelet<T, backward, N>;
-  table.real.forward[slot] = real_codelet<T, forward, N>;
-  table.real.backward[slot] = real_codelet<T, backward, N, backward_reads_destination<T, N>>;
+  using M = Transforms<T>;
+  table.complex.forward[slot] = complex_codelet<M, forward, N>;
+  table.complex.backward[slot] = complex_codelet<M, backward, N>;
+  table.real.forward[slot] = real_codelet<M, forward, N>;
+  table.real.backward[slot] = real_codelet<M, backward, N, backward_reads_destination<T, N>>;
 }
 
 // Lengths 1 to 16 and 32, unscaled.
