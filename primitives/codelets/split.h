@@ -84,6 +84,24 @@ ZOR_INLINE void split_transform(const double* src_re, const double* src_im, doub
   }
 }
 
+// The complex transforms and the split ones of the powers of two that a variant's double tables
+// hold, by the networks of NetworkTraits.
+template <class NetworkTraits>
+struct DoubleMembers {
+  using Traits = NetworkTraits;
+
+  template <Sign S, int N, class Scale>
+  static ZOR_INLINE void complex(const double* src, double* dst, Scale scale) {
+    complex_transform<Traits, S, N>(src, dst, scale);
+  }
+
+  template <Sign S, int N, class Scale>
+  static ZOR_INLINE void split_power(const double* src_re, const double* src_im, double* dst_re,
+                                     double* dst_im, Scale scale) {
+    split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
+  }
+};
+
 }  // namespace codelets
 }  // namespace ZOR_VARIANT
 }  // namespace zor::primitives

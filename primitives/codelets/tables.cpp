@@ -7,20 +7,8 @@ namespace zor::primitives::ZOR_VARIANT {
 namespace codelets {
 
 template <>
-struct Members<double> {
-  using Traits = ComplexTraits<this_variant>;
+struct Members<double> : DoubleMembers<ComplexTraits<this_variant>> {
   static constexpr int orders = complex_codelet_orders;
-
-  template <Sign S, int N, class Scale>
-  static ZOR_INLINE void complex(const double* src, double* dst, Scale scale) {
-    complex_transform<Traits, S, N>(src, dst, scale);
-  }
-
-  template <Sign S, int N, class Scale>
-  static ZOR_INLINE void split_power(const double* src_re, const double* src_im, double* dst_re,
-                                     double* dst_im, Scale scale) {
-    split_transform<Traits, S, N>(src_re, src_im, dst_re, dst_im, scale);
-  }
 };
 
 }  // namespace codelets

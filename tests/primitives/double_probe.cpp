@@ -8,12 +8,10 @@
 namespace zor::test::ZOR_VARIANT {
 namespace {
 
-using butterflies::Sign;
 using primitives::ZOR_VARIANT::ComplexTraits;
-using primitives::ZOR_VARIANT::codelets::complex_transform;
+using primitives::ZOR_VARIANT::codelets::DoubleMembers;
 using primitives::ZOR_VARIANT::codelets::fill_complex;
 using primitives::ZOR_VARIANT::codelets::fill_split;
-using primitives::ZOR_VARIANT::codelets::split_transform;
 using primitives::ZOR_VARIANT::codelets::Transforms;
 // 16 in AVX-512's own traits; 32 and 64 with two complex values in a register where AVX-512 holds
 // four, each lane's operations the same.
@@ -23,21 +21,9 @@ struct Wide : ComplexTraits<Variant::v1> {
 template <int N>
 using Traits = std::conditional_t<N == 16, ComplexTraits<Variant::v1>, Wide>;
 
-// AVX-512's complex and split transforms.
-struct Avx512 {
-  template <Sign S, int N, class Scale>
-  static ZOR_INLINE void complex(const double* src, double* dst, Scale scale) {
-    complex_transform<Traits<N>, S, N>(src, dst, scale);
-  }
-
-  template <Sign S, int N, class Scale>
-  static ZOR_INLINE void split_power(const double* src_re, const double* src_im, double* dst_re,
-                                     double* dst_im, Scale scale) {
-    split_transform<Traits<N>, S, N>(src_re, src_im, dst_re, dst_im, scale);
-  }
-};
-
-using Probe = Transforms<double, Avx512>;
+// AVX-512's complex and split transforms of N points.
+template <int N>
+using Probe = Transforms<double, DoubleMembers<Traits<N>>>;
 
 template <int VectorBytes>
 constexpr primitives::VrxCdlFftTable<double> probe_of() {
@@ -46,8 +32,8 @@ constexpr primitives::VrxCdlFftTable<double> probe_of() {
   unrolled<3>([&](auto at) {
     constexpr int order = at + 4;
     if constexpr (order == 4 || VectorBytes >= 32) {
-      fill_complex<Probe, 1 << order>(table, order);
-      fill_split<Probe, 1 << order>(table, order);
+      fill_complex<Probe<1 << order>, 1 << order>(table, order);
+      fill_split<Probe<1 << order>, 1 << order>(table, order);
     }
   });
   return table;
