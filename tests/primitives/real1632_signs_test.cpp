@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "primitives/codelets/tables.h"
+#include "tests/primitives/halving_model.h"
 #include "tests/primitives/real1632_probe.h"
 #include "tests/primitives/single_probe.h"
 #include "tests/primitives/zero_sign_models.h"
@@ -565,38 +566,8 @@ TEST(RealSixteenThirtyTwoSigns, SingleByColumns) {
                          "single", false, true);
 }
 
-// AVX-512's real 16 by halving, each group as written left to right, one product and one fused
-// step in each rotation, x_m = E_m + 2 O_m fused and x_(m+8) = E_m - (O_m + O_m).
+// AVX-512's real 16 and 32 backward by halving: forward, its 16 is HalvingModel's.
 float fused(float a, float b, float c) { return std::fma(a, b, c); }
-
-std::vector<float> halving_forward(const std::vector<float>& x, float scale) {
-  const float h = 0.70710678118654752440f, c = cosine_of<float>(1, 16), s = sine_of<float>(1, 16);
-  float a[8], d[8];
-  for (int j = 0; j < 8; ++j) a[j] = (x[j] + x[j + 8]) * scale, d[j] = (x[j] - x[j + 8]) * scale;
-  const float p = a[0] + a[4], q = a[2] + a[6], e = a[1] + a[5], f = a[3] + a[7];
-  const float t = -h * (a[3] - a[7]);
-  const float sum = fused(h, a[1] - a[5], t), difference = fused(-h, a[1] - a[5], t);
-  const float plus = d[0] + h * (d[2] - d[6]), minus = d[0] - h * (d[2] - d[6]);
-  const float up = -d[4] - h * (d[2] + d[6]), down = -d[4] + h * (d[2] + d[6]);
-  const float r1 = fused(c, d[1], -s * d[5]), r2 = fused(s, d[3], -c * d[7]);
-  const float r3 = fused(-s, d[1], -c * d[5]), r4 = fused(-c, d[3], -s * d[7]);
-  return {(p + q) + (e + f),
-          (p + q) - (e + f),
-          plus + (r1 + r2),
-          up + (r3 + r4),
-          (a[0] - a[4]) + sum,
-          difference - (a[2] - a[6]),
-          minus - (r3 - r4),
-          (r2 - r1) - down,
-          p - q,
-          f - e,
-          minus + (r3 - r4),
-          (r2 - r1) + down,
-          (a[0] - a[4]) - sum,
-          (a[2] - a[6]) + difference,
-          plus - (r1 + r2),
-          (r3 + r4) - up};
-}
 
 // The odd parts O and the outputs from E: doubled where they come so.
 void halving_outputs(std::vector<float>& x, const std::vector<float>& e, const float* o,
@@ -708,7 +679,8 @@ std::vector<float> half_complex(const std::vector<float>& x, float scale, bool f
 
 std::vector<float> avx512_model(const std::vector<float>& x, float scale, bool forward) {
   if (x.size() == 32) return half_complex(x, scale, forward);
-  return forward ? halving_forward(x, scale) : halving_backward(x, scale);
+  // The forward 16 multiplies by the scale however it is called: a product by 1 is exact.
+  return forward ? HalvingModel{scale, true}.forward16(x) : halving_backward(x, scale);
 }
 
 // AVX-512's networks through the probe, where the variant fuses.
