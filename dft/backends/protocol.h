@@ -1,5 +1,6 @@
-// What every backend of the candidate lists does alike: letting a committed descriptor serve its
-// parent as a one-dimensional kernel.
+// What every backend of the candidate lists does alike: taking a descriptor over, installing its
+// compute pair, giving the descriptor back, and letting a committed descriptor serve its parent as
+// a one-dimensional kernel.
 #pragma once
 
 #include "dft/interface/descriptor.h"
@@ -14,8 +15,28 @@ DftStatus zor_dft_dim_forward_thunk(const void* input, void* output, DftDescript
 DftStatus zor_dft_dim_backward_thunk(const void* input, void* output, DftDescriptor* descriptor,
                                      void* work);
 
+// Makes `record` the owner: whatever another owner built, or a plan of this record's own, is
+// released first. The owner stays set when the rest of the commit fails.
+void zor_dft_backend_take(const DftBackendRecord* record, DftDescriptor* descriptor);
+
+// The end of a commit that built its plan: the compute pair (none after a sizing commit), the
+// committed state and the number of arrays of the storage and placement.
+void zor_dft_backend_install(DftDescriptor* descriptor, DftComputeFn* forward,
+                             DftComputeFn* backward);
+
 // Puts the thunks into both complex precisions' kernel slots of each direction, for a descriptor
 // whose compute entries take their work areas themselves.
 void zor_dft_backend_serve_as_kernel(DftDescriptor* descriptor);
+
+// The common first steps of a decommit: dft_internal_error, changing nothing, when `record` does
+// not own the descriptor; otherwise the compute pair cleared, the state uncommitted and dft_ok,
+// after which the backend frees its plan.
+DftStatus zor_dft_backend_give_back(const DftBackendRecord* record, DftDescriptor* descriptor);
+
+// Whether an in-place call: placement 43, or, where a backend reads the arrays, a second array
+// that is absent or the first.
+inline bool zor_dft_same_array(const void* first, const void* second) {
+  return second == nullptr || second == first;
+}
 
 }  // namespace zor::dft

@@ -34,5 +34,45 @@ TEST(DftBackends, TheThunksRunTheDescriptorsOwnEntries) {
   EXPECT_EQ(d.work_size, 0u);
 }
 
+// A backend that takes every descriptor, with a plan that counts its releases.
+int releases = 0;
+DftStatus counting_decommit(const DftBackendRecord* record, DftDescriptor* d) {
+  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
+    return status;
+  }
+  if (d->plan) ++*static_cast<int*>(d->plan);
+  d->plan = nullptr;
+  return dft_ok;
+}
+DftStatus counting_commit(const DftBackendRecord* record, DftDescriptor* d) {
+  zor_dft_backend_take(record, d);
+  d->plan = &releases;
+  zor_dft_backend_install(d, doubling, doubling);
+  return dft_ok;
+}
+constexpr DftBackendRecord counting = {counting_commit, counting_decommit, 0};
+constexpr DftBackendRecord other = {counting_commit, counting_decommit, 0};
+
+TEST(DftBackends, TakingReleasesTheLastPlanAndGivingBackChecksTheOwner) {
+  const DftBackendRecord* const list[] = {&counting, nullptr};
+  DftDescriptor* d = nullptr;
+  const std::int32_t length = 8;
+  ASSERT_EQ(zor_dft_descriptor_create(&d, dft_double, dft_complex, 1, &length), dft_ok);
+  d->candidates = list;
+  releases = 0;
+  ASSERT_EQ(d->methods->commit(d), dft_ok);
+  ASSERT_EQ(d->methods->commit(d), dft_ok);
+  EXPECT_EQ(releases, 1);
+  EXPECT_EQ(d->owner, &counting);
+  EXPECT_EQ(d->array_count, 1);
+  EXPECT_EQ(d->commit_state, dft_committed);
+
+  EXPECT_EQ(other.decommit(&other, d), dft_internal_error);
+  EXPECT_EQ(d->plan, &releases);
+  EXPECT_NE(d->compute_forward, nullptr);
+  d->destroy(d);
+  EXPECT_EQ(releases, 2);
+}
+
 }  // namespace
 }  // namespace zor::dft
