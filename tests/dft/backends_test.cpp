@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dft/backends/inner.h"
 #include "dft/backends/protocol.h"
 #include "dft/interface/allocation.h"
 #include "service/dispatch.h"
@@ -72,6 +73,60 @@ TEST(DftBackends, TakingReleasesTheLastPlanAndGivingBackChecksTheOwner) {
   EXPECT_NE(d->compute_forward, nullptr);
   d->destroy(d);
   EXPECT_EQ(releases, 2);
+}
+
+TEST(DftBackends, AnInnerDescriptorIsBuiltInItsWordForOneThread) {
+  struct Case {
+    const char* name;
+    std::int32_t placement;
+    bool scaled;
+  };
+  DftDescriptor* parent = nullptr;
+  ASSERT_EQ(zor_dft_create_1d(&parent, zor_serv_processor_variant(), dft_double, dft_complex, 64,
+                              nullptr),
+            dft_ok);
+  parent->user_scale_forward = 0.25;
+  for (const Case c :
+       {Case{"2D_C2C|1d", dft_not_in_place, false}, Case{"2D_C2C|1db", dft_in_place, true}}) {
+    DftInnerShape shape;
+    shape.name = c.name;
+    shape.length = 16;
+    shape.stride_in = shape.stride_out = 4;
+    shape.transforms = 4;
+    shape.distance_in = shape.distance_out = 1;
+    shape.placement = c.placement;
+    shape.scales_of = c.scaled ? parent : nullptr;
+    DftDescriptor* inner = nullptr;
+    ASSERT_EQ(
+        zor_dft_inner_build(&inner, zor_serv_processor_variant(), dft_double, dft_complex, shape),
+        dft_ok);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(std::memcmp(inner->name, c.name, dft_name_bytes), 0) << c.name;
+    EXPECT_EQ(inner->commit_state, dft_committed);
+    EXPECT_EQ(inner->threads, 1);
+    EXPECT_EQ(inner->placement, c.placement);
+    EXPECT_EQ(inner->user_scale_forward, c.scaled ? 0.25 : 1.0);
+    EXPECT_EQ(inner->working_dims.records[0].step_in, 4);
+    EXPECT_EQ(inner->transforms, 4);
+    EXPECT_EQ(inner->distance_in, 1);
+    EXPECT_EQ(inner->candidates, zor_dft_candidates(DftCreation::one_dimensional, dft_double,
+                                                    dft_complex, zor_serv_processor_variant()));
+    zor_dft_inner_release(&inner);
+    EXPECT_EQ(inner, nullptr);
+  }
+  parent->destroy(parent);
+
+  // A failed commit leaves the created descriptor in its word, for the caller to release.
+  const DftBackendRecord* const none[] = {nullptr};
+  DftInnerShape shape;
+  shape.length = 8;
+  shape.candidates = none;
+  DftDescriptor* inner = nullptr;
+  EXPECT_EQ(
+      zor_dft_inner_build(&inner, zor_serv_processor_variant(), dft_single, dft_complex, shape),
+      dft_inconsistent_configuration);
+  ASSERT_NE(inner, nullptr);
+  zor_dft_inner_release(&inner);
 }
 
 }  // namespace
