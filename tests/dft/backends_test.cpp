@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dft/backends/generic.h"
 #include "dft/backends/inner.h"
 #include "dft/backends/protocol.h"
 #include "dft/interface/allocation.h"
@@ -127,6 +128,30 @@ TEST(DftBackends, AnInnerDescriptorIsBuiltInItsWordForOneThread) {
       dft_inconsistent_configuration);
   ASSERT_NE(inner, nullptr);
   zor_dft_inner_release(&inner);
+}
+
+TEST(DftBackends, EveryListEndsWithTheGenericRecordOfItsKind) {
+  for (const Variant variant :
+       {Variant::v1, Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6}) {
+    for (const std::int32_t domain : {dft_complex, dft_real}) {
+      for (const DftCreation creation :
+           {DftCreation::multi_dimensional, DftCreation::one_dimensional}) {
+        const DftCandidateList list = zor_dft_candidates(creation, dft_double, domain, variant);
+        int count = 0;
+        while (list[count]) ++count;
+        ASSERT_GT(count, 0);
+        const bool one = creation == DftCreation::one_dimensional;
+        const DftBackendRecord* generic =
+            domain == dft_real
+                ? (one ? &generic_real_record<double, DftCreation::one_dimensional>
+                       : &generic_real_record<double, DftCreation::multi_dimensional>)
+                : (one ? &generic_complex_record<double, DftCreation::one_dimensional>
+                       : &generic_complex_record<double, DftCreation::multi_dimensional>);
+        EXPECT_EQ(list[count - 1], generic);
+        EXPECT_NE(list, zor_dft_candidates(creation, dft_single, domain, variant));
+      }
+    }
+  }
 }
 
 }  // namespace
