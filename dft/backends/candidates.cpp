@@ -4,6 +4,7 @@
 // A backend joins a list by one line at its place in the offering order; the places of the
 // families still to come are marked.
 #include "dft/backends/generic.h"
+#include "dft/backends/library.h"
 #include "dft/backends/split.h"
 
 namespace zor::dft {
@@ -97,10 +98,11 @@ constinit const DftBackendRecord* const complex_1d_v1[] = {
     // batchloop
     &split_batch_record,
     // split1
-    // vrx
+    &library_complex_record<V, T>,
     generic_1d<T>,
     // bluestein
-    nullptr};
+    nullptr,
+};
 
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v2[] = {
@@ -111,10 +113,11 @@ constinit const DftBackendRecord* const complex_1d_v2[] = {
     // batchloop
     &split_batch_record,
     // split1
-    // vrx
+    &library_complex_record<V, T>,
     generic_1d<T>,
     // bluestein
-    nullptr};
+    nullptr,
+};
 
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v3[] = {
@@ -123,50 +126,56 @@ constinit const DftBackendRecord* const complex_1d_v3[] = {
     // len168
     &split_batch_record,
     // split1
-    // vrx
+    &library_complex_record<V, T>,
     generic_1d<T>,
     // bluestein
-    nullptr};
+    nullptr,
+};
 
 // SSE4.2, SSSE3 and SSE2.
 template <Variant V, class T>
-constinit const DftBackendRecord* const complex_1d_narrow[] = {&split_batch_record,
-                                                               // split1
-                                                               // vrx
-                                                               generic_1d<T>,
-                                                               // bluestein
-                                                               nullptr};
+constinit const DftBackendRecord* const complex_1d_narrow[] = {
+    &split_batch_record,
+    // split1
+    &library_complex_record<V, T>,
+    generic_1d<T>,
+    // bluestein
+    nullptr,
+};
 
 // ---- One-dimensional creation, real.
 
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_v1[] = {
     // tabrad
-    // vrx
+    &library_real_record<V, T>,
     // halfcplx
     // small
     generic_real_1d<T>,
     // bluestein
-    nullptr};
+    nullptr,
+};
 
 // AVX2 and AVX.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_wide[] = {
-    // vrx
+    &library_real_record<V, T>,
     // halfcplx
     // small
     generic_real_1d<T>,
     // bluestein
-    nullptr};
+    nullptr,
+};
 
 // SSE4.2, SSSE3 and SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_narrow[] = {
-    // vrx
+    &library_real_record<V, T>,
     // halfcplx
     generic_real_1d<T>,
     // bluestein
-    nullptr};
+    nullptr,
+};
 
 template <class T>
 DftCandidateList list_of(DftCreation creation, bool real, Variant variant) {

@@ -3,6 +3,9 @@
 // a one-dimensional kernel.
 #pragma once
 
+#include <cstddef>
+
+#include "dft/interface/allocation.h"
 #include "dft/interface/descriptor.h"
 
 namespace zor::dft {
@@ -38,5 +41,26 @@ DftStatus zor_dft_backend_give_back(const DftBackendRecord* record, DftDescripto
 inline bool zor_dft_same_array(const void* first, const void* second) {
   return second == nullptr || second == first;
 }
+
+// The work buffer of one call or one thread: none for 0 bytes; a 4096-aligned area of the
+// caller's own frame below 16384 bytes; else a scratch block, given back at the end of the scope.
+class DftFrameWork {
+ public:
+  explicit DftFrameWork(std::int32_t bytes)
+      : scratch_(bytes >= area_bytes ? bytes : 0),
+        buffer_(bytes <= 0           ? nullptr
+                : bytes < area_bytes ? area_
+                                     : scratch_.get()) {}
+  DftFrameWork(const DftFrameWork&) = delete;
+  DftFrameWork& operator=(const DftFrameWork&) = delete;
+  void* get() const { return buffer_; }
+  bool failed() const { return scratch_.failed(); }
+
+ private:
+  static constexpr std::int32_t area_bytes = 16384;
+  alignas(4096) std::byte area_[area_bytes];
+  DftScratch scratch_;
+  void* buffer_;
+};
 
 }  // namespace zor::dft
