@@ -35,8 +35,23 @@ ZOR_INLINE Parts<V, N> coprime_parts(const Rows<V, N>& x) {
     constexpr int rest = int{N} / First;
     return prime_factor_parts<First, rest>(
         x, [](auto, const Rows<V, First>& group) { return factor_parts<Schedule>(group); },
-        [](const Rows<V, rest>& row) { return coprime_parts<Schedule, Rest...>(row); });
+        [](auto, const Rows<V, rest>& row) { return coprime_parts<Schedule, Rest...>(row); });
   }
+}
+
+// 35 as 5 x 7: the 5-point transforms by quarters, the 7-point transform of the row of their
+// sums by Rader's scheme and those of the cosine and sine parts by symmetric pairs.
+template <class Schedule, class V>
+ZOR_INLINE Parts<V, 35> thirty_five_parts(const Rows<V, 35>& x) {
+  return prime_factor_parts<5, 7>(
+      x, [](auto, const Rows<V, 5>& group) { return five_parts_by_quarters<Schedule>(group); },
+      [](auto slot, const Rows<V, 7>& row) {
+        if constexpr (slot == 0) {
+          return seven_parts_by_rader(row);
+        } else {
+          return prime_parts<Schedule>(row);
+        }
+      });
 }
 
 // The whole transform.

@@ -103,6 +103,68 @@ ZOR_INLINE Parts<V, P> prime_parts(const Rows<V, P>& a) {
   return parts;
 }
 
+// The 5-point transform with its cosine parts from a quarter and sqrt(5)/4: with t_j, w_j the pair
+// sums and differences and u = t_1 + t_2, C_1 and C_2 are (a0 - u/4) +- sqrt(5)/4 (t_1 - t_2).
+template <class Schedule, class V>
+ZOR_INLINE Parts<V, 5> five_parts_by_quarters(const Rows<V, 5>& a) {
+  using T = typename V::Scalar;
+  using Roots = RootsOf<Schedule, T, 5>;
+  constexpr T quarter = 0.25, root = 0.5590169943749475;
+  const V t1 = a[1] + a[4], t2 = a[2] + a[3];
+  const V w1 = a[1] - a[4], w2 = a[2] - a[3];
+  const V sum = t1 + t2;
+  const V centre = a[0] - quarter * sum;
+  const V rotated = rounded(root * (t1 - t2));
+  return {a[0] + sum, centre + rotated, centre - rotated,
+          Roots::sine[2] * w1 - rounded(Roots::sine[1] * w2),
+          Roots::sine[1] * w1 + rounded(Roots::sine[2] * w2)};
+}
+
+// The factors of the 7-point transform by Rader's scheme: 2 |Re K| and 2 |Im K| of the kernel
+// aligned on output 2 (alpha, beta) and on output 1 (zeta, epsilon), those of the 3-point steps
+// times sqrt(3)/2 (gamma, delta, eta, theta), and sqrt(7)/6. As stored: only 1/6, sqrt(7)/6 and
+// epsilon are the nearest doubles, alpha lies 31 units in the last place low.
+template <class T>
+struct RaderSevenFactors;
+
+template <>
+struct RaderSevenFactors<double> {
+  static constexpr double sixth = 0.16666666666666666, root = 0.44095855184409843;
+  static constexpr double alpha = 0.05585426728964752, beta = 0.8801466233550601;
+  static constexpr double gamma = 0.7622293348805761, delta = 0.048371214382600954;
+  static constexpr double epsilon = 0.5339693603377251, zeta = 0.7018935104403645;
+  static constexpr double eta = 0.6078576107927938, theta = 0.4624310308949968;
+};
+
+// The 7-point transform by Rader's scheme with generator 3: 3-point steps over the squares
+// (y1, y2, y4) and over their negatives (y6, y5, y3) give the cosine half from the sums of the two
+// and the sine half from their differences, each a cyclic convolution of length 3; x_0 enters the
+// cosine parts as y0 - S/6.
+template <class V>
+ZOR_INLINE Parts<V, 7> seven_parts_by_rader(const Rows<V, 7>& y) {
+  using T = typename V::Scalar;
+  using F = RaderSevenFactors<T>;
+  constexpr T half = 0.5, h = PrimeRoots<T, 3>::sine[1];
+  const V squares = y[1] + (y[2] + y[4]);
+  const V others = y[6] + (y[3] + y[5]);
+  const V sum = squares + others;
+  const V centre = y[0] - F::sixth * sum;
+  const V even_cosine = y[1] - half * (y[2] + y[4]);
+  const V even_sine = rounded(h * (y[2] - y[4]));
+  const V odd_cosine = y[6] - half * (y[3] + y[5]);
+  const V odd_sine = rounded(h * (y[5] - y[3]));
+  const V middle = rounded(F::root * (squares - others));
+  const V p = even_cosine + odd_cosine, q = even_cosine - odd_cosine;
+  const V r = even_sine + odd_sine, s = even_sine - odd_sine;
+  const V w = F::beta * r + rounded(F::alpha * p);
+  const V t = centre + half * w;
+  const V z = F::gamma * p - rounded(F::delta * r);
+  const V w2 = F::epsilon * q - rounded(F::zeta * s);
+  const V t2 = middle - half * w2;
+  const V z2 = F::theta * s + rounded(F::eta * q);
+  return {y[0] + sum, t + z, centre - w, t - z, z2 - t2, middle + w2, t2 + z2};
+}
+
 // cos and sin of 8 pi / 9 and 2 pi / 9, the turns of the 9-point transform toward its output 4.
 template <class T>
 struct NineTurns;
@@ -172,8 +234,8 @@ ZOR_INLINE V signed_sum(const V& a, const V& b) {
 }  // namespace detail
 
 // A prime-factor step whose stages give parts: first(Constant<g>{}, group) the A-point parts of
-// group g (as `prime_factor` takes its groups), second(row) the B-point parts of a row across the
-// groups.
+// group g (as `prime_factor` takes its groups), second(Constant<slot>{}, row) the B-point parts of
+// the row that slot `slot` of the groups' parts forms.
 template <int A, int B, class V, class First, class Second>
 ZOR_INLINE Parts<V, A * B> prime_factor_parts(const Rows<V, A * B>& x, First first, Second second) {
   constexpr int n = A * B;
@@ -185,13 +247,12 @@ ZOR_INLINE Parts<V, A * B> prime_factor_parts(const Rows<V, A * B>& x, First fir
     stage[g] = first(g, group);
   });
   Rows<Parts<V, B>, A> rows;
-  ZOR_UNROLL
-  for (int slot = 0; slot < A; ++slot) {
+  unrolled<A>([&](auto slot) ZOR_INLINED {
     Rows<V, B> row;
     ZOR_UNROLL
     for (int g = 0; g < B; ++g) row[g] = stage[g][slot];
-    rows[slot] = second(row);
-  }
+    rows[slot] = second(slot, row);
+  });
   Parts<V, n> parts;
   unrolled<n / 2 + 1>([&](auto at) ZOR_INLINED {
     constexpr int k = at;
