@@ -279,5 +279,139 @@ ZOR_INLINE Parts<V, A * B> prime_factor_parts(const Rows<V, A * B>& x, First fir
   return parts;
 }
 
+namespace detail {
+
+// P cos - Q sin and P sin + Q cos for the angle 2 pi e / N that Roots::of(e) gives: the parts of
+// (P - i Q) times its root. Turns by multiples of a quarter take no product, and where the cosine
+// and the sine are equal in size the two share one product.
+template <class Roots, int E, class V>
+ZOR_INLINE Rows<V, 2> rotated(const V& p, const V& q) {
+  constexpr auto angle = Roots::of(E);
+  constexpr auto c = angle.cosine, s = angle.sine;
+  if constexpr (s == 0) {
+    return c > 0 ? Rows<V, 2>{p, q} : Rows<V, 2>{-p, -q};
+  } else if constexpr (c == 0) {
+    return s > 0 ? Rows<V, 2>{-q, p} : Rows<V, 2>{q, -p};
+  } else if constexpr (c == s) {
+    return {rounded(c * (p - q)), rounded(c * (p + q))};
+  } else if constexpr (c == -s) {
+    return {rounded(c * (p + q)), rounded(c * (q - p))};
+  } else {
+    return {c * p - rounded(s * q), s * p + rounded(c * q)};
+  }
+}
+
+// The cosine or the sine of that angle times a real value m: nothing where it is 0, m itself where
+// it is 1 or -1.
+template <class Roots, int E, bool Sine, class V>
+ZOR_INLINE V times_root(const V& m) {
+  constexpr auto angle = Roots::of(E);
+  constexpr auto factor = Sine ? angle.sine : angle.cosine;
+  if constexpr (factor == 0) {
+    return V{};
+  } else if constexpr (factor == 1) {
+    return m;
+  } else if constexpr (factor == -1) {
+    return -m;
+  } else {
+    return rounded(factor * m);
+  }
+}
+
+// The same for a real value m, whose sine part is zero.
+template <class Roots, int E, class V>
+ZOR_INLINE Rows<V, 2> rotated(const V& m) {
+  return {times_root<Roots, E, false>(m), times_root<Roots, E, true>(m)};
+}
+
+}  // namespace detail
+
+// Cooley-Tukey by decimation in time on parts: column a of x_(a + A m), m = 0 ... B-1, takes the
+// B-point parts first(column); for 0 < k < B/2 its cosine and sine parts P, Q turn by w_N^(ak)
+// (Roots::of(e) gives the angle 2 pi e / N), which serves outputs k and B - k at once, and at
+// k = B/2 its one value does; second(Constant<k>{}, row) then gives the A-point parts of the row
+// across the columns that each part forms. Output k + B j is T(P)_j - i T(Q)_j.
+template <int A, int B, class Roots, class V, class First, class Second>
+ZOR_INLINE Parts<V, A * B> cooley_tukey_parts(const Rows<V, A * B>& x, First first, Second second) {
+  constexpr int n = A * B;
+  static_assert(B % 2 == 1 || A % 2 == 0, "output n/2 stays real");
+  Rows<Parts<V, B>, A> columns;
+  ZOR_UNROLL
+  for (int a = 0; a < A; ++a) {
+    Rows<V, B> column;
+    ZOR_UNROLL
+    for (int m = 0; m < B; ++m) column[m] = x[a + A * m];
+    columns[a] = first(column);
+  }
+  Parts<V, n> parts;
+  {
+    Rows<V, A> row;
+    ZOR_UNROLL
+    for (int a = 0; a < A; ++a) row[a] = columns[a][0];
+    const Parts<V, A> sums = second(Constant<0>{}, row);
+    ZOR_UNROLL
+    for (int j = 0; j < A; ++j) parts[B * j] = sums[j];
+  }
+  unrolled<B / 2>([&](auto at) ZOR_INLINED {
+    constexpr int k = at + 1;
+    constexpr bool middle = 2 * k == B;
+    Rows<V, A> cosines, sines;
+    cosines[0] = columns[0][k];
+    sines[0] = middle ? V{} : columns[0][B - k];
+    unrolled<A - 1>([&](auto before) ZOR_INLINED {
+      constexpr int a = before + 1;
+      Rows<V, 2> turned;
+      if constexpr (middle) {
+        turned = detail::rotated<Roots, a * k>(columns[a][k]);
+      } else {
+        turned = detail::rotated<Roots, a * k>(columns[a][k], columns[a][B - k]);
+      }
+      cosines[a] = turned[0];
+      sines[a] = turned[1];
+    });
+    const Parts<V, A> c = second(Constant<k>{}, cosines);
+    const Parts<V, A> s = second(Constant<k>{}, sines);
+    unrolled<A>([&](auto j) ZOR_INLINED {
+      constexpr int output = k + B * j;
+      constexpr PartSlots slots = part_slots(A, j);
+      if constexpr (!middle || 2 * output < n) {
+        V cosine, sine;
+        if constexpr (slots.sign == 0) {
+          cosine = c[slots.cosine];
+          sine = s[slots.cosine];
+        } else if constexpr (slots.sign > 0) {
+          cosine = c[slots.cosine] - s[slots.sine];
+          sine = s[slots.cosine] + c[slots.sine];
+        } else {
+          cosine = c[slots.cosine] + s[slots.sine];
+          sine = s[slots.cosine] - c[slots.sine];
+        }
+        if constexpr (2 * output < n) {
+          parts[output] = cosine;
+          parts[n - output] = sine;
+        } else {
+          parts[n - output] = cosine;
+          parts[output] = -sine;
+        }
+      }
+    });
+  });
+  return parts;
+}
+
+// The angles 2 pi e / 32 of the twiddles of 32 points.
+template <class T>
+struct ThirtySecondRoots {
+  static constexpr Angle<T> of(int e) { return root_of_64<T>(2 * e); }
+};
+
+// 32 as 4 x 8: the 8-point parts of the columns, their twiddles, and 4-point parts across them.
+template <class V>
+ZOR_INLINE Parts<V, 32> thirty_two_parts(const Rows<V, 32>& x) {
+  return cooley_tukey_parts<4, 8, ThirtySecondRoots<typename V::Scalar>>(
+      x, [](const Rows<V, 8>& column) ZOR_INLINED { return eight_parts(column); },
+      [](auto, const Rows<V, 4>& row) ZOR_INLINED { return four_parts(row); });
+}
+
 }  // namespace ZOR_VARIANT
 }  // namespace zor::butterflies

@@ -30,6 +30,10 @@ struct ThirtyFive {
   static Parts<V, 35> apply(const Rows<V, 35>& x) { return thirty_five_parts<Schedule>(x); }
 };
 
+struct ThirtyTwo {
+  static Parts<V, 32> apply(const Rows<V, 32>& x) { return thirty_two_parts(x); }
+};
+
 template <int... Passes>
 constexpr Network coprime_network(const char* name) {
   constexpr int n = (Passes * ...);
@@ -48,6 +52,7 @@ constinit const PartNetworks part_networks = {{
     coprime_network<2, 7, 3>("parts 2 x 7 x 3"),
     coprime_network<4, 11>("parts 4 x 11"),
     coprime_network<5, 9>("parts 5 x 9"),
+    {"parts 8 by columns x 4", 32, run<32, ThirtyTwo>, true},
 }};
 
 }  // namespace zor::test::ZOR_VARIANT
