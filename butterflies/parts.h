@@ -201,17 +201,18 @@ ZOR_INLINE Parts<V, 9> nine_parts(const Rows<V, 9>& y) {
   const V p = p2 - p1, q = q1 + q2;
   const V cosine = a[0] - half * p;
   const V sine = b[0] - half * q;
-  const V turned_q = q1 - q2, turned_p = p1 + p2;
+  const V turned_q = rounded(root * (q1 - q2));
+  const V turned_p = rounded(root * (p1 + p2));
   Parts<V, 9> parts;
   parts[0] = t[0] + outer;
   parts[3] = t[0] - half * outer;
   parts[6] = rounded(root * (t[1] - t[2]));
   parts[4] = a[0] + p;
   parts[5] = b[0] + q;
-  parts[1] = root * turned_q + cosine;
-  parts[8] = root * turned_p + sine;
-  parts[2] = cosine - root * turned_q;
-  parts[7] = root * turned_p - sine;
+  parts[1] = cosine + turned_q;
+  parts[8] = sine + turned_p;
+  parts[2] = cosine - turned_q;
+  parts[7] = turned_p - sine;
   return parts;
 }
 
