@@ -145,13 +145,14 @@ ZOR_INLINE Parts<V, 7> seven_parts_by_rader(const Rows<V, 7>& y) {
   using T = typename V::Scalar;
   using F = RaderSevenFactors<T>;
   constexpr T half = 0.5, h = PrimeRoots<T, 3>::sine[1];
-  const V squares = y[1] + (y[2] + y[4]);
-  const V others = y[6] + (y[3] + y[5]);
+  const V even_pair = y[2] + y[4], odd_pair = y[3] + y[5];
+  const V squares = y[1] + even_pair;
+  const V others = y[6] + odd_pair;
   const V sum = squares + others;
   const V centre = y[0] - F::sixth * sum;
-  const V even_cosine = y[1] - half * (y[2] + y[4]);
+  const V even_cosine = y[1] - half * even_pair;
   const V even_sine = rounded(h * (y[2] - y[4]));
-  const V odd_cosine = y[6] - half * (y[3] + y[5]);
+  const V odd_cosine = y[6] - half * odd_pair;
   const V odd_sine = rounded(h * (y[5] - y[3]));
   const V middle = rounded(F::root * (squares - others));
   const V p = even_cosine + odd_cosine, q = even_cosine - odd_cosine;
@@ -319,10 +320,18 @@ ZOR_INLINE V times_root(const V& m) {
   }
 }
 
-// The same for a real value m, whose sine part is zero.
+// The same for a real value m, whose sine part is zero; a cosine and a sine equal in size share
+// their product.
 template <class Roots, int E, class V>
 ZOR_INLINE Rows<V, 2> rotated(const V& m) {
-  return {times_root<Roots, E, false>(m), times_root<Roots, E, true>(m)};
+  constexpr auto angle = Roots::of(E);
+  constexpr auto c = angle.cosine, s = angle.sine;
+  if constexpr (c == s || c == -s) {
+    const V product = rounded(c * m);
+    return {product, c == s ? product : -product};
+  } else {
+    return {times_root<Roots, E, false>(m), times_root<Roots, E, true>(m)};
+  }
 }
 
 }  // namespace detail
