@@ -166,6 +166,50 @@ ZOR_INLINE Parts<V, 7> seven_parts_by_rader(const Rows<V, 7>& y) {
   return {y[0] + sum, t + z, centre - w, t - z, z2 - t2, middle + w2, t2 + z2};
 }
 
+// The factors of the 7-point transform by Rader's scheme through a 6-point transform: u_q + i v_q =
+// 2 beta_q exp(-i theta_q) for the kernel's transform beta_q at q = 1 and 2 (theta = 30 and 60
+// degrees), each also times sqrt(3)/2 as the product of the two doubles, and sqrt(7)/6.
+template <class T>
+struct TurnedRaderSevenFactors;
+
+template <>
+struct TurnedRaderSevenFactors<double> {
+  static constexpr double sixth = 0.16666666666666666, root = 0.44095855184409843;
+  static constexpr double u1 = 0.5339693603377251, v1 = -0.7018935104403647;
+  static constexpr double u2 = 0.055854267289647735, v2 = -0.8801466233550603;
+  static constexpr double hu1 = 0.4624310308949968, hv1 = -0.607857610792794;
+  static constexpr double hu2 = 0.04837121438260114, hv2 = -0.7622293348805763;
+};
+
+// The 7-point transform by Rader's scheme with generator 3 as a 6-point cyclic correlation: the
+// 6-point transform of y1, y3, y2, y6, y4, y5 by 3-point steps over (y1, y2, y4) and (y6, y5, y3)
+// and 2-point steps between them; the products G = u C + v S and H = sqrt(3)/2 (v C - u S) of
+// frequencies 1 and 2; the inverse transform's even frequencies give the cosine parts, its odd
+// ones, with sqrt(7)/6 times the frequency-3 value, the sine parts.
+template <class V>
+ZOR_INLINE Parts<V, 7> seven_parts_by_turned_rader(const Rows<V, 7>& y) {
+  using T = typename V::Scalar;
+  using F = TurnedRaderSevenFactors<T>;
+  constexpr T half = 0.5, h = PrimeRoots<T, 3>::sine[1];
+  const V even_pair = y[2] + y[4], odd_pair = y[5] + y[3];
+  const V squares = y[1] + even_pair, others = y[6] + odd_pair;
+  const V even_cosine = y[1] - half * even_pair, odd_cosine = y[6] - half * odd_pair;
+  const V even_sine = rounded(h * (y[2] - y[4])), odd_sine = rounded(h * (y[5] - y[3]));
+  const V sum = squares + others;
+  // The 6-point parts: C_1, S_1 from the differences of the two steps, C_2, -S_2 from their sums.
+  const V c1 = even_cosine - odd_cosine, s1 = even_sine - odd_sine;
+  const V c2 = even_cosine + odd_cosine, minus_s2 = even_sine + odd_sine;
+  const V centre = y[0] - F::sixth * sum;
+  const V middle = rounded(F::root * (squares - others));
+  const V g1 = F::v1 * s1 + rounded(F::u1 * c1);
+  const V h1 = F::hv1 * c1 - rounded(F::hu1 * s1);
+  const V g2 = F::u2 * c2 - rounded(F::v2 * minus_s2);
+  const V h2 = F::hu2 * minus_s2 + rounded(F::hv2 * c2);
+  const V cosine = centre + half * g2;
+  const V sine = half * g1 - middle;
+  return {y[0] + sum, cosine - h2, centre - g2, cosine + h2, sine - h1, middle + g1, -(sine + h1)};
+}
+
 // cos and sin of 8 pi / 9 and 2 pi / 9, the turns of the 9-point transform toward its output 4.
 template <class T>
 struct NineTurns;

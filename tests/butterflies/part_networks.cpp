@@ -26,8 +26,9 @@ struct Coprime {
   }
 };
 
+template <SevenOfSums Sums>
 struct ThirtyFive {
-  static Parts<V, 35> apply(const Rows<V, 35>& x) { return thirty_five_parts<Schedule>(x); }
+  static Parts<V, 35> apply(const Rows<V, 35>& x) { return thirty_five_parts<Schedule, Sums>(x); }
 };
 
 struct ThirtyTwo {
@@ -46,7 +47,10 @@ constinit const PartNetworks part_networks = {{
     coprime_network<2, 5, 3>("parts 2 x 5 x 3"),
     coprime_network<11, 3>("parts 11 x 3"),
     coprime_network<5, 7>("parts 5 x 7"),
-    {"parts 5 by quarters x 7, sums by rader", 35, run<35, ThirtyFive>, true},
+    {"parts 5 by quarters x 7, sums by rader over squares", 35,
+     run<35, ThirtyFive<SevenOfSums::by_squares>>, true},
+    {"parts 5 by quarters x 7, sums by turned rader", 35, run<35, ThirtyFive<SevenOfSums::turned>>,
+     true},
     coprime_network<4, 9>("parts 4 x 9"),
     coprime_network<8, 5>("parts 8 x 5"),
     coprime_network<2, 7, 3>("parts 2 x 7 x 3"),
