@@ -99,16 +99,17 @@ struct PrimeRoots<float, 13> {
 
 // The coefficients of value j in output k of a length-p transform: r = jk mod p folded into
 // 1 ... (p - 1) / 2, the sine changing sign where it folds.
-template <class T, int P>
+// Roots is PrimeRoots<T, P> or another set with its `cosine` and `sine` at the same indices.
+template <class T, int P, class Roots = PrimeRoots<T, P>>
 constexpr T cosine_coefficient(int j, int k) {
   const int r = j * k % P;
-  return PrimeRoots<T, P>::cosine[r <= P / 2 ? r : P - r];
+  return Roots::cosine[r <= P / 2 ? r : P - r];
 }
 
-template <class T, int P>
+template <class T, int P, class Roots = PrimeRoots<T, P>>
 constexpr T sine_coefficient(int j, int k) {
   const int r = j * k % P;
-  return r <= P / 2 ? PrimeRoots<T, P>::sine[r] : -PrimeRoots<T, P>::sine[P - r];
+  return r <= P / 2 ? Roots::sine[r] : -Roots::sine[P - r];
 }
 
 // The index of the stored cosine that value j takes in output k.
