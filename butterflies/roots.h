@@ -152,7 +152,8 @@ struct NearestRoots<double, 13> {
 };
 
 // The coefficients of value j in output k of a length-p transform: r = jk mod p folded into
-// 1 ... (p - 1) / 2, the sine changing sign where it folds. Roots is PrimeRoots or a family's set.
+// 1 ... (p - 1) / 2, the sine changing sign where it folds.
+// Roots is PrimeRoots<T, P> or another set with its `cosine` and `sine` at the same indices.
 template <class T, int P, class Roots = PrimeRoots<T, P>>
 constexpr T cosine_coefficient(int j, int k) {
   const int r = j * k % P;
