@@ -236,11 +236,11 @@ template <class Schedule, int P, class V>
 using SineOf = typename std::conditional_t<P == 3 && Schedule::lone_sine_unrounded, ProductOf<V>,
                                            Itself<V>>::Type;
 
-// The cosine and sine sums of a folded sequence, with the roots of PrimeRoots or of another set.
-template <class Schedule, int P, class V, class Roots = PrimeRoots<typename V::Scalar, P>>
+// The cosine and sine sums of a folded sequence, with the roots that the schedule binds, or
+// PrimeRoots, or another set.
+template <class Schedule, int P, class V, class Roots = RootsOf<Schedule, typename V::Scalar, P>>
 ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V, P>& folded) {
   using T = typename V::Scalar;
-  using Roots = RootsOf<Schedule, T, P>;
   Spectrum<V, SineOf<Schedule, P, V>, P> spectrum;
   spectrum.cosine[0] = evaluate<Schedule::centre(P)>([&](auto j) ZOR_INLINED {
     if constexpr (j == 0) {
