@@ -194,6 +194,39 @@ ZOR_INLINE V rounded(Product<V> product) {
   return {product.left.native * product.right.native};
 }
 
+// The same, with the NaN of `left` where both factors are NaN: the processor returns its first
+// operand's, and a compiler, for which a product commutes, takes them in either order.
+template <IsPack V>
+ZOR_INLINE V rounded_in_order(Product<V> product) {
+  constexpr bool single = sizeof(typename V::Scalar) == 4;
+  typename V::Native left = product.left.native;
+  const typename V::Native right = product.right.native;
+#ifdef __AVX__
+  typename V::Native result;
+  if constexpr (V::lanes == 1 && single) {
+    asm("vmulss %2, %1, %0" : "=v"(result) : "v"(left), "v"(right));
+  } else if constexpr (V::lanes == 1) {
+    asm("vmulsd %2, %1, %0" : "=v"(result) : "v"(left), "v"(right));
+  } else if constexpr (single) {
+    asm("vmulps %2, %1, %0" : "=v"(result) : "v"(left), "v"(right));
+  } else {
+    asm("vmulpd %2, %1, %0" : "=v"(result) : "v"(left), "v"(right));
+  }
+  return {result};
+#else
+  if constexpr (V::lanes == 1 && single) {
+    asm("mulss %1, %0" : "+x"(left) : "x"(right));
+  } else if constexpr (V::lanes == 1) {
+    asm("mulsd %1, %0" : "+x"(left) : "x"(right));
+  } else if constexpr (single) {
+    asm("mulps %1, %0" : "+x"(left) : "x"(right));
+  } else {
+    asm("mulpd %1, %0" : "+x"(left) : "x"(right));
+  }
+  return {left};
+#endif
+}
+
 namespace detail {
 
 // a * b + c with one rounding. Defined on the variants that fuse.

@@ -276,6 +276,14 @@ struct Residue {
   }
 };
 
+// Whether a transform reads split data, all of it or a residue's values.
+template <class In>
+struct SplitInput : std::false_type {};
+template <class T>
+struct SplitInput<SplitIn<T>> : std::true_type {};
+template <class T, class In>
+struct SplitInput<Residue<T, In>> : SplitInput<In> {};
+
 template <class T>
 struct PlanesOut {
   T* re;
@@ -578,8 +586,7 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
   }
   const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>};
   const auto passes = [&](auto data) {
-    if (Traits<T>::split_radix2_opening && !Reversed && std::is_same_v<In, SplitIn<T>> &&
-        radix == 8) {
+    if (Traits<T>::split_radix2_opening && !Reversed && SplitInput<In>::value && radix == 8) {
       first_pass<Forward, Reversed, T>(in, data, n, 4, bitrev);
       radix2_pass<Forward, T>(data, n);
     } else {
