@@ -4,6 +4,7 @@
 // A backend joins a list by one line at its place in the offering order; the places of the
 // families still to come are marked.
 #include "dft/backends/generic.h"
+#include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
 #include "dft/backends/split.h"
 
@@ -149,7 +150,7 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_v1[] = {
     // tabrad
     &library_real_record<V, T>,
-    // halfcplx
+    &half_length_record<V, T>,
     // small
     generic_real_1d<T>,
     // bluestein
@@ -160,7 +161,7 @@ constinit const DftBackendRecord* const real_1d_v1[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_wide[] = {
     &library_real_record<V, T>,
-    // halfcplx
+    &half_length_record<V, T>,
     // small
     generic_real_1d<T>,
     // bluestein
@@ -171,7 +172,7 @@ constinit const DftBackendRecord* const real_1d_wide[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_narrow[] = {
     &library_real_record<V, T>,
-    // halfcplx
+    &half_length_record<V, T>,
     generic_real_1d<T>,
     // bluestein
     nullptr,
