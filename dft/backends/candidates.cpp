@@ -3,6 +3,7 @@
 // last (multi-dimensional creation) or before the Bluestein backend (one-dimensional creation).
 // A backend joins a list by one line at its place in the offering order; the places of the
 // families still to come are marked.
+#include "dft/backends/batch_loop.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
@@ -96,7 +97,7 @@ constinit const DftBackendRecord* const complex_1d_v1[] = {
     // tabrad
     // mixrad
     // fourstep
-    // batchloop
+    &batch_loop_record<V, T>,
     &split_batch_record,
     // split1
     &library_complex_record<V, T>,
@@ -111,7 +112,7 @@ constinit const DftBackendRecord* const complex_1d_v2[] = {
     // mixrad
     // len96
     // len168
-    // batchloop
+    &batch_loop_record<V, T>,
     &split_batch_record,
     // split1
     &library_complex_record<V, T>,
