@@ -43,7 +43,17 @@ const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensi
   }
 }
 
+// A machine of 8 cores with a last-level cache of 32 MiB, whatever this one reports.
+TtlInterfaceTable machine() {
+  TtlInterfaceTable table = ttl_interface;
+  table.get_cores_per_package = [] { return 8; };
+  table.get_packages = [] { return 1; };
+  table.cache_size = [](int level) { return std::int64_t{level == 0 ? 32 << 20 : 1 << 20}; };
+  return table;
+}
+
 TEST(DftRouting, EachShapeReachesItsBackend) {
+  const TtlInterfaceTable table = machine();
   struct Case {
     std::string name;
     int precision, domain, length;
@@ -71,6 +81,7 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
                                   &handle, c.domain, c.length)
                             : ZoreCreateDescriptor(&handle, c.precision, c.domain, 1, c.length);
     ASSERT_EQ(created, 0) << c.name;
+    dft_of(handle)->threading = &table;
     if (c.transforms > 1) {
       ASSERT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, c.transforms), 0);
       ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, c.length), 0);
