@@ -48,8 +48,9 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
 
 bool zor_dft_batch_loop_takes(const DftDescriptor* d, DftCacheShare share,
                               std::int64_t element_bytes) {
-  if (d->domain != dft_complex || d->storage_complex != dft_interleaved || d->transforms <= 2 ||
-      d->working_dims.count != 1) {
+  // A sizing commit lays its buffers out in the context's arenas, which the generic backend does.
+  if (zor_dft_sizing_only(d) || d->domain != dft_complex || d->storage_complex != dft_interleaved ||
+      d->transforms <= 2 || d->working_dims.count != 1) {
     return false;
   }
   const DftDimRecord& r = d->working_dims.records[0];

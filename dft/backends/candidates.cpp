@@ -8,6 +8,7 @@
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
 #include "dft/backends/split.h"
+#include "dft/backends/split_single.h"
 
 namespace zor::dft {
 namespace {
@@ -38,9 +39,8 @@ constinit const DftBackendRecord* const complex_md_wide[] = {
     // 2dp2 (single precision, AVX2 and AVX)
     // 3d
     // 4d
-    &split_multi_dimensional_record, &split_batch_record,
-    // split1
-    generic_md<T>, nullptr};
+    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
+    nullptr};
 
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
@@ -49,18 +49,16 @@ constinit const DftBackendRecord* const complex_md_narrow[] = {
     // square
     // 3d
     // 4d
-    &split_multi_dimensional_record, &split_batch_record,
-    // split1
-    generic_md<T>, nullptr};
+    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
+    nullptr};
 
 // SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_oldest[] = {
     // 3d
     // 4d
-    &split_multi_dimensional_record, &split_batch_record,
-    // split1
-    generic_md<T>, nullptr};
+    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
+    nullptr};
 
 // ---- Multi-dimensional creation, real.
 
@@ -99,7 +97,7 @@ constinit const DftBackendRecord* const complex_1d_v1[] = {
     // fourstep
     &batch_loop_record<V, T>,
     &split_batch_record,
-    // split1
+    &split_single_record<V, T>,
     &library_complex_record<V, T>,
     generic_1d<T>,
     // bluestein
@@ -114,7 +112,7 @@ constinit const DftBackendRecord* const complex_1d_v2[] = {
     // len168
     &batch_loop_record<V, T>,
     &split_batch_record,
-    // split1
+    &split_single_record<V, T>,
     &library_complex_record<V, T>,
     generic_1d<T>,
     // bluestein
@@ -127,7 +125,7 @@ constinit const DftBackendRecord* const complex_1d_v3[] = {
     // len96
     // len168
     &split_batch_record,
-    // split1
+    &split_single_record<V, T>,
     &library_complex_record<V, T>,
     generic_1d<T>,
     // bluestein
@@ -138,7 +136,7 @@ constinit const DftBackendRecord* const complex_1d_v3[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_narrow[] = {
     &split_batch_record,
-    // split1
+    &split_single_record<V, T>,
     &library_complex_record<V, T>,
     generic_1d<T>,
     // bluestein

@@ -148,7 +148,8 @@ DftStatus compute_backward(DftDescriptor* d, void* a1, void* a2, void*, void*, i
 }  // namespace
 
 bool zor_dft_half_length_takes(const DftDescriptor* d) {
-  if (d->domain != dft_real || d->packed_format == dft_pack_format ||
+  // A sizing commit lays its buffers out in the context's arenas, which the generic backend does.
+  if (zor_dft_sizing_only(d) || d->domain != dft_real || d->packed_format == dft_pack_format ||
       d->packed_format == dft_perm_format || d->working_dims.count != 1) {
     return false;
   }
