@@ -4,6 +4,7 @@
 // A backend joins a list by one line at its place in the offering order; the places of the
 // families still to come are marked.
 #include "dft/backends/batch_loop.h"
+#include "dft/backends/bluestein.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
@@ -100,7 +101,7 @@ constinit const DftBackendRecord* const complex_1d_v1[] = {
     &split_single_record<V, T>,
     &library_complex_record<V, T>,
     generic_1d<T>,
-    // bluestein
+    &bluestein_complex_record<V, T>,
     nullptr,
 };
 
@@ -115,7 +116,7 @@ constinit const DftBackendRecord* const complex_1d_v2[] = {
     &split_single_record<V, T>,
     &library_complex_record<V, T>,
     generic_1d<T>,
-    // bluestein
+    &bluestein_complex_record<V, T>,
     nullptr,
 };
 
@@ -124,23 +125,15 @@ constinit const DftBackendRecord* const complex_1d_v3[] = {
     // mixrad
     // len96
     // len168
-    &split_batch_record,
-    &split_single_record<V, T>,
-    &library_complex_record<V, T>,
-    generic_1d<T>,
-    // bluestein
-    nullptr,
+    &split_batch_record, &split_single_record<V, T>,      &library_complex_record<V, T>,
+    generic_1d<T>,       &bluestein_complex_record<V, T>, nullptr,
 };
 
 // SSE4.2, SSSE3 and SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_narrow[] = {
-    &split_batch_record,
-    &split_single_record<V, T>,
-    &library_complex_record<V, T>,
-    generic_1d<T>,
-    // bluestein
-    nullptr,
+    &split_batch_record, &split_single_record<V, T>,      &library_complex_record<V, T>,
+    generic_1d<T>,       &bluestein_complex_record<V, T>, nullptr,
 };
 
 // ---- One-dimensional creation, real.
@@ -152,7 +145,7 @@ constinit const DftBackendRecord* const real_1d_v1[] = {
     &half_length_record<V, T>,
     // small
     generic_real_1d<T>,
-    // bluestein
+    &bluestein_real_record<V, T>,
     nullptr,
 };
 
@@ -163,7 +156,7 @@ constinit const DftBackendRecord* const real_1d_wide[] = {
     &half_length_record<V, T>,
     // small
     generic_real_1d<T>,
-    // bluestein
+    &bluestein_real_record<V, T>,
     nullptr,
 };
 
@@ -173,7 +166,7 @@ constinit const DftBackendRecord* const real_1d_narrow[] = {
     &library_real_record<V, T>,
     &half_length_record<V, T>,
     generic_real_1d<T>,
-    // bluestein
+    &bluestein_real_record<V, T>,
     nullptr,
 };
 
