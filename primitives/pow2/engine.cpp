@@ -139,6 +139,12 @@ struct Traits {
 template <class T>
 constexpr std::int32_t twiddle_group = Traits<T>::stage_layout.group;
 
+// Where the twiddles of value k start in a table of groups of g values, each group `rows` rows of
+// g. The groups are powers of two, so a mask finds them without a division in the loops.
+ZOR_INLINE ptrdiff_t in_groups(ptrdiff_t k, ptrdiff_t g, ptrdiff_t rows) {
+  return (k & -g) * rows + (k & (g - 1));
+}
+
 // x w, or x conj(w) backward; each part is one plain product and one fused step.
 template <bool Forward, class V>
 ZOR_INLINE Cx<V> twiddle(Cx<V> x, V wr, V wi) {
@@ -280,6 +286,7 @@ template <class T>
 struct PlanesOut {
   T* re;
   T* im;
+  bool operator==(const PlanesOut&) const = default;
   template <class V>
   ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
     return {V::load(re + i), V::load(im + i)};
@@ -313,6 +320,7 @@ template <class T>
 struct BlockedOut {
   static constexpr ptrdiff_t G = Pack<T>::lanes;
   T* data;
+  bool operator==(const BlockedOut&) const = default;
   template <class V>
   ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
     const T* at = data + 2 * G * (i / G) + i % G;
@@ -350,7 +358,7 @@ ZOR_INLINE void stage_with(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t cou
   for (ptrdiff_t c = 0; c < count; ++c) {
     const ptrdiff_t b = base + 4 * m * c;
     for (ptrdiff_t k = 0; k < m; k += V::lanes) {
-      const T* t = w + (k / g) * 6 * g + k % g;
+      const T* t = w + in_groups(k, g, 6);
       const Cx<V> y0 = data.template get<V>(b + k);
       const Cx<V> z2 = twiddle<Forward>(data.template get<V>(b + second * m + k),
                                         V::load(t + 2 * g), V::load(t + 3 * g));
@@ -365,7 +373,9 @@ ZOR_INLINE void stage_with(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t cou
   }
 }
 
-// The widest vector that a stage's quarter and twiddle groups allow.
+// The widest vector that a stage's quarter and twiddle groups allow. Where the group is the
+// table's own or a narrow vector's, it is a constant of the loop, and a stage in place uses one set
+// of addresses for its loads and stores, so that the loop keeps its pointers in registers.
 template <bool Forward, bool Natural = false, class T, class Data, class Out>
 void stage(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages<T>& stages,
            Out out) {
@@ -373,10 +383,24 @@ void stage(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages
   const ptrdiff_t g = std::min<ptrdiff_t>(stages.group, m);
   using Wide = Pack<T>;
   using Narrow = Pack<T, 16>;
-  if (g >= Wide::lanes) {
-    stage_with<Forward, Wide, Natural>(data, base, m, count, w, g, out);
+  constexpr ptrdiff_t G = twiddle_group<T>;
+  const auto run = [&]<class V>(V, auto group) ZOR_INLINED {
+    if constexpr (std::is_same_v<Data, Out>) {
+      if (data == out) {
+        stage_with<Forward, V, Natural>(data, base, m, count, w, group, data);
+        return;
+      }
+    }
+    stage_with<Forward, V, Natural>(data, base, m, count, w, group, out);
+  };
+  if (g == G && G >= Wide::lanes) {
+    run(Wide{}, G);
+  } else if (g >= Wide::lanes) {
+    run(Wide{}, g);
+  } else if (g == Narrow::lanes) {
+    run(Narrow{}, Narrow::lanes);
   } else if (g >= Narrow::lanes) {
-    stage_with<Forward, Narrow, Natural>(data, base, m, count, w, g, out);
+    run(Narrow{}, g);
   } else {
     stage_with<Forward, Lane<T>, Natural>(data, base, m, count, w, g, out);
   }
@@ -387,7 +411,7 @@ void stage(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages
 template <bool Forward, class V, class T, class Data, class Out>
 ZOR_INLINE void halves_with(Data data, ptrdiff_t half, const T* w, ptrdiff_t g, Out out) {
   for (ptrdiff_t k = 0; k < half; k += V::lanes) {
-    const T* t = w + (k / g) * 2 * g + k % g;
+    const T* t = w + in_groups(k, g, 2);
     const Cx<V> a = data.template get<V>(k);
     const Cx<V> b = twiddle<Forward>(data.template get<V>(k + half), V::load(t), V::load(t + g));
     out.put(k, Cx<V>{a.re + b.re, a.im + b.im});
@@ -663,7 +687,7 @@ void last_batch_pass(PlanesOut<T> data, ptrdiff_t q, const T* w, ptrdiff_t g) {
   const V h = V::broadcast(sizeof(T) == 8 ? T(0.7071067811865476) : T(0.70710677f));
   for (ptrdiff_t half = 0; half < 2; ++half) {
     for (ptrdiff_t k = 0; k < q / 2; k += V::lanes) {
-      const T* t = w + (k / g) * 4 * g + k % g;
+      const T* t = w + in_groups(k, g, 4);
       V w1r = V::load(t), w1i = V::load(t + g), w2r = V::load(t + 2 * g), w2i = V::load(t + 3 * g);
       if (half) {
         const V turned_r = rounded(h * (w1r + w1i)), turned_i = rounded(h * (w1i - w1r));
@@ -694,7 +718,7 @@ void batch_pass8(PlanesOut<T> data, ptrdiff_t m, ptrdiff_t count, const T* w, pt
   for (ptrdiff_t c = 0; c < count; ++c) {
     const ptrdiff_t b = 8 * m * c;
     for (ptrdiff_t k = 0; k < m; k += V::lanes) {
-      const T* records = w + (k / g) * 14 * g + k % g;
+      const T* records = w + in_groups(k, g, 14);
       Split y[8], x[8];
       const Cx<V> first = data.template get<V>(b + k);
       y[0] = {first.re, first.im};
