@@ -373,6 +373,40 @@ ZOR_INLINE void stage_with(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t cou
   }
 }
 
+// A stage whose quarters are half a vector long, m = V::lanes / 2: the low half of V holds group
+// c and the high half group c + 1, which take the same twiddles. Each lane meets the operations of
+// the narrow vector.
+template <bool Forward, class V, bool Natural = false, class T, class Data, class Out>
+ZOR_INLINE void paired_stage_with(Data data, ptrdiff_t base, ptrdiff_t count, const T* w, Out out) {
+  using H = Half<V>;
+  constexpr ptrdiff_t m = H::lanes;
+  constexpr int second = Natural ? 2 : 1;
+  constexpr int first = Natural ? 1 : 2;
+  const auto get = [&](ptrdiff_t at) ZOR_INLINED {
+    const Cx<H> low = data.template get<H>(at), high = data.template get<H>(at + 4 * m);
+    return Cx<V>{join(low.re, high.re), join(low.im, high.im)};
+  };
+  const auto twiddles = [&](int row) ZOR_INLINED {
+    const H half = H::load(w + row * m);
+    return join(half, half);
+  };
+  const V w1r = twiddles(0), w1i = twiddles(1), w2r = twiddles(2), w2i = twiddles(3);
+  const V w3r = twiddles(4), w3i = twiddles(5);
+  for (ptrdiff_t c = 0; c < count; c += 2) {
+    const ptrdiff_t b = base + 4 * m * c;
+    const Cx<V> y0 = get(b);
+    const Cx<V> z2 = twiddle<Forward>(get(b + second * m), w2r, w2i);
+    const Cx<V> z1 = twiddle<Forward>(get(b + first * m), w1r, w1i);
+    const Cx<V> z3 = twiddle<Forward>(get(b + 3 * m), w3r, w3i);
+    Cx<V> x[4];
+    butterfly4<Forward>(y0, z1, z2, z3, x);
+    for (int q = 0; q < 4; ++q) {
+      out.put(b + q * m, Cx<H>{low_half(x[q].re), low_half(x[q].im)});
+      out.put(b + 4 * m + q * m, Cx<H>{high_half(x[q].re), high_half(x[q].im)});
+    }
+  }
+}
+
 // The widest vector that a stage's quarter and twiddle groups allow. Where the group is the
 // table's own or a narrow vector's, it is a constant of the loop, and a stage in place uses one set
 // of addresses for its loads and stores, so that the loop keeps its pointers in registers.
@@ -397,6 +431,14 @@ void stage(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages
     run(Wide{}, G);
   } else if (g >= Wide::lanes) {
     run(Wide{}, g);
+  } else if (Wide::bytes > 16 && 2 * m == Wide::lanes && g == m && count > 1) {
+    if constexpr (Wide::bytes > 16) {
+      const ptrdiff_t paired = count - count % 2;
+      paired_stage_with<Forward, Wide, Natural>(data, base, paired, w, out);
+      if (paired < count) {
+        stage_with<Forward, Half<Wide>, Natural>(data, base + 4 * m * paired, m, 1, w, m, out);
+      }
+    }
   } else if (g == Narrow::lanes) {
     run(Narrow{}, Narrow::lanes);
   } else if (g >= Narrow::lanes) {
