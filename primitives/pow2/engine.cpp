@@ -486,8 +486,30 @@ ZOR_INLINE void first_butterfly(Cx<V> (&legs)[8], Cx<V> (&x)[8]) {
   }
 }
 
+// The outputs x of the first pass's columns j ... j + W - 1 to their runs: a transpose of each
+// square of outputs gives every column's run.
+template <int radix, class V, class Data>
+ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, Data out,
+                                const std::uint32_t* bitrev) {
+  constexpr int W = V::lanes;
+  for (int c = 0; c < radix; c += W) {
+    V re[W], im[W];
+    for (int q = 0; q < W; ++q) re[q] = x[c + q].re, im[q] = x[c + q].im;
+    if constexpr (W > 1) {
+      transpose(re);
+      transpose(im);
+    }
+    for (int lane = 0; lane < W; ++lane) {
+      const ptrdiff_t column = j + lane;
+      const ptrdiff_t at = radix == 4 ? 4 * static_cast<ptrdiff_t>(bitrev[column] / 2)
+                                      : 8 * static_cast<ptrdiff_t>(bitrev[2 * column] / 2);
+      out.put(at + c, Cx<V>{re[lane], im[lane]});
+    }
+  }
+}
+
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
-// V holds consecutive columns; a transpose of each square of outputs gives every column's run.
+// V holds consecutive columns, or twice R of them, whose halves then go out in turn.
 template <bool Forward, class V, int radix, class In, class Data>
 void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
@@ -496,19 +518,16 @@ void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
     Cx<V> legs[8], x[8];
     for (int r = 0; r < radix; ++r) legs[r] = in.template get<V>(j + r * columns);
     first_butterfly<Forward, radix>(legs, x);
-    for (int c = 0; c < radix; c += W) {
-      V re[W], im[W];
-      for (int q = 0; q < W; ++q) re[q] = x[c + q].re, im[q] = x[c + q].im;
-      if constexpr (W > 1) {
-        transpose(re);
-        transpose(im);
+    if constexpr (W == 2 * radix) {
+      Cx<Half<V>> low[radix], high[radix];
+      for (int q = 0; q < radix; ++q) {
+        low[q] = {low_half(x[q].re), low_half(x[q].im)};
+        high[q] = {high_half(x[q].re), high_half(x[q].im)};
       }
-      for (int lane = 0; lane < W; ++lane) {
-        const ptrdiff_t column = j + lane;
-        const ptrdiff_t at = radix == 4 ? 4 * static_cast<ptrdiff_t>(bitrev[column] / 2)
-                                        : 8 * static_cast<ptrdiff_t>(bitrev[2 * column] / 2);
-        out.put(at + c, Cx<V>{re[lane], im[lane]});
-      }
+      scatter_columns<radix>(low, j, out, bitrev);
+      scatter_columns<radix>(high, j + W / 2, out, bitrev);
+    } else {
+      scatter_columns<radix>(x, j, out, bitrev);
     }
   }
 }
@@ -562,7 +581,9 @@ void first_pass(In in, Out out, ptrdiff_t n, int radix, const std::uint32_t* bit
   if constexpr ((std::is_same_v<Out, PlanesOut<T>> || std::is_same_v<Out, BlockedOut<T>>) &&
                 Quad::lanes >= 2) {
     if (n / radix >= Quad::lanes) {
-      if (radix == 4) {
+      if (radix == 4 && Pack<T>::lanes == 8 && n / radix >= 8) {
+        first_columns<Forward, Pack<T>, 4>(in, out, n, bitrev);
+      } else if (radix == 4) {
         first_columns<Forward, Quad, 4>(in, out, n, bitrev);
       } else if (Pack<T>::lanes == 8 && n / radix >= 8) {
         first_columns<Forward, Pack<T>, 8>(in, out, n, bitrev);
