@@ -348,62 +348,86 @@ struct Stages {
   }
 };
 
-// `count` groups of 4m values from `base` on, combined by the stage whose twiddles are `w`. The
-// quarters hold the residues 0, 2, 1, 3 modulo 4, or 0, 1, 2, 3 when they are `Natural`.
+// The twiddles of one vector of a stage: w^k, w^2k and w^3k, real and imaginary parts.
+template <class V>
+struct StageTwiddles {
+  V w1r, w1i, w2r, w2i, w3r, w3i;
+};
+
+// Those of the values k from t on in the table's groups of g.
+template <class V, class T>
+ZOR_INLINE StageTwiddles<V> stage_twiddles(const T* t, ptrdiff_t g) {
+  return {V::load(t),         V::load(t + g),     V::load(t + 2 * g),
+          V::load(t + 3 * g), V::load(t + 4 * g), V::load(t + 5 * g)};
+}
+
+// The 4-point butterflies of the values at, at + m, at + 2m and at + 3m. The quarters hold the
+// residues 0, 2, 1, 3 modulo 4, or 0, 1, 2, 3 when they are `Natural`.
+template <bool Forward, bool Natural, class V, class Data, class Out>
+ZOR_INLINE void stage_butterfly(Data data, ptrdiff_t at, ptrdiff_t m, const StageTwiddles<V>& w,
+                                Out out) {
+  constexpr int second = Natural ? 2 : 1;  // the quarter of residue 2
+  constexpr int first = Natural ? 1 : 2;   // and of residue 1, counted in quarters of m
+  const Cx<V> y0 = data.template get<V>(at);
+  const Cx<V> z2 = twiddle<Forward>(data.template get<V>(at + second * m), w.w2r, w.w2i);
+  const Cx<V> z1 = twiddle<Forward>(data.template get<V>(at + first * m), w.w1r, w.w1i);
+  const Cx<V> z3 = twiddle<Forward>(data.template get<V>(at + 3 * m), w.w3r, w.w3i);
+  Cx<V> x[4];
+  butterfly4<Forward>(y0, z1, z2, z3, x);
+  for (int q = 0; q < 4; ++q) out.put(at + q * m, x[q]);
+}
+
+// `count` groups of 4m values from `base` on, combined by the stage whose twiddles are `w`. Where
+// a quarter is one vector, every group takes the same twiddles.
 template <bool Forward, class V, bool Natural = false, class T, class Data, class Out>
 ZOR_INLINE void stage_with(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const T* w,
                            ptrdiff_t g, Out out) {
-  constexpr int second = Natural ? 2 : 1;  // the quarter of residue 2
-  constexpr int first = Natural ? 1 : 2;   // and of residue 1, counted in quarters of m
+  if (m == V::lanes) {
+    const StageTwiddles<V> twiddles = stage_twiddles<V>(w, g);
+    for (ptrdiff_t c = 0; c < count; ++c) {
+      stage_butterfly<Forward, Natural>(data, base + 4 * m * c, m, twiddles, out);
+    }
+    return;
+  }
   for (ptrdiff_t c = 0; c < count; ++c) {
     const ptrdiff_t b = base + 4 * m * c;
     for (ptrdiff_t k = 0; k < m; k += V::lanes) {
-      const T* t = w + in_groups(k, g, 6);
-      const Cx<V> y0 = data.template get<V>(b + k);
-      const Cx<V> z2 = twiddle<Forward>(data.template get<V>(b + second * m + k),
-                                        V::load(t + 2 * g), V::load(t + 3 * g));
-      const Cx<V> z1 =
-          twiddle<Forward>(data.template get<V>(b + first * m + k), V::load(t), V::load(t + g));
-      const Cx<V> z3 = twiddle<Forward>(data.template get<V>(b + 3 * m + k), V::load(t + 4 * g),
-                                        V::load(t + 5 * g));
-      Cx<V> x[4];
-      butterfly4<Forward>(y0, z1, z2, z3, x);
-      for (int q = 0; q < 4; ++q) out.put(b + q * m + k, x[q]);
+      stage_butterfly<Forward, Natural>(data, b + k, m,
+                                        stage_twiddles<V>(w + in_groups(k, g, 6), g), out);
     }
   }
 }
 
-// A stage whose quarters are half a vector long, m = V::lanes / 2: the low half of V holds group
-// c and the high half group c + 1, which take the same twiddles. Each lane meets the operations of
-// the narrow vector.
+// Values of a stage whose quarters are half a vector long, m = V::lanes / 2: the low half of V
+// holds group c and the high half group c + 1, which take the same twiddles, so that each lane
+// meets the operations of the narrow vector.
+template <class V, class Data>
+struct PairedGroups {
+  using H = Half<V>;
+  static constexpr ptrdiff_t next = 4 * H::lanes;  // the next group
+  Data data;
+  template <class>
+  ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
+    const Cx<H> low = data.template get<H>(i), high = data.template get<H>(i + next);
+    return {join(low.re, high.re), join(low.im, high.im)};
+  }
+  ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const {
+    data.put(i, Cx<H>{low_half(x.re), low_half(x.im)});
+    data.put(i + next, Cx<H>{high_half(x.re), high_half(x.im)});
+  }
+};
+
 template <bool Forward, class V, bool Natural = false, class T, class Data, class Out>
 ZOR_INLINE void paired_stage_with(Data data, ptrdiff_t base, ptrdiff_t count, const T* w, Out out) {
   using H = Half<V>;
   constexpr ptrdiff_t m = H::lanes;
-  constexpr int second = Natural ? 2 : 1;
-  constexpr int first = Natural ? 1 : 2;
-  const auto get = [&](ptrdiff_t at) ZOR_INLINED {
-    const Cx<H> low = data.template get<H>(at), high = data.template get<H>(at + 4 * m);
-    return Cx<V>{join(low.re, high.re), join(low.im, high.im)};
-  };
-  const auto twiddles = [&](int row) ZOR_INLINED {
-    const H half = H::load(w + row * m);
-    return join(half, half);
-  };
-  const V w1r = twiddles(0), w1i = twiddles(1), w2r = twiddles(2), w2i = twiddles(3);
-  const V w3r = twiddles(4), w3i = twiddles(5);
+  const StageTwiddles<H> narrow = stage_twiddles<H>(w, m);
+  const auto both = [](H half) ZOR_INLINED { return join(half, half); };
+  const StageTwiddles<V> twiddles{both(narrow.w1r), both(narrow.w1i), both(narrow.w2r),
+                                  both(narrow.w2i), both(narrow.w3r), both(narrow.w3i)};
   for (ptrdiff_t c = 0; c < count; c += 2) {
-    const ptrdiff_t b = base + 4 * m * c;
-    const Cx<V> y0 = get(b);
-    const Cx<V> z2 = twiddle<Forward>(get(b + second * m), w2r, w2i);
-    const Cx<V> z1 = twiddle<Forward>(get(b + first * m), w1r, w1i);
-    const Cx<V> z3 = twiddle<Forward>(get(b + 3 * m), w3r, w3i);
-    Cx<V> x[4];
-    butterfly4<Forward>(y0, z1, z2, z3, x);
-    for (int q = 0; q < 4; ++q) {
-      out.put(b + q * m, Cx<H>{low_half(x[q].re), low_half(x[q].im)});
-      out.put(b + 4 * m + q * m, Cx<H>{high_half(x[q].re), high_half(x[q].im)});
-    }
+    stage_butterfly<Forward, Natural>(PairedGroups<V, Data>{data}, base + 4 * m * c, m, twiddles,
+                                      PairedGroups<V, Out>{out});
   }
 }
 
