@@ -6,6 +6,9 @@
 // which bind as written: a few lie one unit away from the nearest value of their closed form. The
 // order of every step is part of the result. Written for the forward transform, a network gives
 // the backward one when its turns by -i become turns by i (`Sign`).
+//
+// The networks of 7, 8 and 9 take their factor set as a parameter: other families store some of
+// the same factors a unit away, with the names and places of FusedFactors.
 #pragma once
 
 #include <cstddef>
@@ -207,9 +210,8 @@ ZOR_INLINE Rows<V, 6> fused_six(const Rows<V, 6>& x) {
 }
 
 // Symmetric pairs, each sum of three products as nested fused steps with ratio factors.
-template <Sign S, class V>
+template <Sign S, class V, class C = FactorsOf<V>>
 ZOR_INLINE Rows<V, 7> fused_seven(const Rows<V, 7>& x) {
-  using C = FactorsOf<V>;
   const auto [u, v] = fold_pairs<7>(x);
   const auto cosine = [&](V p, V q, V r) {
     return x[0] - C::alpha7 * (p - C::beta7 * (q - C::phi7 * r));
@@ -230,9 +232,8 @@ ZOR_INLINE Rows<V, 7> fused_seven(const Rows<V, 7>& x) {
 
 // One radix-2 step on the points four apart, then two 4-point transforms; the rotations of the
 // odd half by w and w^3 are folded into four fused steps with sqrt(1/2).
-template <Sign S, class V>
+template <Sign S, class V, class C = FactorsOf<V>>
 ZOR_INLINE Rows<V, 8> fused_eight(const Rows<V, 8>& x) {
-  using C = FactorsOf<V>;
   Rows<V, 4> a, b;
   ZOR_UNROLL
   for (int m = 0; m < 4; ++m) a[m] = x[m] + x[m + 4], b[m] = x[m] - x[m + 4];
@@ -246,9 +247,8 @@ ZOR_INLINE Rows<V, 8> fused_eight(const Rows<V, 8>& x) {
 
 // 3 x 3 over the residues modulo 3: the halves of each output pair straight from the classes'
 // middles and differences, the twiddles folded into the chains' factors.
-template <Sign S, class V>
+template <Sign S, class V, class C = FactorsOf<V>>
 ZOR_INLINE Rows<V, 9> fused_nine(const Rows<V, 9>& x) {
-  using C = FactorsOf<V>;
   const auto& k = C::nine;
   V sigma[3], mu[3];
   ZOR_UNROLL

@@ -1,0 +1,98 @@
+// The networks of the batched passes of the mixed-radix transforms: the untwiddled first pass and
+// the twiddled later passes run the same network of each length on their inputs or on the twiddle
+// products.
+//
+// Every factor is the nearest value of its closed form; the set stands beside the networks and is
+// a parameter of those it shares with fused.h. Written for the forward transform; `Sign` gives the
+// backward one, whose outputs k and n - k trade places.
+#pragma once
+
+#include "butterflies/fused.h"
+#include "butterflies/radix.h"
+
+namespace zor::butterflies {
+
+// The factors of the batched networks, in the names of fused.h where a network comes from there.
+template <class T>
+struct BatchedFactors;
+
+template <>
+struct BatchedFactors<double> : FusedFactors<double> {
+  // 5: sqrt(5) / 4, (sqrt(5) - 1) / 2 = sin(pi / 5) / sin(2 pi / 5), and sin(2 pi / 5).
+  static constexpr double quarter = 0.25;
+  static constexpr double root5 = 0.5590169943749475, ratio5 = 0.6180339887498949;
+  static constexpr double sin5 = 0.9510565162951535;
+  // 7: cos(pi / 7).
+  static constexpr double alpha7 = 0.9009688679024191;
+  // 9: the ratios of fused.h's chains, with cos(2 pi / 9) / (sin(4 pi / 9) sin(pi / 3)) and
+  // sin(pi / 9) / sin(4 pi / 9) rounded to nearest.
+  static constexpr double nine[18] = {0,
+                                      0.6666666666666666,
+                                      0.8528685319524432,
+                                      0.6736481776669303,
+                                      0.8981975702225738,
+                                      0.8793852415718167,
+                                      0.984807753012208,
+                                      0.9396926207859084,
+                                      0.8263518223330697,
+                                      0.42027662546120614,
+                                      0.9076037345479523,
+                                      0.3472963553338607,
+                                      0.7266815969056775,
+                                      0.9689087958742366,
+                                      0.5862568277145445,
+                                      0.2036048595548524,
+                                      0.1527036446661393,
+                                      0.4396926207859084};
+};
+
+inline namespace ZOR_VARIANT {
+
+template <class V>
+using BatchedFactorsOf = BatchedFactors<typename V::Scalar>;
+
+// 3: Y0 = u0 + s, and m -+ i e with m = u0 - s / 2 fused and e = h (u1 - u2) rounded.
+template <Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 3> batched_three(V u0, V u1, V u2) {
+  const V s = u1 + u2;
+  const V m = u0 - C::half * s;
+  const V e = rounded(C::h * (u1 - u2));
+  return {u0 + s, minus_i<S>(m, e), plus_i<S>(m, e)};
+}
+
+// 5 by its symmetric pairs: the cosine halves m +- sqrt(5) / 4 (s1 - s2) from m = u0 - S / 4,
+// the sine halves sin(2 pi / 5) (d1 + r d2) and sin(2 pi / 5) (d2 - r d1).
+template <Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 5> batched_five(const Rows<V, 5>& u) {
+  const V s1 = u[1] + u[4], s2 = u[2] + u[3], d1 = u[1] - u[4], d2 = u[2] - u[3];
+  const V sum = s1 + s2;
+  const V m = u[0] - C::quarter * sum;
+  const V difference = s1 - s2;
+  const V a1 = m + C::root5 * difference, a2 = m - C::root5 * difference;
+  const V b1 = rounded(C::sin5 * (d1 + C::ratio5 * d2));
+  const V b2 = rounded(C::sin5 * (d2 - C::ratio5 * d1));
+  return {u[0] + sum, minus_i<S>(a1, b1), plus_i<S>(a2, b2), minus_i<S>(a2, b2), plus_i<S>(a1, b1)};
+}
+
+// 6 = 2 x 3 in prime-factor form: the pairs (2 j, 2 j + 3) mod 6, a 3-point transform of their
+// sums and one of their differences; output k2 of branch k1 is row (3 k1 + 4 k2) mod 6.
+template <Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 6> batched_six(const Rows<V, 6>& t) {
+  const Rows<V, 3> sums = batched_three<S, V, C>(t[0] + t[3], t[2] + t[5], t[4] + t[1]);
+  const Rows<V, 3> differences = batched_three<S, V, C>(t[0] - t[3], t[2] - t[5], t[4] - t[1]);
+  return {sums[0], differences[1], sums[2], differences[0], sums[1], differences[2]};
+}
+
+// The network of a batched pass of length N.
+template <int N, Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
+  if constexpr (N == 4) return four_point<S>(x[0], x[1], x[2], x[3]);
+  if constexpr (N == 5) return batched_five<S, V, C>(x);
+  if constexpr (N == 6) return batched_six<S, V, C>(x);
+  if constexpr (N == 7) return fused_seven<S, V, C>(x);
+  if constexpr (N == 8) return fused_eight<S, V, C>(x);
+  if constexpr (N == 9) return fused_nine<S, V, C>(x);
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies

@@ -1,0 +1,40 @@
+// The batched kernels of AVX2: a 256-bit vector holds one element of two double transforms.
+#include "dft/kernels/batch_frame.h"
+
+namespace zor::dft::ZOR_VARIANT {
+namespace {
+
+using batch::Rows;
+using batch::Sign;
+
+// Two transforms or the first alone: a count of 2 and anything else.
+struct PairsOfDoubles {
+  template <class T>
+  using Vector = simd::Pack<T, 32>;
+
+  template <int N, Sign S, class V>
+  ZOR_INLINE static Rows<V, N> network(const Rows<V, N>& x) {
+    return butterflies::batched_network<N, S, V, butterflies::BatchedFactors<double>>(x);
+  }
+
+  template <class Body>
+  ZOR_INLINE static void dispatch(std::int32_t count, Body&& body) {
+    if (count == 2) {
+      body.template operator()<2>();
+    } else {
+      body.template operator()<1>();
+    }
+  }
+};
+
+}  // namespace
+
+template <>
+constinit DftBatchTables<double> batch_tables<double> = {
+    batch::first_table<PairsOfDoubles, double, 6, 7, 8, 9>,
+    batch::twiddled_table<PairsOfDoubles, double, 4, 5, 6, 7, 8, 9>};
+
+template <>
+constinit DftBatchTables<float> batch_tables<float> = {nullptr, nullptr};
+
+}  // namespace zor::dft::ZOR_VARIANT
