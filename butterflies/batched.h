@@ -44,6 +44,32 @@ struct BatchedFactors<double> : FusedFactors<double> {
                                       0.2036048595548524,
                                       0.1527036446661393,
                                       0.4396926207859084};
+  // 11: sin(2 pi / 11) / sin(3 pi / 11) rounded to nearest.
+  static constexpr double eta11[6] = {0.9898214418809327, 0.9189859472289947, 0.8308300260037729,
+                                      0.7153703234534298, 0.5211085581132027, 0.3727855977717922};
+  // 13: fused.h's lambdas with 10, 16 and 18 rounded to nearest, a unit above.
+  static constexpr double thirteen[22] = {0,
+                                          0.9041762219908482,
+                                          0.5751407294740031,
+                                          0.5165207806234897,
+                                          0.3004626062886658,
+                                          0.2517685164318833,
+                                          0.5035370328637666,
+                                          0.08333333333333333,
+                                          0.5817047785105157,
+                                          0.8595425350987749,
+                                          0.5220263851612751,
+                                          0.9578059925946651,
+                                          0.6004772719326653,
+                                          0.853480001859824,
+                                          0.6122646503767566,
+                                          0.03863295464434817,
+                                          0.3027756377319947,
+                                          0.7693388175729806,
+                                          0.5149187780863158,
+                                          0.6865583707817543,
+                                          0.2261094450357824,
+                                          0.30147926004770986};
 };
 
 inline namespace ZOR_VARIANT {
@@ -83,7 +109,24 @@ ZOR_INLINE Rows<V, 6> batched_six(const Rows<V, 6>& t) {
   return {sums[0], differences[1], sums[2], differences[0], sums[1], differences[2]};
 }
 
-// The network of a batched pass of length N.
+// 10 = 2 x 5 in prime-factor form: the pairs (2 j, 2 j + 5) mod 10, a 5-point transform of their
+// sums and one of their differences; output k2 of branch k1 is row (5 k1 + 6 k2) mod 10.
+template <Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 10> batched_ten(const Rows<V, 10>& t) {
+  Rows<V, 5> sums, differences;
+  ZOR_UNROLL
+  for (int j = 0; j < 5; ++j) {
+    sums[j] = t[2 * j % 10] + t[(2 * j + 5) % 10];
+    differences[j] = t[2 * j % 10] - t[(2 * j + 5) % 10];
+  }
+  const Rows<V, 5> even = batched_five<S, V, C>(sums), odd = batched_five<S, V, C>(differences);
+  Rows<V, 10> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 5; ++k) y[6 * k % 10] = even[k], y[(5 + 6 * k) % 10] = odd[k];
+  return y;
+}
+
+// The network of a batched pass of length N. The backward 11 sums its output 0 from x_0 onward.
 template <int N, Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 4) return four_point<S>(x[0], x[1], x[2], x[3]);
@@ -92,6 +135,10 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 7) return fused_seven<S, V, C>(x);
   if constexpr (N == 8) return fused_eight<S, V, C>(x);
   if constexpr (N == 9) return fused_nine<S, V, C>(x);
+  if constexpr (N == 10) return batched_ten<S, V, C>(x);
+  if constexpr (N == 11) return fused_eleven < S, S == backward, V, C > (x);
+  if constexpr (N == 12) return fused_twelve<S>(x);
+  if constexpr (N == 13) return fused_thirteen<S, V, C>(x);
 }
 
 }  // namespace ZOR_VARIANT

@@ -7,8 +7,8 @@
 // order of every step is part of the result. Written for the forward transform, a network gives
 // the backward one when its turns by -i become turns by i (`Sign`).
 //
-// The networks of 7, 8 and 9 take their factor set as a parameter: other families store some of
-// the same factors a unit away, with the names and places of FusedFactors.
+// The networks of 7, 8, 9, 11 and 13 take their factor set as a parameter: other families store
+// some of the same factors a unit away, with the names and places of FusedFactors.
 #pragma once
 
 #include <cstddef>
@@ -278,9 +278,8 @@ ZOR_INLINE Rows<V, 9> fused_nine(const Rows<V, 9>& x) {
 // Five symmetric pairs; each half one nested chain with the coefficients in decreasing
 // magnitude. A chain's pairs and the signs of its sine chain are those of its output. Output 0
 // sums the pairs from the last inward, or with a running sum from x_0.
-template <Sign S, bool RunningSum, class V>
+template <Sign S, bool RunningSum, class V, class C = FactorsOf<V>>
 ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
-  using C = FactorsOf<V>;
   const auto& z = C::zeta11;
   const auto& e = C::eta11;
   const auto [u, v] = fold_pairs<11>(x);
@@ -361,9 +360,8 @@ ZOR_INLINE Rows<V, 13> thirteen_of_halves(V zero, const Rows<V, 7>& a, const Row
 
 // The halves over the cosets of {1, 3, 9} modulo 13: coset sums, 3-point middles and coset
 // differences, then one network of fused steps for the six cosine and the six sine halves.
-template <Sign S, class V>
+template <Sign S, class V, class C = FactorsOf<V>>
 ZOR_INLINE Rows<V, 13> fused_thirteen(const Rows<V, 13>& x) {
-  using C = FactorsOf<V>;
   const auto& l = C::thirteen;
   const V s1 = x[4] + x[10], big_s1 = x[12] + s1;
   const V s2 = x[3] + x[9], big_s2 = x[1] + s2;

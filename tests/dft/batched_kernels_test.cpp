@@ -80,7 +80,7 @@ void check(const DftBatchTables<double>& tables, const Call& c, unsigned seed) {
       if (c.twiddled && j > 0)
         x[j] = twiddle_product(x[j], {w[2 * j - 2], w[2 * j - 1]}, c.backward);
     }
-    const Column y = forward_model(c.twiddled, x);
+    const Column y = forward_model(c.twiddled, x, c.backward);
     for (int k = 0; k < n; ++k) {
       const std::size_t at = std::size_t(k) * stride_out + 2 * t;
       const Cx expected = y[c.backward ? (n - k) % n : k];

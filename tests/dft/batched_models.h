@@ -156,8 +156,181 @@ inline Column model9(const Column& t) {
           minus_i(a4, b4), y036[2],         plus_i(a2, b2),  plus_i(a1, b1)};
 }
 
-// The forward network of a pass and a length.
-inline Column forward_model(bool twiddled, const Column& x) {
+// 10 = 2 x 5: radix-5 of the sums and of the differences of (t_2j, t_(2j+5)) mod 10, output k2
+// of branch k1 at (5 k1 + 6 k2) mod 10.
+inline Column model10(const Column& t) {
+  Column b(5), a(5), y(10);
+  for (int j = 0; j < 5; ++j) {
+    b[j] = t[2 * j % 10] + t[(2 * j + 5) % 10];
+    a[j] = t[2 * j % 10] - t[(2 * j + 5) % 10];
+  }
+  const Column even = model5(b), odd = model5(a);
+  for (int k = 0; k < 5; ++k) y[6 * k % 10] = even[k], y[(5 + 6 * k) % 10] = odd[k];
+  return y;
+}
+
+// 11 by conjugate pairs, d_j = t_(11-j) - t_j; `running` sums output 0 from t_0 onward, as the
+// backward kernel does.
+inline Column model11(const Column& t, bool running) {
+  const double c[6] = {0,
+                       0.3425847256816375,
+                       0.6343562706824245,
+                       0.7784344533346518,
+                       0.8767688310025893,
+                       0.9594929736144974};
+  const double sn[6] = {0,
+                        0.5211085581132027,
+                        0.7153703234534298,
+                        0.8308300260037729,
+                        0.9189859472289947,
+                        0.9898214418809327};
+  const double r = 0.3727855977717922;
+  Cx s[6], d[6];
+  for (int j = 1; j <= 5; ++j) s[j] = t[j] + t[11 - j], d[j] = t[11 - j] - t[j];
+  const int order[6][5] = {
+      {}, {5, 1, 4, 2, 3}, {3, 5, 2, 1, 4}, {2, 4, 5, 3, 1}, {4, 3, 1, 5, 2}, {1, 2, 3, 4, 5}};
+  Cx a[6];
+  for (int k = 1; k <= 5; ++k) {
+    const int* j = order[k];
+    a[k] = fma_minus(
+        t[0], c[5],
+        fma_minus(
+            s[j[0]], c[4],
+            fma_minus(s[j[1]], c[3], fma_minus(s[j[2]], c[2], fma_minus(s[j[3]], c[1], s[j[4]])))));
+  }
+  Cx b[6];
+  b[1] = times(sn[5],
+               fma_plus(d[3], sn[4],
+                        fma_plus(d[2], sn[3], fma_plus(d[4], sn[2], fma_plus(d[1], sn[1], d[5])))));
+  b[2] = times(
+      sn[5], fma_minus(d[4], sn[4],
+                       fma_plus(d[1], sn[3], fma_minus(d[2], sn[2], fma_plus(d[5], sn[1], d[3])))));
+  b[3] =
+      times(sn[5],
+            fma_minus(d[1], sn[4],
+                      fma_minus(d[3], sn[3], fma_plus(d[5], sn[2], fma_minus(d[4], sn[1], d[2])))));
+  b[4] = times(sn[5],
+               fma_plus(d[2], sn[4],
+                        fma_minus(d[5], sn[3], fma_plus(fma_plus(d[1], sn[2], d[3]), r, d[4]))));
+  b[5] = times(sn[5], fma_minus(d[5], sn[4],
+                                fma_minus(d[4], sn[3],
+                                          fma_minus(d[3], sn[2], fma_minus(d[2], sn[1], d[1])))));
+  Column y(11);
+  y[0] = running ? ((((t[0] + s[1]) + s[2]) + s[3]) + s[4]) + s[5]
+                 : t[0] + (s[1] + (s[2] + (s[3] + (s[4] + s[5]))));
+  for (int k = 1; k <= 5; ++k) {
+    const bool odd = k % 2 == 1;
+    y[k] = odd ? plus_i(a[k], b[k]) : minus_i(a[k], b[k]);
+    y[11 - k] = odd ? minus_i(a[k], b[k]) : plus_i(a[k], b[k]);
+  }
+  return y;
+}
+
+// 12 = 3 x 4: radix-3 reductions of the groups (t_3g, t_(3g+4), t_(3g+8)) mod 12, d_3 = t1 - t5.
+inline Column model12(const Column& t) {
+  const double h = 0.8660254037844386;
+  Cx a[4], m[4], d[4];
+  for (int g = 0; g < 4; ++g) {
+    const Cx x0 = t[3 * g], p = t[(3 * g + 4) % 12], q = t[(3 * g + 8) % 12];
+    const Cx s = p + q;
+    a[g] = x0 + s;
+    m[g] = fma_minus(x0, 0.5, s);
+    d[g] = g == 3 ? p - q : q - p;
+  }
+  const Column four = model4({a[0], a[1], a[2], a[3]});
+  const Cx t0 = m[0] + m[2], t1 = m[0] - m[2], u0 = m[3] + m[1], u1 = m[1] - m[3];
+  const Cx e0 = d[0] + d[2], e1 = d[0] - d[2], f0 = d[3] + d[1], f1 = d[1] - d[3];
+  const Cx p = fma_plus(t1, h, f0), p_ = fma_minus(t1, h, f0);
+  const Cx q = fma_minus(u1, h, e1), q_ = fma_plus(u1, h, e1);
+  const Cx g = t0 - u0, hh = t0 + u0, r = times(h, f1 - e0), sv = times(h, f1 + e0);
+  Column y(12);
+  y[0] = four[0], y[9] = four[1], y[6] = four[2], y[3] = four[3];
+  y[1] = minus_i(p, q), y[11] = plus_i(p, q), y[7] = plus_i(p_, q_), y[5] = minus_i(p_, q_);
+  y[2] = plus_i(g, r), y[10] = minus_i(g, r), y[4] = plus_i(hh, sv), y[8] = minus_i(hh, sv);
+  return y;
+}
+
+// 13 over the cosets of {1, 3, 9}: fma(k, a, b) = k a + b, fnma(k, a, b) = b - k a and
+// fms(k, a, b) = k a - b, each with one rounding.
+inline Column model13(const Column& t) {
+  const auto fma = [](double k, Cx a, Cx b) { return fma_plus(b, k, a); };
+  const auto fnma = [](double k, Cx a, Cx b) { return fma_minus(b, k, a); };
+  const auto fms = [](double k, Cx a, Cx b) {
+    return Cx{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  const double h = 0.8660254037844386;
+  const double k[20] = {0,
+                        0.2261094450357824,
+                        0.30147926004770986,
+                        0.5149187780863158,
+                        0.6865583707817543,
+                        0.2517685164318833,
+                        0.5817047785105157,
+                        0.8595425350987749,
+                        0.7693388175729806,
+                        0.3027756377319947,
+                        0.03863295464434817,
+                        0.6122646503767566,
+                        0.853480001859824,
+                        0.5220263851612751,
+                        0.9578059925946651,
+                        0.6004772719326653,
+                        0.3004626062886658,
+                        0.5165207806234897,
+                        0.9041762219908482,
+                        0.5751407294740031};
+  const double k5x2 = 0.5035370328637666;
+  const Cx a1 = t[9] + t[3], b1 = t[9] - t[3], a2 = t[7] + t[2], b2 = t[7] - t[2];
+  const Cx a3 = t[8] + t[5], b3 = t[8] - t[5], a4 = t[10] + t[4], b4 = t[10] - t[4];
+  const Cx a5 = t[11] + t[6], b5 = t[11] - t[6];
+  const Cx e1 = b4 - b1, e2 = b5 - b2, e3 = e1 - e2, e4 = e1 + e2;
+  const Cx f1 = a2 + a5, f2 = t[1] + a1, f3 = fnma(0.5, a1, t[1]);
+  const Cx f4 = a3 + f1, f5 = fnma(0.5, f1, a3), f6 = fms(0.5, a4, t[12]), f7 = t[12] + a4;
+  const Cx f8 = f2 + f7, f9 = f2 - f7, f10 = f3 - f6, f11 = f3 + f6, f12 = f8 - f4, f13 = f4 + f8;
+  const Cx y0 = t[0] + f13, f14 = fnma(0.08333333333333333, f13, t[0]);
+  const Cx f15 = f5 + f10, f16 = f10 - f5;
+  const Cx g1 = b1 + b4, g2 = b2 + b5, g3 = fnma(0.5, g2, b3), g4 = b3 + g2;
+  const Cx g5 = fnma(h, g1, g3), g6 = fma(h, g1, g3), g7 = a5 - a2;
+  const Cx g8 = fnma(h, g7, f11), g9 = fma(h, g7, f11);
+  const Cx h1 = fnma(k[1], e4, f15), h2 = fma(k[2], f15, e4);
+  const Cx h3 = fnma(k[3], e3, f16), h4 = fma(k[4], f16, e3);
+  const Cx h5 = fnma(k[5], h2, f14), h6 = fma(k5x2, h2, f14);
+  const Cx h7 = fma(k[6], f12, h3), h8 = fnma(k[7], h3, f12);
+  const Cx h9 = fnma(k[8], h4, h1), h10 = fma(k[8], h4, h1);
+  const Cx h11 = fma(k[16], h8, h5), h12 = fnma(k[16], h8, h5);
+  const Cx c1 = fma(k[17], h7, h6), c5 = fnma(k[17], h7, h6);
+  const Cx c2 = fma(k5x2, h10, h12), c6 = fnma(k5x2, h10, h12);
+  const Cx c3 = fma(k5x2, h9, h11), c4 = fnma(k5x2, h9, h11);
+  const Cx j1 = fnma(k[9], f9, g4), j2 = fma(k[9], g4, f9);
+  const Cx j3 = fnma(k[10], g6, g9), j4 = fma(k[10], g9, g6);
+  const Cx j5 = fma(k[11], g8, g5), j6 = fnma(k[11], g5, g8);
+  const Cx j7 = fma(k[12], j5, j4), j8 = fnma(k[12], j5, j4);
+  const Cx j9 = fnma(k[13], j8, j1), j10 = fma(k[14], j1, j8);
+  const Cx j11 = fma(k[12], j6, j3), j12 = fnma(k[12], j6, j3);
+  const Cx j13 = fma(k[14], j2, j12), j14 = fnma(k[13], j12, j2);
+  const Cx j15 = fnma(k[18], j7, j14), j16 = fma(k[18], j7, j14);
+  const Cx j17 = fma(k[18], j11, j9), j18 = fnma(k[18], j11, j9);
+  const Cx u1 = times(k[15], j10), u5 = times(k[15], j13);
+  const Cx u2 = times(k[19], j16), u6 = times(k[19], j15);
+  const Cx u3 = times(k[19], j18), u4 = times(k[19], j17);
+  return {y0,
+          plus_i(c1, u1),
+          minus_i(c2, u2),
+          plus_i(c3, u3),
+          minus_i(c4, u4),
+          minus_i(c5, u5),
+          minus_i(c6, u6),
+          plus_i(c6, u6),
+          plus_i(c5, u5),
+          plus_i(c4, u4),
+          minus_i(c3, u3),
+          plus_i(c2, u2),
+          minus_i(c1, u1)};
+}
+
+// The forward network of a pass and a length; `backward` where the backward network is not its
+// mirror alone.
+inline Column forward_model(bool twiddled, const Column& x, bool backward) {
   switch (x.size()) {
     case 4: return model4(x);
     case 5: return model5(x);
@@ -165,6 +338,10 @@ inline Column forward_model(bool twiddled, const Column& x) {
     case 7: return model7(x);
     case 8: return model8(x);
     case 9: return model9(x);
+    case 10: return model10(x);
+    case 11: return model11(x, backward);
+    case 12: return model12(x);
+    case 13: return model13(x);
   }
   return {};
 }
