@@ -8,6 +8,7 @@
 #pragma once
 
 #include "butterflies/fused.h"
+#include "butterflies/fused_twiddled.h"
 #include "butterflies/radix.h"
 
 namespace zor::butterflies {
@@ -18,10 +19,12 @@ struct BatchedFactors;
 
 template <>
 struct BatchedFactors<double> : FusedFactors<double> {
-  // 5: sqrt(5) / 4, (sqrt(5) - 1) / 2 = sin(pi / 5) / sin(2 pi / 5), and sin(2 pi / 5).
+  // 5, in 5, 10 and 15: sqrt(5) / 4, (sqrt(5) - 1) / 2 = sin(pi / 5) / sin(2 pi / 5) and
+  // sin(2 pi / 5); 15: sin(2 pi / 3) times and over sin(2 pi / 5). The names of fused_twiddled.h.
   static constexpr double quarter = 0.25;
-  static constexpr double root5 = 0.5590169943749475, ratio5 = 0.6180339887498949;
-  static constexpr double sin5 = 0.9510565162951535;
+  static constexpr double lambda1 = 0.5590169943749475, lambda2 = 0.6180339887498949;
+  static constexpr double lambda3 = 0.9510565162951535;
+  static constexpr double p35 = 0.823639103546332, q35 = 0.9105929973100293;
   // 7: cos(pi / 7).
   static constexpr double alpha7 = 0.9009688679024191;
   // 9: the ratios of fused.h's chains, with cos(2 pi / 9) / (sin(4 pi / 9) sin(pi / 3)) and
@@ -90,14 +93,10 @@ ZOR_INLINE Rows<V, 3> batched_three(V u0, V u1, V u2) {
 // the sine halves sin(2 pi / 5) (d1 + r d2) and sin(2 pi / 5) (d2 - r d1).
 template <Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, 5> batched_five(const Rows<V, 5>& u) {
-  const V s1 = u[1] + u[4], s2 = u[2] + u[3], d1 = u[1] - u[4], d2 = u[2] - u[3];
-  const V sum = s1 + s2;
-  const V m = u[0] - C::quarter * sum;
-  const V difference = s1 - s2;
-  const V a1 = m + C::root5 * difference, a2 = m - C::root5 * difference;
-  const V b1 = rounded(C::sin5 * (d1 + C::ratio5 * d2));
-  const V b2 = rounded(C::sin5 * (d2 - C::ratio5 * d1));
-  return {u[0] + sum, minus_i<S>(a1, b1), plus_i<S>(a2, b2), minus_i<S>(a2, b2), plus_i<S>(a1, b1)};
+  const FiveCore<V> core = five_core<true, V, C>(u.data());
+  const V b1 = rounded(C::lambda3 * core.g1), b2 = rounded(C::lambda3 * core.g2);
+  return {core.sum, minus_i<S>(core.a, b1), plus_i<S>(core.b, b2), minus_i<S>(core.b, b2),
+          plus_i<S>(core.a, b1)};
 }
 
 // 6 = 2 x 3 in prime-factor form: the pairs (2 j, 2 j + 3) mod 6, a 3-point transform of their
@@ -126,6 +125,23 @@ ZOR_INLINE Rows<V, 10> batched_ten(const Rows<V, 10>& t) {
   return y;
 }
 
+// 14 = 2 x 7 in prime-factor form: the pairs (2 m, 2 m + 7) mod 14 and the 7 of symmetric pairs
+// on their sums and on their differences; output k of branch k1 is row (7 k1 + 8 k) mod 14.
+template <Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 14> batched_fourteen(const Rows<V, 14>& t) {
+  Rows<V, 7> sums, differences;
+  ZOR_UNROLL
+  for (int m = 0; m < 7; ++m) {
+    sums[m] = t[2 * m] + t[(2 * m + 7) % 14];
+    differences[m] = t[2 * m] - t[(2 * m + 7) % 14];
+  }
+  const Rows<V, 7> even = fused_seven<S, V, C>(sums), odd = fused_seven<S, V, C>(differences);
+  Rows<V, 14> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 7; ++k) y[8 * k % 14] = even[k], y[(7 + 8 * k) % 14] = odd[k];
+  return y;
+}
+
 // The network of a batched pass of length N. The backward 11 sums its output 0 from x_0 onward.
 template <int N, Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
@@ -139,6 +155,9 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 11) return fused_eleven < S, S == backward, V, C > (x);
   if constexpr (N == 12) return fused_twelve<S>(x);
   if constexpr (N == 13) return fused_thirteen<S, V, C>(x);
+  if constexpr (N == 14) return batched_fourteen<S, V, C>(x);
+  if constexpr (N == 15) return fused_fifteen<S, V, C, C>(x);
+  if constexpr (N == 16) return fused_sixteen<S>(x);
 }
 
 }  // namespace ZOR_VARIANT

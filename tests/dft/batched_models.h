@@ -328,6 +328,83 @@ inline Column model13(const Column& t) {
           minus_i(c1, u1)};
 }
 
+// 14 = 2 x 7: the 7 of conjugate pairs on the sums and the differences of (t_2m, t_(2m+7)).
+inline Column model14(const Column& t) {
+  Column e(7), o(7), y(14);
+  for (int m = 0; m < 7; ++m)
+    e[m] = t[2 * m] + t[(2 * m + 7) % 14], o[m] = t[2 * m] - t[(2 * m + 7) % 14];
+  const Column even = model7(e), odd = model7(o);
+  for (int k = 0; k < 7; ++k) y[8 * k % 14] = even[k], y[(7 + 8 * k) % 14] = odd[k];
+  return y;
+}
+
+// 15 = 3 x 5: radix-3 reductions of (t_3j, t_(3j+5), t_(3j+10)), then the radix-5 parts of the
+// centres and of the differences, the rotation by sqrt(3) / 2 folded into ka and kb.
+inline Column model15(const Column& t) {
+  const double h = 0.8660254037844386, k5 = 0.5590169943749475, phi = 0.6180339887498949;
+  const double s5 = 0.9510565162951535, ka = 0.823639103546332, kb = 0.9105929973100293;
+  Column a(5);
+  Cx m[5], d[5];
+  for (int j = 0; j < 5; ++j) {
+    const Cx g = t[3 * j], p = t[(3 * j + 5) % 15], q = t[(3 * j + 10) % 15];
+    const Cx s = p + q;
+    a[j] = g + s;
+    m[j] = fma_minus(g, 0.5, s);
+    d[j] = q - p;
+  }
+  const Column five = model5(a);
+  const Cx D1 = d[1] + d[4], D2 = d[2] + d[3], D3 = d[1] - d[4], D4 = d[2] - d[3];
+  const Cx D5 = D1 - D2, D6 = D1 + D2;
+  const Cx T1 = m[1] + m[4], T2 = m[2] + m[3], T3 = m[1] - m[4], T4 = m[2] - m[3];
+  const Cx T5 = T1 - T2, T6 = T1 + T2;
+  const Cx A1 = fma_minus(D4, phi, D3), A2 = fma_plus(D3, phi, D4);
+  const Cx A3 = fma_plus(T3, phi, T4), A4 = fma_minus(T4, phi, T3);
+  const Cx M = fma_minus(d[0], 0.25, D6), N = d[0] + D6, N_ = times(h, N);
+  const Cx B1 = fma_plus(M, k5, D5), B2 = fma_minus(M, k5, D5);
+  const Cx M_ = fma_minus(m[0], 0.25, T6), G = m[0] + T6;
+  const Cx B3 = fma_plus(M_, k5, T5), B4 = fma_minus(M_, k5, T5);
+  const Cx H1 = fma_plus(B3, ka, A2), H4 = fma_minus(B3, ka, A2);
+  const Cx Q1 = times(s5, fma_plus(A3, kb, B1)), Q1_ = times(s5, fma_minus(A3, kb, B1));
+  const Cx H2 = fma_minus(B4, ka, A1), H3 = fma_plus(B4, ka, A1);
+  const Cx Q2 = times(s5, fma_minus(A4, kb, B2)), Q2_ = times(s5, fma_plus(A4, kb, B2));
+  Column y(15);
+  for (int k = 0; k < 5; ++k) y[6 * k % 15] = five[k];
+  y[5] = minus_i(G, N_), y[10] = plus_i(G, N_);
+  y[1] = minus_i(H1, Q1_), y[14] = plus_i(H1, Q1_), y[11] = minus_i(H4, Q1), y[4] = plus_i(H4, Q1);
+  y[8] = minus_i(H2, Q2_), y[7] = plus_i(H2, Q2_), y[2] = plus_i(H3, Q2), y[13] = minus_i(H3, Q2);
+  return y;
+}
+
+// 16 by a radix-2 split: the 8 of the sums by a second split, the odd outputs from tangent-scaled
+// pairs with cos(pi / 8) in the last fused step.
+inline Column model16(const Column& x) {
+  const double c = 0.92387953251128674, r = 0.70710678118654757, tt = 0.41421356237309503;
+  Cx s[8], d[8], e[4], f[4];
+  for (int j = 0; j < 8; ++j) s[j] = x[j] + x[j + 8], d[j] = x[j] - x[j + 8];
+  for (int j = 0; j < 4; ++j) e[j] = s[j] + s[j + 4], f[j] = s[j] - s[j + 4];
+  Column y(16);
+  y[0] = (e[0] + e[2]) + (e[1] + e[3]), y[8] = (e[0] + e[2]) - (e[1] + e[3]);
+  y[4] = minus_i(e[0] - e[2], e[1] - e[3]), y[12] = plus_i(e[0] - e[2], e[1] - e[3]);
+  const Cx pp = fma_plus(f[0], r, f[1] - f[3]), pm = fma_minus(f[0], r, f[1] - f[3]);
+  const Cx qp = fma_plus(f[2], r, f[1] + f[3]), qm = fma_minus(f[2], r, f[1] + f[3]);
+  y[2] = minus_i(pp, qp), y[14] = plus_i(pp, qp), y[6] = plus_i(pm, qm), y[10] = minus_i(pm, qm);
+  const Cx ep = fma_plus(d[0], r, d[2] - d[6]), em = fma_minus(d[0], r, d[2] - d[6]);
+  const Cx fp = fma_plus(d[4], r, d[2] + d[6]), fm = fma_minus(d[4], r, d[2] + d[6]);
+  const Cx u1 = fma_plus(d[5], tt, d[1]), u2 = fma_minus(d[1], tt, d[5]);
+  const Cx u3 = Cx{std::fma(tt, d[3].re, -d[7].re), std::fma(tt, d[3].im, -d[7].im)};
+  const Cx u4 = fma_plus(d[3], tt, d[7]);
+  const Cx p = u1 + u4, q = u1 - u4, g = u2 + u3, h = u3 - u2;
+  y[1] = minus_i(fma_plus(ep, c, g), fma_plus(fp, c, p));
+  y[15] = plus_i(fma_plus(ep, c, g), fma_plus(fp, c, p));
+  y[7] = plus_i(fma_minus(ep, c, g), fma_minus(fp, c, p));
+  y[9] = minus_i(fma_minus(ep, c, g), fma_minus(fp, c, p));
+  y[3] = plus_i(fma_plus(em, c, q), fma_plus(fm, c, h));
+  y[13] = minus_i(fma_plus(em, c, q), fma_plus(fm, c, h));
+  y[5] = minus_i(fma_minus(em, c, q), fma_minus(fm, c, h));
+  y[11] = plus_i(fma_minus(em, c, q), fma_minus(fm, c, h));
+  return y;
+}
+
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 inline Column forward_model(bool twiddled, const Column& x, bool backward) {
@@ -342,6 +419,9 @@ inline Column forward_model(bool twiddled, const Column& x, bool backward) {
     case 11: return model11(x, backward);
     case 12: return model12(x);
     case 13: return model13(x);
+    case 14: return model14(x);
+    case 15: return model15(x);
+    case 16: return model16(x);
   }
   return {};
 }
