@@ -142,6 +142,25 @@ ZOR_INLINE Rows<V, 14> batched_fourteen(const Rows<V, 14>& t) {
   return y;
 }
 
+// 22 = 2 x 11 in prime-factor form: the pairs (2 m, 2 m + 11) mod 22 and the 11 of symmetric
+// pairs on their sums, whose row 3 sums its innermost sine terms together, and on their
+// differences, whose row 4 does; output k of branch k1 is row (11 k1 + 12 k) mod 22.
+template <Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 22> batched_twenty_two(const Rows<V, 22>& t) {
+  Rows<V, 11> sums, differences;
+  ZOR_UNROLL
+  for (int m = 0; m < 11; ++m) {
+    sums[m] = t[2 * m] + t[(2 * m + 11) % 22];
+    differences[m] = t[2 * m] - t[(2 * m + 11) % 22];
+  }
+  const Rows<V, 11> even = fused_eleven < S, S == backward, V, C, 3 > (sums);
+  const Rows<V, 11> odd = fused_eleven < S, S == backward, V, C, 4 > (differences);
+  Rows<V, 22> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 11; ++k) y[12 * k % 22] = even[k], y[(11 + 12 * k) % 22] = odd[k];
+  return y;
+}
+
 // The network of a batched pass of length N. The backward 11 sums its output 0 from x_0 onward.
 template <int N, Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
@@ -158,6 +177,7 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 14) return batched_fourteen<S, V, C>(x);
   if constexpr (N == 15) return fused_fifteen<S, V, C, C>(x);
   if constexpr (N == 16) return fused_sixteen<S>(x);
+  if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
 }
 
 }  // namespace ZOR_VARIANT

@@ -278,7 +278,9 @@ ZOR_INLINE Rows<V, 9> fused_nine(const Rows<V, 9>& x) {
 // Five symmetric pairs; each half one nested chain with the coefficients in decreasing
 // magnitude. A chain's pairs and the signs of its sine chain are those of its output. Output 0
 // sums the pairs from the last inward, or with a running sum from x_0.
-template <Sign S, bool RunningSum, class V, class C = FactorsOf<V>>
+// The sine chain of row `Regrouped` sums its two innermost terms into one accumulator, the
+// second with sin(pi / 11) / sin(3 pi / 11).
+template <Sign S, bool RunningSum, class V, class C = FactorsOf<V>, int Regrouped = 4>
 ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
   const auto& z = C::zeta11;
   const auto& e = C::eta11;
@@ -293,8 +295,12 @@ ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
       {},
       rounded(e[0] * (v[3] + e[1] * (v[2] + e[2] * (v[4] + e[3] * (v[1] + e[4] * v[5]))))),
       rounded(e[0] * (v[4] - e[1] * (v[1] + e[2] * (v[2] - e[3] * (v[5] + e[4] * v[3]))))),
-      rounded(e[0] * (v[1] - e[1] * (v[3] - e[2] * (v[5] + e[3] * (v[4] - e[4] * v[2]))))),
-      rounded(e[0] * (v[2] + e[1] * (v[5] - e[2] * ((v[1] + e[3] * v[3]) + e[5] * v[4])))),
+      Regrouped == 3
+          ? rounded(e[0] * (v[1] - e[1] * (v[3] - e[2] * ((v[5] + e[3] * v[4]) - e[5] * v[2]))))
+          : rounded(e[0] * (v[1] - e[1] * (v[3] - e[2] * (v[5] + e[3] * (v[4] - e[4] * v[2]))))),
+      Regrouped == 4
+          ? rounded(e[0] * (v[2] + e[1] * (v[5] - e[2] * ((v[1] + e[3] * v[3]) + e[5] * v[4]))))
+          : rounded(e[0] * (v[2] + e[1] * (v[5] - e[2] * (v[1] + e[3] * (v[3] + e[4] * v[4]))))),
       rounded(e[0] * (v[5] - e[1] * (v[4] - e[2] * (v[3] - e[3] * (v[2] - e[4] * v[1]))))),
   };
   ZOR_UNROLL

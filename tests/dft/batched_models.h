@@ -171,7 +171,7 @@ inline Column model10(const Column& t) {
 
 // 11 by conjugate pairs, d_j = t_(11-j) - t_j; `running` sums output 0 from t_0 onward, as the
 // backward kernel does.
-inline Column model11(const Column& t, bool running) {
+inline Column model11(const Column& t, bool running, int regrouped = 4) {
   const double c[6] = {0,
                        0.3425847256816375,
                        0.6343562706824245,
@@ -206,12 +206,21 @@ inline Column model11(const Column& t, bool running) {
       sn[5], fma_minus(d[4], sn[4],
                        fma_plus(d[1], sn[3], fma_minus(d[2], sn[2], fma_plus(d[5], sn[1], d[3])))));
   b[3] =
-      times(sn[5],
-            fma_minus(d[1], sn[4],
-                      fma_minus(d[3], sn[3], fma_plus(d[5], sn[2], fma_minus(d[4], sn[1], d[2])))));
-  b[4] = times(sn[5],
-               fma_plus(d[2], sn[4],
-                        fma_minus(d[5], sn[3], fma_plus(fma_plus(d[1], sn[2], d[3]), r, d[4]))));
+      regrouped == 3
+          ? times(sn[5], fma_minus(d[1], sn[4],
+                                   fma_minus(d[3], sn[3],
+                                             fma_minus(fma_plus(d[5], sn[2], d[4]), r, d[2]))))
+          : times(sn[5], fma_minus(d[1], sn[4],
+                                   fma_minus(d[3], sn[3],
+                                             fma_plus(d[5], sn[2], fma_minus(d[4], sn[1], d[2])))));
+  b[4] =
+      regrouped == 4
+          ? times(sn[5],
+                  fma_plus(d[2], sn[4],
+                           fma_minus(d[5], sn[3], fma_plus(fma_plus(d[1], sn[2], d[3]), r, d[4]))))
+          : times(sn[5], fma_plus(d[2], sn[4],
+                                  fma_minus(d[5], sn[3],
+                                            fma_plus(d[1], sn[2], fma_plus(d[3], sn[1], d[4])))));
   b[5] = times(sn[5], fma_minus(d[5], sn[4],
                                 fma_minus(d[4], sn[3],
                                           fma_minus(d[3], sn[2], fma_minus(d[2], sn[1], d[1])))));
@@ -405,6 +414,17 @@ inline Column model16(const Column& x) {
   return y;
 }
 
+// 22 = 2 x 11: the 11 of row 3 regrouped on the sums of (t_2m, t_(2m+11)), of row 4 on their
+// differences.
+inline Column model22(const Column& t, bool backward) {
+  Column u(11), v(11), y(22);
+  for (int m = 0; m < 11; ++m)
+    u[m] = t[2 * m] + t[(2 * m + 11) % 22], v[m] = t[2 * m] - t[(2 * m + 11) % 22];
+  const Column even = model11(u, backward, 3), odd = model11(v, backward, 4);
+  for (int k = 0; k < 11; ++k) y[12 * k % 22] = even[k], y[(11 + 12 * k) % 22] = odd[k];
+  return y;
+}
+
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 inline Column forward_model(bool twiddled, const Column& x, bool backward) {
@@ -422,6 +442,7 @@ inline Column forward_model(bool twiddled, const Column& x, bool backward) {
     case 14: return model14(x);
     case 15: return model15(x);
     case 16: return model16(x);
+    case 22: return model22(x, backward);
   }
   return {};
 }
