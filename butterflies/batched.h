@@ -73,6 +73,29 @@ struct BatchedFactors<double> : FusedFactors<double> {
                                           0.6865583707817543,
                                           0.2261094450357824,
                                           0.30147926004770986};
+  // 18 of the first pass: K1 ... K17 of its 9-point chains, with c_m = cos(2 pi m / 9),
+  // s_m = sin(2 pi m / 9) and h = sqrt(3) / 2: h s_2, c_1 / (h s_2), h s_1 / c_1, c_2 / (h s_2),
+  // h s_4 / (-c_4), s_1 / (h c_1), h c_2 / s_2, h c_2 / s_4, s_4 / (-h c_4), -h c_4 / s_2,
+  // h s_2 / (-c_4), 1 - s_4 / h, -c_4, s_2, h / s_2, 1/2 + c_2 and s_1 / h.
+  static constexpr double eighteen[18] = {0,
+                                          0.8528685319524432,
+                                          0.8981975702225738,
+                                          0.7266815969056775,
+                                          0.2036048595548524,
+                                          0.31520746909590464,
+                                          0.9689087958742366,
+                                          0.1527036446661393,
+                                          0.4396926207859084,
+                                          0.42027662546120614,
+                                          0.8263518223330697,
+                                          0.9076037345479523,
+                                          0.6050691563653016,
+                                          0.9396926207859084,
+                                          0.984807753012208,
+                                          0.8793852415718167,
+                                          0.6736481776669303,
+                                          0.7422271989685592};
+  static constexpr double two_thirds = 0.6666666666666666;
 };
 
 inline namespace ZOR_VARIANT {
@@ -161,8 +184,74 @@ ZOR_INLINE Rows<V, 22> batched_twenty_two(const Rows<V, 22>& t) {
   return y;
 }
 
+// 9 inside the first pass's 18: 3-point reductions over the residues modulo 3, outputs 0, 3 and 6
+// from their sums, and the other pairs R -+ i I by chains of the centres P and the differences Q,
+// which differ between the sums (`Sums`) and the differences of the 2-point stage.
+template <Sign S, bool Sums, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 9> nine_of_eighteen(const Rows<V, 9>& w) {
+  const auto& k = C::eighteen;
+  V s[3], p[3], q[3];
+  ZOR_UNROLL
+  for (int r = 0; r < 3; ++r) {
+    const V pair = w[r + 3] + w[r + 6];
+    s[r] = w[r] + pair;
+    p[r] = w[r] - C::half * pair;
+    q[r] = w[r + 3] - w[r + 6];
+  }
+  const V sum = s[1] + s[2];
+  const V t = s[0] - C::half * sum, z = rounded(C::h * (s[1] - s[2]));
+  const V a1 = p[1] - k[3] * q[1], a2 = k[4] * p[2] - q[2], a3 = k[4] * p[1] + q[1];
+  const V a4 = p[2] - k[5] * q[2], a5 = k[6] * p[1] + q[1], a6 = p[2] + k[7] * q[2];
+  const V m1 = k[2] * a1 + a2;
+  V r1, i1, r2, i2, r4, i4;
+  if constexpr (Sums) {
+    const V b1 = p[2] - k[8] * q[1];
+    const V b2 = -(q[2] + k[9] * b1);
+    const V b3 = p[1] - k[10] * b2;
+    r1 = p[0] + k[1] * m1;
+    i1 = rounded(C::h * (q[0] + k[13] * ((k[11] * a3 + a4) + k[12] * b3)));
+    r2 = p[0] - k[13] * (a4 - k[11] * a3);
+    i2 = rounded(k[14] * (b3 - k[15] * q[0]));
+    r4 = p[0] + k[1] * (a6 - k[16] * (k[17] * m1 + a5));
+    i4 = rounded(C::h * (q[0] - k[1] * ((a2 - k[2] * a1) + C::two_thirds * (k[16] * a5 + a6))));
+  } else {
+    const V a7 = p[1] - k[7] * q[1];
+    const V e = -(k[9] * p[2] + q[2]);
+    r1 = p[0] + k[1] * m1;
+    i1 = rounded(k[14] * ((a6 + k[16] * a5) + k[15] * q[0]));
+    r2 = p[0] - k[1] * ((a6 - k[16] * a5) + C::half * m1);
+    i2 = -rounded(C::h * (q[0] + k[1] * ((a2 - k[2] * a1) - C::two_thirds * (a6 + k[16] * a5))));
+    r4 = p[0] - k[1] * (k[10] * (e - C::two_thirds * (a4 - k[11] * a3)) + a7);
+    i4 = rounded(C::h * (q[0] - k[13] * (a4 - k[11] * (C::two_thirds * (a7 - k[10] * e) - a3))));
+  }
+  return {s[0] + sum,       minus_i<S>(r1, i1), minus_i<S>(r2, i2),
+          minus_i<S>(t, z), minus_i<S>(r4, i4), plus_i<S>(r4, i4),
+          plus_i<S>(t, z),  plus_i<S>(r2, i2),  plus_i<S>(r1, i1)};
+}
+
+// 18 of the first pass, 2 x 9 in prime-factor form: the pairs (2 m, 2 m + 9) mod 18; output k of
+// branch k1 is row (9 k1 + 10 k) mod 18.
+template <Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 18> batched_eighteen_first(const Rows<V, 18>& x) {
+  Rows<V, 9> sums, differences;
+  ZOR_UNROLL
+  for (int m = 0; m < 9; ++m) {
+    sums[m] = x[2 * m] + x[(2 * m + 9) % 18];
+    differences[m] = x[2 * m] - x[(2 * m + 9) % 18];
+  }
+  const Rows<V, 9> even = nine_of_eighteen<S, true, V, C>(sums);
+  const Rows<V, 9> odd = nine_of_eighteen<S, false, V, C>(differences);
+  Rows<V, 18> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 9; ++k) y[10 * k % 18] = even[k], y[(9 + 10 * k) % 18] = odd[k];
+  return y;
+}
+
+// The passes differ in their networks of 18.
+enum class BatchedPass { first, twiddled };
+
 // The network of a batched pass of length N. The backward 11 sums its output 0 from x_0 onward.
-template <int N, Sign S, class V, class C = BatchedFactorsOf<V>>
+template <int N, Sign S, BatchedPass P, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 4) return four_point<S>(x[0], x[1], x[2], x[3]);
   if constexpr (N == 5) return batched_five<S, V, C>(x);
@@ -177,6 +266,7 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 14) return batched_fourteen<S, V, C>(x);
   if constexpr (N == 15) return fused_fifteen<S, V, C, C>(x);
   if constexpr (N == 16) return fused_sixteen<S>(x);
+  if constexpr (N == 18 && P == BatchedPass::first) return batched_eighteen_first<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
 }
 

@@ -59,7 +59,9 @@ ZOR_INLINE void pass(const T* src, T* dst, const T* twiddles, std::ptrdiff_t str
     ZOR_UNROLL
     for (int j = 1; j < N; ++j) x[j] = twiddled<S>(x[j], twiddles + 2 * (j - 1));
   }
-  const Rows<V, N> y = Net::template network<N, S>(x);
+  constexpr auto kind =
+      Twiddled ? butterflies::BatchedPass::twiddled : butterflies::BatchedPass::first;
+  const Rows<V, N> y = Net::template network<N, S, kind>(x);
   ZOR_UNROLL
   for (int k = 0; k < N; ++k) store_transforms<Transforms>(dst + k * stride_out, y[k]);
 }

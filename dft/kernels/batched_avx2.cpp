@@ -12,9 +12,9 @@ struct PairsOfDoubles {
   template <class T>
   using Vector = simd::Pack<T, 32>;
 
-  template <int N, Sign S, class V>
+  template <int N, Sign S, butterflies::BatchedPass P, class V>
   ZOR_INLINE static Rows<V, N> network(const Rows<V, N>& x) {
-    return butterflies::batched_network<N, S, V, butterflies::BatchedFactors<double>>(x);
+    return butterflies::batched_network<N, S, P, V, butterflies::BatchedFactors<double>>(x);
   }
 
   template <class Body>
@@ -31,7 +31,7 @@ struct PairsOfDoubles {
 
 template <>
 constinit DftBatchTables<double> batch_tables<double> = {
-    batch::first_table<PairsOfDoubles, double, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 22>,
+    batch::first_table<PairsOfDoubles, double, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22>,
     batch::twiddled_table<PairsOfDoubles, double, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16>};
 
 template <>

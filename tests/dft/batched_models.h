@@ -425,6 +425,90 @@ inline Column model22(const Column& t, bool backward) {
   return y;
 }
 
+// 9 inside the first pass's 18, on the sums or on the differences of its 2-point stage.
+inline Column model9_of_18(const Column& w, bool sums) {
+  const double K[18] = {0,
+                        0.85286853195244317,
+                        0.89819757022257385,
+                        0.72668159690567746,
+                        0.20360485955485241,
+                        0.31520746909590464,
+                        0.96890879587423662,
+                        0.15270364466613931,
+                        0.43969262078590837,
+                        0.42027662546120614,
+                        0.8263518223330697,
+                        0.90760373454795229,
+                        0.60506915636530156,
+                        0.93969262078590843,
+                        0.98480775301220802,
+                        0.87938524157181674,
+                        0.6736481776669303,
+                        0.74222719896855915};
+  const double h = 0.8660254037844386, two_thirds = 0.66666666666666663;
+  const auto fma = [](double k, Cx a, Cx b) { return fma_plus(b, k, a); };  // k a + b
+  const auto fms = [](double k, Cx a, Cx b) {                               // k a - b
+    return Cx{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  const auto neg = [](Cx a) { return Cx{-a.re, -a.im}; };
+  Cx S[3], P[3], Q[3];
+  for (int r = 0; r < 3; ++r) {
+    const Cx pair = w[r + 3] + w[r + 6];
+    S[r] = w[r] + pair;
+    P[r] = fma_minus(w[r], 0.5, pair);
+    Q[r] = w[r + 3] - w[r + 6];
+  }
+  const Cx y0 = S[0] + (S[1] + S[2]);
+  const Cx T = fma_minus(S[0], 0.5, S[1] + S[2]), Z = times(h, S[1] - S[2]);
+  const Cx a1 = fma_minus(P[1], K[3], Q[1]), a2 = fms(K[4], P[2], Q[2]), a3 = fma(K[4], P[1], Q[1]);
+  const Cx a4 = fma_minus(P[2], K[5], Q[2]), a5 = fma(K[6], P[1], Q[1]),
+           a6 = fma_plus(P[2], K[7], Q[2]);
+  const Cx m1 = fma(K[2], a1, a2);
+  Cx R1, I1, R2, I2, R4, I4;
+  if (sums) {
+    const Cx b1 = fma_minus(P[2], K[8], Q[1]);
+    const Cx b2 = neg(fma_plus(Q[2], K[9], b1));
+    const Cx b3 = fma_minus(P[1], K[10], b2);
+    R1 = fma_plus(P[0], K[1], m1);
+    I1 = times(h, fma_plus(Q[0], K[13], fma_plus(fma(K[11], a3, a4), K[12], b3)));
+    R2 = fma_minus(P[0], K[13], fma_minus(a4, K[11], a3));
+    I2 = times(K[14], fma_minus(b3, K[15], Q[0]));
+    R4 = fma_plus(P[0], K[1], fma_minus(a6, K[16], fma(K[17], m1, a5)));
+    I4 = times(h, fma_minus(Q[0], K[1],
+                            fma_plus(fma_minus(a2, K[2], a1), two_thirds, fma(K[16], a5, a6))));
+  } else {
+    const Cx a7 = fma_minus(P[1], K[7], Q[1]);
+    const Cx e = neg(fma(K[9], P[2], Q[2]));
+    R1 = fma_plus(P[0], K[1], m1);
+    I1 = times(K[14], fma_plus(fma_plus(a6, K[16], a5), K[15], Q[0]));
+    R2 = fma_minus(P[0], K[1], fma_plus(fma_minus(a6, K[16], a5), 0.5, m1));
+    I2 = neg(times(
+        h, fma_plus(Q[0], K[1],
+                    fma_minus(fma_minus(a2, K[2], a1), two_thirds, fma_plus(a6, K[16], a5)))));
+    R4 = fma_minus(P[0], K[1], fma(K[10], fma_minus(e, two_thirds, fma_minus(a4, K[11], a3)), a7));
+    I4 = times(h, fma_minus(Q[0], K[13],
+                            fma_minus(a4, K[11], fms(two_thirds, fma_minus(a7, K[10], e), a3))));
+  }
+  return {y0,
+          minus_i(R1, I1),
+          minus_i(R2, I2),
+          minus_i(T, Z),
+          minus_i(R4, I4),
+          plus_i(R4, I4),
+          plus_i(T, Z),
+          plus_i(R2, I2),
+          plus_i(R1, I1)};
+}
+
+inline Column model18_first(const Column& x) {
+  Column u(9), v(9), y(18);
+  for (int m = 0; m < 9; ++m)
+    u[m] = x[2 * m] + x[(2 * m + 9) % 18], v[m] = x[2 * m] - x[(2 * m + 9) % 18];
+  const Column even = model9_of_18(u, true), odd = model9_of_18(v, false);
+  for (int k = 0; k < 9; ++k) y[10 * k % 18] = even[k], y[(9 + 10 * k) % 18] = odd[k];
+  return y;
+}
+
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 inline Column forward_model(bool twiddled, const Column& x, bool backward) {
@@ -442,6 +526,7 @@ inline Column forward_model(bool twiddled, const Column& x, bool backward) {
     case 14: return model14(x);
     case 15: return model15(x);
     case 16: return model16(x);
+    case 18: return twiddled ? Column{} : model18_first(x);
     case 22: return model22(x, backward);
   }
   return {};
