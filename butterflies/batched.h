@@ -96,6 +96,28 @@ struct BatchedFactors<double> : FusedFactors<double> {
                                           0.6736481776669303,
                                           0.7422271989685592};
   static constexpr double two_thirds = 0.6666666666666666;
+  // 18 of the twiddled passes, in degrees: sin 80, cos 20, h sin 80, h / sin 80, tan 10 / h,
+  // h tan 10, tan 20 / h, h tan 20, tan 40 / h, h tan 40, tan 30 / sin 40, sin 40 / h,
+  // 1/2 + cos 80, 1 - cos 80, cos 20 - 1/2, h cos 10 / cos 20, cos 10 / (sqrt(3) cos 20), 2/3.
+  static constexpr double eighteen_twiddled[19] = {0,
+                                                   0.984807753012208,
+                                                   0.9396926207859084,
+                                                   0.8528685319524432,
+                                                   0.8793852415718167,
+                                                   0.2036048595548524,
+                                                   0.1527036446661393,
+                                                   0.42027662546120614,
+                                                   0.31520746909590464,
+                                                   0.9689087958742366,
+                                                   0.7266815969056775,
+                                                   0.8981975702225738,
+                                                   0.7422271989685592,
+                                                   0.6736481776669303,
+                                                   0.8263518223330697,
+                                                   0.4396926207859084,
+                                                   0.9076037345479523,
+                                                   0.6050691563653016,
+                                                   0.6666666666666666};
 };
 
 inline namespace ZOR_VARIANT {
@@ -247,6 +269,74 @@ ZOR_INLINE Rows<V, 18> batched_eighteen_first(const Rows<V, 18>& x) {
   return y;
 }
 
+// 9 inside the twiddled passes' 18: 3-point reductions over the residues modulo 3, the middles m
+// and the differences d = c_(r+6) - c_(r+3), then chains of their own for the sums (`Sums`) and
+// the differences of the 2-point stage.
+template <Sign S, bool Sums, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 9> nine_of_twiddled_eighteen(const Rows<V, 9>& c) {
+  const auto& k = C::eighteen_twiddled;
+  V sigma[3], m[3], d[3];
+  ZOR_UNROLL
+  for (int r = 0; r < 3; ++r) {
+    const V pair = c[r + 3] + c[r + 6];
+    sigma[r] = c[r] + pair;
+    m[r] = c[r] - C::half * pair;
+    d[r] = c[r + 6] - c[r + 3];
+  }
+  const V sum = sigma[1] + sigma[2];
+  const V t = sigma[0] - C::half * sum, v = rounded(C::h * (sigma[2] - sigma[1]));
+  Rows<V, 9> y;
+  y[0] = sigma[0] + sum;
+  y[3] = plus_i<S>(t, v);
+  y[6] = minus_i<S>(t, v);
+  if constexpr (Sums) {
+    const V u1 = k[9] * m[1] - d[1], u2 = m[1] + k[10] * d[1], u3 = m[2] + k[15] * d[1];
+    const V u4 = d[2] - k[7] * u3, u5 = k[5] * m[1] - d[1], u6 = d[2] + k[5] * m[2];
+    const V u7 = m[1] - k[14] * u4, u8 = m[2] + k[8] * d[2], u9 = m[2] - k[6] * d[2];
+    const V u10 = u8 + k[16] * u5, u11 = u8 - k[16] * u5, u12 = u10 + k[17] * u7;
+    const V u13 = u7 + k[4] * d[0], u14 = m[0] - k[2] * u11, u15 = d[0] - k[2] * u12;
+    const V u16 = u6 - k[11] * u2, u17 = u6 + k[11] * u2, u18 = u1 + k[12] * u17;
+    const V u19 = u9 + k[13] * u1, u20 = u9 - k[13] * u18, u21 = u16 + k[18] * u19;
+    const V u22 = d[0] + k[3] * u21, u23 = m[0] + k[3] * u17, u24 = m[0] + k[3] * u20;
+    const V p1 = rounded(C::h * u15), p2 = rounded(k[1] * u13), p3 = rounded(C::h * u22);
+    y[1] = plus_i<S>(u23, p1), y[8] = minus_i<S>(u23, p1);
+    y[2] = minus_i<S>(u14, p2), y[7] = plus_i<S>(u14, p2);
+    y[4] = plus_i<S>(u24, p3), y[5] = minus_i<S>(u24, p3);
+  } else {
+    const V z1 = d[1] - k[9] * m[1], z2 = m[1] + k[10] * d[1], z3 = d[1] - k[5] * m[1];
+    const V z4 = m[1] + k[6] * d[1], z5 = m[2] - k[6] * d[2], z6 = d[2] - k[7] * m[2];
+    const V z7 = m[2] + k[8] * d[2], z8 = d[2] + k[5] * m[2], z9 = z7 + k[16] * z3;
+    const V z10 = z6 - k[18] * z9, z11 = z4 + k[14] * z10, z12 = z4 - k[14] * z6;
+    const V z13 = z3 + k[18] * z12, z14 = z7 - k[16] * z13, z15 = m[0] - k[3] * z11;
+    const V z16 = d[0] + k[2] * z14, z17 = z5 + k[13] * z1, z18 = z5 - k[13] * z1;
+    const V z19 = z18 - k[4] * d[0], z20 = z8 + k[11] * z2, z21 = z8 - k[11] * z2;
+    const V z22 = z17 + C::half * z20, z23 = z21 - k[18] * z18, z24 = d[0] - k[3] * z23;
+    const V z25 = m[0] + k[3] * z20, z26 = m[0] - k[3] * z22;
+    const V q1 = rounded(C::h * z16), q2 = rounded(k[1] * z19), q3 = rounded(C::h * z24);
+    y[4] = plus_i<S>(z15, q1), y[5] = minus_i<S>(z15, q1);
+    y[1] = minus_i<S>(z25, q2), y[8] = plus_i<S>(z25, q2);
+    y[7] = plus_i<S>(z26, q3), y[2] = minus_i<S>(z26, q3);
+  }
+  return y;
+}
+
+// 18 of the twiddled passes, 2 x 9 in prime-factor form as the first pass's, over other chains.
+template <Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 18> batched_eighteen_twiddled(const Rows<V, 18>& x) {
+  Rows<V, 9> sums, differences;
+  ZOR_UNROLL
+  for (int m = 0; m < 9; ++m) {
+    sums[m] = x[2 * m] + x[(2 * m + 9) % 18];
+    differences[m] = x[2 * m] - x[(2 * m + 9) % 18];
+  }
+  const Rows<V, 9> even = nine_of_twiddled_eighteen<S, true, V, C>(sums);
+  const Rows<V, 9> odd = nine_of_twiddled_eighteen<S, false, V, C>(differences);
+  Rows<V, 18> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 9; ++k) y[10 * k % 18] = even[k], y[(9 + 10 * k) % 18] = odd[k];
+  return y;
+}
+
 // The passes differ in their networks of 18.
 enum class BatchedPass { first, twiddled };
 
@@ -267,6 +357,7 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 15) return fused_fifteen<S, V, C, C>(x);
   if constexpr (N == 16) return fused_sixteen<S>(x);
   if constexpr (N == 18 && P == BatchedPass::first) return batched_eighteen_first<S, V, C>(x);
+  if constexpr (N == 18 && P == BatchedPass::twiddled) return batched_eighteen_twiddled<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
 }
 

@@ -500,11 +500,85 @@ inline Column model9_of_18(const Column& w, bool sums) {
           plus_i(R1, I1)};
 }
 
-inline Column model18_first(const Column& x) {
+// 9 inside the twiddled passes' 18, its chains row by row.
+inline Column model9_of_18_twiddled(const Column& c, bool sums) {
+  const double k[19] = {0,
+                        0.984807753012208,
+                        0.9396926207859084,
+                        0.8528685319524432,
+                        0.8793852415718167,
+                        0.2036048595548524,
+                        0.1527036446661393,
+                        0.42027662546120614,
+                        0.31520746909590464,
+                        0.9689087958742366,
+                        0.7266815969056775,
+                        0.8981975702225738,
+                        0.7422271989685592,
+                        0.6736481776669303,
+                        0.8263518223330697,
+                        0.4396926207859084,
+                        0.9076037345479523,
+                        0.6050691563653016,
+                        0.6666666666666666};
+  const double h = 0.8660254037844386;
+  const auto fms = [](double f, Cx a, Cx b) {  // f a - b
+    return Cx{std::fma(f, a.re, -b.re), std::fma(f, a.im, -b.im)};
+  };
+  Cx sg[3], m[3], d[3];
+  for (int r = 0; r < 3; ++r) {
+    const Cx p = c[r + 3] + c[r + 6];
+    sg[r] = c[r] + p;
+    m[r] = fma_minus(c[r], 0.5, p);
+    d[r] = c[r + 6] - c[r + 3];
+  }
+  Column y(9);
+  y[0] = sg[0] + (sg[1] + sg[2]);
+  const Cx T = fma_minus(sg[0], 0.5, sg[1] + sg[2]), V = times(h, sg[2] - sg[1]);
+  y[3] = plus_i(T, V), y[6] = minus_i(T, V);
+  if (sums) {
+    const Cx u1 = fms(k[9], m[1], d[1]), u2 = fma_plus(m[1], k[10], d[1]);
+    const Cx u3 = fma_plus(m[2], k[15], d[1]), u4 = fma_minus(d[2], k[7], u3);
+    const Cx u5 = fms(k[5], m[1], d[1]), u6 = fma_plus(d[2], k[5], m[2]);
+    const Cx u7 = fma_minus(m[1], k[14], u4), u8 = fma_plus(m[2], k[8], d[2]);
+    const Cx u9 = fma_minus(m[2], k[6], d[2]), u10 = fma_plus(u8, k[16], u5);
+    const Cx u11 = fma_minus(u8, k[16], u5), u12 = fma_plus(u10, k[17], u7);
+    const Cx u13 = fma_plus(u7, k[4], d[0]), u14 = fma_minus(m[0], k[2], u11);
+    const Cx u15 = fma_minus(d[0], k[2], u12), u16 = fma_minus(u6, k[11], u2);
+    const Cx u17 = fma_plus(u6, k[11], u2), u18 = fma_plus(u1, k[12], u17);
+    const Cx u19 = fma_plus(u9, k[13], u1), u20 = fma_minus(u9, k[13], u18);
+    const Cx u21 = fma_plus(u16, k[18], u19), u22 = fma_plus(d[0], k[3], u21);
+    const Cx u23 = fma_plus(m[0], k[3], u17), u24 = fma_plus(m[0], k[3], u20);
+    const Cx p1 = times(h, u15), p2 = times(k[1], u13), p3 = times(h, u22);
+    y[1] = plus_i(u23, p1), y[8] = minus_i(u23, p1), y[2] = minus_i(u14, p2);
+    y[7] = plus_i(u14, p2), y[4] = plus_i(u24, p3), y[5] = minus_i(u24, p3);
+  } else {
+    const Cx z1 = fma_minus(d[1], k[9], m[1]), z2 = fma_plus(m[1], k[10], d[1]);
+    const Cx z3 = fma_minus(d[1], k[5], m[1]), z4 = fma_plus(m[1], k[6], d[1]);
+    const Cx z5 = fma_minus(m[2], k[6], d[2]), z6 = fma_minus(d[2], k[7], m[2]);
+    const Cx z7 = fma_plus(m[2], k[8], d[2]), z8 = fma_plus(d[2], k[5], m[2]);
+    const Cx z9 = fma_plus(z7, k[16], z3), z10 = fma_minus(z6, k[18], z9);
+    const Cx z11 = fma_plus(z4, k[14], z10), z12 = fma_minus(z4, k[14], z6);
+    const Cx z13 = fma_plus(z3, k[18], z12), z14 = fma_minus(z7, k[16], z13);
+    const Cx z15 = fma_minus(m[0], k[3], z11), z16 = fma_plus(d[0], k[2], z14);
+    const Cx z17 = fma_plus(z5, k[13], z1), z18 = fma_minus(z5, k[13], z1);
+    const Cx z19 = fma_minus(z18, k[4], d[0]), z20 = fma_plus(z8, k[11], z2);
+    const Cx z21 = fma_minus(z8, k[11], z2), z22 = fma_plus(z17, 0.5, z20);
+    const Cx z23 = fma_minus(z21, k[18], z18), z24 = fma_minus(d[0], k[3], z23);
+    const Cx z25 = fma_plus(m[0], k[3], z20), z26 = fma_minus(m[0], k[3], z22);
+    const Cx q1 = times(h, z16), q2 = times(k[1], z19), q3 = times(h, z24);
+    y[4] = plus_i(z15, q1), y[5] = minus_i(z15, q1), y[1] = minus_i(z25, q2);
+    y[8] = plus_i(z25, q2), y[7] = plus_i(z26, q3), y[2] = minus_i(z26, q3);
+  }
+  return y;
+}
+
+inline Column model18(const Column& x, bool twiddled) {
   Column u(9), v(9), y(18);
   for (int m = 0; m < 9; ++m)
     u[m] = x[2 * m] + x[(2 * m + 9) % 18], v[m] = x[2 * m] - x[(2 * m + 9) % 18];
-  const Column even = model9_of_18(u, true), odd = model9_of_18(v, false);
+  const Column even = twiddled ? model9_of_18_twiddled(u, true) : model9_of_18(u, true);
+  const Column odd = twiddled ? model9_of_18_twiddled(v, false) : model9_of_18(v, false);
   for (int k = 0; k < 9; ++k) y[10 * k % 18] = even[k], y[(9 + 10 * k) % 18] = odd[k];
   return y;
 }
@@ -526,7 +600,7 @@ inline Column forward_model(bool twiddled, const Column& x, bool backward) {
     case 14: return model14(x);
     case 15: return model15(x);
     case 16: return model16(x);
-    case 18: return twiddled ? Column{} : model18_first(x);
+    case 18: return model18(x, twiddled);
     case 22: return model22(x, backward);
   }
   return {};
