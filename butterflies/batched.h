@@ -7,6 +7,7 @@
 // backward one, whose outputs k and n - k trade places.
 #pragma once
 
+#include "butterflies/conjugate_pair.h"
 #include "butterflies/fused.h"
 #include "butterflies/fused_twiddled.h"
 #include "butterflies/radix.h"
@@ -359,6 +360,7 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 18 && P == BatchedPass::first) return batched_eighteen_first<S, V, C>(x);
   if constexpr (N == 18 && P == BatchedPass::twiddled) return batched_eighteen_twiddled<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
+  if constexpr (N == 32 || N == 64) return conjugate_pair_split_radix<N, S>(x);
 }
 
 }  // namespace ZOR_VARIANT

@@ -31,7 +31,8 @@ struct PairsOfDoubles {
 
 template <>
 constinit DftBatchTables<double> batch_tables<double> = {
-    batch::first_table<PairsOfDoubles, double, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22>,
+    batch::first_table<PairsOfDoubles, double, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 32,
+                       64>,
     batch::twiddled_table<PairsOfDoubles, double, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
                           18>};
 

@@ -182,8 +182,9 @@ TEST(BatchedKernels, AgreeWithTheLongDoubleTransform) {
   }
 }
 
-// The values that the kernels' texts give: the 6-point transform of an impulse at element 1 and
-// the 7-point one of a constant, whose ratio chains leave the same residue in every output.
+// The values that the kernels' texts give: the 6-, 32- and 64-point transforms of an impulse at
+// element 1 and the 7-point one of a constant, whose ratio chains leave the same residue in every
+// output.
 TEST(BatchedKernels, GiveTheirCheckValues) {
   if (!zor::test::processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
   const auto tables = avx2_tables();
@@ -201,6 +202,22 @@ TEST(BatchedKernels, GiveTheirCheckValues) {
   zor_dft_batch_record(tables.twiddled, 7)->forward(ones.data(), z.data(), w.data(), 2, 2, 1);
   EXPECT_EQ(z[0], 7);
   for (int k = 1; k < 7; ++k) EXPECT_EQ(z[2 * k], -6.306409334305635e-17) << k;
+
+  // The imaginary parts of the impulse at element 1 are products c t rounded once.
+  for (const int n : {32, 64}) {
+    std::vector<double> x(2 * n), y(2 * n);
+    x[2] = 1;
+    zor_dft_batch_record(tables.first, n)->forward(x.data(), y.data(), 2, 2, 1);
+    if (n == 32) {
+      EXPECT_EQ(y[2], 0.9807852804032304);
+      EXPECT_EQ(y[3], -0.19509032201612828);
+    } else {
+      EXPECT_EQ(y[2], 0.9951847266721969);
+      EXPECT_EQ(y[3], -0.0980171403295606);
+      EXPECT_EQ(y[8], 0.9238795325112867);
+      EXPECT_EQ(y[9], -0.3826834323650897);
+    }
+  }
 }
 
 }  // namespace

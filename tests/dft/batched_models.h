@@ -583,6 +583,136 @@ inline Column model18(const Column& x, bool twiddled) {
   return y;
 }
 
+// 32 by four 8-point transforms of x_4m, x_4m+1, x_4m+2 and x_(4m-1) mod 32 in cosine and sine
+// parts, group 2 rotated inside its own transform, groups 1 and 3 by tangents, and a radix-4
+// combination with the cosines in its fused steps.
+inline Column model32(const Column& x) {
+  const double c[4] = {0, 0.9807852804032304, 0.9238795325112867, 0.8314696123025452};
+  const double t[4] = {0, 0.198912367379658, 0.41421356237309503, 0.6681786379192989};
+  const double h = 0.7071067811865476;
+  const auto fms = [](double k, Cx a, Cx b) {  // k a - b
+    return Cx{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  Cx C[4][5], S[4][4];
+  for (int r = 0; r < 4; ++r) {
+    Cx u[8];
+    for (int m = 0; m < 8; ++m) u[m] = x[r == 3 ? (4 * m + 31) % 32 : 4 * m + r];
+    Cx s[4], d[4];
+    for (int m = 0; m < 4; ++m) s[m] = u[m] + u[m + 4], d[m] = u[m] - u[m + 4];
+    const Cx a0 = s[0] + s[2], a1 = s[0] - s[2], b0 = s[1] + s[3], b1 = s[1] - s[3];
+    C[r][0] = a0 + b0, C[r][4] = a0 - b0;
+    if (r != 2) {
+      const Cx g1 = d[1] - d[3], g2 = d[1] + d[3];
+      C[r][2] = a1, S[r][2] = b1;
+      C[r][1] = fma_plus(d[0], h, g1), C[r][3] = fma_minus(d[0], h, g1);
+      S[r][1] = fma_plus(d[2], h, g2), S[r][3] = fms(h, g2, d[2]);
+    } else {
+      const Cx v1 = fma_plus(d[2], t[2], d[0]), v2 = fma_minus(d[0], t[2], d[2]);
+      const Cx v3 = fms(t[2], d[1], d[3]), v4 = fma_plus(d[1], t[2], d[3]);
+      C[2][1] = v2 + v3, S[2][1] = v1 + v4, C[2][2] = a1 - b1, S[2][2] = a1 + b1;
+      C[2][3] = v1 - v4, S[2][3] = v2 - v3;
+    }
+  }
+  Column y(32);
+  for (int f = 1; f <= 3; ++f) {
+    const Cx c1 = fma_minus(C[1][f], t[f], S[1][f]), s1 = fma_plus(S[1][f], t[f], C[1][f]);
+    const Cx c3 = fma_plus(C[3][f], t[f], S[3][f]), s3 = fma_minus(S[3][f], t[f], C[3][f]);
+    const double g = c[f], g2 = f == 2 ? h : c[2];
+    const Cx lp = fma_plus(C[0][f], g2, C[2][f]), lm = fma_minus(C[0][f], g2, C[2][f]);
+    const Cx np = fma_plus(S[0][f], g2, S[2][f]), nm = fma_minus(S[0][f], g2, S[2][f]);
+    const Cx fp = c1 + c3, fm = c1 - c3, gp = s1 + s3, gm = s1 - s3;
+    const Cx p1 = fma_plus(lp, g, fp), q1 = fma_plus(np, g, gp);
+    const Cx p2 = fma_minus(lp, g, fp), q2 = fma_minus(np, g, gp);
+    const Cx p3 = fma_minus(lm, g, gm), q3 = fma_plus(nm, g, fm);
+    const Cx p4 = fma_plus(lm, g, gm), q4 = fma_minus(nm, g, fm);
+    y[f] = minus_i(p1, q1), y[32 - f] = plus_i(p1, q1);
+    y[16 + f] = minus_i(p2, q2), y[16 - f] = plus_i(p2, q2);
+    y[8 + f] = minus_i(p3, q3), y[24 - f] = plus_i(p3, q3);
+    y[24 + f] = minus_i(p4, q4), y[8 - f] = plus_i(p4, q4);
+  }
+  const Cx lp = C[0][0] + C[2][0], lm = C[0][0] - C[2][0];
+  const Cx fp = C[1][0] + C[3][0], fm = C[1][0] - C[3][0];
+  y[0] = lp + fp, y[16] = lp - fp, y[8] = minus_i(lm, fm), y[24] = plus_i(lm, fm);
+  const Cx fp4 = C[1][4] + C[3][4], fm4 = C[1][4] - C[3][4];
+  const Cx pp = fma_plus(C[0][4], h, fp4), pm = fma_minus(C[0][4], h, fp4);
+  const Cx qp = fma_plus(C[2][4], h, fm4), qm = fma_minus(C[2][4], h, fm4);
+  y[4] = minus_i(pp, qp), y[28] = plus_i(pp, qp), y[20] = minus_i(pm, qm), y[12] = plus_i(pm, qm);
+  return y;
+}
+
+// The half spectrum (a_0 ... a_L/2, b_1 ... b_L/2-1) of x[(first + step m) mod n] by the
+// conjugate-pair recursion in tangent form.
+struct Half {
+  std::vector<Cx> a, b;
+};
+
+inline Half half_spectrum(const Column& x, int length, int first, int step) {
+  const int n = int(x.size());
+  const auto at = [&](int m) { return x[((first + step * m) % n + n) % n]; };
+  Half h{std::vector<Cx>(length / 2 + 1), std::vector<Cx>(length / 2 + 1)};
+  if (length == 1) {
+    h.a[0] = at(0);
+    return h;
+  }
+  if (length == 2) {
+    h.a[0] = at(0) + at(1), h.a[1] = at(0) - at(1);
+    return h;
+  }
+  const double cosine[9] = {1,
+                            0.9951847266721969,
+                            0.9807852804032304,
+                            0.9569403357322088,
+                            0.9238795325112867,
+                            0.881921264348355,
+                            0.8314696123025452,
+                            0.773010453362737,
+                            0.7071067811865476};
+  const double tangent[8] = {0,
+                             0.09849140335716425,
+                             0.198912367379658,
+                             0.3033466836073424,
+                             0.41421356237309503,
+                             0.5345111359507917,
+                             0.6681786379192989,
+                             0.8206787908286604};
+  const auto fms = [](double k, Cx a, Cx b) {  // k a - b
+    return Cx{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  const int l = length;
+  const Half e = half_spectrum(x, l / 2, first, 2 * step);
+  const Half u = half_spectrum(x, l / 4, first + step, 4 * step);
+  const Half v = half_spectrum(x, l / 4, first - step, 4 * step);
+  const Cx t = u.a[0] + v.a[0];
+  h.a[0] = e.a[0] + t, h.a[l / 2] = e.a[0] - t, h.a[l / 4] = e.a[l / 4],
+  h.b[l / 4] = u.a[0] - v.a[0];
+  if (l >= 8) {
+    const double c = cosine[8];
+    const Cx s = u.a[l / 8] + v.a[l / 8], d = u.a[l / 8] - v.a[l / 8];
+    h.a[l / 8] = fma_plus(e.a[l / 8], c, s), h.a[3 * l / 8] = fma_minus(e.a[l / 8], c, s);
+    h.b[l / 8] = fma_plus(e.b[l / 8], c, d), h.b[3 * l / 8] = fms(c, d, e.b[l / 8]);
+  }
+  for (int k = 1; k < l / 8; ++k) {
+    const double tau = tangent[64 / l * k], kappa = cosine[64 / l * k];
+    const int j = l / 4 - k;
+    const Cx p1 = fma_minus(u.a[k], tau, u.b[k]), p2 = fma_plus(u.b[k], tau, u.a[k]);
+    const Cx q1 = fma_plus(v.a[k], tau, v.b[k]), q2 = fma_minus(v.b[k], tau, v.a[k]);
+    const Cx s1 = p1 + q1, s2 = p2 + q2, d1 = p1 - q1, d2 = p2 - q2;
+    h.a[k] = fma_plus(e.a[k], kappa, s1), h.a[l / 2 - k] = fma_minus(e.a[k], kappa, s1);
+    h.b[k] = fma_plus(e.b[k], kappa, s2), h.b[l / 2 - k] = fms(kappa, s2, e.b[k]);
+    h.a[j] = fma_plus(e.a[j], kappa, d2), h.a[l / 4 + k] = fma_minus(e.a[j], kappa, d2);
+    h.b[j] = fma_plus(e.b[j], kappa, d1), h.b[l / 4 + k] = fms(kappa, d1, e.b[j]);
+  }
+  return h;
+}
+
+inline Column model64(const Column& x) {
+  const Half h = half_spectrum(x, 64, 0, 1);
+  Column y(64);
+  y[0] = h.a[0], y[32] = h.a[32];
+  for (int k = 1; k < 32; ++k) y[k] = minus_i(h.a[k], h.b[k]), y[64 - k] = plus_i(h.a[k], h.b[k]);
+  return y;
+}
+
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 inline Column forward_model(bool twiddled, const Column& x, bool backward) {
@@ -602,6 +732,8 @@ inline Column forward_model(bool twiddled, const Column& x, bool backward) {
     case 16: return model16(x);
     case 18: return model18(x, twiddled);
     case 22: return model22(x, backward);
+    case 32: return model32(x);
+    case 64: return model64(x);
   }
   return {};
 }
