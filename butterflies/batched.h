@@ -121,6 +121,10 @@ struct BatchedFactors<double> : FusedFactors<double> {
                                                    0.6666666666666666};
 };
 
+// Single precision: the nearest floats of fused.h and, for 5, of fused_twiddled.h.
+template <>
+struct BatchedFactors<float> : FusedFactors<float>, TwiddledFactors<float> {};
+
 inline namespace ZOR_VARIANT {
 
 template <class V>

@@ -14,8 +14,9 @@
 
 namespace zor::dft {
 
-// The untwiddled first pass. A count of 2 computes transforms 0 and 1; any other count transform 0
-// alone, and the slots of transform 1 are neither read nor written.
+// The untwiddled first pass. In double precision a count of 2 computes transforms 0 and 1, in
+// single precision a count of 2, 3 or 4 that many; any other count transform 0 alone. The slots
+// of the transforms left out are neither read nor written.
 template <class T>
 using DftBatchFirstKernel = void(const T* src, T* dst, std::int32_t stride_in,
                                  std::int32_t stride_out, std::int32_t count);

@@ -22,8 +22,10 @@ using zor::test::GuardedArray;
 constexpr double untouched = -1234.5;
 
 // Equal bits, but for the sign of an exact zero, which the orientation of a difference decides.
-bool same_value(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (a == 0 && b == 0);
+template <class T>
+bool same_value(T a, T b) {
+  using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+  return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b) || (a == 0 && b == 0);
 }
 
 struct Call {
@@ -35,29 +37,37 @@ struct Call {
   int stride_out;  // in doubles; 0 for in place with stride_in
 };
 
-int transforms_of(int count) { return count == 2 ? 2 : 1; }
+// How many transforms a count selects: 2 in double precision, 2 to 4 in single, else 1.
+template <class T>
+int transforms_of(int count) {
+  if (sizeof(T) == 8) return count == 2 ? 2 : 1;
+  return count >= 2 && count <= 4 ? count : 1;
+}
 
+template <class T>
 std::string name_of(const Call& c) {
-  return std::string(c.twiddled ? "twiddled " : "first ") + std::to_string(c.n) +
+  return std::string(sizeof(T) == 4 ? "single " : "double ") +
+         (c.twiddled ? "twiddled " : "first ") + std::to_string(c.n) +
          (c.backward ? " backward" : " forward") + " count " + std::to_string(c.count) +
          " strides " + std::to_string(c.stride_in) + ", " + std::to_string(c.stride_out);
 }
 
 // Runs one call on random data; checks every output against the model and every double that the
 // call must leave alone.
-void check(const DftBatchTables<double>& tables, const Call& c, unsigned seed) {
-  SCOPED_TRACE(name_of(c));
-  const int n = c.n, transforms = transforms_of(c.count);
+template <class T>
+void check(const DftBatchTables<T>& tables, const Call& c, unsigned seed) {
+  SCOPED_TRACE(name_of<T>(c));
+  const int n = c.n, transforms = transforms_of<T>(c.count);
   const bool in_place = c.stride_out == 0;
   const int stride_out = in_place ? c.stride_in : c.stride_out;
   // Each array ends with the last slot that the call may touch.
   const auto extent = [&](int stride) { return std::size_t(n - 1) * stride + 2 * transforms; };
-  const std::vector<double> values = zor::test::random_values<double>(extent(c.stride_in), seed);
-  GuardedArray<double> src(values);
-  GuardedArray<double> out(std::vector<double>(extent(stride_out), untouched));
-  const std::vector<double> w = zor::test::random_values<double>(2 * (n - 1), seed + 1);
-  GuardedArray<double> twiddles(w);
-  double* dst = in_place ? src.data() : out.data();
+  const std::vector<T> values = zor::test::random_values<T>(extent(c.stride_in), seed);
+  GuardedArray<T> src(values);
+  GuardedArray<T> out(std::vector<T>(extent(stride_out), T(untouched)));
+  const std::vector<T> w = zor::test::random_values<T>(2 * (n - 1), seed + 1);
+  GuardedArray<T> twiddles(w);
+  T* dst = in_place ? src.data() : out.data();
 
   if (c.twiddled) {
     const auto* record = zor_dft_batch_record(tables.twiddled, n);
@@ -73,17 +83,17 @@ void check(const DftBatchTables<double>& tables, const Call& c, unsigned seed) {
 
   std::vector<bool> written(extent(stride_out));
   for (int t = 0; t < transforms; ++t) {
-    Column x(n);
+    Column<T> x(n);
     for (int j = 0; j < n; ++j) {
-      const double* at = values.data() + std::ptrdiff_t(j) * c.stride_in + 2 * t;
+      const T* at = values.data() + std::ptrdiff_t(j) * c.stride_in + 2 * t;
       x[j] = {at[0], at[1]};
       if (c.twiddled && j > 0)
         x[j] = twiddle_product(x[j], {w[2 * j - 2], w[2 * j - 1]}, c.backward);
     }
-    const Column y = forward_model(c.twiddled, x, c.backward);
+    const Column<T> y = forward_model(c.twiddled, x, c.backward);
     for (int k = 0; k < n; ++k) {
       const std::size_t at = std::size_t(k) * stride_out + 2 * t;
-      const Cx expected = y[c.backward ? (n - k) % n : k];
+      const Cx<T> expected = y[c.backward ? (n - k) % n : k];
       EXPECT_TRUE(same_value(dst[at], expected.re) && same_value(dst[at + 1], expected.im))
           << "transform " << t << " output " << k << ": " << dst[at] << ", " << dst[at + 1]
           << " for " << expected.re << ", " << expected.im;
@@ -92,7 +102,7 @@ void check(const DftBatchTables<double>& tables, const Call& c, unsigned seed) {
   }
   for (std::size_t at = 0; at < written.size(); ++at) {
     if (!written[at]) {
-      EXPECT_TRUE(same_value(dst[at], in_place ? values[at] : untouched)) << "double " << at;
+      EXPECT_TRUE(same_value(dst[at], in_place ? values[at] : T(untouched))) << "double " << at;
     }
   }
 }
@@ -120,24 +130,29 @@ TEST(BatchedKernels, ListTheirLengthsInOrder) {
   }
   EXPECT_EQ(zor_dft_batch_record(tables.first, 5), nullptr);
   EXPECT_EQ(zor_dft_batch_tables<double>(Variant::v4).first, nullptr);
+  EXPECT_EQ(lengths_of(zor_dft_batch_tables<float>(Variant::v2).first),
+            (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13}));
 }
 
-TEST(BatchedKernels, MatchTheirNetworksBitForBit) {
-  if (!zor::test::processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
-  const auto tables = avx2_tables();
-  // Fixed rows of the work block (8), whole pairs (4), single elements (2) and a long stride;
-  // counts of 2, of 1, and others that mean 1.
+// Every member of a precision's tables on fixed rows of the work block, whole rows, single
+// elements and a long stride, out of place and in place, for every count.
+template <class T>
+void check_tables() {
+  const auto tables = zor_dft_batch_tables<T>(Variant::v2);
+  constexpr int row = sizeof(T) == 8 ? 8 : 16;  // four transforms side by side
   const struct {
     int stride_in, stride_out;
-  } strides[] = {{8, 8}, {4, 2}, {2, 4}, {8 * 12, 8}, {8, 0}, {4, 0}, {6, 8}};
+  } strides[] = {{row, row}, {row / 2, 2}, {2, row / 2},  {12 * row, row},
+                 {row, 0},   {row / 2, 0}, {row - 2, row}};
   unsigned seed = 1;
   for (const bool twiddled : {false, true}) {
+    if (twiddled && !tables.twiddled) continue;
     for (const int n : twiddled ? lengths_of(tables.twiddled) : lengths_of(tables.first)) {
       for (const bool backward : {false, true}) {
-        for (const int count : {2, 1, 0, 3, -1}) {
+        for (const int count : {4, 3, 2, 1, 0, -1}) {
           for (const auto& s : strides) {
-            if (transforms_of(count) == 2 && s.stride_in == 2) continue;
-            if (transforms_of(count) == 2 && s.stride_out == 2) continue;
+            const int slots = 2 * transforms_of<T>(count);
+            if (s.stride_in < slots || (s.stride_out != 0 && s.stride_out < slots)) continue;
             check(tables, {n, backward, twiddled, count, s.stride_in, s.stride_out}, seed++);
           }
         }
@@ -146,22 +161,29 @@ TEST(BatchedKernels, MatchTheirNetworksBitForBit) {
   }
 }
 
-// Unit twiddles make a twiddled kernel the plain transform; other twiddles multiply its inputs.
-TEST(BatchedKernels, AgreeWithTheLongDoubleTransform) {
+TEST(BatchedKernels, MatchTheirNetworksBitForBit) {
   if (!zor::test::processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
-  const auto tables = avx2_tables();
+  check_tables<double>();
+  check_tables<float>();
+}
+
+// Unit twiddles make a twiddled kernel the plain transform; other twiddles multiply its inputs.
+template <class T>
+void check_accuracy() {
+  const auto tables = zor_dft_batch_tables<T>(Variant::v2);
   for (const bool twiddled : {false, true}) {
+    if (twiddled && !tables.twiddled) continue;
     for (const int n : twiddled ? lengths_of(tables.twiddled) : lengths_of(tables.first)) {
       for (const bool backward : {false, true}) {
         SCOPED_TRACE(std::to_string(n) + (twiddled ? " twiddled" : " first") +
                      (backward ? " backward" : " forward"));
-        const std::vector<double> x = zor::test::random_values<double>(2 * n, n);
-        std::vector<double> w(2 * (n - 1)), y(2 * n);
+        const std::vector<T> x = zor::test::random_values<T>(2 * n, n);
+        std::vector<T> w(2 * (n - 1)), y(2 * n);
         zor::test::Signal input = zor::test::interleaved_signal(x.data(), n);
         for (int j = 1; j < n; ++j) {
           const zor::test::Exact root = zor::test::root_of_unity(-j, 3 * n);
-          w[2 * j - 2] = static_cast<double>(root.real());
-          w[2 * j - 1] = static_cast<double>(root.imag());
+          w[2 * j - 2] = static_cast<T>(root.real());
+          w[2 * j - 1] = static_cast<T>(root.imag());
           if (twiddled) {
             const zor::test::Exact stored(w[2 * j - 2], w[2 * j - 1]);
             input[j] *= backward ? std::conj(stored) : stored;
@@ -176,10 +198,16 @@ TEST(BatchedKernels, AgreeWithTheLongDoubleTransform) {
         }
         const auto expected = zor::test::reference_dft(input, backward ? 1 : -1);
         EXPECT_LT(zor::test::relative_error(zor::test::interleaved_signal(y.data(), n), expected),
-                  zor::test::transform_tolerance<double>(4, n));
+                  zor::test::transform_tolerance<T>(4, n));
       }
     }
   }
+}
+
+TEST(BatchedKernels, AgreeWithTheLongDoubleTransform) {
+  if (!zor::test::processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
+  check_accuracy<double>();
+  check_accuracy<float>();
 }
 
 // The values that the kernels' texts give: the 6-, 32- and 64-point transforms of an impulse at
