@@ -121,9 +121,30 @@ struct BatchedFactors<double> : FusedFactors<double> {
                                                    0.6666666666666666};
 };
 
-// Single precision: the nearest floats of fused.h and, for 5, of fused_twiddled.h.
+// Single precision: the nearest floats of fused.h and, for 5 and 15, of fused_twiddled.h, and
+// those of the first pass's 18.
 template <>
-struct BatchedFactors<float> : FusedFactors<float>, TwiddledFactors<float> {};
+struct BatchedFactors<float> : FusedFactors<float>, TwiddledFactors<float> {
+  static constexpr float eighteen[18] = {0,
+                                         0.852868557f,
+                                         0.898197591f,
+                                         0.72668159f,
+                                         0.203604862f,
+                                         0.315207481f,
+                                         0.968908787f,
+                                         0.152703643f,
+                                         0.439692616f,
+                                         0.420276612f,
+                                         0.826351821f,
+                                         0.907603741f,
+                                         0.60506916f,
+                                         0.939692616f,
+                                         0.98480773f,
+                                         0.879385233f,
+                                         0.673648179f,
+                                         0.742227197f};
+  static constexpr float two_thirds = 0.666666687f;
+};
 
 inline namespace ZOR_VARIANT {
 
@@ -342,6 +363,50 @@ ZOR_INLINE Rows<V, 18> batched_eighteen_twiddled(const Rows<V, 18>& x) {
   return y;
 }
 
+// Single precision's 14: the 2-point stage on the points 7 apart, then the sums and differences of
+// the symmetric pairs of both halves; the even outputs from the sums s, the odd ones from the
+// differences d, each pair by a cosine chain and a sine chain over signed terms in the order of
+// their coefficients, with the factors of the 7 of symmetric pairs.
+template <Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 14> batched_fourteen_by_folds(const Rows<V, 14>& x) {
+  V s[7], d[7], sp[4], sm[4], dm[4], dp[4];
+  ZOR_UNROLL
+  for (int j = 0; j < 7; ++j) s[j] = x[j] + x[j + 7], d[j] = x[j] - x[j + 7];
+  ZOR_UNROLL
+  for (int j = 1; j <= 3; ++j) {
+    sp[j] = s[j] + s[7 - j], sm[j] = s[j] - s[7 - j];
+    dm[j] = d[j] - d[7 - j], dp[j] = d[j] + d[7 - j];
+  }
+  // Per output k = 1 ... 6: the terms of the cosine chain T_1 ... T_3 and of the sine chain
+  // W_1 ... W_3, as signed indices into the folds of its half.
+  constexpr int terms[7][6] = {{},
+                               {1, 2, 3, 1, 2, 3},
+                               {-3, 1, -2, 3, 1, 2},
+                               {-2, -3, 1, 2, -3, 1},
+                               {-2, 3, -1, -2, -3, 1},
+                               {3, -1, -2, 3, 1, -2},
+                               {-1, 2, -3, 1, -2, 3}};
+  Rows<V, 14> y;
+  y[0] = s[0] + ((sp[1] + sp[3]) + sp[2]);
+  y[7] = d[0] + (dm[2] - (dm[1] + dm[3]));
+  ZOR_UNROLL
+  for (int k = 1; k <= 6; ++k) {
+    const bool odd = k % 2 == 1;
+    const auto term = [&](int index, const V* folds)
+                          ZOR_INLINED { return index < 0 ? -folds[-index] : folds[index]; };
+    const V* cosines = odd ? dm : sp;
+    const V* sines = odd ? dp : sm;
+    const int* t = terms[k];
+    const V t1 = C::phi7 * term(t[2], cosines) + term(t[1], cosines);
+    const V t2 = C::beta7 * t1 + term(t[0], cosines);
+    const V cosine = C::alpha7 * t2 + (odd ? d[0] : s[0]);
+    const V e1 = C::epsilon7 * term(t[3], sines) + term(t[4], sines);
+    const V e2 = C::gamma7 * e1 + term(t[5], sines);
+    conjugate_pair<S>(y, k, cosine, rounded(C::delta7 * e2));
+  }
+  return y;
+}
+
 // The passes differ in their networks of 18.
 enum class BatchedPass { first, twiddled };
 
@@ -358,7 +423,9 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 11) return fused_eleven < S, S == backward, V, C > (x);
   if constexpr (N == 12) return fused_twelve<S>(x);
   if constexpr (N == 13) return fused_thirteen<S, V, C>(x);
-  if constexpr (N == 14) return batched_fourteen<S, V, C>(x);
+  constexpr bool single = sizeof(typename V::Scalar) == 4;
+  if constexpr (N == 14 && single) return batched_fourteen_by_folds<S, V, C>(x);
+  if constexpr (N == 14 && !single) return batched_fourteen<S, V, C>(x);
   if constexpr (N == 15) return fused_fifteen<S, V, C, C>(x);
   if constexpr (N == 16) return fused_sixteen<S>(x);
   if constexpr (N == 18 && P == BatchedPass::first) return batched_eighteen_first<S, V, C>(x);

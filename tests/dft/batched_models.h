@@ -821,6 +821,46 @@ inline Column<T> model13_by_generator(const Column<T>& x) {
   return out;
 }
 
+// Single precision's 14: the folds of the 2-point stage on points 7 apart, and per pair a cosine
+// chain and a sine chain over the signed terms of its text's table.
+template <class T>
+inline Column<T> model14_by_folds(const Column<T>& x) {
+  const T c1 = 0.900968850f, c2 = 0.692021489f, c3 = 0.356895864f;
+  const T s1 = 0.974927902f, s2 = 0.801937759f, s3 = 0.554958105f;
+  Cx<T> s[7], d[7], sp[4], sm[4], dm[4], dp[4];
+  for (int j = 0; j < 7; ++j) s[j] = x[j] + x[j + 7], d[j] = x[j] - x[j + 7];
+  for (int j = 1; j <= 3; ++j) {
+    sp[j] = s[j] + s[7 - j], sm[j] = s[j] - s[7 - j], dm[j] = d[j] - d[7 - j],
+    dp[j] = d[j] + d[7 - j];
+  }
+  const int table[7][6] = {{},
+                           {1, 2, 3, 1, 2, 3},
+                           {-3, 1, -2, 3, 1, 2},
+                           {-2, -3, 1, 2, -3, 1},
+                           {-2, 3, -1, -2, -3, 1},
+                           {3, -1, -2, 3, 1, -2},
+                           {-1, 2, -3, 1, -2, 3}};
+  Column<T> y(14);
+  y[0] = s[0] + ((sp[1] + sp[3]) + sp[2]);
+  y[7] = d[0] + (dm[2] - (dm[1] + dm[3]));
+  for (int k = 1; k <= 6; ++k) {
+    const bool odd = k % 2 == 1;
+    const auto term = [&](int index, bool cosine) {
+      const Cx<T> v = (cosine ? (odd ? dm : sp) : (odd ? dp : sm))[index < 0 ? -index : index];
+      return index < 0 ? Cx<T>{-v.re, -v.im} : v;
+    };
+    const int* t = table[k];
+    const Cx<T> t1 = fma_plus(term(t[1], true), c3, term(t[2], true));
+    const Cx<T> t2 = fma_plus(term(t[0], true), c2, t1);
+    const Cx<T> cosine = fma_plus(odd ? d[0] : s[0], c1, t2);
+    const Cx<T> e1 = fma_plus(term(t[4], false), s3, term(t[3], false));
+    const Cx<T> e2 = fma_plus(term(t[5], false), s2, e1);
+    const Cx<T> sine = times(s1, e2);
+    y[k] = minus_i(cosine, sine), y[14 - k] = plus_i(cosine, sine);
+  }
+  return y;
+}
+
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 template <class T>
@@ -836,7 +876,7 @@ inline Column<T> forward_model(bool twiddled, const Column<T>& x, bool backward)
     case 11: return model11(x, backward);
     case 12: return model12(x);
     case 13: return sizeof(T) == 4 ? model13_by_generator(x) : model13(x);
-    case 14: return model14(x);
+    case 14: return sizeof(T) == 4 ? model14_by_folds(x) : model14(x);
     case 15: return model15(x);
     case 16: return model16(x);
     case 18: return model18(x, twiddled);
