@@ -12,8 +12,8 @@
 
 namespace zor::butterflies {
 
-// cos(2 pi k / 64) and tan(2 pi k / 64), k = 1 ... 8, each the nearest double; a step of length L
-// takes entry 64 k / L.
+// cos(2 pi k / 64) and tan(2 pi k / 64), k = 1 ... 8, each the nearest value of its precision; a
+// step of length L takes entry 64 k / L.
 template <class T>
 struct TangentFactors;
 
@@ -36,6 +36,27 @@ struct TangentFactors<double> {
                                         0.5345111359507917,
                                         0.6681786379192989,
                                         0.8206787908286604};
+};
+
+template <>
+struct TangentFactors<float> {
+  static constexpr float cosine[9] = {1,
+                                      0.99518472f,
+                                      0.980785251f,
+                                      0.956940353f,
+                                      0.923879504f,
+                                      0.881921291f,
+                                      0.831469595f,
+                                      0.773010433f,
+                                      0.707106769f};
+  static constexpr float tangent[8] = {0,
+                                       0.0984914005f,
+                                       0.198912367f,
+                                       0.303346694f,
+                                       0.414213568f,
+                                       0.534511149f,
+                                       0.668178618f,
+                                       0.820678771f};
 };
 
 inline namespace ZOR_VARIANT {
