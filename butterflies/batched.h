@@ -407,7 +407,7 @@ ZOR_INLINE Rows<V, 14> batched_fourteen_by_folds(const Rows<V, 14>& x) {
   return y;
 }
 
-// The passes differ in their networks of 18.
+// The passes differ in their networks of 18, and in single precision of 14.
 enum class BatchedPass { first, twiddled };
 
 // The network of a batched pass of length N. The backward 11 sums its output 0 from x_0 onward.
@@ -424,8 +424,9 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 12) return fused_twelve<S>(x);
   if constexpr (N == 13) return fused_thirteen<S, V, C>(x);
   constexpr bool single = sizeof(typename V::Scalar) == 4;
-  if constexpr (N == 14 && single) return batched_fourteen_by_folds<S, V, C>(x);
-  if constexpr (N == 14 && !single) return batched_fourteen<S, V, C>(x);
+  constexpr bool folds = single && P == BatchedPass::first;
+  if constexpr (N == 14 && folds) return batched_fourteen_by_folds<S, V, C>(x);
+  if constexpr (N == 14 && !folds) return batched_fourteen<S, V, C>(x);
   if constexpr (N == 15) return fused_fifteen<S, V, C, C>(x);
   if constexpr (N == 16) return fused_sixteen<S>(x);
   if constexpr (N == 18 && P == BatchedPass::first) return batched_eighteen_first<S, V, C>(x);

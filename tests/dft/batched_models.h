@@ -875,8 +875,8 @@ inline Column<T> forward_model(bool twiddled, const Column<T>& x, bool backward)
     case 10: return model10(x);
     case 11: return model11(x, backward);
     case 12: return model12(x);
-    case 13: return sizeof(T) == 4 ? model13_by_generator(x) : model13(x);
-    case 14: return sizeof(T) == 4 ? model14_by_folds(x) : model14(x);
+    case 13: return sizeof(T) == 4 && !twiddled ? model13_by_generator(x) : model13(x);
+    case 14: return sizeof(T) == 4 && !twiddled ? model14_by_folds(x) : model14(x);
     case 15: return model15(x);
     case 16: return model16(x);
     case 18: return model18(x, twiddled);
