@@ -8,6 +8,7 @@
 #pragma once
 
 #include "butterflies/conjugate_pair.h"
+#include "butterflies/frequency_split.h"
 #include "butterflies/fused.h"
 #include "butterflies/fused_twiddled.h"
 #include "butterflies/radix.h"
@@ -224,8 +225,9 @@ ZOR_INLINE Rows<V, 22> batched_twenty_two(const Rows<V, 22>& t) {
     sums[m] = t[2 * m] + t[(2 * m + 11) % 22];
     differences[m] = t[2 * m] - t[(2 * m + 11) % 22];
   }
-  const Rows<V, 11> even = fused_eleven < S, S == backward, V, C, 3 > (sums);
-  const Rows<V, 11> odd = fused_eleven < S, S == backward, V, C, 4 > (differences);
+  constexpr bool running_sum = S == backward;
+  const Rows<V, 11> even = fused_eleven<S, running_sum, V, C, 3>(sums);
+  const Rows<V, 11> odd = fused_eleven<S, running_sum, V, C, 4>(differences);
   Rows<V, 22> y;
   ZOR_UNROLL
   for (int k = 0; k < 11; ++k) y[12 * k % 22] = even[k], y[(11 + 12 * k) % 22] = odd[k];
@@ -407,12 +409,15 @@ ZOR_INLINE Rows<V, 14> batched_fourteen_by_folds(const Rows<V, 14>& x) {
   return y;
 }
 
-// The passes differ in their networks of 18, and in single precision of 14.
+// The passes differ in their networks of 18, and in single precision of 14 and 32, which the
+// twiddled pass takes by frequency.
 enum class BatchedPass { first, twiddled };
 
 // The network of a batched pass of length N. The backward 11 sums its output 0 from x_0 onward.
 template <int N, Sign S, BatchedPass P, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
+  constexpr bool single = sizeof(typename V::Scalar) == 4, twiddled = P == BatchedPass::twiddled;
+  constexpr bool running_sum = S == backward;
   if constexpr (N == 4) return four_point<S>(x[0], x[1], x[2], x[3]);
   if constexpr (N == 5) return batched_five<S, V, C>(x);
   if constexpr (N == 6) return batched_six<S, V, C>(x);
@@ -420,19 +425,20 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 8) return fused_eight<S, V, C>(x);
   if constexpr (N == 9) return fused_nine<S, V, C>(x);
   if constexpr (N == 10) return batched_ten<S, V, C>(x);
-  if constexpr (N == 11) return fused_eleven < S, S == backward, V, C > (x);
+  if constexpr (N == 11) return fused_eleven<S, running_sum, V, C>(x);
   if constexpr (N == 12) return fused_twelve<S>(x);
   if constexpr (N == 13) return fused_thirteen<S, V, C>(x);
-  constexpr bool single = sizeof(typename V::Scalar) == 4;
-  constexpr bool folds = single && P == BatchedPass::first;
-  if constexpr (N == 14 && folds) return batched_fourteen_by_folds<S, V, C>(x);
-  if constexpr (N == 14 && !folds) return batched_fourteen<S, V, C>(x);
+  if constexpr (N == 14 && single && !twiddled) return batched_fourteen_by_folds<S, V, C>(x);
+  if constexpr (N == 14 && !(single && !twiddled)) return batched_fourteen<S, V, C>(x);
   if constexpr (N == 15) return fused_fifteen<S, V, C, C>(x);
   if constexpr (N == 16) return fused_sixteen<S>(x);
-  if constexpr (N == 18 && P == BatchedPass::first) return batched_eighteen_first<S, V, C>(x);
-  if constexpr (N == 18 && P == BatchedPass::twiddled) return batched_eighteen_twiddled<S, V, C>(x);
+  if constexpr (N == 18 && !twiddled) return batched_eighteen_first<S, V, C>(x);
+  if constexpr (N == 18 && twiddled) return batched_eighteen_twiddled<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
-  if constexpr (N == 32 || N == 64) return conjugate_pair_split_radix<N, S>(x);
+  if constexpr (N == 32 && single && twiddled) return frequency_split_thirty_two<S>(x);
+  if constexpr ((N == 32 && !(single && twiddled)) || N == 64) {
+    return conjugate_pair_split_radix<N, S>(x);
+  }
 }
 
 }  // namespace ZOR_VARIANT

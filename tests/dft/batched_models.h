@@ -861,6 +861,65 @@ inline Column<T> model14_by_folds(const Column<T>& x) {
   return y;
 }
 
+// Single precision's twiddled 32 by radix-2 decimation in frequency, cosine and sine sums apart.
+template <class T>
+inline Column<T> model32_by_frequency(const Column<T>& x) {
+  const T c1 = 0.980785251f, t1 = 0.198912367f, c3 = 0.831469595f, t3 = 0.668178618f;
+  const T c2 = 0.923879504f, t2 = 0.414213568f, r = 0.707106769f;
+  const auto fms = [](T k, Cx<T> a, Cx<T> b) {  // k a - b
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  Cx<T> a[16], b[16], e[8], f[8], g[4], h[4], C[17], S[16];
+  for (int n = 0; n < 16; ++n) a[n] = x[n] + x[n + 16], b[n] = x[n] - x[n + 16];
+  for (int n = 0; n < 8; ++n) e[n] = a[n] + a[n + 8], f[n] = a[n] - a[n + 8];
+  for (int n = 0; n < 4; ++n) g[n] = e[n] + e[n + 4], h[n] = e[n] - e[n + 4];
+  C[0] = (g[0] + g[2]) + (g[1] + g[3]), C[16] = (g[0] + g[2]) - (g[1] + g[3]);
+  C[8] = g[0] - g[2], S[8] = g[1] - g[3];
+  const Cx<T> p = h[1] - h[3], q = h[1] + h[3];
+  C[4] = fma_plus(h[0], r, p), C[12] = fma_minus(h[0], r, p);
+  S[4] = fma_plus(h[2], r, q), S[12] = fms(r, q, h[2]);
+  const Cx<T> u = f[2] - f[6], v = f[2] + f[6];
+  const Cx<T> Fp = fma_plus(f[0], r, u), Fm = fma_minus(f[0], r, u);
+  const Cx<T> Gp = fma_plus(f[4], r, v), Gm = fma_minus(f[4], r, v);
+  const Cx<T> phi1 = fma_minus(f[1], t2, f[5]), psi1 = fma_plus(f[5], t2, f[1]);
+  const Cx<T> phi3 = fms(t2, f[3], f[7]), psi3 = fma_plus(f[3], t2, f[7]);
+  C[2] = fma_plus(Fp, c2, phi1 + phi3), C[14] = fma_minus(Fp, c2, phi1 + phi3);
+  S[2] = fma_plus(Gp, c2, psi1 + psi3), S[14] = fms(c2, psi1 + psi3, Gp);
+  C[6] = fma_plus(Fm, c2, psi1 - psi3), C[10] = fma_minus(Fm, c2, psi1 - psi3);
+  S[6] = fms(c2, phi1 - phi3, Gm), S[10] = fma_plus(Gm, c2, phi1 - phi3);
+  const Cx<T> s0 = b[4] - b[12], d0 = b[4] + b[12];
+  const Cx<T> Ap = fma_plus(b[0], r, s0), Am = fma_minus(b[0], r, s0);
+  const Cx<T> Bp = fma_plus(b[8], r, d0), Bm = fma_minus(b[8], r, d0);
+  const Cx<T> al = fma_minus(b[2], t2, b[10]), be = fma_plus(b[10], t2, b[2]);
+  const Cx<T> ga = fms(t2, b[6], b[14]), de = fma_plus(b[6], t2, b[14]);
+  const Cx<T> E0 = fma_plus(Ap, c2, al + ga), E1 = fma_minus(Ap, c2, al + ga);
+  const Cx<T> E2 = fma_plus(Bp, c2, be + de), E3 = fma_minus(Bp, c2, be + de);
+  const Cx<T> E4 = fma_plus(Am, c2, be - de), E5 = fma_minus(Am, c2, be - de);
+  const Cx<T> E6 = fma_plus(Bm, c2, ga - al), E7 = fma_minus(Bm, c2, ga - al);
+  const Cx<T> s1 = b[5] - b[13], d1 = b[5] + b[13];
+  const Cx<T> Pp = fma_plus(b[1], r, s1), Pm = fma_minus(b[1], r, s1);
+  const Cx<T> Qp = fma_plus(b[9], r, d1), Qm = fma_minus(b[9], r, d1);
+  const Cx<T> Ua = fma_minus(Pp, t1, Qp), Va = fma_plus(Qp, t1, Pp);
+  const Cx<T> Ub = fma_plus(Pm, t3, Qm), Vb = fma_minus(Qm, t3, Pm);
+  const Cx<T> s3 = b[3] - b[11], d3 = b[3] + b[11];
+  const Cx<T> Kp = fms(r, s3, b[15]), Km = fma_plus(b[15], r, s3);
+  const Cx<T> Lp = fma_plus(b[7], r, d3), Lm = fms(r, d3, b[7]);
+  const Cx<T> Wa = fma_plus(Kp, t1, Lp), Za = fma_minus(Lp, t1, Kp);
+  const Cx<T> Wb = fms(t3, Lm, Km), Zb = fma_plus(Lm, t3, Km);
+  C[1] = fma_plus(E0, c1, Ua + Wa), C[15] = fma_minus(E0, c1, Ua + Wa);
+  S[1] = fma_plus(E2, c1, Va + Za), S[15] = fms(c1, Va + Za, E2);
+  C[7] = fma_plus(E1, c1, Va - Za), C[9] = fma_minus(E1, c1, Va - Za);
+  S[7] = fms(c1, Ua - Wa, E3), S[9] = fma_plus(E3, c1, Ua - Wa);
+  C[3] = fma_plus(E4, c3, Ub + Wb), C[13] = fma_minus(E4, c3, Ub + Wb);
+  S[3] = fms(c3, Zb - Vb, E6), S[13] = fma_plus(E6, c3, Zb - Vb);
+  C[5] = fma_minus(E5, c3, Vb + Zb), C[11] = fma_plus(E5, c3, Vb + Zb);
+  S[5] = fma_plus(E7, c3, Ub - Wb), S[11] = fms(c3, Ub - Wb, E7);
+  Column<T> y(32);
+  y[0] = C[0], y[16] = C[16];
+  for (int k = 1; k < 16; ++k) y[k] = minus_i(C[k], S[k]), y[32 - k] = plus_i(C[k], S[k]);
+  return y;
+}
+
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 template <class T>
@@ -881,7 +940,7 @@ inline Column<T> forward_model(bool twiddled, const Column<T>& x, bool backward)
     case 16: return model16(x);
     case 18: return model18(x, twiddled);
     case 22: return model22(x, backward);
-    case 32: return model32(x);
+    case 32: return sizeof(T) == 4 && twiddled ? model32_by_frequency(x) : model32(x);
     case 64: return model64(x);
   }
   return {};
