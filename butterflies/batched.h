@@ -145,6 +145,16 @@ struct BatchedFactors<float> : FusedFactors<float>, TwiddledFactors<float> {
                                          0.673648179f,
                                          0.742227197f};
   static constexpr float two_thirds = 0.666666687f;
+  // The twiddled pass's 18, K0 ... K19 in degrees: sin 60 / sin 80, sin 80, cos 20, 2/3,
+  // sin 60 sin 80, sin 60 cos 40 / sin 80, sin 40 / sin 60, cos 40 / (sin 60 sin 80),
+  // 1 - sin 20 / sin 60, sin 60 sin 80 / cos 20, sin 60 cos 20 / sin 80, sin 60,
+  // sin 60 / (2 sin 80), sin 60 tan 20, tan 20 / sin 60, sin 60 cos 80 / sin 80,
+  // cos 80 / (sin 60 sin 80), tan 40 / sin 60, sin 60 tan 40 and 1/2.
+  static constexpr float eighteen_rotations[20] = {
+      0.879385233f, 0.98480773f,  0.939692616f, 0.666666687f, 0.852868557f,
+      0.673648179f, 0.742227197f, 0.898197591f, 0.60506916f,  0.907603741f,
+      0.826351821f, 0.866025388f, 0.439692616f, 0.315207481f, 0.420276612f,
+      0.152703643f, 0.203604862f, 0.968908787f, 0.72668159f,  0.5f};
 };
 
 inline namespace ZOR_VARIANT {
@@ -409,6 +419,71 @@ ZOR_INLINE Rows<V, 14> batched_fourteen_by_folds(const Rows<V, 14>& x) {
   return y;
 }
 
+// 9 inside single precision's twiddled 18: 3-point reductions (tau, delta), rotations rho that
+// both halves share, then chains of their own for the sums (`Sums`, alpha) and the differences
+// (beta); rows 1 and 8 of the sums take the pair's other sign.
+template <Sign S, bool Sums, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 9> nine_by_shared_rotations(const Rows<V, 9>& z) {
+  const auto& k = C::eighteen_rotations;
+  V sigma[3], tau[3], delta[3];
+  ZOR_UNROLL
+  for (int g = 0; g < 3; ++g) {
+    const V pair = z[g + 3] + z[g + 6];
+    sigma[g] = z[g] + pair;
+    tau[g] = z[g] - k[19] * pair;
+    delta[g] = z[g + 6] - z[g + 3];
+  }
+  const V q = sigma[1] + sigma[2], e = rounded(k[11] * (sigma[2] - sigma[1]));
+  const V m = sigma[0] - k[19] * q;
+  const V r1 = delta[1] - k[17] * tau[1], r2 = tau[1] + k[18] * delta[1];
+  const V r3 = delta[1] - k[16] * tau[1], r4 = delta[2] + k[16] * tau[2];
+  const V r5 = tau[2] + k[13] * delta[2], r6 = tau[2] - k[15] * delta[2];
+  const V r7 = r4 + k[7] * r2, r8 = r4 - k[7] * r2, r9 = r6 - k[5] * r1, r10 = r5 + k[9] * r3;
+  const V c1 = tau[0] + k[4] * r7;
+  V c2, c4, j1, j2, j4;
+  if constexpr (Sums) {
+    const V a1 = tau[2] + k[12] * delta[1], a2 = delta[2] - k[14] * a1;
+    const V a3 = tau[1] - k[10] * a2, a4 = r5 - k[9] * r3, a5 = a4 + k[8] * a3;
+    const V a6 = a3 + k[0] * delta[0], a7 = delta[0] - k[2] * a5, a8 = r1 - k[6] * r7;
+    const V a9 = r6 + k[5] * a8, a10 = r8 + k[3] * r9, a11 = delta[0] + k[4] * a10;
+    c2 = tau[0] - k[2] * r10, c4 = tau[0] + k[4] * a9;
+    j1 = rounded(k[11] * a7), j2 = rounded(k[1] * a6), j4 = rounded(k[11] * a11);
+  } else {
+    const V b1 = tau[1] + k[15] * delta[1], b2 = delta[2] - k[14] * tau[2];
+    const V b3 = r6 + k[5] * r1, b4 = b3 + k[19] * r7, b5 = r8 - k[3] * r9;
+    const V b6 = delta[0] - k[4] * b5, b7 = r9 - k[0] * delta[0], b8 = b2 - k[3] * r10;
+    const V b9 = b1 + k[10] * b8, b10 = b1 - k[10] * b2, b11 = r3 + k[3] * b10;
+    const V b12 = r5 - k[9] * b11, b13 = delta[0] + k[2] * b12;
+    c2 = tau[0] - k[4] * b4, c4 = tau[0] - k[4] * b9;
+    j1 = rounded(k[1] * b7), j2 = rounded(k[11] * b6), j4 = rounded(k[11] * b13);
+  }
+  Rows<V, 9> y;
+  y[0] = sigma[0] + q;
+  y[3] = plus_i<S>(m, e), y[6] = minus_i<S>(m, e);
+  y[1] = Sums ? plus_i<S>(c1, j1) : minus_i<S>(c1, j1);
+  y[8] = Sums ? minus_i<S>(c1, j1) : plus_i<S>(c1, j1);
+  y[2] = minus_i<S>(c2, j2), y[7] = plus_i<S>(c2, j2);
+  y[4] = plus_i<S>(c4, j4), y[5] = minus_i<S>(c4, j4);
+  return y;
+}
+
+// Single precision's twiddled 18, 2 x 9 in prime-factor form as the others, over shared rotations.
+template <Sign S, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 18> batched_eighteen_rotations(const Rows<V, 18>& x) {
+  Rows<V, 9> sums, differences;
+  ZOR_UNROLL
+  for (int m = 0; m < 9; ++m) {
+    sums[m] = x[2 * m] + x[(2 * m + 9) % 18];
+    differences[m] = x[2 * m] - x[(2 * m + 9) % 18];
+  }
+  const Rows<V, 9> even = nine_by_shared_rotations<S, true, V, C>(sums);
+  const Rows<V, 9> odd = nine_by_shared_rotations<S, false, V, C>(differences);
+  Rows<V, 18> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 9; ++k) y[10 * k % 18] = even[k], y[(9 + 10 * k) % 18] = odd[k];
+  return y;
+}
+
 // The passes differ in their networks of 18, and in single precision of 14 and 32, which the
 // twiddled pass takes by frequency.
 enum class BatchedPass { first, twiddled };
@@ -433,7 +508,8 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 15) return fused_fifteen<S, V, C, C>(x);
   if constexpr (N == 16) return fused_sixteen<S>(x);
   if constexpr (N == 18 && !twiddled) return batched_eighteen_first<S, V, C>(x);
-  if constexpr (N == 18 && twiddled) return batched_eighteen_twiddled<S, V, C>(x);
+  if constexpr (N == 18 && twiddled && single) return batched_eighteen_rotations<S, V, C>(x);
+  if constexpr (N == 18 && twiddled && !single) return batched_eighteen_twiddled<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
   if constexpr (N == 32 && single && twiddled) return frequency_split_thirty_two<S>(x);
   if constexpr ((N == 32 && !(single && twiddled)) || N == 64) {

@@ -61,6 +61,7 @@ template <>
 constinit DftBatchTables<float> batch_tables<float> = {
     batch::first_table<QuadsOfFloats, float, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 32,
                        64>,
-    batch::twiddled_table<QuadsOfFloats, float, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32>};
+    batch::twiddled_table<QuadsOfFloats, float, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18,
+                          32>};
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -623,8 +623,11 @@ inline Column<T> model18(const Column<T>& x, bool twiddled) {
   Column<T> u(9), v(9), y(18);
   for (int m = 0; m < 9; ++m)
     u[m] = x[2 * m] + x[(2 * m + 9) % 18], v[m] = x[2 * m] - x[(2 * m + 9) % 18];
-  const Column<T> even = twiddled ? model9_of_18_twiddled(u, true) : model9_of_18(u, true);
-  const Column<T> odd = twiddled ? model9_of_18_twiddled(v, false) : model9_of_18(v, false);
+  const auto nine = [&](const Column<T>& w, bool sums) {
+    if (!twiddled) return model9_of_18(w, sums);
+    return sizeof(T) == 4 ? model9_by_rotations(w, sums) : model9_of_18_twiddled(w, sums);
+  };
+  const Column<T> even = nine(u, true), odd = nine(v, false);
   for (int k = 0; k < 9; ++k) y[10 * k % 18] = even[k], y[(9 + 10 * k) % 18] = odd[k];
   return y;
 }
@@ -917,6 +920,55 @@ inline Column<T> model32_by_frequency(const Column<T>& x) {
   Column<T> y(32);
   y[0] = C[0], y[16] = C[16];
   for (int k = 1; k < 16; ++k) y[k] = minus_i(C[k], S[k]), y[32 - k] = plus_i(C[k], S[k]);
+  return y;
+}
+
+// 9 inside single precision's twiddled 18: shared rotations rho, then alpha on the sums and beta
+// on the differences.
+template <class T>
+inline Column<T> model9_by_rotations(const Column<T>& z, bool sums) {
+  const T K[20] = {0.879385233f, 0.98480773f,  0.939692616f, 0.666666687f, 0.852868557f,
+                   0.673648179f, 0.742227197f, 0.898197591f, 0.60506916f,  0.907603741f,
+                   0.826351821f, 0.866025388f, 0.439692616f, 0.315207481f, 0.420276612f,
+                   0.152703643f, 0.203604862f, 0.968908787f, 0.72668159f,  0.5f};
+  Cx<T> sg[3], tau[3], de[3];
+  for (int g = 0; g < 3; ++g) {
+    const Cx<T> P = z[g + 3] + z[g + 6];
+    sg[g] = z[g] + P, tau[g] = fma_minus(z[g], K[19], P), de[g] = z[g + 6] - z[g + 3];
+  }
+  const Cx<T> Q = sg[1] + sg[2], E = times(K[11], sg[2] - sg[1]);
+  const Cx<T> M = fma_minus(sg[0], K[19], Q);
+  const Cx<T> r1 = fma_minus(de[1], K[17], tau[1]), r2 = fma_plus(tau[1], K[18], de[1]);
+  const Cx<T> r3 = fma_minus(de[1], K[16], tau[1]), r4 = fma_plus(de[2], K[16], tau[2]);
+  const Cx<T> r5 = fma_plus(tau[2], K[13], de[2]), r6 = fma_minus(tau[2], K[15], de[2]);
+  const Cx<T> r7 = fma_plus(r4, K[7], r2), r8 = fma_minus(r4, K[7], r2);
+  const Cx<T> r9 = fma_minus(r6, K[5], r1), r10 = fma_plus(r5, K[9], r3);
+  const Cx<T> C1 = fma_plus(tau[0], K[4], r7);
+  Cx<T> C2, C4, J1, J2, J4;
+  if (sums) {
+    const Cx<T> a1 = fma_plus(tau[2], K[12], de[1]), a2 = fma_minus(de[2], K[14], a1);
+    const Cx<T> a3 = fma_minus(tau[1], K[10], a2), a4 = fma_minus(r5, K[9], r3);
+    const Cx<T> a5 = fma_plus(a4, K[8], a3), a6 = fma_plus(a3, K[0], de[0]);
+    const Cx<T> a7 = fma_minus(de[0], K[2], a5), a8 = fma_minus(r1, K[6], r7);
+    const Cx<T> a9 = fma_plus(r6, K[5], a8), a10 = fma_plus(r8, K[3], r9);
+    const Cx<T> a11 = fma_plus(de[0], K[4], a10);
+    C2 = fma_minus(tau[0], K[2], r10), C4 = fma_plus(tau[0], K[4], a9);
+    J1 = times(K[11], a7), J2 = times(K[1], a6), J4 = times(K[11], a11);
+  } else {
+    const Cx<T> b1 = fma_plus(tau[1], K[15], de[1]), b2 = fma_minus(de[2], K[14], tau[2]);
+    const Cx<T> b3 = fma_plus(r6, K[5], r1), b4 = fma_plus(b3, K[19], r7);
+    const Cx<T> b5 = fma_minus(r8, K[3], r9), b6 = fma_minus(de[0], K[4], b5);
+    const Cx<T> b7 = fma_minus(r9, K[0], de[0]), b8 = fma_minus(b2, K[3], r10);
+    const Cx<T> b9 = fma_plus(b1, K[10], b8), b10 = fma_minus(b1, K[10], b2);
+    const Cx<T> b11 = fma_plus(r3, K[3], b10), b12 = fma_minus(r5, K[9], b11);
+    const Cx<T> b13 = fma_plus(de[0], K[2], b12);
+    C2 = fma_minus(tau[0], K[4], b4), C4 = fma_minus(tau[0], K[4], b9);
+    J1 = times(K[1], b7), J2 = times(K[11], b6), J4 = times(K[11], b13);
+  }
+  Column<T> y(9);
+  y[0] = sg[0] + Q, y[3] = plus_i(M, E), y[6] = minus_i(M, E);
+  y[1] = sums ? plus_i(C1, J1) : minus_i(C1, J1), y[8] = sums ? minus_i(C1, J1) : plus_i(C1, J1);
+  y[2] = minus_i(C2, J2), y[7] = plus_i(C2, J2), y[4] = plus_i(C4, J4), y[5] = minus_i(C4, J4);
   return y;
 }
 
