@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <complex>
 #include <string>
 
 #include "tests/butterflies/networks.h"
@@ -113,6 +114,167 @@ TEST(RotatedPairs, FuseTheirProductsInTheirOrder) {
   EXPECT_EQ(y[5], im[0] - re[1]);
   EXPECT_EQ(y[12], re[6] + im[7]);
   EXPECT_EQ(y[13], im[6] - re[7]);
+}
+
+// Models of the prime-factor networks by halves in the order that the families without fused
+// steps fix, every operation rounded alone: values with real coefficients as complex numbers
+// times real constants, and i applied where each output pair is joined.
+using Value = std::complex<double>;
+
+struct Joined {
+  std::vector<Value> y;
+  int n;
+  int sign;
+  // X_k = u - i v and X_(n-k) = u + i v forward.
+  void pair(int k, Value u, Value v) {
+    const Value minus{u.real() + v.imag(), u.imag() - v.real()};
+    const Value plus{u.real() - v.imag(), u.imag() + v.real()};
+    y[k] = sign < 0 ? minus : plus;
+    y[(n - k) % n] = sign < 0 ? plus : minus;
+  }
+};
+
+std::vector<Value> values_of(const std::vector<double>& x) {
+  std::vector<Value> z(x.size() / 2);
+  for (std::size_t j = 0; j < z.size(); ++j) z[j] = {x[2 * j], x[2 * j + 1]};
+  return z;
+}
+
+constexpr double half = 0.5, s3 = 0.8660254037844386;
+
+std::vector<Value> sixty_model(const std::vector<Value>& x, int sign) {
+  constexpr double r5 = 0.55901699437494745, c1 = 0.3090169943749474, c2 = 0.80901699437494745;
+  constexpr double s1 = 0.95105651629515353, s2 = 0.58778525229247314;
+  Joined out{std::vector<Value>(60), 60, sign};
+  // Per 4-point position q: the cosine and sine sums (R, T) of the eight frequency pairs.
+  Value r[8][4], t[8][4];
+  for (int q = 0; q < 4; ++q) {
+    Value a[5], b[5], d[5];
+    for (int m = 0; m < 5; ++m) {
+      const auto at = [&](int r3) { return x[(20 * r3 + 15 * q + 12 * m) % 60]; };
+      const Value sum = at(1) + at(2);
+      a[m] = at(0) + sum;
+      b[m] = at(0) - half * sum;
+      d[m] = s3 * (at(1) - at(2));
+    }
+    struct Five {
+      Value y0, c1, c2, s1, s2;
+    };
+    const auto five = [&](const Value* y, bool quarter) {
+      const Value s14 = y[1] + y[4], s23 = y[2] + y[3], d14 = y[1] - y[4], d23 = y[2] - y[3];
+      Five f{y[0] + (s14 + s23), {}, {}, s1 * d14 + s2 * d23, s2 * d14 - s1 * d23};
+      if (quarter) {
+        const Value mu = y[0] - 0.25 * (s14 + s23), nu = r5 * (s14 - s23);
+        f.c1 = mu + nu;
+        f.c2 = mu - nu;
+      } else {
+        f.c1 = (y[0] + c1 * s14) - c2 * s23;
+        f.c2 = (y[0] - c2 * s14) + c1 * s23;
+      }
+      return f;
+    };
+    const Five fa = five(a, true), fb = five(b, false), fd = five(d, false);
+    const Value crossed[8][2] = {{fa.y0, 0},
+                                 {fa.c1, fa.s1},
+                                 {fa.c2, fa.s2},
+                                 {fb.y0, fd.y0},
+                                 {fb.c1 - fd.s1, fd.c1 + fb.s1},
+                                 {fb.c1 + fd.s1, fd.c1 - fb.s1},
+                                 {fb.c2 - fd.s2, fd.c2 + fb.s2},
+                                 {fb.c2 + fd.s2, fd.c2 - fb.s2}};
+    for (int g = 0; g < 8; ++g) {
+      r[g][q] = crossed[g][0];
+      t[g][q] = crossed[g][1];
+    }
+  }
+  const int frequencies[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 4}, {1, 2}, {1, 3}};
+  for (int g = 0; g < 8; ++g) {
+    const Value sr = r[g][0] + r[g][2], sr2 = r[g][1] + r[g][3];
+    const Value dr = r[g][0] - r[g][2], dr2 = r[g][1] - r[g][3];
+    const Value st = t[g][0] + t[g][2], st2 = t[g][1] + t[g][3];
+    const Value dt = t[g][0] - t[g][2], dt2 = t[g][1] - t[g][3];
+    const auto k = [&](int k2) {
+      return (40 * frequencies[g][0] + 45 * k2 + 36 * frequencies[g][1]) % 60;
+    };
+    if (g == 0) {
+      out.y[0] = sr + sr2;
+      out.y[30] = sr - sr2;
+      out.pair(45, dr, dr2);
+      continue;
+    }
+    out.pair(k(0), sr + sr2, st + st2);
+    out.pair(k(1), dr - dt2, dt + dr2);
+    out.pair(k(2), sr - sr2, st - st2);
+    out.pair(k(3), dr + dt2, dt - dr2);
+  }
+  return out.y;
+}
+
+std::vector<Value> forty_eight_model(const std::vector<Value>& x, int sign) {
+  constexpr double h = 0.70710678118654757, c8 = 0.92387953251128674, s8 = 0.38268343236508978;
+  Joined out{std::vector<Value>(48), 48, sign};
+  Value c[3][9], s[3][8];
+  for (int g = 0; g < 3; ++g) {
+    Value a[8], b[8];
+    for (int j = 0; j < 8; ++j) {
+      a[j] = x[(16 * g + 3 * j) % 48] + x[(16 * g + 3 * (j + 8)) % 48];
+      b[j] = x[(16 * g + 3 * j) % 48] - x[(16 * g + 3 * (j + 8)) % 48];
+    }
+    const Value s04 = a[0] + a[4], d04 = a[0] - a[4], s26 = a[2] + a[6], d26 = a[2] - a[6];
+    const Value s15 = a[1] + a[5], d15 = a[1] - a[5], s37 = a[3] + a[7], d37 = a[3] - a[7];
+    const Value e = s04 + s26, o = s15 + s37;
+    const Value gm = h * d37 - h * d15, gp = h * d37 + h * d15;
+    const Value beta = h * b[6] - h * b[2], alpha = h * b[6] + h * b[2];
+    const Value p = b[0] - beta, p2 = b[0] + beta, q = b[4] + alpha, q2 = b[4] - alpha;
+    const Value t1 = s8 * b[1] + c8 * b[5], t2 = c8 * b[3] + s8 * b[7];
+    const Value t3 = s8 * b[5] - c8 * b[1], t4 = s8 * b[3] - c8 * b[7];
+    const Value cg[9] = {e + o,          p - (t3 - t4), d04 - gm,      p2 + (t1 - t2), s04 - s26,
+                         p2 - (t1 - t2), d04 + gm,      p + (t3 - t4), e - o};
+    const Value sg[8] = {0,         q + (t1 + t2),  d26 + gp, -(q2 + (t3 + t4)),
+                         s15 - s37, q2 - (t3 + t4), gp - d26, (t1 + t2) - q};
+    std::copy(cg, cg + 9, c[g]);
+    std::copy(sg, sg + 8, s[g]);
+  }
+  const auto k = [](int k1, int k2) { return (16 * k1 + 33 * k2) % 48; };
+  for (int k2 = 0; k2 <= 8; k2 += 8) {
+    const Value sum = c[1][k2] + c[2][k2];
+    const Value b = c[0][k2] - half * sum;
+    out.y[k(0, k2)] = c[0][k2] + sum;
+    // B - i D at 3-point frequency 1 is the pair (B, D) at 1 and its mirror at 2.
+    const Value d = s3 * (c[1][k2] - c[2][k2]);
+    out.pair(k(1, k2), b, d);
+  }
+  for (int k2 = 1; k2 < 8; ++k2) {
+    const Value sc = c[1][k2] + c[2][k2], ss = s[1][k2] + s[2][k2];
+    const Value bc = c[0][k2] - half * sc, bs = s[0][k2] - half * ss;
+    const Value dc = s3 * (c[1][k2] - c[2][k2]), ds = s3 * (s[1][k2] - s[2][k2]);
+    out.pair(k(0, k2), c[0][k2] + sc, s[0][k2] + ss);
+    out.pair(k(1, k2), bc - ds, bs + dc);
+    out.pair(k(2, k2), bc + ds, bs - dc);
+  }
+  return out.y;
+}
+
+TEST(PrimeFactorByHalves, FollowTheOrderOfTheirSumsBitForBit) {
+  if (zor_serv_processor_variant() <= Variant::v2) GTEST_SKIP() << "fused steps";
+  struct Case {
+    const char* network;
+    std::vector<Value> (*model)(const std::vector<Value>&, int);
+  };
+  for (const Case& c : {Case{"prime factor 3 x 16 by halves", forty_eight_model},
+                        Case{"prime factor 4 x 3 x 5 by halves", sixty_model}}) {
+    const Network& network = network_named(c.network);
+    const std::vector<double> x = random_values<double>(2 * network.length, 3);
+    std::vector<double> y(2 * network.length);
+    for (const int sign : {-1, 1}) {
+      network.transform(x.data(), y.data(), sign);
+      const std::vector<Value> model = c.model(values_of(x), sign);
+      for (int k = 0; k < network.length; ++k) {
+        EXPECT_EQ(y[2 * k], model[k].real()) << c.network << ", sign " << sign << ", " << k;
+        EXPECT_EQ(y[2 * k + 1], model[k].imag()) << c.network << ", sign " << sign << ", " << k;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, Butterflies, testing::Range(0, network_count),

@@ -3,6 +3,8 @@
 #include "butterflies/power_of_two.h"
 #include "butterflies/prime_factor.h"
 #include "butterflies/symmetric_pairs.h"
+#include "butterflies/three_by_sixteen.h"
+#include "butterflies/three_four_five.h"
 
 namespace zor::test::ZOR_VARIANT {
 namespace {
@@ -118,6 +120,20 @@ struct RowsOfEight {
   }
 };
 
+struct ThreeBySixteen {
+  template <Sign S, int N>
+  static Rows<V, N> apply(const Rows<V, N>& x) {
+    return three_by_sixteen<S>(x);
+  }
+};
+
+struct ThreeFourFive {
+  template <Sign S, int N>
+  static Rows<V, N> apply(const Rows<V, N>& x) {
+    return three_four_five<S>(x);
+  }
+};
+
 }  // namespace
 
 constinit const Networks networks = {{
@@ -155,6 +171,8 @@ constinit const Networks networks = {{
     {"real coefficients 8", 8, run<8, RealCoefficients>, false},
     {"real coefficients 16", 16, run<16, RealCoefficients>, false},
     {"rows of eight 32", 32, run<32, RowsOfEight>, false},
+    {"prime factor 3 x 16 by halves", 48, run<48, ThreeBySixteen>, true},
+    {"prime factor 4 x 3 x 5 by halves", 60, run<60, ThreeFourFive>, true},
 }};
 
 }  // namespace zor::test::ZOR_VARIANT

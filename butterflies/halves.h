@@ -1,0 +1,215 @@
+// Small transforms whose outputs stay as cosine and sine sums.
+//
+// A pair (C, S) of real combinations of the inputs stands for C - i S at its frequency and C + i S
+// at the mirrored one, in the forward sense. Later stages are linear and take C and S alike, so i
+// is applied once, where an output pair is joined; for real data every value before the join keeps
+// its imaginary lane 0, and X_(n-k) = conj(X_k) holds bit for bit.
+//
+// Every product is by a positive constant, its sign carried by the addition or subtraction that
+// takes it. Where a product meets one sum it is fused where the variant fuses; a product that
+// two sums take is rounded once.
+#pragma once
+
+#include "butterflies/rows.h"
+
+namespace zor::butterflies {
+
+// The constants of the 3-, 4-, 5-, 8- and 16-point blocks. cos(2 pi / 5) stands one unit in the
+// last place below its nearest double, as every family that takes these blocks stores it.
+template <class T>
+struct SmallRadixConstants;
+
+template <>
+struct SmallRadixConstants<double> {
+  static constexpr double half = 0.5;
+  static constexpr double quarter = 0.25;
+  static constexpr double sin_60 = 0.8660254037844386;
+  static constexpr double root5_4 = 0.55901699437494745;  // sqrt(5) / 4
+  static constexpr double cos_72 = 0.3090169943749474;
+  static constexpr double cos_36 = 0.80901699437494745;  // -cos(4 pi / 5)
+  static constexpr double sin_72 = 0.95105651629515353;
+  static constexpr double sin_36 = 0.58778525229247314;  // sin(4 pi / 5)
+  static constexpr double sin_45 = 0.70710678118654757;
+  static constexpr double cos_22_5 = 0.92387953251128674;
+  static constexpr double sin_22_5 = 0.38268343236508978;
+};
+
+inline namespace ZOR_VARIANT {
+
+template <class V>
+struct Halves {
+  V cosine;
+  V sine;
+};
+
+template <class V>
+ZOR_INLINE Halves<V> operator+(Halves<V> left, Halves<V> right) {
+  return {left.cosine + right.cosine, left.sine + right.sine};
+}
+
+template <class V>
+ZOR_INLINE Halves<V> operator-(Halves<V> left, Halves<V> right) {
+  return {left.cosine - right.cosine, left.sine - right.sine};
+}
+
+// The output pair of a frequency k: X_k = C - i S and X_(n-k) = C + i S forward, the signs of i
+// exchanged backward. i S is formed once, exactly.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 2> join(Halves<V> pair) {
+  const V turned = quarter_turn<S>(pair.sine);
+  return {pair.cosine + turned, pair.cosine - turned};
+}
+
+// The 3-point transform of a, b, c without its last step: the sum, the cosine sum
+// a - (b + c) / 2 and the difference b - c, whose product by sin 60 gives the sine sum.
+template <class V>
+struct ThreePoint {
+  V sum;
+  V cosine;
+  V difference;
+};
+
+template <class V>
+ZOR_INLINE ThreePoint<V> three_point(V a, V b, V c) {
+  using K = SmallRadixConstants<typename V::Scalar>;
+  const V s = b + c;
+  return {a + s, a - K::half * s, b - c};
+}
+
+// The 3-point transform of three pairs: frequency 0, 1 and 2 as pairs, each product by sin 60
+// taken by the two sums that need it.
+template <class V>
+ZOR_INLINE Rows<Halves<V>, 3> three_point(Halves<V> a, Halves<V> b, Halves<V> c) {
+  using K = SmallRadixConstants<typename V::Scalar>;
+  const ThreePoint<V> p = three_point(a.cosine, b.cosine, c.cosine);
+  const ThreePoint<V> q = three_point(a.sine, b.sine, c.sine);
+  return {{{p.sum, q.sum},
+           {p.cosine - K::sin_60 * q.difference, q.cosine + K::sin_60 * p.difference},
+           {p.cosine + K::sin_60 * q.difference, q.cosine - K::sin_60 * p.difference}}};
+}
+
+// The 5-point transform of y_0 ... y_4 up to its last step: y_0 + (s_14 + s_23), the cosine sums
+// of frequencies 1 and 2 and their sine sums.
+template <class V>
+struct FivePoint {
+  V sum;
+  Halves<V> first;
+  Halves<V> second;
+};
+
+namespace detail {
+
+template <class V>
+struct FivePointFold {
+  V s14, s23, d14, d23;
+};
+
+template <class V>
+ZOR_INLINE FivePointFold<V> fold_five(const Rows<V, 5>& y) {
+  return {y[1] + y[4], y[2] + y[3], y[1] - y[4], y[2] - y[3]};
+}
+
+// sin 72 d_14 + sin 36 d_23 and sin 36 d_14 - sin 72 d_23.
+template <class V>
+ZOR_INLINE Rows<V, 2> five_point_sines(const FivePointFold<V>& f) {
+  using K = SmallRadixConstants<typename V::Scalar>;
+  return {rounded(K::sin_72 * f.d14) + K::sin_36 * f.d23,
+          rounded(K::sin_36 * f.d14) - K::sin_72 * f.d23};
+}
+
+}  // namespace detail
+
+// The cosine sums by the quarter form: t = y_0 - (s_14 + s_23) / 4 and t +- sqrt(5)/4 (s_14 -
+// s_23).
+template <class V>
+ZOR_INLINE FivePoint<V> five_point_quarter(const Rows<V, 5>& y) {
+  using K = SmallRadixConstants<typename V::Scalar>;
+  const detail::FivePointFold<V> f = detail::fold_five(y);
+  const Rows<V, 2> sines = detail::five_point_sines(f);
+  const V s = f.s14 + f.s23;
+  const V t = y[0] - K::quarter * s;
+  const V e = f.s14 - f.s23;
+  return {y[0] + s, {t + K::root5_4 * e, sines[0]}, {t - K::root5_4 * e, sines[1]}};
+}
+
+// The cosine sums by their cosines: (y_0 + cos 72 s_14) - cos 36 s_23 and (y_0 - cos 36 s_14) +
+// cos 72 s_23.
+template <class V>
+ZOR_INLINE FivePoint<V> five_point_cosines(const Rows<V, 5>& y) {
+  using K = SmallRadixConstants<typename V::Scalar>;
+  const detail::FivePointFold<V> f = detail::fold_five(y);
+  const Rows<V, 2> sines = detail::five_point_sines(f);
+  return {y[0] + (f.s14 + f.s23),
+          {(y[0] + K::cos_72 * f.s14) - K::cos_36 * f.s23, sines[0]},
+          {(y[0] - K::cos_36 * f.s14) + K::cos_72 * f.s23, sines[1]}};
+}
+
+// The 4-point transform of four pairs: frequency k as output k, from the sums and differences of
+// pairs 0 and 2 and of 1 and 3; -i turns (C, S) into (-S, C) without a product.
+template <class V>
+ZOR_INLINE Rows<Halves<V>, 4> four_point(const Rows<Halves<V>, 4>& p) {
+  const Halves<V> s02 = p[0] + p[2], d02 = p[0] - p[2];
+  const Halves<V> s13 = p[1] + p[3], d13 = p[1] - p[3];
+  return {{s02 + s13,
+           {d02.cosine - d13.sine, d02.sine + d13.cosine},
+           s02 - s13,
+           {d02.cosine + d13.sine, d02.sine - d13.cosine}}};
+}
+
+// The 16-point transform of z_0 ... z_15 as cosine sums C_0 ... C_8 and sine sums S_1 ... S_7
+// (S_0 and S_8 unused): the first radix-2 layer, the 8-point transform of the sums and the
+// rotations of the differences by pi/8, pi/4 and 3 pi/8. Each product by sqrt(1/2) is that of
+// one value rounded and the other fused into the two sums that take them.
+template <class V>
+struct SixteenPoint {
+  Rows<V, 9> cosine;
+  Rows<V, 8> sine;
+};
+
+template <class V>
+ZOR_INLINE SixteenPoint<V> sixteen_point(const Rows<V, 16>& z) {
+  using K = SmallRadixConstants<typename V::Scalar>;
+  Rows<V, 8> a, b;
+  ZOR_UNROLL
+  for (int j = 0; j < 8; ++j) {
+    a[j] = z[j] + z[j + 8];
+    b[j] = z[j] - z[j + 8];
+  }
+  const V s04 = a[0] + a[4], d04 = a[0] - a[4], s26 = a[2] + a[6], d26 = a[2] - a[6];
+  const V s15 = a[1] + a[5], d15 = a[1] - a[5], s37 = a[3] + a[7], d37 = a[3] - a[7];
+  SixteenPoint<V> y;
+  const V even = s04 + s26, odd = s15 + s37;
+  y.cosine[0] = even + odd;
+  y.cosine[8] = even - odd;
+  y.cosine[4] = s04 - s26;
+  y.sine[4] = s15 - s37;
+  // g = h d37 - h d15 and g' = h d37 + h d15.
+  const V h15 = rounded(K::sin_45 * d15);
+  const V g = K::sin_45 * d37 - h15, g2 = K::sin_45 * d37 + h15;
+  y.cosine[2] = d04 - g;
+  y.cosine[6] = d04 + g;
+  y.sine[2] = d26 + g2;
+  y.sine[6] = g2 - d26;
+  const V h2 = rounded(K::sin_45 * b[2]);
+  const V e = K::sin_45 * b[6] - h2, f = K::sin_45 * b[6] + h2;
+  const V p = b[0] - e, p2 = b[0] + e, q = b[4] + f, q2 = b[4] - f;
+  // The rotations of b_1, b_5 by pi/8 and of b_3, b_7 by 3 pi/8: alpha_j - i beta_j.
+  const V alpha1 = K::cos_22_5 * b[1] - rounded(K::sin_22_5 * b[5]);
+  const V beta1 = rounded(K::sin_22_5 * b[1]) + K::cos_22_5 * b[5];
+  const V alpha3 = rounded(K::sin_22_5 * b[3]) - K::cos_22_5 * b[7];
+  const V beta3 = rounded(K::cos_22_5 * b[3]) + K::sin_22_5 * b[7];
+  const V sigma = alpha1 + alpha3, sigma2 = alpha1 - alpha3;
+  const V tau = beta1 + beta3, tau2 = beta1 - beta3;
+  y.cosine[1] = p + sigma;
+  y.cosine[7] = p - sigma;
+  y.cosine[3] = p2 + tau2;
+  y.cosine[5] = p2 - tau2;
+  y.sine[1] = q + tau;
+  y.sine[7] = tau - q;
+  y.sine[3] = sigma2 - q2;
+  y.sine[5] = q2 + sigma2;
+  return y;
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies
