@@ -34,6 +34,20 @@ struct SmallRadixConstants<double> {
   static constexpr double sin_22_5 = 0.38268343236508978;
 };
 
+// The nearest doubles of cos(2 pi m / 7) and sin(2 pi m / 7), negative cosines by magnitude.
+template <class T>
+struct SevenPointConstants;
+
+template <>
+struct SevenPointConstants<double> {
+  static constexpr double cos_1 = 0.6234898018587335;
+  static constexpr double cos_2 = 0.2225209339563144;  // -cos(4 pi / 7)
+  static constexpr double cos_3 = 0.9009688679024191;  // -cos(6 pi / 7)
+  static constexpr double sin_1 = 0.7818314824680298;
+  static constexpr double sin_2 = 0.9749279121818236;
+  static constexpr double sin_3 = 0.4338837391175581;
+};
+
 inline namespace ZOR_VARIANT {
 
 template <class V>
@@ -156,6 +170,67 @@ ZOR_INLINE Rows<Halves<V>, 4> four_point(const Rows<Halves<V>, 4>& p) {
            {d02.cosine + d13.sine, d02.sine - d13.cosine}}};
 }
 
+// The 7-point transform of a_0 ... a_6 by its symmetric pairs S_m = a_m + a_(7-m) and D_m =
+// a_m - a_(7-m) in natural order: the sum ((S_2 + S_3) + S_1) + a_0 and the pairs of frequencies
+// 1, 2 and 3, each cosine sum a chain from a_0.
+template <class V>
+struct SevenPoint {
+  V sum;
+  Rows<Halves<V>, 3> pairs;
+};
+
+template <class V>
+ZOR_INLINE SevenPoint<V> seven_point(const Rows<V, 7>& a) {
+  using K = SevenPointConstants<typename V::Scalar>;
+  V s[4], d[4];
+  ZOR_UNROLL
+  for (int m = 1; m <= 3; ++m) {
+    s[m] = a[m] + a[7 - m];
+    d[m] = a[m] - a[7 - m];
+  }
+  return {((s[2] + s[3]) + s[1]) + a[0],
+          {{{((a[0] + K::cos_1 * s[1]) - K::cos_2 * s[2]) - K::cos_3 * s[3],
+             (rounded(K::sin_1 * d[1]) + K::sin_2 * d[2]) + K::sin_3 * d[3]},
+            {((a[0] - K::cos_2 * s[1]) - K::cos_3 * s[2]) + K::cos_1 * s[3],
+             rounded(K::sin_2 * d[1]) - (rounded(K::sin_3 * d[2]) + K::sin_1 * d[3])},
+            {((a[0] - K::cos_3 * s[1]) + K::cos_1 * s[2]) - K::cos_2 * s[3],
+             (rounded(K::sin_3 * d[1]) - K::sin_1 * d[2]) + K::sin_2 * d[3]}}}};
+}
+
+// The 8-point transform of y_0 ... y_7 as cosine sums C_0 ... C_4 and sine sums S_1 ... S_3:
+// b_n = y_n + y_(n+4), d_n = y_n - y_(n+4), and the products by sqrt(1/2) of d_1 and d_3 taken
+// apart, one rounded and the other fused into u = h d_1 - h d_3 and v = h d_1 + h d_3: h d_3
+// rounded, or with RoundFirstRoot h d_1.
+template <class V>
+struct EightPoint {
+  Rows<V, 5> cosine;
+  Rows<V, 4> sine;  // index 0 unused
+};
+
+template <bool RoundFirstRoot = false, class V>
+ZOR_INLINE EightPoint<V> eight_point(const Rows<V, 8>& y) {
+  using K = SmallRadixConstants<typename V::Scalar>;
+  V b[4], d[4];
+  ZOR_UNROLL
+  for (int n = 0; n < 4; ++n) {
+    b[n] = y[n] + y[n + 4];
+    d[n] = y[n] - y[n + 4];
+  }
+  const V e02 = b[0] + b[2], e13 = b[1] + b[3];
+  V u, v;
+  if constexpr (RoundFirstRoot) {
+    const V m1 = rounded(K::sin_45 * d[1]);
+    u = m1 - K::sin_45 * d[3];
+    v = m1 + K::sin_45 * d[3];
+  } else {
+    const V m3 = rounded(K::sin_45 * d[3]);
+    u = K::sin_45 * d[1] - m3;
+    v = K::sin_45 * d[1] + m3;
+  }
+  return {{e02 + e13, d[0] + u, b[0] - b[2], d[0] - u, e02 - e13},
+          {V{}, d[2] + v, b[1] - b[3], v - d[2]}};
+}
+
 // The 16-point transform of z_0 ... z_15 as cosine sums C_0 ... C_8 and sine sums S_1 ... S_7
 // (S_0 and S_8 unused): the first radix-2 layer, the 8-point transform of the sums and the
 // rotations of the differences by pi/8, pi/4 and 3 pi/8. Each product by sqrt(1/2) is that of
@@ -175,21 +250,13 @@ ZOR_INLINE SixteenPoint<V> sixteen_point(const Rows<V, 16>& z) {
     a[j] = z[j] + z[j + 8];
     b[j] = z[j] - z[j + 8];
   }
-  const V s04 = a[0] + a[4], d04 = a[0] - a[4], s26 = a[2] + a[6], d26 = a[2] - a[6];
-  const V s15 = a[1] + a[5], d15 = a[1] - a[5], s37 = a[3] + a[7], d37 = a[3] - a[7];
+  // The even frequencies are the 8-point transform of the sums.
+  const EightPoint<V> even = eight_point<true>(a);
   SixteenPoint<V> y;
-  const V even = s04 + s26, odd = s15 + s37;
-  y.cosine[0] = even + odd;
-  y.cosine[8] = even - odd;
-  y.cosine[4] = s04 - s26;
-  y.sine[4] = s15 - s37;
-  // g = h d37 - h d15 and g' = h d37 + h d15.
-  const V h15 = rounded(K::sin_45 * d15);
-  const V g = K::sin_45 * d37 - h15, g2 = K::sin_45 * d37 + h15;
-  y.cosine[2] = d04 - g;
-  y.cosine[6] = d04 + g;
-  y.sine[2] = d26 + g2;
-  y.sine[6] = g2 - d26;
+  ZOR_UNROLL
+  for (int k = 0; k <= 4; ++k) y.cosine[2 * k] = even.cosine[k];
+  ZOR_UNROLL
+  for (int k = 1; k <= 3; ++k) y.sine[2 * k] = even.sine[k];
   const V h2 = rounded(K::sin_45 * b[2]);
   const V e = K::sin_45 * b[6] - h2, f = K::sin_45 * b[6] + h2;
   const V p = b[0] - e, p2 = b[0] + e, q = b[4] + f, q2 = b[4] - f;

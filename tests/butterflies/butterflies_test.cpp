@@ -255,6 +255,61 @@ std::vector<Value> forty_eight_model(const std::vector<Value>& x, int sign) {
   return out.y;
 }
 
+std::vector<Value> fifty_six_model(const std::vector<Value>& x, int sign) {
+  constexpr double c1 = 0.6234898018587335, c2 = 0.2225209339563144, c3 = 0.9009688679024191;
+  constexpr double s1 = 0.7818314824680298, s2 = 0.9749279121818236, s3 = 0.4338837391175581;
+  constexpr double h = 0.7071067811865476;
+  Joined out{std::vector<Value>(56), 56, sign};
+  // Streams over the 8-point index: the sums, then R_k and I_k for k = 1, 2, 3.
+  Value streams[7][8];
+  for (int n2 = 0; n2 < 8; ++n2) {
+    Value a[7];
+    for (int j = 0; j < 7; ++j) a[j] = x[(8 * j + 7 * n2) % 56];
+    const Value sp[4] = {0, a[1] + a[6], a[2] + a[5], a[3] + a[4]};
+    const Value dp[4] = {0, a[1] - a[6], a[2] - a[5], a[3] - a[4]};
+    streams[0][n2] = ((sp[2] + sp[3]) + sp[1]) + a[0];
+    streams[1][n2] = ((a[0] + c1 * sp[1]) - c2 * sp[2]) - c3 * sp[3];
+    streams[3][n2] = ((a[0] - c2 * sp[1]) - c3 * sp[2]) + c1 * sp[3];
+    streams[5][n2] = ((a[0] - c3 * sp[1]) + c1 * sp[2]) - c2 * sp[3];
+    streams[2][n2] = (s1 * dp[1] + s2 * dp[2]) + s3 * dp[3];
+    streams[4][n2] = s2 * dp[1] - (s3 * dp[2] + s1 * dp[3]);
+    streams[6][n2] = (s3 * dp[1] - s1 * dp[2]) + s2 * dp[3];
+  }
+  // P_0 ... P_4 and Q_1 ... Q_3 of each stream.
+  Value p[7][5], q[7][4];
+  for (int j = 0; j < 7; ++j) {
+    const Value* y = streams[j];
+    Value b[4], d[4];
+    for (int n = 0; n < 4; ++n) {
+      b[n] = y[n] + y[n + 4];
+      d[n] = y[n] - y[n + 4];
+    }
+    const Value e02 = b[0] + b[2], e13 = b[1] + b[3], m1 = h * d[1], m3 = h * d[3];
+    const Value u = m1 - m3, v = m1 + m3;
+    const Value pj[5] = {e02 + e13, d[0] + u, b[0] - b[2], d[0] - u, e02 - e13};
+    const Value qj[4] = {0, d[2] + v, b[1] - b[3], v - d[2]};
+    std::copy(pj, pj + 5, p[j]);
+    std::copy(qj, qj + 4, q[j]);
+  }
+  const auto k = [](int k1, int k2) { return (8 * k1 + 49 * k2) % 56; };
+  out.y[0] = p[0][0];
+  out.y[28] = p[0][4];
+  for (int m = 1; m <= 3; ++m) out.pair(k(0, m), p[0][m], q[0][m]);
+  for (int k1 = 1; k1 <= 3; ++k1) {
+    const Value* pr = p[2 * k1 - 1];
+    const Value* qr = q[2 * k1 - 1];
+    const Value* pi = p[2 * k1];
+    const Value* qi = q[2 * k1];
+    for (int m = 0; m <= 4; m += 4) out.pair(k(k1, m), pr[m], pi[m]);
+    for (int m = 1; m <= 3; ++m) {
+      out.pair(k(k1, m), pr[m] - qi[m], qr[m] + pi[m]);
+      // E + i F at (k, 8 - m) is E - i (-F) there.
+      out.pair(k(k1, 8 - m), pr[m] + qi[m], pi[m] - qr[m]);
+    }
+  }
+  return out.y;
+}
+
 TEST(PrimeFactorByHalves, FollowTheOrderOfTheirSumsBitForBit) {
   if (zor_serv_processor_variant() <= Variant::v2) GTEST_SKIP() << "fused steps";
   struct Case {
@@ -262,6 +317,7 @@ TEST(PrimeFactorByHalves, FollowTheOrderOfTheirSumsBitForBit) {
     std::vector<Value> (*model)(const std::vector<Value>&, int);
   };
   for (const Case& c : {Case{"prime factor 3 x 16 by halves", forty_eight_model},
+                        Case{"prime factor 8 x 7 by halves", fifty_six_model},
                         Case{"prime factor 4 x 3 x 5 by halves", sixty_model}}) {
     const Network& network = network_named(c.network);
     const std::vector<double> x = random_values<double>(2 * network.length, 3);

@@ -1,5 +1,6 @@
 #include "tests/butterflies/networks.h"
 
+#include "butterflies/eight_by_seven.h"
 #include "butterflies/power_of_two.h"
 #include "butterflies/prime_factor.h"
 #include "butterflies/symmetric_pairs.h"
@@ -127,6 +128,13 @@ struct ThreeBySixteen {
   }
 };
 
+struct EightBySeven {
+  template <Sign S, int N>
+  static Rows<V, N> apply(const Rows<V, N>& x) {
+    return eight_by_seven<S>(x);
+  }
+};
+
 struct ThreeFourFive {
   template <Sign S, int N>
   static Rows<V, N> apply(const Rows<V, N>& x) {
@@ -173,6 +181,7 @@ constinit const Networks networks = {{
     {"rows of eight 32", 32, run<32, RowsOfEight>, false},
     {"prime factor 3 x 16 by halves", 48, run<48, ThreeBySixteen>, true},
     {"prime factor 4 x 3 x 5 by halves", 60, run<60, ThreeFourFive>, true},
+    {"prime factor 8 x 7 by halves", 56, run<56, EightBySeven>, true},
 }};
 
 }  // namespace zor::test::ZOR_VARIANT
