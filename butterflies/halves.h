@@ -34,6 +34,19 @@ struct SmallRadixConstants<double> {
   static constexpr double sin_22_5 = 0.38268343236508978;
 };
 
+// The twiddles of frequency 2 of a 9-point transform: cos and sin of 4 pi / 9, the cosine one
+// unit in the last place below its nearest double, and -cos and sin of 8 pi / 9.
+template <class T>
+struct NinePointConstants;
+
+template <>
+struct NinePointConstants<double> {
+  static constexpr double cos_80 = 0.17364817766693033;
+  static constexpr double sin_80 = 0.984807753012208;
+  static constexpr double cos_20 = 0.9396926207859084;  // -cos(8 pi / 9)
+  static constexpr double sin_20 = 0.3420201433256687;  // sin(8 pi / 9)
+};
+
 // The nearest doubles of cos(2 pi m / 7) and sin(2 pi m / 7), negative cosines by magnitude.
 template <class T>
 struct SevenPointConstants;
@@ -195,6 +208,40 @@ ZOR_INLINE SevenPoint<V> seven_point(const Rows<V, 7>& a) {
              rounded(K::sin_2 * d[1]) - (rounded(K::sin_3 * d[2]) + K::sin_1 * d[3])},
             {((a[0] - K::cos_3 * s[1]) + K::cos_1 * s[2]) - K::cos_2 * s[3],
              (rounded(K::sin_3 * d[1]) - K::sin_1 * d[2]) + K::sin_2 * d[3]}}}};
+}
+
+// The 9-point transform of u_0 ... u_8 as 3 x 3 with twiddles: 3-point transforms of the classes
+// u_r, u_(r+3), u_(r+6), then across the classes their sums for frequencies 0, 3 and 6 and their
+// frequency 2, turned by w^(2 r), for 2, 5 and 8. Frequency 3 keeps its sine sum as the
+// difference of the class sums, for a frame that turns it with sin 60 in one product.
+template <class V>
+struct NinePoint {
+  V sum;
+  V cosine_3;
+  V difference_3;
+  Rows<Halves<V>, 3> pairs;  // frequencies 2, 5 and 8
+};
+
+template <class V>
+ZOR_INLINE NinePoint<V> nine_point(const Rows<V, 9>& u) {
+  using K = SmallRadixConstants<typename V::Scalar>;
+  using W = NinePointConstants<typename V::Scalar>;
+  ThreePoint<V> c[3];
+  V q[3];
+  ZOR_UNROLL
+  for (int r = 0; r < 3; ++r) {
+    c[r] = three_point(u[r], u[r + 3], u[r + 6]);
+    q[r] = rounded(K::sin_60 * c[r].difference);
+  }
+  const ThreePoint<V> sums = three_point(c[0].sum, c[1].sum, c[2].sum);
+  // Frequency 2 of class r is p_r + i q_r; turned by w^(2 r) it is U - i W with U = cos p + sin
+  // q and W = sin p - cos q at the angle 2 pi 2 r / 9.
+  const Halves<V> turned1 = {rounded(W::cos_80 * c[1].cosine) + W::sin_80 * q[1],
+                             rounded(W::sin_80 * c[1].cosine) - W::cos_80 * q[1]};
+  const Halves<V> turned2 = {rounded(W::sin_20 * q[2]) - W::cos_20 * c[2].cosine,
+                             rounded(W::sin_20 * c[2].cosine) + W::cos_20 * q[2]};
+  return {sums.sum, sums.cosine, sums.difference,
+          three_point(Halves<V>{c[0].cosine, -q[0]}, turned1, turned2)};
 }
 
 // The 8-point transform of y_0 ... y_7 as cosine sums C_0 ... C_4 and sine sums S_1 ... S_3:

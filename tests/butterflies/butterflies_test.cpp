@@ -310,6 +310,72 @@ std::vector<Value> fifty_six_model(const std::vector<Value>& x, int sign) {
   return out.y;
 }
 
+std::vector<Value> sixty_three_model(const std::vector<Value>& x, int sign) {
+  constexpr double k1 = 0.6234898018587335, k2 = 0.2225209339563144, k3 = 0.9009688679024191;
+  constexpr double l1 = 0.7818314824680298, l2 = 0.9749279121818236, l3 = 0.4338837391175581;
+  constexpr double c80 = 0.17364817766693033, s80 = 0.984807753012208;
+  constexpr double c20 = 0.9396926207859084, s20 = 0.3420201433256687;
+  Joined out{std::vector<Value>(63), 63, sign};
+  Value rows[7][9];
+  for (int n2 = 0; n2 < 9; ++n2) {
+    Value v[7];
+    for (int m = 0; m < 7; ++m) v[m] = x[(9 * m + 7 * n2) % 63];
+    const Value e1 = v[1] + v[6], e2 = v[2] + v[5], e3 = v[3] + v[4];
+    const Value d1 = v[1] - v[6], d2 = v[2] - v[5], d3 = v[3] - v[4];
+    rows[0][n2] = ((e2 + e3) + e1) + v[0];
+    rows[1][n2] = ((v[0] + k1 * e1) - k2 * e2) - k3 * e3;
+    rows[3][n2] = ((v[0] - k2 * e1) - k3 * e2) + k1 * e3;
+    rows[5][n2] = ((v[0] - k3 * e1) + k1 * e2) - k2 * e3;
+    rows[2][n2] = (l1 * d1 + l2 * d2) + l3 * d3;
+    rows[4][n2] = l2 * d1 + (-(l3 * d2) - l1 * d3);
+    rows[6][n2] = (l3 * d1 - l1 * d2) + l2 * d3;
+  }
+  // Bins 0, 2, 3, 5 and 8 of each row as (cosine, sine); bin 3 also by its unscaled sine.
+  Value bc[7][9], bs[7][9], difference3[7];
+  for (int r = 0; r < 7; ++r) {
+    const Value* f = rows[r];
+    Value t[3], p[3], q[3];
+    for (int a = 0; a < 3; ++a) {
+      const Value sa = f[a + 3] + f[a + 6];
+      t[a] = f[a] + sa;
+      p[a] = f[a] - 0.5 * sa;
+      q[a] = s3 * (f[a + 3] - f[a + 6]);
+    }
+    bc[r][0] = t[0] + (t[1] + t[2]);
+    bc[r][3] = t[0] - 0.5 * (t[1] + t[2]);
+    difference3[r] = t[1] - t[2];
+    bs[r][3] = s3 * difference3[r];
+    // Frequency 2 of each class, (p, -q), turned by 2 pi 2 a / 9.
+    const Value cc[3] = {p[0], c80 * p[1] + s80 * q[1], s20 * q[2] - c20 * p[2]};
+    const Value cs[3] = {-q[0], s80 * p[1] - c80 * q[1], s20 * p[2] + c20 * q[2]};
+    const Value sc = cc[1] + cc[2], dc = cc[1] - cc[2], ss = cs[1] + cs[2], ds = cs[1] - cs[2];
+    const Value tc = cc[0] - 0.5 * sc, ts = cs[0] - 0.5 * ss, uc = s3 * dc, us = s3 * ds;
+    bc[r][2] = cc[0] + sc;
+    bs[r][2] = cs[0] + ss;
+    bc[r][5] = tc - us;
+    bs[r][5] = ts + uc;
+    bc[r][8] = tc + us;
+    bs[r][8] = ts - uc;
+  }
+  const auto f = [](int l, int k) { return (36 * l + 28 * k) % 63; };
+  out.y[0] = bc[0][0];
+  // Pair 21 turns the difference with sin 60 in one product.
+  const Value d = difference3[0];
+  const Value turned{-(s3 * d.imag()), s3 * d.real()};  // i sin 60 d
+  out.y[21] = sign < 0 ? bc[0][3] - turned : bc[0][3] + turned;
+  out.y[42] = sign < 0 ? bc[0][3] + turned : bc[0][3] - turned;
+  for (const int k : {2, 5, 8}) out.pair(f(0, k), bc[0][k], bs[0][k]);
+  for (int l = 1; l <= 3; ++l) {
+    const int a = 2 * l - 1, b = 2 * l;
+    out.pair(f(l, 0), bc[a][0], bc[b][0]);
+    for (const int k : {2, 3, 5, 8}) {
+      out.pair(f(l, k), bc[a][k] - bs[b][k], bs[a][k] + bc[b][k]);
+      out.pair(f(l, 9 - k), bc[a][k] + bs[b][k], bc[b][k] - bs[a][k]);
+    }
+  }
+  return out.y;
+}
+
 TEST(PrimeFactorByHalves, FollowTheOrderOfTheirSumsBitForBit) {
   if (zor_serv_processor_variant() <= Variant::v2) GTEST_SKIP() << "fused steps";
   struct Case {
@@ -318,6 +384,7 @@ TEST(PrimeFactorByHalves, FollowTheOrderOfTheirSumsBitForBit) {
   };
   for (const Case& c : {Case{"prime factor 3 x 16 by halves", forty_eight_model},
                         Case{"prime factor 8 x 7 by halves", fifty_six_model},
+                        Case{"prime factor 7 x 9 by halves", sixty_three_model},
                         Case{"prime factor 4 x 3 x 5 by halves", sixty_model}}) {
     const Network& network = network_named(c.network);
     const std::vector<double> x = random_values<double>(2 * network.length, 3);

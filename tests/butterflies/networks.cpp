@@ -3,6 +3,7 @@
 #include "butterflies/eight_by_seven.h"
 #include "butterflies/power_of_two.h"
 #include "butterflies/prime_factor.h"
+#include "butterflies/seven_by_nine.h"
 #include "butterflies/symmetric_pairs.h"
 #include "butterflies/three_by_sixteen.h"
 #include "butterflies/three_four_five.h"
@@ -135,6 +136,13 @@ struct EightBySeven {
   }
 };
 
+struct SevenByNine {
+  template <Sign S, int N>
+  static Rows<V, N> apply(const Rows<V, N>& x) {
+    return seven_by_nine<S>(x);
+  }
+};
+
 struct ThreeFourFive {
   template <Sign S, int N>
   static Rows<V, N> apply(const Rows<V, N>& x) {
@@ -182,6 +190,7 @@ constinit const Networks networks = {{
     {"prime factor 3 x 16 by halves", 48, run<48, ThreeBySixteen>, true},
     {"prime factor 4 x 3 x 5 by halves", 60, run<60, ThreeFourFive>, true},
     {"prime factor 8 x 7 by halves", 56, run<56, EightBySeven>, true},
+    {"prime factor 7 x 9 by halves", 63, run<63, SevenByNine>, true},
 }};
 
 }  // namespace zor::test::ZOR_VARIANT
