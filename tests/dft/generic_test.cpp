@@ -13,7 +13,7 @@ namespace {
 
 // Split storage of several dimensions goes to its own backend, whose inner descriptors come back
 // to the generic one.
-const DftBackendRecord* generic_of(const LayoutCase& c) {
+const DftBackendRecord* generic_record_of(const LayoutCase& c) {
   if (c.split && c.lengths.size() > 1) return &split_multi_dimensional_record;
   const auto creation =
       c.one_dimensional ? DftCreation::one_dimensional : DftCreation::multi_dimensional;
@@ -27,11 +27,23 @@ const DftBackendRecord* generic_of(const LayoutCase& c) {
              : &generic_complex_record<float, DftCreation::multi_dimensional>;
 }
 
+// One-dimensional creation offers the case to split storage's batches and the generic record
+// alone, without the specialised backends of its variant.
+template <class T>
+constinit const DftBackendRecord* const generic_1d_list[] = {
+    &split_batch_record, &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
+
+LayoutExpectation generic_of(const LayoutCase& c) {
+  if (!c.one_dimensional) return {generic_record_of(c)};
+  return {generic_record_of(c),
+          c.precision == ZORE_DOUBLE ? generic_1d_list<double> : generic_1d_list<float>};
+}
+
 class GenericLayouts : public testing::TestWithParam<int> {};
 
 TEST_P(GenericLayouts, ComputesEveryLayout) {
   const ThreadLimit limit(GetParam());
-  for (const LayoutCase& c : complex_layout_cases()) check_layout(c, {generic_of(c)});
+  for (const LayoutCase& c : complex_layout_cases()) check_layout(c, generic_of(c));
 }
 
 // Padding keeps the other dimensions of each pass apart, so that the inner descriptors of the split

@@ -267,6 +267,7 @@ ZoreDescriptorHandle committed_descriptor(const LayoutCase& c, int domain,
                 &handle, domain, static_cast<int>(c.lengths.size()), c.lengths.data());
   EXPECT_EQ(created, 0);
   if (created != 0) return nullptr;
+  if (expectation.candidates) dft_of(handle)->candidates = expectation.candidates;
   const int configured = configure(handle);
   EXPECT_EQ(configured, 0);
   const int committed = configured == 0 ? ZoreCommitDescriptor(handle) : 0;
@@ -779,6 +780,20 @@ std::vector<LayoutCase> real_layout_cases() {
                          .lengths = {n},
                          .in_place = in_place,
                          .scale_forward = 0.5,
+                         .packed_format = format});
+      }
+      // Every other real, a few transforms apart: nothing between the elements is written.
+      for (const bool in_place : {false, true}) {
+        cases.push_back({.name = "format " + std::to_string(format) + ", length " +
+                                 std::to_string(n) + ", strided batch" +
+                                 (in_place ? " in place" : ""),
+                         .lengths = {n},
+                         .transforms = 3,
+                         .in_place = in_place,
+                         .strides_in = {0, 2},
+                         .strides_out = {0, 2},
+                         .distance_in = 2 * n + 4,
+                         .distance_out = 2 * n + 4,
                          .packed_format = format});
       }
     }
