@@ -35,8 +35,30 @@ ZOR_INLINE Parts<V, N> coprime_parts(const Rows<V, N>& x) {
     constexpr int rest = int{N} / First;
     return prime_factor_parts<First, rest>(
         x, [](auto, const Rows<V, First>& group) { return factor_parts<Schedule>(group); },
-        [](const Rows<V, rest>& row) { return coprime_parts<Schedule, Rest...>(row); });
+        [](auto, const Rows<V, rest>& row) { return coprime_parts<Schedule, Rest...>(row); });
   }
+}
+
+// How 35 takes the 7-point transform of its row of sums by Rader's scheme: by 3-point steps
+// over the squares and their negatives with the kernel aligned on output 2, or through the 6-point
+// transform with the kernel of frequencies 1 and 2 turned by 30 and 60 degrees.
+enum class SevenOfSums { by_squares, turned };
+
+// 35 as 5 x 7: the 5-point transforms by quarters, the 7-point transform of the row of their
+// sums by Rader's scheme and those of the cosine and sine parts by symmetric pairs.
+template <class Schedule, SevenOfSums Sums, class V>
+ZOR_INLINE Parts<V, 35> thirty_five_parts(const Rows<V, 35>& x) {
+  return prime_factor_parts<5, 7>(
+      x, [](auto, const Rows<V, 5>& group) { return five_parts_by_quarters<Schedule>(group); },
+      [](auto slot, const Rows<V, 7>& row) {
+        if constexpr (slot != 0) {
+          return prime_parts<Schedule>(row);
+        } else if constexpr (Sums == SevenOfSums::by_squares) {
+          return seven_parts_by_rader(row);
+        } else {
+          return seven_parts_by_turned_rader(row);
+        }
+      });
 }
 
 // The whole transform.

@@ -1,329 +1,268 @@
-// Small transforms whose outputs stay as cosine and sine sums.
+// Transforms with their halves kept apart: the cosine sums C_k and the sine sums S_k of a length-n
+// transform, real combinations of the inputs, from which output k is C_k - sign i S_k and output
+// n - k is C_k + sign i S_k. A composite length combines the halves of its factors without ever
+// forming a complex value, so that i is applied once per output pair, at the very end; for real
+// input the pairs are then exactly conjugate.
 //
-// A pair (C, S) of real combinations of the inputs stands for C - i S at its frequency and C + i S
-// at the mirrored one, in the forward sense. Later stages are linear and take C and S alike, so i
-// is applied once, where an output pair is joined; for real data every value before the join keeps
-// its imaginary lane 0, and X_(n-k) = conj(X_k) holds bit for bit.
-//
-// Every product is by a positive constant, its sign carried by the addition or subtraction that
-// takes it. Where a product meets one sum it is fused where the variant fuses; a product that
-// two sums take is rounded once.
+// A network is a type with its length and halves(x). Some give an output pair the other way
+// round, C_k + sign i S_k at k; `flipped` says where, and the levels that combine them choose
+// their additions and subtractions by it, so that no value is ever negated.
 #pragma once
 
-#include "butterflies/rows.h"
+#include "butterflies/prime_factor.h"
+#include "butterflies/symmetric_pairs.h"
 
 namespace zor::butterflies {
 
-// The constants of the 3-, 4-, 5-, 8- and 16-point blocks. cos(2 pi / 5) stands one unit in the
-// last place below its nearest double, as every family that takes these blocks stores it.
-template <class T>
-struct SmallRadixConstants;
-
-template <>
-struct SmallRadixConstants<double> {
-  static constexpr double half = 0.5;
-  static constexpr double quarter = 0.25;
-  static constexpr double sin_60 = 0.8660254037844386;
-  static constexpr double root5_4 = 0.55901699437494745;  // sqrt(5) / 4
-  static constexpr double cos_72 = 0.3090169943749474;
-  static constexpr double cos_36 = 0.80901699437494745;  // -cos(4 pi / 5)
-  static constexpr double sin_72 = 0.95105651629515353;
-  static constexpr double sin_36 = 0.58778525229247314;  // sin(4 pi / 5)
-  static constexpr double sin_45 = 0.70710678118654757;
-  static constexpr double cos_22_5 = 0.92387953251128674;
-  static constexpr double sin_22_5 = 0.38268343236508978;
-};
-
-// The twiddles of frequency 2 of a 9-point transform: cos and sin of 4 pi / 9, the cosine one
-// unit in the last place below its nearest double, and -cos and sin of 8 pi / 9.
-template <class T>
-struct NinePointConstants;
-
-template <>
-struct NinePointConstants<double> {
-  static constexpr double cos_80 = 0.17364817766693033;
-  static constexpr double sin_80 = 0.984807753012208;
-  static constexpr double cos_20 = 0.9396926207859084;  // -cos(8 pi / 9)
-  static constexpr double sin_20 = 0.3420201433256687;  // sin(8 pi / 9)
-};
-
-// The nearest doubles of cos(2 pi m / 7) and sin(2 pi m / 7), negative cosines by magnitude.
-template <class T>
-struct SevenPointConstants;
-
-template <>
-struct SevenPointConstants<double> {
-  static constexpr double cos_1 = 0.6234898018587335;
-  static constexpr double cos_2 = 0.2225209339563144;  // -cos(4 pi / 7)
-  static constexpr double cos_3 = 0.9009688679024191;  // -cos(6 pi / 7)
-  static constexpr double sin_1 = 0.7818314824680298;
-  static constexpr double sin_2 = 0.9749279121818236;
-  static constexpr double sin_3 = 0.4338837391175581;
-};
+// Output k of a length-n transform has a sine sum of its own: 0 < k < n / 2.
+constexpr bool has_sine(int k, int n) { return k > 0 && 2 * k < n; }
 
 inline namespace ZOR_VARIANT {
 
-template <class V>
+template <class V, int N>
 struct Halves {
-  V cosine;
-  V sine;
+  Rows<V, N / 2 + 1> cosine;  // C_0 ... C_(n/2)
+  Rows<V, N / 2 + 1> sine;    // S_k where has_sine(k, n)
+  std::array<bool, N / 2 + 1> flipped{};
 };
 
-template <class V>
-ZOR_INLINE Halves<V> operator+(Halves<V> left, Halves<V> right) {
-  return {left.cosine + right.cosine, left.sine + right.sine};
-}
-
-template <class V>
-ZOR_INLINE Halves<V> operator-(Halves<V> left, Halves<V> right) {
-  return {left.cosine - right.cosine, left.sine - right.sine};
-}
-
-// The output pair of a frequency k: X_k = C - i S and X_(n-k) = C + i S forward, the signs of i
-// exchanged backward. i S is formed once, exactly.
-template <Sign S, class V>
-ZOR_INLINE Rows<V, 2> join(Halves<V> pair) {
-  const V turned = quarter_turn<S>(pair.sine);
-  return {pair.cosine + turned, pair.cosine - turned};
-}
-
-// The 3-point transform of a, b, c without its last step: the sum, the cosine sum
-// a - (b + c) / 2 and the difference b - c, whose product by sin 60 gives the sine sum.
-template <class V>
-struct ThreePoint {
-  V sum;
-  V cosine;
-  V difference;
-};
-
-template <class V>
-ZOR_INLINE ThreePoint<V> three_point(V a, V b, V c) {
-  using K = SmallRadixConstants<typename V::Scalar>;
-  const V s = b + c;
-  return {a + s, a - K::half * s, b - c};
-}
-
-// The 3-point transform of three pairs: frequency 0, 1 and 2 as pairs, each product by sin 60
-// taken by the two sums that need it.
-template <class V>
-ZOR_INLINE Rows<Halves<V>, 3> three_point(Halves<V> a, Halves<V> b, Halves<V> c) {
-  using K = SmallRadixConstants<typename V::Scalar>;
-  const ThreePoint<V> p = three_point(a.cosine, b.cosine, c.cosine);
-  const ThreePoint<V> q = three_point(a.sine, b.sine, c.sine);
-  return {{{p.sum, q.sum},
-           {p.cosine - K::sin_60 * q.difference, q.cosine + K::sin_60 * p.difference},
-           {p.cosine + K::sin_60 * q.difference, q.cosine - K::sin_60 * p.difference}}};
-}
-
-// The 5-point transform of y_0 ... y_4 up to its last step: y_0 + (s_14 + s_23), the cosine sums
-// of frequencies 1 and 2 and their sine sums.
-template <class V>
-struct FivePoint {
-  V sum;
-  Halves<V> first;
-  Halves<V> second;
-};
-
-namespace detail {
-
-template <class V>
-struct FivePointFold {
-  V s14, s23, d14, d23;
-};
-
-template <class V>
-ZOR_INLINE FivePointFold<V> fold_five(const Rows<V, 5>& y) {
-  return {y[1] + y[4], y[2] + y[3], y[1] - y[4], y[2] - y[3]};
-}
-
-// sin 72 d_14 + sin 36 d_23 and sin 36 d_14 - sin 72 d_23.
-template <class V>
-ZOR_INLINE Rows<V, 2> five_point_sines(const FivePointFold<V>& f) {
-  using K = SmallRadixConstants<typename V::Scalar>;
-  return {rounded(K::sin_72 * f.d14) + K::sin_36 * f.d23,
-          rounded(K::sin_36 * f.d14) - K::sin_72 * f.d23};
-}
-
-}  // namespace detail
-
-// The cosine sums by the quarter form: t = y_0 - (s_14 + s_23) / 4 and t +- sqrt(5)/4 (s_14 -
-// s_23).
-template <class V>
-ZOR_INLINE FivePoint<V> five_point_quarter(const Rows<V, 5>& y) {
-  using K = SmallRadixConstants<typename V::Scalar>;
-  const detail::FivePointFold<V> f = detail::fold_five(y);
-  const Rows<V, 2> sines = detail::five_point_sines(f);
-  const V s = f.s14 + f.s23;
-  const V t = y[0] - K::quarter * s;
-  const V e = f.s14 - f.s23;
-  return {y[0] + s, {t + K::root5_4 * e, sines[0]}, {t - K::root5_4 * e, sines[1]}};
-}
-
-// The cosine sums by their cosines: (y_0 + cos 72 s_14) - cos 36 s_23 and (y_0 - cos 36 s_14) +
-// cos 72 s_23.
-template <class V>
-ZOR_INLINE FivePoint<V> five_point_cosines(const Rows<V, 5>& y) {
-  using K = SmallRadixConstants<typename V::Scalar>;
-  const detail::FivePointFold<V> f = detail::fold_five(y);
-  const Rows<V, 2> sines = detail::five_point_sines(f);
-  return {y[0] + (f.s14 + f.s23),
-          {(y[0] + K::cos_72 * f.s14) - K::cos_36 * f.s23, sines[0]},
-          {(y[0] - K::cos_36 * f.s14) + K::cos_72 * f.s23, sines[1]}};
-}
-
-// The 4-point transform of four pairs: frequency k as output k, from the sums and differences of
-// pairs 0 and 2 and of 1 and 3; -i turns (C, S) into (-S, C) without a product.
-template <class V>
-ZOR_INLINE Rows<Halves<V>, 4> four_point(const Rows<Halves<V>, 4>& p) {
-  const Halves<V> s02 = p[0] + p[2], d02 = p[0] - p[2];
-  const Halves<V> s13 = p[1] + p[3], d13 = p[1] - p[3];
-  return {{s02 + s13,
-           {d02.cosine - d13.sine, d02.sine + d13.cosine},
-           s02 - s13,
-           {d02.cosine + d13.sine, d02.sine - d13.cosine}}};
-}
-
-// The 7-point transform of a_0 ... a_6 by its symmetric pairs S_m = a_m + a_(7-m) and D_m =
-// a_m - a_(7-m) in natural order: the sum ((S_2 + S_3) + S_1) + a_0 and the pairs of frequencies
-// 1, 2 and 3, each cosine sum a chain from a_0.
-template <class V>
-struct SevenPoint {
-  V sum;
-  Rows<Halves<V>, 3> pairs;
-};
-
-template <class V>
-ZOR_INLINE SevenPoint<V> seven_point(const Rows<V, 7>& a) {
-  using K = SevenPointConstants<typename V::Scalar>;
-  V s[4], d[4];
+// The outputs: X_k = C_k + sign i S_k forward reads X_k = C_k - i S_k (sign = -1).
+template <Sign S, class V, int N>
+ZOR_INLINE Rows<V, N> finish(const Halves<V, N>& halves) {
+  Rows<V, N> x;
+  x[0] = halves.cosine[0];
+  if constexpr (N % 2 == 0) x[N / 2] = halves.cosine[N / 2];
   ZOR_UNROLL
-  for (int m = 1; m <= 3; ++m) {
-    s[m] = a[m] + a[7 - m];
-    d[m] = a[m] - a[7 - m];
+  for (int k = 1; 2 * k < N; ++k) {
+    const V turned = quarter_turn<S>(halves.sine[k]);
+    if (halves.flipped[k]) {
+      x[k] = halves.cosine[k] - turned;
+      x[N - k] = halves.cosine[k] + turned;
+    } else {
+      x[k] = halves.cosine[k] + turned;
+      x[N - k] = halves.cosine[k] - turned;
+    }
   }
-  return {((s[2] + s[3]) + s[1]) + a[0],
-          {{{((a[0] + K::cos_1 * s[1]) - K::cos_2 * s[2]) - K::cos_3 * s[3],
-             (rounded(K::sin_1 * d[1]) + K::sin_2 * d[2]) + K::sin_3 * d[3]},
-            {((a[0] - K::cos_2 * s[1]) - K::cos_3 * s[2]) + K::cos_1 * s[3],
-             rounded(K::sin_2 * d[1]) - (rounded(K::sin_3 * d[2]) + K::sin_1 * d[3])},
-            {((a[0] - K::cos_3 * s[1]) + K::cos_1 * s[2]) - K::cos_2 * s[3],
-             (rounded(K::sin_3 * d[1]) - K::sin_1 * d[2]) + K::sin_2 * d[3]}}}};
+  return x;
 }
 
-// The 9-point transform of u_0 ... u_8 as 3 x 3 with twiddles: 3-point transforms of the classes
-// u_r, u_(r+3), u_(r+6), then across the classes their sums for frequencies 0, 3 and 6 and their
-// frequency 2, turned by w^(2 r), for 2, 5 and 8. Frequency 3 keeps its sine sum as the
-// difference of the class sums, for a frame that turns it with sin 60 in one product.
-template <class V>
-struct NinePoint {
-  V sum;
-  V cosine_3;
-  V difference_3;
-  Rows<Halves<V>, 3> pairs;  // frequencies 2, 5 and 8
+// One sum and one difference.
+struct TwoPoint {
+  static constexpr int length = 2;
+  template <class V>
+  ZOR_INLINE static Halves<V, 2> halves(const Rows<V, 2>& x) {
+    return {.cosine = {x[0] + x[1], x[0] - x[1]}, .sine = {}};
+  }
 };
 
-template <class V>
-ZOR_INLINE NinePoint<V> nine_point(const Rows<V, 9>& u) {
-  using K = SmallRadixConstants<typename V::Scalar>;
-  using W = NinePointConstants<typename V::Scalar>;
-  ThreePoint<V> c[3];
-  V q[3];
-  ZOR_UNROLL
-  for (int r = 0; r < 3; ++r) {
-    c[r] = three_point(u[r], u[r + 3], u[r + 6]);
-    q[r] = rounded(K::sin_60 * c[r].difference);
+// Two levels of sums and differences.
+struct FourPoint {
+  static constexpr int length = 4;
+  template <class V>
+  ZOR_INLINE static Halves<V, 4> halves(const Rows<V, 4>& x) {
+    const V s0 = x[0] + x[2], d0 = x[0] - x[2], s1 = x[1] + x[3], d1 = x[1] - x[3];
+    return {.cosine = {s0 + s1, d0, s0 - s1}, .sine = {V{}, d1, V{}}};
   }
-  const ThreePoint<V> sums = three_point(c[0].sum, c[1].sum, c[2].sum);
-  // Frequency 2 of class r is p_r + i q_r; turned by w^(2 r) it is U - i W with U = cos p + sin
-  // q and W = sin p - cos q at the angle 2 pi 2 r / 9.
-  const Halves<V> turned1 = {rounded(W::cos_80 * c[1].cosine) + W::sin_80 * q[1],
-                             rounded(W::sin_80 * c[1].cosine) - W::cos_80 * q[1]};
-  const Halves<V> turned2 = {rounded(W::sin_20 * q[2]) - W::cos_20 * c[2].cosine,
-                             rounded(W::sin_20 * c[2].cosine) + W::cos_20 * q[2]};
-  return {sums.sum, sums.cosine, sums.difference,
-          three_point(Halves<V>{c[0].cosine, -q[0]}, turned1, turned2)};
-}
-
-// The 8-point transform of y_0 ... y_7 as cosine sums C_0 ... C_4 and sine sums S_1 ... S_3:
-// b_n = y_n + y_(n+4), d_n = y_n - y_(n+4), and the products by sqrt(1/2) of d_1 and d_3 taken
-// apart, one rounded and the other fused into u = h d_1 - h d_3 and v = h d_1 + h d_3: h d_3
-// rounded, or with RoundFirstRoot h d_1.
-template <class V>
-struct EightPoint {
-  Rows<V, 5> cosine;
-  Rows<V, 4> sine;  // index 0 unused
 };
 
-template <bool RoundFirstRoot = false, class V>
-ZOR_INLINE EightPoint<V> eight_point(const Rows<V, 8>& y) {
-  using K = SmallRadixConstants<typename V::Scalar>;
-  V b[4], d[4];
-  ZOR_UNROLL
-  for (int n = 0; n < 4; ++n) {
-    b[n] = y[n] + y[n + 4];
-    d[n] = y[n] - y[n + 4];
+// An odd prime by its symmetric pairs, in the order of `Schedule`.
+template <int P, class Roots, class Schedule = FusedAscending>
+struct SymmetricPairs {
+  static constexpr int length = P;
+  template <class V>
+  ZOR_INLINE static Halves<V, P> halves(const Rows<V, P>& x) {
+    using Stored = typename Roots::template Prime<P>;
+    static_assert(!Schedule::lone_sine_unrounded);
+    const auto spectrum = symmetric_pairs<Schedule, P, V, Stored>(fold<P>(x));
+    return {.cosine = spectrum.cosine, .sine = spectrum.sine};
   }
-  const V e02 = b[0] + b[2], e13 = b[1] + b[3];
-  V u, v;
-  if constexpr (RoundFirstRoot) {
-    const V m1 = rounded(K::sin_45 * d[1]);
-    u = m1 - K::sin_45 * d[3];
-    v = m1 + K::sin_45 * d[3];
-  } else {
-    const V m3 = rounded(K::sin_45 * d[3]);
-    u = K::sin_45 * d[1] - m3;
-    v = K::sin_45 * d[1] + m3;
-  }
-  return {{e02 + e13, d[0] + u, b[0] - b[2], d[0] - u, e02 - e13},
-          {V{}, d[2] + v, b[1] - b[3], v - d[2]}};
-}
-
-// The 16-point transform of z_0 ... z_15 as cosine sums C_0 ... C_8 and sine sums S_1 ... S_7
-// (S_0 and S_8 unused): the first radix-2 layer, the 8-point transform of the sums and the
-// rotations of the differences by pi/8, pi/4 and 3 pi/8. Each product by sqrt(1/2) is that of
-// one value rounded and the other fused into the two sums that take them.
-template <class V>
-struct SixteenPoint {
-  Rows<V, 9> cosine;
-  Rows<V, 8> sine;
 };
 
-template <class V>
-ZOR_INLINE SixteenPoint<V> sixteen_point(const Rows<V, 16>& z) {
-  using K = SmallRadixConstants<typename V::Scalar>;
-  Rows<V, 8> a, b;
-  ZOR_UNROLL
-  for (int j = 0; j < 8; ++j) {
-    a[j] = z[j] + z[j + 8];
-    b[j] = z[j] - z[j + 8];
+// Length 5 in its quarter form: the cosine sums from x_0 - s / 4 and (sqrt 5 / 4)(a_1 - a_2), two
+// products where the pairs take four.
+template <class Roots>
+struct QuarterFive {
+  static constexpr int length = 5;
+  template <class V>
+  ZOR_INLINE static Halves<V, 5> halves(const Rows<V, 5>& x) {
+    using T = typename V::Scalar;
+    constexpr T quarter = T(0.25);
+    constexpr T root5_4 = static_cast<T>(Roots::root5_over_4);
+    constexpr T s1 = static_cast<T>(Roots::sine(1, 5)), s2 = static_cast<T>(Roots::sine(2, 5));
+    const V a1 = x[1] + x[4], a2 = x[2] + x[3], b1 = x[1] - x[4], b2 = x[2] - x[3];
+    const V s = a1 + a2;
+    const V m = x[0] - rounded(quarter * s);
+    const V n = rounded(root5_4 * (a1 - a2));
+    Halves<V, 5> y;
+    y.cosine = {x[0] + s, m + n, m - n};
+    y.sine = {V{}, s2 * b2 + rounded(s1 * b1), rounded(s2 * b1) - rounded(s1 * b2)};
+    return y;
   }
-  // The even frequencies are the 8-point transform of the sums.
-  const EightPoint<V> even = eight_point<true>(a);
-  SixteenPoint<V> y;
-  ZOR_UNROLL
-  for (int k = 0; k <= 4; ++k) y.cosine[2 * k] = even.cosine[k];
-  ZOR_UNROLL
-  for (int k = 1; k <= 3; ++k) y.sine[2 * k] = even.sine[k];
-  const V h2 = rounded(K::sin_45 * b[2]);
-  const V e = K::sin_45 * b[6] - h2, f = K::sin_45 * b[6] + h2;
-  const V p = b[0] - e, p2 = b[0] + e, q = b[4] + f, q2 = b[4] - f;
-  // The rotations of b_1, b_5 by pi/8 and of b_3, b_7 by 3 pi/8: alpha_j - i beta_j.
-  const V alpha1 = K::cos_22_5 * b[1] - rounded(K::sin_22_5 * b[5]);
-  const V beta1 = rounded(K::sin_22_5 * b[1]) + K::cos_22_5 * b[5];
-  const V alpha3 = rounded(K::sin_22_5 * b[3]) - K::cos_22_5 * b[7];
-  const V beta3 = rounded(K::cos_22_5 * b[3]) + K::sin_22_5 * b[7];
-  const V sigma = alpha1 + alpha3, sigma2 = alpha1 - alpha3;
-  const V tau = beta1 + beta3, tau2 = beta1 - beta3;
-  y.cosine[1] = p + sigma;
-  y.cosine[7] = p - sigma;
-  y.cosine[3] = p2 + tau2;
-  y.cosine[5] = p2 - tau2;
-  y.sine[1] = q + tau;
-  y.sine[7] = tau - q;
-  y.sine[3] = sigma2 - q2;
-  y.sine[5] = q2 + sigma2;
-  return y;
-}
+};
+
+// Two factors n = A B: B groups of A inputs take the first network; row k of their halves, for
+// k <= A / 2, takes the second across the groups, and the halves of the two stages combine into
+// the outputs. Map gives the inputs of group g, the twiddles between the stages and the output of
+// row k and second-stage index q.
+template <int A, int B, class First, class Second, class Map>
+struct TwoFactor {
+  static_assert(First::length == A && Second::length == B);
+  static constexpr int length = A * B;
+
+  template <class V>
+  ZOR_INLINE static Halves<V, A * B> halves(const Rows<V, A * B>& x) {
+    constexpr int n = A * B;
+    Rows<Halves<V, A>, B> groups;
+    ZOR_UNROLL
+    for (int g = 0; g < B; ++g) {
+      Rows<V, A> group;
+      ZOR_UNROLL
+      for (int i = 0; i < A; ++i) group[i] = x[Map::input(g, i)];
+      groups[g] = First::halves(group);
+    }
+    Halves<V, n> y;
+    // Places C - i S at output index `to`, or C + i S at its partner n - to.
+    const auto place = [&y](int to, V cosine, V sine, bool flipped) ZOR_INLINED {
+      const int at = 2 * to <= n ? to : n - to;
+      y.cosine[at] = cosine;
+      if (has_sine(at, n)) {
+        y.sine[at] = sine;
+        y.flipped[at] = flipped != (at != to);
+      }
+    };
+    ZOR_UNROLL
+    for (int k = 0; 2 * k <= A; ++k) {
+      Rows<V, B> real_row, sine_row;
+      ZOR_UNROLL
+      for (int g = 0; g < B; ++g) {
+        real_row[g] = groups[g].cosine[k];
+        sine_row[g] = groups[g].sine[k];
+      }
+      if (2 * k == A && Map::twiddles) {
+        Map::half_turn_row(real_row, place);
+        continue;
+      }
+      if (!has_sine(k, A)) {
+        // Row of values with no sine: its second-stage halves are the outputs.
+        const Halves<V, B> r = Second::halves(real_row);
+        ZOR_UNROLL
+        for (int q = 0; 2 * q <= B; ++q) {
+          place(Map::output(k, q), r.cosine[q], r.sine[q], r.flipped[q]);
+        }
+        continue;
+      }
+      // Z_g = T_g - i phi U_g, phi = -1 where the first stage flipped output k.
+      const bool phi_negative = groups[0].flipped[k];
+      Map::twiddle(k, real_row, sine_row, phi_negative);
+      const Halves<V, B> t = Second::halves(real_row);
+      const Halves<V, B> u = Second::halves(sine_row);
+      ZOR_UNROLL
+      for (int q = 0; 2 * q <= B; ++q) {
+        if (!has_sine(q, B)) {
+          // F(T)_q - i phi F(U)_q, both with no sine.
+          place(Map::output(k, q), t.cosine[q], u.cosine[q], phi_negative);
+          continue;
+        }
+        // With tau = -1 where the second stage flipped q, output (k, q) is
+        // (CT - phi tau SU) - i (tau ST + phi CU) and output (k, B - q) is
+        // (CT + phi tau SU) - i (phi CU - tau ST).
+        const bool tau_negative = t.flipped[q];
+        const bool product_negative = phi_negative != tau_negative;
+        const V cosine_q = product_negative ? t.cosine[q] + u.sine[q] : t.cosine[q] - u.sine[q];
+        const V cosine_mirror =
+            product_negative ? t.cosine[q] - u.sine[q] : t.cosine[q] + u.sine[q];
+        // tau ST + phi CU: a sum, negated as a whole where both signs are negative.
+        if (!product_negative) {
+          place(Map::output(k, q), cosine_q, t.sine[q] + u.cosine[q], tau_negative);
+        } else if (tau_negative) {
+          place(Map::output(k, q), cosine_q, u.cosine[q] - t.sine[q], false);
+        } else {
+          place(Map::output(k, q), cosine_q, t.sine[q] - u.cosine[q], false);
+        }
+        // phi CU - tau ST.
+        if (product_negative) {
+          place(Map::output(k, B - q), cosine_mirror, u.cosine[q] + t.sine[q], phi_negative);
+        } else if (phi_negative) {
+          place(Map::output(k, B - q), cosine_mirror, t.sine[q] - u.cosine[q], false);
+        } else {
+          place(Map::output(k, B - q), cosine_mirror, u.cosine[q] - t.sine[q], false);
+        }
+      }
+    }
+    return y;
+  }
+};
+
+// Prime factor, A and B coprime: group g holds x_((A g + B i) mod n), no twiddles, and output
+// (k, q) lands at the index congruent to k mod A and to q mod B.
+template <int A, int B>
+struct PrimeFactorMap {
+  static constexpr bool twiddles = false;
+  template <class V, class Place>
+  ZOR_INLINE static void half_turn_row(const Rows<V, B>&, const Place&) {}
+  static constexpr int input(int g, int i) { return (A * g + B * i) % (A * B); }
+  static constexpr int output(int k, int q) { return crt_indices<A, B>[k % A][q % B]; }
+  template <class V>
+  ZOR_INLINE static void twiddle(int, Rows<V, B>&, Rows<V, B>&, bool) {}
+};
+
+// Cooley-Tukey by decimation in time: column g holds x_(g + B i); T - i U of row k and column g
+// turns by W_n^(g k) as P = c T - s U and Q = s T + c U (at an eighth of a turn from h T and h U
+// alone), and row k gives X_(k + A q). The rows past A / 2 are the mirrors of those before, and
+// never formed. An even A takes B = 4: row A / 2 holds values D_g with no sine, turned by the
+// eighth roots of unity, whose 4-point transform is P = h D_1 - h D_3, Q = h D_1 + h D_3 and
+// C = D_0 + P, S = D_2 + Q at A / 2 and C = D_0 - P, S = Q - D_2 at 3 A / 2.
+template <int A, int B, class Roots>
+struct CooleyTukeyMap {
+  static_assert(A % 2 == 1 || B == 4);
+  static constexpr bool twiddles = true;
+  static constexpr int input(int g, int i) { return g + B * i; }
+  static constexpr int output(int k, int q) { return k + A * q; }
+
+  template <class V>
+  ZOR_INLINE static void twiddle(int k, Rows<V, B>& t, Rows<V, B>& u, bool negative) {
+    using T = typename V::Scalar;
+    ZOR_UNROLL
+    for (int g = 1; g < B; ++g) {
+      const Angle<double> w = Roots::root(g * k, A * B);
+      const T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
+      if (8 * g * k == A * B) {
+        const V ht = rounded(c * t[g]), hu = rounded(c * u[g]);
+        t[g] = negative ? ht + hu : ht - hu;
+        u[g] = negative ? ht - hu : ht + hu;
+        continue;
+      }
+      const V p = negative ? c * t[g] + rounded(s * u[g]) : c * t[g] - rounded(s * u[g]);
+      const V q = negative ? s * t[g] - rounded(c * u[g]) : c * u[g] + rounded(s * t[g]);
+      t[g] = p;
+      u[g] = q;
+    }
+  }
+
+  template <class V, class Place>
+  ZOR_INLINE static void half_turn_row(const Rows<V, B>& d, const Place& place) {
+    if constexpr (B == 4) {
+      using T = typename V::Scalar;
+      constexpr T h = static_cast<T>(Roots::cosine(1, 8));
+      const V h1 = rounded(h * d[1]), h3 = rounded(h * d[3]);
+      const V p = h1 - h3, q = h1 + h3;
+      place(A / 2, d[0] + p, d[2] + q, false);
+      place(3 * A / 2, d[0] - p, q - d[2], false);
+    }
+  }
+};
+
+template <int A, int B, class First, class Second>
+using PrimeFactor = TwoFactor<A, B, First, Second, PrimeFactorMap<A, B>>;
+
+template <int A, int B, class First, class Second, class Roots>
+using CooleyTukey = TwoFactor<A, B, First, Second, CooleyTukeyMap<A, B, Roots>>;
+
+// 2 x 4 and 4 x 4 in halves.
+template <class Roots>
+using EightPoint = CooleyTukey<2, 4, TwoPoint, FourPoint, Roots>;
+template <class Roots>
+using SixteenPoint = CooleyTukey<4, 4, FourPoint, FourPoint, Roots>;
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::butterflies

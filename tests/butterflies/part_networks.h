@@ -5,7 +5,7 @@
 
 namespace zor::test {
 
-inline constexpr int part_network_count = 8;
+inline constexpr int part_network_count = 11;
 
 struct PartNetworks {
   Network list[part_network_count];

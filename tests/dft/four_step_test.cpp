@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dft/backends/four_step.h"
+#include "dft/backends/generic.h"
 #include "dft/interface/allocation.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
@@ -43,11 +44,19 @@ TEST(FourStepTwiddles, ReduceTheirArgumentsExactly) {
   EXPECT_EQ(c, -1.0);
 }
 
+// The plan belongs to the generic backend: the descriptors are offered to it alone, without the
+// specialised backends of their variant.
+template <class T>
+constinit const DftBackendRecord* const generic_1d_list[] = {
+    &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
+
 ZoreDescriptorHandle committed(int n, int precision, bool avoid, bool in_place) {
   ZoreDescriptorHandle handle = nullptr;
   EXPECT_EQ((precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
                 &handle, ZORE_COMPLEX, n),
             0);
+  dft_of(handle)->candidates =
+      precision == ZORE_DOUBLE ? generic_1d_list<double> : generic_1d_list<float>;
   if (avoid) EXPECT_EQ(ZoreSetValue(handle, ZORE_WORKSPACE, ZORE_AVOID), 0);
   if (!in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
   EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
