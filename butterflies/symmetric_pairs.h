@@ -237,10 +237,12 @@ using SineOf = typename std::conditional_t<P == 3 && Schedule::lone_sine_unround
                                            Itself<V>>::Type;
 
 // The cosine and sine sums of a folded sequence, with the roots of PrimeRoots or of another set.
-template <class Schedule, int P, class V, class Roots = PrimeRoots<typename V::Scalar, P>>
+// A set given here wins over the one that the schedule binds.
+template <class Schedule, int P, class V, class Given = PrimeRoots<typename V::Scalar, P>>
 ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V, P>& folded) {
   using T = typename V::Scalar;
-  using Roots = RootsOf<Schedule, T, P>;
+  using Roots =
+      std::conditional_t<std::is_same_v<Given, PrimeRoots<T, P>>, RootsOf<Schedule, T, P>, Given>;
   Spectrum<V, SineOf<Schedule, P, V>, P> spectrum;
   spectrum.cosine[0] = evaluate<Schedule::centre(P)>([&](auto j) ZOR_INLINED {
     if constexpr (j == 0) {
