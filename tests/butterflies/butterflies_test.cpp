@@ -116,8 +116,8 @@ TEST(RotatedPairs, FuseTheirProductsInTheirOrder) {
   EXPECT_EQ(y[13], im[6] - re[7]);
 }
 
-// Models of the prime-factor networks by halves in the order that the families without fused
-// steps fix, every operation rounded alone: values with real coefficients as complex numbers
+// Models of the prime-factor networks with crossed parts in the order that the families without
+// fused steps fix, every operation rounded alone: values with real coefficients as complex numbers
 // times real constants, and i applied where each output pair is joined.
 using Value = std::complex<double>;
 
@@ -376,16 +376,16 @@ std::vector<Value> sixty_three_model(const std::vector<Value>& x, int sign) {
   return out.y;
 }
 
-TEST(PrimeFactorByHalves, FollowTheOrderOfTheirSumsBitForBit) {
+TEST(CrossedParts, FollowTheOrderOfTheirSumsBitForBit) {
   if (zor_serv_processor_variant() <= Variant::v2) GTEST_SKIP() << "fused steps";
   struct Case {
     const char* network;
     std::vector<Value> (*model)(const std::vector<Value>&, int);
   };
-  for (const Case& c : {Case{"prime factor 3 x 16 by halves", forty_eight_model},
-                        Case{"prime factor 8 x 7 by halves", fifty_six_model},
-                        Case{"prime factor 7 x 9 by halves", sixty_three_model},
-                        Case{"prime factor 4 x 3 x 5 by halves", sixty_model}}) {
+  for (const Case& c : {Case{"crossed parts 16 x 3", forty_eight_model},
+                        Case{"crossed parts 7 x 8", fifty_six_model},
+                        Case{"crossed parts 7 x 9", sixty_three_model},
+                        Case{"crossed parts (3 x 5) x 4", sixty_model}}) {
     const Network& network = network_named(c.network);
     const std::vector<double> x = random_values<double>(2 * network.length, 3);
     std::vector<double> y(2 * network.length);

@@ -1,12 +1,9 @@
 #include "tests/butterflies/networks.h"
 
-#include "butterflies/eight_by_seven.h"
+#include "butterflies/coprime_crossed.h"
 #include "butterflies/power_of_two.h"
 #include "butterflies/prime_factor.h"
-#include "butterflies/seven_by_nine.h"
 #include "butterflies/symmetric_pairs.h"
-#include "butterflies/three_by_sixteen.h"
-#include "butterflies/three_four_five.h"
 
 namespace zor::test::ZOR_VARIANT {
 namespace {
@@ -122,31 +119,12 @@ struct RowsOfEight {
   }
 };
 
-struct ThreeBySixteen {
+// A composite whose parts are crossed, finished to its outputs.
+template <auto Parts>
+struct Crossed {
   template <Sign S, int N>
   static Rows<V, N> apply(const Rows<V, N>& x) {
-    return three_by_sixteen<S>(x);
-  }
-};
-
-struct EightBySeven {
-  template <Sign S, int N>
-  static Rows<V, N> apply(const Rows<V, N>& x) {
-    return eight_by_seven<S>(x);
-  }
-};
-
-struct SevenByNine {
-  template <Sign S, int N>
-  static Rows<V, N> apply(const Rows<V, N>& x) {
-    return seven_by_nine<S>(x);
-  }
-};
-
-struct ThreeFourFive {
-  template <Sign S, int N>
-  static Rows<V, N> apply(const Rows<V, N>& x) {
-    return three_four_five<S>(x);
+    return finish_parts<S>(Parts(x));
   }
 };
 
@@ -187,10 +165,10 @@ constinit const Networks networks = {{
     {"real coefficients 8", 8, run<8, RealCoefficients>, false},
     {"real coefficients 16", 16, run<16, RealCoefficients>, false},
     {"rows of eight 32", 32, run<32, RowsOfEight>, false},
-    {"prime factor 3 x 16 by halves", 48, run<48, ThreeBySixteen>, true},
-    {"prime factor 4 x 3 x 5 by halves", 60, run<60, ThreeFourFive>, true},
-    {"prime factor 8 x 7 by halves", 56, run<56, EightBySeven>, true},
-    {"prime factor 7 x 9 by halves", 63, run<63, SevenByNine>, true},
+    {"crossed parts 16 x 3", 48, run<48, Crossed<sixteen_by_three_parts<V>>>, true},
+    {"crossed parts 7 x 8", 56, run<56, Crossed<seven_by_eight_parts<V>>>, true},
+    {"crossed parts (3 x 5) x 4", 60, run<60, Crossed<fifteen_by_four_parts<V>>>, true},
+    {"crossed parts 7 x 9", 63, run<63, Crossed<seven_by_nine_parts<V>>>, true},
 }};
 
 }  // namespace zor::test::ZOR_VARIANT
