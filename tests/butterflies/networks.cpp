@@ -1,9 +1,12 @@
 #include "tests/butterflies/networks.h"
 
 #include "butterflies/coprime_crossed.h"
+#include "butterflies/four_by_sixteen.h"
 #include "butterflies/power_of_two.h"
 #include "butterflies/prime_factor.h"
+#include "butterflies/seven_by_seven.h"
 #include "butterflies/symmetric_pairs.h"
+#include "butterflies/twenty_five_by_two.h"
 
 namespace zor::test::ZOR_VARIANT {
 namespace {
@@ -169,6 +172,9 @@ constinit const Networks networks = {{
     {"crossed parts 7 x 8", 56, run<56, Crossed<seven_by_eight_parts<V>>>, true},
     {"crossed parts (3 x 5) x 4", 60, run<60, Crossed<fifteen_by_four_parts<V>>>, true},
     {"crossed parts 7 x 9", 63, run<63, Crossed<seven_by_nine_parts<V>>>, true},
+    {"turned parts 7 x 7", 49, run<49, Crossed<seven_by_seven_parts<V>>>, true},
+    {"turned parts (5 x 5) x 2", 50, run<50, Crossed<twenty_five_by_two_parts<V>>>, true},
+    {"turned parts 4 x (4 x 4)", 64, run<64, Crossed<four_by_sixteen_parts<V>>>, true},
 }};
 
 }  // namespace zor::test::ZOR_VARIANT
