@@ -6,8 +6,8 @@
 // frequency-2 members of its classes.
 #pragma once
 
-#include "butterflies/codelet_roots.h"
 #include "butterflies/parts.h"
+#include "butterflies/stored_roots.h"
 
 namespace zor::butterflies {
 
@@ -26,19 +26,25 @@ struct NaturalPairs {
   static constexpr bool lone_sine_unrounded = false;
 };
 
+// Each network takes the roots that its family stores: a StoredRoots, with root(m, M) of any
+// order and the roots of its primes' pairs.
+template <class Family>
+struct FamilyPrimes {
+  template <class T, int P>
+  using Roots = typename Family::template Prime<P>;
+};
+
 // The 3- and 5-point sums in ascending order: X_0 = (a_1 + ...) + x_0, the cosine sums chains
 // from the centre, the sine sums from the rounded product of pair 1.
-using CrossedSchedule = WithRoots<FusedAscending, CodeletRoots>;
-using CrossedSevenSchedule = WithRoots<NaturalPairs, CodeletRoots>;
+template <class Family>
+using CrossedSchedule = WithRoots<FusedAscending, FamilyPrimes<Family>::template Roots>;
+template <class Family>
+using CrossedSevenSchedule = WithRoots<NaturalPairs, FamilyPrimes<Family>::template Roots>;
 
-// cos and sin of 4 pi / 9 and 8 pi / 9, the turns of the frequency-2 members of a 9-point
-// transform; cos(4 pi / 9) stands one unit in the last place below its nearest double.
-template <class T>
-struct SecondNinthTurns {
-  static constexpr T cosine80 = T(0.17364817766693033);
-  static constexpr T sine80 = NinthRoots<T>::sine[2];
-  static constexpr T cosine160 = NinthRoots<T>::cosine[4];
-  static constexpr T sine160 = NinthRoots<T>::sine[4];
+// The family's roots of order M as cooley_tukey_parts takes them.
+template <class Family, int M>
+struct RootsOfOrder {
+  static constexpr Angle<double> of(int e) { return Family::root(e, M); }
 };
 
 inline namespace ZOR_VARIANT {
@@ -47,9 +53,9 @@ inline namespace ZOR_VARIANT {
 // v = h d_1 + h d_3 from the two products apart, one rounded and the other fused where the
 // variant fuses (h d_3 rounded, or h d_1 with RoundFirst); C_1 = d_0 + u, S_1 = d_2 + v,
 // C_3 = d_0 - u, S_3 = v - d_2, C_2 = b_0 - b_2 and S_2 = b_1 - b_3.
-template <bool RoundFirst = false, class V>
+template <class Family, bool RoundFirst = false, class V>
 ZOR_INLINE Parts<V, 8> eight_parts_apart(const Rows<V, 8>& y) {
-  constexpr typename V::Scalar h = OctantRoots<typename V::Scalar>::cosine[8];
+  constexpr double h = Family::root(1, 8).cosine;
   Rows<V, 4> b, d;
   ZOR_UNROLL
   for (int n = 0; n < 4; ++n) {
@@ -74,18 +80,17 @@ ZOR_INLINE Parts<V, 8> eight_parts_apart(const Rows<V, 8>& y) {
 // the 8-point transform of the a_j (h a_1-difference rounded); the odd ones turn b_2, b_6 by
 // sqrt(1/2) and the pairs b_1, b_5 and b_3, b_7 by pi/8 and 3 pi/8 (alpha_j - i beta_j), each
 // with one product rounded and the other fused.
-template <class V>
+template <class Family, class V>
 ZOR_INLINE Parts<V, 16> sixteen_parts(const Rows<V, 16>& z) {
-  using T = typename V::Scalar;
-  using Octant = OctantRoots<T>;
-  constexpr T h = Octant::cosine[8], c = Octant::cosine[4], s = Octant::sine[4];
+  constexpr double h = Family::root(1, 8).cosine;
+  constexpr double c = Family::root(1, 16).cosine, s = Family::root(1, 16).sine;
   Rows<V, 8> a, b;
   ZOR_UNROLL
   for (int j = 0; j < 8; ++j) {
     a[j] = z[j] + z[j + 8];
     b[j] = z[j] - z[j + 8];
   }
-  const Parts<V, 8> even = eight_parts_apart<true>(a);
+  const Parts<V, 8> even = eight_parts_apart<Family, true>(a);
   Parts<V, 16> parts;
   ZOR_UNROLL
   for (int k = 0; k < 8; ++k) parts[2 * k] = even[k];
@@ -113,11 +118,10 @@ ZOR_INLINE Parts<V, 16> sixteen_parts(const Rows<V, 16>& z) {
 // their sums t_r and the parts p_r, q_r of frequency 1; across the classes the sums give outputs
 // 0 and 3, and the frequency-2 members p_r + i q_r, turned by w^(2 r), give outputs 2, 5 and 8
 // (the parts of 2, 4 and 1).
-template <class V>
+template <class Family, class V>
 ZOR_INLINE Parts<V, 9> nine_parts_by_second_frequency(const Rows<V, 9>& u) {
-  using T = typename V::Scalar;
-  using Turns = SecondNinthTurns<T>;
-  constexpr T half = 0.5, root = PrimeRoots<T, 3>::sine[1];
+  constexpr double half = 0.5, root = Family::root(1, 3).sine;
+  constexpr Angle<double> turn1 = Family::root(2, 9), turn2 = Family::root(4, 9);
   Rows<V, 3> t, p, q;
   ZOR_UNROLL
   for (int r = 0; r < 3; ++r) {
@@ -127,10 +131,10 @@ ZOR_INLINE Parts<V, 9> nine_parts_by_second_frequency(const Rows<V, 9>& u) {
     q[r] = rounded(root * (u[r + 3] - u[r + 6]));
   }
   // The turned members as cosine and sine parts: cos p + sin q and sin p - cos q.
-  const V c1 = rounded(Turns::cosine80 * p[1]) + Turns::sine80 * q[1];
-  const V s1 = rounded(Turns::sine80 * p[1]) - Turns::cosine80 * q[1];
-  const V c2 = rounded(Turns::sine160 * q[2]) + Turns::cosine160 * p[2];
-  const V s2 = rounded(Turns::sine160 * p[2]) - Turns::cosine160 * q[2];
+  const V c1 = rounded(turn1.cosine * p[1]) + turn1.sine * q[1];
+  const V s1 = rounded(turn1.sine * p[1]) - turn1.cosine * q[1];
+  const V c2 = rounded(turn2.sine * q[2]) + turn2.cosine * p[2];
+  const V s2 = rounded(turn2.sine * p[2]) - turn2.cosine * q[2];
   const V outer = t[1] + t[2];
   const V sc = c1 + c2, dc = c1 - c2, ss = s1 + s2, ds = s1 - s2;
   // Class 0 is (p_0, -q_0); tq holds the sine part of its 3-point cosine step negated.
@@ -151,34 +155,38 @@ ZOR_INLINE Parts<V, 9> nine_parts_by_second_frequency(const Rows<V, 9>& u) {
 
 // 48 as 16 x 3: the 16-point transforms of x_((16 g + 3 m) mod 48), then 3-point steps on each
 // part row.
-template <class V>
+template <class Family, class V>
 ZOR_INLINE Parts<V, 48> sixteen_by_three_parts(const Rows<V, 48>& x) {
   return prime_factor_parts<16, 3>(
-      x, [](auto, const Rows<V, 16>& group) { return sixteen_parts(group); },
-      [](auto, const Rows<V, 3>& row) { return prime_parts<CrossedSchedule>(row); });
+      x, [](auto, const Rows<V, 16>& group) { return sixteen_parts<Family>(group); },
+      [](auto, const Rows<V, 3>& row) { return prime_parts<CrossedSchedule<Family>>(row); });
 }
 
 // 56 as 7 x 8: the 7-point transforms of x_((7 g + 8 m) mod 56), then 8-point steps.
-template <class V>
+template <class Family, class V>
 ZOR_INLINE Parts<V, 56> seven_by_eight_parts(const Rows<V, 56>& x) {
   return prime_factor_parts<7, 8>(
-      x, [](auto, const Rows<V, 7>& group) { return prime_parts<CrossedSevenSchedule>(group); },
-      [](auto, const Rows<V, 8>& row) { return eight_parts_apart(row); });
+      x,
+      [](auto, const Rows<V, 7>& group) {
+        return prime_parts<CrossedSevenSchedule<Family>>(group);
+      },
+      [](auto, const Rows<V, 8>& row) { return eight_parts_apart<Family>(row); });
 }
 
 // 60 as 15 x 4: the 15-point transform of each slice x_((15 g + 4 m) mod 60) as 3 x 5, the
 // 5-point transform of the 3-point sums by quarters and those of its parts by cosines; then
 // 4-point steps across the slices.
-template <class V>
+template <class Family, class V>
 ZOR_INLINE Parts<V, 60> fifteen_by_four_parts(const Rows<V, 60>& x) {
   const auto fifteen = [](auto, const Rows<V, 15>& slice) ZOR_INLINED {
     return prime_factor_parts<3, 5>(
-        slice, [](auto, const Rows<V, 3>& group) { return prime_parts<CrossedSchedule>(group); },
+        slice,
+        [](auto, const Rows<V, 3>& group) { return prime_parts<CrossedSchedule<Family>>(group); },
         [](auto slot, const Rows<V, 5>& row) {
           if constexpr (slot == 0) {
-            return five_parts_by_quarters<CrossedSchedule>(row);
+            return five_parts_by_quarters<CrossedSchedule<Family>>(row);
           } else {
-            return prime_parts<CrossedSchedule>(row);
+            return prime_parts<CrossedSchedule<Family>>(row);
           }
         });
   };
@@ -187,11 +195,14 @@ ZOR_INLINE Parts<V, 60> fifteen_by_four_parts(const Rows<V, 60>& x) {
 }
 
 // 63 as 7 x 9: the 7-point transforms of x_((7 g + 9 m) mod 63), then 9-point steps.
-template <class V>
+template <class Family, class V>
 ZOR_INLINE Parts<V, 63> seven_by_nine_parts(const Rows<V, 63>& x) {
   return prime_factor_parts<7, 9>(
-      x, [](auto, const Rows<V, 7>& group) { return prime_parts<CrossedSevenSchedule>(group); },
-      [](auto, const Rows<V, 9>& row) { return nine_parts_by_second_frequency(row); });
+      x,
+      [](auto, const Rows<V, 7>& group) {
+        return prime_parts<CrossedSevenSchedule<Family>>(group);
+      },
+      [](auto, const Rows<V, 9>& row) { return nine_parts_by_second_frequency<Family>(row); });
 }
 
 }  // namespace ZOR_VARIANT

@@ -8,47 +8,26 @@
 
 namespace zor::butterflies {
 
-// cos and sin of 2 pi e / 25 for the turns of frequencies 2 and 4, e = 2, 4, 6, 8, 12 and 16
-// (16 as the mirror of 9). sin(4 pi / 25) stands one unit in the last place above its nearest
-// double and |cos(18 pi / 25)| one below.
-template <class T>
-struct EvenTwentyFifthTurns;
-
-template <>
-struct EvenTwentyFifthTurns<double> {
-  static constexpr Angle<double> of(int e) {
-    switch (e) {
-      case 2: return {0.8763066800438636, 0.4817536741017153};
-      case 4: return {0.5358267949789967, 0.8443279255020151};
-      case 6: return {0.06279051952931337, 0.9980267284282716};
-      case 8: return {-0.42577929156507266, 0.9048270524660196};
-      case 12: return {-0.9921147013144779, 0.12533323356430426};
-      default: return {-0.6374239897486896, -0.7705132427757893};  // 16
-    }
-  }
-};
-
 inline namespace ZOR_VARIANT {
 
 // 25 points as 5 x 5: the columns x_(b + 5 a) by quarters, the sums across them by quarters, the
 // turned frequencies 2 and 4 across them by their cosines, each turned part a row of its own.
-template <class V>
+template <class Family, class V>
 ZOR_INLINE Parts<V, 25> twenty_five_parts(const Rows<V, 25>& x) {
-  using Turns = EvenTwentyFifthTurns<typename V::Scalar>;
   Rows<Parts<V, 5>, 5> columns;
   ZOR_UNROLL
   for (int b = 0; b < 5; ++b) {
     Rows<V, 5> column;
     ZOR_UNROLL
     for (int a = 0; a < 5; ++a) column[a] = x[b + 5 * a];
-    columns[b] = five_parts_by_quarters<CrossedSchedule>(column);
+    columns[b] = five_parts_by_quarters<CrossedSchedule<Family>>(column);
   }
   Parts<V, 25> parts;
   {
     Rows<V, 5> sums;
     ZOR_UNROLL
     for (int b = 0; b < 5; ++b) sums[b] = columns[b][0];
-    const Parts<V, 5> z = five_parts_by_quarters<CrossedSchedule>(sums);
+    const Parts<V, 5> z = five_parts_by_quarters<CrossedSchedule<Family>>(sums);
     ZOR_UNROLL
     for (int j = 0; j < 5; ++j) parts[5 * j] = z[j];
   }
@@ -62,7 +41,7 @@ ZOR_INLINE Parts<V, 25> twenty_five_parts(const Rows<V, 25>& x) {
     q[0] = k == 2 ? columns[0][sine_slot] : -columns[0][sine_slot];
     unrolled<4>([&](auto before) ZOR_INLINED {
       constexpr int b = before + 1;
-      constexpr Angle<typename V::Scalar> turn = Turns::of(k * b);
+      constexpr Angle<double> turn = Family::root(k * b, 25);
       const V c = columns[b][cosine_slot], s = columns[b][sine_slot];
       if constexpr (k == 2) {
         p[b] = turn.cosine * c - rounded(turn.sine * s);
@@ -72,8 +51,8 @@ ZOR_INLINE Parts<V, 25> twenty_five_parts(const Rows<V, 25>& x) {
         q[b] = turn.sine * c - rounded(turn.cosine * s);
       }
     });
-    const Parts<V, 5> tp = prime_parts<CrossedSchedule>(p);
-    const Parts<V, 5> tq = prime_parts<CrossedSchedule>(q);
+    const Parts<V, 5> tp = prime_parts<CrossedSchedule<Family>>(p);
+    const Parts<V, 5> tq = prime_parts<CrossedSchedule<Family>>(q);
     // Output k + 5 j of the row pair is T(P)_j - i T(Q)_j; an output above 12 lands as the
     // mirror of 25 - k - 5 j, its sine part negated.
     const auto place = [&](auto output, const V& cosine, const V& sine, const V& negated_sine)
@@ -98,10 +77,10 @@ ZOR_INLINE Parts<V, 25> twenty_five_parts(const Rows<V, 25>& x) {
 }
 
 // 50 as 25 x 2: the 25-point transforms of x_((25 r + 2 n) mod 50), then 2-point steps.
-template <class V>
+template <class Family, class V>
 ZOR_INLINE Parts<V, 50> twenty_five_by_two_parts(const Rows<V, 50>& x) {
   return prime_factor_parts<25, 2>(
-      x, [](auto, const Rows<V, 25>& half) ZOR_INLINED { return twenty_five_parts(half); },
+      x, [](auto, const Rows<V, 25>& half) ZOR_INLINED { return twenty_five_parts<Family>(half); },
       [](auto, const Rows<V, 2>& row) ZOR_INLINED { return two_parts(row); });
 }
 
