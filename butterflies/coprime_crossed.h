@@ -49,6 +49,16 @@ struct RootsOfOrder {
 
 inline namespace ZOR_VARIANT {
 
+// A product that two sums take: fused into each where the variant fuses, else rounded once.
+template <class Product>
+ZOR_INLINE auto taken_twice(const Product& product) {
+  if constexpr (simd::fuses) {
+    return product;
+  } else {
+    return rounded(product);
+  }
+}
+
 // The 8-point transform from b_n = y_n + y_(n+4) and d_n = y_n - y_(n+4): u = h d_1 - h d_3 and
 // v = h d_1 + h d_3 from the two products apart, one rounded and the other fused where the
 // variant fuses (h d_3 rounded, or h d_1 with RoundFirst); C_1 = d_0 + u, S_1 = d_2 + v,
@@ -65,12 +75,14 @@ ZOR_INLINE Parts<V, 8> eight_parts_apart(const Rows<V, 8>& y) {
   V u, v;
   if constexpr (RoundFirst) {
     const V m1 = rounded(h * d[1]);
-    u = m1 - h * d[3];
-    v = m1 + h * d[3];
+    const auto m3 = taken_twice(h * d[3]);
+    u = m1 - m3;
+    v = m1 + m3;
   } else {
     const V m3 = rounded(h * d[3]);
-    u = h * d[1] - m3;
-    v = h * d[1] + m3;
+    const auto m1 = taken_twice(h * d[1]);
+    u = m1 - m3;
+    v = m1 + m3;
   }
   const V e02 = b[0] + b[2], e13 = b[1] + b[3];
   return {e02 + e13, d[0] + u, b[0] - b[2], d[0] - u, e02 - e13, v - d[2], b[1] - b[3], d[2] + v};
@@ -95,7 +107,8 @@ ZOR_INLINE Parts<V, 16> sixteen_parts(const Rows<V, 16>& z) {
   ZOR_UNROLL
   for (int k = 0; k < 8; ++k) parts[2 * k] = even[k];
   const V h2 = rounded(h * b[2]);
-  const V e = h * b[6] - h2, f = h * b[6] + h2;
+  const auto h6 = taken_twice(h * b[6]);
+  const V e = h6 - h2, f = h6 + h2;
   const V p = b[0] - e, p2 = b[0] + e, q = b[4] + f, q2 = b[4] - f;
   const V alpha1 = c * b[1] - rounded(s * b[5]);
   const V beta1 = rounded(s * b[1]) + c * b[5];

@@ -54,23 +54,26 @@ ZOR_INLINE Parts<V, 25> twenty_five_parts(const Rows<V, 25>& x) {
     const Parts<V, 5> tp = prime_parts<CrossedSchedule<Family>>(p);
     const Parts<V, 5> tq = prime_parts<CrossedSchedule<Family>>(q);
     // Output k + 5 j of the row pair is T(P)_j - i T(Q)_j; an output above 12 lands as the
-    // mirror of 25 - k - 5 j, its sine part negated.
-    const auto place = [&](auto output, const V& cosine, const V& sine, const V& negated_sine)
-                           ZOR_INLINED {
-                             if constexpr (2 * output < 25) {
-                               parts[output] = cosine;
-                               parts[25 - output] = sine;
-                             } else {
-                               parts[25 - output] = cosine;
-                               parts[output] = negated_sine;
-                             }
-                           };
-    place(Constant<k>{}, tp[0], tq[0], -tq[0]);
+    // mirror of 25 - k - 5 j, with its sine part negated.
+    parts[k] = tp[0];
+    parts[25 - k] = tq[0];
     unrolled<2>([&](auto j0) ZOR_INLINED {
-      constexpr int j = j0 + 1;
+      constexpr int j = j0 + 1, up = k + 5 * j, down = k + 5 * (5 - j);
       const V cp = tp[j], sp = tp[5 - j], cq = tq[j], sq = tq[5 - j];
-      place(Constant<k + 5 * j>{}, cp - sq, sp + cq, -(sp + cq));
-      place(Constant<k + 5 * (5 - j)>{}, cp + sq, cq - sp, sp - cq);
+      if constexpr (2 * up < 25) {
+        parts[up] = cp - sq;
+        parts[25 - up] = sp + cq;
+      } else {
+        parts[25 - up] = cp - sq;
+        parts[up] = -(sp + cq);
+      }
+      if constexpr (2 * down < 25) {
+        parts[down] = cp + sq;
+        parts[25 - down] = cq - sp;
+      } else {
+        parts[25 - down] = cp + sq;
+        parts[down] = sp - cq;
+      }
     });
   });
   return parts;

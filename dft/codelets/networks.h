@@ -2,3 +2,4 @@
 #pragma once
 
 #include "dft/codelets/networks_2_28.h"
+#include "dft/codelets/networks_46_64.h"

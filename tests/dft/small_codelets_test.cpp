@@ -15,8 +15,10 @@ namespace zor::dft::test {
 std::span<const SmallCodeletCase> small_codelet_cases() {
   // SSE2's budgets count its scale: n multiplications of the n outputs.
   static constexpr SmallCodeletCase cases[] = {
-      {2, 2, 2},   {3, 5, 6},   {4, 4, 8},    {5, 13, 16},  {6, 10, 18},  {7, 25, 30},
-      {8, 10, 26}, {9, 29, 40}, {10, 22, 42}, {11, 61, 70}, {12, 20, 48},
+      {2, 2, 2},      {3, 5, 6},      {4, 4, 8},      {5, 13, 16},    {6, 10, 18},
+      {7, 25, 30},    {8, 10, 26},    {9, 29, 40},    {10, 22, 42},   {11, 61, 70},
+      {12, 20, 48},   {48, 116, 312}, {49, 373, 456}, {50, 250, 402}, {56, 214, 422},
+      {60, 188, 432}, {63, 365, 550},
   };
   return cases;
 }
