@@ -73,7 +73,7 @@ struct SymmetricPairs {
   ZOR_INLINE static Halves<V, P> halves(const Rows<V, P>& x) {
     using Stored = typename Roots::template Prime<P>;
     static_assert(!Schedule::lone_sine_unrounded);
-    const auto spectrum = symmetric_pairs<Schedule, P, V, Stored>(fold<P>(x));
+    const auto spectrum = symmetric_pairs<WithPrimeRoots<Schedule, Stored>>(fold<P>(x));
     return {.cosine = spectrum.cosine, .sine = spectrum.sine};
   }
 };

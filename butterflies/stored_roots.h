@@ -11,6 +11,8 @@
 #include "butterflies/roots.h"
 
 namespace zor::butterflies {
+// Constant folding may leave these out of line: each variant keeps its own copy.
+inline namespace ZOR_VARIANT {
 
 namespace detail {
 
@@ -121,4 +123,5 @@ struct StoredRoots {
   static constexpr double root5_over_4 = static_cast<double>(detail::square_root(5.0L) / 4);
 };
 
+}  // namespace ZOR_VARIANT
 }  // namespace zor::butterflies

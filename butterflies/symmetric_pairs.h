@@ -218,6 +218,13 @@ struct WithRoots : Schedule {
   using BoundRoots = Roots<T, P>;
 };
 
+// A schedule that binds one set of roots, in the layout of PrimeRoots, for its one length.
+template <class Schedule, class Roots>
+struct WithPrimeRoots : Schedule {
+  template <class T, int P>
+  using BoundRoots = Roots;
+};
+
 template <class Schedule, class T, int P>
 struct RootsOfSchedule {
   using Type = PrimeRoots<T, P>;
@@ -236,13 +243,11 @@ template <class Schedule, int P, class V>
 using SineOf = typename std::conditional_t<P == 3 && Schedule::lone_sine_unrounded, ProductOf<V>,
                                            Itself<V>>::Type;
 
-// The cosine and sine sums of a folded sequence, with the roots of PrimeRoots or of another set.
-// A set given here wins over the one that the schedule binds.
-template <class Schedule, int P, class V, class Given = PrimeRoots<typename V::Scalar, P>>
+// The cosine and sine sums of a folded sequence, with the roots that the schedule binds.
+template <class Schedule, int P, class V>
 ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V, P>& folded) {
   using T = typename V::Scalar;
-  using Roots =
-      std::conditional_t<std::is_same_v<Given, PrimeRoots<T, P>>, RootsOf<Schedule, T, P>, Given>;
+  using Roots = RootsOf<Schedule, T, P>;
   Spectrum<V, SineOf<Schedule, P, V>, P> spectrum;
   spectrum.cosine[0] = evaluate<Schedule::centre(P)>([&](auto j) ZOR_INLINED {
     if constexpr (j == 0) {
