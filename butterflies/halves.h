@@ -9,6 +9,7 @@
 // their additions and subtractions by it, so that no value is ever negated.
 #pragma once
 
+#include "butterflies/parts.h"
 #include "butterflies/prime_factor.h"
 #include "butterflies/symmetric_pairs.h"
 
@@ -46,6 +47,29 @@ ZOR_INLINE Rows<V, N> finish(const Halves<V, N>& halves) {
   return x;
 }
 
+// The same sums in the slots of parts.h, a flipped sine negated.
+template <class V, int N>
+ZOR_INLINE Parts<V, N> parts_of(const Halves<V, N>& halves) {
+  Parts<V, N> parts;
+  parts[0] = halves.cosine[0];
+  if constexpr (N % 2 == 0) parts[N / 2] = halves.cosine[N / 2];
+  ZOR_UNROLL
+  for (int k = 1; 2 * k < N; ++k) {
+    parts[k] = halves.cosine[k];
+    parts[N - k] = halves.flipped[k] ? -halves.sine[k] : halves.sine[k];
+  }
+  return parts;
+}
+
+// A network of halves as one of parts.
+template <class Network>
+struct InParts : Network {
+  template <class V>
+  ZOR_INLINE static Parts<V, Network::length> parts(const Rows<V, Network::length>& x) {
+    return parts_of(Network::template halves<V>(x));
+  }
+};
+
 // One sum and one difference.
 struct TwoPoint {
   static constexpr int length = 2;
@@ -71,9 +95,9 @@ struct SymmetricPairs {
   static constexpr int length = P;
   template <class V>
   ZOR_INLINE static Halves<V, P> halves(const Rows<V, P>& x) {
-    using Stored = typename Roots::template Prime<P>;
+    using Bound = WithRoots<Schedule, Roots::template PrimeSet>;
     static_assert(!Schedule::lone_sine_unrounded);
-    const auto spectrum = symmetric_pairs<Schedule, P, V, Stored>(fold<P>(x));
+    const auto spectrum = symmetric_pairs<Bound>(fold<P>(x));
     return {.cosine = spectrum.cosine, .sine = spectrum.sine};
   }
 };

@@ -236,8 +236,8 @@ template <class Schedule, int P, class V>
 using SineOf = typename std::conditional_t<P == 3 && Schedule::lone_sine_unrounded, ProductOf<V>,
                                            Itself<V>>::Type;
 
-// The cosine and sine sums of a folded sequence, with the roots of PrimeRoots or of another set.
-template <class Schedule, int P, class V, class Roots = PrimeRoots<typename V::Scalar, P>>
+// The cosine and sine sums of a folded sequence.
+template <class Schedule, int P, class V>
 ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V, P>& folded) {
   using T = typename V::Scalar;
   using Roots = RootsOf<Schedule, T, P>;

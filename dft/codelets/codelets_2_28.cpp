@@ -15,6 +15,10 @@ template struct SmallCodelet<9>;
 template struct SmallCodelet<10>;
 template struct SmallCodelet<11>;
 template struct SmallCodelet<12>;
+template struct SmallCodelet<13>;
 template struct SmallCodelet<16>;
+template struct SmallCodelet<17>;
+template struct SmallCodelet<19>;
+template struct SmallCodelet<23>;
 
 }  // namespace zor::dft::ZOR_VARIANT

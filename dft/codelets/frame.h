@@ -1,10 +1,10 @@
 // The frame of every codelet: load the n values, one complex value per 128-bit vector; take the
-// network's cosine and sine sums; form the output pairs, i applied once to each; multiply every
-// output by the scale of the direction as its last operation; store. All loads come before the
-// first store, so that in place equals out of place.
+// network's cosine and sine sums (its parts); form the output pairs, i applied once to each;
+// multiply every output by the scale of the direction as its last operation; store. All loads come
+// before the first store, so that in place equals out of place.
 #pragma once
 
-#include "butterflies/halves.h"
+#include "butterflies/parts.h"
 #include "dft/codelets/codelet.h"
 #include "dft/codelets/family.h"
 #include "simd/pack.h"
@@ -24,7 +24,7 @@ ZOR_INLINE DftStatus run(const void* in, void* out, const DftDescriptor* d) {
   ZOR_UNROLL
   for (int j = 0; j < N; ++j) x[j] = Lane::load(from + 2 * j);
   const butterflies::Rows<Lane, N> y =
-      butterflies::finish<S>(SmallNetwork<N>::template halves<Lane>(x));
+      butterflies::finish_parts<S>(SmallNetwork<N>::template parts<Lane>(x));
   const Lane scale = Lane::broadcast(zor_dft_scale_of<double>(d, S == butterflies::forward));
   ZOR_UNROLL
   for (int k = 0; k < N; ++k) simd::store(to + 2 * k, rounded(scale * y[k]));

@@ -39,7 +39,8 @@ template <int N>
 OperationCount operations() {
   counted = {};
   butterflies::Rows<Lane, N> x{};
-  butterflies::finish<butterflies::forward>(dft::v6::SmallNetwork<N>::template halves<Lane>(x));
+  butterflies::finish_parts<butterflies::forward>(
+      dft::v6::SmallNetwork<N>::template parts<Lane>(x));
   return counted;
 }
 

@@ -1,0 +1,177 @@
+// Primes by Rader's scheme, on parts.
+//
+// With a generator g of the units mod p and L = p - 1, the inputs taken in the order
+// a_m = x_(g^m) make the cosine sums C_k = x_0 + sum a_m cos(2 pi g^m k / p) and the sine sums
+// S_k of k = g^-q two cyclic correlations of length L, of a with cos and with sin of
+// theta_t = 2 pi g^-t / p. By the convolution theorem each is the L-point transform of a,
+// A_f = U_f - j V_f (its parts: j is a formal unit, apart from the i of the data), times the
+// kernel's transform K_f, transformed back. The cosine kernel repeats after L / 2 steps and has
+// only even frequencies, the sine kernel changes sign and has only odd ones, so the two never
+// meet: the even frequencies give the cosine sums and the odd ones the sine sums, and every value
+// stays a real combination of the inputs up to the turn by i of the output pairs.
+//
+// A conjugate pair of frequencies is one product by 2 K_f: (a U + b V, b U - a V) for
+// 2 K_f = a + j b; frequency 0 of the cosine kernel is -1 / L, so that D = x_0 - U_0 / L carries
+// x_0 into every cosine sum, and frequency L / 2 is the real Gauss sum sqrt(p) / L of the cosine
+// kernel where L / 2 is even and of the sine kernel where it is odd. A recipe names the
+// generator, the network of the L permuted inputs and how each half is transformed back.
+#pragma once
+
+#include "butterflies/parts.h"
+#include "butterflies/stored_roots.h"
+
+namespace zor::butterflies {
+
+namespace rader {
+
+constexpr int power(int g, int e, int p) {
+  int value = 1;
+  for (int step = 0; step < e; ++step) value = value * g % p;
+  return value;
+}
+
+// The multipliers of a prime and generator: 2 Re K_f and 2 Im K_f at 0 < f < L / 2, the real
+// K_(L/2), from sums in long double.
+struct Kernel {
+  double re[64] = {};
+  double im[64] = {};
+  double middle = 0;
+};
+
+constexpr Kernel kernel(int p, int g) {
+  const int length = p - 1, half = length / 2;
+  // kappa_t = exp(i theta_t): its cosine is the cosine kernel, its sine the sine kernel.
+  const auto kappa = [&](int t) {
+    return long_root_of_unity(power(g, (length - t) % length, p), p);
+  };
+  Kernel k;
+  for (int f = 1; f < half; ++f) {
+    long double re = 0, im = 0;
+    for (int t = 0; t < length; ++t) {
+      const long double value = f % 2 == 0 ? kappa(t).cosine : kappa(t).sine;
+      const Angle<long double> w = long_root_of_unity(static_cast<long long>(t) * f, length);
+      re += value * w.cosine;
+      im -= value * w.sine;
+    }
+    k.re[f] = static_cast<double>(2 * re / length);
+    k.im[f] = static_cast<double>(2 * im / length);
+  }
+  long double middle = 0;
+  for (int t = 0; t < length; ++t) {
+    const long double value = half % 2 == 0 ? kappa(t).cosine : kappa(t).sine;
+    middle += t % 2 == 0 ? value : -value;
+  }
+  k.middle = static_cast<double>(middle / length);
+  return k;
+}
+
+}  // namespace rader
+
+inline namespace ZOR_VARIANT {
+
+namespace rader_steps {
+
+// sum + c v for a constant c: nothing for 0, a sum or a difference for 1 and -1.
+template <auto C, class V>
+ZOR_INLINE V accumulate(const V& sum, const V& v) {
+  using T = typename V::Scalar;
+  if constexpr (C == 0) {
+    return sum;
+  } else if constexpr (C == 1) {
+    return sum + v;
+  } else if constexpr (C == -1) {
+    return sum - v;
+  } else {
+    return sum + static_cast<T>(C) * v;
+  }
+}
+
+// Output q of the inverse transform of one half: Re_j of Z_f exp(2 pi j q f / L) summed over the
+// frequencies of the half, 0 < f < L / 2 of parity `Odd`, onto `start` where there is one, the
+// result negated where `Negated`.
+template <int L, bool Odd, int Q, bool Negated, class Roots, class V>
+ZOR_INLINE V synthesised(const V* start, const Rows<V, L / 2>& re, const Rows<V, L / 2>& im) {
+  using T = typename V::Scalar;
+  V sum = start ? *start : V{};
+  bool started = start != nullptr;
+  const auto add = [&]<auto C>(const V& v) ZOR_INLINED {
+    if constexpr (C != 0) {
+      if (started) {
+        sum = accumulate<C>(sum, v);
+      } else if constexpr (C == 1) {
+        sum = v;
+      } else if constexpr (C == -1) {
+        sum = -v;
+      } else {
+        sum = rounded(static_cast<T>(C) * v);
+      }
+      started = true;
+    }
+  };
+  unrolled<L / 2>([&](auto f) ZOR_INLINED {
+    if constexpr (f > 0 && (f % 2 == 1) == Odd) {
+      constexpr Angle<double> w = Roots::root(Q * f, L);
+      constexpr double sign = Negated ? -1 : 1;
+      add.template operator()<sign * w.cosine>(re[f]);
+      add.template operator()<-sign * w.sine>(im[f]);
+    }
+  });
+  return sum;
+}
+
+}  // namespace rader_steps
+
+// Recipe: `generator`, and `Analysis`, the network of the L permuted inputs (parts(a)).
+template <int P, class Recipe, class Roots>
+struct Rader {
+  static constexpr int length = P;
+
+  template <class V>
+  ZOR_INLINE static Parts<V, P> parts(const Rows<V, P>& x) {
+    using T = typename V::Scalar;
+    constexpr int L = P - 1, half = L / 2, g = Recipe::generator;
+    constexpr rader::Kernel k = rader::kernel(P, g);
+    Rows<V, L> a;
+    ZOR_UNROLL
+    for (int m = 0; m < L; ++m) a[m] = x[rader::power(g, m, P)];
+    const Parts<V, L> A = Recipe::Analysis::template parts<V>(a);
+
+    // The kernel: D for frequency 0, the middle frequency alone, the pairs rotated.
+    const V d = x[0] - static_cast<T>(1.0 / L) * A[0];
+    const V middle = rounded(static_cast<T>(k.middle) * A[half]);
+    Rows<V, half> re{}, im{};
+    unrolled<half>([&](auto f) ZOR_INLINED {
+      if constexpr (f > 0) {
+        constexpr T kr = static_cast<T>(k.re[f]), ki = static_cast<T>(k.im[f]);
+        re[f] = kr * A[f] + rounded(ki * A[L - f]);
+        im[f] = ki * A[f] - rounded(kr * A[L - f]);
+      }
+    });
+
+    Parts<V, P> parts;
+    parts[0] = x[0] + A[0];
+    // Output q of the correlations is output g^-q of the transform; past P / 2 its partner
+    // takes the cosine sum and the negated sine sum.
+    unrolled<half>([&](auto q) ZOR_INLINED {
+      constexpr int to = rader::power(g, (L - q) % L, P);
+      constexpr bool low = 2 * to < P;
+      constexpr bool alternate = q % 2 == 1;
+      const V cosine_start = half % 2 == 0 ? (alternate ? d - middle : d + middle) : d;
+      const V cosine = rader_steps::synthesised<L, false, q, false, Roots>(&cosine_start, re, im);
+      V sine;
+      if constexpr (half % 2 == 1) {
+        const V sine_start = alternate != !low ? -middle : middle;
+        sine = rader_steps::synthesised<L, true, q, !low, Roots>(&sine_start, re, im);
+      } else {
+        sine = rader_steps::synthesised<L, true, q, !low, Roots>(static_cast<const V*>(nullptr), re,
+                                                                 im);
+      }
+      parts[low ? to : P - to] = cosine;
+      parts[low ? P - to : to] = sine;
+    });
+    return parts;
+  }
+};
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies
