@@ -6,8 +6,9 @@
 
 namespace zor::dft {
 
-inline constexpr int small_codelet_lengths_2_28[] = {2,  3,  4,  5,  6,  7,  8,  9,
-                                                     10, 11, 12, 13, 16, 17, 19, 23};
+inline constexpr int small_codelet_lengths_2_28[] = {2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                                     11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                                     20, 21, 22, 23, 24, 25, 26, 27, 28};
 inline constexpr int small_codelet_lengths_29_45[] = {0};
 inline constexpr int small_codelet_lengths_46_64[] = {0};
 

@@ -18,6 +18,34 @@ using R = CodeletRoots;
 template <int P>
 using Pairs = SymmetricPairs<P, R>;
 
+// A and B coprime, the A-point transforms first, by parts.h's prime-factor step.
+template <int A, int B, class First, class Second>
+struct Coprime {
+  static constexpr int length = A * B;
+  template <class V>
+  ZOR_INLINE static Parts<V, A * B> parts(const Rows<V, A * B>& x) {
+    return prime_factor_parts<A, B>(
+        x, [](auto, const Rows<V, A>& group) { return First::template parts<V>(group); },
+        [](auto, const Rows<V, B>& row) { return Second::template parts<V>(row); });
+  }
+};
+
+template <int P>
+using PairParts = InParts<Pairs<P>>;
+using TwoParts = InParts<TwoPoint>;
+using FourParts = InParts<FourPoint>;
+using EightParts = InParts<EightPoint<R>>;
+using NineParts = InParts<CooleyTukey<3, 3, Pairs<3>, Pairs<3>, R>>;
+
+// parts.h's 9-point transform, its classes turned toward output 4.
+struct NineTurnedParts {
+  static constexpr int length = 9;
+  template <class V>
+  ZOR_INLINE static Parts<V, 9> parts(const Rows<V, 9>& x) {
+    return nine_parts(x);
+  }
+};
+
 // Rader's primes: the generator and the network of the p - 1 permuted inputs. 13 takes them as
 // 3 x 4, 17 by radix 4 in time, 19 and 23 as 2 x 9 and 2 x 11, the pairs first.
 template <int P>
@@ -26,7 +54,7 @@ struct RaderRecipe;
 template <>
 struct RaderRecipe<13> {
   static constexpr int generator = 2;
-  using Analysis = InParts<PrimeFactor<3, 4, Pairs<3>, FourPoint>>;
+  using Analysis = Coprime<3, 4, PairParts<3>, FourParts>;
 };
 template <>
 struct RaderRecipe<17> {
@@ -36,12 +64,12 @@ struct RaderRecipe<17> {
 template <>
 struct RaderRecipe<19> {
   static constexpr int generator = 2;
-  using Analysis = InParts<PrimeFactor<2, 9, TwoPoint, CooleyTukey<3, 3, Pairs<3>, Pairs<3>, R>>>;
+  using Analysis = Coprime<2, 9, TwoParts, NineParts>;
 };
 template <>
 struct RaderRecipe<23> {
   static constexpr int generator = 5;
-  using Analysis = InParts<PrimeFactor<2, 11, TwoPoint, Pairs<11>>>;
+  using Analysis = Coprime<2, 11, TwoParts, PairParts<11>>;
 };
 
 template <int P>
@@ -59,8 +87,7 @@ template <>
 struct SmallNetwork<5> : networks::InParts<networks::Pairs<5>> {};
 // 2 x 3, the pairs first.
 template <>
-struct SmallNetwork<6>
-    : networks::InParts<networks::PrimeFactor<2, 3, networks::TwoPoint, networks::Pairs<3>>> {};
+struct SmallNetwork<6> : networks::Coprime<2, 3, networks::TwoParts, networks::PairParts<3>> {};
 template <>
 struct SmallNetwork<7> : networks::InParts<networks::Pairs<7>> {};
 template <>
@@ -73,25 +100,61 @@ struct SmallNetwork<9>
 // 5 x 2, the 5-point transforms in their quarter form first.
 template <>
 struct SmallNetwork<10>
-    : networks::InParts<
-          networks::PrimeFactor<5, 2, networks::QuarterFive<networks::R>, networks::TwoPoint>> {};
+    : networks::Coprime<5, 2, networks::InParts<networks::QuarterFive<networks::R>>,
+                        networks::TwoParts> {};
 template <>
 struct SmallNetwork<11> : networks::InParts<networks::Pairs<11>> {};
 // 3 x 4, the 3-point transforms first.
 template <>
-struct SmallNetwork<12>
-    : networks::InParts<networks::PrimeFactor<3, 4, networks::Pairs<3>, networks::FourPoint>> {};
+struct SmallNetwork<12> : networks::Coprime<3, 4, networks::PairParts<3>, networks::FourParts> {};
 template <>
 struct SmallNetwork<13> : networks::RaderPrime<13> {};
 template <>
 struct SmallNetwork<16> : networks::InParts<networks::SixteenPoint<networks::R>> {};
 
 template <>
+struct SmallNetwork<14> : networks::Coprime<2, 7, networks::TwoParts, networks::PairParts<7>> {};
+template <>
+struct SmallNetwork<15> : networks::Coprime<5, 3, networks::PairParts<5>, networks::PairParts<3>> {
+};
+template <>
 struct SmallNetwork<17> : networks::RaderPrime<17> {};
+// 9 x 2, the 9-point transforms first: AVX2 turns their classes toward output 4, by w9^4 and
+// w9^8; the others twiddle row 1 by w9 and w9^2.
+template <>
+struct SmallNetwork<18>
+    : networks::Coprime<9, 2,
+                        std::conditional_t<this_variant == Variant::v2, networks::NineTurnedParts,
+                                           networks::NineParts>,
+                        networks::TwoParts> {};
 template <>
 struct SmallNetwork<19> : networks::RaderPrime<19> {};
 template <>
+struct SmallNetwork<20> : networks::Coprime<5, 4, networks::PairParts<5>, networks::FourParts> {};
+template <>
+struct SmallNetwork<21> : networks::Coprime<7, 3, networks::PairParts<7>, networks::PairParts<3>> {
+};
+template <>
+struct SmallNetwork<22> : networks::Coprime<11, 2, networks::PairParts<11>, networks::TwoParts> {};
+template <>
 struct SmallNetwork<23> : networks::RaderPrime<23> {};
+template <>
+struct SmallNetwork<24> : networks::Coprime<8, 3, networks::EightParts, networks::PairParts<3>> {};
+// 5 x 5 and 3 x 9 in time, the twiddles folded into the halves.
+template <>
+struct SmallNetwork<25>
+    : networks::InParts<
+          networks::CooleyTukey<5, 5, networks::Pairs<5>, networks::Pairs<5>, networks::R>> {};
+template <>
+struct SmallNetwork<26> : networks::Coprime<13, 2, networks::RaderPrime<13>, networks::TwoParts> {};
+template <>
+struct SmallNetwork<27>
+    : networks::InParts<networks::CooleyTukey<
+          3, 9, networks::Pairs<3>,
+          networks::CooleyTukey<3, 3, networks::Pairs<3>, networks::Pairs<3>, networks::R>,
+          networks::R>> {};
+template <>
+struct SmallNetwork<28> : networks::Coprime<4, 7, networks::FourParts, networks::PairParts<7>> {};
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::dft
