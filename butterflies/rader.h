@@ -30,37 +30,43 @@ constexpr int power(int g, int e, int p) {
   return value;
 }
 
-// The multipliers of a prime and generator: 2 Re K_f and 2 Im K_f at 0 < f < L / 2, the real
-// K_(L/2), from sums in long double.
+// Which kernel a frequency takes: the cosine kernel, the sine kernel, or the cosine kernel at the
+// even frequencies and the sine kernel at the odd ones.
+enum class KernelPart { cosine, sine, by_parity };
+
+// The multipliers of a kernel over `length` steps of the generator g, kappa_t = exp(i theta_t)
+// with theta_t = 2 pi g^-t / p: 2 Re K_f and 2 Im K_f at 0 < f < length / 2, the real K_0 and
+// K_(length/2), from sums in long double.
 struct Kernel {
   double re[64] = {};
   double im[64] = {};
+  double zero = 0;
   double middle = 0;
 };
 
-constexpr Kernel kernel(int p, int g) {
-  const int length = p - 1, half = length / 2;
-  // kappa_t = exp(i theta_t): its cosine is the cosine kernel, its sine the sine kernel.
-  const auto kappa = [&](int t) {
-    return long_root_of_unity(power(g, (length - t) % length, p), p);
+constexpr Kernel kernel(int p, int g, int length, KernelPart part) {
+  const auto value = [&](int t, int f) {
+    const Angle<long double> kappa = long_root_of_unity(power(g, (length - t) % length, p), p);
+    const bool sine = part == KernelPart::sine || (part == KernelPart::by_parity && f % 2 == 1);
+    return sine ? kappa.sine : kappa.cosine;
   };
   Kernel k;
-  for (int f = 1; f < half; ++f) {
+  for (int f = 1; 2 * f < length; ++f) {
     long double re = 0, im = 0;
     for (int t = 0; t < length; ++t) {
-      const long double value = f % 2 == 0 ? kappa(t).cosine : kappa(t).sine;
       const Angle<long double> w = long_root_of_unity(static_cast<long long>(t) * f, length);
-      re += value * w.cosine;
-      im -= value * w.sine;
+      re += value(t, f) * w.cosine;
+      im -= value(t, f) * w.sine;
     }
     k.re[f] = static_cast<double>(2 * re / length);
     k.im[f] = static_cast<double>(2 * im / length);
   }
-  long double middle = 0;
+  long double zero = 0, middle = 0;
   for (int t = 0; t < length; ++t) {
-    const long double value = half % 2 == 0 ? kappa(t).cosine : kappa(t).sine;
-    middle += t % 2 == 0 ? value : -value;
+    zero += value(t, 0);
+    middle += t % 2 == 0 ? value(t, length / 2) : -value(t, length / 2);
   }
+  k.zero = static_cast<double>(zero / length);
   k.middle = static_cast<double>(middle / length);
   return k;
 }
@@ -86,11 +92,13 @@ ZOR_INLINE V accumulate(const V& sum, const V& v) {
   }
 }
 
-// Output q of the inverse transform of one half: Re_j of Z_f exp(2 pi j q f / L) summed over the
-// frequencies of the half, 0 < f < L / 2 of parity `Odd`, onto `start` where there is one, the
-// result negated where `Negated`.
-template <int L, bool Odd, int Q, bool Negated, class Roots, class V>
-ZOR_INLINE V synthesised(const V* start, const Rows<V, L / 2>& re, const Rows<V, L / 2>& im) {
+// The frequencies that an inverse transform sums.
+enum class Frequencies { even, odd, all };
+
+// Output q of an inverse transform of length M: Re_j of Z_f exp(2 pi j q f / M) summed over its
+// frequencies 0 < f < Count, onto `start` where there is one, the result negated where `Negated`.
+template <int M, int Count, Frequencies Which, int Q, bool Negated, class Roots, class V>
+ZOR_INLINE V synthesised(const V* start, const Rows<V, Count>& re, const Rows<V, Count>& im) {
   using T = typename V::Scalar;
   V sum = start ? *start : V{};
   bool started = start != nullptr;
@@ -108,9 +116,10 @@ ZOR_INLINE V synthesised(const V* start, const Rows<V, L / 2>& re, const Rows<V,
       started = true;
     }
   };
-  unrolled<L / 2>([&](auto f) ZOR_INLINED {
-    if constexpr (f > 0 && (f % 2 == 1) == Odd) {
-      constexpr Angle<double> w = Roots::root(Q * f, L);
+  unrolled<Count>([&](auto f) ZOR_INLINED {
+    constexpr bool taken = Which == Frequencies::all || (f % 2 == 1) == (Which == Frequencies::odd);
+    if constexpr (f > 0 && taken) {
+      constexpr Angle<double> w = Roots::root(Q * f, M);
       constexpr double sign = Negated ? -1 : 1;
       add.template operator()<sign * w.cosine>(re[f]);
       add.template operator()<-sign * w.sine>(im[f]);
@@ -130,7 +139,7 @@ struct Rader {
   ZOR_INLINE static Parts<V, P> parts(const Rows<V, P>& x) {
     using T = typename V::Scalar;
     constexpr int L = P - 1, half = L / 2, g = Recipe::generator;
-    constexpr rader::Kernel k = rader::kernel(P, g);
+    constexpr rader::Kernel k = rader::kernel(P, g, L, rader::KernelPart::by_parity);
     Rows<V, L> a;
     ZOR_UNROLL
     for (int m = 0; m < L; ++m) a[m] = x[rader::power(g, m, P)];
@@ -157,15 +166,75 @@ struct Rader {
       constexpr bool low = 2 * to < P;
       constexpr bool alternate = q % 2 == 1;
       const V cosine_start = half % 2 == 0 ? (alternate ? d - middle : d + middle) : d;
-      const V cosine = rader_steps::synthesised<L, false, q, false, Roots>(&cosine_start, re, im);
+      const V cosine =
+          rader_steps::synthesised<L, half, rader_steps::Frequencies::even, q, false, Roots>(
+              &cosine_start, re, im);
       V sine;
       if constexpr (half % 2 == 1) {
         const V sine_start = alternate != !low ? -middle : middle;
-        sine = rader_steps::synthesised<L, true, q, !low, Roots>(&sine_start, re, im);
+        sine = rader_steps::synthesised<L, half, rader_steps::Frequencies::odd, q, !low, Roots>(
+            &sine_start, re, im);
       } else {
-        sine = rader_steps::synthesised<L, true, q, !low, Roots>(static_cast<const V*>(nullptr), re,
-                                                                 im);
+        sine = rader_steps::synthesised<L, half, rader_steps::Frequencies::odd, q, !low, Roots>(
+            static_cast<const V*>(nullptr), re, im);
       }
+      parts[low ? to : P - to] = cosine;
+      parts[low ? P - to : to] = sine;
+    });
+    return parts;
+  }
+};
+
+// The same over the quadratic residues, for a prime p = 3 mod 4 and a generator r of order
+// h = (p - 1) / 2: the pairs u_t = x_(r^t) + x_(-r^t) and the differences v_t take one h-point
+// network each, `Half`, and both correlations are cyclic: the cosine sums by the cosine kernel,
+// with D = x_0 - U_0 / (p - 1), and the sine sums by the sine kernel, whose frequency 0 is the
+// Gauss sum sqrt(p) / h.
+template <int P, class Recipe, class Roots>
+struct RaderByResidues {
+  static constexpr int length = P;
+
+  template <class V>
+  ZOR_INLINE static Parts<V, P> parts(const Rows<V, P>& x) {
+    using T = typename V::Scalar;
+    constexpr int h = (P - 1) / 2, r = Recipe::generator;
+    static_assert(h % 2 == 1 && rader::power(r, h, P) == 1);
+    constexpr rader::Kernel kc = rader::kernel(P, r, h, rader::KernelPart::cosine);
+    constexpr rader::Kernel ks = rader::kernel(P, r, h, rader::KernelPart::sine);
+    Rows<V, h> u, v;
+    ZOR_UNROLL
+    for (int t = 0; t < h; ++t) {
+      const int j = rader::power(r, t, P);
+      u[t] = x[j] + x[P - j];
+      v[t] = x[j] - x[P - j];
+    }
+    const Parts<V, h> U = Recipe::Half::template parts<V>(u);
+    const Parts<V, h> W = Recipe::Half::template parts<V>(v);
+
+    const V d = x[0] - static_cast<T>(1.0 / (P - 1)) * U[0];
+    const V gauss = rounded(static_cast<T>(ks.zero) * W[0]);
+    constexpr int count = (h + 1) / 2;
+    Rows<V, count> cre{}, cim{}, sre{}, sim{};
+    unrolled<count>([&](auto f) ZOR_INLINED {
+      if constexpr (f > 0) {
+        cre[f] = static_cast<T>(kc.re[f]) * U[f] + rounded(static_cast<T>(kc.im[f]) * U[h - f]);
+        cim[f] = static_cast<T>(kc.im[f]) * U[f] - rounded(static_cast<T>(kc.re[f]) * U[h - f]);
+        sre[f] = static_cast<T>(ks.re[f]) * W[f] + rounded(static_cast<T>(ks.im[f]) * W[h - f]);
+        sim[f] = static_cast<T>(ks.im[f]) * W[f] - rounded(static_cast<T>(ks.re[f]) * W[h - f]);
+      }
+    });
+
+    Parts<V, P> parts;
+    parts[0] = x[0] + U[0];
+    unrolled<h>([&](auto q) ZOR_INLINED {
+      constexpr int to = rader::power(r, (h - q) % h, P);
+      constexpr bool low = 2 * to < P;
+      using rader_steps::Frequencies;
+      const V cosine =
+          rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&d, cre, cim);
+      const V sine_start = low ? gauss : -gauss;
+      const V sine = rader_steps::synthesised<h, count, Frequencies::all, q, !low, Roots>(
+          &sine_start, sre, sim);
       parts[low ? to : P - to] = cosine;
       parts[low ? P - to : to] = sine;
     });

@@ -61,10 +61,12 @@ struct RaderRecipe<17> {
   static constexpr int generator = 3;
   using Analysis = InParts<SixteenPoint<R>>;
 };
+// AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3.
 template <>
 struct RaderRecipe<19> {
-  static constexpr int generator = 2;
+  static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
   using Analysis = Coprime<2, 9, TwoParts, NineParts>;
+  using Half = NineParts;
 };
 template <>
 struct RaderRecipe<23> {
@@ -128,7 +130,10 @@ struct SmallNetwork<18>
                                            networks::NineParts>,
                         networks::TwoParts> {};
 template <>
-struct SmallNetwork<19> : networks::RaderPrime<19> {};
+struct SmallNetwork<19>
+    : std::conditional_t<this_variant == Variant::v2,
+                         networks::RaderByResidues<19, networks::RaderRecipe<19>, networks::R>,
+                         networks::RaderPrime<19>> {};
 template <>
 struct SmallNetwork<20> : networks::Coprime<5, 4, networks::PairParts<5>, networks::FourParts> {};
 template <>

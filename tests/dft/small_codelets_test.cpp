@@ -100,8 +100,8 @@ TEST(SmallCodelets, MatchTheExactTransform) {
   });
 }
 
-// The same sums in both directions: backward output k is forward output n - k, bit for bit; in
-// place gives the bits of out of place.
+// The same sums in both directions: backward output k is forward output n - k, bit for bit; real
+// input gives conjugate pairs; in place gives the bits of out of place.
 TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
   for_each_codelet([](int n, const DftSmallCodeletTable& table) {
     const std::vector<double> in = zor::test::random_values<double>(2 * n, 11 * n);
@@ -113,6 +113,15 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
       EXPECT_TRUE(
           zor::test::same_bits(std::span(&backward[2 * k], 2), std::span(&forward[2 * mirror], 2)))
           << "k = " << k;
+    }
+    // Real input: every lane stays the transform of a real sequence up to the output pairs, which
+    // are then exact conjugates.
+    std::vector<double> real = in;
+    for (int j = 0; j < n; ++j) real[2 * j + 1] = 0;
+    const std::vector<double> spectrum = run(table.forward(n), real, d);
+    for (int k = 1; k < n; ++k) {
+      EXPECT_EQ(spectrum[2 * k], spectrum[2 * (n - k)]) << "k = " << k;
+      EXPECT_EQ(spectrum[2 * k + 1], -spectrum[2 * (n - k) + 1]) << "k = " << k;
     }
     for (DftKernel1D* codelet : {table.forward(n), table.backward(n)}) {
       std::vector<double> data = in;
