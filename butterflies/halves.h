@@ -27,26 +27,6 @@ struct Halves {
   std::array<bool, N / 2 + 1> flipped{};
 };
 
-// The outputs: X_k = C_k + sign i S_k forward reads X_k = C_k - i S_k (sign = -1).
-template <Sign S, class V, int N>
-ZOR_INLINE Rows<V, N> finish(const Halves<V, N>& halves) {
-  Rows<V, N> x;
-  x[0] = halves.cosine[0];
-  if constexpr (N % 2 == 0) x[N / 2] = halves.cosine[N / 2];
-  ZOR_UNROLL
-  for (int k = 1; 2 * k < N; ++k) {
-    const V turned = quarter_turn<S>(halves.sine[k]);
-    if (halves.flipped[k]) {
-      x[k] = halves.cosine[k] - turned;
-      x[N - k] = halves.cosine[k] + turned;
-    } else {
-      x[k] = halves.cosine[k] + turned;
-      x[N - k] = halves.cosine[k] - turned;
-    }
-  }
-  return x;
-}
-
 // The same sums in the slots of parts.h, a flipped sine negated.
 template <class V, int N>
 ZOR_INLINE Parts<V, N> parts_of(const Halves<V, N>& halves) {

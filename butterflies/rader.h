@@ -128,6 +128,16 @@ ZOR_INLINE V synthesised(const V* start, const Rows<V, Count>& re, const Rows<V,
   return sum;
 }
 
+// The kernel's product of a conjugate pair of frequencies, A_f = U - j V times a + j b:
+// a U + b V and b U - a V.
+template <const rader::Kernel& K, int F, class V>
+ZOR_INLINE void kernel_product(const V& u, const V& v, V& re, V& im) {
+  using T = typename V::Scalar;
+  constexpr T a = static_cast<T>(K.re[F]), b = static_cast<T>(K.im[F]);
+  re = a * u + rounded(b * v);
+  im = b * u - rounded(a * v);
+}
+
 }  // namespace rader_steps
 
 // Recipe: `generator`, and `Analysis`, the network of the L permuted inputs (parts(a)).
@@ -139,7 +149,7 @@ struct Rader {
   ZOR_INLINE static Parts<V, P> parts(const Rows<V, P>& x) {
     using T = typename V::Scalar;
     constexpr int L = P - 1, half = L / 2, g = Recipe::generator;
-    constexpr rader::Kernel k = rader::kernel(P, g, L, rader::KernelPart::by_parity);
+    static constexpr rader::Kernel k = rader::kernel(P, g, L, rader::KernelPart::by_parity);
     Rows<V, L> a;
     ZOR_UNROLL
     for (int m = 0; m < L; ++m) a[m] = x[rader::power(g, m, P)];
@@ -150,11 +160,7 @@ struct Rader {
     const V middle = rounded(static_cast<T>(k.middle) * A[half]);
     Rows<V, half> re{}, im{};
     unrolled<half>([&](auto f) ZOR_INLINED {
-      if constexpr (f > 0) {
-        constexpr T kr = static_cast<T>(k.re[f]), ki = static_cast<T>(k.im[f]);
-        re[f] = kr * A[f] + rounded(ki * A[L - f]);
-        im[f] = ki * A[f] - rounded(kr * A[L - f]);
-      }
+      if constexpr (f > 0) rader_steps::kernel_product<k, f>(A[f], A[L - f], re[f], im[f]);
     });
 
     Parts<V, P> parts;
@@ -199,8 +205,8 @@ struct RaderByResidues {
     using T = typename V::Scalar;
     constexpr int h = (P - 1) / 2, r = Recipe::generator;
     static_assert(h % 2 == 1 && rader::power(r, h, P) == 1);
-    constexpr rader::Kernel kc = rader::kernel(P, r, h, rader::KernelPart::cosine);
-    constexpr rader::Kernel ks = rader::kernel(P, r, h, rader::KernelPart::sine);
+    static constexpr rader::Kernel kc = rader::kernel(P, r, h, rader::KernelPart::cosine);
+    static constexpr rader::Kernel ks = rader::kernel(P, r, h, rader::KernelPart::sine);
     Rows<V, h> u, v;
     ZOR_UNROLL
     for (int t = 0; t < h; ++t) {
@@ -217,10 +223,8 @@ struct RaderByResidues {
     Rows<V, count> cre{}, cim{}, sre{}, sim{};
     unrolled<count>([&](auto f) ZOR_INLINED {
       if constexpr (f > 0) {
-        cre[f] = static_cast<T>(kc.re[f]) * U[f] + rounded(static_cast<T>(kc.im[f]) * U[h - f]);
-        cim[f] = static_cast<T>(kc.im[f]) * U[f] - rounded(static_cast<T>(kc.re[f]) * U[h - f]);
-        sre[f] = static_cast<T>(ks.re[f]) * W[f] + rounded(static_cast<T>(ks.im[f]) * W[h - f]);
-        sim[f] = static_cast<T>(ks.im[f]) * W[f] - rounded(static_cast<T>(ks.re[f]) * W[h - f]);
+        rader_steps::kernel_product<kc, f>(U[f], U[h - f], cre[f], cim[f]);
+        rader_steps::kernel_product<ks, f>(W[f], W[h - f], sre[f], sim[f]);
       }
     });
 
