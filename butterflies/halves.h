@@ -82,28 +82,6 @@ struct SymmetricPairs {
   }
 };
 
-// Length 5 in its quarter form: the cosine sums from x_0 - s / 4 and (sqrt 5 / 4)(a_1 - a_2), two
-// products where the pairs take four.
-template <class Roots>
-struct QuarterFive {
-  static constexpr int length = 5;
-  template <class V>
-  ZOR_INLINE static Halves<V, 5> halves(const Rows<V, 5>& x) {
-    using T = typename V::Scalar;
-    constexpr T quarter = T(0.25);
-    constexpr T root5_4 = static_cast<T>(Roots::root5_over_4);
-    constexpr T s1 = static_cast<T>(Roots::sine(1, 5)), s2 = static_cast<T>(Roots::sine(2, 5));
-    const V a1 = x[1] + x[4], a2 = x[2] + x[3], b1 = x[1] - x[4], b2 = x[2] - x[3];
-    const V s = a1 + a2;
-    const V m = x[0] - rounded(quarter * s);
-    const V n = rounded(root5_4 * (a1 - a2));
-    Halves<V, 5> y;
-    y.cosine = {x[0] + s, m + n, m - n};
-    y.sine = {V{}, s2 * b2 + rounded(s1 * b1), rounded(s2 * b1) - rounded(s1 * b2)};
-    return y;
-  }
-};
-
 // Two factors n = A B: B groups of A inputs take the first network; row k of their halves, for
 // k <= A / 2, takes the second across the groups, and the halves of the two stages combine into
 // the outputs. Map gives the inputs of group g, the twiddles between the stages and the output of
@@ -142,7 +120,7 @@ struct TwoFactor {
         real_row[g] = groups[g].cosine[k];
         sine_row[g] = groups[g].sine[k];
       }
-      if (2 * k == A && Map::twiddles) {
+      if (2 * k == A) {
         Map::half_turn_row(real_row, place);
         continue;
       }
@@ -197,29 +175,16 @@ struct TwoFactor {
   }
 };
 
-// Prime factor, A and B coprime: group g holds x_((A g + B i) mod n), no twiddles, and output
-// (k, q) lands at the index congruent to k mod A and to q mod B.
-template <int A, int B>
-struct PrimeFactorMap {
-  static constexpr bool twiddles = false;
-  template <class V, class Place>
-  ZOR_INLINE static void half_turn_row(const Rows<V, B>&, const Place&) {}
-  static constexpr int input(int g, int i) { return (A * g + B * i) % (A * B); }
-  static constexpr int output(int k, int q) { return crt_indices<A, B>[k % A][q % B]; }
-  template <class V>
-  ZOR_INLINE static void twiddle(int, Rows<V, B>&, Rows<V, B>&, bool) {}
-};
-
 // Cooley-Tukey by decimation in time: column g holds x_(g + B i); T - i U of row k and column g
 // turns by W_n^(g k) as P = c T - s U and Q = s T + c U (at an eighth of a turn from h T and h U
 // alone), and row k gives X_(k + A q). The rows past A / 2 are the mirrors of those before, and
 // never formed. An even A takes B = 4: row A / 2 holds values D_g with no sine, turned by the
 // eighth roots of unity, whose 4-point transform is P = h D_1 - h D_3, Q = h D_1 + h D_3 and
-// C = D_0 + P, S = D_2 + Q at A / 2 and C = D_0 - P, S = Q - D_2 at 3 A / 2.
-template <int A, int B, class Roots>
+// C = D_0 + P, S = D_2 + Q at A / 2 and C = D_0 - P, S = Q - D_2 at 3 A / 2; with
+// `DifferenceFirst`, P = h (D_1 - D_3) and Q = h (D_1 + D_3).
+template <int A, int B, class Roots, bool DifferenceFirst = false>
 struct CooleyTukeyMap {
   static_assert(A % 2 == 1 || B == 4);
-  static constexpr bool twiddles = true;
   static constexpr int input(int g, int i) { return g + B * i; }
   static constexpr int output(int k, int q) { return k + A * q; }
 
@@ -248,25 +213,29 @@ struct CooleyTukeyMap {
     if constexpr (B == 4) {
       using T = typename V::Scalar;
       constexpr T h = static_cast<T>(Roots::cosine(1, 8));
-      const V h1 = rounded(h * d[1]), h3 = rounded(h * d[3]);
-      const V p = h1 - h3, q = h1 + h3;
+      V p, q;
+      if constexpr (DifferenceFirst) {
+        p = rounded(h * (d[1] - d[3]));
+        q = rounded(h * (d[1] + d[3]));
+      } else {
+        const V h1 = rounded(h * d[1]), h3 = rounded(h * d[3]);
+        p = h1 - h3;
+        q = h1 + h3;
+      }
       place(A / 2, d[0] + p, d[2] + q, false);
       place(3 * A / 2, d[0] - p, q - d[2], false);
     }
   }
 };
 
-template <int A, int B, class First, class Second>
-using PrimeFactor = TwoFactor<A, B, First, Second, PrimeFactorMap<A, B>>;
-
-template <int A, int B, class First, class Second, class Roots>
-using CooleyTukey = TwoFactor<A, B, First, Second, CooleyTukeyMap<A, B, Roots>>;
+template <int A, int B, class First, class Second, class Roots, bool DifferenceFirst = false>
+using CooleyTukey = TwoFactor<A, B, First, Second, CooleyTukeyMap<A, B, Roots, DifferenceFirst>>;
 
 // 2 x 4 and 4 x 4 in halves.
-template <class Roots>
-using EightPoint = CooleyTukey<2, 4, TwoPoint, FourPoint, Roots>;
-template <class Roots>
-using SixteenPoint = CooleyTukey<4, 4, FourPoint, FourPoint, Roots>;
+template <class Roots, bool DifferenceFirst = false>
+using EightPoint = CooleyTukey<2, 4, TwoPoint, FourPoint, Roots, DifferenceFirst>;
+template <class Roots, bool DifferenceFirst = false>
+using SixteenPoint = CooleyTukey<4, 4, FourPoint, FourPoint, Roots, DifferenceFirst>;
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::butterflies

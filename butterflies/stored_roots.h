@@ -102,18 +102,7 @@ struct StoredPrimeRoots {
   }();
 };
 
-namespace detail {
-
-constexpr long double square_root(long double x) {
-  long double root = x < 1 ? 1 : x;
-  for (int step = 0; step < 64; ++step) root = (root + x / root) / 2;
-  return root;
-}
-
-}  // namespace detail
-
-// A family's roots: of any order, of its primes' symmetric pairs, and the few other constants of
-// its networks.
+// A family's roots: of any order, and of its primes' symmetric pairs.
 template <const auto& Overrides>
 struct StoredRoots {
   // In the layout of PrimeRoots, for WithRoots.
@@ -124,8 +113,6 @@ struct StoredRoots {
   }
   static constexpr double cosine(long long m, long long M) { return root(m, M).cosine; }
   static constexpr double sine(long long m, long long M) { return root(m, M).sine; }
-  // sqrt 5 / 4 = (cos(2 pi / 5) - cos(4 pi / 5)) / 2, of the quarter form of length 5.
-  static constexpr double root5_over_4 = static_cast<double>(detail::square_root(5.0L) / 4);
 };
 
 }  // namespace zor::butterflies

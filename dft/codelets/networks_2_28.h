@@ -32,9 +32,23 @@ struct Coprime {
 
 template <int P>
 using PairParts = InParts<Pairs<P>>;
+
+// The 5-point transform with its cosine parts by a quarter and sqrt(5) / 4.
+struct FiveByQuarters {
+  static constexpr int length = 5;
+  template <class V>
+  ZOR_INLINE static Parts<V, 5> parts(const Rows<V, 5>& x) {
+    return five_parts_by_quarters<WithRoots<FusedAscending, R::PrimeSet>>(x);
+  }
+};
 using TwoParts = InParts<TwoPoint>;
 using FourParts = InParts<FourPoint>;
-using EightParts = InParts<EightPoint<R>>;
+// AVX2 and AVX take the products by sqrt(1/2) of the eighth turns after the differences, h (d1 -
+// d3) and h (d1 + d3); the SSE variants take h d1 and h d3 first.
+inline constexpr bool difference_first = this_variant == Variant::v2 || this_variant == Variant::v3;
+
+using EightParts = InParts<EightPoint<R, difference_first>>;
+using SixteenParts = InParts<SixteenPoint<R, difference_first>>;
 using NineParts = InParts<CooleyTukey<3, 3, Pairs<3>, Pairs<3>, R>>;
 
 // parts.h's 9-point transform, its classes turned toward output 4.
@@ -59,7 +73,7 @@ struct RaderRecipe<13> {
 template <>
 struct RaderRecipe<17> {
   static constexpr int generator = 3;
-  using Analysis = InParts<SixteenPoint<R>>;
+  using Analysis = SixteenParts;
 };
 // AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3.
 template <>
@@ -93,7 +107,7 @@ struct SmallNetwork<6> : networks::Coprime<2, 3, networks::TwoParts, networks::P
 template <>
 struct SmallNetwork<7> : networks::InParts<networks::Pairs<7>> {};
 template <>
-struct SmallNetwork<8> : networks::InParts<networks::EightPoint<networks::R>> {};
+struct SmallNetwork<8> : networks::EightParts {};
 // 3 x 3 by decimation in time, twiddles W9 and W9^2 on row 1.
 template <>
 struct SmallNetwork<9>
@@ -101,9 +115,7 @@ struct SmallNetwork<9>
           networks::CooleyTukey<3, 3, networks::Pairs<3>, networks::Pairs<3>, networks::R>> {};
 // 5 x 2, the 5-point transforms in their quarter form first.
 template <>
-struct SmallNetwork<10>
-    : networks::Coprime<5, 2, networks::InParts<networks::QuarterFive<networks::R>>,
-                        networks::TwoParts> {};
+struct SmallNetwork<10> : networks::Coprime<5, 2, networks::FiveByQuarters, networks::TwoParts> {};
 template <>
 struct SmallNetwork<11> : networks::InParts<networks::Pairs<11>> {};
 // 3 x 4, the 3-point transforms first.
@@ -112,7 +124,7 @@ struct SmallNetwork<12> : networks::Coprime<3, 4, networks::PairParts<3>, networ
 template <>
 struct SmallNetwork<13> : networks::RaderPrime<13> {};
 template <>
-struct SmallNetwork<16> : networks::InParts<networks::SixteenPoint<networks::R>> {};
+struct SmallNetwork<16> : networks::SixteenParts {};
 
 template <>
 struct SmallNetwork<14> : networks::Coprime<2, 7, networks::TwoParts, networks::PairParts<7>> {};
@@ -121,14 +133,16 @@ struct SmallNetwork<15> : networks::Coprime<5, 3, networks::PairParts<5>, networ
 };
 template <>
 struct SmallNetwork<17> : networks::RaderPrime<17> {};
-// 9 x 2, the 9-point transforms first: AVX2 turns their classes toward output 4, by w9^4 and
-// w9^8; the others twiddle row 1 by w9 and w9^2.
+// 9 x 2, the 9-point transforms first: AVX2, SSE4.2 and SSSE3 turn their classes toward output
+// 4, by w9^4 and w9^8; AVX and SSE2 twiddle row 1 by w9 and w9^2.
 template <>
 struct SmallNetwork<18>
-    : networks::Coprime<9, 2,
-                        std::conditional_t<this_variant == Variant::v2, networks::NineTurnedParts,
-                                           networks::NineParts>,
-                        networks::TwoParts> {};
+    : networks::Coprime<
+          9, 2,
+          std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v4 ||
+                                 this_variant == Variant::v5,
+                             networks::NineTurnedParts, networks::NineParts>,
+          networks::TwoParts> {};
 template <>
 struct SmallNetwork<19>
     : std::conditional_t<this_variant == Variant::v2,
