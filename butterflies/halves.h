@@ -75,9 +75,9 @@ struct SymmetricPairs {
   static constexpr int length = P;
   template <class V>
   ZOR_INLINE static Halves<V, P> halves(const Rows<V, P>& x) {
-    using Bound = WithRoots<Schedule, Roots::template PrimeSet>;
+    using Stored = typename Roots::template Prime<P>;
     static_assert(!Schedule::lone_sine_unrounded);
-    const auto spectrum = symmetric_pairs<Bound>(fold<P>(x));
+    const auto spectrum = symmetric_pairs<WithPrimeRoots<Schedule, Stored>>(fold<P>(x));
     return {.cosine = spectrum.cosine, .sine = spectrum.sine};
   }
 };

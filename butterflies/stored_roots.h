@@ -11,6 +11,8 @@
 #include "butterflies/roots.h"
 
 namespace zor::butterflies {
+// Constant folding may leave these out of line: each variant keeps its own copy.
+inline namespace ZOR_VARIANT {
 
 namespace detail {
 
@@ -105,7 +107,9 @@ struct StoredPrimeRoots {
 // A family's roots: of any order, and of its primes' symmetric pairs.
 template <const auto& Overrides>
 struct StoredRoots {
-  // In the layout of PrimeRoots, for WithRoots.
+  template <int P>
+  using Prime = StoredPrimeRoots<Overrides, P>;
+  // The same as a template over the scalar too, for WithRoots.
   template <class T, int P>
   using PrimeSet = StoredPrimeRoots<Overrides, P>;
   static constexpr Angle<double> root(long long m, long long M) {
@@ -115,4 +119,5 @@ struct StoredRoots {
   static constexpr double sine(long long m, long long M) { return root(m, M).sine; }
 };
 
+}  // namespace ZOR_VARIANT
 }  // namespace zor::butterflies

@@ -218,6 +218,13 @@ struct WithRoots : Schedule {
   using BoundRoots = Roots<T, P>;
 };
 
+// A schedule that binds one set of roots, in the layout of PrimeRoots, for its one length.
+template <class Schedule, class Roots>
+struct WithPrimeRoots : Schedule {
+  template <class T, int P>
+  using BoundRoots = Roots;
+};
+
 template <class Schedule, class T, int P>
 struct RootsOfSchedule {
   using Type = PrimeRoots<T, P>;
@@ -236,7 +243,7 @@ template <class Schedule, int P, class V>
 using SineOf = typename std::conditional_t<P == 3 && Schedule::lone_sine_unrounded, ProductOf<V>,
                                            Itself<V>>::Type;
 
-// The cosine and sine sums of a folded sequence.
+// The cosine and sine sums of a folded sequence, with the roots that the schedule binds.
 template <class Schedule, int P, class V>
 ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V, P>& folded) {
   using T = typename V::Scalar;

@@ -20,7 +20,7 @@ using Pairs = SymmetricPairs<P, R>;
 
 // A and B coprime, the A-point transforms first, by parts.h's prime-factor step.
 template <int A, int B, class First, class Second>
-struct Coprime {
+struct CoprimePair {
   static constexpr int length = A * B;
   template <class V>
   ZOR_INLINE static Parts<V, A * B> parts(const Rows<V, A * B>& x) {
@@ -68,7 +68,7 @@ struct RaderRecipe;
 template <>
 struct RaderRecipe<13> {
   static constexpr int generator = 2;
-  using Analysis = Coprime<3, 4, PairParts<3>, FourParts>;
+  using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
 };
 template <>
 struct RaderRecipe<17> {
@@ -79,13 +79,13 @@ struct RaderRecipe<17> {
 template <>
 struct RaderRecipe<19> {
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
-  using Analysis = Coprime<2, 9, TwoParts, NineParts>;
+  using Analysis = CoprimePair<2, 9, TwoParts, NineParts>;
   using Half = NineParts;
 };
 template <>
 struct RaderRecipe<23> {
   static constexpr int generator = 5;
-  using Analysis = Coprime<2, 11, TwoParts, PairParts<11>>;
+  using Analysis = CoprimePair<2, 11, TwoParts, PairParts<11>>;
 };
 
 template <int P>
@@ -103,7 +103,7 @@ template <>
 struct SmallNetwork<5> : networks::InParts<networks::Pairs<5>> {};
 // 2 x 3, the pairs first.
 template <>
-struct SmallNetwork<6> : networks::Coprime<2, 3, networks::TwoParts, networks::PairParts<3>> {};
+struct SmallNetwork<6> : networks::CoprimePair<2, 3, networks::TwoParts, networks::PairParts<3>> {};
 template <>
 struct SmallNetwork<7> : networks::InParts<networks::Pairs<7>> {};
 template <>
@@ -115,29 +115,32 @@ struct SmallNetwork<9>
           networks::CooleyTukey<3, 3, networks::Pairs<3>, networks::Pairs<3>, networks::R>> {};
 // 5 x 2, the 5-point transforms in their quarter form first.
 template <>
-struct SmallNetwork<10> : networks::Coprime<5, 2, networks::FiveByQuarters, networks::TwoParts> {};
+struct SmallNetwork<10>
+    : networks::CoprimePair<5, 2, networks::FiveByQuarters, networks::TwoParts> {};
 template <>
 struct SmallNetwork<11> : networks::InParts<networks::Pairs<11>> {};
 // 3 x 4, the 3-point transforms first.
 template <>
-struct SmallNetwork<12> : networks::Coprime<3, 4, networks::PairParts<3>, networks::FourParts> {};
+struct SmallNetwork<12> : networks::CoprimePair<3, 4, networks::PairParts<3>, networks::FourParts> {
+};
 template <>
 struct SmallNetwork<13> : networks::RaderPrime<13> {};
 template <>
 struct SmallNetwork<16> : networks::SixteenParts {};
 
 template <>
-struct SmallNetwork<14> : networks::Coprime<2, 7, networks::TwoParts, networks::PairParts<7>> {};
-template <>
-struct SmallNetwork<15> : networks::Coprime<5, 3, networks::PairParts<5>, networks::PairParts<3>> {
+struct SmallNetwork<14> : networks::CoprimePair<2, 7, networks::TwoParts, networks::PairParts<7>> {
 };
+template <>
+struct SmallNetwork<15>
+    : networks::CoprimePair<5, 3, networks::PairParts<5>, networks::PairParts<3>> {};
 template <>
 struct SmallNetwork<17> : networks::RaderPrime<17> {};
 // 9 x 2, the 9-point transforms first: AVX2, SSE4.2 and SSSE3 turn their classes toward output
 // 4, by w9^4 and w9^8; AVX and SSE2 twiddle row 1 by w9 and w9^2.
 template <>
 struct SmallNetwork<18>
-    : networks::Coprime<
+    : networks::CoprimePair<
           9, 2,
           std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v4 ||
                                  this_variant == Variant::v5,
@@ -149,23 +152,27 @@ struct SmallNetwork<19>
                          networks::RaderByResidues<19, networks::RaderRecipe<19>, networks::R>,
                          networks::RaderPrime<19>> {};
 template <>
-struct SmallNetwork<20> : networks::Coprime<5, 4, networks::PairParts<5>, networks::FourParts> {};
-template <>
-struct SmallNetwork<21> : networks::Coprime<7, 3, networks::PairParts<7>, networks::PairParts<3>> {
+struct SmallNetwork<20> : networks::CoprimePair<5, 4, networks::PairParts<5>, networks::FourParts> {
 };
 template <>
-struct SmallNetwork<22> : networks::Coprime<11, 2, networks::PairParts<11>, networks::TwoParts> {};
+struct SmallNetwork<21>
+    : networks::CoprimePair<7, 3, networks::PairParts<7>, networks::PairParts<3>> {};
+template <>
+struct SmallNetwork<22>
+    : networks::CoprimePair<11, 2, networks::PairParts<11>, networks::TwoParts> {};
 template <>
 struct SmallNetwork<23> : networks::RaderPrime<23> {};
 template <>
-struct SmallNetwork<24> : networks::Coprime<8, 3, networks::EightParts, networks::PairParts<3>> {};
+struct SmallNetwork<24>
+    : networks::CoprimePair<8, 3, networks::EightParts, networks::PairParts<3>> {};
 // 5 x 5 and 3 x 9 in time, the twiddles folded into the halves.
 template <>
 struct SmallNetwork<25>
     : networks::InParts<
           networks::CooleyTukey<5, 5, networks::Pairs<5>, networks::Pairs<5>, networks::R>> {};
 template <>
-struct SmallNetwork<26> : networks::Coprime<13, 2, networks::RaderPrime<13>, networks::TwoParts> {};
+struct SmallNetwork<26>
+    : networks::CoprimePair<13, 2, networks::RaderPrime<13>, networks::TwoParts> {};
 template <>
 struct SmallNetwork<27>
     : networks::InParts<networks::CooleyTukey<
@@ -173,7 +180,8 @@ struct SmallNetwork<27>
           networks::CooleyTukey<3, 3, networks::Pairs<3>, networks::Pairs<3>, networks::R>,
           networks::R>> {};
 template <>
-struct SmallNetwork<28> : networks::Coprime<4, 7, networks::FourParts, networks::PairParts<7>> {};
+struct SmallNetwork<28> : networks::CoprimePair<4, 7, networks::FourParts, networks::PairParts<7>> {
+};
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::dft
