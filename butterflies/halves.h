@@ -184,7 +184,7 @@ struct TwoFactor {
 // `DifferenceFirst`, P = h (D_1 - D_3) and Q = h (D_1 + D_3).
 template <int A, int B, class Roots, bool DifferenceFirst = false>
 struct CooleyTukeyMap {
-  static_assert(A % 2 == 1 || B == 4);
+  static_assert(A % 2 == 1 || B == 4 || B == 8);
   static constexpr int input(int g, int i) { return g + B * i; }
   static constexpr int output(int k, int q) { return k + A * q; }
 
@@ -224,6 +224,35 @@ struct CooleyTukeyMap {
       }
       place(A / 2, d[0] + p, d[2] + q, false);
       place(3 * A / 2, d[0] - p, q - d[2], false);
+    } else if constexpr (B == 8) {
+      // D_j and D_(j+4) as T - i U, turned by W_16^j: outputs A / 2 + 2 A q are the 4-point
+      // transform of P - i Q, and the others their mirrors.
+      Rows<V, 4> p, q;
+      ZOR_UNROLL
+      for (int j = 0; j < 4; ++j) {
+        const Angle<double> w = Roots::root(j, 16);
+        using T = typename V::Scalar;
+        const T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
+        if (j == 0) {
+          p[j] = d[j];
+          q[j] = d[j + 4];
+        } else if (j == 2 && DifferenceFirst) {
+          p[j] = rounded(c * (d[j] - d[j + 4]));
+          q[j] = rounded(c * (d[j] + d[j + 4]));
+        } else if (j == 2) {
+          const V ht = rounded(c * d[j]), hu = rounded(c * d[j + 4]);
+          p[j] = ht - hu;
+          q[j] = ht + hu;
+        } else {
+          p[j] = c * d[j] - rounded(s * d[j + 4]);
+          q[j] = c * d[j + 4] + rounded(s * d[j]);
+        }
+      }
+      const Halves<V, 4> cp = FourPoint::halves(p), cq = FourPoint::halves(q);
+      place(A / 2, cp.cosine[0], cq.cosine[0], false);
+      place(A / 2 + 2 * A, cp.cosine[1] - cq.sine[1], cp.sine[1] + cq.cosine[1], false);
+      place(A / 2 + 4 * A, cp.cosine[2], cq.cosine[2], false);
+      place(A / 2 + 6 * A, cp.cosine[1] + cq.sine[1], cq.cosine[1] - cp.sine[1], false);
     }
   }
 };
@@ -231,11 +260,14 @@ struct CooleyTukeyMap {
 template <int A, int B, class First, class Second, class Roots, bool DifferenceFirst = false>
 using CooleyTukey = TwoFactor<A, B, First, Second, CooleyTukeyMap<A, B, Roots, DifferenceFirst>>;
 
-// 2 x 4 and 4 x 4 in halves.
+// 2 x 4, 4 x 4 and, by radix 2 in frequency, 2 x 8 in halves.
 template <class Roots, bool DifferenceFirst = false>
 using EightPoint = CooleyTukey<2, 4, TwoPoint, FourPoint, Roots, DifferenceFirst>;
 template <class Roots, bool DifferenceFirst = false>
 using SixteenPoint = CooleyTukey<4, 4, FourPoint, FourPoint, Roots, DifferenceFirst>;
+template <class Roots, bool DifferenceFirst = false>
+using SixteenByHalves =
+    CooleyTukey<2, 8, TwoPoint, EightPoint<Roots, DifferenceFirst>, Roots, DifferenceFirst>;
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::butterflies

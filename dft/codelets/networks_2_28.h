@@ -48,7 +48,11 @@ using FourParts = InParts<FourPoint>;
 inline constexpr bool difference_first = this_variant == Variant::v2 || this_variant == Variant::v3;
 
 using EightParts = InParts<EightPoint<R, difference_first>>;
-using SixteenParts = InParts<SixteenPoint<R, difference_first>>;
+// AVX takes 16 by radix 2 in frequency, the 8-point transform of the sums and the odd outputs from
+// the differences turned in pairs; the others by radix 4 in time.
+using SixteenParts =
+    InParts<std::conditional_t<this_variant == Variant::v3, SixteenByHalves<R, difference_first>,
+                               SixteenPoint<R, difference_first>>>;
 using NineParts = InParts<CooleyTukey<3, 3, Pairs<3>, Pairs<3>, R>>;
 
 // parts.h's 9-point transform, its classes turned toward output 4.
