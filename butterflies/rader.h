@@ -95,37 +95,67 @@ ZOR_INLINE V accumulate(const V& sum, const V& v) {
 // The frequencies that an inverse transform sums.
 enum class Frequencies { even, odd, all };
 
-// Output q of an inverse transform of length M: Re_j of Z_f exp(2 pi j q f / M) summed over its
-// frequencies 0 < f < Count, onto `start` where there is one, the result negated where `Negated`.
-template <int M, int Count, Frequencies Which, int Q, bool Negated, class Roots, class V>
-ZOR_INLINE V synthesised(const V* start, const Rows<V, Count>& re, const Rows<V, Count>& im) {
+// A sum that may have no terms.
+template <class V>
+struct Term {
+  V value{};
+  bool present = false;
+};
+
+// One half of output q of an inverse transform of length M: the cosine terms
+// Re_j Z_f cos(2 pi q f / M) or the sine terms Im_j Z_f sin(2 pi q f / M), over its frequencies
+// 0 < f < Count, onto `start` where there is one. Outputs q and M - q share both halves.
+template <int M, int Count, Frequencies Which, int Q, bool Sine, class Roots, class V>
+ZOR_INLINE Term<V> synthesised(const V* start, const Rows<V, Count>& values) {
   using T = typename V::Scalar;
-  V sum = start ? *start : V{};
-  bool started = start != nullptr;
-  const auto add = [&]<auto C>(const V& v) ZOR_INLINED {
-    if constexpr (C != 0) {
-      if (started) {
-        sum = accumulate<C>(sum, v);
-      } else if constexpr (C == 1) {
-        sum = v;
-      } else if constexpr (C == -1) {
-        sum = -v;
-      } else {
-        sum = rounded(static_cast<T>(C) * v);
-      }
-      started = true;
-    }
-  };
+  Term<V> sum{start ? *start : V{}, start != nullptr};
   unrolled<Count>([&](auto f) ZOR_INLINED {
     constexpr bool taken = Which == Frequencies::all || (f % 2 == 1) == (Which == Frequencies::odd);
     if constexpr (f > 0 && taken) {
       constexpr Angle<double> w = Roots::root(Q * f, M);
-      constexpr double sign = Negated ? -1 : 1;
-      add.template operator()<sign * w.cosine>(re[f]);
-      add.template operator()<-sign * w.sine>(im[f]);
+      constexpr double c = Sine ? w.sine : w.cosine;
+      if constexpr (c != 0) {
+        if (sum.present) {
+          sum.value = accumulate<c>(sum.value, values[f]);
+        } else if constexpr (c == 1) {
+          sum.value = values[f];
+        } else if constexpr (c == -1) {
+          sum.value = -values[f];
+        } else {
+          sum.value = rounded(static_cast<T>(c) * values[f]);
+        }
+        sum.present = true;
+      }
     }
   });
   return sum;
+}
+
+// a x + b y for signs a and b, either term possibly without terms.
+template <int A, int B, class V>
+ZOR_INLINE V signed_sum(const Term<V>& x, const Term<V>& y) {
+  if (!y.present) return A > 0 ? x.value : -x.value;
+  if (!x.present) return B > 0 ? y.value : -y.value;
+  if constexpr (A > 0) {
+    return B > 0 ? x.value + y.value : x.value - y.value;
+  } else {
+    return B > 0 ? y.value - x.value : -(x.value + y.value);
+  }
+}
+
+// Outputs q and h - q of an inverse transform of period h from its two halves: the cosine half
+// alpha and the sine half beta give y_q = alpha - beta and y_(h-q) = mirror (alpha + beta), with
+// mirror 1 for a cyclic transform and -1 for one of odd frequencies. place(output, y, -y) takes
+// each, output q of the correlations being output g^-q of the prime.
+template <int P, int G, int H, int Q, int Mirror, class V, class Place>
+ZOR_INLINE void place_pair(const Term<V>& alpha, const Term<V>& beta, const Place& place) {
+  constexpr int order = P - 1;
+  place(rader::power(G, (order - Q) % order, P), signed_sum<1, -1>(alpha, beta),
+        signed_sum<-1, 1>(alpha, beta));
+  if constexpr (Q != 0 && 2 * Q != H) {
+    place(rader::power(G, (order - (H - Q)) % order, P), signed_sum<Mirror, Mirror>(alpha, beta),
+          signed_sum<-Mirror, -Mirror>(alpha, beta));
+  }
 }
 
 // The kernel's product of a conjugate pair of frequencies, A_f = U - j V times a + j b:
@@ -166,26 +196,33 @@ struct Rader {
     Parts<V, P> parts;
     parts[0] = x[0] + A[0];
     // Output q of the correlations is output g^-q of the transform; past P / 2 its partner
-    // takes the cosine sum and the negated sine sum.
-    unrolled<half>([&](auto q) ZOR_INLINED {
-      constexpr int to = rader::power(g, (L - q) % L, P);
-      constexpr bool low = 2 * to < P;
+    // takes the cosine sum and the negated sine sum. Both halves repeat after L / 2 outputs, the
+    // sine half negated, and outputs q and L / 2 - q share their sums.
+    using rader_steps::Frequencies;
+    unrolled<half / 2 + 1>([&](auto q) ZOR_INLINED {
       constexpr bool alternate = q % 2 == 1;
       const V cosine_start = half % 2 == 0 ? (alternate ? d - middle : d + middle) : d;
-      const V cosine =
-          rader_steps::synthesised<L, half, rader_steps::Frequencies::even, q, false, Roots>(
-              &cosine_start, re, im);
-      V sine;
-      if constexpr (half % 2 == 1) {
-        const V sine_start = alternate != !low ? -middle : middle;
-        sine = rader_steps::synthesised<L, half, rader_steps::Frequencies::odd, q, !low, Roots>(
-            &sine_start, re, im);
-      } else {
-        sine = rader_steps::synthesised<L, half, rader_steps::Frequencies::odd, q, !low, Roots>(
-            static_cast<const V*>(nullptr), re, im);
-      }
-      parts[low ? to : P - to] = cosine;
-      parts[low ? P - to : to] = sine;
+      const auto cosine_alpha =
+          rader_steps::synthesised<L, half, Frequencies::even, q, false, Roots>(&cosine_start, re);
+      const auto cosine_beta = rader_steps::synthesised<L, half, Frequencies::even, q, true, Roots>(
+          static_cast<const V*>(nullptr), im);
+      const V sine_start = alternate ? -middle : middle;
+      const auto sine_alpha = rader_steps::synthesised<L, half, Frequencies::odd, q, false, Roots>(
+          half % 2 == 1 ? &sine_start : static_cast<const V*>(nullptr), re);
+      const auto sine_beta = rader_steps::synthesised<L, half, Frequencies::odd, q, true, Roots>(
+          static_cast<const V*>(nullptr), im);
+      V cosines[2];
+      int cosine_at = 0;
+      rader_steps::place_pair<P, g, half, q, 1>(cosine_alpha, cosine_beta,
+                                                [&](int, const V& value, const V&)
+                                                    ZOR_INLINED { cosines[cosine_at++] = value; });
+      int at = 0;
+      rader_steps::place_pair<P, g, half, q, -1>(
+          sine_alpha, sine_beta, [&](int to, const V& value, const V& negated) ZOR_INLINED {
+            const bool low = 2 * to < P;
+            parts[low ? to : P - to] = cosines[at++];
+            parts[low ? P - to : to] = low ? value : negated;
+          });
     });
     return parts;
   }
@@ -230,17 +267,28 @@ struct RaderByResidues {
 
     Parts<V, P> parts;
     parts[0] = x[0] + U[0];
-    unrolled<h>([&](auto q) ZOR_INLINED {
-      constexpr int to = rader::power(r, (h - q) % h, P);
-      constexpr bool low = 2 * to < P;
-      using rader_steps::Frequencies;
-      const V cosine =
-          rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&d, cre, cim);
-      const V sine_start = low ? gauss : -gauss;
-      const V sine = rader_steps::synthesised<h, count, Frequencies::all, q, !low, Roots>(
-          &sine_start, sre, sim);
-      parts[low ? to : P - to] = cosine;
-      parts[low ? P - to : to] = sine;
+    using rader_steps::Frequencies;
+    unrolled<h / 2 + 1>([&](auto q) ZOR_INLINED {
+      const auto cosine_alpha =
+          rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&d, cre);
+      const auto cosine_beta = rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
+          static_cast<const V*>(nullptr), cim);
+      const auto sine_alpha =
+          rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&gauss, sre);
+      const auto sine_beta = rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
+          static_cast<const V*>(nullptr), sim);
+      V cosines[2];
+      int cosine_at = 0;
+      rader_steps::place_pair<P, r, h, q, 1>(cosine_alpha, cosine_beta,
+                                             [&](int, const V& value, const V&)
+                                                 ZOR_INLINED { cosines[cosine_at++] = value; });
+      int at = 0;
+      rader_steps::place_pair<P, r, h, q, 1>(
+          sine_alpha, sine_beta, [&](int to, const V& value, const V& negated) ZOR_INLINED {
+            const bool low = 2 * to < P;
+            parts[low ? to : P - to] = cosines[at++];
+            parts[low ? P - to : to] = low ? value : negated;
+          });
     });
     return parts;
   }
