@@ -74,10 +74,12 @@ struct RaderRecipe<13> {
   static constexpr int generator = 2;
   using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
 };
+// SSE4.2 transforms the 16 permuted inputs of 17 as 2 x 8.
 template <>
 struct RaderRecipe<17> {
   static constexpr int generator = 3;
-  using Analysis = SixteenParts;
+  using Analysis = std::conditional_t<this_variant == Variant::v4,
+                                      InParts<SixteenByHalves<R, difference_first>>, SixteenParts>;
 };
 // AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3.
 template <>
