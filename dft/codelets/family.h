@@ -154,7 +154,8 @@ namespace ZOR_VARIANT {
 // The roots of this variant's codelets.
 using CodeletRoots = butterflies::StoredRoots<stored_constants::of<this_variant>()>;
 
-// The network of length n: its length and halves(x), the cosine and sine sums of n values.
+// The network of length n: its length and parts(x), the cosine and sine sums of n values in the
+// slots of butterflies/parts.h.
 template <int N>
 struct SmallNetwork;
 

@@ -17,9 +17,12 @@ std::span<const SmallCodeletCase> small_codelet_cases() {
   static constexpr SmallCodeletCase cases[] = {
       {2, 2, 2},      {3, 5, 6},      {4, 4, 8},      {5, 13, 16},    {6, 10, 18},
       {7, 25, 30},    {8, 10, 26},    {9, 29, 40},    {10, 22, 42},   {11, 61, 70},
-      {12, 20, 48},   {30, 98, 186},  {32, 0, 0},     {33, 205, 276}, {35, 165, 266},
-      {36, 116, 232}, {40, 114, 258}, {42, 178, 306}, {44, 244, 368}, {45, 217, 344},
-      {12, 20, 48},   {48, 116, 312}, {49, 373, 456}, {50, 250, 402}, {56, 214, 422},
+      {12, 20, 48},   {13, 0, 0},     {14, 50, 74},   {15, 49, 78},   {16, 28, 72},
+      {17, 0, 0},     {18, 58, 98},   {19, 0, 0},     {20, 52, 104},  {21, 89, 132},
+      {22, 122, 162}, {23, 0, 0},     {24, 46, 126},  {25, 137, 176}, {26, 0, 0},
+      {27, 137, 190}, {28, 100, 176}, {30, 98, 186},  {32, 0, 0},     {33, 205, 276},
+      {35, 165, 266}, {36, 116, 232}, {40, 114, 258}, {42, 178, 306}, {44, 244, 368},
+      {45, 217, 344}, {48, 116, 312}, {49, 373, 456}, {50, 250, 402}, {56, 214, 422},
       {60, 188, 432}, {63, 365, 550},
   };
   return cases;
@@ -101,8 +104,8 @@ TEST(SmallCodelets, MatchTheExactTransform) {
   });
 }
 
-// The same sums in both directions: backward output k is forward output n - k, bit for bit; in
-// place gives the bits of out of place.
+// The same sums in both directions: backward output k is forward output n - k, bit for bit; real
+// input gives conjugate pairs; in place gives the bits of out of place.
 TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
   for_each_codelet([](int n, const DftSmallCodeletTable& table) {
     const std::vector<double> in = zor::test::random_values<double>(2 * n, 11 * n);
@@ -114,6 +117,15 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
       EXPECT_TRUE(
           zor::test::same_bits(std::span(&backward[2 * k], 2), std::span(&forward[2 * mirror], 2)))
           << "k = " << k;
+    }
+    // Real input: every lane stays the transform of a real sequence up to the output pairs, which
+    // are then exact conjugates.
+    std::vector<double> real = in;
+    for (int j = 0; j < n; ++j) real[2 * j + 1] = 0;
+    const std::vector<double> spectrum = run(table.forward(n), real, d);
+    for (int k = 1; k < n; ++k) {
+      EXPECT_EQ(spectrum[2 * k], spectrum[2 * (n - k)]) << "k = " << k;
+      EXPECT_EQ(spectrum[2 * k + 1], -spectrum[2 * (n - k) + 1]) << "k = " << k;
     }
     for (DftKernel1D* codelet : {table.forward(n), table.backward(n)}) {
       std::vector<double> data = in;
