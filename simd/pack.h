@@ -227,6 +227,13 @@ ZOR_INLINE V rounded_in_order(Product<V> product) {
 #endif
 }
 
+template <IsPack V>
+  requires detail::in_halves<V>
+ZOR_INLINE V rounded_in_order(Product<V> product) {
+  const detail::Halves<V> x = detail::halves(product.left), y = detail::halves(product.right);
+  return detail::whole<V>(rounded_in_order(x.low * y.low), rounded_in_order(x.high * y.high));
+}
+
 namespace detail {
 
 // a * b + c with one rounding. Defined on the variants that fuse.
