@@ -1,48 +1,204 @@
-// The candidate lists: specialised backends first, each taking only the shapes it serves; the
-// generic backend, which serves every shape, last (multi-dimensional creation) or before the
-// Bluestein backend (one-dimensional creation). A backend joins the lists of its variants here,
-// at its place in the offering order:
-//
-//   multi-dimensional, complex: cube, square, 2d, (2dp2), 3d, 4d, splitmd, splitbatch, split1
-//   multi-dimensional, real:    cube, square, 3d, 2d, 2dsmall
-//   one-dimensional, complex:   tabrad, mixrad, fourstep, len96, len168, batchloop, splitbatch,
-//                               split1, vrx; then bluestein after the generic record
-//   one-dimensional, real:      tabrad, vrx, halfcplx, small; then bluestein
+// The candidate lists, by kind of creation, precision, domain and variant: specialised backends
+// first, each taking only the shapes it serves; the generic backend, which serves every shape,
+// last (multi-dimensional creation) or before the Bluestein backend (one-dimensional creation).
+// A backend joins a list by one line at its place in the offering order; the places of the
+// families still to come are marked.
+#include "dft/backends/batch_loop.h"
+#include "dft/backends/bluestein.h"
 #include "dft/backends/generic.h"
+#include "dft/backends/half_length.h"
+#include "dft/backends/library.h"
 #include "dft/backends/split.h"
+#include "dft/backends/split_single.h"
 
 namespace zor::dft {
 namespace {
 
-// Every variant offers the same records while the specialised backends are still to come.
-template <class T>
-constinit const DftBackendRecord* const complex_md_list[] = {
-    &split_multi_dimensional_record, &split_batch_record,
-    &generic_complex_record<T, DftCreation::multi_dimensional>, nullptr};
+using enum Variant;
 
 template <class T>
-constinit const DftBackendRecord* const complex_1d_list[] = {
-    &split_batch_record, &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
+constexpr const DftBackendRecord* generic_md =
+    &generic_complex_record<T, DftCreation::multi_dimensional>;
+template <class T>
+constexpr const DftBackendRecord* generic_1d =
+    &generic_complex_record<T, DftCreation::one_dimensional>;
+template <class T>
+constexpr const DftBackendRecord* generic_real_md =
+    &generic_real_record<T, DftCreation::multi_dimensional>;
+template <class T>
+constexpr const DftBackendRecord* generic_real_1d =
+    &generic_real_record<T, DftCreation::one_dimensional>;
+
+// ---- Multi-dimensional creation, complex.
+
+// AVX-512, AVX2 and AVX.
+template <Variant V, class T>
+constinit const DftBackendRecord* const complex_md_wide[] = {
+    // cube
+    // square
+    // 2d
+    // 2dp2 (single precision, AVX2 and AVX)
+    // 3d
+    // 4d
+    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
+    nullptr};
+
+// SSE4.2 and SSSE3.
+template <Variant V, class T>
+constinit const DftBackendRecord* const complex_md_narrow[] = {
+    // cube
+    // square
+    // 3d
+    // 4d
+    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
+    nullptr};
+
+// SSE2.
+template <Variant V, class T>
+constinit const DftBackendRecord* const complex_md_oldest[] = {
+    // 3d
+    // 4d
+    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
+    nullptr};
+
+// ---- Multi-dimensional creation, real.
+
+// AVX-512, AVX2 and AVX.
+template <Variant V, class T>
+constinit const DftBackendRecord* const real_md_wide[] = {
+    // cube
+    // square
+    // 3d
+    // 2d
+    // 2dsmall
+    generic_real_md<T>, nullptr};
+
+// SSE4.2 and SSSE3.
+template <Variant V, class T>
+constinit const DftBackendRecord* const real_md_narrow[] = {
+    // cube
+    // square
+    // 3d
+    // 2d
+    generic_real_md<T>, nullptr};
+
+// SSE2.
+template <Variant V, class T>
+constinit const DftBackendRecord* const real_md_oldest[] = {
+    // 3d
+    // 2d
+    generic_real_md<T>, nullptr};
+
+// ---- One-dimensional creation, complex.
+
+template <Variant V, class T>
+constinit const DftBackendRecord* const complex_1d_v1[] = {
+    // tabrad
+    // mixrad
+    // fourstep
+    &batch_loop_record<V, T>,
+    &split_batch_record,
+    &split_single_record<V, T>,
+    &library_complex_record<V, T>,
+    generic_1d<T>,
+    &bluestein_complex_record<V, T>,
+    nullptr,
+};
+
+template <Variant V, class T>
+constinit const DftBackendRecord* const complex_1d_v2[] = {
+    // tabrad
+    // mixrad
+    // len96
+    // len168
+    &batch_loop_record<V, T>,
+    &split_batch_record,
+    &split_single_record<V, T>,
+    &library_complex_record<V, T>,
+    generic_1d<T>,
+    &bluestein_complex_record<V, T>,
+    nullptr,
+};
+
+template <Variant V, class T>
+constinit const DftBackendRecord* const complex_1d_v3[] = {
+    // mixrad
+    // len96
+    // len168
+    &split_batch_record, &split_single_record<V, T>,      &library_complex_record<V, T>,
+    generic_1d<T>,       &bluestein_complex_record<V, T>, nullptr,
+};
+
+// SSE4.2, SSSE3 and SSE2.
+template <Variant V, class T>
+constinit const DftBackendRecord* const complex_1d_narrow[] = {
+    &split_batch_record, &split_single_record<V, T>,      &library_complex_record<V, T>,
+    generic_1d<T>,       &bluestein_complex_record<V, T>, nullptr,
+};
+
+// ---- One-dimensional creation, real.
+
+template <Variant V, class T>
+constinit const DftBackendRecord* const real_1d_v1[] = {
+    // tabrad
+    &library_real_record<V, T>,
+    &half_length_record<V, T>,
+    // small
+    generic_real_1d<T>,
+    &bluestein_real_record<V, T>,
+    nullptr,
+};
+
+// AVX2 and AVX.
+template <Variant V, class T>
+constinit const DftBackendRecord* const real_1d_wide[] = {
+    &library_real_record<V, T>,
+    &half_length_record<V, T>,
+    // small
+    generic_real_1d<T>,
+    &bluestein_real_record<V, T>,
+    nullptr,
+};
+
+// SSE4.2, SSSE3 and SSE2.
+template <Variant V, class T>
+constinit const DftBackendRecord* const real_1d_narrow[] = {
+    &library_real_record<V, T>,
+    &half_length_record<V, T>,
+    generic_real_1d<T>,
+    &bluestein_real_record<V, T>,
+    nullptr,
+};
 
 template <class T>
-constinit const DftBackendRecord* const real_md_list[] = {
-    &generic_real_record<T, DftCreation::multi_dimensional>, nullptr};
-
-template <class T>
-constinit const DftBackendRecord* const real_1d_list[] = {
-    &generic_real_record<T, DftCreation::one_dimensional>, nullptr};
+DftCandidateList list_of(DftCreation creation, bool real, Variant variant) {
+  if (creation == DftCreation::multi_dimensional) {
+    switch (variant) {
+      case v1: return real ? real_md_wide<v1, T> : complex_md_wide<v1, T>;
+      case v2: return real ? real_md_wide<v2, T> : complex_md_wide<v2, T>;
+      case v3: return real ? real_md_wide<v3, T> : complex_md_wide<v3, T>;
+      case v4: return real ? real_md_narrow<v4, T> : complex_md_narrow<v4, T>;
+      case v5: return real ? real_md_narrow<v5, T> : complex_md_narrow<v5, T>;
+      default: return real ? real_md_oldest<v6, T> : complex_md_oldest<v6, T>;
+    }
+  }
+  switch (variant) {
+    case v1: return real ? real_1d_v1<v1, T> : complex_1d_v1<v1, T>;
+    case v2: return real ? real_1d_wide<v2, T> : complex_1d_v2<v2, T>;
+    case v3: return real ? real_1d_wide<v3, T> : complex_1d_v3<v3, T>;
+    case v4: return real ? real_1d_narrow<v4, T> : complex_1d_narrow<v4, T>;
+    case v5: return real ? real_1d_narrow<v5, T> : complex_1d_narrow<v5, T>;
+    default: return real ? real_1d_narrow<v6, T> : complex_1d_narrow<v6, T>;
+  }
+}
 
 }  // namespace
 
 DftCandidateList zor_dft_candidates(DftCreation creation, std::int32_t precision,
-                                    std::int32_t domain, Variant) {
-  const bool one = creation == DftCreation::one_dimensional;
-  if (domain == dft_real) {
-    if (precision == dft_double) return one ? real_1d_list<double> : real_md_list<double>;
-    return one ? real_1d_list<float> : real_md_list<float>;
-  }
-  if (precision == dft_double) return one ? complex_1d_list<double> : complex_md_list<double>;
-  return one ? complex_1d_list<float> : complex_md_list<float>;
+                                    std::int32_t domain, Variant variant) {
+  const bool real = domain == dft_real;
+  return precision == dft_double ? list_of<double>(creation, real, variant)
+                                 : list_of<float>(creation, real, variant);
 }
 
 }  // namespace zor::dft

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "dft/backends/inner.h"
 #include "dft/compute/splits.h"
 #include "dft/copy/movers.h"
 #include "dft/interface/allocation.h"
@@ -48,25 +49,22 @@ void* build_twiddles(std::uint32_t n1, std::uint32_t n2) {
 }
 
 // Creates and commits one inner descriptor for a single thread. Its kernels are all the plan
-// calls, so a commit that leaves them empty is refused.
+// calls: whichever backend takes it must run it on the calling thread and fill its kernel slots.
 template <class T>
 DftStatus make_inner(std::int32_t length, DftDescriptor** inner) {
   constexpr std::int32_t precision = sizeof(T) == 8 ? dft_double : dft_single;
-  DftDescriptor* d = nullptr;
-  if (const DftStatus status = zor_dft_descriptor_create(&d, precision, dft_complex, 1, &length);
+  DftInnerShape shape;
+  shape.length = length;
+  shape.flags = dft_flag_four_step_inner;
+  if (const DftStatus status =
+          zor_dft_inner_build(inner, zor_serv_processor_variant(), precision, dft_complex, shape);
       status != dft_ok) {
     return status;
   }
-  *inner = d;
-  d->candidates = zor_dft_candidates(DftCreation::one_dimensional, precision, dft_complex,
-                                     zor_serv_processor_variant());
-  d->flags |= dft_flag_four_step_inner;
-  d->thread_limit = 1;
-  if (const DftStatus status = d->methods->commit(d); status != dft_ok) return status;
+  const DftDescriptor* d = *inner;
   const bool kernels = sizeof(T) == 8 ? d->kernel1d_fwd_z && d->kernel1d_bwd_z
                                       : d->kernel1d_fwd_c && d->kernel1d_bwd_c;
-  if (!kernels || !(d->flags & dft_flag_single_thread_path)) return dft_internal_error;
-  return dft_ok;
+  return kernels && d->threads == 1 ? dft_ok : dft_internal_error;
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "dft/backends/split.h"
 
-#include <cstring>
-
+#include "dft/backends/inner.h"
+#include "dft/backends/protocol.h"
 #include "dft/interface/allocation.h"
 #include "dft/interface/dims.h"
+#include "service/dispatch.h"
 
 namespace zor::dft {
 namespace {
@@ -14,40 +15,37 @@ std::byte* moved(void* array, std::ptrdiff_t elements, const DftDescriptor* d) {
   return static_cast<std::byte*>(array) + elements * part_bytes(d);
 }
 
-// A fresh inner descriptor of the outer one's precision and domain, for one working dimension.
-DftStatus create_inner(DftDescriptor*& inner, const DftDescriptor* outer, const DftDimRecord& r) {
-  if (inner) return dft_ok;
-  const std::int32_t length = r.n;
-  return zor_dft_descriptor_create(&inner, outer->precision, outer->domain, 1, &length);
+// The inner descriptor of one working dimension: split storage, the outer one's list and team,
+// the caller's scales when `scaled`, and working arrays that the caller lays out.
+DftInnerShape inner_shape(const DftDescriptor* outer, const DftDimArray& dims,
+                          const DftDimArray& batch, std::int32_t placement, bool scaled) {
+  DftInnerShape shape;
+  shape.length = dims.records[0].n;
+  shape.placement = placement;
+  shape.scales_of = scaled ? outer : nullptr;
+  shape.storage_complex = dft_split;
+  shape.candidates = outer->candidates;
+  shape.thread_limit = outer->thread_limit;
+  shape.user_threads = outer->user_threads;
+  shape.alloc_ctx = outer->alloc_ctx;
+  shape.working_dims = &dims;
+  shape.working_batch = &batch;
+  return shape;
 }
 
-void configure_inner(DftDescriptor* inner, const DftDescriptor* outer, bool scaled) {
-  // A sizing commit sizes the inner descriptors' buffers in the same arenas.
-  inner->alloc_ctx = outer->alloc_ctx;
-  inner->storage_complex = dft_split;
-  inner->candidates = outer->candidates;
-  inner->user_scale_forward = scaled ? outer->user_scale_forward : 1.0;
-  inner->user_scale_backward = scaled ? outer->user_scale_backward : 1.0;
-  inner->thread_limit = outer->thread_limit;
-  inner->user_threads = outer->user_threads;
-}
-
-// Taking over a descriptor releases what an earlier owner built.
-void take(const DftBackendRecord* record, DftDescriptor* d) {
-  if (d->owner != record) d->release_plan(d);
-  d->owner = record;
+DftStatus build_inner(DftDescriptor** word, const DftDescriptor* outer,
+                      const DftInnerShape& shape) {
+  zor_dft_inner_release(word);
+  return zor_dft_inner_build(word, zor_serv_processor_variant(), outer->precision, outer->domain,
+                             shape);
 }
 
 void install(DftDescriptor* d, DftComputeFn* forward_not_in_place,
              DftComputeFn* backward_not_in_place, DftComputeFn* forward_in_place,
              DftComputeFn* backward_in_place) {
   const bool in_place = d->placement == dft_in_place;
-  // A descriptor that only sized its buffers has nothing to compute with, nor have its inner ones.
-  const bool sizing = zor_dft_sizing_only(d);
-  d->compute_forward = sizing ? nullptr : in_place ? forward_in_place : forward_not_in_place;
-  d->compute_backward = sizing ? nullptr : in_place ? backward_in_place : backward_not_in_place;
-  d->array_count = in_place ? 2 : 4;
-  d->commit_state = dft_committed;
+  zor_dft_backend_install(d, in_place ? forward_in_place : forward_not_in_place,
+                          in_place ? backward_in_place : backward_not_in_place);
 }
 
 // ---- Batch loops: the last batch record is peeled into the plan.
@@ -81,15 +79,19 @@ DftStatus batch_compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4
   return dft_ok;
 }
 
-DftStatus batch_decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (d->owner != record) return dft_internal_error;
-  d->compute_forward = d->compute_backward = nullptr;
-  d->commit_state = dft_uncommitted;
+void release_batch_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftSplitBatchPlan*>(d->plan)) {
-    if (plan->inner) plan->inner->destroy(plan->inner);
+    zor_dft_inner_release(&plan->inner);
     zor_dft_free(plan);
   }
   d->plan = nullptr;
+}
+
+DftStatus batch_decommit(const DftBackendRecord* record, DftDescriptor* d) {
+  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
+    return status;
+  }
+  release_batch_plan(d);
   return dft_ok;
 }
 
@@ -98,26 +100,22 @@ DftStatus batch_commit(const DftBackendRecord* record, DftDescriptor* d) {
       d->working_batch.count < 2 || (d->flags & dft_flag_four_step_inner)) {
     return dft_declines;
   }
-  take(record, d);
-  if (!d->plan) d->plan = zor_dft_calloc(1, sizeof(DftSplitBatchPlan));
+  zor_dft_backend_take(record, d);
+  d->plan = zor_dft_calloc(1, sizeof(DftSplitBatchPlan));
   auto* plan = static_cast<DftSplitBatchPlan*>(d->plan);
   if (!plan) return dft_no_memory;
-  if (const DftStatus status = create_inner(plan->inner, d, d->working_dims.records[0]);
-      status != dft_ok) {
-    return status;
-  }
-  DftDescriptor* inner = plan->inner;
-  configure_inner(inner, d, true);
-  inner->placement = d->placement;
-  if (zor_dft_dims_copy(inner->working_batch, d->working_batch, false) != dft_ok ||
-      zor_dft_dims_copy(inner->working_dims, d->working_dims, false) != dft_ok) {
-    return dft_no_memory;
-  }
-  const DftDimRecord& peeled = inner->working_batch.records[--inner->working_batch.count];
+  // The inner descriptor keeps every batch record but the last, which the plan loops over.
+  DftDimArray batch = d->working_batch;
+  const DftDimRecord& peeled = batch.records[--batch.count];
   plan->count = peeled.n;
   plan->in_distance = peeled.step_in;
   plan->out_distance = peeled.step_out;
-  if (const DftStatus status = inner->methods->recommit(inner); status != dft_ok) return status;
+  if (const DftStatus status =
+          build_inner(&plan->inner, d, inner_shape(d, d->working_dims, batch, d->placement, true));
+      status != dft_ok) {
+    release_batch_plan(d);
+    return status;
+  }
   install(d, batch_compute<true, false>, batch_compute<false, false>, batch_compute<true, true>,
           batch_compute<false, true>);
   return dft_ok;
@@ -157,20 +155,64 @@ DftStatus md_compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, i
   return dft_ok;
 }
 
-DftStatus md_decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (d->owner != record) return dft_internal_error;
-  d->compute_forward = d->compute_backward = nullptr;
-  d->commit_state = dft_uncommitted;
+void release_md_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftSplitMdPlan*>(d->plan)) {
     if (plan->inners) {
-      for (int i = 0; i < plan->inner_count; ++i) {
-        if (plan->inners[i]) plan->inners[i]->destroy(plan->inners[i]);
-      }
+      for (int i = 0; i < plan->inner_count; ++i) zor_dft_inner_release(&plan->inners[i]);
       zor_dft_free(plan->inners);
     }
     zor_dft_free(plan);
   }
   d->plan = nullptr;
+}
+
+DftStatus md_decommit(const DftBackendRecord* record, DftDescriptor* d) {
+  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
+    return status;
+  }
+  release_md_plan(d);
+  return dft_ok;
+}
+
+// The working arrays of pass i: its dimension, batched over every other dimension and the batch.
+// Passes after the first that reads the input work in place on the output.
+DftStatus md_pass_arrays(const DftDescriptor* d, int i, bool reads_input, DftDimArray& dims,
+                         DftDimArray& batch) {
+  if (zor_dft_dims_alloc(dims, 1) != dft_ok ||
+      zor_dft_dims_concat(batch, d->working_dims, d->working_batch) != dft_ok) {
+    return dft_no_memory;
+  }
+  dims.records[0] = d->working_dims.records[i];
+  batch.records[i].n = 1;
+  zor_dft_dims_drop_unit(batch);
+  if (!reads_input) {
+    dims.records[0].step_in = dims.records[0].step_out;
+    for (int k = 0; k < batch.count; ++k) batch.records[k].step_in = batch.records[k].step_out;
+  }
+  zor_dft_dims_sort(batch);
+  zor_dft_dims_merge(batch);
+  return dft_ok;
+}
+
+DftStatus md_build(DftDescriptor* d, DftSplitMdPlan* plan) {
+  const std::int32_t rank = d->working_dims.count;
+  plan->inners = static_cast<DftDescriptor**>(zor_dft_calloc(rank, sizeof(DftDescriptor*)));
+  if (!plan->inners) return dft_no_memory;
+  plan->inner_count = rank;
+  for (int i = 0; i < rank; ++i) {
+    const bool reads_input = d->placement == dft_not_in_place && i == 0;
+    DftDimArray dims{};
+    DftDimArray batch{};
+    DftStatus status = md_pass_arrays(d, i, reads_input, dims, batch);
+    if (status == dft_ok) {
+      status = build_inner(
+          &plan->inners[i], d,
+          inner_shape(d, dims, batch, reads_input ? dft_not_in_place : dft_in_place, i == 0));
+    }
+    zor_dft_dims_free(dims);
+    zor_dft_dims_free(batch);
+    if (status != dft_ok) return status;
+  }
   return dft_ok;
 }
 
@@ -179,53 +221,13 @@ DftStatus md_commit(const DftBackendRecord* record, DftDescriptor* d) {
       (d->flags & dft_flag_four_step_inner) || d->working_dims.count == 1) {
     return dft_declines;
   }
-  take(record, d);
-  if (!d->plan) d->plan = zor_dft_calloc(1, sizeof(DftSplitMdPlan));
+  zor_dft_backend_take(record, d);
+  d->plan = zor_dft_calloc(1, sizeof(DftSplitMdPlan));
   auto* plan = static_cast<DftSplitMdPlan*>(d->plan);
   if (!plan) return dft_no_memory;
-
-  const std::int32_t rank = d->working_dims.count;
-  if (!plan->inners || plan->inner_count < rank) {
-    auto** grown = static_cast<DftDescriptor**>(zor_dft_calloc(rank, sizeof(DftDescriptor*)));
-    if (!grown) return dft_no_memory;
-    if (plan->inners) {
-      std::memmove(grown, plan->inners, plan->inner_count * sizeof(DftDescriptor*));
-      zor_dft_free(plan->inners);
-    }
-    plan->inners = grown;
-  } else {
-    for (int i = rank; i < plan->inner_count; ++i) {
-      if (plan->inners[i]) plan->inners[i]->destroy(plan->inners[i]);
-      plan->inners[i] = nullptr;
-    }
-  }
-  plan->inner_count = rank;
-
-  for (int i = 0; i < rank; ++i) {
-    const DftDimRecord& dimension = d->working_dims.records[i];
-    if (const DftStatus status = create_inner(plan->inners[i], d, dimension); status != dft_ok) {
-      return status;
-    }
-    DftDescriptor* inner = plan->inners[i];
-    configure_inner(inner, d, i == 0);
-    inner->working_dims.records[0] = dimension;
-    inner->working_dims.count = 1;
-    if (zor_dft_dims_concat(inner->working_batch, d->working_dims, d->working_batch) != dft_ok) {
-      return dft_no_memory;
-    }
-    inner->working_batch.records[i].n = 1;
-    zor_dft_dims_drop_unit(inner->working_batch);
-    const bool reads_input = d->placement == dft_not_in_place && i == 0;
-    inner->placement = reads_input ? dft_not_in_place : dft_in_place;
-    if (!reads_input) {
-      inner->working_dims.records[0].step_in = inner->working_dims.records[0].step_out;
-      for (int k = 0; k < inner->working_batch.count; ++k) {
-        inner->working_batch.records[k].step_in = inner->working_batch.records[k].step_out;
-      }
-    }
-    zor_dft_dims_sort(inner->working_batch);
-    zor_dft_dims_merge(inner->working_batch);
-    if (const DftStatus status = inner->methods->recommit(inner); status != dft_ok) return status;
+  if (const DftStatus status = md_build(d, plan); status != dft_ok) {
+    release_md_plan(d);
+    return status;
   }
   install(d, md_compute<true, false>, md_compute<false, false>, md_compute<true, true>,
           md_compute<false, true>);

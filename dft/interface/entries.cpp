@@ -17,8 +17,12 @@ bool is_precision(std::int32_t precision) {
 bool is_domain(std::int32_t domain) { return domain == dft_complex || domain == dft_real; }
 
 // Lengths arrive slowest first; the records hold them fastest first.
-DftStatus create(ZoreDescriptorHandle* handle, DftCreation creation, std::int32_t precision,
-                 std::int32_t domain, std::int32_t rank, const std::int32_t* lengths) {
+DftStatus create_md(ZoreDescriptorHandle* handle, std::int32_t precision, std::int32_t domain,
+                    std::int32_t rank, const std::int32_t* lengths) {
+  if (!handle) return dft_inconsistent_configuration;
+  *handle = nullptr;
+  if (rank < 1 || rank > dft_max_rank) return dft_invalid_configuration;
+  if (!lengths) return dft_inconsistent_configuration;
   std::int32_t reversed[dft_max_rank];
   for (int k = 0; k < rank; ++k) {
     reversed[k] = lengths[rank - 1 - k];
@@ -29,18 +33,10 @@ DftStatus create(ZoreDescriptorHandle* handle, DftCreation creation, std::int32_
   const DftStatus status = zor_dft_descriptor_create(&d, precision, domain, rank, reversed);
   if (status != dft_ok) return status;
   // The transform engine has no reproducible variant of its own.
-  d->candidates = zor_dft_candidates(creation, precision, domain, zor_serv_processor_variant());
+  d->candidates = zor_dft_candidates(DftCreation::multi_dimensional, precision, domain,
+                                     zor_serv_processor_variant());
   *handle = handle_of(d);
   return dft_ok;
-}
-
-DftStatus create_md(ZoreDescriptorHandle* handle, std::int32_t precision, std::int32_t domain,
-                    std::int32_t rank, const std::int32_t* lengths) {
-  if (!handle) return dft_inconsistent_configuration;
-  *handle = nullptr;
-  if (rank < 1 || rank > dft_max_rank) return dft_invalid_configuration;
-  if (!lengths) return dft_inconsistent_configuration;
-  return create(handle, DftCreation::multi_dimensional, precision, domain, rank, lengths);
 }
 
 DftStatus create_1d(ZoreDescriptorHandle* handle, std::int32_t precision, std::int32_t domain,
@@ -48,7 +44,12 @@ DftStatus create_1d(ZoreDescriptorHandle* handle, std::int32_t precision, std::i
   if (!handle) return dft_inconsistent_configuration;
   *handle = nullptr;
   if (length < 1) return dft_invalid_configuration;
-  return create(handle, DftCreation::one_dimensional, precision, domain, 1, &length);
+  if (!is_precision(precision) || !is_domain(domain)) return dft_invalid_configuration;
+  DftDescriptor* d = nullptr;
+  const DftStatus status =
+      zor_dft_create_1d(&d, zor_serv_processor_variant(), precision, domain, length, nullptr);
+  if (status == dft_ok) *handle = handle_of(d);
+  return status;
 }
 
 DftStatus compute(DftDescriptor* d, bool forward, void* first, std::va_list further) {
@@ -68,6 +69,20 @@ DftStatus compute(DftDescriptor* d, bool forward, void* first, std::va_list furt
 }
 
 }  // namespace
+
+DftStatus zor_dft_create_1d(DftDescriptor** word, Variant variant, std::int32_t precision,
+                            std::int32_t domain, std::int32_t length, DftExtMemContext* alloc_ctx) {
+  DftDescriptor* d = nullptr;
+  if (const DftStatus status = zor_dft_descriptor_create(&d, precision, domain, 1, &length);
+      status != dft_ok) {
+    return status;
+  }
+  d->alloc_ctx = alloc_ctx;
+  d->candidates = zor_dft_candidates(DftCreation::one_dimensional, precision, domain, variant);
+  *word = d;
+  return dft_ok;
+}
+
 }  // namespace zor::dft
 
 using namespace zor::dft;

@@ -1,8 +1,12 @@
 #include "tests/butterflies/networks.h"
 
+#include "butterflies/coprime_crossed.h"
+#include "butterflies/four_by_sixteen.h"
 #include "butterflies/power_of_two.h"
 #include "butterflies/prime_factor.h"
+#include "butterflies/seven_by_seven.h"
 #include "butterflies/symmetric_pairs.h"
+#include "butterflies/twenty_five_by_two.h"
 
 namespace zor::test::ZOR_VARIANT {
 namespace {
@@ -118,6 +122,28 @@ struct RowsOfEight {
   }
 };
 
+// The constants of the families that store them off the nearest value: cos(2 pi / 5) and
+// cos(4 pi / 9) one unit low, |cos(18 pi / 25)| one low and sin(4 pi / 25) one high, sin(pi / 16)
+// and sin(3 pi / 32) one low.
+constexpr RootOverride stored[] = {
+    {root_of_unity(1, 5).cosine, 0.3090169943749474},
+    {root_of_unity(2, 9).cosine, 0.17364817766693033},
+    {root_of_unity(9, 25).cosine, 0.6374239897486896},
+    {root_of_unity(17, 100).cosine, 0.4817536741017153},
+    {root_of_unity(7, 32).cosine, 0.19509032201612825},
+    {root_of_unity(13, 64).cosine, 0.29028467725446233},
+};
+using Family = StoredRoots<stored>;
+
+// A composite whose parts are crossed, finished to its outputs.
+template <auto Parts>
+struct Crossed {
+  template <Sign S, int N>
+  static Rows<V, N> apply(const Rows<V, N>& x) {
+    return finish_parts<S>(Parts(x));
+  }
+};
+
 }  // namespace
 
 constinit const Networks networks = {{
@@ -155,6 +181,13 @@ constinit const Networks networks = {{
     {"real coefficients 8", 8, run<8, RealCoefficients>, false},
     {"real coefficients 16", 16, run<16, RealCoefficients>, false},
     {"rows of eight 32", 32, run<32, RowsOfEight>, false},
+    {"crossed parts 16 x 3", 48, run<48, Crossed<sixteen_by_three_parts<Family, V>>>, true},
+    {"crossed parts 7 x 8", 56, run<56, Crossed<seven_by_eight_parts<Family, V>>>, true},
+    {"crossed parts (3 x 5) x 4", 60, run<60, Crossed<fifteen_by_four_parts<Family, V>>>, true},
+    {"crossed parts 7 x 9", 63, run<63, Crossed<seven_by_nine_parts<Family, V>>>, true},
+    {"turned parts 7 x 7", 49, run<49, Crossed<seven_by_seven_parts<Family, V>>>, true},
+    {"turned parts (5 x 5) x 2", 50, run<50, Crossed<twenty_five_by_two_parts<Family, V>>>, true},
+    {"turned parts 4 x (4 x 4)", 64, run<64, Crossed<four_by_sixteen_parts<Family, V>>>, true},
 }};
 
 }  // namespace zor::test::ZOR_VARIANT

@@ -14,7 +14,7 @@ struct Network {
   bool mirrored;
 };
 
-inline constexpr int network_count = 32;
+inline constexpr int network_count = 39;
 
 struct Networks {
   Network list[network_count];

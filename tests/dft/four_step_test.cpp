@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dft/backends/four_step.h"
+#include "dft/backends/generic.h"
 #include "dft/interface/allocation.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
@@ -58,11 +59,19 @@ TEST(FourStepTwiddles, ReduceTheirArgumentsExactly) {
   }
 }
 
+// The threaded plan is the generic backend's, and the shorter lengths would go to the primitives
+// library's backend before it: the generic record alone is offered the shapes.
+template <class T>
+constinit const DftBackendRecord* const generic_only[] = {
+    &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
+
 ZoreDescriptorHandle committed(int n, int precision, bool avoid, bool in_place) {
   ZoreDescriptorHandle handle = nullptr;
   EXPECT_EQ((precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
                 &handle, ZORE_COMPLEX, n),
             0);
+  dft_of(handle)->candidates =
+      precision == ZORE_DOUBLE ? generic_only<double> : generic_only<float>;
   if (avoid) EXPECT_EQ(ZoreSetValue(handle, ZORE_WORKSPACE, ZORE_AVOID), 0);
   if (!in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
   EXPECT_EQ(ZoreCommitDescriptor(handle), 0);

@@ -14,20 +14,28 @@
 namespace zor::dft::test {
 namespace {
 
-const DftBackendRecord* generic_of(const LayoutCase& c) {
+// One-dimensional creation offers the case to the generic record alone, without the specialised
+// backends of its variant.
+template <class T>
+constinit const DftBackendRecord* const generic_1d_list[] = {
+    &generic_real_record<T, DftCreation::one_dimensional>, nullptr};
+
+LayoutExpectation generic_of(const LayoutCase& c) {
   if (c.precision == ZORE_DOUBLE) {
-    return c.one_dimensional ? &generic_real_record<double, DftCreation::one_dimensional>
-                             : &generic_real_record<double, DftCreation::multi_dimensional>;
+    return c.one_dimensional
+               ? LayoutExpectation{generic_1d_list<double>[0], generic_1d_list<double>}
+               : LayoutExpectation{&generic_real_record<double, DftCreation::multi_dimensional>};
   }
-  return c.one_dimensional ? &generic_real_record<float, DftCreation::one_dimensional>
-                           : &generic_real_record<float, DftCreation::multi_dimensional>;
+  return c.one_dimensional
+             ? LayoutExpectation{generic_1d_list<float>[0], generic_1d_list<float>}
+             : LayoutExpectation{&generic_real_record<float, DftCreation::multi_dimensional>};
 }
 
 class RealLayouts : public testing::TestWithParam<int> {};
 
 TEST_P(RealLayouts, ComputesEveryLayout) {
   const ThreadLimit limit(GetParam());
-  for (const LayoutCase& c : real_layout_cases()) check_layout(c, {generic_of(c)});
+  for (const LayoutCase& c : real_layout_cases()) check_layout(c, generic_of(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, RealLayouts, testing::Values(1, 3, 8));

@@ -1,0 +1,191 @@
+#include "dft/backends/library.h"
+
+#include <algorithm>
+
+#include "dft/backends/four_step.h"
+#include "dft/backends/protocol.h"
+#include "primitives/dft.h"
+
+namespace zor::dft {
+namespace {
+
+using primitives::VrxDftSpec;
+using primitives::VrxStatus;
+
+DftStatus mapped(VrxStatus status) { return zor_dft_status_from_vrx(static_cast<int>(status)); }
+
+// One dimension of unit strides, no offsets, at most 4096 points, not a four-step plan's inner
+// transform, and a scale pair that the library applies itself.
+bool short_and_contiguous(const DftDescriptor* d) {
+  // A sizing commit lays its buffers out in the context's arenas, which the generic backend does.
+  if (zor_dft_sizing_only(d) || d->working_dims.count != 1) return false;
+  const DftDimRecord& r = d->working_dims.records[0];
+  return static_cast<std::uint32_t>(r.n) <= library_longest && r.step_in == 1 && r.step_out == 1 &&
+         d->offset_in == 0 && d->offset_out == 0 && !(d->flags & dft_flag_four_step_inner) &&
+         zor_dft_scale_to_vrx_flag(d, nullptr);
+}
+
+// The two domains: the library's entries, and the units of the distances of each side.
+template <class T, bool Real>
+struct Domain;
+
+template <class T>
+struct Domain<T, false> {
+  static constexpr auto create = primitives::vrx_dft_create_c2c<T>;
+  static constexpr auto buffer_size = primitives::vrx_dft_get_buffer_size_c2c<T>;
+  static constexpr auto release = primitives::vrx_dft_free_c2c<T>;
+  static constexpr auto forward = primitives::vrx_dft_fwd_c2c<T>;
+  static constexpr auto backward = primitives::vrx_dft_inv_c2c<T>;
+  static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_complex(d); }
+  static std::int32_t threads(const DftDescriptor* d) {
+    return zor_dft_library_threads(d, 2 * sizeof(T));
+  }
+  // Elements of T per step of a distance, on the input and the output side.
+  static std::ptrdiff_t input_unit(const DftDescriptor*, bool) { return 2; }
+  static std::ptrdiff_t output_unit(const DftDescriptor*, bool) { return 2; }
+};
+
+template <class T>
+struct Domain<T, true> {
+  static constexpr auto create = primitives::vrx_dft_create_r2c<T>;
+  static constexpr auto buffer_size = primitives::vrx_dft_get_buffer_size_r2c<T>;
+  static constexpr auto release = primitives::vrx_dft_free_r2c<T>;
+  static constexpr auto forward = primitives::vrx_dft_fwd_r2c_pairs<T>;
+  static constexpr auto backward = primitives::vrx_dft_inv_c2r_pairs<T>;
+  static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_real(d); }
+  // A batch runs on the calling thread.
+  static std::int32_t threads(const DftDescriptor*) { return 1; }
+  // The conjugate-even side counts complex elements, except in the CCS format, which counts reals.
+  static std::ptrdiff_t spectrum_unit(const DftDescriptor* d) {
+    return d->packed_format == dft_ccs_format ? 1 : 2;
+  }
+  static std::ptrdiff_t input_unit(const DftDescriptor* d, bool forward) {
+    return forward ? 1 : spectrum_unit(d);
+  }
+  static std::ptrdiff_t output_unit(const DftDescriptor* d, bool forward) {
+    return forward ? spectrum_unit(d) : 1;
+  }
+};
+
+struct DftVrxPlan {
+  void* spec;
+  std::int32_t work_bytes;
+};
+
+using Transform = VrxStatus(const void* in, void* out, const void* spec, void* work);
+
+// The transforms first .. first + count - 1 of the batch, with one work buffer.
+template <class T, bool Real>
+DftStatus run_share(const DftDescriptor* d, bool forward, const T* in, T* out, std::ptrdiff_t first,
+                    std::ptrdiff_t count) {
+  using D = Domain<T, Real>;
+  const auto* plan = static_cast<const DftVrxPlan*>(d->plan);
+  const DftFrameWork work(plan->work_bytes);
+  if (work.failed()) return dft_no_memory;
+  const auto* spec = static_cast<const VrxDftSpec<T>*>(plan->spec);
+  const DftDimRecord& batch = d->working_batch.records[0];
+  const std::ptrdiff_t in_step = std::ptrdiff_t{batch.step_in} * D::input_unit(d, forward);
+  const std::ptrdiff_t out_step = std::ptrdiff_t{batch.step_out} * D::output_unit(d, forward);
+  VrxStatus status = VrxStatus::ok;
+  for (std::ptrdiff_t i = first; i < first + count && status == VrxStatus::ok; ++i) {
+    status = (forward ? D::forward : D::backward)(in + i * in_step, out + i * out_step, spec,
+                                                  work.get());
+  }
+  return mapped(status);
+}
+
+template <class T, bool Real, bool Forward>
+DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  const T* in = static_cast<const T*>(a1);
+  T* out = static_cast<T*>(zor_dft_same_array(a1, a2) ? a1 : a2);
+  const std::int32_t count = d->working_batch.records[0].n;
+  if (count == 1 || d->threads == 1) return run_share<T, Real>(d, Forward, in, out, 0, count);
+  const auto worker = [&](int thread, int team_size) {
+    const DftShare share = zor_dft_fourstep_share(count, team_size, thread, 1);
+    return run_share<T, Real>(d, Forward, in, out, share.first, share.count);
+  };
+  return static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
+}
+
+template <class T, bool Real>
+void release_plan(DftDescriptor* d) {
+  if (auto* plan = static_cast<DftVrxPlan*>(d->plan)) {
+    if (plan->spec) Domain<T, Real>::release(static_cast<VrxDftSpec<T>*>(plan->spec));
+    zor_dft_free(plan);
+  }
+  d->plan = nullptr;
+}
+
+template <class T, bool Real>
+DftStatus build_plan(DftDescriptor* d) {
+  using D = Domain<T, Real>;
+  auto* plan = static_cast<DftVrxPlan*>(zor_dft_calloc(1, sizeof(DftVrxPlan)));
+  if (!plan) return dft_no_memory;
+  d->plan = plan;
+  int flag = 0;
+  zor_dft_scale_to_vrx_flag(d, &flag);
+  VrxDftSpec<T>* spec = nullptr;
+  VrxStatus status = D::create(&spec, d->working_dims.records[0].n, flag, 0);
+  plan->spec = spec;
+  if (status == VrxStatus::ok) status = D::buffer_size(spec, &plan->work_bytes);
+  return mapped(status);
+}
+
+}  // namespace
+
+bool zor_dft_library_takes_complex(const DftDescriptor* d) {
+  return d->domain == dft_complex && d->storage_complex == dft_interleaved &&
+         short_and_contiguous(d);
+}
+
+bool zor_dft_library_takes_real(const DftDescriptor* d) {
+  if (d->domain != dft_real || d->packed_format == dft_pack_format ||
+      d->packed_format == dft_perm_format || !short_and_contiguous(d)) {
+    return false;
+  }
+  // A batch would run on one thread of the several that the walker granted.
+  return static_cast<std::uint32_t>(d->working_batch.records[0].n) <= 1 || d->threads <= 1;
+}
+
+std::int32_t zor_dft_library_threads(const DftDescriptor* d, std::int64_t element_bytes) {
+  const std::int64_t count = d->working_batch.records[0].n;
+  const std::int64_t one_copy = element_bytes * d->working_dims.records[0].n * count;
+  std::int64_t candidate = count <= 1 ? count : (one_copy + 4095) / 4096;
+  const std::int64_t cores = d->threading->get_cores_per_package();
+  const std::int64_t bytes = d->placement == dft_in_place ? one_copy : 2 * one_copy;
+  // A machine without a level-2 cache reports -1, and the cap by cores does not apply.
+  const std::int64_t level2 = d->threading->cache_size(2);
+  if (bytes < level2 * cores / 2) candidate = std::min(candidate, cores);
+  if (bytes <= 4096) candidate = 1;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(d->threads, candidate));
+}
+
+template <class T, bool Real>
+DftStatus DftLibraryBackend<T, Real>::commit(const DftBackendRecord* record, DftDescriptor* d) {
+  using D = Domain<T, Real>;
+  if (!D::takes(d)) return dft_declines;
+  zor_dft_backend_take(record, d);
+  if (const DftStatus status = build_plan<T, Real>(d); status != dft_ok) {
+    release_plan<T, Real>(d);
+    return status;
+  }
+  d->threads = D::threads(d);
+  zor_dft_backend_install(d, compute<T, Real, true>, compute<T, Real, false>);
+  return dft_ok;
+}
+
+template <class T, bool Real>
+DftStatus DftLibraryBackend<T, Real>::decommit(const DftBackendRecord* record, DftDescriptor* d) {
+  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
+    return status;
+  }
+  release_plan<T, Real>(d);
+  return dft_ok;
+}
+
+template struct DftLibraryBackend<float, false>;
+template struct DftLibraryBackend<double, false>;
+template struct DftLibraryBackend<float, true>;
+template struct DftLibraryBackend<double, true>;
+
+}  // namespace zor::dft

@@ -1,0 +1,78 @@
+// What every backend of the candidate lists does alike: taking a descriptor over, installing its
+// compute pair, giving the descriptor back, and letting a committed descriptor serve its parent as
+// a one-dimensional kernel.
+#pragma once
+
+#include <cstddef>
+
+#include "dft/interface/allocation.h"
+#include "dft/interface/descriptor.h"
+
+namespace zor::dft {
+
+// A committed descriptor as a `DftKernel1D`: its own forward or backward compute entry run as
+// (descriptor, input, output, 0, 0, 0); an output that is null or the input computes in place.
+// The work argument is not read.
+DftStatus zor_dft_dim_forward_thunk(const void* input, void* output, DftDescriptor* descriptor,
+                                    void* work);
+DftStatus zor_dft_dim_backward_thunk(const void* input, void* output, DftDescriptor* descriptor,
+                                     void* work);
+
+// Makes `record` the owner: whatever another owner built, or a plan of this record's own, is
+// released first. The owner stays set when the rest of the commit fails.
+void zor_dft_backend_take(const DftBackendRecord* record, DftDescriptor* descriptor);
+
+// The end of a commit that built its plan: the compute pair (none after a sizing commit), the
+// committed state and the number of arrays of the storage and placement.
+void zor_dft_backend_install(DftDescriptor* descriptor, DftComputeFn* forward,
+                             DftComputeFn* backward);
+
+// Puts the thunks into both complex precisions' kernel slots of each direction, for a descriptor
+// whose compute entries take their work areas themselves.
+void zor_dft_backend_serve_as_kernel(DftDescriptor* descriptor);
+
+// The common first steps of a decommit: dft_internal_error, changing nothing, when `record` does
+// not own the descriptor; otherwise the compute pair cleared, the state uncommitted and dft_ok,
+// after which the backend frees its plan.
+DftStatus zor_dft_backend_give_back(const DftBackendRecord* record, DftDescriptor* descriptor);
+
+// Whether an in-place call: placement 43, or, where a backend reads the arrays, a second array
+// that is absent or the first.
+inline bool zor_dft_same_array(const void* first, const void* second) {
+  return second == nullptr || second == first;
+}
+
+// A thread's share of a range of items.
+struct DftSlice {
+  std::ptrdiff_t first;
+  std::ptrdiff_t count;
+};
+
+// The share of thread `thread` of a team of `team_size` in whole blocks of `block` items: as many
+// blocks to each thread as the first ones need to cover the range, so that the last threads may
+// get fewer or none; only the share that reaches the end holds a partial block. A team below two
+// takes the whole range.
+DftSlice zor_dft_thread_slice(std::ptrdiff_t items, int team_size, int thread, int block);
+
+// The work buffer of one call or one thread: none for 0 bytes; a 4096-aligned area of the
+// caller's own frame below 16384 bytes; else a scratch block, given back at the end of the scope.
+class DftFrameWork {
+ public:
+  explicit DftFrameWork(std::int32_t bytes)
+      : scratch_(bytes >= area_bytes ? bytes : 0),
+        buffer_(bytes <= 0           ? nullptr
+                : bytes < area_bytes ? area_
+                                     : scratch_.get()) {}
+  DftFrameWork(const DftFrameWork&) = delete;
+  DftFrameWork& operator=(const DftFrameWork&) = delete;
+  void* get() const { return buffer_; }
+  bool failed() const { return scratch_.failed(); }
+
+ private:
+  static constexpr std::int32_t area_bytes = 16384;
+  alignas(4096) std::byte area_[area_bytes];
+  DftScratch scratch_;
+  void* buffer_;
+};
+
+}  // namespace zor::dft
