@@ -129,8 +129,10 @@ void zor_dft_sincospi(double x, double* sine, double* cosine) {
     case 2: *sine = -st, *cosine = -ct; break;
     default: *sine = -ct, *cosine = st; break;
   }
+  // As sin and cos of pi x have them: a zero sine takes the sign of x, so that E(0) is (1, -0),
+  // and a zero cosine is +0.
   if (*cosine == 0) *cosine = 0.0;
-  if (*sine == 0) *sine = 0.0;
+  if (*sine == 0) *sine = std::copysign(0.0, x);
 }
 
 void zor_dft_fourstep_release(DftDescriptor* d) {

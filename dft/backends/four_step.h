@@ -50,7 +50,7 @@ std::int32_t zor_dft_fourstep_factor(std::int32_t n);
 // The least r >= floor(sqrt(n)) with r * r >= n, at most 65535.
 std::int32_t zor_dft_fourstep_isqrt(std::int32_t n);
 
-// sin(pi x) and cos(pi x), with x reduced exactly.
+// sin(pi x) and cos(pi x), with x reduced exactly; a zero sine has the sign of x.
 void zor_dft_sincospi(double x, double* sine, double* cosine);
 
 // Builds the plan of `d`, a rank-1 complex descriptor of precision T, into its four-step fields:

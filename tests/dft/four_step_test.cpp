@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -37,11 +38,25 @@ TEST(FourStepTwiddles, ReduceTheirArgumentsExactly) {
     EXPECT_NEAR(s, std::sin(angle), 1e-16) << x;
     EXPECT_NEAR(c, std::cos(angle), 1e-16) << x;
   }
-  double s = 1;
-  double c = 0;
-  zor_dft_sincospi(-1.0, &s, &c);
-  EXPECT_EQ(s, 0.0);
-  EXPECT_EQ(c, -1.0);
+  // A zero sine has the sign of x, a zero cosine is +0.
+  struct Zero {
+    double x;
+    bool sine_negative;
+  };
+  for (const Zero z : {Zero{0.0, false}, Zero{-0.0, true}, Zero{-1.0, true}, Zero{-2.0, true}}) {
+    double s = 1;
+    double c = 0;
+    zor_dft_sincospi(z.x, &s, &c);
+    EXPECT_EQ(s, 0.0) << z.x;
+    EXPECT_EQ(std::signbit(s), z.sine_negative) << z.x;
+  }
+  for (const double x : {-0.5, -1.5}) {
+    double s = 0;
+    double c = 1;
+    zor_dft_sincospi(x, &s, &c);
+    EXPECT_EQ(c, 0.0) << x;
+    EXPECT_FALSE(std::signbit(c)) << x;
+  }
 }
 
 // The threaded plan is the generic backend's, and the shorter lengths would go to the primitives
@@ -83,6 +98,19 @@ TEST(FourStepPlan, HoldsTheSplitAndPaddedRows) {
     EXPECT_EQ(plan->ld2, c.ld2);
     EXPECT_EQ(plan->inner1 == plan->inner2, c.n1 == c.n2);
     EXPECT_NE(plan->work, nullptr);
+    // E(0) is cos and sin of pi x at x = -0: 1 and -0, and the mirrored entries copy it.
+    const auto e0 = [&]<class T>(T) {
+      const T* table = static_cast<const T*>(plan->twiddles);
+      const int pad = twiddle_pad<T>;
+      EXPECT_EQ(table[2 * pad], T(1));
+      EXPECT_TRUE(std::signbit(table[2 * pad + 1])) << c.n;
+      EXPECT_EQ(std::memcmp(table + 2 * (pad - 1), table + 2 * (pad + 1), 2 * sizeof(T)), 0);
+    };
+    if (c.precision == ZORE_DOUBLE) {
+      e0(0.0);
+    } else {
+      e0(0.0f);
+    }
     ZoreFreeDescriptor(&handle);
   }
 }
