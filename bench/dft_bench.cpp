@@ -9,6 +9,9 @@ namespace {
 
 constexpr int length = 1024;
 
+template <class T>
+constexpr int precision_of = sizeof(T) == sizeof(double) ? ZORE_DOUBLE : ZORE_SINGLE;
+
 void primitives_entry(benchmark::State& state) {
   primitives::VrxDftSpec<double>* spec = nullptr;
   primitives::vrx_dft_create_c2c(&spec, length, primitives::scale_none, 0);
@@ -25,16 +28,20 @@ void primitives_entry(benchmark::State& state) {
   primitives::vrx_dft_free_c2c(spec);
 }
 
+// One transform of the given length in place through an ordinary descriptor, on one thread.
+template <class T>
 void descriptor_compute(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const ThreadLimit limit(1);
   ZoreDescriptorHandle handle = nullptr;
-  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 1, length);
+  ZoreCreateDescriptor(&handle, precision_of<T>, ZORE_COMPLEX, 1, n);
   ZoreCommitDescriptor(handle);
-  Array<double> data = random_array<double>(2 * length);
+  Array<T> data = random_array<T>(2 * std::size_t(n));
   for (auto _ : state) {
     ZoreComputeForward(handle, data.get());
     benchmark::DoNotOptimize(data[0]);
   }
-  report_speed(state, transform_operations(length));
+  report_speed(state, transform_operations(n));
   ZoreFreeDescriptor(&handle);
 }
 
@@ -95,16 +102,20 @@ void real_primitives_entry(benchmark::State& state) {
   primitives::vrx_dft_free_r2c(spec);
 }
 
+// The same for a real transform, whose spectrum takes two more values in place.
+template <class T>
 void real_descriptor_compute(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const ThreadLimit limit(1);
   ZoreDescriptorHandle handle = nullptr;
-  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_REAL, 1, length);
+  ZoreCreateDescriptor(&handle, precision_of<T>, ZORE_REAL, 1, n);
   ZoreCommitDescriptor(handle);
-  Array<double> data = random_array<double>(length + 2);
+  Array<T> data = random_array<T>(std::size_t(n) + 2);
   for (auto _ : state) {
     ZoreComputeForward(handle, data.get());
     benchmark::DoNotOptimize(data[0]);
   }
-  report_speed(state, transform_operations(length) / 2);
+  report_speed(state, transform_operations(n) / 2);
   ZoreFreeDescriptor(&handle);
 }
 
@@ -154,11 +165,13 @@ void one_dimensional(benchmark::State& state) {
 }
 
 BENCHMARK(primitives_entry);
-BENCHMARK(descriptor_compute);
+BENCHMARK(descriptor_compute<double>)->Arg(64)->Arg(1000)->Arg(1024)->Arg(4096)->Arg(65536);
+BENCHMARK(descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_primitives_entry);
-BENCHMARK(real_descriptor_compute);
+BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(65536);
+BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(one_dimensional<ZORE_REAL>)->Args({65536, 1})->UseRealTime();
 BENCHMARK(one_dimensional<ZORE_COMPLEX>)

@@ -32,8 +32,12 @@ void factor(benchmark::State& state) {
 BENCHMARK(factor)
     ->ArgNames({"n", "threads"})
     ->Args({100, 1})
+    ->Args({300, 1})
     ->Args({500, 1})
     ->Args({2000, 1})
+    ->Args({300, 8})
+    ->Args({500, 8})
+    ->Args({1000, 8})
     ->Args({2000, 8})
     ->Args({6000, 8})
     ->UseRealTime();

@@ -97,18 +97,73 @@ struct PrimeRoots<float, 13> {
       0, 0.46472317f, 0.822983861f, 0.992708862f, 0.935016215f, 0.663122654f, 0.239315659f};
 };
 
+// The doubles nearest to cos(2 pi r / p) and sin(2 pi r / p), in the layout of PrimeRoots.
+template <class T, int P>
+struct NearestRoots;
+
+template <>
+struct NearestRoots<double, 3> : PrimeRoots<double, 3> {};
+
+template <>
+struct NearestRoots<double, 5> {
+  static constexpr double cosine[] = {1, 0.30901699437494745, -0.8090169943749475};
+  static constexpr double sine[] = {0, 0.9510565162951535, 0.5877852522924731};
+};
+
+template <>
+struct NearestRoots<double, 7> {
+  static constexpr double cosine[] = {1, 0.6234898018587335, -0.2225209339563144,
+                                      -0.9009688679024191};
+  static constexpr double sine[] = {0, 0.7818314824680298, 0.9749279121818236, 0.4338837391175581};
+};
+
+template <>
+struct NearestRoots<double, 11> {
+  static constexpr double cosine[] = {1,
+                                      0.8412535328311812,
+                                      0.41541501300188644,
+                                      -0.14231483827328514,
+                                      -0.6548607339452851,
+                                      -0.9594929736144974};
+  static constexpr double sine[] = {0,
+                                    0.5406408174555976,
+                                    0.9096319953545183,
+                                    0.9898214418809327,
+                                    0.7557495743542583,
+                                    0.28173255684142967};
+};
+
+template <>
+struct NearestRoots<double, 13> {
+  static constexpr double cosine[] = {1,
+                                      0.8854560256532099,
+                                      0.5680647467311558,
+                                      0.12053668025532305,
+                                      -0.3546048870425356,
+                                      -0.7485107481711011,
+                                      -0.970941817426052};
+  static constexpr double sine[] = {0,
+                                    0.46472317204376856,
+                                    0.8229838658936564,
+                                    0.992708874098054,
+                                    0.9350162426854148,
+                                    0.6631226582407952,
+                                    0.23931566428755777};
+};
+
 // The coefficients of value j in output k of a length-p transform: r = jk mod p folded into
 // 1 ... (p - 1) / 2, the sine changing sign where it folds.
-template <class T, int P>
+// Roots is PrimeRoots<T, P> or another set with its `cosine` and `sine` at the same indices.
+template <class T, int P, class Roots = PrimeRoots<T, P>>
 constexpr T cosine_coefficient(int j, int k) {
   const int r = j * k % P;
-  return PrimeRoots<T, P>::cosine[r <= P / 2 ? r : P - r];
+  return Roots::cosine[r <= P / 2 ? r : P - r];
 }
 
-template <class T, int P>
+template <class T, int P, class Roots = PrimeRoots<T, P>>
 constexpr T sine_coefficient(int j, int k) {
   const int r = j * k % P;
-  return r <= P / 2 ? PrimeRoots<T, P>::sine[r] : -PrimeRoots<T, P>::sine[P - r];
+  return r <= P / 2 ? Roots::sine[r] : -Roots::sine[P - r];
 }
 
 // The index of the stored cosine that value j takes in output k.

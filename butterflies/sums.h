@@ -12,14 +12,19 @@
 
 namespace zor::butterflies {
 
+// Room for the longest prime that a family sums by its symmetric pairs: 61, whose chains take the
+// centre, 30 pairs and one further term, in up to 8 chains.
+inline constexpr int chain_capacity = 32;
+inline constexpr int order_capacity = 8;
+
 struct Chain {
   int length = 0;
-  int terms[8] = {};
+  int terms[chain_capacity] = {};
 };
 
 struct Order {
   int length = 0;
-  Chain chains[3] = {};
+  Chain chains[order_capacity] = {};
 };
 
 constexpr Chain chain(std::initializer_list<int> terms) {

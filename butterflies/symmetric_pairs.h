@@ -210,14 +210,44 @@ struct TurnedDifferences : Schedule {
   static constexpr bool turned_differences = true;
 };
 
+// A schedule that binds a family's roots, Roots<T, P> in the layout of PrimeRoots, in place of
+// PrimeRoots.
+template <class Schedule, template <class, int> class Roots>
+struct WithRoots : Schedule {
+  template <class T, int P>
+  using BoundRoots = Roots<T, P>;
+};
+
+// A schedule that binds one set of roots, in the layout of PrimeRoots, for its one length.
+template <class Schedule, class Roots>
+struct WithPrimeRoots : Schedule {
+  template <class T, int P>
+  using BoundRoots = Roots;
+};
+
+template <class Schedule, class T, int P>
+struct RootsOfSchedule {
+  using Type = PrimeRoots<T, P>;
+};
+
+template <class Schedule, class T, int P>
+  requires requires { typename Schedule::template BoundRoots<T, P>; }
+struct RootsOfSchedule<Schedule, T, P> {
+  using Type = typename Schedule::template BoundRoots<T, P>;
+};
+
+template <class Schedule, class T, int P>
+using RootsOf = typename RootsOfSchedule<Schedule, T, P>::Type;
+
 template <class Schedule, int P, class V>
 using SineOf = typename std::conditional_t<P == 3 && Schedule::lone_sine_unrounded, ProductOf<V>,
                                            Itself<V>>::Type;
 
-// The cosine and sine sums of a folded sequence.
+// The cosine and sine sums of a folded sequence, with the roots that the schedule binds.
 template <class Schedule, int P, class V>
 ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V, P>& folded) {
   using T = typename V::Scalar;
+  using Roots = RootsOf<Schedule, T, P>;
   Spectrum<V, SineOf<Schedule, P, V>, P> spectrum;
   spectrum.cosine[0] = evaluate<Schedule::centre(P)>([&](auto j) ZOR_INLINED {
     if constexpr (j == 0) {
@@ -234,11 +264,11 @@ ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V
       if constexpr (j == 0) {
         return folded.centre;
       } else {
-        return cosine_coefficient<T, P>(j, k) * folded.sums[j - 1];
+        return cosine_coefficient<T, P, Roots>(j, k) * folded.sums[j - 1];
       }
     });
     const auto sine_term = [&](auto j) ZOR_INLINED {
-      const T coefficient = sine_coefficient<T, P>(j, k);
+      const T coefficient = sine_coefficient<T, P, Roots>(j, k);
       const T signed_coefficient = negates_sines<Schedule> ? -coefficient : coefficient;
       if constexpr (turns_differences<Schedule>) {
         return signed_coefficient * quarter_turn<forward>(folded.differences[j - 1]);

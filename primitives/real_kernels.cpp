@@ -18,57 +18,9 @@ namespace {
 
 using namespace simd;
 
-// The doubles nearest to cos(2 pi r / P) and sin(2 pi r / P), r = 0 ... (P - 1) / 2, which some
-// variants' kernels hold in place of the literals of butterflies/roots.h. Rounded to single
-// precision, both give the same floats.
-template <int P>
-struct NearestRoots;
-template <>
-struct NearestRoots<5> {
-  static constexpr double cosine[] = {1, 0.30901699437494745, -0.8090169943749475};
-  static constexpr double sine[] = {0, 0.9510565162951535, 0.5877852522924731};
-};
-template <>
-struct NearestRoots<7> {
-  static constexpr double cosine[] = {1, 0.6234898018587335, -0.2225209339563144,
-                                      -0.9009688679024191};
-  static constexpr double sine[] = {0, 0.7818314824680298, 0.9749279121818236, 0.4338837391175581};
-};
-template <>
-struct NearestRoots<11> {
-  static constexpr double cosine[] = {1,
-                                      0.8412535328311812,
-                                      0.41541501300188644,
-                                      -0.14231483827328514,
-                                      -0.6548607339452851,
-                                      -0.9594929736144974};
-  static constexpr double sine[] = {0,
-                                    0.5406408174555976,
-                                    0.9096319953545183,
-                                    0.9898214418809327,
-                                    0.7557495743542583,
-                                    0.28173255684142967};
-};
-template <>
-struct NearestRoots<13> {
-  static constexpr double cosine[] = {1,
-                                      0.8854560256532099,
-                                      0.5680647467311558,
-                                      0.12053668025532305,
-                                      -0.3546048870425356,
-                                      -0.7485107481711011,
-                                      -0.970941817426052};
-  static constexpr double sine[] = {0,
-                                    0.46472317204376856,
-                                    0.8229838658936564,
-                                    0.992708874098054,
-                                    0.9350162426854148,
-                                    0.6631226582407952,
-                                    0.23931566428755777};
-};
-
 // cos(2 pi r / R) and -sin(2 pi r / R) for any r < R: the literals of butterflies/roots.h or, with
-// `nearest`, the nearest doubles.
+// `nearest`, the nearest doubles, which some variants' kernels hold instead. Rounded to single
+// precision, both give the same floats.
 template <class T>
 struct Roots {
   Roots(std::int32_t radix, const void* table, bool nearest = false) : radix(radix) {
@@ -87,8 +39,10 @@ struct Roots {
       cosine = butterflies::PrimeRoots<double, P>::cosine;
       sine = butterflies::PrimeRoots<double, P>::sine;
     } else {
-      cosine = nearest ? NearestRoots<P>::cosine : butterflies::PrimeRoots<double, P>::cosine;
-      sine = nearest ? NearestRoots<P>::sine : butterflies::PrimeRoots<double, P>::sine;
+      cosine = nearest ? butterflies::NearestRoots<double, P>::cosine
+                       : butterflies::PrimeRoots<double, P>::cosine;
+      sine = nearest ? butterflies::NearestRoots<double, P>::sine
+                     : butterflies::PrimeRoots<double, P>::sine;
     }
   }
   T cos(std::int32_t r) const {

@@ -21,6 +21,15 @@ std::int32_t largest_cache() {
   return vrx_cache_size(&bytes) == VrxStatus::ok && bytes > 0 ? bytes : -1;
 }
 
+// `reals` counts in pointer width: a count of complex values doubles past 32 bits.
+template <class T>
+VrxStatus zero_reals(T* data, std::size_t reals) {
+  const std::size_t bytes = sizeof(T) * reals;
+  if (bytes <= INT32_MAX) return vrx_zero_bytes(data, static_cast<std::int32_t>(bytes));
+  std::memset(data, 0, bytes);
+  return VrxStatus::ok;
+}
+
 }  // namespace
 
 template <class T>
@@ -56,16 +65,13 @@ VrxStatus vrx_conj_copy(const T* src, T* dst, std::int32_t n) {
 template <class T>
 VrxStatus vrx_zero(T* data, std::int32_t n) {
   if (const VrxStatus status = check(n, data); status != VrxStatus::ok) return status;
-  const std::int64_t bytes = std::int64_t{sizeof(T)} * n;
-  if (bytes <= INT32_MAX) return vrx_zero_bytes(data, static_cast<std::int32_t>(bytes));
-  std::memset(data, 0, std::size_t(bytes));
-  return VrxStatus::ok;
+  return zero_reals(data, std::size_t(n));
 }
 
 template <class T>
 VrxStatus vrx_zero_complex(T* data, std::int32_t n) {
   if (const VrxStatus status = check(n, data); status != VrxStatus::ok) return status;
-  return vrx_zero(data, 2 * n);
+  return zero_reals(data, 2 * std::size_t(n));
 }
 
 // The SSE variants take their own block routines. Elsewhere, regions above 2 MiB that are larger

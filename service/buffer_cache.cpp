@@ -15,6 +15,7 @@ constexpr std::size_t max_cached_size = 40 << 20;
 }  // namespace
 
 void ServThreadBuffers::Entry::release_block() {
+  aligned.store(nullptr, std::memory_order_release);
   if (raw) zor_serv_mem_backend().release(raw);
   raw = nullptr;
   capacity = 0;
@@ -49,14 +50,15 @@ std::optional<void*> ServThreadBuffers::take(std::size_t size, std::size_t align
     if (entry == entries_ + count_) ++count_;
   }
   void* buffer = align_up(entry->raw, alignment);
-  entry->handed_out.store(buffer, std::memory_order_release);
+  entry->aligned.store(buffer, std::memory_order_release);
+  entry->in_use.store(true, std::memory_order_release);
   return buffer;
 }
 
 bool ServThreadBuffers::mark_free(const void* buffer) {
   for (Entry& entry : entries_) {
-    if (entry.handed_out.load(std::memory_order_acquire) != buffer) continue;
-    entry.handed_out.store(nullptr, std::memory_order_release);
+    if (entry.aligned.load(std::memory_order_acquire) != buffer) continue;
+    entry.in_use.store(false, std::memory_order_release);
     return true;
   }
   return false;

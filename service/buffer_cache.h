@@ -23,11 +23,14 @@ class ServThreadBuffers {
   struct Entry {
     std::byte* raw = nullptr;
     std::size_t capacity = 0;
-    // The address handed out, null while the entry is free. Other threads search and clear it, so
-    // it never outlasts the loan: a block that the backend has reused cannot match by mistake.
-    std::atomic<void*> handed_out{nullptr};
+    // The address last handed out from the block, null while the entry holds none. It is cleared
+    // before the block goes back to the backend, so a reused block cannot match by mistake; and it
+    // outlasts the loan, so that a second release finds the entry and leaves it free.
+    std::atomic<void*> aligned{nullptr};
+    // Other threads search the addresses and clear this flag.
+    std::atomic<bool> in_use{false};
 
-    bool is_free() const { return !handed_out.load(std::memory_order_acquire); }
+    bool is_free() const { return !in_use.load(std::memory_order_acquire); }
     void release_block();
   };
 

@@ -2,7 +2,9 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 
 #include "service/exit_registry.h"
 #include "service/lock.h"
@@ -25,13 +27,28 @@ const ServThreadSettings& settings() {
   });
 }
 
-}  // namespace
+// The largest team that a region started here can be granted when every thread of the enclosing
+// teams starts one like it: OMP_THREAD_LIMIT bounds all of them together, and a runtime may warn
+// on standard error at every team that it cannot form. A region that nesting leaves inactive runs
+// on its thread alone, whatever it asks.
+int room_under_thread_limit() {
+  if (omp_get_active_level() >= omp_get_max_active_levels()) return INT_MAX;
+  int enclosing = 1;
+  for (int level = 1; level <= omp_get_level(); ++level) enclosing *= omp_get_team_size(level);
+  return std::max(1, omp_get_thread_limit() / enclosing);
+}
 
-int zor_serv_domain_get_max_threads(ServThreadDomain domain) {
+int team_size(ServThreadDomain domain) {
   if (const int own = thread_local_threads.get(); own > 0) return own;
   const bool dynamic = zor_serv_get_dynamic();
   if (dynamic && omp_in_parallel()) return 1;
   return max_team_size(settings(), domain, dynamic, omp_get_max_threads());
+}
+
+}  // namespace
+
+int zor_serv_domain_get_max_threads(ServThreadDomain domain) {
+  return std::min(team_size(domain), room_under_thread_limit());
 }
 
 int zor_serv_get_max_threads() { return zor_serv_domain_get_max_threads(ServThreadDomain::all); }

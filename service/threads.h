@@ -5,7 +5,7 @@ namespace zor {
 
 enum class ServThreadDomain { all, blas, fft, tarn, kestrel };
 
-// At least 1. The runtime may still grant a region fewer.
+// At least 1, and within OMP_THREAD_LIMIT. The runtime may still grant a region fewer.
 int zor_serv_domain_get_max_threads(ServThreadDomain domain);
 int zor_serv_get_max_threads();
 

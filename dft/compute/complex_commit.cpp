@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dft/backends/four_step.h"
+#include "dft/codelets/small_codelets.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/rank2.h"
 #include "service/dispatch.h"
@@ -101,6 +102,15 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
   const DftComplexKernels<T>& kernels = complex_kernels<T>(d->storage_complex == dft_split);
   s->kernel_flag = 1;
   install_complex_kernels(s, kernels);
+  // The codelets replace the pair, but the dimension keeps its specification all the same.
+  if constexpr (sizeof(T) == 8) {
+    const DftSmallCodeletTable* codelets = small_codelet_table.get();
+    if (codelets && d->storage_complex != dft_split && takes_small_codelet(s->length) &&
+        codelets->forward(s->length)) {
+      s->kernel1d_fwd_z = codelets->forward(s->length);
+      s->kernel1d_bwd_z = codelets->backward(s->length);
+    }
+  }
   return (zor_dft_sizing_only(d) ? kernels.commit_sized : kernels.commit)(s, d);
 }
 

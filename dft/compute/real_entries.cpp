@@ -78,7 +78,7 @@ struct RealJob {
   }
 };
 
-// A length-1 dimension of step 0 has one element: the copies get step 1 for it.
+// A dimension of one element may have step 0: the copies get step 1 for it.
 std::ptrdiff_t step_of(std::ptrdiff_t n, std::int32_t step) { return n == 1 ? 1 : step; }
 
 // Whether every spectrum row of an in-place transform starts where its real row does.
@@ -131,7 +131,8 @@ RealJob<T> job_of(const DftDescriptor* d, bool forward, void* in, void* out) {
   for (int k = 0; k < job.rank; ++k) {
     const DftDimRecord& r = records[k];
     job.real.steps[k] = step_of(job.n[k], forward ? r.step_in : r.step_out);
-    job.spectrum.steps[k] = step_of(job.n[k], forward ? r.step_out : r.step_in);
+    // A spectrum row of one real length holds two reals in pairs.
+    job.spectrum.steps[k] = step_of(k == 0 ? job.half : job.n[k], forward ? r.step_out : r.step_in);
   }
   job.real.distance = forward ? d->distance_in : d->distance_out;
   job.spectrum.distance = forward ? d->distance_out : d->distance_in;

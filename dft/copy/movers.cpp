@@ -108,6 +108,7 @@ void move(const void* from_block, void* to_block, const DftBlockMove& m) {
   const auto* from = static_cast<const unsigned char*>(from_block);
   auto* to = static_cast<unsigned char*>(to_block);
   const auto item = [](std::ptrdiff_t at) { return at * std::ptrdiff_t{Item}; };
+  if (m.n < 1 || m.count < 1) return;  // An empty block; a negative length is no byte count.
   if (m.from_stride == 1 && m.to_stride == 1) {
     for (std::ptrdiff_t j = 0; j < m.count; ++j) {
       std::memmove(to + item(j * m.to_distance), from + item(j * m.from_distance), item(m.n));

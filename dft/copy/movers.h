@@ -2,7 +2,7 @@
 // of `n` items, item i of vector j read at from + (i * from_stride + j * from_distance) items and
 // written at to + (i * to_stride + j * to_distance) items. Items are 4, 8 or 16 bytes: a real part,
 // a single complex value or a double complex value. Source and destination must not overlap
-// unless they are the same items.
+// unless they are the same items. A length or a count below 1 moves nothing.
 #pragma once
 
 #include <cstddef>

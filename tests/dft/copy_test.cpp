@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "dft/copy/movers.h"
@@ -41,6 +42,28 @@ TEST(DftMovers, MoveEveryItemOfABlockToItsPlace) {
                                   << s.from_stride << "/" << s.from_distance << " to "
                                   << s.to_stride << "/" << s.to_distance;
         }
+      }
+    }
+  }
+}
+
+// An empty block moves nothing, whatever its shape: no length or count below 1 reaches memory.
+TEST(DftMovers, MoveNothingOfAnEmptyBlock) {
+  for (const std::size_t item : {4u, 8u, 16u}) {
+    for (const auto [n, count] : {std::pair<std::ptrdiff_t, std::ptrdiff_t>{0, 4},
+                                  {-1, 4},
+                                  {-40, 40},
+                                  {4, 0},
+                                  {4, -3},
+                                  {-2, -2}}) {
+      for (const Shape s :
+           {Shape{1, 8, 1, 8}, Shape{8, 1, 1, 8}, Shape{1, 8, 8, 1}, Shape{3, 25, 2, 17}}) {
+        std::vector<unsigned char> from(64 * 64 * item, 1), to(64 * 64 * item, 0xee);
+        const std::vector<unsigned char> untouched = to;
+        dft_movers->of(item)(
+            from.data(), to.data() + to.size() / 2,
+            {n, count, s.from_stride, s.from_distance, s.to_stride, s.to_distance});
+        EXPECT_EQ(to, untouched) << item << " bytes, " << n << " x " << count;
       }
     }
   }

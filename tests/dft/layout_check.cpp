@@ -783,6 +783,20 @@ std::vector<LayoutCase> real_layout_cases() {
                          .scale_forward = 0.5,
                          .packed_format = format});
       }
+      // Every other real, a few transforms apart: nothing between the elements is written.
+      for (const bool in_place : {false, true}) {
+        cases.push_back({.name = "format " + std::to_string(format) + ", length " +
+                                 std::to_string(n) + ", strided batch" +
+                                 (in_place ? " in place" : ""),
+                         .lengths = {n},
+                         .transforms = 3,
+                         .in_place = in_place,
+                         .strides_in = {0, 2},
+                         .strides_out = {0, 2},
+                         .distance_in = 2 * n + 4,
+                         .distance_out = 2 * n + 4,
+                         .packed_format = format});
+      }
     }
     cases.push_back({.name = "format " + std::to_string(format) + ", in place, offsets apart",
                      .lengths = {16},

@@ -1,12 +1,17 @@
 // The longest orders of the power-of-two records, by analytic signals: two levels of the
-// large-order plan on every variant, in place, within a few GiB.
+// large-order plan on every variant, in place, within a few GiB; and fills past 2^31 reals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "primitives/kernels.h"
 #include "primitives/pow2/fft_spec.h"
+#include "primitives/vector.h"
+#include "service/dispatch.h"
 #include "tests/primitives/pow2_tone.h"
 #include "tests/support/numerics.h"
 
@@ -45,6 +50,20 @@ TYPED_TEST(Pow2Longest, OrdersTransformATone) {
               VrxStatus::ok);
     EXPECT_LT(tone.error(x), transform_tolerance<T>(2, tone.n));
   }
+}
+
+// 2^30 complex values are 2^31 reals, whose count does not fit 32 bits. A fill that large takes
+// no kernel of a variant, so it runs on one.
+TEST(LongestVectors, ZeroMoreThan2To31Reals) {
+  if constexpr (sizeof(void*) < 8) GTEST_SKIP() << "8 GiB do not fit the address space";
+  if (zor_serv_variant() != Variant::v6) GTEST_SKIP() << "SSE2 fills it for all";
+  constexpr std::int32_t n = 1 << 30;
+  const std::unique_ptr<float[]> data(new (std::nothrow) float[2 * std::size_t{n}]);
+  if (!data) GTEST_SKIP() << "8 GiB are not to be had";
+  data[0] = data[2 * std::size_t{n} - 1] = 1;
+  ASSERT_EQ(vrx_zero_complex(data.get(), n), VrxStatus::ok);
+  EXPECT_EQ(data[0], 0);
+  EXPECT_EQ(data[2 * std::size_t{n} - 1], 0);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "service/memory_backend.h"
 #include "service/thread_registry.h"
 #include "tests/support/failing_allocator.h"
 #include "zor_memory.h"
@@ -153,6 +155,62 @@ TEST(BufferCache, TakesBuffersBackFromOtherThreads) {
   // Blocks of the other kind are recognised and freed as such.
   std::thread([] { zor_serv_deallocate(ZOR_malloc(5000, 64)); }).join();
   EXPECT_EQ(counting.outstanding(), 0);
+}
+
+// Serves blocks 16 bytes past a 64-byte boundary and filled with a pattern, so that whatever reads
+// a header in front of a cached buffer reads the pattern; counts the releases of other addresses.
+class PatternedBackend {
+ public:
+  PatternedBackend() {
+    zor_serv_free_all_buffers();
+    real_ = zor_serv_mem_backend();
+    zor_serv_mem_backend() = {allocate, release};
+  }
+  ~PatternedBackend() {
+    zor_serv_free_all_buffers();
+    zor_serv_mem_backend() = real_;
+  }
+  PatternedBackend(const PatternedBackend&) = delete;
+  PatternedBackend& operator=(const PatternedBackend&) = delete;
+
+  static inline int strangers = 0;
+
+ private:
+  static void* allocate(std::size_t bytes) {
+    auto* raw = static_cast<unsigned char*>(real_.allocate(bytes + 128));
+    if (!raw) return nullptr;
+    std::memset(raw, 0x5A, bytes + 128);
+    unsigned char* served = raw + (64 - address(raw) % 64) + 16;
+    blocks_.push_back({served, raw});
+    return served;
+  }
+  static void release(void* block) {
+    for (auto& [served, raw] : blocks_) {
+      if (served != block) continue;
+      real_.release(raw);
+      served = nullptr;
+      return;
+    }
+    ++strangers;
+  }
+
+  static inline ServMemBackend real_;
+  static inline std::vector<std::pair<void*, void*>> blocks_;
+};
+
+// Releasing a cached buffer twice is the caller's error, but it leaves the entry free rather than
+// handing a headerless address to the general release.
+TEST(BufferCache, LeavesABufferReleasedTwiceFree) {
+  const PatternedBackend backend;
+  void* buffer = zor_serv_allocate(6000);
+  ASSERT_NE(buffer, nullptr);
+  zor_serv_deallocate(buffer);
+  zor_serv_deallocate(buffer);
+  std::thread([buffer] { zor_serv_deallocate(buffer); }).join();
+  void* again = zor_serv_allocate(6000);
+  EXPECT_EQ(again, buffer);
+  zor_serv_deallocate(again);
+  EXPECT_EQ(PatternedBackend::strangers, 0);
 }
 
 // A complete release hands the indices out again from 1. A thread that kept its old index must

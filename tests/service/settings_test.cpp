@@ -1,6 +1,7 @@
 // Settings are read once in a process, so the tests of a setting's effect run in a process of their
 // own. The parsers that can be called again are tested directly.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <string>
 
@@ -172,6 +173,25 @@ TEST(ThreadSettings, TakeEffectOnceInTheirProcess) {
                      EXPECT_EQ(zor_serv_domain_get_max_threads(ServThreadDomain::blas), 2);
                      set_environment("ZOR_NUM_THREADS", "7");
                      EXPECT_EQ(zor_serv_get_max_threads(), 3);
+                   });
+}
+
+// OMP_THREAD_LIMIT bounds every team together, the nested ones too; a runtime may warn on standard
+// error at a team that it cannot form.
+TEST(ThreadSettings, AskNoTeamPastTheThreadLimit) {
+  in_fresh_process({{"OMP_THREAD_LIMIT", "6"}, {"ZOR_NUM_THREADS", "8"}, {"ZOR_DYNAMIC", "false"}},
+                   [] {
+                     EXPECT_EQ(zor_serv_get_max_threads(), 6);
+                     {
+                       const ThreadLimit limit(8);
+                       EXPECT_EQ(zor_serv_get_max_threads(), 6);
+                     }
+                     omp_set_max_active_levels(2);
+                     int nested[2] = {};
+#pragma omp parallel num_threads(2)
+                     nested[omp_get_thread_num()] = zor_serv_get_max_threads();
+                     EXPECT_EQ(nested[0], 3);
+                     EXPECT_EQ(nested[1], 3);
                    });
 }
 

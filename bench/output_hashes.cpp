@@ -1,0 +1,140 @@
+// Prints a hash of the output bits of the transforms and of LU on fixed inputs, one line a case, as
+// the variant named by --variant detects itself. A change that is meant to keep every bit must
+// leave the printout of every variant as it was.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "dft/interface/descriptor.h"
+#include "lapack/lu.h"
+#include "service/threads.h"
+#include "tests/support/variants.h"
+
+namespace zor::bench {
+namespace {
+
+// FNV-1a over bytes.
+class Hash {
+ public:
+  void add(const void* data, std::size_t bytes) {
+    const auto* byte = static_cast<const unsigned char*>(data);
+    for (std::size_t at = 0; at < bytes; ++at) value_ = (value_ ^ byte[at]) * 0x100000001b3;
+  }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  std::uint64_t value_ = 0xcbf29ce484222325;
+};
+
+enum class Input { random, signed_zeros, impulse, shifted_impulse, constant };
+constexpr const char* input_names[] = {"random", "zeros", "impulse", "impulse1", "constant"};
+
+template <class T>
+std::vector<T> input(Input kind, std::size_t count, std::uint32_t seed) {
+  std::vector<T> values(count);
+  std::mt19937 generator(seed);
+  std::uniform_real_distribution<double> uniform(-1, 1);
+  for (std::size_t at = 0; at < count; ++at) {
+    switch (kind) {
+      case Input::random: values[at] = T(uniform(generator)); break;
+      case Input::signed_zeros: values[at] = generator() & 1 ? T(-0.0) : T(0.0); break;
+      case Input::impulse: values[at] = T(at == 0); break;
+      case Input::shifted_impulse: values[at] = T(at == 2); break;
+      case Input::constant: values[at] = T(0.75); break;
+    }
+  }
+  return values;
+}
+
+template <class T>
+constexpr int precision_of = sizeof(T) == sizeof(double) ? ZORE_DOUBLE : ZORE_SINGLE;
+
+enum class Placement { in_place, out_of_place, scaled };
+constexpr const char* placement_names[] = {"inplace", "outofplace", "scaled"};
+
+// Forward, then backward on the spectrum, of one transform of length n.
+template <class T>
+std::uint64_t transform_hash(int domain, int n, Input kind, Placement placement) {
+  ZoreDescriptorHandle handle = nullptr;
+  if (ZoreCreateDescriptor(&handle, precision_of<T>, domain, 1, n) != ZORE_NO_ERROR) return 0;
+  if (placement == Placement::out_of_place) ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  if (placement == Placement::scaled) {
+    ZoreSetValue(handle, ZORE_FORWARD_SCALE, 0.375);
+    ZoreSetValue(handle, ZORE_BACKWARD_SCALE, 1.0 / n);
+  }
+  ZoreCommitDescriptor(handle);
+  const bool real = domain == ZORE_REAL;
+  const std::size_t signal = real ? n : 2 * std::size_t(n);
+  const std::size_t spectrum = real ? 2 * (std::size_t(n) / 2 + 1) : signal;
+  std::vector<T> data = input<T>(kind, spectrum, n);
+  std::vector<T> other(spectrum);
+  Hash hash;
+  if (placement == Placement::out_of_place) {
+    ZoreComputeForward(handle, data.data(), other.data());
+    hash.add(other.data(), spectrum * sizeof(T));
+    ZoreComputeBackward(handle, other.data(), data.data());
+  } else {
+    ZoreComputeForward(handle, data.data());
+    hash.add(data.data(), spectrum * sizeof(T));
+    ZoreComputeBackward(handle, data.data());
+  }
+  hash.add(data.data(), signal * sizeof(T));
+  ZoreFreeDescriptor(&handle);
+  return hash.value();
+}
+
+constexpr int lengths[] = {1,    2,    3,     4,     5,     6,     7,     8,    9,    12,
+                           15,   16,   30,    32,    49,    60,    64,    100,  127,  128,
+                           243,  256,  360,   512,   1000,  1009,  1024,  2000, 2048, 4096,
+                           6561, 8192, 10000, 16384, 30030, 65536, 131072};
+
+template <class T>
+void print_transforms(const char* precision) {
+  for (const int domain : {ZORE_COMPLEX, ZORE_REAL}) {
+    for (const int n : lengths) {
+      for (int kind = 0; kind < 5; ++kind) {
+        for (int placement = 0; placement < 3; ++placement) {
+          if (placement != 0 && kind != 0) continue;
+          const std::uint64_t hash =
+              transform_hash<T>(domain, n, Input(kind), Placement(placement));
+          std::printf("%s %s %d %s %s %016llx\n", domain == ZORE_REAL ? "real" : "complex",
+                      precision, n, input_names[kind], placement_names[placement],
+                      static_cast<unsigned long long>(hash));
+        }
+      }
+    }
+  }
+}
+
+void print_lu(int m, int n, int threads) {
+  const ThreadLimit limit(threads);
+  std::vector<double> a = input<double>(Input::random, std::size_t(m) * n, m * 7 + n);
+  std::vector<int> pivots(std::min(m, n));
+  int info = 0;
+  lapack::zor_lapack_dgetrf(&m, &n, a.data(), &m, pivots.data(), &info);
+  Hash hash;
+  hash.add(a.data(), a.size() * sizeof(double));
+  hash.add(pivots.data(), pivots.size() * sizeof(int));
+  hash.add(&info, sizeof info);
+  std::printf("dgetrf %d x %d on %d %016llx\n", m, n, threads,
+              static_cast<unsigned long long>(hash.value()));
+}
+
+}  // namespace
+}  // namespace zor::bench
+
+int main(int argument_count, char** arguments) {
+  if (!zor::test::pose_as_requested_variant(argument_count, arguments)) {
+    std::puts("This processor lacks the variant.");
+    return 0;
+  }
+  zor::bench::print_transforms<double>("double");
+  zor::bench::print_transforms<float>("single");
+  const int shapes[][2] = {{1, 1},    {5, 5},     {17, 17},   {64, 64},     {100, 100},  {129, 77},
+                           {77, 129}, {300, 300}, {500, 500}, {1000, 1000}, {2000, 2000}};
+  for (const auto& shape : shapes) {
+    for (const int threads : {1, 8}) zor::bench::print_lu(shape[0], shape[1], threads);
+  }
+}

@@ -1,0 +1,471 @@
+// Transforms stopped at their cosine and sine parts, and composites that keep the parts apart.
+//
+// The parts of a transform of L points are L real combinations of its inputs, the same for both
+// directions: slot 0 holds X_0; for 0 < k < L - k, slot k holds the cosine part
+// C_k = sum of cos(2 pi jk / L) x_j and slot L - k the sine part S_k = sum of sin(2 pi jk / L) x_j;
+// for even L, slot L/2 holds X_(L/2). Forward X_k = C_k - i S_k and X_(L-k) = C_k + i S_k; the
+// backward transform exchanges the signs of i. The turn by i is taken once, in `finish_parts`.
+//
+// A prime-factor step on parts transforms every part row of its first stage by its second and
+// joins the two parts of each: with X(k1) = C - i s1 S for the first stage (s1 = 1 where the
+// output is a cosine slot's, -1 where it is its mirror's, 0 where it is real) and likewise s2 for
+// the second, output K of the composite has C_K = C C' - s1 s2 S S' and S_K = s2 C S' + s1 S C'.
+// So each lane stays the transform of a real sequence up to the last step, and for real input
+// X_(N-k) is exactly the conjugate of X_k.
+#pragma once
+
+#include "butterflies/prime_factor.h"
+#include "butterflies/symmetric_pairs.h"
+
+namespace zor::butterflies {
+
+// Where output k of a transform of L points takes its parts: X_k = slot cosine - i sign slot sine.
+struct PartSlots {
+  int cosine;
+  int sine;
+  int sign;  // 1, -1, or 0 where the output is real and `sine` unused
+};
+
+constexpr PartSlots part_slots(int length, int k) {
+  if (k == 0 || 2 * k == length) return {k, k, 0};
+  return k < length - k ? PartSlots{k, length - k, 1} : PartSlots{length - k, k, -1};
+}
+
+inline namespace ZOR_VARIANT {
+
+template <class V, int L>
+using Parts = Rows<V, L>;
+
+// The outputs from the parts.
+template <Sign S, class V, std::size_t L>
+ZOR_INLINE Rows<V, L> finish_parts(const Parts<V, L>& parts) {
+  constexpr int length = int{L};
+  Rows<V, L> x;
+  x[0] = parts[0];
+  if constexpr (length % 2 == 0) x[length / 2] = parts[length / 2];
+  ZOR_UNROLL
+  for (int k = 1; 2 * k < length; ++k) {
+    const V turned = quarter_turn<S>(parts[length - k]);
+    x[k] = parts[k] + turned;
+    x[length - k] = parts[k] - turned;
+  }
+  return x;
+}
+
+// Sums and differences of two.
+template <class V>
+ZOR_INLINE Parts<V, 2> two_parts(const Rows<V, 2>& a) {
+  return {a[0] + a[1], a[0] - a[1]};
+}
+
+// The 4-point transform: X_0 and X_2 from e0 = a0 + a2 and e1 = a1 + a3; C_1 = a0 - a2 and
+// S_1 = a1 - a3.
+template <class V>
+ZOR_INLINE Parts<V, 4> four_parts(const Rows<V, 4>& a) {
+  const V e0 = a[0] + a[2];
+  const V e1 = a[1] + a[3];
+  return {e0 + e1, a[0] - a[2], e0 - e1, a[1] - a[3]};
+}
+
+// The 8-point transform from e_j = a_j + a_(j+4) and d_j = a_j - a_(j+4): g = h (d1 - d3) and
+// q = h (d1 + d3) with h = sqrt(1/2); C_1 = d0 + g, S_1 = d2 + q, C_3 = d0 - g, S_3 = q - d2,
+// C_2 = e0 - e2 and S_2 = e1 - e3.
+template <class V>
+ZOR_INLINE Parts<V, 8> eight_parts(const Rows<V, 8>& a) {
+  using T = typename V::Scalar;
+  constexpr T h = OctantRoots<T>::cosine[8];
+  Rows<V, 4> e, d;
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    e[j] = a[j] + a[j + 4];
+    d[j] = a[j] - a[j + 4];
+  }
+  const V g = rounded(h * (d[1] - d[3]));
+  const V q = rounded(h * (d[1] + d[3]));
+  const V even = e[0] + e[2];
+  const V odd = e[1] + e[3];
+  return {even + odd, d[0] + g, e[0] - e[2], d[0] - g, even - odd, q - d[2], e[1] - e[3], d[2] + q};
+}
+
+// An odd prime by its symmetric pairs, in the order of `Schedule`.
+template <class Schedule, class V, std::size_t P>
+ZOR_INLINE Parts<V, P> prime_parts(const Rows<V, P>& a) {
+  constexpr int p = int{P};
+  static_assert(!(p == 3 && Schedule::lone_sine_unrounded), "every sine part is a value");
+  const auto spectrum = symmetric_pairs<Schedule>(fold<p>(a));
+  Parts<V, P> parts;
+  parts[0] = spectrum.cosine[0];
+  ZOR_UNROLL
+  for (int k = 1; k <= pair_count<p>; ++k) {
+    parts[k] = spectrum.cosine[k];
+    parts[p - k] = spectrum.sine[k];
+  }
+  return parts;
+}
+
+// The 5-point transform with its cosine parts from a quarter and sqrt(5)/4: with t_j, w_j the pair
+// sums and differences and u = t_1 + t_2, C_1 and C_2 are (a0 - u/4) +- sqrt(5)/4 (t_1 - t_2).
+template <class Schedule, class V>
+ZOR_INLINE Parts<V, 5> five_parts_by_quarters(const Rows<V, 5>& a) {
+  using T = typename V::Scalar;
+  using Roots = RootsOf<Schedule, T, 5>;
+  constexpr T quarter = 0.25, root = 0.5590169943749475;
+  const V t1 = a[1] + a[4], t2 = a[2] + a[3];
+  const V w1 = a[1] - a[4], w2 = a[2] - a[3];
+  const V sum = t1 + t2;
+  const V centre = a[0] - quarter * sum;
+  const V rotated = rounded(root * (t1 - t2));
+  return {a[0] + sum, centre + rotated, centre - rotated,
+          Roots::sine[2] * w1 - rounded(Roots::sine[1] * w2),
+          Roots::sine[1] * w1 + rounded(Roots::sine[2] * w2)};
+}
+
+// The factors of the 7-point transform by Rader's scheme: 2 |Re K| and 2 |Im K| of the kernel
+// aligned on output 2 (alpha, beta) and on output 1 (zeta, epsilon), those of the 3-point steps
+// times sqrt(3)/2 (gamma, delta, eta, theta), and sqrt(7)/6. As stored: only 1/6, sqrt(7)/6 and
+// epsilon are the nearest doubles, alpha lies 31 units in the last place low.
+template <class T>
+struct RaderSevenFactors;
+
+template <>
+struct RaderSevenFactors<double> {
+  static constexpr double sixth = 0.16666666666666666, root = 0.44095855184409843;
+  static constexpr double alpha = 0.05585426728964752, beta = 0.8801466233550601;
+  static constexpr double gamma = 0.7622293348805761, delta = 0.048371214382600954;
+  static constexpr double epsilon = 0.5339693603377251, zeta = 0.7018935104403645;
+  static constexpr double eta = 0.6078576107927938, theta = 0.4624310308949968;
+};
+
+// The 7-point transform by Rader's scheme with generator 3: 3-point steps over the squares
+// (y1, y2, y4) and over their negatives (y6, y5, y3) give the cosine half from the sums of the two
+// and the sine half from their differences, each a cyclic convolution of length 3; x_0 enters the
+// cosine parts as y0 - S/6.
+template <class V>
+ZOR_INLINE Parts<V, 7> seven_parts_by_rader(const Rows<V, 7>& y) {
+  using T = typename V::Scalar;
+  using F = RaderSevenFactors<T>;
+  constexpr T half = 0.5, h = PrimeRoots<T, 3>::sine[1];
+  const V even_pair = y[2] + y[4], odd_pair = y[3] + y[5];
+  const V squares = y[1] + even_pair;
+  const V others = y[6] + odd_pair;
+  const V sum = squares + others;
+  const V centre = y[0] - F::sixth * sum;
+  const V even_cosine = y[1] - half * even_pair;
+  const V even_sine = rounded(h * (y[2] - y[4]));
+  const V odd_cosine = y[6] - half * odd_pair;
+  const V odd_sine = rounded(h * (y[5] - y[3]));
+  const V middle = rounded(F::root * (squares - others));
+  const V p = even_cosine + odd_cosine, q = even_cosine - odd_cosine;
+  const V r = even_sine + odd_sine, s = even_sine - odd_sine;
+  const V w = F::beta * r + rounded(F::alpha * p);
+  const V t = centre + half * w;
+  const V z = F::gamma * p - rounded(F::delta * r);
+  const V w2 = F::epsilon * q - rounded(F::zeta * s);
+  const V t2 = middle - half * w2;
+  const V z2 = F::theta * s + rounded(F::eta * q);
+  return {y[0] + sum, t + z, centre - w, t - z, z2 - t2, middle + w2, t2 + z2};
+}
+
+// The factors of the 7-point transform by Rader's scheme through a 6-point transform: u_q + i v_q =
+// 2 beta_q exp(-i theta_q) for the kernel's transform beta_q at q = 1 and 2 (theta = 30 and 60
+// degrees), each also times sqrt(3)/2 as the product of the two doubles, and sqrt(7)/6.
+template <class T>
+struct TurnedRaderSevenFactors;
+
+template <>
+struct TurnedRaderSevenFactors<double> {
+  static constexpr double sixth = 0.16666666666666666, root = 0.44095855184409843;
+  static constexpr double u1 = 0.5339693603377251, v1 = -0.7018935104403647;
+  static constexpr double u2 = 0.055854267289647735, v2 = -0.8801466233550603;
+  static constexpr double hu1 = 0.4624310308949968, hv1 = -0.607857610792794;
+  static constexpr double hu2 = 0.04837121438260114, hv2 = -0.7622293348805763;
+};
+
+// The 7-point transform by Rader's scheme with generator 3 as a 6-point cyclic correlation: the
+// 6-point transform of y1, y3, y2, y6, y4, y5 by 3-point steps over (y1, y2, y4) and (y6, y5, y3)
+// and 2-point steps between them; the products G = u C + v S and H = sqrt(3)/2 (v C - u S) of
+// frequencies 1 and 2; the inverse transform's even frequencies give the cosine parts, its odd
+// ones, with sqrt(7)/6 times the frequency-3 value, the sine parts.
+template <class V>
+ZOR_INLINE Parts<V, 7> seven_parts_by_turned_rader(const Rows<V, 7>& y) {
+  using T = typename V::Scalar;
+  using F = TurnedRaderSevenFactors<T>;
+  constexpr T half = 0.5, h = PrimeRoots<T, 3>::sine[1];
+  const V even_pair = y[2] + y[4], odd_pair = y[5] + y[3];
+  const V squares = y[1] + even_pair, others = y[6] + odd_pair;
+  const V even_cosine = y[1] - half * even_pair, odd_cosine = y[6] - half * odd_pair;
+  const V even_sine = rounded(h * (y[2] - y[4])), odd_sine = rounded(h * (y[5] - y[3]));
+  const V sum = squares + others;
+  // The 6-point parts: C_1, S_1 from the differences of the two steps, C_2, -S_2 from their sums.
+  const V c1 = even_cosine - odd_cosine, s1 = even_sine - odd_sine;
+  const V c2 = even_cosine + odd_cosine, minus_s2 = even_sine + odd_sine;
+  const V centre = y[0] - F::sixth * sum;
+  const V middle = rounded(F::root * (squares - others));
+  const V g1 = F::v1 * s1 + rounded(F::u1 * c1);
+  const V h1 = F::hv1 * c1 - rounded(F::hu1 * s1);
+  const V g2 = F::u2 * c2 - rounded(F::v2 * minus_s2);
+  const V h2 = F::hu2 * minus_s2 + rounded(F::hv2 * c2);
+  const V cosine = centre + half * g2;
+  const V sine = half * g1 - middle;
+  return {y[0] + sum, cosine - h2, centre - g2, cosine + h2, sine - h1, middle + g1, -(sine + h1)};
+}
+
+// cos and sin of 8 pi / 9 and 2 pi / 9, the turns of the 9-point transform toward its output 4.
+template <class T>
+struct NineTurns;
+
+template <>
+struct NineTurns<double> {
+  static constexpr double cosine160 = -0.9396926207859084, sine160 = 0.3420201433256687;
+  static constexpr double cosine40 = 0.7660444431189781, sine40 = 0.6427876096865393;
+};
+
+// The 9-point transform as 3 x 3: 3-point steps over the classes j mod 3 give T_r and the parts
+// a_r, b_r of their output 1; those of classes 1 and 2 turn by w9^4 and w9^8 (P_r, Q_r), and
+// 3-point steps across the classes give outputs 0, 3 and 6 from the T_r, 4 from the sums of the
+// turned parts, and 1 and 2 from their differences.
+template <class V>
+ZOR_INLINE Parts<V, 9> nine_parts(const Rows<V, 9>& y) {
+  using T = typename V::Scalar;
+  using Turns = NineTurns<T>;
+  constexpr T half = 0.5;
+  constexpr T root = PrimeRoots<T, 3>::sine[1];
+  Rows<V, 3> t, a, b;
+  ZOR_UNROLL
+  for (int r = 0; r < 3; ++r) {
+    const V sum = y[r + 3] + y[r + 6];
+    t[r] = y[r] + sum;
+    a[r] = y[r] - half * sum;
+    b[r] = rounded(root * (y[r + 3] - y[r + 6]));
+  }
+  const V p1 = Turns::sine160 * b[1] - rounded(Turns::cosine160 * a[1]);
+  const V q1 = Turns::sine160 * a[1] + rounded(Turns::cosine160 * b[1]);
+  const V p2 = Turns::sine40 * b[2] + rounded(Turns::cosine40 * a[2]);
+  const V q2 = Turns::cosine40 * b[2] - rounded(Turns::sine40 * a[2]);
+  const V outer = t[1] + t[2];
+  const V p = p2 - p1, q = q1 + q2;
+  const V cosine = a[0] - half * p;
+  const V sine = b[0] - half * q;
+  const V turned_q = rounded(root * (q1 - q2));
+  const V turned_p = rounded(root * (p1 + p2));
+  Parts<V, 9> parts;
+  parts[0] = t[0] + outer;
+  parts[3] = t[0] - half * outer;
+  parts[6] = rounded(root * (t[1] - t[2]));
+  parts[4] = a[0] + p;
+  parts[5] = b[0] + q;
+  parts[1] = cosine + turned_q;
+  parts[8] = sine + turned_p;
+  parts[2] = cosine - turned_q;
+  parts[7] = turned_p - sine;
+  return parts;
+}
+
+namespace detail {
+
+// sign_a a + sign_b b for signs 1, -1 or 0, not both 0.
+template <int SignA, int SignB, class V>
+ZOR_INLINE V signed_sum(const V& a, const V& b) {
+  if constexpr (SignA == 0) {
+    return SignB > 0 ? b : -b;
+  } else if constexpr (SignB == 0) {
+    return SignA > 0 ? a : -a;
+  } else if constexpr (SignA > 0) {
+    return SignB > 0 ? a + b : a - b;
+  } else {
+    return SignB > 0 ? b - a : -(a + b);
+  }
+}
+
+}  // namespace detail
+
+// A prime-factor step whose stages give parts: first(Constant<g>{}, group) the A-point parts of
+// group g (as `prime_factor` takes its groups), second(Constant<slot>{}, row) the B-point parts of
+// the row that slot `slot` of the groups' parts forms.
+template <int A, int B, class V, class First, class Second>
+ZOR_INLINE Parts<V, A * B> prime_factor_parts(const Rows<V, A * B>& x, First first, Second second) {
+  constexpr int n = A * B;
+  Rows<Parts<V, A>, B> stage;
+  unrolled<B>([&](auto g) ZOR_INLINED {
+    Rows<V, A> group;
+    ZOR_UNROLL
+    for (int i = 0; i < A; ++i) group[i] = x[(A * g + B * i) % n];
+    stage[g] = first(g, group);
+  });
+  Rows<Parts<V, B>, A> rows;
+  unrolled<A>([&](auto slot) ZOR_INLINED {
+    Rows<V, B> row;
+    ZOR_UNROLL
+    for (int g = 0; g < B; ++g) row[g] = stage[g][slot];
+    rows[slot] = second(slot, row);
+  });
+  Parts<V, n> parts;
+  unrolled<n / 2 + 1>([&](auto at) ZOR_INLINED {
+    constexpr int k = at;
+    constexpr PartSlots first_slots = part_slots(A, k % A);
+    constexpr PartSlots second_slots = part_slots(B, k % B);
+    constexpr int s1 = first_slots.sign, s2 = second_slots.sign;
+    const Parts<V, B>& cosine_row = rows[first_slots.cosine];
+    const Parts<V, B>& sine_row = rows[first_slots.sine];
+    const V& cc = cosine_row[second_slots.cosine];
+    if constexpr (s1 == 0 && s2 == 0) {
+      parts[k] = cc;
+    } else {
+      const V& cs = cosine_row[second_slots.sine];
+      const V& sc = sine_row[second_slots.cosine];
+      const V& ss = sine_row[second_slots.sine];
+      if constexpr (s1 == 0 || s2 == 0) {
+        parts[k] = cc;
+      } else {
+        parts[k] = detail::signed_sum<1, -s1 * s2>(cc, ss);
+      }
+      parts[n - k] = detail::signed_sum<s2, s1>(cs, sc);
+    }
+  });
+  return parts;
+}
+
+namespace detail {
+
+// P cos - Q sin and P sin + Q cos for the angle 2 pi e / N that Roots::of(e) gives: the parts of
+// (P - i Q) times its root. Turns by multiples of a quarter take no product, and where the cosine
+// and the sine are equal in size the two share one product.
+template <class Roots, int E, class V>
+ZOR_INLINE Rows<V, 2> rotated(const V& p, const V& q) {
+  constexpr auto angle = Roots::of(E);
+  constexpr auto c = angle.cosine, s = angle.sine;
+  if constexpr (s == 0) {
+    return c > 0 ? Rows<V, 2>{p, q} : Rows<V, 2>{-p, -q};
+  } else if constexpr (c == 0) {
+    return s > 0 ? Rows<V, 2>{-q, p} : Rows<V, 2>{q, -p};
+  } else if constexpr (c == s) {
+    return {rounded(c * (p - q)), rounded(c * (p + q))};
+  } else if constexpr (c == -s) {
+    return {rounded(c * (p + q)), rounded(c * (q - p))};
+  } else {
+    return {c * p - rounded(s * q), s * p + rounded(c * q)};
+  }
+}
+
+// The cosine or the sine of that angle times a real value m: nothing where it is 0, m itself where
+// it is 1 or -1.
+template <class Roots, int E, bool Sine, class V>
+ZOR_INLINE V times_root(const V& m) {
+  constexpr auto angle = Roots::of(E);
+  constexpr auto factor = Sine ? angle.sine : angle.cosine;
+  if constexpr (factor == 0) {
+    return V{};
+  } else if constexpr (factor == 1) {
+    return m;
+  } else if constexpr (factor == -1) {
+    return -m;
+  } else {
+    return rounded(factor * m);
+  }
+}
+
+// The same for a real value m, whose sine part is zero; a cosine and a sine equal in size share
+// their product.
+template <class Roots, int E, class V>
+ZOR_INLINE Rows<V, 2> rotated(const V& m) {
+  constexpr auto angle = Roots::of(E);
+  constexpr auto c = angle.cosine, s = angle.sine;
+  if constexpr (c == s || c == -s) {
+    const V product = rounded(c * m);
+    return {product, c == s ? product : -product};
+  } else {
+    return {times_root<Roots, E, false>(m), times_root<Roots, E, true>(m)};
+  }
+}
+
+}  // namespace detail
+
+// Cooley-Tukey by decimation in time on parts: column a of x_(a + A m), m = 0 ... B-1, takes the
+// B-point parts first(column); for 0 < k < B/2 its cosine and sine parts P, Q turn by w_N^(ak)
+// (Roots::of(e) gives the angle 2 pi e / N), which serves outputs k and B - k at once, and at
+// k = B/2 its one value does; second(Constant<k>{}, row) then gives the A-point parts of the row
+// across the columns that each part forms. Output k + B j is T(P)_j - i T(Q)_j.
+template <int A, int B, class Roots, class V, class First, class Second>
+ZOR_INLINE Parts<V, A * B> cooley_tukey_parts(const Rows<V, A * B>& x, First first, Second second) {
+  constexpr int n = A * B;
+  static_assert(B % 2 == 1 || A % 2 == 0, "output n/2 stays real");
+  Rows<Parts<V, B>, A> columns;
+  ZOR_UNROLL
+  for (int a = 0; a < A; ++a) {
+    Rows<V, B> column;
+    ZOR_UNROLL
+    for (int m = 0; m < B; ++m) column[m] = x[a + A * m];
+    columns[a] = first(column);
+  }
+  Parts<V, n> parts;
+  {
+    Rows<V, A> row;
+    ZOR_UNROLL
+    for (int a = 0; a < A; ++a) row[a] = columns[a][0];
+    const Parts<V, A> sums = second(Constant<0>{}, row);
+    ZOR_UNROLL
+    for (int j = 0; j < A; ++j) parts[B * j] = sums[j];
+  }
+  unrolled<B / 2>([&](auto at) ZOR_INLINED {
+    constexpr int k = at + 1;
+    constexpr bool middle = 2 * k == B;
+    Rows<V, A> cosines, sines;
+    cosines[0] = columns[0][k];
+    sines[0] = middle ? V{} : columns[0][B - k];
+    unrolled<A - 1>([&](auto before) ZOR_INLINED {
+      constexpr int a = before + 1;
+      Rows<V, 2> turned;
+      if constexpr (middle) {
+        turned = detail::rotated<Roots, a * k>(columns[a][k]);
+      } else {
+        turned = detail::rotated<Roots, a * k>(columns[a][k], columns[a][B - k]);
+      }
+      cosines[a] = turned[0];
+      sines[a] = turned[1];
+    });
+    const Parts<V, A> c = second(Constant<k>{}, cosines);
+    const Parts<V, A> s = second(Constant<k>{}, sines);
+    unrolled<A>([&](auto j) ZOR_INLINED {
+      constexpr int output = k + B * j;
+      constexpr PartSlots slots = part_slots(A, j);
+      if constexpr (!middle || 2 * output < n) {
+        V cosine, sine;
+        if constexpr (slots.sign == 0) {
+          cosine = c[slots.cosine];
+          sine = s[slots.cosine];
+        } else if constexpr (slots.sign > 0) {
+          cosine = c[slots.cosine] - s[slots.sine];
+          sine = s[slots.cosine] + c[slots.sine];
+        } else {
+          cosine = c[slots.cosine] + s[slots.sine];
+          sine = s[slots.cosine] - c[slots.sine];
+        }
+        if constexpr (2 * output < n) {
+          parts[output] = cosine;
+          parts[n - output] = sine;
+        } else {
+          parts[n - output] = cosine;
+          parts[output] = -sine;
+        }
+      }
+    });
+  });
+  return parts;
+}
+
+// The angles 2 pi e / 32 of the twiddles of 32 points.
+template <class T>
+struct ThirtySecondRoots {
+  static constexpr Angle<T> of(int e) { return root_of_64<T>(2 * e); }
+};
+
+// 32 as 4 x 8: the 8-point parts of the columns, their twiddles, and 4-point parts across them.
+template <class V>
+ZOR_INLINE Parts<V, 32> thirty_two_parts(const Rows<V, 32>& x) {
+  return cooley_tukey_parts<4, 8, ThirtySecondRoots<typename V::Scalar>>(
+      x, [](const Rows<V, 8>& column) ZOR_INLINED { return eight_parts(column); },
+      [](auto, const Rows<V, 4>& row) ZOR_INLINED { return four_parts(row); });
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies

@@ -1,0 +1,29 @@
+// The lengths of the small complex codelets, with what the tests hold each to, and the operations
+// that each network makes, counted by a lane type of its own.
+#pragma once
+
+#include <span>
+
+namespace zor::dft::test {
+
+struct SmallCodeletCase {
+  int n;
+  // Packed multiplications (the n of the scale among them) and packed additions and subtractions
+  // of the SSE2 codelet, 0 where no budget is fixed.
+  int sse2_multiplications;
+  int sse2_additions;
+};
+
+std::span<const SmallCodeletCase> small_codelet_cases();
+
+struct OperationCount {
+  int multiplications;
+  int additions;
+};
+
+// The operations of the network and output pairs of length n on SSE2, the scale left out.
+namespace v6 {
+OperationCount small_network_operations(int n);
+}
+
+}  // namespace zor::dft::test
