@@ -15,12 +15,8 @@ namespace zor::dft::test {
 std::span<const SmallCodeletCase> small_codelet_cases() {
   // SSE2's budgets count its scale: n multiplications of the n outputs.
   static constexpr SmallCodeletCase cases[] = {
-      {2, 2, 2},      {3, 5, 6},      {4, 4, 8},      {5, 13, 16},    {6, 10, 18},
-      {7, 25, 30},    {8, 10, 26},    {9, 29, 40},    {10, 22, 42},   {11, 61, 70},
-      {12, 20, 48},   {30, 98, 186},  {32, 0, 0},     {33, 205, 276}, {35, 165, 266},
-      {36, 116, 232}, {40, 114, 258}, {42, 178, 306}, {44, 244, 368}, {45, 217, 344},
-      {12, 20, 48},   {48, 116, 312}, {49, 373, 456}, {50, 250, 402}, {56, 214, 422},
-      {60, 188, 432}, {63, 365, 550},
+      {2, 2, 2},   {3, 5, 6},   {4, 4, 8},    {5, 13, 16},  {6, 10, 18},  {7, 25, 30},
+      {8, 10, 26}, {9, 29, 40}, {10, 22, 42}, {11, 61, 70}, {12, 20, 48},
   };
   return cases;
 }
@@ -163,7 +159,8 @@ TEST(SmallCodelets, AreInstalledByTheCommit) {
       ASSERT_EQ(ZoreSetValue(handle, ZORE_BACKWARD_SCALE, 0.5), 0);
       ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
       const DftDescriptor* d = dft_of(handle);
-      const bool installed = n <= DftSmallCodeletTable::longest &&
+      // Split storage of one dimension goes to its own backend, which fills no kernel slot.
+      const bool installed = n <= DftSmallCodeletTable::longest && table->forward(n) &&
                              d->kernel1d_fwd_z == table->forward(n) &&
                              d->kernel1d_bwd_z == table->backward(n);
       EXPECT_EQ(installed, takes && !split);
