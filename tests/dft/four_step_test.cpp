@@ -9,7 +9,10 @@
 
 #include "dft/backends/four_step.h"
 #include "dft/backends/generic.h"
+#include "dft/backends/inner.h"
+#include "dft/backends/protocol.h"
 #include "dft/interface/allocation.h"
+#include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 #include "tests/support/numerics.h"
@@ -44,10 +47,10 @@ TEST(FourStepTwiddles, ReduceTheirArgumentsExactly) {
   EXPECT_EQ(c, -1.0);
 }
 
-// The threaded plan is the generic backend's, and the shorter lengths would go to the primitives
-// library's backend before it: the generic record alone is offered the shapes.
+// The plan belongs to the generic backend: the descriptors are offered to it alone, without the
+// specialised backends of their variant.
 template <class T>
-constinit const DftBackendRecord* const generic_only[] = {
+constinit const DftBackendRecord* const generic_1d_list[] = {
     &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
 
 ZoreDescriptorHandle committed(int n, int precision, bool avoid, bool in_place) {
@@ -56,7 +59,7 @@ ZoreDescriptorHandle committed(int n, int precision, bool avoid, bool in_place) 
                 &handle, ZORE_COMPLEX, n),
             0);
   dft_of(handle)->candidates =
-      precision == ZORE_DOUBLE ? generic_only<double> : generic_only<float>;
+      precision == ZORE_DOUBLE ? generic_1d_list<double> : generic_1d_list<float>;
   if (avoid) EXPECT_EQ(ZoreSetValue(handle, ZORE_WORKSPACE, ZORE_AVOID), 0);
   if (!in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
   EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
@@ -84,6 +87,44 @@ TEST(FourStepPlan, HoldsTheSplitAndPaddedRows) {
     EXPECT_EQ(plan->inner1 == plan->inner2, c.n1 == c.n2);
     EXPECT_NE(plan->work, nullptr);
     ZoreFreeDescriptor(&handle);
+  }
+}
+
+// An inner descriptor serves the plan whichever backend took it, as long as it runs on one thread
+// and fills its kernel slots: one taken by a backend of its own, as the factor-table backend will
+// take rows of 256 and 1024 points, serves; one without kernels or on a team does not.
+DftStatus leaves_alone(DftDescriptor*, void*, void*, void*, void*, int) { return dft_ok; }
+DftStatus taking_commit(const DftBackendRecord* record, DftDescriptor* d) {
+  zor_dft_backend_take(record, d);
+  zor_dft_backend_install(d, leaves_alone, leaves_alone);
+  zor_dft_backend_serve_as_kernel(d);
+  return dft_ok;
+}
+DftStatus taking_decommit(const DftBackendRecord* record, DftDescriptor* d) {
+  return zor_dft_backend_give_back(record, d);
+}
+constexpr DftBackendRecord taking = {taking_commit, taking_decommit, 0};
+
+TEST(FourStepPlan, TakesAnyInnerDescriptorThatRunsOnOneThreadWithItsKernels) {
+  const DftBackendRecord* const list[] = {&taking, nullptr};
+  for (const bool single : {false, true}) {
+    DftDescriptor* inner = nullptr;
+    DftInnerShape shape;
+    shape.length = 256;
+    shape.flags = dft_flag_four_step_inner;
+    shape.candidates = list;
+    ASSERT_EQ(zor_dft_inner_build(&inner, zor_serv_processor_variant(),
+                                  single ? dft_single : dft_double, dft_complex, shape),
+              dft_ok);
+    EXPECT_EQ(inner->accepted, &taking);
+    const std::size_t part = single ? 4 : 8;
+    EXPECT_TRUE(zor_dft_fourstep_inner_serves(inner, part));
+    inner->threads = 2;
+    EXPECT_FALSE(zor_dft_fourstep_inner_serves(inner, part));
+    inner->threads = 1;
+    (single ? inner->kernel1d_bwd_c : inner->kernel1d_bwd_z) = nullptr;
+    EXPECT_FALSE(zor_dft_fourstep_inner_serves(inner, part));
+    zor_dft_inner_release(&inner);
   }
 }
 
