@@ -9,11 +9,10 @@
 #include "dft/backends/library.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
+#include "tests/dft/layout_check.h"
 
 namespace zor::dft {
 namespace {
-
-using enum Variant;
 
 enum class Expected { library, half_length, generic };
 
@@ -33,14 +32,7 @@ const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensi
     return real ? &generic_real_record<T, DftCreation::multi_dimensional>
                 : &generic_complex_record<T, DftCreation::multi_dimensional>;
   };
-  switch (zor_serv_processor_variant()) {
-    case v1: return pick.template operator()<v1>();
-    case v2: return pick.template operator()<v2>();
-    case v3: return pick.template operator()<v3>();
-    case v4: return pick.template operator()<v4>();
-    case v5: return pick.template operator()<v5>();
-    default: return pick.template operator()<v6>();
-  }
+  return test::of_running_variant(pick);
 }
 
 // A machine of 8 cores with a last-level cache of 32 MiB, whatever this one reports.
