@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dft/backends/batch_loop.h"
+#include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
@@ -16,7 +17,7 @@
 namespace zor::dft {
 namespace {
 
-enum class Expected { library, half_length, batch_loop, split_single, generic };
+enum class Expected { library, half_length, batch_loop, split_single, four_step, generic };
 
 template <class T>
 const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensional) {
@@ -26,6 +27,10 @@ const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensi
         return real ? &library_real_record<V, T> : &library_complex_record<V, T>;
       case Expected::half_length: return &half_length_record<V, T>;
       case Expected::split_single: return &split_single_record<V, T>;
+      case Expected::four_step:
+        // AVX-512's lists alone have the four-step backend.
+        if (V == Variant::v1) return &four_step_record<V, T>;
+        break;
       case Expected::batch_loop:
         // AVX-512's and AVX2's lists alone loop over batches.
         if (V == Variant::v1 || V == Variant::v2) return &batch_loop_record<V, T>;
@@ -66,7 +71,9 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
   for (const Case& c : std::vector<Case>{
            {"short complex", ZORE_DOUBLE, ZORE_COMPLEX, 64, true, Expected::library},
            {"short complex batch", ZORE_SINGLE, ZORE_COMPLEX, 4096, true, Expected::library, 3},
-           {"long complex", ZORE_DOUBLE, ZORE_COMPLEX, 5000, true, Expected::generic},
+           {"long complex", ZORE_DOUBLE, ZORE_COMPLEX, 5000, true, Expected::four_step},
+           {"long complex of a small factor", ZORE_DOUBLE, ZORE_COMPLEX, 8198, true,
+            Expected::generic},
            {"short complex, rank 1", ZORE_DOUBLE, ZORE_COMPLEX, 64, false, Expected::generic},
            {"short real", ZORE_DOUBLE, ZORE_REAL, 100, true, Expected::library},
            {"long even real", ZORE_DOUBLE, ZORE_REAL, 65536, true, Expected::half_length},
