@@ -10,7 +10,10 @@
 
 #include "dft/backends/four_step.h"
 #include "dft/backends/generic.h"
+#include "dft/backends/inner.h"
+#include "dft/backends/protocol.h"
 #include "dft/interface/allocation.h"
+#include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 #include "tests/support/numerics.h"
@@ -112,6 +115,44 @@ TEST(FourStepPlan, HoldsTheSplitAndPaddedRows) {
       e0(0.0f);
     }
     ZoreFreeDescriptor(&handle);
+  }
+}
+
+// An inner descriptor serves the plan whichever backend took it, as long as it runs on one thread
+// and fills its kernel slots: one taken by a backend of its own, as the factor-table backend will
+// take rows of 256 and 1024 points, serves; one without kernels or on a team does not.
+DftStatus leaves_alone(DftDescriptor*, void*, void*, void*, void*, int) { return dft_ok; }
+DftStatus taking_commit(const DftBackendRecord* record, DftDescriptor* d) {
+  zor_dft_backend_take(record, d);
+  zor_dft_backend_install(d, leaves_alone, leaves_alone);
+  zor_dft_backend_serve_as_kernel(d);
+  return dft_ok;
+}
+DftStatus taking_decommit(const DftBackendRecord* record, DftDescriptor* d) {
+  return zor_dft_backend_give_back(record, d);
+}
+constexpr DftBackendRecord taking = {taking_commit, taking_decommit, 0};
+
+TEST(FourStepPlan, TakesAnyInnerDescriptorThatRunsOnOneThreadWithItsKernels) {
+  const DftBackendRecord* const list[] = {&taking, nullptr};
+  for (const bool single : {false, true}) {
+    DftDescriptor* inner = nullptr;
+    DftInnerShape shape;
+    shape.length = 256;
+    shape.flags = dft_flag_four_step_inner;
+    shape.candidates = list;
+    ASSERT_EQ(zor_dft_inner_build(&inner, zor_serv_processor_variant(),
+                                  single ? dft_single : dft_double, dft_complex, shape),
+              dft_ok);
+    EXPECT_EQ(inner->accepted, &taking);
+    const std::size_t part = single ? 4 : 8;
+    EXPECT_TRUE(zor_dft_fourstep_inner_serves(inner, part));
+    inner->threads = 2;
+    EXPECT_FALSE(zor_dft_fourstep_inner_serves(inner, part));
+    inner->threads = 1;
+    (single ? inner->kernel1d_bwd_c : inner->kernel1d_bwd_z) = nullptr;
+    EXPECT_FALSE(zor_dft_fourstep_inner_serves(inner, part));
+    zor_dft_inner_release(&inner);
   }
 }
 
