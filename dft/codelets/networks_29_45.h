@@ -6,6 +6,7 @@
 #include "butterflies/coprime.h"
 #include "butterflies/halves.h"
 #include "dft/codelets/family.h"
+#include "dft/codelets/on_parts.h"
 
 namespace zor::dft {
 namespace ZOR_VARIANT {
@@ -18,23 +19,6 @@ using StoredPrimeRoots = typename CodeletRoots::template Prime<P>;
 
 using PartsSchedule = butterflies::WithRoots<butterflies::FusedAscending, StoredPrimeRoots>;
 
-// A network on parts, as the frame takes its halves: C_k and S_k are parts k and n - k.
-template <int N, class Network>
-struct PartsNetwork {
-  static constexpr int length = N;
-  template <class V>
-  ZOR_INLINE static butterflies::Halves<V, N> halves(const butterflies::Rows<V, N>& x) {
-    const butterflies::Parts<V, N> parts = Network::template parts<V>(x);
-    butterflies::Halves<V, N> y;
-    ZOR_UNROLL
-    for (int k = 0; 2 * k <= N; ++k) {
-      y.cosine[k] = parts[k];
-      if (butterflies::has_sine(k, N)) y.sine[k] = parts[N - k];
-    }
-    return y;
-  }
-};
-
 template <int... Passes>
 struct CoprimeParts {
   template <class V, std::size_t N>
@@ -44,7 +28,7 @@ struct CoprimeParts {
 };
 
 template <int... Passes>
-using Coprime = PartsNetwork<(Passes * ...), CoprimeParts<Passes...>>;
+using Coprime = OnParts<(Passes * ...), CoprimeParts<Passes...>>;
 
 // AVX takes the 7-point transform of the sums through the 6-point transform with its kernel
 // turned; the other variants by 3-point steps over the squares and their negatives.
@@ -71,11 +55,11 @@ struct ThirtyTwoParts {
 template <>
 struct SmallNetwork<30> : networks::Coprime<2, 5, 3> {};
 template <>
-struct SmallNetwork<32> : networks::PartsNetwork<32, networks::ThirtyTwoParts> {};
+struct SmallNetwork<32> : networks::OnParts<32, networks::ThirtyTwoParts> {};
 template <>
 struct SmallNetwork<33> : networks::Coprime<11, 3> {};
 template <>
-struct SmallNetwork<35> : networks::PartsNetwork<35, networks::ThirtyFiveParts> {};
+struct SmallNetwork<35> : networks::OnParts<35, networks::ThirtyFiveParts> {};
 // 4 x 9, each 9-point transform 3 x 3 with its classes turned toward output 4.
 template <>
 struct SmallNetwork<36> : networks::Coprime<4, 9> {};
