@@ -44,10 +44,34 @@ struct ThirtyFiveParts {
   }
 };
 
+// SSSE3 and SSE2 take the turns by 45 degrees of 32 and the eighth turns of the 8-point
+// transforms of 32 and 40 on each value first, h u -+ h v; the others after the difference.
+inline constexpr butterflies::EighthTurns eighth_turns_of_32 =
+    this_variant == Variant::v5 || this_variant == Variant::v6
+        ? butterflies::EighthTurns::products_first
+        : butterflies::EighthTurns::after_difference;
+inline constexpr butterflies::EighthTurns eighth_turns_of_40 =
+    this_variant == Variant::v5 ? butterflies::EighthTurns::products_first
+                                : butterflies::EighthTurns::after_difference;
+
 struct ThirtyTwoParts {
   template <class V>
   ZOR_INLINE static butterflies::Parts<V, 32> parts(const butterflies::Rows<V, 32>& x) {
-    return butterflies::thirty_two_parts(x);
+    return butterflies::thirty_two_parts<eighth_turns_of_32>(x);
+  }
+};
+
+struct FortyParts {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 40> parts(const butterflies::Rows<V, 40>& x) {
+    return butterflies::prime_factor_parts<8, 5>(
+        x,
+        [](auto, const butterflies::Rows<V, 8>& group) {
+          return butterflies::eight_parts<eighth_turns_of_40>(group);
+        },
+        [](auto, const butterflies::Rows<V, 5>& row) {
+          return butterflies::prime_parts<PartsSchedule>(row);
+        });
   }
 };
 
@@ -65,7 +89,7 @@ struct SmallNetwork<35> : networks::OnParts<35, networks::ThirtyFiveParts> {};
 template <>
 struct SmallNetwork<36> : networks::Passes<4, 9> {};
 template <>
-struct SmallNetwork<40> : networks::Passes<8, 5> {};
+struct SmallNetwork<40> : networks::OnParts<40, networks::FortyParts> {};
 template <>
 struct SmallNetwork<42> : networks::Passes<2, 7, 3> {};
 template <>
