@@ -6,14 +6,20 @@
 #include <string>
 
 #include "tests/butterflies/networks.h"
+#include "tests/butterflies/part_networks.h"
 #include "tests/support/numerics.h"
 
 namespace zor::test {
 namespace {
 
+// The networks of both lists, those on parts after the others.
+const Network& network_at(int index) {
+  return index < network_count ? networks->list[index] : part_networks->list[index - network_count];
+}
+
 class Butterflies : public testing::TestWithParam<int> {
  protected:
-  const Network& network = networks->list[GetParam()];
+  const Network& network = network_at(GetParam());
   const int n = network.length;
 
   std::vector<double> transform(const std::vector<double>& x, int sign) const {
@@ -400,9 +406,9 @@ TEST(CrossedParts, FollowTheOrderOfTheirSumsBitForBit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, Butterflies, testing::Range(0, network_count),
+INSTANTIATE_TEST_SUITE_P(Each, Butterflies, testing::Range(0, network_count + part_network_count),
                          [](const testing::TestParamInfo<int>& info) {
-                           std::string name = networks->list[info.param].name;
+                           std::string name = network_at(info.param).name;
                            for (char& letter : name) {
                              if (!std::isalnum(static_cast<unsigned char>(letter))) letter = '_';
                            }
