@@ -7,7 +7,7 @@ NATIVE_PACKAGES = cmake ninja-build g++ clang-19 libomp-19-dev libgtest-dev libb
                   libmemkind-dev
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.c' '*.cpp' '*.h')
 
-.PHONY: lib dll example test bench install format check-format clean configure
+.PHONY: lib dll example test test-avx512 bench install format check-format clean configure
 
 lib: configure
 	cmake --build build/native --parallel $(JOBS) --target zor
@@ -24,6 +24,13 @@ example: configure
 test: configure
 	cmake --build build/native --parallel $(JOBS)
 	ctest --test-dir build/native --parallel $(JOBS) --output-on-failure
+
+# v1's tests on a processor without AVX-512, compiled for AVX2: its results, not its speed.
+test-avx512:
+	@scripts/install-packages $(NATIVE_PACKAGES)
+	@cmake --preset emulated-avx512 --log-level=WARNING >/dev/null
+	cmake --build build/emulated-avx512 --parallel $(JOBS)
+	ctest --test-dir build/emulated-avx512 --parallel $(JOBS) --output-on-failure
 
 bench: configure
 	cmake --build build/native --parallel $(JOBS) --target bench

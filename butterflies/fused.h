@@ -6,6 +6,9 @@
 // which bind as written: a few lie one unit away from the nearest value of their closed form. The
 // order of every step is part of the result. Written for the forward transform, a network gives
 // the backward one when its turns by -i become turns by i (`Sign`).
+//
+// The networks of 7, 8, 9, 11 and 13 take their factor set as a parameter: other families store
+// some of the same factors a unit away, with the names and places of FusedFactors.
 #pragma once
 
 #include <cstddef>
@@ -207,9 +210,8 @@ ZOR_INLINE Rows<V, 6> fused_six(const Rows<V, 6>& x) {
 }
 
 // Symmetric pairs, each sum of three products as nested fused steps with ratio factors.
-template <Sign S, class V>
+template <Sign S, class V, class C = FactorsOf<V>>
 ZOR_INLINE Rows<V, 7> fused_seven(const Rows<V, 7>& x) {
-  using C = FactorsOf<V>;
   const auto [u, v] = fold_pairs<7>(x);
   const auto cosine = [&](V p, V q, V r) {
     return x[0] - C::alpha7 * (p - C::beta7 * (q - C::phi7 * r));
@@ -230,9 +232,8 @@ ZOR_INLINE Rows<V, 7> fused_seven(const Rows<V, 7>& x) {
 
 // One radix-2 step on the points four apart, then two 4-point transforms; the rotations of the
 // odd half by w and w^3 are folded into four fused steps with sqrt(1/2).
-template <Sign S, class V>
+template <Sign S, class V, class C = FactorsOf<V>>
 ZOR_INLINE Rows<V, 8> fused_eight(const Rows<V, 8>& x) {
-  using C = FactorsOf<V>;
   Rows<V, 4> a, b;
   ZOR_UNROLL
   for (int m = 0; m < 4; ++m) a[m] = x[m] + x[m + 4], b[m] = x[m] - x[m + 4];
@@ -246,9 +247,8 @@ ZOR_INLINE Rows<V, 8> fused_eight(const Rows<V, 8>& x) {
 
 // 3 x 3 over the residues modulo 3: the halves of each output pair straight from the classes'
 // middles and differences, the twiddles folded into the chains' factors.
-template <Sign S, class V>
+template <Sign S, class V, class C = FactorsOf<V>>
 ZOR_INLINE Rows<V, 9> fused_nine(const Rows<V, 9>& x) {
-  using C = FactorsOf<V>;
   const auto& k = C::nine;
   V sigma[3], mu[3];
   ZOR_UNROLL
@@ -278,9 +278,10 @@ ZOR_INLINE Rows<V, 9> fused_nine(const Rows<V, 9>& x) {
 // Five symmetric pairs; each half one nested chain with the coefficients in decreasing
 // magnitude. A chain's pairs and the signs of its sine chain are those of its output. Output 0
 // sums the pairs from the last inward, or with a running sum from x_0.
-template <Sign S, bool RunningSum, class V>
+// The sine chain of row `Regrouped` sums its two innermost terms into one accumulator, the
+// second with sin(pi / 11) / sin(3 pi / 11).
+template <Sign S, bool RunningSum, class V, class C = FactorsOf<V>, int Regrouped = 4>
 ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
-  using C = FactorsOf<V>;
   const auto& z = C::zeta11;
   const auto& e = C::eta11;
   const auto [u, v] = fold_pairs<11>(x);
@@ -294,8 +295,12 @@ ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
       {},
       rounded(e[0] * (v[3] + e[1] * (v[2] + e[2] * (v[4] + e[3] * (v[1] + e[4] * v[5]))))),
       rounded(e[0] * (v[4] - e[1] * (v[1] + e[2] * (v[2] - e[3] * (v[5] + e[4] * v[3]))))),
-      rounded(e[0] * (v[1] - e[1] * (v[3] - e[2] * (v[5] + e[3] * (v[4] - e[4] * v[2]))))),
-      rounded(e[0] * (v[2] + e[1] * (v[5] - e[2] * ((v[1] + e[3] * v[3]) + e[5] * v[4])))),
+      Regrouped == 3
+          ? rounded(e[0] * (v[1] - e[1] * (v[3] - e[2] * ((v[5] + e[3] * v[4]) - e[5] * v[2]))))
+          : rounded(e[0] * (v[1] - e[1] * (v[3] - e[2] * (v[5] + e[3] * (v[4] - e[4] * v[2]))))),
+      Regrouped == 4
+          ? rounded(e[0] * (v[2] + e[1] * (v[5] - e[2] * ((v[1] + e[3] * v[3]) + e[5] * v[4]))))
+          : rounded(e[0] * (v[2] + e[1] * (v[5] - e[2] * (v[1] + e[3] * (v[3] + e[4] * v[4]))))),
       rounded(e[0] * (v[5] - e[1] * (v[4] - e[2] * (v[3] - e[3] * (v[2] - e[4] * v[1]))))),
   };
   ZOR_UNROLL
@@ -361,9 +366,8 @@ ZOR_INLINE Rows<V, 13> thirteen_of_halves(V zero, const Rows<V, 7>& a, const Row
 
 // The halves over the cosets of {1, 3, 9} modulo 13: coset sums, 3-point middles and coset
 // differences, then one network of fused steps for the six cosine and the six sine halves.
-template <Sign S, class V>
+template <Sign S, class V, class C = FactorsOf<V>>
 ZOR_INLINE Rows<V, 13> fused_thirteen(const Rows<V, 13>& x) {
-  using C = FactorsOf<V>;
   const auto& l = C::thirteen;
   const V s1 = x[4] + x[10], big_s1 = x[12] + s1;
   const V s2 = x[3] + x[9], big_s2 = x[1] + s2;

@@ -3,6 +3,7 @@
 // Most radices share their network with the first stages (fused.h). The twiddled stages add 2, 4,
 // 10 and 15, and in double precision take 14 over another prime-factor map with chains of their
 // own. Written for the forward transform; `Sign` gives the backward one, as in fused.h.
+// The 5-point core and 15 take their factor sets as parameters, as fused.h's networks do.
 #pragma once
 
 #include "butterflies/fused.h"
@@ -44,9 +45,8 @@ struct FiveCore {
 };
 
 // With the differences of 1 and 4, of 2 and 3, taken as they are (`plain`) or reversed.
-template <bool Plain, class V>
+template <bool Plain, class V, class C = TwiddledFactorsOf<V>>
 ZOR_INLINE FiveCore<V> five_core(const V* z) {
-  using C = TwiddledFactorsOf<V>;
   const V s1 = z[1] + z[4], s2 = z[2] + z[3];
   const V t1 = Plain ? z[1] - z[4] : z[4] - z[1], t2 = z[2] - z[3];
   const V sum = Plain ? s1 + s2 : s2 + s1;
@@ -140,10 +140,8 @@ ZOR_INLINE Rows<V, 14> fused_fourteen_twiddled(const Rows<V, 14>& x) {
 // 3 x 5 in Good-Thomas form: 3-point halves over the triples (3 q, 3 q + 5, 3 q + 10) mod 15,
 // three 5-point cores, and the products of i sin(2 pi / 3) and i sin(2 pi / 5) merged into real
 // factors.
-template <Sign S, class V>
+template <Sign S, class V, class C = TwiddledFactorsOf<V>, class F = FactorsOf<V>>
 ZOR_INLINE Rows<V, 15> fused_fifteen(const Rows<V, 15>& x) {
-  using C = TwiddledFactorsOf<V>;
-  using F = FactorsOf<V>;
   V p[5], h[5], d[5];
   ZOR_UNROLL
   for (int q = 0; q < 5; ++q) {
@@ -153,7 +151,8 @@ ZOR_INLINE Rows<V, 15> fused_fifteen(const Rows<V, 15>& x) {
     h[q] = a0 - F::half * s;
     d[q] = a2 - a1;
   }
-  const FiveCore<V> cp = five_core<true>(p), ch = five_core<true>(h), cd = five_core<true>(d);
+  const FiveCore<V> cp = five_core<true, V, C>(p), ch = five_core<true, V, C>(h);
+  const FiveCore<V> cd = five_core<true, V, C>(d);
   Rows<V, 15> y;
   const auto pair = [&](V u, V v, int plus_row, int minus_row) ZOR_INLINED {
     y[plus_row] = plus_i<S>(u, v);

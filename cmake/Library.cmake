@@ -10,8 +10,16 @@ set(ZOR_FLAGS_v3 -mavx)
 # GCC 12's straight-line vectorizer fuses a product into the add-subtract pairs that it forms,
 # whatever -ffp-contract says, so the variants that fuse go without it there.
 set(ZOR_FLAGS_v2 -mavx2 -mfma -mbmi -mlzcnt $<$<CXX_COMPILER_ID:GNU>:-fno-tree-slp-vectorize>)
-set(ZOR_FLAGS_v1 ${ZOR_FLAGS_v2} -mavx512f -mavx512dq -mavx512bw -mavx512vl
-                 -mprefer-vector-width=512)
+if(ZOR_EMULATE_AVX512)
+  # v1's code with 64-byte packs on AVX2 and FMA: the compilers lower each pack to two 32-byte
+  # halves, and simd/ gives the operations that only AVX-512 has portable forms. A fused step
+  # rounds once on both, so the results are AVX-512's to the bit; the speed is nobody's. Only v1
+  # and the processor's facts are compiled otherwise than in the native build.
+  set(ZOR_FLAGS_v1 ${ZOR_FLAGS_v2} -DZOR_AVX512_ON_AVX2)
+else()
+  set(ZOR_FLAGS_v1 ${ZOR_FLAGS_v2} -mavx512f -mavx512dq -mavx512bw -mavx512vl
+                   -mprefer-vector-width=512)
+endif()
 
 function(zor_object_library name)
   add_library(${name} OBJECT ${ARGN})

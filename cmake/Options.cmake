@@ -41,6 +41,11 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     -msse2 -mfpmath=sse -mstackrealign -mincoming-stack-boundary=2)
 endif()
 
+# The emulated build's benchmarks would time two 32-byte operations for each 64-byte one.
+if(ZOR_EMULATE_AVX512 AND ZOR_BUILD_BENCHMARKS)
+  message(FATAL_ERROR "The emulated AVX-512 build measures no speed: it builds no benchmarks")
+endif()
+
 if(ZOR_SANITIZE)
   add_compile_options(-fsanitize=${ZOR_SANITIZE} -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${ZOR_SANITIZE})

@@ -37,6 +37,11 @@ else()
   set_property(TARGET zor APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
 endif()
 
+# The emulated build's v1 is for its tests alone.
+if(ZOR_EMULATE_AVX512)
+  return()
+endif()
+
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Zorlib)

@@ -19,6 +19,13 @@ bool has_bits(std::uint32_t word, Position... position) {
   return (... && (word >> position & 1));
 }
 
+// The emulated build compiles v1 for AVX2 and FMA, which then suffice to run it.
+#ifdef ZOR_EMULATED_AVX512
+constexpr bool emulating_avx512 = true;
+#else
+constexpr bool emulating_avx512 = false;
+#endif
+
 bool is_amd() {
   const CpuidLeaf leaf = read_cpuid(0);
   const std::uint32_t vendor[] = {leaf.ebx, leaf.edx, leaf.ecx};
@@ -42,6 +49,8 @@ CpuFacts read_facts() {
   const std::uint32_t state = saved_state(basic);
   const bool avx = has_bits(state, 1, 2) && has_bits(basic.ecx, 28);
   const bool avx512f = avx && has_bits(state, 5, 6, 7) && has_bits(more.ebx, 16);
+  const bool avx2 =
+      avx && has_bits(more.ebx, 3, 5) && has_bits(basic.ecx, 1, 12) && has_bits(extended.ecx, 5);
   return {
       .has_cpuid = zor_serv_cpu_has_cpuid(),
       .amd = is_amd(),
@@ -52,10 +61,9 @@ CpuFacts read_facts() {
       .avx = avx,
       .f16c = avx && has_bits(basic.ecx, 29),
       .fma4 = avx && has_bits(extended.ecx, 16),
-      .avx2 = avx && has_bits(more.ebx, 3, 5) && has_bits(basic.ecx, 1, 12) &&
-              has_bits(extended.ecx, 5),
+      .avx2 = avx2,
       .avx_vnni = avx && has_bits(latest.eax, 4),
-      .avx512 = avx512f && has_bits(more.ebx, 17, 30, 31),
+      .avx512 = (avx512f && has_bits(more.ebx, 17, 30, 31)) || (emulating_avx512 && avx2),
       .avx512_vnni = avx512f && has_bits(more.ecx, 11),
       .avx512_aes = avx512f && has_bits(more.ecx, 9, 10),
       .avx512_bf16 = avx512f && has_bits(latest.eax, 5),

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 #include "simd/shuffle.h"
 
@@ -56,12 +58,30 @@ ZOR_INLINE void store_in_pieces(typename V::Scalar* to, V value, int count) {
   }
 }
 
+// AVX-512 moves the lanes of a mask, which is only right for counts 0 to V::lanes. Where its code
+// runs without masks, as in the emulated build, another count stops the program.
+template <IsPack V>
+constexpr bool masks_counts = vector_bytes == 64 && V::lanes > 1;
+
+[[noreturn, gnu::cold]] inline void bad_mask_count(int count, int lanes) {
+  std::fprintf(stderr, "A masked move of %d lanes in a vector of %d\n", count, lanes);
+  std::abort();
+}
+
+template <IsPack V>
+ZOR_INLINE void check_mask_count(int count) {
+  if (count < 0 || count > V::lanes) bad_mask_count(count, V::lanes);
+}
+
 }  // namespace detail
 
 // The first `count` lanes, 0 <= count <= V::lanes; the others are loaded as zero, and not stored.
 template <IsPack V>
 ZOR_INLINE V load_first(const typename V::Scalar* from, int count) {
-  if constexpr (vector_bytes == 64 && V::lanes > 1) {
+  if constexpr (detail::masks_counts<V> && register_bytes < 64) {
+    detail::check_mask_count<V>(count);
+    return detail::load_in_pieces<V>(from, count);
+  } else if constexpr (detail::masks_counts<V>) {
     constexpr bool single = sizeof(typename V::Scalar) == 4;
     const unsigned mask = (1u << count) - 1;
     if constexpr (V::bytes == 16 && single) {
@@ -84,7 +104,10 @@ ZOR_INLINE V load_first(const typename V::Scalar* from, int count) {
 
 template <IsPack V>
 ZOR_INLINE void store_first(typename V::Scalar* to, V value, int count) {
-  if constexpr (vector_bytes == 64 && V::lanes > 1) {
+  if constexpr (detail::masks_counts<V> && register_bytes < 64) {
+    detail::check_mask_count<V>(count);
+    detail::store_in_pieces(to, value, count);
+  } else if constexpr (detail::masks_counts<V>) {
     constexpr bool single = sizeof(typename V::Scalar) == 4;
     const unsigned mask = (1u << count) - 1;
     if constexpr (V::bytes == 16 && single) {
@@ -121,7 +144,7 @@ ZOR_INLINE void store_first(typename V::Scalar* to, V value) {
 template <int First, int Last, IsPack V>
 ZOR_INLINE void store_lanes(typename V::Scalar* to, V value) {
   static_assert(0 <= First && First < Last && Last <= V::lanes);
-  if constexpr (vector_bytes == 64 && V::bytes == 64 && sizeof(typename V::Scalar) == 8) {
+  if constexpr (register_bytes == 64 && V::bytes == 64 && sizeof(typename V::Scalar) == 8) {
     constexpr unsigned mask = ((1u << Last) - 1) & ~((1u << First) - 1);
     _mm512_mask_storeu_pd(to - First, mask, value.native);
   } else {
@@ -176,6 +199,9 @@ ZOR_INLINE void stream(typename V::Scalar* to, V value) {
     _mm256_stream_ps(to, value.native);
   } else if constexpr (V::bytes == 32) {
     _mm256_stream_pd(to, value.native);
+  } else if constexpr (detail::in_halves<V>) {
+    stream(to, low_half(value));
+    stream(to + V::lanes / 2, high_half(value));
   } else if constexpr (single) {
     _mm512_stream_ps(to, value.native);
   } else {

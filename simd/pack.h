@@ -19,11 +19,18 @@ namespace zor::simd {
 inline namespace ZOR_VARIANT {
 
 #if defined(__AVX512F__)
-inline constexpr int vector_bytes = 64;
+inline constexpr int register_bytes = 64;
 #elif defined(__AVX__)
-inline constexpr int vector_bytes = 32;
+inline constexpr int register_bytes = 32;
 #else
-inline constexpr int vector_bytes = 16;
+inline constexpr int register_bytes = 16;
+#endif
+
+// v1 of the emulated build runs on AVX2: its packs are 64 bytes, two registers each.
+#ifdef ZOR_AVX512_ON_AVX2
+inline constexpr int vector_bytes = 64;
+#else
+inline constexpr int vector_bytes = register_bytes;
 #endif
 
 #ifdef __FMA__
@@ -89,6 +96,31 @@ concept IsPack = std::is_same_v<V, Pack<typename V::Scalar, V::bytes>>;
 template <IsPack V>
 using Half = Pack<typename V::Scalar, (V::bytes > 16 ? V::bytes / 2 : sizeof(typename V::Scalar))>;
 
+namespace detail {
+
+// A pack wider than a register is held in two; what the vector extension does not express is
+// applied to each half.
+template <IsPack V>
+constexpr bool in_halves = V::bytes > register_bytes;
+
+template <IsPack V>
+struct Halves {
+  Half<V> low;
+  Half<V> high;
+};
+
+template <IsPack V>
+ZOR_INLINE Halves<V> halves(V value) {
+  return __builtin_bit_cast(Halves<V>, value);
+}
+
+template <IsPack V>
+ZOR_INLINE V whole(Half<V> low, Half<V> high) {
+  return __builtin_bit_cast(V, Halves<V>{low, high});
+}
+
+}  // namespace detail
+
 template <IsPack V>
 ZOR_INLINE void store(typename V::Scalar* to, V value) {
   using InMemory = typename detail::Register<typename V::Scalar, V::bytes>::InMemory;
@@ -113,7 +145,13 @@ namespace detail {
 template <IsPack V>
 ZOR_INLINE V opaque(V value) {
 #if defined(__GNUC__) && !defined(__clang__)
-  asm("" : "+v"(value.native));
+  if constexpr (in_halves<V>) {
+    Halves<V> parts = halves(value);
+    asm("" : "+v"(parts.low.native), "+v"(parts.high.native));
+    return whole<V>(parts.low, parts.high);
+  } else {
+    asm("" : "+v"(value.native));
+  }
 #endif
   return value;
 }
@@ -156,6 +194,39 @@ ZOR_INLINE V rounded(Product<V> product) {
   return {product.left.native * product.right.native};
 }
 
+// The same, with the NaN of `left` where both factors are NaN: the processor returns its first
+// operand's, and a compiler, for which a product commutes, takes them in either order.
+template <IsPack V>
+ZOR_INLINE V rounded_in_order(Product<V> product) {
+  constexpr bool single = sizeof(typename V::Scalar) == 4;
+  typename V::Native left = product.left.native;
+  const typename V::Native right = product.right.native;
+#ifdef __AVX__
+  typename V::Native result;
+  if constexpr (V::lanes == 1 && single) {
+    asm("vmulss %2, %1, %0" : "=v"(result) : "v"(left), "v"(right));
+  } else if constexpr (V::lanes == 1) {
+    asm("vmulsd %2, %1, %0" : "=v"(result) : "v"(left), "v"(right));
+  } else if constexpr (single) {
+    asm("vmulps %2, %1, %0" : "=v"(result) : "v"(left), "v"(right));
+  } else {
+    asm("vmulpd %2, %1, %0" : "=v"(result) : "v"(left), "v"(right));
+  }
+  return {result};
+#else
+  if constexpr (V::lanes == 1 && single) {
+    asm("mulss %1, %0" : "+x"(left) : "x"(right));
+  } else if constexpr (V::lanes == 1) {
+    asm("mulsd %1, %0" : "+x"(left) : "x"(right));
+  } else if constexpr (single) {
+    asm("mulps %1, %0" : "+x"(left) : "x"(right));
+  } else {
+    asm("mulpd %1, %0" : "+x"(left) : "x"(right));
+  }
+  return {left};
+#endif
+}
+
 namespace detail {
 
 // a * b + c with one rounding. Defined on the variants that fuse.
@@ -178,6 +249,9 @@ ZOR_INLINE V fused(V a, V b, V c) {
     return {_mm256_fmadd_ps(a.native, b.native, c.native)};
   } else if constexpr (V::bytes == 32) {
     return {_mm256_fmadd_pd(a.native, b.native, c.native)};
+  } else if constexpr (in_halves<V>) {
+    const Halves<V> x = halves(a), y = halves(b), z = halves(c);
+    return whole<V>(fused(x.low, y.low, z.low), fused(x.high, y.high, z.high));
   } else if constexpr (single) {
     return {_mm512_fmadd_ps(a.native, b.native, c.native)};
   } else {

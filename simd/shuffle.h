@@ -197,6 +197,11 @@ ZOR_INLINE V subtract_add(Product<V> product, V right) {
     return {_mm256_fmaddsub_ps(a, b, right.native)};
   } else if constexpr (V::bytes == 32) {
     return {_mm256_fmaddsub_pd(a, b, right.native)};
+  } else if constexpr (detail::in_halves<V>) {
+    const auto x = detail::halves(product.left), y = detail::halves(product.right);
+    const auto z = detail::halves(right);
+    return detail::whole<V>(subtract_add(x.low * y.low, z.low),
+                            subtract_add(x.high * y.high, z.high));
   } else if constexpr (single) {
     return {_mm512_fmaddsub_ps(a, b, right.native)};
   } else {

@@ -3,9 +3,13 @@
 // last (multi-dimensional creation) or before the Bluestein backend (one-dimensional creation).
 // A backend joins a list by one line at its place in the offering order; the places of the
 // families still to come are marked.
+#include "dft/backends/batch_loop.h"
+#include "dft/backends/bluestein.h"
 #include "dft/backends/generic.h"
+#include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
 #include "dft/backends/split.h"
+#include "dft/backends/split_single.h"
 
 namespace zor::dft {
 namespace {
@@ -36,9 +40,8 @@ constinit const DftBackendRecord* const complex_md_wide[] = {
     // 2dp2 (single precision, AVX2 and AVX)
     // 3d
     // 4d
-    &split_multi_dimensional_record, &split_batch_record,
-    // split1
-    generic_md<T>, nullptr};
+    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
+    nullptr};
 
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
@@ -47,18 +50,16 @@ constinit const DftBackendRecord* const complex_md_narrow[] = {
     // square
     // 3d
     // 4d
-    &split_multi_dimensional_record, &split_batch_record,
-    // split1
-    generic_md<T>, nullptr};
+    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
+    nullptr};
 
 // SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_oldest[] = {
     // 3d
     // 4d
-    &split_multi_dimensional_record, &split_batch_record,
-    // split1
-    generic_md<T>, nullptr};
+    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
+    nullptr};
 
 // ---- Multi-dimensional creation, real.
 
@@ -95,12 +96,12 @@ constinit const DftBackendRecord* const complex_1d_v1[] = {
     // tabrad
     // mixrad
     // fourstep
-    // batchloop
+    &batch_loop_record<V, T>,
     &split_batch_record,
-    // split1
+    &split_single_record<V, T>,
     &library_complex_record<V, T>,
     generic_1d<T>,
-    // bluestein
+    &bluestein_complex_record<V, T>,
     nullptr,
 };
 
@@ -110,12 +111,12 @@ constinit const DftBackendRecord* const complex_1d_v2[] = {
     // mixrad
     // len96
     // len168
-    // batchloop
+    &batch_loop_record<V, T>,
     &split_batch_record,
-    // split1
+    &split_single_record<V, T>,
     &library_complex_record<V, T>,
     generic_1d<T>,
-    // bluestein
+    &bluestein_complex_record<V, T>,
     nullptr,
 };
 
@@ -124,23 +125,15 @@ constinit const DftBackendRecord* const complex_1d_v3[] = {
     // mixrad
     // len96
     // len168
-    &split_batch_record,
-    // split1
-    &library_complex_record<V, T>,
-    generic_1d<T>,
-    // bluestein
-    nullptr,
+    &split_batch_record, &split_single_record<V, T>,      &library_complex_record<V, T>,
+    generic_1d<T>,       &bluestein_complex_record<V, T>, nullptr,
 };
 
 // SSE4.2, SSSE3 and SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_narrow[] = {
-    &split_batch_record,
-    // split1
-    &library_complex_record<V, T>,
-    generic_1d<T>,
-    // bluestein
-    nullptr,
+    &split_batch_record, &split_single_record<V, T>,      &library_complex_record<V, T>,
+    generic_1d<T>,       &bluestein_complex_record<V, T>, nullptr,
 };
 
 // ---- One-dimensional creation, real.
@@ -149,10 +142,10 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_v1[] = {
     // tabrad
     &library_real_record<V, T>,
-    // halfcplx
+    &half_length_record<V, T>,
     // small
     generic_real_1d<T>,
-    // bluestein
+    &bluestein_real_record<V, T>,
     nullptr,
 };
 
@@ -160,10 +153,10 @@ constinit const DftBackendRecord* const real_1d_v1[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_wide[] = {
     &library_real_record<V, T>,
-    // halfcplx
+    &half_length_record<V, T>,
     // small
     generic_real_1d<T>,
-    // bluestein
+    &bluestein_real_record<V, T>,
     nullptr,
 };
 
@@ -171,9 +164,9 @@ constinit const DftBackendRecord* const real_1d_wide[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_narrow[] = {
     &library_real_record<V, T>,
-    // halfcplx
+    &half_length_record<V, T>,
     generic_real_1d<T>,
-    // bluestein
+    &bluestein_real_record<V, T>,
     nullptr,
 };
 

@@ -17,6 +17,8 @@ DftStatus zor_dft_inner_build(DftDescriptor** word, Variant variant, std::int32_
     d->user_scale_forward = shape.scales_of->user_scale_forward;
     d->user_scale_backward = shape.scales_of->user_scale_backward;
   }
+  if (shape.backward_scale_of)
+    d->user_scale_backward = shape.backward_scale_of->user_scale_backward;
   if (shape.name) {
     if (const DftStatus status = m.set_name(d, shape.name, dft_name_bytes, ' '); status != dft_ok) {
       return status;

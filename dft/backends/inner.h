@@ -20,6 +20,8 @@ struct DftInnerShape {
   std::int32_t placement = dft_in_place;
   // The descriptor whose caller scales the inner one applies; null for none.
   const DftDescriptor* scales_of = nullptr;
+  // The descriptor whose backward scale alone the inner one applies.
+  const DftDescriptor* backward_scale_of = nullptr;
   std::int32_t storage_complex = dft_interleaved;
   // Flag bits such as dft_flag_four_step_inner, set before the commit.
   std::uint32_t flags = 0;

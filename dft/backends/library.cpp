@@ -17,7 +17,8 @@ DftStatus mapped(VrxStatus status) { return zor_dft_status_from_vrx(static_cast<
 // One dimension of unit strides, no offsets, at most 4096 points, not a four-step plan's inner
 // transform, and a scale pair that the library applies itself.
 bool short_and_contiguous(const DftDescriptor* d) {
-  if (d->working_dims.count != 1) return false;
+  // A sizing commit lays its buffers out in the context's arenas, which the generic backend does.
+  if (zor_dft_sizing_only(d) || d->working_dims.count != 1) return false;
   const DftDimRecord& r = d->working_dims.records[0];
   return static_cast<std::uint32_t>(r.n) <= library_longest && r.step_in == 1 && r.step_out == 1 &&
          d->offset_in == 0 && d->offset_out == 0 && !(d->flags & dft_flag_four_step_inner) &&

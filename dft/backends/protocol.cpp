@@ -41,4 +41,16 @@ DftStatus zor_dft_backend_give_back(const DftBackendRecord* record, DftDescripto
   return dft_ok;
 }
 
+DftSlice zor_dft_thread_slice(std::ptrdiff_t items, int team_size, int thread, int block) {
+  if (team_size < 2 || items == 0) return {0, items};
+  const std::ptrdiff_t blocks = (items + block - 1) / block;
+  const std::ptrdiff_t each = (blocks + team_size - 1) / team_size;
+  const std::ptrdiff_t full = blocks / each;
+  const std::ptrdiff_t first = thread * block * each;
+  const std::ptrdiff_t own = thread < full ? each : thread == full ? blocks - each * full : 0;
+  std::ptrdiff_t count = own * block;
+  if (items % block != 0 && first + count > items) count -= block - items % block;
+  return {first, count > 0 ? count : 0};
+}
+
 }  // namespace zor::dft

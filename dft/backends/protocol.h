@@ -42,6 +42,18 @@ inline bool zor_dft_same_array(const void* first, const void* second) {
   return second == nullptr || second == first;
 }
 
+// A thread's share of a range of items.
+struct DftSlice {
+  std::ptrdiff_t first;
+  std::ptrdiff_t count;
+};
+
+// The share of thread `thread` of a team of `team_size` in whole blocks of `block` items: as many
+// blocks to each thread as the first ones need to cover the range, so that the last threads may
+// get fewer or none; only the share that reaches the end holds a partial block. A team below two
+// takes the whole range.
+DftSlice zor_dft_thread_slice(std::ptrdiff_t items, int team_size, int thread, int block);
+
 // The work buffer of one call or one thread: none for 0 bytes; a 4096-aligned area of the
 // caller's own frame below 16384 bytes; else a scratch block, given back at the end of the scope.
 class DftFrameWork {

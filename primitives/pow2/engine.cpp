@@ -139,6 +139,12 @@ struct Traits {
 template <class T>
 constexpr std::int32_t twiddle_group = Traits<T>::stage_layout.group;
 
+// Where the twiddles of value k start in a table of groups of g values, each group `rows` rows of
+// g. The groups are powers of two, so a mask finds them without a division in the loops.
+ZOR_INLINE ptrdiff_t in_groups(ptrdiff_t k, ptrdiff_t g, ptrdiff_t rows) {
+  return (k & -g) * rows + (k & (g - 1));
+}
+
 // x w, or x conj(w) backward; each part is one plain product and one fused step.
 template <bool Forward, class V>
 ZOR_INLINE Cx<V> twiddle(Cx<V> x, V wr, V wi) {
@@ -276,10 +282,19 @@ struct Residue {
   }
 };
 
+// Whether a transform reads split data, all of it or a residue's values.
+template <class In>
+struct SplitInput : std::false_type {};
+template <class T>
+struct SplitInput<SplitIn<T>> : std::true_type {};
+template <class T, class In>
+struct SplitInput<Residue<T, In>> : SplitInput<In> {};
+
 template <class T>
 struct PlanesOut {
   T* re;
   T* im;
+  bool operator==(const PlanesOut&) const = default;
   template <class V>
   ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
     return {V::load(re + i), V::load(im + i)};
@@ -313,6 +328,7 @@ template <class T>
 struct BlockedOut {
   static constexpr ptrdiff_t G = Pack<T>::lanes;
   T* data;
+  bool operator==(const BlockedOut&) const = default;
   template <class V>
   ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
     const T* at = data + 2 * G * (i / G) + i % G;
@@ -340,32 +356,92 @@ struct Stages {
   }
 };
 
-// `count` groups of 4m values from `base` on, combined by the stage whose twiddles are `w`. The
-// quarters hold the residues 0, 2, 1, 3 modulo 4, or 0, 1, 2, 3 when they are `Natural`.
+// The twiddles of one vector of a stage: w^k, w^2k and w^3k, real and imaginary parts.
+template <class V>
+struct StageTwiddles {
+  V w1r, w1i, w2r, w2i, w3r, w3i;
+};
+
+// Those of the values k from t on in the table's groups of g.
+template <class V, class T>
+ZOR_INLINE StageTwiddles<V> stage_twiddles(const T* t, ptrdiff_t g) {
+  return {V::load(t),         V::load(t + g),     V::load(t + 2 * g),
+          V::load(t + 3 * g), V::load(t + 4 * g), V::load(t + 5 * g)};
+}
+
+// The 4-point butterflies of the values at, at + m, at + 2m and at + 3m. The quarters hold the
+// residues 0, 2, 1, 3 modulo 4, or 0, 1, 2, 3 when they are `Natural`.
+template <bool Forward, bool Natural, class V, class Data, class Out>
+ZOR_INLINE void stage_butterfly(Data data, ptrdiff_t at, ptrdiff_t m, const StageTwiddles<V>& w,
+                                Out out) {
+  constexpr int second = Natural ? 2 : 1;  // the quarter of residue 2
+  constexpr int first = Natural ? 1 : 2;   // and of residue 1, counted in quarters of m
+  const Cx<V> y0 = data.template get<V>(at);
+  const Cx<V> z2 = twiddle<Forward>(data.template get<V>(at + second * m), w.w2r, w.w2i);
+  const Cx<V> z1 = twiddle<Forward>(data.template get<V>(at + first * m), w.w1r, w.w1i);
+  const Cx<V> z3 = twiddle<Forward>(data.template get<V>(at + 3 * m), w.w3r, w.w3i);
+  Cx<V> x[4];
+  butterfly4<Forward>(y0, z1, z2, z3, x);
+  for (int q = 0; q < 4; ++q) out.put(at + q * m, x[q]);
+}
+
+// `count` groups of 4m values from `base` on, combined by the stage whose twiddles are `w`. Where
+// a quarter is one vector, every group takes the same twiddles.
 template <bool Forward, class V, bool Natural = false, class T, class Data, class Out>
 ZOR_INLINE void stage_with(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const T* w,
                            ptrdiff_t g, Out out) {
-  constexpr int second = Natural ? 2 : 1;  // the quarter of residue 2
-  constexpr int first = Natural ? 1 : 2;   // and of residue 1, counted in quarters of m
+  if (m == V::lanes) {
+    const StageTwiddles<V> twiddles = stage_twiddles<V>(w, g);
+    for (ptrdiff_t c = 0; c < count; ++c) {
+      stage_butterfly<Forward, Natural>(data, base + 4 * m * c, m, twiddles, out);
+    }
+    return;
+  }
   for (ptrdiff_t c = 0; c < count; ++c) {
     const ptrdiff_t b = base + 4 * m * c;
     for (ptrdiff_t k = 0; k < m; k += V::lanes) {
-      const T* t = w + (k / g) * 6 * g + k % g;
-      const Cx<V> y0 = data.template get<V>(b + k);
-      const Cx<V> z2 = twiddle<Forward>(data.template get<V>(b + second * m + k),
-                                        V::load(t + 2 * g), V::load(t + 3 * g));
-      const Cx<V> z1 =
-          twiddle<Forward>(data.template get<V>(b + first * m + k), V::load(t), V::load(t + g));
-      const Cx<V> z3 = twiddle<Forward>(data.template get<V>(b + 3 * m + k), V::load(t + 4 * g),
-                                        V::load(t + 5 * g));
-      Cx<V> x[4];
-      butterfly4<Forward>(y0, z1, z2, z3, x);
-      for (int q = 0; q < 4; ++q) out.put(b + q * m + k, x[q]);
+      stage_butterfly<Forward, Natural>(data, b + k, m,
+                                        stage_twiddles<V>(w + in_groups(k, g, 6), g), out);
     }
   }
 }
 
-// The widest vector that a stage's quarter and twiddle groups allow.
+// Values of a stage whose quarters are half a vector long, m = V::lanes / 2: the low half of V
+// holds group c and the high half group c + 1, which take the same twiddles, so that each lane
+// meets the operations of the narrow vector.
+template <class V, class Data>
+struct PairedGroups {
+  using H = Half<V>;
+  static constexpr ptrdiff_t next = 4 * H::lanes;  // the next group
+  Data data;
+  template <class>
+  ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
+    const Cx<H> low = data.template get<H>(i), high = data.template get<H>(i + next);
+    return {join(low.re, high.re), join(low.im, high.im)};
+  }
+  ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const {
+    data.put(i, Cx<H>{low_half(x.re), low_half(x.im)});
+    data.put(i + next, Cx<H>{high_half(x.re), high_half(x.im)});
+  }
+};
+
+template <bool Forward, class V, bool Natural = false, class T, class Data, class Out>
+ZOR_INLINE void paired_stage_with(Data data, ptrdiff_t base, ptrdiff_t count, const T* w, Out out) {
+  using H = Half<V>;
+  constexpr ptrdiff_t m = H::lanes;
+  const StageTwiddles<H> narrow = stage_twiddles<H>(w, m);
+  const auto both = [](H half) ZOR_INLINED { return join(half, half); };
+  const StageTwiddles<V> twiddles{both(narrow.w1r), both(narrow.w1i), both(narrow.w2r),
+                                  both(narrow.w2i), both(narrow.w3r), both(narrow.w3i)};
+  for (ptrdiff_t c = 0; c < count; c += 2) {
+    stage_butterfly<Forward, Natural>(PairedGroups<V, Data>{data}, base + 4 * m * c, m, twiddles,
+                                      PairedGroups<V, Out>{out});
+  }
+}
+
+// The widest vector that a stage's quarter and twiddle groups allow. Where the group is the
+// table's own or a narrow vector's, it is a constant of the loop, and a stage in place uses one set
+// of addresses for its loads and stores, so that the loop keeps its pointers in registers.
 template <bool Forward, bool Natural = false, class T, class Data, class Out>
 void stage(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages<T>& stages,
            Out out) {
@@ -373,10 +449,32 @@ void stage(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages
   const ptrdiff_t g = std::min<ptrdiff_t>(stages.group, m);
   using Wide = Pack<T>;
   using Narrow = Pack<T, 16>;
-  if (g >= Wide::lanes) {
-    stage_with<Forward, Wide, Natural>(data, base, m, count, w, g, out);
+  constexpr ptrdiff_t G = twiddle_group<T>;
+  const auto run = [&]<class V>(V, auto group) ZOR_INLINED {
+    if constexpr (std::is_same_v<Data, Out>) {
+      if (data == out) {
+        stage_with<Forward, V, Natural>(data, base, m, count, w, group, data);
+        return;
+      }
+    }
+    stage_with<Forward, V, Natural>(data, base, m, count, w, group, out);
+  };
+  if (g == G && G >= Wide::lanes) {
+    run(Wide{}, G);
+  } else if (g >= Wide::lanes) {
+    run(Wide{}, g);
+  } else if (Wide::bytes > 16 && 2 * m == Wide::lanes && g == m && count > 1) {
+    if constexpr (Wide::bytes > 16) {
+      const ptrdiff_t paired = count - count % 2;
+      paired_stage_with<Forward, Wide, Natural>(data, base, paired, w, out);
+      if (paired < count) {
+        stage_with<Forward, Half<Wide>, Natural>(data, base + 4 * m * paired, m, 1, w, m, out);
+      }
+    }
+  } else if (g == Narrow::lanes) {
+    run(Narrow{}, Narrow::lanes);
   } else if (g >= Narrow::lanes) {
-    stage_with<Forward, Narrow, Natural>(data, base, m, count, w, g, out);
+    run(Narrow{}, g);
   } else {
     stage_with<Forward, Lane<T>, Natural>(data, base, m, count, w, g, out);
   }
@@ -387,7 +485,7 @@ void stage(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages
 template <bool Forward, class V, class T, class Data, class Out>
 ZOR_INLINE void halves_with(Data data, ptrdiff_t half, const T* w, ptrdiff_t g, Out out) {
   for (ptrdiff_t k = 0; k < half; k += V::lanes) {
-    const T* t = w + (k / g) * 2 * g + k % g;
+    const T* t = w + in_groups(k, g, 2);
     const Cx<V> a = data.template get<V>(k);
     const Cx<V> b = twiddle<Forward>(data.template get<V>(k + half), V::load(t), V::load(t + g));
     out.put(k, Cx<V>{a.re + b.re, a.im + b.im});
@@ -420,8 +518,30 @@ ZOR_INLINE void first_butterfly(Cx<V> (&legs)[8], Cx<V> (&x)[8]) {
   }
 }
 
+// The outputs x of the first pass's columns j ... j + W - 1 to their runs: a transpose of each
+// square of outputs gives every column's run.
+template <int radix, class V, class Data>
+ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, Data out,
+                                const std::uint32_t* bitrev) {
+  constexpr int W = V::lanes;
+  for (int c = 0; c < radix; c += W) {
+    V re[W], im[W];
+    for (int q = 0; q < W; ++q) re[q] = x[c + q].re, im[q] = x[c + q].im;
+    if constexpr (W > 1) {
+      transpose(re);
+      transpose(im);
+    }
+    for (int lane = 0; lane < W; ++lane) {
+      const ptrdiff_t column = j + lane;
+      const ptrdiff_t at = radix == 4 ? 4 * static_cast<ptrdiff_t>(bitrev[column] / 2)
+                                      : 8 * static_cast<ptrdiff_t>(bitrev[2 * column] / 2);
+      out.put(at + c, Cx<V>{re[lane], im[lane]});
+    }
+  }
+}
+
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
-// V holds consecutive columns; a transpose of each square of outputs gives every column's run.
+// V holds consecutive columns, or twice R of them, whose halves then go out in turn.
 template <bool Forward, class V, int radix, class In, class Data>
 void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
@@ -430,19 +550,16 @@ void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
     Cx<V> legs[8], x[8];
     for (int r = 0; r < radix; ++r) legs[r] = in.template get<V>(j + r * columns);
     first_butterfly<Forward, radix>(legs, x);
-    for (int c = 0; c < radix; c += W) {
-      V re[W], im[W];
-      for (int q = 0; q < W; ++q) re[q] = x[c + q].re, im[q] = x[c + q].im;
-      if constexpr (W > 1) {
-        transpose(re);
-        transpose(im);
+    if constexpr (W == 2 * radix) {
+      Cx<Half<V>> low[radix], high[radix];
+      for (int q = 0; q < radix; ++q) {
+        low[q] = {low_half(x[q].re), low_half(x[q].im)};
+        high[q] = {high_half(x[q].re), high_half(x[q].im)};
       }
-      for (int lane = 0; lane < W; ++lane) {
-        const ptrdiff_t column = j + lane;
-        const ptrdiff_t at = radix == 4 ? 4 * static_cast<ptrdiff_t>(bitrev[column] / 2)
-                                        : 8 * static_cast<ptrdiff_t>(bitrev[2 * column] / 2);
-        out.put(at + c, Cx<V>{re[lane], im[lane]});
-      }
+      scatter_columns<radix>(low, j, out, bitrev);
+      scatter_columns<radix>(high, j + W / 2, out, bitrev);
+    } else {
+      scatter_columns<radix>(x, j, out, bitrev);
     }
   }
 }
@@ -496,7 +613,9 @@ void first_pass(In in, Out out, ptrdiff_t n, int radix, const std::uint32_t* bit
   if constexpr ((std::is_same_v<Out, PlanesOut<T>> || std::is_same_v<Out, BlockedOut<T>>) &&
                 Quad::lanes >= 2) {
     if (n / radix >= Quad::lanes) {
-      if (radix == 4) {
+      if (radix == 4 && Pack<T>::lanes == 8 && n / radix >= 8) {
+        first_columns<Forward, Pack<T>, 4>(in, out, n, bitrev);
+      } else if (radix == 4) {
         first_columns<Forward, Quad, 4>(in, out, n, bitrev);
       } else if (Pack<T>::lanes == 8 && n / radix >= 8) {
         first_columns<Forward, Pack<T>, 8>(in, out, n, bitrev);
@@ -578,8 +697,7 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
   }
   const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>};
   const auto passes = [&](auto data) {
-    if (Traits<T>::split_radix2_opening && !Reversed && std::is_same_v<In, SplitIn<T>> &&
-        radix == 8) {
+    if (Traits<T>::split_radix2_opening && !Reversed && SplitInput<In>::value && radix == 8) {
       first_pass<Forward, Reversed, T>(in, data, n, 4, bitrev);
       radix2_pass<Forward, T>(data, n);
     } else {
@@ -663,7 +781,7 @@ void last_batch_pass(PlanesOut<T> data, ptrdiff_t q, const T* w, ptrdiff_t g) {
   const V h = V::broadcast(sizeof(T) == 8 ? T(0.7071067811865476) : T(0.70710677f));
   for (ptrdiff_t half = 0; half < 2; ++half) {
     for (ptrdiff_t k = 0; k < q / 2; k += V::lanes) {
-      const T* t = w + (k / g) * 4 * g + k % g;
+      const T* t = w + in_groups(k, g, 4);
       V w1r = V::load(t), w1i = V::load(t + g), w2r = V::load(t + 2 * g), w2i = V::load(t + 3 * g);
       if (half) {
         const V turned_r = rounded(h * (w1r + w1i)), turned_i = rounded(h * (w1i - w1r));
@@ -694,7 +812,7 @@ void batch_pass8(PlanesOut<T> data, ptrdiff_t m, ptrdiff_t count, const T* w, pt
   for (ptrdiff_t c = 0; c < count; ++c) {
     const ptrdiff_t b = 8 * m * c;
     for (ptrdiff_t k = 0; k < m; k += V::lanes) {
-      const T* records = w + (k / g) * 14 * g + k % g;
+      const T* records = w + in_groups(k, g, 14);
       Split y[8], x[8];
       const Cx<V> first = data.template get<V>(b + k);
       y[0] = {first.re, first.im};

@@ -91,8 +91,10 @@ ZOR_INLINE void butterfly4(const Cx<V>* y, Cx<V>* x) {
 // How a level's 8-point butterfly applies the odd eighth roots (1 -+ i) / sqrt 2 to v and z. The
 // lower level scales the sums (1 -+ i) v by sqrt(1/2) fused into the last step, with the nearest
 // constant; the upper level rotates first, each part a rounded product and a fused step, with a
-// constant one unit below the nearest in double and one above in single.
+// constant one unit below the nearest in double and one above in single, except in single
+// backward, which scales the sums fused as the lower level does, with the upper level's constant.
 struct LowerEighths {
+  template <class T, bool Forward>
   static constexpr bool rotate_first = false;
   template <class T>
   static constexpr bool fused = true;
@@ -100,7 +102,10 @@ struct LowerEighths {
   static constexpr T root = half_root<T>;
 };
 struct UpperEighths {
-  static constexpr bool rotate_first = true;
+  template <class T, bool Forward>
+  static constexpr bool rotate_first = Forward || sizeof(T) == 8;
+  template <class T>
+  static constexpr bool fused = true;
   template <class T>
   static constexpr T root = sizeof(T) == 8 ? T(0x1.6a09e667f3bccp-1) : T(0x1.6a09e8p-1f);
 };
@@ -109,6 +114,7 @@ struct UpperEighths {
 // the lower level's.
 template <class Constant>
 struct LargeEighths {
+  template <class T, bool Forward>
   static constexpr bool rotate_first = false;
   template <class T>
   static constexpr bool fused = sizeof(T) == 4;
@@ -135,7 +141,7 @@ ZOR_INLINE void butterfly8(const Cx<V>* y, Cx<V>* x) {
   x[6] = a_q - e_p;
   const Cx<V> u = b + d, v = f + g;
   const Cx<V> t = b - d, z = f - g;
-  if constexpr (Eighths::rotate_first) {
+  if constexpr (Eighths::template rotate_first<Scalar<V>, Forward>) {
     // e^(-+ i pi/4) v and e^(-+ 3 i pi/4) z; backward as forward on the conjugates, conjugated.
     const Cx<V> ev = Forward ? Cx<V>{h * v.im + rounded(h * v.re), rounded(h * v.im) - h * v.re}
                              : Cx<V>{rounded(h * v.re) - h * v.im, h * v.re + rounded(h * v.im)};

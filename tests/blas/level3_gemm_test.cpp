@@ -2,6 +2,8 @@
 // dgemm that chooses between them, against scalar models of their order of operations.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -136,6 +138,32 @@ TEST(Level3Gemm16, EveryKernelGivesEachElementItsChainAndItsBetaClass) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(result(shape.m, j)),
                       std::bit_cast<std::uint64_t>(product.c(shape.m, j)));
           }
+        }
+      }
+    }
+  }
+}
+
+// Where both operands of a write-back's product are NaN, the accumulator's payload comes out, in
+// the rows of whole vectors and in the single rows alike.
+TEST(Level3Gemm16, TheWriteBackTakesTheAccumulatorFirst) {
+  ZOR_NEEDS_LEVEL3(framework);
+  const double from_a = std::bit_cast<double>(std::uint64_t{0x7ff8000000000111});
+  const double alpha = std::bit_cast<double>(std::uint64_t{0x7ff8000000000222});
+  constexpr int m = 7, n = 3, k = 2;
+  const std::vector<double> a(m * k, from_a), b(k * n, 1.0);
+  const double betas[] = {0.0, 1.0, -0.75};
+  for (const bool transposed_a : {false, true}) {
+    for (const bool transposed_b : {false, true}) {
+      for (int beta_class = 0; beta_class < 3; ++beta_class) {
+        SCOPED_TRACE(testing::Message()
+                     << transposed_a << transposed_b << " beta class " << beta_class);
+        std::vector<double> c(m * n, 2.0);
+        framework->gemm16[transposed_a][transposed_b][beta_class](
+            m, n, k, alpha, a.data(), transposed_a ? k : m, b.data(), transposed_b ? n : k,
+            betas[beta_class], c.data(), m);
+        for (const double value : c) {
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(from_a));
         }
       }
     }

@@ -1,5 +1,4 @@
 #include "tests/butterflies/part_networks.h"
-#include "butterflies/codelet_roots.h"
 #include "butterflies/coprime.h"
 
 namespace zor::test::ZOR_VARIANT {
@@ -7,7 +6,7 @@ namespace {
 
 using namespace butterflies;
 using V = simd::Pack<double, 16>;
-using Schedule = WithRoots<FusedAscending, CodeletRoots>;
+using Schedule = WithRoots<FusedAscending, NearestRoots>;
 
 template <int N, class Network>
 void run(const double* from, double* to, int sign) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dft/backends/bluestein.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/inner.h"
 #include "dft/backends/protocol.h"
@@ -130,26 +131,45 @@ TEST(DftBackends, AnInnerDescriptorIsBuiltInItsWordForOneThread) {
   zor_dft_inner_release(&inner);
 }
 
+// Multi-dimensional creation ends with the generic record; one-dimensional creation with it and
+// then Bluestein's, which takes what the generic commit could not.
 TEST(DftBackends, EveryListEndsWithTheGenericRecordOfItsKind) {
-  for (const Variant variant :
-       {Variant::v1, Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6}) {
+  using enum Variant;
+  const auto bluestein_of = [](Variant v, bool real) -> const DftBackendRecord* {
+    const auto pick = [&]<Variant V>() {
+      return real ? &bluestein_real_record<V, double> : &bluestein_complex_record<V, double>;
+    };
+    switch (v) {
+      case v1: return pick.template operator()<v1>();
+      case v2: return pick.template operator()<v2>();
+      case v3: return pick.template operator()<v3>();
+      case v4: return pick.template operator()<v4>();
+      case v5: return pick.template operator()<v5>();
+      default: return pick.template operator()<v6>();
+    }
+  };
+  for (const Variant variant : {v1, v2, v3, v4, v5, v6}) {
     for (const std::int32_t domain : {dft_complex, dft_real}) {
-      for (const DftCreation creation :
-           {DftCreation::multi_dimensional, DftCreation::one_dimensional}) {
-        const DftCandidateList list = zor_dft_candidates(creation, dft_double, domain, variant);
-        int count = 0;
-        while (list[count]) ++count;
-        ASSERT_GT(count, 0);
-        const bool one = creation == DftCreation::one_dimensional;
-        const DftBackendRecord* generic =
-            domain == dft_real
-                ? (one ? &generic_real_record<double, DftCreation::one_dimensional>
-                       : &generic_real_record<double, DftCreation::multi_dimensional>)
-                : (one ? &generic_complex_record<double, DftCreation::one_dimensional>
-                       : &generic_complex_record<double, DftCreation::multi_dimensional>);
-        EXPECT_EQ(list[count - 1], generic);
-        EXPECT_NE(list, zor_dft_candidates(creation, dft_single, domain, variant));
-      }
+      const bool real = domain == dft_real;
+      const DftCandidateList md =
+          zor_dft_candidates(DftCreation::multi_dimensional, dft_double, domain, variant);
+      const DftCandidateList one =
+          zor_dft_candidates(DftCreation::one_dimensional, dft_double, domain, variant);
+      int md_count = 0;
+      while (md[md_count]) ++md_count;
+      int one_count = 0;
+      while (one[one_count]) ++one_count;
+      ASSERT_GT(md_count, 0);
+      ASSERT_GT(one_count, 1);
+      const DftBackendRecord* generic_md =
+          real ? &generic_real_record<double, DftCreation::multi_dimensional>
+               : &generic_complex_record<double, DftCreation::multi_dimensional>;
+      const DftBackendRecord* generic_1d =
+          real ? &generic_real_record<double, DftCreation::one_dimensional>
+               : &generic_complex_record<double, DftCreation::one_dimensional>;
+      EXPECT_EQ(md[md_count - 1], generic_md);
+      EXPECT_EQ(one[one_count - 2], generic_1d);
+      EXPECT_EQ(one[one_count - 1], bluestein_of(variant, real));
     }
   }
 }

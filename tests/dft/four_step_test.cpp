@@ -44,10 +44,10 @@ TEST(FourStepTwiddles, ReduceTheirArgumentsExactly) {
   EXPECT_EQ(c, -1.0);
 }
 
-// The plan belongs to the generic backend: the descriptors are offered to it alone, without the
-// specialised backends of their variant.
+// The threaded plan is the generic backend's, and the shorter lengths would go to the primitives
+// library's backend before it: the generic record alone is offered the shapes.
 template <class T>
-constinit const DftBackendRecord* const generic_1d_list[] = {
+constinit const DftBackendRecord* const generic_only[] = {
     &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
 
 ZoreDescriptorHandle committed(int n, int precision, bool avoid, bool in_place) {
@@ -56,7 +56,7 @@ ZoreDescriptorHandle committed(int n, int precision, bool avoid, bool in_place) 
                 &handle, ZORE_COMPLEX, n),
             0);
   dft_of(handle)->candidates =
-      precision == ZORE_DOUBLE ? generic_1d_list<double> : generic_1d_list<float>;
+      precision == ZORE_DOUBLE ? generic_only<double> : generic_only<float>;
   if (avoid) EXPECT_EQ(ZoreSetValue(handle, ZORE_WORKSPACE, ZORE_AVOID), 0);
   if (!in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
   EXPECT_EQ(ZoreCommitDescriptor(handle), 0);

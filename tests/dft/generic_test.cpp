@@ -5,16 +5,35 @@
 
 #include "dft/backends/generic.h"
 #include "dft/backends/split.h"
+#include "dft/backends/split_single.h"
+#include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 
 namespace zor::dft::test {
 namespace {
 
+// One split transform of multi-dimensional creation goes to split storage's own backend.
+const DftBackendRecord* split_single_of(int precision) {
+  const auto pick = [&]<Variant V>() -> const DftBackendRecord* {
+    return precision == ZORE_DOUBLE ? &split_single_record<V, double>
+                                    : &split_single_record<V, float>;
+  };
+  switch (zor_serv_processor_variant()) {
+    case Variant::v1: return pick.template operator()<Variant::v1>();
+    case Variant::v2: return pick.template operator()<Variant::v2>();
+    case Variant::v3: return pick.template operator()<Variant::v3>();
+    case Variant::v4: return pick.template operator()<Variant::v4>();
+    case Variant::v5: return pick.template operator()<Variant::v5>();
+    default: return pick.template operator()<Variant::v6>();
+  }
+}
+
 // Split storage of several dimensions goes to its own backend, whose inner descriptors come back
 // to the generic one.
 const DftBackendRecord* generic_record_of(const LayoutCase& c) {
   if (c.split && c.lengths.size() > 1) return &split_multi_dimensional_record;
+  if (c.split && !c.one_dimensional) return split_single_of(c.precision);
   const auto creation =
       c.one_dimensional ? DftCreation::one_dimensional : DftCreation::multi_dimensional;
   if (c.precision == ZORE_DOUBLE) {

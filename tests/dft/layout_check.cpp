@@ -268,6 +268,7 @@ ZoreDescriptorHandle committed_descriptor(const LayoutCase& c, int domain,
   EXPECT_EQ(created, 0);
   if (created != 0) return nullptr;
   if (expectation.candidates) dft_of(handle)->candidates = expectation.candidates;
+  if (expectation.threading) dft_of(handle)->threading = expectation.threading;
   const int configured = configure(handle);
   EXPECT_EQ(configured, 0);
   const int committed = configured == 0 ? ZoreCommitDescriptor(handle) : 0;

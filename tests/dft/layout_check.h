@@ -35,10 +35,11 @@ struct LayoutCase {
 };
 
 // The record that must take the case; null takes whichever accepts. A list replaces the one that
-// the descriptor was created with.
+// the descriptor was created with, and a threading table the machine's.
 struct LayoutExpectation {
   const DftBackendRecord* backend = nullptr;
   DftCandidateList candidates = nullptr;
+  const TtlInterfaceTable* threading = nullptr;
 };
 
 // Creates, commits and computes the case forward and backward on the calling thread's limit, with

@@ -250,6 +250,63 @@ TYPED_TEST(Pow2Sse, LongOrdersFollowTheirNetworks) {
   check_networks(this->routines(), 13, 30);
 }
 
+// The transform from the residues modulo 4: each residue's transform by the variant's network, then
+// one radix-4 stage of length N over the quarters in natural residue order.
+TYPED_TEST(Pow2Sse, QuartersFollowTheirNetworks) {
+  using T = TypeParam;
+  if (!sse_variant<T>(0).sse) GTEST_SKIP() << "not an SSE variant";
+  const auto& fft = this->routines();
+  for (const int order : {8, 9, 12}) {
+    SCOPED_TRACE(order);
+    const std::size_t N = std::size_t{1} << order, n = N / 4;
+    const SseVariant<T> variant = sse_variant<T>(order - 2);
+    const std::vector<T> x = random_values<T>(2 * N, order + 11);
+    const Roots<T> roots(order);
+    Record<T> interleaved(fft, VrxStorage::complex, order), split(fft, VrxStorage::split, order);
+    std::vector<std::byte> work(5 * N * sizeof(T) / 2 + N / 4 + 68);
+    for (const bool forward : {true, false}) {
+      SCOPED_TRACE(forward);
+      for (const bool is_split : {false, true}) {
+        SCOPED_TRACE(is_split ? "split" : "interleaved");
+        Network<T> net = is_split ? variant.split : variant.complex;
+        net.forward = forward;
+        std::vector<C<T>> residues[4];
+        for (std::size_t q = 0; q < 4; ++q) {
+          std::vector<C<T>> values(n);
+          for (std::size_t j = 0; j < n; ++j)
+            values[j] = {x[2 * (4 * j + q)], x[2 * (4 * j + q) + 1]};
+          residues[q] = model(values, order - 2, net);
+        }
+        std::vector<T> want(2 * N);
+        for (std::size_t k = 0; k < n; ++k) {
+          const auto tw = [&](int q) {
+            const C<T> w = roots.of(static_cast<std::int64_t>(q * k), order);
+            return times(residues[q][k], w.re, w.im, forward);
+          };
+          const auto y = butterfly4(residues[0][k], tw(1), tw(2), tw(3), forward);
+          for (std::size_t q = 0; q < 4; ++q) {
+            want[2 * (k + q * n)] = y[q].re, want[2 * (k + q * n) + 1] = y[q].im;
+          }
+        }
+        std::vector<T> got = x;
+        if (is_split) {
+          std::vector<T> re(N), im(N);
+          for (std::size_t k = 0; k < N; ++k) re[k] = x[2 * k], im[k] = x[2 * k + 1];
+          ASSERT_EQ((forward ? fft.fwd_split_quarters : fft.inv_split_quarters)(
+                        re.data(), im.data(), re.data(), im.data(), split.spec, work.data()),
+                    VrxStatus::ok);
+          for (std::size_t k = 0; k < N; ++k) got[2 * k] = re[k], got[2 * k + 1] = im[k];
+        } else {
+          ASSERT_EQ((forward ? fft.fwd_quarters : fft.inv_quarters)(got.data(), got.data(),
+                                                                    interleaved.spec, work.data()),
+                    VrxStatus::ok);
+        }
+        EXPECT_TRUE(same_bits(got, want));
+      }
+    }
+  }
+}
+
 // The pair-list reversals of a block of 2^p elements, in place and by copy, against the plain
 // permutation: the lists of the large orders' squares, and the shortest blocks by hand. The
 // blocks below four elements (eight for a copy) do not read their list.

@@ -49,6 +49,15 @@ void rows(const T* src, T* dst, int order, const T* twiddles, const std::uint32_
   }
 }
 
+template <class T, bool Forward>
+void upper_eight(const T* y, T* x) {
+  using W = simd::Lane<T>;
+  radix8::Cx<W> in[8], out[8];
+  for (int t = 0; t < 8; ++t) in[t] = {W::load(y + 2 * t), W::load(y + 2 * t + 1)};
+  radix8::butterfly8<Forward, W, radix8::UpperRule::Eighths>(in, out);
+  for (int t = 0; t < 8; ++t) x[2 * t] = out[t].re[0], x[2 * t + 1] = out[t].im[0];
+}
+
 template <class T, bool Upper>
 constexpr typename Radix8Probe<T>::Level level_of =
     runs<T> ? typename Radix8Probe<T>::Level{{interleaved<T, Upper, false>,
@@ -61,7 +70,8 @@ constexpr Radix8Probe<T> radix8_probe_of = {
     Pack<T>::lanes,
     level_of<T, false>,
     level_of<T, true>,
-    {runs<T> ? rows<T, false> : nullptr, runs<T> ? rows<T, true> : nullptr}};
+    {runs<T> ? rows<T, false> : nullptr, runs<T> ? rows<T, true> : nullptr},
+    {simd::fuses ? upper_eight<T, false> : nullptr, simd::fuses ? upper_eight<T, true> : nullptr}};
 
 }  // namespace
 

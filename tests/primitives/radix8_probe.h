@@ -25,6 +25,9 @@ struct Radix8Probe {
   // The upper level from values in bit-reversed order, as the large orders' rows run it (the
   // bit-reversal table is not read).
   Transform* upper_rows[2];
+  // The upper level's 8-point butterfly on one lane, by direction: eight positions in, their
+  // transform out, real and imaginary parts in turn. Null where the variant does not fuse.
+  void (*upper_eight[2])(const T* y, T* x);
 };
 
 ZOR_DISPATCH_BY_PRECISION(Radix8Probe, radix8_probe);

@@ -143,6 +143,44 @@ TYPED_TEST(Radix8, UpperLevelMatchesTheReference) {
               sizeof(TypeParam) == 8 ? 17 : 18);
 }
 
+// The upper level's backward 8-point butterfly in single: three radix-2 stages, and the odd outputs
+// as sqrt(1/2), one unit above the nearest float, fused with the sums and differences of the parts
+// of o_1 and o_3 onto those of e_1 and e_3.
+TEST(Radix8Upper, SingleBackwardEightFusesTheRootOntoTheSums) {
+  auto* const eight = radix8_probe<float>->upper_eight[0];
+  if (!eight) GTEST_SKIP() << "the variant does not fuse";
+  const float h = 0x1.6a09e8p-1f;
+  struct C {
+    float re, im;
+  };
+  const auto add = [](C a, C b) { return C{a.re + b.re, a.im + b.im}; };
+  const auto sub = [](C a, C b) { return C{a.re - b.re, a.im - b.im}; };
+  const auto plus_i = [](C a, C b) { return C{a.re - b.im, a.im + b.re}; };   // a + i b
+  const auto minus_i = [](C a, C b) { return C{a.re + b.im, a.im - b.re}; };  // a - i b
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::vector<float> y = random_values<float>(16, trial + 1);
+    C u[8];
+    for (int p = 0; p < 8; ++p) u[p] = {y[2 * p], y[2 * p + 1]};
+    const C s04 = add(u[0], u[1]), d04 = sub(u[0], u[1]), s26 = add(u[2], u[3]),
+            d26 = sub(u[2], u[3]), s15 = add(u[4], u[5]), d15 = sub(u[4], u[5]),
+            s37 = add(u[6], u[7]), d37 = sub(u[6], u[7]);
+    const C e0 = add(s04, s26), e2 = sub(s04, s26), e1 = plus_i(d04, d26), e3 = minus_i(d04, d26);
+    const C o0 = add(s15, s37), o2 = sub(s15, s37), o1 = plus_i(d15, d37), o3 = minus_i(d15, d37);
+    const float o1_difference = o1.re - o1.im, o1_sum = o1.re + o1.im;
+    const float o3_difference = o3.re - o3.im, o3_sum = o3.re + o3.im;
+    const C expected[8] = {
+        add(e0, o0),     {std::fma(h, o1_difference, e1.re), std::fma(h, o1_sum, e1.im)},
+        plus_i(e2, o2),  {std::fma(-h, o3_sum, e3.re), std::fma(h, o3_difference, e3.im)},
+        sub(e0, o0),     {std::fma(-h, o1_difference, e1.re), std::fma(-h, o1_sum, e1.im)},
+        minus_i(e2, o2), {std::fma(h, o3_sum, e3.re), std::fma(-h, o3_difference, e3.im)},
+    };
+    std::vector<float> x(16), model(16);
+    eight(y.data(), x.data());
+    for (int t = 0; t < 8; ++t) model[2 * t] = expected[t].re, model[2 * t + 1] = expected[t].im;
+    ASSERT_TRUE(same_bits(x, model)) << "trial " << trial;
+  }
+}
+
 // The table of order 7 in double for eight lanes: a radix-4 pass of length 32 from the static
 // table with stride 32, one group of cosines and negated sines; and at order 8 the radix-8
 // segment of length 64 holds w^16 = -i for t = 4, j = 4.

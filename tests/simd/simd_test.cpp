@@ -54,6 +54,18 @@ TYPED_TEST(Simd, PartialMovesStayInsideTheirLanes) {
   }
 }
 
+#ifdef ZOR_EMULATED_AVX512
+// AVX-512's masks take counts 0 to the lanes. Moved in pieces, any other count would pass silently.
+TYPED_TEST(Simd, EmulatedMasksStopAtACountOutsideTheLanes) {
+  if (zor_serv_processor_variant() != Variant::v1) GTEST_SKIP() << "Only v1 moves by masks.";
+  std::vector<TypeParam> from(2 * this->lanes), whole(2 * this->lanes), part(2 * this->lanes);
+  for (const int count : {-1, this->lanes + 1}) {
+    EXPECT_DEATH(this->probe.move_first(from.data(), count, whole.data(), part.data()),
+                 "A masked move of " + std::to_string(count) + " lanes");
+  }
+}
+#endif
+
 TYPED_TEST(Simd, StridedMovesKeepPairsTogether) {
   const int pairs = this->lanes / 2;
   const GuardedArray from(this->counting(5 * pairs - 3));

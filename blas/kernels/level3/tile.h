@@ -29,13 +29,14 @@ struct TileB {
   std::ptrdiff_t step;
 };
 
-// How the sums s reach C, each operation rounded on its own.
+// How the sums s reach C, each operation rounded on its own. Each operation takes the operands in
+// the order written, s before alpha and C before beta, which fixes whose NaN comes out of two.
 enum class Finish {
   add,           // C + s
   store,         // s; C is not read
-  scaled,        // alpha s; C is not read
-  scaled_add,    // alpha s + C
-  scaled_blend,  // alpha s + beta C
+  scaled,        // s alpha; C is not read
+  scaled_add,    // s alpha + C
+  scaled_blend,  // s alpha + C beta
 };
 
 struct Scalars {
@@ -217,11 +218,11 @@ ZOR_INLINE void multiply_tile(std::ptrdiff_t k, const TileA& a, const TileB& b, 
         } else if constexpr (How == Finish::store) {
           result = sum;
         } else if constexpr (How == Finish::scaled) {
-          result = simd::rounded(alpha * sum);
+          result = simd::rounded_in_order(sum * alpha);
         } else if constexpr (How == Finish::scaled_add) {
-          result = simd::rounded(alpha * sum) + V::load(to);
+          result = simd::rounded_in_order(sum * alpha) + V::load(to);
         } else {
-          result = simd::rounded(alpha * sum) + simd::rounded(V::load(to) * beta);
+          result = simd::rounded_in_order(sum * alpha) + simd::rounded_in_order(V::load(to) * beta);
         }
         simd::store(to, result);
       }

@@ -1,0 +1,136 @@
+// The conjugate-pair split radix in tangent form, for lengths that are powers of two.
+//
+// X[k] = E[k] + W^k U[k] + W^-k V[k]: E the transform of the even points, U of the points 1 mod 4
+// and V of the points -1 mod 4, read from the last point on. Each transform is kept as its half
+// spectrum, a_k = sum s_m cos(2 pi m k / L) and b_k = sum s_m sin(2 pi m k / L), so that
+// X[k] = a_k - i b_k and X[L - k] = a_k + i b_k, and i enters only at the very end. The rotations
+// of U and V are cos(theta) (1 -+ i tan(theta)): two fused steps with the tangent, the cosine in
+// the fused step against E.
+#pragma once
+
+#include "butterflies/rows.h"
+
+namespace zor::butterflies {
+
+// cos(2 pi k / 64) and tan(2 pi k / 64), k = 1 ... 8, each the nearest value of its precision; a
+// step of length L takes entry 64 k / L.
+template <class T>
+struct TangentFactors;
+
+template <>
+struct TangentFactors<double> {
+  static constexpr double cosine[9] = {1,
+                                       0.9951847266721969,
+                                       0.9807852804032304,
+                                       0.9569403357322088,
+                                       0.9238795325112867,
+                                       0.881921264348355,
+                                       0.8314696123025452,
+                                       0.773010453362737,
+                                       0.7071067811865476};
+  static constexpr double tangent[8] = {0,
+                                        0.09849140335716425,
+                                        0.198912367379658,
+                                        0.3033466836073424,
+                                        0.41421356237309503,
+                                        0.5345111359507917,
+                                        0.6681786379192989,
+                                        0.8206787908286604};
+};
+
+template <>
+struct TangentFactors<float> {
+  static constexpr float cosine[9] = {1,
+                                      0.99518472f,
+                                      0.980785251f,
+                                      0.956940353f,
+                                      0.923879504f,
+                                      0.881921291f,
+                                      0.831469595f,
+                                      0.773010433f,
+                                      0.707106769f};
+  static constexpr float tangent[8] = {0,
+                                       0.0984914005f,
+                                       0.198912367f,
+                                       0.303346694f,
+                                       0.414213568f,
+                                       0.534511149f,
+                                       0.668178618f,
+                                       0.820678771f};
+};
+
+inline namespace ZOR_VARIANT {
+
+// a_0 ... a_(L/2) and b_1 ... b_(L/2 - 1); b_0 is unused.
+template <int L, class V>
+struct HalfSpectrum {
+  V a[L / 2 + 1];
+  V b[L / 2 > 1 ? L / 2 : 1];
+};
+
+// The half spectrum of the L points x[(first + step m) mod N], m = 0 ... L - 1.
+template <int N, int L, int First, int Step, class C, class V>
+ZOR_INLINE HalfSpectrum<L, V> half_spectrum(const Rows<V, N>& x) {
+  constexpr auto at = [](int m) { return ((First + Step * m) % N + N) % N; };
+  HalfSpectrum<L, V> h;
+  if constexpr (L == 1) {
+    h.a[0] = x[at(0)];
+  } else if constexpr (L == 2) {
+    h.a[0] = x[at(0)] + x[at(1)];
+    h.a[1] = x[at(0)] - x[at(1)];
+  } else {
+    const auto e = half_spectrum<N, L / 2, First, 2 * Step, C>(x);
+    const auto u = half_spectrum<N, L / 4, First + Step, 4 * Step, C>(x);
+    const auto v = half_spectrum<N, L / 4, First - Step, 4 * Step, C>(x);
+    const V t = u.a[0] + v.a[0];
+    h.a[0] = e.a[0] + t;
+    h.a[L / 2] = e.a[0] - t;
+    h.a[L / 4] = e.a[L / 4];
+    h.b[L / 4] = u.a[0] - v.a[0];
+    if constexpr (L >= 8) {
+      // At pi / 4 the tangent is 1.
+      constexpr auto c = C::cosine[8];
+      const V s = u.a[L / 8] + v.a[L / 8], d = u.a[L / 8] - v.a[L / 8];
+      h.a[L / 8] = e.a[L / 8] + c * s;
+      h.a[3 * L / 8] = e.a[L / 8] - c * s;
+      h.b[L / 8] = e.b[L / 8] + c * d;
+      h.b[3 * L / 8] = c * d - e.b[L / 8];
+    }
+    ZOR_UNROLL
+    for (int k = 1; k < L / 8; ++k) {
+      const auto tangent = C::tangent[64 / L * k], cosine = C::cosine[64 / L * k];
+      const int j = L / 4 - k;
+      const V p1 = u.a[k] - tangent * u.b[k], p2 = u.b[k] + tangent * u.a[k];
+      const V q1 = v.a[k] + tangent * v.b[k], q2 = v.b[k] - tangent * v.a[k];
+      const V s1 = p1 + q1, s2 = p2 + q2, d1 = p1 - q1, d2 = p2 - q2;
+      h.a[k] = e.a[k] + cosine * s1;
+      h.a[L / 2 - k] = e.a[k] - cosine * s1;
+      h.b[k] = e.b[k] + cosine * s2;
+      h.b[L / 2 - k] = cosine * s2 - e.b[k];
+      h.a[j] = e.a[j] + cosine * d2;
+      h.a[L / 4 + k] = e.a[j] - cosine * d2;
+      h.b[j] = e.b[j] + cosine * d1;
+      h.b[L / 4 + k] = cosine * d1 - e.b[j];
+    }
+  }
+  return h;
+}
+
+// The transform of N = 2^n points, 8 <= N <= 64, from its half spectrum.
+template <int N, Sign S, class V, class C = TangentFactors<typename V::Scalar>>
+ZOR_INLINE Rows<V, N> conjugate_pair_split_radix(const Rows<V, N>& x) {
+  static_assert(N >= 8 && N <= 64 && (N & (N - 1)) == 0);
+  const HalfSpectrum<N, V> h = half_spectrum<N, N, 0, 1, C>(x);
+  Rows<V, N> y;
+  y[0] = h.a[0];
+  y[N / 2] = h.a[N / 2];
+  ZOR_UNROLL
+  for (int k = 1; k < N / 2; ++k) {
+    y[k] = h.a[k] + quarter_turn<S>(h.b[k]);
+    y[N - k] = h.a[k] - quarter_turn<S>(h.b[k]);
+  }
+  return y;
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies

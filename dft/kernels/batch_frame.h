@@ -1,0 +1,102 @@
+// The frame of every batched kernel: load the inputs of a few transforms side by side, multiply
+// them by their twiddles in a twiddled pass, run the network of the length, store.
+//
+// A vector holds one element of every transform of the call, each transform a complex lane. One
+// body serves all strides; the count chooses between whole vectors and the first lanes alone,
+// which run the same operations, so a transform's bits do not depend on its neighbours.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "butterflies/batched.h"
+#include "dft/kernels/batched.h"
+#include "simd/memory.h"
+
+namespace zor::dft::ZOR_VARIANT {
+namespace batch {
+
+using butterflies::Rows;
+using butterflies::Sign;
+
+// x w forward and x conj(w) backward: p = w.im swap(x) rounded, then x w.re -+ p and x w.re +- p
+// fused in the real and the imaginary parts. Both parts of w are broadcast from the block.
+template <Sign S, simd::IsPack V>
+ZOR_INLINE V twiddled(V x, const typename V::Scalar* w) {
+  const V cross = rounded(simd::swap(x) * V::broadcast(w[1]));
+  const simd::Product<V> real = x * V::broadcast(w[0]);
+  return S == butterflies::forward ? simd::subtract_add(real, cross)
+                                   : simd::add_subtract(real, cross);
+}
+
+template <simd::IsPack V, int Transforms>
+ZOR_INLINE V load_transforms(const typename V::Scalar* from) {
+  if constexpr (2 * Transforms == V::lanes) {
+    return V::load(from);
+  } else {
+    return simd::load_first<V, 2 * Transforms>(from);
+  }
+}
+
+template <int Transforms, simd::IsPack V>
+ZOR_INLINE void store_transforms(typename V::Scalar* to, V value) {
+  if constexpr (2 * Transforms == V::lanes) {
+    simd::store(to, value);
+  } else {
+    simd::store_first<2 * Transforms>(to, value);
+  }
+}
+
+// One call over `Transforms` transforms. Every input is loaded before the first store.
+template <class Net, int N, Sign S, int Transforms, bool Twiddled, class T>
+ZOR_INLINE void pass(const T* src, T* dst, const T* twiddles, std::ptrdiff_t stride_in,
+                     std::ptrdiff_t stride_out) {
+  using V = typename Net::template Vector<T>;
+  Rows<V, N> x;
+  ZOR_UNROLL
+  for (int j = 0; j < N; ++j) x[j] = load_transforms<V, Transforms>(src + j * stride_in);
+  if constexpr (Twiddled) {
+    ZOR_UNROLL
+    for (int j = 1; j < N; ++j) x[j] = twiddled<S>(x[j], twiddles + 2 * (j - 1));
+  }
+  constexpr auto kind =
+      Twiddled ? butterflies::BatchedPass::twiddled : butterflies::BatchedPass::first;
+  const Rows<V, N> y = Net::template network<N, S, kind>(x);
+  ZOR_UNROLL
+  for (int k = 0; k < N; ++k) store_transforms<Transforms>(dst + k * stride_out, y[k]);
+}
+
+// The members of a table, by the network traits `Net`: its vector, its count rule and the
+// network of each length.
+template <class Net, class T, int N, Sign S>
+void first_pass(const T* src, T* dst, std::int32_t stride_in, std::int32_t stride_out,
+                std::int32_t count) {
+  Net::dispatch(count, [&]<int Transforms>() ZOR_INLINED {
+    pass<Net, N, S, Transforms, false>(src, dst, static_cast<const T*>(nullptr), stride_in,
+                                       stride_out);
+  });
+}
+
+template <class Net, class T, int N, Sign S>
+void twiddled_pass(const T* src, T* dst, const T* twiddles, std::int32_t stride_in,
+                   std::int32_t stride_out, std::int32_t count) {
+  Net::dispatch(count, [&]<int Transforms>() ZOR_INLINED {
+    pass<Net, N, S, Transforms, true>(src, dst, twiddles, stride_in, stride_out);
+  });
+}
+
+// The table of the lengths N..., forward member first, closed by a record of length 0.
+template <class Net, class T, int... N>
+inline constexpr DftBatchKernelRecord<DftBatchFirstKernel<T>> first_table[] = {
+    {N, &first_pass<Net, T, N, butterflies::forward>,
+     &first_pass<Net, T, N, butterflies::backward>}...,
+    {0, nullptr, nullptr}};
+
+template <class Net, class T, int... N>
+inline constexpr DftBatchKernelRecord<DftBatchTwidKernel<T>> twiddled_table[] = {
+    {N, &twiddled_pass<Net, T, N, butterflies::forward>,
+     &twiddled_pass<Net, T, N, butterflies::backward>}...,
+    {0, nullptr, nullptr}};
+
+}  // namespace batch
+}  // namespace zor::dft::ZOR_VARIANT

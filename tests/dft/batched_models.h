@@ -1,0 +1,1001 @@
+// Scalar models of the networks of the batched kernels, step by step as their texts give them:
+// every fused step one std::fma per part, every bare product rounded, and g -+ i h as
+// (g.re + h.im, g.im - h.re) and (g.re - h.im, g.im + h.re). The forward networks; a backward
+// kernel gives output (n - k) mod n of its forward network at k.
+#pragma once
+
+#include <cmath>
+#include <type_traits>
+#include <vector>
+
+namespace zor::dft::test {
+
+template <class T>
+struct Cx {
+  T re, im;
+};
+
+// A real factor that does not take part in deducing T.
+template <class T>
+using Factor = std::type_identity_t<T>;
+
+template <class T>
+inline Cx<T> operator+(Cx<T> a, Cx<T> b) {
+  return {a.re + b.re, a.im + b.im};
+}
+template <class T>
+inline Cx<T> operator-(Cx<T> a, Cx<T> b) {
+  return {a.re - b.re, a.im - b.im};
+}
+// u + k v and u - k v with one rounding per part, and k v rounded.
+template <class T>
+inline Cx<T> fma_plus(Cx<T> u, Factor<T> k, Cx<T> v) {
+  return {std::fma(k, v.re, u.re), std::fma(k, v.im, u.im)};
+}
+template <class T>
+inline Cx<T> fma_minus(Cx<T> u, Factor<T> k, Cx<T> v) {
+  return {std::fma(-k, v.re, u.re), std::fma(-k, v.im, u.im)};
+}
+template <class T>
+inline Cx<T> times(Factor<T> k, Cx<T> v) {
+  return {k * v.re, k * v.im};
+}
+template <class T>
+inline Cx<T> minus_i(Cx<T> g, Cx<T> h) {
+  return {g.re + h.im, g.im - h.re};
+}
+template <class T>
+inline Cx<T> plus_i(Cx<T> g, Cx<T> h) {
+  return {g.re - h.im, g.im + h.re};
+}
+
+// x w, or x conj(w) backward: p = w.im (x.im, x.re) rounded, then x.re w.re -+ p.re and
+// x.im w.re +- p.im fused.
+template <class T>
+inline Cx<T> twiddle_product(Cx<T> x, Cx<T> w, bool backward) {
+  const T p_re = x.im * w.im, p_im = x.re * w.im;
+  return backward ? Cx<T>{std::fma(x.re, w.re, p_re), std::fma(x.im, w.re, -p_im)}
+                  : Cx<T>{std::fma(x.re, w.re, -p_re), std::fma(x.im, w.re, p_im)};
+}
+
+template <class T>
+using Column = std::vector<Cx<T>>;
+
+template <class T>
+inline Column<T> radix3(Cx<T> u0, Cx<T> u1, Cx<T> u2) {
+  const Cx<T> s = u1 + u2;
+  const Cx<T> m = fma_minus(u0, 0.5, s);
+  const Cx<T> e = times(0.8660254037844386, u1 - u2);
+  return {u0 + s, minus_i(m, e), plus_i(m, e)};
+}
+
+template <class T>
+inline Column<T> model4(const Column<T>& t) {
+  const Cx<T> p = t[0] + t[2], q = t[0] - t[2], r = t[1] + t[3], s = t[1] - t[3];
+  return {p + r, minus_i(q, s), p - r, plus_i(q, s)};
+}
+
+template <class T>
+inline Column<T> model5(const Column<T>& u) {
+  const Cx<T> s1 = u[1] + u[4], s2 = u[2] + u[3], d1 = u[1] - u[4], d2 = u[2] - u[3];
+  const Cx<T> sum = s1 + s2;
+  const Cx<T> m = fma_minus(u[0], 0.25, sum);
+  const Cx<T> delta = s1 - s2;
+  const Cx<T> a1 = fma_plus(m, 0.5590169943749475, delta),
+              a2 = fma_minus(m, 0.5590169943749475, delta);
+  const Cx<T> b1 = times(0.9510565162951535, fma_plus(d1, 0.6180339887498949, d2));
+  const Cx<T> b2 = times(0.9510565162951535, fma_minus(d2, 0.6180339887498949, d1));
+  return {u[0] + sum, minus_i(a1, b1), plus_i(a2, b2), minus_i(a2, b2), plus_i(a1, b1)};
+}
+
+// The first pass's 6: s1 = x4 + x1 and d1 = x4 - x1, r = h (s1 - s2) and q = h (d1 - d2).
+template <class T>
+inline Column<T> model6_first(const Column<T>& x) {
+  const T h = 0.8660254037844386;
+  const Cx<T> s0 = x[0] + x[3], d0 = x[0] - x[3], s1 = x[4] + x[1], d1 = x[4] - x[1];
+  const Cx<T> s2 = x[2] + x[5], d2 = x[2] - x[5];
+  const Cx<T> t = fma_minus(s0, 0.5, s1 + s2), u = fma_minus(d0, 0.5, d1 + d2);
+  const Cx<T> r = times(h, s1 - s2), q = times(h, d1 - d2);
+  return {s0 + (s1 + s2), plus_i(u, q), minus_i(t, r), d0 + (d1 + d2), plus_i(t, r), minus_i(u, q)};
+}
+
+// The twiddled pass's 6: radix-3 of the sums and differences of (t0, t3), (t2, t5), (t4, t1).
+template <class T>
+inline Column<T> model6_twiddled(const Column<T>& t) {
+  const Column<T> b = radix3(t[0] + t[3], t[2] + t[5], t[4] + t[1]);
+  const Column<T> a = radix3(t[0] - t[3], t[2] - t[5], t[4] - t[1]);
+  return {b[0], a[1], b[2], a[0], b[1], a[2]};
+}
+
+// 7 by conjugate pairs, d_j = t_(7-j) - t_j and y_k = A_k + i B_k.
+template <class T>
+inline Column<T> model7(const Column<T>& t) {
+  const T c1 = 0.35689586789220945, c2 = 0.6920214716300959, c3 = 0.9009688679024191;
+  const T c4 = 0.5549581320873712, c5 = 0.8019377358048383, c6 = 0.9749279121818236;
+  Cx<T> s[4], d[4];
+  for (int j = 1; j <= 3; ++j) s[j] = t[j] + t[7 - j], d[j] = t[7 - j] - t[j];
+  const auto a = [&](Cx<T> p, Cx<T> q, Cx<T> r) {
+    return fma_minus(t[0], c3, fma_minus(p, c2, fma_minus(q, c1, r)));
+  };
+  const Cx<T> a1 = a(s[3], s[1], s[2]), a2 = a(s[2], s[3], s[1]), a3 = a(s[1], s[2], s[3]);
+  const Cx<T> b1 = times(c6, fma_plus(d[2], c5, fma_plus(d[1], c4, d[3])));
+  const Cx<T> b2 = times(c6, fma_minus(d[1], c5, fma_plus(d[3], c4, d[2])));
+  const Cx<T> b3 = times(c6, fma_minus(d[3], c5, fma_minus(d[2], c4, d[1])));
+  return {t[0] + (s[1] + (s[2] + s[3])),
+          plus_i(a1, b1),
+          plus_i(a2, b2),
+          plus_i(a3, b3),
+          minus_i(a3, b3),
+          minus_i(a2, b2),
+          minus_i(a1, b1)};
+}
+
+template <class T>
+inline Column<T> model8(const Column<T>& t) {
+  const T r = 0.7071067811865476;
+  Column<T> b(4), a(4);
+  for (int j = 0; j < 4; ++j) b[j] = t[j] + t[j + 4], a[j] = t[j] - t[j + 4];
+  const Column<T> even = model4(b);
+  const Cx<T> p = a[1] - a[3], q = a[1] + a[3];
+  const Cx<T> u1 = fma_plus(a[0], r, p), u3 = fma_minus(a[0], r, p);
+  const Cx<T> v1 = fma_plus(a[2], r, q), v3 = fma_minus(a[2], r, q);
+  return {even[0], minus_i(u1, v1), even[1], plus_i(u3, v3),
+          even[2], minus_i(u3, v3), even[3], plus_i(u1, v1)};
+}
+
+// 3 x 3 over the residues modulo 3, the inner twiddles multiplied out into chains.
+template <class T>
+inline Column<T> model9(const Column<T>& t) {
+  const T g[17] = {0,
+                   0.7266815969056775,
+                   0.2036048595548524,
+                   0.8981975702225738,
+                   0.8528685319524432,
+                   0.9689087958742366,
+                   0.1527036446661393,
+                   0.6736481776669303,
+                   0.8793852415718167,
+                   0.984807753012208,
+                   0.5862568277145445,
+                   0.3472963553338607,
+                   0.9076037345479523,
+                   0.9396926207859084,
+                   0.4396926207859084,
+                   0.42027662546120614,
+                   0.8263518223330697};
+  const T sigma = 0.8660254037844386;
+  Cx<T> z[3], m[3];
+  for (int r = 0; r < 3; ++r) {
+    const Cx<T> s = t[r + 3] + t[r + 6];
+    z[r] = t[r] + s;
+    m[r] = fma_minus(t[r], 0.5, s);
+  }
+  const Cx<T> d0 = t[6] - t[3], d1 = t[4] - t[7], d2 = t[8] - t[5];
+  const Column<T> y036 = radix3(z[0], z[1], z[2]);
+  const Cx<T> p1 = fma_minus(m[1], g[1], d1), p2 = fma_plus(d2, g[2], m[2]);
+  const Cx<T> u = fma_plus(p2, g[3], p1), a1 = fma_plus(m[0], g[4], u);
+  const Cx<T> q1 = fma_plus(d1, g[5], m[1]), q2 = fma_minus(m[2], g[6], d2);
+  const Cx<T> q3 = fma_plus(q2, g[7], q1);
+  const Cx<T> b1 = times(g[9], fma_minus(q3, g[8], d0));
+  const Cx<T> a2 = fma_minus(
+      m[0], g[13], fma_minus(m[2], g[12], fma_minus(d1, g[11], fma_minus(d2, g[10], m[1]))));
+  const Cx<T> b2 = times(
+      g[9],
+      fma_plus(fma_minus(m[1], g[16], fma_minus(d2, g[15], fma_minus(m[2], g[14], d1))), g[8], d0));
+  const Cx<T> a4 = fma_plus(m[0], g[4], fma_minus(fma_minus(q2, g[7], q1), 0.5, u));
+  const Cx<T> b4 =
+      times(sigma, fma_plus(d0, g[4], fma_plus(fma_minus(p2, g[3], p1), 0.6666666666666666, q3)));
+  return {y036[0],         minus_i(a1, b1), minus_i(a2, b2), y036[1],       plus_i(a4, b4),
+          minus_i(a4, b4), y036[2],         plus_i(a2, b2),  plus_i(a1, b1)};
+}
+
+// 10 = 2 x 5: radix-5 of the sums and of the differences of (t_2j, t_(2j+5)) mod 10, output k2
+// of branch k1 at (5 k1 + 6 k2) mod 10.
+template <class T>
+inline Column<T> model10(const Column<T>& t) {
+  Column<T> b(5), a(5), y(10);
+  for (int j = 0; j < 5; ++j) {
+    b[j] = t[2 * j % 10] + t[(2 * j + 5) % 10];
+    a[j] = t[2 * j % 10] - t[(2 * j + 5) % 10];
+  }
+  const Column<T> even = model5(b), odd = model5(a);
+  for (int k = 0; k < 5; ++k) y[6 * k % 10] = even[k], y[(5 + 6 * k) % 10] = odd[k];
+  return y;
+}
+
+// 11 by conjugate pairs, d_j = t_(11-j) - t_j; `running` sums output 0 from t_0 onward, as the
+// backward kernel does.
+template <class T>
+inline Column<T> model11(const Column<T>& t, bool running, int regrouped = 4) {
+  const T c[6] = {0,
+                  0.3425847256816375,
+                  0.6343562706824245,
+                  0.7784344533346518,
+                  0.8767688310025893,
+                  0.9594929736144974};
+  const T sn[6] = {0,
+                   0.5211085581132027,
+                   0.7153703234534298,
+                   0.8308300260037729,
+                   0.9189859472289947,
+                   0.9898214418809327};
+  const T r = 0.3727855977717922;
+  Cx<T> s[6], d[6];
+  for (int j = 1; j <= 5; ++j) s[j] = t[j] + t[11 - j], d[j] = t[11 - j] - t[j];
+  const int order[6][5] = {
+      {}, {5, 1, 4, 2, 3}, {3, 5, 2, 1, 4}, {2, 4, 5, 3, 1}, {4, 3, 1, 5, 2}, {1, 2, 3, 4, 5}};
+  Cx<T> a[6];
+  for (int k = 1; k <= 5; ++k) {
+    const int* j = order[k];
+    a[k] = fma_minus(
+        t[0], c[5],
+        fma_minus(
+            s[j[0]], c[4],
+            fma_minus(s[j[1]], c[3], fma_minus(s[j[2]], c[2], fma_minus(s[j[3]], c[1], s[j[4]])))));
+  }
+  Cx<T> b[6];
+  b[1] = times(sn[5],
+               fma_plus(d[3], sn[4],
+                        fma_plus(d[2], sn[3], fma_plus(d[4], sn[2], fma_plus(d[1], sn[1], d[5])))));
+  b[2] = times(
+      sn[5], fma_minus(d[4], sn[4],
+                       fma_plus(d[1], sn[3], fma_minus(d[2], sn[2], fma_plus(d[5], sn[1], d[3])))));
+  b[3] =
+      regrouped == 3
+          ? times(sn[5], fma_minus(d[1], sn[4],
+                                   fma_minus(d[3], sn[3],
+                                             fma_minus(fma_plus(d[5], sn[2], d[4]), r, d[2]))))
+          : times(sn[5], fma_minus(d[1], sn[4],
+                                   fma_minus(d[3], sn[3],
+                                             fma_plus(d[5], sn[2], fma_minus(d[4], sn[1], d[2])))));
+  b[4] =
+      regrouped == 4
+          ? times(sn[5],
+                  fma_plus(d[2], sn[4],
+                           fma_minus(d[5], sn[3], fma_plus(fma_plus(d[1], sn[2], d[3]), r, d[4]))))
+          : times(sn[5], fma_plus(d[2], sn[4],
+                                  fma_minus(d[5], sn[3],
+                                            fma_plus(d[1], sn[2], fma_plus(d[3], sn[1], d[4])))));
+  b[5] = times(sn[5], fma_minus(d[5], sn[4],
+                                fma_minus(d[4], sn[3],
+                                          fma_minus(d[3], sn[2], fma_minus(d[2], sn[1], d[1])))));
+  Column<T> y(11);
+  y[0] = running ? ((((t[0] + s[1]) + s[2]) + s[3]) + s[4]) + s[5]
+                 : t[0] + (s[1] + (s[2] + (s[3] + (s[4] + s[5]))));
+  for (int k = 1; k <= 5; ++k) {
+    const bool odd = k % 2 == 1;
+    y[k] = odd ? plus_i(a[k], b[k]) : minus_i(a[k], b[k]);
+    y[11 - k] = odd ? minus_i(a[k], b[k]) : plus_i(a[k], b[k]);
+  }
+  return y;
+}
+
+// 12 = 3 x 4: radix-3 reductions of the groups (t_3g, t_(3g+4), t_(3g+8)) mod 12, d_3 = t1 - t5.
+template <class T>
+inline Column<T> model12(const Column<T>& t) {
+  const T h = 0.8660254037844386;
+  Cx<T> a[4], m[4], d[4];
+  for (int g = 0; g < 4; ++g) {
+    const Cx<T> x0 = t[3 * g], p = t[(3 * g + 4) % 12], q = t[(3 * g + 8) % 12];
+    const Cx<T> s = p + q;
+    a[g] = x0 + s;
+    m[g] = fma_minus(x0, 0.5, s);
+    d[g] = g == 3 ? p - q : q - p;
+  }
+  const Column<T> four = model4(Column<T>{a[0], a[1], a[2], a[3]});
+  const Cx<T> t0 = m[0] + m[2], t1 = m[0] - m[2], u0 = m[3] + m[1], u1 = m[1] - m[3];
+  const Cx<T> e0 = d[0] + d[2], e1 = d[0] - d[2], f0 = d[3] + d[1], f1 = d[1] - d[3];
+  const Cx<T> p = fma_plus(t1, h, f0), p_ = fma_minus(t1, h, f0);
+  const Cx<T> q = fma_minus(u1, h, e1), q_ = fma_plus(u1, h, e1);
+  const Cx<T> g = t0 - u0, hh = t0 + u0, r = times(h, f1 - e0), sv = times(h, f1 + e0);
+  Column<T> y(12);
+  y[0] = four[0], y[9] = four[1], y[6] = four[2], y[3] = four[3];
+  y[1] = minus_i(p, q), y[11] = plus_i(p, q), y[7] = plus_i(p_, q_), y[5] = minus_i(p_, q_);
+  y[2] = plus_i(g, r), y[10] = minus_i(g, r), y[4] = plus_i(hh, sv), y[8] = minus_i(hh, sv);
+  return y;
+}
+
+// 13 over the cosets of {1, 3, 9}: fma(k, a, b) = k a + b, fnma(k, a, b) = b - k a and
+// fms(k, a, b) = k a - b, each with one rounding.
+template <class T>
+inline Column<T> model13(const Column<T>& t) {
+  const auto fma = [](T k, Cx<T> a, Cx<T> b) { return fma_plus(b, k, a); };
+  const auto fnma = [](T k, Cx<T> a, Cx<T> b) { return fma_minus(b, k, a); };
+  const auto fms = [](T k, Cx<T> a, Cx<T> b) {
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  const T h = 0.8660254037844386;
+  const T k[20] = {0,
+                   0.2261094450357824,
+                   0.30147926004770986,
+                   0.5149187780863158,
+                   0.6865583707817543,
+                   0.2517685164318833,
+                   0.5817047785105157,
+                   0.8595425350987749,
+                   0.7693388175729806,
+                   0.3027756377319947,
+                   0.03863295464434817,
+                   0.6122646503767566,
+                   0.853480001859824,
+                   0.5220263851612751,
+                   0.9578059925946651,
+                   0.6004772719326653,
+                   0.3004626062886658,
+                   0.5165207806234897,
+                   0.9041762219908482,
+                   0.5751407294740031};
+  const T k5x2 = 0.5035370328637666;
+  const Cx<T> a1 = t[9] + t[3], b1 = t[9] - t[3], a2 = t[7] + t[2], b2 = t[7] - t[2];
+  const Cx<T> a3 = t[8] + t[5], b3 = t[8] - t[5], a4 = t[10] + t[4], b4 = t[10] - t[4];
+  const Cx<T> a5 = t[11] + t[6], b5 = t[11] - t[6];
+  const Cx<T> e1 = b4 - b1, e2 = b5 - b2, e3 = e1 - e2, e4 = e1 + e2;
+  const Cx<T> f1 = a2 + a5, f2 = t[1] + a1, f3 = fnma(0.5, a1, t[1]);
+  const Cx<T> f4 = a3 + f1, f5 = fnma(0.5, f1, a3), f6 = fms(0.5, a4, t[12]), f7 = t[12] + a4;
+  const Cx<T> f8 = f2 + f7, f9 = f2 - f7, f10 = f3 - f6, f11 = f3 + f6, f12 = f8 - f4,
+              f13 = f4 + f8;
+  const Cx<T> y0 = t[0] + f13, f14 = fnma(0.08333333333333333, f13, t[0]);
+  const Cx<T> f15 = f5 + f10, f16 = f10 - f5;
+  const Cx<T> g1 = b1 + b4, g2 = b2 + b5, g3 = fnma(0.5, g2, b3), g4 = b3 + g2;
+  const Cx<T> g5 = fnma(h, g1, g3), g6 = fma(h, g1, g3), g7 = a5 - a2;
+  const Cx<T> g8 = fnma(h, g7, f11), g9 = fma(h, g7, f11);
+  const Cx<T> h1 = fnma(k[1], e4, f15), h2 = fma(k[2], f15, e4);
+  const Cx<T> h3 = fnma(k[3], e3, f16), h4 = fma(k[4], f16, e3);
+  const Cx<T> h5 = fnma(k[5], h2, f14), h6 = fma(k5x2, h2, f14);
+  const Cx<T> h7 = fma(k[6], f12, h3), h8 = fnma(k[7], h3, f12);
+  const Cx<T> h9 = fnma(k[8], h4, h1), h10 = fma(k[8], h4, h1);
+  const Cx<T> h11 = fma(k[16], h8, h5), h12 = fnma(k[16], h8, h5);
+  const Cx<T> c1 = fma(k[17], h7, h6), c5 = fnma(k[17], h7, h6);
+  const Cx<T> c2 = fma(k5x2, h10, h12), c6 = fnma(k5x2, h10, h12);
+  const Cx<T> c3 = fma(k5x2, h9, h11), c4 = fnma(k5x2, h9, h11);
+  const Cx<T> j1 = fnma(k[9], f9, g4), j2 = fma(k[9], g4, f9);
+  const Cx<T> j3 = fnma(k[10], g6, g9), j4 = fma(k[10], g9, g6);
+  const Cx<T> j5 = fma(k[11], g8, g5), j6 = fnma(k[11], g5, g8);
+  const Cx<T> j7 = fma(k[12], j5, j4), j8 = fnma(k[12], j5, j4);
+  const Cx<T> j9 = fnma(k[13], j8, j1), j10 = fma(k[14], j1, j8);
+  const Cx<T> j11 = fma(k[12], j6, j3), j12 = fnma(k[12], j6, j3);
+  const Cx<T> j13 = fma(k[14], j2, j12), j14 = fnma(k[13], j12, j2);
+  const Cx<T> j15 = fnma(k[18], j7, j14), j16 = fma(k[18], j7, j14);
+  const Cx<T> j17 = fma(k[18], j11, j9), j18 = fnma(k[18], j11, j9);
+  const Cx<T> u1 = times(k[15], j10), u5 = times(k[15], j13);
+  const Cx<T> u2 = times(k[19], j16), u6 = times(k[19], j15);
+  const Cx<T> u3 = times(k[19], j18), u4 = times(k[19], j17);
+  return {y0,
+          plus_i(c1, u1),
+          minus_i(c2, u2),
+          plus_i(c3, u3),
+          minus_i(c4, u4),
+          minus_i(c5, u5),
+          minus_i(c6, u6),
+          plus_i(c6, u6),
+          plus_i(c5, u5),
+          plus_i(c4, u4),
+          minus_i(c3, u3),
+          plus_i(c2, u2),
+          minus_i(c1, u1)};
+}
+
+// 14 = 2 x 7: the 7 of conjugate pairs on the sums and the differences of (t_2m, t_(2m+7)).
+template <class T>
+inline Column<T> model14(const Column<T>& t) {
+  Column<T> e(7), o(7), y(14);
+  for (int m = 0; m < 7; ++m)
+    e[m] = t[2 * m] + t[(2 * m + 7) % 14], o[m] = t[2 * m] - t[(2 * m + 7) % 14];
+  const Column<T> even = model7(e), odd = model7(o);
+  for (int k = 0; k < 7; ++k) y[8 * k % 14] = even[k], y[(7 + 8 * k) % 14] = odd[k];
+  return y;
+}
+
+// 15 = 3 x 5: radix-3 reductions of (t_3j, t_(3j+5), t_(3j+10)), then the radix-5 parts of the
+// centres and of the differences, the rotation by sqrt(3) / 2 folded into ka and kb.
+template <class T>
+inline Column<T> model15(const Column<T>& t) {
+  const T h = 0.8660254037844386, k5 = 0.5590169943749475, phi = 0.6180339887498949;
+  const T s5 = 0.9510565162951535, ka = 0.823639103546332, kb = 0.9105929973100293;
+  Column<T> a(5);
+  Cx<T> m[5], d[5];
+  for (int j = 0; j < 5; ++j) {
+    const Cx<T> g = t[3 * j], p = t[(3 * j + 5) % 15], q = t[(3 * j + 10) % 15];
+    const Cx<T> s = p + q;
+    a[j] = g + s;
+    m[j] = fma_minus(g, 0.5, s);
+    d[j] = q - p;
+  }
+  const Column<T> five = model5(a);
+  const Cx<T> D1 = d[1] + d[4], D2 = d[2] + d[3], D3 = d[1] - d[4], D4 = d[2] - d[3];
+  const Cx<T> D5 = D1 - D2, D6 = D1 + D2;
+  const Cx<T> T1 = m[1] + m[4], T2 = m[2] + m[3], T3 = m[1] - m[4], T4 = m[2] - m[3];
+  const Cx<T> T5 = T1 - T2, T6 = T1 + T2;
+  const Cx<T> A1 = fma_minus(D4, phi, D3), A2 = fma_plus(D3, phi, D4);
+  const Cx<T> A3 = fma_plus(T3, phi, T4), A4 = fma_minus(T4, phi, T3);
+  const Cx<T> M = fma_minus(d[0], 0.25, D6), N = d[0] + D6, N_ = times(h, N);
+  const Cx<T> B1 = fma_plus(M, k5, D5), B2 = fma_minus(M, k5, D5);
+  const Cx<T> M_ = fma_minus(m[0], 0.25, T6), G = m[0] + T6;
+  const Cx<T> B3 = fma_plus(M_, k5, T5), B4 = fma_minus(M_, k5, T5);
+  const Cx<T> H1 = fma_plus(B3, ka, A2), H4 = fma_minus(B3, ka, A2);
+  const Cx<T> Q1 = times(s5, fma_plus(A3, kb, B1)), Q1_ = times(s5, fma_minus(A3, kb, B1));
+  const Cx<T> H2 = fma_minus(B4, ka, A1), H3 = fma_plus(B4, ka, A1);
+  const Cx<T> Q2 = times(s5, fma_minus(A4, kb, B2)), Q2_ = times(s5, fma_plus(A4, kb, B2));
+  Column<T> y(15);
+  for (int k = 0; k < 5; ++k) y[6 * k % 15] = five[k];
+  y[5] = minus_i(G, N_), y[10] = plus_i(G, N_);
+  y[1] = minus_i(H1, Q1_), y[14] = plus_i(H1, Q1_), y[11] = minus_i(H4, Q1), y[4] = plus_i(H4, Q1);
+  y[8] = minus_i(H2, Q2_), y[7] = plus_i(H2, Q2_), y[2] = plus_i(H3, Q2), y[13] = minus_i(H3, Q2);
+  return y;
+}
+
+// 16 by a radix-2 split: the 8 of the sums by a second split, the odd outputs from tangent-scaled
+// pairs with cos(pi / 8) in the last fused step.
+template <class T>
+inline Column<T> model16(const Column<T>& x) {
+  const T c = 0.92387953251128674, r = 0.70710678118654757, tt = 0.41421356237309503;
+  Cx<T> s[8], d[8], e[4], f[4];
+  for (int j = 0; j < 8; ++j) s[j] = x[j] + x[j + 8], d[j] = x[j] - x[j + 8];
+  for (int j = 0; j < 4; ++j) e[j] = s[j] + s[j + 4], f[j] = s[j] - s[j + 4];
+  Column<T> y(16);
+  y[0] = (e[0] + e[2]) + (e[1] + e[3]), y[8] = (e[0] + e[2]) - (e[1] + e[3]);
+  y[4] = minus_i(e[0] - e[2], e[1] - e[3]), y[12] = plus_i(e[0] - e[2], e[1] - e[3]);
+  const Cx<T> pp = fma_plus(f[0], r, f[1] - f[3]), pm = fma_minus(f[0], r, f[1] - f[3]);
+  const Cx<T> qp = fma_plus(f[2], r, f[1] + f[3]), qm = fma_minus(f[2], r, f[1] + f[3]);
+  y[2] = minus_i(pp, qp), y[14] = plus_i(pp, qp), y[6] = plus_i(pm, qm), y[10] = minus_i(pm, qm);
+  const Cx<T> ep = fma_plus(d[0], r, d[2] - d[6]), em = fma_minus(d[0], r, d[2] - d[6]);
+  const Cx<T> fp = fma_plus(d[4], r, d[2] + d[6]), fm = fma_minus(d[4], r, d[2] + d[6]);
+  const Cx<T> u1 = fma_plus(d[5], tt, d[1]), u2 = fma_minus(d[1], tt, d[5]);
+  const Cx<T> u3 = Cx<T>{std::fma(tt, d[3].re, -d[7].re), std::fma(tt, d[3].im, -d[7].im)};
+  const Cx<T> u4 = fma_plus(d[3], tt, d[7]);
+  const Cx<T> p = u1 + u4, q = u1 - u4, g = u2 + u3, h = u3 - u2;
+  y[1] = minus_i(fma_plus(ep, c, g), fma_plus(fp, c, p));
+  y[15] = plus_i(fma_plus(ep, c, g), fma_plus(fp, c, p));
+  y[7] = plus_i(fma_minus(ep, c, g), fma_minus(fp, c, p));
+  y[9] = minus_i(fma_minus(ep, c, g), fma_minus(fp, c, p));
+  y[3] = plus_i(fma_plus(em, c, q), fma_plus(fm, c, h));
+  y[13] = minus_i(fma_plus(em, c, q), fma_plus(fm, c, h));
+  y[5] = minus_i(fma_minus(em, c, q), fma_minus(fm, c, h));
+  y[11] = plus_i(fma_minus(em, c, q), fma_minus(fm, c, h));
+  return y;
+}
+
+// 22 = 2 x 11: the 11 of row 3 regrouped on the sums of (t_2m, t_(2m+11)), of row 4 on their
+// differences.
+template <class T>
+inline Column<T> model22(const Column<T>& t, bool backward) {
+  Column<T> u(11), v(11), y(22);
+  for (int m = 0; m < 11; ++m)
+    u[m] = t[2 * m] + t[(2 * m + 11) % 22], v[m] = t[2 * m] - t[(2 * m + 11) % 22];
+  const Column<T> even = model11(u, backward, 3), odd = model11(v, backward, 4);
+  for (int k = 0; k < 11; ++k) y[12 * k % 22] = even[k], y[(11 + 12 * k) % 22] = odd[k];
+  return y;
+}
+
+// 9 inside the first pass's 18, on the sums or on the differences of its 2-point stage.
+template <class T>
+inline Column<T> model9_of_18(const Column<T>& w, bool sums) {
+  const T K[18] = {0,
+                   0.85286853195244317,
+                   0.89819757022257385,
+                   0.72668159690567746,
+                   0.20360485955485241,
+                   0.31520746909590464,
+                   0.96890879587423662,
+                   0.15270364466613931,
+                   0.43969262078590837,
+                   0.42027662546120614,
+                   0.8263518223330697,
+                   0.90760373454795229,
+                   0.60506915636530156,
+                   0.93969262078590843,
+                   0.98480775301220802,
+                   0.87938524157181674,
+                   0.6736481776669303,
+                   0.74222719896855915};
+  const T h = 0.8660254037844386, two_thirds = 0.66666666666666663;
+  const auto fma = [](T k, Cx<T> a, Cx<T> b) { return fma_plus(b, k, a); };  // k a + b
+  const auto fms = [](T k, Cx<T> a, Cx<T> b) {                               // k a - b
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  const auto neg = [](Cx<T> a) { return Cx<T>{-a.re, -a.im}; };
+  Cx<T> S[3], P[3], Q[3];
+  for (int r = 0; r < 3; ++r) {
+    const Cx<T> pair = w[r + 3] + w[r + 6];
+    S[r] = w[r] + pair;
+    P[r] = fma_minus(w[r], 0.5, pair);
+    Q[r] = w[r + 3] - w[r + 6];
+  }
+  const Cx<T> y0 = S[0] + (S[1] + S[2]);
+  const Cx<T> middle = fma_minus(S[0], 0.5, S[1] + S[2]), Z = times(h, S[1] - S[2]);
+  const Cx<T> a1 = fma_minus(P[1], K[3], Q[1]), a2 = fms(K[4], P[2], Q[2]),
+              a3 = fma(K[4], P[1], Q[1]);
+  const Cx<T> a4 = fma_minus(P[2], K[5], Q[2]), a5 = fma(K[6], P[1], Q[1]),
+              a6 = fma_plus(P[2], K[7], Q[2]);
+  const Cx<T> m1 = fma(K[2], a1, a2);
+  Cx<T> R1, I1, R2, I2, R4, I4;
+  if (sums) {
+    const Cx<T> b1 = fma_minus(P[2], K[8], Q[1]);
+    const Cx<T> b2 = neg(fma_plus(Q[2], K[9], b1));
+    const Cx<T> b3 = fma_minus(P[1], K[10], b2);
+    R1 = fma_plus(P[0], K[1], m1);
+    I1 = times(h, fma_plus(Q[0], K[13], fma_plus(fma(K[11], a3, a4), K[12], b3)));
+    R2 = fma_minus(P[0], K[13], fma_minus(a4, K[11], a3));
+    I2 = times(K[14], fma_minus(b3, K[15], Q[0]));
+    R4 = fma_plus(P[0], K[1], fma_minus(a6, K[16], fma(K[17], m1, a5)));
+    I4 = times(h, fma_minus(Q[0], K[1],
+                            fma_plus(fma_minus(a2, K[2], a1), two_thirds, fma(K[16], a5, a6))));
+  } else {
+    const Cx<T> a7 = fma_minus(P[1], K[7], Q[1]);
+    const Cx<T> e = neg(fma(K[9], P[2], Q[2]));
+    R1 = fma_plus(P[0], K[1], m1);
+    I1 = times(K[14], fma_plus(fma_plus(a6, K[16], a5), K[15], Q[0]));
+    R2 = fma_minus(P[0], K[1], fma_plus(fma_minus(a6, K[16], a5), 0.5, m1));
+    I2 = neg(times(
+        h, fma_plus(Q[0], K[1],
+                    fma_minus(fma_minus(a2, K[2], a1), two_thirds, fma_plus(a6, K[16], a5)))));
+    R4 = fma_minus(P[0], K[1], fma(K[10], fma_minus(e, two_thirds, fma_minus(a4, K[11], a3)), a7));
+    I4 = times(h, fma_minus(Q[0], K[13],
+                            fma_minus(a4, K[11], fms(two_thirds, fma_minus(a7, K[10], e), a3))));
+  }
+  return {y0,
+          minus_i(R1, I1),
+          minus_i(R2, I2),
+          minus_i(middle, Z),
+          minus_i(R4, I4),
+          plus_i(R4, I4),
+          plus_i(middle, Z),
+          plus_i(R2, I2),
+          plus_i(R1, I1)};
+}
+
+// 9 inside the twiddled passes' 18, its chains row by row.
+template <class T>
+inline Column<T> model9_of_18_twiddled(const Column<T>& c, bool sums) {
+  const T k[19] = {0,
+                   0.984807753012208,
+                   0.9396926207859084,
+                   0.8528685319524432,
+                   0.8793852415718167,
+                   0.2036048595548524,
+                   0.1527036446661393,
+                   0.42027662546120614,
+                   0.31520746909590464,
+                   0.9689087958742366,
+                   0.7266815969056775,
+                   0.8981975702225738,
+                   0.7422271989685592,
+                   0.6736481776669303,
+                   0.8263518223330697,
+                   0.4396926207859084,
+                   0.9076037345479523,
+                   0.6050691563653016,
+                   0.6666666666666666};
+  const T h = 0.8660254037844386;
+  const auto fms = [](T f, Cx<T> a, Cx<T> b) {  // f a - b
+    return Cx<T>{std::fma(f, a.re, -b.re), std::fma(f, a.im, -b.im)};
+  };
+  Cx<T> sg[3], m[3], d[3];
+  for (int r = 0; r < 3; ++r) {
+    const Cx<T> p = c[r + 3] + c[r + 6];
+    sg[r] = c[r] + p;
+    m[r] = fma_minus(c[r], 0.5, p);
+    d[r] = c[r + 6] - c[r + 3];
+  }
+  Column<T> y(9);
+  y[0] = sg[0] + (sg[1] + sg[2]);
+  const Cx<T> middle = fma_minus(sg[0], 0.5, sg[1] + sg[2]), V = times(h, sg[2] - sg[1]);
+  y[3] = plus_i(middle, V), y[6] = minus_i(middle, V);
+  if (sums) {
+    const Cx<T> u1 = fms(k[9], m[1], d[1]), u2 = fma_plus(m[1], k[10], d[1]);
+    const Cx<T> u3 = fma_plus(m[2], k[15], d[1]), u4 = fma_minus(d[2], k[7], u3);
+    const Cx<T> u5 = fms(k[5], m[1], d[1]), u6 = fma_plus(d[2], k[5], m[2]);
+    const Cx<T> u7 = fma_minus(m[1], k[14], u4), u8 = fma_plus(m[2], k[8], d[2]);
+    const Cx<T> u9 = fma_minus(m[2], k[6], d[2]), u10 = fma_plus(u8, k[16], u5);
+    const Cx<T> u11 = fma_minus(u8, k[16], u5), u12 = fma_plus(u10, k[17], u7);
+    const Cx<T> u13 = fma_plus(u7, k[4], d[0]), u14 = fma_minus(m[0], k[2], u11);
+    const Cx<T> u15 = fma_minus(d[0], k[2], u12), u16 = fma_minus(u6, k[11], u2);
+    const Cx<T> u17 = fma_plus(u6, k[11], u2), u18 = fma_plus(u1, k[12], u17);
+    const Cx<T> u19 = fma_plus(u9, k[13], u1), u20 = fma_minus(u9, k[13], u18);
+    const Cx<T> u21 = fma_plus(u16, k[18], u19), u22 = fma_plus(d[0], k[3], u21);
+    const Cx<T> u23 = fma_plus(m[0], k[3], u17), u24 = fma_plus(m[0], k[3], u20);
+    const Cx<T> p1 = times(h, u15), p2 = times(k[1], u13), p3 = times(h, u22);
+    y[1] = plus_i(u23, p1), y[8] = minus_i(u23, p1), y[2] = minus_i(u14, p2);
+    y[7] = plus_i(u14, p2), y[4] = plus_i(u24, p3), y[5] = minus_i(u24, p3);
+  } else {
+    const Cx<T> z1 = fma_minus(d[1], k[9], m[1]), z2 = fma_plus(m[1], k[10], d[1]);
+    const Cx<T> z3 = fma_minus(d[1], k[5], m[1]), z4 = fma_plus(m[1], k[6], d[1]);
+    const Cx<T> z5 = fma_minus(m[2], k[6], d[2]), z6 = fma_minus(d[2], k[7], m[2]);
+    const Cx<T> z7 = fma_plus(m[2], k[8], d[2]), z8 = fma_plus(d[2], k[5], m[2]);
+    const Cx<T> z9 = fma_plus(z7, k[16], z3), z10 = fma_minus(z6, k[18], z9);
+    const Cx<T> z11 = fma_plus(z4, k[14], z10), z12 = fma_minus(z4, k[14], z6);
+    const Cx<T> z13 = fma_plus(z3, k[18], z12), z14 = fma_minus(z7, k[16], z13);
+    const Cx<T> z15 = fma_minus(m[0], k[3], z11), z16 = fma_plus(d[0], k[2], z14);
+    const Cx<T> z17 = fma_plus(z5, k[13], z1), z18 = fma_minus(z5, k[13], z1);
+    const Cx<T> z19 = fma_minus(z18, k[4], d[0]), z20 = fma_plus(z8, k[11], z2);
+    const Cx<T> z21 = fma_minus(z8, k[11], z2), z22 = fma_plus(z17, 0.5, z20);
+    const Cx<T> z23 = fma_minus(z21, k[18], z18), z24 = fma_minus(d[0], k[3], z23);
+    const Cx<T> z25 = fma_plus(m[0], k[3], z20), z26 = fma_minus(m[0], k[3], z22);
+    const Cx<T> q1 = times(h, z16), q2 = times(k[1], z19), q3 = times(h, z24);
+    y[4] = plus_i(z15, q1), y[5] = minus_i(z15, q1), y[1] = minus_i(z25, q2);
+    y[8] = plus_i(z25, q2), y[7] = plus_i(z26, q3), y[2] = minus_i(z26, q3);
+  }
+  return y;
+}
+
+template <class T>
+inline Column<T> model18(const Column<T>& x, bool twiddled) {
+  Column<T> u(9), v(9), y(18);
+  for (int m = 0; m < 9; ++m)
+    u[m] = x[2 * m] + x[(2 * m + 9) % 18], v[m] = x[2 * m] - x[(2 * m + 9) % 18];
+  const auto nine = [&](const Column<T>& w, bool sums) {
+    if (!twiddled) return model9_of_18(w, sums);
+    return sizeof(T) == 4 ? model9_by_rotations(w, sums) : model9_of_18_twiddled(w, sums);
+  };
+  const Column<T> even = nine(u, true), odd = nine(v, false);
+  for (int k = 0; k < 9; ++k) y[10 * k % 18] = even[k], y[(9 + 10 * k) % 18] = odd[k];
+  return y;
+}
+
+// 32 by four 8-point transforms of x_4m, x_4m+1, x_4m+2 and x_(4m-1) mod 32 in cosine and sine
+// parts, group 2 rotated inside its own transform, groups 1 and 3 by tangents, and a radix-4
+// combination with the cosines in its fused steps.
+template <class T>
+inline Column<T> model32(const Column<T>& x) {
+  const T c[4] = {0, 0.9807852804032304, 0.9238795325112867, 0.8314696123025452};
+  const T t[4] = {0, 0.198912367379658, 0.41421356237309503, 0.6681786379192989};
+  const T h = 0.7071067811865476;
+  const auto fms = [](T k, Cx<T> a, Cx<T> b) {  // k a - b
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  Cx<T> C[4][5], S[4][4];
+  for (int r = 0; r < 4; ++r) {
+    Cx<T> u[8];
+    for (int m = 0; m < 8; ++m) u[m] = x[r == 3 ? (4 * m + 31) % 32 : 4 * m + r];
+    Cx<T> s[4], d[4];
+    for (int m = 0; m < 4; ++m) s[m] = u[m] + u[m + 4], d[m] = u[m] - u[m + 4];
+    const Cx<T> a0 = s[0] + s[2], a1 = s[0] - s[2], b0 = s[1] + s[3], b1 = s[1] - s[3];
+    C[r][0] = a0 + b0, C[r][4] = a0 - b0;
+    if (r != 2) {
+      const Cx<T> g1 = d[1] - d[3], g2 = d[1] + d[3];
+      C[r][2] = a1, S[r][2] = b1;
+      C[r][1] = fma_plus(d[0], h, g1), C[r][3] = fma_minus(d[0], h, g1);
+      S[r][1] = fma_plus(d[2], h, g2), S[r][3] = fms(h, g2, d[2]);
+    } else {
+      const Cx<T> v1 = fma_plus(d[2], t[2], d[0]), v2 = fma_minus(d[0], t[2], d[2]);
+      const Cx<T> v3 = fms(t[2], d[1], d[3]), v4 = fma_plus(d[1], t[2], d[3]);
+      C[2][1] = v2 + v3, S[2][1] = v1 + v4, C[2][2] = a1 - b1, S[2][2] = a1 + b1;
+      C[2][3] = v1 - v4, S[2][3] = v2 - v3;
+    }
+  }
+  Column<T> y(32);
+  for (int f = 1; f <= 3; ++f) {
+    const Cx<T> c1 = fma_minus(C[1][f], t[f], S[1][f]), s1 = fma_plus(S[1][f], t[f], C[1][f]);
+    const Cx<T> c3 = fma_plus(C[3][f], t[f], S[3][f]), s3 = fma_minus(S[3][f], t[f], C[3][f]);
+    const T g = c[f], g2 = f == 2 ? h : c[2];
+    const Cx<T> lp = fma_plus(C[0][f], g2, C[2][f]), lm = fma_minus(C[0][f], g2, C[2][f]);
+    const Cx<T> np = fma_plus(S[0][f], g2, S[2][f]), nm = fma_minus(S[0][f], g2, S[2][f]);
+    const Cx<T> fp = c1 + c3, fm = c1 - c3, gp = s1 + s3, gm = s1 - s3;
+    const Cx<T> p1 = fma_plus(lp, g, fp), q1 = fma_plus(np, g, gp);
+    const Cx<T> p2 = fma_minus(lp, g, fp), q2 = fma_minus(np, g, gp);
+    const Cx<T> p3 = fma_minus(lm, g, gm), q3 = fma_plus(nm, g, fm);
+    const Cx<T> p4 = fma_plus(lm, g, gm), q4 = fma_minus(nm, g, fm);
+    y[f] = minus_i(p1, q1), y[32 - f] = plus_i(p1, q1);
+    y[16 + f] = minus_i(p2, q2), y[16 - f] = plus_i(p2, q2);
+    y[8 + f] = minus_i(p3, q3), y[24 - f] = plus_i(p3, q3);
+    y[24 + f] = minus_i(p4, q4), y[8 - f] = plus_i(p4, q4);
+  }
+  const Cx<T> lp = C[0][0] + C[2][0], lm = C[0][0] - C[2][0];
+  const Cx<T> fp = C[1][0] + C[3][0], fm = C[1][0] - C[3][0];
+  y[0] = lp + fp, y[16] = lp - fp, y[8] = minus_i(lm, fm), y[24] = plus_i(lm, fm);
+  const Cx<T> fp4 = C[1][4] + C[3][4], fm4 = C[1][4] - C[3][4];
+  const Cx<T> pp = fma_plus(C[0][4], h, fp4), pm = fma_minus(C[0][4], h, fp4);
+  const Cx<T> qp = fma_plus(C[2][4], h, fm4), qm = fma_minus(C[2][4], h, fm4);
+  y[4] = minus_i(pp, qp), y[28] = plus_i(pp, qp), y[20] = minus_i(pm, qm), y[12] = plus_i(pm, qm);
+  return y;
+}
+
+// The half spectrum (a_0 ... a_L/2, b_1 ... b_L/2-1) of x[(first + step m) mod n] by the
+// conjugate-pair recursion in tangent form.
+template <class T>
+struct Half {
+  std::vector<Cx<T>> a, b;
+};
+
+template <class T>
+inline Half<T> half_spectrum(const Column<T>& x, int length, int first, int step) {
+  const int n = int(x.size());
+  const auto at = [&](int m) { return x[((first + step * m) % n + n) % n]; };
+  Half<T> h{std::vector<Cx<T>>(length / 2 + 1), std::vector<Cx<T>>(length / 2 + 1)};
+  if (length == 1) {
+    h.a[0] = at(0);
+    return h;
+  }
+  if (length == 2) {
+    h.a[0] = at(0) + at(1), h.a[1] = at(0) - at(1);
+    return h;
+  }
+  const T cosine[9] = {1,
+                       0.9951847266721969,
+                       0.9807852804032304,
+                       0.9569403357322088,
+                       0.9238795325112867,
+                       0.881921264348355,
+                       0.8314696123025452,
+                       0.773010453362737,
+                       0.7071067811865476};
+  const T tangent[8] = {0,
+                        0.09849140335716425,
+                        0.198912367379658,
+                        0.3033466836073424,
+                        0.41421356237309503,
+                        0.5345111359507917,
+                        0.6681786379192989,
+                        0.8206787908286604};
+  const auto fms = [](T k, Cx<T> a, Cx<T> b) {  // k a - b
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  const int l = length;
+  const Half<T> e = half_spectrum(x, l / 2, first, 2 * step);
+  const Half<T> u = half_spectrum(x, l / 4, first + step, 4 * step);
+  const Half<T> v = half_spectrum(x, l / 4, first - step, 4 * step);
+  const Cx<T> t = u.a[0] + v.a[0];
+  h.a[0] = e.a[0] + t, h.a[l / 2] = e.a[0] - t, h.a[l / 4] = e.a[l / 4],
+  h.b[l / 4] = u.a[0] - v.a[0];
+  if (l >= 8) {
+    const T c = cosine[8];
+    const Cx<T> s = u.a[l / 8] + v.a[l / 8], d = u.a[l / 8] - v.a[l / 8];
+    h.a[l / 8] = fma_plus(e.a[l / 8], c, s), h.a[3 * l / 8] = fma_minus(e.a[l / 8], c, s);
+    h.b[l / 8] = fma_plus(e.b[l / 8], c, d), h.b[3 * l / 8] = fms(c, d, e.b[l / 8]);
+  }
+  for (int k = 1; k < l / 8; ++k) {
+    const T tau = tangent[64 / l * k], kappa = cosine[64 / l * k];
+    const int j = l / 4 - k;
+    const Cx<T> p1 = fma_minus(u.a[k], tau, u.b[k]), p2 = fma_plus(u.b[k], tau, u.a[k]);
+    const Cx<T> q1 = fma_plus(v.a[k], tau, v.b[k]), q2 = fma_minus(v.b[k], tau, v.a[k]);
+    const Cx<T> s1 = p1 + q1, s2 = p2 + q2, d1 = p1 - q1, d2 = p2 - q2;
+    h.a[k] = fma_plus(e.a[k], kappa, s1), h.a[l / 2 - k] = fma_minus(e.a[k], kappa, s1);
+    h.b[k] = fma_plus(e.b[k], kappa, s2), h.b[l / 2 - k] = fms(kappa, s2, e.b[k]);
+    h.a[j] = fma_plus(e.a[j], kappa, d2), h.a[l / 4 + k] = fma_minus(e.a[j], kappa, d2);
+    h.b[j] = fma_plus(e.b[j], kappa, d1), h.b[l / 4 + k] = fms(kappa, d1, e.b[j]);
+  }
+  return h;
+}
+
+template <class T>
+inline Column<T> model64(const Column<T>& x) {
+  const Half<T> h = half_spectrum(x, 64, 0, 1);
+  Column<T> y(64);
+  y[0] = h.a[0], y[32] = h.a[32];
+  for (int k = 1; k < 32; ++k) y[k] = minus_i(h.a[k], h.b[k]), y[64 - k] = plus_i(h.a[k], h.b[k]);
+  return y;
+}
+
+// Single precision's 13 by the generator 2: cosine components of the inverse pairs by 3 x 4,
+// sine components with sqrt(3) / 2 folded into the factors, and the six pairs U_n +- i V_n of the
+// outputs 2^n mod 13 and 13 - 2^n mod 13.
+template <class T>
+inline Column<T> model13_by_generator(const Column<T>& x) {
+  const T nu = 0.904176235f, zeta3 = 0.575140715f, zeta2 = 0.516520798f, g = 0.300462604f;
+  const T gamma = 0.251768529f, gamma2 = 0.503537059f, twelfth = 0.0833333358f;
+  const T beta = 0.581704795f, alpha = 0.859542549f, mu = 0.52202636f, lambda = 0.957805991f;
+  const T zeta5 = 0.600477278f, kappa = 0.853479981f, theta1 = 0.612264633f;
+  const T theta5 = 0.0386329554f, theta3 = 0.302775651f, rho = 0.769338846f;
+  const T psi2 = 0.514918804f, phi2 = 0.686558366f, psi4 = 0.226109445f, phi4 = 0.30147925f;
+  const T h = 0.866025388f;
+  const auto fms = [](T k, Cx<T> a, Cx<T> b) {  // k a - b
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  const auto neg = [](Cx<T> a) { return Cx<T>{-a.re, -a.im}; };
+  Cx<T> y[12];
+  for (int m = 0, power = 1; m < 12; ++m, power = power * 2 % 13) y[m] = x[power];
+  Cx<T> e[6], o[6];
+  for (int m = 1; m <= 5; ++m) e[m] = y[m] + y[12 - m], o[m] = y[m] - y[12 - m];
+  const Cx<T> t0 = y[0] + e[4], t2 = y[6] + e[2], e15 = e[1] + e[5], big_e = e[3] + e15;
+  const Cx<T> c0 = (t0 + t2) + big_e, c6 = (t0 + t2) - big_e, c3 = t0 - t2;
+  const Cx<T> h0 = fma_minus(y[0], 0.5f, e[4]), h2 = fma_minus(y[6], 0.5f, e[2]);
+  const Cx<T> m = fma_minus(e[3], 0.5f, e15);
+  const Cx<T> c2 = (h0 + h2) - m, c4 = (h0 + h2) + m;
+  const Cx<T> c1 = fma_plus(h0 - h2, h, e[1] - e[5]), c5 = fma_minus(h0 - h2, h, e[1] - e[5]);
+  const Cx<T> o15 = o[1] + o[5];
+  const Cx<T> s3 = o15 - o[3], l = fma_plus(o[3], 0.5f, o15);
+  const Cx<T> s1 = fma_plus(l, h, o[2] + o[4]), s5 = fma_minus(l, h, o[2] + o[4]);
+  const Cx<T> s2 = (o[1] - o[5]) + (o[2] - o[4]), s4 = (o[1] - o[5]) - (o[2] - o[4]);
+  const Cx<T> d = fma_minus(x[0], twelfth, c0);
+  const Cx<T> r1 = fma_plus(s4, phi4, c4), r2 = fma_minus(c4, psi4, s4);
+  const Cx<T> r3 = fms(phi2, c2, s2), r4 = fma_plus(c2, psi2, s2);
+  const Cx<T> r5 = fma_minus(c6, alpha, r4), r6 = fma_plus(r4, beta, c6);
+  const Cx<T> e1 = fma_minus(d, gamma, r1), e0 = fma_plus(d, gamma2, r1);
+  const Cx<T> r7 = fma_plus(r2, rho, r3), r8 = fma_minus(r2, rho, r3);
+  const Cx<T> f1 = fma_plus(e1, g, r5), f2 = fma_minus(e1, g, r5);
+  Cx<T> u[6], v[6];
+  u[0] = fma_plus(e0, zeta2, r6), u[3] = fma_minus(e0, zeta2, r6);
+  u[1] = fma_plus(f2, gamma2, r7), u[5] = fma_minus(f2, gamma2, r7);
+  u[2] = fma_minus(f1, gamma2, r8), u[4] = fma_plus(f1, gamma2, r8);
+  const Cx<T> p1 = fma_minus(c1, theta1, s1), q1 = fma_plus(s1, theta1, c1);
+  const Cx<T> p3 = fma_minus(c3, theta3, s3), q3 = fma_plus(s3, theta3, c3);
+  const Cx<T> p5 = fma_minus(c5, theta5, s5), q5 = fma_plus(s5, theta5, c5);
+  const Cx<T> qs = fma_minus(q5, kappa, q1), qd = fma_plus(q5, kappa, q1);
+  const Cx<T> ps = fma_minus(p5, kappa, p1), pd = fma_plus(p5, kappa, p1);
+  v[0] = times(zeta5, fma_minus(qs, lambda, q3)), v[3] = times(zeta5, fma_plus(ps, lambda, p3));
+  const Cx<T> hq = fma_plus(q3, mu, qs), hp = fma_minus(p3, mu, ps);
+  v[1] = neg(times(zeta3, fma_plus(hp, nu, qd))), v[5] = neg(times(zeta3, fma_minus(hp, nu, qd)));
+  v[2] = times(zeta3, fma_minus(hq, nu, pd)), v[4] = neg(times(zeta3, fma_plus(hq, nu, pd)));
+  Column<T> out(13);
+  out[0] = x[0] + c0;
+  for (int n = 0, power = 1; n < 6; ++n, power = power * 2 % 13) {
+    out[power] = plus_i(u[n], v[n]), out[13 - power] = minus_i(u[n], v[n]);
+  }
+  return out;
+}
+
+// Single precision's 14: the folds of the 2-point stage on points 7 apart, and per pair a cosine
+// chain and a sine chain over the signed terms of its text's table.
+template <class T>
+inline Column<T> model14_by_folds(const Column<T>& x) {
+  const T c1 = 0.900968850f, c2 = 0.692021489f, c3 = 0.356895864f;
+  const T s1 = 0.974927902f, s2 = 0.801937759f, s3 = 0.554958105f;
+  Cx<T> s[7], d[7], sp[4], sm[4], dm[4], dp[4];
+  for (int j = 0; j < 7; ++j) s[j] = x[j] + x[j + 7], d[j] = x[j] - x[j + 7];
+  for (int j = 1; j <= 3; ++j) {
+    sp[j] = s[j] + s[7 - j], sm[j] = s[j] - s[7 - j], dm[j] = d[j] - d[7 - j],
+    dp[j] = d[j] + d[7 - j];
+  }
+  const int table[7][6] = {{},
+                           {1, 2, 3, 1, 2, 3},
+                           {-3, 1, -2, 3, 1, 2},
+                           {-2, -3, 1, 2, -3, 1},
+                           {-2, 3, -1, -2, -3, 1},
+                           {3, -1, -2, 3, 1, -2},
+                           {-1, 2, -3, 1, -2, 3}};
+  Column<T> y(14);
+  y[0] = s[0] + ((sp[1] + sp[3]) + sp[2]);
+  y[7] = d[0] + (dm[2] - (dm[1] + dm[3]));
+  for (int k = 1; k <= 6; ++k) {
+    const bool odd = k % 2 == 1;
+    const auto term = [&](int index, bool cosine) {
+      const Cx<T> v = (cosine ? (odd ? dm : sp) : (odd ? dp : sm))[index < 0 ? -index : index];
+      return index < 0 ? Cx<T>{-v.re, -v.im} : v;
+    };
+    const int* t = table[k];
+    const Cx<T> t1 = fma_plus(term(t[1], true), c3, term(t[2], true));
+    const Cx<T> t2 = fma_plus(term(t[0], true), c2, t1);
+    const Cx<T> cosine = fma_plus(odd ? d[0] : s[0], c1, t2);
+    const Cx<T> e1 = fma_plus(term(t[4], false), s3, term(t[3], false));
+    const Cx<T> e2 = fma_plus(term(t[5], false), s2, e1);
+    const Cx<T> sine = times(s1, e2);
+    y[k] = minus_i(cosine, sine), y[14 - k] = plus_i(cosine, sine);
+  }
+  return y;
+}
+
+// Single precision's twiddled 32 by radix-2 decimation in frequency, cosine and sine sums apart.
+template <class T>
+inline Column<T> model32_by_frequency(const Column<T>& x) {
+  const T c1 = 0.980785251f, t1 = 0.198912367f, c3 = 0.831469595f, t3 = 0.668178618f;
+  const T c2 = 0.923879504f, t2 = 0.414213568f, r = 0.707106769f;
+  const auto fms = [](T k, Cx<T> a, Cx<T> b) {  // k a - b
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };
+  Cx<T> a[16], b[16], e[8], f[8], g[4], h[4], C[17], S[16];
+  for (int n = 0; n < 16; ++n) a[n] = x[n] + x[n + 16], b[n] = x[n] - x[n + 16];
+  for (int n = 0; n < 8; ++n) e[n] = a[n] + a[n + 8], f[n] = a[n] - a[n + 8];
+  for (int n = 0; n < 4; ++n) g[n] = e[n] + e[n + 4], h[n] = e[n] - e[n + 4];
+  C[0] = (g[0] + g[2]) + (g[1] + g[3]), C[16] = (g[0] + g[2]) - (g[1] + g[3]);
+  C[8] = g[0] - g[2], S[8] = g[1] - g[3];
+  const Cx<T> p = h[1] - h[3], q = h[1] + h[3];
+  C[4] = fma_plus(h[0], r, p), C[12] = fma_minus(h[0], r, p);
+  S[4] = fma_plus(h[2], r, q), S[12] = fms(r, q, h[2]);
+  const Cx<T> u = f[2] - f[6], v = f[2] + f[6];
+  const Cx<T> Fp = fma_plus(f[0], r, u), Fm = fma_minus(f[0], r, u);
+  const Cx<T> Gp = fma_plus(f[4], r, v), Gm = fma_minus(f[4], r, v);
+  const Cx<T> phi1 = fma_minus(f[1], t2, f[5]), psi1 = fma_plus(f[5], t2, f[1]);
+  const Cx<T> phi3 = fms(t2, f[3], f[7]), psi3 = fma_plus(f[3], t2, f[7]);
+  C[2] = fma_plus(Fp, c2, phi1 + phi3), C[14] = fma_minus(Fp, c2, phi1 + phi3);
+  S[2] = fma_plus(Gp, c2, psi1 + psi3), S[14] = fms(c2, psi1 + psi3, Gp);
+  C[6] = fma_plus(Fm, c2, psi1 - psi3), C[10] = fma_minus(Fm, c2, psi1 - psi3);
+  S[6] = fms(c2, phi1 - phi3, Gm), S[10] = fma_plus(Gm, c2, phi1 - phi3);
+  const Cx<T> s0 = b[4] - b[12], d0 = b[4] + b[12];
+  const Cx<T> Ap = fma_plus(b[0], r, s0), Am = fma_minus(b[0], r, s0);
+  const Cx<T> Bp = fma_plus(b[8], r, d0), Bm = fma_minus(b[8], r, d0);
+  const Cx<T> al = fma_minus(b[2], t2, b[10]), be = fma_plus(b[10], t2, b[2]);
+  const Cx<T> ga = fms(t2, b[6], b[14]), de = fma_plus(b[6], t2, b[14]);
+  const Cx<T> E0 = fma_plus(Ap, c2, al + ga), E1 = fma_minus(Ap, c2, al + ga);
+  const Cx<T> E2 = fma_plus(Bp, c2, be + de), E3 = fma_minus(Bp, c2, be + de);
+  const Cx<T> E4 = fma_plus(Am, c2, be - de), E5 = fma_minus(Am, c2, be - de);
+  const Cx<T> E6 = fma_plus(Bm, c2, ga - al), E7 = fma_minus(Bm, c2, ga - al);
+  const Cx<T> s1 = b[5] - b[13], d1 = b[5] + b[13];
+  const Cx<T> Pp = fma_plus(b[1], r, s1), Pm = fma_minus(b[1], r, s1);
+  const Cx<T> Qp = fma_plus(b[9], r, d1), Qm = fma_minus(b[9], r, d1);
+  const Cx<T> Ua = fma_minus(Pp, t1, Qp), Va = fma_plus(Qp, t1, Pp);
+  const Cx<T> Ub = fma_plus(Pm, t3, Qm), Vb = fma_minus(Qm, t3, Pm);
+  const Cx<T> s3 = b[3] - b[11], d3 = b[3] + b[11];
+  const Cx<T> Kp = fms(r, s3, b[15]), Km = fma_plus(b[15], r, s3);
+  const Cx<T> Lp = fma_plus(b[7], r, d3), Lm = fms(r, d3, b[7]);
+  const Cx<T> Wa = fma_plus(Kp, t1, Lp), Za = fma_minus(Lp, t1, Kp);
+  const Cx<T> Wb = fms(t3, Lm, Km), Zb = fma_plus(Lm, t3, Km);
+  C[1] = fma_plus(E0, c1, Ua + Wa), C[15] = fma_minus(E0, c1, Ua + Wa);
+  S[1] = fma_plus(E2, c1, Va + Za), S[15] = fms(c1, Va + Za, E2);
+  C[7] = fma_plus(E1, c1, Va - Za), C[9] = fma_minus(E1, c1, Va - Za);
+  S[7] = fms(c1, Ua - Wa, E3), S[9] = fma_plus(E3, c1, Ua - Wa);
+  C[3] = fma_plus(E4, c3, Ub + Wb), C[13] = fma_minus(E4, c3, Ub + Wb);
+  S[3] = fms(c3, Zb - Vb, E6), S[13] = fma_plus(E6, c3, Zb - Vb);
+  C[5] = fma_minus(E5, c3, Vb + Zb), C[11] = fma_plus(E5, c3, Vb + Zb);
+  S[5] = fma_plus(E7, c3, Ub - Wb), S[11] = fms(c3, Ub - Wb, E7);
+  Column<T> y(32);
+  y[0] = C[0], y[16] = C[16];
+  for (int k = 1; k < 16; ++k) y[k] = minus_i(C[k], S[k]), y[32 - k] = plus_i(C[k], S[k]);
+  return y;
+}
+
+// 9 inside single precision's twiddled 18: shared rotations rho, then alpha on the sums and beta
+// on the differences.
+template <class T>
+inline Column<T> model9_by_rotations(const Column<T>& z, bool sums) {
+  const T K[20] = {0.879385233f, 0.98480773f,  0.939692616f, 0.666666687f, 0.852868557f,
+                   0.673648179f, 0.742227197f, 0.898197591f, 0.60506916f,  0.907603741f,
+                   0.826351821f, 0.866025388f, 0.439692616f, 0.315207481f, 0.420276612f,
+                   0.152703643f, 0.203604862f, 0.968908787f, 0.72668159f,  0.5f};
+  Cx<T> sg[3], tau[3], de[3];
+  for (int g = 0; g < 3; ++g) {
+    const Cx<T> P = z[g + 3] + z[g + 6];
+    sg[g] = z[g] + P, tau[g] = fma_minus(z[g], K[19], P), de[g] = z[g + 6] - z[g + 3];
+  }
+  const Cx<T> Q = sg[1] + sg[2], E = times(K[11], sg[2] - sg[1]);
+  const Cx<T> M = fma_minus(sg[0], K[19], Q);
+  const Cx<T> r1 = fma_minus(de[1], K[17], tau[1]), r2 = fma_plus(tau[1], K[18], de[1]);
+  const Cx<T> r3 = fma_minus(de[1], K[16], tau[1]), r4 = fma_plus(de[2], K[16], tau[2]);
+  const Cx<T> r5 = fma_plus(tau[2], K[13], de[2]), r6 = fma_minus(tau[2], K[15], de[2]);
+  const Cx<T> r7 = fma_plus(r4, K[7], r2), r8 = fma_minus(r4, K[7], r2);
+  const Cx<T> r9 = fma_minus(r6, K[5], r1), r10 = fma_plus(r5, K[9], r3);
+  const Cx<T> C1 = fma_plus(tau[0], K[4], r7);
+  Cx<T> C2, C4, J1, J2, J4;
+  if (sums) {
+    const Cx<T> a1 = fma_plus(tau[2], K[12], de[1]), a2 = fma_minus(de[2], K[14], a1);
+    const Cx<T> a3 = fma_minus(tau[1], K[10], a2), a4 = fma_minus(r5, K[9], r3);
+    const Cx<T> a5 = fma_plus(a4, K[8], a3), a6 = fma_plus(a3, K[0], de[0]);
+    const Cx<T> a7 = fma_minus(de[0], K[2], a5), a8 = fma_minus(r1, K[6], r7);
+    const Cx<T> a9 = fma_plus(r6, K[5], a8), a10 = fma_plus(r8, K[3], r9);
+    const Cx<T> a11 = fma_plus(de[0], K[4], a10);
+    C2 = fma_minus(tau[0], K[2], r10), C4 = fma_plus(tau[0], K[4], a9);
+    J1 = times(K[11], a7), J2 = times(K[1], a6), J4 = times(K[11], a11);
+  } else {
+    const Cx<T> b1 = fma_plus(tau[1], K[15], de[1]), b2 = fma_minus(de[2], K[14], tau[2]);
+    const Cx<T> b3 = fma_plus(r6, K[5], r1), b4 = fma_plus(b3, K[19], r7);
+    const Cx<T> b5 = fma_minus(r8, K[3], r9), b6 = fma_minus(de[0], K[4], b5);
+    const Cx<T> b7 = fma_minus(r9, K[0], de[0]), b8 = fma_minus(b2, K[3], r10);
+    const Cx<T> b9 = fma_plus(b1, K[10], b8), b10 = fma_minus(b1, K[10], b2);
+    const Cx<T> b11 = fma_plus(r3, K[3], b10), b12 = fma_minus(r5, K[9], b11);
+    const Cx<T> b13 = fma_plus(de[0], K[2], b12);
+    C2 = fma_minus(tau[0], K[4], b4), C4 = fma_minus(tau[0], K[4], b9);
+    J1 = times(K[1], b7), J2 = times(K[11], b6), J4 = times(K[11], b13);
+  }
+  Column<T> y(9);
+  y[0] = sg[0] + Q, y[3] = plus_i(M, E), y[6] = minus_i(M, E);
+  y[1] = sums ? plus_i(C1, J1) : minus_i(C1, J1), y[8] = sums ? minus_i(C1, J1) : plus_i(C1, J1);
+  y[2] = minus_i(C2, J2), y[7] = plus_i(C2, J2), y[4] = plus_i(C4, J4), y[5] = minus_i(C4, J4);
+  return y;
+}
+
+// The forward network of a pass and a length; `backward` where the backward network is not its
+// mirror alone.
+template <class T>
+inline Column<T> forward_model(bool twiddled, const Column<T>& x, bool backward) {
+  switch (x.size()) {
+    case 4: return model4(x);
+    case 5: return model5(x);
+    case 6: return twiddled ? model6_twiddled(x) : model6_first(x);
+    case 7: return model7(x);
+    case 8: return model8(x);
+    case 9: return model9(x);
+    case 10: return model10(x);
+    case 11: return model11(x, backward);
+    case 12: return model12(x);
+    case 13: return sizeof(T) == 4 && !twiddled ? model13_by_generator(x) : model13(x);
+    case 14: return sizeof(T) == 4 && !twiddled ? model14_by_folds(x) : model14(x);
+    case 15: return model15(x);
+    case 16: return model16(x);
+    case 18: return model18(x, twiddled);
+    case 22: return model22(x, backward);
+    case 32: return sizeof(T) == 4 && twiddled ? model32_by_frequency(x) : model32(x);
+    case 64: return model64(x);
+  }
+  return {};
+}
+
+}  // namespace zor::dft::test

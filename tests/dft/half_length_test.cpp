@@ -1,0 +1,212 @@
+// The half-length real backend: which shapes it takes, its results in each of them, the end terms
+// of the spectrum and the passes' vectors against their single values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dft/backends/generic.h"
+#include "dft/backends/half_length.h"
+#include "dft/backends/protocol.h"
+#include "service/dispatch.h"
+#include "service/threads.h"
+#include "tests/dft/layout_check.h"
+#include "tests/support/failing_allocator.h"
+#include "tests/support/numerics.h"
+
+namespace zor::dft::test {
+namespace {
+
+using enum Variant;
+
+template <class T>
+const DftBackendRecord* half_length_of() {
+  switch (zor_serv_processor_variant()) {
+    case v1: return &half_length_record<v1, T>;
+    case v2: return &half_length_record<v2, T>;
+    case v3: return &half_length_record<v3, T>;
+    case v4: return &half_length_record<v4, T>;
+    case v5: return &half_length_record<v5, T>;
+    default: return &half_length_record<v6, T>;
+  }
+}
+
+// The backend, then the generic record for what it declines.
+template <class T>
+struct PrivateList {
+  const DftBackendRecord* records[3] = {
+      half_length_of<T>(), &generic_real_record<T, DftCreation::one_dimensional>, nullptr};
+};
+
+bool unit(const std::vector<int>& strides) { return strides.empty() || strides[1] == 1; }
+
+// One real transform of unit strides, even and longer than the primitives library takes.
+bool taken(const LayoutCase& c) {
+  const int n = c.lengths[0];
+  const int longest = c.precision == ZORE_DOUBLE ? 4096 : 8192;
+  return c.lengths.size() == 1 && unit(c.strides_in) && unit(c.strides_out) && c.transforms == 1 &&
+         n % 2 == 0 && n > longest && c.packed_format != ZORE_PACK_FORMAT &&
+         c.packed_format != ZORE_PERM_FORMAT;
+}
+
+std::vector<LayoutCase> cases() {
+  std::vector<LayoutCase> cases = {
+      {.name = "the shortest taken", .lengths = {4098}, .in_place = false},
+      {.name = "the longest declined", .lengths = {4096}, .in_place = false},
+      {.name = "odd", .lengths = {5001}, .in_place = false},
+      {.name = "in place", .lengths = {6000}, .scale_backward = 1.0 / 6000},
+      {.name = "an even half", .lengths = {8200}, .in_place = false, .scale_forward = 0.5},
+      {.name = "offsets",
+       .lengths = {5000},
+       .in_place = false,
+       .strides_in = {3, 1},
+       .strides_out = {5, 1}},
+      {.name = "in place with offsets",
+       .lengths = {4100},
+       .strides_in = {4, 1},
+       .strides_out = {2, 1}},
+      {.name = "two transforms", .lengths = {5000}, .transforms = 2, .in_place = false},
+      {.name = "strided", .lengths = {5000}, .in_place = false, .strides_in = {0, 2}},
+      {.name = "CCS", .lengths = {8194}, .in_place = false, .packed_format = ZORE_CCS_FORMAT},
+      {.name = "PACK", .lengths = {8194}, .in_place = false, .packed_format = ZORE_PACK_FORMAT},
+      {.name = "the longest single declined",
+       .lengths = {8192},
+       .precision = ZORE_SINGLE,
+       .in_place = false},
+      {.name = "the shortest single taken",
+       .lengths = {8194},
+       .precision = ZORE_SINGLE,
+       .in_place = false},
+      {.name = "single in place", .lengths = {10000}, .precision = ZORE_SINGLE},
+  };
+  for (LayoutCase& c : cases) c.real = c.one_dimensional = true;
+  return cases;
+}
+
+class HalfLengthLayouts : public testing::TestWithParam<int> {};
+
+TEST_P(HalfLengthLayouts, TakesExactlyItsShapesAndComputesThem) {
+  const ThreadLimit limit(GetParam());
+  const PrivateList<double> d;
+  const PrivateList<float> s;
+  for (const LayoutCase& c : cases()) {
+    const DftCandidateList list = c.precision == ZORE_DOUBLE ? d.records : s.records;
+    check_layout(c, {taken(c) ? list[0] : list[1], list});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, HalfLengthLayouts, testing::Values(1, 3, 8));
+
+// The end terms are exact: an impulse gives ones with zero imaginary parts at 0 and h, and the
+// backward transform reads neither imaginary part.
+TEST(HalfLengthBackend, WritesExactEndTermsAndIgnoresTheirImaginaryParts) {
+  constexpr int n = 8192;
+  const PrivateList<double> list;
+  ZoreDescriptorHandle handle = nullptr;
+  ASSERT_EQ(ZoreCreateDescriptor_d_1d(&handle, ZORE_REAL, n), 0);
+  dft_of(handle)->candidates = list.records;
+  ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+  EXPECT_EQ(dft_of(handle)->accepted, list.records[0]);
+  std::vector<double> x(n + 2, 0.0);
+  x[0] = 1;
+  ASSERT_EQ(ZoreComputeForward(handle, x.data()), 0);
+  for (int k = 0; k <= n / 2; ++k) {
+    ASSERT_NEAR(x[2 * k], 1.0, 1e-15) << k;
+    ASSERT_NEAR(x[2 * k + 1], 0.0, 1e-15) << k;
+  }
+  EXPECT_EQ(x[0], 1.0);
+  EXPECT_TRUE(x[1] == 0 && !std::signbit(x[1]));
+  EXPECT_EQ(x[n], 1.0);
+  EXPECT_TRUE(x[n + 1] == 0 && !std::signbit(x[n + 1]));
+
+  std::vector<double> spectrum = zor::test::random_values<double>(n + 2);
+  const std::vector<double> original = spectrum;
+  std::vector<double> changed = spectrum;
+  changed[1] = 7;
+  changed[n + 1] = -3;
+  ASSERT_EQ(ZoreComputeBackward(handle, spectrum.data()), 0);
+  ASSERT_EQ(ZoreComputeBackward(handle, changed.data()), 0);
+  // In place, the input's X[h] stays where it was.
+  EXPECT_EQ(spectrum[n], original[n]);
+  EXPECT_EQ(changed[n + 1], -3);
+  changed[n + 1] = spectrum[n + 1];
+  EXPECT_TRUE(zor::test::same_bits(spectrum, changed));
+  ZoreFreeDescriptor(&handle);
+}
+
+// The vectors of a pass give the bits of its single values, the middle pair of an even h included.
+template <class T>
+void expect_vectors_round_as_single_values(int h) {
+  const DftHalfLengthKernels<T>& kernels = *half_length_kernels<T>;
+  std::vector<T> twiddles = zor::test::random_values<T>(2 * h + 2, 3);
+  const std::vector<T> z = zor::test::random_values<T>(2 * h, 5);
+  for (const bool forward : {true, false}) {
+    std::vector<T> vectors = z, singles = z;
+    if (forward) {
+      kernels.forward(vectors.data(), twiddles.data(), h, 1, h / 2);
+      for (int k = 1; k <= h / 2; ++k) kernels.forward(singles.data(), twiddles.data(), h, k, k);
+    } else {
+      kernels.backward(z.data(), vectors.data(), twiddles.data(), h, 1, h / 2);
+      for (int k = 1; k <= h / 2; ++k) {
+        kernels.backward(z.data(), singles.data(), twiddles.data(), h, k, k);
+      }
+    }
+    EXPECT_TRUE(zor::test::same_bits(vectors, singles))
+        << h << (forward ? " forward" : " backward");
+    EXPECT_EQ(vectors[0], z[0]);
+    EXPECT_EQ(vectors[1], z[1]);
+  }
+}
+
+TEST(HalfLengthBackend, PassesRoundAlikeInVectorsAndSingleValues) {
+  for (const int h : {64, 67, 70, 1001}) {
+    expect_vectors_round_as_single_values<double>(h);
+    expect_vectors_round_as_single_values<float>(h);
+  }
+}
+
+TEST(HalfLengthBackend, SlicesInWholeBlocks) {
+  struct Case {
+    std::ptrdiff_t items;
+    int team, block;
+    std::vector<DftSlice> slices;
+  };
+  for (const Case& c : std::vector<Case>{
+           {5001, 4, 4, {{0, 1252}, {1252, 1252}, {2504, 1252}, {3756, 1245}}},
+           {13, 3, 4, {{0, 8}, {8, 5}, {0, 0}}},
+           {10, 1, 4, {{0, 10}}},
+           {3, 4, 8, {{0, 3}, {0, 0}, {0, 0}, {0, 0}}},
+       }) {
+    for (int t = 0; t < c.team; ++t) {
+      const DftSlice slice = zor_dft_thread_slice(c.items, c.team, t, c.block);
+      EXPECT_EQ(slice.count, c.slices[t].count) << c.items << " " << t;
+      if (slice.count) EXPECT_EQ(slice.first, c.slices[t].first) << c.items << " " << t;
+    }
+  }
+}
+
+// Each allocation of commit and compute refused in turn, in place and not.
+TEST(HalfLengthBackend, SurvivesAnyRefusedAllocation) {
+  for (const bool in_place : {true, false}) {
+    const PrivateList<double> list;
+    for (int refused = 0;; ++refused) {
+      zor::test::FailingAllocator allocator(refused);
+      constexpr int n = 6000;
+      ZoreDescriptorHandle handle = nullptr;
+      int status = ZoreCreateDescriptor_d_1d(&handle, ZORE_REAL, n);
+      if (status == 0) dft_of(handle)->candidates = list.records;
+      if (status == 0 && !in_place) status = ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+      if (status == 0) status = ZoreCommitDescriptor(handle);
+      std::vector<double> in(n + 2, 0.5), out(n + 2);
+      if (status == 0) status = ZoreComputeForward(handle, in.data(), out.data());
+      if (status == 0) EXPECT_EQ((in_place ? in : out)[0], 3000.0) << refused;
+      if (handle) ZoreFreeDescriptor(&handle);
+      EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
+      EXPECT_EQ(allocator.outstanding(), 0) << refused;
+      if (!allocator.has_refused()) break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::dft::test
