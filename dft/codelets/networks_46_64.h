@@ -6,22 +6,19 @@
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
-#include "butterflies/halves.h"
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/twenty_five_by_two.h"
 #include "dft/codelets/family.h"
+#include "dft/codelets/networks_29_45.h"
 
 namespace zor::dft {
 namespace ZOR_VARIANT {
 
 namespace networks {
 
-// The parts of length n, C_k at slot k and S_k at n - k, and the same as the frame's halves.
-template <int N>
-struct OnParts {
-  static constexpr int length = N;
-
-  template <class V>
+// The parts of the lengths of this range.
+struct LongParts {
+  template <class V, std::size_t N>
   ZOR_INLINE static butterflies::Parts<V, N> parts(const butterflies::Rows<V, N>& x) {
     using R = CodeletRoots;
     if constexpr (N == 48) {
@@ -39,33 +36,22 @@ struct OnParts {
       return butterflies::seven_by_nine_parts<R>(x);
     }
   }
-
-  template <class V>
-  ZOR_INLINE static butterflies::Halves<V, N> halves(const butterflies::Rows<V, N>& x) {
-    const butterflies::Parts<V, N> p = parts<V>(x);
-    butterflies::Halves<V, N> h{};
-    ZOR_UNROLL
-    for (int k = 0; 2 * k <= N; ++k) h.cosine[k] = p[k];
-    ZOR_UNROLL
-    for (int k = 1; 2 * k < N; ++k) h.sine[k] = p[N - k];
-    return h;
-  }
 };
 
 }  // namespace networks
 
 template <>
-struct SmallNetwork<48> : networks::OnParts<48> {};
+struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts> {};
 template <>
-struct SmallNetwork<49> : networks::OnParts<49> {};
+struct SmallNetwork<49> : networks::OnParts<49, networks::LongParts> {};
 template <>
-struct SmallNetwork<50> : networks::OnParts<50> {};
+struct SmallNetwork<50> : networks::OnParts<50, networks::LongParts> {};
 template <>
-struct SmallNetwork<56> : networks::OnParts<56> {};
+struct SmallNetwork<56> : networks::OnParts<56, networks::LongParts> {};
 template <>
-struct SmallNetwork<60> : networks::OnParts<60> {};
+struct SmallNetwork<60> : networks::OnParts<60, networks::LongParts> {};
 template <>
-struct SmallNetwork<63> : networks::OnParts<63> {};
+struct SmallNetwork<63> : networks::OnParts<63, networks::LongParts> {};
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::dft
