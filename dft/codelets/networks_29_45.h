@@ -6,6 +6,7 @@
 #include "butterflies/coprime.h"
 #include "butterflies/halves.h"
 #include "dft/codelets/family.h"
+#include "dft/codelets/on_parts.h"
 
 namespace zor::dft {
 namespace ZOR_VARIANT {
@@ -17,23 +18,6 @@ template <class T, int P>
 using StoredPrimeRoots = typename CodeletRoots::template Prime<P>;
 
 using PartsSchedule = butterflies::WithRoots<butterflies::FusedAscending, StoredPrimeRoots>;
-
-// A network on parts, as the frame takes its halves: C_k and S_k are parts k and n - k.
-template <int N, class Network>
-struct OnParts {
-  static constexpr int length = N;
-  template <class V>
-  ZOR_INLINE static butterflies::Halves<V, N> halves(const butterflies::Rows<V, N>& x) {
-    const butterflies::Parts<V, N> parts = Network::template parts<V>(x);
-    butterflies::Halves<V, N> y;
-    ZOR_UNROLL
-    for (int k = 0; 2 * k <= N; ++k) {
-      y.cosine[k] = parts[k];
-      if (butterflies::has_sine(k, N)) y.sine[k] = parts[N - k];
-    }
-    return y;
-  }
-};
 
 template <int... Passes>
 struct CoprimeParts {

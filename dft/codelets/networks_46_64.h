@@ -6,19 +6,21 @@
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
+#include "butterflies/halves.h"
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/twenty_five_by_two.h"
 #include "dft/codelets/family.h"
-#include "dft/codelets/networks_29_45.h"
+#include "dft/codelets/on_parts.h"
 
 namespace zor::dft {
 namespace ZOR_VARIANT {
 
 namespace networks {
 
-// The parts of the lengths of this range.
+// The parts of length n, C_k at slot k and S_k at n - k.
+template <int N>
 struct LongParts {
-  template <class V, std::size_t N>
+  template <class V>
   ZOR_INLINE static butterflies::Parts<V, N> parts(const butterflies::Rows<V, N>& x) {
     using R = CodeletRoots;
     if constexpr (N == 48) {
@@ -41,17 +43,17 @@ struct LongParts {
 }  // namespace networks
 
 template <>
-struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts> {};
+struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};
 template <>
-struct SmallNetwork<49> : networks::OnParts<49, networks::LongParts> {};
+struct SmallNetwork<49> : networks::OnParts<49, networks::LongParts<49>> {};
 template <>
-struct SmallNetwork<50> : networks::OnParts<50, networks::LongParts> {};
+struct SmallNetwork<50> : networks::OnParts<50, networks::LongParts<50>> {};
 template <>
-struct SmallNetwork<56> : networks::OnParts<56, networks::LongParts> {};
+struct SmallNetwork<56> : networks::OnParts<56, networks::LongParts<56>> {};
 template <>
-struct SmallNetwork<60> : networks::OnParts<60, networks::LongParts> {};
+struct SmallNetwork<60> : networks::OnParts<60, networks::LongParts<60>> {};
 template <>
-struct SmallNetwork<63> : networks::OnParts<63, networks::LongParts> {};
+struct SmallNetwork<63> : networks::OnParts<63, networks::LongParts<63>> {};
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::dft

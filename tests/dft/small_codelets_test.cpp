@@ -163,7 +163,6 @@ TEST(SmallCodelets, AreInstalledByTheCommit) {
       ASSERT_EQ(ZoreSetValue(handle, ZORE_BACKWARD_SCALE, 0.5), 0);
       ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
       const DftDescriptor* d = dft_of(handle);
-      // A length without codelets has null slots, which a dimension without kernels matches.
       const bool installed = n <= DftSmallCodeletTable::longest && table->forward(n) &&
                              d->kernel1d_fwd_z == table->forward(n) &&
                              d->kernel1d_bwd_z == table->backward(n);

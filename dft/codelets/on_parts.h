@@ -1,0 +1,30 @@
+// A network on parts as the codelet frame takes it: the frame reads C_k and S_k of output pair k
+// from parts k and n - k.
+#pragma once
+
+#include "butterflies/halves.h"
+#include "butterflies/parts.h"
+
+namespace zor::dft {
+namespace ZOR_VARIANT {
+namespace networks {
+
+template <int N, class Network>
+struct OnParts {
+  static constexpr int length = N;
+  template <class V>
+  ZOR_INLINE static butterflies::Halves<V, N> halves(const butterflies::Rows<V, N>& x) {
+    const butterflies::Parts<V, N> parts = Network::template parts<V>(x);
+    butterflies::Halves<V, N> y;
+    ZOR_UNROLL
+    for (int k = 0; 2 * k <= N; ++k) {
+      y.cosine[k] = parts[k];
+      if (butterflies::has_sine(k, N)) y.sine[k] = parts[N - k];
+    }
+    return y;
+  }
+};
+
+}  // namespace networks
+}  // namespace ZOR_VARIANT
+}  // namespace zor::dft
