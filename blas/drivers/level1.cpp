@@ -112,8 +112,10 @@ int zor_blas_idamax(const int* n, const double* x, const int* incx) {
     }
     return best;
   }
+  // Asked only for a vector long enough to share: the panels of LU search thousands of short ones.
+  if (count < 8192) return zor_blas_idamax_kernel(n, x, incx);
   const int threads = zor_serv_domain_get_max_threads(ServThreadDomain::blas);
-  if (count < 8192 || threads <= 1) return zor_blas_idamax_kernel(n, x, incx);
+  if (threads <= 1) return zor_blas_idamax_kernel(n, x, incx);
   const int requested = std::min((count + 4095) / 4096, threads);
   int stacked[stacked_parts];
   WorkBuffer<int> heaped;
