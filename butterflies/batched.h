@@ -12,6 +12,7 @@
 #include "butterflies/fused.h"
 #include "butterflies/fused_twiddled.h"
 #include "butterflies/radix.h"
+#include "butterflies/twenty_seven.h"
 
 namespace zor::butterflies {
 
@@ -511,6 +512,7 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 18 && twiddled && single) return batched_eighteen_rotations<S, V, C>(x);
   if constexpr (N == 18 && twiddled && !single) return batched_eighteen_twiddled<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
+  if constexpr (N == 27) return twenty_seven_by_rotations<S, V, C>(x);
   if constexpr (N == 32 && single && twiddled) return frequency_split_thirty_two<S>(x);
   if constexpr ((N == 32 && !(single && twiddled)) || N == 64) {
     return conjugate_pair_split_radix<N, S>(x);
