@@ -5,6 +5,8 @@
 // group and a merge of the three. Output a of a pair is U - i V forward.
 #pragma once
 
+#include <array>
+
 #include "butterflies/fused.h"
 
 namespace zor::butterflies {
@@ -105,6 +107,16 @@ struct TwentySevenFactors<double> {
                                    0.963196546894218,
                                    0.7899371390960729,
                                    0.8660254037844386};
+};
+
+// Single precision: the nearest floats of the same closed forms, on the same network.
+template <>
+struct TwentySevenFactors<float> {
+  static constexpr std::array<float, 89> k = [] {
+    std::array<float, 89> nearest{};
+    for (int i = 0; i < 89; ++i) nearest[i] = static_cast<float>(TwentySevenFactors<double>::k[i]);
+    return nearest;
+  }();
 };
 
 inline namespace ZOR_VARIANT {
