@@ -11,7 +11,6 @@ using batch::Sign;
 // The networks of the batched passes with their nearest factors, on 256-bit vectors.
 template <class T>
 struct Avx2Networks {
-  template <class>
   using Vector = simd::Pack<T, 32>;
 
   template <int N, Sign S, butterflies::BatchedPass P, class V>
