@@ -12,6 +12,7 @@
 #include "butterflies/fused.h"
 #include "butterflies/fused_twiddled.h"
 #include "butterflies/radix.h"
+#include "butterflies/twenty_five.h"
 #include "butterflies/twenty_seven.h"
 
 namespace zor::butterflies {
@@ -512,6 +513,7 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 18 && twiddled && single) return batched_eighteen_rotations<S, V, C>(x);
   if constexpr (N == 18 && twiddled && !single) return batched_eighteen_twiddled<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
+  if constexpr (N == 25) return twenty_five_in_pair_form<S, V, C>(x);
   if constexpr (N == 27) return twenty_seven_by_rotations<S, V, C>(x);
   if constexpr (N == 32 && single && twiddled) return frequency_split_thirty_two<S>(x);
   if constexpr ((N == 32 && !(single && twiddled)) || N == 64) {

@@ -51,10 +51,10 @@ struct QuadsOfFloats : Avx2Networks<float> {
 
 template <>
 constinit DftBatchTables<double> batch_tables<double> = {
-    batch::first_table<PairsOfDoubles, double, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 27,
-                       32, 64>,
-    batch::twiddled_table<PairsOfDoubles, double, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                          18>};
+    batch::first_table<PairsOfDoubles, double, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25,
+                       27, 32, 64>,
+    batch::twiddled_table<PairsOfDoubles, double, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18,
+                          25>};
 
 template <>
 constinit DftBatchTables<float> batch_tables<float> = {

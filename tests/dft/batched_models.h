@@ -4,6 +4,7 @@
 // kernel gives output (n - k) mod n of its forward network at k.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -1242,6 +1243,172 @@ inline Column<T> model27(const Column<T>& x) {
   return y;
 }
 
+// 25 = 5 x 5 in pair form: 5-point cores of the columns, the class values of columns 1 to 4 turned
+// in tangent or cotangent form, and per class the pair values U, V, X, Y of the text's lead members
+// and signed weights, their totals and the chains of the row transforms.
+template <class T>
+inline Column<T> model25(const Column<T>& x) {
+  const T q = 0.25, root5 = 0.5590169943749475, phi = 0.6180339887498949, s = 0.9510565162951535;
+  struct Core {
+    Cx<T> sum, a1, a2, p1, p2;
+  } col[5];
+  for (int r = 0; r < 5; ++r) {
+    const Cx<T> a0 = x[r], a1 = x[r + 5], a2 = x[r + 10], a3 = x[r + 15], a4 = x[r + 20];
+    const Cx<T> p = a1 + a4, d = a1 - a4, pp = a2 + a3, dd = a2 - a3, sum = p + pp, delta = p - pp;
+    const Cx<T> m = fma_minus(a0, q, sum);
+    col[r] = {a0 + sum, fma_plus(m, root5, delta), fma_minus(m, root5, delta), fma_plus(d, phi, dd),
+              fma_minus(dd, phi, d)};
+  }
+  // s tau and tau / s by m; the sign is that of s' tan or s' cot.
+  const auto turn = [&](int qc, int r, int sign, bool tangent) {
+    const T st[17] = {0,
+                      0.24418980962795328,
+                      0.52284774433150971,
+                      0.89310151536618165,
+                      0.60355881829601499,
+                      0,
+                      0.059835404262124914,
+                      0,
+                      0.44753322598265688,
+                      0.78678237496529513,
+                      0,
+                      0,
+                      0.1201463785706877,
+                      0,
+                      0,
+                      0,
+                      0.78678237496529513};
+    const T ts[17] = {0,
+                      0.26996961375957207,
+                      0.57804624937994498,
+                      0.9873887510656213,
+                      0.66727821814029664,
+                      0,
+                      0.066152395967733049,
+                      0,
+                      0.49478056577051543,
+                      0.86984520036213886,
+                      0,
+                      0,
+                      0.13283056924758271,
+                      0,
+                      0,
+                      0,
+                      0.86984520036213886};
+    const bool first = qc == 1 || qc == 4;
+    const Cx<T> a = first ? col[r].a1 : col[r].a2, p = first ? col[r].p1 : col[r].p2;
+    const int m = r * qc;
+    const T k1 = sign * st[m], k2 = sign * ts[m];
+    if (tangent) return std::array<Cx<T>, 2>{fma_minus(a, k1, p), fma_plus(p, k2, a)};
+    return std::array<Cx<T>, 2>{fma_minus(p, k2, a), fma_plus(a, k1, p)};
+  };
+  const auto neg = [](Cx<T> v) { return Cx<T>{-v.re, -v.im}; };
+  Column<T> y(25);
+  {
+    Column<T> sums(5);
+    for (int r = 0; r < 5; ++r) sums[r] = col[r].sum;
+    const Column<T> z = model5(sums);
+    for (int k = 0; k < 5; ++k) y[5 * k] = z[k];
+  }
+  const auto pair = [&](int k, Cx<T> c, Cx<T> sn) {
+    y[k] = minus_i(c, sn), y[25 - k] = plus_i(c, sn);
+  };
+  {
+    const auto [c1, d1] = turn(1, 1, 1, true);
+    const auto [c2, d2] = turn(1, 2, 1, true);
+    const auto [c3, d3] = turn(1, 3, 1, true);
+    const auto [c4, d4] = turn(1, 4, 1, false);
+    const T u = 0.829049696159253, v = 0.8318647387064572, xr = 0.9165748013834516;
+    const T rho = 0.9047304508399223, om = 0.9685831611286311, qu = 0.24214579028215777;
+    const Cx<T> up = fma_minus(c1, u, c4), um = fma_plus(c1, u, c4);
+    const Cx<T> vp = fma_plus(c2, v, c3), vm = fma_minus(c2, v, c3);
+    const Cx<T> xp = fma_plus(d1, xr, d4), xm = fma_minus(d1, xr, d4);
+    const Cx<T> yp = fma_plus(d2, v, d3), ym = fma_minus(d2, v, d3);
+    const Cx<T> tc = fma_plus(up, rho, vp), dc = fma_minus(up, rho, vp);
+    const Cx<T> tsum = fma_plus(xp, rho, yp), ds = fma_minus(xp, rho, yp);
+    const Cx<T> e0 = col[0].a1, p0 = col[0].p1;
+    const Cx<T> mc = fma_minus(e0, qu, tc), ms = fma_minus(p0, qu, tsum);
+    pair(1, fma_plus(e0, om, tc), times(s, fma_plus(p0, om, tsum)));
+    pair(6, fma_minus(mc, T(0.8760916994735508), fma_minus(xm, phi, fma_minus(dc, rho, ym))),
+         times(s, fma_plus(ms, om, fma_plus(fma_plus(um, T(0.5591541692760879), vm), root5, ds))));
+    pair(11, fma_plus(mc, T(0.7926268382418195), fma_minus(ym, T(0.6831139464534792), xm + dc)),
+         times(s, fma_minus(ms, T(0.8763066800438636),
+                            fma_plus(fma_minus(vm, T(0.6831139464534792), um),
+                                     T(0.6178823691144409), ds))));
+  }
+  {
+    const auto [c1, d1] = turn(2, 1, -1, true);
+    const auto [c2, d2] = turn(2, 2, -1, false);
+    const auto [c3, d3] = turn(2, 3, -1, false);
+    const auto [c4, d4] = turn(2, 4, 1, false);
+    const T u = 0.9820097050097464, vy = 0.845997307939531, xr = 0.9210789797423606;
+    const T rc = 0.9232251448464026, oc = 0.9491798235084412, rs = 0.9066160521481962;
+    const Cx<T> up = fma_plus(c1, u, c4), um = fma_minus(c1, u, c4);
+    const Cx<T> vp = fma_plus(c3, vy, c2), vm = neg(fma_minus(c3, vy, c2));
+    const Cx<T> xp = fma_minus(d4, xr, d1), xm = neg(fma_plus(d4, xr, d1));
+    const Cx<T> yp = fma_plus(d3, vy, d2), ym = neg(fma_minus(d3, vy, d2));
+    const Cx<T> tc = fma_plus(vp, rc, up), dc = neg(fma_minus(vp, rc, up));
+    const Cx<T> tsum = fma_plus(yp, rs, xp), ds = neg(fma_minus(yp, rs, xp));
+    const Cx<T> e0 = col[0].a2, p0 = neg(col[0].p2);
+    const Cx<T> mc = fma_minus(e0, T(0.2372949558771103), tc);
+    const Cx<T> ms = fma_minus(p0, T(0.2623468509306079), tsum);
+    pair(2, fma_plus(e0, oc, tc),
+         times(T(0.9980267284282716), fma_plus(tsum, T(0.9529369196283066), p0)));
+    pair(7,
+         fma_minus(mc, T(0.8605416643679447),
+                   fma_plus(xm, T(0.6816931900615306), fma_minus(ym, T(0.9045084971874737), dc))),
+         times(s, fma_plus(ms, T(0.8763066800438636),
+                           fma_plus(fma_plus(um, T(0.6694293284794766), vm), T(0.6694293284794766),
+                                    ds))));
+    pair(12,
+         fma_plus(mc, oc,
+                  fma_minus(ym, T(0.5603195349738324), fma_plus(xm, T(0.9976753610795566), dc))),
+         times(s, fma_minus(ms, oc, fma_plus(fma_minus(vm, T(0.5705845187836217), um), phi, ds))));
+  }
+  {
+    const auto [c1, d1] = turn(4, 1, -1, false);
+    const auto [c2, d2] = turn(4, 2, 1, false);
+    const auto [c3, d3] = turn(4, 3, 1, true);
+    const auto [c4, d4] = turn(4, 4, -1, false);
+    const T ux = 0.9125758126709624, v = 0.8673812243965252, yr = 0.9589530967299986;
+    const T c72 = 0.9921147013144779, k1 = 0.44741747973222756, k2c = 0.6909830056250525;
+    const T k3 = 0.999544308746293, k4 = 0.8030035754386604, k2s = 0.7639320225002103;
+    const Cx<T> up = fma_minus(c1, ux, c4), um = fma_plus(c1, ux, c4);
+    const Cx<T> vp = fma_minus(c3, v, c2), vm = neg(fma_plus(c3, v, c2));
+    const Cx<T> xp = fma_minus(d1, ux, d4), xm = fma_plus(d1, ux, d4);
+    const Cx<T> yp = fma_plus(d3, yr, d2), ym = neg(fma_minus(d3, yr, d2));
+    const Cx<T> tc = neg(fma_minus(vp, T(0.8093858244160083), up));
+    const Cx<T> tsum = fma_plus(yp, T(0.8948349594644551), xp);
+    const Cx<T> e0 = col[0].a1, p0 = neg(col[0].p1);
+    pair(4, fma_plus(e0, c72, tc), times(s, fma_plus(p0, c72, tsum)));
+    const Cx<T> c = fma_minus(e0, k4, fma_minus(xm, k3, fma_minus(vp, k2c, fma_minus(ym, k1, up))));
+    const Cx<T> t = fma_minus(um, k3, fma_plus(yp, k2s, fma_minus(vm, k1, xp)));
+    pair(9, c, times(s, fma_plus(p0, k4, t)));
+  }
+  {
+    const auto [c1, d1] = turn(3, 1, 1, true);
+    const auto [c2, d2] = turn(3, 2, 1, false);
+    const auto [c3, d3] = turn(3, 3, -1, false);
+    const auto [c4, d4] = turn(3, 4, -1, true);
+    const T ux = 0.7347624487930504, vy = 0.7720366808103639, c72 = 0.9921147013144779;
+    const T k1 = 0.5226168302057543, k3 = 0.855719849902059, k4 = 0.8973761775235577;
+    const T k2c = 0.7639320225002103, k2s = 0.6909830056250525;
+    const Cx<T> up = fma_minus(c4, ux, c1), um = neg(fma_plus(c4, ux, c1));
+    const Cx<T> vp = fma_plus(c2, vy, c3), vm = fma_minus(c2, vy, c3);
+    const Cx<T> xp = fma_minus(d4, ux, d1), xm = neg(fma_plus(d4, ux, d1));
+    const Cx<T> yp = fma_plus(d2, vy, d3), ym = fma_minus(d2, vy, d3);
+    const Cx<T> tc = neg(fma_plus(up, T(0.9567238770384603), vp));
+    const Cx<T> tsum = fma_minus(yp, T(0.9454227273885759), xp);
+    const Cx<T> e0 = col[0].a2, p0 = col[0].p2;
+    pair(3, fma_plus(e0, c72, tc),
+         times(T(0.9980267284282716), fma_plus(tsum, T(0.9529369196283066), p0)));
+    const Cx<T> c = fma_plus(e0, k4, fma_plus(xm, k3, fma_minus(vp, k2c, fma_plus(ym, k1, up))));
+    const Cx<T> t = fma_plus(um, k3, fma_plus(yp, k2s, fma_plus(vm, k1, xp)));
+    pair(8, c, times(s, fma_minus(p0, c72, t)));
+  }
+  return y;
+}
+
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 template <class T>
@@ -1262,6 +1429,7 @@ inline Column<T> forward_model(bool twiddled, const Column<T>& x, bool backward)
     case 16: return model16(x);
     case 18: return model18(x, twiddled);
     case 22: return model22(x, backward);
+    case 25: return model25(x);
     case 27: return model27(x);
     case 32: return sizeof(T) == 4 && twiddled ? model32_by_frequency(x) : model32(x);
     case 64: return model64(x);
