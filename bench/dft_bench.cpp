@@ -165,7 +165,16 @@ void one_dimensional(benchmark::State& state) {
 }
 
 BENCHMARK(primitives_entry);
-BENCHMARK(descriptor_compute<double>)->Arg(64)->Arg(1000)->Arg(1024)->Arg(4096)->Arg(65536);
+BENCHMARK(descriptor_compute<double>)
+    ->Arg(12)
+    ->Arg(24)
+    ->Arg(48)
+    ->Arg(60)
+    ->Arg(64)
+    ->Arg(1000)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Arg(65536);
 BENCHMARK(descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();

@@ -12,6 +12,8 @@
 #include "butterflies/fused.h"
 #include "butterflies/fused_twiddled.h"
 #include "butterflies/radix.h"
+#include "butterflies/twenty_five.h"
+#include "butterflies/twenty_seven.h"
 
 namespace zor::butterflies {
 
@@ -190,58 +192,49 @@ ZOR_INLINE Rows<V, 6> batched_six(const Rows<V, 6>& t) {
   return {sums[0], differences[1], sums[2], differences[0], sums[1], differences[2]};
 }
 
-// 10 = 2 x 5 in prime-factor form: the pairs (2 j, 2 j + 5) mod 10, a 5-point transform of their
-// sums and one of their differences; output k2 of branch k1 is row (5 k1 + 6 k2) mod 10.
+// 2 x M in prime-factor form, M odd: the pairs (2 m, 2 m + M) mod 2 M, one M-point network on
+// their sums and one on their differences; output k of branch k1 is row (M k1 + (M + 1) k) mod 2 M.
+template <int M, class V, class Sums, class Differences>
+ZOR_INLINE Rows<V, 2 * M> two_by_odd(const Rows<V, 2 * M>& x, Sums&& of_sums,
+                                     Differences&& of_differences) {
+  Rows<V, M> sums, differences;
+  ZOR_UNROLL
+  for (int m = 0; m < M; ++m) {
+    sums[m] = x[2 * m] + x[(2 * m + M) % (2 * M)];
+    differences[m] = x[2 * m] - x[(2 * m + M) % (2 * M)];
+  }
+  const Rows<V, M> even = of_sums(sums), odd = of_differences(differences);
+  Rows<V, 2 * M> y;
+  ZOR_UNROLL
+  for (int k = 0; k < M; ++k) {
+    y[(M + 1) * k % (2 * M)] = even[k];
+    y[(M + (M + 1) * k) % (2 * M)] = odd[k];
+  }
+  return y;
+}
+
+// 10 = 2 x 5 over the 5-point transform of the batched passes.
 template <Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, 10> batched_ten(const Rows<V, 10>& t) {
-  Rows<V, 5> sums, differences;
-  ZOR_UNROLL
-  for (int j = 0; j < 5; ++j) {
-    sums[j] = t[2 * j % 10] + t[(2 * j + 5) % 10];
-    differences[j] = t[2 * j % 10] - t[(2 * j + 5) % 10];
-  }
-  const Rows<V, 5> even = batched_five<S, V, C>(sums), odd = batched_five<S, V, C>(differences);
-  Rows<V, 10> y;
-  ZOR_UNROLL
-  for (int k = 0; k < 5; ++k) y[6 * k % 10] = even[k], y[(5 + 6 * k) % 10] = odd[k];
-  return y;
+  const auto five = [](const Rows<V, 5>& z) ZOR_INLINED { return batched_five<S, V, C>(z); };
+  return two_by_odd<5>(t, five, five);
 }
 
-// 14 = 2 x 7 in prime-factor form: the pairs (2 m, 2 m + 7) mod 14 and the 7 of symmetric pairs
-// on their sums and on their differences; output k of branch k1 is row (7 k1 + 8 k) mod 14.
+// 14 = 2 x 7 over the 7 of symmetric pairs.
 template <Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, 14> batched_fourteen(const Rows<V, 14>& t) {
-  Rows<V, 7> sums, differences;
-  ZOR_UNROLL
-  for (int m = 0; m < 7; ++m) {
-    sums[m] = t[2 * m] + t[(2 * m + 7) % 14];
-    differences[m] = t[2 * m] - t[(2 * m + 7) % 14];
-  }
-  const Rows<V, 7> even = fused_seven<S, V, C>(sums), odd = fused_seven<S, V, C>(differences);
-  Rows<V, 14> y;
-  ZOR_UNROLL
-  for (int k = 0; k < 7; ++k) y[8 * k % 14] = even[k], y[(7 + 8 * k) % 14] = odd[k];
-  return y;
+  const auto seven = [](const Rows<V, 7>& z) ZOR_INLINED { return fused_seven<S, V, C>(z); };
+  return two_by_odd<7>(t, seven, seven);
 }
 
-// 22 = 2 x 11 in prime-factor form: the pairs (2 m, 2 m + 11) mod 22 and the 11 of symmetric
-// pairs on their sums, whose row 3 sums its innermost sine terms together, and on their
-// differences, whose row 4 does; output k of branch k1 is row (11 k1 + 12 k) mod 22.
+// 22 = 2 x 11 over the 11 of symmetric pairs, whose row 3 sums its two innermost sine terms
+// together on the sums, and row 4 on the differences.
 template <Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, 22> batched_twenty_two(const Rows<V, 22>& t) {
-  Rows<V, 11> sums, differences;
-  ZOR_UNROLL
-  for (int m = 0; m < 11; ++m) {
-    sums[m] = t[2 * m] + t[(2 * m + 11) % 22];
-    differences[m] = t[2 * m] - t[(2 * m + 11) % 22];
-  }
   constexpr bool running_sum = S == backward;
-  const Rows<V, 11> even = fused_eleven<S, running_sum, V, C, 3>(sums);
-  const Rows<V, 11> odd = fused_eleven<S, running_sum, V, C, 4>(differences);
-  Rows<V, 22> y;
-  ZOR_UNROLL
-  for (int k = 0; k < 11; ++k) y[12 * k % 22] = even[k], y[(11 + 12 * k) % 22] = odd[k];
-  return y;
+  return two_by_odd<11>(
+      t, [](const Rows<V, 11>& z) ZOR_INLINED { return fused_eleven<S, running_sum, V, C, 3>(z); },
+      [](const Rows<V, 11>& z) ZOR_INLINED { return fused_eleven<S, running_sum, V, C, 4>(z); });
 }
 
 // 9 inside the first pass's 18: 3-point reductions over the residues modulo 3, outputs 0, 3 and 6
@@ -289,22 +282,12 @@ ZOR_INLINE Rows<V, 9> nine_of_eighteen(const Rows<V, 9>& w) {
           plus_i<S>(t, z),  plus_i<S>(r2, i2),  plus_i<S>(r1, i1)};
 }
 
-// 18 of the first pass, 2 x 9 in prime-factor form: the pairs (2 m, 2 m + 9) mod 18; output k of
-// branch k1 is row (9 k1 + 10 k) mod 18.
+// 18 of the first pass, 2 x 9 with chains of its own for the sums and the differences.
 template <Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, 18> batched_eighteen_first(const Rows<V, 18>& x) {
-  Rows<V, 9> sums, differences;
-  ZOR_UNROLL
-  for (int m = 0; m < 9; ++m) {
-    sums[m] = x[2 * m] + x[(2 * m + 9) % 18];
-    differences[m] = x[2 * m] - x[(2 * m + 9) % 18];
-  }
-  const Rows<V, 9> even = nine_of_eighteen<S, true, V, C>(sums);
-  const Rows<V, 9> odd = nine_of_eighteen<S, false, V, C>(differences);
-  Rows<V, 18> y;
-  ZOR_UNROLL
-  for (int k = 0; k < 9; ++k) y[10 * k % 18] = even[k], y[(9 + 10 * k) % 18] = odd[k];
-  return y;
+  return two_by_odd<9>(
+      x, [](const Rows<V, 9>& z) ZOR_INLINED { return nine_of_eighteen<S, true, V, C>(z); },
+      [](const Rows<V, 9>& z) ZOR_INLINED { return nine_of_eighteen<S, false, V, C>(z); });
 }
 
 // 9 inside the twiddled passes' 18: 3-point reductions over the residues modulo 3, the middles m
@@ -358,21 +341,13 @@ ZOR_INLINE Rows<V, 9> nine_of_twiddled_eighteen(const Rows<V, 9>& c) {
   return y;
 }
 
-// 18 of the twiddled passes, 2 x 9 in prime-factor form as the first pass's, over other chains.
+// 18 of the twiddled passes, 2 x 9 as the first pass's, over other chains.
 template <Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, 18> batched_eighteen_twiddled(const Rows<V, 18>& x) {
-  Rows<V, 9> sums, differences;
-  ZOR_UNROLL
-  for (int m = 0; m < 9; ++m) {
-    sums[m] = x[2 * m] + x[(2 * m + 9) % 18];
-    differences[m] = x[2 * m] - x[(2 * m + 9) % 18];
-  }
-  const Rows<V, 9> even = nine_of_twiddled_eighteen<S, true, V, C>(sums);
-  const Rows<V, 9> odd = nine_of_twiddled_eighteen<S, false, V, C>(differences);
-  Rows<V, 18> y;
-  ZOR_UNROLL
-  for (int k = 0; k < 9; ++k) y[10 * k % 18] = even[k], y[(9 + 10 * k) % 18] = odd[k];
-  return y;
+  return two_by_odd<9>(
+      x,
+      [](const Rows<V, 9>& z) ZOR_INLINED { return nine_of_twiddled_eighteen<S, true, V, C>(z); },
+      [](const Rows<V, 9>& z) ZOR_INLINED { return nine_of_twiddled_eighteen<S, false, V, C>(z); });
 }
 
 // Single precision's 14: the 2-point stage on the points 7 apart, then the sums and differences of
@@ -467,21 +442,12 @@ ZOR_INLINE Rows<V, 9> nine_by_shared_rotations(const Rows<V, 9>& z) {
   return y;
 }
 
-// Single precision's twiddled 18, 2 x 9 in prime-factor form as the others, over shared rotations.
+// Single precision's twiddled 18, 2 x 9 over shared rotations.
 template <Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, 18> batched_eighteen_rotations(const Rows<V, 18>& x) {
-  Rows<V, 9> sums, differences;
-  ZOR_UNROLL
-  for (int m = 0; m < 9; ++m) {
-    sums[m] = x[2 * m] + x[(2 * m + 9) % 18];
-    differences[m] = x[2 * m] - x[(2 * m + 9) % 18];
-  }
-  const Rows<V, 9> even = nine_by_shared_rotations<S, true, V, C>(sums);
-  const Rows<V, 9> odd = nine_by_shared_rotations<S, false, V, C>(differences);
-  Rows<V, 18> y;
-  ZOR_UNROLL
-  for (int k = 0; k < 9; ++k) y[10 * k % 18] = even[k], y[(9 + 10 * k) % 18] = odd[k];
-  return y;
+  return two_by_odd<9>(
+      x, [](const Rows<V, 9>& z) ZOR_INLINED { return nine_by_shared_rotations<S, true, V, C>(z); },
+      [](const Rows<V, 9>& z) ZOR_INLINED { return nine_by_shared_rotations<S, false, V, C>(z); });
 }
 
 // The passes differ in their networks of 18, and in single precision of 14 and 32, which the
@@ -511,6 +477,8 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 18 && twiddled && single) return batched_eighteen_rotations<S, V, C>(x);
   if constexpr (N == 18 && twiddled && !single) return batched_eighteen_twiddled<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
+  if constexpr (N == 25) return twenty_five_in_pair_form<S, V, C>(x);
+  if constexpr (N == 27) return twenty_seven_by_rotations<S, V, C>(x);
   if constexpr (N == 32 && single && twiddled) return frequency_split_thirty_two<S>(x);
   if constexpr ((N == 32 && !(single && twiddled)) || N == 64) {
     return conjugate_pair_split_radix<N, S>(x);

@@ -9,6 +9,7 @@
 // their additions and subtractions by it, so that no value is ever negated.
 #pragma once
 
+#include "butterflies/parts.h"
 #include "butterflies/prime_factor.h"
 #include "butterflies/symmetric_pairs.h"
 
@@ -26,25 +27,28 @@ struct Halves {
   std::array<bool, N / 2 + 1> flipped{};
 };
 
-// The outputs: X_k = C_k + sign i S_k forward reads X_k = C_k - i S_k (sign = -1).
-template <Sign S, class V, int N>
-ZOR_INLINE Rows<V, N> finish(const Halves<V, N>& halves) {
-  Rows<V, N> x;
-  x[0] = halves.cosine[0];
-  if constexpr (N % 2 == 0) x[N / 2] = halves.cosine[N / 2];
+// The same sums in the slots of parts.h, a flipped sine negated.
+template <class V, int N>
+ZOR_INLINE Parts<V, N> parts_of(const Halves<V, N>& halves) {
+  Parts<V, N> parts;
+  parts[0] = halves.cosine[0];
+  if constexpr (N % 2 == 0) parts[N / 2] = halves.cosine[N / 2];
   ZOR_UNROLL
   for (int k = 1; 2 * k < N; ++k) {
-    const V turned = quarter_turn<S>(halves.sine[k]);
-    if (halves.flipped[k]) {
-      x[k] = halves.cosine[k] - turned;
-      x[N - k] = halves.cosine[k] + turned;
-    } else {
-      x[k] = halves.cosine[k] + turned;
-      x[N - k] = halves.cosine[k] - turned;
-    }
+    parts[k] = halves.cosine[k];
+    parts[N - k] = halves.flipped[k] ? -halves.sine[k] : halves.sine[k];
   }
-  return x;
+  return parts;
 }
+
+// A network of halves as one of parts.
+template <class Network>
+struct InParts : Network {
+  template <class V>
+  ZOR_INLINE static Parts<V, Network::length> parts(const Rows<V, Network::length>& x) {
+    return parts_of(Network::template halves<V>(x));
+  }
+};
 
 // One sum and one difference.
 struct TwoPoint {
@@ -75,28 +79,6 @@ struct SymmetricPairs {
     static_assert(!Schedule::lone_sine_unrounded);
     const auto spectrum = symmetric_pairs<WithPrimeRoots<Schedule, Stored>>(fold<P>(x));
     return {.cosine = spectrum.cosine, .sine = spectrum.sine};
-  }
-};
-
-// Length 5 in its quarter form: the cosine sums from x_0 - s / 4 and (sqrt 5 / 4)(a_1 - a_2), two
-// products where the pairs take four.
-template <class Roots>
-struct QuarterFive {
-  static constexpr int length = 5;
-  template <class V>
-  ZOR_INLINE static Halves<V, 5> halves(const Rows<V, 5>& x) {
-    using T = typename V::Scalar;
-    constexpr T quarter = T(0.25);
-    constexpr T root5_4 = static_cast<T>(Roots::root5_over_4);
-    constexpr T s1 = static_cast<T>(Roots::sine(1, 5)), s2 = static_cast<T>(Roots::sine(2, 5));
-    const V a1 = x[1] + x[4], a2 = x[2] + x[3], b1 = x[1] - x[4], b2 = x[2] - x[3];
-    const V s = a1 + a2;
-    const V m = x[0] - rounded(quarter * s);
-    const V n = rounded(root5_4 * (a1 - a2));
-    Halves<V, 5> y;
-    y.cosine = {x[0] + s, m + n, m - n};
-    y.sine = {V{}, s2 * b2 + rounded(s1 * b1), rounded(s2 * b1) - rounded(s1 * b2)};
-    return y;
   }
 };
 
@@ -138,7 +120,7 @@ struct TwoFactor {
         real_row[g] = groups[g].cosine[k];
         sine_row[g] = groups[g].sine[k];
       }
-      if (2 * k == A && Map::twiddles) {
+      if (2 * k == A) {
         Map::half_turn_row(real_row, place);
         continue;
       }
@@ -193,29 +175,16 @@ struct TwoFactor {
   }
 };
 
-// Prime factor, A and B coprime: group g holds x_((A g + B i) mod n), no twiddles, and output
-// (k, q) lands at the index congruent to k mod A and to q mod B.
-template <int A, int B>
-struct PrimeFactorMap {
-  static constexpr bool twiddles = false;
-  template <class V, class Place>
-  ZOR_INLINE static void half_turn_row(const Rows<V, B>&, const Place&) {}
-  static constexpr int input(int g, int i) { return (A * g + B * i) % (A * B); }
-  static constexpr int output(int k, int q) { return crt_indices<A, B>[k % A][q % B]; }
-  template <class V>
-  ZOR_INLINE static void twiddle(int, Rows<V, B>&, Rows<V, B>&, bool) {}
-};
-
 // Cooley-Tukey by decimation in time: column g holds x_(g + B i); T - i U of row k and column g
 // turns by W_n^(g k) as P = c T - s U and Q = s T + c U (at an eighth of a turn from h T and h U
 // alone), and row k gives X_(k + A q). The rows past A / 2 are the mirrors of those before, and
 // never formed. An even A takes B = 4: row A / 2 holds values D_g with no sine, turned by the
 // eighth roots of unity, whose 4-point transform is P = h D_1 - h D_3, Q = h D_1 + h D_3 and
-// C = D_0 + P, S = D_2 + Q at A / 2 and C = D_0 - P, S = Q - D_2 at 3 A / 2.
-template <int A, int B, class Roots>
+// C = D_0 + P, S = D_2 + Q at A / 2 and C = D_0 - P, S = Q - D_2 at 3 A / 2; with
+// `DifferenceFirst`, P = h (D_1 - D_3) and Q = h (D_1 + D_3).
+template <int A, int B, class Roots, bool DifferenceFirst = false>
 struct CooleyTukeyMap {
-  static_assert(A % 2 == 1 || B == 4);
-  static constexpr bool twiddles = true;
+  static_assert(A % 2 == 1 || B == 4 || B == 8);
   static constexpr int input(int g, int i) { return g + B * i; }
   static constexpr int output(int k, int q) { return k + A * q; }
 
@@ -244,25 +213,61 @@ struct CooleyTukeyMap {
     if constexpr (B == 4) {
       using T = typename V::Scalar;
       constexpr T h = static_cast<T>(Roots::cosine(1, 8));
-      const V h1 = rounded(h * d[1]), h3 = rounded(h * d[3]);
-      const V p = h1 - h3, q = h1 + h3;
+      V p, q;
+      if constexpr (DifferenceFirst) {
+        p = rounded(h * (d[1] - d[3]));
+        q = rounded(h * (d[1] + d[3]));
+      } else {
+        const V h1 = rounded(h * d[1]), h3 = rounded(h * d[3]);
+        p = h1 - h3;
+        q = h1 + h3;
+      }
       place(A / 2, d[0] + p, d[2] + q, false);
       place(3 * A / 2, d[0] - p, q - d[2], false);
+    } else if constexpr (B == 8) {
+      // D_j and D_(j+4) as T - i U, turned by W_16^j: outputs A / 2 + 2 A q are the 4-point
+      // transform of P - i Q, and the others their mirrors.
+      Rows<V, 4> p, q;
+      ZOR_UNROLL
+      for (int j = 0; j < 4; ++j) {
+        const Angle<double> w = Roots::root(j, 16);
+        using T = typename V::Scalar;
+        const T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
+        if (j == 0) {
+          p[j] = d[j];
+          q[j] = d[j + 4];
+        } else if (j == 2 && DifferenceFirst) {
+          p[j] = rounded(c * (d[j] - d[j + 4]));
+          q[j] = rounded(c * (d[j] + d[j + 4]));
+        } else if (j == 2) {
+          const V ht = rounded(c * d[j]), hu = rounded(c * d[j + 4]);
+          p[j] = ht - hu;
+          q[j] = ht + hu;
+        } else {
+          p[j] = c * d[j] - rounded(s * d[j + 4]);
+          q[j] = c * d[j + 4] + rounded(s * d[j]);
+        }
+      }
+      const Halves<V, 4> cp = FourPoint::halves(p), cq = FourPoint::halves(q);
+      place(A / 2, cp.cosine[0], cq.cosine[0], false);
+      place(A / 2 + 2 * A, cp.cosine[1] - cq.sine[1], cp.sine[1] + cq.cosine[1], false);
+      place(A / 2 + 4 * A, cp.cosine[2], cq.cosine[2], false);
+      place(A / 2 + 6 * A, cp.cosine[1] + cq.sine[1], cq.cosine[1] - cp.sine[1], false);
     }
   }
 };
 
-template <int A, int B, class First, class Second>
-using PrimeFactor = TwoFactor<A, B, First, Second, PrimeFactorMap<A, B>>;
+template <int A, int B, class First, class Second, class Roots, bool DifferenceFirst = false>
+using CooleyTukey = TwoFactor<A, B, First, Second, CooleyTukeyMap<A, B, Roots, DifferenceFirst>>;
 
-template <int A, int B, class First, class Second, class Roots>
-using CooleyTukey = TwoFactor<A, B, First, Second, CooleyTukeyMap<A, B, Roots>>;
-
-// 2 x 4 and 4 x 4 in halves.
-template <class Roots>
-using EightPoint = CooleyTukey<2, 4, TwoPoint, FourPoint, Roots>;
-template <class Roots>
-using SixteenPoint = CooleyTukey<4, 4, FourPoint, FourPoint, Roots>;
+// 2 x 4, 4 x 4 and, by radix 2 in frequency, 2 x 8 in halves.
+template <class Roots, bool DifferenceFirst = false>
+using EightPoint = CooleyTukey<2, 4, TwoPoint, FourPoint, Roots, DifferenceFirst>;
+template <class Roots, bool DifferenceFirst = false>
+using SixteenPoint = CooleyTukey<4, 4, FourPoint, FourPoint, Roots, DifferenceFirst>;
+template <class Roots, bool DifferenceFirst = false>
+using SixteenByHalves =
+    CooleyTukey<2, 8, TwoPoint, EightPoint<Roots, DifferenceFirst>, Roots, DifferenceFirst>;
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::butterflies

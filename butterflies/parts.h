@@ -67,10 +67,29 @@ ZOR_INLINE Parts<V, 4> four_parts(const Rows<V, 4>& a) {
   return {e0 + e1, a[0] - a[2], e0 - e1, a[1] - a[3]};
 }
 
+// How a turn by an odd multiple of 45 degrees takes sqrt(1/2): after the sum and the difference of
+// the two values that it joins, h (u - v) and h (u + v), or on each value first, h u -+ h v.
+enum class EighthTurns { after_difference, products_first };
+
+namespace detail {
+
+// h (u - v) and h (u + v), in the form of `Turns`.
+template <EighthTurns Turns, class V, class T>
+ZOR_INLINE Rows<V, 2> eighth_turn(T h, const V& u, const V& v) {
+  if constexpr (Turns == EighthTurns::after_difference) {
+    return {rounded(h * (u - v)), rounded(h * (u + v))};
+  } else {
+    const V hu = rounded(h * u), hv = rounded(h * v);
+    return {hu - hv, hu + hv};
+  }
+}
+
+}  // namespace detail
+
 // The 8-point transform from e_j = a_j + a_(j+4) and d_j = a_j - a_(j+4): g = h (d1 - d3) and
 // q = h (d1 + d3) with h = sqrt(1/2); C_1 = d0 + g, S_1 = d2 + q, C_3 = d0 - g, S_3 = q - d2,
 // C_2 = e0 - e2 and S_2 = e1 - e3.
-template <class V>
+template <EighthTurns Turns = EighthTurns::after_difference, class V>
 ZOR_INLINE Parts<V, 8> eight_parts(const Rows<V, 8>& a) {
   using T = typename V::Scalar;
   constexpr T h = OctantRoots<T>::cosine[8];
@@ -80,8 +99,7 @@ ZOR_INLINE Parts<V, 8> eight_parts(const Rows<V, 8>& a) {
     e[j] = a[j] + a[j + 4];
     d[j] = a[j] - a[j + 4];
   }
-  const V g = rounded(h * (d[1] - d[3]));
-  const V q = rounded(h * (d[1] + d[3]));
+  const auto [g, q] = detail::eighth_turn<Turns>(h, d[1], d[3]);
   const V even = e[0] + e[2];
   const V odd = e[1] + e[3];
   return {even + odd, d[0] + g, e[0] - e[2], d[0] - g, even - odd, q - d[2], e[1] - e[3], d[2] + q};
@@ -330,7 +348,7 @@ namespace detail {
 // P cos - Q sin and P sin + Q cos for the angle 2 pi e / N that Roots::of(e) gives: the parts of
 // (P - i Q) times its root. Turns by multiples of a quarter take no product, and where the cosine
 // and the sine are equal in size the two share one product.
-template <class Roots, int E, class V>
+template <class Roots, int E, EighthTurns Turns, class V>
 ZOR_INLINE Rows<V, 2> rotated(const V& p, const V& q) {
   constexpr auto angle = Roots::of(E);
   constexpr auto c = angle.cosine, s = angle.sine;
@@ -339,9 +357,10 @@ ZOR_INLINE Rows<V, 2> rotated(const V& p, const V& q) {
   } else if constexpr (c == 0) {
     return s > 0 ? Rows<V, 2>{-q, p} : Rows<V, 2>{q, -p};
   } else if constexpr (c == s) {
-    return {rounded(c * (p - q)), rounded(c * (p + q))};
+    return eighth_turn<Turns>(c, p, q);
   } else if constexpr (c == -s) {
-    return {rounded(c * (p + q)), rounded(c * (q - p))};
+    const Rows<V, 2> turned = eighth_turn<Turns>(c, q, p);
+    return {turned[1], turned[0]};
   } else {
     return {c * p - rounded(s * q), s * p + rounded(c * q)};
   }
@@ -384,8 +403,11 @@ ZOR_INLINE Rows<V, 2> rotated(const V& m) {
 // B-point parts first(column); for 0 < k < B/2 its cosine and sine parts P, Q turn by w_N^(ak)
 // (Roots::of(e) gives the angle 2 pi e / N), which serves outputs k and B - k at once, and at
 // k = B/2 its one value does; second(Constant<k>{}, row) then gives the A-point parts of the row
-// across the columns that each part forms. Output k + B j is T(P)_j - i T(Q)_j.
-template <int A, int B, class Roots, class V, class First, class Second>
+// across the columns that each part forms. Output k + B j is T(P)_j - i T(Q)_j. With four
+// columns the values D_a of k = B/2 turn by eighths, and their row is the odd half of an 8-point
+// transform: C = D_0 +- P and S = D_2 + Q, Q - D_2 with P, Q = h (D_1 -+ D_3).
+template <int A, int B, class Roots, EighthTurns Turns = EighthTurns::after_difference, class V,
+          class First, class Second>
 ZOR_INLINE Parts<V, A * B> cooley_tukey_parts(const Rows<V, A * B>& x, First first, Second second) {
   constexpr int n = A * B;
   static_assert(B % 2 == 1 || A % 2 == 0, "output n/2 stays real");
@@ -406,9 +428,20 @@ ZOR_INLINE Parts<V, A * B> cooley_tukey_parts(const Rows<V, A * B>& x, First fir
     ZOR_UNROLL
     for (int j = 0; j < A; ++j) parts[B * j] = sums[j];
   }
+  if constexpr (A == 4 && B % 2 == 0) {
+    using T = typename V::Scalar;
+    constexpr int k = B / 2;
+    constexpr T h = Roots::of(k).cosine;
+    const auto [p, q] = detail::eighth_turn<Turns>(h, columns[1][k], columns[3][k]);
+    parts[k] = columns[0][k] + p;
+    parts[n - k] = columns[2][k] + q;
+    parts[3 * k] = columns[0][k] - p;
+    parts[n - 3 * k] = q - columns[2][k];
+  }
   unrolled<B / 2>([&](auto at) ZOR_INLINED {
     constexpr int k = at + 1;
     constexpr bool middle = 2 * k == B;
+    if constexpr (middle && A == 4) return;  // formed above
     Rows<V, A> cosines, sines;
     cosines[0] = columns[0][k];
     sines[0] = middle ? V{} : columns[0][B - k];
@@ -418,7 +451,7 @@ ZOR_INLINE Parts<V, A * B> cooley_tukey_parts(const Rows<V, A * B>& x, First fir
       if constexpr (middle) {
         turned = detail::rotated<Roots, a * k>(columns[a][k]);
       } else {
-        turned = detail::rotated<Roots, a * k>(columns[a][k], columns[a][B - k]);
+        turned = detail::rotated<Roots, a * k, Turns>(columns[a][k], columns[a][B - k]);
       }
       cosines[a] = turned[0];
       sines[a] = turned[1];
@@ -460,10 +493,10 @@ struct ThirtySecondRoots {
 };
 
 // 32 as 4 x 8: the 8-point parts of the columns, their twiddles, and 4-point parts across them.
-template <class V>
+template <EighthTurns Turns = EighthTurns::after_difference, class V>
 ZOR_INLINE Parts<V, 32> thirty_two_parts(const Rows<V, 32>& x) {
-  return cooley_tukey_parts<4, 8, ThirtySecondRoots<typename V::Scalar>>(
-      x, [](const Rows<V, 8>& column) ZOR_INLINED { return eight_parts(column); },
+  return cooley_tukey_parts<4, 8, ThirtySecondRoots<typename V::Scalar>, Turns>(
+      x, [](const Rows<V, 8>& column) ZOR_INLINED { return eight_parts<Turns>(column); },
       [](auto, const Rows<V, 4>& row) ZOR_INLINED { return four_parts(row); });
 }
 

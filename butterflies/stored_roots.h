@@ -32,8 +32,8 @@ constexpr Angle<long double> octant_sine_cosine(long double x) {
 
 }  // namespace detail
 
-// exp(2 pi i m / M) as the nearest doubles, m of any sign.
-constexpr Angle<double> root_of_unity(long long m, long long M) {
+// exp(2 pi i m / M) in long double, m of any sign.
+constexpr Angle<long double> long_root_of_unity(long long m, long long M) {
   constexpr long double pi = 3.14159265358979323846264338327950288L;
   const long long e = (m % M + M) % M;
   const long long quadrant = 4 * e / M;
@@ -46,11 +46,17 @@ constexpr Angle<double> root_of_unity(long long m, long long M) {
   const long double s = upper ? octant.cosine : octant.sine;
   // 0 - x rather than -x: a zero stays positive.
   switch (quadrant) {
-    case 0: return {static_cast<double>(c), static_cast<double>(s)};
-    case 1: return {static_cast<double>(0 - s), static_cast<double>(c)};
-    case 2: return {static_cast<double>(0 - c), static_cast<double>(0 - s)};
-    default: return {static_cast<double>(s), static_cast<double>(0 - c)};
+    case 0: return {c, s};
+    case 1: return {0 - s, c};
+    case 2: return {0 - c, 0 - s};
+    default: return {s, 0 - c};
   }
+}
+
+// The same as the nearest doubles.
+constexpr Angle<double> root_of_unity(long long m, long long M) {
+  const Angle<long double> root = long_root_of_unity(m, M);
+  return {static_cast<double>(root.cosine), static_cast<double>(root.sine)};
 }
 
 // A stored constant that is not the nearest value: wherever the magnitude of a cosine or sine is
@@ -98,29 +104,19 @@ struct StoredPrimeRoots {
   }();
 };
 
-namespace detail {
-
-constexpr long double square_root(long double x) {
-  long double root = x < 1 ? 1 : x;
-  for (int step = 0; step < 64; ++step) root = (root + x / root) / 2;
-  return root;
-}
-
-}  // namespace detail
-
-// A family's roots: of any order, of its primes' symmetric pairs, and the few other constants of
-// its networks.
+// A family's roots: of any order, and of its primes' symmetric pairs.
 template <const auto& Overrides>
 struct StoredRoots {
   template <int P>
   using Prime = StoredPrimeRoots<Overrides, P>;
+  // The same as a template over the scalar too, for WithRoots.
+  template <class T, int P>
+  using PrimeSet = StoredPrimeRoots<Overrides, P>;
   static constexpr Angle<double> root(long long m, long long M) {
     return stored_root<Overrides>(m, M);
   }
   static constexpr double cosine(long long m, long long M) { return root(m, M).cosine; }
   static constexpr double sine(long long m, long long M) { return root(m, M).sine; }
-  // sqrt 5 / 4 = (cos(2 pi / 5) - cos(4 pi / 5)) / 2, of the quarter form of length 5.
-  static constexpr double root5_over_4 = static_cast<double>(detail::square_root(5.0L) / 4);
 };
 
 }  // namespace ZOR_VARIANT

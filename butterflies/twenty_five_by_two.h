@@ -8,6 +8,11 @@
 
 namespace zor::butterflies {
 
+// The sine row of frequency 4 sums its centre first: (q_0 + s_14) + s_23.
+struct CentreFirstSum : FusedAscending {
+  static constexpr Order centre(int p) { return order({schedule::ascending(0, (p - 1) / 2)}); }
+};
+
 inline namespace ZOR_VARIANT {
 
 // 25 points as 5 x 5: the columns x_(b + 5 a) by quarters, the sums across them by quarters, the
@@ -52,7 +57,10 @@ ZOR_INLINE Parts<V, 25> twenty_five_parts(const Rows<V, 25>& x) {
       }
     });
     const Parts<V, 5> tp = prime_parts<CrossedSchedule<Family>>(p);
-    const Parts<V, 5> tq = prime_parts<CrossedSchedule<Family>>(q);
+    using SineRow =
+        std::conditional_t<k == 2, CrossedSchedule<Family>,
+                           WithRoots<CentreFirstSum, FamilyPrimes<Family>::template Roots>>;
+    const Parts<V, 5> tq = prime_parts<SineRow>(q);
     // Output k + 5 j of the row pair is T(P)_j - i T(Q)_j; an output above 12 lands as the
     // mirror of 25 - k - 5 j, with its sine part negated.
     parts[k] = tp[0];

@@ -4,6 +4,7 @@
 #include "primitives/codelets/tables.h"
 #include "primitives/pow2/engine.h"
 #include "primitives/stages/stages.h"
+#include "primitives/tables.h"
 #include "primitives/variant_kernels.h"
 #include "service/variant.h"
 
@@ -32,8 +33,8 @@ constexpr VrxKernels<T> kernels_of = {
     .direct_split = direct_split<T>,
     .direct_r2c = direct_r2c<T>,
     .direct_c2r = direct_c2r<T>,
-    .real_post = real_post<T>,
-    .real_pre = real_pre<T>,
+    .real_post = real_post<T, vrx_real_table_run<T>>,
+    .real_pre = real_pre<T, vrx_real_table_run<T>>,
     .bluestein_c2c = bluestein_c2c<T>,
     .bluestein_split = bluestein_split<T>,
     .bluestein_r2c = bluestein_r2c<T>,

@@ -3,7 +3,8 @@
 // Forward: with Z the transform of z[j] = x[2j] + i x[2j + 1], X[k] = E + w^k O, where
 // E = (Z[k] + conj Z[m - k]) / 2 and O = (Z[k] - conj Z[m - k]) / 2i, for k and m - k together.
 // Inverse: the reverse step without the halves, so that the inverse transform of length m gives
-// n x. Tables hold entries k = 1, 2, ... in blocks of two: (A, A', B, B') of k and k + 1.
+// n x. Tables hold entries k = 1, 2, ... in blocks: (A, A', B, B') of k and k + 1 in blocks of two,
+// (A, B) of each k in blocks of one.
 #include <cstdint>
 
 #include "primitives/variant_kernels.h"
@@ -16,12 +17,12 @@ namespace {
 using namespace simd;
 
 // The two values of entry k of a recombination table.
-template <class T>
+template <int Block, class T>
 void table_entry(const T* table, int k, T& first, T& second) {
-  const int block = (k - 1) / 2;
-  const int lane = (k - 1) % 2;
-  first = table[4 * block + lane];
-  second = table[4 * block + 2 + lane];
+  const int block = (k - 1) / Block;
+  const int lane = (k - 1) % Block;
+  first = table[2 * Block * block + lane];
+  second = table[2 * Block * block + Block + lane];
 }
 
 // Values k ... k + G - 1 of interleaved data as a plane of real parts and one of imaginary parts,
@@ -54,18 +55,18 @@ ZOR_INLINE void store_mirrors(T* data, int j, Run<V> run) {
   store_run(data, j - V::lanes + 1, Run<V>{reverse(run.re), reverse(run.im)});
 }
 
-// Entries k ... k + G - 1 of a table, k odd: G/2 blocks of two.
-template <class V, class T>
+// Entries k ... k + G - 1 of a table, k - 1 a multiple of Block: G / Block whole blocks.
+template <class V, int Block, class T>
 ZOR_INLINE Run<V> load_entries(const T* table, int k) {
   const V low = V::load(table + 2 * (k - 1)), high = V::load(table + 2 * (k - 1) + V::lanes);
-  return {evens<2>(low, high), odds<2>(low, high)};
+  return {evens<Block>(low, high), odds<Block>(low, high)};
 }
 
 // The pairs k, m - k of both recombinations for k = 1 ... (m - 1) / 2, each by `step` on the
 // values a + ib of k and g + ih of m - k and its table entry: G at a time, then one at a time.
 // Where m is a multiple of 2G the vectors run up to k = m/2, whose entry the tables' last block
 // holds; the caller rewrites the middle value after them.
-template <class T, class Step>
+template <int Block, class T, class Step>
 ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* table, Step step) {
   using V = Pack<T>;
   constexpr int G = V::lanes;
@@ -74,7 +75,7 @@ ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* t
   for (; k + G - 1 <= last; k += G) {
     const int j = m - k;
     const Run<V> x = load_run<V>(src, k), y = load_mirrors<V>(src, j);
-    const Run<V> w = load_entries<V>(table, k);
+    const Run<V> w = load_entries<V, Block>(table, k);
     Run<V> low, high;
     step(x.re, x.im, y.re, y.im, w.re, w.im, low, high);
     store_run(dst, k, low);
@@ -84,7 +85,7 @@ ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* t
     using L = Lane<T>;
     const int j = m - k;
     T first, second;
-    table_entry(table, k, first, second);
+    table_entry<Block>(table, k, first, second);
     Run<L> low, high;
     step(L{src[2 * k]}, L{src[2 * k + 1]}, L{src[2 * j]}, L{src[2 * j + 1]}, L{first}, L{second},
          low, high);
@@ -98,21 +99,21 @@ ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* t
 }  // namespace
 
 // Coefficients A = cos(2 pi k / n) / 2, B = 1/2 - sin(2 pi k / n) / 2.
-template <class T>
+template <class T, int Block>
 void real_post(T* data, std::int32_t m, const T* coefficients) {
   const T z0re = data[0], z0im = data[1];
   const T middle_re = m % 2 == 0 ? data[m] : T{}, middle_im = m % 2 == 0 ? data[m + 1] : T{};
   data[0] = z0re + z0im;
   data[1] = z0re - z0im;
-  recombine_pairs(data, data, m, coefficients,
-                  []<class L>(L a, L b, L g, L h, L A, L B, Run<L>& low, Run<L>& high) {
-                    const L s = b + h;
-                    const L t = a - g;
-                    const L t1 = s * A + rounded(B * t);
-                    const L t2 = s * B - rounded(A * t);
-                    low = {g + t1, t2 - h};
-                    high = {a - t1, t2 - b};
-                  });
+  recombine_pairs<Block>(data, data, m, coefficients,
+                         []<class L>(L a, L b, L g, L h, L A, L B, Run<L>& low, Run<L>& high) {
+                           const L s = b + h;
+                           const L t = a - g;
+                           const L t1 = s * A + rounded(B * t);
+                           const L t2 = s * B - rounded(A * t);
+                           low = {g + t1, t2 - h};
+                           high = {a - t1, t2 - b};
+                         });
   if (m % 2 == 0) {
     data[m] = middle_re;
     data[m + 1] = -middle_im;
@@ -120,27 +121,27 @@ void real_post(T* data, std::int32_t m, const T* coefficients) {
 }
 
 // Twiddles w^k = (cos(2 pi k / n), -sin(2 pi k / n)); src may be dst.
-template <class T>
+template <class T, int Block>
 void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles) {
   const T x0 = src[0], xm = src[1];
   const T middle_re = m % 2 == 0 ? 2 * src[m] : T{}, middle_im = m % 2 == 0 ? -2 * src[m + 1] : T{};
-  recombine_pairs(src, dst, m, twiddles,
-                  []<class L>(L a, L b, L g, L h, L wr, L wi, Run<L>& low, Run<L>& high) {
-                    const L s = b + h;
-                    const L t = a - g;
-                    const L u = t * wi - rounded(wr * s);
-                    // The AVX-512 copy rounds the other product first.
-                    L v;
-                    if constexpr (vector_bytes == 64) {
-                      v = wi * s + rounded(wr * t);
-                    } else {
-                      v = t * wr + rounded(wi * s);
-                    }
-                    const L sum = a + g;
-                    const L difference = b - h;
-                    low = {sum + u, difference + v};
-                    high = {sum - u, v - difference};
-                  });
+  recombine_pairs<Block>(src, dst, m, twiddles,
+                         []<class L>(L a, L b, L g, L h, L wr, L wi, Run<L>& low, Run<L>& high) {
+                           const L s = b + h;
+                           const L t = a - g;
+                           const L u = t * wi - rounded(wr * s);
+                           // The AVX-512 copy rounds the other product first.
+                           L v;
+                           if constexpr (vector_bytes == 64) {
+                             v = wi * s + rounded(wr * t);
+                           } else {
+                             v = t * wr + rounded(wi * s);
+                           }
+                           const L sum = a + g;
+                           const L difference = b - h;
+                           low = {sum + u, difference + v};
+                           high = {sum - u, v - difference};
+                         });
   dst[0] = x0 + xm;
   dst[1] = x0 - xm;
   if (m % 2 == 0) {
@@ -149,9 +150,11 @@ void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles) {
   }
 }
 
-template void real_post(float*, std::int32_t, const float*);
-template void real_post(double*, std::int32_t, const double*);
-template void real_pre(const float*, float*, std::int32_t, const float*);
-template void real_pre(const double*, double*, std::int32_t, const double*);
+template void real_post<float, 1>(float*, std::int32_t, const float*);
+template void real_post<float, 2>(float*, std::int32_t, const float*);
+template void real_post<double, 2>(double*, std::int32_t, const double*);
+template void real_pre<float, 1>(const float*, float*, std::int32_t, const float*);
+template void real_pre<float, 2>(const float*, float*, std::int32_t, const float*);
+template void real_pre<double, 2>(const double*, double*, std::int32_t, const double*);
 
 }  // namespace zor::primitives::ZOR_VARIANT

@@ -73,21 +73,22 @@ std::byte* vrx_dft_build_radix_table(std::int32_t p, const T* master, std::int32
 
 namespace {
 
-// Entries k = 1 ... 2 floor((q + 1) / 2), q = floor((n + 3) / 4), two to a block of four values.
+// Entries k = 1 ... R ceil(q / R), q = floor((n + 3) / 4), R to a block of 2R values.
 template <class T, class Entry>
 std::byte* build_real_table(std::int32_t n, const T* master, std::byte* memory, Entry entry) {
+  constexpr int run = vrx_real_table_run<T>;
   T* table = reinterpret_cast<T*>(align64(memory));
-  const std::int32_t q = (n + 3) / 4;
-  for (std::int32_t block = 0; n >= 1 && block < (q + 1) / 2; ++block) {
-    for (int lane = 0; lane < 2; ++lane) {
-      const std::int32_t k = 2 * block + 1 + lane;
+  const std::int32_t q = (n + 3) / 4, blocks = (q + run - 1) / run;
+  for (std::int32_t block = 0; n >= 1 && block < blocks; ++block) {
+    for (int lane = 0; lane < run; ++lane) {
+      const std::int32_t k = run * block + 1 + lane;
       // The last block of a short length may reach past the master table.
       const bool inside = k < n;
-      entry(inside ? master[2 * k] : T{}, inside ? master[2 * k + 1] : T{}, table[4 * block + lane],
-            table[4 * block + 2 + lane]);
+      entry(inside ? master[2 * k] : T{}, inside ? master[2 * k + 1] : T{},
+            table[2 * run * block + lane], table[2 * run * block + run + lane]);
     }
   }
-  return reinterpret_cast<std::byte*>(table + 4 * ((q + 1) / 2));
+  return reinterpret_cast<std::byte*>(table + 2 * run * blocks);
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ constexpr std::int64_t vrx_size_radix_table(std::int64_t p, bool matrix) {
   return (roots + 8 * p + (matrix ? roots * p : 0) + 63) & ~std::int64_t{63};
 }
 
+// The recombination tables of the lengths that are no powers of two hold their entries k = 1, 2,
+// ... in blocks of this many, the first values of a block's entries and then their second values:
+// blocks of two in double, one pair per k in single. The power-of-two tables are blocks of two.
+template <class T>
+inline constexpr int vrx_real_table_run = sizeof(T) == 8 ? 2 : 1;
+
 // One recombination table of whole blocks of two entries, q = floor((n + 3) / 4) or q + 1 of them:
 // 16 q + 16 bytes in double, unless `tight`; in single the 8 q bytes rounded up always hold them.
 // Tight, 16 q rounded up holds them too: for an odd q, 16 q is not a multiple of 64.

@@ -49,9 +49,10 @@ void direct_r2c(const T* src, T* dst, std::int32_t n, const void* table, T* work
 template <class T>
 void direct_c2r(const T* src, T* dst, std::int32_t n, const void* table, T* work);
 
-template <class T>
+// The recombinations of an even real length from tables in blocks of `Block` entries.
+template <class T, int Block = 2>
 void real_post(T* data, std::int32_t m, const T* coefficients);
-template <class T>
+template <class T, int Block = 2>
 void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles);
 
 // The stages of the odd real drivers; radices of odd real plans stay below this.

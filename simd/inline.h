@@ -22,6 +22,14 @@
 #define ZOR_UNROLL _Pragma("GCC unroll 256")
 #endif
 
+// Stands before a function whose loops GCC must not vectorize: GCC 12 turns a loop of strided
+// single-lane loads into pairs of wider loads and reads past the last element that the loop reads.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZOR_NOT_VECTORIZED __attribute__((optimize("no-tree-loop-vectorize")))
+#else
+#define ZOR_NOT_VECTORIZED
+#endif
+
 namespace zor {
 
 template <int Value>

@@ -194,10 +194,10 @@ ZOR_INLINE V rounded(Product<V> product) {
   return {product.left.native * product.right.native};
 }
 
-// The same, with the NaN of `left` where both factors are NaN: the processor returns its first
-// operand's, and a compiler, for which a product commutes, takes them in either order.
+namespace detail {
+
 template <IsPack V>
-ZOR_INLINE V rounded_in_order(Product<V> product) {
+ZOR_INLINE V multiply_in_order(Product<V> product) {
   constexpr bool single = sizeof(typename V::Scalar) == 4;
   typename V::Native left = product.left.native;
   const typename V::Native right = product.right.native;
@@ -225,6 +225,23 @@ ZOR_INLINE V rounded_in_order(Product<V> product) {
   }
   return {left};
 #endif
+}
+
+}  // namespace detail
+
+// The rounded product with the NaN of `left` where both factors are NaN: the processor returns its
+// first operand's, and a compiler, for which a product commutes, takes them in either order. A pack
+// held in two registers is multiplied by halves.
+template <IsPack V>
+ZOR_INLINE V rounded_in_order(Product<V> product) {
+  if constexpr (detail::in_halves<V>) {
+    const detail::Halves<V> left = detail::halves(product.left);
+    const detail::Halves<V> right = detail::halves(product.right);
+    return detail::whole<V>(rounded_in_order(Product<Half<V>>{left.low, right.low}),
+                            rounded_in_order(Product<Half<V>>{left.high, right.high}));
+  } else {
+    return detail::multiply_in_order(product);
+  }
 }
 
 namespace detail {

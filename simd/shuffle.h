@@ -215,6 +215,12 @@ ZOR_INLINE V subtract_add(Product<V> product, V right) {
 // left + right in the real parts, left - right in the imaginary parts; `left` may be a product.
 template <class Term, IsPack V>
 ZOR_INLINE V add_subtract(Term left, V right) {
+#ifdef __FMA__
+  // left times 1 is exact, so one fused step rounds each part as a sum or difference does.
+  if constexpr (std::is_same_v<Term, V> && V::bytes == 16 && sizeof(typename V::Scalar) == 8) {
+    return {_mm_fmsubadd_pd(left.native, V::broadcast(1).native, right.native)};
+  }
+#endif
   return subtract_add(left, -right);
 }
 

@@ -5,6 +5,7 @@
 // families still to come are marked.
 #include "dft/backends/batch_loop.h"
 #include "dft/backends/bluestein.h"
+#include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
@@ -95,7 +96,7 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v1[] = {
     // tabrad
     // mixrad
-    // fourstep
+    &four_step_record<V, T>,
     &batch_loop_record<V, T>,
     &split_batch_record,
     &split_single_record<V, T>,

@@ -61,13 +61,16 @@ DftStatus make_inner(std::int32_t length, DftDescriptor** inner) {
       status != dft_ok) {
     return status;
   }
-  const DftDescriptor* d = *inner;
-  const bool kernels = sizeof(T) == 8 ? d->kernel1d_fwd_z && d->kernel1d_bwd_z
-                                      : d->kernel1d_fwd_c && d->kernel1d_bwd_c;
-  return kernels && d->threads == 1 ? dft_ok : dft_internal_error;
+  return zor_dft_fourstep_inner_serves(*inner, sizeof(T)) ? dft_ok : dft_internal_error;
 }
 
 }  // namespace
+
+bool zor_dft_fourstep_inner_serves(const DftDescriptor* d, std::size_t part_bytes) {
+  const bool kernels = part_bytes == 8 ? d->kernel1d_fwd_z && d->kernel1d_bwd_z
+                                       : d->kernel1d_fwd_c && d->kernel1d_bwd_c;
+  return kernels && d->threads == 1;
+}
 
 std::int32_t zor_dft_fourstep_isqrt(std::int32_t n) {
   std::int64_t r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
@@ -129,8 +132,10 @@ void zor_dft_sincospi(double x, double* sine, double* cosine) {
     case 2: *sine = -st, *cosine = -ct; break;
     default: *sine = -ct, *cosine = st; break;
   }
+  // As sin and cos of pi x have them: a zero sine takes the sign of x, so that E(0) is (1, -0),
+  // and a zero cosine is +0.
   if (*cosine == 0) *cosine = 0.0;
-  if (*sine == 0) *sine = 0.0;
+  if (*sine == 0) *sine = std::copysign(0.0, x);
 }
 
 void zor_dft_fourstep_release(DftDescriptor* d) {

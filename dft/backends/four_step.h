@@ -45,12 +45,16 @@ constexpr std::uint32_t four_step_ld(std::uint32_t n) {
   return ((n + group - 1) & ~(group - 1)) | group;
 }
 
+// Whether a committed inner descriptor can serve the plan, whichever backend took it: it runs on
+// the calling thread and its kernel slots of the precision with `part_bytes` are filled.
+bool zor_dft_fourstep_inner_serves(const DftDescriptor* inner, std::size_t part_bytes);
+
 // The smaller factor of a length that is no power of two, or 1 when it has no split.
 std::int32_t zor_dft_fourstep_factor(std::int32_t n);
 // The least r >= floor(sqrt(n)) with r * r >= n, at most 65535.
 std::int32_t zor_dft_fourstep_isqrt(std::int32_t n);
 
-// sin(pi x) and cos(pi x), with x reduced exactly.
+// sin(pi x) and cos(pi x), with x reduced exactly; a zero sine has the sign of x.
 void zor_dft_sincospi(double x, double* sine, double* cosine);
 
 // Builds the plan of `d`, a rank-1 complex descriptor of precision T, into its four-step fields:

@@ -80,6 +80,11 @@ inline constexpr RootOverride sse42[] = {
     {root_of_unity(2, 49).cosine, 0.9672948630390293},
     {root_of_unity(4, 49).cosine, 0.8713187041233894},
     {root_of_unity(15, 49).cosine, 0.34536505442130755},
+    {root_of_unity(45, 196).cosine, 0.12787716168450625},
+    {root_of_unity(41, 196).cosine, 0.2536545839095068},
+    {root_of_unity(37, 196).cosine, 0.37526700487937426},
+    {root_of_unity(33, 196).cosine, 0.49071755200393785},
+    {root_of_unity(23, 196).cosine, 0.7402779970753156},
     {root_of_unity(9, 52).cosine, 0.4647231720437685},
     {root_of_unity(11, 52).cosine, 0.23931566428755774},
     {root_of_unity(11, 60).cosine, 0.40673664307580015},
@@ -96,12 +101,22 @@ inline constexpr RootOverride ssse3[] = {
     {root_of_unity(2, 9).cosine, 0.17364817766693033},
     {root_of_unity(2, 11).cosine, 0.4154150130018864},
     {root_of_unity(1, 25).cosine, 0.9685831611286312},
+    {root_of_unity(9, 25).cosine, 0.6374239897486896},
     {root_of_unity(5, 27).cosine, 0.3960797660391568},
     {root_of_unity(8, 27).cosine, 0.2868032327110902},
     {root_of_unity(7, 32).cosine, 0.19509032201612825},
     {root_of_unity(5, 36).cosine, 0.6427876096865393},
     {root_of_unity(7, 40).cosine, 0.45399049973954675},
     {root_of_unity(3, 44).cosine, 0.9096319953545184},
+    {root_of_unity(1, 49).cosine, 0.9917900138232458},
+    {root_of_unity(2, 49).cosine, 0.9672948630390293},
+    {root_of_unity(4, 49).cosine, 0.8713187041233894},
+    {root_of_unity(15, 49).cosine, 0.34536505442130755},
+    {root_of_unity(45, 196).cosine, 0.12787716168450625},
+    {root_of_unity(41, 196).cosine, 0.2536545839095068},
+    {root_of_unity(37, 196).cosine, 0.37526700487937426},
+    {root_of_unity(33, 196).cosine, 0.49071755200393785},
+    {root_of_unity(23, 196).cosine, 0.7402779970753156},
     {root_of_unity(9, 52).cosine, 0.4647231720437685},
     {root_of_unity(11, 52).cosine, 0.23931566428755774},
     {root_of_unity(13, 100).cosine, 0.6845471059286886},
@@ -154,7 +169,8 @@ namespace ZOR_VARIANT {
 // The roots of this variant's codelets.
 using CodeletRoots = butterflies::StoredRoots<stored_constants::of<this_variant>()>;
 
-// The network of length n: its length and halves(x), the cosine and sine sums of n values.
+// The network of length n: its length and parts(x), the cosine and sine sums of n values in the
+// slots of butterflies/parts.h.
 template <int N>
 struct SmallNetwork;
 

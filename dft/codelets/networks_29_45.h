@@ -19,16 +19,17 @@ using StoredPrimeRoots = typename CodeletRoots::template Prime<P>;
 
 using PartsSchedule = butterflies::WithRoots<butterflies::FusedAscending, StoredPrimeRoots>;
 
-template <int... Passes>
+template <int... Factors>
 struct CoprimeParts {
   template <class V, std::size_t N>
   ZOR_INLINE static butterflies::Parts<V, N> parts(const butterflies::Rows<V, N>& x) {
-    return butterflies::coprime_parts<PartsSchedule, Passes...>(x);
+    return butterflies::coprime_parts<PartsSchedule, Factors...>(x);
   }
 };
 
-template <int... Passes>
-using Coprime = OnParts<(Passes * ...), CoprimeParts<Passes...>>;
+// The coprime factors' passes in their order, each factor by its parts.
+template <int... Factors>
+using Passes = OnParts<(Factors * ...), CoprimeParts<Factors...>>;
 
 // AVX takes the 7-point transform of the sums through the 6-point transform with its kernel
 // turned; the other variants by 3-point steps over the squares and their negatives.
@@ -43,34 +44,58 @@ struct ThirtyFiveParts {
   }
 };
 
+// SSSE3 and SSE2 take the turns by 45 degrees of 32 and the eighth turns of the 8-point
+// transforms of 32 and 40 on each value first, h u -+ h v; the others after the difference.
+inline constexpr butterflies::EighthTurns eighth_turns_of_32 =
+    this_variant == Variant::v5 || this_variant == Variant::v6
+        ? butterflies::EighthTurns::products_first
+        : butterflies::EighthTurns::after_difference;
+inline constexpr butterflies::EighthTurns eighth_turns_of_40 =
+    this_variant == Variant::v5 ? butterflies::EighthTurns::products_first
+                                : butterflies::EighthTurns::after_difference;
+
 struct ThirtyTwoParts {
   template <class V>
   ZOR_INLINE static butterflies::Parts<V, 32> parts(const butterflies::Rows<V, 32>& x) {
-    return butterflies::thirty_two_parts(x);
+    return butterflies::thirty_two_parts<eighth_turns_of_32>(x);
+  }
+};
+
+struct FortyParts {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 40> parts(const butterflies::Rows<V, 40>& x) {
+    return butterflies::prime_factor_parts<8, 5>(
+        x,
+        [](auto, const butterflies::Rows<V, 8>& group) {
+          return butterflies::eight_parts<eighth_turns_of_40>(group);
+        },
+        [](auto, const butterflies::Rows<V, 5>& row) {
+          return butterflies::prime_parts<PartsSchedule>(row);
+        });
   }
 };
 
 }  // namespace networks
 
 template <>
-struct SmallNetwork<30> : networks::Coprime<2, 5, 3> {};
+struct SmallNetwork<30> : networks::Passes<2, 5, 3> {};
 template <>
 struct SmallNetwork<32> : networks::OnParts<32, networks::ThirtyTwoParts> {};
 template <>
-struct SmallNetwork<33> : networks::Coprime<11, 3> {};
+struct SmallNetwork<33> : networks::Passes<11, 3> {};
 template <>
 struct SmallNetwork<35> : networks::OnParts<35, networks::ThirtyFiveParts> {};
 // 4 x 9, each 9-point transform 3 x 3 with its classes turned toward output 4.
 template <>
-struct SmallNetwork<36> : networks::Coprime<4, 9> {};
+struct SmallNetwork<36> : networks::Passes<4, 9> {};
 template <>
-struct SmallNetwork<40> : networks::Coprime<8, 5> {};
+struct SmallNetwork<40> : networks::OnParts<40, networks::FortyParts> {};
 template <>
-struct SmallNetwork<42> : networks::Coprime<2, 7, 3> {};
+struct SmallNetwork<42> : networks::Passes<2, 7, 3> {};
 template <>
-struct SmallNetwork<44> : networks::Coprime<4, 11> {};
+struct SmallNetwork<44> : networks::Passes<4, 11> {};
 template <>
-struct SmallNetwork<45> : networks::Coprime<5, 9> {};
+struct SmallNetwork<45> : networks::Passes<5, 9> {};
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::dft

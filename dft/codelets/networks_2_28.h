@@ -4,6 +4,7 @@
 #pragma once
 
 #include "butterflies/halves.h"
+#include "butterflies/rader.h"
 #include "dft/codelets/family.h"
 
 namespace zor::dft {
@@ -17,38 +18,176 @@ using R = CodeletRoots;
 template <int P>
 using Pairs = SymmetricPairs<P, R>;
 
+// A and B coprime, the A-point transforms first, by parts.h's prime-factor step.
+template <int A, int B, class First, class Second>
+struct CoprimePair {
+  static constexpr int length = A * B;
+  template <class V>
+  ZOR_INLINE static Parts<V, A * B> parts(const Rows<V, A * B>& x) {
+    return prime_factor_parts<A, B>(
+        x, [](auto, const Rows<V, A>& group) { return First::template parts<V>(group); },
+        [](auto, const Rows<V, B>& row) { return Second::template parts<V>(row); });
+  }
+};
+
+template <int P>
+using PairParts = InParts<Pairs<P>>;
+
+// The 5-point transform with its cosine parts by a quarter and sqrt(5) / 4.
+struct FiveByQuarters {
+  static constexpr int length = 5;
+  template <class V>
+  ZOR_INLINE static Parts<V, 5> parts(const Rows<V, 5>& x) {
+    return five_parts_by_quarters<WithRoots<FusedAscending, R::PrimeSet>>(x);
+  }
+};
+using TwoParts = InParts<TwoPoint>;
+using FourParts = InParts<FourPoint>;
+// AVX2 and AVX take the products by sqrt(1/2) of the eighth turns after the differences, h (d1 -
+// d3) and h (d1 + d3); the SSE variants take h d1 and h d3 first.
+inline constexpr bool difference_first = this_variant == Variant::v2 || this_variant == Variant::v3;
+
+using EightParts = InParts<EightPoint<R, difference_first>>;
+// AVX takes 16 by radix 2 in frequency, the 8-point transform of the sums and the odd outputs from
+// the differences turned in pairs; the others by radix 4 in time.
+using SixteenParts =
+    InParts<std::conditional_t<this_variant == Variant::v3, SixteenByHalves<R, difference_first>,
+                               SixteenPoint<R, difference_first>>>;
+using NineParts = InParts<CooleyTukey<3, 3, Pairs<3>, Pairs<3>, R>>;
+
+// parts.h's 9-point transform, its classes turned toward output 4.
+struct NineTurnedParts {
+  static constexpr int length = 9;
+  template <class V>
+  ZOR_INLINE static Parts<V, 9> parts(const Rows<V, 9>& x) {
+    return nine_parts(x);
+  }
+};
+
+// Rader's primes: the generator and the network of the p - 1 permuted inputs. 13 takes them as
+// 3 x 4, 17 by radix 4 in time, 19 and 23 as 2 x 9 and 2 x 11, the pairs first.
+template <int P>
+struct RaderRecipe;
+
+template <>
+struct RaderRecipe<13> {
+  static constexpr int generator = 2;
+  using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
+};
+// SSE4.2 transforms the 16 permuted inputs of 17 as 2 x 8.
+template <>
+struct RaderRecipe<17> {
+  static constexpr int generator = 3;
+  using Analysis = std::conditional_t<this_variant == Variant::v4,
+                                      InParts<SixteenByHalves<R, difference_first>>, SixteenParts>;
+};
+// AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3.
+template <>
+struct RaderRecipe<19> {
+  static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
+  using Analysis = CoprimePair<2, 9, TwoParts, NineParts>;
+  using Half = NineParts;
+};
+template <>
+struct RaderRecipe<23> {
+  static constexpr int generator = 5;
+  using Analysis = CoprimePair<2, 11, TwoParts, PairParts<11>>;
+};
+
+template <int P>
+using RaderPrime = Rader<P, RaderRecipe<P>, R>;
+
 }  // namespace networks
 
 template <>
-struct SmallNetwork<2> : networks::TwoPoint {};
+struct SmallNetwork<2> : networks::InParts<networks::TwoPoint> {};
 template <>
-struct SmallNetwork<3> : networks::Pairs<3> {};
+struct SmallNetwork<3> : networks::InParts<networks::Pairs<3>> {};
 template <>
-struct SmallNetwork<4> : networks::FourPoint {};
+struct SmallNetwork<4> : networks::InParts<networks::FourPoint> {};
 template <>
-struct SmallNetwork<5> : networks::Pairs<5> {};
+struct SmallNetwork<5> : networks::InParts<networks::Pairs<5>> {};
 // 2 x 3, the pairs first.
 template <>
-struct SmallNetwork<6> : networks::PrimeFactor<2, 3, networks::TwoPoint, networks::Pairs<3>> {};
+struct SmallNetwork<6> : networks::CoprimePair<2, 3, networks::TwoParts, networks::PairParts<3>> {};
 template <>
-struct SmallNetwork<7> : networks::Pairs<7> {};
+struct SmallNetwork<7> : networks::InParts<networks::Pairs<7>> {};
 template <>
-struct SmallNetwork<8> : networks::EightPoint<networks::R> {};
+struct SmallNetwork<8> : networks::EightParts {};
 // 3 x 3 by decimation in time, twiddles W9 and W9^2 on row 1.
 template <>
 struct SmallNetwork<9>
-    : networks::CooleyTukey<3, 3, networks::Pairs<3>, networks::Pairs<3>, networks::R> {};
+    : networks::InParts<
+          networks::CooleyTukey<3, 3, networks::Pairs<3>, networks::Pairs<3>, networks::R>> {};
 // 5 x 2, the 5-point transforms in their quarter form first.
 template <>
 struct SmallNetwork<10>
-    : networks::PrimeFactor<5, 2, networks::QuarterFive<networks::R>, networks::TwoPoint> {};
+    : networks::CoprimePair<5, 2, networks::FiveByQuarters, networks::TwoParts> {};
 template <>
-struct SmallNetwork<11> : networks::Pairs<11> {};
+struct SmallNetwork<11> : networks::InParts<networks::Pairs<11>> {};
 // 3 x 4, the 3-point transforms first.
 template <>
-struct SmallNetwork<12> : networks::PrimeFactor<3, 4, networks::Pairs<3>, networks::FourPoint> {};
+struct SmallNetwork<12> : networks::CoprimePair<3, 4, networks::PairParts<3>, networks::FourParts> {
+};
 template <>
-struct SmallNetwork<16> : networks::SixteenPoint<networks::R> {};
+struct SmallNetwork<13> : networks::RaderPrime<13> {};
+template <>
+struct SmallNetwork<16> : networks::SixteenParts {};
+
+template <>
+struct SmallNetwork<14> : networks::CoprimePair<2, 7, networks::TwoParts, networks::PairParts<7>> {
+};
+template <>
+struct SmallNetwork<15>
+    : networks::CoprimePair<5, 3, networks::PairParts<5>, networks::PairParts<3>> {};
+template <>
+struct SmallNetwork<17> : networks::RaderPrime<17> {};
+// 9 x 2, the 9-point transforms first: AVX2, SSE4.2 and SSSE3 turn their classes toward output
+// 4, by w9^4 and w9^8; AVX and SSE2 twiddle row 1 by w9 and w9^2.
+template <>
+struct SmallNetwork<18>
+    : networks::CoprimePair<
+          9, 2,
+          std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v4 ||
+                                 this_variant == Variant::v5,
+                             networks::NineTurnedParts, networks::NineParts>,
+          networks::TwoParts> {};
+template <>
+struct SmallNetwork<19>
+    : std::conditional_t<this_variant == Variant::v2,
+                         networks::RaderByResidues<19, networks::RaderRecipe<19>, networks::R>,
+                         networks::RaderPrime<19>> {};
+template <>
+struct SmallNetwork<20> : networks::CoprimePair<5, 4, networks::PairParts<5>, networks::FourParts> {
+};
+template <>
+struct SmallNetwork<21>
+    : networks::CoprimePair<7, 3, networks::PairParts<7>, networks::PairParts<3>> {};
+template <>
+struct SmallNetwork<22>
+    : networks::CoprimePair<11, 2, networks::PairParts<11>, networks::TwoParts> {};
+template <>
+struct SmallNetwork<23> : networks::RaderPrime<23> {};
+template <>
+struct SmallNetwork<24>
+    : networks::CoprimePair<8, 3, networks::EightParts, networks::PairParts<3>> {};
+// 5 x 5 and 3 x 9 in time, the twiddles folded into the halves.
+template <>
+struct SmallNetwork<25>
+    : networks::InParts<
+          networks::CooleyTukey<5, 5, networks::Pairs<5>, networks::Pairs<5>, networks::R>> {};
+template <>
+struct SmallNetwork<26>
+    : networks::CoprimePair<13, 2, networks::RaderPrime<13>, networks::TwoParts> {};
+template <>
+struct SmallNetwork<27>
+    : networks::InParts<networks::CooleyTukey<
+          3, 9, networks::Pairs<3>,
+          networks::CooleyTukey<3, 3, networks::Pairs<3>, networks::Pairs<3>, networks::R>,
+          networks::R>> {};
+template <>
+struct SmallNetwork<28> : networks::CoprimePair<4, 7, networks::FourParts, networks::PairParts<7>> {
+};
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::dft

@@ -1,5 +1,5 @@
-// A network on parts as the codelet frame takes it: the frame reads C_k and S_k of output pair k
-// from parts k and n - k.
+// A network on parts as the codelet frame takes it, its parts, and the same as halves: C_k and
+// S_k of output pair k are parts k and n - k.
 #pragma once
 
 #include "butterflies/halves.h"
@@ -12,6 +12,10 @@ namespace networks {
 template <int N, class Network>
 struct OnParts {
   static constexpr int length = N;
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, N> parts(const butterflies::Rows<V, N>& x) {
+    return Network::template parts<V>(x);
+  }
   template <class V>
   ZOR_INLINE static butterflies::Halves<V, N> halves(const butterflies::Rows<V, N>& x) {
     const butterflies::Parts<V, N> parts = Network::template parts<V>(x);

@@ -51,7 +51,7 @@ ZOR_INLINE void store_transforms(typename V::Scalar* to, V value) {
 template <class Net, int N, Sign S, int Transforms, bool Twiddled, class T>
 ZOR_INLINE void pass(const T* src, T* dst, const T* twiddles, std::ptrdiff_t stride_in,
                      std::ptrdiff_t stride_out) {
-  using V = typename Net::template Vector<T>;
+  using V = typename Net::Vector;
   Rows<V, N> x;
   ZOR_UNROLL
   for (int j = 0; j < N; ++j) x[j] = load_transforms<V, Transforms>(src + j * stride_in);
@@ -66,8 +66,8 @@ ZOR_INLINE void pass(const T* src, T* dst, const T* twiddles, std::ptrdiff_t str
   for (int k = 0; k < N; ++k) store_transforms<Transforms>(dst + k * stride_out, y[k]);
 }
 
-// The members of a table, by the network traits `Net`: its vector, its count rule and the
-// network of each length.
+// The members of a table, by the traits `Net` of a precision and a variant: its vector, its count
+// rule and the network of each length.
 template <class Net, class T, int N, Sign S>
 void first_pass(const T* src, T* dst, std::int32_t stride_in, std::int32_t stride_out,
                 std::int32_t count) {

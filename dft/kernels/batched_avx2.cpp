@@ -11,7 +11,6 @@ using batch::Sign;
 // The networks of the batched passes with their nearest factors, on 256-bit vectors.
 template <class T>
 struct Avx2Networks {
-  template <class>
   using Vector = simd::Pack<T, 32>;
 
   template <int N, Sign S, butterflies::BatchedPass P, class V>
@@ -52,14 +51,14 @@ struct QuadsOfFloats : Avx2Networks<float> {
 
 template <>
 constinit DftBatchTables<double> batch_tables<double> = {
-    batch::first_table<PairsOfDoubles, double, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 32,
-                       64>,
-    batch::twiddled_table<PairsOfDoubles, double, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                          18>};
+    batch::first_table<PairsOfDoubles, double, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25,
+                       27, 32, 64>,
+    batch::twiddled_table<PairsOfDoubles, double, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18,
+                          25>};
 
 template <>
 constinit DftBatchTables<float> batch_tables<float> = {
-    batch::first_table<QuadsOfFloats, float, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 32,
+    batch::first_table<QuadsOfFloats, float, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 27, 32,
                        64>,
     batch::twiddled_table<QuadsOfFloats, float, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18,
                           32>};

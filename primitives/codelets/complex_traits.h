@@ -93,10 +93,11 @@ struct ComplexTraits {
     return codelets::ColumnScale::first_level;
   }
   static constexpr bool twiddles_every_group_32 = false;
-  // How the twiddle registers store -sin 0: interleaved (32, 64 and the 16 by columns) and split
-  // (16 to 64; the split 8 stores it as -0 on every variant).
+  // How the twiddle registers store -sin 0: interleaved (32, 64 and the 16 by columns), split (16
+  // to 64) and split 8.
   static constexpr codelets::ZeroSines column_zero_sines = codelets::ZeroSines::negated;
   static constexpr codelets::ZeroSines split_zero_sines = codelets::ZeroSines::negated;
+  static constexpr codelets::ZeroSines split_eight_zero_sines = codelets::ZeroSines::negated;
   // Lengths 8 and 16 as 4 x 2 and 4 x 4 by columns, every twiddle of 16 a product, scaled at the
   // outputs, or within the second stage of 16; the entries of 16 taken times 1 + 0i.
   static constexpr bool twiddled_columns = false;
@@ -121,6 +122,7 @@ struct ComplexTraits<Variant::v1> : ComplexTraits<Variant::v3> {
   static constexpr butterflies::HalfRootForm split_half_root =
       butterflies::HalfRootForm::rounded_then_fused;
   static constexpr codelets::ZeroSines split_zero_sines = codelets::ZeroSines::positive;
+  static constexpr codelets::ZeroSines split_eight_zero_sines = split_zero_sines;
   static constexpr ScaleAt scale_four = ScaleAt::inputs;
   static constexpr int first_radix_32 = 8;
   static constexpr bool twiddles_after_transposition = true;

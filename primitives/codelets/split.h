@@ -78,7 +78,8 @@ ZOR_INLINE void split_transform(const double* src_re, const double* src_im, doub
     for (int k = 0; k < N; ++k) dst_re[k] = y[k][0], dst_im[k] = y[k][1];
   } else {
     using W = simd::Pack<double, N == 8 ? 16 : split_wide_bytes>;
-    constexpr ZeroSines zero_sines = N >= 16 ? Traits::split_zero_sines : ZeroSines::negated;
+    constexpr ZeroSines zero_sines =
+        N >= 16 ? Traits::split_zero_sines : Traits::split_eight_zero_sines;
     columns<SplitParts<W, zero_sines>, SplitPlan<Traits, N>, S, N>(
         SplitSource<double>{src_re, src_im}, SplitDestination<double>{dst_re, dst_im}, scale);
   }

@@ -437,10 +437,11 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
 // into positions (e columns + c) radix + k, in the form of the radix, several columns at a time.
 // `im` is null for interleaved sources. The odd last column of an entry runs alone, in the network
-// that the variant gives such a column.
+// that the variant gives such a column. GCC would read the inputs of a column past the last.
 template <Frame K, int Direction, int Radix, class T>
-void first_entries(const T* re, const T* im, std::int32_t stride, T* work, std::int32_t columns,
-                   std::int32_t count, const std::uint32_t* gather) {
+ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t stride, T* work,
+                                      std::int32_t columns, std::int32_t count,
+                                      const std::uint32_t* gather) {
   using W = simd::Pack<T, Radix <= 8 ? simd::vector_bytes : 16>;
   using Lane = simd::Lane<T>;
   const std::int32_t paired = columns - columns % 2;

@@ -127,15 +127,15 @@ TEST(DtrsmDriver, SolvesOnOneThreadAndOnTeams) {
       for (const char* transa : {"N", "T", "C"}) {
         for (const char* diag : {"N", "U"}) {
           // One right-hand side with alpha 1 takes dtrsv; the others a split.
-          for (const auto [m, n] : {std::pair{40, 1},
-                                    {1, 40},
-                                    {40, 50},
-                                    {100, 9},
-                                    {9, 100},
-                                    {17, 17},
-                                    {130, 40},
-                                    {270, 12},
-                                    {12, 270}}) {
+          for (const auto& [m, n] : {std::pair{40, 1},
+                                     {1, 40},
+                                     {40, 50},
+                                     {100, 9},
+                                     {9, 100},
+                                     {17, 17},
+                                     {130, 40},
+                                     {270, 12},
+                                     {12, 270}}) {
             for (const double alpha : {1.0, -0.5})
               cases.push_back({side, uplo, transa, diag, m, n, alpha});
           }

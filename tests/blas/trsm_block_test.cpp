@@ -60,7 +60,7 @@ class TrsmBlockKernel : public testing::Test {
   std::vector<double> pack_rows(const std::vector<double>& a, int k, int first, int m,
                                 bool upper) const {
     std::vector<double> packed(std::size_t(m) * k, nan);
-    for (const auto [start, height] : panels(m, shape.main_rows)) {
+    for (const auto& [start, height] : panels(m, shape.main_rows)) {
       double* panel = packed.data() + std::size_t(start) * k;
       const int p = first + start;
       for (int l = 0; l < k; ++l) {
@@ -82,7 +82,7 @@ class TrsmBlockKernel : public testing::Test {
   // Packed B from the k x n matrix x, column-major.
   std::vector<double> pack_columns(const std::vector<double>& x, int k, int n) const {
     std::vector<double> packed(std::size_t(k) * n, nan);
-    for (const auto [start, width] : panels(n, shape.main_columns)) {
+    for (const auto& [start, width] : panels(n, shape.main_columns)) {
       for (int l = 0; l < k; ++l) {
         for (int j = 0; j < width; ++j) packed[start * k + l * width + j] = x[l + (start + j) * k];
       }
@@ -91,7 +91,7 @@ class TrsmBlockKernel : public testing::Test {
   }
 
   double packed_value(const std::vector<double>& packed, int k, int n, int row, int column) const {
-    for (const auto [start, width] : panels(n, shape.main_columns)) {
+    for (const auto& [start, width] : panels(n, shape.main_columns)) {
       if (column < start + width) return packed[start * k + row * width + column - start];
     }
     return nan;
@@ -117,7 +117,7 @@ class TrsmBlockKernel : public testing::Test {
   std::vector<double> pack_right(const std::vector<double>& a, int k, int first, int n,
                                  bool upper) const {
     std::vector<double> packed(std::size_t(k) * n, nan);
-    for (const auto [start, width] : panels(n, shape.main_columns)) {
+    for (const auto& [start, width] : panels(n, shape.main_columns)) {
       for (int j = 0; j < width; ++j) {
         const int q = first + start + j;
         for (int s = 0; s < k; ++s) {
@@ -138,7 +138,7 @@ class TrsmBlockKernel : public testing::Test {
                    std::vector<double>& x) const {
     auto blocks = panels(m, shape.main_rows);
     if (upper) std::ranges::reverse(blocks);
-    for (const auto [start, height] : blocks) {
+    for (const auto& [start, height] : blocks) {
       const int p = first + start;
       for (int j = 0; j < n; ++j) {
         double* column = x.data() + std::size_t(j) * k;
@@ -178,7 +178,7 @@ TEST_F(TrsmBlockKernel, SolvesInStepsAndLeavesTheSolutionInPackedB) {
             pack_columns(std::vector<double>(std::size_t(k) * n, nan), k, n);
         const int first_part = k / 3;
         const int parts[2][2] = {{first_part, 0}, {k - first_part, first_part}};
-        for (const auto [m, offset] : parts) {
+        for (const auto& [m, offset] : parts) {
           const int first = upper ? k - offset - m : offset;
           const auto packed_a = pack_rows(a, k, first, m, upper);
           kernel(upper)(&m, &n, &k, &one, packed_a.data(), packed_b.data(), x.data() + first, k,
@@ -212,7 +212,7 @@ TEST_F(TrsmBlockKernel, SolvesColumnsFromTheRight) {
         std::vector<double> solutions(std::size_t(m) * k, nan);
         const int first_part = k / 2;
         const int parts[2][2] = {{first_part, 0}, {k - first_part, first_part}};
-        for (const auto [n, offset] : parts) {
+        for (const auto& [n, offset] : parts) {
           const int first = upper ? offset : k - offset - n;
           const auto packed_b = pack_right(a, k, first, n, upper);
           right_kernel(upper)(&m, &n, &k, &one, solutions.data(), packed_b.data(),

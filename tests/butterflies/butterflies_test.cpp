@@ -6,14 +6,20 @@
 #include <string>
 
 #include "tests/butterflies/networks.h"
+#include "tests/butterflies/part_networks.h"
 #include "tests/support/numerics.h"
 
 namespace zor::test {
 namespace {
 
+// The networks of both lists, those on parts after the others.
+const Network& network_at(int index) {
+  return index < network_count ? networks->list[index] : part_networks->list[index - network_count];
+}
+
 class Butterflies : public testing::TestWithParam<int> {
  protected:
-  const Network& network = networks->list[GetParam()];
+  const Network& network = network_at(GetParam());
   const int n = network.length;
 
   std::vector<double> transform(const std::vector<double>& x, int sign) const {
@@ -376,6 +382,82 @@ std::vector<Value> sixty_three_model(const std::vector<Value>& x, int sign) {
   return out.y;
 }
 
+// 50 in the order of the unfused families' backward codelets; their forward ones sum one cosine
+// part of frequency 4 in another order.
+std::vector<Value> fifty_backward_model(const std::vector<Value>& x, int sign) {
+  constexpr double k5 = 0.55901699437494745, c1 = 0.3090169943749474, c2 = 0.80901699437494745;
+  constexpr double l1 = 0.95105651629515353, l2 = 0.58778525229247314;
+  // cos and sin of 2 pi e / 25, as stored.
+  const auto turn = [](int e) -> std::pair<double, double> {
+    switch (e) {
+      case 2: return {0.8763066800438636, 0.4817536741017153};
+      case 4: return {0.5358267949789967, 0.8443279255020151};
+      case 6: return {0.06279051952931337, 0.9980267284282716};
+      case 8: return {-0.42577929156507266, 0.9048270524660196};
+      case 12: return {-0.9921147013144779, 0.12533323356430426};
+      default: return {-0.6374239897486896, -0.7705132427757893};
+    }
+  };
+  struct Five {
+    Value y0, r1, i1, r2, i2;
+  };
+  const auto quarter = [&](const Value* z) {
+    const Value s14 = z[1] + z[4], s23 = z[2] + z[3], d14 = z[1] - z[4], d23 = z[2] - z[3];
+    const Value sigma = s14 + s23, mu = z[0] - 0.25 * sigma, nu = k5 * (s14 - s23);
+    return Five{z[0] + sigma, mu + nu, l1 * d14 + l2 * d23, mu - nu, l2 * d14 - l1 * d23};
+  };
+  const auto cosines = [&](const Value* z, bool centre_first) {
+    const Value s14 = z[1] + z[4], s23 = z[2] + z[3], d14 = z[1] - z[4], d23 = z[2] - z[3];
+    return Five{centre_first ? (z[0] + s14) + s23 : (s14 + s23) + z[0],
+                (z[0] + c1 * s14) - c2 * s23, l1 * d14 + l2 * d23, (z[0] - c2 * s14) + c1 * s23,
+                l2 * d14 - l1 * d23};
+  };
+  // The split pairs (R, I) of the 13 computed frequencies of each half.
+  Value r[2][25], i[2][25];
+  for (int h = 0; h < 2; ++h) {
+    Five g[5];
+    for (int b = 0; b < 5; ++b) {
+      Value z[5];
+      for (int t = 0; t < 5; ++t) z[t] = x[(25 * h + 2 * (b + 5 * t)) % 50];
+      g[b] = quarter(z);
+    }
+    const Value y0[5] = {g[0].y0, g[1].y0, g[2].y0, g[3].y0, g[4].y0};
+    const Five f0 = quarter(y0);
+    r[h][0] = f0.y0;
+    r[h][5] = f0.r1, i[h][5] = f0.i1, r[h][10] = f0.r2, i[h][10] = f0.i2;
+    for (const int f : {2, 4}) {
+      Value u[5], w[5];
+      for (int b = 0; b < 5; ++b) {
+        const Value rr = f == 2 ? g[b].r2 : g[b].r1, ii = f == 2 ? g[b].i2 : -g[b].i1;
+        const auto [c, s] = b == 0 ? std::pair<double, double>{1, 0} : turn(f * b);
+        u[b] = b == 0 ? rr : c * rr - s * ii;
+        w[b] = b == 0 ? ii : s * rr + c * ii;
+      }
+      const Five fu = cosines(u, false), fw = cosines(w, f == 4);
+      r[h][f] = fu.y0, i[h][f] = fw.y0;
+      const auto set = [&](int m, Value rv, Value iv) {
+        m = (m % 25 + 25) % 25;
+        r[h][m] = rv, i[h][m] = iv;
+      };
+      set(f + 5, fu.r1 - fw.i1, fw.r1 + fu.i1);
+      set(f - 5, fu.r1 + fw.i1, fw.r1 - fu.i1);
+      set(f + 10, fu.r2 - fw.i2, fw.r2 + fu.i2);
+      set(f - 10, fu.r2 + fw.i2, fw.r2 - fu.i2);
+    }
+  }
+  Joined out{std::vector<Value>(50), 50, sign};
+  out.y[0] = r[0][0] + r[1][0];
+  out.y[25] = r[0][0] - r[1][0];
+  for (int k2 = 1; k2 < 25; ++k2) {
+    if (k2 % 5 == 1 || k2 % 5 == 3 || (k2 % 5 == 0 && k2 > 12)) continue;
+    const Value sr = r[0][k2] + r[1][k2], si = i[0][k2] + i[1][k2];
+    const Value dr = r[0][k2] - r[1][k2], di = i[0][k2] - i[1][k2];
+    out.pair(k2 % 2 == 0 ? k2 : k2 + 25, sr, si);
+    out.pair(k2 % 2 == 0 ? k2 + 25 : k2, dr, di);
+  }
+  return out.y;
+}
+
 TEST(CrossedParts, FollowTheOrderOfTheirSumsBitForBit) {
   if (zor_serv_processor_variant() <= Variant::v2) GTEST_SKIP() << "fused steps";
   struct Case {
@@ -385,24 +467,28 @@ TEST(CrossedParts, FollowTheOrderOfTheirSumsBitForBit) {
   for (const Case& c : {Case{"crossed parts 16 x 3", forty_eight_model},
                         Case{"crossed parts 7 x 8", fifty_six_model},
                         Case{"crossed parts 7 x 9", sixty_three_model},
-                        Case{"crossed parts (3 x 5) x 4", sixty_model}}) {
+                        Case{"crossed parts (3 x 5) x 4", sixty_model},
+                        Case{"turned parts (5 x 5) x 2", fifty_backward_model}}) {
     const Network& network = network_named(c.network);
-    const std::vector<double> x = random_values<double>(2 * network.length, 3);
     std::vector<double> y(2 * network.length);
-    for (const int sign : {-1, 1}) {
-      network.transform(x.data(), y.data(), sign);
-      const std::vector<Value> model = c.model(values_of(x), sign);
-      for (int k = 0; k < network.length; ++k) {
-        EXPECT_EQ(y[2 * k], model[k].real()) << c.network << ", sign " << sign << ", " << k;
-        EXPECT_EQ(y[2 * k + 1], model[k].imag()) << c.network << ", sign " << sign << ", " << k;
+    // A few inputs, so that every reordered sum rounds differently somewhere.
+    for (const unsigned seed : {3, 4, 5, 6}) {
+      const std::vector<double> x = random_values<double>(2 * network.length, seed);
+      for (const int sign : {-1, 1}) {
+        network.transform(x.data(), y.data(), sign);
+        const std::vector<Value> model = c.model(values_of(x), sign);
+        for (int k = 0; k < network.length; ++k) {
+          EXPECT_EQ(y[2 * k], model[k].real()) << c.network << ", sign " << sign << ", " << k;
+          EXPECT_EQ(y[2 * k + 1], model[k].imag()) << c.network << ", sign " << sign << ", " << k;
+        }
       }
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, Butterflies, testing::Range(0, network_count),
+INSTANTIATE_TEST_SUITE_P(Each, Butterflies, testing::Range(0, network_count + part_network_count),
                          [](const testing::TestParamInfo<int>& info) {
-                           std::string name = networks->list[info.param].name;
+                           std::string name = network_at(info.param).name;
                            for (char& letter : name) {
                              if (!std::isalnum(static_cast<unsigned char>(letter))) letter = '_';
                            }

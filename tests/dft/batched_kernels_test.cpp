@@ -131,7 +131,7 @@ TEST(BatchedKernels, ListTheirLengthsInOrder) {
   EXPECT_EQ(zor_dft_batch_record(tables.first, 5), nullptr);
   EXPECT_EQ(zor_dft_batch_tables<double>(Variant::v4).first, nullptr);
   EXPECT_EQ(lengths_of(zor_dft_batch_tables<float>(Variant::v2).first),
-            (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 32, 64}));
+            (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 27, 32, 64}));
 }
 
 // Every member of a precision's tables on fixed rows of the work block, whole rows, single

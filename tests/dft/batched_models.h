@@ -4,6 +4,7 @@
 // kernel gives output (n - k) mod n of its forward network at k.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -143,26 +144,30 @@ inline Column<T> model8(const Column<T>& t) {
           even[2], minus_i(u3, v3), even[3], plus_i(u1, v1)};
 }
 
+// The factors g_1 ... g_16 of the chains of 9, which 27 takes too.
+inline constexpr double nine_chain[17] = {0,
+                                          0.7266815969056775,
+                                          0.2036048595548524,
+                                          0.8981975702225738,
+                                          0.8528685319524432,
+                                          0.9689087958742366,
+                                          0.1527036446661393,
+                                          0.6736481776669303,
+                                          0.8793852415718167,
+                                          0.984807753012208,
+                                          0.5862568277145445,
+                                          0.3472963553338607,
+                                          0.9076037345479523,
+                                          0.9396926207859084,
+                                          0.4396926207859084,
+                                          0.42027662546120614,
+                                          0.8263518223330697};
+
 // 3 x 3 over the residues modulo 3, the inner twiddles multiplied out into chains.
 template <class T>
 inline Column<T> model9(const Column<T>& t) {
-  const T g[17] = {0,
-                   0.7266815969056775,
-                   0.2036048595548524,
-                   0.8981975702225738,
-                   0.8528685319524432,
-                   0.9689087958742366,
-                   0.1527036446661393,
-                   0.6736481776669303,
-                   0.8793852415718167,
-                   0.984807753012208,
-                   0.5862568277145445,
-                   0.3472963553338607,
-                   0.9076037345479523,
-                   0.9396926207859084,
-                   0.4396926207859084,
-                   0.42027662546120614,
-                   0.8263518223330697};
+  T g[17];
+  for (int i = 0; i < 17; ++i) g[i] = T(nine_chain[i]);
   const T sigma = 0.8660254037844386;
   Cx<T> z[3], m[3];
   for (int r = 0; r < 3; ++r) {
@@ -972,6 +977,438 @@ inline Column<T> model9_by_rotations(const Column<T>& z, bool sums) {
   return y;
 }
 
+// 27 = 3 x 9: the 9 of the column sums for the outputs 3 k, the chains of the 9 on group 0, the
+// rotations and networks of groups 1 and 2 and their merge, line by line from the text's tables.
+template <class T>
+inline Column<T> model27(const Column<T>& x) {
+  const T k[89] = {0,
+                   0.20525179117362982,
+                   0.2736690548981731,
+                   0.06725364777461043,
+                   0.10122385230911128,
+                   0.050440235830957816,
+                   0.13496513641214838,
+                   0.6447320251724515,
+                   0.5799124065276864,
+                   0.4349343048957648,
+                   0.8596427002299355,
+                   0.25927098597871406,
+                   0.34569464797161875,
+                   0.5695938685354897,
+                   0.7594584913806528,
+                   0.8170528289198116,
+                   0.37356689426885914,
+                   0.4980891923584788,
+                   0.9179333005817273,
+                   0.8352911944625395,
+                   0.5557307963720319,
+                   0.8997161993975169,
+                   0.8034825580751034,
+                   0.4442550657263087,
+                   0.8885101314526174,
+                   0.8441096769193072,
+                   0.5923400876350783,
+                   0.8978904661895551,
+                   0.6189293876016172,
+                   0.8078465977153313,
+                   0.9283940814024259,
+                   0.7266815969056775,
+                   0.9689087958742366,
+                   0.8213664262895649,
+                   0.6013653727766207,
+                   0.8314412878337222,
+                   0.9584824208157756,
+                   0.4641970407012129,
+                   0.9947482667519787,
+                   0.4534051927078348,
+                   0.9068103854156696,
+                   0.9020480591649311,
+                   0.2036048595548524,
+                   0.1527036446661393,
+                   0.21816763505660833,
+                   0.628681896687696,
+                   0.31520746909590464,
+                   0.5656352867178763,
+                   0.8564783868916424,
+                   0.42027662546120614,
+                   0.8936326403234123,
+                   0.7705874791202646,
+                   0.8471017400462265,
+                   0.8076786851145841,
+                   0.24248494714522356,
+                   0.8717429393867927,
+                   0.984807753012208,
+                   0.9596130256757617,
+                   0.9864767154838859,
+                   0.9983081582712682,
+                   0.918387905165061,
+                   0.5627397846128714,
+                   0.8645602258681744,
+                   0.8556812985750556,
+                   0.9730448705798238,
+                   0.47876569183136497,
+                   0.6383542557751533,
+                   0.7589115190417984,
+                   0.31895277224652496,
+                   0.988257499302356,
+                   0.8397399978053383,
+                   0.8411755394871768,
+                   0.993238357741943,
+                   0.8372985115633348,
+                   0.5568607963083597,
+                   0.5985936441263701,
+                   0.8296432542242788,
+                   0.972768044712594,
+                   0.8734391531612931,
+                   0.9780154607558139,
+                   0.7335115955668604,
+                   0.7621511580574143,
+                   0.9840567610126245,
+                   0.8800563525352664,
+                   0.6666666666666666,
+                   0.8666035364444781,
+                   0.963196546894218,
+                   0.7899371390960729,
+                   0.8660254037844386};
+  Column<T> s(9);
+  Cx<T> t[9], d[9];
+  for (int j = 0; j < 9; ++j) {
+    const Cx<T> p = x[j + 9] + x[j + 18];
+    s[j] = x[j] + p, t[j] = fma_minus(x[j], T(0.5), p), d[j] = x[j + 9] - x[j + 18];
+  }
+  const Column<T> nine = model9(s);
+  // Group 0: the 9's m_r = t_3r, D0 = x18 - x9, D1 = x12 - x21, D2 = x24 - x15 and its chains.
+  T g[17];
+  for (int i = 0; i < 17; ++i) g[i] = T(nine_chain[i]);
+  const Cx<T> m0 = t[0], m1 = t[3], m2 = t[6];
+  const Cx<T> D0 = x[18] - x[9], D1 = x[12] - x[21], D2 = x[24] - x[15];
+  const Cx<T> p1 = fma_minus(m1, g[1], D1), p2 = fma_plus(D2, g[2], m2);
+  const Cx<T> u = fma_plus(p2, g[3], p1), a1 = fma_plus(m0, g[4], u);
+  const Cx<T> q1 = fma_plus(D1, g[5], m1), q2 = fma_minus(m2, g[6], D2);
+  const Cx<T> q3 = fma_plus(q2, g[7], q1), bhat1 = fma_minus(q3, g[8], D0);
+  const Cx<T> a2 =
+      fma_minus(m0, g[13], fma_minus(m2, g[12], fma_minus(D1, g[11], fma_minus(D2, g[10], m1))));
+  const Cx<T> bhat2 =
+      fma_plus(fma_minus(m1, g[16], fma_minus(D2, g[15], fma_minus(m2, g[14], D1))), g[8], D0);
+  const Cx<T> a4 = fma_plus(m0, g[4], fma_minus(fma_minus(q2, g[7], q1), T(0.5), u));
+  const Cx<T> bhat4 =
+      fma_plus(D0, g[4], fma_plus(fma_minus(p2, g[3], p1), T(0.6666666666666666), q3));
+  const Cx<T> g1 = fma_minus(t[1], k[1], d[1]);
+  const Cx<T> g2 = fma_plus(d[1], k[2], t[1]);
+  const Cx<T> g3 = fma_plus(d[7], k[3], t[7]);
+  const Cx<T> g4 = fma_plus(t[7], k[4], d[7]);
+  const Cx<T> g5 = fma_minus(t[7], k[5], d[7]);
+  const Cx<T> g6 = fma_minus(d[7], k[6], t[7]);
+  const Cx<T> g7 = fma_plus(t[4], k[7], d[4]);
+  const Cx<T> g8 = fma_minus(d[1], k[8], t[1]);
+  const Cx<T> g9 = fma_plus(t[1], k[9], d[1]);
+  const Cx<T> g10 = fma_minus(d[4], k[10], t[4]);
+  const Cx<T> g11 = fma_plus(t[4], k[11], d[4]);
+  const Cx<T> g12 = fma_minus(d[4], k[12], t[4]);
+  const Cx<T> h1 = fma_minus(t[2], k[7], d[2]);
+  const Cx<T> h2 = fma_plus(d[2], k[8], t[2]);
+  const Cx<T> h3 = fma_minus(t[2], k[9], d[2]);
+  const Cx<T> h4 = fma_plus(d[2], k[10], t[2]);
+  const Cx<T> h5 = fma_plus(t[8], k[13], d[8]);
+  const Cx<T> h6 = fma_plus(d[8], k[12], t[8]);
+  const Cx<T> h7 = fma_minus(t[8], k[11], d[8]);
+  const Cx<T> h8 = fma_minus(d[8], k[14], t[8]);
+  const Cx<T> h9 = fma_plus(t[5], k[15], d[5]);
+  const Cx<T> h10 = fma_plus(t[5], k[16], d[5]);
+  const Cx<T> h11 = fma_minus(d[5], k[17], t[5]);
+  const Cx<T> h12 = fma_minus(t[5], k[18], d[5]);
+  const Cx<T> g13 = fma_minus(g4, k[19], g12);
+  const Cx<T> g14 = fma_plus(g4, k[19], g12);
+  const Cx<T> g15 = fma_plus(g9, k[20], g13);
+  const Cx<T> g16 = fma_minus(g13, k[21], g9);
+  const Cx<T> g17 = fma_plus(g3, k[22], g10);
+  const Cx<T> g18 = fma_minus(g3, k[22], g10);
+  const Cx<T> g19 = fma_plus(g1, k[23], g17);
+  const Cx<T> g20 = fma_minus(g1, k[24], g17);
+  const Cx<T> g21 = fma_plus(g5, k[22], g7);
+  const Cx<T> g22 = fma_minus(g5, k[22], g7);
+  const Cx<T> g23 = fma_plus(g21, k[25], g2);
+  const Cx<T> g24 = fma_minus(g2, k[26], g21);
+  const Cx<T> g25 = fma_plus(g11, k[27], g6);
+  const Cx<T> g26 = fma_minus(g11, k[27], g6);
+  const Cx<T> g27 = fma_plus(g8, k[28], g25);
+  const Cx<T> g28 = fma_minus(g25, k[29], g8);
+  const Cx<T> g29 = fma_plus(g14, k[21], g27);
+  const Cx<T> g30 = fma_minus(g14, k[21], g27);
+  const Cx<T> g31 = fma_plus(g15, k[30], g26);
+  const Cx<T> g32 = fma_minus(g15, k[30], g26);
+  const Cx<T> g33 = fma_plus(g24, k[24], g18);
+  const Cx<T> g34 = fma_minus(g24, k[24], g18);
+  const Cx<T> g35 = fma_minus(g19, k[24], g22);
+  const Cx<T> g36 = fma_plus(g19, k[24], g22);
+  const Cx<T> g37 = fma_minus(g36, k[31], g33);
+  const Cx<T> g38 = fma_plus(g33, k[32], g36);
+  const Cx<T> h13 = fma_plus(h5, k[33], h12);
+  const Cx<T> h14 = fma_minus(h5, k[33], h12);
+  const Cx<T> h15 = fma_plus(h4, k[34], h13);
+  const Cx<T> h16 = fma_minus(h13, k[35], h4);
+  const Cx<T> h17 = fma_plus(h6, k[36], h11);
+  const Cx<T> h18 = fma_minus(h6, k[36], h11);
+  const Cx<T> h19 = fma_plus(h3, k[37], h17);
+  const Cx<T> h20 = fma_minus(h3, k[30], h17);
+  const Cx<T> h21 = fma_plus(h7, k[36], h10);
+  const Cx<T> h22 = fma_minus(h7, k[36], h10);
+  const Cx<T> h23 = fma_minus(h2, k[28], h21);
+  const Cx<T> h24 = fma_plus(h21, k[29], h2);
+  const Cx<T> h25 = fma_plus(h9, k[38], h8);
+  const Cx<T> h26 = fma_minus(h9, k[38], h8);
+  const Cx<T> h27 = fma_minus(h1, k[39], h25);
+  const Cx<T> h28 = fma_plus(h1, k[40], h25);
+  const Cx<T> h29 = fma_minus(h15, k[40], h26);
+  const Cx<T> h30 = fma_plus(h15, k[40], h26);
+  const Cx<T> h31 = fma_plus(h27, k[41], h14);
+  const Cx<T> h32 = fma_minus(h27, k[41], h14);
+  const Cx<T> h33 = fma_minus(h19, k[30], h22);
+  const Cx<T> h34 = fma_plus(h19, k[30], h22);
+  const Cx<T> h35 = fma_plus(h23, k[30], h18);
+  const Cx<T> h36 = fma_minus(h23, k[30], h18);
+  const Cx<T> h37 = fma_minus(h35, k[42], h34);
+  const Cx<T> h38 = fma_plus(h34, k[43], h35);
+  const Cx<T> r1 = fma_minus(g30, k[44], h29);
+  const Cx<T> r2 = fma_minus(h30, k[45], g29);
+  const Cx<T> r3 = fma_minus(h32, k[46], r2);
+  const Cx<T> r4 = fma_minus(h32, k[47], g31);
+  const Cx<T> r5 = fma_minus(g31, k[48], r3);
+  const Cx<T> r6 = fma_plus(h30, k[49], r4);
+  const Cx<T> r7 = fma_minus(bhat1, k[50], r5);
+  const Cx<T> r8 = fma_minus(g29, k[51], r6);
+  const Cx<T> r9 = fma_plus(a1, k[52], r8);
+  const Cx<T> r10 = fma_minus(g32, k[53], r1);
+  const Cx<T> r11 = fma_plus(g32, k[54], h31);
+  const Cx<T> r12 = fma_plus(g30, k[55], r11);
+  const Cx<T> r13 = times(k[56], r7);
+  const Cx<T> r14 = fma_minus(g23, k[57], h24);
+  const Cx<T> r15 = fma_plus(g23, k[57], h24);
+  const Cx<T> r16 = fma_plus(r15, k[58], bhat1);
+  const Cx<T> r17 = times(k[59], r16);
+  const Cx<T> r18 = fma_plus(g20, k[60], h20);
+  const Cx<T> r19 = fma_minus(g20, k[60], h20);
+  const Cx<T> r20 = fma_plus(r14, k[61], r18);
+  const Cx<T> r21 = fma_minus(r19, k[26], r15);
+  const Cx<T> r22 = fma_minus(a1, k[62], r20);
+  const Cx<T> r23 = fma_plus(bhat1, k[63], r21);
+  const Cx<T> r24 = fma_plus(a1, k[64], r18);
+  const Cx<T> r25 = times(k[56], r23);
+  const Cx<T> r26 = fma_plus(h33, k[65], g34);
+  const Cx<T> r27 = fma_minus(h36, k[49], r26);
+  const Cx<T> r28 = fma_minus(h36, k[66], g35);
+  const Cx<T> r29 = fma_minus(g35, k[67], r27);
+  const Cx<T> r30 = fma_plus(g34, k[68], r28);
+  const Cx<T> r31 = fma_minus(bhat2, k[64], r29);
+  const Cx<T> r32 = fma_plus(h33, k[69], r30);
+  const Cx<T> r33 = times(k[56], r31);
+  const Cx<T> r34 = fma_minus(a2, k[70], r32);
+  const Cx<T> r35 = fma_plus(g16, k[71], h16);
+  const Cx<T> r36 = fma_minus(g16, k[71], h16);
+  const Cx<T> r37 = fma_minus(a2, k[72], r35);
+  const Cx<T> r38 = fma_plus(g28, k[73], h28);
+  const Cx<T> r39 = fma_minus(g28, k[73], h28);
+  const Cx<T> r40 = fma_plus(r36, k[74], r38);
+  const Cx<T> r41 = fma_minus(r39, k[75], r35);
+  const Cx<T> r42 = fma_minus(a2, k[76], r41);
+  const Cx<T> r43 = fma_plus(bhat2, k[77], r38);
+  const Cx<T> r44 = fma_minus(bhat2, k[78], r40);
+  const Cx<T> r45 = times(k[56], r43);
+  const Cx<T> r46 = times(k[56], r44);
+  const Cx<T> r47 = fma_minus(h37, k[79], g37);
+  const Cx<T> r48 = fma_plus(h37, k[79], g37);
+  const Cx<T> r49 = fma_plus(h38, k[80], g38);
+  const Cx<T> r50 = fma_minus(h38, k[80], g38);
+  const Cx<T> r51 = fma_minus(a4, k[81], r47);
+  const Cx<T> r52 = fma_minus(r49, k[82], bhat4);
+  const Cx<T> r53 = times(k[83], r52);
+  const Cx<T> r54 = fma_minus(r48, k[84], r49);
+  const Cx<T> r55 = fma_plus(r50, T(0.5), r47);
+  const Cx<T> r56 = fma_minus(h31, k[85], r10);
+  const Cx<T> r57 = fma_plus(h29, k[86], r12);
+  const Cx<T> r58 = fma_plus(a4, k[81], r55);
+  const Cx<T> r59 = fma_minus(bhat4, k[81], r54);
+  const Cx<T> r60 = fma_plus(bhat4, k[87], r57);
+  const Cx<T> r61 = fma_minus(a4, k[87], r56);
+  const Cx<T> r62 = times(k[88], r59);
+  const Cx<T> r63 = times(k[88], r60);
+  Column<T> y(27);
+  for (int j = 0; j < 9; ++j) y[3 * j] = nine[j];
+  const struct {
+    int a;
+    Cx<T> u, v;
+  } pairs[] = {{1, r24, r17}, {2, r37, r45},  {4, r51, r53},  {5, r61, r63}, {20, r34, r33},
+               {19, r9, r13}, {10, r22, r25}, {11, r42, r46}, {14, r58, r62}};
+  for (const auto& p : pairs) y[p.a] = minus_i(p.u, p.v), y[27 - p.a] = plus_i(p.u, p.v);
+  return y;
+}
+
+// 25 = 5 x 5 in pair form: 5-point cores of the columns, the class values of columns 1 to 4 turned
+// in tangent or cotangent form, and per class the pair values U, V, X, Y of the text's lead members
+// and signed weights, their totals and the chains of the row transforms.
+template <class T>
+inline Column<T> model25(const Column<T>& x) {
+  const T q = 0.25, root5 = 0.5590169943749475, phi = 0.6180339887498949, s = 0.9510565162951535;
+  struct Core {
+    Cx<T> sum, a1, a2, p1, p2;
+  } col[5];
+  for (int r = 0; r < 5; ++r) {
+    const Cx<T> a0 = x[r], a1 = x[r + 5], a2 = x[r + 10], a3 = x[r + 15], a4 = x[r + 20];
+    const Cx<T> p = a1 + a4, d = a1 - a4, pp = a2 + a3, dd = a2 - a3, sum = p + pp, delta = p - pp;
+    const Cx<T> m = fma_minus(a0, q, sum);
+    col[r] = {a0 + sum, fma_plus(m, root5, delta), fma_minus(m, root5, delta), fma_plus(d, phi, dd),
+              fma_minus(dd, phi, d)};
+  }
+  // s tau and tau / s by m; the sign is that of s' tan or s' cot.
+  const auto turn = [&](int qc, int r, int sign, bool tangent) {
+    const T st[17] = {0,
+                      0.24418980962795328,
+                      0.52284774433150971,
+                      0.89310151536618165,
+                      0.60355881829601499,
+                      0,
+                      0.059835404262124914,
+                      0,
+                      0.44753322598265688,
+                      0.78678237496529513,
+                      0,
+                      0,
+                      0.1201463785706877,
+                      0,
+                      0,
+                      0,
+                      0.78678237496529513};
+    const T ts[17] = {0,
+                      0.26996961375957207,
+                      0.57804624937994498,
+                      0.9873887510656213,
+                      0.66727821814029664,
+                      0,
+                      0.066152395967733049,
+                      0,
+                      0.49478056577051543,
+                      0.86984520036213886,
+                      0,
+                      0,
+                      0.13283056924758271,
+                      0,
+                      0,
+                      0,
+                      0.86984520036213886};
+    const bool first = qc == 1 || qc == 4;
+    const Cx<T> a = first ? col[r].a1 : col[r].a2, p = first ? col[r].p1 : col[r].p2;
+    const int m = r * qc;
+    const T k1 = sign * st[m], k2 = sign * ts[m];
+    if (tangent) return std::array<Cx<T>, 2>{fma_minus(a, k1, p), fma_plus(p, k2, a)};
+    return std::array<Cx<T>, 2>{fma_minus(p, k2, a), fma_plus(a, k1, p)};
+  };
+  const auto neg = [](Cx<T> v) { return Cx<T>{-v.re, -v.im}; };
+  Column<T> y(25);
+  {
+    Column<T> sums(5);
+    for (int r = 0; r < 5; ++r) sums[r] = col[r].sum;
+    const Column<T> z = model5(sums);
+    for (int k = 0; k < 5; ++k) y[5 * k] = z[k];
+  }
+  const auto pair = [&](int k, Cx<T> c, Cx<T> sn) {
+    y[k] = minus_i(c, sn), y[25 - k] = plus_i(c, sn);
+  };
+  {
+    const auto [c1, d1] = turn(1, 1, 1, true);
+    const auto [c2, d2] = turn(1, 2, 1, true);
+    const auto [c3, d3] = turn(1, 3, 1, true);
+    const auto [c4, d4] = turn(1, 4, 1, false);
+    const T u = 0.829049696159253, v = 0.8318647387064572, xr = 0.9165748013834516;
+    const T rho = 0.9047304508399223, om = 0.9685831611286311, qu = 0.24214579028215777;
+    const Cx<T> up = fma_minus(c1, u, c4), um = fma_plus(c1, u, c4);
+    const Cx<T> vp = fma_plus(c2, v, c3), vm = fma_minus(c2, v, c3);
+    const Cx<T> xp = fma_plus(d1, xr, d4), xm = fma_minus(d1, xr, d4);
+    const Cx<T> yp = fma_plus(d2, v, d3), ym = fma_minus(d2, v, d3);
+    const Cx<T> tc = fma_plus(up, rho, vp), dc = fma_minus(up, rho, vp);
+    const Cx<T> tsum = fma_plus(xp, rho, yp), ds = fma_minus(xp, rho, yp);
+    const Cx<T> e0 = col[0].a1, p0 = col[0].p1;
+    const Cx<T> mc = fma_minus(e0, qu, tc), ms = fma_minus(p0, qu, tsum);
+    pair(1, fma_plus(e0, om, tc), times(s, fma_plus(p0, om, tsum)));
+    pair(6, fma_minus(mc, T(0.8760916994735508), fma_minus(xm, phi, fma_minus(dc, rho, ym))),
+         times(s, fma_plus(ms, om, fma_plus(fma_plus(um, T(0.5591541692760879), vm), root5, ds))));
+    pair(11, fma_plus(mc, T(0.7926268382418195), fma_minus(ym, T(0.6831139464534792), xm + dc)),
+         times(s, fma_minus(ms, T(0.8763066800438636),
+                            fma_plus(fma_minus(vm, T(0.6831139464534792), um),
+                                     T(0.6178823691144409), ds))));
+  }
+  {
+    const auto [c1, d1] = turn(2, 1, -1, true);
+    const auto [c2, d2] = turn(2, 2, -1, false);
+    const auto [c3, d3] = turn(2, 3, -1, false);
+    const auto [c4, d4] = turn(2, 4, 1, false);
+    const T u = 0.9820097050097464, vy = 0.845997307939531, xr = 0.9210789797423606;
+    const T rc = 0.9232251448464026, oc = 0.9491798235084412, rs = 0.9066160521481962;
+    const Cx<T> up = fma_plus(c1, u, c4), um = fma_minus(c1, u, c4);
+    const Cx<T> vp = fma_plus(c3, vy, c2), vm = neg(fma_minus(c3, vy, c2));
+    const Cx<T> xp = fma_minus(d4, xr, d1), xm = neg(fma_plus(d4, xr, d1));
+    const Cx<T> yp = fma_plus(d3, vy, d2), ym = neg(fma_minus(d3, vy, d2));
+    const Cx<T> tc = fma_plus(vp, rc, up), dc = neg(fma_minus(vp, rc, up));
+    const Cx<T> tsum = fma_plus(yp, rs, xp), ds = neg(fma_minus(yp, rs, xp));
+    const Cx<T> e0 = col[0].a2, p0 = neg(col[0].p2);
+    const Cx<T> mc = fma_minus(e0, T(0.2372949558771103), tc);
+    const Cx<T> ms = fma_minus(p0, T(0.2623468509306079), tsum);
+    pair(2, fma_plus(e0, oc, tc),
+         times(T(0.9980267284282716), fma_plus(tsum, T(0.9529369196283066), p0)));
+    pair(7,
+         fma_minus(mc, T(0.8605416643679447),
+                   fma_plus(xm, T(0.6816931900615306), fma_minus(ym, T(0.9045084971874737), dc))),
+         times(s, fma_plus(ms, T(0.8763066800438636),
+                           fma_plus(fma_plus(um, T(0.6694293284794766), vm), T(0.6694293284794766),
+                                    ds))));
+    pair(12,
+         fma_plus(mc, oc,
+                  fma_minus(ym, T(0.5603195349738324), fma_plus(xm, T(0.9976753610795566), dc))),
+         times(s, fma_minus(ms, oc, fma_plus(fma_minus(vm, T(0.5705845187836217), um), phi, ds))));
+  }
+  {
+    const auto [c1, d1] = turn(4, 1, -1, false);
+    const auto [c2, d2] = turn(4, 2, 1, false);
+    const auto [c3, d3] = turn(4, 3, 1, true);
+    const auto [c4, d4] = turn(4, 4, -1, false);
+    const T ux = 0.9125758126709624, v = 0.8673812243965252, yr = 0.9589530967299986;
+    const T c72 = 0.9921147013144779, k1 = 0.44741747973222756, k2c = 0.6909830056250525;
+    const T k3 = 0.999544308746293, k4 = 0.8030035754386604, k2s = 0.7639320225002103;
+    const Cx<T> up = fma_minus(c1, ux, c4), um = fma_plus(c1, ux, c4);
+    const Cx<T> vp = fma_minus(c3, v, c2), vm = neg(fma_plus(c3, v, c2));
+    const Cx<T> xp = fma_minus(d1, ux, d4), xm = fma_plus(d1, ux, d4);
+    const Cx<T> yp = fma_plus(d3, yr, d2), ym = neg(fma_minus(d3, yr, d2));
+    const Cx<T> tc = neg(fma_minus(vp, T(0.8093858244160083), up));
+    const Cx<T> tsum = fma_plus(yp, T(0.8948349594644551), xp);
+    const Cx<T> e0 = col[0].a1, p0 = neg(col[0].p1);
+    pair(4, fma_plus(e0, c72, tc), times(s, fma_plus(p0, c72, tsum)));
+    const Cx<T> c = fma_minus(e0, k4, fma_minus(xm, k3, fma_minus(vp, k2c, fma_minus(ym, k1, up))));
+    const Cx<T> t = fma_minus(um, k3, fma_plus(yp, k2s, fma_minus(vm, k1, xp)));
+    pair(9, c, times(s, fma_plus(p0, k4, t)));
+  }
+  {
+    const auto [c1, d1] = turn(3, 1, 1, true);
+    const auto [c2, d2] = turn(3, 2, 1, false);
+    const auto [c3, d3] = turn(3, 3, -1, false);
+    const auto [c4, d4] = turn(3, 4, -1, true);
+    const T ux = 0.7347624487930504, vy = 0.7720366808103639, c72 = 0.9921147013144779;
+    const T k1 = 0.5226168302057543, k3 = 0.855719849902059, k4 = 0.8973761775235577;
+    const T k2c = 0.7639320225002103, k2s = 0.6909830056250525;
+    const Cx<T> up = fma_minus(c4, ux, c1), um = neg(fma_plus(c4, ux, c1));
+    const Cx<T> vp = fma_plus(c2, vy, c3), vm = fma_minus(c2, vy, c3);
+    const Cx<T> xp = fma_minus(d4, ux, d1), xm = neg(fma_plus(d4, ux, d1));
+    const Cx<T> yp = fma_plus(d2, vy, d3), ym = fma_minus(d2, vy, d3);
+    const Cx<T> tc = neg(fma_plus(up, T(0.9567238770384603), vp));
+    const Cx<T> tsum = fma_minus(yp, T(0.9454227273885759), xp);
+    const Cx<T> e0 = col[0].a2, p0 = col[0].p2;
+    pair(3, fma_plus(e0, c72, tc),
+         times(T(0.9980267284282716), fma_plus(tsum, T(0.9529369196283066), p0)));
+    const Cx<T> c = fma_plus(e0, k4, fma_plus(xm, k3, fma_minus(vp, k2c, fma_plus(ym, k1, up))));
+    const Cx<T> t = fma_plus(um, k3, fma_plus(yp, k2s, fma_plus(vm, k1, xp)));
+    pair(8, c, times(s, fma_minus(p0, c72, t)));
+  }
+  return y;
+}
+
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 template <class T>
@@ -992,6 +1429,8 @@ inline Column<T> forward_model(bool twiddled, const Column<T>& x, bool backward)
     case 16: return model16(x);
     case 18: return model18(x, twiddled);
     case 22: return model22(x, backward);
+    case 25: return model25(x);
+    case 27: return model27(x);
     case 32: return sizeof(T) == 4 && twiddled ? model32_by_frequency(x) : model32(x);
     case 64: return model64(x);
   }

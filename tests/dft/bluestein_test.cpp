@@ -14,8 +14,6 @@
 namespace zor::dft::test {
 namespace {
 
-using enum Variant;
-
 TEST(Bluestein, ConvolvesOverThePowerOfTwoAbove2nMinus1) {
   const std::vector<std::pair<std::int64_t, std::int64_t>> cases = {{3, 8},
                                                                     {5, 16},
@@ -35,17 +33,9 @@ TEST(Bluestein, ConvolvesOverThePowerOfTwoAbove2nMinus1) {
 
 template <class T>
 const DftBackendRecord* bluestein_of(bool real) {
-  const auto pick = [&]<Variant V>() {
+  return of_running_variant([&]<Variant V>() {
     return real ? &bluestein_real_record<V, T> : &bluestein_complex_record<V, T>;
-  };
-  switch (zor_serv_processor_variant()) {
-    case v1: return pick.template operator()<v1>();
-    case v2: return pick.template operator()<v2>();
-    case v3: return pick.template operator()<v3>();
-    case v4: return pick.template operator()<v4>();
-    case v5: return pick.template operator()<v5>();
-    default: return pick.template operator()<v6>();
-  }
+  });
 }
 
 // Bluestein's backend, then the generic record for what it declines.

@@ -50,12 +50,12 @@ TEST(DftMovers, MoveEveryItemOfABlockToItsPlace) {
 // An empty block moves nothing, whatever its shape: no length or count below 1 reaches memory.
 TEST(DftMovers, MoveNothingOfAnEmptyBlock) {
   for (const std::size_t item : {4u, 8u, 16u}) {
-    for (const auto [n, count] : {std::pair<std::ptrdiff_t, std::ptrdiff_t>{0, 4},
-                                  {-1, 4},
-                                  {-40, 40},
-                                  {4, 0},
-                                  {4, -3},
-                                  {-2, -2}}) {
+    for (const auto& [n, count] : {std::pair<std::ptrdiff_t, std::ptrdiff_t>{0, 4},
+                                   {-1, 4},
+                                   {-40, 40},
+                                   {4, 0},
+                                   {4, -3},
+                                   {-2, -2}}) {
       for (const Shape s :
            {Shape{1, 8, 1, 8}, Shape{8, 1, 1, 8}, Shape{1, 8, 8, 1}, Shape{3, 25, 2, 17}}) {
         std::vector<unsigned char> from(64 * 64 * item, 1), to(64 * 64 * item, 0xee);

@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "dft/backends/four_step.h"
 #include "dft/backends/generic.h"
+#include "dft/backends/inner.h"
+#include "dft/backends/protocol.h"
 #include "dft/interface/allocation.h"
+#include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 #include "tests/support/numerics.h"
@@ -37,11 +41,25 @@ TEST(FourStepTwiddles, ReduceTheirArgumentsExactly) {
     EXPECT_NEAR(s, std::sin(angle), 1e-16) << x;
     EXPECT_NEAR(c, std::cos(angle), 1e-16) << x;
   }
-  double s = 1;
-  double c = 0;
-  zor_dft_sincospi(-1.0, &s, &c);
-  EXPECT_EQ(s, 0.0);
-  EXPECT_EQ(c, -1.0);
+  // A zero sine has the sign of x, a zero cosine is +0.
+  struct Zero {
+    double x;
+    bool sine_negative;
+  };
+  for (const Zero z : {Zero{0.0, false}, Zero{-0.0, true}, Zero{-1.0, true}, Zero{-2.0, true}}) {
+    double s = 1;
+    double c = 0;
+    zor_dft_sincospi(z.x, &s, &c);
+    EXPECT_EQ(s, 0.0) << z.x;
+    EXPECT_EQ(std::signbit(s), z.sine_negative) << z.x;
+  }
+  for (const double x : {-0.5, -1.5}) {
+    double s = 0;
+    double c = 1;
+    zor_dft_sincospi(x, &s, &c);
+    EXPECT_EQ(c, 0.0) << x;
+    EXPECT_FALSE(std::signbit(c)) << x;
+  }
 }
 
 // The threaded plan is the generic backend's, and the shorter lengths would go to the primitives
@@ -83,7 +101,58 @@ TEST(FourStepPlan, HoldsTheSplitAndPaddedRows) {
     EXPECT_EQ(plan->ld2, c.ld2);
     EXPECT_EQ(plan->inner1 == plan->inner2, c.n1 == c.n2);
     EXPECT_NE(plan->work, nullptr);
+    // E(0) is cos and sin of pi x at x = -0: 1 and -0, and the mirrored entries copy it.
+    const auto e0 = [&]<class T>(T) {
+      const T* table = static_cast<const T*>(plan->twiddles);
+      const int pad = twiddle_pad<T>;
+      EXPECT_EQ(table[2 * pad], T(1));
+      EXPECT_TRUE(std::signbit(table[2 * pad + 1])) << c.n;
+      EXPECT_EQ(std::memcmp(table + 2 * (pad - 1), table + 2 * (pad + 1), 2 * sizeof(T)), 0);
+    };
+    if (c.precision == ZORE_DOUBLE) {
+      e0(0.0);
+    } else {
+      e0(0.0f);
+    }
     ZoreFreeDescriptor(&handle);
+  }
+}
+
+// An inner descriptor serves the plan whichever backend took it, as long as it runs on one thread
+// and fills its kernel slots: one taken by a backend of its own, as the factor-table backend will
+// take rows of 256 and 1024 points, serves; one without kernels or on a team does not.
+DftStatus leaves_alone(DftDescriptor*, void*, void*, void*, void*, int) { return dft_ok; }
+DftStatus taking_commit(const DftBackendRecord* record, DftDescriptor* d) {
+  zor_dft_backend_take(record, d);
+  zor_dft_backend_install(d, leaves_alone, leaves_alone);
+  zor_dft_backend_serve_as_kernel(d);
+  return dft_ok;
+}
+DftStatus taking_decommit(const DftBackendRecord* record, DftDescriptor* d) {
+  return zor_dft_backend_give_back(record, d);
+}
+constexpr DftBackendRecord taking = {taking_commit, taking_decommit, 0};
+
+TEST(FourStepPlan, TakesAnyInnerDescriptorThatRunsOnOneThreadWithItsKernels) {
+  const DftBackendRecord* const list[] = {&taking, nullptr};
+  for (const bool single : {false, true}) {
+    DftDescriptor* inner = nullptr;
+    DftInnerShape shape;
+    shape.length = 256;
+    shape.flags = dft_flag_four_step_inner;
+    shape.candidates = list;
+    ASSERT_EQ(zor_dft_inner_build(&inner, zor_serv_processor_variant(),
+                                  single ? dft_single : dft_double, dft_complex, shape),
+              dft_ok);
+    EXPECT_EQ(inner->accepted, &taking);
+    const std::size_t part = single ? 4 : 8;
+    EXPECT_TRUE(zor_dft_fourstep_inner_serves(inner, part));
+    inner->threads = 2;
+    EXPECT_FALSE(zor_dft_fourstep_inner_serves(inner, part));
+    inner->threads = 1;
+    (single ? inner->kernel1d_bwd_c : inner->kernel1d_bwd_z) = nullptr;
+    EXPECT_FALSE(zor_dft_fourstep_inner_serves(inner, part));
+    zor_dft_inner_release(&inner);
   }
 }
 

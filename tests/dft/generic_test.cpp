@@ -15,18 +15,10 @@ namespace {
 
 // One split transform of multi-dimensional creation goes to split storage's own backend.
 const DftBackendRecord* split_single_of(int precision) {
-  const auto pick = [&]<Variant V>() -> const DftBackendRecord* {
+  return of_running_variant([&]<Variant V>() -> const DftBackendRecord* {
     return precision == ZORE_DOUBLE ? &split_single_record<V, double>
                                     : &split_single_record<V, float>;
-  };
-  switch (zor_serv_processor_variant()) {
-    case Variant::v1: return pick.template operator()<Variant::v1>();
-    case Variant::v2: return pick.template operator()<Variant::v2>();
-    case Variant::v3: return pick.template operator()<Variant::v3>();
-    case Variant::v4: return pick.template operator()<Variant::v4>();
-    case Variant::v5: return pick.template operator()<Variant::v5>();
-    default: return pick.template operator()<Variant::v6>();
-  }
+  });
 }
 
 // Split storage of several dimensions goes to its own backend, whose inner descriptors come back

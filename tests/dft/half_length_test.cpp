@@ -17,18 +17,9 @@
 namespace zor::dft::test {
 namespace {
 
-using enum Variant;
-
 template <class T>
 const DftBackendRecord* half_length_of() {
-  switch (zor_serv_processor_variant()) {
-    case v1: return &half_length_record<v1, T>;
-    case v2: return &half_length_record<v2, T>;
-    case v3: return &half_length_record<v3, T>;
-    case v4: return &half_length_record<v4, T>;
-    case v5: return &half_length_record<v5, T>;
-    default: return &half_length_record<v6, T>;
-  }
+  return of_running_variant([]<Variant V>() { return &half_length_record<V, T>; });
 }
 
 // The backend, then the generic record for what it declines.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dft/interface/descriptor.h"
+#include "service/dispatch.h"
 
 namespace zor::dft::test {
 
@@ -46,6 +47,20 @@ struct LayoutExpectation {
 // every element around the data marked: right values, nothing written outside the output, and an
 // input left as it was when out of place unless the case lets it be overwritten.
 void check_layout(const LayoutCase& layout, LayoutExpectation expectation = {});
+
+// pick.template operator()<V>() for the variant V that the process runs as: a backend's record of
+// that variant.
+template <class Pick>
+auto of_running_variant(Pick pick) {
+  switch (zor_serv_processor_variant()) {
+    case Variant::v1: return pick.template operator()<Variant::v1>();
+    case Variant::v2: return pick.template operator()<Variant::v2>();
+    case Variant::v3: return pick.template operator()<Variant::v3>();
+    case Variant::v4: return pick.template operator()<Variant::v4>();
+    case Variant::v5: return pick.template operator()<Variant::v5>();
+    default: return pick.template operator()<Variant::v6>();
+  }
+}
 
 // The cases that every backend of complex transforms should get right.
 std::vector<LayoutCase> complex_layout_cases();

@@ -16,18 +16,11 @@
 namespace zor::dft::test {
 namespace {
 
-using enum Variant;
-
 template <class T>
 const DftBackendRecord* library_of(bool real) {
-  switch (zor_serv_processor_variant()) {
-    case v1: return real ? &library_real_record<v1, T> : &library_complex_record<v1, T>;
-    case v2: return real ? &library_real_record<v2, T> : &library_complex_record<v2, T>;
-    case v3: return real ? &library_real_record<v3, T> : &library_complex_record<v3, T>;
-    case v4: return real ? &library_real_record<v4, T> : &library_complex_record<v4, T>;
-    case v5: return real ? &library_real_record<v5, T> : &library_complex_record<v5, T>;
-    default: return real ? &library_real_record<v6, T> : &library_complex_record<v6, T>;
-  }
+  return of_running_variant([&]<Variant V>() -> const DftBackendRecord* {
+    return real ? &library_real_record<V, T> : &library_complex_record<V, T>;
+  });
 }
 
 // The backend first, then split storage's batches and the generic record for what it declines.

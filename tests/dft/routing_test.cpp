@@ -4,18 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "dft/backends/batch_loop.h"
+#include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
+#include "dft/backends/split_single.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
+#include "tests/dft/layout_check.h"
 
 namespace zor::dft {
 namespace {
 
-using enum Variant;
-
-enum class Expected { library, half_length, generic };
+enum class Expected { library, half_length, batch_loop, split_single, four_step, generic };
 
 template <class T>
 const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensional) {
@@ -24,6 +26,15 @@ const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensi
       case Expected::library:
         return real ? &library_real_record<V, T> : &library_complex_record<V, T>;
       case Expected::half_length: return &half_length_record<V, T>;
+      case Expected::split_single: return &split_single_record<V, T>;
+      case Expected::four_step:
+        // AVX-512's lists alone have the four-step backend.
+        if (V == Variant::v1) return &four_step_record<V, T>;
+        break;
+      case Expected::batch_loop:
+        // AVX-512's and AVX2's lists alone loop over batches.
+        if (V == Variant::v1 || V == Variant::v2) return &batch_loop_record<V, T>;
+        break;
       default: break;
     }
     if (one_dimensional) {
@@ -33,22 +44,16 @@ const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensi
     return real ? &generic_real_record<T, DftCreation::multi_dimensional>
                 : &generic_complex_record<T, DftCreation::multi_dimensional>;
   };
-  switch (zor_serv_processor_variant()) {
-    case v1: return pick.template operator()<v1>();
-    case v2: return pick.template operator()<v2>();
-    case v3: return pick.template operator()<v3>();
-    case v4: return pick.template operator()<v4>();
-    case v5: return pick.template operator()<v5>();
-    default: return pick.template operator()<v6>();
-  }
+  return test::of_running_variant(pick);
 }
 
-// A machine of 8 cores with a last-level cache of 32 MiB, whatever this one reports.
+// A machine of 8 cores with a last-level cache of 1 MiB, whatever this one reports: one thread's
+// share holds 65536 double complex values.
 TtlInterfaceTable machine() {
   TtlInterfaceTable table = ttl_interface;
   table.get_cores_per_package = [] { return 8; };
   table.get_packages = [] { return 1; };
-  table.cache_size = [](int level) { return std::int64_t{level == 0 ? 32 << 20 : 1 << 20}; };
+  table.cache_size = [](int level) { return std::int64_t{level == 0 ? 1 << 20 : 256 << 10}; };
   return table;
 }
 
@@ -60,12 +65,15 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
     bool one_dimensional;
     Expected expected;
     int transforms = 1;
+    bool split = false;
   };
   const ThreadLimit limit(1);
   for (const Case& c : std::vector<Case>{
            {"short complex", ZORE_DOUBLE, ZORE_COMPLEX, 64, true, Expected::library},
            {"short complex batch", ZORE_SINGLE, ZORE_COMPLEX, 4096, true, Expected::library, 3},
-           {"long complex", ZORE_DOUBLE, ZORE_COMPLEX, 5000, true, Expected::generic},
+           {"long complex", ZORE_DOUBLE, ZORE_COMPLEX, 5000, true, Expected::four_step},
+           {"long complex of a small factor", ZORE_DOUBLE, ZORE_COMPLEX, 8198, true,
+            Expected::generic},
            {"short complex, rank 1", ZORE_DOUBLE, ZORE_COMPLEX, 64, false, Expected::generic},
            {"short real", ZORE_DOUBLE, ZORE_REAL, 100, true, Expected::library},
            {"long even real", ZORE_DOUBLE, ZORE_REAL, 65536, true, Expected::half_length},
@@ -73,6 +81,13 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
            {"long even single real", ZORE_SINGLE, ZORE_REAL, 6000, true, Expected::generic},
            {"longer even single real", ZORE_SINGLE, ZORE_REAL, 9000, true, Expected::half_length},
            {"long even real, rank 1", ZORE_DOUBLE, ZORE_REAL, 65536, false, Expected::generic},
+           {"a batch beyond the cache", ZORE_DOUBLE, ZORE_COMPLEX, 65536, true,
+            Expected::batch_loop, 3},
+           {"a batch within the cache", ZORE_DOUBLE, ZORE_COMPLEX, 65535, true, Expected::generic,
+            3},
+           {"split", ZORE_DOUBLE, ZORE_COMPLEX, 64, true, Expected::split_single, 1, true},
+           {"split batch, rank 1", ZORE_SINGLE, ZORE_COMPLEX, 100, false, Expected::split_single, 4,
+            true},
        }) {
     ZoreDescriptorHandle handle = nullptr;
     const bool single = c.precision == ZORE_SINGLE;
@@ -82,6 +97,7 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
                             : ZoreCreateDescriptor(&handle, c.precision, c.domain, 1, c.length);
     ASSERT_EQ(created, 0) << c.name;
     dft_of(handle)->threading = &table;
+    if (c.split) ASSERT_EQ(ZoreSetValue(handle, ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL), 0);
     if (c.transforms > 1) {
       ASSERT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, c.transforms), 0);
       ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, c.length), 0);

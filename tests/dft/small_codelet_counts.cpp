@@ -6,6 +6,18 @@
 #include "tests/dft/small_codelet_cases.h"
 
 namespace zor::dft::test {
+
+// The roots are the nearest doubles of their formulas, but where SSE2 stores another value: then
+// every angle with that constant as its cosine or sine takes it, with the angle's sign.
+using Roots = dft::v6::CodeletRoots;
+static_assert(butterflies::root_of_unity(1, 8).cosine == 0.7071067811865476);
+static_assert(butterflies::root_of_unity(1, 5).cosine == 0.30901699437494745);
+static_assert(Roots::cosine(1, 5) == 0.3090169943749474);
+static_assert(Roots::sine(1, 20) == 0.3090169943749474);                        // sin 18 degrees
+static_assert(Roots::cosine(3, 10) == -0.3090169943749474);                     // cos 108 degrees
+static_assert(Roots::sine(6, 20) == butterflies::root_of_unity(1, 20).cosine);  // sin 108 = cos 18
+static_assert(Roots::Prime<5>::cosine[1] == 0.3090169943749474);
+
 namespace counting {
 
 OperationCount counted;
@@ -39,7 +51,8 @@ template <int N>
 OperationCount operations() {
   counted = {};
   butterflies::Rows<Lane, N> x{};
-  butterflies::finish<butterflies::forward>(dft::v6::SmallNetwork<N>::template halves<Lane>(x));
+  butterflies::finish_parts<butterflies::forward>(
+      dft::v6::SmallNetwork<N>::template parts<Lane>(x));
   return counted;
 }
 

@@ -17,9 +17,12 @@ std::span<const SmallCodeletCase> small_codelet_cases() {
   static constexpr SmallCodeletCase cases[] = {
       {2, 2, 2},      {3, 5, 6},      {4, 4, 8},      {5, 13, 16},    {6, 10, 18},
       {7, 25, 30},    {8, 10, 26},    {9, 29, 40},    {10, 22, 42},   {11, 61, 70},
-      {12, 20, 48},   {30, 98, 186},  {32, 0, 0},     {33, 205, 276}, {35, 165, 266},
-      {36, 116, 232}, {40, 114, 258}, {42, 178, 306}, {44, 244, 368}, {45, 217, 344},
-      {12, 20, 48},   {48, 116, 312}, {49, 373, 456}, {50, 250, 402}, {56, 214, 422},
+      {12, 20, 48},   {13, 0, 0},     {14, 50, 74},   {15, 49, 78},   {16, 28, 72},
+      {17, 0, 0},     {18, 58, 98},   {19, 0, 0},     {20, 52, 104},  {21, 89, 132},
+      {22, 122, 162}, {23, 0, 0},     {24, 46, 126},  {25, 137, 176}, {26, 0, 0},
+      {27, 137, 190}, {28, 100, 176}, {30, 98, 186},  {32, 0, 0},     {33, 205, 276},
+      {35, 165, 266}, {36, 116, 232}, {40, 114, 258}, {42, 178, 306}, {44, 244, 368},
+      {45, 217, 344}, {48, 116, 312}, {49, 373, 456}, {50, 250, 402}, {56, 214, 422},
       {60, 188, 432}, {63, 365, 550},
   };
   return cases;
@@ -101,8 +104,8 @@ TEST(SmallCodelets, MatchTheExactTransform) {
   });
 }
 
-// The same sums in both directions: backward output k is forward output n - k, bit for bit; in
-// place gives the bits of out of place.
+// The same sums in both directions: backward output k is forward output n - k, bit for bit; real
+// input gives conjugate pairs; in place gives the bits of out of place.
 TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
   for_each_codelet([](int n, const DftSmallCodeletTable& table) {
     const std::vector<double> in = zor::test::random_values<double>(2 * n, 11 * n);
@@ -114,6 +117,15 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
       EXPECT_TRUE(
           zor::test::same_bits(std::span(&backward[2 * k], 2), std::span(&forward[2 * mirror], 2)))
           << "k = " << k;
+    }
+    // Real input: every lane stays the transform of a real sequence up to the output pairs, which
+    // are then exact conjugates.
+    std::vector<double> real = in;
+    for (int j = 0; j < n; ++j) real[2 * j + 1] = 0;
+    const std::vector<double> spectrum = run(table.forward(n), real, d);
+    for (int k = 1; k < n; ++k) {
+      EXPECT_EQ(spectrum[2 * k], spectrum[2 * (n - k)]) << "k = " << k;
+      EXPECT_EQ(spectrum[2 * k + 1], -spectrum[2 * (n - k) + 1]) << "k = " << k;
     }
     for (DftKernel1D* codelet : {table.forward(n), table.backward(n)}) {
       std::vector<double> data = in;
@@ -163,6 +175,7 @@ TEST(SmallCodelets, AreInstalledByTheCommit) {
       ASSERT_EQ(ZoreSetValue(handle, ZORE_BACKWARD_SCALE, 0.5), 0);
       ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
       const DftDescriptor* d = dft_of(handle);
+      // Split storage of one dimension goes to its own backend, which fills no kernel slot.
       const bool installed = n <= DftSmallCodeletTable::longest && table->forward(n) &&
                              d->kernel1d_fwd_z == table->forward(n) &&
                              d->kernel1d_bwd_z == table->backward(n);
@@ -274,6 +287,111 @@ TEST(SmallCodelets, SseTwoPowersOfTwoFollowTheirOrderToTheBit) {
     DftDescriptor d = scaled(0.75, 1.25);
     EXPECT_TRUE(zor::test::same_bits(run(table.forward(n), in, d), model_transform(in, -1, 0.75)));
     EXPECT_TRUE(zor::test::same_bits(run(table.backward(n), in, d), model_transform(in, +1, 1.25)));
+  }
+}
+
+// SSE4.2's and SSSE3's 49 as 7 x 7 in their order and with their stored twiddles, nine of them
+// off the nearest value: a scalar model of the first pass, the turns, the second pass and the
+// crossings. One sine sum of frequency 2 at k = 3 is bracketed otherwise in each direction; the
+// outputs 11, 17, 32 and 38 that take it are left out.
+std::vector<double> forty_nine_model(const std::vector<double>& in, int sign, double scale) {
+  const double c[4] = {0, 0.6234898018587335, 0.2225209339563144, 0.9009688679024191};
+  const double s[4] = {0, 0.7818314824680298, 0.9749279121818236, 0.4338837391175581};
+  const auto turn = [](int e) -> std::pair<double, double> {
+    switch (e) {
+      case 1: return {0.9917900138232458, 0.12787716168450625};
+      case 2: return {0.9672948630390293, 0.2536545839095068};
+      case 3: return {0.9269167573460217, 0.37526700487937426};
+      case 4: return {0.8713187041233894, 0.49071755200393785};
+      case 5: return {0.8014136218679566, 0.598110530491216};
+      case 6: return {0.7183493500977276, 0.6956825506034864};
+      case 8: return {0.518392568310525, 0.8551427630053462};
+      case 9: return {0.40478334312239383, 0.9144126230158125};
+      case 10: return {0.28452758663103245, 0.9586678530366606};
+      case 12: return {0.03205157757165517, 0.9994862162006879};
+      case 15: return {-0.34536505442130755, 0.9384684220497604};
+      default: return {-0.6723008902613168, 0.7402779970753156};  // 18
+    }
+  };
+  // Y0, R_k and I_k of a 7-point butterfly on a_0 ... a_6.
+  struct Seven {
+    Pair y0, r[4], i[4];
+  };
+  const auto seven = [&](const Pair* a) {
+    Pair sp[4], dp[4];
+    for (int m = 1; m <= 3; ++m) sp[m] = a[m] + a[7 - m], dp[m] = a[m] - a[7 - m];
+    Seven b;
+    b.y0 = ((sp[2] + sp[3]) + sp[1]) + a[0];
+    b.r[1] = ((a[0] + c[1] * sp[1]) - c[2] * sp[2]) - c[3] * sp[3];
+    b.r[2] = ((a[0] - c[2] * sp[1]) - c[3] * sp[2]) + c[1] * sp[3];
+    b.r[3] = ((a[0] - c[3] * sp[1]) + c[1] * sp[2]) - c[2] * sp[3];
+    b.i[1] = (s[1] * dp[1] + s[2] * dp[2]) + s[3] * dp[3];
+    b.i[2] = s[2] * dp[1] - (s[3] * dp[2] + s[1] * dp[3]);
+    b.i[3] = (s[3] * dp[1] - s[1] * dp[2]) + s[2] * dp[3];
+    return b;
+  };
+  Seven first[7];
+  for (int n1 = 0; n1 < 7; ++n1) {
+    Pair a[7];
+    for (int j = 0; j < 7; ++j) a[j] = {in[2 * (n1 + 7 * j)], in[2 * (n1 + 7 * j) + 1]};
+    first[n1] = seven(a);
+  }
+  std::vector<Pair> out(49);
+  // i I = (-I.im, I.re); X = R - sign-adjusted i I.
+  const auto pair = [&](int k, Pair r, Pair i) {
+    const Pair turned = {-i.im, i.re};
+    out[(k % 49 + 49) % 49] = sign < 0 ? r - turned : r + turned;
+    out[((49 - k) % 49 + 49) % 49] = sign < 0 ? r + turned : r - turned;
+  };
+  Pair sums[7];
+  for (int n1 = 0; n1 < 7; ++n1) sums[n1] = first[n1].y0;
+  const Seven zero = seven(sums);
+  out[0] = zero.y0;
+  for (int m = 1; m <= 3; ++m) pair(7 * m, zero.r[m], zero.i[m]);
+  for (int k = 1; k <= 3; ++k) {
+    Pair u[7], w[7];
+    for (int n1 = 0; n1 < 7; ++n1) {
+      const Pair r = first[n1].r[k], i = first[n1].i[k];
+      if (n1 == 0) {
+        u[0] = r, w[0] = i;
+        continue;
+      }
+      const auto [ce, se] = turn(n1 * k);
+      u[n1] = ce * r - se * i;
+      w[n1] = se * r + ce * i;
+    }
+    const Seven bu = seven(u), bw = seven(w);
+    pair(k, bu.y0, bw.y0);
+    for (int m = 1; m <= 3; ++m) {
+      pair(k + 7 * m, bu.r[m] - bw.i[m], bu.i[m] + bw.r[m]);
+      // E + i F at k - 7 m is E - i (-F) there.
+      pair(k - 7 * m, bu.r[m] + bw.i[m], bw.r[m] - bu.i[m]);
+    }
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+TEST(SmallCodelets, UnfusedFortyNineFollowsItsOrderToTheBit) {
+  for (const Variant v : {Variant::v4, Variant::v5}) {
+    if (!processor_runs(v)) continue;
+    SCOPED_TRACE(name_of(v));
+    const DftSmallCodeletTable& table = *small_codelet_table.of(v);
+    DftDescriptor d = scaled(0.75, 1.25);
+    for (const unsigned seed : {1, 2, 3}) {
+      const std::vector<double> in = zor::test::random_values<double>(98, seed);
+      for (const int sign : {-1, 1}) {
+        const std::vector<double> out =
+            run(sign < 0 ? table.forward(49) : table.backward(49), in, d);
+        const std::vector<double> model = forty_nine_model(in, sign, sign < 0 ? 0.75 : 1.25);
+        for (int k = 0; k < 49; ++k) {
+          if (k == 11 || k == 17 || k == 32 || k == 38) continue;
+          EXPECT_EQ(out[2 * k], model[2 * k]) << "k = " << k << ", sign " << sign;
+          EXPECT_EQ(out[2 * k + 1], model[2 * k + 1]) << "k = " << k << ", sign " << sign;
+        }
+      }
+    }
   }
 }
 

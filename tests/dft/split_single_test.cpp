@@ -14,8 +14,6 @@
 namespace zor::dft::test {
 namespace {
 
-using enum Variant;
-
 TEST(SplitSingle, BlocksByPlacementStridesAndDistances) {
   struct Case {
     int n, count, placement, stride_in, stride_out, distance_in, distance_out, line;
@@ -57,14 +55,7 @@ TEST(SplitSingle, BlocksByPlacementStridesAndDistances) {
 
 template <class T>
 const DftBackendRecord* split_single_of() {
-  switch (zor_serv_processor_variant()) {
-    case v1: return &split_single_record<v1, T>;
-    case v2: return &split_single_record<v2, T>;
-    case v3: return &split_single_record<v3, T>;
-    case v4: return &split_single_record<v4, T>;
-    case v5: return &split_single_record<v5, T>;
-    default: return &split_single_record<v6, T>;
-  }
+  return of_running_variant([]<Variant V>() { return &split_single_record<V, T>; });
 }
 
 template <class T>

@@ -2673,7 +2673,7 @@ TEST(SingleCodelets, FuseTheDoublingsOfTheirRealBackwardOutputs) {
   const float big = std::ldexp(1.0f, 127);
   const SmallSingle members;
   // The perm slot whose doubled value meets X0 in output 0.
-  for (const auto [n, slot] : {std::pair{3, 1}, {6, 4}, {9, 5}, {12, 8}, {15, 9}}) {
+  for (const auto& [n, slot] : {std::pair{3, 1}, {6, 4}, {9, 5}, {12, 8}, {15, 9}}) {
     std::vector<float> spectrum(n);
     spectrum[0] = -big;
     spectrum[slot] = big;

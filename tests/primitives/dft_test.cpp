@@ -240,6 +240,30 @@ TYPED_TEST(Dft, RealTransformsMatchTheReference) {
   }
 }
 
+// The recombination tables of an even real length: entries k = 1 ... floor((n + 3) / 4) of
+// (Re w^k / 2, 1/2 + Im w^k / 2) forward and w^k backward, in blocks of two entries in double, the
+// real parts of a block first, and one pair per k in single.
+TYPED_TEST(Dft, RecombinationTablesHoldTheirEntriesInBlocks) {
+  using T = TypeParam;
+  constexpr int block = sizeof(T) == 8 ? 2 : 1;
+  for (const int n : {40, 54, 1000}) {
+    SCOPED_TRACE(n);
+    Record<T> record(VrxStorage::real, n);
+    ASSERT_EQ(record.status, VrxStatus::ok);
+    const T* forward = record.spec->recomb_fwd;
+    const T* backward = record.spec->recomb_inv;
+    ASSERT_TRUE(forward && backward);
+    for (int k = 1; k <= (n + 3) / 4; ++k) {
+      const int first = 2 * block * ((k - 1) / block) + (k - 1) % block, second = first + block;
+      const long double angle = -2 * 3.14159265358979323846264338327950288L * k / n;
+      EXPECT_NEAR(backward[first], std::cos(angle), 1e-6) << k;
+      EXPECT_NEAR(backward[second], std::sin(angle), 1e-6) << k;
+      EXPECT_EQ(forward[first], T(0.5) * backward[first]) << k;
+      EXPECT_NEAR(forward[second], 0.5 + 0.5 * std::sin(angle), 1e-6) << k;
+    }
+  }
+}
+
 TYPED_TEST(Dft, RealLayoutsReorderThePermLayout) {
   using T = TypeParam;
   for (const int n : {1, 2, 5, 6, 16, 17, 40, 45, 97, 194}) {

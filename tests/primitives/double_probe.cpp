@@ -29,6 +29,7 @@ template <int VectorBytes>
 constexpr primitives::VrxCdlFftTable<double> probe_of() {
   primitives::VrxCdlFftTable<double> table{};
   table.complex_orders = table.split_orders = VectorBytes >= 32 ? 7 : 5;
+  fill_split<Probe<8>, 8>(table, 3);
   unrolled<3>([&](auto at) {
     constexpr int order = at + 4;
     if constexpr (order == 4 || VectorBytes >= 32) {

@@ -138,31 +138,6 @@ std::vector<Cx<T>> complex_model(const std::vector<Cx<T>>& x, int sign, bool rea
   return {e0 + o0, e1 + t1, e2 + turn(o2), e3 + t3, e0 - o0, e1 - t1, e2 + counter(o2), e3 - t3};
 }
 
-// The split 8 of AVX2 and AVX double: the 4-point transforms y(c, k) of the even (c = 0) and the
-// odd points (c = 1), then y(0, 1) times 1 + 0i and y(1, k) times w^k for k = 1 to 3, all of them
-// as twiddle products z cos + swap(z) (sin, -sin), and the 2-point transforms across c.
-template <class T>
-std::vector<Cx<T>> split_eight_model(const std::vector<Cx<T>>& x, int sign) {
-  const T h = T(0.70710678118654752440L);
-  const auto four = [&](Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3) {
-    return four_point(a0, a1, a2, a3, sign);
-  };
-  // The forward sine of w^e is (sin, -sin); backward its products are subtracted.
-  const auto twiddled = [&](Cx<T> z, T cosine, T sine) {
-    const T re = z.im * sine, im = z.re * -sine;
-    return sign < 0 ? Cx<T>{z.re * cosine + re, z.im * cosine + im}
-                    : Cx<T>{z.re * cosine - re, z.im * cosine - im};
-  };
-  std::vector<Cx<T>> even = four(x[0], x[2], x[4], x[6]), odd = four(x[1], x[3], x[5], x[7]);
-  even[1] = twiddled(even[1], T(1), T(0));
-  odd[1] = twiddled(odd[1], h, h);
-  odd[2] = twiddled(odd[2], T(0), T(1));
-  odd[3] = twiddled(odd[3], -h, h);
-  std::vector<Cx<T>> y(8);
-  for (int k = 0; k < 4; ++k) y[k] = even[k] + odd[k], y[k + 4] = even[k] - odd[k];
-  return y;
-}
-
 // The single 8 by 4 x 2 in time: the 4-point transforms Y(c) of the even (c = 0) and the odd
 // points (c = 1); Y1(1) and Y3(1) turn as h (Y1 + sign i Y1) and -h (Y3 - sign i Y3), Y2(1) by
 // sign i, before the 2-point transforms across c.
@@ -278,7 +253,7 @@ void expect_complex_zero_signs(bool split) {
         const bool in_time = split && n == 8 && sizeof(T) == 8 && running() < Variant::v4;
         const std::vector<Cx<T>> model =
             n == 16                    ? sixteen_model(z, sign, form)
-            : in_time                  ? split_eight_model(z, sign)
+            : in_time                  ? split_eight_model(z, sign, -T(0))
             : n == 8 && sizeof(T) == 4 ? single_eight_model(z, sign)
                                        : complex_model(z, sign, real_coefficients, by_frequency);
         for (const bool scaled : {false, true}) {

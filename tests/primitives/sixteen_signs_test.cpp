@@ -335,7 +335,8 @@ TEST(SixteenSigns, Sse2DoubleByPairedRotations) {
 }
 
 // AVX-512's double 16 fuses the sine products: the complex one twiddles j k > 0 alone, w16^4 by a
-// turn; the split one takes its sines from rows of minus sines that store their zeros as +0.
+// turn; the split one takes its sines from rows of minus sines that store their zeros as +0, as
+// the split 8 stores the -sin 0 of its unit.
 TEST(SixteenSigns, Avx512DoubleThroughItsTemplates) {
   if (running() == Variant::v1) GTEST_SKIP() << "its own members run";
   const auto& probe = *double_probe.of(running());
@@ -346,6 +347,9 @@ TEST(SixteenSigns, Avx512DoubleThroughItsTemplates) {
   expect_zero_signs<double>(
       "AVX-512 double split 16", 16, split_of<double>(probe, 4),
       columns_model<double>({Units::column_zero, fuse, ZeroSines::stored_minus}));
+  expect_zero_signs<double>(
+      "AVX-512 double split 8", 8, split_of<double>(probe, 3),
+      [](const std::vector<Cx<double>>& x, int sign) { return split_eight_model(x, sign, 0.0); });
 }
 
 }  // namespace

@@ -65,6 +65,33 @@ std::vector<Cx<T>> four_point(Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3, int sign) 
   return {s + t, d + u, s - t, d - u};
 }
 
+// The split 8 of double precision: the 4-point transforms y(c, k) of the even (c = 0) and the odd
+// points (c = 1), then y(0, 1) times 1 + 0i and y(1, k) times w^k for k = 1 to 3, all of them as
+// twiddle products z cos + swap(z) (sin, -sin), and the 2-point transforms across c. The unit's
+// -sin 0 is stored as `unit_minus_sine`, -0 on AVX2 and AVX and +0 on AVX-512, and its sine is the
+// negation of what is stored.
+template <class T>
+std::vector<Cx<T>> split_eight_model(const std::vector<Cx<T>>& x, int sign, T unit_minus_sine) {
+  const T h = T(0.70710678118654752440L);
+  const auto four = [&](Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3) {
+    return four_point(a0, a1, a2, a3, sign);
+  };
+  // The forward sine of w^e is (sin, -sin); backward its products are subtracted.
+  const auto twiddled = [&](Cx<T> z, T cosine, T sine, T minus_sine) {
+    const T re = z.im * sine, im = z.re * minus_sine;
+    return sign < 0 ? Cx<T>{z.re * cosine + re, z.im * cosine + im}
+                    : Cx<T>{z.re * cosine - re, z.im * cosine - im};
+  };
+  std::vector<Cx<T>> even = four(x[0], x[2], x[4], x[6]), odd = four(x[1], x[3], x[5], x[7]);
+  even[1] = twiddled(even[1], T(1), -unit_minus_sine, unit_minus_sine);
+  odd[1] = twiddled(odd[1], h, h, -h);
+  odd[2] = twiddled(odd[2], T(0), T(1), T(-1));
+  odd[3] = twiddled(odd[3], -h, h, -h);
+  std::vector<Cx<T>> y(8);
+  for (int k = 0; k < 4; ++k) y[k] = even[k] + odd[k], y[k + 4] = even[k] - odd[k];
+  return y;
+}
+
 // Whether every exact zero of `want` is the same zero in `got`; the other values are not compared.
 template <class T>
 bool same_zeros(const std::vector<T>& got, const std::vector<T>& want) {
