@@ -81,32 +81,25 @@ struct FortyParts {
 // Rader's primes: 29 by 4 x 7, 31 by 3 x 5 x 2 or, on AVX2, by the residues, powers of 10, each
 // half by 3 x 5; 37 by 4 x 9, 41 by 5 x 8 and 43 by 2 x 7 x 3, each with its smallest primitive
 // root.
-template <>
-struct RaderRecipe<29> {
-  static constexpr int generator = 2;
-  using Analysis = CoprimeParts<4, 7>;
+template <int Generator, class Network>
+struct RootAndAnalysis {
+  static constexpr int generator = Generator;
+  using Analysis = Network;
 };
+
 template <>
-struct RaderRecipe<31> {
-  static constexpr int generator = this_variant == Variant::v2 ? 10 : 3;
-  using Analysis = CoprimeParts<3, 5, 2>;
+struct RaderRecipe<29> : RootAndAnalysis<2, CoprimeParts<4, 7>> {};
+template <>
+struct RaderRecipe<31>
+    : RootAndAnalysis<this_variant == Variant::v2 ? 10 : 3, CoprimeParts<3, 5, 2>> {
   using Half = CoprimeParts<3, 5>;
 };
 template <>
-struct RaderRecipe<37> {
-  static constexpr int generator = 2;
-  using Analysis = CoprimeParts<4, 9>;
-};
+struct RaderRecipe<37> : RootAndAnalysis<2, CoprimeParts<4, 9>> {};
 template <>
-struct RaderRecipe<41> {
-  static constexpr int generator = 6;
-  using Analysis = CoprimeParts<5, 8>;
-};
+struct RaderRecipe<41> : RootAndAnalysis<6, CoprimeParts<5, 8>> {};
 template <>
-struct RaderRecipe<43> {
-  static constexpr int generator = 3;
-  using Analysis = CoprimeParts<2, 7, 3>;
-};
+struct RaderRecipe<43> : RootAndAnalysis<3, CoprimeParts<2, 7, 3>> {};
 
 }  // namespace networks
 
