@@ -9,7 +9,8 @@ namespace zor::dft {
 inline constexpr int small_codelet_lengths_2_28[] = {2,  3,  4,  5,  6,  7,  8,  9,  10,
                                                      11, 12, 13, 14, 15, 16, 17, 18, 19,
                                                      20, 21, 22, 23, 24, 25, 26, 27, 28};
-inline constexpr int small_codelet_lengths_29_45[] = {30, 32, 33, 35, 36, 40, 42, 44, 45};
+inline constexpr int small_codelet_lengths_29_45[] = {29, 30, 31, 32, 33, 34, 35, 36, 37,
+                                                      38, 39, 40, 41, 42, 43, 44, 45};
 inline constexpr int small_codelet_lengths_46_64[] = {48, 49, 50, 56, 60, 63};
 
 constexpr bool has_small_codelet(int n) {

@@ -1,11 +1,14 @@
 // The networks of the lengths 29 to 45 on parts: the coprime composites by prime-factor steps
 // whose cosine and sine parts stay apart, 35 with its 5-point transforms by quarters and the
-// 7-point transform of its sums by Rader's scheme, and 32 as 8-point columns and 4-point rows.
+// 7-point transform of its sums by Rader's scheme, 32 as 8-point columns and 4-point rows, and
+// the primes by Rader's scheme over their permuted inputs, alone or as a factor of 34, 38 and 39.
 #pragma once
 
 #include "butterflies/coprime.h"
 #include "butterflies/halves.h"
+#include "butterflies/rader.h"
 #include "dft/codelets/family.h"
+#include "dft/codelets/networks_2_28.h"
 #include "dft/codelets/on_parts.h"
 
 namespace zor::dft {
@@ -75,23 +78,69 @@ struct FortyParts {
   }
 };
 
+// Rader's primes: 29 by 4 x 7, 31 by 3 x 5 x 2 or, on AVX2, by the residues, powers of 10, each
+// half by 3 x 5; 37 by 4 x 9, 41 by 5 x 8 and 43 by 2 x 7 x 3, each with its smallest primitive
+// root.
+template <int Generator, class Network>
+struct RootAndAnalysis {
+  static constexpr int generator = Generator;
+  using Analysis = Network;
+};
+
+template <>
+struct RaderRecipe<29> : RootAndAnalysis<2, CoprimeParts<4, 7>> {};
+template <>
+struct RaderRecipe<31>
+    : RootAndAnalysis<this_variant == Variant::v2 ? 10 : 3, CoprimeParts<3, 5, 2>> {
+  using Half = CoprimeParts<3, 5>;
+};
+template <>
+struct RaderRecipe<37> : RootAndAnalysis<2, CoprimeParts<4, 9>> {};
+template <>
+struct RaderRecipe<41> : RootAndAnalysis<6, CoprimeParts<5, 8>> {};
+template <>
+struct RaderRecipe<43> : RootAndAnalysis<3, CoprimeParts<2, 7, 3>> {};
+
 }  // namespace networks
 
 template <>
+struct SmallNetwork<29> : networks::RaderPrime<29> {};
+template <>
 struct SmallNetwork<30> : networks::Passes<2, 5, 3> {};
+template <>
+struct SmallNetwork<31>
+    : std::conditional_t<this_variant == Variant::v2,
+                         networks::RaderByResidues<31, networks::RaderRecipe<31>, networks::R>,
+                         networks::RaderPrime<31>> {};
 template <>
 struct SmallNetwork<32> : networks::OnParts<32, networks::ThirtyTwoParts> {};
 template <>
 struct SmallNetwork<33> : networks::Passes<11, 3> {};
+// 2 x 17, the pairs first.
+template <>
+struct SmallNetwork<34>
+    : networks::CoprimePair<2, 17, networks::TwoParts, networks::RaderPrime<17>> {};
 template <>
 struct SmallNetwork<35> : networks::OnParts<35, networks::ThirtyFiveParts> {};
 // 4 x 9, each 9-point transform 3 x 3 with its classes turned toward output 4.
 template <>
 struct SmallNetwork<36> : networks::Passes<4, 9> {};
 template <>
+struct SmallNetwork<37> : networks::RaderPrime<37> {};
+// 2 x 19 and 3 x 13, the shorter factor first.
+template <>
+struct SmallNetwork<38> : networks::CoprimePair<2, 19, networks::TwoParts, SmallNetwork<19>> {};
+template <>
+struct SmallNetwork<39>
+    : networks::CoprimePair<3, 13, networks::PairParts<3>, networks::RaderPrime<13>> {};
+template <>
 struct SmallNetwork<40> : networks::OnParts<40, networks::FortyParts> {};
 template <>
+struct SmallNetwork<41> : networks::RaderPrime<41> {};
+template <>
 struct SmallNetwork<42> : networks::Passes<2, 7, 3> {};
+template <>
+struct SmallNetwork<43> : networks::RaderPrime<43> {};
 template <>
 struct SmallNetwork<44> : networks::Passes<4, 11> {};
 template <>
