@@ -2,6 +2,7 @@
 // takes in its lists, its results against the reference, and the same bits for any thread count.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <cstring>
 #include <vector>
@@ -126,6 +127,30 @@ TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, MixedRadixLayouts, testing::Values(1, 3));
 
+// A committed batch of `transforms` transforms of length n side by side, `distance` apart.
+ZoreDescriptorHandle committed(int precision, int n, int transforms, int distance, double scale = 1,
+                               bool in_place = true, const TtlInterfaceTable* threading = nullptr) {
+  ZoreDescriptorHandle handle = nullptr;
+  EXPECT_EQ((precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
+                &handle, ZORE_COMPLEX, n),
+            0);
+  const int strides[2] = {0, transforms};
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, transforms), 0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides), 0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides), 0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, distance), 0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, distance), 0);
+  EXPECT_EQ(ZoreSetValue(handle, ZORE_FORWARD_SCALE, scale), 0);
+  if (!in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+  if (threading) dft_of(handle)->threading = threading;
+  EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
+  return handle;
+}
+
+const DftBackendRecord* record_of(int precision) {
+  return precision == ZORE_DOUBLE ? record_of<double>() : record_of<float>();
+}
+
 // The shapes it does not take go on down the list.
 TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
   struct Case {
@@ -143,21 +168,37 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
            {ZORE_SINGLE, 25, 4, 1, false},  // no single-precision kernels of 25
            {ZORE_SINGLE, 250, 4, 1, false},
        }) {
-    ZoreDescriptorHandle handle = nullptr;
-    ASSERT_EQ((c.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
-                  &handle, ZORE_COMPLEX, c.n),
-              0);
-    ASSERT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, c.transforms), 0);
-    const int strides[2] = {0, c.transforms};
-    ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides), 0);
-    ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides), 0);
-    ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, c.distance), 0);
-    ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, c.distance), 0);
-    ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
-    const DftBackendRecord* expected =
-        c.precision == ZORE_DOUBLE ? record_of<double>() : record_of<float>();
-    EXPECT_EQ(dft_of(handle)->owner == expected, c.taken && has_kernels())
+    ZoreDescriptorHandle handle = committed(c.precision, c.n, c.transforms, c.distance);
+    EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && has_kernels())
         << c.precision << " " << c.n;
+    ZoreFreeDescriptor(&handle);
+  }
+}
+
+// Small data stays on one package of 4 cores; fewer than two threads a group get no more threads
+// than groups.
+TEST(MixedRadixRouting, ChoosesItsThreads) {
+  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  TtlInterfaceTable table = ttl_interface;
+  table.get_cores_per_package = [] { return 4; };
+  struct Case {
+    int precision, n, transforms;
+    bool in_place;
+    int threads, granted;
+  };
+  for (const Case c : std::vector<Case>{
+           {ZORE_DOUBLE, 64, 8, true, 4, 4},
+           {ZORE_DOUBLE, 64, 8, true, 3, 2},
+           {ZORE_DOUBLE, 4096, 2, true, 8, 8},
+           {ZORE_SINGLE, 64, 8, false, 8, 4},
+           {ZORE_SINGLE, 4096, 16, false, 3, 2},
+           {ZORE_SINGLE, 4096, 100, true, 8, 8},
+       }) {
+    const ThreadLimit limit(c.threads);
+    ZoreDescriptorHandle handle =
+        committed(c.precision, c.n, c.transforms, 1, 1, c.in_place, &table);
+    EXPECT_EQ(dft_of(handle)->owner, record_of(c.precision));
+    EXPECT_EQ(dft_of(handle)->threads, c.granted) << c.n << " x " << c.transforms;
     ZoreFreeDescriptor(&handle);
   }
 }
@@ -166,18 +207,8 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
 template <class T>
 std::vector<T> forward_on(int threads, int n, int transforms, double scale) {
   const ThreadLimit limit(threads);
-  ZoreDescriptorHandle handle = nullptr;
-  EXPECT_EQ((sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
-                &handle, ZORE_COMPLEX, n),
-            0);
-  const int strides[2] = {0, transforms};
-  EXPECT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, transforms), 0);
-  EXPECT_EQ(ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides), 0);
-  EXPECT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides), 0);
-  EXPECT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1), 0);
-  EXPECT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1), 0);
-  EXPECT_EQ(ZoreSetValue(handle, ZORE_FORWARD_SCALE, scale), 0);
-  EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
+  const int precision = sizeof(T) == 8 ? ZORE_DOUBLE : ZORE_SINGLE;
+  ZoreDescriptorHandle handle = committed(precision, n, transforms, 1, scale);
   EXPECT_EQ(dft_of(handle)->owner, record_of<T>());
   // The commit may lower the count, but a team stays a team here.
   EXPECT_EQ(dft_of(handle)->threads > 1, threads > 1) << n << " x " << transforms;
@@ -211,6 +242,16 @@ TEST(MixedRadixThreads, GiveTheBitsOfOneThread) {
                 0)
           << c.n << " x " << c.transforms << " on " << threads << ", single";
     }
+  }
+}
+
+// A NaN scale is a scale like any other than 1: every output is NaN, in every pass count.
+TEST(MixedRadixThreads, ApplyANanScaleToEveryOutput) {
+  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  for (const int n : {64, 24, 280}) {
+    for (const double v : forward_on<double>(1, n, 5, std::nan("")))
+      ASSERT_TRUE(std::isnan(v)) << n;
+    for (const float v : forward_on<float>(1, n, 5, std::nan(""))) ASSERT_TRUE(std::isnan(v)) << n;
   }
 }
 
