@@ -7,11 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "dft/backends/generic.h"
 #include "dft/backends/mixed_radix.h"
 #include "dft/interface/descriptor.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
+#include "tests/support/failing_allocator.h"
 
 namespace zor::dft::test {
 namespace {
@@ -252,6 +254,41 @@ TEST(MixedRadixThreads, ApplyANanScaleToEveryOutput) {
     for (const double v : forward_on<double>(1, n, 5, std::nan("")))
       ASSERT_TRUE(std::isnan(v)) << n;
     for (const float v : forward_on<float>(1, n, 5, std::nan(""))) ASSERT_TRUE(std::isnan(v)) << n;
+  }
+}
+
+// Each allocation of commit and compute refused in turn, serially and on a team: a plan built in
+// part is given back, and the generic backend behind takes the descriptor.
+TEST(MixedRadixThreads, SurviveAnyRefusedAllocation) {
+  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  const DftBackendRecord* const list[] = {
+      record_of<double>(), &generic_complex_record<double, DftCreation::one_dimensional>, nullptr};
+  constexpr int n = 4096;
+  constexpr int transforms = 5;
+  for (const int threads : {1, 3}) {
+    const ThreadLimit limit(threads);
+    for (int refused = 0;; ++refused) {
+      zor::test::FailingAllocator allocator(refused);
+      ZoreDescriptorHandle handle = nullptr;
+      const int strides[2] = {0, transforms};
+      int status = ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n);
+      if (status == 0) {
+        dft_of(handle)->candidates = list;
+        status = ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, transforms);
+      }
+      if (status == 0) status = ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides);
+      if (status == 0) status = ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides);
+      if (status == 0) status = ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1);
+      if (status == 0) status = ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1);
+      if (status == 0) status = ZoreCommitDescriptor(handle);
+      std::vector<double> data(2 * n * transforms, 0.5);
+      if (status == 0) status = ZoreComputeForward(handle, data.data());
+      if (status == 0) EXPECT_EQ(data[2 * (transforms - 1)], 0.5 * n) << refused;
+      if (handle) ZoreFreeDescriptor(&handle);
+      EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
+      EXPECT_EQ(allocator.outstanding(), 0) << refused;
+      if (!allocator.has_refused()) break;
+    }
   }
 }
 
