@@ -205,6 +205,40 @@ TEST(MixedRadixRouting, ChoosesItsThreads) {
   }
 }
 
+// The plan's kernels by radix, and its twiddle rows w^(i j) of the points up to each pass.
+TEST(MixedRadixRouting, PlansItsPassesAndTwiddles) {
+  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  const DftBatchTables<double> tables = zor_dft_batch_tables<double>(v2);
+  struct Case {
+    int n, f1, f2, f3;
+  };
+  for (const Case c : std::vector<Case>{{6, 6, 1, 1}, {24, 6, 4, 1}, {280, 8, 7, 5}}) {
+    ZoreDescriptorHandle handle = committed(ZORE_DOUBLE, c.n, 3, 1);
+    const auto& plan = *static_cast<const DftMixradPlan<double>*>(dft_of(handle)->plan);
+    EXPECT_EQ(plan.ngroups, 1);
+    EXPECT_EQ(plan.pass1_fwd, zor_dft_batch_record(tables.first, c.f1)->forward);
+    EXPECT_EQ(plan.pass1_bwd, zor_dft_batch_record(tables.first, c.f1)->backward);
+    EXPECT_EQ(plan.pass2_bwd == nullptr, c.f2 == 1);
+    EXPECT_EQ(plan.pass3_fwd == nullptr, c.f3 == 1);
+    EXPECT_EQ(plan.twiddles2 == nullptr, c.f2 == 1);
+    EXPECT_EQ(plan.twiddles3 == nullptr, c.f3 == 1);
+    const auto check = [](const double* table, int rows, int radix, int points) {
+      for (int i = 0; i < rows; ++i) {
+        for (int j = 1; j < radix; ++j) {
+          const long double angle = -2 * 3.14159265358979323846264338327950288L * i * j / points;
+          const double* w = table + 2 * (i * (radix - 1) + j - 1);
+          EXPECT_NEAR(w[0], std::cos(angle), 4e-16) << i << " " << j << " of " << points;
+          EXPECT_NEAR(w[1], std::sin(angle), 4e-16) << i << " " << j << " of " << points;
+          if (i == 0) EXPECT_EQ(w[0], 1.0);
+        }
+      }
+    };
+    if (plan.twiddles2) check(plan.twiddles2, c.f1, c.f2, c.f1 * c.f2);
+    if (plan.twiddles3) check(plan.twiddles3, c.f1 * c.f2, c.f3, c.n);
+    ZoreFreeDescriptor(&handle);
+  }
+}
+
 // Runs the batch forward on a team of `threads` and returns the output's bits.
 template <class T>
 std::vector<T> forward_on(int threads, int n, int transforms, double scale) {
