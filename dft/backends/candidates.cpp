@@ -9,6 +9,7 @@
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
+#include "dft/backends/mixed_radix.h"
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
 
@@ -95,21 +96,15 @@ constinit const DftBackendRecord* const real_md_oldest[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v1[] = {
     // tabrad
-    // mixrad
-    &four_step_record<V, T>,
-    &batch_loop_record<V, T>,
-    &split_batch_record,
-    &split_single_record<V, T>,
-    &library_complex_record<V, T>,
-    generic_1d<T>,
-    &bluestein_complex_record<V, T>,
-    nullptr,
+    &mixrad_record<V, T>, &four_step_record<V, T>,         &batch_loop_record<V, T>,
+    &split_batch_record,  &split_single_record<V, T>,      &library_complex_record<V, T>,
+    generic_1d<T>,        &bluestein_complex_record<V, T>, nullptr,
 };
 
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v2[] = {
     // tabrad
-    // mixrad
+    &mixrad_record<V, T>,
     // len96
     // len168
     &batch_loop_record<V, T>,
@@ -123,11 +118,15 @@ constinit const DftBackendRecord* const complex_1d_v2[] = {
 
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v3[] = {
-    // mixrad
+    &mixrad_record<V, T>,
     // len96
     // len168
-    &split_batch_record, &split_single_record<V, T>,      &library_complex_record<V, T>,
-    generic_1d<T>,       &bluestein_complex_record<V, T>, nullptr,
+    &split_batch_record,
+    &split_single_record<V, T>,
+    &library_complex_record<V, T>,
+    generic_1d<T>,
+    &bluestein_complex_record<V, T>,
+    nullptr,
 };
 
 // SSE4.2, SSSE3 and SSE2.

@@ -1,0 +1,35 @@
+// Batches of short complex transforms that lie side by side (distance 1), in place on one thread:
+// the shape of the column passes of the multi-dimensional transforms.
+#include "bench/support.h"
+#include "dft/interface/descriptor.h"
+#include "service/threads.h"
+
+namespace zor::bench {
+namespace {
+
+void side_by_side(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int transforms = static_cast<int>(state.range(1));
+  const ThreadLimit limit(1);
+  ZoreDescriptorHandle handle = nullptr;
+  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 1, n);
+  const int strides[2] = {0, transforms};
+  ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, transforms);
+  ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides);
+  ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides);
+  ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1);
+  ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1);
+  ZoreCommitDescriptor(handle);
+  Array<double> data = random_array<double>(2 * static_cast<std::size_t>(n) * transforms);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, data.get());
+    benchmark::DoNotOptimize(data[0]);
+  }
+  report_speed(state, transforms * transform_operations(n));
+  ZoreFreeDescriptor(&handle);
+}
+
+BENCHMARK(side_by_side)->Args({64, 1024})->Args({1000, 1024})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zor::bench
