@@ -11,6 +11,7 @@
 #include "dft/backends/library.h"
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
+#include "dft/backends/tabrad.h"
 
 namespace zor::dft {
 namespace {
@@ -108,7 +109,7 @@ constinit const DftBackendRecord* const complex_1d_v1[] = {
 
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v2[] = {
-    // tabrad
+    &tabrad_record<T>,
     // mixrad
     // len96
     // len168
