@@ -56,7 +56,7 @@ void zor_dft_pow2_twiddles(T* table, std::int32_t n1, std::int32_t n2);
 
 namespace v2 {
 template <class T>
-extern const DftPow2Tables<T> pow2_tables;
+extern DftPow2Tables<T> pow2_tables;
 }  // namespace v2
 
 }  // namespace zor::dft

@@ -2,12 +2,12 @@
 // time in conjugate-pair form, over the vectors of a group of columns: the network yields the
 // cosine parts U_k and sine parts V_k of the column, and the last step forms U -/+ i V. Real and
 // imaginary lanes never meet inside the network, so one text serves both precisions.
-#include <immintrin.h>
-
 #include <array>
 
 #include "dft/kernels/pow2_pair.h"
 #include "simd/inline.h"
+#include "simd/pack.h"
+#include "simd/shuffle.h"
 
 namespace zor::dft::ZOR_VARIANT {
 namespace {
@@ -23,59 +23,34 @@ constexpr long double tangents[] = {0.0984914033571642530797L, 0.198912367379658
                                     0.820678790828660330965L};
 constexpr long double half_sqrt2 = 0.707106781186547524382L;
 
-struct DoubleLanes {
-  using T = double;
-  using V = __m256d;
-  ZOR_INLINE static V splat(T x) { return _mm256_set1_pd(x); }
-  ZOR_INLINE static V load(const T* p) { return _mm256_loadu_pd(p); }
-  ZOR_INLINE static void store(T* p, V x) { _mm256_storeu_pd(p, x); }
-  ZOR_INLINE static V add(V a, V b) { return _mm256_add_pd(a, b); }
-  ZOR_INLINE static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
-  ZOR_INLINE static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
-  ZOR_INLINE static V fmadd(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
-  ZOR_INLINE static V fnmadd(V a, V b, V c) { return _mm256_fnmadd_pd(a, b, c); }
-  ZOR_INLINE static V fmsub(V a, V b, V c) { return _mm256_fmsub_pd(a, b, c); }
-  ZOR_INLINE static V addsub(V a, V b) { return _mm256_addsub_pd(a, b); }
-  ZOR_INLINE static V swap(V a) { return _mm256_permute_pd(a, 0b0101); }
-  ZOR_INLINE static V negate_real(V a) {
-    return _mm256_xor_pd(a, _mm256_setr_pd(-0.0, 0.0, -0.0, 0.0));
-  }
-  // Frequencies k0, k0 + 1 of two columns, stored as the columns' rows.
+// The steps of the networks on the vectors of a group of columns: every product with a constant
+// fused into the sum that takes it.
+template <class Scalar>
+struct Lanes {
+  using T = Scalar;
+  using V = simd::Pack<T, 32>;
+  ZOR_INLINE static V splat(T x) { return V::broadcast(x); }
+  ZOR_INLINE static V load(const T* p) { return V::load(p); }
+  ZOR_INLINE static void store(T* p, V x) { simd::store(p, x); }
+  ZOR_INLINE static V add(V a, V b) { return a + b; }
+  ZOR_INLINE static V sub(V a, V b) { return a - b; }
+  ZOR_INLINE static V mul(V a, V b) { return rounded(a * b); }
+  ZOR_INLINE static V fmadd(V a, V b, V c) { return a * b + c; }
+  ZOR_INLINE static V fnmadd(V a, V b, V c) { return c - a * b; }
+  ZOR_INLINE static V fmsub(V a, V b, V c) { return a * b - c; }
+  ZOR_INLINE static V addsub(V a, V b) { return simd::subtract_add(a, b); }
+  ZOR_INLINE static V swap(V a) { return simd::swap(a); }
+  ZOR_INLINE static V negate_real(V a) { return simd::flip_real(a); }
+  // Frequencies k0 ... k0 + group - 1 of the group's columns, stored as the columns' rows.
   ZOR_INLINE static void store_rows(T* dst, std::int32_t distance, const V* x) {
-    store(dst, _mm256_permute2f128_pd(x[0], x[1], 0x20));
-    store(dst + distance, _mm256_permute2f128_pd(x[0], x[1], 0x31));
+    V rows[pow2_group<T>];
+    for (int q = 0; q < pow2_group<T>; ++q) rows[q] = x[q];
+    simd::transpose<2>(rows);
+    for (int q = 0; q < pow2_group<T>; ++q) store(dst + std::ptrdiff_t{q} * distance, rows[q]);
   }
 };
-
-struct FloatLanes {
-  using T = float;
-  using V = __m256;
-  ZOR_INLINE static V splat(T x) { return _mm256_set1_ps(x); }
-  ZOR_INLINE static V load(const T* p) { return _mm256_loadu_ps(p); }
-  ZOR_INLINE static void store(T* p, V x) { _mm256_storeu_ps(p, x); }
-  ZOR_INLINE static V add(V a, V b) { return _mm256_add_ps(a, b); }
-  ZOR_INLINE static V sub(V a, V b) { return _mm256_sub_ps(a, b); }
-  ZOR_INLINE static V mul(V a, V b) { return _mm256_mul_ps(a, b); }
-  ZOR_INLINE static V fmadd(V a, V b, V c) { return _mm256_fmadd_ps(a, b, c); }
-  ZOR_INLINE static V fnmadd(V a, V b, V c) { return _mm256_fnmadd_ps(a, b, c); }
-  ZOR_INLINE static V fmsub(V a, V b, V c) { return _mm256_fmsub_ps(a, b, c); }
-  ZOR_INLINE static V addsub(V a, V b) { return _mm256_addsub_ps(a, b); }
-  ZOR_INLINE static V swap(V a) { return _mm256_permute_ps(a, 0b10110001); }
-  ZOR_INLINE static V negate_real(V a) {
-    return _mm256_xor_ps(a, _mm256_setr_ps(-0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 0.0f));
-  }
-  // Frequencies k0 ... k0 + 3 of four columns: halves paired, then complex values within them.
-  ZOR_INLINE static void store_rows(T* dst, std::int32_t distance, const V* x) {
-    const __m256d a0 = _mm256_castps_pd(_mm256_permute2f128_ps(x[0], x[2], 0x20));
-    const __m256d a1 = _mm256_castps_pd(_mm256_permute2f128_ps(x[1], x[3], 0x20));
-    const __m256d a2 = _mm256_castps_pd(_mm256_permute2f128_ps(x[0], x[2], 0x31));
-    const __m256d a3 = _mm256_castps_pd(_mm256_permute2f128_ps(x[1], x[3], 0x31));
-    store(dst, _mm256_castpd_ps(_mm256_unpacklo_pd(a0, a1)));
-    store(dst + distance, _mm256_castpd_ps(_mm256_unpackhi_pd(a0, a1)));
-    store(dst + 2 * distance, _mm256_castpd_ps(_mm256_unpacklo_pd(a2, a3)));
-    store(dst + 3 * distance, _mm256_castpd_ps(_mm256_unpackhi_pd(a2, a3)));
-  }
-};
+using DoubleLanes = Lanes<double>;
+using FloatLanes = Lanes<float>;
 
 // The cosine parts u[0 ... L/2] and sine parts v[1 ... L/2 - 1] of an L-point piece.
 template <class O, int L>
@@ -237,10 +212,10 @@ constexpr DftPow2FactorRecord factor_table[] = {{128, 2, 8, 16},   {256, 2, 16, 
 }  // namespace
 
 template <>
-const DftPow2Tables<double> pow2_tables<double> = {factor_table, first_table<DoubleLanes>,
-                                                   twiddled_table<DoubleLanes>};
+DftPow2Tables<double> pow2_tables<double> = {factor_table, first_table<DoubleLanes>,
+                                             twiddled_table<DoubleLanes>};
 template <>
-const DftPow2Tables<float> pow2_tables<float> = {factor_table, first_table<FloatLanes>,
-                                                 twiddled_table<FloatLanes>};
+DftPow2Tables<float> pow2_tables<float> = {factor_table, first_table<FloatLanes>,
+                                           twiddled_table<FloatLanes>};
 
 }  // namespace zor::dft::ZOR_VARIANT
