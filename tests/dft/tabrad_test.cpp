@@ -13,6 +13,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
+#include "tests/primitives/pow2_model.h"
 
 namespace zor::dft::test {
 namespace {
@@ -22,17 +23,10 @@ bool on_avx2() { return zor_serv_processor_variant() == Variant::v2; }
 // One complex lane pair of the model; every step is taken on the real and the imaginary part
 // alike, as the vectors do.
 template <class T>
-struct Z {
-  T re, im;
-};
-template <class T>
-Z<T> operator+(Z<T> a, Z<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <class T>
-Z<T> operator-(Z<T> a, Z<T> b) {
-  return {a.re - b.re, a.im - b.im};
-}
+using Z = zor::test::pow2_model::C<T>;
+using zor::test::pow2_model::operator+;
+using zor::test::pow2_model::operator-;
+
 // c k + e and e - c k, each rounded once.
 template <class T>
 Z<T> fma(T c, Z<T> k, Z<T> e) {
