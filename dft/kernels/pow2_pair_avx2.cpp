@@ -44,8 +44,10 @@ struct Lanes {
   // Frequencies k0 ... k0 + group - 1 of the group's columns, stored as the columns' rows.
   ZOR_INLINE static void store_rows(T* dst, std::int32_t distance, const V* x) {
     V rows[pow2_group<T>];
+    ZOR_UNROLL
     for (int q = 0; q < pow2_group<T>; ++q) rows[q] = x[q];
     simd::transpose<2>(rows);
+    ZOR_UNROLL
     for (int q = 0; q < pow2_group<T>; ++q) store(dst + std::ptrdiff_t{q} * distance, rows[q]);
   }
 };
@@ -76,7 +78,9 @@ struct Piece {
       std::array<V, L / 2> even;
       std::array<V, L / 4> first;
       std::array<V, L / 4> last;
+      ZOR_UNROLL
       for (int m = 0; m < L / 2; ++m) even[m] = y[2 * m];
+      ZOR_UNROLL
       for (int m = 0; m < L / 4; ++m) {
         first[m] = y[4 * m + 1];
         last[m] = y[(4 * m + L - 1) % L];
@@ -94,7 +98,7 @@ struct Piece {
       out.v[q] = difference;
       // 0 < phi = 2 pi k / L < pi / 4: each branch rotated in tangent form, cos phi folded into
       // the sum with E; the symmetries give the frequencies q - k, q + k and 2q - k.
-      [&]<int... K>(std::integer_sequence<int, K...>) {
+      [&]<int... K>(std::integer_sequence<int, K...>) ZOR_INLINED {
         (rotate<K + 1>(e, a, b, out), ...);
       }(std::make_integer_sequence<int, (h > 1 ? h - 1 : 0)>{});
       if constexpr (h >= 1) {
@@ -145,6 +149,7 @@ ZOR_INLINE std::array<typename O::V, N> transform(const std::array<typename O::V
   std::array<typename O::V, N> x;
   x[0] = p.u[0];
   x[N / 2] = p.u[N / 2];
+  ZOR_UNROLL
   for (int k = 1; k < N / 2; ++k) {
     const typename O::V swapped = O::swap(p.v[k]);
     const typename O::V plus = O::addsub(p.u[k], swapped);
@@ -162,9 +167,11 @@ void first_pass(const typename O::T* src, typename O::T* dst, std::int32_t strid
   for (std::int32_t c = 0; c < count; c += group) {
     const typename O::T* from = src + 2 * std::ptrdiff_t{c};
     std::array<typename O::V, N> y;
+    ZOR_UNROLL
     for (int j = 0; j < N; ++j) y[j] = O::load(from + std::ptrdiff_t{j} * stride);
     const std::array<typename O::V, N> x = transform<O, N, Forward>(y);
     typename O::T* to = dst + std::ptrdiff_t{c} * distance;
+    ZOR_UNROLL
     for (int k = 0; k < N; k += group) O::store_rows(to + 2 * k, distance, &x[k]);
   }
 }
@@ -179,6 +186,7 @@ void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename 
     const typename O::T* w = twiddles + std::ptrdiff_t{4} * (N - 1) * c;
     std::array<typename O::V, N> y;
     y[0] = O::load(from);
+    ZOR_UNROLL
     for (int j = 1; j < N; ++j) {
       const typename O::V z = O::load(from + std::ptrdiff_t{j} * stride_in);
       const typename O::T* block = w + 4 * group * (j - 1);
@@ -187,6 +195,7 @@ void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename 
     }
     const std::array<typename O::V, N> x = transform<O, N, Forward>(y);
     typename O::T* to = dst + 2 * std::ptrdiff_t{c - first};
+    ZOR_UNROLL
     for (int k = 0; k < N; ++k) O::store(to + std::ptrdiff_t{k} * stride_out, x[k]);
   }
 }
