@@ -14,6 +14,7 @@
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 #include "tests/primitives/pow2_model.h"
+#include "tests/support/failing_allocator.h"
 
 namespace zor::dft::test {
 namespace {
@@ -275,6 +276,33 @@ TEST_P(TabradLayouts, TakesExactlyItsShapesAndComputesThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, TabradLayouts, testing::Values(1, 4));
+
+// The plan and the twiddle table refused in turn: the next record of the list takes the
+// descriptor, the result is right and nothing leaks.
+TEST(TabradBackend, SurvivesAnyRefusedAllocation) {
+  if (!on_avx2()) GTEST_SKIP() << "AVX2 backend";
+  const PrivateList<double> z;
+  for (int refused = 0;; ++refused) {
+    zor::test::FailingAllocator allocator(refused);
+    ZoreDescriptorHandle handle = nullptr;
+    int status = ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, 1024);
+    const auto step = [&](int result) {
+      if (status == 0) status = result;
+    };
+    if (status == 0) dft_of(handle)->candidates = z.records;
+    step(ZoreCommitDescriptor(handle));
+    std::vector<double> data(2 * 1024, 0.5);
+    step(ZoreComputeForward(handle, data.data()));
+    if (status == 0) {
+      EXPECT_EQ(data[0], 512.0) << refused;
+      EXPECT_EQ(data[2], 0.0) << refused;
+    }
+    if (handle) ZoreFreeDescriptor(&handle);
+    EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
+    EXPECT_EQ(allocator.outstanding(), 0) << refused;
+    if (!allocator.has_refused()) break;
+  }
+}
 
 }  // namespace
 }  // namespace zor::dft::test
