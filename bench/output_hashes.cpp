@@ -1,14 +1,17 @@
 // Prints a hash of the output bits of the transforms and of LU on fixed inputs, one line a case, as
 // the variant named by --variant detects itself. A change that is meant to keep every bit must
 // leave the printout of every variant as it was.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "dft/interface/descriptor.h"
 #include "lapack/lu.h"
+#include "service/memory.h"
 #include "service/threads.h"
 #include "tests/support/variants.h"
 
@@ -108,17 +111,24 @@ void print_transforms(const char* precision) {
   }
 }
 
-void print_lu(int m, int n, int threads) {
+// The kernels may take their first rows apart to align the rest, so the matrix starts on a cache
+// line or one value after it: the bits then do not depend on where the heap puts it.
+void print_lu(int m, int n, int threads, int offset) {
   const ThreadLimit limit(threads);
-  std::vector<double> a = input<double>(Input::random, std::size_t(m) * n, m * 7 + n);
+  const std::vector<double> values = input<double>(Input::random, std::size_t(m) * n, m * 7 + n);
+  const std::size_t bytes = (values.size() + offset) * sizeof(double);
+  const std::unique_ptr<double[], decltype(&zor_serv_free)> memory(
+      static_cast<double*>(zor_serv_malloc(bytes, 64)), zor_serv_free);
+  double* a = memory.get() + offset;
+  std::copy(values.begin(), values.end(), a);
   std::vector<int> pivots(std::min(m, n));
   int info = 0;
-  lapack::zor_lapack_dgetrf(&m, &n, a.data(), &m, pivots.data(), &info);
+  lapack::zor_lapack_dgetrf(&m, &n, a, &m, pivots.data(), &info);
   Hash hash;
-  hash.add(a.data(), a.size() * sizeof(double));
+  hash.add(a, values.size() * sizeof(double));
   hash.add(pivots.data(), pivots.size() * sizeof(int));
   hash.add(&info, sizeof info);
-  std::printf("dgetrf %d x %d on %d %016llx\n", m, n, threads,
+  std::printf("dgetrf %d x %d on %d at %d %016llx\n", m, n, threads, offset,
               static_cast<unsigned long long>(hash.value()));
 }
 
@@ -135,6 +145,8 @@ int main(int argument_count, char** arguments) {
   const int shapes[][2] = {{1, 1},    {5, 5},     {17, 17},   {64, 64},     {100, 100},  {129, 77},
                            {77, 129}, {300, 300}, {500, 500}, {1000, 1000}, {2000, 2000}};
   for (const auto& shape : shapes) {
-    for (const int threads : {1, 8}) zor::bench::print_lu(shape[0], shape[1], threads);
+    for (const int threads : {1, 8}) {
+      for (const int offset : {0, 1}) zor::bench::print_lu(shape[0], shape[1], threads, offset);
+    }
   }
 }
