@@ -144,17 +144,17 @@ void real_plane(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
-// One transform of the given length in place, created through the one-dimensional constructor, on
-// the given number of threads.
-template <int Domain>
+// One transform of the given length in place, created through the one-dimensional constructor of
+// its precision, on the given number of threads.
+template <class T, int Domain>
 void one_dimensional(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int threads = static_cast<int>(state.range(1));
   const ThreadLimit limit(threads);
   ZoreDescriptorHandle handle = nullptr;
-  ZoreCreateDescriptor_d_1d(&handle, Domain, n);
+  (sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(&handle, Domain, n);
   ZoreCommitDescriptor(handle);
-  Array<double> data = random_array<double>(2 * n + 2);
+  Array<T> data = random_array<T>(2 * n + 2);
   for (auto _ : state) {
     ZoreComputeForward(handle, data.get());
     benchmark::DoNotOptimize(data[0]);
@@ -182,13 +182,15 @@ BENCHMARK(real_primitives_entry);
 BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_plane)->Arg(1)->Arg(8)->UseRealTime();
-BENCHMARK(one_dimensional<ZORE_REAL>)->Args({65536, 1})->UseRealTime();
-BENCHMARK(one_dimensional<ZORE_COMPLEX>)
+BENCHMARK(one_dimensional<double, ZORE_REAL>)->Args({65536, 1})->UseRealTime();
+BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
+    ->Args({1024, 1})
     ->Args({32768, 1})
     ->Args({65536, 1})
     ->Args({65536, 8})
     ->Args({1 << 20, 8})
     ->UseRealTime();
+BENCHMARK(one_dimensional<float, ZORE_COMPLEX>)->Args({1024, 1})->UseRealTime();
 
 }  // namespace
 }  // namespace zor::bench

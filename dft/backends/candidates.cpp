@@ -12,6 +12,7 @@
 #include "dft/backends/mixed_radix.h"
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
+#include "dft/backends/tabrad.h"
 
 namespace zor::dft {
 namespace {
@@ -103,7 +104,7 @@ constinit const DftBackendRecord* const complex_1d_v1[] = {
 
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v2[] = {
-    // tabrad
+    &tabrad_record<T>,
     &mixrad_record<V, T>,
     // len96
     // len168

@@ -10,6 +10,7 @@
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
 #include "dft/backends/split_single.h"
+#include "dft/backends/tabrad.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
@@ -17,7 +18,7 @@
 namespace zor::dft {
 namespace {
 
-enum class Expected { library, half_length, batch_loop, split_single, four_step, generic };
+enum class Expected { library, half_length, batch_loop, split_single, four_step, tabrad, generic };
 
 template <class T>
 const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensional) {
@@ -31,6 +32,11 @@ const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensi
         // AVX-512's lists alone have the four-step backend.
         if (V == Variant::v1) return &four_step_record<V, T>;
         break;
+      case Expected::tabrad:
+        // AVX2's one-dimensional lists alone have the power-of-two table; elsewhere the library.
+        if (!one_dimensional) break;
+        if (V == Variant::v2) return &tabrad_record<T>;
+        return &library_complex_record<V, T>;
       case Expected::batch_loop:
         // AVX-512's and AVX2's lists alone loop over batches.
         if (V == Variant::v1 || V == Variant::v2) return &batch_loop_record<V, T>;
@@ -71,6 +77,9 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
   for (const Case& c : std::vector<Case>{
            {"short complex", ZORE_DOUBLE, ZORE_COMPLEX, 64, true, Expected::library},
            {"short complex batch", ZORE_SINGLE, ZORE_COMPLEX, 4096, true, Expected::library, 3},
+           {"power of two", ZORE_DOUBLE, ZORE_COMPLEX, 1024, true, Expected::tabrad},
+           {"power of two batch", ZORE_SINGLE, ZORE_COMPLEX, 128, true, Expected::tabrad, 5},
+           {"power of two, rank 1", ZORE_DOUBLE, ZORE_COMPLEX, 2048, false, Expected::tabrad},
            {"long complex", ZORE_DOUBLE, ZORE_COMPLEX, 5000, true, Expected::four_step},
            {"long complex of a small factor", ZORE_DOUBLE, ZORE_COMPLEX, 8198, true,
             Expected::generic},

@@ -1,0 +1,230 @@
+// The two-pass power-of-two kernels of AVX2. Each pass runs one split-radix network, decimation in
+// time in conjugate-pair form, over the vectors of a group of columns: the network yields the
+// cosine parts U_k and sine parts V_k of the column, and the last step forms U -/+ i V. Real and
+// imaginary lanes never meet inside the network, so one text serves both precisions.
+#include <array>
+
+#include "dft/kernels/pow2_pair.h"
+#include "simd/inline.h"
+#include "simd/pack.h"
+#include "simd/shuffle.h"
+
+namespace zor::dft::ZOR_VARIANT {
+namespace {
+
+// tan and cos of 2 pi k / 64, k = 1 ... 7, and 1 / sqrt 2.
+constexpr long double cosines[] = {0.995184726672196886231L, 0.980785280403230449119L,
+                                   0.956940335732208864931L, 0.923879532511286756101L,
+                                   0.881921264348355029715L, 0.831469612302545237081L,
+                                   0.773010453362736960797L};
+constexpr long double tangents[] = {0.0984914033571642530797L, 0.198912367379658006913L,
+                                    0.303346683607342391676L,  0.414213562373095048818L,
+                                    0.534511135950791641078L,  0.668178637919298920047L,
+                                    0.820678790828660330965L};
+constexpr long double half_sqrt2 = 0.707106781186547524382L;
+
+// The steps of the networks on the vectors of a group of columns: every product with a constant
+// fused into the sum that takes it.
+template <class Scalar>
+struct Lanes {
+  using T = Scalar;
+  using V = simd::Pack<T, 32>;
+  ZOR_INLINE static V splat(T x) { return V::broadcast(x); }
+  ZOR_INLINE static V load(const T* p) { return V::load(p); }
+  ZOR_INLINE static void store(T* p, V x) { simd::store(p, x); }
+  ZOR_INLINE static V add(V a, V b) { return a + b; }
+  ZOR_INLINE static V sub(V a, V b) { return a - b; }
+  ZOR_INLINE static V mul(V a, V b) { return rounded(a * b); }
+  ZOR_INLINE static V fmadd(V a, V b, V c) { return a * b + c; }
+  ZOR_INLINE static V fnmadd(V a, V b, V c) { return c - a * b; }
+  ZOR_INLINE static V fmsub(V a, V b, V c) { return a * b - c; }
+  ZOR_INLINE static V addsub(V a, V b) { return simd::subtract_add(a, b); }
+  ZOR_INLINE static V swap(V a) { return simd::swap(a); }
+  ZOR_INLINE static V negate_real(V a) { return simd::flip_real(a); }
+  // Frequencies k0 ... k0 + group - 1 of the group's columns, stored as the columns' rows.
+  ZOR_INLINE static void store_rows(T* dst, std::int32_t distance, const V* x) {
+    V rows[pow2_group<T>];
+    ZOR_UNROLL
+    for (int q = 0; q < pow2_group<T>; ++q) rows[q] = x[q];
+    simd::transpose<2>(rows);
+    ZOR_UNROLL
+    for (int q = 0; q < pow2_group<T>; ++q) store(dst + std::ptrdiff_t{q} * distance, rows[q]);
+  }
+};
+using DoubleLanes = Lanes<double>;
+using FloatLanes = Lanes<float>;
+
+// The cosine parts u[0 ... L/2] and sine parts v[1 ... L/2 - 1] of an L-point piece.
+template <class O, int L>
+struct Parts {
+  typename O::V u[L / 2 + 1];
+  typename O::V v[L / 2 + 1];
+};
+
+template <class O, int L>
+struct Piece {
+  using V = typename O::V;
+  using T = typename O::T;
+
+  ZOR_INLINE static Parts<O, L> run(const std::array<V, L>& y) {
+    Parts<O, L> out;
+    if constexpr (L == 1) {
+      out.u[0] = y[0];
+    } else if constexpr (L == 2) {
+      out.u[0] = O::add(y[0], y[1]);
+      out.u[1] = O::sub(y[0], y[1]);
+    } else {
+      // E: the even values; A: y(4m + 1); B: y(4m - 1 mod L), starting with y(L - 1).
+      std::array<V, L / 2> even;
+      std::array<V, L / 4> first;
+      std::array<V, L / 4> last;
+      ZOR_UNROLL
+      for (int m = 0; m < L / 2; ++m) even[m] = y[2 * m];
+      ZOR_UNROLL
+      for (int m = 0; m < L / 4; ++m) {
+        first[m] = y[4 * m + 1];
+        last[m] = y[(4 * m + L - 1) % L];
+      }
+      const Parts<O, L / 2> e = Piece<O, L / 2>::run(even);
+      const Parts<O, L / 4> a = Piece<O, L / 4>::run(first);
+      const Parts<O, L / 4> b = Piece<O, L / 4>::run(last);
+      constexpr int q = L / 4;
+      constexpr int h = L / 8;
+      const V sum = O::add(a.u[0], b.u[0]);
+      const V difference = O::sub(a.u[0], b.u[0]);
+      out.u[0] = O::add(e.u[0], sum);
+      out.u[2 * q] = O::sub(e.u[0], sum);
+      out.u[q] = e.u[q];
+      out.v[q] = difference;
+      // 0 < phi = 2 pi k / L < pi / 4: each branch rotated in tangent form, cos phi folded into
+      // the sum with E; the symmetries give the frequencies q - k, q + k and 2q - k.
+      [&]<int... K>(std::integer_sequence<int, K...>) ZOR_INLINED {
+        (rotate<K + 1>(e, a, b, out), ...);
+      }(std::make_integer_sequence<int, (h > 1 ? h - 1 : 0)>{});
+      if constexpr (h >= 1) {
+        // phi = pi / 4: A and B are at their middle frequency, where their sine parts vanish.
+        const V c = O::splat(static_cast<T>(half_sqrt2));
+        const V s = O::add(a.u[h], b.u[h]);
+        const V d = O::sub(a.u[h], b.u[h]);
+        out.u[h] = O::fmadd(c, s, e.u[h]);
+        out.v[h] = O::fmadd(c, d, e.v[h]);
+        out.u[3 * h] = O::fnmadd(c, s, e.u[h]);
+        out.v[3 * h] = O::fmsub(c, d, e.v[h]);
+      }
+    }
+    return out;
+  }
+
+  template <int K>
+  ZOR_INLINE static void rotate(const Parts<O, L / 2>& e, const Parts<O, L / 4>& a,
+                                const Parts<O, L / 4>& b, Parts<O, L>& out) {
+    constexpr int q = L / 4;
+    constexpr int angle = K * (64 / L);  // in steps of 2 pi / 64
+    const V t = O::splat(static_cast<T>(tangents[angle - 1]));
+    const V c = O::splat(static_cast<T>(cosines[angle - 1]));
+    const V a1 = O::fnmadd(t, a.v[K], a.u[K]);
+    const V a2 = O::fmadd(t, a.u[K], a.v[K]);
+    const V b1 = O::fmadd(t, b.v[K], b.u[K]);
+    const V b2 = O::fnmadd(t, b.u[K], b.v[K]);
+    const V sc = O::add(a1, b1);
+    const V ss = O::add(a2, b2);
+    const V ds = O::sub(b2, a2);
+    const V dc = O::sub(a1, b1);
+    out.u[K] = O::fmadd(c, sc, e.u[K]);
+    out.v[K] = O::fmadd(c, ss, e.v[K]);
+    out.u[2 * q - K] = O::fnmadd(c, sc, e.u[K]);
+    out.v[2 * q - K] = O::fmsub(c, ss, e.v[K]);
+    out.u[q + K] = O::fmadd(c, ds, e.u[q - K]);
+    out.v[q + K] = O::fmsub(c, dc, e.v[q - K]);
+    out.u[q - K] = O::fnmadd(c, ds, e.u[q - K]);
+    out.v[q - K] = O::fmadd(c, dc, e.v[q - K]);
+  }
+};
+
+// The whole N-point transform: sign -1 forward, X_k = U_k - i V_k and X_(N-k) = U_k + i V_k;
+// the backward transform swaps the two.
+template <class O, int N, bool Forward>
+ZOR_INLINE std::array<typename O::V, N> transform(const std::array<typename O::V, N>& y) {
+  const Parts<O, N> p = Piece<O, N>::run(y);
+  std::array<typename O::V, N> x;
+  x[0] = p.u[0];
+  x[N / 2] = p.u[N / 2];
+  ZOR_UNROLL
+  for (int k = 1; k < N / 2; ++k) {
+    const typename O::V swapped = O::swap(p.v[k]);
+    const typename O::V plus = O::addsub(p.u[k], swapped);
+    const typename O::V minus = O::sub(p.u[k], O::negate_real(swapped));
+    x[k] = Forward ? minus : plus;
+    x[N - k] = Forward ? plus : minus;
+  }
+  return x;
+}
+
+template <class O, int N, bool Forward>
+void first_pass(const typename O::T* src, typename O::T* dst, std::int32_t stride,
+                std::int32_t count, std::int32_t distance) {
+  constexpr int group = pow2_group<typename O::T>;
+  for (std::int32_t c = 0; c < count; c += group) {
+    const typename O::T* from = src + 2 * std::ptrdiff_t{c};
+    std::array<typename O::V, N> y;
+    ZOR_UNROLL
+    for (int j = 0; j < N; ++j) y[j] = O::load(from + std::ptrdiff_t{j} * stride);
+    const std::array<typename O::V, N> x = transform<O, N, Forward>(y);
+    typename O::T* to = dst + std::ptrdiff_t{c} * distance;
+    ZOR_UNROLL
+    for (int k = 0; k < N; k += group) O::store_rows(to + 2 * k, distance, &x[k]);
+  }
+}
+
+template <class O, int N, bool Forward>
+void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename O::T* twiddles,
+                   std::int32_t stride_in, std::int32_t stride_out, std::int32_t first,
+                   std::int32_t end) {
+  constexpr int group = pow2_group<typename O::T>;
+  for (std::int32_t c = first; c < end; c += group) {
+    const typename O::T* from = src + 2 * std::ptrdiff_t{c - first};
+    const typename O::T* w = twiddles + std::ptrdiff_t{4} * (N - 1) * c;
+    std::array<typename O::V, N> y;
+    y[0] = O::load(from);
+    ZOR_UNROLL
+    for (int j = 1; j < N; ++j) {
+      const typename O::V z = O::load(from + std::ptrdiff_t{j} * stride_in);
+      const typename O::T* block = w + 4 * group * (j - 1);
+      const typename O::V p = O::mul(O::swap(z), O::load(block + 2 * group));
+      y[j] = Forward ? O::fmsub(z, O::load(block), p) : O::fmadd(z, O::load(block), p);
+    }
+    const std::array<typename O::V, N> x = transform<O, N, Forward>(y);
+    typename O::T* to = dst + 2 * std::ptrdiff_t{c - first};
+    ZOR_UNROLL
+    for (int k = 0; k < N; ++k) O::store(to + std::ptrdiff_t{k} * stride_out, x[k]);
+  }
+}
+
+template <class O>
+constexpr DftBatchKernelRecord<DftPow2FirstKernel<typename O::T>> first_table[] = {
+    {8, first_pass<O, 8, true>, first_pass<O, 8, false>},
+    {16, first_pass<O, 16, true>, first_pass<O, 16, false>},
+    {32, first_pass<O, 32, true>, first_pass<O, 32, false>},
+    {64, first_pass<O, 64, true>, first_pass<O, 64, false>},
+    {0, nullptr, nullptr}};
+
+template <class O>
+constexpr DftBatchKernelRecord<DftPow2TwidKernel<typename O::T>> twiddled_table[] = {
+    {16, twiddled_pass<O, 16, true>, twiddled_pass<O, 16, false>},
+    {32, twiddled_pass<O, 32, true>, twiddled_pass<O, 32, false>},
+    {0, nullptr, nullptr}};
+
+constexpr DftPow2FactorRecord factor_table[] = {{128, 2, 8, 16},   {256, 2, 16, 16},
+                                                {512, 2, 32, 16},  {1024, 2, 32, 32},
+                                                {2048, 2, 64, 32}, {0, 0, 0, 0}};
+
+}  // namespace
+
+template <>
+DftPow2Tables<double> pow2_tables<double> = {factor_table, first_table<DoubleLanes>,
+                                             twiddled_table<DoubleLanes>};
+template <>
+DftPow2Tables<float> pow2_tables<float> = {factor_table, first_table<FloatLanes>,
+                                           twiddled_table<FloatLanes>};
+
+}  // namespace zor::dft::ZOR_VARIANT
