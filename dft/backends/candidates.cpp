@@ -11,6 +11,7 @@
 #include "dft/backends/library.h"
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
+#include "dft/backends/two_dim.h"
 
 namespace zor::dft {
 namespace {
@@ -37,7 +38,7 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_wide[] = {
     // cube
     // square
-    // 2d
+    &two_dim_record<V, T>,
     // 2dp2 (single precision, AVX2 and AVX)
     // 3d
     // 4d
