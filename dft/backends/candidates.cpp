@@ -13,6 +13,7 @@
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
 #include "dft/backends/tabrad.h"
+#include "dft/backends/two_dim.h"
 
 namespace zor::dft {
 namespace {
@@ -39,7 +40,7 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_wide[] = {
     // cube
     // square
-    // 2d
+    &two_dim_record<V, T>,
     // 2dp2 (single precision, AVX2 and AVX)
     // 3d
     // 4d

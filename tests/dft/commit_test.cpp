@@ -169,6 +169,9 @@ TEST(DftCommit, TheThreadLimitHoldsAgainstTheDomainMaximum) {
 // With dynamic threads a small plane keeps one thread. The double complex group of SSE4.2 draws
 // the line at 625 points for every length; every other group, the real ones of SSE4.2 included,
 // at 2048 for powers of two and 343 otherwise.
+const DftBackendRecord* const generic_plane_list[] = {
+    &generic_complex_record<double, DftCreation::multi_dimensional>, nullptr};
+
 TEST(DftCommit, LimitsTheThreadsOfSmallPlanesByGroup) {
   const bool sse42 = zor_serv_processor_variant() == Variant::v4;
   struct Case {
@@ -185,6 +188,8 @@ TEST(DftCommit, LimitsTheThreadsOfSmallPlanesByGroup) {
     const int lengths[] = {24, c.points / 24};
     ASSERT_EQ(ZoreCreateDescriptor_d_md(&handle, c.domain, 2, lengths), 0);
     ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+    // The decision belongs to the generic backend, which the planes' own backends precede.
+    if (c.domain == ZORE_COMPLEX) dft_of(handle)->candidates = generic_plane_list;
     if (c.domain == ZORE_REAL) {
       const int spectrum[] = {0, lengths[1] / 2 + 1, 1};
       ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum), 0);

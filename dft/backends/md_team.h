@@ -1,0 +1,71 @@
+// What the multi-dimensional backends' thread teams share: the counter barrier of a group, the
+// balanced split of a range, and the two-phase step that transforms one slab of two dimensions
+// with a group of threads, rows first, then columns in blocks of adjacent columns.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dft/backends/protocol.h"
+#include "dft/interface/descriptor.h"
+#include "service/lock.h"
+#include "service/teams.h"
+
+namespace zor::dft {
+
+// The barrier of `members` threads on a group's zeroed block: an arrival counter at byte 0 and a
+// release mark at byte 64, both only growing, by members - 1 a barrier, so that one block serves
+// every barrier of a run. Member 0 waits for the others' arrivals and publishes the mark; the
+// others count themselves in under `lock` and wait for it. Waiters spin briefly, then yield.
+void zor_dft_md_barrier(TtlGroupBlock* block, int members, int member, ServSpinLock& lock);
+
+// Part `part` of `items` dealt to `parts` as evenly as can be: the first parts take one more.
+DftSlice zor_dft_balanced_slice(std::ptrdiff_t items, int parts, int part);
+
+// The inner descriptors of a slab, at the head of every plan that runs the two-phase step: one
+// row, all rows, a block of adjacent columns, the last columns that fill no block (null when none
+// are left over), all columns.
+struct DftMd2dInnerSet {
+  DftDescriptor* row;
+  DftDescriptor* rows_all;
+  DftDescriptor* columns;
+  DftDescriptor* tail_columns;
+  DftDescriptor* columns_all;
+};
+
+// A slab's rows of `row_length` complex elements, `rows` of them at the given strides in
+// complex elements.
+struct DftMdSlab {
+  std::int64_t row_length;
+  std::int64_t rows;
+  std::int64_t row_stride_in;
+  std::int64_t row_stride_out;
+};
+
+// Member `member` of a group of `members` transforms its share of one slab, `block` columns to a
+// call of the column descriptor; a group of one makes the two whole-pass calls. Every member
+// meets the barrier between the passes, also after its rows failed; it then returns the failure.
+// The data are interleaved complex values of the real type T.
+template <class T>
+DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet& set, const DftMdSlab& slab, int block,
+                                    TtlGroupBlock* sync, int members, int member, bool forward,
+                                    ServSpinLock& lock, T* in, T* out);
+
+// A group member's run through the slabs of its group's share, slab(i) computing slab i: after
+// its first failure the member makes no further calls but meets the barrier of each later slab,
+// so that its group never waits for it; that failure is the result.
+template <class Slab>
+DftStatus zor_dft_md_run_share(DftSlice share, const TtlGroupPlace& place, ServSpinLock& lock,
+                               const Slab& slab) {
+  DftStatus status = dft_ok;
+  for (std::ptrdiff_t i = share.first; i < share.first + share.count; ++i) {
+    if (status == dft_ok) {
+      status = slab(i);
+    } else if (place.group_size > 1) {
+      zor_dft_md_barrier(place.block, place.group_size, place.index_in_group, lock);
+    }
+  }
+  return status;
+}
+
+}  // namespace zor::dft
