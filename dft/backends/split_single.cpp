@@ -96,7 +96,8 @@ struct Worker {
     DftScratch buffer(buffered ? size_product(ld, 2 * sizeof(T), group) : 0);
     if (buffer.failed()) return dft_no_memory;
     auto* slots = reinterpret_cast<T*>(buffer.get());
-    const Side<T> slot_side = {slots, slots + ld, 1, 2 * ld};
+    // Without a buffer there are no slots, and no address is formed from the null pointer.
+    const Side<T> slot_side = buffered ? Side<T>{slots, slots + ld, 1, 2 * ld} : Side<T>{};
     const Side<T> from = in.advanced(share.first);
     const Side<T> to = out.advanced(share.first);
     VrxStatus status = VrxStatus::ok;
