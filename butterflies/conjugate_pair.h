@@ -8,26 +8,18 @@
 // the fused step against E.
 #pragma once
 
+#include "butterflies/roots.h"
 #include "butterflies/rows.h"
 
 namespace zor::butterflies {
 
-// cos(2 pi k / 64) and tan(2 pi k / 64), k = 1 ... 8, each the nearest value of its precision; a
-// step of length L takes entry 64 k / L.
+// cos(2 pi k / 64), from OctantRoots, and tan(2 pi k / 64), k = 1 ... 8, each the nearest value of
+// its precision; a step of length L takes entry 64 k / L.
 template <class T>
 struct TangentFactors;
 
 template <>
-struct TangentFactors<double> {
-  static constexpr double cosine[9] = {1,
-                                       0.9951847266721969,
-                                       0.9807852804032304,
-                                       0.9569403357322088,
-                                       0.9238795325112867,
-                                       0.881921264348355,
-                                       0.8314696123025452,
-                                       0.773010453362737,
-                                       0.7071067811865476};
+struct TangentFactors<double> : OctantRoots<double> {
   static constexpr double tangent[8] = {0,
                                         0.09849140335716425,
                                         0.198912367379658,
@@ -39,16 +31,7 @@ struct TangentFactors<double> {
 };
 
 template <>
-struct TangentFactors<float> {
-  static constexpr float cosine[9] = {1,
-                                      0.99518472f,
-                                      0.980785251f,
-                                      0.956940353f,
-                                      0.923879504f,
-                                      0.881921291f,
-                                      0.831469595f,
-                                      0.773010433f,
-                                      0.707106769f};
+struct TangentFactors<float> : OctantRoots<float> {
   static constexpr float tangent[8] = {0,
                                        0.0984914005f,
                                        0.198912367f,
