@@ -173,13 +173,15 @@ BENCHMARK(descriptor_compute<double>)
     ->Arg(64)
     ->Arg(1000)
     ->Arg(1024)
+    ->Arg(1155)
     ->Arg(4096)
+    ->Arg(15015)
     ->Arg(65536);
 BENCHMARK(descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_primitives_entry);
-BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(65536);
+BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(1155)->Arg(15015)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(one_dimensional<double, ZORE_REAL>)->Args({65536, 1})->UseRealTime();
