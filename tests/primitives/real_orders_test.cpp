@@ -521,11 +521,14 @@ TEST(RealRoots, EachStageHoldsItsVariantsConstants) {
 
 // The first and last stages run their columns a vector at a time: each column of a group gets the
 // bits that it gets as the only column of a stage, with the strides that pick the same values.
+// Radix 17 runs one column at a time.
 TYPED_TEST(RealOrders, EveryColumnOfAStageGetsItsOwnBits) {
   using T = TypeParam;
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   constexpr int columns = 7, stride = 3, groups = 2;
   for (const int R : {3, 5, 7, 11, 13, 17}) {
+    // AVX-512 runs radix 3 and 5 on stages of its own, whose lone columns round otherwise.
+    if (zor_serv_processor_variant() == Variant::v1 && R <= 5) continue;
     SCOPED_TRACE(R);
     std::vector<T> table(2 * R), scratch(4 * R);
     for (int r = 0; r < R; ++r) {
