@@ -12,6 +12,7 @@
 #include "dft/backends/mixed_radix.h"
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
+#include "dft/backends/sqcube.h"
 #include "dft/backends/tabrad.h"
 #include "dft/backends/two_dim.h"
 
@@ -38,9 +39,7 @@ constexpr const DftBackendRecord* generic_real_1d =
 // AVX-512, AVX2 and AVX.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_wide[] = {
-    // cube
-    // square
-    &two_dim_record<V, T>,
+    &cube_record<V, T>, &square_record<V, T>, &two_dim_record<V, T>,
     // 2dp2 (single precision, AVX2 and AVX)
     // 3d
     // 4d
@@ -50,8 +49,7 @@ constinit const DftBackendRecord* const complex_md_wide[] = {
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_narrow[] = {
-    // cube
-    // square
+    &cube_record<V, T>, &square_record<V, T>,
     // 3d
     // 4d
     &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
