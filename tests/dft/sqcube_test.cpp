@@ -76,11 +76,14 @@ std::vector<LayoutCase> own_cases() {
        .in_place = false},
       {.name = "a lone 16 x 16 x 16", .lengths = {16, 16, 16}},
       {.name = "a lone 32 x 32 x 32 apart", .lengths = {32, 32, 32}, .in_place = false},
-      {.name = "7 x 7 x 7 padded",
+      {.name = "7 x 7 x 7 padded in a batch",
        .lengths = {7, 7, 7},
+       .transforms = 2,
        .in_place = false,
        .strides_in = {0, 70, 9, 1},
-       .strides_out = {2, 64, 8, 1}},
+       .strides_out = {2, 64, 8, 1},
+       .distance_in = 500,
+       .distance_out = 460},
       {.name = "1 x 1", .lengths = {1, 1, 2, 2}},
       {.name = "two sides unlike", .lengths = {8, 16}},
       {.name = "17 x 17", .lengths = {17, 17}},
@@ -100,7 +103,21 @@ TEST_P(SqCubeLayouts, TakeExactlyTheirShapesAndComputeThem) {
   }
   for (const LayoutCase& k : cases) {
     SCOPED_TRACE(k.name);
-    check_layout(k, {taker(k, list, GetParam()), list.records});
+    const DftBackendRecord* backend = taker(k, list, GetParam());
+    check_layout(k, {backend, list.records});
+  }
+}
+
+// The variant's own list offers the cube and the square before any other backend.
+TEST_P(SqCubeLayouts, LeadTheComplexLists) {
+  if (zor_serv_processor_variant() == Variant::v6) GTEST_SKIP() << "no small squares on SSE2";
+  const ThreadLimit limit(GetParam());
+  const PrivateList list;
+  for (const LayoutCase& k : own_cases()) {
+    const DftBackendRecord* backend = taker(k, list, GetParam());
+    if (backend == list.records[2]) continue;
+    SCOPED_TRACE(k.name);
+    check_layout(k, {backend});
   }
 }
 
