@@ -144,6 +144,32 @@ void real_plane(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
+// One small real square of n x n points, out of place on one thread: the rows of reals to the
+// pairs of their half spectra, then the columns.
+template <class T>
+void real_square(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int lengths[] = {n, n};
+  const int real_strides[] = {0, n, 1};
+  const int spectrum_strides[] = {0, n / 2 + 1, 1};
+  const ThreadLimit limit(1);
+  ZoreDescriptorHandle handle = nullptr;
+  (sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md)(&handle, ZORE_REAL, 2,
+                                                                           lengths);
+  ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  ZoreSetValue(handle, ZORE_INPUT_STRIDES, real_strides);
+  ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum_strides);
+  ZoreCommitDescriptor(handle);
+  Array<T> in = random_array<T>(std::size_t(n) * n);
+  Array<T> out = random_array<T>(std::size_t(n + 2) * n);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, in.get(), out.get());
+    benchmark::DoNotOptimize(out[0]);
+  }
+  report_speed(state, transform_operations(n * n) / 2);
+  ZoreFreeDescriptor(&handle);
+}
+
 // One transform of the given length in place, created through the one-dimensional constructor of
 // its precision, on the given number of threads.
 template <class T, int Domain>
@@ -182,6 +208,7 @@ BENCHMARK(real_primitives_entry);
 BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_plane)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(real_square<double>)->Arg(16);
 BENCHMARK(one_dimensional<double, ZORE_REAL>)->Args({65536, 1})->UseRealTime();
 BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
     ->Args({1024, 1})

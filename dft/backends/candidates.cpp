@@ -14,6 +14,7 @@
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
 #include "dft/backends/sqcube.h"
+#include "dft/backends/sqcube_real.h"
 #include "dft/backends/tabrad.h"
 #include "dft/backends/two_dim.h"
 
@@ -82,21 +83,25 @@ constinit const DftBackendRecord* const complex_md_oldest[] = {&many_dim_record<
 // AVX-512, AVX2 and AVX.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_wide[] = {
-    // cube
-    // square
+    &sqcube_real_cube_record<V, T>,
+    &sqcube_real_square_record<V, T>,
     // 3d
     // 2d
     // 2dsmall
-    generic_real_md<T>, nullptr};
+    generic_real_md<T>,
+    nullptr,
+};
 
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_narrow[] = {
-    // cube
-    // square
+    &sqcube_real_cube_record<V, T>,
+    &sqcube_real_square_record<V, T>,
     // 3d
     // 2d
-    generic_real_md<T>, nullptr};
+    generic_real_md<T>,
+    nullptr,
+};
 
 // SSE2.
 template <Variant V, class T>
