@@ -10,6 +10,8 @@
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
 #include "dft/backends/mixed_radix.h"
+#include "dft/backends/real_two_dim.h"
+#include "dft/backends/real_two_dim_small.h"
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
 #include "dft/backends/tabrad.h"
@@ -73,9 +75,7 @@ constinit const DftBackendRecord* const real_md_wide[] = {
     // cube
     // square
     // 3d
-    // 2d
-    // 2dsmall
-    generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>, &real_two_dim_small_record<V, T>, generic_real_md<T>, nullptr};
 
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
@@ -83,15 +83,13 @@ constinit const DftBackendRecord* const real_md_narrow[] = {
     // cube
     // square
     // 3d
-    // 2d
-    generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>, generic_real_md<T>, nullptr};
 
 // SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_oldest[] = {
     // 3d
-    // 2d
-    generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>, generic_real_md<T>, nullptr};
 
 // ---- One-dimensional creation, complex.
 
