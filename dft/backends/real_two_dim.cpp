@@ -9,6 +9,7 @@
 #include "dft/backends/protocol.h"
 #include "dft/copy/movers.h"
 #include "dft/interface/allocation.h"
+#include "service/memory.h"
 
 namespace zor::dft {
 namespace {
@@ -99,8 +100,8 @@ DftStatus build_inner(DftDescriptor* d, DftReal2dPlan& plan) {
 template <class T>
 struct Real2dRun {
   const DftReal2dPlan& plan;
-  std::int64_t n0, n1, k;  // k = N0/2 + 1 columns of the half spectrum
-  std::int64_t stride_in, stride_out, distance_in, distance_out, transforms;
+  std::ptrdiff_t n0, n1, k;  // k = N0/2 + 1 columns of the half spectrum
+  std::ptrdiff_t stride_in, stride_out, distance_in, distance_out, transforms;
   T* in;
   T* out;
   ServSpinLock& lock;
@@ -135,33 +136,34 @@ struct Outcome {
 // values, a block of spare values after each so that no two start on the same cache sets.
 template <class T>
 struct ColumnBuffer {
-  explicit ColumnBuffer(const Real2dRun<T>& run, std::int64_t count)
-      : leading(run.n1 + column_block<T>),
-        scratch(static_cast<std::size_t>(count * leading * 2 * sizeof(T))) {}
-  T* column(std::int64_t c) const { return reinterpret_cast<T*>(scratch.get()) + 2 * c * leading; }
-  std::int64_t leading;
+  explicit ColumnBuffer(const Real2dRun<T>& run, std::ptrdiff_t count)
+      : leading(run.n1 + column_block<T>), scratch(size_product(count, leading, 2 * sizeof(T))) {}
+  T* column(std::ptrdiff_t c) const {
+    return reinterpret_cast<T*>(scratch.get()) + 2 * c * leading;
+  }
+  std::ptrdiff_t leading;
   DftScratch scratch;
 };
 
 // `rewritten` when the columns are scattered back to where they were gathered from.
 template <class T>
-void gather(const ColumnBuffer<T>& buffer, const T* from, std::int64_t stride, std::int64_t count,
-            std::int64_t n, bool rewritten) {
+void gather(const ColumnBuffer<T>& buffer, const T* from, std::ptrdiff_t stride,
+            std::ptrdiff_t count, std::ptrdiff_t n, bool rewritten) {
   dft_movers->of(2 * sizeof(T))(from, buffer.column(0),
                                 {n, count, stride, 1, 1, buffer.leading, rewritten});
 }
 
 template <class T>
-void scatter(const ColumnBuffer<T>& buffer, T* to, std::int64_t stride, std::int64_t count,
-             std::int64_t n) {
+void scatter(const ColumnBuffer<T>& buffer, T* to, std::ptrdiff_t stride, std::ptrdiff_t count,
+             std::ptrdiff_t n) {
   dft_movers->of(2 * sizeof(T))(buffer.column(0), to, {n, count, 1, buffer.leading, stride, 1});
 }
 
 // Buffer columns into real rows `stride` reals apart, column c into the row's reals 2c and
 // 2c + 1: as complex elements where the stride is even, else real and imaginary parts apart.
 template <class T>
-void scatter_to_rows(const ColumnBuffer<T>& buffer, T* to, std::int64_t stride, std::int64_t count,
-                     std::int64_t n) {
+void scatter_to_rows(const ColumnBuffer<T>& buffer, T* to, std::ptrdiff_t stride,
+                     std::ptrdiff_t count, std::ptrdiff_t n) {
   if (stride % 2 == 0) return scatter(buffer, to, stride / 2, count, n);
   for (int part = 0; part < 2; ++part) {
     dft_movers->of(sizeof(T))(buffer.column(0) + part, to + part,
@@ -176,26 +178,26 @@ struct Forward {
   const Real2dRun<T>& r;
   Outcome& o;
 
-  void row(std::int64_t t, std::int64_t j) const {
+  void row(std::ptrdiff_t t, std::ptrdiff_t j) const {
     if (!o.ok()) return;
     o.note(call(r.plan.f1d, true, r.in + t * r.distance_in + j * r.stride_in,
                 r.out + 2 * (t * r.distance_out + j * r.stride_out)));
   }
-  void group(std::int64_t t, std::int64_t col) const {
+  void group(std::ptrdiff_t t, std::ptrdiff_t col) const {
     if (o.ok()) o.note(call(r.plan.f2d, true, r.out + 2 * (t * r.distance_out + col), nullptr));
   }
   // Columns [first, K) of transform t through the buffer.
-  void leftover(std::int64_t t, std::int64_t first, const ColumnBuffer<T>& buffer) const {
+  void leftover(std::ptrdiff_t t, std::ptrdiff_t first, const ColumnBuffer<T>& buffer) const {
     if (!o.ok()) return;
-    const std::int64_t count = r.k - first;
+    const std::ptrdiff_t count = r.k - first;
     T* columns = r.out + 2 * (t * r.distance_out + first);
     gather(buffer, columns, r.stride_out, count, r.n1, true);
-    for (std::int64_t c = 0; c < count && o.ok(); ++c) {
+    for (std::ptrdiff_t c = 0; c < count && o.ok(); ++c) {
       o.note(call(r.plan.f2dt, true, buffer.column(c), nullptr));
     }
     if (o.ok()) scatter(buffer, columns, r.stride_out, count, r.n1);
   }
-  void leftover(std::int64_t t, std::int64_t first) const {
+  void leftover(std::ptrdiff_t t, std::ptrdiff_t first) const {
     if (!o.ok()) return;
     const ColumnBuffer<T> buffer(r, r.k - first);
     if (buffer.scratch.failed()) return o.note(dft_no_memory);
@@ -208,37 +210,37 @@ DftStatus forward_worker(const Real2dRun<T>& r, TtlGroupBlock* sync, int member,
   constexpr int block = column_block<T>;
   Outcome o;
   const Forward<T> f{r, o};
-  const std::int64_t left = r.k % block;
+  const std::ptrdiff_t left = r.k % block;
   if (r.transforms == 1) {
     const DftSlice rows = zor_dft_thread_slice(r.n1, team, member, 1);
-    for (std::int64_t j = rows.first; j < rows.first + rows.count; ++j) f.row(0, j);
+    for (std::ptrdiff_t j = rows.first; j < rows.first + rows.count; ++j) f.row(0, j);
     if (team > 1) zor_dft_md_barrier(sync, team, member, r.lock);
     const DftSlice columns = block_slice(r.k, team, member, block);
-    const std::int64_t end = columns.first + columns.count;
-    std::int64_t col = columns.first;
+    const std::ptrdiff_t end = columns.first + columns.count;
+    std::ptrdiff_t col = columns.first;
     for (; col + block <= end; col += block) f.group(0, col);
     if (col < end) f.leftover(0, col);
   } else if (r.transforms >= team) {
     const ColumnBuffer<T> buffer(r, left);
     if (buffer.scratch.failed()) return dft_no_memory;
     const DftSlice share = zor_dft_balanced_slice(r.transforms, team, member);
-    for (std::int64_t t = share.first; t < share.first + share.count; ++t) {
-      for (std::int64_t j = 0; j < r.n1; ++j) f.row(t, j);
-      std::int64_t col = 0;
+    for (std::ptrdiff_t t = share.first; t < share.first + share.count; ++t) {
+      for (std::ptrdiff_t j = 0; j < r.n1; ++j) f.row(t, j);
+      std::ptrdiff_t col = 0;
       for (; col + block <= r.k; col += block) f.group(t, col);
       if (left != 0) f.leftover(t, col, buffer);
     }
   } else {
     const DftSlice rows = zor_dft_thread_slice(r.transforms * r.n1, team, member, 1);
-    for (std::int64_t q = rows.first; q < rows.first + rows.count; ++q) {
+    for (std::ptrdiff_t q = rows.first; q < rows.first + rows.count; ++q) {
       f.row(q / r.n1, q % r.n1);
     }
     zor_dft_md_barrier(sync, team, member, r.lock);
-    const std::int64_t padded = r.k + (left == 0 ? 0 : block - left);
+    const std::ptrdiff_t padded = r.k + (left == 0 ? 0 : block - left);
     const DftSlice columns = block_slice(r.transforms * padded, team, member, block);
-    for (std::int64_t g = columns.first; g < columns.first + columns.count; g += block) {
-      const std::int64_t t = g / padded;
-      const std::int64_t col = g % padded;
+    for (std::ptrdiff_t g = columns.first; g < columns.first + columns.count; g += block) {
+      const std::ptrdiff_t t = g / padded;
+      const std::ptrdiff_t col = g % padded;
       if (col + block > r.k) {
         f.leftover(t, col);
       } else {
@@ -259,40 +261,40 @@ struct Backward {
   // write them: every block of columns then passes through a buffer of the member's own.
   const ColumnBuffer<T>* staging;
 
-  const T* spectrum(std::int64_t t, std::int64_t col) const {
+  const T* spectrum(std::ptrdiff_t t, std::ptrdiff_t col) const {
     return r.in + 2 * (t * r.distance_in + col);
   }
-  T* rows(std::int64_t t) const { return r.out + t * r.distance_out; }
+  T* rows(std::ptrdiff_t t) const { return r.out + t * r.distance_out; }
 
   // Columns [first, first + count) through `buffer`; the last `kept` of them stay there.
-  void through(std::int64_t t, std::int64_t first, std::int64_t count, std::int64_t kept,
+  void through(std::ptrdiff_t t, std::ptrdiff_t first, std::ptrdiff_t count, std::ptrdiff_t kept,
                const ColumnBuffer<T>& buffer) const {
     if (!o.ok()) return;
     gather(buffer, spectrum(t, first), r.stride_in, count, r.n1, false);
-    for (std::int64_t c = 0; c < count && o.ok(); ++c) {
+    for (std::ptrdiff_t c = 0; c < count && o.ok(); ++c) {
       o.note(call(r.plan.b2dt, false, buffer.column(c), nullptr));
     }
     if (o.ok()) scatter_to_rows(buffer, rows(t) + 2 * first, r.stride_out, count - kept, r.n1);
   }
-  void group(std::int64_t t, std::int64_t col) const {
+  void group(std::ptrdiff_t t, std::ptrdiff_t col) const {
     if (staging) return through(t, col, column_block<T>, 0, *staging);
     if (o.ok()) {
       o.note(call(r.plan.b2d, false, const_cast<T*>(spectrum(t, col)), rows(t) + 2 * col));
     }
   }
   // The last columns, from `first`: all but the Nyquist column go to their rows.
-  void leftover(std::int64_t t, std::int64_t first, const ColumnBuffer<T>& buffer) const {
+  void leftover(std::ptrdiff_t t, std::ptrdiff_t first, const ColumnBuffer<T>& buffer) const {
     through(t, first, r.k - first, 1, buffer);
   }
   // The real parts of the Nyquist column, the last in the buffer, into each row's second real,
   // over the imaginary part of column 0, which is zero in exact arithmetic.
-  void nyquist(std::int64_t t, std::int64_t first, const ColumnBuffer<T>& buffer) const {
+  void nyquist(std::ptrdiff_t t, std::ptrdiff_t first, const ColumnBuffer<T>& buffer) const {
     if (!o.ok()) return;
     const T* column = buffer.column(r.k - 1 - first);
     T* to = rows(t) + 1;
-    for (std::int64_t j = 0; j < r.n1; ++j) to[j * r.stride_out] = column[2 * j];
+    for (std::ptrdiff_t j = 0; j < r.n1; ++j) to[j * r.stride_out] = column[2 * j];
   }
-  void row(std::int64_t t, std::int64_t j) const {
+  void row(std::ptrdiff_t t, std::ptrdiff_t j) const {
     if (o.ok()) o.note(call(r.plan.b1d, false, rows(t) + j * r.stride_out, nullptr));
   }
 };
@@ -305,14 +307,14 @@ DftStatus backward_worker(const Real2dRun<T>& r, TtlGroupBlock* sync, int member
   const ColumnBuffer<T> staging(r, staged ? block : 0);
   if (staging.scratch.failed()) o.note(dft_no_memory);
   const Backward<T> b{r, o, staged ? &staging : nullptr};
-  const std::int64_t left = (r.k - 1) % block + 1;  // 1 to block, the Nyquist column among them
-  const std::int64_t grouped = r.k - left;
+  const std::ptrdiff_t left = (r.k - 1) % block + 1;  // 1 to block, the Nyquist column among them
+  const std::ptrdiff_t grouped = r.k - left;
   const auto barrier = [&] {
     if (team > 1) zor_dft_md_barrier(sync, team, member, r.lock);
   };
   if (r.transforms == 1) {
     const DftSlice columns = block_slice(grouped, team, member, block);
-    for (std::int64_t col = columns.first; col < columns.first + columns.count; col += block) {
+    for (std::ptrdiff_t col = columns.first; col < columns.first + columns.count; col += block) {
       b.group(0, col);
     }
     if (member == 0 && o.ok()) {
@@ -323,26 +325,26 @@ DftStatus backward_worker(const Real2dRun<T>& r, TtlGroupBlock* sync, int member
     }
     barrier();
     const DftSlice rows = zor_dft_thread_slice(r.n1, team, member, 1);
-    for (std::int64_t j = rows.first; j < rows.first + rows.count; ++j) b.row(0, j);
+    for (std::ptrdiff_t j = rows.first; j < rows.first + rows.count; ++j) b.row(0, j);
   } else if (r.transforms >= team) {
     const ColumnBuffer<T> buffer(r, left);
     if (buffer.scratch.failed()) return dft_no_memory;
     const DftSlice share = zor_dft_balanced_slice(r.transforms, team, member);
-    for (std::int64_t t = share.first; t < share.first + share.count; ++t) {
-      for (std::int64_t col = 0; col < grouped; col += block) b.group(t, col);
+    for (std::ptrdiff_t t = share.first; t < share.first + share.count; ++t) {
+      for (std::ptrdiff_t col = 0; col < grouped; col += block) b.group(t, col);
       b.leftover(t, grouped, buffer);
       b.nyquist(t, grouped, buffer);
-      for (std::int64_t j = 0; j < r.n1; ++j) b.row(t, j);
+      for (std::ptrdiff_t j = 0; j < r.n1; ++j) b.row(t, j);
     }
   } else {
     // A member's share is at most one transform's blocks, so it meets at most one leftover.
-    const std::int64_t padded = grouped + block;
+    const std::ptrdiff_t padded = grouped + block;
     const DftSlice columns = block_slice(r.transforms * padded, team, member, block);
-    std::int64_t kept = -1;
+    std::ptrdiff_t kept = -1;
     std::optional<ColumnBuffer<T>> buffer;
-    for (std::int64_t g = columns.first; g < columns.first + columns.count; g += block) {
-      const std::int64_t t = g / padded;
-      const std::int64_t col = g % padded;
+    for (std::ptrdiff_t g = columns.first; g < columns.first + columns.count; g += block) {
+      const std::ptrdiff_t t = g / padded;
+      const std::ptrdiff_t col = g % padded;
       if (col + block < r.k) {
         b.group(t, col);
       } else if (o.ok()) {
@@ -358,7 +360,7 @@ DftStatus backward_worker(const Real2dRun<T>& r, TtlGroupBlock* sync, int member
     if (kept >= 0) b.nyquist(kept, grouped, *buffer);
     barrier();
     const DftSlice rows = zor_dft_thread_slice(r.transforms * r.n1, team, member, 1);
-    for (std::int64_t q = rows.first; q < rows.first + rows.count; ++q) {
+    for (std::ptrdiff_t q = rows.first; q < rows.first + rows.count; ++q) {
       b.row(q / r.n1, q % r.n1);
     }
   }
@@ -393,10 +395,10 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   if (!IsForward && std::abs(std::int64_t{second.step_out}) < first.n) {
     return dft_inconsistent_configuration;
   }
-  const std::int64_t in_scale = IsForward ? 1 : 2;
-  const std::int64_t out_scale = IsForward ? 2 : 1;
-  T* x = static_cast<T*>(a1) + in_scale * std::int64_t{d->offset_in};
-  T* y = in_place ? x : static_cast<T*>(a2) + out_scale * std::int64_t{d->offset_out};
+  const std::ptrdiff_t in_scale = IsForward ? 1 : 2;
+  const std::ptrdiff_t out_scale = IsForward ? 2 : 1;
+  T* x = static_cast<T*>(a1) + in_scale * std::ptrdiff_t{d->offset_in};
+  T* y = in_place ? x : static_cast<T*>(a2) + out_scale * std::ptrdiff_t{d->offset_out};
   const Real2dRun<T> run = {*static_cast<const DftReal2dPlan*>(d->plan),
                             first.n,
                             second.n,

@@ -27,8 +27,8 @@ struct DftRealTwoDimBackend {
 template <Variant V, class T>
 inline constexpr std::uintptr_t real_two_dim_options =
     (V == Variant::v1 && sizeof(T) == 8) || (V >= Variant::v3 && sizeof(T) == 4)
-        ? 0
-        : dft_backend_failure_ends_walk;
+        ? std::uintptr_t{0}
+        : std::uintptr_t{dft_backend_failure_ends_walk};
 
 template <Variant V, class T>
 inline constexpr DftBackendRecord real_two_dim_record = {DftRealTwoDimBackend<V, T>::commit,

@@ -7,6 +7,7 @@
 #include "dft/backends/md_team.h"
 #include "dft/backends/protocol.h"
 #include "dft/interface/allocation.h"
+#include "service/memory.h"
 
 namespace zor::dft {
 namespace {
@@ -83,13 +84,13 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const auto& plan = *static_cast<const DftReal2dSmallPlan*>(d->plan);
   const DftDimRecord& first = d->working_dims.records[0];
   const DftDimRecord& second = d->working_dims.records[1];
-  const std::int64_t count = d->working_batch.records[0].n;
-  const std::int64_t columns = first.n / 2 + 1;
+  const std::ptrdiff_t count = d->working_batch.records[0].n;
+  const std::ptrdiff_t columns = first.n / 2 + 1;
   // Arrays in T units, a complex element two of them.
-  T* x = static_cast<T*>(a1) + (Forward ? 1 : 2) * std::int64_t{d->offset_in};
-  T* y = static_cast<T*>(a2) + (Forward ? 2 : 1) * std::int64_t{d->offset_out};
+  T* x = static_cast<T*>(a1) + (Forward ? 1 : 2) * std::ptrdiff_t{d->offset_in};
+  T* y = static_cast<T*>(a2) + (Forward ? 2 : 1) * std::ptrdiff_t{d->offset_out};
   // The column results of a group: N1 rows of the group's columns side by side.
-  const std::int64_t buffer_bytes = 2 * sizeof(T) * group * columns * second.n;
+  const std::size_t buffer_bytes = size_product(2 * sizeof(T) * group, columns, second.n);
   const auto worker = [&](int thread, int team) -> int {
     const DftSlice groups = zor_dft_balanced_slice(count / group, team, thread);
     if (groups.count == 0) return dft_ok;
@@ -98,29 +99,29 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
       if (status == dft_ok) status = s;
     };
     if (Forward) {
-      for (std::int64_t g = groups.first * group; g < (groups.first + groups.count) * group;
+      for (std::ptrdiff_t g = groups.first * group; g < (groups.first + groups.count) * group;
            g += group) {
-        for (std::int64_t r = 0; r < second.n && status == dft_ok; ++r) {
+        for (std::ptrdiff_t r = 0; r < second.n && status == dft_ok; ++r) {
           note(call(plan.rows_forward, true, x + g + r * second.step_in,
                     y + 2 * (g + r * second.step_out)));
         }
-        for (std::int64_t j = 0; j < columns && status == dft_ok; ++j) {
+        for (std::ptrdiff_t j = 0; j < columns && status == dft_ok; ++j) {
           note(call(plan.columns_forward, true, y + 2 * (g + j * first.step_out), nullptr));
         }
       }
       return status;
     }
-    if (buffer_bytes > std::numeric_limits<std::int32_t>::max()) return dft_no_memory;
+    if (buffer_bytes > std::size_t{std::numeric_limits<std::int32_t>::max()}) return dft_no_memory;
     const DftFrameWork work(static_cast<std::int32_t>(buffer_bytes));
     if (work.failed()) return dft_no_memory;
     T* buffer = static_cast<T*>(work.get());
-    for (std::int64_t g = groups.first * group; g < (groups.first + groups.count) * group;
+    for (std::ptrdiff_t g = groups.first * group; g < (groups.first + groups.count) * group;
          g += group) {
-      for (std::int64_t j = 0; j < columns && status == dft_ok; ++j) {
+      for (std::ptrdiff_t j = 0; j < columns && status == dft_ok; ++j) {
         note(call(plan.columns_backward, false, x + 2 * (g + j * first.step_in),
                   buffer + 2 * group * j));
       }
-      for (std::int64_t r = 0; r < second.n && status == dft_ok; ++r) {
+      for (std::ptrdiff_t r = 0; r < second.n && status == dft_ok; ++r) {
         note(call(plan.rows_backward, false, buffer + 2 * r * group * columns,
                   y + g + r * second.step_out));
       }
