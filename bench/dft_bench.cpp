@@ -119,8 +119,8 @@ void real_descriptor_compute(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
-// One single-precision real transform of 512 x 512 points, out of place, on the given number of
-// threads.
+// One real transform of 512 x 512 points, out of place, on the given number of threads.
+template <class T>
 void real_plane(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
   const ThreadLimit limit(threads);
@@ -129,13 +129,13 @@ void real_plane(benchmark::State& state) {
   const int real_strides[] = {0, n, 1};
   const int spectrum_strides[] = {0, half, 1};
   ZoreDescriptorHandle handle = nullptr;
-  ZoreCreateDescriptor(&handle, ZORE_SINGLE, ZORE_REAL, 2, lengths);
+  ZoreCreateDescriptor(&handle, precision_of<T>, ZORE_REAL, 2, lengths);
   ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
   ZoreSetValue(handle, ZORE_INPUT_STRIDES, real_strides);
   ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum_strides);
   ZoreCommitDescriptor(handle);
-  Array<float> in = random_array<float>(n * n);
-  Array<float> out = random_array<float>(2 * half * n);
+  Array<T> in = random_array<T>(n * n);
+  Array<T> out = random_array<T>(2 * half * n);
   for (auto _ : state) {
     ZoreComputeForward(handle, in.get(), out.get());
     benchmark::DoNotOptimize(out[0]);
@@ -207,7 +207,8 @@ BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_primitives_entry);
 BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);
-BENCHMARK(real_plane)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(real_plane<double>)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(real_plane<float>)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_square<double>)->Arg(16);
 BENCHMARK(one_dimensional<double, ZORE_REAL>)->Args({65536, 1})->UseRealTime();
 BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)

@@ -11,6 +11,8 @@
 #include "dft/backends/library.h"
 #include "dft/backends/many_dim.h"
 #include "dft/backends/mixed_radix.h"
+#include "dft/backends/real_two_dim.h"
+#include "dft/backends/real_two_dim_small.h"
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
 #include "dft/backends/sqcube.h"
@@ -86,8 +88,8 @@ constinit const DftBackendRecord* const real_md_wide[] = {
     &sqcube_real_cube_record<V, T>,
     &sqcube_real_square_record<V, T>,
     // 3d
-    // 2d
-    // 2dsmall
+    &real_two_dim_record<V, T>,
+    &real_two_dim_small_record<V, T>,
     generic_real_md<T>,
     nullptr,
 };
@@ -98,7 +100,7 @@ constinit const DftBackendRecord* const real_md_narrow[] = {
     &sqcube_real_cube_record<V, T>,
     &sqcube_real_square_record<V, T>,
     // 3d
-    // 2d
+    &real_two_dim_record<V, T>,
     generic_real_md<T>,
     nullptr,
 };
@@ -107,8 +109,7 @@ constinit const DftBackendRecord* const real_md_narrow[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_oldest[] = {
     // 3d
-    // 2d
-    generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>, generic_real_md<T>, nullptr};
 
 // ---- One-dimensional creation, complex.
 
