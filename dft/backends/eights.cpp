@@ -105,9 +105,9 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
     }
     if (team > 1) zor_dft_md_barrier(sync, team, thread, barrier_lock<V>);
     if (status != dft_ok) return status;
-    const std::int64_t width = plan.rows_length > 16 ? 8 : 4;
-    const std::int64_t n = plan.columns_length;
-    const std::int64_t bytes = n * width * 8;
+    const std::ptrdiff_t width = plan.rows_length > 16 ? 8 : 4;
+    const std::ptrdiff_t n = plan.columns_length;
+    const std::int64_t bytes = std::int64_t{n} * width * 8;
     if (bytes > std::numeric_limits<std::int32_t>::max()) return dft_no_memory;
     const DftFrameWork columns(static_cast<std::int32_t>(bytes));
     float* const buffer = static_cast<float*>(columns.get());
@@ -117,7 +117,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
          ++g) {
       float* const block = out + 2 * g * width;
       move(block, buffer, {n, width, plan.stride_out, 1, 1, n, true});
-      for (std::int64_t k = 0; k < width && status == dft_ok; ++k) {
+      for (std::ptrdiff_t k = 0; k < width && status == dft_ok; ++k) {
         float* const line = buffer + 2 * k * n;
         status = run(plan.lines[1], Forward, line, line, work.get());
       }
