@@ -67,24 +67,28 @@ void batch(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
-// One double complex transform of 512 x 512 points in place, divided among the given number of
-// threads.
-void complex_plane(benchmark::State& state) {
+// One double complex transform in place of `rank` lengths of n points, divided among the given
+// number of threads.
+void complex_in_place(benchmark::State& state, int rank, int n) {
   const int threads = static_cast<int>(state.range(0));
   const ThreadLimit limit(threads);
-  constexpr int n = 512;
-  const int lengths[] = {n, n};
+  const int lengths[] = {n, n, n};
+  int points = 1;
+  for (int k = 0; k < rank; ++k) points *= n;
   ZoreDescriptorHandle handle = nullptr;
-  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 2, lengths);
+  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, rank, lengths);
   ZoreCommitDescriptor(handle);
-  Array<double> data = random_array<double>(2 * n * n);
+  Array<double> data = random_array<double>(2 * points);
   for (auto _ : state) {
     ZoreComputeForward(handle, data.get());
     benchmark::DoNotOptimize(data[0]);
   }
-  report_speed(state, transform_operations(n * n), threads);
+  report_speed(state, transform_operations(points), threads);
   ZoreFreeDescriptor(&handle);
 }
+
+void complex_plane(benchmark::State& state) { complex_in_place(state, 2, 512); }
+void complex_cube(benchmark::State& state) { complex_in_place(state, 3, 64); }
 
 void real_primitives_entry(benchmark::State& state) {
   primitives::VrxDftSpec<double>* spec = nullptr;
@@ -204,6 +208,7 @@ BENCHMARK(descriptor_compute<double>)
 BENCHMARK(descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(complex_cube)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_primitives_entry);
 BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);

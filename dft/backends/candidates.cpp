@@ -5,6 +5,7 @@
 // families still to come are marked.
 #include "dft/backends/batch_loop.h"
 #include "dft/backends/bluestein.h"
+#include "dft/backends/eights.h"
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
@@ -46,7 +47,7 @@ constinit const DftBackendRecord* const complex_md_wide[] = {
     &cube_record<V, T>,
     &square_record<V, T>,
     &two_dim_record<V, T>,
-    // 2dp2 (single precision, AVX2 and AVX)
+    &eights_record<V, T>,  // single precision, AVX2 and AVX
     &many_dim_record<V, T, 3>,
     &many_dim_record<V, T, 4>,
     &split_multi_dimensional_record,
