@@ -5,6 +5,7 @@
 // families still to come are marked.
 #include "dft/backends/batch_loop.h"
 #include "dft/backends/bluestein.h"
+#include "dft/backends/fixed_length.h"
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
@@ -107,8 +108,8 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v2[] = {
     &tabrad_record<T>,
     &mixrad_record<V, T>,
-    // len96
-    // len168
+    &n96_record<V, T>,
+    &n168_record<V, T>,
     &batch_loop_record<V, T>,
     &split_batch_record,
     &split_single_record<V, T>,
@@ -121,8 +122,8 @@ constinit const DftBackendRecord* const complex_1d_v2[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v3[] = {
     &mixrad_record<V, T>,
-    // len96
-    // len168
+    &n96_record<V, T>,
+    &n168_record<V, T>,
     &split_batch_record,
     &split_single_record<V, T>,
     &library_complex_record<V, T>,
