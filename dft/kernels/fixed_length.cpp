@@ -246,9 +246,11 @@ constexpr int n96_output(int r, int q) { return (64 * r + 33 * q) % 96; }
 // One group: the 3-point transforms of x[(3 m + 32 a) mod 96] over a, whose sums s, centres
 // x0 - (x1 + x2) / 2 and differences x1 - x2 take one 32-point half spectrum each; the outputs of
 // the second and third transforms join the centres' and the differences' spectra, the latter times
-// sqrt(3)/2, and every turn by i is taken in the last step.
-template <Sign S, class V>
-ZOR_INLINE Rows<V, 96> ninety_six(const Rows<V, 96>& x) {
+// sqrt(3)/2, and every turn by i is taken in the last step. emit(k, value) takes output k, each
+// once, after every input has been read; the first transform's outputs go before the others are
+// begun, which keeps fewer values waiting.
+template <Sign S, class V, class Emit>
+ZOR_INLINE void ninety_six(const Rows<V, 96>& x, Emit&& emit) {
   using C = FixedFactors<typename V::Scalar>;
   const V half = splat<V>(C::half), k = splat<V>(C::h);
   Rows<V, 32> s, a, d;
@@ -261,24 +263,25 @@ ZOR_INLINE Rows<V, 96> ninety_six(const Rows<V, 96>& x) {
     a[m] = x0 - half * u;
     d[m] = x1 - x2;
   }
-  const auto hs = half_spectrum_32(s), ha = half_spectrum_32(a), hd = half_spectrum_32(d);
-  Rows<V, 96> y;
   const auto pair = [&](int r1, int q1, int r2, int q2, V c, V t) ZOR_INLINED {
     const V turned = butterflies::quarter_turn<S>(t);
-    y[n96_output(r1, q1)] = c + turned;
-    y[n96_output(r2, q2)] = c - turned;
+    emit(n96_output(r1, q1), c + turned);
+    emit(n96_output(r2, q2), c - turned);
   };
-  y[n96_output(0, 0)] = hs.a[0];
-  y[n96_output(0, 16)] = hs.a[16];
-  ZOR_UNROLL
-  for (int q = 1; q < 16; ++q) pair(0, q, 0, 32 - q, hs.a[q], hs.b[q]);
+  {
+    const auto hs = half_spectrum_32(s);
+    emit(n96_output(0, 0), hs.a[0]);
+    emit(n96_output(0, 16), hs.a[16]);
+    ZOR_UNROLL
+    for (int q = 1; q < 16; ++q) pair(0, q, 0, 32 - q, hs.a[q], hs.b[q]);
+  }
+  const auto ha = half_spectrum_32(a), hd = half_spectrum_32(d);
   for (const int q : {0, 16}) pair(1, q, 2, (32 - q) % 32, ha.a[q], rounded(k * hd.a[q]));
   ZOR_UNROLL
   for (int q = 1; q < 16; ++q) {
     pair(1, q, 2, 32 - q, ha.a[q] - k * hd.b[q], ha.b[q] + k * hd.a[q]);
     pair(1, 32 - q, 2, q, ha.a[q] + k * hd.b[q], k * hd.a[q] - ha.b[q]);
   }
-  return y;
 }
 
 template <Sign S, class T>
@@ -286,19 +289,23 @@ ZOR_INLINE void transforms_96(const T* src, T* dst, std::int32_t stride_in, std:
                               std::int32_t count, std::int32_t dist_in, std::int32_t dist_out) {
   using V = simd::Pack<T, 32>;
   constexpr int group = pow2_group<T>;
+  if (count <= 0) return;
+  // The elements' offsets, taken once per call from the frame rather than formed for each group.
+  std::ptrdiff_t in_at[96], out_at[96];
+  in_at[0] = out_at[0] = 0;
+  for (int j = 1; j < 96; ++j) {
+    in_at[j] = in_at[j - 1] + stride_in;
+    out_at[j] = out_at[j - 1] + stride_out;
+  }
+  __asm__ volatile("" : : "r"(in_at), "r"(out_at) : "memory");
   for (std::int32_t t = 0; t < count; t += group) {
     const T* from = src + std::ptrdiff_t{t} * dist_in;
     Rows<V, 96> x;
     ZOR_UNROLL
-    for (int j = 0; j < 96; ++j) {
-      x[j] = simd::load_strided<V, 2>(from + std::ptrdiff_t{j} * stride_in, dist_in);
-    }
-    const Rows<V, 96> y = ninety_six<S>(x);
+    for (int j = 0; j < 96; ++j) x[j] = simd::load_strided<V, 2>(from + in_at[j], dist_in);
     T* to = dst + std::ptrdiff_t{t} * dist_out;
-    ZOR_UNROLL
-    for (int k = 0; k < 96; ++k) {
-      simd::store_strided<2>(to + std::ptrdiff_t{k} * stride_out, y[k], dist_out);
-    }
+    ninety_six<S>(
+        x, [&](int k, V y) ZOR_INLINED { simd::store_strided<2>(to + out_at[k], y, dist_out); });
   }
 }
 
