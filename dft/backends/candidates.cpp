@@ -6,6 +6,7 @@
 #include "dft/backends/batch_loop.h"
 #include "dft/backends/bluestein.h"
 #include "dft/backends/eights.h"
+#include "dft/backends/fixed_length.h"
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
@@ -126,8 +127,8 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v2[] = {
     &tabrad_record<T>,
     &mixrad_record<V, T>,
-    // len96
-    // len168
+    &n96_record<V, T>,
+    &n168_record<V, T>,
     &batch_loop_record<V, T>,
     &split_batch_record,
     &split_single_record<V, T>,
@@ -140,8 +141,8 @@ constinit const DftBackendRecord* const complex_1d_v2[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v3[] = {
     &mixrad_record<V, T>,
-    // len96
-    // len168
+    &n96_record<V, T>,
+    &n168_record<V, T>,
     &split_batch_record,
     &split_single_record<V, T>,
     &library_complex_record<V, T>,
