@@ -86,6 +86,26 @@ void complex_plane(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
+// One double complex transform of n^rank points in place on one thread: the small squares and
+// cubes.
+void small_square_or_cube(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int rank = static_cast<int>(state.range(1));
+  const ThreadLimit limit(1);
+  const int lengths[] = {n, n, n};
+  ZoreDescriptorHandle handle = nullptr;
+  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, rank, lengths);
+  ZoreCommitDescriptor(handle);
+  const int points = rank == 2 ? n * n : n * n * n;
+  Array<double> data = random_array<double>(2 * points);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, data.get());
+    benchmark::DoNotOptimize(data[0]);
+  }
+  report_speed(state, transform_operations(points));
+  ZoreFreeDescriptor(&handle);
+}
+
 void real_primitives_entry(benchmark::State& state) {
   primitives::VrxDftSpec<double>* spec = nullptr;
   primitives::vrx_dft_create_r2c(&spec, length, primitives::scale_none, 0);
@@ -178,6 +198,7 @@ BENCHMARK(descriptor_compute<double>)
 BENCHMARK(descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(small_square_or_cube)->Args({16, 2})->Args({8, 3});
 BENCHMARK(real_primitives_entry);
 BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);

@@ -97,8 +97,6 @@ DftStatus DftSqCubeBackend<V, T, Rank>::commit(const DftBackendRecord* record, D
     if (dims[dim].n != n) return dft_declines;
   }
   if (static_cast<std::uint32_t>(n) > 16 && n != 32) return dft_declines;
-  // Single precision has no column codelets yet.
-  if (dft_sqcube_columns<T>.of(V)->columns == 0) return dft_declines;
   const std::int32_t count = d->working_batch.records[0].n;
   // A lone large cube is left to the backends that share one transform among threads.
   if (Rank == 3 && n >= 16 && count == 1 && d->threads > 1) return dft_declines;
