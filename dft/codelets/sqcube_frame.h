@@ -6,7 +6,7 @@
 // unfused one (AVX, SSE4.2, SSSE3) rounds every product, and its members give the same bits
 // column for column whatever their width. The full-width codelets of AVX2, and of AVX-512 in
 // single precision, group a few sums of 10, 13, 14, 15 and 16 apart from their masked ones;
-// AVX-512 runs double 16 and 32 by rows of four.
+// AVX-512 runs double 16 by rows of four.
 #pragma once
 
 #include <cstddef>
@@ -83,10 +83,10 @@ ZOR_INLINE Rows<V, N> column_network(const Rows<V, N>& x) {
     return sixteen_point_column_pairs < S, K == ColumnKind::masked > (x);
   } else if constexpr (N == 16) {
     return sixteen_point_rotated_pairs<S>(x, Unscaled{});
-  } else if constexpr (N == 32 && Traits::by_rows_of_four) {
-    return thirty_two_point_by_rows_of_eight<TwiddleOrder::cosine_fused, S, V, true>(x);
   } else if constexpr (N == 32) {
-    return thirty_two_point_by_reversed_rows<S>(x);
+    // The rows of eight take sqrt(1/2) as the length 8 does; the other ways of writing its
+    // differences give the same bits, since rounding commutes with negation.
+    return thirty_two_point_by_rows_of_eight<TwiddleOrder::cosine_fused, S, V, true>(x);
   } else if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
     return prime<First, S>(x);
   } else if constexpr (N == 9) {

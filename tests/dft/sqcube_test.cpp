@@ -19,9 +19,9 @@ const DftBackendRecord* record_of() {
     if constexpr (V == Variant::v6 || V == Variant::v6c) {
       return nullptr;
     } else if constexpr (Rank == 2) {
-      return &square_record<V, T>;
+      return &sqcube_square_record<V, T>;
     } else {
-      return &cube_record<V, T>;
+      return &sqcube_cube_record<V, T>;
     }
   });
 }
