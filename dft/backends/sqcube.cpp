@@ -14,13 +14,12 @@ template <class T, int Rank>
 void transform(const DftSqCubeCodelets<T>& c, const DftDescriptor* d, const T* in, T* out) {
   const DftDimRecord* dims = d->working_dims.records;
   const int n = dims[0].n;
-  const std::ptrdiff_t in2 = 2 * std::ptrdiff_t{dims[1].step_in};
   const std::ptrdiff_t out2 = 2 * std::ptrdiff_t{dims[1].step_out};
   const int planes = Rank == 3 ? n : 1;
   const std::ptrdiff_t in3 = Rank == 3 ? 2 * std::ptrdiff_t{dims[2].step_in} : 0;
   const std::ptrdiff_t out3 = Rank == 3 ? 2 * std::ptrdiff_t{dims[2].step_out} : 0;
   for (int k = 0; k < planes; ++k) {
-    for (int j = 0; j < n; ++j) c.row(in + j * in2 + k * in3, out + j * out2 + k * out3);
+    zor_dft_sqcube_row_pass(c, n, in + k * in3, dims[1].step_in, out + k * out3, dims[1].step_out);
   }
   for (int k = 0; k < planes; ++k) {
     T* line = out + k * out3;

@@ -36,6 +36,7 @@ struct DftSqCubeCodelets {
   DftSqCubeColCodelet<T>* full;
   DftSqCubeColMaskCodelet<T>* masked;
   int width;
+  DftSqCubeRowGroup<T>* row_groups;  // of complex rows, where the variant has them
 };
 
 template <Variant V, class T>
@@ -45,7 +46,20 @@ DftSqCubeCodelets<T> zor_dft_sqcube_codelets(int n, int direction, bool real_row
   const DftSqCubeColumnTables<T>& columns = *dft_sqcube_columns<T>.of(V);
   const int slot = sqcube_slot(n);
   return {direction ? kind.backward[slot] : kind.forward[slot], columns.full[direction][slot],
-          columns.masked[direction][slot], columns.columns};
+          columns.masked[direction][slot], columns.columns,
+          real_rows ? nullptr : columns.row_groups[direction][slot]};
+}
+
+// The n complex rows of one plane, `in_rows` and `out_rows` complex elements apart.
+template <class T>
+void zor_dft_sqcube_row_pass(const DftSqCubeCodelets<T>& c, int n, const T* in,
+                             std::ptrdiff_t in_rows, T* out, std::ptrdiff_t out_rows) {
+  if (c.row_groups) {
+    c.row_groups(in, static_cast<std::int32_t>(in_rows), out, static_cast<std::int32_t>(out_rows),
+                 n);
+    return;
+  }
+  for (int j = 0; j < n; ++j) c.row(in + 2 * j * in_rows, out + 2 * j * out_rows);
 }
 
 // Columns 0 to count - 1 of one line: whole registers of columns, then one masked call for the

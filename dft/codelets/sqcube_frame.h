@@ -17,6 +17,7 @@
 #include "butterflies/prime_factor.h"
 #include "butterflies/symmetric_pairs.h"
 #include "dft/codelets/sqcube_columns.h"
+#include "dft/codelets/sqcube_rows.h"
 #include "simd/memory.h"
 #include "simd/pack.h"
 
@@ -184,6 +185,10 @@ constexpr DftSqCubeColumnTables<T> column_tables() {
           if (tables.masked_columns) {
             tables.masked[0][sqcube_slot(n)] = &masked_columns<T, butterflies::forward, n>;
             tables.masked[1][sqcube_slot(n)] = &masked_columns<T, backward, n>;
+          }
+          if constexpr (rows_group<T, n>) {
+            tables.row_groups[0][sqcube_slot(n)] = &row_groups<T, butterflies::forward, n>;
+            tables.row_groups[1][sqcube_slot(n)] = &row_groups<T, butterflies::backward, n>;
           }
         }(),
         ...);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dft/codelets/sqcube_columns.h"
+#include "primitives/codelets/tables.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
 
@@ -296,6 +297,49 @@ TYPED_TEST(SqCubeColumns, FusedVariantsAndKindsGiveTheSameBits) {
       } else if (n != 16) {
         expect_same_columns<T>(masked, wide, 1, none);
         expect_same_columns<T>(masked, wide_masked, 1, none);
+      }
+    }
+  }
+}
+
+// Rows transformed several to a register come out with the bits of the row codelet, in place
+// and apart, whole groups and the rows left over alike: every length where a register holds
+// several rows, but 32 where its row codelet is two passes.
+TYPED_TEST(SqCubeColumns, RowGroupsGiveTheBitsOfTheRowCodelets) {
+  using T = TypeParam;
+  for (const Variant v : column_variants) {
+    if (!processor_runs(v)) continue;
+    const auto& rows = primitives::vrx_cdl_row_table<T>.of(v)->complex;
+    for (const int n : lengths) {
+      for (int direction = 0; direction < 2; ++direction) {
+        SCOPED_TRACE(std::string(name_of(v)) + " n = " + std::to_string(n) +
+                     (direction ? " backward" : " forward"));
+        const int slot = sqcube_slot(n);
+        DftSqCubeRowGroup<T>* group = tables<T>(v).row_groups[direction][slot];
+        const bool one_per_register = (v == Variant::v4 || v == Variant::v5) && sizeof(T) == 8;
+        if (one_per_register) EXPECT_EQ(group, nullptr);
+        if (!group) {
+          EXPECT_TRUE(one_per_register || n == 32);
+          continue;
+        }
+        constexpr int count = 11, stride = 33;  // rows, and complex elements between them
+        const std::vector<T> x = zor::test::random_values<T>(2 * count * stride, 7);
+        std::vector<T> expected = x, apart(x.size(), T(-9)), in_place = x;
+        for (int r = 0; r < count; ++r) {
+          (direction ? rows.backward : rows.forward)[slot](x.data() + 2 * r * stride,
+                                                           expected.data() + 2 * r * stride);
+        }
+        group(x.data(), stride, apart.data(), stride, count);
+        group(in_place.data(), stride, in_place.data(), stride, count);
+        for (int r = 0; r < count; ++r) {
+          const auto row = [&](const std::vector<T>& data) {
+            return std::vector<T>(data.begin() + 2 * r * stride,
+                                  data.begin() + 2 * (r * stride + n));
+          };
+          EXPECT_TRUE(zor::test::same_bits(row(apart), row(expected))) << "row " << r;
+          EXPECT_TRUE(zor::test::same_bits(row(in_place), row(expected))) << "row " << r;
+          EXPECT_EQ(apart[2 * (r * stride + n)], T(-9)) << "after row " << r;
+        }
       }
     }
   }
