@@ -31,13 +31,16 @@ inline constexpr bool rows_group = rows_per_register<T> > 1 &&
                                    (N <= 16 || (N == 32 && RowTraits<T>::real_coefficients));
 
 // `rows` rows of N points from in to out, the rows `in_rows` and `out_rows` complex elements
-// apart; each group of rows is loaded whole before it is stored, so that out may be in.
+// apart; each group of rows is loaded whole before it is stored, so that out may be in. Whole
+// squares of points are moved as registers of one row and transposed, which the column codelets
+// then read as they were stored; the points beyond them one at a time.
 template <class T, butterflies::Sign S, int N>
 void row_groups(const T* in, std::int32_t in_rows, T* out, std::int32_t out_rows,
                 std::int32_t rows) {
   using V = simd::Pack<T>;
   using Traits = RowTraits<T>;
   constexpr int per = rows_per_register<T>;
+  constexpr int squares = N / per;
   const std::ptrdiff_t in_step = 2 * std::ptrdiff_t{in_rows};
   const std::ptrdiff_t out_step = 2 * std::ptrdiff_t{out_rows};
   int r = 0;
@@ -46,11 +49,29 @@ void row_groups(const T* in, std::int32_t in_rows, T* out, std::int32_t out_rows
     T* to = out + r * out_step;
     butterflies::Rows<V, N> x;
     ZOR_UNROLL
-    for (int k = 0; k < N; ++k) x[k] = simd::load_strided<V, 2>(from + 2 * k, in_step);
+    for (int b = 0; b < squares; ++b) {
+      V square[per];
+      ZOR_UNROLL
+      for (int i = 0; i < per; ++i) square[i] = V::load(from + i * in_step + 2 * per * b);
+      simd::transpose<2>(square);
+      ZOR_UNROLL
+      for (int i = 0; i < per; ++i) x[per * b + i] = square[i];
+    }
+    ZOR_UNROLL
+    for (int k = per * squares; k < N; ++k) x[k] = simd::load_strided<V, 2>(from + 2 * k, in_step);
     const butterflies::Rows<V, N> y =
         primitives::ZOR_VARIANT::codelets::network<Traits, S, N>(x, butterflies::Unscaled{});
     ZOR_UNROLL
-    for (int k = 0; k < N; ++k) simd::store_strided<2>(to + 2 * k, y[k], out_step);
+    for (int b = 0; b < squares; ++b) {
+      V square[per];
+      ZOR_UNROLL
+      for (int i = 0; i < per; ++i) square[i] = y[per * b + i];
+      simd::transpose<2>(square);
+      ZOR_UNROLL
+      for (int i = 0; i < per; ++i) simd::store(to + i * out_step + 2 * per * b, square[i]);
+    }
+    ZOR_UNROLL
+    for (int k = per * squares; k < N; ++k) simd::store_strided<2>(to + 2 * k, y[k], out_step);
   }
   for (; r < rows; ++r) {
     primitives::ZOR_VARIANT::codelets::complex_transform<Traits, S, N>(
