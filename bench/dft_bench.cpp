@@ -89,6 +89,9 @@ void complex_in_place(benchmark::State& state, int rank, int n) {
 
 void complex_plane(benchmark::State& state) { complex_in_place(state, 2, 512); }
 void complex_cube(benchmark::State& state) { complex_in_place(state, 3, 64); }
+// The small squares and cubes, whose every side is 16 or less.
+void complex_square_16(benchmark::State& state) { complex_in_place(state, 2, 16); }
+void complex_cube_8(benchmark::State& state) { complex_in_place(state, 3, 8); }
 
 void real_primitives_entry(benchmark::State& state) {
   primitives::VrxDftSpec<double>* spec = nullptr;
@@ -234,6 +237,8 @@ BENCHMARK(descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_cube)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(complex_square_16)->Arg(1);
+BENCHMARK(complex_cube_8)->Arg(1);
 BENCHMARK(real_primitives_entry);
 BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(1155)->Arg(15015)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);
