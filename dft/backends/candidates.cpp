@@ -9,6 +9,7 @@
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
+#include "dft/backends/many_dim.h"
 #include "dft/backends/mixed_radix.h"
 #include "dft/backends/real_two_dim.h"
 #include "dft/backends/real_two_dim_small.h"
@@ -44,28 +45,31 @@ constinit const DftBackendRecord* const complex_md_wide[] = {
     // square
     &two_dim_record<V, T>,
     // 2dp2 (single precision, AVX2 and AVX)
-    // 3d
-    // 4d
-    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
-    nullptr};
+    &many_dim_record<V, T, 3>, &many_dim_record<V, T, 4>, &split_multi_dimensional_record,
+    &split_batch_record, &split_single_record<V, T>, generic_md<T>, nullptr};
 
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_narrow[] = {
     // cube
     // square
-    // 3d
-    // 4d
-    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
+    &many_dim_record<V, T, 3>,
+    &many_dim_record<V, T, 4>,
+    &split_multi_dimensional_record,
+    &split_batch_record,
+    &split_single_record<V, T>,
+    generic_md<T>,
     nullptr};
 
 // SSE2.
 template <Variant V, class T>
-constinit const DftBackendRecord* const complex_md_oldest[] = {
-    // 3d
-    // 4d
-    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
-    nullptr};
+constinit const DftBackendRecord* const complex_md_oldest[] = {&many_dim_record<V, T, 3>,
+                                                               &many_dim_record<V, T, 4>,
+                                                               &split_multi_dimensional_record,
+                                                               &split_batch_record,
+                                                               &split_single_record<V, T>,
+                                                               generic_md<T>,
+                                                               nullptr};
 
 // ---- Multi-dimensional creation, real.
 
@@ -75,7 +79,11 @@ constinit const DftBackendRecord* const real_md_wide[] = {
     // cube
     // square
     // 3d
-    &real_two_dim_record<V, T>, &real_two_dim_small_record<V, T>, generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>,
+    &real_two_dim_small_record<V, T>,
+    generic_real_md<T>,
+    nullptr,
+};
 
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
@@ -83,13 +91,19 @@ constinit const DftBackendRecord* const real_md_narrow[] = {
     // cube
     // square
     // 3d
-    &real_two_dim_record<V, T>, generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>,
+    generic_real_md<T>,
+    nullptr,
+};
 
 // SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_oldest[] = {
     // 3d
-    &real_two_dim_record<V, T>, generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>,
+    generic_real_md<T>,
+    nullptr,
+};
 
 // ---- One-dimensional creation, complex.
 

@@ -1,9 +1,21 @@
 #include "dft/backends/md_team.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <limits>
 
 namespace zor::dft {
 namespace {
+
+constexpr std::array<std::int64_t, 17> lead_factors = {64, 32, 27, 25, 22, 18, 16, 15, 14,
+                                                       13, 12, 11, 10, 9,  8,  7,  6};
+constexpr std::array<std::int64_t, 16> step_factors = {32, 25, 18, 16, 15, 14, 13, 12,
+                                                       11, 10, 9,  8,  7,  6,  5,  4};
+constexpr std::array<std::int64_t, 37> further_lengths = {
+    5,    6,    7,    8,     9,     10,    12,    14,    15,    16,    18,   20,   21,
+    24,   25,   27,   32,    40,    48,    49,    3920,  4704,  5488,  5880, 7056, 7840,
+    8232, 9408, 9800, 10584, 14112, 15680, 18816, 19600, 21168, 25088, 50176};
 
 std::atomic_ref<std::int64_t> word_at(TtlGroupBlock* block, int byte) {
   return std::atomic_ref<std::int64_t>(*reinterpret_cast<std::int64_t*>(block->bytes + byte));
@@ -15,6 +27,23 @@ DftStatus run(DftDescriptor* inner, bool forward, void* first, void* second) {
 }
 
 }  // namespace
+
+bool zor_dft_md_factorable(std::int64_t n, Variant variant) {
+  if (variant == Variant::v1 &&
+      std::find(further_lengths.begin(), further_lengths.end(), n) != further_lengths.end()) {
+    return true;
+  }
+  for (const std::int64_t a : lead_factors) {
+    if (n == a) return true;
+    for (const std::int64_t m : step_factors) {
+      if (n == a * m) return true;
+      for (const std::int64_t b : step_factors) {
+        if (n == a * b * m) return true;
+      }
+    }
+  }
+  return false;
+}
 
 void zor_dft_md_barrier(TtlGroupBlock* block, int members, int member, ServSpinLock& lock) {
   const std::atomic_ref<std::int64_t> arrivals = word_at(block, 0);
@@ -67,9 +96,57 @@ DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet& set, const DftMdSlab&
   return end % block != 0 ? run(set.tail_columns, forward, out + 2 * j, nullptr) : dft_ok;
 }
 
+template <class T>
+DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::int64_t length,
+                                   std::int64_t stride, bool forward, std::ptrdiff_t start,
+                                   std::ptrdiff_t end, T* base, const DftMovers& movers) {
+  if (start >= end) return dft_ok;
+  constexpr std::ptrdiff_t block = md_gather_block<T>;
+  constexpr std::int64_t element = 2 * sizeof(T);
+  const std::int64_t ld = length + 64 / element;
+  const std::int64_t bytes = ld * block * element;
+  if (bytes > std::numeric_limits<std::int32_t>::max()) return dft_no_memory;
+  const DftFrameWork work(static_cast<std::int32_t>(bytes));
+  T* const buffer = static_cast<T*>(work.get());
+  if (!buffer) return dft_no_memory;
+  if (lines.batched && !lines.block) return dft_internal_error;
+  DftMover* const move = movers.of(element);
+  // Lines first to first + count - 1 one by one, each a row of the buffer.
+  const auto one_by_one = [&](std::ptrdiff_t first, std::ptrdiff_t count) {
+    T* const from = base + 2 * first;
+    move(from, buffer, {length, count, stride, 1, 1, ld, true});
+    DftStatus status = dft_ok;
+    for (std::ptrdiff_t i = 0; i < count && status == dft_ok; ++i) {
+      status = run(lines.line, forward, buffer + 2 * i * ld, nullptr);
+    }
+    move(buffer, from, {length, count, 1, ld, stride, 1});
+    return status;
+  };
+  DftStatus status = dft_ok;
+  std::ptrdiff_t k = start;
+  for (; k + block <= end; k += block) {
+    if (lines.batched) {
+      T* const from = base + 2 * k;
+      move(from, buffer, {block, length, 1, stride, 1, block, true});
+      status = run(lines.block, forward, buffer, nullptr);
+      move(buffer, from, {block, length, 1, block, 1, stride});
+    } else {
+      status = one_by_one(k, block);
+    }
+    if (status != dft_ok) return status;
+  }
+  return k < end ? one_by_one(k, end - k) : dft_ok;
+}
+
 template DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet&, const DftMdSlab&, int,
                                              TtlGroupBlock*, int, int, bool, ServSpinLock&, float*,
                                              float*);
+template DftStatus zor_dft_md_gathered_pass(const DftMdLines&, std::int64_t, std::int64_t, bool,
+                                            std::ptrdiff_t, std::ptrdiff_t, float*,
+                                            const DftMovers&);
+template DftStatus zor_dft_md_gathered_pass(const DftMdLines&, std::int64_t, std::int64_t, bool,
+                                            std::ptrdiff_t, std::ptrdiff_t, double*,
+                                            const DftMovers&);
 template DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet&, const DftMdSlab&, int,
                                              TtlGroupBlock*, int, int, bool, ServSpinLock&, double*,
                                              double*);

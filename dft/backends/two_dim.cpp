@@ -1,7 +1,6 @@
 #include "dft/backends/two_dim.h"
 
 #include <algorithm>
-#include <array>
 
 #include "dft/backends/inner.h"
 #include "dft/backends/md_team.h"
@@ -11,26 +10,16 @@
 namespace zor::dft {
 namespace {
 
-constexpr std::array<std::int64_t, 17> lead_factors = {64, 32, 27, 25, 22, 18, 16, 15, 14,
-                                                       13, 12, 11, 10, 9,  8,  7,  6};
-constexpr std::array<std::int64_t, 16> step_factors = {32, 25, 18, 16, 15, 14, 13, 12,
-                                                       11, 10, 9,  8,  7,  6,  5,  4};
-constexpr std::array<std::int64_t, 37> wide_lengths = {
-    5,    6,    7,    8,     9,     10,    12,    14,    15,    16,    18,   20,   21,
-    24,   25,   27,   32,    40,    48,    49,    3920,  4704,  5488,  5880, 7056, 7840,
-    8232, 9408, 9800, 10584, 14112, 15680, 18816, 19600, 21168, 25088, 50176};
-
-// What the variants differ in: the further lengths and the cache that bounds one package's data
+// What the variants differ in beside the lengths: the cache that bounds one package's data
 // (AVX-512 its last level, the others half their level-2 caches together).
 struct Traits {
-  bool further_lengths;
   bool last_level_bound;
 };
 
-constexpr Traits traits_of(Variant v) { return {v == Variant::v1, v == Variant::v1}; }
+constexpr Traits traits_of(Variant v) { return {v == Variant::v1}; }
 
 template <class T>
-constexpr int column_block = sizeof(T) == 8 ? 4 : 8;
+constexpr int column_block = md_column_block<T>;
 
 // The plan words: the slab's inner set first, then the data of one transform and the last-level
 // cache, both in 64 bits so that no size truncates.
@@ -134,20 +123,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
 }  // namespace
 
 bool zor_dft_two_dim_length(std::int64_t n, Variant variant) {
-  if (traits_of(variant).further_lengths &&
-      std::find(wide_lengths.begin(), wide_lengths.end(), n) != wide_lengths.end()) {
-    return true;
-  }
-  for (const std::int64_t a : lead_factors) {
-    if (n == a) return true;
-    for (const std::int64_t m : step_factors) {
-      if (n == a * m) return true;
-      for (const std::int64_t b : step_factors) {
-        if (n == a * b * m) return true;
-      }
-    }
-  }
-  return false;
+  return zor_dft_md_factorable(n, variant);
 }
 
 std::int32_t zor_dft_two_dim_threads(const DftDescriptor* d, std::int64_t element_bytes,

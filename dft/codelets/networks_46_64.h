@@ -1,8 +1,9 @@
 // The networks of the lengths 46 to 64, each on the parts of its factors: 48 as 16 x 3, 56 as
 // 7 x 8, 60 as (3 x 5) x 4 and 63 as 7 x 9 by prime factors with their part rows crossed; 49 as
 // 7 x 7 by decimation in time; 50 as 25 x 2, its 25 points by the frequencies 0, 2 and 4 of
-// their columns. Every variant runs the same networks with the roots
-// that it stores.
+// their columns; the other composites by a prime-factor step on the networks of their factors,
+// and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same networks with
+// the roots that it stores.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -10,6 +11,7 @@
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/twenty_five_by_two.h"
 #include "dft/codelets/family.h"
+#include "dft/codelets/networks_29_45.h"
 #include "dft/codelets/on_parts.h"
 
 namespace zor::dft {
@@ -40,7 +42,60 @@ struct LongParts {
   }
 };
 
+// AVX2 takes the 23-point halves of 46 over the quadratic residues, the powers of 2, each half
+// by symmetric pairs; the other variants by Rader's scheme over all the units.
+struct TwentyThreeByResidues {
+  static constexpr int generator = 2;
+  using Half = PairParts<11>;
+};
+using TwentyThreeOf46 =
+    std::conditional_t<this_variant == Variant::v2, RaderByResidues<23, TwentyThreeByResidues, R>,
+                       RaderPrime<23>>;
+
+// Rader's primes: 47 by 2 x 23, 53 by 4 x 13, 59 by 2 x 29 and 61 by 3 x 4 x 5, on the networks
+// of the shorter primes.
+template <>
+struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, RaderPrime<23>>> {};
+template <>
+struct RaderRecipe<53> : RootAndAnalysis<2, CoprimePair<4, 13, FourParts, RaderPrime<13>>> {};
+template <>
+struct RaderRecipe<59> : RootAndAnalysis<2, CoprimePair<2, 29, TwoParts, RaderPrime<29>>> {};
+template <>
+struct RaderRecipe<61> : RootAndAnalysis<2, CoprimeParts<3, 4, 5>> {};
+
 }  // namespace networks
+
+// 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
+// the pairs first.
+template <>
+struct SmallNetwork<46>
+    : networks::CoprimePair<23, 2, networks::TwentyThreeOf46, networks::TwoParts> {};
+template <>
+struct SmallNetwork<47> : networks::RaderPrime<47> {};
+template <>
+struct SmallNetwork<51>
+    : networks::CoprimePair<17, 3, networks::RaderPrime<17>, networks::PairParts<3>> {};
+template <>
+struct SmallNetwork<52>
+    : networks::CoprimePair<13, 4, networks::RaderPrime<13>, networks::FourParts> {};
+template <>
+struct SmallNetwork<53> : networks::RaderPrime<53> {};
+template <>
+struct SmallNetwork<54> : networks::CoprimePair<2, 27, networks::TwoParts, SmallNetwork<27>> {};
+template <>
+struct SmallNetwork<55>
+    : networks::CoprimePair<11, 5, networks::PairParts<11>, networks::PairParts<5>> {};
+template <>
+struct SmallNetwork<57> : networks::CoprimePair<19, 3, SmallNetwork<19>, networks::PairParts<3>> {};
+template <>
+struct SmallNetwork<58>
+    : networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts> {};
+template <>
+struct SmallNetwork<59> : networks::RaderPrime<59> {};
+template <>
+struct SmallNetwork<61> : networks::RaderPrime<61> {};
+template <>
+struct SmallNetwork<62> : networks::CoprimePair<31, 2, SmallNetwork<31>, networks::TwoParts> {};
 
 template <>
 struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};
