@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dft/backends/generic.h"
+#include "dft/backends/inner.h"
 #include "dft/backends/many_dim.h"
 #include "dft/backends/md_team.h"
 #include "service/dispatch.h"
@@ -250,6 +252,58 @@ TEST(MdGatheredPass, BlocksTailAndFailure) {
   const DftMdLines without_block = {&line, nullptr, 1};
   EXPECT_EQ(zor_dft_md_gathered_pass(without_block, 5, 64, true, 0, 8, data.data(), *dft_movers),
             dft_internal_error);
+}
+
+// A slab of 44 x 48 with rows 72 apart, five gathered blocks and four columns,, in place, through
+// the step with and without gathered columns, alone and in a group of three: the gathered route has
+// the column descriptors' bits.
+TEST(MdTwoPhaseStep, GatheredColumnsKeepTheColumnDescriptorsBits) {
+  const ThreadLimit limit(3);
+  const Variant v = zor_serv_processor_variant();
+  DftDimRecord dims[2] = {{44, 1, 1, 0, 0}, {48, 72, 72, 0, 0}};
+  DftDimRecord batch{1, 0, 0, 0, 0};
+  DftDescriptor d{};
+  d.working_dims = {2, dims};
+  d.working_batch = {1, &batch};
+  DftMd2dInnerSet set{};
+  const auto build = [&](DftDescriptor** word, std::int32_t length, std::int32_t stride,
+                         std::int32_t transforms, std::int32_t distance) {
+    DftInnerShape shape;
+    shape.length = length;
+    shape.stride_in = shape.stride_out = stride;
+    shape.transforms = transforms;
+    shape.distance_in = shape.distance_out = distance;
+    ASSERT_EQ(zor_dft_inner_build(word, v, dft_double, dft_complex, shape), dft_ok);
+  };
+  build(&set.row, 44, 1, 1, 0);
+  build(&set.rows_all, 44, 1, 48, 72);
+  build(&set.columns, 48, 72, 4, 1);
+  build(&set.columns_all, 48, 72, 44, 1);
+  ASSERT_EQ(zor_dft_md_build_gathered_columns<double>(set, &d, v, "3D_C2C|2dg", false), dft_ok);
+  ASSERT_NE(set.gathered_columns, nullptr);
+  std::vector<double> input(2 * 72 * 48);
+  for (std::size_t i = 0; i < input.size(); ++i) input[i] = std::sin(0.37 * static_cast<double>(i));
+  const DftMdSlab slab = {44, 48, 72, 72};
+  ServSpinLock lock;
+  const auto transformed = [&](const DftMd2dInnerSet& route, int members) {
+    std::vector<double> data = input;
+    const int status =
+        ttl_parallel_syncable_nested_team(true, members, 1, [&](const TtlGroupPlace& p) {
+          return zor_dft_md_two_phase_step(route, slab, 4, p.block, p.group_size, p.index_in_group,
+                                           true, lock, data.data(), data.data());
+        });
+    EXPECT_EQ(status, dft_ok);
+    return data;
+  };
+  DftMd2dInnerSet plain = set;
+  plain.gathered_columns = nullptr;
+  const std::vector<double> expected = transformed(plain, 1);
+  EXPECT_EQ(transformed(set, 1), expected);
+  EXPECT_EQ(transformed(set, 3), expected);
+  for (DftDescriptor** word :
+       {&set.row, &set.rows_all, &set.columns, &set.columns_all, &set.gathered_columns}) {
+    zor_dft_inner_release(word);
+  }
 }
 
 // Each allocation of commit and compute refused in turn, on several threads: a status, no hang
