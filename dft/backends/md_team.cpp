@@ -102,8 +102,8 @@ DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet& set, const DftMdSlab&
     if (const DftStatus status = run(set.rows_all, forward, in, out); status != dft_ok) {
       return status;
     }
-    return set.gathered_columns ? columns(0, slab.row_length)
-                                : run(set.columns_all, forward, out, nullptr);
+    return set.gathered_columns && set.gathered_alone ? columns(0, slab.row_length)
+                                                      : run(set.columns_all, forward, out, nullptr);
   }
   const DftSlice rows = zor_dft_thread_slice(slab.rows, members, member, 1);
   DftStatus status = dft_ok;
@@ -188,6 +188,7 @@ DftStatus zor_dft_md_build_gathered_columns(DftMd2dInnerSet& set, const DftDescr
   if (status == dft_ok && set.gathered_columns->owner != set.columns_all->owner) {
     zor_dft_inner_release(&set.gathered_columns);
   }
+  set.gathered_alone = second.n <= 64;
   return status;
 }
 
