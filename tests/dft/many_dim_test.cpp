@@ -7,10 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "dft/backends/eights.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/inner.h"
 #include "dft/backends/many_dim.h"
 #include "dft/backends/md_team.h"
+#include "dft/backends/two_dim.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
@@ -23,6 +25,26 @@ template <class T, int Rank>
 const DftBackendRecord* many_dim_of() {
   return of_running_variant(
       []<Variant V>() -> const DftBackendRecord* { return &many_dim_record<V, T, Rank>; });
+}
+
+const DftBackendRecord* eights_record_of() {
+  return of_running_variant([]<Variant V>() -> const DftBackendRecord* {
+    if constexpr (V == Variant::v2 || V == Variant::v3) {
+      return &eights_record<V, float>;
+    } else {
+      return &generic_complex_record<float, DftCreation::multi_dimensional>;
+    }
+  });
+}
+
+const DftBackendRecord* two_dim_record_of() {
+  return of_running_variant([]<Variant V>() -> const DftBackendRecord* {
+    if constexpr (V <= Variant::v3) {
+      return &two_dim_record<V, float>;
+    } else {
+      return &generic_complex_record<float, DftCreation::multi_dimensional>;
+    }
+  });
 }
 
 // The two backends, then the generic record for what they decline.
@@ -303,6 +325,39 @@ TEST(MdTwoPhaseStep, GatheredColumnsKeepTheColumnDescriptorsBits) {
   for (DftDescriptor** word :
        {&set.row, &set.rows_all, &set.columns, &set.columns_all, &set.gathered_columns}) {
     zor_dft_inner_release(word);
+  }
+}
+
+// Through the variant's own lists, on one thread: three and four dimensions reach these backends,
+// a single plane of multiples of eight the backend for them on AVX2 and AVX, a larger plane the
+// two-dimensional one before it.
+TEST(ManyDimBackend, TheListsOfferTheShapesInOrder) {
+  const ThreadLimit limit(1);
+  const Variant v = zor_serv_processor_variant();
+  const bool eights = v == Variant::v2 || v == Variant::v3;
+  const bool wide = v <= Variant::v3;
+  const DftBackendRecord* generic_c =
+      &generic_complex_record<float, DftCreation::multi_dimensional>;
+  struct Case {
+    std::vector<int> lengths;
+    int precision;
+    const DftBackendRecord* expected;
+  };
+  for (const Case& k : std::vector<Case>{
+           {{20, 20, 20}, ZORE_DOUBLE, many_dim_of<double, 3>()},
+           {{9, 40, 11}, ZORE_SINGLE, many_dim_of<float, 3>()},
+           {{16, 12, 12, 12}, ZORE_DOUBLE, many_dim_of<double, 4>()},
+           {{10, 12, 12, 17}, ZORE_SINGLE, many_dim_of<float, 4>()},
+           {{8, 24}, ZORE_SINGLE, eights ? eights_record_of() : generic_c},
+           {{64, 64}, ZORE_SINGLE, wide ? two_dim_record_of() : generic_c},
+       }) {
+    ZoreDescriptorHandle handle = nullptr;
+    ASSERT_EQ(ZoreCreateDescriptor(&handle, k.precision, ZORE_COMPLEX,
+                                   static_cast<int>(k.lengths.size()), k.lengths.data()),
+              0);
+    ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+    EXPECT_EQ(dft_of(handle)->accepted, k.expected) << k.lengths[0] << " x " << k.lengths[1];
+    ZoreFreeDescriptor(&handle);
   }
 }
 
