@@ -363,13 +363,17 @@ TEST(ManyDimBackend, TheListsOfferTheShapesInOrder) {
 
 // Each allocation of commit and compute refused in turn, on several threads: a status, no hang
 // and nothing left behind.
+// The third shape's slabs are shared by groups whose members gather columns 130 long.
 TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
   struct Shape {
     std::vector<int> lengths;
     const DftBackendRecord* record;
+    bool shared_slabs;
   };
-  for (const Shape& shape : std::vector<Shape>{{{130, 10, 12}, many_dim_of<double, 3>()},
-                                               {{130, 9, 10, 12}, many_dim_of<double, 4>()}}) {
+  const TtlInterfaceTable shared_slabs = tiny_cache();
+  for (const Shape& shape : std::vector<Shape>{{{130, 10, 12}, many_dim_of<double, 3>(), false},
+                                               {{130, 9, 10, 12}, many_dim_of<double, 4>(), false},
+                                               {{9, 130, 64}, many_dim_of<double, 3>(), true}}) {
     const DftBackendRecord* alone[] = {shape.record, nullptr};
     const int rank = static_cast<int>(shape.lengths.size());
     int points = 1;
@@ -384,6 +388,7 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
           if (status == 0) status = result;
         };
         if (status == 0) dft_of(handle)->candidates = alone;
+        if (status == 0 && shape.shared_slabs) dft_of(handle)->threading = &shared_slabs;
         step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
         step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
         step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, points));
