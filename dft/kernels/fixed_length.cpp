@@ -292,10 +292,15 @@ ZOR_INLINE void transforms_96(const T* src, T* dst, std::int32_t stride_in, std:
   if (count <= 0) return;
   // The elements' offsets, taken once per call from the frame rather than formed for each group.
   std::ptrdiff_t in_at[96], out_at[96];
+  // Eight short chains of sums rather than one long one, or 64-bit products.
   in_at[0] = out_at[0] = 0;
-  for (int j = 1; j < 96; ++j) {
+  for (int j = 1; j < 8; ++j) {
     in_at[j] = in_at[j - 1] + stride_in;
     out_at[j] = out_at[j - 1] + stride_out;
+  }
+  for (int j = 8; j < 96; ++j) {
+    in_at[j] = in_at[j - 8] + 8 * std::ptrdiff_t{stride_in};
+    out_at[j] = out_at[j - 8] + 8 * std::ptrdiff_t{stride_out};
   }
   __asm__ volatile("" : : "r"(in_at), "r"(out_at) : "memory");
   for (std::int32_t t = 0; t < count; t += group) {
