@@ -138,22 +138,20 @@ struct Piece {
 };
 
 // The whole N-point transform: sign -1 forward, X_k = U_k - i V_k and X_(N-k) = U_k + i V_k;
-// the backward transform swaps the two.
-template <class O, int N, bool Forward, class Source>
-ZOR_INLINE std::array<typename O::V, N> transform(const Source& y) {
+// the backward transform swaps the two. emit(k, X_k) takes each output as soon as it is formed.
+template <class O, int N, bool Forward, class Source, class Emit>
+ZOR_INLINE void transform(const Source& y, const Emit& emit) {
   const Parts<O, N> p = Piece<O, N>::run(y);
-  std::array<typename O::V, N> x;
-  x[0] = p.u[0];
-  x[N / 2] = p.u[N / 2];
+  emit(0, p.u[0]);
+  emit(N / 2, p.u[N / 2]);
   ZOR_UNROLL
   for (int k = 1; k < N / 2; ++k) {
     const typename O::V swapped = O::swap(p.v[k]);
     const typename O::V plus = O::addsub(p.u[k], swapped);
     const typename O::V minus = O::sub(p.u[k], O::negate_real(swapped));
-    x[k] = Forward ? minus : plus;
-    x[N - k] = Forward ? plus : minus;
+    emit(k, Forward ? minus : plus);
+    emit(N - k, Forward ? plus : minus);
   }
-  return x;
 }
 
 template <class O, int N, bool Forward>
@@ -163,7 +161,8 @@ void first_pass(const typename O::T* src, typename O::T* dst, std::int32_t strid
   for (std::int32_t c = 0; c < count; c += group) {
     const typename O::T* from = src + 2 * std::ptrdiff_t{c};
     const auto y = [&](int j) ZOR_INLINED { return O::load(from + std::ptrdiff_t{j} * stride); };
-    const std::array<typename O::V, N> x = transform<O, N, Forward>(y);
+    std::array<typename O::V, N> x;
+    transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED { x[k] = value; });
     typename O::T* to = dst + std::ptrdiff_t{c} * distance;
     ZOR_UNROLL
     for (int k = 0; k < N; k += group) O::store_rows(to + 2 * k, distance, &x[k]);
@@ -185,10 +184,10 @@ void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename 
       const typename O::V p = O::mul(O::swap(z), O::load(block + 2 * group));
       return Forward ? O::fmsub(z, O::load(block), p) : O::fmadd(z, O::load(block), p);
     };
-    const std::array<typename O::V, N> x = transform<O, N, Forward>(y);
     typename O::T* to = dst + 2 * std::ptrdiff_t{c - first};
-    ZOR_UNROLL
-    for (int k = 0; k < N; ++k) O::store(to + std::ptrdiff_t{k} * stride_out, x[k]);
+    transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED {
+      O::store(to + std::ptrdiff_t{k} * stride_out, value);
+    });
   }
 }
 
