@@ -82,6 +82,8 @@ DftStatus DftFixedLengthBackend<V, T, N>::thread(int thread, int team_size,
     const DftFixedLengthKernels<T>& k = kernels<V, T>();
     const std::int32_t count = static_cast<std::int32_t>(share.count);
     const std::ptrdiff_t first = share.first;
+    // A thread beyond the last group has nothing to do, and its first transform lies past the end.
+    if (count == 0) return dft_ok;
     if (plan.placement == dft_not_in_place) {
       (Forward ? k.n96_outofplace.forward : k.n96_outofplace.backward)(
           in + 2 * first * plan.idist, out + 2 * first * plan.odist, 2 * plan.istride,
