@@ -5,6 +5,7 @@
 // families still to come are marked.
 #include "dft/backends/batch_loop.h"
 #include "dft/backends/bluestein.h"
+#include "dft/backends/eights.h"
 #include "dft/backends/fixed_length.h"
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
@@ -12,9 +13,12 @@
 #include "dft/backends/library.h"
 #include "dft/backends/many_dim.h"
 #include "dft/backends/mixed_radix.h"
+#include "dft/backends/real_two_dim.h"
+#include "dft/backends/real_two_dim_small.h"
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
 #include "dft/backends/sqcube.h"
+#include "dft/backends/sqcube_real.h"
 #include "dft/backends/tabrad.h"
 #include "dft/backends/two_dim.h"
 
@@ -44,7 +48,7 @@ constinit const DftBackendRecord* const complex_md_wide[] = {
     &cube_record<V, T>,
     &square_record<V, T>,
     &two_dim_record<V, T>,
-    // 2dp2 (single precision, AVX2 and AVX)
+    &eights_record<V, T>,  // single precision, AVX2 and AVX
     &many_dim_record<V, T, 3>,
     &many_dim_record<V, T, 4>,
     &split_multi_dimensional_record,
@@ -83,28 +87,31 @@ constinit const DftBackendRecord* const complex_md_oldest[] = {&many_dim_record<
 // AVX-512, AVX2 and AVX.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_wide[] = {
-    // cube
-    // square
+    &sqcube_real_cube_record<V, T>,
+    &sqcube_real_square_record<V, T>,
     // 3d
-    // 2d
-    // 2dsmall
-    generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>,
+    &real_two_dim_small_record<V, T>,
+    generic_real_md<T>,
+    nullptr,
+};
 
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_narrow[] = {
-    // cube
-    // square
+    &sqcube_real_cube_record<V, T>,
+    &sqcube_real_square_record<V, T>,
     // 3d
-    // 2d
-    generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>,
+    generic_real_md<T>,
+    nullptr,
+};
 
 // SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_oldest[] = {
     // 3d
-    // 2d
-    generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>, generic_real_md<T>, nullptr};
 
 // ---- One-dimensional creation, complex.
 

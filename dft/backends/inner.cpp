@@ -17,8 +17,11 @@ DftStatus zor_dft_inner_build(DftDescriptor** word, Variant variant, std::int32_
     d->user_scale_forward = shape.scales_of->user_scale_forward;
     d->user_scale_backward = shape.scales_of->user_scale_backward;
   }
+  if (shape.forward_scale_of) d->user_scale_forward = shape.forward_scale_of->user_scale_forward;
   if (shape.backward_scale_of)
     d->user_scale_backward = shape.backward_scale_of->user_scale_backward;
+  if (shape.storage_conjugate_even) d->storage_conjugate_even = shape.storage_conjugate_even;
+  if (shape.packed_format) d->packed_format = shape.packed_format;
   if (shape.name) {
     if (const DftStatus status = m.set_name(d, shape.name, dft_name_bytes, ' '); status != dft_ok) {
       return status;

@@ -20,8 +20,12 @@ struct DftInnerShape {
   std::int32_t placement = dft_in_place;
   // The descriptor whose caller scales the inner one applies; null for none.
   const DftDescriptor* scales_of = nullptr;
-  // The descriptor whose backward scale alone the inner one applies.
+  // The descriptor whose forward or backward scale alone the inner one applies.
+  const DftDescriptor* forward_scale_of = nullptr;
   const DftDescriptor* backward_scale_of = nullptr;
+  // A real inner descriptor's conjugate-even storage and packed format; 0 keeps the creator's.
+  std::int32_t storage_conjugate_even = 0;
+  std::int32_t packed_format = 0;
   std::int32_t storage_complex = dft_interleaved;
   // Flag bits such as dft_flag_four_step_inner, set before the commit.
   std::uint32_t flags = 0;

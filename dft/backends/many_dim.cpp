@@ -59,7 +59,8 @@ struct InnerName {
     const char head[] = {static_cast<char>('0' + rank),      'D', '_', 'C', '2', 'C', '|',
                          static_cast<char>('0' + dimension), 'd'};
     std::memcpy(bytes, head, sizeof head);
-    std::strncpy(bytes + sizeof head, kind, dft_name_bytes - sizeof head);
+    std::memcpy(bytes + sizeof head, kind,
+                std::min(std::strlen(kind), dft_name_bytes - sizeof head));
   }
 };
 

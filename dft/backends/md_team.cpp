@@ -97,14 +97,14 @@ DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet& set, const DftMdSlab&
 }
 
 template <class T>
-DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::int64_t length,
-                                   std::int64_t stride, bool forward, std::ptrdiff_t start,
+DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t length,
+                                   std::ptrdiff_t stride, bool forward, std::ptrdiff_t start,
                                    std::ptrdiff_t end, T* base, const DftMovers& movers) {
   if (start >= end) return dft_ok;
   constexpr std::ptrdiff_t block = md_gather_block<T>;
   constexpr std::int64_t element = 2 * sizeof(T);
-  const std::int64_t ld = length + 64 / element;
-  const std::int64_t bytes = ld * block * element;
+  const std::ptrdiff_t ld = length + 64 / element;
+  const std::int64_t bytes = (std::int64_t{length} + 64 / element) * block * element;
   if (bytes > std::numeric_limits<std::int32_t>::max()) return dft_no_memory;
   const DftFrameWork work(static_cast<std::int32_t>(bytes));
   T* const buffer = static_cast<T*>(work.get());
@@ -141,10 +141,10 @@ DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::int64_t length,
 template DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet&, const DftMdSlab&, int,
                                              TtlGroupBlock*, int, int, bool, ServSpinLock&, float*,
                                              float*);
-template DftStatus zor_dft_md_gathered_pass(const DftMdLines&, std::int64_t, std::int64_t, bool,
+template DftStatus zor_dft_md_gathered_pass(const DftMdLines&, std::ptrdiff_t, std::ptrdiff_t, bool,
                                             std::ptrdiff_t, std::ptrdiff_t, float*,
                                             const DftMovers&);
-template DftStatus zor_dft_md_gathered_pass(const DftMdLines&, std::int64_t, std::int64_t, bool,
+template DftStatus zor_dft_md_gathered_pass(const DftMdLines&, std::ptrdiff_t, std::ptrdiff_t, bool,
                                             std::ptrdiff_t, std::ptrdiff_t, double*,
                                             const DftMovers&);
 template DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet&, const DftMdSlab&, int,

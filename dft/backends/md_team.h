@@ -99,8 +99,8 @@ struct DftMdLines {
 // by 64 bytes; it lies in the frame below 16 KiB. 1 when no buffer can be had, 7 for a batched
 // set without its block descriptor, else the first failure of an inner call.
 template <class T>
-DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::int64_t length,
-                                   std::int64_t stride, bool forward, std::ptrdiff_t start,
+DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t length,
+                                   std::ptrdiff_t stride, bool forward, std::ptrdiff_t start,
                                    std::ptrdiff_t end, T* base, const DftMovers& movers);
 
 }  // namespace zor::dft

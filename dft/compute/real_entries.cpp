@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "dft/compute/core.h"
+#include "dft/compute/dispatch.h"
 #include "dft/compute/real_commit.h"
 #include "dft/compute/splits.h"
 #include "dft/copy/movers.h"
@@ -23,7 +24,6 @@
 #include "dft/cores/packed_rank2.h"
 #include "dft/cores/real_kernels.h"
 #include "dft/cores/real_rank2.h"
-#include "dft/cores/slices.h"
 #include "dft/cores/strided_batch.h"
 #include "dft/interface/allocation.h"
 #include "service/alignment.h"
@@ -296,7 +296,7 @@ DftStatus complex_pass(RealJob<T>& job, int k, const Side& spectrum, DftPassShar
     layout.dimensions[j].stride_in = layout.dimensions[j].stride_out = spectrum.steps[j];
   }
   const DftSide side{spectrum.base, nullptr};
-  return zor_dft_core_pass<T>(layout, job.forward, k, side, side, 1, share, work);
+  return zor_dft_core_pass_dispatch<T>(layout, job.forward, k, side, side, 1, share, work);
 }
 
 // The steps of one transform in their order: the real pass is step 0 forward and the last
@@ -531,7 +531,7 @@ DftStatus volume(const RealJob<T>& job, std::ptrdiff_t t, int threads, DftThread
                              [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
                                if (k == last && dense)
                                  copy_slab(job, user, spectrum, split, first, count);
-                               return zor_dft_dimension_slice<T>(
+                               return zor_dft_dimension_share<T, true>(
                                    layout, spectrum.base + first * spectrum.steps[split] * item,
                                    count, k, kernel, work.work());
                              });
@@ -607,7 +607,8 @@ DftStatus volume_through(const RealJob<T>& job, std::ptrdiff_t t, std::byte* buf
   const DftLayout layout = layout_over(job, dense);
   for (int k = 2; k < last && status == dft_ok; ++k) {
     DftKernel1D* kernel = complex_kernel_of<T>(layout.dimensions[k].descriptor, true);
-    status = zor_dft_dimension_slice<T>(layout, dense.base, job.n[last], k, kernel, work.work());
+    status =
+        zor_dft_dimension_share<T, true>(layout, dense.base, job.n[last], k, kernel, work.work());
   }
   if (status != dft_ok) return status;
   DftDescriptor* dimension = layout.dimensions[last].descriptor;
@@ -904,8 +905,8 @@ DftStatus forward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork& 
       DftThreadWork* w = work();
       const DftVectors vectors{spectrum.base + share.first * spectrum.steps[0] * item,
                                spectrum.steps[1], spectrum.steps[0]};
-      status.note(w ? zor_dft_column_slice<T>(vectors, share.count, column_kernel, column_dimension,
-                                              w->work())
+      status.note(w ? zor_dft_2d_pass2_dispatch<T, true>(vectors, share.count, column_kernel,
+                                                         column_dimension, w->work())
                     : dft_no_memory);
     }
     return 0;
