@@ -147,11 +147,7 @@ DftStatus DftFixedLengthBackend<V, T, N>::commit(const DftBackendRecord* record,
 template <Variant V, class T, int N>
 DftStatus DftFixedLengthBackend<V, T, N>::decommit(const DftBackendRecord* record,
                                                    DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release<T>(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release<T>);
 }
 
 template struct DftFixedLengthBackend<Variant::v2, double, 168>;
