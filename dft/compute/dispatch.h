@@ -6,6 +6,7 @@
 
 #include "dft/compute/core.h"
 #include "dft/copy/movers.h"
+#include "dft/copy/strided.h"
 #include "dft/cores/slices.h"
 #include "service/dispatch.h"
 
@@ -43,6 +44,32 @@ inline constinit ServDispatchSlot<DftRowPass<T>> zor_dft_2d_pass1_dispatch{
 template <class T, bool InPlace>
 inline constinit ServDispatchSlot<DftColumnSlice<T>> zor_dft_2d_pass2_dispatch{
     ZOR_DFT_SIX_INSTANCES(zor_dft_column_slice<T, InPlace>)};
+
+// The strided copies of the real transforms' rows, by what their items hold. Single complex values
+// take their own copy on the wide variants and the double reals' on the others: both are 8 bytes.
+inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_s_strided_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_copy_strided<DftCopyKind::s>)};
+inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_d_strided_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_copy_strided<DftCopyKind::d>)};
+inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_z_strided_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_copy_strided<DftCopyKind::z>)};
+inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_c_strided_dispatch{
+    &v1::zor_dft_copy_strided<DftCopyKind::c>, &v2::zor_dft_copy_strided<DftCopyKind::c>,
+    &v3::zor_dft_copy_strided<DftCopyKind::c>, &v4::zor_dft_copy_strided<DftCopyKind::d>,
+    &v5::zor_dft_copy_strided<DftCopyKind::d>, &v6::zor_dft_copy_strided<DftCopyKind::d>};
+
+// The copy of precision T's reals, or of its spectrum items of `item_bytes`: complex values or
+// reals.
+template <class T>
+DftStridedCopy* zor_dft_copy_of(std::size_t item_bytes) {
+  if constexpr (sizeof(T) == 8) {
+    return item_bytes == 16 ? zor_dft_copy_z_strided_dispatch.get()
+                            : zor_dft_copy_d_strided_dispatch.get();
+  } else {
+    return item_bytes == 8 ? zor_dft_copy_c_strided_dispatch.get()
+                           : zor_dft_copy_s_strided_dispatch.get();
+  }
+}
 
 // A share of the pass over dimension d >= 2 of such a transform, in place in `data`.
 template <class T, bool InPlace>

@@ -180,7 +180,7 @@ Side real_of(const RealJob<T>& job, std::ptrdiff_t t) {
 template <class T>
 void stage(const RealJob<T>& job, std::ptrdiff_t t, const Side& buffer, DftPassShare share) {
   const Side user = spectrum_of<T>(job, t, nullptr);
-  DftMover* mover = dft_movers->of(job.spectrum_item);
+  DftStridedCopy* copy = zor_dft_copy_of<T>(job.spectrum_item);
   const std::ptrdiff_t first = job.vectors * share.part / share.parts;
   const std::ptrdiff_t last = job.vectors * (share.part + 1) / share.parts;
   const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
@@ -188,8 +188,7 @@ void stage(const RealJob<T>& job, std::ptrdiff_t t, const Side& buffer, DftPassS
     std::ptrdiff_t real_at, user_at, buffer_at;
     job.place(v, user, real_at, user_at);
     job.place(v, buffer, real_at, buffer_at);
-    mover(user.base + user_at * item, buffer.base + buffer_at * item,
-          {job.half, 1, user.steps[0], 0, 1, 0});
+    copy(job.half, user.base + user_at * item, user.steps[0], buffer.base + buffer_at * item, 1);
   }
 }
 
@@ -226,8 +225,8 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
     return row != nullptr;
   };
   if ((!unit_rows || perm_rows) && !take_row()) return dft_no_memory;
-  DftMover* real_mover = dft_movers->of(sizeof(T));
-  DftMover* spectrum_mover = dft_movers->of(job.spectrum_item);
+  DftStridedCopy* real_copy = zor_dft_copy_of<T>(sizeof(T));
+  DftStridedCopy* spectrum_copy = zor_dft_copy_of<T>(job.spectrum_item);
   DftLinesForWriting* lines_for_writing = dft_movers->lines_for_writing;
 
   for (std::ptrdiff_t v = first; v < last; ++v) {
@@ -252,16 +251,16 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
         }
         status = job.kernel(reals, values, d, work.work());
       } else {
-        real_mover(reals, row, {n, 1, job.real.steps[0], 0, 1, 0});
+        real_copy(n, reals, job.real.steps[0], row, 1);
         // A CCS row of odd n owns one real more than the kernel writes.
         std::fill(row + n, row + job.spectrum_reals, T{0});
         status = job.kernel(row, row, d, work.work());
-        spectrum_mover(row, values, {job.half, 1, 1, 0, spectrum.steps[0], 0});
+        spectrum_copy(job.half, row, 1, values, spectrum.steps[0]);
       }
     } else {
       const T* from = reinterpret_cast<const T*>(values);
       if (!unit_spectrum || perm_rows) {
-        spectrum_mover(values, row, {job.half, 1, spectrum.steps[0], 0, 1, 0});
+        spectrum_copy(job.half, values, spectrum.steps[0], row, 1);
         if (perm_rows) pairs_to_perm(row, n);
         from = row;
       }
@@ -269,9 +268,9 @@ DftStatus real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectru
         status = job.kernel(from, reals, d, work.work());
       } else {
         // The result goes through the row, so that the input rows stay as they were.
-        if (from != row) spectrum_mover(values, row, {job.half, 1, 1, 0, 1, 0});
+        if (from != row) spectrum_copy(job.half, values, 1, row, 1);
         status = job.kernel(row, row, d, work.work());
-        if (status == dft_ok) real_mover(row, reals, {n, 1, 1, 0, job.real.steps[0], 0});
+        if (status == dft_ok) real_copy(n, row, 1, reals, job.real.steps[0]);
       }
     }
     if (status != dft_ok) return status;
@@ -478,7 +477,7 @@ template <class T>
 void copy_slab(const RealJob<T>& job, const Side& from, const Side& to, int split,
                std::ptrdiff_t first, std::ptrdiff_t count) {
   const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
-  DftMover* mover = dft_movers->of(job.spectrum_item);
+  DftStridedCopy* copy = zor_dft_copy_of<T>(job.spectrum_item);
   const std::ptrdiff_t rows = job.vectors / job.n[split] * count;
   for (std::ptrdiff_t v = 0; v < rows; ++v) {
     std::ptrdiff_t index = v;
@@ -491,8 +490,7 @@ void copy_slab(const RealJob<T>& job, const Side& from, const Side& to, int spli
       from_at += i * from.steps[k];
       to_at += i * to.steps[k];
     }
-    mover(from.base + from_at * item, to.base + to_at * item,
-          {job.half, 1, from.steps[0], 0, to.steps[0], 0});
+    copy(job.half, from.base + from_at * item, from.steps[0], to.base + to_at * item, to.steps[0]);
   }
 }
 

@@ -77,8 +77,6 @@ std::vector<std::pair<Slot, Targets>> slots() {
   };
 }
 
-#undef ZOR_ROUTINES
-
 struct Served {
   int type;
   Variant variant;
@@ -86,12 +84,29 @@ struct Served {
 constexpr Served served[] = {{1, Variant::v6}, {2, Variant::v6}, {4, Variant::v5}, {5, Variant::v4},
                              {6, Variant::v3}, {7, Variant::v2}, {9, Variant::v1}};
 
+// The strided copies: single complex values take the double reals' copy below AVX.
+std::vector<std::pair<Slot, Targets>> copies() {
+  const Targets d = ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::d>);
+  const Targets c = ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::c>);
+  return {
+      {slot_of("copy s", zor_dft_copy_s_strided_dispatch),
+       ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::s>)},
+      {slot_of("copy d", zor_dft_copy_d_strided_dispatch), d},
+      {slot_of("copy z", zor_dft_copy_z_strided_dispatch),
+       ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::z>)},
+      {slot_of("copy c", zor_dft_copy_c_strided_dispatch), {c[0], c[1], c[2], d[3], d[4], d[5]}},
+  };
+}
+
+#undef ZOR_ROUTINES
+
 TEST(ComputeSlots, TakeTheRoutineOfEachProcessorTypesVariant) {
   for (const auto& [type, variant] : served) {
     EXPECT_EQ(zor_serv_variant_of_type(static_cast<ServCpuType>(type)), variant) << type;
   }
   std::vector<std::pair<Slot, Targets>> all = slots<double>();
   for (auto& slot : slots<float>()) all.push_back(slot);
+  for (auto& slot : copies()) all.push_back(slot);
   const int own = static_cast<int>(zor_serv_processor_variant());
   for (const auto& [slot, routines] : all) {
     for (const auto& [type, variant] : served) {
