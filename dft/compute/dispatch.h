@@ -1,12 +1,11 @@
 // The slots through which the threaded drivers, compiled once, reach the variant of each routine
-// that runs on their threads: the complex cores, the slices of divided transforms, the strided
-// copies and, in transpose/omatcopy.h, the transposition fronts. Each routine that a driver calls
+// that runs on their threads: the complex and real cores, the slices of divided transforms and,
+// in transpose/omatcopy.h, the transposition fronts. Each routine that a driver calls
 // has a slot of its own, also where two slots serve one routine.
 #pragma once
 
 #include "dft/compute/core.h"
-#include "dft/copy/movers.h"
-#include "dft/copy/strided.h"
+#include "dft/compute/real_job.h"
 #include "dft/cores/slices.h"
 #include "service/dispatch.h"
 
@@ -21,11 +20,6 @@ namespace zor::dft {
 template <class T, bool Forward, bool InPlace>
 inline constinit ServDispatchSlot<DftCore<T>> zor_dft_core_dispatch{
     ZOR_DFT_SIX_INSTANCES(zor_dft_core<T, Forward, InPlace>)};
-
-// One pass of the complex core, for the complex passes of the real transforms.
-template <class T>
-inline constinit ServDispatchSlot<DftCorePass<T>> zor_dft_core_pass_dispatch{
-    ZOR_DFT_SIX_INSTANCES(zor_dft_core_pass<T>)};
 
 // A transform of rank 3 or more divided among teams: the planes and the dimensions before the
 // last, then the last dimension, by placement.
@@ -45,31 +39,16 @@ template <class T, bool InPlace>
 inline constinit ServDispatchSlot<DftColumnSlice<T>> zor_dft_2d_pass2_dispatch{
     ZOR_DFT_SIX_INSTANCES(zor_dft_column_slice<T, InPlace>)};
 
-// The strided copies of the real transforms' rows, by what their items hold. Single complex values
-// take their own copy on the wide variants and the double reals' on the others: both are 8 bytes.
-inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_s_strided_dispatch{
-    ZOR_DFT_SIX_INSTANCES(zor_dft_copy_strided<DftCopyKind::s>)};
-inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_d_strided_dispatch{
-    ZOR_DFT_SIX_INSTANCES(zor_dft_copy_strided<DftCopyKind::d>)};
-inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_z_strided_dispatch{
-    ZOR_DFT_SIX_INSTANCES(zor_dft_copy_strided<DftCopyKind::z>)};
-inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_c_strided_dispatch{
-    &v1::zor_dft_copy_strided<DftCopyKind::c>, &v2::zor_dft_copy_strided<DftCopyKind::c>,
-    &v3::zor_dft_copy_strided<DftCopyKind::c>, &v4::zor_dft_copy_strided<DftCopyKind::d>,
-    &v5::zor_dft_copy_strided<DftCopyKind::d>, &v6::zor_dft_copy_strided<DftCopyKind::d>};
+// The real cores, by precision, direction, placement and spectrum (complex values, or reals
+// packed in rows): every thread's share of a batch.
+template <class T, bool Forward, bool InPlace, bool Packed>
+inline constinit ServDispatchSlot<real::DftRealCore<T>> zor_dft_real_core_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_real_core<T, Forward, InPlace, Packed>)};
 
-// The copy of precision T's reals, or of its spectrum items of `item_bytes`: complex values or
-// reals.
+// The rows of a real plane's forward divided among a team.
 template <class T>
-DftStridedCopy* zor_dft_copy_of(std::size_t item_bytes) {
-  if constexpr (sizeof(T) == 8) {
-    return item_bytes == 16 ? zor_dft_copy_z_strided_dispatch.get()
-                            : zor_dft_copy_d_strided_dispatch.get();
-  } else {
-    return item_bytes == 8 ? zor_dft_copy_c_strided_dispatch.get()
-                           : zor_dft_copy_s_strided_dispatch.get();
-  }
-}
+inline constinit ServDispatchSlot<real::DftRealRows<T>> zor_dft_dz_2d_pass_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_real_rows<T>)};
 
 // A share of the pass over dimension d >= 2 of such a transform, in place in `data`.
 template <class T, bool InPlace>

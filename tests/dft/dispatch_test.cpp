@@ -57,8 +57,6 @@ std::vector<std::pair<Slot, Targets>> slots() {
        ZOR_ROUTINES(dft, zor_dft_core<T, true, true>)},
       {slot_of("core backward", zor_dft_core_dispatch<T, false, true>),
        ZOR_ROUTINES(dft, zor_dft_core<T, false, true>)},
-      {slot_of("core pass", zor_dft_core_pass_dispatch<T>),
-       ZOR_ROUTINES(dft, zor_dft_core_pass<T>)},
       {slot_of("Dd out slice", zor_dft_Dd_slice_dispatch<T, false>),
        ZOR_ROUTINES(dft, zor_dft_volume_slice<T, false>)},
       {slot_of("Dd slice", zor_dft_Dd_slice_dispatch<T, true>),
@@ -84,18 +82,25 @@ struct Served {
 constexpr Served served[] = {{1, Variant::v6}, {2, Variant::v6}, {4, Variant::v5}, {5, Variant::v4},
                              {6, Variant::v3}, {7, Variant::v2}, {9, Variant::v1}};
 
-// The strided copies: single complex values take the double reals' copy below AVX.
-std::vector<std::pair<Slot, Targets>> copies() {
-  const Targets d = ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::d>);
-  const Targets c = ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::c>);
-  return {
-      {slot_of("copy s", zor_dft_copy_s_strided_dispatch),
-       ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::s>)},
-      {slot_of("copy d", zor_dft_copy_d_strided_dispatch), d},
-      {slot_of("copy z", zor_dft_copy_z_strided_dispatch),
-       ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::z>)},
-      {slot_of("copy c", zor_dft_copy_c_strided_dispatch), {c[0], c[1], c[2], d[3], d[4], d[5]}},
+// The real cores and the rows of a real plane, of one precision.
+template <class T>
+std::vector<std::pair<Slot, Targets>> real_slots() {
+  std::vector<std::pair<Slot, Targets>> slots = {
+      {slot_of("real rows", zor_dft_dz_2d_pass_dispatch<T>),
+       ZOR_ROUTINES(dft, zor_dft_real_rows<T>)}};
+  const auto add = [&]<bool Forward, bool InPlace, bool Packed>() {
+    slots.push_back({slot_of("real core", zor_dft_real_core_dispatch<T, Forward, InPlace, Packed>),
+                     ZOR_ROUTINES(dft, zor_dft_real_core<T, Forward, InPlace, Packed>)});
   };
+  add.template operator()<true, false, false>();
+  add.template operator()<true, false, true>();
+  add.template operator()<true, true, false>();
+  add.template operator()<true, true, true>();
+  add.template operator()<false, false, false>();
+  add.template operator()<false, false, true>();
+  add.template operator()<false, true, false>();
+  add.template operator()<false, true, true>();
+  return slots;
 }
 
 #undef ZOR_ROUTINES
@@ -106,7 +111,8 @@ TEST(ComputeSlots, TakeTheRoutineOfEachProcessorTypesVariant) {
   }
   std::vector<std::pair<Slot, Targets>> all = slots<double>();
   for (auto& slot : slots<float>()) all.push_back(slot);
-  for (auto& slot : copies()) all.push_back(slot);
+  for (auto& slot : real_slots<double>()) all.push_back(slot);
+  for (auto& slot : real_slots<float>()) all.push_back(slot);
   const int own = static_cast<int>(zor_serv_processor_variant());
   for (const auto& [slot, routines] : all) {
     for (const auto& [type, variant] : served) {
@@ -117,7 +123,7 @@ TEST(ComputeSlots, TakeTheRoutineOfEachProcessorTypesVariant) {
     EXPECT_EQ(slot.selected, routines[own]) << slot.name;
   }
   // The two placements of one pass are distinct routines in distinct slots.
-  EXPECT_NE(all[5].first.selected, all[6].first.selected);
+  EXPECT_NE(all[4].first.selected, all[5].first.selected);
 }
 
 TEST(ComputeSlotsDeathTest, EndTheProcessForATypeThatNoVariantServes) {
