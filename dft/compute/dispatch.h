@@ -50,6 +50,15 @@ template <class T>
 inline constinit ServDispatchSlot<real::DftRealRows<T>> zor_dft_dz_2d_pass_dispatch{
     ZOR_DFT_SIX_INSTANCES(zor_dft_real_rows<T>)};
 
+// A real transform of rank 3 or more divided among teams, by direction: the dimensions from the
+// third on, and the planes of the first two.
+template <class T, bool Forward>
+inline constinit ServDispatchSlot<real::DftRealVolumeSlice<T>> zor_dft_3d_slice_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_3d_slice<T, Forward>)};
+template <class T, bool Forward>
+inline constinit ServDispatchSlot<real::DftRealVolumePlanes<T>> zor_dft_md_planes_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_md_planes<T, Forward>)};
+
 // A share of the pass over dimension d >= 2 of such a transform, in place in `data`.
 template <class T, bool InPlace>
 DftStatus zor_dft_dimension_share(const DftLayout& layout, std::byte* data, std::ptrdiff_t count,

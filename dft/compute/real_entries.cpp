@@ -285,29 +285,6 @@ DftStatus divided_packed_plane(const DftDescriptor* d, bool forward, void* in, v
   return rows();
 }
 
-// Copies the spectrum rows whose index of dimension `split` lies in [first, first + count).
-template <class T>
-void copy_slab(const RealJob<T>& job, const Side& from, const Side& to, int split,
-               std::ptrdiff_t first, std::ptrdiff_t count) {
-  const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
-  DftMover* mover = dft_movers->of(job.spectrum_item);
-  const std::ptrdiff_t rows = job.vectors / job.n[split] * count;
-  for (std::ptrdiff_t v = 0; v < rows; ++v) {
-    std::ptrdiff_t index = v;
-    std::ptrdiff_t from_at = 0;
-    std::ptrdiff_t to_at = 0;
-    for (int k = 1; k < job.rank; ++k) {
-      const std::ptrdiff_t extent = k == split ? count : job.n[k];
-      const std::ptrdiff_t i = index % extent + (k == split ? first : 0);
-      index /= extent;
-      from_at += i * from.steps[k];
-      to_at += i * to.steps[k];
-    }
-    mover(from.base + from_at * item, to.base + to_at * item,
-          {job.half, 1, from.steps[0], 0, to.steps[0], 0});
-  }
-}
-
 }  // namespace
 }  // namespace zor::dft
 
@@ -322,7 +299,6 @@ template <class T>
 DftStatus volume(const RealJob<T>& job, std::ptrdiff_t t, int threads, DftThreadWork& caller_work) {
   DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
   const int last = job.rank - 1;
-  const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
   const Side real = real_of(job, t);
   const Side user = spectrum_of<T>(job, t, nullptr);
   const bool in_place = d->placement == dft_in_place;
@@ -340,49 +316,24 @@ DftStatus volume(const RealJob<T>& job, std::ptrdiff_t t, int threads, DftThread
       step *= k == 0 ? job.half : job.n[k];
     }
   }
-  const DftLayout layout = layout_over(job, spectrum);
   const auto slice = [&](int k, int split) {
-    DftKernel1D* kernel = complex_kernel_of<T>(layout.dimensions[k].descriptor, job.forward);
-    return zor_dft_team_pass(d, std::min<std::ptrdiff_t>(threads, job.n[split]), job.n[split], 1,
-                             caller_work,
-                             [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
-                               if (k == last && dense)
-                                 copy_slab(job, user, spectrum, split, first, count);
-                               return zor_dft_dimension_share<T, true>(
-                                   layout, spectrum.base + first * spectrum.steps[split] * item,
-                                   count, k, kernel, work.work());
-                             });
+    return zor_dft_team_pass(
+        d, std::min<std::ptrdiff_t>(threads, job.n[split]), job.n[split], 1, caller_work,
+        [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
+          return job.forward ? zor_dft_3d_slice_dispatch<T, true>(job, user, spectrum, k, split,
+                                                                  first, count, work.work())
+                             : zor_dft_3d_slice_dispatch<T, false>(job, user, spectrum, k, split,
+                                                                   first, count, work.work());
+        });
   };
   const auto planes = [&] {
     return zor_dft_team_pass(
         d, std::min<std::ptrdiff_t>(threads, job.n[last]), job.n[last], 1, caller_work,
         [&](std::ptrdiff_t first, std::ptrdiff_t count, DftThreadWork& work) {
-          const DftRealPlane<T> probe(plane_of(job, t), d, job.forward);
-          const DftScratch scratch(probe.scratch_bytes());
-          if (!scratch.get()) return dft_no_memory;
-          T* rows = reinterpret_cast<T*>(scratch.get());
-          const bool temporary_rows = !job.forward && probe.needs_temporary();
-          const std::size_t temporary_bytes =
-              temporary_rows ? size_product(probe.rows(), probe.columns(), 2 * sizeof(T)) : 0;
-          const DftScratch temporary(temporary_bytes);
-          if (temporary.failed()) return dft_no_memory;
-          if (temporary_rows) std::memset(temporary.get(), 0, temporary_bytes);
-          return each_plane(
-              job, real, spectrum, first, count,
-              [&](std::ptrdiff_t real_at, std::ptrdiff_t spectrum_at) {
-                std::byte* reals = real.base + real_at * std::ptrdiff_t{sizeof(T)};
-                std::byte* values = spectrum.base + spectrum_at * item;
-                const DftPlane plane{job.forward ? reals : values,
-                                     job.forward ? values : reals,
-                                     {job.forward ? real.steps[0] : spectrum.steps[0],
-                                      job.forward ? real.steps[1] : spectrum.steps[1]},
-                                     {job.forward ? spectrum.steps[0] : real.steps[0],
-                                      job.forward ? spectrum.steps[1] : real.steps[1]}};
-                return job.forward ? zor_dft_real_plane_forward<T>(plane, d, rows, work.work())
-                                   : zor_dft_real_plane_backward<T>(
-                                         plane, d, rows, reinterpret_cast<T*>(temporary.get()),
-                                         work.work());
-              });
+          return job.forward ? zor_dft_md_planes_dispatch<T, true>(job, t, real, spectrum, first,
+                                                                   count, work.work())
+                             : zor_dft_md_planes_dispatch<T, false>(job, t, real, spectrum, first,
+                                                                    count, work.work());
         });
   };
   if (job.forward) {

@@ -119,6 +119,21 @@ template <class T>
 using DftRealRows = DftStatus(const RealJob<T>& job, std::ptrdiff_t t, const Side& spectrum,
                               std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work);
 
+// A share of the pass over dimension k >= 2 of such a transform in `spectrum`, by the indices
+// first to first + count - 1 of dimension `split`; the backward's pass over the last dimension
+// first reads them from `user`, the caller's spectrum, where `spectrum` is a dense copy.
+template <class T>
+using DftRealVolumeSlice = DftStatus(const RealJob<T>& job, const Side& user, const Side& spectrum,
+                                     int k, int split, std::ptrdiff_t first, std::ptrdiff_t count,
+                                     void* work);
+
+// The planes of dimensions 0 and 1 of transform t whose index of the last dimension lies in a
+// share, between the real side and `spectrum`.
+template <class T>
+using DftRealVolumePlanes = DftStatus(const RealJob<T>& job, std::ptrdiff_t t, const Side& real,
+                                      const Side& spectrum, std::ptrdiff_t first,
+                                      std::ptrdiff_t count, void* work);
+
 }  // namespace zor::dft::real
 
 namespace zor::dft {
@@ -126,5 +141,7 @@ namespace zor::dft {
 ZOR_IN_EACH_VARIANT(template <class T, bool Forward, bool InPlace, bool Packed> real::DftRealCore<T>
                         zor_dft_real_core)
 ZOR_IN_EACH_VARIANT(template <class T> real::DftRealRows<T> zor_dft_real_rows)
+ZOR_IN_EACH_VARIANT(template <class T, bool Forward> real::DftRealVolumeSlice<T> zor_dft_3d_slice)
+ZOR_IN_EACH_VARIANT(template <class T, bool Forward> real::DftRealVolumePlanes<T> zor_dft_md_planes)
 
 }  // namespace zor::dft

@@ -444,6 +444,29 @@ DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, Dft
   return dft_ok;
 }
 
+// Copies the spectrum rows whose index of dimension `split` lies in [first, first + count).
+template <class T>
+void copy_slab(const RealJob<T>& job, const Side& from, const Side& to, int split,
+               std::ptrdiff_t first, std::ptrdiff_t count) {
+  const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
+  DftMover* mover = dft_movers.of(job.spectrum_item);
+  const std::ptrdiff_t rows = job.vectors / job.n[split] * count;
+  for (std::ptrdiff_t v = 0; v < rows; ++v) {
+    std::ptrdiff_t index = v;
+    std::ptrdiff_t from_at = 0;
+    std::ptrdiff_t to_at = 0;
+    for (int k = 1; k < job.rank; ++k) {
+      const std::ptrdiff_t extent = k == split ? count : job.n[k];
+      const std::ptrdiff_t i = index % extent + (k == split ? first : 0);
+      index /= extent;
+      from_at += i * from.steps[k];
+      to_at += i * to.steps[k];
+    }
+    mover(from.base + from_at * item, to.base + to_at * item,
+          {job.half, 1, from.steps[0], 0, to.steps[0], 0});
+  }
+}
+
 }  // namespace
 
 template <class T, bool Forward, bool InPlace, bool Packed>
@@ -458,6 +481,52 @@ DftStatus zor_dft_real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side&
   return real_rows<T>(job, t, spectrum, first, last, work);
 }
 
+template <class T, bool Forward>
+DftStatus zor_dft_3d_slice(const RealJob<T>& job, const Side& user, const Side& spectrum, int k,
+                           int split, std::ptrdiff_t first, std::ptrdiff_t count, void* work) {
+  // The backward's last dimension reads the caller's spectrum into the dense copy first.
+  if (!Forward && k == job.rank - 1 && spectrum.base != user.base) {
+    copy_slab(job, user, spectrum, split, first, count);
+  }
+  const DftLayout layout = layout_over(job, spectrum);
+  DftKernel1D* kernel = complex_kernel_of<T>(layout.dimensions[k].descriptor, Forward);
+  const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
+  return zor_dft_dimension_slice<T>(layout, spectrum.base + first * spectrum.steps[split] * item,
+                                    count, k, kernel, work);
+}
+
+template <class T, bool Forward>
+DftStatus zor_dft_md_planes(const RealJob<T>& job, std::ptrdiff_t t, const Side& real,
+                            const Side& spectrum, std::ptrdiff_t first, std::ptrdiff_t count,
+                            void* work) {
+  DftDescriptor* d = const_cast<DftDescriptor*>(job.d);
+  const auto item = static_cast<std::ptrdiff_t>(job.spectrum_item);
+  const DftRealPlane<T> probe(plane_of(job, t), d, Forward);
+  const DftScratch scratch(probe.scratch_bytes());
+  if (!scratch.get()) return dft_no_memory;
+  T* rows = reinterpret_cast<T*>(scratch.get());
+  const bool temporary_rows = !Forward && probe.needs_temporary();
+  const std::size_t temporary_bytes =
+      temporary_rows ? size_product(probe.rows(), probe.columns(), 2 * sizeof(T)) : 0;
+  const DftScratch temporary(temporary_bytes);
+  if (temporary.failed()) return dft_no_memory;
+  if (temporary_rows) std::memset(temporary.get(), 0, temporary_bytes);
+  return each_plane(
+      job, real, spectrum, first, count, [&](std::ptrdiff_t real_at, std::ptrdiff_t spectrum_at) {
+        std::byte* reals = real.base + real_at * std::ptrdiff_t{sizeof(T)};
+        std::byte* values = spectrum.base + spectrum_at * item;
+        const DftPlane plane{Forward ? reals : values,
+                             Forward ? values : reals,
+                             {Forward ? real.steps[0] : spectrum.steps[0],
+                              Forward ? real.steps[1] : spectrum.steps[1]},
+                             {Forward ? spectrum.steps[0] : real.steps[0],
+                              Forward ? spectrum.steps[1] : real.steps[1]}};
+        return Forward ? zor_dft_real_plane_forward<T>(plane, d, rows, work)
+                       : zor_dft_real_plane_backward<T>(
+                             plane, d, rows, reinterpret_cast<T*>(temporary.get()), work);
+      });
+}
+
 #define ZOR_REAL_CORES_OF(T)                                         \
   template DftRealCore<T> zor_dft_real_core<T, true, false, false>;  \
   template DftRealCore<T> zor_dft_real_core<T, true, false, true>;   \
@@ -467,7 +536,11 @@ DftStatus zor_dft_real_rows(const RealJob<T>& job, std::ptrdiff_t t, const Side&
   template DftRealCore<T> zor_dft_real_core<T, false, false, true>;  \
   template DftRealCore<T> zor_dft_real_core<T, false, true, false>;  \
   template DftRealCore<T> zor_dft_real_core<T, false, true, true>;   \
-  template DftRealRows<T> zor_dft_real_rows<T>;
+  template DftRealRows<T> zor_dft_real_rows<T>;                      \
+  template DftRealVolumeSlice<T> zor_dft_3d_slice<T, true>;          \
+  template DftRealVolumeSlice<T> zor_dft_3d_slice<T, false>;         \
+  template DftRealVolumePlanes<T> zor_dft_md_planes<T, true>;        \
+  template DftRealVolumePlanes<T> zor_dft_md_planes<T, false>;
 ZOR_REAL_CORES_OF(float)
 ZOR_REAL_CORES_OF(double)
 #undef ZOR_REAL_CORES_OF

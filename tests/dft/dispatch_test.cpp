@@ -100,6 +100,14 @@ std::vector<std::pair<Slot, Targets>> real_slots() {
   add.template operator()<false, false, true>();
   add.template operator()<false, true, false>();
   add.template operator()<false, true, true>();
+  slots.push_back({slot_of("3d slice forward", zor_dft_3d_slice_dispatch<T, true>),
+                   ZOR_ROUTINES(dft, zor_dft_3d_slice<T, true>)});
+  slots.push_back({slot_of("3d slice backward", zor_dft_3d_slice_dispatch<T, false>),
+                   ZOR_ROUTINES(dft, zor_dft_3d_slice<T, false>)});
+  slots.push_back({slot_of("md planes forward", zor_dft_md_planes_dispatch<T, true>),
+                   ZOR_ROUTINES(dft, zor_dft_md_planes<T, true>)});
+  slots.push_back({slot_of("md planes backward", zor_dft_md_planes_dispatch<T, false>),
+                   ZOR_ROUTINES(dft, zor_dft_md_planes<T, false>)});
   return slots;
 }
 
