@@ -254,7 +254,8 @@ BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
     ->Args({1 << 20, 8})
     ->UseRealTime();
 BENCHMARK(one_dimensional<float, ZORE_COMPLEX>)->Args({1024, 1})->UseRealTime();
-// The fixed lengths 168 and 96, which the latter takes in pairs, and a batch of 256 of 256.
+// The fixed lengths 168 and 96, the latter in one pair and in a batch of 64, and a batch of 256
+// transforms of 256 points.
 BENCHMARK(one_dimensional_batch)
     ->Args({168, 1})
     ->Args({96, 2})
