@@ -469,6 +469,8 @@ void copy_slab(const RealJob<T>& job, const Side& from, const Side& to, int spli
 
 }  // namespace
 
+// The job holds the direction, the placement and the spectrum; each combination has an entry of
+// its own, which its drivers call.
 template <class T, bool Forward, bool InPlace, bool Packed>
 DftStatus zor_dft_real_core(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last,
                             DftThreadWork& work) {
