@@ -229,7 +229,9 @@ BENCHMARK(descriptor_compute<double>)
     ->Arg(64)
     ->Arg(1000)
     ->Arg(1024)
+    ->Arg(1155)
     ->Arg(4096)
+    ->Arg(15015)
     ->Arg(65536);
 BENCHMARK(descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
@@ -238,7 +240,7 @@ BENCHMARK(complex_cube)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_square_16)->Arg(1);
 BENCHMARK(complex_cube_8)->Arg(1);
 BENCHMARK(real_primitives_entry);
-BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(65536);
+BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(1155)->Arg(15015)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_plane<double>)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_plane<float>)->Arg(1)->Arg(8)->UseRealTime();
@@ -252,7 +254,8 @@ BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
     ->Args({1 << 20, 8})
     ->UseRealTime();
 BENCHMARK(one_dimensional<float, ZORE_COMPLEX>)->Args({1024, 1})->UseRealTime();
-// The fixed lengths 168 and 96, which the latter takes in pairs, and a batch of 256 of 256.
+// The fixed lengths 168 and 96, the latter in one pair and in a batch of 64, and a batch of 256
+// transforms of 256 points.
 BENCHMARK(one_dimensional_batch)
     ->Args({168, 1})
     ->Args({96, 2})

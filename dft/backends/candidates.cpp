@@ -111,7 +111,10 @@ constinit const DftBackendRecord* const real_md_narrow[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_oldest[] = {
     // 3d
-    &real_two_dim_record<V, T>, generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>,
+    generic_real_md<T>,
+    nullptr,
+};
 
 // ---- One-dimensional creation, complex.
 

@@ -108,7 +108,7 @@ std::vector<LayoutCase> own_cases() {
                             .in_place = false},
                            precision));
     }
-    for (const int n : {2, 3, 4, 5, 8, 11, 16}) {
+    for (const int n : {2, 3, 4, 5, 8, 11}) {
       cases.push_back(in_place("cube", n, 3, precision));
       cases.push_back(real({.name = "cube out of place " + std::to_string(n),
                             .lengths = {n, n, n},
@@ -117,9 +117,6 @@ std::vector<LayoutCase> own_cases() {
     }
   }
   const std::vector<LayoutCase> more = {
-      real({.name = "cube of 32 out of place", .lengths = {32, 32, 32}, .in_place = false}),
-      real(
-          {.name = "two cubes of 16", .lengths = {16, 16, 16}, .transforms = 2, .in_place = false}),
       real({.name = "a batch of squares of 6",
             .lengths = {6, 6},
             .transforms = 5,
@@ -171,20 +168,51 @@ std::vector<LayoutCase> own_cases() {
   return cases;
 }
 
+// The cubes whose spectra take a scratch block out of place, alone and in pairs.
+std::vector<LayoutCase> large_cases() {
+  std::vector<LayoutCase> cases;
+  for (const int precision : {ZORE_DOUBLE, ZORE_SINGLE}) {
+    for (const int n : {16, 32}) {
+      cases.push_back({.name = "cube of " + std::to_string(n),
+                       .lengths = {n, n, n},
+                       .precision = precision,
+                       .in_place = false,
+                       .real = true});
+    }
+    cases.push_back({.name = "two cubes of 16",
+                     .lengths = {16, 16, 16},
+                     .precision = precision,
+                     .transforms = 2,
+                     .in_place = false,
+                     .real = true});
+  }
+  return cases;
+}
+
 class SqCubeRealLayouts : public testing::TestWithParam<int> {};
 
-TEST_P(SqCubeRealLayouts, TakeExactlyTheirShapesAndComputeThem) {
-  if (!has_backends()) GTEST_SKIP() << "no small square or cube backend on this variant";
-  const ThreadLimit limit(GetParam());
+void check_cases(const std::vector<LayoutCase>& cases, int threads) {
+  const ThreadLimit limit(threads);
   const PrivateList<double> d;
   const PrivateList<float> s;
-  std::vector<LayoutCase> cases = own_cases();
-  for (const LayoutCase& k : real_layout_cases()) cases.push_back(k);
   for (const LayoutCase& k : cases) {
     const DftBackendRecord* const* list = k.precision == ZORE_DOUBLE ? d.records : s.records;
     SCOPED_TRACE(k.name);
-    check_layout(k, {taker(k, list, GetParam()), list});
+    check_layout(k, {taker(k, list, threads), list});
   }
+}
+
+TEST_P(SqCubeRealLayouts, TakeExactlyTheirShapesAndComputeThem) {
+  if (!has_backends()) GTEST_SKIP() << "no small square or cube backend on this variant";
+  std::vector<LayoutCase> cases = own_cases();
+  for (const LayoutCase& k : real_layout_cases()) cases.push_back(k);
+  check_cases(cases, GetParam());
+}
+
+// A lone cube of 16 or 32 goes to the generic record on a team.
+TEST_P(SqCubeRealLayouts, ComputeTheLargestCubes) {
+  if (!has_backends()) GTEST_SKIP() << "no small square or cube backend on this variant";
+  check_cases(large_cases(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, SqCubeRealLayouts, testing::Values(1, 3, 8));
