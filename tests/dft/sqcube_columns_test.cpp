@@ -96,6 +96,7 @@ template <class T>
 int columns_of(const Call& call) {
   const DftSqCubeColumnTables<T>& t = tables<T>(call.v);
   if (call.kind == Kind::full) return t.columns;
+  if (call.v == Variant::v1 && call.count < 1) return 0;
   return call.count >= 1 && call.count < t.masked_columns ? call.count : t.masked_columns;
 }
 
