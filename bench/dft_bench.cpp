@@ -89,6 +89,9 @@ void complex_in_place(benchmark::State& state, int rank, int n) {
 
 void complex_plane(benchmark::State& state) { complex_in_place(state, 2, 512); }
 void complex_cube(benchmark::State& state) { complex_in_place(state, 3, 64); }
+// The small squares and cubes, whose every side is 16 or less.
+void complex_square_16(benchmark::State& state) { complex_in_place(state, 2, 16); }
+void complex_cube_8(benchmark::State& state) { complex_in_place(state, 3, 8); }
 
 void real_primitives_entry(benchmark::State& state) {
   primitives::VrxDftSpec<double>* spec = nullptr;
@@ -226,14 +229,18 @@ BENCHMARK(descriptor_compute<double>)
     ->Arg(64)
     ->Arg(1000)
     ->Arg(1024)
+    ->Arg(1155)
     ->Arg(4096)
+    ->Arg(15015)
     ->Arg(65536);
 BENCHMARK(descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_cube)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(complex_square_16)->Arg(1);
+BENCHMARK(complex_cube_8)->Arg(1);
 BENCHMARK(real_primitives_entry);
-BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(65536);
+BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(1155)->Arg(15015)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_plane<double>)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_plane<float>)->Arg(1)->Arg(8)->UseRealTime();
@@ -247,7 +254,8 @@ BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
     ->Args({1 << 20, 8})
     ->UseRealTime();
 BENCHMARK(one_dimensional<float, ZORE_COMPLEX>)->Args({1024, 1})->UseRealTime();
-// The fixed lengths 168 and 96, which the latter takes in pairs, and a batch of 256 of 256.
+// The fixed lengths 168 and 96, the latter in one pair and in a batch of 64, and a batch of 256
+// transforms of 256 points.
 BENCHMARK(one_dimensional_batch)
     ->Args({168, 1})
     ->Args({96, 2})

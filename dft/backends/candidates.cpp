@@ -45,8 +45,8 @@ constexpr const DftBackendRecord* generic_real_1d =
 // AVX-512, AVX2 and AVX.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_wide[] = {
-    &cube_record<V, T>,
-    &square_record<V, T>,
+    &sqcube_cube_record<V, T>,
+    &sqcube_square_record<V, T>,
     &two_dim_record<V, T>,
     &eights_record<V, T>,  // single precision, AVX2 and AVX
     &many_dim_record<V, T, 3>,
@@ -61,8 +61,8 @@ constinit const DftBackendRecord* const complex_md_wide[] = {
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_narrow[] = {
-    &cube_record<V, T>,
-    &square_record<V, T>,
+    &sqcube_cube_record<V, T>,
+    &sqcube_square_record<V, T>,
     &many_dim_record<V, T, 3>,
     &many_dim_record<V, T, 4>,
     &split_multi_dimensional_record,
@@ -111,7 +111,10 @@ constinit const DftBackendRecord* const real_md_narrow[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_oldest[] = {
     // 3d
-    &real_two_dim_record<V, T>, generic_real_md<T>, nullptr};
+    &real_two_dim_record<V, T>,
+    generic_real_md<T>,
+    nullptr,
+};
 
 // ---- One-dimensional creation, complex.
 

@@ -92,7 +92,8 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   if (t.get_dynamic()) {
     // A transform that fits the last-level cache stays on one package.
     const std::int64_t bytes = std::int64_t{plan.rows_length} * plan.columns_length * 8;
-    if (bytes <= t.cache_size(0)) threads = std::min(threads, t.get_cores_per_package());
+    if (bytes <= t.cache_size(0))
+      threads = std::min(threads, std::max(t.get_cores_per_package(), 1));
   }
   DftMover* const move = dft_movers.of(V)->items_8;
   const auto worker = [&](TtlGroupBlock* sync, int thread, int team) -> int {

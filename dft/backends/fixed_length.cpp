@@ -82,6 +82,8 @@ DftStatus DftFixedLengthBackend<V, T, N>::thread(int thread, int team_size,
     const DftFixedLengthKernels<T>& k = kernels<V, T>();
     const std::int32_t count = static_cast<std::int32_t>(share.count);
     const std::ptrdiff_t first = share.first;
+    // A thread beyond the last group has nothing to do, and its first transform lies past the end.
+    if (count == 0) return dft_ok;
     if (plan.placement == dft_not_in_place) {
       (Forward ? k.n96_outofplace.forward : k.n96_outofplace.backward)(
           in + 2 * first * plan.idist, out + 2 * first * plan.odist, 2 * plan.istride,
@@ -145,11 +147,7 @@ DftStatus DftFixedLengthBackend<V, T, N>::commit(const DftBackendRecord* record,
 template <Variant V, class T, int N>
 DftStatus DftFixedLengthBackend<V, T, N>::decommit(const DftBackendRecord* record,
                                                    DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release<T>(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release<T>);
 }
 
 template struct DftFixedLengthBackend<Variant::v2, double, 168>;

@@ -29,6 +29,11 @@ struct DftFixedLengthPlan {
   T* twiddles;
 };
 
+template <class T>
+using DftN168Plan = DftFixedLengthPlan<T>;
+template <class T>
+using DftN96Plan = DftFixedLengthPlan<T>;
+
 // The block that a compute call hands to its team: the arrays at their offsets.
 struct DftFixedTeamArgs {
   DftDescriptor* descriptor;

@@ -17,10 +17,10 @@ struct DftSqCubeBackend {
 };
 
 template <Variant V, class T>
-inline constexpr DftBackendRecord square_record = {DftSqCubeBackend<V, T, 2>::commit,
-                                                   DftSqCubeBackend<V, T, 2>::decommit, 0};
+inline constexpr DftBackendRecord sqcube_square_record = {DftSqCubeBackend<V, T, 2>::commit,
+                                                          DftSqCubeBackend<V, T, 2>::decommit, 0};
 template <Variant V, class T>
-inline constexpr DftBackendRecord cube_record = {DftSqCubeBackend<V, T, 3>::commit,
-                                                 DftSqCubeBackend<V, T, 3>::decommit, 0};
+inline constexpr DftBackendRecord sqcube_cube_record = {DftSqCubeBackend<V, T, 3>::commit,
+                                                        DftSqCubeBackend<V, T, 3>::decommit, 0};
 
 }  // namespace zor::dft

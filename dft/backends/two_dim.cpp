@@ -31,8 +31,9 @@ struct DftTwoDimPlan {
 
 void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftTwoDimPlan*>(d->plan)) {
-    for (DftDescriptor** word : {&plan->inner.row, &plan->inner.rows_all, &plan->inner.columns,
-                                 &plan->inner.tail_columns, &plan->inner.columns_all}) {
+    for (DftDescriptor** word :
+         {&plan->inner.row, &plan->inner.rows_all, &plan->inner.columns, &plan->inner.tail_columns,
+          &plan->inner.columns_all, &plan->inner.gathered_columns}) {
       zor_dft_inner_release(word);
     }
     zor_dft_free(plan);
@@ -83,7 +84,7 @@ DftStatus build_inner(DftDescriptor* d, DftTwoDimPlan& plan) {
         k.word, V, sizeof(T) == 8 ? dft_double : dft_single, dft_complex, shape);
     if (status != dft_ok) return status;
   }
-  return dft_ok;
+  return zor_dft_md_build_gathered_columns<T>(plan.inner, d, V, "2D_C2C|2dg", true);
 }
 
 template <Variant V, class T, bool Forward>

@@ -37,13 +37,21 @@ template <class T>
 using DftSqCubeColMaskCodelet = void(const T* in, std::int32_t in_stride, T* out,
                                      std::int32_t out_stride, std::int32_t columns);
 
-// Direction index: 0 forward, 1 backward.
+// `rows` complex rows of n points from in to out, the rows in_rows and out_rows complex elements
+// apart, several in a register: each row gets the bits of the row codelet of its length.
+template <class T>
+using DftSqCubeRowGroup = void(const T* in, std::int32_t in_rows, T* out, std::int32_t out_rows,
+                               std::int32_t rows);
+
+// Direction index: 0 forward, 1 backward. The row groups are null where a register holds one row
+// or the row codelet is not one network of complex values.
 template <class T>
 struct DftSqCubeColumnTables {
   std::int32_t columns;         // of a full-width call
   std::int32_t masked_columns;  // the most of a masked call, 0 where there is none
   DftSqCubeColCodelet<T>* full[2][sqcube_slots];
   DftSqCubeColMaskCodelet<T>* masked[2][sqcube_slots];
+  DftSqCubeRowGroup<T>* row_groups[2][sqcube_slots];
 };
 
 // dft_sqcube_columns<double>->full[direction][sqcube_slot(n)], or .of(variant) for another

@@ -1,11 +1,11 @@
 // The slots through which the threaded drivers, compiled once, reach the variant of each routine
-// that runs on their threads: the complex cores, the slices of divided transforms, the strided
-// copies and, in transpose/omatcopy.h, the transposition fronts. Each routine that a driver calls
+// that runs on their threads: the complex and real cores, the slices of divided transforms and,
+// in transpose/omatcopy.h, the transposition fronts. Each routine that a driver calls
 // has a slot of its own, also where two slots serve one routine.
 #pragma once
 
 #include "dft/compute/core.h"
-#include "dft/copy/movers.h"
+#include "dft/compute/real_job.h"
 #include "dft/cores/slices.h"
 #include "service/dispatch.h"
 
@@ -20,11 +20,6 @@ namespace zor::dft {
 template <class T, bool Forward, bool InPlace>
 inline constinit ServDispatchSlot<DftCore<T>> zor_dft_core_dispatch{
     ZOR_DFT_SIX_INSTANCES(zor_dft_core<T, Forward, InPlace>)};
-
-// One pass of the complex core, for the complex passes of the real transforms.
-template <class T>
-inline constinit ServDispatchSlot<DftCorePass<T>> zor_dft_core_pass_dispatch{
-    ZOR_DFT_SIX_INSTANCES(zor_dft_core_pass<T>)};
 
 // A transform of rank 3 or more divided among teams: the planes and the dimensions before the
 // last, then the last dimension, by placement.
@@ -43,6 +38,26 @@ inline constinit ServDispatchSlot<DftRowPass<T>> zor_dft_2d_pass1_dispatch{
 template <class T, bool InPlace>
 inline constinit ServDispatchSlot<DftColumnSlice<T>> zor_dft_2d_pass2_dispatch{
     ZOR_DFT_SIX_INSTANCES(zor_dft_column_slice<T, InPlace>)};
+
+// The real cores, by precision, direction, placement and spectrum (complex values, or reals
+// packed in rows): every thread's share of a batch.
+template <class T, bool Forward, bool InPlace, bool Packed>
+inline constinit ServDispatchSlot<real::DftRealCore<T>> zor_dft_real_core_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_real_core<T, Forward, InPlace, Packed>)};
+
+// The rows of a real plane's forward divided among a team.
+template <class T>
+inline constinit ServDispatchSlot<real::DftRealRows<T>> zor_dft_dz_2d_pass_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_real_rows<T>)};
+
+// A real transform of rank 3 or more divided among teams, by direction: the dimensions from the
+// third on, and the planes of the first two.
+template <class T, bool Forward>
+inline constinit ServDispatchSlot<real::DftRealVolumeSlice<T>> zor_dft_3d_slice_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_3d_slice<T, Forward>)};
+template <class T, bool Forward>
+inline constinit ServDispatchSlot<real::DftRealVolumePlanes<T>> zor_dft_md_planes_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_md_planes<T, Forward>)};
 
 // A share of the pass over dimension d >= 2 of such a transform, in place in `data`.
 template <class T, bool InPlace>

@@ -88,8 +88,8 @@ ZOR_INLINE Rows<V, 12> twelve(const Rows<V, 12>& z) {
 // Columns 0 ... count - 1 of 12 rows `stride` apart, in vectors of `Bytes`; column c's results go
 // to dst[c distance + 2 m], m = 0 ... 11.
 template <Sign S, class T, int Bytes>
-void columns_168(const T* src, T* dst, std::int32_t stride, std::int32_t count,
-                 std::int32_t distance) {
+void n168_column_pass(const T* src, T* dst, std::int32_t stride, std::int32_t count,
+                      std::int32_t distance) {
   using V = simd::Pack<T, Bytes>;
   constexpr int step = V::lanes / 2;
   for (std::int32_t c = 0; c < count; c += step) {
@@ -154,8 +154,8 @@ ZOR_INLINE Rows<V, 14> fourteen(const Rows<V, 14>& y) {
 // Columns first ... end - 1 of 14 rows: rows 1 to 13 times the table's twiddles (their conjugates
 // backward), then the 14-point transform down each column.
 template <Sign S, class T>
-void twiddled_168(const T* src, T* dst, const T* twiddles, std::int32_t stride_in,
-                  std::int32_t stride_out, std::int32_t first, std::int32_t end) {
+void n168_twiddled_pass(const T* src, T* dst, const T* twiddles, std::int32_t stride_in,
+                        std::int32_t stride_out, std::int32_t first, std::int32_t end) {
   using V = simd::Pack<T, 32>;
   constexpr int group = pow2_group<T>;
   for (std::int32_t c = first; c < end; c += group) {
@@ -285,17 +285,25 @@ ZOR_INLINE void ninety_six(const Rows<V, 96>& x, Emit&& emit) {
 }
 
 template <Sign S, class T>
-ZOR_INLINE void transforms_96(const T* src, T* dst, std::int32_t stride_in, std::int32_t stride_out,
-                              std::int32_t count, std::int32_t dist_in, std::int32_t dist_out) {
+ZOR_INLINE void n96_transforms(const T* src, T* dst, std::int32_t stride_in,
+                               std::int32_t stride_out, std::int32_t count, std::int32_t dist_in,
+                               std::int32_t dist_out) {
   using V = simd::Pack<T, 32>;
   constexpr int group = pow2_group<T>;
   if (count <= 0) return;
-  // The elements' offsets, taken once per call from the frame rather than formed for each group.
+  // The elements' offsets, made once per call by eight short chains of sums (one long chain would
+  // hold up the first loads, and AVX2 has no 64-bit products) and then read from the frame: formed
+  // again for each group, they would take the registers that the network needs, which the empty
+  // statement below, after which the table is as good as unknown, prevents.
   std::ptrdiff_t in_at[96], out_at[96];
   in_at[0] = out_at[0] = 0;
-  for (int j = 1; j < 96; ++j) {
+  for (int j = 1; j < 8; ++j) {
     in_at[j] = in_at[j - 1] + stride_in;
     out_at[j] = out_at[j - 1] + stride_out;
+  }
+  for (int j = 8; j < 96; ++j) {
+    in_at[j] = in_at[j - 8] + 8 * std::ptrdiff_t{stride_in};
+    out_at[j] = out_at[j - 8] + 8 * std::ptrdiff_t{stride_out};
   }
   __asm__ volatile("" : : "r"(in_at), "r"(out_at) : "memory");
   for (std::int32_t t = 0; t < count; t += group) {
@@ -311,34 +319,34 @@ ZOR_INLINE void transforms_96(const T* src, T* dst, std::int32_t stride_in, std:
 
 // The kernel and its second instance, which the out-of-place path calls, share the text.
 template <Sign S, class T>
-void kernel_96(const T* src, T* dst, std::int32_t stride_in, std::int32_t stride_out,
-               std::int32_t count, std::int32_t dist_in, std::int32_t dist_out) {
-  transforms_96<S>(src, dst, stride_in, stride_out, count, dist_in, dist_out);
+void n96_kernel(const T* src, T* dst, std::int32_t stride_in, std::int32_t stride_out,
+                std::int32_t count, std::int32_t dist_in, std::int32_t dist_out) {
+  n96_transforms<S>(src, dst, stride_in, stride_out, count, dist_in, dist_out);
 }
 
 template <Sign S, class T>
-void outofplace_96(const T* src, T* dst, std::int32_t stride_in, std::int32_t stride_out,
-                   std::int32_t count, std::int32_t dist_in, std::int32_t dist_out) {
-  transforms_96<S>(src, dst, stride_in, stride_out, count, dist_in, dist_out);
+void n96_outofplace(const T* src, T* dst, std::int32_t stride_in, std::int32_t stride_out,
+                    std::int32_t count, std::int32_t dist_in, std::int32_t dist_out) {
+  n96_transforms<S>(src, dst, stride_in, stride_out, count, dist_in, dist_out);
 }
 
 template <Sign S, class T>
-void inplace_96(T* data, std::int32_t stride, std::int32_t count, std::int32_t distance) {
-  kernel_96<S>(data, data, stride, stride, count, distance, distance);
+void n96_inplace(T* data, std::int32_t stride, std::int32_t count, std::int32_t distance) {
+  n96_kernel<S>(data, data, stride, stride, count, distance, distance);
 }
 
 template <class T>
 constexpr DftFixedLengthKernels<T> kernels_of() {
   using butterflies::backward;
   DftFixedLengthKernels<T> k{};
-  k.n168_columns = {columns_168<forward, T, 32>, columns_168<backward, T, 32>};
+  k.n168_columns = {n168_column_pass<forward, T, 32>, n168_column_pass<backward, T, 32>};
   if constexpr (n168_columns<T> < 14) {
-    k.n168_rest = {columns_168<forward, T, 16>, columns_168<backward, T, 16>};
+    k.n168_rest = {n168_column_pass<forward, T, 16>, n168_column_pass<backward, T, 16>};
   }
-  k.n168_twiddled = {twiddled_168<forward, T>, twiddled_168<backward, T>};
-  k.n96_kernel = {kernel_96<forward, T>, kernel_96<backward, T>};
-  k.n96_outofplace = {outofplace_96<forward, T>, outofplace_96<backward, T>};
-  k.n96_inplace = {inplace_96<forward, T>, inplace_96<backward, T>};
+  k.n168_twiddled = {n168_twiddled_pass<forward, T>, n168_twiddled_pass<backward, T>};
+  k.n96_kernel = {n96_kernel<forward, T>, n96_kernel<backward, T>};
+  k.n96_outofplace = {n96_outofplace<forward, T>, n96_outofplace<backward, T>};
+  k.n96_inplace = {n96_inplace<forward, T>, n96_inplace<backward, T>};
   return k;
 }
 

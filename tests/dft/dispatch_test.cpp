@@ -57,8 +57,6 @@ std::vector<std::pair<Slot, Targets>> slots() {
        ZOR_ROUTINES(dft, zor_dft_core<T, true, true>)},
       {slot_of("core backward", zor_dft_core_dispatch<T, false, true>),
        ZOR_ROUTINES(dft, zor_dft_core<T, false, true>)},
-      {slot_of("core pass", zor_dft_core_pass_dispatch<T>),
-       ZOR_ROUTINES(dft, zor_dft_core_pass<T>)},
       {slot_of("Dd out slice", zor_dft_Dd_slice_dispatch<T, false>),
        ZOR_ROUTINES(dft, zor_dft_volume_slice<T, false>)},
       {slot_of("Dd slice", zor_dft_Dd_slice_dispatch<T, true>),
@@ -77,8 +75,6 @@ std::vector<std::pair<Slot, Targets>> slots() {
   };
 }
 
-#undef ZOR_ROUTINES
-
 struct Served {
   int type;
   Variant variant;
@@ -86,12 +82,45 @@ struct Served {
 constexpr Served served[] = {{1, Variant::v6}, {2, Variant::v6}, {4, Variant::v5}, {5, Variant::v4},
                              {6, Variant::v3}, {7, Variant::v2}, {9, Variant::v1}};
 
+// The real cores and the rows of a real plane, of one precision.
+template <class T>
+std::vector<std::pair<Slot, Targets>> real_slots() {
+  std::vector<std::pair<Slot, Targets>> slots = {
+      {slot_of("real rows", zor_dft_dz_2d_pass_dispatch<T>),
+       ZOR_ROUTINES(dft, zor_dft_real_rows<T>)}};
+  const auto add = [&]<bool Forward, bool InPlace, bool Packed>() {
+    slots.push_back({slot_of("real core", zor_dft_real_core_dispatch<T, Forward, InPlace, Packed>),
+                     ZOR_ROUTINES(dft, zor_dft_real_core<T, Forward, InPlace, Packed>)});
+  };
+  add.template operator()<true, false, false>();
+  add.template operator()<true, false, true>();
+  add.template operator()<true, true, false>();
+  add.template operator()<true, true, true>();
+  add.template operator()<false, false, false>();
+  add.template operator()<false, false, true>();
+  add.template operator()<false, true, false>();
+  add.template operator()<false, true, true>();
+  slots.push_back({slot_of("3d slice forward", zor_dft_3d_slice_dispatch<T, true>),
+                   ZOR_ROUTINES(dft, zor_dft_3d_slice<T, true>)});
+  slots.push_back({slot_of("3d slice backward", zor_dft_3d_slice_dispatch<T, false>),
+                   ZOR_ROUTINES(dft, zor_dft_3d_slice<T, false>)});
+  slots.push_back({slot_of("md planes forward", zor_dft_md_planes_dispatch<T, true>),
+                   ZOR_ROUTINES(dft, zor_dft_md_planes<T, true>)});
+  slots.push_back({slot_of("md planes backward", zor_dft_md_planes_dispatch<T, false>),
+                   ZOR_ROUTINES(dft, zor_dft_md_planes<T, false>)});
+  return slots;
+}
+
+#undef ZOR_ROUTINES
+
 TEST(ComputeSlots, TakeTheRoutineOfEachProcessorTypesVariant) {
   for (const auto& [type, variant] : served) {
     EXPECT_EQ(zor_serv_variant_of_type(static_cast<ServCpuType>(type)), variant) << type;
   }
   std::vector<std::pair<Slot, Targets>> all = slots<double>();
   for (auto& slot : slots<float>()) all.push_back(slot);
+  for (auto& slot : real_slots<double>()) all.push_back(slot);
+  for (auto& slot : real_slots<float>()) all.push_back(slot);
   const int own = static_cast<int>(zor_serv_processor_variant());
   for (const auto& [slot, routines] : all) {
     for (const auto& [type, variant] : served) {
@@ -102,7 +131,7 @@ TEST(ComputeSlots, TakeTheRoutineOfEachProcessorTypesVariant) {
     EXPECT_EQ(slot.selected, routines[own]) << slot.name;
   }
   // The two placements of one pass are distinct routines in distinct slots.
-  EXPECT_NE(all[5].first.selected, all[6].first.selected);
+  EXPECT_NE(all[4].first.selected, all[5].first.selected);
 }
 
 TEST(ComputeSlotsDeathTest, EndTheProcessForATypeThatNoVariantServes) {

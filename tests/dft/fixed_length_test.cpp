@@ -12,7 +12,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/support/failing_allocator.h"
+#include "tests/dft/refusals.h"
 #include "tests/support/numerics.h"
 
 namespace zor::dft::test {
@@ -575,26 +575,17 @@ TEST(FixedLengthBackend, RefusesMissingArrays) {
 TEST(FixedLengthBackend, SurvivesAnyRefusedAllocation) {
   if (!has_backends()) GTEST_SKIP() << "AVX2 and AVX backends";
   const PrivateList<double> list(168);
-  for (int refused = 0;; ++refused) {
-    zor::test::FailingAllocator allocator(refused);
-    ZoreDescriptorHandle handle = nullptr;
-    int status = ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, 168);
-    const auto step = [&](int result) {
-      if (status == 0) status = result;
-    };
-    if (status == 0) dft_of(handle)->candidates = list.records;
-    step(ZoreCommitDescriptor(handle));
+  expect_survives_every_refusal([&](RefusalRun& run) {
+    run.step(ZoreCreateDescriptor_d_1d(&run.handle, ZORE_COMPLEX, 168));
+    if (run.ok()) dft_of(run.handle)->candidates = list.records;
+    run.step(ZoreCommitDescriptor(run.handle));
     std::vector<double> data(2 * 168, 0.5);
-    step(ZoreComputeForward(handle, data.data()));
-    if (status == 0) {
-      EXPECT_NEAR(data[0], 84.0, 1e-12) << refused;
-      EXPECT_NEAR(data[2], 0.0, 1e-12) << refused;
+    run.step(ZoreComputeForward(run.handle, data.data()));
+    if (run.ok()) {
+      EXPECT_NEAR(data[0], 84.0, 1e-12) << run.refused;
+      EXPECT_NEAR(data[2], 0.0, 1e-12) << run.refused;
     }
-    if (handle) ZoreFreeDescriptor(&handle);
-    EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
-    EXPECT_EQ(allocator.outstanding(), 0) << refused;
-    if (!allocator.has_refused()) break;
-  }
+  });
 }
 
 }  // namespace

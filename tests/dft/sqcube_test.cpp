@@ -19,18 +19,27 @@ const DftBackendRecord* record_of() {
     if constexpr (V == Variant::v6 || V == Variant::v6c) {
       return nullptr;
     } else if constexpr (Rank == 2) {
-      return &square_record<V, T>;
+      return &sqcube_square_record<V, T>;
     } else {
-      return &cube_record<V, T>;
+      return &sqcube_cube_record<V, T>;
     }
   });
 }
 
 // The cube, the square, then the generic record for what they decline.
+template <class T>
 struct PrivateList {
-  const DftBackendRecord* records[4] = {
-      record_of<double, 3>(), record_of<double, 2>(),
-      &generic_complex_record<double, DftCreation::multi_dimensional>, nullptr};
+  const DftBackendRecord* records[4] = {record_of<T, 3>(), record_of<T, 2>(),
+                                        &generic_complex_record<T, DftCreation::multi_dimensional>,
+                                        nullptr};
+};
+
+struct Lists {
+  PrivateList<double> z;
+  PrivateList<float> c;
+  const DftBackendRecord* const* of(const LayoutCase& k) const {
+    return k.precision == ZORE_DOUBLE ? z.records : c.records;
+  }
 };
 
 bool unit_last(const std::vector<int>& strides) { return strides.empty() || strides.back() == 1; }
@@ -38,13 +47,14 @@ bool unit_last(const std::vector<int>& strides) { return strides.empty() || stri
 // The record of `list` that takes the case: equal sides of 1 to 16 or 32 once unit lengths are
 // gone, the fastest dimension contiguous on both sides and both scales 1; a lone cube of 16 or 32
 // only on one thread.
-const DftBackendRecord* taker(const LayoutCase& c, const PrivateList& list, int threads) {
+const DftBackendRecord* taker(const LayoutCase& c, const DftBackendRecord* const* list,
+                              int threads) {
   std::vector<int> lengths;
   for (const int n : c.lengths) {
     if (n != 1) lengths.push_back(n);
   }
-  const DftBackendRecord* generic = list.records[2];
-  if (c.split || c.real || c.precision != ZORE_DOUBLE || lengths.size() < 2 || lengths.size() > 3) {
+  const DftBackendRecord* generic = list[2];
+  if (c.split || c.real || lengths.size() < 2 || lengths.size() > 3) {
     return generic;
   }
   if (!unit_last(c.strides_in) || !unit_last(c.strides_out)) return generic;
@@ -54,13 +64,25 @@ const DftBackendRecord* taker(const LayoutCase& c, const PrivateList& list, int 
     if (m != n) return generic;
   }
   if (n > 16 && n != 32) return generic;
-  if (lengths.size() == 2) return list.records[1];
+  if (lengths.size() == 2) return list[1];
   if (n >= 16 && c.transforms == 1 && threads > 1) return generic;
-  return list.records[0];
+  return list[0];
 }
 
 std::vector<LayoutCase> own_cases() {
+  const auto single = [](LayoutCase c) {
+    c.precision = ZORE_SINGLE;
+    return c;
+  };
   return {
+      single({.name = "single, 16 x 16", .lengths = {16, 16}}),
+      single({.name = "single, 9 x 9 x 9 in a batch", .lengths = {9, 9, 9}, .transforms = 3}),
+      single({.name = "single, 11 x 11 padded",
+              .lengths = {11, 11},
+              .in_place = false,
+              .strides_in = {1, 13, 1},
+              .strides_out = {0, 12, 1}}),
+      single({.name = "single, 32 x 32 x 32 apart", .lengths = {32, 32, 32}, .in_place = false}),
       {.name = "16 x 16", .lengths = {16, 16}},
       {.name = "32 x 32 apart", .lengths = {32, 32}, .in_place = false},
       {.name = "3 x 3, a masked call per line", .lengths = {3, 3}, .transforms = 4},
@@ -96,15 +118,14 @@ class SqCubeLayouts : public testing::TestWithParam<int> {};
 TEST_P(SqCubeLayouts, TakeExactlyTheirShapesAndComputeThem) {
   if (zor_serv_processor_variant() == Variant::v6) GTEST_SKIP() << "no small squares on SSE2";
   const ThreadLimit limit(GetParam());
-  const PrivateList list;
+  const Lists lists;
   std::vector<LayoutCase> cases = own_cases();
   for (const LayoutCase& k : complex_layout_cases()) {
-    if (!k.one_dimensional && !k.split && k.precision == ZORE_DOUBLE) cases.push_back(k);
+    if (!k.one_dimensional && !k.split) cases.push_back(k);
   }
   for (const LayoutCase& k : cases) {
     SCOPED_TRACE(k.name);
-    const DftBackendRecord* backend = taker(k, list, GetParam());
-    check_layout(k, {backend, list.records});
+    check_layout(k, {taker(k, lists.of(k), GetParam()), lists.of(k)});
   }
 }
 
@@ -112,10 +133,10 @@ TEST_P(SqCubeLayouts, TakeExactlyTheirShapesAndComputeThem) {
 TEST_P(SqCubeLayouts, LeadTheComplexLists) {
   if (zor_serv_processor_variant() == Variant::v6) GTEST_SKIP() << "no small squares on SSE2";
   const ThreadLimit limit(GetParam());
-  const PrivateList list;
+  const Lists lists;
   for (const LayoutCase& k : own_cases()) {
-    const DftBackendRecord* backend = taker(k, list, GetParam());
-    if (backend == list.records[2]) continue;
+    const DftBackendRecord* backend = taker(k, lists.of(k), GetParam());
+    if (backend == lists.of(k)[2]) continue;
     SCOPED_TRACE(k.name);
     check_layout(k, {backend});
   }
