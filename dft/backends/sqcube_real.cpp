@@ -13,10 +13,13 @@ namespace zor::dft {
 namespace {
 
 // The codelets of one length and direction on one variant: the real row codelet, which gives or
-// takes the perm layout, and the column codelets with their width.
+// takes the perm layout, the same for several rows at once where the length has it, and the
+// column codelets with their width.
 template <class T>
 struct Codelets {
   typename primitives::VrxCdlDftTable<T>::Complex* row;
+  typename primitives::DftSqCubeRowLanesTable<T>::Rows* rows;
+  int rows_at_once;
   DftSqCubeColCodelet<T>* full;
   DftSqCubeColMaskCodelet<T>* masked;
   int width;
@@ -24,12 +27,17 @@ struct Codelets {
 
 template <Variant V, class T>
 Codelets<T> codelets_of(int n, bool forward) {
-  const primitives::DftSqCubeRowTable<T>& rows = primitives::vrx_cdl_row_table<T>.of(V)->real;
+  const primitives::VrxCdlRowTable<T>& rows = *primitives::vrx_cdl_row_table<T>.of(V);
   const DftSqCubeColumnTables<T>& columns = *dft_sqcube_columns<T>.of(V);
   const int slot = sqcube_slot(n);
   const int direction = forward ? 0 : 1;
-  return {forward ? rows.forward[slot] : rows.backward[slot], columns.full[direction][slot],
-          columns.masked[direction][slot], columns.columns};
+  const auto& lanes = rows.real_lanes;
+  return {forward ? rows.real.forward[slot] : rows.real.backward[slot],
+          forward ? lanes.forward[slot] : lanes.backward[slot],
+          lanes.lanes,
+          columns.full[direction][slot],
+          columns.masked[direction][slot],
+          columns.columns};
 }
 
 // Whether the variant has every codelet that a transform of length n calls; a slot not filled
@@ -113,16 +121,30 @@ struct Stage {
   std::ptrdiff_t plane;
 };
 
+// Rows 0 to n - 1 in groups, group(first row, rows): as many at once as the length's codelet of
+// several rows takes, where it has one (only powers of two do), the rest one by one.
+template <class T, class Group>
+void in_row_groups(const Codelets<T>& c, int n, const Group& group) {
+  const int at_once = c.rows ? c.rows_at_once : n + 1;
+  int r = 0;
+  for (; r + at_once <= n; r += at_once) group(r, at_once);
+  for (; r < n; ++r) group(r, 1);
+}
+
 template <class T, int Rank>
 void forward_one(const Codelets<T>& c, const Shape& s, const T* x, T* y, const Stage<T>& w) {
   const int planes = Rank == 3 ? s.n : 1;
   for (int p = 0; p < planes; ++p) {
     T* plane = w.base + 2 * p * w.plane;
-    for (int r = 0; r < s.n; ++r) {
-      T* row = plane + 2 * r * w.row;
-      c.row(x + p * s.real3 + r * s.real2, row + s.odd);
-      perm_to_pairs(row, s.n);
-    }
+    const T* source = x + p * s.real3;
+    in_row_groups(c, s.n, [&](int r, int rows) {
+      if (rows > 1) {
+        c.rows(source + r * s.real2, s.real2, plane + 2 * r * w.row, 2 * w.row);
+      } else {
+        c.row(source + r * s.real2, plane + 2 * r * w.row + s.odd);
+      }
+      for (int k = r; k < r + rows; ++k) perm_to_pairs(plane + 2 * k * w.row, s.n);
+    });
     if constexpr (Rank == 3) {
       column_pass(c, s.h, plane, w.row, plane, w.row);
     } else {
@@ -151,11 +173,15 @@ void backward_one(const Codelets<T>& c, const Shape& s, const T* y, T* x, const 
     } else {
       column_pass(c, s.h, y, s.spectrum2, plane, w.row);
     }
-    for (int r = 0; r < s.n; ++r) {
-      T* row = plane + 2 * r * w.row;
-      pairs_to_perm(row, s.n);
-      c.row(row + s.odd, x + p * s.real3 + r * s.real2);
-    }
+    T* destination = x + p * s.real3;
+    in_row_groups(c, s.n, [&](int r, int rows) {
+      for (int k = r; k < r + rows; ++k) pairs_to_perm(plane + 2 * k * w.row, s.n);
+      if (rows > 1) {
+        c.rows(plane + 2 * r * w.row, 2 * w.row, destination + r * s.real2, s.real2);
+      } else {
+        c.row(plane + 2 * r * w.row + s.odd, destination + r * s.real2);
+      }
+    });
   }
 }
 

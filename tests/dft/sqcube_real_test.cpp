@@ -386,6 +386,44 @@ TEST(SqCubeRealBackend, ForwardEndTermsOfTheFirstRowAreReal) {
   }
 }
 
+// A layout made for the forward transform, in place or with spectrum rows closer than the real
+// rows, cannot take the backward one: status 3, and the output keeps its values.
+TEST(SqCubeRealBackend, RefusesTheBackwardOfAForwardLayout) {
+  if (!has_backends()) GTEST_SKIP() << "no small square or cube backend on this variant";
+  struct Case {
+    const char* name;
+    bool in_place;
+    std::vector<int> real_strides, spectrum_strides;
+  };
+  for (const Case& k : std::vector<Case>{{"in place", true, {0, 10, 1}, {0, 5, 1}},
+                                         {"spectrum rows of 5", false, {0, 8, 1}, {0, 5, 1}}}) {
+    SCOPED_TRACE(k.name);
+    Descriptor d;
+    const int lengths[] = {8, 8};
+    ASSERT_EQ(ZoreCreateDescriptor_d_md(&d.handle, ZORE_REAL, 2, lengths), 0);
+    const DftBackendRecord* list[] = {record_of<double, 2>(), nullptr};
+    dft_of(d.handle)->candidates = list;
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_PLACEMENT, k.in_place ? ZORE_INPLACE : ZORE_NOT_INPLACE),
+              0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, k.real_strides.data()), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, k.spectrum_strides.data()), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+    std::vector<double> in = zor::test::random_values<double>(80, 11), out(80, 3.0);
+    const std::vector<double> kept_in = in, kept_out = out;
+    if (k.in_place) {
+      EXPECT_EQ(ZoreComputeBackward(d.handle, in.data()), dft_inconsistent_configuration);
+    } else {
+      EXPECT_EQ(ZoreComputeBackward(d.handle, in.data(), out.data()),
+                dft_inconsistent_configuration);
+    }
+    EXPECT_EQ(in, kept_in);
+    EXPECT_EQ(out, kept_out);
+    EXPECT_EQ(k.in_place ? ZoreComputeForward(d.handle, in.data())
+                         : ZoreComputeForward(d.handle, in.data(), out.data()),
+              0);
+  }
+}
+
 // A cube of 16 or 32 stages its spectrum in a scratch block: a refused block is status 1, on one
 // thread and on a team, and nothing leaks.
 TEST(SqCubeRealBackend, ReportsARefusedScratchBlock) {
