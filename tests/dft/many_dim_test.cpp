@@ -16,7 +16,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/dft/refusals.h"
+#include "tests/support/failing_allocator.h"
 
 namespace zor::dft::test {
 namespace {
@@ -380,20 +380,29 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
     for (const int n : shape.lengths) points *= n;
     for (const int threads : {1, 3, 8}) {
       const ThreadLimit limit(threads);
-      expect_survives_every_refusal([&](RefusalRun& run) {
-        run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_COMPLEX, rank, shape.lengths.data()));
-        if (!run.ok()) return;
-        dft_of(run.handle)->candidates = alone;
-        if (shape.shared_slabs) dft_of(run.handle)->threading = &shared_slabs;
-        run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-        run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
-        run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, points));
-        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, points));
-        run.step(ZoreCommitDescriptor(run.handle));
+      for (int refused = 0;; ++refused) {
+        zor::test::FailingAllocator allocator(refused);
+        ZoreDescriptorHandle handle = nullptr;
+        int status = ZoreCreateDescriptor_d_md(&handle, ZORE_COMPLEX, rank, shape.lengths.data());
+        const auto step = [&](int result) {
+          if (status == 0) status = result;
+        };
+        if (status == 0) dft_of(handle)->candidates = alone;
+        if (status == 0 && shape.shared_slabs) dft_of(handle)->threading = &shared_slabs;
+        step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+        step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
+        step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, points));
+        step(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, points));
+        step(ZoreCommitDescriptor(handle));
         std::vector<double> in(2 * points * 2, 0.5), out(2 * points * 2);
-        run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
-        if (run.ok()) EXPECT_EQ(out[2 * points], 0.5 * points) << run.refused;
-      });
+        step(ZoreComputeForward(handle, in.data(), out.data()));
+        if (status == 0) EXPECT_EQ(out[2 * points], 0.5 * points) << refused;
+        if (handle) ZoreFreeDescriptor(&handle);
+        // An inner descriptor's list may end on a record that declines: its 3 passes up unchanged.
+        EXPECT_TRUE(status == 0 || status == 1 || status == 3) << refused << ": " << status;
+        EXPECT_EQ(allocator.outstanding(), 0) << refused;
+        if (!allocator.has_refused()) break;
+      }
     }
   }
 }
