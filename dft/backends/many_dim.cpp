@@ -398,11 +398,7 @@ DftStatus DftManyDimBackend<V, T, Rank>::commit(const DftBackendRecord* record, 
 template <Variant V, class T, int Rank>
 DftStatus DftManyDimBackend<V, T, Rank>::decommit(const DftBackendRecord* record,
                                                   DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan);
 }
 
 template struct DftManyDimBackend<Variant::v1, float, 3>;

@@ -398,6 +398,7 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
         step(ZoreComputeForward(handle, in.data(), out.data()));
         if (status == 0) EXPECT_EQ(out[2 * points], 0.5 * points) << refused;
         if (handle) ZoreFreeDescriptor(&handle);
+        // An inner descriptor's list may end on a record that declines: its 3 passes up unchanged.
         EXPECT_TRUE(status == 0 || status == 1 || status == 3) << refused << ": " << status;
         EXPECT_EQ(allocator.outstanding(), 0) << refused;
         if (!allocator.has_refused()) break;
