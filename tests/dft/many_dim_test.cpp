@@ -301,7 +301,7 @@ TEST(MdTwoPhaseStep, GatheredColumnsKeepTheColumnDescriptorsBits) {
   build(&set.rows_all, 44, 1, 48, 72);
   build(&set.columns, 48, 72, 4, 1);
   build(&set.columns_all, 48, 72, 44, 1);
-  ASSERT_EQ(zor_dft_md_build_gathered_columns<double>(set, &d, v, "3D_C2C|2dg", false), dft_ok);
+  ASSERT_EQ(zor_dft_md_build_gathered_columns<double>(set, &d, v, 3), dft_ok);
   ASSERT_NE(set.gathered_columns, nullptr);
   std::vector<double> input(2 * 72 * 48);
   for (std::size_t i = 0; i < input.size(); ++i) input[i] = std::sin(0.37 * static_cast<double>(i));
