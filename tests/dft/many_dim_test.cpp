@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "dft/backends/eights.h"
@@ -357,6 +358,14 @@ TEST(ManyDimBackend, TheListsOfferTheShapesInOrder) {
               0);
     ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
     EXPECT_EQ(dft_of(handle)->accepted, k.expected) << k.lengths[0] << " x " << k.lengths[1];
+    // Every plan of these backends starts with the slab's inner set, named by its rank.
+    const int rank = static_cast<int>(k.lengths.size());
+    if (k.expected != generic_c && k.expected != eights_record_of()) {
+      const auto& set = *static_cast<const DftMd2dInnerSet*>(dft_of(handle)->plan);
+      const std::string head = std::to_string(rank) + "D_C2C|";
+      EXPECT_EQ(std::string(set.rows_all->name, dft_name_bytes), head + "1db");
+      EXPECT_EQ(std::string(set.row->name, dft_name_bytes), head + "1d" + '\0');
+    }
     ZoreFreeDescriptor(&handle);
   }
 }
