@@ -10,7 +10,6 @@
 
 #include "dft/backends/generic.h"
 #include "dft/backends/sqcube_real.h"
-#include "dft/codelets/sqcube_columns.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
@@ -33,15 +32,6 @@ const DftBackendRecord* record_of() {
       return &sqcube_real_cube_record<V, T>;
     }
   });
-}
-
-// Whether the running variant's column tables have the length, which the commit asks first.
-bool has_columns(int precision, int n) {
-  const auto filled = [&](const auto& tables) {
-    return tables->full[0][sqcube_slot(n)] != nullptr;
-  };
-  return precision == ZORE_DOUBLE ? filled(dft_sqcube_columns<double>)
-                                  : filled(dft_sqcube_columns<float>);
 }
 
 // The cube, the square, then the generic record for what they decline.
@@ -69,7 +59,6 @@ const DftBackendRecord* taker(const LayoutCase& c, const DftBackendRecord* const
     if (m != n) return generic;
   }
   if (!(n <= 16 || n == 32) || c.scale_forward != 1 || c.scale_backward != 1) return generic;
-  if (!has_columns(c.precision, n)) return generic;
   const bool contiguous =
       [&](const std::vector<int>& s) { return s.empty() || s.back() == 1; }(c.strides_in) &&
       [&](const std::vector<int>& s) { return s.empty() || s.back() == 1; }(c.strides_out);
@@ -295,8 +284,7 @@ TEST(SqCubeRealBackend, CommitTakesDeclinesOrRefuses) {
       }
       walked_past = 0;
       const int status = ZoreCommitDescriptor(d.handle);
-      const Outcome outcome = has_columns(precision, k.lengths[0]) ? k.outcome : Outcome::declined;
-      switch (outcome) {
+      switch (k.outcome) {
         case Outcome::taken:
           EXPECT_EQ(status, 0);
           EXPECT_EQ(dft_of(d.handle)->accepted, &lone.record);
