@@ -301,12 +301,13 @@ TEST(SqCubeRealBackend, CommitTakesDeclinesOrRefuses) {
   }
 }
 
-// Real data of `lengths` (slowest first) with default strides, forward out of place through the
-// running variant's backend, or backward from `spectrum`.
+// `transforms` transforms of real data of `lengths` (slowest first), one after the other, forward
+// or backward through the running variant's backend.
 template <class T>
 class Transform {
  public:
-  explicit Transform(std::vector<int> lengths, bool forward, bool in_place = false) {
+  explicit Transform(std::vector<int> lengths, bool forward, bool in_place = false,
+                     int transforms = 1) {
     const int rank = static_cast<int>(lengths.size());
     const auto create = sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md;
     EXPECT_EQ(create(&d_.handle, ZORE_REAL, rank, lengths.data()), 0);
@@ -327,10 +328,17 @@ class Transform {
               0);
     EXPECT_EQ(ZoreSetValue(d_.handle, ZORE_INPUT_STRIDES, (forward ? real : spectrum).data()), 0);
     EXPECT_EQ(ZoreSetValue(d_.handle, ZORE_OUTPUT_STRIDES, (forward ? spectrum : real).data()), 0);
+    if (transforms != 1) {
+      EXPECT_EQ(ZoreSetValue(d_.handle, ZORE_NUMBER_OF_TRANSFORMS, transforms), 0);
+      EXPECT_EQ(ZoreSetValue(d_.handle, ZORE_INPUT_DISTANCE, forward ? real_step : spectrum_step),
+                0);
+      EXPECT_EQ(ZoreSetValue(d_.handle, ZORE_OUTPUT_DISTANCE, forward ? spectrum_step : real_step),
+                0);
+    }
     EXPECT_EQ(ZoreCommitDescriptor(d_.handle), 0);
     EXPECT_EQ(dft_of(d_.handle)->accepted, own);
-    reals_ = real_step;
-    pairs_ = spectrum_step;
+    reals_ = real_step * transforms;
+    pairs_ = spectrum_step * transforms;
   }
   ZoreDescriptorHandle handle() const { return d_.handle; }
   int reals() const { return reals_; }
@@ -416,17 +424,23 @@ TEST(SqCubeRealBackend, RefusesTheBackwardOfAForwardLayout) {
 // thread and on a team, and nothing leaks.
 TEST(SqCubeRealBackend, ReportsARefusedScratchBlock) {
   if (!has_backends()) GTEST_SKIP() << "no small square or cube backend on this variant";
-  const ThreadLimit limit(1);
-  const Transform<double> forward({16, 16, 16}, true);
-  std::vector<double> x(forward.reals(), 1.0), y(2 * forward.pairs());
-  {
-    zor::test::FailingAllocator allocator = zor::test::FailingAllocator::always();
-    EXPECT_EQ(ZoreComputeForward(forward.handle(), x.data(), y.data()), dft_no_memory);
-    EXPECT_EQ(allocator.outstanding(), 0);
+  for (const int transforms : {1, 2}) {
+    SCOPED_TRACE(transforms);
+    const ThreadLimit limit(transforms);
+    const Transform<double> forward({16, 16, 16}, true, false, transforms);
+    std::vector<double> x(forward.reals(), 1.0), y(2 * forward.pairs());
+    {
+      zor::test::FailingAllocator allocator = zor::test::FailingAllocator::always();
+      EXPECT_EQ(ZoreComputeForward(forward.handle(), x.data(), y.data()), dft_no_memory);
+      EXPECT_EQ(allocator.outstanding(), 0);
+    }
+    ASSERT_EQ(ZoreComputeForward(forward.handle(), x.data(), y.data()), 0);
+    for (int t = 0; t < transforms; ++t) {
+      const int first = 2 * forward.pairs() / transforms * t;
+      EXPECT_EQ(y[first], 4096.0);
+      EXPECT_EQ(y[first + 1], 0.0);
+    }
   }
-  ASSERT_EQ(ZoreComputeForward(forward.handle(), x.data(), y.data()), 0);
-  EXPECT_EQ(y[0], 4096.0);
-  EXPECT_EQ(y[1], 0.0);
 }
 
 }  // namespace
