@@ -199,8 +199,12 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const DftDimRecord& batch = d->working_batch.records[0];
   std::int64_t area_elements = s.h;
   for (int k = 1; k < Rank; ++k) area_elements *= s.n;
-  const bool staged_in_place = in == out;
-  const auto bytes = static_cast<std::int32_t>(staged_in_place ? 0 : area_elements * 2 * sizeof(T));
+  // In place every transform stages its spectrum over its own data. Out of place it takes the work
+  // area even where its output is its input: the passes read all of a side before they write the
+  // other, which holds for any strides, while staging in the array holds only for strides paired
+  // as in place.
+  const bool in_place = d->placement == dft_in_place;
+  const auto bytes = static_cast<std::int32_t>(in_place ? 0 : area_elements * 2 * sizeof(T));
 
   // Transforms first ... first + count - 1, with one work area for all of them.
   const auto run = [&](std::ptrdiff_t first, std::ptrdiff_t count) -> DftStatus {
@@ -209,9 +213,8 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
     for (std::ptrdiff_t k = first; k < first + count; ++k) {
       const T* x = in + in_scalars * k * batch.step_in;
       T* y = out + out_scalars * k * batch.step_out;
-      const bool own = static_cast<const void*>(x) == y;
       Stage<T> w;
-      if (own) {
+      if (in_place) {
         w = {y, Forward ? s.spectrum2 : s.real2 / 2, Forward ? s.spectrum3 : s.real3 / 2};
       } else {
         w = {static_cast<T*>(area.get()), s.h, s.n * s.h};

@@ -3,6 +3,7 @@
 // and the scratch block of the large cubes when memory is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -417,6 +418,28 @@ TEST(SqCubeRealBackend, RefusesTheBackwardOfAForwardLayout) {
     EXPECT_EQ(k.in_place ? ZoreComputeForward(d.handle, in.data())
                          : ZoreComputeForward(d.handle, in.data(), out.data()),
               0);
+  }
+}
+
+// Out of place with one array for both sides and strides that are not paired as in place: the same
+// bits as with two arrays, both directions.
+TEST(SqCubeRealBackend, TakeOneArrayForBothSidesOutOfPlace) {
+  if (!has_backends()) GTEST_SKIP() << "no small square or cube backend on this variant";
+  for (const std::vector<int>& lengths : std::vector<std::vector<int>>{{4, 4}, {5, 5, 5}}) {
+    for (const bool forward : {true, false}) {
+      SCOPED_TRACE(std::to_string(lengths.size()) + (forward ? " forward" : " backward"));
+      const Transform<double> t(lengths, forward);
+      const int in_size = forward ? t.reals() : 2 * t.pairs();
+      const int out_size = forward ? 2 * t.pairs() : t.reals();
+      const std::vector<double> x = zor::test::random_values<double>(in_size, 21);
+      std::vector<double> apart(out_size), shared(std::max(in_size, out_size));
+      std::copy(x.begin(), x.end(), shared.begin());
+      const auto compute = forward ? ZoreComputeForward : ZoreComputeBackward;
+      ASSERT_EQ(compute(t.handle(), const_cast<double*>(x.data()), apart.data()), 0);
+      ASSERT_EQ(compute(t.handle(), shared.data(), shared.data()), 0);
+      shared.resize(out_size);
+      EXPECT_EQ(std::memcmp(apart.data(), shared.data(), apart.size() * sizeof(double)), 0);
+    }
   }
 }
 
