@@ -1,6 +1,7 @@
 // The small real square and cube backends: the shapes they take on each variant and their results
-// at several thread counts, the statuses of their commits, the end terms of the backward rows,
-// and the scratch block of the large cubes when memory is refused.
+// at several thread counts, the statuses of their commits and of layouts they cannot compute, the
+// end terms of the backward rows, one array for both sides, and the scratch block of the large
+// cubes when memory is refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,10 +61,8 @@ const DftBackendRecord* taker(const LayoutCase& c, const DftBackendRecord* const
     if (m != n) return generic;
   }
   if (!(n <= 16 || n == 32) || c.scale_forward != 1 || c.scale_backward != 1) return generic;
-  const bool contiguous =
-      [&](const std::vector<int>& s) { return s.empty() || s.back() == 1; }(c.strides_in) &&
-      [&](const std::vector<int>& s) { return s.empty() || s.back() == 1; }(c.strides_out);
-  if (!contiguous) return generic;
+  const auto unit_last = [](const std::vector<int>& s) { return s.empty() || s.back() == 1; };
+  if (!unit_last(c.strides_in) || !unit_last(c.strides_out)) return generic;
   if (rank == 3 && (n == 16 || n == 32) && c.transforms == 1 && threads > 1) return generic;
   if (!c.strides_out.empty() && std::abs(c.strides_out[rank - 1]) < n / 2 + 1) return generic;
   return rank == 3 ? list[0] : list[1];
