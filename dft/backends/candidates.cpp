@@ -11,6 +11,7 @@
 #include "dft/backends/library.h"
 #include "dft/backends/many_dim.h"
 #include "dft/backends/mixed_radix.h"
+#include "dft/backends/real_three_dim.h"
 #include "dft/backends/real_two_dim.h"
 #include "dft/backends/real_two_dim_small.h"
 #include "dft/backends/split.h"
@@ -78,7 +79,7 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_wide[] = {
     // cube
     // square
-    // 3d
+    &real_three_dim_record<V, T>,
     &real_two_dim_record<V, T>,
     &real_two_dim_small_record<V, T>,
     generic_real_md<T>,
@@ -90,7 +91,7 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_narrow[] = {
     // cube
     // square
-    // 3d
+    &real_three_dim_record<V, T>,
     &real_two_dim_record<V, T>,
     generic_real_md<T>,
     nullptr,
@@ -99,7 +100,7 @@ constinit const DftBackendRecord* const real_md_narrow[] = {
 // SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_oldest[] = {
-    // 3d
+    &real_three_dim_record<V, T>,
     &real_two_dim_record<V, T>,
     generic_real_md<T>,
     nullptr,
