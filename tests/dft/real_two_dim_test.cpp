@@ -392,6 +392,25 @@ TEST(RealTwoDimBackend, LeavesThreadsByWorkCoresAndLevelOne) {
   }
 }
 
+// Computes a committed descriptor both ways on arrays of `doubles`: a direction that computes
+// returns 0; one that cannot returns 3 and leaves both arrays as they were.
+void expect_directions(ZoreDescriptorHandle handle, std::size_t doubles, bool forward_computes,
+                       bool backward_computes) {
+  for (const bool forward : {true, false}) {
+    std::vector<double> in(doubles, 1.0), out(doubles, 7.0);
+    const std::vector<double> before = in;
+    const int status = forward ? ZoreComputeForward(handle, in.data(), out.data())
+                               : ZoreComputeBackward(handle, in.data(), out.data());
+    if (forward ? forward_computes : backward_computes) {
+      EXPECT_EQ(status, 0) << forward;
+    } else {
+      EXPECT_EQ(status, dft_inconsistent_configuration) << forward;
+      EXPECT_EQ(in, before) << forward;
+      EXPECT_EQ(out, std::vector<double>(out.size(), 7.0)) << forward;
+    }
+  }
+}
+
 // A direction that cannot keep its rows apart computes nothing: in place with the spectrum's
 // stride twice the real one in that direction, or backward with real rows closer than their
 // length. The other direction of the same descriptor computes.
@@ -419,19 +438,7 @@ TEST(RealTwoDimBackend, RefusesTheDirectionThatItsLayoutCannotServe) {
     ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, strides_in), 0);
     ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, strides_out), 0);
     ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
-    for (const bool forward : {true, false}) {
-      std::vector<double> in(2 * 18 * 16, 1.0), out(2 * 18 * 16, 7.0);
-      const std::vector<double> before = in;
-      const int status = forward ? ZoreComputeForward(d.handle, in.data(), out.data())
-                                 : ZoreComputeBackward(d.handle, in.data(), out.data());
-      if (forward ? k.forward_computes : k.backward_computes) {
-        EXPECT_EQ(status, 0) << forward;
-      } else {
-        EXPECT_EQ(status, dft_inconsistent_configuration) << forward;
-        EXPECT_EQ(in, before) << forward;
-        EXPECT_EQ(out, std::vector<double>(out.size(), 7.0)) << forward;
-      }
-    }
+    expect_directions(d.handle, 2 * 18 * 16, k.forward_computes, k.backward_computes);
   }
 }
 
@@ -691,19 +698,7 @@ TEST(RealThreeDimBackend, RefusesTheDirectionThatItsLayoutCannotServe) {
     ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, k.strides_in.data()), 0);
     ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, k.strides_out.data()), 0);
     ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
-    for (const bool forward : {true, false}) {
-      std::vector<double> in(2 * 162 * n3, 1.0), out(2 * 162 * n3, 7.0);
-      const std::vector<double> before = in;
-      const int status = forward ? ZoreComputeForward(d.handle, in.data(), out.data())
-                                 : ZoreComputeBackward(d.handle, in.data(), out.data());
-      if (forward ? k.forward_computes : k.backward_computes) {
-        EXPECT_EQ(status, 0) << forward;
-      } else {
-        EXPECT_EQ(status, dft_inconsistent_configuration) << forward;
-        EXPECT_EQ(in, before) << forward;
-        EXPECT_EQ(out, std::vector<double>(out.size(), 7.0)) << forward;
-      }
-    }
+    expect_directions(d.handle, 2 * 162 * n3, k.forward_computes, k.backward_computes);
   }
 }
 
