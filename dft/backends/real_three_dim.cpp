@@ -161,6 +161,7 @@ struct Run {
   T* in;
   T* out;
   TtlGroupBlock* groups;  // one record for each group of the plane pass
+  int records;            // the requested team size, at least the number of groups
   T* spill;               // backward: each plane's Nyquist column, N2 values a plane
   ServSpinLock& lock;
   const DftDescriptor* d;
@@ -195,7 +196,8 @@ DftStatus plane_pass(const Run<T>& r, std::int64_t group, int member, int team, 
   const std::ptrdiff_t planes = r.s.m * r.s.n3;
   if (group >= 2) {
     const int g = static_cast<int>(member / group);
-    const int groups = static_cast<int>(std::max<std::int64_t>(team / group, 1));
+    const int groups = static_cast<int>(
+        std::min<std::int64_t>(std::max<std::int64_t>(team / group, 1), r.records));
     if (g >= planes || g >= groups) return o.status;
     const TtlGroupPlace place = {r.groups + g, groups, g, static_cast<int>(group),
                                  static_cast<int>(member % group)};
@@ -594,6 +596,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
                       x,
                       y,
                       static_cast<TtlGroupBlock*>(records.get()),
+                      threads,
                       reinterpret_cast<T*>(spill.get()),
                       barrier_lock<V, T>,
                       d};
