@@ -92,7 +92,7 @@ DftStatus build_plan(DftDescriptor* d) {
   const auto n32 = [](std::ptrdiff_t v) { return static_cast<std::int32_t>(v); };
   struct Inner {
     DftDescriptor** word;
-    const char* name;
+    char name[dft_name_bytes + 1];  // zero-filled: the name is read as ten bytes
     bool real, built;
     std::int32_t length, stride, transforms, distance, placement;
     int scale;  // 1 forward, 2 backward, 0 none

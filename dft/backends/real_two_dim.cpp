@@ -56,7 +56,7 @@ DftStatus build_inner(DftDescriptor* d, DftReal2dPlan& plan) {
   const std::int32_t precision = sizeof(T) == 8 ? dft_double : dft_single;
   struct Inner {
     DftDescriptor** word;
-    const char* name;
+    char name[dft_name_bytes + 1];  // zero-filled: the name is read as ten bytes
     bool real;
     std::int32_t stride_in, stride_out, transforms, distance_in, distance_out, placement;
   };

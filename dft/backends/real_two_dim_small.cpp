@@ -43,7 +43,7 @@ DftStatus build_inner(DftDescriptor* d, DftReal2dSmallPlan& plan) {
   const std::int32_t buffer_row = group * (first.n / 2 + 1);
   struct Inner {
     DftDescriptor** word;
-    const char* name;
+    char name[dft_name_bytes + 1];  // zero-filled: the name is read as ten bytes
     bool real;
     std::int32_t stride_in, stride_out, placement;
   };
