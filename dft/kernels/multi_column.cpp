@@ -1,0 +1,303 @@
+// The multi-column codelets of AVX-512, double complex: one vector holds the same row of four
+// adjacent columns, and the one to three columns left over run the same arithmetic under a mask.
+//
+// Each length has one network, written against a scale object. The scaled set's object multiplies
+// the constants that the length scales by s, once, and carries s into the terms that meet no scaled
+// constant by a product or a fused step; the unit object of the unscaled and twiddle-stage sets
+// makes every s x vanish, so that a fused step with s becomes the plain sum that those sets take.
+// A product by 1.0 is exact, so the unit object gives the bits of the scaled one at s = 1.
+#include "dft/kernels/multi_column.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "butterflies/rows.h"
+#include "simd/inline.h"
+#include "simd/memory.h"
+#include "simd/pack.h"
+#include "simd/shuffle.h"
+
+namespace zor::dft::ZOR_VARIANT {
+namespace {
+
+using butterflies::backward;
+using butterflies::forward;
+using butterflies::Rows;
+using butterflies::Sign;
+using V = simd::Pack<double, 64>;
+using simd::rounded;
+
+// Four complex columns to a vector.
+constexpr int block_columns = 4;
+
+// s in every lane.
+struct ScaledBy {
+  V s;
+  ZOR_INLINE V constant(double c) const { return rounded(s * V::broadcast(c)); }
+  ZOR_INLINE V times(V x) const { return rounded(s * x); }
+  ZOR_INLINE simd::Product<V> term(V x) const { return s * x; }
+  // s x + y, s x - y and y - s x, each one fused step.
+  ZOR_INLINE V plus(V x, V y) const { return s * x + y; }
+  ZOR_INLINE V minus(V x, V y) const { return s * x - y; }
+  ZOR_INLINE V from(V y, V x) const { return y - s * x; }
+};
+
+struct Unit {
+  ZOR_INLINE V constant(double c) const { return V::broadcast(c); }
+  ZOR_INLINE V times(V x) const { return x; }
+  ZOR_INLINE V term(V x) const { return x; }
+  ZOR_INLINE V plus(V x, V y) const { return x + y; }
+  ZOR_INLINE V minus(V x, V y) const { return x - y; }
+  ZOR_INLINE V from(V y, V x) const { return y - x; }
+};
+
+// a - i b forward and a + i b backward, and the reverse; a may be a product, which the alternating
+// step then fuses. b's parts are exchanged and added to the real lanes and subtracted from the
+// imaginary ones, or the other way round.
+template <Sign S, class Term>
+ZOR_INLINE V less_turn(Term a, V b) {
+  if constexpr (S == forward) {
+    return simd::add_subtract(a, simd::swap(b));
+  } else {
+    return simd::subtract_add(a, simd::swap(b));
+  }
+}
+
+template <Sign S, class Term>
+ZOR_INLINE V more_turn(Term a, V b) {
+  return less_turn<butterflies::opposite(S)>(a, b);
+}
+
+// ---- The networks.
+
+// 5 over the symmetric pairs, with a quarter form of the centre: p = s (x0 - a / 4).
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 5> five(const Rows<V, 5>& x, const Scale& sc) {
+  const V c0 = sc.constant(-1.25);
+  const V c1 = sc.constant(0.5590169943749475);    // sqrt(5) / 4
+  const V c2 = sc.constant(0.9510565162951535);    // sin(2 pi / 5)
+  const V c3 = sc.constant(1.5388417685876268);    // sin(2 pi / 5) + sin(pi / 5)
+  const V c4 = sc.constant(-0.36327126400268045);  // sin(pi / 5) - sin(2 pi / 5)
+  const V u1 = x[1] + x[4], d1 = x[1] - x[4];
+  const V u2 = x[3] + x[2], d2 = x[3] - x[2];
+  const V a = u1 + u2, b = u1 - u2, e = d1 + d2;
+  Rows<V, 5> y;
+  y[0] = sc.plus(a, sc.times(x[0]));
+  const V p = y[0] + c0 * a;
+  const V r1 = p + c1 * b, r2 = p - c1 * b;
+  const V h1 = c2 * e - rounded(c3 * d2);
+  const V h2 = c2 * e + rounded(c4 * d1);
+  y[1] = less_turn<S>(r1, h1);
+  y[4] = more_turn<S>(r1, h1);
+  y[2] = less_turn<S>(r2, h2);
+  y[3] = more_turn<S>(r2, h2);
+  return y;
+}
+
+// 6 = 2 x 3 with coprime factors: a 3-point transform of the sums with the opposite point gives
+// the even outputs, one of the differences (D0, -d1, d2) the odd ones as y3, y5, y1.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 6> six(const Rows<V, 6>& x, const Scale& sc) {
+  const V h = sc.constant(0.5);
+  const V q = sc.constant(0.8660254037844386);  // sqrt(3) / 2
+  const V s3 = sc.times(x[3]);
+  const V s0 = sc.plus(x[0], s3), d0 = sc.minus(x[0], s3);
+  const V u1 = x[1] + x[4], d1 = x[1] - x[4];
+  const V u2 = x[2] + x[5], d2 = x[2] - x[5];
+  const V p = u1 + u2, g = u1 - u2, e = d1 + d2, f = d1 - d2;
+  Rows<V, 6> y;
+  y[0] = sc.plus(p, s0);
+  const V r2 = s0 - h * p;
+  const V qg = rounded(q * g);
+  y[2] = less_turn<S>(r2, qg);
+  y[4] = more_turn<S>(r2, qg);
+  y[3] = sc.from(d0, f);
+  const V r1 = d0 + h * f;
+  const V qe = rounded(q * e);
+  y[1] = less_turn<S>(r1, qe);
+  y[5] = more_turn<S>(r1, qe);
+  return y;
+}
+
+// 7 by ratio chains: each of the three cosine sums and the three sine sums is one chain of two
+// fused steps, whose product with cot(pi / 7) and sin(pi / 7) restores it; only sin(pi / 7) and x0
+// take s.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 7> seven(const Rows<V, 7>& x, const Scale& sc) {
+  const V e0 = V::broadcast(-2.801937735804838);   // cos(2 pi / 7) / cos(4 pi / 7)
+  const V e1 = V::broadcast(0.8019377358048383);   // sin(2 pi / 7) / sin(4 pi / 7)
+  const V e2 = V::broadcast(0.24697960371746705);  // cos(4 pi / 7) / cos(6 pi / 7)
+  const V e3 = V::broadcast(2.246979603717467);    // sin(4 pi / 7) / sin(6 pi / 7)
+  const V e4 = V::broadcast(2.0765213965723364);   // cot(pi / 7)
+  const V e5 = sc.constant(0.4338837391175581);    // sin(pi / 7)
+  const V u1 = x[1] + x[6], w1 = x[1] - x[6];
+  const V u2 = x[2] + x[5], w2 = x[2] - x[5];
+  const V u3 = x[3] + x[4], w3 = x[3] - x[4];
+  const V p[3] = {e2 * (e0 * u1 + u2) + u3, e2 * (e0 * u3 + u1) + u2, e2 * (e0 * u2 + u3) + u1};
+  const V q[3] = {e3 * (e1 * w1 + w2) + w3, e3 * (w1 - e1 * w3) - w2, e3 * (w3 - e1 * w2) + w1};
+  Rows<V, 7> y;
+  const V v = sc.times(x[0]);
+  y[0] = sc.plus(u3 + (u1 + u2), v);
+  ZOR_UNROLL
+  for (int m = 1; m <= 3; ++m) {
+    y[m] = v - e5 * more_turn<S>(e4 * p[m - 1], q[m - 1]);
+    y[7 - m] = v - e5 * less_turn<S>(e4 * p[m - 1], q[m - 1]);
+  }
+  return y;
+}
+
+// 8: 2-point transforms of the points four apart, a 4-point transform of the sums, and the odd
+// outputs from the differences with the one constant sqrt(1/2), held plain and scaled.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& x, const Scale& sc) {
+  constexpr double half_root = 0.7071067811865476;
+  const V c8 = V::broadcast(half_root), c8s = sc.constant(half_root);
+  V a[4], b[4];
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    a[j] = x[j] + x[j + 4];
+    b[j] = x[j] - x[j + 4];
+  }
+  const V a3 = sc.times(a[3]), b2 = sc.times(b[2]);
+  const V e_sum = sc.plus(a[1], a3), f_sum = sc.minus(a[1], a3);
+  const V g = a[0] + a[2], h = a[0] - a[2];
+  const V e = b[1] + b[3], f = b[1] - b[3];
+  Rows<V, 8> y;
+  y[0] = sc.plus(g, e_sum);
+  y[4] = sc.minus(g, e_sum);
+  y[2] = less_turn<S>(sc.term(h), f_sum);
+  y[6] = more_turn<S>(sc.term(h), f_sum);
+  const V p = b[0] + c8 * f, p2 = b[0] - c8 * f;
+  const V q = b2 + c8s * e, q2 = b2 - c8s * e;
+  y[1] = less_turn<S>(sc.term(p), q);
+  y[7] = more_turn<S>(sc.term(p), q);
+  y[3] = more_turn<S>(sc.term(p2), q2);
+  y[5] = less_turn<S>(sc.term(p2), q2);
+  return y;
+}
+
+template <int N, Sign S, class Scale>
+ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
+  if constexpr (N == 5) {
+    return five<S>(x, sc);
+  } else if constexpr (N == 6) {
+    return six<S>(x, sc);
+  } else if constexpr (N == 7) {
+    return seven<S>(x, sc);
+  } else {
+    static_assert(N == 8);
+    return eight<S>(x, sc);
+  }
+}
+
+// ---- The frame.
+
+// z t forward and z conj(t) backward: swap(z) times the imaginary part rounded, then one
+// alternating fused step with the real part.
+template <Sign S>
+ZOR_INLINE V twiddled(V z, const double* t) {
+  const V cross = rounded(simd::swap(z) * V::broadcast(t[1]));
+  const simd::Product<V> direct = z * V::broadcast(t[0]);
+  if constexpr (S == forward) {
+    return simd::subtract_add(direct, cross);
+  } else {
+    return simd::add_subtract(direct, cross);
+  }
+}
+
+enum class Set { scaled, unscaled, twiddled };
+
+// Lanes is 0 for a full block, else twice the columns of the masked one.
+template <int N, Sign S, Set K, class Scale>
+ZOR_INLINE void block(const double* in, std::ptrdiff_t stride_in, double* out,
+                      std::ptrdiff_t stride_out, const double* twiddles, const Scale& sc,
+                      int lanes) {
+  Rows<V, N> x;
+  ZOR_UNROLL
+  for (int j = 0; j < N; ++j) {
+    const double* from = in + j * stride_in;
+    x[j] = lanes ? simd::load_first<V>(from, lanes) : V::load(from);
+  }
+  if constexpr (K == Set::twiddled) {
+    if (twiddles) {
+      ZOR_UNROLL
+      for (int j = 1; j < N; ++j) x[j] = twiddled<S>(x[j], twiddles + 2 * j);
+    }
+  }
+  const Rows<V, N> y = network<N, S>(x, sc);
+  ZOR_UNROLL
+  for (int k = 0; k < N; ++k) {
+    double* to = out + k * stride_out;
+    if (lanes) {
+      simd::store_first(to, y[k], lanes);
+    } else {
+      simd::store(to, y[k]);
+    }
+  }
+}
+
+// All full blocks of every repeat, then the masked columns of every repeat. Each repeat loop tests
+// its count first, so that a count of 0 transforms nothing.
+template <int N, Sign S, Set K>
+void codelet(const void* aux, const double* src, double* dst, std::uint32_t columns,
+             std::int32_t stride_in, std::int32_t stride_out, std::int32_t count,
+             std::int32_t dist_in, std::int32_t dist_out) {
+  const auto run = [&](const auto& sc) ZOR_INLINED {
+    const std::ptrdiff_t si = 2 * std::ptrdiff_t{stride_in}, so = 2 * std::ptrdiff_t{stride_out};
+    const std::ptrdiff_t di = 2 * std::ptrdiff_t{dist_in}, dd = 2 * std::ptrdiff_t{dist_out};
+    const auto* table = static_cast<const double*>(aux);
+    const auto twiddles_of = [&](std::int32_t r) -> const double* {
+      if (K != Set::twiddled || r == 0) return nullptr;
+      return table + 2 * std::ptrdiff_t{N} * (r - 1);
+    };
+    const std::uint32_t blocks = columns / block_columns;
+    const int left = static_cast<int>(columns % block_columns);
+    if (blocks) {
+      for (std::int32_t r = 0; r < count; ++r) {
+        for (std::uint32_t b = 0; b < blocks; ++b) {
+          const std::ptrdiff_t c = 2 * block_columns * std::ptrdiff_t{b};
+          block<N, S, K>(src + (r * di + c), si, dst + (r * dd + c), so, twiddles_of(r), sc, 0);
+        }
+      }
+    }
+    if (left) {
+      const std::ptrdiff_t c = 2 * block_columns * std::ptrdiff_t{blocks};
+      for (std::int32_t r = 0; r < count; ++r) {
+        block<N, S, K>(src + (r * di + c), si, dst + (r * dd + c), so, twiddles_of(r), sc,
+                       2 * left);
+      }
+    }
+  };
+  if constexpr (K == Set::scaled) {
+    run(ScaledBy{V::broadcast(*static_cast<const double*>(aux))});
+  } else {
+    run(Unit{});
+  }
+}
+
+constexpr int set_lengths[] = {5, 6, 7, 8};
+
+template <Set K>
+constexpr auto records() {
+  constexpr int count = sizeof set_lengths / sizeof *set_lengths;
+  std::array<DftMcolRecord, count + 1> table{};
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((table[I] = DftMcolRecord{set_lengths[I], &codelet<set_lengths[I], forward, K>,
+                               &codelet<set_lengths[I], backward, K>}),
+     ...);
+  }(std::make_index_sequence<count>{});
+  return table;
+}
+
+constinit const auto scaled_table = records<Set::scaled>();
+constinit const auto unscaled_table = records<Set::unscaled>();
+constinit const auto twiddled_table = records<Set::twiddled>();
+
+}  // namespace
+
+constinit DftMcolCodeletSets mcol_codelet_sets = {scaled_table.data(), twiddled_table.data(),
+                                                  unscaled_table.data()};
+
+}  // namespace zor::dft::ZOR_VARIANT

@@ -1,0 +1,300 @@
+// The multi-column codelets of AVX-512 against a scalar model of each length's order of operations,
+// bit for bit, in every set, direction and column count that selects a different path, and against
+// the exact transform; and the memory that a call must leave alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dft/kernels/multi_column.h"
+#include "tests/support/numerics.h"
+#include "tests/support/variants.h"
+
+namespace zor::dft::test {
+namespace {
+
+using zor::test::processor_runs;
+
+// ---- The scalar model. Each step rounds as the codelet's vector step does; s = 1 models the
+// unscaled and twiddle-stage sets, whose plain sums equal fused steps with 1.
+
+struct C {
+  double re, im;
+};
+
+C operator+(C a, C b) { return {a.re + b.re, a.im + b.im}; }
+C operator-(C a, C b) { return {a.re - b.re, a.im - b.im}; }
+C times(double c, C x) { return {c * x.re, c * x.im}; }
+// c x + y, c x - y and y - c x, fused.
+C fma(double c, C x, C y) { return {std::fma(c, x.re, y.re), std::fma(c, x.im, y.im)}; }
+C fms(double c, C x, C y) { return {std::fma(c, x.re, -y.re), std::fma(c, x.im, -y.im)}; }
+C fnma(double c, C x, C y) { return {std::fma(-c, x.re, y.re), std::fma(-c, x.im, y.im)}; }
+// m a - sign i b with one rounding per part: sign -1 forward gives m a - i b.
+C turn(double m, C a, int sign, C b) {
+  return sign < 0 ? C{std::fma(m, a.re, b.im), std::fma(m, a.im, -b.re)}
+                  : C{std::fma(m, a.re, -b.im), std::fma(m, a.im, b.re)};
+}
+
+std::vector<C> model_five(const std::vector<C>& x, double s, int g) {
+  const double c0 = s * -1.25, c1 = s * 0.5590169943749475, c2 = s * 0.9510565162951535,
+               c3 = s * 1.5388417685876268, c4 = s * -0.36327126400268045;
+  const C u1 = x[1] + x[4], d1 = x[1] - x[4], u2 = x[3] + x[2], d2 = x[3] - x[2];
+  const C a = u1 + u2, b = u1 - u2, e = d1 + d2;
+  std::vector<C> y(5);
+  y[0] = fma(s, a, times(s, x[0]));
+  const C p = fma(c0, a, y[0]);
+  const C r1 = fma(c1, b, p), r2 = fnma(c1, b, p);
+  const C h1 = fms(c2, e, times(c3, d2)), h2 = fma(c2, e, times(c4, d1));
+  y[1] = turn(1, r1, g, h1);
+  y[4] = turn(1, r1, -g, h1);
+  y[2] = turn(1, r2, g, h2);
+  y[3] = turn(1, r2, -g, h2);
+  return y;
+}
+
+std::vector<C> model_six(const std::vector<C>& x, double s, int g) {
+  const double h = s * 0.5, q = s * 0.8660254037844386;
+  const C s3 = times(s, x[3]);
+  const C s0 = fma(s, x[0], s3), d0 = fms(s, x[0], s3);
+  const C u1 = x[1] + x[4], d1 = x[1] - x[4], u2 = x[2] + x[5], d2 = x[2] - x[5];
+  const C p = u1 + u2, gg = u1 - u2, e = d1 + d2, f = d1 - d2;
+  std::vector<C> y(6);
+  y[0] = fma(s, p, s0);
+  const C r2 = fnma(h, p, s0);
+  y[2] = turn(1, r2, g, times(q, gg));
+  y[4] = turn(1, r2, -g, times(q, gg));
+  y[3] = fnma(s, f, d0);
+  const C r1 = fma(h, f, d0);
+  y[1] = turn(1, r1, g, times(q, e));
+  y[5] = turn(1, r1, -g, times(q, e));
+  return y;
+}
+
+std::vector<C> model_seven(const std::vector<C>& x, double s, int g) {
+  const double e0 = -2.801937735804838, e1 = 0.8019377358048383, e2 = 0.24697960371746705,
+               e3 = 2.246979603717467, e4 = 2.0765213965723364, e5 = s * 0.4338837391175581;
+  const C u1 = x[1] + x[6], w1 = x[1] - x[6], u2 = x[2] + x[5], w2 = x[2] - x[5];
+  const C u3 = x[3] + x[4], w3 = x[3] - x[4];
+  const C p[3] = {fma(e2, fma(e0, u1, u2), u3), fma(e2, fma(e0, u3, u1), u2),
+                  fma(e2, fma(e0, u2, u3), u1)};
+  const C q[3] = {fma(e3, fma(e1, w1, w2), w3), fms(e3, fnma(e1, w3, w1), w2),
+                  fma(e3, fnma(e1, w2, w3), w1)};
+  std::vector<C> y(7);
+  const C v = times(s, x[0]);
+  y[0] = fma(s, u3 + (u1 + u2), v);
+  for (int m = 1; m <= 3; ++m) {
+    y[m] = fnma(e5, turn(e4, p[m - 1], -g, q[m - 1]), v);
+    y[7 - m] = fnma(e5, turn(e4, p[m - 1], g, q[m - 1]), v);
+  }
+  return y;
+}
+
+std::vector<C> model_eight(const std::vector<C>& x, double s, int g) {
+  const double c8 = 0.7071067811865476, c8s = s * c8;
+  C a[4], b[4];
+  for (int j = 0; j < 4; ++j) {
+    a[j] = x[j] + x[j + 4];
+    b[j] = x[j] - x[j + 4];
+  }
+  const C a3 = times(s, a[3]), b2 = times(s, b[2]);
+  const C e_sum = fma(s, a[1], a3), f_sum = fms(s, a[1], a3);
+  const C gg = a[0] + a[2], h = a[0] - a[2], e = b[1] + b[3], f = b[1] - b[3];
+  std::vector<C> y(8);
+  y[0] = fma(s, gg, e_sum);
+  y[4] = fms(s, gg, e_sum);
+  y[2] = turn(s, h, g, f_sum);
+  y[6] = turn(s, h, -g, f_sum);
+  const C p = fma(c8, f, b[0]), p2 = fnma(c8, f, b[0]);
+  const C q = fma(c8s, e, b2), q2 = fnma(c8s, e, b2);
+  y[1] = turn(s, p, g, q);
+  y[7] = turn(s, p, -g, q);
+  y[3] = turn(s, p2, -g, q2);
+  y[5] = turn(s, p2, g, q2);
+  return y;
+}
+
+// The butterfly of length n with sign g (-1 forward) and scale s.
+std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, int g) {
+  switch (n) {
+    case 5: return model_five(x, s, g);
+    case 6: return model_six(x, s, g);
+    case 7: return model_seven(x, s, g);
+    default: return model_eight(x, s, g);
+  }
+}
+
+// z t forward and z conj(t) backward, as the codelets form it.
+C model_twiddled(C z, C t, int g) {
+  const C cross = {z.im * t.im, z.re * t.im};
+  return g < 0 ? C{std::fma(z.re, t.re, -cross.re), std::fma(z.im, t.re, cross.im)}
+               : C{std::fma(z.re, t.re, cross.re), std::fma(z.im, t.re, -cross.im)};
+}
+
+// ---- Calls.
+
+enum class Set { scaled, unscaled, twiddled };
+
+const DftMcolRecord* table_of(Set set) {
+  const DftMcolCodeletSets& sets = v1::mcol_codelet_sets;
+  return set == Set::scaled ? sets.scaled : set == Set::unscaled ? sets.unscaled : sets.twiddled;
+}
+
+// A call's shape: columns, strides and distances in complex elements.
+struct Shape {
+  std::uint32_t columns;
+  std::int32_t stride_in, stride_out, count, dist_in, dist_out;
+};
+
+std::int64_t extent(std::int32_t n, std::int32_t stride, std::int32_t count, std::int32_t dist,
+                    std::uint32_t columns) {
+  return std::int64_t{count - 1} * dist + std::int64_t{n - 1} * stride + columns + 8;
+}
+
+struct Call {
+  int n;
+  Set set;
+  int sign;
+  Shape shape;
+  double scale = 0.75;
+};
+
+// Runs the codelet and the model on the same random input; the output array starts with guard
+// values, which the model keeps where the codelet must not write.
+void expect_model(const Call& call, const DftMcolRecord& record) {
+  const Shape& sh = call.shape;
+  const int n = call.n;
+  const auto in_elements = extent(n, sh.stride_in, sh.count, sh.dist_in, sh.columns);
+  const auto out_elements = extent(n, sh.stride_out, sh.count, sh.dist_out, sh.columns);
+  const std::vector<double> input = zor::test::random_values<double>(2 * in_elements, 3);
+  std::vector<double> twiddles =
+      zor::test::random_values<double>(2 * std::max(1, sh.count - 1) * n, 5);
+  std::vector<double> output(2 * out_elements, 7.0);
+  std::vector<double> expected = output;
+
+  const double s = call.set == Set::scaled ? call.scale : 1.0;
+  for (std::int32_t r = 0; r < sh.count; ++r) {
+    for (std::uint32_t c = 0; c < sh.columns; ++c) {
+      std::vector<C> x(n);
+      for (int j = 0; j < n; ++j) {
+        const auto at = 2 * (std::int64_t{r} * sh.dist_in + std::int64_t{j} * sh.stride_in + c);
+        x[j] = {input[at], input[at + 1]};
+        if (call.set == Set::twiddled && r > 0 && j > 0) {
+          const auto t = 2 * (std::int64_t{r - 1} * n + j);
+          x[j] = model_twiddled(x[j], {twiddles[t], twiddles[t + 1]}, call.sign);
+        }
+      }
+      const std::vector<C> y = model_butterfly(n, x, s, call.sign);
+      for (int k = 0; k < n; ++k) {
+        const auto at = 2 * (std::int64_t{r} * sh.dist_out + std::int64_t{k} * sh.stride_out + c);
+        expected[at] = y[k].re;
+        expected[at + 1] = y[k].im;
+      }
+    }
+  }
+  const void* aux = call.set == Set::twiddled ? static_cast<const void*>(twiddles.data())
+                                              : static_cast<const void*>(&call.scale);
+  DftMcolCodelet* codelet = call.sign < 0 ? record.forward : record.backward;
+  codelet(aux, input.data(), output.data(), sh.columns, sh.stride_in, sh.stride_out, sh.count,
+          sh.dist_in, sh.dist_out);
+  EXPECT_TRUE(zor::test::same_bits(output, expected));
+}
+
+const char* set_name(Set set) {
+  return set == Set::scaled ? "scaled" : set == Set::unscaled ? "unscaled" : "twiddled";
+}
+
+class MultiColumnCodelets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  }
+};
+
+constexpr Set sets[] = {Set::scaled, Set::unscaled, Set::twiddled};
+
+// Masked only, full only, both; one repeat with zero distances, and repeats interleaved with
+// distances below the strides, as the three-factor passes call them.
+const Shape shapes[] = {
+    {1, 1, 1, 1, 0, 0},   {3, 3, 5, 1, 0, 0},   {4, 4, 4, 1, 0, 0},     {8, 9, 8, 1, 0, 0},
+    {5, 20, 5, 3, 5, 40}, {7, 21, 7, 4, 7, 56}, {9, 9, 11, 6, 100, 90},
+};
+
+TEST_F(MultiColumnCodelets, FollowTheirOrderOfOperations) {
+  for (Set set : sets) {
+    for (const DftMcolRecord* r = table_of(set); r->n; ++r) {
+      for (int sign : {-1, 1}) {
+        for (const Shape& shape : shapes) {
+          SCOPED_TRACE(std::string(set_name(set)) + " n " + std::to_string(r->n) + " sign " +
+                       std::to_string(sign) + " columns " + std::to_string(shape.columns) +
+                       " count " + std::to_string(shape.count));
+          expect_model({r->n, set, sign, shape}, *r);
+        }
+      }
+    }
+  }
+}
+
+// The model is this file's reading of the orders: the transforms it gives are checked against the
+// exact DFT, and the tables against the lengths they must hold.
+TEST_F(MultiColumnCodelets, ComputeTheTransform) {
+  for (Set set : sets) {
+    for (const DftMcolRecord* r = table_of(set); r->n; ++r) {
+      const int n = r->n;
+      const std::vector<double> input = zor::test::random_values<double>(2 * 5 * n, 11);
+      for (int sign : {-1, 1}) {
+        std::vector<double> output(input.size());
+        const double scale = set == Set::scaled ? 0.25 : 1.0;
+        (sign < 0 ? r->forward : r->backward)(&scale, input.data(), output.data(), 5, 5, 5, 1, 0,
+                                              0);
+        for (int c = 0; c < 5; ++c) {
+          zor::test::Signal x, y;
+          for (int j = 0; j < n; ++j) {
+            x.emplace_back(input[2 * (5 * j + c)], input[2 * (5 * j + c) + 1]);
+            y.emplace_back(output[2 * (5 * j + c)], output[2 * (5 * j + c) + 1]);
+          }
+          EXPECT_LT(zor::test::relative_error(y, zor::test::reference_dft(x, sign, scale)),
+                    zor::test::transform_tolerance<double>(4, n))
+              << set_name(set) << " n " << n << " sign " << sign;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MultiColumnCodelets, InPlaceEqualsOutOfPlace) {
+  for (Set set : sets) {
+    for (const DftMcolRecord* r = table_of(set); r->n; ++r) {
+      const Shape shape = {6, 6, 6, 3, 6 * r->n, 6 * r->n};
+      const std::vector<double> input = zor::test::random_values<double>(2 * 18 * r->n, 13);
+      const std::vector<double> twiddles = zor::test::random_values<double>(4 * r->n, 17);
+      const double scale = 0.5;
+      const void* aux = set == Set::twiddled ? static_cast<const void*>(twiddles.data())
+                                             : static_cast<const void*>(&scale);
+      std::vector<double> apart(input.size()), in_place = input;
+      r->forward(aux, input.data(), apart.data(), shape.columns, shape.stride_in, shape.stride_out,
+                 shape.count, shape.dist_in, shape.dist_out);
+      r->forward(aux, in_place.data(), in_place.data(), shape.columns, shape.stride_in,
+                 shape.stride_out, shape.count, shape.dist_in, shape.dist_out);
+      EXPECT_TRUE(zor::test::same_bits(apart, in_place)) << set_name(set) << " n " << r->n;
+    }
+  }
+}
+
+// No columns, or no repeats, reads and writes nothing: the pointers lead nowhere.
+TEST_F(MultiColumnCodelets, EmptyCallsTouchNothing) {
+  const double scale = 2;
+  for (Set set : sets) {
+    for (const DftMcolRecord* r = table_of(set); r->n; ++r) {
+      std::vector<double> data(2 * 8 * r->n, 1.0);
+      const std::vector<double> before = data;
+      r->forward(&scale, data.data(), data.data(), 0, 8, 8, 3, 0, 0);
+      r->backward(&scale, data.data(), data.data(), 8, 8, 8, 0, 0, 0);
+      EXPECT_TRUE(zor::test::same_bits(data, before)) << set_name(set) << " n " << r->n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::dft::test
