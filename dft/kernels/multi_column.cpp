@@ -178,6 +178,228 @@ ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& x, const Scale& sc) {
   return y;
 }
 
+// z (c - i s) forward and z (c + i s) backward, for the cosine c and sine s of a forward root:
+// swap(z) times s rounded, then one alternating fused step with c.
+template <Sign S>
+ZOR_INLINE V rotated(V z, double c, double s) {
+  return less_turn<S>(V::broadcast(c) * z, rounded(V::broadcast(s) * z));
+}
+
+// 9 directly over the symmetric pairs, sharing the centre's 3-point part: the cosine parts take
+// no scale until the outputs, the sine parts take it through their constants.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 9> nine(const Rows<V, 9>& x, const Scale& sc) {
+  const V h = V::broadcast(0.5);
+  const V c1 = V::broadcast(0.766044443118978);     // cos(2 pi / 9)
+  const V c2 = V::broadcast(0.9396926207859084);    // cos(pi / 9)
+  const V c3 = V::broadcast(-0.17364817766693036);  // -cos(4 pi / 9)
+  const V q0 = sc.constant(0.8660254037844386);     // sin(2 pi / 3)
+  const V q1 = sc.constant(0.6427876096865394);     // sin(2 pi / 9)
+  const V q2 = sc.constant(-0.3420201433256687);    // -sin(pi / 9)
+  const V q3 = sc.constant(0.984807753012208);      // sin(4 pi / 9)
+  const V a3 = x[3] + x[6], d3 = x[3] - x[6];
+  const V a1 = x[1] + x[8], d1 = x[1] - x[8];
+  const V a2 = x[2] + x[7], d2 = x[7] - x[2];
+  const V a4 = x[4] + x[5], d4 = x[4] - x[5];
+  const V z = x[0] + a3, u = x[0] - h * a3;
+  const V p = a4 + (a2 + a1), m = d4 + (d2 + d1);
+  const V k1 = a1 - a2, k2 = a2 - a4, k3 = a4 - a1;
+  const V l1 = d1 - d2, l2 = d2 - d4, l3 = d4 - d1;
+  const V cos3 = z - h * p;
+  const V cos1 = (u + c1 * k1) + c2 * k2;
+  const V cos2 = (u - c2 * k2) + c3 * k3;
+  const V cos4 = (u - c3 * k3) - c1 * k1;
+  const V b = rounded(q0 * d3);
+  const V sin3 = rounded(q0 * m);
+  const V sin1 = (b + q1 * l1) + q2 * l2;
+  const V sin2 = (b - q2 * l2) + q3 * l3;  // The negated sine sum of output 2.
+  const V sin4 = (b - q3 * l3) - q1 * l1;
+  Rows<V, 9> y;
+  y[0] = sc.plus(z, sc.times(p));
+  y[1] = less_turn<S>(sc.term(cos1), sin1);
+  y[8] = more_turn<S>(sc.term(cos1), sin1);
+  y[2] = more_turn<S>(sc.term(cos2), sin2);
+  y[7] = less_turn<S>(sc.term(cos2), sin2);
+  y[3] = less_turn<S>(sc.term(cos3), sin3);
+  y[6] = more_turn<S>(sc.term(cos3), sin3);
+  y[4] = less_turn<S>(sc.term(cos4), sin4);
+  y[5] = more_turn<S>(sc.term(cos4), sin4);
+  return y;
+}
+
+// Decimation in time, n = R L: the L-point transforms of the points q, q + R, ... (each carrying
+// the scale), the rotation of transform q's output k by w^(q k) with the held cosine and sine of
+// its angle, and R-point transforms across. Where a rotation is beyond a quarter turn the codelet
+// may form its negation from the angle's supplement; rounding commutes with negation, so the
+// rotation by the angle itself gives the same bits.
+template <int R, int L, class Sub>
+ZOR_INLINE std::array<Rows<V, L>, R> sub_transforms(const Rows<V, R * L>& x, Sub&& sub) {
+  std::array<Rows<V, L>, R> y;
+  ZOR_UNROLL
+  for (int q = 0; q < R; ++q) {
+    Rows<V, L> part;
+    ZOR_UNROLL
+    for (int b = 0; b < L; ++b) part[b] = x[q + R * b];
+    y[q] = sub(part);
+  }
+  return y;
+}
+
+// 10 = 5 x 2: cos and sin of pi k / 5, k = 1 ... 4.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 10> ten(const Rows<V, 10>& x, const Scale& sc) {
+  constexpr double cosine[] = {1, 0.8090169943749475, 0.30901699437494745, -0.30901699437494745,
+                               -0.8090169943749475};
+  constexpr double sine[] = {0, 0.5877852522924731, 0.9510565162951535, 0.9510565162951535,
+                             0.5877852522924731};
+  const auto t =
+      sub_transforms<2, 5>(x, [&](const Rows<V, 5>& p) ZOR_INLINED { return five<S>(p, sc); });
+  Rows<V, 10> y;
+  y[0] = t[0][0] + t[1][0];
+  y[5] = t[0][0] - t[1][0];
+  ZOR_UNROLL
+  for (int k = 1; k < 5; ++k) {
+    const V o = rotated<S>(t[1][k], cosine[k], sine[k]);
+    y[k] = t[0][k] + o;
+    y[k + 5] = t[0][k] - o;
+  }
+  return y;
+}
+
+// 12 = 6 x 2: cos and sin of pi k / 6; w^3 is the quarter turn.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 12> twelve(const Rows<V, 12>& x, const Scale& sc) {
+  constexpr double h = 0.5, q = 0.8660254037844386;
+  constexpr double cosine[] = {1, q, h, 0, -h, -q};
+  constexpr double sine[] = {0, h, q, 1, q, h};
+  const auto t =
+      sub_transforms<2, 6>(x, [&](const Rows<V, 6>& p) ZOR_INLINED { return six<S>(p, sc); });
+  Rows<V, 12> y;
+  y[0] = t[0][0] + t[1][0];
+  y[6] = t[0][0] - t[1][0];
+  y[3] = less_turn<S>(t[0][3], t[1][3]);
+  y[9] = more_turn<S>(t[0][3], t[1][3]);
+  ZOR_UNROLL
+  for (int k = 1; k < 6; ++k) {
+    if (k == 3) continue;
+    const V o = rotated<S>(t[1][k], cosine[k], sine[k]);
+    y[k] = t[0][k] + o;
+    y[k + 6] = t[0][k] - o;
+  }
+  return y;
+}
+
+// 14 = 7 x 2: cos and sin of pi k / 7.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 14> fourteen(const Rows<V, 14>& x, const Scale& sc) {
+  constexpr double c1 = 0.9009688679024191, c2 = 0.6234898018587335, c3 = 0.2225209339563144;
+  constexpr double s1 = 0.4338837391175581, s2 = 0.7818314824680298, s3 = 0.9749279121818236;
+  constexpr double cosine[] = {1, c1, c2, c3, -c3, -c2, -c1};
+  constexpr double sine[] = {0, s1, s2, s3, s3, s2, s1};
+  const auto t =
+      sub_transforms<2, 7>(x, [&](const Rows<V, 7>& p) ZOR_INLINED { return seven<S>(p, sc); });
+  Rows<V, 14> y;
+  y[0] = t[0][0] + t[1][0];
+  y[7] = t[0][0] - t[1][0];
+  ZOR_UNROLL
+  for (int k = 1; k < 7; ++k) {
+    const V o = rotated<S>(t[1][k], cosine[k], sine[k]);
+    y[k] = t[0][k] + o;
+    y[k + 7] = t[0][k] - o;
+  }
+  return y;
+}
+
+// 15 = 5 x 3: cos and sin of 2 pi k / 15 for the products k = j m, then 3-point transforms.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 15> fifteen(const Rows<V, 15>& x, const Scale& sc) {
+  constexpr double cosine[] = {1,
+                               0.9135454576426009,
+                               0.6691306063588582,
+                               0.30901699437494745,
+                               -0.10452846326765347,
+                               0,
+                               -0.8090169943749475,
+                               0,
+                               -0.9781476007338057};
+  constexpr double sine[] = {0,
+                             0.4067366430758002,
+                             0.7431448254773942,
+                             0.9510565162951535,
+                             0.9945218953682733,
+                             0,
+                             0.5877852522924731,
+                             0,
+                             -0.20791169081775934};
+  const V half = V::broadcast(0.5), root = V::broadcast(0.8660254037844386);
+  const auto t =
+      sub_transforms<3, 5>(x, [&](const Rows<V, 5>& p) ZOR_INLINED { return five<S>(p, sc); });
+  Rows<V, 15> y;
+  ZOR_UNROLL
+  for (int m = 0; m < 5; ++m) {
+    const V b1 = m ? rotated<S>(t[1][m], cosine[m], sine[m]) : t[1][0];
+    const V b2 = m ? rotated<S>(t[2][m], cosine[2 * m], sine[2 * m]) : t[2][0];
+    const V u = b1 + b2, v = b1 - b2;
+    const V centre = t[0][m] - half * u;
+    const V h = rounded(root * v);
+    y[m] = t[0][m] + u;
+    y[m + 5] = less_turn<S>(centre, h);
+    y[m + 10] = more_turn<S>(centre, h);
+  }
+  return y;
+}
+
+// 16 by the split radix with real coefficients: each output pair from a cosine part P and a sine
+// part Q, y_m = s P - i Q and y_(16 - m) = s P + i Q forward, Q carrying s already. The rotations
+// by pi / 8 take three products each, with the nearest doubles to cos + sin and sin - cos.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 16> sixteen(const Rows<V, 16>& x, const Scale& sc) {
+  constexpr double half_root = 0.7071067811865476, cos8 = 0.9238795325112867,
+                   sin8 = 0.3826834323650898, sum8 = 1.3065629648763766,
+                   difference8 = -0.541196100146197;
+  const V c4 = V::broadcast(half_root), s8 = V::broadcast(sin8);
+  const V plus8 = V::broadcast(sum8), minus8 = V::broadcast(difference8);
+  const V c4s = sc.constant(half_root), c8s = sc.constant(cos8);
+  const V plus8s = sc.constant(sum8), minus8s = sc.constant(difference8);
+  V a[8], d[8];
+  ZOR_UNROLL
+  for (int j = 0; j < 8; ++j) {
+    a[j] = x[j] + x[j + 8];
+    d[j] = x[j] - x[j + 8];
+  }
+  V b[4], e[4];
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    b[j] = a[j] + a[j + 4];
+    e[j] = a[j] - a[j + 4];
+  }
+  const V u = e[1] - e[3], v = e[1] + e[3];
+  const V e_plus = d[0] + c4 * (d[2] - d[6]), e_minus = d[0] - c4 * (d[2] - d[6]);
+  const V f_plus = d[4] + c4 * (d[2] + d[6]), f_minus = d[4] - c4 * (d[2] + d[6]);
+  const V g = rounded(s8 * ((d[1] - d[7]) - (d[3] - d[5])));
+  const V g_plus = plus8 * (d[1] - d[7]) - g, g_minus = minus8 * (d[5] - d[3]) - g;
+  const V h = rounded(c8s * ((d[1] + d[7]) + (d[3] + d[5])));
+  const V h_plus = minus8s * (d[1] + d[7]) + h, h_minus = h - plus8s * (d[3] + d[5]);
+  Rows<V, 16> y;
+  const auto pair = [&](int m, V cosine, V sine) ZOR_INLINED {
+    y[m] = less_turn<S>(sc.term(cosine), sine);
+    y[16 - m] = more_turn<S>(sc.term(cosine), sine);
+  };
+  const V q0 = sc.times(b[1] + b[3]);
+  y[0] = sc.plus(b[0] + b[2], q0);
+  y[8] = sc.minus(b[0] + b[2], q0);
+  pair(4, b[0] - b[2], sc.times(b[1] - b[3]));
+  const V e2 = sc.times(e[2]);
+  pair(2, e[0] + c4 * u, e2 + c4s * v);
+  pair(6, e[0] - c4 * u, c4s * v - e2);
+  pair(1, e_plus + g_plus, sc.plus(f_plus, h_plus));
+  // The sine parts of 7 and 3 are formed negated, s F - H, and turn the other way.
+  pair(9, e_plus - g_plus, sc.minus(f_plus, h_plus));
+  pair(13, e_minus - g_minus, sc.minus(f_minus, h_minus));
+  pair(5, e_minus + g_minus, sc.plus(f_minus, h_minus));
+  return y;
+}
+
 template <int N, Sign S, class Scale>
 ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
   if constexpr (N == 5) {
@@ -186,9 +408,21 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
     return six<S>(x, sc);
   } else if constexpr (N == 7) {
     return seven<S>(x, sc);
-  } else {
-    static_assert(N == 8);
+  } else if constexpr (N == 8) {
     return eight<S>(x, sc);
+  } else if constexpr (N == 9) {
+    return nine<S>(x, sc);
+  } else if constexpr (N == 10) {
+    return ten<S>(x, sc);
+  } else if constexpr (N == 12) {
+    return twelve<S>(x, sc);
+  } else if constexpr (N == 14) {
+    return fourteen<S>(x, sc);
+  } else if constexpr (N == 15) {
+    return fifteen<S>(x, sc);
+  } else {
+    static_assert(N == 16);
+    return sixteen<S>(x, sc);
   }
 }
 
@@ -277,7 +511,7 @@ void codelet(const void* aux, const double* src, double* dst, std::uint32_t colu
   }
 }
 
-constexpr int set_lengths[] = {5, 6, 7, 8};
+constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16};
 
 template <Set K>
 constexpr auto records() {

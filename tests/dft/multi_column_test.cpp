@@ -115,13 +115,187 @@ std::vector<C> model_eight(const std::vector<C>& x, double s, int g) {
   return y;
 }
 
+// z (c - i s) for g = -1, z (c + i s) for g = 1.
+C rot(C z, double c, double s, int g) { return turn(c, z, g, times(s, z)); }
+
+std::vector<C> model_nine(const std::vector<C>& x, double s, int g) {
+  const double h = 0.5, c1 = 0.766044443118978, c2 = 0.9396926207859084, c3 = -0.17364817766693036,
+               q0 = s * 0.8660254037844386, q1 = s * 0.6427876096865394,
+               q2 = s * -0.3420201433256687, q3 = s * 0.984807753012208;
+  const C a3 = x[3] + x[6], d3 = x[3] - x[6], a1 = x[1] + x[8], d1 = x[1] - x[8];
+  const C a2 = x[2] + x[7], d2 = x[7] - x[2], a4 = x[4] + x[5], d4 = x[4] - x[5];
+  const C z = x[0] + a3, u = fnma(h, a3, x[0]);
+  const C p = a4 + (a2 + a1), m = d4 + (d2 + d1);
+  const C k1 = a1 - a2, k2 = a2 - a4, k3 = a4 - a1, l1 = d1 - d2, l2 = d2 - d4, l3 = d4 - d1;
+  const C r3 = fnma(h, p, z), r1 = fma(c2, k2, fma(c1, k1, u)), r2 = fma(c3, k3, fnma(c2, k2, u));
+  const C r4 = fnma(c1, k1, fnma(c3, k3, u));
+  const C b = times(q0, d3), i3 = times(q0, m), i1 = fma(q2, l2, fma(q1, l1, b));
+  const C i2 = fma(q3, l3, fnma(q2, l2, b)), i4 = fnma(q1, l1, fnma(q3, l3, b));
+  std::vector<C> y(9);
+  y[0] = fma(s, z, times(s, p));
+  y[1] = turn(s, r1, g, i1);
+  y[8] = turn(s, r1, -g, i1);
+  y[2] = turn(s, r2, -g, i2);
+  y[7] = turn(s, r2, g, i2);
+  y[3] = turn(s, r3, g, i3);
+  y[6] = turn(s, r3, -g, i3);
+  y[4] = turn(s, r4, g, i4);
+  y[5] = turn(s, r4, -g, i4);
+  return y;
+}
+
+// The sub-transforms of decimation in time, n = r l: part q holds the points q, q + r, ...
+std::vector<std::vector<C>> parts_of(const std::vector<C>& x, int r, int l, double s, int g,
+                                     std::vector<C> (*sub)(const std::vector<C>&, double, int)) {
+  std::vector<std::vector<C>> parts;
+  for (int q = 0; q < r; ++q) {
+    std::vector<C> part;
+    for (int b = 0; b < l; ++b) part.push_back(x[q + r * b]);
+    parts.push_back(sub(part, s, g));
+  }
+  return parts;
+}
+
+// 10, 12 and 14 as two halves; the rotations of the second half as the Parts state them, with the
+// negated twiddles beyond a quarter turn and the differences turned around.
+std::vector<C> model_halves(const std::vector<C>& x, double s, int g, int l,
+                            std::vector<C> (*sub)(const std::vector<C>&, double, int),
+                            const double* cosine, const double* sine, int first_negated) {
+  const auto t = parts_of(x, 2, l, s, g, sub);
+  std::vector<C> y(2 * l);
+  for (int k = 0; k < l; ++k) {
+    if (k == 0) {
+      y[0] = t[0][0] + t[1][0];
+      y[l] = t[0][0] - t[1][0];
+    } else if (2 * k == l) {
+      y[k] = turn(1, t[0][k], g, t[1][k]);
+      y[k + l] = turn(1, t[0][k], -g, t[1][k]);
+    } else if (k < first_negated) {
+      const C o = rot(t[1][k], cosine[k], sine[k], g);
+      y[k] = t[0][k] + o;
+      y[k + l] = t[0][k] - o;
+    } else {
+      // o = -w^k t, from the cosine and sine of the supplement.
+      const C o = rot(t[1][k], cosine[l - k], -sine[l - k], g);
+      y[k] = t[0][k] - o;
+      y[k + l] = t[0][k] + o;
+    }
+  }
+  return y;
+}
+
+std::vector<C> model_ten(const std::vector<C>& x, double s, int g) {
+  static const double c[] = {1, 0.8090169943749475, 0.30901699437494745};
+  static const double sn[] = {0, 0.5877852522924731, 0.9510565162951535};
+  return model_halves(x, s, g, 5, model_five, c, sn, 3);
+}
+
+std::vector<C> model_twelve(const std::vector<C>& x, double s, int g) {
+  static const double c[] = {1, 0.8660254037844386, 0.5};
+  static const double sn[] = {0, 0.5, 0.8660254037844386};
+  return model_halves(x, s, g, 6, model_six, c, sn, 4);
+}
+
+std::vector<C> model_fourteen(const std::vector<C>& x, double s, int g) {
+  static const double c[] = {1, 0.9009688679024191, 0.6234898018587335, 0.2225209339563144};
+  static const double sn[] = {0, 0.4338837391175581, 0.7818314824680298, 0.9749279121818236};
+  // The odd transform's outputs 4 to 6 negated, and their rotations by -w^k.
+  auto t = parts_of(x, 2, 7, s, g, model_seven);
+  std::vector<C> y(14);
+  y[0] = t[0][0] + t[1][0];
+  y[7] = t[0][0] - t[1][0];
+  for (int k = 1; k < 7; ++k) {
+    const C o = k < 4 ? rot(t[1][k], c[k], sn[k], g)
+                      : rot(C{-t[1][k].re, -t[1][k].im}, c[7 - k], -sn[7 - k], g);
+    y[k] = t[0][k] + o;
+    y[k + 7] = t[0][k] - o;
+  }
+  return y;
+}
+
+std::vector<C> model_fifteen(const std::vector<C>& x, double s, int g) {
+  const auto t = parts_of(x, 3, 5, s, g, model_five);
+  // cos and sin of 2 pi k / 15 as held: k = 4 and 6 by their negated cosines, with the product
+  // then taken with the opposite sign.
+  const auto by = [&](C z, int k, bool& negated) {
+    negated = k == 4 || k == 6;
+    switch (k) {
+      case 1: return rot(z, 0.9135454576426009, 0.4067366430758002, g);
+      case 2: return rot(z, 0.6691306063588582, 0.7431448254773942, g);
+      case 3: return rot(z, 0.30901699437494745, 0.9510565162951535, g);
+      case 4: return rot(z, 0.10452846326765347, -0.9945218953682733, g);
+      case 6: return rot(z, 0.8090169943749475, -0.5877852522924731, g);
+      default: return rot(z, -0.9781476007338057, -0.20791169081775934, g);
+    }
+  };
+  std::vector<C> y(15);
+  for (int m = 0; m < 5; ++m) {
+    bool n1 = false, n2 = false;
+    const C b1 = m ? by(t[1][m], m, n1) : t[1][0];
+    const C b2 = m ? by(t[2][m], 2 * m, n2) : t[2][0];
+    const C u = n1 ? b2 - b1 : n2 ? b1 - b2 : b1 + b2;
+    const C w = b1 + b2;
+    const C v = n1 ? C{-w.re, -w.im} : n2 ? w : b1 - b2;
+    const C centre = fnma(0.5, u, t[0][m]);
+    const C h = times(-0.8660254037844386, v);
+    y[m] = t[0][m] + u;
+    y[m + 5] = turn(1, centre, -g, h);
+    y[m + 10] = turn(1, centre, g, h);
+  }
+  return y;
+}
+
+std::vector<C> model_sixteen(const std::vector<C>& x, double s, int g) {
+  const double c4 = 0.7071067811865476, c8 = 0.9238795325112867, s8 = 0.3826834323650898,
+               plus8 = 1.3065629648763766, minus8 = -0.541196100146197;
+  C a[8], d[8], b[4], e[4];
+  for (int j = 0; j < 8; ++j) {
+    a[j] = x[j] + x[j + 8];
+    d[j] = x[j] - x[j + 8];
+  }
+  for (int j = 0; j < 4; ++j) {
+    b[j] = a[j] + a[j + 4];
+    e[j] = a[j] - a[j + 4];
+  }
+  const C u = e[1] - e[3], v = e[1] + e[3];
+  const C ep = fma(c4, d[2] - d[6], d[0]), em = fnma(c4, d[2] - d[6], d[0]);
+  const C fp = fma(c4, d[2] + d[6], d[4]), fm = fnma(c4, d[2] + d[6], d[4]);
+  const C gg = times(s8, (d[1] - d[7]) - (d[3] - d[5]));
+  const C gp = fms(plus8, d[1] - d[7], gg), gm = fms(minus8, d[5] - d[3], gg);
+  const C hh = times(s * c8, (d[1] + d[7]) + (d[3] + d[5]));
+  const C hp = fma(s * minus8, d[1] + d[7], hh), hm = fnma(s * plus8, d[3] + d[5], hh);
+  std::vector<C> y(16);
+  const auto pair = [&](int m, C p, C q, int sign) {
+    y[m] = turn(s, p, sign * g, q);
+    y[16 - m] = turn(s, p, -sign * g, q);
+  };
+  const C q0 = times(s, b[1] + b[3]);
+  y[0] = fma(s, b[0] + b[2], q0);
+  y[8] = fms(s, b[0] + b[2], q0);
+  pair(4, b[0] - b[2], times(s, b[1] - b[3]), 1);
+  const C e2 = times(s, e[2]);
+  pair(2, fma(c4, u, e[0]), fma(s * c4, v, e2), 1);
+  pair(6, fnma(c4, u, e[0]), fms(s * c4, v, e2), 1);
+  pair(1, ep + gp, fma(s, fp, hp), 1);
+  pair(7, ep - gp, fms(s, fp, hp), -1);
+  pair(3, em - gm, fms(s, fm, hm), -1);
+  pair(5, em + gm, fma(s, fm, hm), 1);
+  return y;
+}
+
 // The butterfly of length n with sign g (-1 forward) and scale s.
 std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, int g) {
   switch (n) {
     case 5: return model_five(x, s, g);
     case 6: return model_six(x, s, g);
     case 7: return model_seven(x, s, g);
-    default: return model_eight(x, s, g);
+    case 8: return model_eight(x, s, g);
+    case 9: return model_nine(x, s, g);
+    case 10: return model_ten(x, s, g);
+    case 12: return model_twelve(x, s, g);
+    case 14: return model_fourteen(x, s, g);
+    case 15: return model_fifteen(x, s, g);
+    default: return model_sixteen(x, s, g);
   }
 }
 
@@ -215,10 +389,11 @@ class MultiColumnCodelets : public ::testing::Test {
 constexpr Set sets[] = {Set::scaled, Set::unscaled, Set::twiddled};
 
 // Masked only, full only, both; one repeat with zero distances, and repeats interleaved with
-// distances below the strides, as the three-factor passes call them.
+// distances below the strides, as the three-factor passes call them. Every shape maps distinct
+// (repeat, row, column) triples to distinct outputs up to n = 64.
 const Shape shapes[] = {
-    {1, 1, 1, 1, 0, 0},   {3, 3, 5, 1, 0, 0},   {4, 4, 4, 1, 0, 0},     {8, 9, 8, 1, 0, 0},
-    {5, 20, 5, 3, 5, 40}, {7, 21, 7, 4, 7, 56}, {9, 9, 11, 6, 100, 90},
+    {1, 1, 1, 1, 0, 0},    {3, 3, 5, 1, 0, 0},   {4, 4, 4, 1, 0, 0},      {8, 9, 8, 1, 0, 0},
+    {5, 20, 5, 3, 5, 320}, {7, 28, 28, 4, 7, 7}, {9, 9, 11, 6, 700, 720},
 };
 
 TEST_F(MultiColumnCodelets, FollowTheirOrderOfOperations) {
