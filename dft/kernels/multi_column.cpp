@@ -227,6 +227,9 @@ ZOR_INLINE Rows<V, 9> nine(const Rows<V, 9>& x, const Scale& sc) {
   return y;
 }
 
+template <int N, Sign S, class Scale>
+ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc);
+
 // Decimation in time, n = R L: the L-point transforms of the points q, q + R, ... (each carrying
 // the scale), the rotation of transform q's output k by w^(q k) with the held cosine and sine of
 // its angle, and R-point transforms across. Where a rotation is beyond a quarter turn the codelet
@@ -245,108 +248,174 @@ ZOR_INLINE std::array<Rows<V, L>, R> sub_transforms(const Rows<V, R * L>& x, Sub
   return y;
 }
 
-// 10 = 5 x 2: cos and sin of pi k / 5, k = 1 ... 4.
-template <Sign S, class Scale>
-ZOR_INLINE Rows<V, 10> ten(const Rows<V, 10>& x, const Scale& sc) {
-  constexpr double cosine[] = {1, 0.8090169943749475, 0.30901699437494745, -0.30901699437494745,
-                               -0.8090169943749475};
-  constexpr double sine[] = {0, 0.5877852522924731, 0.9510565162951535, 0.9510565162951535,
-                             0.5877852522924731};
-  const auto t =
-      sub_transforms<2, 5>(x, [&](const Rows<V, 5>& p) ZOR_INLINED { return five<S>(p, sc); });
-  Rows<V, 10> y;
-  y[0] = t[0][0] + t[1][0];
-  y[5] = t[0][0] - t[1][0];
+// The R-point transforms across the rotated sub-transforms; t[q][k] is output k of transform q,
+// rotated, and feeds outputs k, k + L, ... A rotation of a quarter turn is left to the 2-point
+// step, as one turn by i.
+template <int R, int L, Sign S>
+ZOR_INLINE Rows<V, R * L> across(const std::array<Rows<V, L>, R>& t) {
+  Rows<V, R * L> y;
   ZOR_UNROLL
-  for (int k = 1; k < 5; ++k) {
-    const V o = rotated<S>(t[1][k], cosine[k], sine[k]);
-    y[k] = t[0][k] + o;
-    y[k + 5] = t[0][k] - o;
+  for (int k = 0; k < L; ++k) {
+    if constexpr (R == 2) {
+      if (4 * k == 2 * L) {
+        y[k] = less_turn<S>(t[0][k], t[1][k]);
+        y[k + L] = more_turn<S>(t[0][k], t[1][k]);
+      } else {
+        y[k] = t[0][k] + t[1][k];
+        y[k + L] = t[0][k] - t[1][k];
+      }
+    } else if constexpr (R == 3) {
+      const V u = t[1][k] + t[2][k], v = t[1][k] - t[2][k];
+      const V centre = t[0][k] - V::broadcast(0.5) * u;
+      const V h = rounded(V::broadcast(0.8660254037844386) * v);  // sqrt(3) / 2
+      y[k] = t[0][k] + u;
+      y[k + L] = less_turn<S>(centre, h);
+      y[k + 2 * L] = more_turn<S>(centre, h);
+    } else {
+      static_assert(R == 4);
+      const V p = t[0][k] + t[2][k], q = t[0][k] - t[2][k];
+      const V u = t[1][k] + t[3][k], v = t[1][k] - t[3][k];
+      y[k] = p + u;
+      y[k + 2 * L] = p - u;
+      y[k + L] = less_turn<S>(q, v);
+      y[k + 3 * L] = more_turn<S>(q, v);
+    }
   }
   return y;
 }
 
-// 12 = 6 x 2: cos and sin of pi k / 6; w^3 is the quarter turn.
-template <Sign S, class Scale>
-ZOR_INLINE Rows<V, 12> twelve(const Rows<V, 12>& x, const Scale& sc) {
-  constexpr double h = 0.5, q = 0.8660254037844386;
-  constexpr double cosine[] = {1, q, h, 0, -h, -q};
-  constexpr double sine[] = {0, h, q, 1, q, h};
-  const auto t =
-      sub_transforms<2, 6>(x, [&](const Rows<V, 6>& p) ZOR_INLINED { return six<S>(p, sc); });
-  Rows<V, 12> y;
-  y[0] = t[0][0] + t[1][0];
-  y[6] = t[0][0] - t[1][0];
-  y[3] = less_turn<S>(t[0][3], t[1][3]);
-  y[9] = more_turn<S>(t[0][3], t[1][3]);
+// cos and sin of 2 pi m / n for the products m = q k of a decimation in time.
+struct Roots {
+  const double* cosine;
+  const double* sine;
+};
+
+template <int R, int L, Sign S, class Sub>
+ZOR_INLINE Rows<V, R * L> decimated(const Rows<V, R * L>& x, Sub&& sub, Roots roots) {
+  auto t = sub_transforms<R, L>(x, sub);
   ZOR_UNROLL
-  for (int k = 1; k < 6; ++k) {
-    if (k == 3) continue;
-    const V o = rotated<S>(t[1][k], cosine[k], sine[k]);
-    y[k] = t[0][k] + o;
-    y[k + 6] = t[0][k] - o;
+  for (int q = 1; q < R; ++q) {
+    ZOR_UNROLL
+    for (int k = 1; k < L; ++k) {
+      const int m = q * k;
+      if (4 * m != R * L) t[q][k] = rotated<S>(t[q][k], roots.cosine[m], roots.sine[m]);
+    }
   }
-  return y;
+  return across<R, L, S>(t);
 }
 
-// 14 = 7 x 2: cos and sin of pi k / 7.
-template <Sign S, class Scale>
-ZOR_INLINE Rows<V, 14> fourteen(const Rows<V, 14>& x, const Scale& sc) {
-  constexpr double c1 = 0.9009688679024191, c2 = 0.6234898018587335, c3 = 0.2225209339563144;
-  constexpr double s1 = 0.4338837391175581, s2 = 0.7818314824680298, s3 = 0.9749279121818236;
-  constexpr double cosine[] = {1, c1, c2, c3, -c3, -c2, -c1};
-  constexpr double sine[] = {0, s1, s2, s3, s3, s2, s1};
-  const auto t =
-      sub_transforms<2, 7>(x, [&](const Rows<V, 7>& p) ZOR_INLINED { return seven<S>(p, sc); });
-  Rows<V, 14> y;
-  y[0] = t[0][0] + t[1][0];
-  y[7] = t[0][0] - t[1][0];
-  ZOR_UNROLL
-  for (int k = 1; k < 7; ++k) {
-    const V o = rotated<S>(t[1][k], cosine[k], sine[k]);
-    y[k] = t[0][k] + o;
-    y[k + 7] = t[0][k] - o;
-  }
-  return y;
-}
+// The roots as held: cos and sin of the angles up to a quarter turn, the others by the symmetries
+// cos(pi - a) = -cos(a), sin(pi - a) = sin(a) and cos(pi + a) = -cos(a), sin(pi + a) = -sin(a).
+constexpr double ten_cosine[] = {1, 0.8090169943749475, 0.30901699437494745, -0.30901699437494745,
+                                 -0.8090169943749475};
+constexpr double ten_sine[] = {0, 0.5877852522924731, 0.9510565162951535, 0.9510565162951535,
+                               0.5877852522924731};
+constexpr double twelve_cosine[] = {1, 0.8660254037844386, 0.5, 0, -0.5, -0.8660254037844386};
+constexpr double twelve_sine[] = {0, 0.5, 0.8660254037844386, 1, 0.8660254037844386, 0.5};
+constexpr double fourteen_cosine[] = {1,
+                                      0.9009688679024191,
+                                      0.6234898018587335,
+                                      0.2225209339563144,
+                                      -0.2225209339563144,
+                                      -0.6234898018587335,
+                                      -0.9009688679024191};
+constexpr double fourteen_sine[] = {0,
+                                    0.4338837391175581,
+                                    0.7818314824680298,
+                                    0.9749279121818236,
+                                    0.9749279121818236,
+                                    0.7818314824680298,
+                                    0.4338837391175581};
+constexpr double fifteen_cosine[] = {1,
+                                     0.9135454576426009,
+                                     0.6691306063588582,
+                                     0.30901699437494745,
+                                     -0.10452846326765347,
+                                     0,
+                                     -0.8090169943749475,
+                                     0,
+                                     -0.9781476007338057};
+constexpr double fifteen_sine[] = {0,
+                                   0.4067366430758002,
+                                   0.7431448254773942,
+                                   0.9510565162951535,
+                                   0.9945218953682733,
+                                   0,
+                                   0.5877852522924731,
+                                   0,
+                                   -0.20791169081775934};
+constexpr double eighteen_cosine[] = {1,    0.9396926207859084,  0.766044443118978,
+                                      0.5,  0.17364817766693036, -0.17364817766693036,
+                                      -0.5, -0.766044443118978,  -0.9396926207859084};
+constexpr double eighteen_sine[] = {0,
+                                    0.3420201433256687,
+                                    0.6427876096865394,
+                                    0.8660254037844386,
+                                    0.984807753012208,
+                                    0.984807753012208,
+                                    0.8660254037844386,
+                                    0.6427876096865394,
+                                    0.3420201433256687};
+// 18, 36, 54 and 72 degrees from sin(2 pi / 5), cos(pi / 5), sin(pi / 5) and cos(2 pi / 5).
+constexpr double twenty_cosine[] = {1,
+                                    0.9510565162951535,
+                                    0.8090169943749475,
+                                    0.5877852522924731,
+                                    0.30901699437494745,
+                                    0,
+                                    -0.30901699437494745,
+                                    0,
+                                    -0.8090169943749475,
+                                    -0.9510565162951535,
+                                    0,
+                                    0,
+                                    -0.8090169943749475};
+constexpr double twenty_sine[] = {0,
+                                  0.30901699437494745,
+                                  0.5877852522924731,
+                                  0.8090169943749475,
+                                  0.9510565162951535,
+                                  0,
+                                  0.9510565162951535,
+                                  0,
+                                  0.5877852522924731,
+                                  0.30901699437494745,
+                                  0,
+                                  0,
+                                  -0.5877852522924731};
+// 2 m pi / 21 for m = 1 ... 6, 8, 10, 12.
+constexpr double twenty_one_cosine[] = {1,
+                                        0.9555728057861407,
+                                        0.8262387743159949,
+                                        0.6234898018587335,
+                                        0.36534102436639504,
+                                        0.07473009358642425,
+                                        -0.2225209339563144,
+                                        0,
+                                        -0.7330518718298263,
+                                        0,
+                                        -0.9888308262251285,
+                                        0,
+                                        -0.9009688679024191};
+constexpr double twenty_one_sine[] = {0,
+                                      0.2947551744109042,
+                                      0.5633200580636221,
+                                      0.7818314824680298,
+                                      0.9308737486442042,
+                                      0.9972037971811801,
+                                      0.9749279121818236,
+                                      0,
+                                      0.6801727377709194,
+                                      0,
+                                      0.14904226617617444,
+                                      0,
+                                      -0.4338837391175581};
 
-// 15 = 5 x 3: cos and sin of 2 pi k / 15 for the products k = j m, then 3-point transforms.
-template <Sign S, class Scale>
-ZOR_INLINE Rows<V, 15> fifteen(const Rows<V, 15>& x, const Scale& sc) {
-  constexpr double cosine[] = {1,
-                               0.9135454576426009,
-                               0.6691306063588582,
-                               0.30901699437494745,
-                               -0.10452846326765347,
-                               0,
-                               -0.8090169943749475,
-                               0,
-                               -0.9781476007338057};
-  constexpr double sine[] = {0,
-                             0.4067366430758002,
-                             0.7431448254773942,
-                             0.9510565162951535,
-                             0.9945218953682733,
-                             0,
-                             0.5877852522924731,
-                             0,
-                             -0.20791169081775934};
-  const V half = V::broadcast(0.5), root = V::broadcast(0.8660254037844386);
-  const auto t =
-      sub_transforms<3, 5>(x, [&](const Rows<V, 5>& p) ZOR_INLINED { return five<S>(p, sc); });
-  Rows<V, 15> y;
-  ZOR_UNROLL
-  for (int m = 0; m < 5; ++m) {
-    const V b1 = m ? rotated<S>(t[1][m], cosine[m], sine[m]) : t[1][0];
-    const V b2 = m ? rotated<S>(t[2][m], cosine[2 * m], sine[2 * m]) : t[2][0];
-    const V u = b1 + b2, v = b1 - b2;
-    const V centre = t[0][m] - half * u;
-    const V h = rounded(root * v);
-    y[m] = t[0][m] + u;
-    y[m + 5] = less_turn<S>(centre, h);
-    y[m + 10] = more_turn<S>(centre, h);
-  }
-  return y;
+// n = R L by decimation in time over the L-point network, each sub-transform carrying the scale.
+template <int R, int L, Sign S, class Scale>
+ZOR_INLINE Rows<V, R * L> by_parts(const Rows<V, R * L>& x, const Scale& sc, Roots roots) {
+  return decimated<R, L, S>(
+      x, [&](const Rows<V, L>& part) ZOR_INLINED { return network<L, S>(part, sc); }, roots);
 }
 
 // 16 by the split radix with real coefficients: each output pair from a cosine part P and a sine
@@ -413,16 +482,22 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
   } else if constexpr (N == 9) {
     return nine<S>(x, sc);
   } else if constexpr (N == 10) {
-    return ten<S>(x, sc);
+    return by_parts<2, 5, S>(x, sc, {ten_cosine, ten_sine});
   } else if constexpr (N == 12) {
-    return twelve<S>(x, sc);
+    return by_parts<2, 6, S>(x, sc, {twelve_cosine, twelve_sine});
   } else if constexpr (N == 14) {
-    return fourteen<S>(x, sc);
+    return by_parts<2, 7, S>(x, sc, {fourteen_cosine, fourteen_sine});
   } else if constexpr (N == 15) {
-    return fifteen<S>(x, sc);
-  } else {
-    static_assert(N == 16);
+    return by_parts<3, 5, S>(x, sc, {fifteen_cosine, fifteen_sine});
+  } else if constexpr (N == 16) {
     return sixteen<S>(x, sc);
+  } else if constexpr (N == 18) {
+    return by_parts<2, 9, S>(x, sc, {eighteen_cosine, eighteen_sine});
+  } else if constexpr (N == 20) {
+    return by_parts<4, 5, S>(x, sc, {twenty_cosine, twenty_sine});
+  } else {
+    static_assert(N == 21);
+    return by_parts<3, 7, S>(x, sc, {twenty_one_cosine, twenty_one_sine});
   }
 }
 
@@ -511,7 +586,7 @@ void codelet(const void* aux, const double* src, double* dst, std::uint32_t colu
   }
 }
 
-constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16};
+constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21};
 
 template <Set K>
 constexpr auto records() {

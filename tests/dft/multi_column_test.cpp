@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dft/kernels/multi_column.h"
@@ -283,6 +284,92 @@ std::vector<C> model_sixteen(const std::vector<C>& x, double s, int g) {
   return y;
 }
 
+// 18, 20 and 21 by decimation in time with the rotations by the roots themselves, from the
+// cosines and sines of the first quadrant, listed by the angle's multiple of pi / n:
+// 18 = 9 x 2, 20 = 5 x 4, 21 = 7 x 3.
+struct QuadrantRoot {
+  int k;
+  double cosine, sine;
+};
+
+std::vector<C> model_decimated(const std::vector<C>& x, double s, int g, int r, int l,
+                               std::vector<C> (*sub)(const std::vector<C>&, double, int),
+                               const std::vector<QuadrantRoot>& quadrant) {
+  const int n = r * l;
+  auto t = parts_of(x, r, l, s, g, sub);
+  const auto held = [&](int k) {
+    for (const QuadrantRoot& q : quadrant) {
+      if (q.k == k) return q;
+    }
+    ADD_FAILURE() << "no root " << k << " pi / " << n;
+    return QuadrantRoot{};
+  };
+  // The angle 2 pi m / n = k pi / n: below a quarter turn as held, else by its symmetries.
+  const auto root = [&](int m) {
+    const int k = 2 * m;
+    if (2 * k < n) return std::pair{held(k).cosine, held(k).sine};
+    if (k < n) return std::pair{-held(n - k).cosine, held(n - k).sine};
+    return std::pair{-held(k - n).cosine, -held(k - n).sine};
+  };
+  for (int q = 1; q < r; ++q) {
+    for (int k = 1; k < l; ++k) {
+      const auto [c, sn] = root(q * k);
+      t[q][k] = rot(t[q][k], c, sn, g);
+    }
+  }
+  std::vector<C> y(n);
+  for (int k = 0; k < l; ++k) {
+    if (r == 2) {
+      y[k] = t[0][k] + t[1][k];
+      y[k + l] = t[0][k] - t[1][k];
+    } else if (r == 3) {
+      const C u = t[1][k] + t[2][k], v = t[1][k] - t[2][k];
+      const C centre = fnma(0.5, u, t[0][k]);
+      const C h = {-0.8660254037844386 * v.im, 0.8660254037844386 * v.re};  // i sqrt(3)/2 v
+      y[k] = t[0][k] + u;
+      y[k + l] = g < 0 ? centre - h : centre + h;
+      y[k + 2 * l] = g < 0 ? centre + h : centre - h;
+    } else {
+      const C p = t[0][k] + t[2][k], q = t[0][k] - t[2][k];
+      const C u = t[1][k] + t[3][k], v = t[1][k] - t[3][k];
+      y[k] = p + u;
+      y[k + 2 * l] = p - u;
+      y[k + l] = turn(1, q, g, v);
+      y[k + 3 * l] = turn(1, q, -g, v);
+    }
+  }
+  return y;
+}
+
+std::vector<C> model_eighteen(const std::vector<C>& x, double s, int g) {
+  return model_decimated(x, s, g, 2, 9, model_nine,
+                         {{2, 0.9396926207859084, 0.3420201433256687},
+                          {4, 0.766044443118978, 0.6427876096865394},
+                          {6, 0.5, 0.8660254037844386},
+                          {8, 0.17364817766693036, 0.984807753012208}});
+}
+
+std::vector<C> model_twenty(const std::vector<C>& x, double s, int g) {
+  return model_decimated(x, s, g, 4, 5, model_five,
+                         {{2, 0.9510565162951535, 0.30901699437494745},
+                          {4, 0.8090169943749475, 0.5877852522924731},
+                          {6, 0.5877852522924731, 0.8090169943749475},
+                          {8, 0.30901699437494745, 0.9510565162951535}});
+}
+
+std::vector<C> model_twenty_one(const std::vector<C>& x, double s, int g) {
+  return model_decimated(x, s, g, 3, 7, model_seven,
+                         {{1, 0.9888308262251285, 0.14904226617617444},
+                          {2, 0.9555728057861407, 0.2947551744109042},
+                          {3, 0.9009688679024191, 0.4338837391175581},
+                          {4, 0.8262387743159949, 0.5633200580636221},
+                          {5, 0.7330518718298263, 0.6801727377709194},
+                          {6, 0.6234898018587335, 0.7818314824680298},
+                          {8, 0.36534102436639504, 0.9308737486442042},
+                          {9, 0.2225209339563144, 0.9749279121818236},
+                          {10, 0.07473009358642425, 0.9972037971811801}});
+}
+
 // The butterfly of length n with sign g (-1 forward) and scale s.
 std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, int g) {
   switch (n) {
@@ -295,7 +382,10 @@ std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, int g) 
     case 12: return model_twelve(x, s, g);
     case 14: return model_fourteen(x, s, g);
     case 15: return model_fifteen(x, s, g);
-    default: return model_sixteen(x, s, g);
+    case 16: return model_sixteen(x, s, g);
+    case 18: return model_eighteen(x, s, g);
+    case 20: return model_twenty(x, s, g);
+    default: return model_twenty_one(x, s, g);
   }
 }
 
