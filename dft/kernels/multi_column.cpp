@@ -32,6 +32,8 @@ using simd::rounded;
 // Four complex columns to a vector.
 constexpr int block_columns = 4;
 
+constexpr double half_root = 0.7071067811865476;  // sqrt(1/2)
+
 // s in every lane.
 struct ScaledBy {
   V s;
@@ -152,7 +154,6 @@ ZOR_INLINE Rows<V, 7> seven(const Rows<V, 7>& x, const Scale& sc) {
 // outputs from the differences with the one constant sqrt(1/2), held plain and scaled.
 template <Sign S, class Scale>
 ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& x, const Scale& sc) {
-  constexpr double half_root = 0.7071067811865476;
   const V c8 = V::broadcast(half_root), c8s = sc.constant(half_root);
   V a[4], b[4];
   ZOR_UNROLL
@@ -248,24 +249,33 @@ ZOR_INLINE std::array<Rows<V, L>, R> sub_transforms(const Rows<V, R * L>& x, Sub
   return y;
 }
 
+// The rotation of an eighth turn: (1 -+ i) z, whose factor sqrt(1/2) the step across takes in
+// its fused sums.
+
+template <int R, int L>
+constexpr bool eighth_turn(int q, int k) {
+  return 8 * q * k == R * L;
+}
+
 // The R-point transforms across the rotated sub-transforms; t[q][k] is output k of transform q,
-// rotated, and feeds outputs k, k + L, ... A rotation of a quarter turn is left to the 2-point
-// step, as one turn by i.
+// rotated, and feeds outputs k, k + L, ...
 template <int R, int L, Sign S>
 ZOR_INLINE Rows<V, R * L> across(const std::array<Rows<V, L>, R>& t) {
   Rows<V, R * L> y;
   ZOR_UNROLL
   for (int k = 0; k < L; ++k) {
     if constexpr (R == 2) {
-      if (4 * k == 2 * L) {
-        y[k] = less_turn<S>(t[0][k], t[1][k]);
-        y[k + L] = more_turn<S>(t[0][k], t[1][k]);
-      } else {
-        y[k] = t[0][k] + t[1][k];
-        y[k + L] = t[0][k] - t[1][k];
-      }
+      y[k] = t[0][k] + t[1][k];
+      y[k + L] = t[0][k] - t[1][k];
     } else if constexpr (R == 3) {
-      const V u = t[1][k] + t[2][k], v = t[1][k] - t[2][k];
+      V u, v;
+      if (eighth_turn<R, L>(1, k)) {
+        u = half_root * t[1][k] + t[2][k];
+        v = half_root * t[1][k] - t[2][k];
+      } else {
+        u = t[1][k] + t[2][k];
+        v = t[1][k] - t[2][k];
+      }
       const V centre = t[0][k] - V::broadcast(0.5) * u;
       const V h = rounded(V::broadcast(0.8660254037844386) * v);  // sqrt(3) / 2
       y[k] = t[0][k] + u;
@@ -297,8 +307,18 @@ ZOR_INLINE Rows<V, R * L> decimated(const Rows<V, R * L>& x, Sub&& sub, Roots ro
   for (int q = 1; q < R; ++q) {
     ZOR_UNROLL
     for (int k = 1; k < L; ++k) {
+      // A half turn and a quarter turn are exact; an eighth turn leaves its factor to the step
+      // across.
       const int m = q * k;
-      if (4 * m != R * L) t[q][k] = rotated<S>(t[q][k], roots.cosine[m], roots.sine[m]);
+      if (2 * m == R * L) {
+        t[q][k] = -t[q][k];
+      } else if (4 * m == R * L) {
+        t[q][k] = butterflies::quarter_turn<S>(t[q][k]);
+      } else if (eighth_turn<R, L>(q, k)) {
+        t[q][k] = less_turn<S>(t[q][k], t[q][k]);
+      } else {
+        t[q][k] = rotated<S>(t[q][k], roots.cosine[m], roots.sine[m]);
+      }
     }
   }
   return across<R, L, S>(t);
@@ -411,6 +431,13 @@ constexpr double twenty_one_sine[] = {0,
                                       0,
                                       -0.4338837391175581};
 
+// 2 pi m / 24 for m = 1, 2, 4, 5, 7, 8, 10, 14.
+constexpr double c24 = 0.9659258262890683, s24 = 0.25881904510252074, q24 = 0.8660254037844386;
+constexpr double twenty_four_cosine[] = {1,    c24, q24,  0, 0.5, s24, 0,   -s24,
+                                         -0.5, 0,   -q24, 0, 0,   0,   -q24};
+constexpr double twenty_four_sine[] = {0,   s24, 0.5, 0, q24, c24, 0,   c24,
+                                       q24, 0,   0.5, 0, 0,   0,   -0.5};
+
 // n = R L by decimation in time over the L-point network, each sub-transform carrying the scale.
 template <int R, int L, Sign S, class Scale>
 ZOR_INLINE Rows<V, R * L> by_parts(const Rows<V, R * L>& x, const Scale& sc, Roots roots) {
@@ -423,8 +450,7 @@ ZOR_INLINE Rows<V, R * L> by_parts(const Rows<V, R * L>& x, const Scale& sc, Roo
 // by pi / 8 take three products each, with the nearest doubles to cos + sin and sin - cos.
 template <Sign S, class Scale>
 ZOR_INLINE Rows<V, 16> sixteen(const Rows<V, 16>& x, const Scale& sc) {
-  constexpr double half_root = 0.7071067811865476, cos8 = 0.9238795325112867,
-                   sin8 = 0.3826834323650898, sum8 = 1.3065629648763766,
+  constexpr double cos8 = 0.9238795325112867, sin8 = 0.3826834323650898, sum8 = 1.3065629648763766,
                    difference8 = -0.541196100146197;
   const V c4 = V::broadcast(half_root), s8 = V::broadcast(sin8);
   const V plus8 = V::broadcast(sum8), minus8 = V::broadcast(difference8);
@@ -495,9 +521,11 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
     return by_parts<2, 9, S>(x, sc, {eighteen_cosine, eighteen_sine});
   } else if constexpr (N == 20) {
     return by_parts<4, 5, S>(x, sc, {twenty_cosine, twenty_sine});
-  } else {
-    static_assert(N == 21);
+  } else if constexpr (N == 21) {
     return by_parts<3, 7, S>(x, sc, {twenty_one_cosine, twenty_one_sine});
+  } else {
+    static_assert(N == 24);
+    return by_parts<3, 8, S>(x, sc, {twenty_four_cosine, twenty_four_sine});
   }
 }
 
@@ -586,7 +614,7 @@ void codelet(const void* aux, const double* src, double* dst, std::uint32_t colu
   }
 }
 
-constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21};
+constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24};
 
 template <Set K>
 constexpr auto records() {

@@ -286,7 +286,7 @@ std::vector<C> model_sixteen(const std::vector<C>& x, double s, int g) {
 
 // 18, 20 and 21 by decimation in time with the rotations by the roots themselves, from the
 // cosines and sines of the first quadrant, listed by the angle's multiple of pi / n:
-// 18 = 9 x 2, 20 = 5 x 4, 21 = 7 x 3.
+// 18 = 9 x 2, 20 = 5 x 4, 21 = 7 x 3, 24 = 8 x 3.
 struct QuadrantRoot {
   int k;
   double cosine, sine;
@@ -311,10 +311,22 @@ std::vector<C> model_decimated(const std::vector<C>& x, double s, int g, int r, 
     if (k < n) return std::pair{-held(n - k).cosine, held(n - k).sine};
     return std::pair{-held(k - n).cosine, -held(k - n).sine};
   };
+  // Turns by a half and a quarter are exact; an eighth turn is (1 -+ i) z, its factor sqrt(1/2)
+  // fused into the 3-point sums.
+  const auto eighth = [&](int q, int k) { return 8 * q * k == n; };
   for (int q = 1; q < r; ++q) {
     for (int k = 1; k < l; ++k) {
-      const auto [c, sn] = root(q * k);
-      t[q][k] = rot(t[q][k], c, sn, g);
+      C& z = t[q][k];
+      if (2 * q * k == n) {
+        z = {-z.re, -z.im};
+      } else if (4 * q * k == n) {
+        z = g < 0 ? C{z.im, -z.re} : C{-z.im, z.re};
+      } else if (eighth(q, k)) {
+        z = turn(1, z, g, z);
+      } else {
+        const auto [c, sn] = root(q * k);
+        z = rot(z, c, sn, g);
+      }
     }
   }
   std::vector<C> y(n);
@@ -323,7 +335,9 @@ std::vector<C> model_decimated(const std::vector<C>& x, double s, int g, int r, 
       y[k] = t[0][k] + t[1][k];
       y[k + l] = t[0][k] - t[1][k];
     } else if (r == 3) {
-      const C u = t[1][k] + t[2][k], v = t[1][k] - t[2][k];
+      const double c = 0.7071067811865476;
+      const C u = eighth(1, k) ? fma(c, t[1][k], t[2][k]) : t[1][k] + t[2][k];
+      const C v = eighth(1, k) ? fms(c, t[1][k], t[2][k]) : t[1][k] - t[2][k];
       const C centre = fnma(0.5, u, t[0][k]);
       const C h = {-0.8660254037844386 * v.im, 0.8660254037844386 * v.re};  // i sqrt(3)/2 v
       y[k] = t[0][k] + u;
@@ -357,6 +371,14 @@ std::vector<C> model_twenty(const std::vector<C>& x, double s, int g) {
                           {8, 0.30901699437494745, 0.9510565162951535}});
 }
 
+std::vector<C> model_twenty_four(const std::vector<C>& x, double s, int g) {
+  return model_decimated(x, s, g, 3, 8, model_eight,
+                         {{2, 0.9659258262890683, 0.25881904510252074},
+                          {4, 0.8660254037844386, 0.5},
+                          {8, 0.5, 0.8660254037844386},
+                          {10, 0.25881904510252074, 0.9659258262890683}});
+}
+
 std::vector<C> model_twenty_one(const std::vector<C>& x, double s, int g) {
   return model_decimated(x, s, g, 3, 7, model_seven,
                          {{1, 0.9888308262251285, 0.14904226617617444},
@@ -385,7 +407,8 @@ std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, int g) 
     case 16: return model_sixteen(x, s, g);
     case 18: return model_eighteen(x, s, g);
     case 20: return model_twenty(x, s, g);
-    default: return model_twenty_one(x, s, g);
+    case 21: return model_twenty_one(x, s, g);
+    default: return model_twenty_four(x, s, g);
   }
 }
 
