@@ -281,6 +281,14 @@ ZOR_INLINE Rows<V, R * L> across(const std::array<Rows<V, L>, R>& t) {
       y[k] = t[0][k] + u;
       y[k + L] = less_turn<S>(centre, h);
       y[k + 2 * L] = more_turn<S>(centre, h);
+    } else if constexpr (R == 5) {
+      // The 5-point network as the twiddle stage takes it.
+      Rows<V, 5> column;
+      ZOR_UNROLL
+      for (int q = 0; q < 5; ++q) column[q] = t[q][k];
+      const Rows<V, 5> z = five<S>(column, Unit{});
+      ZOR_UNROLL
+      for (int q = 0; q < 5; ++q) y[k + q * L] = z[q];
     } else {
       static_assert(R == 4);
       const V p = t[0][k] + t[2][k], q = t[0][k] - t[2][k];
@@ -438,6 +446,77 @@ constexpr double twenty_four_cosine[] = {1,    c24, q24,  0, 0.5, s24, 0,   -s24
 constexpr double twenty_four_sine[] = {0,   s24, 0.5, 0, q24, c24, 0,   c24,
                                        q24, 0,   0.5, 0, 0,   0,   -0.5};
 
+// 2 pi m / 25 for m = 1, 2, 3, 4, 6, 8, 9, 12, 16.
+constexpr double twenty_five_cosine[] = {1,
+                                         0.9685831611286311,
+                                         0.8763066800438636,
+                                         0.7289686274214116,
+                                         0.5358267949789967,
+                                         0,
+                                         0.06279051952931337,
+                                         0,
+                                         -0.42577929156507266,
+                                         -0.6374239897486897,
+                                         0,
+                                         0,
+                                         -0.9921147013144779,
+                                         0,
+                                         0,
+                                         0,
+                                         -0.6374239897486897};
+constexpr double twenty_five_sine[] = {0,
+                                       0.2486898871648548,
+                                       0.48175367410171527,
+                                       0.6845471059286887,
+                                       0.8443279255020151,
+                                       0,
+                                       0.9980267284282716,
+                                       0,
+                                       0.9048270524660196,
+                                       0.7705132427757893,
+                                       0,
+                                       0,
+                                       0.12533323356430426,
+                                       0,
+                                       0,
+                                       0,
+                                       -0.7705132427757893};
+// 2 pi m / 27 for m = 1 ... 8, 10, 12, 14, 16.
+constexpr double twenty_seven_cosine[] = {1,
+                                          0.9730448705798238,
+                                          0.8936326403234123,
+                                          0.766044443118978,
+                                          0.5971585917027862,
+                                          0.39607976603915684,
+                                          0.17364817766693036,
+                                          -0.05814482891047583,
+                                          -0.28680323271109026,
+                                          0,
+                                          -0.6862416378687336,
+                                          0,
+                                          -0.9396926207859084,
+                                          0,
+                                          -0.993238357741943,
+                                          0,
+                                          -0.8354878114129364};
+constexpr double twenty_seven_sine[] = {0,
+                                        0.23061587074244017,
+                                        0.44879918020046217,
+                                        0.6427876096865394,
+                                        0.8021231927550437,
+                                        0.918216106880274,
+                                        0.984807753012208,
+                                        0.9983081582712682,
+                                        0.9579895123154889,
+                                        0,
+                                        0.7273736415730487,
+                                        0,
+                                        0.3420201433256687,
+                                        0,
+                                        -0.11609291412523023,
+                                        0,
+                                        -0.549508978070806};
+
 // n = R L by decimation in time over the L-point network, each sub-transform carrying the scale.
 template <int R, int L, Sign S, class Scale>
 ZOR_INLINE Rows<V, R * L> by_parts(const Rows<V, R * L>& x, const Scale& sc, Roots roots) {
@@ -523,9 +602,13 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
     return by_parts<4, 5, S>(x, sc, {twenty_cosine, twenty_sine});
   } else if constexpr (N == 21) {
     return by_parts<3, 7, S>(x, sc, {twenty_one_cosine, twenty_one_sine});
-  } else {
-    static_assert(N == 24);
+  } else if constexpr (N == 24) {
     return by_parts<3, 8, S>(x, sc, {twenty_four_cosine, twenty_four_sine});
+  } else if constexpr (N == 25) {
+    return by_parts<5, 5, S>(x, sc, {twenty_five_cosine, twenty_five_sine});
+  } else {
+    static_assert(N == 27);
+    return by_parts<3, 9, S>(x, sc, {twenty_seven_cosine, twenty_seven_sine});
   }
 }
 
@@ -614,7 +697,7 @@ void codelet(const void* aux, const double* src, double* dst, std::uint32_t colu
   }
 }
 
-constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24};
+constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24, 25, 27};
 
 template <Set K>
 constexpr auto records() {

@@ -286,7 +286,7 @@ std::vector<C> model_sixteen(const std::vector<C>& x, double s, int g) {
 
 // 18, 20 and 21 by decimation in time with the rotations by the roots themselves, from the
 // cosines and sines of the first quadrant, listed by the angle's multiple of pi / n:
-// 18 = 9 x 2, 20 = 5 x 4, 21 = 7 x 3, 24 = 8 x 3.
+// 18 = 9 x 2, 20 = 5 x 4, 21 = 7 x 3, 24 = 8 x 3, 25 = 5 x 5, 27 = 9 x 3.
 struct QuadrantRoot {
   int k;
   double cosine, sine;
@@ -343,6 +343,11 @@ std::vector<C> model_decimated(const std::vector<C>& x, double s, int g, int r, 
       y[k] = t[0][k] + u;
       y[k + l] = g < 0 ? centre - h : centre + h;
       y[k + 2 * l] = g < 0 ? centre + h : centre - h;
+    } else if (r == 5) {
+      std::vector<C> column;
+      for (int q = 0; q < 5; ++q) column.push_back(t[q][k]);
+      const std::vector<C> z = model_five(column, 1, g);
+      for (int q = 0; q < 5; ++q) y[k + q * l] = z[q];
     } else {
       const C p = t[0][k] + t[2][k], q = t[0][k] - t[2][k];
       const C u = t[1][k] + t[3][k], v = t[1][k] - t[3][k];
@@ -379,6 +384,34 @@ std::vector<C> model_twenty_four(const std::vector<C>& x, double s, int g) {
                           {10, 0.25881904510252074, 0.9659258262890683}});
 }
 
+std::vector<C> model_twenty_five(const std::vector<C>& x, double s, int g) {
+  return model_decimated(x, s, g, 5, 5, model_five,
+                         {{1, 0.9921147013144779, 0.12533323356430426},
+                          {2, 0.9685831611286311, 0.2486898871648548},
+                          {4, 0.8763066800438636, 0.48175367410171527},
+                          {6, 0.7289686274214116, 0.6845471059286887},
+                          {7, 0.6374239897486897, 0.7705132427757893},
+                          {8, 0.5358267949789967, 0.8443279255020151},
+                          {9, 0.42577929156507266, 0.9048270524660196},
+                          {12, 0.06279051952931337, 0.9980267284282716}});
+}
+
+std::vector<C> model_twenty_seven(const std::vector<C>& x, double s, int g) {
+  return model_decimated(x, s, g, 3, 9, model_nine,
+                         {{1, 0.993238357741943, 0.11609291412523023},
+                          {2, 0.9730448705798238, 0.23061587074244017},
+                          {3, 0.9396926207859084, 0.3420201433256687},
+                          {4, 0.8936326403234123, 0.44879918020046217},
+                          {5, 0.8354878114129364, 0.549508978070806},
+                          {6, 0.766044443118978, 0.6427876096865394},
+                          {7, 0.6862416378687336, 0.7273736415730487},
+                          {8, 0.5971585917027862, 0.8021231927550437},
+                          {10, 0.39607976603915684, 0.918216106880274},
+                          {11, 0.28680323271109026, 0.9579895123154889},
+                          {12, 0.17364817766693036, 0.984807753012208},
+                          {13, 0.05814482891047583, 0.9983081582712682}});
+}
+
 std::vector<C> model_twenty_one(const std::vector<C>& x, double s, int g) {
   return model_decimated(x, s, g, 3, 7, model_seven,
                          {{1, 0.9888308262251285, 0.14904226617617444},
@@ -408,7 +441,9 @@ std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, int g) 
     case 18: return model_eighteen(x, s, g);
     case 20: return model_twenty(x, s, g);
     case 21: return model_twenty_one(x, s, g);
-    default: return model_twenty_four(x, s, g);
+    case 24: return model_twenty_four(x, s, g);
+    case 25: return model_twenty_five(x, s, g);
+    default: return model_twenty_seven(x, s, g);
   }
 }
 
