@@ -264,15 +264,19 @@ DftStatus divided_packed_plane(const DftDescriptor* d, bool forward, void* in, v
                   });
   };
   const auto pairs = [&] {
-    return shared(packed.pair_count(), packed.pair_bytes(),
-                  [&](std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) {
-                    return packed.pairs(first, count, scratch, work);
-                  });
+    return shared(
+        packed.pair_count(), packed.pair_bytes(),
+        [&](std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) {
+          return forward ? zor_dft_fwd_fmt_pass_b_dispatch<T>(packed, first, count, scratch, work)
+                         : zor_dft_bwd_fmt_pass_a_dispatch<T>(packed, first, count, scratch, work);
+        });
   };
   const auto real_columns = [&] {
     const DftScratch column(packed.column_bytes());
     if (column.failed()) return dft_no_memory;
-    return packed.real_columns(reinterpret_cast<T*>(column.get()), caller_work.work());
+    T* scratch = reinterpret_cast<T*>(column.get());
+    return forward ? zor_dft_real_columns_slice_fwd_dispatch<T>(packed, scratch, caller_work.work())
+                   : zor_dft_packed_backward_columns<T>(packed, scratch, caller_work.work());
   };
   if (forward) {
     DftStatus status = rows();
@@ -445,8 +449,8 @@ DftStatus backward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork&
         const bool caller = &work == &caller_work;
         const DftScratch block(caller ? 0 : scratch_bytes);
         if (!caller && !block.get()) return dft_no_memory;
-        return plane.inner_columns(first, count, caller ? scratch_of(own) : scratch_of(block),
-                                   work.work());
+        return zor_dft_zd_2d_pass1_dispatch<T>(
+            plane, first, count, caller ? scratch_of(own) : scratch_of(block), work.work());
       });
   if (status == dft_ok) status = plane.edge_columns(scratch_of(own), caller_work.work());
   if (status != dft_ok || d->length == 1) return status;
@@ -455,8 +459,8 @@ DftStatus backward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork&
                              const bool caller = &work == &caller_work;
                              const DftScratch block(caller ? 0 : scratch_bytes);
                              if (!caller && !block.get()) return dft_no_memory;
-                             return plane.backward_rows(
-                                 first, count, caller ? scratch_of(own) : scratch_of(block),
+                             return zor_dft_real_columns_blocked_slice_dispatch<T>(
+                                 plane, first, count, caller ? scratch_of(own) : scratch_of(block),
                                  work.work());
                            });
 }
