@@ -108,6 +108,21 @@ std::vector<std::pair<Slot, Targets>> real_slots() {
                    ZOR_ROUTINES(dft, zor_dft_md_planes<T, true>)});
   slots.push_back({slot_of("md planes backward", zor_dft_md_planes_dispatch<T, false>),
                    ZOR_ROUTINES(dft, zor_dft_md_planes<T, false>)});
+  // The forward and the in-place backward take one family, each through its own slot.
+  slots.push_back({slot_of("real columns forward", zor_dft_real_columns_slice_fwd_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_real_columns_slice<T, false>)});
+  slots.push_back({slot_of("real columns backward", zor_dft_real_columns_slice_bwd_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_real_columns_slice<T, false>)});
+  slots.push_back({slot_of("real columns out", zor_dft_real_columns_slice_out_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_real_columns_slice<T, true>)});
+  slots.push_back({slot_of("fmt pass b", zor_dft_fwd_fmt_pass_b_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_fmt_pass<T, true>)});
+  slots.push_back({slot_of("fmt pass a", zor_dft_bwd_fmt_pass_a_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_fmt_pass<T, false>)});
+  slots.push_back({slot_of("zd 2d pass1", zor_dft_zd_2d_pass1_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_inner_columns<T>)});
+  slots.push_back({slot_of("real columns blocked", zor_dft_real_columns_blocked_slice_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_backward_rows<T>)});
   return slots;
 }
 
