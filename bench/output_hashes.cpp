@@ -88,10 +88,10 @@ std::uint64_t transform_hash(int domain, int n, Input kind, Placement placement)
   return hash.value();
 }
 
-constexpr int lengths[] = {1,    2,    3,     4,     5,     6,     7,     8,    9,    12,
-                           15,   16,   30,    32,    49,    60,    64,    100,  127,  128,
-                           243,  256,  360,   512,   1000,  1009,  1024,  2000, 2048, 4096,
-                           6561, 8192, 10000, 16384, 30030, 65536, 131072};
+constexpr int lengths[] = {1,    2,    3,    4,    5,     6,     7,     8,     9,     12,
+                           15,   16,   30,   32,   49,    60,    64,    100,   127,   128,
+                           243,  256,  360,  512,  1000,  1009,  1024,  1155,  2000,  2048,
+                           4096, 4199, 6561, 8192, 10000, 15015, 16384, 30030, 65536, 131072};
 
 template <class T>
 void print_transforms(const char* precision) {

@@ -1,10 +1,9 @@
-// Lengths 16 and 32 of the column codelets of small squares and cubes.
+// Length 16 of the column codelets of small squares and cubes.
 //
-// 16 is split radix in frequency: the even outputs a radix-2 step on the sums with sqrt(1/2) taken
+// It is split radix in frequency: the even outputs a radix-2 step on the sums with sqrt(1/2) taken
 // by b_1 and b_3, the odd ones real rotations of the pairs (b_k, b_(k+4)) of the differences.
 // Fused, each rotation fuses the product that the 16-point network of the whole transforms rounds,
-// and `EvenRounded` rounds h b_1 as well. 32 is 4 x 8 by rows of eight in the form of the upper
-// differences taken the other way round.
+// and `EvenRounded` rounds h b_1 as well.
 #pragma once
 
 #include "butterflies/power_of_two.h"
@@ -52,37 +51,6 @@ ZOR_INLINE Rows<V, 16> sixteen_point_column_pairs(const Rows<V, 16>& x) {
   y[9] = (e - g) + turned(f - k), y[7] = (e - g) - turned(f - k);
   y[3] = (e2 + k2) - turned(f2 - g2), y[13] = (e2 + k2) + turned(f2 - g2);
   y[5] = (e2 - k2) + turned(f2 + g2), y[11] = (e2 - k2) - turned(f2 + g2);
-  return y;
-}
-
-// 4-point columns of x_j, x_(j + 8), x_(j + 16), x_(j + 24); twiddles W32^(jk) as products whose
-// cosine is fused, W32^8 an exact turn; then 8-point rows whose outputs m are X_(k + 4 m).
-template <Sign S, class V>
-ZOR_INLINE Rows<V, 32> thirty_two_point_by_reversed_rows(const Rows<V, 32>& x) {
-  using T = typename V::Scalar;
-  Rows<Rows<V, 4>, 8> columns;
-  ZOR_UNROLL
-  for (int j = 0; j < 8; ++j) columns[j] = four_point<S>(x[j], x[j + 8], x[j + 16], x[j + 24]);
-  Rows<V, 32> y;
-  ZOR_UNROLL
-  for (int k = 0; k < 4; ++k) {
-    Rows<V, 8> row;
-    ZOR_UNROLL
-    for (int j = 0; j < 8; ++j) {
-      if (j * k == 0) {
-        row[j] = columns[j][k];
-      } else if (j * k == 8) {
-        row[j] = quarter_turn<S>(columns[j][k]);
-      } else {
-        const Angle<T> angle = root_of_64<T>(2 * j * k);
-        row[j] = twiddle<TwiddleOrder::cosine_fused, S>(columns[j][k], angle.cosine, angle.sine);
-      }
-    }
-    const Rows<V, 8> outputs =
-        eight_point_half_root<HalfRootForm::upper_reversed, S>(row, Unscaled{});
-    ZOR_UNROLL
-    for (int m = 0; m < 8; ++m) y[k + 4 * m] = outputs[m];
-  }
   return y;
 }
 

@@ -38,8 +38,8 @@ void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftManyDimPlan*>(d->plan)) {
     for (DftDescriptor** word :
          {&plan->inner.row, &plan->inner.rows_all, &plan->inner.columns, &plan->inner.tail_columns,
-          &plan->inner.columns_all, &plan->slow[0].line, &plan->slow[0].block, &plan->slow[1].line,
-          &plan->slow[1].block}) {
+          &plan->inner.columns_all, &plan->inner.gathered_columns, &plan->slow[0].line,
+          &plan->slow[0].block, &plan->slow[1].line, &plan->slow[1].block}) {
       zor_dft_inner_release(word);
     }
     zor_dft_free(plan);
@@ -59,7 +59,8 @@ struct InnerName {
     const char head[] = {static_cast<char>('0' + rank),      'D', '_', 'C', '2', 'C', '|',
                          static_cast<char>('0' + dimension), 'd'};
     std::memcpy(bytes, head, sizeof head);
-    std::strncpy(bytes + sizeof head, kind, dft_name_bytes - sizeof head);
+    std::memcpy(bytes + sizeof head, kind,
+                std::min(std::strlen(kind), dft_name_bytes - sizeof head));
   }
 };
 
@@ -115,18 +116,30 @@ DftStatus build_inner(DftDescriptor* d, DftManyDimPlan& plan) {
   const std::int32_t precision = sizeof(T) == 8 ? dft_double : dft_single;
   for (int i = 0; i < count; ++i) {
     const Inner& k = inners[i];
-    if (k.transforms == 0) continue;
-    DftInnerShape shape;
-    shape.name = k.name.bytes;
-    shape.length = k.length;
-    shape.stride_in = shape.stride_out = k.stride;
-    shape.transforms = k.transforms;
-    shape.distance_in = k.distance_in;
-    shape.distance_out = k.distance_out;
-    shape.placement = k.rows ? d->placement : dft_in_place;
-    shape.scales_of = k.scales ? d : nullptr;
-    const DftStatus status = zor_dft_inner_build(k.word, V, precision, dft_complex, shape);
-    if (status != dft_ok) return status;
+    if (k.transforms != 0) {
+      DftInnerShape shape;
+      shape.name = k.name.bytes;
+      shape.length = k.length;
+      shape.stride_in = shape.stride_out = k.stride;
+      shape.transforms = k.transforms;
+      shape.distance_in = k.distance_in;
+      shape.distance_out = k.distance_out;
+      shape.placement = k.rows ? d->placement : dft_in_place;
+      shape.scales_of = k.scales ? d : nullptr;
+      if (const DftStatus s = zor_dft_inner_build(k.word, V, precision, dft_complex, shape);
+          s != dft_ok) {
+        return s;
+      }
+    }
+    // After the slab's own five, its gathered columns.
+    if (k.word == &plan.inner.tail_columns) {
+      const InnerName name = {Rank, 2, "g"};
+      if (const DftStatus s =
+              zor_dft_md_build_gathered_columns<T>(plan.inner, d, V, name.bytes, false);
+          s != dft_ok) {
+        return s;
+      }
+    }
   }
   return dft_ok;
 }
@@ -385,11 +398,7 @@ DftStatus DftManyDimBackend<V, T, Rank>::commit(const DftBackendRecord* record, 
 template <Variant V, class T, int Rank>
 DftStatus DftManyDimBackend<V, T, Rank>::decommit(const DftBackendRecord* record,
                                                   DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan);
 }
 
 template struct DftManyDimBackend<Variant::v1, float, 3>;

@@ -1,8 +1,11 @@
 #include "dft/backends/md_team.h"
 
+#include "dft/backends/inner.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <limits>
 
 namespace zor::dft {
@@ -73,11 +76,34 @@ template <class T>
 DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet& set, const DftMdSlab& slab, int block,
                                     TtlGroupBlock* sync, int members, int member, bool forward,
                                     ServSpinLock& lock, T* in, T* out) {
+  // Columns first to end - 1: whole gathered blocks where the set has them, then blocks of
+  // `block` adjacent ones in place, then the tail, which only a share that ends the row has.
+  const auto columns = [&](std::ptrdiff_t first, std::ptrdiff_t end) {
+    std::ptrdiff_t j = first;
+    if (set.gathered_columns) {
+      constexpr std::ptrdiff_t width = md_gather_block<T>;
+      const std::ptrdiff_t full = (end - first) / width * width;
+      const DftMdLines lines = {nullptr, set.gathered_columns, 1};
+      if (const DftStatus s = zor_dft_md_gathered_pass(lines, slab.rows, slab.row_stride_out,
+                                                       forward, j, j + full, out, *dft_movers);
+          s != dft_ok) {
+        return s;
+      }
+      j += full;
+    }
+    for (; j + block <= end; j += block) {
+      if (const DftStatus s = run(set.columns, forward, out + 2 * j, nullptr); s != dft_ok) {
+        return s;
+      }
+    }
+    return j < end ? run(set.tail_columns, forward, out + 2 * j, nullptr) : dft_ok;
+  };
   if (members <= 1) {
     if (const DftStatus status = run(set.rows_all, forward, in, out); status != dft_ok) {
       return status;
     }
-    return run(set.columns_all, forward, out, nullptr);
+    return set.gathered_columns && set.gathered_alone ? columns(0, slab.row_length)
+                                                      : run(set.columns_all, forward, out, nullptr);
   }
   const DftSlice rows = zor_dft_thread_slice(slab.rows, members, member, 1);
   DftStatus status = dft_ok;
@@ -87,24 +113,19 @@ DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet& set, const DftMdSlab&
   }
   zor_dft_md_barrier(sync, members, member, lock);
   if (status != dft_ok) return status;
-  const DftSlice columns = zor_dft_thread_slice(slab.row_length, members, member, block);
-  const std::ptrdiff_t end = columns.first + columns.count;
-  std::ptrdiff_t j = columns.first;
-  for (; j + block <= end; j += block) {
-    if (const DftStatus s = run(set.columns, forward, out + 2 * j, nullptr); s != dft_ok) return s;
-  }
-  return end % block != 0 ? run(set.tail_columns, forward, out + 2 * j, nullptr) : dft_ok;
+  const DftSlice share = zor_dft_thread_slice(slab.row_length, members, member, block);
+  return columns(share.first, share.first + share.count);
 }
 
 template <class T>
-DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::int64_t length,
-                                   std::int64_t stride, bool forward, std::ptrdiff_t start,
+DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t length,
+                                   std::ptrdiff_t stride, bool forward, std::ptrdiff_t start,
                                    std::ptrdiff_t end, T* base, const DftMovers& movers) {
   if (start >= end) return dft_ok;
   constexpr std::ptrdiff_t block = md_gather_block<T>;
   constexpr std::int64_t element = 2 * sizeof(T);
-  const std::int64_t ld = length + 64 / element;
-  const std::int64_t bytes = ld * block * element;
+  const std::ptrdiff_t ld = length + 64 / element;
+  const std::int64_t bytes = (std::int64_t{length} + 64 / element) * block * element;
   if (bytes > std::numeric_limits<std::int32_t>::max()) return dft_no_memory;
   const DftFrameWork work(static_cast<std::int32_t>(bytes));
   T* const buffer = static_cast<T*>(work.get());
@@ -126,10 +147,16 @@ DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::int64_t length,
   std::ptrdiff_t k = start;
   for (; k + block <= end; k += block) {
     if (lines.batched) {
+      // Each element of the strided dimension is one run of 128 bytes, copied whole.
+      constexpr std::size_t run_bytes = block * element;
       T* const from = base + 2 * k;
-      move(from, buffer, {block, length, 1, stride, 1, block, true});
+      for (std::ptrdiff_t j = 0; j < length; ++j) {
+        std::memcpy(buffer + 2 * block * j, from + 2 * j * stride, run_bytes);
+      }
       status = run(lines.block, forward, buffer, nullptr);
-      move(buffer, from, {block, length, 1, block, 1, stride});
+      for (std::ptrdiff_t j = 0; j < length; ++j) {
+        std::memcpy(from + 2 * j * stride, buffer + 2 * block * j, run_bytes);
+      }
     } else {
       status = one_by_one(k, block);
     }
@@ -138,13 +165,44 @@ DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::int64_t length,
   return k < end ? one_by_one(k, end - k) : dft_ok;
 }
 
+template <class T>
+DftStatus zor_dft_md_build_gathered_columns(DftMd2dInnerSet& set, const DftDescriptor* d,
+                                            Variant variant, const char* name, bool scales) {
+  const DftDimRecord& first = d->working_dims.records[0];
+  const DftDimRecord& second = d->working_dims.records[1];
+  constexpr std::int32_t width = md_gather_block<T>;
+  constexpr std::int64_t element = 2 * sizeof(T);
+  const std::int64_t row_bytes = std::int64_t{second.step_out} * element;
+  if (first.n < width || row_bytes < 1024 || row_bytes > std::numeric_limits<std::int32_t>::max()) {
+    return dft_ok;
+  }
+  DftInnerShape shape;
+  shape.name = name;
+  shape.length = second.n;
+  shape.stride_in = shape.stride_out = width;
+  shape.transforms = width;
+  shape.distance_in = shape.distance_out = 1;
+  shape.scales_of = scales ? d : nullptr;
+  const DftStatus status = zor_dft_inner_build(
+      &set.gathered_columns, variant, sizeof(T) == 8 ? dft_double : dft_single, dft_complex, shape);
+  if (status == dft_ok && set.gathered_columns->owner != set.columns_all->owner) {
+    zor_dft_inner_release(&set.gathered_columns);
+  }
+  set.gathered_alone = second.n <= 64;
+  return status;
+}
+
+template DftStatus zor_dft_md_build_gathered_columns<float>(DftMd2dInnerSet&, const DftDescriptor*,
+                                                            Variant, const char*, bool);
+template DftStatus zor_dft_md_build_gathered_columns<double>(DftMd2dInnerSet&, const DftDescriptor*,
+                                                             Variant, const char*, bool);
 template DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet&, const DftMdSlab&, int,
                                              TtlGroupBlock*, int, int, bool, ServSpinLock&, float*,
                                              float*);
-template DftStatus zor_dft_md_gathered_pass(const DftMdLines&, std::int64_t, std::int64_t, bool,
+template DftStatus zor_dft_md_gathered_pass(const DftMdLines&, std::ptrdiff_t, std::ptrdiff_t, bool,
                                             std::ptrdiff_t, std::ptrdiff_t, float*,
                                             const DftMovers&);
-template DftStatus zor_dft_md_gathered_pass(const DftMdLines&, std::int64_t, std::int64_t, bool,
+template DftStatus zor_dft_md_gathered_pass(const DftMdLines&, std::ptrdiff_t, std::ptrdiff_t, bool,
                                             std::ptrdiff_t, std::ptrdiff_t, double*,
                                             const DftMovers&);
 template DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet&, const DftMdSlab&, int,

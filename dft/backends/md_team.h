@@ -46,6 +46,13 @@ struct DftMd2dInnerSet {
   DftDescriptor* columns;
   DftDescriptor* tail_columns;
   DftDescriptor* columns_all;
+  // Where columns far apart meet cache-set conflicts: md_gather_block<T> adjacent columns
+  // interleaved element by element, transformed in a buffer by the gathered pass, with the bits of
+  // the column descriptors; the columns left over go to those. Null for none. A member of a group
+  // takes its share so; a thread alone only when `gathered_alone`, for columns short enough that
+  // the all-columns descriptor would take them in one pass at their stride.
+  DftDescriptor* gathered_columns = nullptr;
+  bool gathered_alone = false;
 };
 
 // A slab's rows of `row_length` complex elements, `rows` of them at the given strides in
@@ -83,6 +90,16 @@ DftStatus zor_dft_md_run_share(DftSlice share, const TtlGroupPlace& place, ServS
   return status;
 }
 
+// Builds the set's gathered columns for a descriptor whose first two dimensions it transforms,
+// where their rows lie 1 KiB or more apart and hold a gathered block, for a thread alone too where
+// the columns are 64 long or shorter; `name` is the inner
+// descriptor's, and `scales` whether it carries the caller's scales as the column descriptors do.
+// A descriptor that another backend than the columns' would compute is given back: only the
+// column descriptors' bits are wanted. 0, or the first failure of its build.
+template <class T>
+DftStatus zor_dft_md_build_gathered_columns(DftMd2dInnerSet& set, const DftDescriptor* descriptor,
+                                            Variant variant, const char* name, bool scales);
+
 // The inner descriptors of the lines along one slower dimension: one contiguous line, and, when
 // `batched`, md_gather_block<T> lines interleaved element by element (stride and count the
 // block, distance 1). Only the last dimension's carry the caller's scales.
@@ -99,8 +116,8 @@ struct DftMdLines {
 // by 64 bytes; it lies in the frame below 16 KiB. 1 when no buffer can be had, 7 for a batched
 // set without its block descriptor, else the first failure of an inner call.
 template <class T>
-DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::int64_t length,
-                                   std::int64_t stride, bool forward, std::ptrdiff_t start,
+DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t length,
+                                   std::ptrdiff_t stride, bool forward, std::ptrdiff_t start,
                                    std::ptrdiff_t end, T* base, const DftMovers& movers);
 
 }  // namespace zor::dft

@@ -31,8 +31,9 @@ struct DftTwoDimPlan {
 
 void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftTwoDimPlan*>(d->plan)) {
-    for (DftDescriptor** word : {&plan->inner.row, &plan->inner.rows_all, &plan->inner.columns,
-                                 &plan->inner.tail_columns, &plan->inner.columns_all}) {
+    for (DftDescriptor** word :
+         {&plan->inner.row, &plan->inner.rows_all, &plan->inner.columns, &plan->inner.tail_columns,
+          &plan->inner.columns_all, &plan->inner.gathered_columns}) {
       zor_dft_inner_release(word);
     }
     zor_dft_free(plan);
@@ -83,7 +84,7 @@ DftStatus build_inner(DftDescriptor* d, DftTwoDimPlan& plan) {
         k.word, V, sizeof(T) == 8 ? dft_double : dft_single, dft_complex, shape);
     if (status != dft_ok) return status;
   }
-  return dft_ok;
+  return zor_dft_md_build_gathered_columns<T>(plan.inner, d, V, "2D_C2C|2dg", true);
 }
 
 template <Variant V, class T, bool Forward>
@@ -178,11 +179,7 @@ DftStatus DftTwoDimBackend<V, T>::commit(const DftBackendRecord* record, DftDesc
 
 template <Variant V, class T>
 DftStatus DftTwoDimBackend<V, T>::decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan);
 }
 
 template struct DftTwoDimBackend<Variant::v1, float>;

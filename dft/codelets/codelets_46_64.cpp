@@ -18,5 +18,6 @@ template struct SmallCodelet<58>;
 template struct SmallCodelet<60>;
 template struct SmallCodelet<62>;
 template struct SmallCodelet<63>;
+template struct SmallCodelet<64>;
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -117,6 +117,7 @@ inline constexpr RootOverride ssse3[] = {
     {root_of_unity(37, 196).cosine, 0.37526700487937426},
     {root_of_unity(33, 196).cosine, 0.49071755200393785},
     {root_of_unity(23, 196).cosine, 0.7402779970753156},
+    {root_of_unity(13, 64).cosine, 0.29028467725446233},
     {root_of_unity(9, 52).cosine, 0.4647231720437685},
     {root_of_unity(11, 52).cosine, 0.23931566428755774},
     {root_of_unity(13, 100).cosine, 0.6845471059286886},

@@ -1,12 +1,13 @@
 // The networks of the lengths 46 to 64, each on the parts of its factors: 48 as 16 x 3, 56 as
 // 7 x 8, 60 as (3 x 5) x 4 and 63 as 7 x 9 by prime factors with their part rows crossed; 49 as
 // 7 x 7 by decimation in time; 50 as 25 x 2, its 25 points by the frequencies 0, 2 and 4 of
-// their columns; the other composites by a prime-factor step on the networks of their factors,
-// and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same networks with
-// the roots that it stores.
+// their columns; 64 as 4 x 16 by decimation in time in three radix-4 passes; the other
+// composites by a prime-factor step on the networks of their factors, and the primes 47, 53, 59
+// and 61 by Rader's scheme. Every variant runs the same networks with the roots that it stores.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
+#include "butterflies/four_by_sixteen.h"
 #include "butterflies/halves.h"
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/twenty_five_by_two.h"
@@ -18,6 +19,13 @@ namespace zor::dft {
 namespace ZOR_VARIANT {
 
 namespace networks {
+
+// SSSE3 and SSE2 take the turns by 45 degrees of 64 on each value first, h u -+ h v, as their
+// other powers of two; the others after the difference.
+inline constexpr butterflies::EighthTurns eighth_turns_of_64 =
+    this_variant == Variant::v5 || this_variant == Variant::v6
+        ? butterflies::EighthTurns::products_first
+        : butterflies::EighthTurns::after_difference;
 
 // The parts of length n, C_k at slot k and S_k at n - k.
 template <int N>
@@ -35,9 +43,11 @@ struct LongParts {
       return butterflies::seven_by_eight_parts<R>(x);
     } else if constexpr (N == 60) {
       return butterflies::fifteen_by_four_parts<R>(x);
-    } else {
-      static_assert(N == 63);
+    } else if constexpr (N == 63) {
       return butterflies::seven_by_nine_parts<R>(x);
+    } else {
+      static_assert(N == 64);
+      return butterflies::four_by_sixteen_parts<R, V, eighth_turns_of_64>(x);
     }
   }
 };
@@ -109,6 +119,8 @@ template <>
 struct SmallNetwork<60> : networks::OnParts<60, networks::LongParts<60>> {};
 template <>
 struct SmallNetwork<63> : networks::OnParts<63, networks::LongParts<63>> {};
+template <>
+struct SmallNetwork<64> : networks::OnParts<64, networks::LongParts<64>> {};
 
 }  // namespace ZOR_VARIANT
 }  // namespace zor::dft

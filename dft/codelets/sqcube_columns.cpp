@@ -15,6 +15,6 @@ constexpr DftSqCubeColumnTables<T> tables_of_variant() {
 template <>
 constinit DftSqCubeColumnTables<double> dft_sqcube_columns<double> = tables_of_variant<double>();
 template <>
-constinit DftSqCubeColumnTables<float> dft_sqcube_columns<float> = {};
+constinit DftSqCubeColumnTables<float> dft_sqcube_columns<float> = tables_of_variant<float>();
 
 }  // namespace zor::dft::ZOR_VARIANT

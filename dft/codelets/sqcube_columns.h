@@ -10,7 +10,8 @@
 // A full-width codelet transforms `columns` columns (one register of points). A masked one
 // transforms 1 to `masked_columns` columns, and neither reads nor writes the memory of the
 // others; a variant without masked codelets has masked_columns = 0 and null masked slots.
-// Its column count is taken as the full width when it is below 1 or above masked_columns.
+// Its column count is taken as the full width when it is above masked_columns, and when it is
+// below 1 as none on AVX-512 and as the full width elsewhere.
 //
 // Slot n - 1 holds length n for n = 1 to 16, slot 31 length 32; slots 16 to 30 are null. The
 // codelets of lengths 1 and 2 stand in both directions.
@@ -37,13 +38,21 @@ template <class T>
 using DftSqCubeColMaskCodelet = void(const T* in, std::int32_t in_stride, T* out,
                                      std::int32_t out_stride, std::int32_t columns);
 
-// Direction index: 0 forward, 1 backward.
+// `rows` complex rows of n points from in to out, the rows in_rows and out_rows complex elements
+// apart, several in a register: each row gets the bits of the row codelet of its length.
+template <class T>
+using DftSqCubeRowGroup = void(const T* in, std::int32_t in_rows, T* out, std::int32_t out_rows,
+                               std::int32_t rows);
+
+// Direction index: 0 forward, 1 backward. The row groups are null where a register holds one row
+// or the row codelet is not one network of complex values.
 template <class T>
 struct DftSqCubeColumnTables {
   std::int32_t columns;         // of a full-width call
   std::int32_t masked_columns;  // the most of a masked call, 0 where there is none
   DftSqCubeColCodelet<T>* full[2][sqcube_slots];
   DftSqCubeColMaskCodelet<T>* masked[2][sqcube_slots];
+  DftSqCubeRowGroup<T>* row_groups[2][sqcube_slots];
 };
 
 // dft_sqcube_columns<double>->full[direction][sqcube_slot(n)], or .of(variant) for another

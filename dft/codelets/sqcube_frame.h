@@ -4,8 +4,9 @@
 // A register holds point k of every column of the call: as many adjacent complex columns as the
 // variant's vector holds. The fused class (AVX-512, AVX2) fuses what the networks mark; the
 // unfused one (AVX, SSE4.2, SSSE3) rounds every product, and its members give the same bits
-// column for column whatever their width. AVX2's full-width codelets of 10, 13, 14, 15 and 16
-// group a few sums apart from its masked ones; AVX-512 runs 16 and 32 by rows of four.
+// column for column whatever their width. The full-width codelets of AVX2, and of AVX-512 in
+// single precision, group a few sums of 10, 13, 14, 15 and 16 apart from their masked ones;
+// AVX-512 runs double 16 by rows of four.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "butterflies/prime_factor.h"
 #include "butterflies/symmetric_pairs.h"
 #include "dft/codelets/sqcube_columns.h"
+#include "dft/codelets/sqcube_rows.h"
 #include "simd/memory.h"
 #include "simd/pack.h"
 
@@ -28,11 +30,14 @@ using butterflies::Sign;
 
 enum class ColumnKind { full, masked };
 
-// What a variant changes in the column networks.
+// What a variant and a precision change in the column networks.
+template <class T>
 struct ColumnTraits {
   static constexpr bool fused = simd::fuses;
-  static constexpr bool by_rows_of_four = this_variant == Variant::v1;
-  static constexpr bool kinds_apart = this_variant == Variant::v2;
+  static constexpr bool double_precision = sizeof(T) == 8;
+  static constexpr bool by_rows_of_four = this_variant == Variant::v1 && double_precision;
+  static constexpr bool kinds_apart =
+      this_variant == Variant::v2 || (this_variant == Variant::v1 && !double_precision);
 };
 
 // y_0 of 13 from the centre and the last pair: ((x_0 + a_6) + (a_5 + a_4)) + ((a_3 + a_1) + a_2).
@@ -46,11 +51,11 @@ struct ThirteenCentreFirst : Schedule {
 // The schedules of the symmetric pairs: the first group's, and that of the later groups of a
 // prime-factor length, whose cosine chains AVX2's full-width 10, 14 and 15 take by their
 // constants.
-template <ColumnKind K>
+template <class Traits, ColumnKind K>
 struct PairSchedules {
-  static constexpr bool apart = ColumnTraits::kinds_apart && K == ColumnKind::full;
+  static constexpr bool apart = Traits::kinds_apart && K == ColumnKind::full;
   using First = std::conditional_t<
-      ColumnTraits::fused,
+      Traits::fused,
       butterflies::TurnedDifferences<std::conditional_t<
           apart, ThirteenCentreFirst<butterflies::Fused<>>, butterflies::Fused<>>>,
       butterflies::TurnedDifferences<butterflies::Unfused>>;
@@ -61,9 +66,10 @@ struct PairSchedules {
 template <ColumnKind K, Sign S, int N, class V>
 ZOR_INLINE Rows<V, N> column_network(const Rows<V, N>& x) {
   using namespace butterflies;
-  using Pairs = PairSchedules<K>;
+  using Traits = ColumnTraits<typename V::Scalar>;
+  using Pairs = PairSchedules<Traits, K>;
   using First = typename Pairs::First;
-  constexpr bool fused = ColumnTraits::fused;
+  constexpr bool fused = Traits::fused;
   if constexpr (N == 1) {
     return x;
   } else if constexpr (N == 2) {
@@ -72,16 +78,16 @@ ZOR_INLINE Rows<V, N> column_network(const Rows<V, N>& x) {
     return four_point<S>(x[0], x[1], x[2], x[3]);
   } else if constexpr (N == 8) {
     return eight_point_half_root<HalfRootForm::fused_into_both, S>(x, Unscaled{});
-  } else if constexpr (N == 16 && ColumnTraits::by_rows_of_four) {
+  } else if constexpr (N == 16 && Traits::by_rows_of_four) {
     return sixteen_point_paired_rotations<S>(x);
   } else if constexpr (N == 16 && fused) {
     return sixteen_point_column_pairs < S, K == ColumnKind::masked > (x);
   } else if constexpr (N == 16) {
     return sixteen_point_rotated_pairs<S>(x, Unscaled{});
-  } else if constexpr (N == 32 && ColumnTraits::by_rows_of_four) {
-    return thirty_two_point_by_rows_of_eight<TwiddleOrder::cosine_fused, S, V, true>(x);
   } else if constexpr (N == 32) {
-    return thirty_two_point_by_reversed_rows<S>(x);
+    // The rows of eight take sqrt(1/2) as the length 8 does; the other ways of writing its
+    // differences give the same bits, since rounding commutes with negation.
+    return thirty_two_point_by_rows_of_eight<TwiddleOrder::cosine_fused, S, V, true>(x);
   } else if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
     return prime<First, S>(x);
   } else if constexpr (N == 9) {
@@ -152,11 +158,13 @@ void full_columns(const T* in, std::int32_t in_stride, T* out, std::int32_t out_
   column_codelet<T, ColumnKind::full, S, N>(in, in_stride, out, out_stride, 0);
 }
 
-// A count outside 1 to the register's columns takes them all.
+// A count above the register's columns takes them all. AVX-512 moves the lanes of its mask, and
+// so nothing for a count of 0 or below; the others take such a count as the whole register too.
 template <class T, Sign S, int N>
 void masked_columns(const T* in, std::int32_t in_stride, T* out, std::int32_t out_stride,
                     std::int32_t columns) {
   constexpr int most = register_columns<T>;
+  if (this_variant == Variant::v1 && columns <= 0) return;
   const int taken = columns >= 1 && columns < most ? columns : most;
   column_codelet<T, ColumnKind::masked, S, N>(in, in_stride, out, out_stride, 2 * taken);
 }
@@ -179,6 +187,10 @@ constexpr DftSqCubeColumnTables<T> column_tables() {
           if (tables.masked_columns) {
             tables.masked[0][sqcube_slot(n)] = &masked_columns<T, butterflies::forward, n>;
             tables.masked[1][sqcube_slot(n)] = &masked_columns<T, backward, n>;
+          }
+          if constexpr (rows_group<T, n>) {
+            tables.row_groups[0][sqcube_slot(n)] = &row_groups<T, butterflies::forward, n>;
+            tables.row_groups[1][sqcube_slot(n)] = &row_groups<T, butterflies::backward, n>;
           }
         }(),
         ...);

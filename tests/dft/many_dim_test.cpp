@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "dft/backends/eights.h"
 #include "dft/backends/generic.h"
+#include "dft/backends/inner.h"
 #include "dft/backends/many_dim.h"
 #include "dft/backends/md_team.h"
+#include "dft/backends/two_dim.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
@@ -21,6 +25,26 @@ template <class T, int Rank>
 const DftBackendRecord* many_dim_of() {
   return of_running_variant(
       []<Variant V>() -> const DftBackendRecord* { return &many_dim_record<V, T, Rank>; });
+}
+
+const DftBackendRecord* eights_record_of() {
+  return of_running_variant([]<Variant V>() -> const DftBackendRecord* {
+    if constexpr (V == Variant::v2 || V == Variant::v3) {
+      return &eights_record<V, float>;
+    } else {
+      return &generic_complex_record<float, DftCreation::multi_dimensional>;
+    }
+  });
+}
+
+const DftBackendRecord* two_dim_record_of() {
+  return of_running_variant([]<Variant V>() -> const DftBackendRecord* {
+    if constexpr (V <= Variant::v3) {
+      return &two_dim_record<V, float>;
+    } else {
+      return &generic_complex_record<float, DftCreation::multi_dimensional>;
+    }
+  });
 }
 
 // The two backends, then the generic record for what they decline.
@@ -252,15 +276,104 @@ TEST(MdGatheredPass, BlocksTailAndFailure) {
             dft_internal_error);
 }
 
+// A slab of 44 x 48 with rows 72 apart, five gathered blocks and four columns,, in place, through
+// the step with and without gathered columns, alone and in a group of three: the gathered route has
+// the column descriptors' bits.
+TEST(MdTwoPhaseStep, GatheredColumnsKeepTheColumnDescriptorsBits) {
+  const ThreadLimit limit(3);
+  const Variant v = zor_serv_processor_variant();
+  DftDimRecord dims[2] = {{44, 1, 1, 0, 0}, {48, 72, 72, 0, 0}};
+  DftDimRecord batch{1, 0, 0, 0, 0};
+  DftDescriptor d{};
+  d.working_dims = {2, dims};
+  d.working_batch = {1, &batch};
+  DftMd2dInnerSet set{};
+  const auto build = [&](DftDescriptor** word, std::int32_t length, std::int32_t stride,
+                         std::int32_t transforms, std::int32_t distance) {
+    DftInnerShape shape;
+    shape.length = length;
+    shape.stride_in = shape.stride_out = stride;
+    shape.transforms = transforms;
+    shape.distance_in = shape.distance_out = distance;
+    ASSERT_EQ(zor_dft_inner_build(word, v, dft_double, dft_complex, shape), dft_ok);
+  };
+  build(&set.row, 44, 1, 1, 0);
+  build(&set.rows_all, 44, 1, 48, 72);
+  build(&set.columns, 48, 72, 4, 1);
+  build(&set.columns_all, 48, 72, 44, 1);
+  ASSERT_EQ(zor_dft_md_build_gathered_columns<double>(set, &d, v, "3D_C2C|2dg", false), dft_ok);
+  ASSERT_NE(set.gathered_columns, nullptr);
+  std::vector<double> input(2 * 72 * 48);
+  for (std::size_t i = 0; i < input.size(); ++i) input[i] = std::sin(0.37 * static_cast<double>(i));
+  const DftMdSlab slab = {44, 48, 72, 72};
+  ServSpinLock lock;
+  const auto transformed = [&](const DftMd2dInnerSet& route, int members) {
+    std::vector<double> data = input;
+    const int status =
+        ttl_parallel_syncable_nested_team(true, members, 1, [&](const TtlGroupPlace& p) {
+          return zor_dft_md_two_phase_step(route, slab, 4, p.block, p.group_size, p.index_in_group,
+                                           true, lock, data.data(), data.data());
+        });
+    EXPECT_EQ(status, dft_ok);
+    return data;
+  };
+  DftMd2dInnerSet plain = set;
+  plain.gathered_columns = nullptr;
+  const std::vector<double> expected = transformed(plain, 1);
+  EXPECT_EQ(transformed(set, 1), expected);
+  EXPECT_EQ(transformed(set, 3), expected);
+  for (DftDescriptor** word :
+       {&set.row, &set.rows_all, &set.columns, &set.columns_all, &set.gathered_columns}) {
+    zor_dft_inner_release(word);
+  }
+}
+
+// Through the variant's own lists, on one thread: three and four dimensions reach these backends,
+// a single plane of multiples of eight the backend for them on AVX2 and AVX, a larger plane the
+// two-dimensional one before it.
+TEST(ManyDimBackend, TheListsOfferTheShapesInOrder) {
+  const ThreadLimit limit(1);
+  const Variant v = zor_serv_processor_variant();
+  const bool eights = v == Variant::v2 || v == Variant::v3;
+  const bool wide = v <= Variant::v3;
+  const DftBackendRecord* generic_c =
+      &generic_complex_record<float, DftCreation::multi_dimensional>;
+  struct Case {
+    std::vector<int> lengths;
+    int precision;
+    const DftBackendRecord* expected;
+  };
+  for (const Case& k : std::vector<Case>{
+           {{20, 20, 20}, ZORE_DOUBLE, many_dim_of<double, 3>()},
+           {{9, 40, 11}, ZORE_SINGLE, many_dim_of<float, 3>()},
+           {{16, 12, 12, 12}, ZORE_DOUBLE, many_dim_of<double, 4>()},
+           {{10, 12, 12, 17}, ZORE_SINGLE, many_dim_of<float, 4>()},
+           {{8, 24}, ZORE_SINGLE, eights ? eights_record_of() : generic_c},
+           {{64, 64}, ZORE_SINGLE, wide ? two_dim_record_of() : generic_c},
+       }) {
+    ZoreDescriptorHandle handle = nullptr;
+    ASSERT_EQ(ZoreCreateDescriptor(&handle, k.precision, ZORE_COMPLEX,
+                                   static_cast<int>(k.lengths.size()), k.lengths.data()),
+              0);
+    ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+    EXPECT_EQ(dft_of(handle)->accepted, k.expected) << k.lengths[0] << " x " << k.lengths[1];
+    ZoreFreeDescriptor(&handle);
+  }
+}
+
 // Each allocation of commit and compute refused in turn, on several threads: a status, no hang
 // and nothing left behind.
+// The third shape's slabs are shared by groups whose members gather columns 130 long.
 TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
   struct Shape {
     std::vector<int> lengths;
     const DftBackendRecord* record;
+    bool shared_slabs;
   };
-  for (const Shape& shape : std::vector<Shape>{{{130, 10, 12}, many_dim_of<double, 3>()},
-                                               {{130, 9, 10, 12}, many_dim_of<double, 4>()}}) {
+  const TtlInterfaceTable shared_slabs = tiny_cache();
+  for (const Shape& shape : std::vector<Shape>{{{130, 10, 12}, many_dim_of<double, 3>(), false},
+                                               {{130, 9, 10, 12}, many_dim_of<double, 4>(), false},
+                                               {{9, 130, 64}, many_dim_of<double, 3>(), true}}) {
     const DftBackendRecord* alone[] = {shape.record, nullptr};
     const int rank = static_cast<int>(shape.lengths.size());
     int points = 1;
@@ -275,6 +388,7 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
           if (status == 0) status = result;
         };
         if (status == 0) dft_of(handle)->candidates = alone;
+        if (status == 0 && shape.shared_slabs) dft_of(handle)->threading = &shared_slabs;
         step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
         step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
         step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, points));
@@ -284,6 +398,7 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
         step(ZoreComputeForward(handle, in.data(), out.data()));
         if (status == 0) EXPECT_EQ(out[2 * points], 0.5 * points) << refused;
         if (handle) ZoreFreeDescriptor(&handle);
+        // An inner descriptor's list may end on a record that declines: its 3 passes up unchanged.
         EXPECT_TRUE(status == 0 || status == 1 || status == 3) << refused << ": " << status;
         EXPECT_EQ(allocator.outstanding(), 0) << refused;
         if (!allocator.has_refused()) break;

@@ -27,7 +27,7 @@ std::span<const SmallCodeletCase> small_codelet_cases() {
       {47, 0, 0},     {48, 116, 312}, {49, 373, 456}, {50, 250, 402}, {51, 0, 0},
       {52, 0, 0},     {53, 0, 0},     {54, 274, 434}, {55, 393, 526}, {56, 214, 422},
       {57, 0, 0},     {58, 0, 0},     {59, 0, 0},     {60, 188, 432}, {61, 0, 0},
-      {62, 0, 0},     {63, 365, 550},
+      {62, 0, 0},     {63, 365, 550}, {64, 196, 460},
   };
   return cases;
 }
@@ -199,8 +199,9 @@ TEST(SmallCodelets, AreInstalledByTheCommit) {
   }
 }
 
-// SSE2's powers of two run radix 4 in time on cosine and sine sums, an order that its users see
-// to the bit: a scalar model of 8 = 2 x 4 and 16 = 4 x 4 as written, each output pair formed last.
+// SSE2's powers of two 8, 16 and 32 and SSSE3's 64 run radix 4 in time on cosine and sine sums,
+// an order that their users see to the bit: a scalar model of L = L1 x 4, the L1-point sums of
+// the four columns first, each output pair formed last.
 struct Pair {
   double re, im;
 };
@@ -217,49 +218,63 @@ CosineSine four_point(Pair z0, Pair z1, Pair z2, Pair z3) {
   return {{s02 + s13, d02, s02 - s13}, {{}, d13}};
 }
 
-// Group L1 / 2 of a split L1 x 4: the values turned by the eighth roots.
-void half_group(CosineSine& y, int k, Pair d0, Pair d1, Pair d2, Pair d3) {
+// The stored cosine of 2 pi e / L: the nearest double, but where it is the sine of 2 pi / 32 or
+// of 2 pi 3 / 64 in size, a unit below it.
+double stored_cosine(int e, int l) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  const auto nearest = [&](int f, int m) { return static_cast<double>(std::cos(2 * pi * f / m)); };
+  const double value = nearest(e * 64 / l, 64);
+  if (std::abs(value) == nearest(7, 32)) return std::copysign(0.19509032201612825, value);
+  if (std::abs(value) == nearest(13, 64)) return std::copysign(0.29028467725446233, value);
+  return value;
+}
+
+CosineSine model_sums(const std::vector<Pair>& z) {
+  const int l = static_cast<int>(z.size());
+  if (l == 2) return {{z[0] + z[1], z[0] - z[1]}, {{}}};
+  if (l == 4) return four_point(z[0], z[1], z[2], z[3]);
+  const int l1 = l / 4;
+  CosineSine column[4];
+  for (int r = 0; r < 4; ++r) {
+    std::vector<Pair> part(l1);
+    for (int m = 0; m < l1; ++m) part[m] = z[4 * m + r];
+    column[r] = model_sums(part);
+  }
+  CosineSine y{std::vector<Pair>(l / 2 + 1), std::vector<Pair>(l / 2)};
+  const CosineSine g0 = four_point(column[0].cosine[0], column[1].cosine[0], column[2].cosine[0],
+                                   column[3].cosine[0]);
+  y.cosine[0] = g0.cosine[0], y.cosine[2 * l1] = g0.cosine[2];
+  y.cosine[l1] = g0.cosine[1], y.sine[l1] = g0.sine[1];
   const double h = 0.7071067811865476;
+  for (int k1 = 1; 2 * k1 < l1; ++k1) {
+    // The twiddles of 2 pi r k1 / L, those at an eighth of a turn by products first.
+    Pair a[4] = {column[0].cosine[k1]}, b[4] = {column[0].sine[k1]};
+    for (int r = 1; r < 4; ++r) {
+      const Pair u = column[r].cosine[k1], v = column[r].sine[k1];
+      const int e = r * k1;
+      if (8 * e == l) {
+        a[r] = h * u - h * v, b[r] = h * u + h * v;
+        continue;
+      }
+      const double c = stored_cosine(e, l), s = stored_cosine(l / 4 - e, l);
+      a[r] = c * u - s * v, b[r] = s * u + c * v;
+    }
+    const CosineSine ca = four_point(a[0], a[1], a[2], a[3]);
+    const CosineSine cb = four_point(b[0], b[1], b[2], b[3]);
+    y.cosine[k1] = ca.cosine[0], y.sine[k1] = cb.cosine[0];
+    y.cosine[k1 + l1] = ca.cosine[1] - cb.sine[1], y.sine[k1 + l1] = ca.sine[1] + cb.cosine[1];
+    y.cosine[l1 - k1] = ca.cosine[1] + cb.sine[1], y.sine[l1 - k1] = ca.sine[1] - cb.cosine[1];
+    y.cosine[2 * l1 - k1] = ca.cosine[2], y.sine[2 * l1 - k1] = Pair{} - cb.cosine[2];
+  }
+  // The group of frequency L1 / 2 turns by eighths.
+  const int k = l1 / 2;
+  const Pair d0 = column[0].cosine[k], d1 = column[1].cosine[k], d2 = column[2].cosine[k],
+             d3 = column[3].cosine[k];
   const Pair p = h * d1 - h * d3, q = h * d1 + h * d3;
   y.cosine[k] = d0 + p;
   y.sine[k] = d2 + q;
   y.cosine[3 * k] = d0 - p;
   y.sine[3 * k] = q - d2;
-}
-
-CosineSine model_sums(const std::vector<Pair>& x) {
-  const int n = static_cast<int>(x.size());
-  CosineSine y{std::vector<Pair>(n / 2 + 1), std::vector<Pair>(n / 2)};
-  if (n == 8) {
-    Pair a[4], b[4];
-    for (int r = 0; r < 4; ++r) a[r] = x[r] + x[r + 4], b[r] = x[r] - x[r + 4];
-    const CosineSine even = four_point(a[0], a[1], a[2], a[3]);
-    y.cosine[0] = even.cosine[0], y.cosine[4] = even.cosine[2];
-    y.cosine[2] = even.cosine[1], y.sine[2] = even.sine[1];
-    half_group(y, 1, b[0], b[1], b[2], b[3]);
-    return y;
-  }
-  CosineSine first[4];
-  for (int r = 0; r < 4; ++r) first[r] = four_point(x[r], x[r + 4], x[r + 8], x[r + 12]);
-  const CosineSine g0 =
-      four_point(first[0].cosine[0], first[1].cosine[0], first[2].cosine[0], first[3].cosine[0]);
-  y.cosine[0] = g0.cosine[0], y.cosine[8] = g0.cosine[2];
-  y.cosine[4] = g0.cosine[1], y.sine[4] = g0.sine[1];
-  // Group 1: the twiddles of 2 pi r / 16, the second at an eighth of a turn.
-  Pair A[4] = {first[0].cosine[1]}, B[4] = {first[0].sine[1]};
-  const double c = 0.9238795325112867, s = 0.3826834323650898, h = 0.7071067811865476;
-  const Pair u1 = first[1].cosine[1], v1 = first[1].sine[1], u3 = first[3].cosine[1],
-             v3 = first[3].sine[1];
-  A[1] = c * u1 - s * v1, B[1] = s * u1 + c * v1;
-  A[2] = h * first[2].cosine[1] - h * first[2].sine[1];
-  B[2] = h * first[2].cosine[1] + h * first[2].sine[1];
-  A[3] = s * u3 - c * v3, B[3] = c * u3 + s * v3;
-  const CosineSine a = four_point(A[0], A[1], A[2], A[3]), b = four_point(B[0], B[1], B[2], B[3]);
-  y.cosine[1] = a.cosine[0], y.sine[1] = b.cosine[0];
-  y.cosine[5] = a.cosine[1] - b.sine[1], y.sine[5] = a.sine[1] + b.cosine[1];
-  y.cosine[3] = a.cosine[1] + b.sine[1], y.sine[3] = a.sine[1] - b.cosine[1];
-  y.cosine[7] = a.cosine[2], y.sine[7] = Pair{} - b.cosine[2];
-  half_group(y, 2, first[0].cosine[2], first[1].cosine[2], first[2].cosine[2], first[3].cosine[2]);
   return y;
 }
 
@@ -282,11 +297,12 @@ std::vector<double> model_transform(const std::vector<double>& in, int sign, dou
   return result;
 }
 
-TEST(SmallCodelets, SseTwoPowersOfTwoFollowTheirOrderToTheBit) {
-  if (!processor_runs(Variant::v6)) GTEST_SKIP();
-  const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v6);
-  for (const int n : {8, 16}) {
-    SCOPED_TRACE(testing::Message() << "n = " << n);
+TEST(SmallCodelets, SsePowersOfTwoFollowTheirOrderToTheBit) {
+  for (const auto [v, n] : {std::pair{Variant::v6, 8}, std::pair{Variant::v6, 16},
+                            std::pair{Variant::v6, 32}, std::pair{Variant::v5, 64}}) {
+    if (!processor_runs(v)) continue;
+    SCOPED_TRACE(testing::Message() << name_of(v) << " n = " << n);
+    const DftSmallCodeletTable& table = *small_codelet_table.of(v);
     const std::vector<double> in = zor::test::random_values<double>(2 * n, 5 * n);
     DftDescriptor d = scaled(0.75, 1.25);
     EXPECT_TRUE(zor::test::same_bits(run(table.forward(n), in, d), model_transform(in, -1, 0.75)));

@@ -1,12 +1,17 @@
-// The column codelets of the small square and cube backends, on every variant that this processor
-// runs: each column against the exact transform, the identities between variants and kinds that
-// the arithmetic classes promise, and the memory that a call must leave alone.
+// The column codelets of the small square and cube backends, in both precisions and on every
+// variant that this processor runs: each column against the exact transform, the identities
+// between variants and kinds that the arithmetic classes promise, and the memory that a call
+// must leave alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "dft/codelets/sqcube_columns.h"
+#include "primitives/codelets/tables.h"
+#include "tests/dft/sqcube_column_model.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
 
@@ -24,29 +29,32 @@ const char* name_of(Variant v) {
   return names[static_cast<int>(v)];
 }
 
-const DftSqCubeColumnTables<double>& tables(Variant v) { return *dft_sqcube_columns<double>.of(v); }
+template <class T>
+const DftSqCubeColumnTables<T>& tables(Variant v) {
+  return *dft_sqcube_columns<T>.of(v);
+}
 
 // n points of `columns` columns, `stride` complex elements apart, amid guard values. Column c
 // holds the same values whatever the number of columns.
+template <class T>
 struct Lines {
   int n, stride, columns;
-  std::vector<double> data;
+  std::vector<T> data;
   Lines(int n, int columns, unsigned seed)
       : n(n),
         stride(columns + 3),
         columns(columns),
-        data(zor::test::random_values<double>(2 * std::size_t(n) * (columns + 3), seed + 1)) {
-    const std::vector<double> values = zor::test::random_values<double>(2 * 4 * n, seed);
+        data(zor::test::random_values<T>(2 * std::size_t(n) * (columns + 3), seed + 1)) {
+    const std::vector<T> values = zor::test::random_values<T>(2 * 8 * std::size_t(n), seed);
     for (int k = 0; k < n; ++k) {
       for (int c = 0; c < columns; ++c) {
-        data[2 * (k * stride + c)] = values[2 * (4 * k + c)];
-        data[2 * (k * stride + c) + 1] = values[2 * (4 * k + c) + 1];
+        data[2 * (k * stride + c)] = values[2 * (8 * k + c)];
+        data[2 * (k * stride + c) + 1] = values[2 * (8 * k + c) + 1];
       }
     }
   }
-  double* at(int k) { return data.data() + 2 * k * stride; }
-  std::vector<double> column(int c) const {
-    std::vector<double> values;
+  std::vector<T> column(int c) const {
+    std::vector<T> values;
     for (int k = 0; k < n; ++k) {
       values.push_back(data[2 * (k * stride + c)]);
       values.push_back(data[2 * (k * stride + c) + 1]);
@@ -65,9 +73,15 @@ struct Call {
   int count;  // what a masked call passes
 };
 
-// Runs the codelet in place on the lines, or out of place into a copy of them.
-void run(const Call& call, Lines& in, Lines& out) {
-  const DftSqCubeColumnTables<double>& t = tables(call.v);
+std::string describe(const Call& call) {
+  return std::string(name_of(call.v)) + " n = " + std::to_string(call.n) +
+         (call.direction ? " backward" : " forward") +
+         (call.kind == Kind::full ? " full" : " masked " + std::to_string(call.count));
+}
+
+template <class T>
+void run(const Call& call, Lines<T>& in, Lines<T>& out) {
+  const DftSqCubeColumnTables<T>& t = tables<T>(call.v);
   const int slot = sqcube_slot(call.n);
   if (call.kind == Kind::full) {
     t.full[call.direction][slot](in.data.data(), in.stride, out.data.data(), out.stride);
@@ -78,30 +92,34 @@ void run(const Call& call, Lines& in, Lines& out) {
 }
 
 // The columns that a call transforms.
+template <class T>
 int columns_of(const Call& call) {
-  const DftSqCubeColumnTables<double>& t = tables(call.v);
+  const DftSqCubeColumnTables<T>& t = tables<T>(call.v);
   if (call.kind == Kind::full) return t.columns;
+  if (call.v == Variant::v1 && call.count < 1) return 0;
   return call.count >= 1 && call.count < t.masked_columns ? call.count : t.masked_columns;
 }
 
-Lines transformed(const Call& call, unsigned seed, bool in_place = true) {
-  Lines lines(call.n, tables(call.v).columns, seed);
+// In place on the lines, or out of place into lines filled with -9.
+template <class T>
+Lines<T> transformed(const Call& call, unsigned seed, bool in_place = true) {
+  Lines<T> lines(call.n, tables<T>(call.v).columns, seed);
   if (in_place) {
     run(call, lines, lines);
     return lines;
   }
-  Lines out = lines;
-  std::fill(out.data.begin(), out.data.end(), -9.0);
+  Lines<T> out = lines;
+  std::fill(out.data.begin(), out.data.end(), T(-9));
   run(call, lines, out);
   return out;
 }
 
-// Every call of a variant: both kinds, both directions, every masked count.
-template <class Check>
+// Every call of a variant: both kinds, both directions, every masked count and a few outside.
+template <class T, class Check>
 void for_each_call(Check check) {
   for (const Variant v : column_variants) {
     if (!processor_runs(v)) continue;
-    const DftSqCubeColumnTables<double>& t = tables(v);
+    const DftSqCubeColumnTables<T>& t = tables<T>(v);
     for (const int n : lengths) {
       for (int direction = 0; direction < 2; ++direction) {
         check(Call{v, n, direction, Kind::full, 0});
@@ -113,17 +131,35 @@ void for_each_call(Check check) {
   }
 }
 
-std::string describe(const Call& call) {
-  return testing::PrintToString(name_of(call.v)) + " n = " + std::to_string(call.n) +
-         (call.direction ? " backward" : " forward") +
-         (call.kind == Kind::full ? " full" : " masked " + std::to_string(call.count));
+// Column c of two calls on the same data, output by output, but where `differs`.
+template <class T, class Differs>
+void expect_same_columns(const Call& first, const Call& second, int c, Differs differs) {
+  if (!processor_runs(first.v) || !processor_runs(second.v)) return;
+  const std::vector<T> ya = transformed<T>(first, 21).column(c);
+  const std::vector<T> yb = transformed<T>(second, 21).column(c);
+  for (int k = 0; k < first.n; ++k) {
+    if (differs(first.n, k)) continue;
+    EXPECT_TRUE(std::equal(ya.begin() + 2 * k, ya.begin() + 2 * k + 2, yb.begin() + 2 * k))
+        << describe(first) << " against " << describe(second) << ", column " << c << ", output "
+        << k;
+  }
 }
 
-TEST(SqCubeColumns, TablesHoldTheLengthsOfEachVariant) {
+constexpr auto none = [](int, int) { return false; };
+
+template <class T>
+class SqCubeColumns : public testing::Test {};
+
+using Precisions = testing::Types<float, double>;
+TYPED_TEST_SUITE(SqCubeColumns, Precisions);
+
+TYPED_TEST(SqCubeColumns, TablesHoldTheLengthsOfEachVariant) {
+  using T = TypeParam;
+  const int per_register = sizeof(T) == 8 ? 1 : 2;  // columns in 16 bytes
   const int widths[] = {4, 2, 2, 1, 1};
   for (const Variant v : column_variants) {
-    const DftSqCubeColumnTables<double>& t = tables(v);
-    const int width = widths[static_cast<int>(v)];
+    const DftSqCubeColumnTables<T>& t = tables<T>(v);
+    const int width = widths[static_cast<int>(v)] * per_register;
     EXPECT_EQ(t.columns, width) << name_of(v);
     EXPECT_EQ(t.masked_columns, width > 1 ? width : 0) << name_of(v);
     for (int n = 1; n <= 32; ++n) {
@@ -140,49 +176,50 @@ TEST(SqCubeColumns, TablesHoldTheLengthsOfEachVariant) {
     }
     EXPECT_NE(t.full[0][2], t.full[1][2]);
   }
-  EXPECT_EQ(tables(Variant::v6).columns, 0);
-  EXPECT_EQ(tables(Variant::v6).full[0][0], nullptr);
+  EXPECT_EQ(tables<T>(Variant::v6).columns, 0);
+  EXPECT_EQ(tables<T>(Variant::v6).full[0][0], nullptr);
 }
 
 // Each transformed column is the exact transform of its input within the rounding of a sound
 // network, and nothing else of the lines changes: not the other columns, not the gaps.
-TEST(SqCubeColumns, TransformTheirColumnsAndNothingElse) {
-  for_each_call([](const Call& call) {
+TYPED_TEST(SqCubeColumns, TransformTheirColumnsAndNothingElse) {
+  using T = TypeParam;
+  for_each_call<T>([](const Call& call) {
     SCOPED_TRACE(describe(call));
     for (const bool in_place : {true, false}) {
-      const Lines before(call.n, tables(call.v).columns, 5);
-      const Lines after = transformed(call, 5, in_place);
-      const int handled = columns_of(call);
+      const Lines<T> before(call.n, tables<T>(call.v).columns, 5);
+      const Lines<T> after = transformed<T>(call, 5, in_place);
+      const int handled = columns_of<T>(call);
       for (int c = 0; c < before.columns; ++c) {
-        const std::vector<double> x = before.column(c), y = after.column(c);
+        const std::vector<T> x = before.column(c), y = after.column(c);
         if (c >= handled) {
           if (in_place) EXPECT_TRUE(zor::test::same_bits(x, y)) << "column " << c << " changed";
+          if (!in_place) EXPECT_EQ(y[0], T(-9)) << "column " << c << " written";
           continue;
         }
         const zor::test::Signal exact = zor::test::reference_dft(
             zor::test::interleaved_signal(x.data(), call.n), call.direction ? 1 : -1);
         const double error =
             zor::test::relative_error(zor::test::interleaved_signal(y.data(), call.n), exact);
-        EXPECT_LE(error, zor::test::transform_tolerance<double>(4, call.n)) << "column " << c;
+        EXPECT_LE(error, zor::test::transform_tolerance<T>(4, call.n)) << "column " << c;
       }
-      // The gaps between the points.
       for (int k = 0; k < call.n; ++k) {
         for (int e = 2 * before.columns; e < 2 * before.stride; ++e) {
           const std::size_t at = 2 * std::size_t(k) * before.stride + e;
-          if (in_place) ASSERT_EQ(after.data[at], before.data[at]) << "point " << k;
-          if (!in_place) ASSERT_EQ(after.data[at], -9.0) << "point " << k;
+          ASSERT_EQ(after.data[at], in_place ? before.data[at] : T(-9)) << "gap of point " << k;
         }
       }
     }
   });
 }
 
-TEST(SqCubeColumns, InPlaceGivesTheBitsOfSeparateArrays) {
-  for_each_call([](const Call& call) {
+TYPED_TEST(SqCubeColumns, InPlaceGivesTheBitsOfSeparateArrays) {
+  using T = TypeParam;
+  for_each_call<T>([](const Call& call) {
     SCOPED_TRACE(describe(call));
-    const Lines in_place = transformed(call, 11, true);
-    const Lines apart = transformed(call, 11, false);
-    for (int c = 0; c < columns_of(call); ++c) {
+    const Lines<T> in_place = transformed<T>(call, 11, true);
+    const Lines<T> apart = transformed<T>(call, 11, false);
+    for (int c = 0; c < columns_of<T>(call); ++c) {
       EXPECT_TRUE(zor::test::same_bits(in_place.column(c), apart.column(c))) << "column " << c;
     }
   });
@@ -190,40 +227,29 @@ TEST(SqCubeColumns, InPlaceGivesTheBitsOfSeparateArrays) {
 
 // The backward codelet rounds as its forward twin with outputs k and n - k exchanged, but at 9
 // and 32, whose twiddles are conjugated rather than mirrored.
-TEST(SqCubeColumns, BackwardMirrorsForward) {
-  for_each_call([](const Call& call) {
+TYPED_TEST(SqCubeColumns, BackwardMirrorsForward) {
+  using T = TypeParam;
+  for_each_call<T>([](const Call& call) {
     if (call.direction == 1 || call.n == 9 || call.n == 32) return;
     SCOPED_TRACE(describe(call));
     Call backward = call;
     backward.direction = 1;
-    const Lines f = transformed(call, 3), b = transformed(backward, 3);
-    for (int c = 0; c < columns_of(call); ++c) {
-      const std::vector<double> fc = f.column(c), bc = b.column(c);
+    const Lines<T> f = transformed<T>(call, 3), b = transformed<T>(backward, 3);
+    for (int c = 0; c < columns_of<T>(call); ++c) {
+      const std::vector<T> fc = f.column(c), bc = b.column(c);
       for (int k = 0; k < call.n; ++k) {
         const int m = (call.n - k) % call.n;
         EXPECT_TRUE(std::equal(bc.begin() + 2 * k, bc.begin() + 2 * k + 2, fc.begin() + 2 * m))
-            << "output " << k;
+            << "column " << c << ", output " << k;
       }
     }
   });
 }
 
-// Column c of two calls on the same data, output by output, but where `differs`.
-template <class Differs>
-void expect_same_columns(const Call& first, const Call& second, int c, Differs differs) {
-  const Lines a = transformed(first, 21), b = transformed(second, 21);
-  const std::vector<double> ya = a.column(c), yb = b.column(c);
-  for (int k = 0; k < first.n; ++k) {
-    if (differs(first.n, k)) continue;
-    EXPECT_TRUE(std::equal(ya.begin() + 2 * k, ya.begin() + 2 * k + 2, yb.begin() + 2 * k))
-        << describe(first) << " against " << describe(second) << ", output " << k;
-  }
-}
-
-constexpr auto none = [](int, int) { return false; };
-
-// AVX, SSE4.2 and the SSSE3 class perform one computation on each column.
-TEST(SqCubeColumns, UnfusedVariantsGiveTheSameBits) {
+// AVX, SSE4.2 and the SSSE3 class perform one computation on each column, whatever the kind
+// and the number of columns.
+TYPED_TEST(SqCubeColumns, UnfusedVariantsGiveTheSameBits) {
+  using T = TypeParam;
   for (const int n : lengths) {
     for (int direction = 0; direction < 2; ++direction) {
       const Call sse{Variant::v4, n, direction, Kind::full, 0};
@@ -231,17 +257,23 @@ TEST(SqCubeColumns, UnfusedVariantsGiveTheSameBits) {
                                Call{Variant::v3, n, direction, Kind::full, 0},
                                Call{Variant::v3, n, direction, Kind::masked, 1},
                                Call{Variant::v3, n, direction, Kind::masked, 2}}) {
-        if (!processor_runs(other.v) || !processor_runs(sse.v)) continue;
-        expect_same_columns(sse, other, 0, none);
+        expect_same_columns<T>(sse, other, 0, none);
+      }
+      if (sizeof(T) == 4) {
+        expect_same_columns<T>(sse, Call{Variant::v5, n, direction, Kind::masked, 1}, 0, none);
+        expect_same_columns<T>(sse, Call{Variant::v3, n, direction, Kind::masked, 3}, 1, none);
       }
     }
   }
 }
 
-// AVX2's kinds share every sum but the grouping of a few: V's cosine chains of 10 and 14, y_0 of
-// 13, a_2 of the later groups of 15 and the even half's products by sqrt(1/2) of 16. AVX-512
-// computes as AVX2's masked kind at every length but 16 and 32.
-TEST(SqCubeColumns, FusedVariantsAndKindsGiveTheSameBits) {
+// The full-width kinds of AVX2, and of AVX-512 in single precision, group apart from the masked
+// ones V's cosine chains of 10 and 14, y_0 of 13, a_2 of the later groups of 15 and the even
+// half's products by sqrt(1/2) of 16; otherwise the fused variants agree. AVX-512's double 16 is
+// a network of its own.
+TYPED_TEST(SqCubeColumns, FusedVariantsAndKindsGiveTheSameBits) {
+  using T = TypeParam;
+  constexpr bool single = sizeof(T) == 4;
   const auto grouped_apart = [](int n, int k) {
     switch (n) {
       case 10: return k % 5 != 0;
@@ -252,34 +284,114 @@ TEST(SqCubeColumns, FusedVariantsAndKindsGiveTheSameBits) {
       default: return false;
     }
   };
+  const int width = tables<T>(Variant::v2).columns;
   for (const int n : lengths) {
     for (int direction = 0; direction < 2; ++direction) {
       const Call full{Variant::v2, n, direction, Kind::full, 0};
-      const Call masked{Variant::v2, n, direction, Kind::masked, 2};
-      const Call single{Variant::v2, n, direction, Kind::masked, 1};
-      if (!processor_runs(Variant::v2)) continue;
-      expect_same_columns(full, masked, 0, grouped_apart);
-      expect_same_columns(full, masked, 1, grouped_apart);
-      expect_same_columns(masked, single, 0, none);
+      const Call masked{Variant::v2, n, direction, Kind::masked, width};
+      expect_same_columns<T>(full, masked, 0, grouped_apart);
+      expect_same_columns<T>(full, masked, width - 1, grouped_apart);
+      expect_same_columns<T>(masked, Call{Variant::v2, n, direction, Kind::masked, 1}, 0, none);
       const Call wide{Variant::v1, n, direction, Kind::full, 0};
-      if (!processor_runs(wide.v) || n == 16 || n == 32) continue;
-      expect_same_columns(masked, wide, 0, none);
-      expect_same_columns(masked, Call{Variant::v1, n, direction, Kind::masked, 3}, 1, none);
+      const Call wide_masked{Variant::v1, n, direction, Kind::masked, width + 1};
+      if (single) {
+        expect_same_columns<T>(full, wide, 1, none);
+        expect_same_columns<T>(masked, wide_masked, 1, none);
+      } else if (n != 16) {
+        expect_same_columns<T>(masked, wide, 1, none);
+        expect_same_columns<T>(masked, wide_masked, 1, none);
+      }
     }
   }
 }
 
-// An impulse at point 1 gives the stored roots themselves, in every variant.
-TEST(SqCubeColumns, ImpulseGivesTheStoredRoots) {
+// Every column of every call against the scalar model of its length's orders, bit for bit; all
+// but AVX-512's double 16, a network of its own that only the exact transform checks.
+TYPED_TEST(SqCubeColumns, MatchTheModelOfTheirOrders) {
+  using T = TypeParam;
+  for_each_call<T>([](const Call& call) {
+    constexpr bool single = sizeof(T) == 4;
+    const bool wide = call.v == Variant::v1;
+    if (wide && !single && call.n == 16) return;
+    SCOPED_TRACE(describe(call));
+    const bool fused = wide || call.v == Variant::v2;
+    const bool apart = call.kind == Kind::full && (call.v == Variant::v2 || (wide && single));
+    const ColumnModel<T> model({fused, apart}, call.direction == 0);
+    const Lines<T> before(call.n, tables<T>(call.v).columns, 13);
+    const Lines<T> after = transformed<T>(call, 13);
+    for (int c = 0; c < columns_of<T>(call); ++c) {
+      const std::vector<T> x = before.column(c), y = after.column(c);
+      std::vector<Point<T>> points(call.n);
+      for (int k = 0; k < call.n; ++k) points[k] = {x[2 * k], x[2 * k + 1]};
+      const std::vector<Point<T>> expected = model.transform(points);
+      for (int k = 0; k < call.n; ++k) {
+        const T want[2] = {expected[k].re, expected[k].im};
+        EXPECT_EQ(std::memcmp(want, &y[2 * k], sizeof want), 0)
+            << "column " << c << ", output " << k << ": " << y[2 * k] << " " << y[2 * k + 1]
+            << " against " << want[0] << " " << want[1];
+      }
+    }
+  });
+}
+
+// Rows transformed several to a register come out with the bits of the row codelet, in place
+// and apart, whole groups and the rows left over alike: every length where a register holds
+// several rows, but 32 where its row codelet is two passes.
+TYPED_TEST(SqCubeColumns, RowGroupsGiveTheBitsOfTheRowCodelets) {
+  using T = TypeParam;
   for (const Variant v : column_variants) {
     if (!processor_runs(v)) continue;
-    const int width = tables(v).columns;
-    std::vector<double> points(2 * 5 * width, 0.0);
+    const auto& rows = primitives::vrx_cdl_row_table<T>.of(v)->complex;
+    for (const int n : lengths) {
+      for (int direction = 0; direction < 2; ++direction) {
+        SCOPED_TRACE(std::string(name_of(v)) + " n = " + std::to_string(n) +
+                     (direction ? " backward" : " forward"));
+        const int slot = sqcube_slot(n);
+        DftSqCubeRowGroup<T>* group = tables<T>(v).row_groups[direction][slot];
+        const bool one_per_register = (v == Variant::v4 || v == Variant::v5) && sizeof(T) == 8;
+        if (one_per_register) EXPECT_EQ(group, nullptr);
+        if (!group) {
+          EXPECT_TRUE(one_per_register || n == 32);
+          continue;
+        }
+        constexpr int count = 11, stride = 33;  // rows, and complex elements between them
+        const std::vector<T> x = zor::test::random_values<T>(2 * count * stride, 7);
+        std::vector<T> expected = x, apart(x.size(), T(-9)), in_place = x;
+        for (int r = 0; r < count; ++r) {
+          (direction ? rows.backward : rows.forward)[slot](x.data() + 2 * r * stride,
+                                                           expected.data() + 2 * r * stride);
+        }
+        group(x.data(), stride, apart.data(), stride, count);
+        group(in_place.data(), stride, in_place.data(), stride, count);
+        for (int r = 0; r < count; ++r) {
+          const auto row = [&](const std::vector<T>& data) {
+            return std::vector<T>(data.begin() + 2 * r * stride,
+                                  data.begin() + 2 * (r * stride + n));
+          };
+          EXPECT_TRUE(zor::test::same_bits(row(apart), row(expected))) << "row " << r;
+          EXPECT_TRUE(zor::test::same_bits(row(in_place), row(expected))) << "row " << r;
+          EXPECT_EQ(apart[2 * (r * stride + n)], T(-9)) << "after row " << r;
+        }
+      }
+    }
+  }
+}
+
+// An impulse at point 1 gives the stored roots of 5 themselves, in every variant.
+TYPED_TEST(SqCubeColumns, ImpulseGivesTheStoredRoots) {
+  using T = TypeParam;
+  const T cosine = sizeof(T) == 8 ? T(0.30901699437494745) : T(0.309017003f);
+  const T sine = sizeof(T) == 8 ? T(0.9510565162951535) : T(0.95105654f);
+  const T sine2 = sizeof(T) == 8 ? T(0.5877852522924732) : T(0.587785244f);
+  for (const Variant v : column_variants) {
+    if (!processor_runs(v)) continue;
+    const int width = tables<T>(v).columns;
+    std::vector<T> points(2 * 5 * width, T(0));
     for (int c = 0; c < width; ++c) points[2 * (width + c)] = 1;
-    tables(v).full[0][sqcube_slot(5)](points.data(), width, points.data(), width);
-    EXPECT_EQ(points[2 * width], 0.30901699437494745) << name_of(v);
-    EXPECT_EQ(points[2 * width + 1], -0.9510565162951535) << name_of(v);
-    EXPECT_EQ(points[4 * width + 1], -0.5877852522924732) << name_of(v);
+    tables<T>(v).full[0][sqcube_slot(5)](points.data(), width, points.data(), width);
+    EXPECT_EQ(points[2 * width], cosine) << name_of(v);
+    EXPECT_EQ(points[2 * width + 1], -sine) << name_of(v);
+    EXPECT_EQ(points[4 * width + 1], -sine2) << name_of(v);
   }
 }
 
