@@ -36,6 +36,8 @@ constexpr double half_root = 0.7071067811865476;  // sqrt(1/2)
 
 // s in every lane.
 struct ScaledBy {
+  // The roots beyond a quarter turn as a root below it times a power of i.
+  static constexpr bool roots_by_quadrant = true;
   V s;
   ZOR_INLINE V constant(double c) const { return rounded(s * V::broadcast(c)); }
   ZOR_INLINE V times(V x) const { return rounded(s * x); }
@@ -47,6 +49,7 @@ struct ScaledBy {
 };
 
 struct Unit {
+  static constexpr bool roots_by_quadrant = false;
   ZOR_INLINE V constant(double c) const { return V::broadcast(c); }
   ZOR_INLINE V times(V x) const { return x; }
   ZOR_INLINE V term(V x) const { return x; }
@@ -152,15 +155,10 @@ ZOR_INLINE Rows<V, 7> seven(const Rows<V, 7>& x, const Scale& sc) {
 
 // 8: 2-point transforms of the points four apart, a 4-point transform of the sums, and the odd
 // outputs from the differences with the one constant sqrt(1/2), held plain and scaled.
+// From the first 2-point step: a_j = x_j + x_(j+4), b_j = x_j - x_(j+4).
 template <Sign S, class Scale>
-ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& x, const Scale& sc) {
+ZOR_INLINE Rows<V, 8> eight_from_pairs(const V (&a)[4], const V (&b)[4], const Scale& sc) {
   const V c8 = V::broadcast(half_root), c8s = sc.constant(half_root);
-  V a[4], b[4];
-  ZOR_UNROLL
-  for (int j = 0; j < 4; ++j) {
-    a[j] = x[j] + x[j + 4];
-    b[j] = x[j] - x[j + 4];
-  }
   const V a3 = sc.times(a[3]), b2 = sc.times(b[2]);
   const V e_sum = sc.plus(a[1], a3), f_sum = sc.minus(a[1], a3);
   const V g = a[0] + a[2], h = a[0] - a[2];
@@ -177,6 +175,27 @@ ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& x, const Scale& sc) {
   y[3] = more_turn<S>(sc.term(p2), q2);
   y[5] = less_turn<S>(sc.term(p2), q2);
   return y;
+}
+
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& x, const Scale& sc) {
+  V a[4], b[4];
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    a[j] = x[j] + x[j + 4];
+    b[j] = x[j] - x[j + 4];
+  }
+  return eight_from_pairs<S>(a, b, sc);
+}
+
+// 4 with the scale: s a3 rounded, s a1 fused against it, s on the even sums by the final steps.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 4> four(const Rows<V, 4>& x, const Scale& sc) {
+  const V u = sc.times(x[3]);
+  const V sum = sc.plus(x[1], u), difference = sc.minus(x[1], u);
+  const V e = x[0] + x[2], f = x[0] - x[2];
+  return {sc.plus(e, sum), less_turn<S>(sc.term(f), difference), sc.minus(e, sum),
+          more_turn<S>(sc.term(f), difference)};
 }
 
 // z (c - i s) forward and z (c + i s) backward, for the cosine c and sine s of a forward root:
@@ -517,6 +536,74 @@ constexpr double twenty_seven_sine[] = {0,
                                         0,
                                         -0.549508978070806};
 
+// 32 = 4 x 8: 4-point transforms of the points eight apart, then 8-point transforms of their
+// outputs k1 times W^(r k1). W^8 is a quarter turn; W^4 and W^12 are (1 -+ i) and (-1 -+ i) times
+// sqrt(1/2), which the first sums of the 8-point step take fused, except at (r, k1) = (6, 2),
+// which takes it by a product. The other roots are products by the cosine and sine of their
+// angle; the scaled set takes W^(8 q + m) as (-+ i)^q W^m, the other sets the angle itself.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 32> thirty_two(const Rows<V, 32>& x, const Scale& sc) {
+  constexpr double c1 = 0.9807852804032304, s1 = 0.19509032201612828, c2 = 0.9238795325112867,
+                   s2 = 0.3826834323650898, c3 = 0.8314696123025452, s3 = 0.5555702330196022;
+  // cos and sin of 2 pi m / 32, m = 0 ... 7.
+  constexpr double cosine[] = {1, c1, c2, c3, half_root, s3, s2, s1};
+  constexpr double sine[] = {0, s1, s2, s3, half_root, c3, c2, c1};
+  std::array<Rows<V, 4>, 8> t;
+  ZOR_UNROLL
+  for (int r = 0; r < 8; ++r) t[r] = four<S>(Rows<V, 4>{x[r], x[r + 8], x[r + 16], x[r + 24]}, sc);
+  const auto root = [&](V z, int e) ZOR_INLINED {
+    const int q = e / 8, m = e % 8;
+    if (Scale::roots_by_quadrant || q == 0) {
+      z = rotated<S>(z, cosine[m], sine[m]);
+      if (q == 1) z = butterflies::quarter_turn<S>(z);
+      if (q == 2) z = -z;
+      return z;
+    }
+    // cos(x + pi / 2) = -sin(x), sin(x + pi / 2) = cos(x); cos(x + pi) = -cos(x), ...
+    return q == 1 ? rotated<S>(z, -sine[m], cosine[m]) : rotated<S>(z, -cosine[m], -sine[m]);
+  };
+  const V c4 = V::broadcast(half_root);
+  Rows<V, 32> y;
+  ZOR_UNROLL
+  for (int k1 = 0; k1 < 4; ++k1) {
+    V z[8];
+    ZOR_UNROLL
+    for (int r = 0; r < 8; ++r) {
+      const int e = r * k1;
+      if (e == 0) {
+        z[r] = t[r][k1];
+      } else if (e == 8) {
+        z[r] = butterflies::quarter_turn<S>(t[r][k1]);
+      } else if (e == 4) {
+        z[r] = less_turn<S>(t[r][k1], t[r][k1]);  // (1 -+ i) z, sqrt(1/2) to come
+      } else if (e == 12) {
+        z[r] = less_turn<S>(-t[r][k1], t[r][k1]);  // (-1 -+ i) z, sqrt(1/2) to come
+        if (r == 6) z[r] = rounded(c4 * z[r]);
+      } else {
+        z[r] = root(t[r][k1], e);
+      }
+    }
+    V a[4], b[4];
+    ZOR_UNROLL
+    for (int j = 0; j < 4; ++j) {
+      if (k1 % 2 == 1 && j == 0) {
+        a[0] = c4 * z[4] + z[0];
+        b[0] = z[0] - c4 * z[4];
+      } else if (k1 == 2 && j == 2) {
+        a[2] = c4 * z[2] + z[6];
+        b[2] = c4 * z[2] - z[6];
+      } else {
+        a[j] = z[j] + z[j + 4];
+        b[j] = z[j] - z[j + 4];
+      }
+    }
+    const Rows<V, 8> out = eight_from_pairs<S>(a, b, Unit{});
+    ZOR_UNROLL
+    for (int k2 = 0; k2 < 8; ++k2) y[k1 + 4 * k2] = out[k2];
+  }
+  return y;
+}
+
 // n = R L by decimation in time over the L-point network, each sub-transform carrying the scale.
 template <int R, int L, Sign S, class Scale>
 ZOR_INLINE Rows<V, R * L> by_parts(const Rows<V, R * L>& x, const Scale& sc, Roots roots) {
@@ -606,9 +693,11 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
     return by_parts<3, 8, S>(x, sc, {twenty_four_cosine, twenty_four_sine});
   } else if constexpr (N == 25) {
     return by_parts<5, 5, S>(x, sc, {twenty_five_cosine, twenty_five_sine});
-  } else {
-    static_assert(N == 27);
+  } else if constexpr (N == 27) {
     return by_parts<3, 9, S>(x, sc, {twenty_seven_cosine, twenty_seven_sine});
+  } else {
+    static_assert(N == 32);
+    return thirty_two<S>(x, sc);
   }
 }
 
@@ -697,7 +786,7 @@ void codelet(const void* aux, const double* src, double* dst, std::uint32_t colu
   }
 }
 
-constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24, 25, 27};
+constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24, 25, 27, 32};
 
 template <Set K>
 constexpr auto records() {

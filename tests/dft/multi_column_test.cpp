@@ -425,8 +425,80 @@ std::vector<C> model_twenty_one(const std::vector<C>& x, double s, int g) {
                           {10, 0.07473009358642425, 0.9972037971811801}});
 }
 
-// The butterfly of length n with sign g (-1 forward) and scale s.
-std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, int g) {
+// 32 = 4 x 8 with pass-2 twiddles W^(r k1): the scaled set reduces W^(8 q + m) to (-+ i)^q W^m,
+// the others take the cosine and sine of the angle itself.
+std::vector<C> model_thirty_two(const std::vector<C>& x, double s, bool by_quadrant, int g) {
+  const double c1 = 0.9807852804032304, s1 = 0.19509032201612828, c2 = 0.9238795325112867,
+               s2 = 0.3826834323650898, c3 = 0.8314696123025452, s3 = 0.5555702330196022,
+               c4 = 0.7071067811865476;
+  const double cosine[] = {1, c1, c2, c3, c4, s3, s2, s1}, sine[] = {0, s1, s2, s3, c4, c3, c2, c1};
+  const auto minus_i = [&](C z) { return g < 0 ? C{z.im, -z.re} : C{-z.im, z.re}; };
+  C t[8][4];
+  for (int r = 0; r < 8; ++r) {
+    const C a0 = x[r], a1 = x[r + 8], a2 = x[r + 16], a3 = x[r + 24];
+    const C u = times(s, a3), uu = fma(s, a1, u), vv = fms(s, a1, u);
+    const C e = a0 + a2, f = a0 - a2;
+    t[r][0] = fma(s, e, uu);
+    t[r][2] = fms(s, e, uu);
+    t[r][1] = turn(s, f, g, vv);
+    t[r][3] = turn(s, f, -g, vv);
+  }
+  std::vector<C> y(32);
+  for (int k1 = 0; k1 < 4; ++k1) {
+    C z[8];
+    bool pending[8] = {};
+    for (int r = 0; r < 8; ++r) {
+      const int e = r * k1;
+      const C v = t[r][k1];
+      if (e == 0) {
+        z[r] = v;
+      } else if (e == 8) {
+        z[r] = minus_i(v);
+      } else if (e == 4 || e == 12) {
+        z[r] = turn(1, e == 4 ? v : C{-v.re, -v.im}, g, v);
+        pending[r] = true;
+        if (r == 6) {
+          z[r] = times(c4, z[r]);
+          pending[r] = false;
+        }
+      } else if (by_quadrant) {
+        z[r] = rot(v, cosine[e % 8], sine[e % 8], g);
+        if (e / 8 == 1) z[r] = minus_i(z[r]);
+        if (e / 8 == 2) z[r] = {-z[r].re, -z[r].im};
+      } else {
+        const double angle_cos[] = {cosine[e % 8], -sine[e % 8], -cosine[e % 8]};
+        const double angle_sin[] = {sine[e % 8], cosine[e % 8], -sine[e % 8]};
+        z[r] = rot(v, angle_cos[e / 8], angle_sin[e / 8], g);
+      }
+    }
+    // The first sums of the 8-point step, sqrt(1/2) fused where it is pending.
+    C a[4], b[4];
+    for (int j = 0; j < 4; ++j) {
+      if (pending[j + 4]) {
+        a[j] = fma(c4, z[j + 4], z[j]);
+        b[j] = fnma(c4, z[j + 4], z[j]);
+      } else if (pending[j]) {
+        a[j] = fma(c4, z[j], z[j + 4]);
+        b[j] = fms(c4, z[j], z[j + 4]);
+      } else {
+        a[j] = z[j] + z[j + 4];
+        b[j] = z[j] - z[j + 4];
+      }
+    }
+    // The 8-point step from a and b.
+    const C f0 = a[0] + a[2], f1 = a[0] - a[2], t1 = a[1] + a[3], t0 = a[1] - a[3];
+    const C p = b[1] + b[3], q = b[1] - b[3];
+    const C g0 = fma(c4, p, b[2]), g1 = fnma(c4, p, b[2]);
+    const C h0 = fma(c4, q, b[0]), h1 = fnma(c4, q, b[0]);
+    const C out[8] = {f0 + t1, turn(1, h0, g, g0), turn(1, f1, g, t0),  turn(1, h1, -g, g1),
+                      f0 - t1, turn(1, h1, g, g1), turn(1, f1, -g, t0), turn(1, h0, -g, g0)};
+    for (int k2 = 0; k2 < 8; ++k2) y[k1 + 4 * k2] = out[k2];
+  }
+  return y;
+}
+
+// The butterfly of length n with sign g (-1 forward) and scale s, of the scaled set or another.
+std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, bool scaled, int g) {
   switch (n) {
     case 5: return model_five(x, s, g);
     case 6: return model_six(x, s, g);
@@ -443,7 +515,8 @@ std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, int g) 
     case 21: return model_twenty_one(x, s, g);
     case 24: return model_twenty_four(x, s, g);
     case 25: return model_twenty_five(x, s, g);
-    default: return model_twenty_seven(x, s, g);
+    case 27: return model_twenty_seven(x, s, g);
+    default: return model_thirty_two(x, s, scaled, g);
   }
 }
 
@@ -507,7 +580,7 @@ void expect_model(const Call& call, const DftMcolRecord& record) {
           x[j] = model_twiddled(x[j], {twiddles[t], twiddles[t + 1]}, call.sign);
         }
       }
-      const std::vector<C> y = model_butterfly(n, x, s, call.sign);
+      const std::vector<C> y = model_butterfly(n, x, s, call.set == Set::scaled, call.sign);
       for (int k = 0; k < n; ++k) {
         const auto at = 2 * (std::int64_t{r} * sh.dist_out + std::int64_t{k} * sh.stride_out + c);
         expected[at] = y[k].re;
