@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "butterflies/rows.h"
@@ -300,14 +301,14 @@ ZOR_INLINE Rows<V, R * L> across(const std::array<Rows<V, L>, R>& t) {
       y[k] = t[0][k] + u;
       y[k + L] = less_turn<S>(centre, h);
       y[k + 2 * L] = more_turn<S>(centre, h);
-    } else if constexpr (R == 5) {
-      // The 5-point network as the twiddle stage takes it.
-      Rows<V, 5> column;
+    } else if constexpr (R == 5 || R == 7) {
+      // The R-point network as the twiddle stage takes it.
+      Rows<V, R> column;
       ZOR_UNROLL
-      for (int q = 0; q < 5; ++q) column[q] = t[q][k];
-      const Rows<V, 5> z = five<S>(column, Unit{});
+      for (int q = 0; q < R; ++q) column[q] = t[q][k];
+      const Rows<V, R> z = network<R, S>(column, Unit{});
       ZOR_UNROLL
-      for (int q = 0; q < 5; ++q) y[k + q * L] = z[q];
+      for (int q = 0; q < R; ++q) y[k + q * L] = z[q];
     } else {
       static_assert(R == 4);
       const V p = t[0][k] + t[2][k], q = t[0][k] - t[2][k];
@@ -604,6 +605,41 @@ ZOR_INLINE Rows<V, 32> thirty_two(const Rows<V, 32>& x, const Scale& sc) {
   return y;
 }
 
+// 2 pi m / 49 for the products m = r k of 1 ... 6.
+struct HeldRoot {
+  int m;
+  double cosine, sine;
+};
+
+template <int Size>
+struct RootTable {
+  double cosine[Size], sine[Size];
+};
+
+template <int Size, std::size_t Count>
+constexpr RootTable<Size> root_table(const HeldRoot (&roots)[Count]) {
+  RootTable<Size> table{};
+  table.cosine[0] = 1;
+  for (const HeldRoot& root : roots) {
+    table.cosine[root.m] = root.cosine;
+    table.sine[root.m] = root.sine;
+  }
+  return table;
+}
+
+constexpr HeldRoot forty_nine_held[] = {
+    {1, 0.9917900138232462, 0.12787716168450602},   {2, 0.9672948630390295, 0.2536545839095074},
+    {3, 0.9269167573460217, 0.37526700487937414},   {4, 0.8713187041233893, 0.4907175520039379},
+    {5, 0.8014136218679566, 0.598110530491216},     {6, 0.7183493500977276, 0.6956825506034864},
+    {8, 0.518392568310525, 0.8551427630053462},     {9, 0.40478334312239383, 0.9144126230158125},
+    {10, 0.28452758663103245, 0.9586678530366606},  {12, 0.03205157757165517, 0.9994862162006879},
+    {15, -0.3453650544213076, 0.9384684220497604},  {16, -0.46253829024083526, 0.8865993063730001},
+    {18, -0.6723008902613168, 0.7402779970753155},  {20, -0.8380881048918407, 0.5455349012105487},
+    {24, -0.9979453927503363, 0.06407021998071293}, {25, -0.9979453927503363, -0.06407021998071293},
+    {30, -0.7614459583691344, -0.6482283953077884}, {36, -0.09602302590768176, -0.9953791129491982},
+};
+constexpr RootTable<37> forty_nine_roots = root_table<37>(forty_nine_held);
+
 // n = R L by decimation in time over the L-point network, each sub-transform carrying the scale.
 template <int R, int L, Sign S, class Scale>
 ZOR_INLINE Rows<V, R * L> by_parts(const Rows<V, R * L>& x, const Scale& sc, Roots roots) {
@@ -695,9 +731,11 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
     return by_parts<5, 5, S>(x, sc, {twenty_five_cosine, twenty_five_sine});
   } else if constexpr (N == 27) {
     return by_parts<3, 9, S>(x, sc, {twenty_seven_cosine, twenty_seven_sine});
-  } else {
-    static_assert(N == 32);
+  } else if constexpr (N == 32) {
     return thirty_two<S>(x, sc);
+  } else {
+    static_assert(N == 49);
+    return by_parts<7, 7, S>(x, sc, {forty_nine_roots.cosine, forty_nine_roots.sine});
   }
 }
 
@@ -786,23 +824,25 @@ void codelet(const void* aux, const double* src, double* dst, std::uint32_t colu
   }
 }
 
-constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24, 25, 27, 32};
+// The twiddle stage has no 49: no plan runs it after another pass.
+constexpr int first_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24, 25, 27, 32, 49};
+constexpr int twiddled_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24, 25, 27, 32};
 
-template <Set K>
+template <Set K, const auto& Lengths>
 constexpr auto records() {
-  constexpr int count = sizeof set_lengths / sizeof *set_lengths;
+  constexpr int count = std::size(Lengths);
   std::array<DftMcolRecord, count + 1> table{};
   [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((table[I] = DftMcolRecord{set_lengths[I], &codelet<set_lengths[I], forward, K>,
-                               &codelet<set_lengths[I], backward, K>}),
+    ((table[I] = DftMcolRecord{Lengths[I], &codelet<Lengths[I], forward, K>,
+                               &codelet<Lengths[I], backward, K>}),
      ...);
   }(std::make_index_sequence<count>{});
   return table;
 }
 
-constinit const auto scaled_table = records<Set::scaled>();
-constinit const auto unscaled_table = records<Set::unscaled>();
-constinit const auto twiddled_table = records<Set::twiddled>();
+constinit const auto scaled_table = records<Set::scaled, first_lengths>();
+constinit const auto unscaled_table = records<Set::unscaled, first_lengths>();
+constinit const auto twiddled_table = records<Set::twiddled, twiddled_lengths>();
 
 }  // namespace
 

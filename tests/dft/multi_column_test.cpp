@@ -286,7 +286,7 @@ std::vector<C> model_sixteen(const std::vector<C>& x, double s, int g) {
 
 // 18, 20 and 21 by decimation in time with the rotations by the roots themselves, from the
 // cosines and sines of the first quadrant, listed by the angle's multiple of pi / n:
-// 18 = 9 x 2, 20 = 5 x 4, 21 = 7 x 3, 24 = 8 x 3, 25 = 5 x 5, 27 = 9 x 3.
+// 18 = 9 x 2, 20 = 5 x 4, 21 = 7 x 3, 24 = 8 x 3, 25 = 5 x 5, 27 = 9 x 3, 49 = 7 x 7.
 struct QuadrantRoot {
   int k;
   double cosine, sine;
@@ -343,11 +343,11 @@ std::vector<C> model_decimated(const std::vector<C>& x, double s, int g, int r, 
       y[k] = t[0][k] + u;
       y[k + l] = g < 0 ? centre - h : centre + h;
       y[k + 2 * l] = g < 0 ? centre + h : centre - h;
-    } else if (r == 5) {
+    } else if (r == 5 || r == 7) {
       std::vector<C> column;
-      for (int q = 0; q < 5; ++q) column.push_back(t[q][k]);
-      const std::vector<C> z = model_five(column, 1, g);
-      for (int q = 0; q < 5; ++q) y[k + q * l] = z[q];
+      for (int q = 0; q < r; ++q) column.push_back(t[q][k]);
+      const std::vector<C> z = r == 5 ? model_five(column, 1, g) : model_seven(column, 1, g);
+      for (int q = 0; q < r; ++q) y[k + q * l] = z[q];
     } else {
       const C p = t[0][k] + t[2][k], q = t[0][k] - t[2][k];
       const C u = t[1][k] + t[3][k], v = t[1][k] - t[3][k];
@@ -410,6 +410,27 @@ std::vector<C> model_twenty_seven(const std::vector<C>& x, double s, int g) {
                           {11, 0.28680323271109026, 0.9579895123154889},
                           {12, 0.17364817766693036, 0.984807753012208},
                           {13, 0.05814482891047583, 0.9983081582712682}});
+}
+
+std::vector<C> model_forty_nine(const std::vector<C>& x, double s, int g) {
+  return model_decimated(x, s, g, 7, 7, model_seven,
+                         {{1, 0.9979453927503363, 0.06407021998071293},
+                          {2, 0.9917900138232462, 0.12787716168450602},
+                          {4, 0.9672948630390295, 0.2536545839095074},
+                          {6, 0.9269167573460217, 0.37526700487937414},
+                          {8, 0.8713187041233893, 0.4907175520039379},
+                          {9, 0.8380881048918407, 0.5455349012105487},
+                          {10, 0.8014136218679566, 0.598110530491216},
+                          {11, 0.7614459583691344, 0.6482283953077884},
+                          {12, 0.7183493500977276, 0.6956825506034864},
+                          {13, 0.6723008902613168, 0.7402779970753155},
+                          {16, 0.518392568310525, 0.8551427630053462},
+                          {17, 0.46253829024083526, 0.8865993063730001},
+                          {18, 0.40478334312239383, 0.9144126230158125},
+                          {19, 0.3453650544213076, 0.9384684220497604},
+                          {20, 0.28452758663103245, 0.9586678530366606},
+                          {23, 0.09602302590768176, 0.9953791129491982},
+                          {24, 0.03205157757165517, 0.9994862162006879}});
 }
 
 std::vector<C> model_twenty_one(const std::vector<C>& x, double s, int g) {
@@ -516,7 +537,8 @@ std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, bool sc
     case 24: return model_twenty_four(x, s, g);
     case 25: return model_twenty_five(x, s, g);
     case 27: return model_twenty_seven(x, s, g);
-    default: return model_thirty_two(x, s, scaled, g);
+    case 32: return model_thirty_two(x, s, scaled, g);
+    default: return model_forty_nine(x, s, g);
   }
 }
 
