@@ -640,6 +640,66 @@ constexpr HeldRoot forty_nine_held[] = {
 };
 constexpr RootTable<37> forty_nine_roots = root_table<37>(forty_nine_held);
 
+// 64 = 8 x 8: 8-point transforms of the points eight apart, carrying the scale, then 8-point
+// transforms of their outputs k1 times W^(j2 k1). W^16 is a quarter turn, W^8 and W^24 are
+// (1 -+ i) and (-1 -+ i) times sqrt(1/2) by one product, and every other root is (-+ i)^q W^m
+// for W^(16 q + m), m < 16, by the cosine and sine of 2 pi m / 64.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& x, const Scale& sc) {
+  constexpr double c[] = {1,
+                          0.9951847266721969,
+                          0.9807852804032304,
+                          0.9569403357322088,
+                          0.9238795325112867,
+                          0.881921264348355,
+                          0.8314696123025452,
+                          0.773010453362737,
+                          half_root};
+  constexpr double sn[] = {0,
+                           0.0980171403295606,
+                           0.19509032201612828,
+                           0.2902846772544624,
+                           0.3826834323650898,
+                           0.47139673682599764,
+                           0.5555702330196022,
+                           0.6343932841636455,
+                           half_root};
+  std::array<Rows<V, 8>, 8> t;
+  ZOR_UNROLL
+  for (int j = 0; j < 8; ++j) {
+    Rows<V, 8> part;
+    ZOR_UNROLL
+    for (int b = 0; b < 8; ++b) part[b] = x[j + 8 * b];
+    t[j] = eight<S>(part, sc);
+  }
+  Rows<V, 64> y;
+  ZOR_UNROLL
+  for (int k1 = 0; k1 < 8; ++k1) {
+    Rows<V, 8> z;
+    ZOR_UNROLL
+    for (int j = 0; j < 8; ++j) {
+      const int d = j * k1, q = d / 16, m = d % 16;
+      V v = t[j][k1];
+      if (d == 0) {
+        z[j] = v;
+        continue;
+      }
+      if (m == 8) {
+        v = rounded(V::broadcast(half_root) * less_turn<S>(v, v));
+      } else if (m != 0) {
+        v = m < 8 ? rotated<S>(v, c[m], sn[m]) : rotated<S>(v, sn[16 - m], c[16 - m]);
+      }
+      ZOR_UNROLL
+      for (int turn = 0; turn < q; ++turn) v = butterflies::quarter_turn<S>(v);
+      z[j] = v;
+    }
+    const Rows<V, 8> out = eight<S>(z, Unit{});
+    ZOR_UNROLL
+    for (int k2 = 0; k2 < 8; ++k2) y[k1 + 8 * k2] = out[k2];
+  }
+  return y;
+}
+
 // n = R L by decimation in time over the L-point network, each sub-transform carrying the scale.
 template <int R, int L, Sign S, class Scale>
 ZOR_INLINE Rows<V, R * L> by_parts(const Rows<V, R * L>& x, const Scale& sc, Roots roots) {
@@ -733,9 +793,11 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
     return by_parts<3, 9, S>(x, sc, {twenty_seven_cosine, twenty_seven_sine});
   } else if constexpr (N == 32) {
     return thirty_two<S>(x, sc);
-  } else {
-    static_assert(N == 49);
+  } else if constexpr (N == 49) {
     return by_parts<7, 7, S>(x, sc, {forty_nine_roots.cosine, forty_nine_roots.sine});
+  } else {
+    static_assert(N == 64);
+    return sixty_four<S>(x, sc);
   }
 }
 
@@ -825,8 +887,10 @@ void codelet(const void* aux, const double* src, double* dst, std::uint32_t colu
 }
 
 // The twiddle stage has no 49: no plan runs it after another pass.
-constexpr int first_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24, 25, 27, 32, 49};
-constexpr int twiddled_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24, 25, 27, 32};
+constexpr int first_lengths[] = {5,  6,  7,  8,  9,  10, 12, 14, 15, 16,
+                                 18, 20, 21, 24, 25, 27, 32, 49, 64};
+constexpr int twiddled_lengths[] = {5,  6,  7,  8,  9,  10, 12, 14, 15,
+                                    16, 18, 20, 21, 24, 25, 27, 32, 64};
 
 template <Set K, const auto& Lengths>
 constexpr auto records() {

@@ -518,6 +518,48 @@ std::vector<C> model_thirty_two(const std::vector<C>& x, double s, bool by_quadr
   return y;
 }
 
+// 64 = 8 x 8, the pass-2 roots W^(16 q + m) as (-+ i)^q W^m, m < 16, and W^8 as sqrt(1/2)
+// times (1 -+ i).
+std::vector<C> model_sixty_four(const std::vector<C>& x, double s, int g) {
+  const double c[] = {1,
+                      0.9951847266721969,
+                      0.9807852804032304,
+                      0.9569403357322088,
+                      0.9238795325112867,
+                      0.881921264348355,
+                      0.8314696123025452,
+                      0.773010453362737};
+  const double sn[] = {0,
+                       0.0980171403295606,
+                       0.19509032201612828,
+                       0.2902846772544624,
+                       0.3826834323650898,
+                       0.47139673682599764,
+                       0.5555702330196022,
+                       0.6343932841636455};
+  const auto parts = parts_of(x, 8, 8, s, g, model_eight);
+  std::vector<C> y(64);
+  for (int k1 = 0; k1 < 8; ++k1) {
+    std::vector<C> z(8);
+    for (int j = 0; j < 8; ++j) {
+      const int d = j * k1, q = d / 16, m = d % 16;
+      C v = parts[j][k1];
+      if (m == 8) {
+        v = times(0.7071067811865476, turn(1, v, g, v));
+      } else if (m > 8) {
+        v = rot(v, sn[16 - m], c[16 - m], g);
+      } else if (m > 0) {
+        v = rot(v, c[m], sn[m], g);
+      }
+      for (int turns = 0; turns < q; ++turns) v = g < 0 ? C{v.im, -v.re} : C{-v.im, v.re};
+      z[j] = v;
+    }
+    const std::vector<C> out = model_eight(z, 1, g);
+    for (int k2 = 0; k2 < 8; ++k2) y[k1 + 8 * k2] = out[k2];
+  }
+  return y;
+}
+
 // The butterfly of length n with sign g (-1 forward) and scale s, of the scaled set or another.
 std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, bool scaled, int g) {
   switch (n) {
@@ -538,7 +580,8 @@ std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, bool sc
     case 25: return model_twenty_five(x, s, g);
     case 27: return model_twenty_seven(x, s, g);
     case 32: return model_thirty_two(x, s, scaled, g);
-    default: return model_forty_nine(x, s, g);
+    case 49: return model_forty_nine(x, s, g);
+    default: return model_sixty_four(x, s, g);
   }
 }
 
