@@ -279,7 +279,11 @@ constexpr bool eighth_turn(int q, int k) {
 
 // The R-point transforms across the rotated sub-transforms; t[q][k] is output k of transform q,
 // rotated, and feeds outputs k, k + L, ...
-template <int R, int L, Sign S>
+// How a 3-point step turns its difference: i (sqrt(3)/2) d rounded, then one alternating step
+// against the centre; or swap(d) times (-sqrt(3)/2, sqrt(3)/2) fused into the centre's sum.
+enum class ThirdTurn { rounded, fused };
+
+template <int R, int L, Sign S, ThirdTurn T>
 ZOR_INLINE Rows<V, R * L> across(const std::array<Rows<V, L>, R>& t) {
   Rows<V, R * L> y;
   ZOR_UNROLL
@@ -296,11 +300,18 @@ ZOR_INLINE Rows<V, R * L> across(const std::array<Rows<V, L>, R>& t) {
         u = t[1][k] + t[2][k];
         v = t[1][k] - t[2][k];
       }
+      constexpr double root = 0.8660254037844386;  // sqrt(3) / 2
       const V centre = t[0][k] - V::broadcast(0.5) * u;
-      const V h = rounded(V::broadcast(0.8660254037844386) * v);  // sqrt(3) / 2
       y[k] = t[0][k] + u;
-      y[k + L] = less_turn<S>(centre, h);
-      y[k + 2 * L] = more_turn<S>(centre, h);
+      if constexpr (T == ThirdTurn::fused) {
+        const V turned = simd::swap(v), by = simd::broadcast_pair<V>(-root, root);
+        y[k + L] = S == forward ? centre - by * turned : centre + by * turned;
+        y[k + 2 * L] = S == forward ? centre + by * turned : centre - by * turned;
+      } else {
+        const V h = rounded(V::broadcast(root) * v);
+        y[k + L] = less_turn<S>(centre, h);
+        y[k + 2 * L] = more_turn<S>(centre, h);
+      }
     } else if constexpr (R == 5 || R == 7) {
       // The R-point network as the twiddle stage takes it.
       Rows<V, R> column;
@@ -328,7 +339,7 @@ struct Roots {
   const double* sine;
 };
 
-template <int R, int L, Sign S, class Sub>
+template <int R, int L, Sign S, ThirdTurn T, class Sub>
 ZOR_INLINE Rows<V, R * L> decimated(const Rows<V, R * L>& x, Sub&& sub, Roots roots) {
   auto t = sub_transforms<R, L>(x, sub);
   ZOR_UNROLL
@@ -349,7 +360,7 @@ ZOR_INLINE Rows<V, R * L> decimated(const Rows<V, R * L>& x, Sub&& sub, Roots ro
       }
     }
   }
-  return across<R, L, S>(t);
+  return across<R, L, S, T>(t);
 }
 
 // The roots as held: cos and sin of the angles up to a quarter turn, the others by the symmetries
@@ -701,9 +712,9 @@ ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& x, const Scale& sc) {
 }
 
 // n = R L by decimation in time over the L-point network, each sub-transform carrying the scale.
-template <int R, int L, Sign S, class Scale>
+template <int R, int L, Sign S, ThirdTurn T = ThirdTurn::rounded, class Scale>
 ZOR_INLINE Rows<V, R * L> by_parts(const Rows<V, R * L>& x, const Scale& sc, Roots roots) {
-  return decimated<R, L, S>(
+  return decimated<R, L, S, T>(
       x, [&](const Rows<V, L>& part) ZOR_INLINED { return network<L, S>(part, sc); }, roots);
 }
 
@@ -784,7 +795,7 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
   } else if constexpr (N == 20) {
     return by_parts<4, 5, S>(x, sc, {twenty_cosine, twenty_sine});
   } else if constexpr (N == 21) {
-    return by_parts<3, 7, S>(x, sc, {twenty_one_cosine, twenty_one_sine});
+    return by_parts<3, 7, S, ThirdTurn::fused>(x, sc, {twenty_one_cosine, twenty_one_sine});
   } else if constexpr (N == 24) {
     return by_parts<3, 8, S>(x, sc, {twenty_four_cosine, twenty_four_sine});
   } else if constexpr (N == 25) {

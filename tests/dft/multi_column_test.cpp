@@ -339,10 +339,16 @@ std::vector<C> model_decimated(const std::vector<C>& x, double s, int g, int r, 
       const C u = eighth(1, k) ? fma(c, t[1][k], t[2][k]) : t[1][k] + t[2][k];
       const C v = eighth(1, k) ? fms(c, t[1][k], t[2][k]) : t[1][k] - t[2][k];
       const C centre = fnma(0.5, u, t[0][k]);
-      const C h = {-0.8660254037844386 * v.im, 0.8660254037844386 * v.re};  // i sqrt(3)/2 v
+      // i sqrt(3)/2 v, rounded and then added (24, 27), or fused into the sum (21).
+      const double q = 0.8660254037844386;
+      const C h = {-q * v.im, q * v.re};
+      const C minus =
+          n == 21 ? C{std::fma(q, v.im, centre.re), std::fma(-q, v.re, centre.im)} : centre - h;
+      const C plus =
+          n == 21 ? C{std::fma(-q, v.im, centre.re), std::fma(q, v.re, centre.im)} : centre + h;
       y[k] = t[0][k] + u;
-      y[k + l] = g < 0 ? centre - h : centre + h;
-      y[k + 2 * l] = g < 0 ? centre + h : centre - h;
+      y[k + l] = g < 0 ? minus : plus;
+      y[k + 2 * l] = g < 0 ? plus : minus;
     } else if (r == 5 || r == 7) {
       std::vector<C> column;
       for (int q = 0; q < r; ++q) column.push_back(t[q][k]);
