@@ -179,64 +179,13 @@ void n168_twiddled_pass(const T* src, T* dst, const T* twiddles, std::int32_t st
 
 // ---- 96.
 
-// The half spectrum of the split radix with each rotation as four rounded products by the cosine
-// and sine of its angle, the form of the variants that do not fuse; the same recursion as
-// butterflies::half_spectrum.
-template <int N, int L, int First, int Step, class C, class V>
-ZOR_INLINE butterflies::HalfSpectrum<L, V> half_spectrum_by_sines(const Rows<V, N>& x) {
-  constexpr auto at = [](int m) { return ((First + Step * m) % N + N) % N; };
-  butterflies::HalfSpectrum<L, V> h;
-  if constexpr (L == 1) {
-    h.a[0] = x[at(0)];
-  } else if constexpr (L == 2) {
-    h.a[0] = x[at(0)] + x[at(1)];
-    h.a[1] = x[at(0)] - x[at(1)];
-  } else {
-    const auto e = half_spectrum_by_sines<N, L / 2, First, 2 * Step, C>(x);
-    const auto u = half_spectrum_by_sines<N, L / 4, First + Step, 4 * Step, C>(x);
-    const auto v = half_spectrum_by_sines<N, L / 4, First - Step, 4 * Step, C>(x);
-    const V t = u.a[0] + v.a[0];
-    h.a[0] = e.a[0] + t;
-    h.a[L / 2] = e.a[0] - t;
-    h.a[L / 4] = e.a[L / 4];
-    h.b[L / 4] = u.a[0] - v.a[0];
-    if constexpr (L >= 8) {
-      const V c = splat<V>(C::cosine[8]);
-      const V s = u.a[L / 8] + v.a[L / 8], d = u.a[L / 8] - v.a[L / 8];
-      h.a[L / 8] = e.a[L / 8] + rounded(c * s);
-      h.a[3 * L / 8] = e.a[L / 8] - rounded(c * s);
-      h.b[L / 8] = e.b[L / 8] + rounded(c * d);
-      h.b[3 * L / 8] = rounded(c * d) - e.b[L / 8];
-    }
-    ZOR_UNROLL
-    for (int k = 1; k < L / 8; ++k) {
-      const V c = splat<V>(C::cosine[64 / L * k]), s = splat<V>(C::sine[64 / L * k]);
-      const int j = L / 4 - k;
-      const V p1 = rounded(c * u.a[k]) - rounded(s * u.b[k]);
-      const V p2 = rounded(c * u.b[k]) + rounded(s * u.a[k]);
-      const V q1 = rounded(c * v.a[k]) + rounded(s * v.b[k]);
-      const V q2 = rounded(c * v.b[k]) - rounded(s * v.a[k]);
-      const V s1 = p1 + q1, s2 = p2 + q2, d1 = p1 - q1, d2 = p2 - q2;
-      h.a[k] = e.a[k] + s1;
-      h.a[L / 2 - k] = e.a[k] - s1;
-      h.b[k] = e.b[k] + s2;
-      h.b[L / 2 - k] = s2 - e.b[k];
-      h.a[j] = e.a[j] + d2;
-      h.a[L / 4 + k] = e.a[j] - d2;
-      h.b[j] = e.b[j] + d1;
-      h.b[L / 4 + k] = d1 - e.b[j];
-    }
-  }
-  return h;
-}
-
 template <class V>
 ZOR_INLINE butterflies::HalfSpectrum<32, V> half_spectrum_32(const Rows<V, 32>& x) {
   using C = butterflies::TangentFactors<typename V::Scalar>;
   if constexpr (simd::fuses) {
     return butterflies::half_spectrum<32, 32, 0, 1, C>(x);
   } else {
-    return half_spectrum_by_sines<32, 32, 0, 1, C>(x);
+    return butterflies::half_spectrum<32, 32, 0, 1, C, butterflies::SineRotations>(x);
   }
 }
 
