@@ -67,24 +67,31 @@ void batch(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
-// One double complex transform of 512 x 512 points in place, divided among the given number of
-// threads.
-void complex_plane(benchmark::State& state) {
+// One double complex transform in place of `rank` lengths of n points, divided among the given
+// number of threads.
+void complex_in_place(benchmark::State& state, int rank, int n) {
   const int threads = static_cast<int>(state.range(0));
   const ThreadLimit limit(threads);
-  constexpr int n = 512;
-  const int lengths[] = {n, n};
+  const int lengths[] = {n, n, n};
+  int points = 1;
+  for (int k = 0; k < rank; ++k) points *= n;
   ZoreDescriptorHandle handle = nullptr;
-  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 2, lengths);
+  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, rank, lengths);
   ZoreCommitDescriptor(handle);
-  Array<double> data = random_array<double>(2 * n * n);
+  Array<double> data = random_array<double>(2 * points);
   for (auto _ : state) {
     ZoreComputeForward(handle, data.get());
     benchmark::DoNotOptimize(data[0]);
   }
-  report_speed(state, transform_operations(n * n), threads);
+  report_speed(state, transform_operations(points), threads);
   ZoreFreeDescriptor(&handle);
 }
+
+void complex_plane(benchmark::State& state) { complex_in_place(state, 2, 512); }
+void complex_cube(benchmark::State& state) { complex_in_place(state, 3, 64); }
+// The small squares and cubes, whose every side is 16 or less.
+void complex_square_16(benchmark::State& state) { complex_in_place(state, 2, 16); }
+void complex_cube_8(benchmark::State& state) { complex_in_place(state, 3, 8); }
 
 void real_primitives_entry(benchmark::State& state) {
   primitives::VrxDftSpec<double>* spec = nullptr;
@@ -119,8 +126,8 @@ void real_descriptor_compute(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
-// One single-precision real transform of 512 x 512 points, out of place, on the given number of
-// threads.
+// One real transform of 512 x 512 points, out of place, on the given number of threads.
+template <class T>
 void real_plane(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
   const ThreadLimit limit(threads);
@@ -129,18 +136,44 @@ void real_plane(benchmark::State& state) {
   const int real_strides[] = {0, n, 1};
   const int spectrum_strides[] = {0, half, 1};
   ZoreDescriptorHandle handle = nullptr;
-  ZoreCreateDescriptor(&handle, ZORE_SINGLE, ZORE_REAL, 2, lengths);
+  ZoreCreateDescriptor(&handle, precision_of<T>, ZORE_REAL, 2, lengths);
   ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
   ZoreSetValue(handle, ZORE_INPUT_STRIDES, real_strides);
   ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum_strides);
   ZoreCommitDescriptor(handle);
-  Array<float> in = random_array<float>(n * n);
-  Array<float> out = random_array<float>(2 * half * n);
+  Array<T> in = random_array<T>(n * n);
+  Array<T> out = random_array<T>(2 * half * n);
   for (auto _ : state) {
     ZoreComputeForward(handle, in.get(), out.get());
     benchmark::DoNotOptimize(out[0]);
   }
   report_speed(state, transform_operations(n * n) / 2, threads);
+  ZoreFreeDescriptor(&handle);
+}
+
+// One small real square of n x n points, out of place on one thread: the rows of reals to the
+// pairs of their half spectra, then the columns.
+template <class T>
+void real_square(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int lengths[] = {n, n};
+  const int real_strides[] = {0, n, 1};
+  const int spectrum_strides[] = {0, n / 2 + 1, 1};
+  const ThreadLimit limit(1);
+  ZoreDescriptorHandle handle = nullptr;
+  (sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md)(&handle, ZORE_REAL, 2,
+                                                                           lengths);
+  ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  ZoreSetValue(handle, ZORE_INPUT_STRIDES, real_strides);
+  ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum_strides);
+  ZoreCommitDescriptor(handle);
+  Array<T> in = random_array<T>(std::size_t(n) * n);
+  Array<T> out = random_array<T>(std::size_t(n + 2) * n);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, in.get(), out.get());
+    benchmark::DoNotOptimize(out[0]);
+  }
+  report_speed(state, transform_operations(n * n) / 2);
   ZoreFreeDescriptor(&handle);
 }
 
@@ -164,6 +197,29 @@ void one_dimensional(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
+// `count` double complex transforms of the given length side by side, out of place, created
+// through the one-dimensional constructor, on one thread.
+void one_dimensional_batch(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const ThreadLimit limit(1);
+  ZoreDescriptorHandle handle = nullptr;
+  ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n);
+  ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, count);
+  ZoreSetValue(handle, ZORE_INPUT_DISTANCE, n);
+  ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, n);
+  ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  ZoreCommitDescriptor(handle);
+  Array<double> in = random_array<double>(2 * std::size_t(n) * count);
+  Array<double> out = random_array<double>(2 * std::size_t(n) * count);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, in.get(), out.get());
+    benchmark::DoNotOptimize(out[0]);
+  }
+  report_speed(state, count * transform_operations(n));
+  ZoreFreeDescriptor(&handle);
+}
+
 BENCHMARK(primitives_entry);
 BENCHMARK(descriptor_compute<double>)
     ->Arg(12)
@@ -173,15 +229,22 @@ BENCHMARK(descriptor_compute<double>)
     ->Arg(64)
     ->Arg(1000)
     ->Arg(1024)
+    ->Arg(1155)
     ->Arg(4096)
+    ->Arg(15015)
     ->Arg(65536);
 BENCHMARK(descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(complex_cube)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(complex_square_16)->Arg(1);
+BENCHMARK(complex_cube_8)->Arg(1);
 BENCHMARK(real_primitives_entry);
-BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(65536);
+BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(1155)->Arg(15015)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);
-BENCHMARK(real_plane)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(real_plane<double>)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(real_plane<float>)->Arg(1)->Arg(8)->UseRealTime();
+BENCHMARK(real_square<double>)->Arg(16);
 BENCHMARK(one_dimensional<double, ZORE_REAL>)->Args({65536, 1})->UseRealTime();
 BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
     ->Args({1024, 1})
@@ -191,6 +254,14 @@ BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
     ->Args({1 << 20, 8})
     ->UseRealTime();
 BENCHMARK(one_dimensional<float, ZORE_COMPLEX>)->Args({1024, 1})->UseRealTime();
+// The fixed lengths 168 and 96, the latter in one pair and in a batch of 64, and a batch of 256
+// transforms of 256 points.
+BENCHMARK(one_dimensional_batch)
+    ->Args({168, 1})
+    ->Args({96, 2})
+    ->Args({96, 64})
+    ->Args({256, 256})
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace zor::bench

@@ -1,11 +1,10 @@
-// The conjugate-pair split radix in tangent form, for lengths that are powers of two.
+// The conjugate-pair split radix, for lengths that are powers of two.
 //
 // X[k] = E[k] + W^k U[k] + W^-k V[k]: E the transform of the even points, U of the points 1 mod 4
 // and V of the points -1 mod 4, read from the last point on. Each transform is kept as its half
 // spectrum, a_k = sum s_m cos(2 pi m k / L) and b_k = sum s_m sin(2 pi m k / L), so that
 // X[k] = a_k - i b_k and X[L - k] = a_k + i b_k, and i enters only at the very end. The rotations
-// of U and V are cos(theta) (1 -+ i tan(theta)): two fused steps with the tangent, the cosine in
-// the fused step against E.
+// of U and V by W^k and W^-k take one of the two forms below.
 #pragma once
 
 #include "butterflies/roots.h"
@@ -51,8 +50,52 @@ struct HalfSpectrum {
   V b[L / 2 > 1 ? L / 2 : 1];
 };
 
+// The two forms of the rotations. Tangent form: cos(theta) (1 -+ i tan(theta)), two fused steps
+// with the tangent and the cosine in the fused step against E. Sine form, for the variants that do
+// not fuse: four rounded products by the cosine and sine of theta, the sums against E plain.
+struct TangentRotations {
+  // c x at pi / 4, where the tangent is 1: left to the sum against E.
+  template <class C, class V>
+  static ZOR_INLINE auto eighth(V x) {
+    return C::cosine[8] * x;
+  }
+  template <class C, class V>
+  static ZOR_INLINE void rotate(int i, const V& ua, const V& ub, const V& va, const V& vb, V& p1,
+                                V& p2, V& q1, V& q2) {
+    const auto tangent = C::tangent[i];
+    p1 = ua - tangent * ub;
+    p2 = ub + tangent * ua;
+    q1 = va + tangent * vb;
+    q2 = vb - tangent * va;
+  }
+  template <class C, class V>
+  static ZOR_INLINE auto outer(int i, V x) {
+    return C::cosine[i] * x;
+  }
+};
+
+struct SineRotations {
+  template <class C, class V>
+  static ZOR_INLINE V eighth(V x) {
+    return rounded(C::cosine[8] * x);
+  }
+  template <class C, class V>
+  static ZOR_INLINE void rotate(int i, const V& ua, const V& ub, const V& va, const V& vb, V& p1,
+                                V& p2, V& q1, V& q2) {
+    const auto c = C::cosine[i], s = C::sine[i];
+    p1 = rounded(c * ua) - rounded(s * ub);
+    p2 = rounded(c * ub) + rounded(s * ua);
+    q1 = rounded(c * va) + rounded(s * vb);
+    q2 = rounded(c * vb) - rounded(s * va);
+  }
+  template <class C, class V>
+  static ZOR_INLINE V outer(int, V x) {
+    return x;
+  }
+};
+
 // The half spectrum of the L points x[(first + step m) mod N], m = 0 ... L - 1.
-template <int N, int L, int First, int Step, class C, class V>
+template <int N, int L, int First, int Step, class C, class Form = TangentRotations, class V>
 ZOR_INLINE HalfSpectrum<L, V> half_spectrum(const Rows<V, N>& x) {
   constexpr auto at = [](int m) { return ((First + Step * m) % N + N) % N; };
   HalfSpectrum<L, V> h;
@@ -62,38 +105,35 @@ ZOR_INLINE HalfSpectrum<L, V> half_spectrum(const Rows<V, N>& x) {
     h.a[0] = x[at(0)] + x[at(1)];
     h.a[1] = x[at(0)] - x[at(1)];
   } else {
-    const auto e = half_spectrum<N, L / 2, First, 2 * Step, C>(x);
-    const auto u = half_spectrum<N, L / 4, First + Step, 4 * Step, C>(x);
-    const auto v = half_spectrum<N, L / 4, First - Step, 4 * Step, C>(x);
+    const auto e = half_spectrum<N, L / 2, First, 2 * Step, C, Form>(x);
+    const auto u = half_spectrum<N, L / 4, First + Step, 4 * Step, C, Form>(x);
+    const auto v = half_spectrum<N, L / 4, First - Step, 4 * Step, C, Form>(x);
     const V t = u.a[0] + v.a[0];
     h.a[0] = e.a[0] + t;
     h.a[L / 2] = e.a[0] - t;
     h.a[L / 4] = e.a[L / 4];
     h.b[L / 4] = u.a[0] - v.a[0];
     if constexpr (L >= 8) {
-      // At pi / 4 the tangent is 1.
-      constexpr auto c = C::cosine[8];
       const V s = u.a[L / 8] + v.a[L / 8], d = u.a[L / 8] - v.a[L / 8];
-      h.a[L / 8] = e.a[L / 8] + c * s;
-      h.a[3 * L / 8] = e.a[L / 8] - c * s;
-      h.b[L / 8] = e.b[L / 8] + c * d;
-      h.b[3 * L / 8] = c * d - e.b[L / 8];
+      h.a[L / 8] = e.a[L / 8] + Form::template eighth<C>(s);
+      h.a[3 * L / 8] = e.a[L / 8] - Form::template eighth<C>(s);
+      h.b[L / 8] = e.b[L / 8] + Form::template eighth<C>(d);
+      h.b[3 * L / 8] = Form::template eighth<C>(d) - e.b[L / 8];
     }
     ZOR_UNROLL
     for (int k = 1; k < L / 8; ++k) {
-      const auto tangent = C::tangent[64 / L * k], cosine = C::cosine[64 / L * k];
-      const int j = L / 4 - k;
-      const V p1 = u.a[k] - tangent * u.b[k], p2 = u.b[k] + tangent * u.a[k];
-      const V q1 = v.a[k] + tangent * v.b[k], q2 = v.b[k] - tangent * v.a[k];
+      const int i = 64 / L * k, j = L / 4 - k;
+      V p1, p2, q1, q2;
+      Form::template rotate<C>(i, u.a[k], u.b[k], v.a[k], v.b[k], p1, p2, q1, q2);
       const V s1 = p1 + q1, s2 = p2 + q2, d1 = p1 - q1, d2 = p2 - q2;
-      h.a[k] = e.a[k] + cosine * s1;
-      h.a[L / 2 - k] = e.a[k] - cosine * s1;
-      h.b[k] = e.b[k] + cosine * s2;
-      h.b[L / 2 - k] = cosine * s2 - e.b[k];
-      h.a[j] = e.a[j] + cosine * d2;
-      h.a[L / 4 + k] = e.a[j] - cosine * d2;
-      h.b[j] = e.b[j] + cosine * d1;
-      h.b[L / 4 + k] = cosine * d1 - e.b[j];
+      h.a[k] = e.a[k] + Form::template outer<C>(i, s1);
+      h.a[L / 2 - k] = e.a[k] - Form::template outer<C>(i, s1);
+      h.b[k] = e.b[k] + Form::template outer<C>(i, s2);
+      h.b[L / 2 - k] = Form::template outer<C>(i, s2) - e.b[k];
+      h.a[j] = e.a[j] + Form::template outer<C>(i, d2);
+      h.a[L / 4 + k] = e.a[j] - Form::template outer<C>(i, d2);
+      h.b[j] = e.b[j] + Form::template outer<C>(i, d1);
+      h.b[L / 4 + k] = Form::template outer<C>(i, d1) - e.b[j];
     }
   }
   return h;

@@ -79,7 +79,6 @@ void zor_trans_zor_omatcopy2_par(char ordering, char trans, size_t rows, size_t 
   if (!zor_trans_omatcopy2_part(ordering, trans, rows, cols, 1, 0, &probe)) return;
   const bool by_rows = (ordering & ~0x20) == 'R';
   const bool transposes = (trans & ~0x20) == 'T' || (trans & ~0x20) == 'C';
-  OmatcopyFront<T>* const front = omatcopy_kernels<T>->front;
 #pragma omp parallel num_threads(requested)
   {
     OmatcopyPart part;
@@ -87,8 +86,8 @@ void zor_trans_zor_omatcopy2_par(char ordering, char trans, size_t rows, size_t 
                              omp_get_thread_num(), &part);
     if (part.rows != 0 && part.cols != 0) {
       const Offsets at = offsets_of(by_rows, transposes, part, lda, stride_a, ldb, stride_b);
-      front(ordering, trans, part.rows, part.cols, alpha, a + at.a, lda, stride_a, b + at.b, ldb,
-            stride_b);
+      zor_trans_omatcopy2_front_dispatch<T>(ordering, trans, part.rows, part.cols, alpha, a + at.a,
+                                            lda, stride_a, b + at.b, ldb, stride_b);
     }
   }
 }

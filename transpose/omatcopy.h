@@ -40,6 +40,13 @@ struct OmatcopyKernels {
 
 ZOR_DISPATCH_BY_PRECISION(OmatcopyKernels, omatcopy_kernels);
 
+// The front by itself, which every thread of the threaded transposition calls through a slot of
+// its own precision's.
+ZOR_IN_EACH_VARIANT(template <class T> OmatcopyFront<T> zor_trans_omatcopy2_front)
+template <class T>
+inline constinit ServDispatchSlot<OmatcopyFront<T>> zor_trans_omatcopy2_front_dispatch{
+    ZOR_SIX_TARGETS(zor_trans_omatcopy2_front<T>)};
+
 // Unit strides. Spread over a team when both sides exceed 16 and the matrix holds more than
 // 32 KiB; on the calling thread otherwise.
 template <class T>

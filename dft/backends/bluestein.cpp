@@ -200,11 +200,7 @@ DftStatus DftBluesteinBackend<V, T>::commit(const DftBackendRecord* record, DftD
 
 template <Variant V, class T>
 DftStatus DftBluesteinBackend<V, T>::decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan<T>(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan<T>);
 }
 
 template struct DftBluesteinBackend<Variant::v1, float>;

@@ -5,13 +5,21 @@
 // families still to come are marked.
 #include "dft/backends/batch_loop.h"
 #include "dft/backends/bluestein.h"
+#include "dft/backends/eights.h"
+#include "dft/backends/fixed_length.h"
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
+#include "dft/backends/many_dim.h"
 #include "dft/backends/mixed_radix.h"
+#include "dft/backends/real_three_dim.h"
+#include "dft/backends/real_two_dim.h"
+#include "dft/backends/real_two_dim_small.h"
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
+#include "dft/backends/sqcube.h"
+#include "dft/backends/sqcube_real.h"
 #include "dft/backends/tabrad.h"
 #include "dft/backends/two_dim.h"
 
@@ -38,60 +46,76 @@ constexpr const DftBackendRecord* generic_real_1d =
 // AVX-512, AVX2 and AVX.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_wide[] = {
-    // cube
-    // square
+    &sqcube_cube_record<V, T>,
+    &sqcube_square_record<V, T>,
     &two_dim_record<V, T>,
-    // 2dp2 (single precision, AVX2 and AVX)
-    // 3d
-    // 4d
-    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
-    nullptr};
+    &eights_record<V, T>,  // single precision, AVX2 and AVX
+    &many_dim_record<V, T, 3>,
+    &many_dim_record<V, T, 4>,
+    &split_multi_dimensional_record,
+    &split_batch_record,
+    &split_single_record<V, T>,
+    generic_md<T>,
+    nullptr,
+};
 
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_md_narrow[] = {
-    // cube
-    // square
-    // 3d
-    // 4d
-    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
-    nullptr};
+    &sqcube_cube_record<V, T>,
+    &sqcube_square_record<V, T>,
+    &many_dim_record<V, T, 3>,
+    &many_dim_record<V, T, 4>,
+    &split_multi_dimensional_record,
+    &split_batch_record,
+    &split_single_record<V, T>,
+    generic_md<T>,
+    nullptr,
+};
 
 // SSE2.
 template <Variant V, class T>
-constinit const DftBackendRecord* const complex_md_oldest[] = {
-    // 3d
-    // 4d
-    &split_multi_dimensional_record, &split_batch_record, &split_single_record<V, T>, generic_md<T>,
-    nullptr};
+constinit const DftBackendRecord* const complex_md_oldest[] = {&many_dim_record<V, T, 3>,
+                                                               &many_dim_record<V, T, 4>,
+                                                               &split_multi_dimensional_record,
+                                                               &split_batch_record,
+                                                               &split_single_record<V, T>,
+                                                               generic_md<T>,
+                                                               nullptr};
 
 // ---- Multi-dimensional creation, real.
 
 // AVX-512, AVX2 and AVX.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_wide[] = {
-    // cube
-    // square
-    // 3d
-    // 2d
-    // 2dsmall
-    generic_real_md<T>, nullptr};
+    &sqcube_real_cube_record<V, T>,
+    &sqcube_real_square_record<V, T>,
+    &real_three_dim_record<V, T>,
+    &real_two_dim_record<V, T>,
+    &real_two_dim_small_record<V, T>,
+    generic_real_md<T>,
+    nullptr,
+};
 
 // SSE4.2 and SSSE3.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_narrow[] = {
-    // cube
-    // square
-    // 3d
-    // 2d
-    generic_real_md<T>, nullptr};
+    &sqcube_real_cube_record<V, T>,
+    &sqcube_real_square_record<V, T>,
+    &real_three_dim_record<V, T>,
+    &real_two_dim_record<V, T>,
+    generic_real_md<T>,
+    nullptr,
+};
 
 // SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_oldest[] = {
-    // 3d
-    // 2d
-    generic_real_md<T>, nullptr};
+    &real_three_dim_record<V, T>,
+    &real_two_dim_record<V, T>,
+    generic_real_md<T>,
+    nullptr,
+};
 
 // ---- One-dimensional creation, complex.
 
@@ -107,8 +131,8 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v2[] = {
     &tabrad_record<T>,
     &mixrad_record<V, T>,
-    // len96
-    // len168
+    &n96_record<V, T>,
+    &n168_record<V, T>,
     &batch_loop_record<V, T>,
     &split_batch_record,
     &split_single_record<V, T>,
@@ -121,8 +145,8 @@ constinit const DftBackendRecord* const complex_1d_v2[] = {
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v3[] = {
     &mixrad_record<V, T>,
-    // len96
-    // len168
+    &n96_record<V, T>,
+    &n168_record<V, T>,
     &split_batch_record,
     &split_single_record<V, T>,
     &library_complex_record<V, T>,

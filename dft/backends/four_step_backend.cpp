@@ -375,11 +375,7 @@ DftStatus DftFourStepBackend<V, T>::commit(const DftBackendRecord* record, DftDe
 
 template <Variant V, class T>
 DftStatus DftFourStepBackend<V, T>::decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan<T>(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan<T>);
 }
 
 template struct DftFourStepBackend<Variant::v1, float>;

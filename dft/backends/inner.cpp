@@ -17,8 +17,11 @@ DftStatus zor_dft_inner_build(DftDescriptor** word, Variant variant, std::int32_
     d->user_scale_forward = shape.scales_of->user_scale_forward;
     d->user_scale_backward = shape.scales_of->user_scale_backward;
   }
+  if (shape.forward_scale_of) d->user_scale_forward = shape.forward_scale_of->user_scale_forward;
   if (shape.backward_scale_of)
     d->user_scale_backward = shape.backward_scale_of->user_scale_backward;
+  if (shape.storage_conjugate_even) d->storage_conjugate_even = shape.storage_conjugate_even;
+  if (shape.packed_format) d->packed_format = shape.packed_format;
   if (shape.name) {
     if (const DftStatus status = m.set_name(d, shape.name, dft_name_bytes, ' '); status != dft_ok) {
       return status;
@@ -49,6 +52,23 @@ DftStatus zor_dft_inner_build(DftDescriptor** word, Variant variant, std::int32_
 void zor_dft_inner_release(DftDescriptor** word) {
   if (DftDescriptor* d = *word) d->destroy(d);
   *word = nullptr;
+}
+
+DftStatus zor_dft_inner_build_all(std::span<const DftPlannedInner> inners, Variant variant,
+                                  std::int32_t precision, std::int32_t domain) {
+  for (const DftPlannedInner& inner : inners) {
+    if (inner.shape.transforms == 0) continue;
+    if (const DftStatus status =
+            zor_dft_inner_build(inner.word, variant, precision, domain, inner.shape);
+        status != dft_ok) {
+      return status;
+    }
+  }
+  return dft_ok;
+}
+
+void zor_dft_inner_release_all(std::initializer_list<DftDescriptor**> words) {
+  for (DftDescriptor** word : words) zor_dft_inner_release(word);
 }
 
 }  // namespace zor::dft

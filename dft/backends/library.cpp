@@ -176,11 +176,7 @@ DftStatus DftLibraryBackend<T, Real>::commit(const DftBackendRecord* record, Dft
 
 template <class T, bool Real>
 DftStatus DftLibraryBackend<T, Real>::decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan<T, Real>(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan<T, Real>);
 }
 
 template struct DftLibraryBackend<float, false>;

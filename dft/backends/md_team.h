@@ -1,15 +1,21 @@
 // What the multi-dimensional backends' thread teams share: the counter barrier of a group, the
-// balanced split of a range, and the two-phase step that transforms one slab of two dimensions
-// with a group of threads, rows first, then columns in blocks of adjacent columns.
+// balanced split of a range, the two-phase step that transforms one slab of two dimensions with a
+// group of threads, rows first, then columns in blocks of adjacent columns, and the gathered pass
+// that transforms the lines of a slower dimension through a buffer of the thread's own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include <array>
+
+#include "dft/backends/inner.h"
 #include "dft/backends/protocol.h"
+#include "dft/copy/movers.h"
 #include "dft/interface/descriptor.h"
 #include "service/lock.h"
 #include "service/teams.h"
+#include "service/variant.h"
 
 namespace zor::dft {
 
@@ -18,6 +24,18 @@ namespace zor::dft {
 // every barrier of a run. Member 0 waits for the others' arrivals and publishes the mark; the
 // others count themselves in under `lock` and wait for it. Waiters spin briefly, then yield.
 void zor_dft_md_barrier(TtlGroupBlock* block, int members, int member, ServSpinLock& lock);
+
+// The 64 bytes of adjacent columns that one inner call of a column pass takes (four double complex
+// values, eight single), and the 128 bytes of adjacent lines that a gathered pass moves per element
+// of the strided dimension.
+template <class T>
+inline constexpr int md_column_block = 64 / (2 * sizeof(T));
+template <class T>
+inline constexpr int md_gather_block = 128 / (2 * sizeof(T));
+
+// Whether a length has a short factorisation: a lead factor, times one or two step factors;
+// AVX-512 also takes the lengths of its own further list.
+bool zor_dft_md_factorable(std::int64_t n, Variant variant);
 
 // Part `part` of `items` dealt to `parts` as evenly as can be: the first parts take one more.
 DftSlice zor_dft_balanced_slice(std::ptrdiff_t items, int parts, int part);
@@ -31,6 +49,13 @@ struct DftMd2dInnerSet {
   DftDescriptor* columns;
   DftDescriptor* tail_columns;
   DftDescriptor* columns_all;
+  // Where columns far apart meet cache-set conflicts: md_gather_block<T> adjacent columns
+  // interleaved element by element, transformed in a buffer by the gathered pass, with the bits of
+  // the column descriptors; the columns left over go to those. Null for none. A member of a group
+  // takes its share so; a thread alone only when `gathered_alone`, for columns short enough that
+  // the all-columns descriptor would take them in one pass at their stride.
+  DftDescriptor* gathered_columns = nullptr;
+  bool gathered_alone = false;
 };
 
 // A slab's rows of `row_length` complex elements, `rows` of them at the given strides in
@@ -67,5 +92,41 @@ DftStatus zor_dft_md_run_share(DftSlice share, const TtlGroupPlace& place, ServS
   }
   return status;
 }
+
+// The slab's five inner descriptors of a backend of `rank` (2 to 4) dimensions, in their order of
+// building: all rows, one row, all columns, a block of columns and the tail columns; the column
+// ones carry the caller's scales in two dimensions only, where no later pass scales.
+template <class T>
+std::array<DftPlannedInner, 5> zor_dft_md_slab_inners(DftMd2dInnerSet& set,
+                                                      const DftDescriptor* descriptor, int rank);
+
+// Builds the set's gathered columns for a descriptor whose first two dimensions it transforms,
+// where their rows lie 1 KiB or more apart and hold a gathered block, for a thread alone too where
+// the columns are 64 long or shorter; their scales are those of the set's column descriptors.
+// A descriptor that another backend than the columns' would compute is given back: only the
+// column descriptors' bits are wanted. 0, or the first failure of its build.
+template <class T>
+DftStatus zor_dft_md_build_gathered_columns(DftMd2dInnerSet& set, const DftDescriptor* descriptor,
+                                            Variant variant, int rank);
+
+// The inner descriptors of the lines along one slower dimension: one contiguous line, and, when
+// `batched`, md_gather_block<T> lines interleaved element by element (stride and count the
+// block, distance 1). Only the last dimension's carry the caller's scales.
+struct DftMdLines {
+  DftDescriptor* line;
+  DftDescriptor* block;
+  std::int32_t batched;
+};
+
+// Lines of `length` elements `stride` apart in complex elements, line k starting at element k of
+// `base`: the lines start to end - 1, in place, md_gather_block<T> adjacent lines at a time
+// gathered into a buffer, transformed there and scattered back, also when their transform failed;
+// the lines left over go one by one through the single-line descriptor. The buffer pads each line
+// by 64 bytes; it lies in the frame below 16 KiB. 1 when no buffer can be had, 7 for a batched
+// set without its block descriptor, else the first failure of an inner call.
+template <class T>
+DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t length,
+                                   std::ptrdiff_t stride, bool forward, std::ptrdiff_t start,
+                                   std::ptrdiff_t end, T* base, const DftMovers& movers);
 
 }  // namespace zor::dft

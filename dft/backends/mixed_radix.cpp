@@ -476,11 +476,7 @@ DftStatus DftMixradBackend<V, T>::commit(const DftBackendRecord* record, DftDesc
 
 template <Variant V, class T>
 DftStatus DftMixradBackend<V, T>::decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  zor_dft_mixrad_free_plan<T>(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, zor_dft_mixrad_free_plan<T>);
 }
 
 template DftStatus zor_dft_mixrad_build_plan<double>(DftDescriptor*, Variant);

@@ -36,6 +36,15 @@ void zor_dft_backend_serve_as_kernel(DftDescriptor* descriptor);
 // after which the backend frees its plan.
 DftStatus zor_dft_backend_give_back(const DftBackendRecord* record, DftDescriptor* descriptor);
 
+// The whole decommit of a backend whose `release(descriptor)` frees its plan.
+template <class Release>
+DftStatus zor_dft_backend_decommit(const DftBackendRecord* record, DftDescriptor* descriptor,
+                                   Release release) {
+  const DftStatus status = zor_dft_backend_give_back(record, descriptor);
+  if (status == dft_ok) release(descriptor);
+  return status;
+}
+
 // Whether an in-place call: placement 43, or, where a backend reads the arrays, a second array
 // that is absent or the first.
 inline bool zor_dft_same_array(const void* first, const void* second) {

@@ -88,11 +88,7 @@ void release_batch_plan(DftDescriptor* d) {
 }
 
 DftStatus batch_decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_batch_plan(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_batch_plan);
 }
 
 DftStatus batch_commit(const DftBackendRecord* record, DftDescriptor* d) {
@@ -167,11 +163,7 @@ void release_md_plan(DftDescriptor* d) {
 }
 
 DftStatus md_decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_md_plan(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_md_plan);
 }
 
 // The working arrays of pass i: its dimension, batched over every other dimension and the batch.

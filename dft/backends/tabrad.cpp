@@ -149,11 +149,7 @@ DftStatus DftTabradBackend<T>::commit(const DftBackendRecord* record, DftDescrip
 
 template <class T>
 DftStatus DftTabradBackend<T>::decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release<T>(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release<T>);
 }
 
 template struct DftTabradBackend<double>;

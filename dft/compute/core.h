@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dft/interface/descriptor.h"
+#include "service/dispatch.h"
 
 namespace zor::dft {
 
@@ -64,15 +65,19 @@ struct DftPassShare {
   int parts;
 };
 
-// Computes the transforms whose first elements `in` and `out` address, on the calling thread. In
-// place the output side is the input side.
+// Computes the transforms whose first elements `in` and `out` address, on the calling thread, in
+// the core's direction and placement. In place the output side is the input side.
 template <class T>
-DftStatus zor_dft_core(const DftLayout& layout, bool forward, DftSide in, DftSide out,
-                       std::ptrdiff_t transforms, DftThreadWork& work);
+using DftCore = DftStatus(const DftLayout& layout, DftSide in, DftSide out,
+                          std::ptrdiff_t transforms, DftThreadWork& work);
 
 // The pass over dimension d of those transforms, or a share of its vectors.
 template <class T>
-DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSide in, DftSide out,
-                            std::ptrdiff_t transforms, DftPassShare share, DftThreadWork& work);
+using DftCorePass = DftStatus(const DftLayout& layout, bool forward, int d, DftSide in, DftSide out,
+                              std::ptrdiff_t transforms, DftPassShare share, DftThreadWork& work);
+
+// Compiled for each variant; the threaded drivers reach them through dft/compute/dispatch.h.
+ZOR_IN_EACH_VARIANT(template <class T, bool Forward, bool InPlace> DftCore<T> zor_dft_core)
+ZOR_IN_EACH_VARIANT(template <class T> DftCorePass<T> zor_dft_core_pass)
 
 }  // namespace zor::dft

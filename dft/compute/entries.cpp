@@ -5,6 +5,7 @@
 
 #include "dft/compute/complex_commit.h"
 #include "dft/compute/core.h"
+#include "dft/compute/dispatch.h"
 #include "dft/compute/splits.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/rank2.h"
@@ -34,15 +35,17 @@ bool divides_transforms(const DftDescriptor* d, const DftLayout& layout, std::pt
   return size >= (std::int64_t{1} << exponent) * count && 2 * count <= cap;
 }
 
-template <class T>
-DftStatus threaded(const DftDescriptor* d, const DftLayout& layout, bool forward, DftSide in,
-                   DftSide out, std::ptrdiff_t count, DftThreadWork& caller_work) {
+template <class T, bool Forward, bool InPlace>
+DftStatus threaded(const DftDescriptor* d, const DftLayout& layout, DftSide in, DftSide out,
+                   std::ptrdiff_t count, DftThreadWork& caller_work) {
   // Transforms one after another, each divided among teams; rank 1 in one core call.
   const auto one_by_one = [&] {
-    if (layout.rank == 1) return zor_dft_core<T>(layout, forward, in, out, count, caller_work);
+    if (layout.rank == 1) {
+      return zor_dft_core_dispatch<T, Forward, InPlace>(layout, in, out, count, caller_work);
+    }
     for (std::ptrdiff_t t = 0; t < count; ++t) {
       const DftStatus status = zor_dft_divided_transform<T>(
-          d, layout, forward, advanced(in, layout, t * layout.distance_in).parts[0],
+          d, layout, Forward, advanced(in, layout, t * layout.distance_in).parts[0],
           advanced(out, layout, t * layout.distance_out).parts[0], caller_work);
       if (status != dft_ok) return status;
     }
@@ -67,12 +70,11 @@ DftStatus threaded(const DftDescriptor* d, const DftLayout& layout, bool forward
       std::optional<DftThreadWork> own;
       if (thread != 0) own.emplace(d->work_size, nullptr);
       DftThreadWork& work = thread == 0 ? caller_work : *own;
-      status.note(work.ready()
-                      ? zor_dft_core<T>(layout, forward,
-                                        advanced(in, layout, share.first * layout.distance_in),
-                                        advanced(out, layout, share.first * layout.distance_out),
-                                        share.count, work)
-                      : dft_no_memory);
+      status.note(work.ready() ? zor_dft_core_dispatch<T, Forward, InPlace>(
+                                     layout, advanced(in, layout, share.first * layout.distance_in),
+                                     advanced(out, layout, share.first * layout.distance_out),
+                                     share.count, work)
+                               : dft_no_memory);
       return 0;
     });
   }
@@ -129,8 +131,10 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
   }
   const DftLayout layout = layout_of<T>(d);
   // Split data is computed on the calling thread alone.
-  if (d->threads <= 1 || split) return zor_dft_core<T>(layout, Forward, in, out, count, work);
-  return threaded<T>(d, layout, Forward, in, out, count, work);
+  if (d->threads <= 1 || split) {
+    return zor_dft_core_dispatch<T, Forward, InPlace>(layout, in, out, count, work);
+  }
+  return threaded<T, Forward, InPlace>(d, layout, in, out, count, work);
 }
 
 }  // namespace

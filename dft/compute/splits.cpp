@@ -4,8 +4,8 @@
 #include <optional>
 #include <thread>
 
+#include "dft/compute/dispatch.h"
 #include "dft/cores/kernels.h"
-#include "dft/cores/slices.h"
 #include "service/alignment.h"
 #include "service/teams.h"
 #include "service/threads.h"
@@ -82,7 +82,7 @@ class TeamPass {
   int threads_;
 };
 
-template <class T>
+template <class T, bool InPlace>
 DftStatus divided_2d(const TeamPass& team, const DftLayout& layout, bool forward,
                      const std::byte* in, std::byte* out) {
   const DftLayout::Dimension& rows = layout.dimensions[0];
@@ -90,30 +90,28 @@ DftStatus divided_2d(const TeamPass& team, const DftLayout& layout, bool forward
   const auto in_base = const_cast<std::byte*>(in);
   const std::ptrdiff_t group = dft_adjacent_group<T>;
   DftKernel1D* const row_kernel = complex_kernel_of<T>(rows.descriptor, forward);
-  const DftStatus status = team.run(
-      columns.n, columns.stride_out == 1 ? group : 1,
-      [&](std::ptrdiff_t first, std::ptrdiff_t count, void* work) {
-        const DftVectors from{in_base + first * columns.stride_in * item<T>, rows.stride_in,
-                              columns.stride_in};
-        const DftVectors to{out + first * columns.stride_out * item<T>, rows.stride_out,
-                            columns.stride_out};
-        return layout.in_place
-                   ? zor_dft_row_slice<T, true>(from, to, count, row_kernel, rows.descriptor, work)
-                   : zor_dft_row_slice<T, false>(from, to, count, row_kernel, rows.descriptor,
-                                                 work);
-      });
+  const DftStatus status =
+      team.run(columns.n, columns.stride_out == 1 ? group : 1,
+               [&](std::ptrdiff_t first, std::ptrdiff_t count, void* work) {
+                 const DftVectors from{in_base + first * columns.stride_in * item<T>,
+                                       rows.stride_in, columns.stride_in};
+                 const DftVectors to{out + first * columns.stride_out * item<T>, rows.stride_out,
+                                     columns.stride_out};
+                 return zor_dft_2d_pass1_dispatch<T>(from, to, count, row_kernel, rows.descriptor,
+                                                     work, InPlace);
+               });
   if (status != dft_ok || columns.n == 1) return status;
   DftKernel1D* const column_kernel = complex_kernel_of<T>(columns.descriptor, forward);
   return team.run(rows.n, rows.stride_out == 1 ? group : 1,
                   [&](std::ptrdiff_t first, std::ptrdiff_t count, void* work) {
                     const DftVectors vectors{out + first * rows.stride_out * item<T>,
                                              columns.stride_out, rows.stride_out};
-                    return zor_dft_column_slice<T>(vectors, count, column_kernel,
-                                                   columns.descriptor, work);
+                    return zor_dft_2d_pass2_dispatch<T, InPlace>(vectors, count, column_kernel,
+                                                                 columns.descriptor, work);
                   });
 }
 
-template <class T>
+template <class T, bool InPlace>
 DftStatus divided_planes(const TeamPass& team, const DftLayout& layout, bool forward,
                          const std::byte* in, std::byte* out) {
   const int last = layout.rank - 1;
@@ -124,17 +122,15 @@ DftStatus divided_planes(const TeamPass& team, const DftLayout& layout, bool for
       team.run(slabs.n, 1, [&](std::ptrdiff_t first, std::ptrdiff_t count, void* work) {
         const std::byte* from = in + first * slabs.stride_in * item<T>;
         std::byte* to = out + first * slabs.stride_out * item<T>;
-        return layout.in_place ? zor_dft_plane_slice<T, true>(layout, from, to, count, first_kernel,
-                                                              second_kernel, work)
-                               : zor_dft_plane_slice<T, false>(layout, from, to, count,
-                                                               first_kernel, second_kernel, work);
+        return zor_dft_Dd_slice_dispatch<T, InPlace>(layout, from, to, count, 0, first_kernel,
+                                                     second_kernel, work);
       });
   for (int d = 2; d <= last && status == dft_ok; ++d) {
     const DftLayout::Dimension& split = layout.dimensions[d < last ? last : last - 1];
     DftKernel1D* const kernel = complex_kernel_of<T>(layout.dimensions[d].descriptor, forward);
     status = team.run(split.n, 1, [&](std::ptrdiff_t first, std::ptrdiff_t count, void* work) {
-      return zor_dft_dimension_slice<T>(layout, out + first * split.stride_out * item<T>, count, d,
-                                        kernel, work);
+      return zor_dft_dimension_share<T, InPlace>(layout, out + first * split.stride_out * item<T>,
+                                                 count, d, kernel, work);
     });
   }
   return status;
@@ -146,8 +142,12 @@ template <class T>
 DftStatus zor_dft_divided_transform(const DftDescriptor* d, const DftLayout& layout, bool forward,
                                     const std::byte* in, std::byte* out, DftThreadWork& work) {
   const TeamPass team(d, work);
-  return layout.rank == 2 ? divided_2d<T>(team, layout, forward, in, out)
-                          : divided_planes<T>(team, layout, forward, in, out);
+  if (layout.in_place) {
+    return layout.rank == 2 ? divided_2d<T, true>(team, layout, forward, in, out)
+                            : divided_planes<T, true>(team, layout, forward, in, out);
+  }
+  return layout.rank == 2 ? divided_2d<T, false>(team, layout, forward, in, out)
+                          : divided_planes<T, false>(team, layout, forward, in, out);
 }
 
 template DftStatus zor_dft_divided_transform<float>(const DftDescriptor*, const DftLayout&, bool,

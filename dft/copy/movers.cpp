@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dft/copy/strided.h"
 #include "service/variant.h"
 #include "simd/memory.h"
 #include "simd/shuffle.h"
@@ -144,5 +145,16 @@ void move(const void* from_block, void* to_block, const DftBlockMove& m) {
 }  // namespace
 
 constinit const DftMovers dft_movers = {move<4>, move<8>, move<16>, lines_for_writing};
+
+template <DftCopyKind Kind>
+void zor_dft_copy_strided(std::ptrdiff_t n, const void* from, std::ptrdiff_t from_stride, void* to,
+                          std::ptrdiff_t to_stride) {
+  move<dft_copy_item_bytes<Kind>>(from, to, {n, 1, from_stride, 0, to_stride, 0});
+}
+
+template DftStridedCopy zor_dft_copy_strided<DftCopyKind::s>;
+template DftStridedCopy zor_dft_copy_strided<DftCopyKind::d>;
+template DftStridedCopy zor_dft_copy_strided<DftCopyKind::c>;
+template DftStridedCopy zor_dft_copy_strided<DftCopyKind::z>;
 
 }  // namespace zor::dft::ZOR_VARIANT

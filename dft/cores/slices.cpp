@@ -7,7 +7,7 @@
 #include "service/alignment.h"
 #include "service/memory.h"
 
-namespace zor::dft {
+namespace zor::dft::ZOR_VARIANT {
 namespace {
 
 // An odometer over some dimensions of a transform: the offsets of the current index on the
@@ -123,7 +123,7 @@ template <class T, bool InPlace>
 DftStatus zor_dft_row_slice(DftVectors from, DftVectors to, std::ptrdiff_t count,
                             DftKernel1D* kernel, DftDescriptor* dimension, void* work) {
   if (from.stride == 1 && to.stride == 1) {
-    DftLinesForWriting* lines_for_writing = dft_movers->lines_for_writing;
+    DftLinesForWriting* lines_for_writing = dft_movers.lines_for_writing;
     const auto row_bytes = static_cast<std::size_t>(dimension->length * item<T>);
     for (std::ptrdiff_t i = 0; i < count; ++i) {
       // The next row, which another thread's columns may hold, is asked for while this one is
@@ -146,7 +146,7 @@ DftStatus zor_dft_row_slice(DftVectors from, DftVectors to, std::ptrdiff_t count
   const std::ptrdiff_t pitch = round_up<std::ptrdiff_t>(n, 8);
   DftScratch scratch(size_product(block, pitch, item<T>));
   if (!scratch.get()) return dft_no_memory;
-  DftMover* mover = dft_movers->of(item<T>);
+  DftMover* mover = dft_movers.of(item<T>);
   std::ptrdiff_t done = 0;
   while (done < count) {
     const std::ptrdiff_t group = count - done >= block ? block : 1;
@@ -164,7 +164,8 @@ DftStatus zor_dft_row_slice(DftVectors from, DftVectors to, std::ptrdiff_t count
   return dft_ok;
 }
 
-template <class T>
+// Both placements transform the columns in place in the output.
+template <class T, bool InPlace>
 DftStatus zor_dft_column_slice(DftVectors columns, std::ptrdiff_t count, DftKernel1D* kernel,
                                DftDescriptor* dimension, void* work) {
   if constexpr (sizeof(T) == 4) {
@@ -179,34 +180,43 @@ DftStatus zor_dft_column_slice(DftVectors columns, std::ptrdiff_t count, DftKern
   return zor_dft_strided_batch<T>(columns, columns, kernel, dimension, count, block_log2, work);
 }
 
-template DftStatus zor_dft_plane_slice<float, true>(const DftLayout&, const std::byte*, std::byte*,
-                                                    std::ptrdiff_t, DftKernel1D*, DftKernel1D*,
-                                                    void*);
-template DftStatus zor_dft_plane_slice<float, false>(const DftLayout&, const std::byte*, std::byte*,
-                                                     std::ptrdiff_t, DftKernel1D*, DftKernel1D*,
-                                                     void*);
-template DftStatus zor_dft_dimension_slice<float>(const DftLayout&, std::byte*, std::ptrdiff_t, int,
-                                                  DftKernel1D*, void*);
-template DftStatus zor_dft_row_slice<float, true>(DftVectors, DftVectors, std::ptrdiff_t,
-                                                  DftKernel1D*, DftDescriptor*, void*);
-template DftStatus zor_dft_row_slice<float, false>(DftVectors, DftVectors, std::ptrdiff_t,
-                                                   DftKernel1D*, DftDescriptor*, void*);
-template DftStatus zor_dft_column_slice<float>(DftVectors, std::ptrdiff_t, DftKernel1D*,
-                                               DftDescriptor*, void*);
+template <class T, bool InPlace>
+DftStatus zor_dft_volume_slice(const DftLayout& layout, const std::byte* in, std::byte* out,
+                               std::ptrdiff_t count, int d, DftKernel1D* first, DftKernel1D* second,
+                               void* work) {
+  if (d == 0) return zor_dft_plane_slice<T, InPlace>(layout, in, out, count, first, second, work);
+  return zor_dft_dimension_slice<T>(layout, out, count, d, first, work);
+}
 
-template DftStatus zor_dft_plane_slice<double, true>(const DftLayout&, const std::byte*, std::byte*,
-                                                     std::ptrdiff_t, DftKernel1D*, DftKernel1D*,
-                                                     void*);
-template DftStatus zor_dft_plane_slice<double, false>(const DftLayout&, const std::byte*,
-                                                      std::byte*, std::ptrdiff_t, DftKernel1D*,
-                                                      DftKernel1D*, void*);
-template DftStatus zor_dft_dimension_slice<double>(const DftLayout&, std::byte*, std::ptrdiff_t,
-                                                   int, DftKernel1D*, void*);
-template DftStatus zor_dft_row_slice<double, true>(DftVectors, DftVectors, std::ptrdiff_t,
-                                                   DftKernel1D*, DftDescriptor*, void*);
-template DftStatus zor_dft_row_slice<double, false>(DftVectors, DftVectors, std::ptrdiff_t,
-                                                    DftKernel1D*, DftDescriptor*, void*);
-template DftStatus zor_dft_column_slice<double>(DftVectors, std::ptrdiff_t, DftKernel1D*,
-                                                DftDescriptor*, void*);
+template <class T, bool InPlace>
+DftStatus zor_dft_last_slice(const DftLayout& layout, std::byte* data, std::ptrdiff_t count,
+                             DftKernel1D* kernel, void* work) {
+  return zor_dft_dimension_slice<T>(layout, data, count, layout.rank - 1, kernel, work);
+}
 
-}  // namespace zor::dft
+template <class T>
+DftStatus zor_dft_row_pass(DftVectors from, DftVectors to, std::ptrdiff_t count,
+                           DftKernel1D* kernel, DftDescriptor* dimension, void* work,
+                           bool in_place) {
+  return in_place ? zor_dft_row_slice<T, true>(from, to, count, kernel, dimension, work)
+                  : zor_dft_row_slice<T, false>(from, to, count, kernel, dimension, work);
+}
+
+#define ZOR_SLICES_OF(T, InPlace)                              \
+  template DftPlaneSlice<T> zor_dft_plane_slice<T, InPlace>;   \
+  template DftRowSlice<T> zor_dft_row_slice<T, InPlace>;       \
+  template DftColumnSlice<T> zor_dft_column_slice<T, InPlace>; \
+  template DftVolumeSlice<T> zor_dft_volume_slice<T, InPlace>; \
+  template DftLastSlice<T> zor_dft_last_slice<T, InPlace>;
+ZOR_SLICES_OF(float, false)
+ZOR_SLICES_OF(float, true)
+ZOR_SLICES_OF(double, false)
+ZOR_SLICES_OF(double, true)
+#undef ZOR_SLICES_OF
+
+template DftDimensionSlice<float> zor_dft_dimension_slice<float>;
+template DftDimensionSlice<double> zor_dft_dimension_slice<double>;
+template DftRowPass<float> zor_dft_row_pass<float>;
+template DftRowPass<double> zor_dft_row_pass<double>;
+
+}  // namespace zor::dft::ZOR_VARIANT

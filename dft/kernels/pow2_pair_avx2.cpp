@@ -66,25 +66,21 @@ struct Piece {
   using V = typename O::V;
   using T = typename O::T;
 
-  ZOR_INLINE static Parts<O, L> run(const std::array<V, L>& y) {
+  // y(m) gives value m of the piece: the values are taken, from memory where y loads them, only
+  // where the recursion first needs them, so that fewer of them wait in the registers.
+  template <class Source>
+  ZOR_INLINE static Parts<O, L> run(const Source& y) {
     Parts<O, L> out;
     if constexpr (L == 1) {
-      out.u[0] = y[0];
+      out.u[0] = y(0);
     } else if constexpr (L == 2) {
-      out.u[0] = O::add(y[0], y[1]);
-      out.u[1] = O::sub(y[0], y[1]);
+      out.u[0] = O::add(y(0), y(1));
+      out.u[1] = O::sub(y(0), y(1));
     } else {
       // E: the even values; A: y(4m + 1); B: y(4m - 1 mod L), starting with y(L - 1).
-      std::array<V, L / 2> even;
-      std::array<V, L / 4> first;
-      std::array<V, L / 4> last;
-      ZOR_UNROLL
-      for (int m = 0; m < L / 2; ++m) even[m] = y[2 * m];
-      ZOR_UNROLL
-      for (int m = 0; m < L / 4; ++m) {
-        first[m] = y[4 * m + 1];
-        last[m] = y[(4 * m + L - 1) % L];
-      }
+      const auto even = [&](int m) ZOR_INLINED { return y(2 * m); };
+      const auto first = [&](int m) ZOR_INLINED { return y(4 * m + 1); };
+      const auto last = [&](int m) ZOR_INLINED { return y((4 * m + L - 1) % L); };
       const Parts<O, L / 2> e = Piece<O, L / 2>::run(even);
       const Parts<O, L / 4> a = Piece<O, L / 4>::run(first);
       const Parts<O, L / 4> b = Piece<O, L / 4>::run(last);
@@ -142,22 +138,20 @@ struct Piece {
 };
 
 // The whole N-point transform: sign -1 forward, X_k = U_k - i V_k and X_(N-k) = U_k + i V_k;
-// the backward transform swaps the two.
-template <class O, int N, bool Forward>
-ZOR_INLINE std::array<typename O::V, N> transform(const std::array<typename O::V, N>& y) {
+// the backward transform swaps the two. emit(k, X_k) takes each output as soon as it is formed.
+template <class O, int N, bool Forward, class Source, class Emit>
+ZOR_INLINE void transform(const Source& y, const Emit& emit) {
   const Parts<O, N> p = Piece<O, N>::run(y);
-  std::array<typename O::V, N> x;
-  x[0] = p.u[0];
-  x[N / 2] = p.u[N / 2];
+  emit(0, p.u[0]);
+  emit(N / 2, p.u[N / 2]);
   ZOR_UNROLL
   for (int k = 1; k < N / 2; ++k) {
     const typename O::V swapped = O::swap(p.v[k]);
     const typename O::V plus = O::addsub(p.u[k], swapped);
     const typename O::V minus = O::sub(p.u[k], O::negate_real(swapped));
-    x[k] = Forward ? minus : plus;
-    x[N - k] = Forward ? plus : minus;
+    emit(k, Forward ? minus : plus);
+    emit(N - k, Forward ? plus : minus);
   }
-  return x;
 }
 
 template <class O, int N, bool Forward>
@@ -166,10 +160,9 @@ void first_pass(const typename O::T* src, typename O::T* dst, std::int32_t strid
   constexpr int group = pow2_group<typename O::T>;
   for (std::int32_t c = 0; c < count; c += group) {
     const typename O::T* from = src + 2 * std::ptrdiff_t{c};
-    std::array<typename O::V, N> y;
-    ZOR_UNROLL
-    for (int j = 0; j < N; ++j) y[j] = O::load(from + std::ptrdiff_t{j} * stride);
-    const std::array<typename O::V, N> x = transform<O, N, Forward>(y);
+    const auto y = [&](int j) ZOR_INLINED { return O::load(from + std::ptrdiff_t{j} * stride); };
+    std::array<typename O::V, N> x;
+    transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED { x[k] = value; });
     typename O::T* to = dst + std::ptrdiff_t{c} * distance;
     ZOR_UNROLL
     for (int k = 0; k < N; k += group) O::store_rows(to + 2 * k, distance, &x[k]);
@@ -184,19 +177,17 @@ void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename 
   for (std::int32_t c = first; c < end; c += group) {
     const typename O::T* from = src + 2 * std::ptrdiff_t{c - first};
     const typename O::T* w = twiddles + std::ptrdiff_t{4} * (N - 1) * c;
-    std::array<typename O::V, N> y;
-    y[0] = O::load(from);
-    ZOR_UNROLL
-    for (int j = 1; j < N; ++j) {
+    const auto y = [&](int j) ZOR_INLINED {
       const typename O::V z = O::load(from + std::ptrdiff_t{j} * stride_in);
+      if (j == 0) return z;
       const typename O::T* block = w + 4 * group * (j - 1);
       const typename O::V p = O::mul(O::swap(z), O::load(block + 2 * group));
-      y[j] = Forward ? O::fmsub(z, O::load(block), p) : O::fmadd(z, O::load(block), p);
-    }
-    const std::array<typename O::V, N> x = transform<O, N, Forward>(y);
+      return Forward ? O::fmsub(z, O::load(block), p) : O::fmadd(z, O::load(block), p);
+    };
     typename O::T* to = dst + 2 * std::ptrdiff_t{c - first};
-    ZOR_UNROLL
-    for (int k = 0; k < N; ++k) O::store(to + std::ptrdiff_t{k} * stride_out, x[k]);
+    transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED {
+      O::store(to + std::ptrdiff_t{k} * stride_out, value);
+    });
   }
 }
 

@@ -101,7 +101,7 @@ struct Traits {
   // interleaved transform out of place copies first, the real order from which the real tables
   // take two levels (never on AVX-512), and the ranges of A and B.
   static constexpr int level_lanes = Pack<T, std::min(32, vector_bytes)>::lanes;
-  static constexpr VrxPow2LargePlan large_plan = [] {
+  static constexpr VrxPow2LargePlan split_plan = [] {
     switch (route_variant) {
       case Variant::v4:
         return single
@@ -125,7 +125,6 @@ struct Traits {
                    : vrx_pow2_large_plan(17, 18, 5, level_lanes, 22, 31, {{18, 4, 9}, {22, 8, 13}});
         plan.radix8_to = single ? 16 : 15;
         plan.upper_chunk = radix8::upper_chunk<T>;
-        plan.limit = vrx_pow2_order_limit(Variant::v1, single);
         return plan;
       }
       default:
@@ -134,6 +133,13 @@ struct Traits {
                    : vrx_pow2_large_plan(17, 18, 5, level_lanes, 22, 18, {{18, 4, 9}, {22, 8, 13}});
     }
   }();
+  // With the variant's bands of small orders and its order limits.
+  static constexpr VrxPow2LargePlan large_plan = [] {
+    VrxPow2LargePlan plan = split_plan;
+    plan.bands = vrx_pow2_bands(route_variant, single);
+    return plan;
+  }();
+  static constexpr VrxPow2Bands bands = large_plan.bands;
 };
 
 template <class T>
@@ -737,7 +743,7 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
 // The work of an order that needs no work buffer.
 template <class T>
 struct SmallWork {
-  alignas(64) T values[2 << VrxFftOrders<T>::small_complex];
+  alignas(64) T values[2 << vrx_pow2_widest_bands(sizeof(T) == 4).small_complex];
 };
 
 template <class T>
@@ -1146,7 +1152,7 @@ void from_reversed(const VrxFftSpec<T>& spec, std::int32_t order, SplitIn<T> in,
 // small ones. True when it has scaled the result: the codelets and the large orders do.
 template <bool Forward, class T, class In, class Out>
 bool run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, T* work) {
-  if (complex_order <= VrxFftOrders<T>::small_complex &&
+  if (complex_order <= Traits<T>::bands.small_complex &&
       run_codelet<Forward>(spec, complex_order, in, out)) {
     return true;
   }
@@ -1182,7 +1188,7 @@ template <bool Forward, class T>
 bool run_real_codelet(const VrxFftSpec<T>& spec, const T* src, T* dst) {
   const VrxCdlFftTable<T>& table = *zor::primitives::vrx_cdl_fft_table<T>.of(this_variant);
   const std::int32_t order = spec.order;
-  if (order > VrxFftOrders<T>::small_real || order >= table.real_orders) return false;
+  if (order > Traits<T>::bands.small_real || order >= table.real_orders) return false;
   auto* plain = Forward ? table.real_fwd[order] : table.real_bwd[order];
   auto* with_scale = Forward ? table.real_fwd_scaled[order] : table.real_bwd_scaled[order];
   if (!plain || !with_scale) return false;
@@ -1447,7 +1453,7 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
     dst[0] = src[0];
     dst[1] = src[n];
     if (run_real_codelet<false>(spec, src, dst)) return VrxStatus::ok;
-  } else if (Pairs && n > 1 && spec.order <= VrxFftOrders<T>::small_real) {
+  } else if (Pairs && n > 1 && spec.order <= Traits<T>::bands.small_real) {
     // The codelets read the perm layout: X[N/2] beside X[0].
     const T middle = src[n];
     if (src != dst) std::copy(src, src + n, dst);

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "primitives/pow2/bands.h"
 #include "primitives/status.h"
 
 namespace zor::primitives {
@@ -71,8 +72,8 @@ struct VrxPow2LargePlan {
   // large orders combine by radix-8 passes. 0 where the variant has no such engine.
   std::int32_t radix8_to = 0;
   std::int32_t upper_chunk = 0;
-  // No kind takes an order above this, nor above its own limit.
-  std::int32_t limit = 30;
+  // The orders that carry no tables or the real ones alone, and each kind's largest.
+  VrxPow2Bands bands = {};
 };
 
 // The radix of a combine pass with `left` radix-2 stages of its level to go: 4 where the variant
@@ -102,24 +103,17 @@ constexpr VrxPow2LargePlan vrx_pow2_large_plan(std::int32_t in_cache_limit,
   return plan;
 }
 
-// The largest order of each precision that carries no complex tables, and of the real kind the
-// largest with no tables at all and the largest with the real tables alone.
+// The orders that sample the static sine table rather than one of their own, and the largest
+// order that any query takes as an order at all.
 template <class T>
 struct VrxFftOrders {
-  static constexpr std::int32_t small_complex = sizeof(T) == 8 ? 6 : 7;
-  static constexpr std::int32_t small_real = sizeof(T) == 8 ? 4 : 5;
-  static constexpr std::int32_t real_only = sizeof(T) == 8 ? 7 : 8;
-  static constexpr std::int32_t static_source = 10;  // orders that sample the static table
-  static constexpr std::int32_t limit_complex = 27;
-  static constexpr std::int32_t limit_real = sizeof(T) == 8 ? 28 : 27;
+  static constexpr std::int32_t static_source = 10;
   static constexpr std::int32_t any_limit = 30;
 };
 
 // The highest order of a kind under a variant's plan.
-template <class T>
 constexpr std::int32_t vrx_pow2_kind_limit(const VrxPow2LargePlan& plan, bool real) {
-  const std::int32_t own = real ? VrxFftOrders<T>::limit_real : VrxFftOrders<T>::limit_complex;
-  return own < plan.limit ? own : plan.limit;
+  return real ? plan.bands.limit_real : plan.bands.limit_complex;
 }
 
 // A quarter wave sin(2 pi j / 2^order), j = 0 ... 2^order / 4.
@@ -229,7 +223,7 @@ T* vrx_pow2_build_long_real_twiddles(std::int32_t order, VrxSineSource<T> source
 // The tables of the orders whose records carry none, built once from the static sine table: the
 // bit-reversal table and stage twiddles of a complex order 2 ... small_complex, for a group G of
 // 2, 4, 8 or 16 (4 also with the radix-2 close), and the real tables of a real order up to
-// small_real.
+// small_real, of the widest bands of the precision.
 template <class T>
 struct VrxPow2SmallTables {
   const T* twiddles;

@@ -72,13 +72,14 @@ constexpr int layout_index(VrxPow2StageLayout layout) {
 template <class T>
 struct SmallOrders {
   using O = VrxFftOrders<T>;
-  static constexpr int orders = O::small_complex + 1;
-  static constexpr int real_orders = O::small_real + 1;
+  static constexpr VrxPow2Bands widest = vrx_pow2_widest_bands(sizeof(T) == 4);
+  static constexpr int orders = widest.small_complex + 1;
+  static constexpr int real_orders = widest.small_real + 1;
   static constexpr int layouts = std::size(stage_layouts);
-  static constexpr std::int64_t stride = 2 * (std::int64_t{1} << O::small_complex) + 8;
-  static constexpr std::int64_t real_stride = vrx_pow2_real_values(O::small_real);
+  static constexpr std::int64_t stride = 2 * (std::int64_t{1} << widest.small_complex) + 8;
+  static constexpr std::int64_t real_stride = vrx_pow2_real_values(widest.small_real);
   alignas(64) T twiddles[layouts][orders][stride];
-  std::uint32_t bitrev[orders][(1 << O::small_complex) / 4 + 1];
+  std::uint32_t bitrev[orders][(1 << widest.small_complex) / 4 + 1];
   T real[2][real_orders][real_stride];
 
   SmallOrders() {
@@ -468,7 +469,7 @@ VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
     return VrxStatus::bad_scale_flag;
   }
   const bool real = storage == static_cast<int>(VrxStorage::real);
-  if (order > vrx_pow2_kind_limit<T>(plan, real)) return VrxStatus::order_out_of_range;
+  if (order > vrx_pow2_kind_limit(plan, real)) return VrxStatus::order_out_of_range;
   std::int64_t spec = B::bare, init = 0, work = 0;
   const auto add_complex = [&](std::int32_t complex_order) {
     if (is_large(plan, complex_order)) {
@@ -480,14 +481,15 @@ VrxStatus vrx_pow2_get_size(int storage, std::int32_t order, std::int32_t flag,
       work = B::work(complex_order) + 64;
     }
   };
-  if (!real && order > O::small_complex) {
+  const VrxPow2Bands& bands = plan.bands;
+  if (!real && order > bands.small_complex) {
     spec = B::with_tables;
     init = B::sine(order);
     add_complex(order);
-  } else if (real && order > O::small_real) {
+  } else if (real && order > bands.small_real) {
     spec = B::with_tables + 2 * B::real_table(order, plan);
     init = B::sine(order);
-    if (order > O::real_only) add_complex(order - 1);
+    if (order > bands.real_only) add_complex(order - 1);
   }
   if (const VrxStatus status = store(spec, spec_bytes); status != VrxStatus::ok) return status;
   if (const VrxStatus status = store(init, init_bytes); status != VrxStatus::ok) return status;
@@ -501,7 +503,7 @@ VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32
   using O = VrxFftOrders<T>;
   if (!slot) return VrxStatus::null_pointer;
   const bool real = storage == static_cast<int>(VrxStorage::real);
-  if (order < 0 || order > vrx_pow2_kind_limit<T>(plan, real)) {
+  if (order < 0 || order > vrx_pow2_kind_limit(plan, real)) {
     return VrxStatus::order_out_of_range;
   }
   if (!memory) return VrxStatus::null_pointer;
@@ -525,8 +527,9 @@ VrxStatus vrx_pow2_init(int storage, void** slot, std::int32_t order, std::int32
   }
   spec->kind = kind_of<T>(storage);
   const std::int32_t complex_order = real ? order - 1 : order;
-  const bool complex_tables = real ? order > O::real_only : order > O::small_complex;
-  const bool real_tables = real && order > O::small_real;
+  const VrxPow2Bands& bands = plan.bands;
+  const bool complex_tables = real ? order > bands.real_only : order > bands.small_complex;
+  const bool real_tables = real && order > bands.small_real;
   if (!complex_tables && !real_tables) {
     *slot = spec;
     return VrxStatus::ok;

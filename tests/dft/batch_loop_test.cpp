@@ -11,7 +11,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/support/failing_allocator.h"
+#include "tests/dft/refusals.h"
 
 namespace zor::dft::test {
 namespace {
@@ -152,27 +152,21 @@ TEST(BatchLoop, SurvivesAnyRefusedAllocation) {
   last_level = 16384;
   const TtlInterfaceTable table = injected();
   const PrivateList<double> list;
-  for (int refused = 0;; ++refused) {
-    zor::test::FailingAllocator allocator(refused);
+  expect_survives_every_refusal([&](RefusalRun& run) {
     constexpr int n = 3000;
-    ZoreDescriptorHandle handle = nullptr;
-    int status = ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n);
-    if (status == 0) {
-      dft_of(handle)->candidates = list.records;
-      dft_of(handle)->threading = &table;
-      status = ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 3);
+    run.step(ZoreCreateDescriptor_d_1d(&run.handle, ZORE_COMPLEX, n));
+    if (run.ok()) {
+      dft_of(run.handle)->candidates = list.records;
+      dft_of(run.handle)->threading = &table;
     }
-    if (status == 0) status = ZoreSetValue(handle, ZORE_INPUT_DISTANCE, n);
-    if (status == 0) status = ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, n);
-    if (status == 0) status = ZoreCommitDescriptor(handle);
+    run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 3));
+    run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, n));
+    run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, n));
+    run.step(ZoreCommitDescriptor(run.handle));
     std::vector<double> data(2 * n * 3, 0.5);
-    if (status == 0) status = ZoreComputeForward(handle, data.data());
-    if (status == 0) EXPECT_EQ(data[4 * n], 1500.0) << refused;
-    if (handle) ZoreFreeDescriptor(&handle);
-    EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
-    EXPECT_EQ(allocator.outstanding(), 0) << refused;
-    if (!allocator.has_refused()) break;
-  }
+    run.step(ZoreComputeForward(run.handle, data.data()));
+    if (run.ok()) EXPECT_EQ(data[4 * n], 1500.0) << run.refused;
+  });
 }
 
 }  // namespace

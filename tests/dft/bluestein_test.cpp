@@ -9,7 +9,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/support/failing_allocator.h"
+#include "tests/dft/refusals.h"
 
 namespace zor::dft::test {
 namespace {
@@ -117,22 +117,16 @@ TEST(Bluestein, SurvivesAnyRefusedAllocation) {
   const PrivateList<double, false> z;
   const PrivateList<double, true> d;
   for (const bool real : {false, true}) {
-    for (int refused = 0;; ++refused) {
-      zor::test::FailingAllocator allocator(refused);
+    expect_survives_every_refusal([&](RefusalRun& run) {
       constexpr int n = 1000;
-      ZoreDescriptorHandle handle = nullptr;
-      int status = ZoreCreateDescriptor_d_1d(&handle, real ? ZORE_REAL : ZORE_COMPLEX, n);
-      if (status == 0) dft_of(handle)->candidates = real ? d.records : z.records;
-      if (status == 0) status = ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
-      if (status == 0) status = ZoreCommitDescriptor(handle);
+      run.step(ZoreCreateDescriptor_d_1d(&run.handle, real ? ZORE_REAL : ZORE_COMPLEX, n));
+      if (run.ok()) dft_of(run.handle)->candidates = real ? d.records : z.records;
+      run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+      run.step(ZoreCommitDescriptor(run.handle));
       std::vector<double> in(2 * n, 0.5), out(2 * n + 2);
-      if (status == 0) status = ZoreComputeForward(handle, in.data(), out.data());
-      if (status == 0) EXPECT_NEAR(out[0], 500.0, 1e-9) << refused;
-      if (handle) ZoreFreeDescriptor(&handle);
-      EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
-      EXPECT_EQ(allocator.outstanding(), 0) << refused;
-      if (!allocator.has_refused()) break;
-    }
+      run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
+      if (run.ok()) EXPECT_NEAR(out[0], 500.0, 1e-9) << run.refused;
+    });
   }
 }
 

@@ -171,6 +171,10 @@ TEST(DftCommit, TheThreadLimitHoldsAgainstTheDomainMaximum) {
 // at 2048 for powers of two and 343 otherwise.
 const DftBackendRecord* const generic_plane_list[] = {
     &generic_complex_record<double, DftCreation::multi_dimensional>, nullptr};
+const DftBackendRecord* const generic_real_plane_list[] = {
+    &generic_real_record<double, DftCreation::multi_dimensional>, nullptr};
+const DftBackendRecord* const generic_real_single[] = {
+    &generic_real_record<float, DftCreation::multi_dimensional>, nullptr};
 
 TEST(DftCommit, LimitsTheThreadsOfSmallPlanesByGroup) {
   const bool sse42 = zor_serv_processor_variant() == Variant::v4;
@@ -189,7 +193,8 @@ TEST(DftCommit, LimitsTheThreadsOfSmallPlanesByGroup) {
     ASSERT_EQ(ZoreCreateDescriptor_d_md(&handle, c.domain, 2, lengths), 0);
     ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
     // The decision belongs to the generic backend, which the planes' own backends precede.
-    if (c.domain == ZORE_COMPLEX) dft_of(handle)->candidates = generic_plane_list;
+    dft_of(handle)->candidates =
+        c.domain == ZORE_COMPLEX ? generic_plane_list : generic_real_plane_list;
     if (c.domain == ZORE_REAL) {
       const int spectrum[] = {0, lengths[1] / 2 + 1, 1};
       ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum), 0);
@@ -284,6 +289,11 @@ TEST(DftCommit, ASizingCommitOnlyLaysOutTheLibraryBuffers) {
                                 reinterpret_cast<std::uintptr_t>(&arenas[2]), dft_ext_mem_sizing};
     DftDescriptor* top = dft_of(handle);
     top->alloc_ctx = &context;
+    // The generic record lays out the buffers of every dimension, which the planes' own backends
+    // would take over.
+    if (k.domain == ZORE_REAL && rank > 1) {
+      top->candidates = k.precision == ZORE_DOUBLE ? generic_real_plane_list : generic_real_single;
+    }
     ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
 
     std::uintptr_t expected[3] = {0, 0, 0};

@@ -2,6 +2,10 @@
 // the shapes it takes, and its results on every route, placement and team size.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <utility>
 #include <vector>
 
 #include "dft/backends/four_step_backend.h"
@@ -9,6 +13,7 @@
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 #include "tests/support/failing_allocator.h"
+#include "tests/support/numerics.h"
 
 namespace zor::dft::test {
 namespace {
@@ -71,6 +76,54 @@ TEST_P(FourStepBackendLayouts, TakesItsLengthsAndComputesThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, FourStepBackendLayouts, testing::Values(1, 2, 3, 8));
+
+// The route of whole rows, taken when the second factor is a multiple of 4096: 2053 x 4096, the
+// shortest such length, on one thread out of place and on a team in place, from two impulses
+// whose spectrum is known exactly.
+template <class T>
+void expect_whole_rows_transformed() {
+  constexpr long long n = 2053 * 4096;
+  constexpr long long first = 12345, second = n - 7;
+  const PrivateList<T> list;
+  ASSERT_EQ(zor_dft_four_step_split(n), 2053);
+  for (const auto [threads, in_place] : {std::pair{1, false}, std::pair{3, true}}) {
+    const ThreadLimit limit(threads);
+    ZoreDescriptorHandle handle = nullptr;
+    ASSERT_EQ(sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n)
+                             : ZoreCreateDescriptor_s_1d(&handle, ZORE_COMPLEX, n),
+              0);
+    dft_of(handle)->candidates = list.records;
+    if (!in_place) ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+    EXPECT_EQ(dft_of(handle)->owner, list.records[0]);
+    std::vector<T> in(2 * n), out(in_place ? 0 : 2 * n);
+    in[2 * first] = 1;
+    in[2 * second] = 0.5;
+    ASSERT_EQ(in_place ? ZoreComputeForward(handle, in.data())
+                       : ZoreComputeForward(handle, in.data(), out.data()),
+              0);
+    ZoreFreeDescriptor(&handle);
+    // Each root's angle is reduced in integers, so that double's roots are exact to its rounding.
+    const std::vector<T>& result = in_place ? in : out;
+    const auto root = [](long long k) {
+      const double angle = -2 * std::numbers::pi * static_cast<double>(k % n) / n;
+      return std::complex<double>(std::cos(angle), std::sin(angle));
+    };
+    double error = 0, norm = 0;
+    for (long long k = 0; k < n; ++k) {
+      const std::complex<double> expected = root(first * k) + 0.5 * root(second * k);
+      error += std::norm(std::complex<double>(result[2 * k], result[2 * k + 1]) - expected);
+      norm += std::norm(expected);
+    }
+    EXPECT_LT(std::sqrt(error / norm), zor::test::transform_tolerance<T>(16, n))
+        << threads << " threads, in place " << in_place;
+  }
+}
+
+TEST(FourStepBackend, TransformsWholeRowsOfAMultipleOf4096) {
+  expect_whole_rows_transformed<double>();
+  expect_whole_rows_transformed<float>();
+}
 
 // Each allocation of commit and compute refused in turn, on a team.
 TEST(FourStepBackend, SurvivesAnyRefusedAllocation) {

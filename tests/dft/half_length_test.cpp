@@ -11,7 +11,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/support/failing_allocator.h"
+#include "tests/dft/refusals.h"
 #include "tests/support/numerics.h"
 
 namespace zor::dft::test {
@@ -180,22 +180,16 @@ TEST(HalfLengthBackend, SlicesInWholeBlocks) {
 TEST(HalfLengthBackend, SurvivesAnyRefusedAllocation) {
   for (const bool in_place : {true, false}) {
     const PrivateList<double> list;
-    for (int refused = 0;; ++refused) {
-      zor::test::FailingAllocator allocator(refused);
+    expect_survives_every_refusal([&](RefusalRun& run) {
       constexpr int n = 6000;
-      ZoreDescriptorHandle handle = nullptr;
-      int status = ZoreCreateDescriptor_d_1d(&handle, ZORE_REAL, n);
-      if (status == 0) dft_of(handle)->candidates = list.records;
-      if (status == 0 && !in_place) status = ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
-      if (status == 0) status = ZoreCommitDescriptor(handle);
+      run.step(ZoreCreateDescriptor_d_1d(&run.handle, ZORE_REAL, n));
+      if (run.ok()) dft_of(run.handle)->candidates = list.records;
+      if (!in_place) run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+      run.step(ZoreCommitDescriptor(run.handle));
       std::vector<double> in(n + 2, 0.5), out(n + 2);
-      if (status == 0) status = ZoreComputeForward(handle, in.data(), out.data());
-      if (status == 0) EXPECT_EQ((in_place ? in : out)[0], 3000.0) << refused;
-      if (handle) ZoreFreeDescriptor(&handle);
-      EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
-      EXPECT_EQ(allocator.outstanding(), 0) << refused;
-      if (!allocator.has_refused()) break;
-    }
+      run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
+      if (run.ok()) EXPECT_EQ((in_place ? in : out)[0], 3000.0) << run.refused;
+    });
   }
 }
 

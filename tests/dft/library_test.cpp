@@ -11,7 +11,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/support/failing_allocator.h"
+#include "tests/dft/refusals.h"
 
 namespace zor::dft::test {
 namespace {
@@ -167,27 +167,18 @@ TEST(LibraryBackend, SurvivesAnyRefusedAllocation) {
       const ThreadLimit limit(threads);
       const PrivateList<double, false> z;
       const PrivateList<double, true> d;
-      for (int refused = 0;; ++refused) {
-        zor::test::FailingAllocator allocator(refused);
-        ZoreDescriptorHandle handle = nullptr;
-        int status = ZoreCreateDescriptor_d_1d(&handle, real ? ZORE_REAL : ZORE_COMPLEX, 3000);
-        const auto step = [&](int result) {
-          if (status == 0) status = result;
-        };
-        if (status == 0) dft_of(handle)->candidates = real ? d.records : z.records;
-        step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-        step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 3));
-        step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 6000));
-        step(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, real ? 1501 : 6000));
-        step(ZoreCommitDescriptor(handle));
+      expect_survives_every_refusal([&](RefusalRun& run) {
+        run.step(ZoreCreateDescriptor_d_1d(&run.handle, real ? ZORE_REAL : ZORE_COMPLEX, 3000));
+        if (run.ok()) dft_of(run.handle)->candidates = real ? d.records : z.records;
+        run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+        run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 3));
+        run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 6000));
+        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, real ? 1501 : 6000));
+        run.step(ZoreCommitDescriptor(run.handle));
         std::vector<double> in(2 * 6000 * 3, 0.5), out(2 * 6000 * 3);
-        step(ZoreComputeForward(handle, in.data(), out.data()));
-        if (status == 0) EXPECT_EQ(out[2 * (real ? 1501 : 6000) * 2], 1500.0) << refused;
-        if (handle) ZoreFreeDescriptor(&handle);
-        EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
-        EXPECT_EQ(allocator.outstanding(), 0) << refused;
-        if (!allocator.has_refused()) break;
-      }
+        run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
+        if (run.ok()) EXPECT_EQ(out[2 * (real ? 1501 : 6000) * 2], 1500.0) << run.refused;
+      });
     }
   }
 }

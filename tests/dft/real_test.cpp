@@ -14,21 +14,23 @@
 namespace zor::dft::test {
 namespace {
 
-// One-dimensional creation offers the case to the generic record alone, without the specialised
-// backends of its variant.
+// Each creation offers the case to the generic record alone, without the specialised backends of
+// its variant.
 template <class T>
 constinit const DftBackendRecord* const generic_1d_list[] = {
     &generic_real_record<T, DftCreation::one_dimensional>, nullptr};
+template <class T>
+constinit const DftBackendRecord* const generic_md_list[] = {
+    &generic_real_record<T, DftCreation::multi_dimensional>, nullptr};
 
 LayoutExpectation generic_of(const LayoutCase& c) {
   if (c.precision == ZORE_DOUBLE) {
     return c.one_dimensional
                ? LayoutExpectation{generic_1d_list<double>[0], generic_1d_list<double>}
-               : LayoutExpectation{&generic_real_record<double, DftCreation::multi_dimensional>};
+               : LayoutExpectation{generic_md_list<double>[0], generic_md_list<double>};
   }
-  return c.one_dimensional
-             ? LayoutExpectation{generic_1d_list<float>[0], generic_1d_list<float>}
-             : LayoutExpectation{&generic_real_record<float, DftCreation::multi_dimensional>};
+  return c.one_dimensional ? LayoutExpectation{generic_1d_list<float>[0], generic_1d_list<float>}
+                           : LayoutExpectation{generic_md_list<float>[0], generic_md_list<float>};
 }
 
 class RealLayouts : public testing::TestWithParam<int> {};

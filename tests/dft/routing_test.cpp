@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dft/backends/batch_loop.h"
+#include "dft/backends/fixed_length.h"
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
@@ -18,7 +19,17 @@
 namespace zor::dft {
 namespace {
 
-enum class Expected { library, half_length, batch_loop, split_single, four_step, tabrad, generic };
+enum class Expected {
+  library,
+  half_length,
+  batch_loop,
+  split_single,
+  four_step,
+  tabrad,
+  n168,
+  n96,
+  generic
+};
 
 template <class T>
 const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensional) {
@@ -36,6 +47,13 @@ const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensi
         // AVX2's one-dimensional lists alone have the power-of-two table; elsewhere the library.
         if (!one_dimensional) break;
         if (V == Variant::v2) return &tabrad_record<T>;
+        return &library_complex_record<V, T>;
+      case Expected::n168:
+      case Expected::n96:
+        // The fixed lengths are AVX2's and AVX's; elsewhere the library.
+        if (V == Variant::v2 || V == Variant::v3) {
+          return expected == Expected::n168 ? &n168_record<V, T> : &n96_record<V, T>;
+        }
         return &library_complex_record<V, T>;
       case Expected::batch_loop:
         // AVX-512's and AVX2's lists alone loop over batches.
@@ -80,6 +98,10 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
            {"power of two", ZORE_DOUBLE, ZORE_COMPLEX, 1024, true, Expected::tabrad},
            {"power of two batch", ZORE_SINGLE, ZORE_COMPLEX, 128, true, Expected::tabrad, 5},
            {"power of two, rank 1", ZORE_DOUBLE, ZORE_COMPLEX, 2048, false, Expected::tabrad},
+           {"length 168", ZORE_DOUBLE, ZORE_COMPLEX, 168, true, Expected::n168},
+           {"length 168 batch", ZORE_SINGLE, ZORE_COMPLEX, 168, true, Expected::n168, 3},
+           {"length 96 pairs", ZORE_DOUBLE, ZORE_COMPLEX, 96, true, Expected::n96, 2},
+           {"length 96 fours", ZORE_SINGLE, ZORE_COMPLEX, 96, true, Expected::n96, 8},
            {"long complex", ZORE_DOUBLE, ZORE_COMPLEX, 5000, true, Expected::four_step},
            {"long complex of a small factor", ZORE_DOUBLE, ZORE_COMPLEX, 8198, true,
             Expected::generic},

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "dft/compute/dispatch.h"
 #include "dft/compute/splits.h"
-#include "dft/cores/slices.h"
 #include "dft/cores/strided_batch.h"
 #include "dft/interface/descriptor.h"
 #include "service/threads.h"
@@ -185,7 +185,8 @@ TEST(DftColumnSlices, TakeColumnsOfWideRowsSixteenAtATime) {
     recording::columns_seen.clear();
     recording::failing_call = c.failing_call;
     const DftVectors vectors{reinterpret_cast<std::byte*>(data.data()), n, 1};
-    EXPECT_EQ(zor_dft_column_slice<float>(vectors, c.count, recording::kernel, column, nullptr),
+    DftColumnSlice<float>* columns = zor_dft_2d_pass2_dispatch<float, true>;
+    EXPECT_EQ(columns(vectors, c.count, recording::kernel, column, nullptr),
               c.failing_call == SIZE_MAX ? dft_ok : dft_internal_error);
     EXPECT_TRUE(zor::test::same_bits(data, expected));
     ASSERT_GE(recording::columns_seen.size(), 2u);

@@ -9,7 +9,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/support/failing_allocator.h"
+#include "tests/dft/refusals.h"
 
 namespace zor::dft::test {
 namespace {
@@ -130,29 +130,20 @@ TEST(SplitSingle, SurvivesAnyRefusedAllocation) {
   const PrivateList<double> list;
   for (const int threads : {1, 3}) {
     const ThreadLimit limit(threads);
-    for (int refused = 0;; ++refused) {
-      zor::test::FailingAllocator allocator(refused);
+    expect_survives_every_refusal([&](RefusalRun& run) {
       constexpr int n = 300;
-      ZoreDescriptorHandle handle = nullptr;
-      int status = ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n);
-      const auto step = [&](int result) {
-        if (status == 0) status = result;
-      };
-      if (status == 0) dft_of(handle)->candidates = list.records;
+      run.step(ZoreCreateDescriptor_d_1d(&run.handle, ZORE_COMPLEX, n));
+      if (run.ok()) dft_of(run.handle)->candidates = list.records;
       const int strides[] = {0, 4};
-      step(ZoreSetValue(handle, ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL));
-      step(ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides));
-      step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 4));
-      step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1));
-      step(ZoreCommitDescriptor(handle));
+      run.step(ZoreSetValue(run.handle, ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL));
+      run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, strides));
+      run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 4));
+      run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 1));
+      run.step(ZoreCommitDescriptor(run.handle));
       std::vector<double> re(4 * n, 0.5), im(4 * n, 0.0);
-      step(ZoreComputeForward(handle, re.data(), im.data()));
-      if (status == 0) EXPECT_EQ(re[0], 150.0) << refused;
-      if (handle) ZoreFreeDescriptor(&handle);
-      EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
-      EXPECT_EQ(allocator.outstanding(), 0) << refused;
-      if (!allocator.has_refused()) break;
-    }
+      run.step(ZoreComputeForward(run.handle, re.data(), im.data()));
+      if (run.ok()) EXPECT_EQ(re[0], 150.0) << run.refused;
+    });
   }
 }
 

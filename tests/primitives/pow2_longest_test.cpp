@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "primitives/kernels.h"
+#include "primitives/pow2/bands.h"
 #include "primitives/pow2/fft_spec.h"
 #include "primitives/vector.h"
 #include "service/dispatch.h"
@@ -31,8 +32,9 @@ TYPED_TEST(Pow2Longest, OrdersTransformATone) {
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const VrxFftRoutines<T>& fft = *kernels.fft;
   for (const bool real : {false, true}) {
-    const int order = std::min(real ? VrxFftOrders<T>::limit_real : VrxFftOrders<T>::limit_complex,
-                               kernels.pow2_order_limit);
+    const VrxPow2Bands bands = vrx_pow2_bands(zor_serv_processor_variant(), sizeof(T) == 4);
+    const int order =
+        std::min(real ? bands.limit_real : bands.limit_complex, kernels.pow2_order_limit);
     SCOPED_TRACE(testing::Message() << (real ? "real order " : "complex order ") << order);
     const Tone<T> tone(order, real);
     std::vector<T> x = tone.values();

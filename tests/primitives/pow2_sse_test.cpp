@@ -11,6 +11,7 @@
 
 #include "primitives/dft.h"
 #include "primitives/kernels.h"
+#include "primitives/pow2/bands.h"
 #include "primitives/pow2/fft_spec.h"
 #include "service/dispatch.h"
 #include "tests/primitives/pair_list_probe.h"
@@ -241,7 +242,9 @@ void check_networks(const VrxFftRoutines<T>& fft, int first, int last) {
 // Both sides of the 1024-value blocks, and the radix-2 close of the odd orders.
 TYPED_TEST(Pow2Sse, ShortOrdersFollowTheirNetworks) {
   if (!sse_variant<TypeParam>(0).sse) GTEST_SKIP() << "not an SSE variant";
-  check_networks(this->routines(), VrxFftOrders<TypeParam>::small_complex + 1, 12);
+  check_networks(
+      this->routines(),
+      vrx_pow2_bands(zor_serv_processor_variant(), sizeof(TypeParam) == 4).small_complex + 1, 12);
 }
 
 // The longest in-cache orders, and the orders that are reversed by the table before the passes.

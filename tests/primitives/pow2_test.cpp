@@ -9,6 +9,7 @@
 #include "primitives/dft.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
+#include "primitives/pow2/bands.h"
 #include "primitives/pow2/fft_spec.h"
 #include "service/dispatch.h"
 #include "tests/primitives/avx512_route_probe.h"
@@ -38,6 +39,7 @@ class Pow2 : public testing::Test {
   static const VrxFftRoutines<T>& routines() { return *vrx_kernels<T>.get()->fft; }
   static Variant route() { return zor_serv_processor_variant(); }
 #endif
+  static VrxPow2Bands bands() { return vrx_pow2_bands(route(), sizeof(T) == 4); }
 };
 
 using Precisions = testing::Types<float, double>;
@@ -115,7 +117,7 @@ TYPED_TEST(Pow2, SmallOrdersRunTheCodelets) {
   using T = TypeParam;
   const VrxCdlFftTable<T>& codelets = *vrx_cdl_fft_table<T>;
   int compared = 0;
-  for (int order = 0; order <= VrxFftOrders<T>::small_complex; ++order) {
+  for (int order = 0; order <= this->bands().small_complex; ++order) {
     if (order >= codelets.complex_orders || !codelets.complex_fwd[order]) continue;
     SCOPED_TRACE(order);
     const std::size_t n = std::size_t{1} << order;
@@ -127,7 +129,7 @@ TYPED_TEST(Pow2, SmallOrdersRunTheCodelets) {
     EXPECT_TRUE(same_bits(out, expected));
     ++compared;
   }
-  for (int order = 0; order <= VrxFftOrders<T>::small_real; ++order) {
+  for (int order = 0; order <= this->bands().small_real; ++order) {
     if (order >= codelets.real_orders || !codelets.real_fwd[order]) continue;
     SCOPED_TRACE(order);
     const std::size_t n = std::size_t{1} << order;
@@ -458,17 +460,13 @@ TYPED_TEST(Pow2, SizeQueriesAndInitsCheckInOrder) {
   EXPECT_EQ(fft.get_size[complex](-1, scale_none, 0, &spec, &init, &work),
             VrxStatus::order_out_of_range);
   EXPECT_EQ(fft.get_size[complex](5, 3, 0, &spec, &init, &work), VrxStatus::bad_scale_flag);
-  EXPECT_EQ(fft.get_size[complex](28, scale_none, 0, &spec, &init, &work),
-            VrxStatus::order_out_of_range);
-  EXPECT_EQ(fft.get_size[real](VrxFftOrders<T>::limit_real + 1, scale_none, 0, &spec, &init, &work),
-            VrxStatus::order_out_of_range);
-  // AVX-512 takes no kind above 26 in double and 27 in single, queried or initialised directly.
+  const VrxPow2Bands bands = this->bands();
+  // Each kind's limit, queried or initialised directly: double 27, real 28, single 28 and 29;
+  // AVX-512 takes no kind above 26 in double and 27 in single.
   for (const VrxStorage storage : {VrxStorage::complex, VrxStorage::split, VrxStorage::real}) {
     SCOPED_TRACE(int(storage));
     const bool is_real = storage == VrxStorage::real;
-    const std::int32_t limit =
-        std::min(is_real ? VrxFftOrders<T>::limit_real : VrxFftOrders<T>::limit_complex,
-                 vrx_pow2_order_limit(this->route(), sizeof(T) == 4));
+    const std::int32_t limit = is_real ? bands.limit_real : bands.limit_complex;
     const int kind = int(storage);
     EXPECT_EQ(fft.get_size[kind](limit, scale_none, 0, &spec, &init, &work), VrxStatus::ok);
     EXPECT_EQ(fft.get_size[kind](limit + 1, scale_none, 0, &spec, &init, &work),
@@ -481,22 +479,15 @@ TYPED_TEST(Pow2, SizeQueriesAndInitsCheckInOrder) {
   }
 
   // The small orders need nothing but the header; the static sine table serves up to order 10.
-  ASSERT_EQ(
-      fft.get_size[complex](VrxFftOrders<T>::small_complex, scale_none, 0, &spec, &init, &work),
-      VrxStatus::ok);
+  ASSERT_EQ(fft.get_size[complex](bands.small_complex, scale_none, 0, &spec, &init, &work),
+            VrxStatus::ok);
   EXPECT_EQ(spec, std::int32_t{sizeof(VrxFftSpec<T>)} + 64);
   EXPECT_EQ(init, 0);
   EXPECT_EQ(work, 0);
   ASSERT_EQ(fft.get_size[complex](10, scale_none, 0, &spec, &init, &work), VrxStatus::ok);
   EXPECT_EQ(init, 0);
   EXPECT_EQ(work, std::int32_t{2 * sizeof(T)} * 1024 + 64);
-  // Past the header: N + 1 complex values for the stage twiddles and N + 4 bytes of bit-reversal
-  // table, each rounded up to 64; the computed sine table is N/4 + 1 values.
-  const std::int32_t tables = std::int32_t(a64(sizeof(VrxFftSpec<T>))) + 64;
-  ASSERT_EQ(
-      fft.get_size[complex](VrxFftOrders<T>::small_complex + 1, scale_none, 0, &spec, &init, &work),
-      VrxStatus::ok);
-  EXPECT_EQ(spec - tables, sizeof(T) == 8 ? 2112 + 192 : 2112 + 320);
+  // The computed sine table is N/4 + 1 values.
   ASSERT_EQ(fft.get_size[complex](11, scale_none, 0, &spec, &init, &work), VrxStatus::ok);
   EXPECT_EQ(init, sizeof(T) == 8 ? 4224 : 2176);
 
@@ -504,7 +495,7 @@ TYPED_TEST(Pow2, SizeQueriesAndInitsCheckInOrder) {
   void* slot = nullptr;
   EXPECT_EQ(fft.init[complex](nullptr, 11, scale_none, 0, memory.data(), nullptr),
             VrxStatus::null_pointer);
-  EXPECT_EQ(fft.init[complex](&slot, 28, scale_none, 0, nullptr, nullptr),
+  EXPECT_EQ(fft.init[complex](&slot, bands.limit_complex + 1, scale_none, 0, nullptr, nullptr),
             VrxStatus::order_out_of_range);
   EXPECT_EQ(fft.init[complex](&slot, 11, scale_none, 0, memory.data(), nullptr),
             VrxStatus::null_pointer);
@@ -523,6 +514,81 @@ TYPED_TEST(Pow2, SizeQueriesAndInitsCheckInOrder) {
   EXPECT_EQ(fft.fwd_r2c_perm(data.data(), data.data(), slot, nullptr), VrxStatus::wrong_kind);
   EXPECT_EQ(fft.fwd_c2c(nullptr, data.data(), slot, nullptr), VrxStatus::null_pointer);
   EXPECT_EQ(fft.fwd_c2c(data.data(), data.data(), nullptr, nullptr), VrxStatus::null_pointer);
+}
+
+// Each variant's bands: the last order of a kind without tables, the real ones with the real tables
+// alone, and the first with complex tables, as each variant counts them. The counts are given for
+// a header of 96 bytes (single 88), so 160 (152) bytes for a record without tables and 192 where
+// the tables follow it from a 64-byte boundary; the header here is longer.
+TYPED_TEST(Pow2, EachVariantCountsItsOwnBands) {
+  using T = TypeParam;
+  enum Family { avx512, avx, sse };
+  struct Case {
+    Family family;
+    bool single;
+    VrxStorage storage;
+    int order;
+    VrxSizeQuery sizes;
+  };
+  constexpr VrxStorage complex = VrxStorage::complex, real = VrxStorage::real;
+  constexpr Case cases[] = {
+      {avx512, false, complex, 6, {160, 0, 0}},
+      {avx512, false, complex, 7, {2496, 0, 2112}},
+      {avx512, false, complex, 11, {35136, 4224, 32832}},
+      {avx512, false, real, 4, {160, 0, 0}},
+      {avx512, false, real, 5, {448, 0, 0}},
+      {avx512, false, real, 7, {1216, 0, 0}},
+      {avx512, false, real, 8, {4544, 0, 2112}},
+      {avx512, true, complex, 7, {152, 0, 0}},
+      {avx512, true, complex, 8, {2624, 0, 2112}},
+      {avx512, true, real, 5, {152, 0, 0}},
+      {avx512, true, real, 6, {448, 0, 0}},
+      {avx512, true, real, 8, {1216, 0, 0}},
+      {avx512, true, real, 9, {4672, 0, 2112}},
+      {avx, false, complex, 6, {160, 0, 0}},
+      {avx, false, complex, 7, {2496, 0, 2112}},
+      {avx, false, real, 4, {160, 0, 0}},
+      {avx, false, real, 5, {448, 0, 0}},
+      {avx, false, real, 7, {1216, 0, 0}},
+      {avx, false, real, 8, {4544, 0, 2112}},
+      {avx, true, complex, 6, {152, 0, 0}},
+      {avx, true, complex, 7, {1472, 0, 1088}},
+      {avx, true, complex, 11, {18752, 2176, 16448}},
+      {avx, true, real, 4, {152, 0, 0}},
+      {avx, true, real, 5, {320, 0, 0}},
+      {avx, true, real, 7, {704, 0, 0}},
+      {avx, true, real, 8, {2496, 0, 1088}},
+      {sse, false, complex, 5, {160, 0, 0}},
+      {sse, false, complex, 6, {1408, 0, 1088}},
+      {sse, false, real, 5, {160, 0, 0}},
+      {sse, false, real, 6, {704, 0, 0}},
+      {sse, false, real, 7, {2432, 0, 1088}},
+      {sse, true, complex, 5, {152, 0, 0}},
+      {sse, true, complex, 6, {896, 0, 576}},
+      {sse, true, real, 4, {152, 0, 0}},
+      {sse, true, real, 5, {320, 0, 0}},
+      {sse, true, real, 6, {448, 0, 0}},
+      {sse, true, real, 7, {1408, 0, 576}},
+  };
+  const std::int32_t tables = std::int32_t(a64(sizeof(VrxFftSpec<T>))) + 64;
+  const Variant v = this->route();
+  const Family family = v == Variant::v1                       ? avx512
+                        : v == Variant::v2 || v == Variant::v3 ? avx
+                                                               : sse;
+  for (const Case& c : cases) {
+    if (c.family != family || c.single != (sizeof(T) == 4)) continue;
+    SCOPED_TRACE(testing::Message() << (c.storage == real ? "real order " : "order ") << c.order);
+    VrxSizeQuery sizes{};
+    ASSERT_EQ(this->routines().get_size[int(c.storage)](c.order, scale_none, 0, &sizes.spec_bytes,
+                                                        &sizes.init_bytes, &sizes.work_bytes),
+              VrxStatus::ok);
+    const std::int32_t bare = sizeof(T) == 4 ? 152 : 160;
+    EXPECT_EQ(sizes.spec_bytes, c.sizes.spec_bytes == bare
+                                    ? std::int32_t{sizeof(VrxFftSpec<T>)} + 64
+                                    : c.sizes.spec_bytes - 192 + tables);
+    EXPECT_EQ(sizes.init_bytes, c.sizes.init_bytes);
+    EXPECT_EQ(sizes.work_bytes, c.sizes.work_bytes);
+  }
 }
 
 // The transform from the residues modulo 4, which no entry calls, on records of both parities.

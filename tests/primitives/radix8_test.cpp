@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "primitives/pow2/bands.h"
 #include "primitives/pow2/fft_spec.h"
 #include "primitives/spec.h"
 #include "tests/primitives/radix8_probe.h"
@@ -208,6 +209,7 @@ TEST(Radix8Tables, HoldTheRootsByGroup) {
 // twiddles.
 TEST(Radix8Tables, FillTheRecordsOfTheirOrders) {
   VrxPow2LargePlan plan = vrx_pow2_large_plan(17, 18, 5, 4, 22, 31, {{18, 4, 9}, {22, 8, 13}});
+  plan.bands = vrx_pow2_bands(Variant::v1, false);
   const VrxPow2LargePlan radix4 = plan;
   plan.radix8_to = 15;
   plan.upper_chunk = 4;
@@ -259,6 +261,7 @@ TEST(Radix8Tables, FillTheRecordsOfTheirOrders) {
 // (4096).
 TEST(Radix8LargeOrders, LevelsFollowTheCombine) {
   VrxPow2LargePlan plan = vrx_pow2_large_plan(17, 18, 5, 4, 22, 31, {{18, 4, 9}, {22, 8, 13}});
+  plan.bands = vrx_pow2_bands(Variant::v1, false);
   plan.radix8_to = 15;
   plan.upper_chunk = 4;
   const int order = 22;

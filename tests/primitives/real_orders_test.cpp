@@ -519,5 +519,46 @@ TEST(RealRoots, EachStageHoldsItsVariantsConstants) {
   }
 }
 
+// The first and last stages run their columns a vector at a time: each column of a group gets the
+// bits that it gets as the only column of a stage, with the strides that pick the same values.
+// Radix 17 runs one column at a time.
+TYPED_TEST(RealOrders, EveryColumnOfAStageGetsItsOwnBits) {
+  using T = TypeParam;
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  constexpr int columns = 7, stride = 3, groups = 2;
+  for (const int R : {3, 5, 7, 11, 13, 17}) {
+    // AVX-512 runs radix 3 and 5 on stages of its own, whose lone columns round otherwise.
+    if (zor_serv_processor_variant() == Variant::v1 && R <= 5) continue;
+    SCOPED_TRACE(R);
+    std::vector<T> table(2 * R), scratch(4 * R);
+    for (int r = 0; r < R; ++r) {
+      table[2 * r] = static_cast<T>(std::cos(2 * std::numbers::pi * r / R));
+      table[2 * r + 1] = static_cast<T>(-std::sin(2 * std::numbers::pi * r / R));
+    }
+    const std::uint32_t span = R * columns * stride;
+    const std::uint32_t offsets[groups] = {span + 1, 0}, alone[] = {0};
+    const std::vector<T> signal = random_values<T>(2 * span + 1, R);
+    std::vector<T> packed(groups * columns * R), one(R);
+    kernels.real_first(signal.data(), stride, packed.data(), columns, groups, offsets, R,
+                       table.data(), scratch.data());
+    std::vector<T> back(signal.size()), back_alone(signal.size());
+    kernels.real_last(packed.data(), stride, back.data(), columns, groups, offsets, R, table.data(),
+                      scratch.data());
+    for (int g = 0; g < groups; ++g) {
+      for (int c = 0; c < columns; ++c) {
+        SCOPED_TRACE(testing::Message() << "group " << g << ", column " << c);
+        const std::ptrdiff_t first = offsets[g] + c * stride;
+        const T* column = packed.data() + (g * columns + c) * R;
+        kernels.real_first(signal.data() + first, columns * stride, one.data(), 1, 1, alone, R,
+                           table.data(), scratch.data());
+        EXPECT_TRUE(same_bits(one, std::vector<T>(column, column + R)));
+        kernels.real_last(column, columns * stride, back_alone.data() + first, 1, 1, alone, R,
+                          table.data(), scratch.data());
+      }
+    }
+    EXPECT_TRUE(same_bits(back, back_alone));
+  }
+}
+
 }  // namespace
 }  // namespace zor::test

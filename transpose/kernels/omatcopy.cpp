@@ -194,10 +194,12 @@ void conjugate_transpose(size_t rows, size_t cols, Complex<T> alpha, const Compl
   transpose_halving(rows, cols, a, lda, stride_a, b, ldb, stride_b, ScaleConjugate<T>{alpha});
 }
 
+}  // namespace
+
 template <class T>
-void front(char ordering, char trans, size_t rows, size_t cols, Complex<T> alpha,
-           const Complex<T>* a, size_t lda, size_t stride_a, Complex<T>* b, size_t ldb,
-           size_t stride_b) {
+void zor_trans_omatcopy2_front(char ordering, char trans, size_t rows, size_t cols,
+                               Complex<T> alpha, const Complex<T>* a, size_t lda, size_t stride_a,
+                               Complex<T>* b, size_t ldb, size_t stride_b) {
   OmatcopyKernel<T>* kernel;
   switch (trans & ~0x20) {
     case 'N': kernel = copy<T>; break;
@@ -213,9 +215,14 @@ void front(char ordering, char trans, size_t rows, size_t cols, Complex<T> alpha
   }
 }
 
+template OmatcopyFront<float> zor_trans_omatcopy2_front<float>;
+template OmatcopyFront<double> zor_trans_omatcopy2_front<double>;
+
+namespace {
+
 template <class T>
-constexpr OmatcopyKernels<T> omatcopy_kernels_of = {front<T>, copy<T>, transpose<T>, conjugate<T>,
-                                                    conjugate_transpose<T>};
+constexpr OmatcopyKernels<T> omatcopy_kernels_of = {
+    zor_trans_omatcopy2_front<T>, copy<T>, transpose<T>, conjugate<T>, conjugate_transpose<T>};
 
 }  // namespace
 

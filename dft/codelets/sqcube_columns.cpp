@@ -1,0 +1,20 @@
+// The column codelet tables of this variant. SSE2 has no small square or cube backend.
+#include "dft/codelets/sqcube_frame.h"
+
+namespace zor::dft::ZOR_VARIANT {
+
+template <class T>
+constexpr DftSqCubeColumnTables<T> tables_of_variant() {
+  if constexpr (this_variant == Variant::v6) {
+    return {};
+  } else {
+    return sqcube::column_tables<T>();
+  }
+}
+
+template <>
+constinit DftSqCubeColumnTables<double> dft_sqcube_columns<double> = tables_of_variant<double>();
+template <>
+constinit DftSqCubeColumnTables<float> dft_sqcube_columns<float> = tables_of_variant<float>();
+
+}  // namespace zor::dft::ZOR_VARIANT

@@ -1,0 +1,42 @@
+// The multi-column codelets of the AVX-512 factor-table transforms, double complex.
+//
+// One call computes, for each of `count` repeats and each of `columns` adjacent complex columns,
+// one n-point DFT down the rows: input row j of column c in repeat r is the complex element
+// src[r dist_in + j stride_in + c], output row k is dst[r dist_out + k stride_out + c]. Strides and
+// distances count complex elements (16 bytes). Outputs are in natural order. A call reads every
+// input element of a block before it writes its outputs, so dst may be src with equal strides and
+// distances. Nothing is checked.
+//
+// Three sets share one network per length:
+// - scaled: `aux` points to a double s, and every output is s times the DFT;
+// - unscaled: `aux` is not read;
+// - twiddle stage: `aux` is the pass's table; in repeat r >= 1 input j >= 1 is multiplied by entry
+//   (r - 1) n + j (its conjugate backward) before the transform, repeat 0 by nothing. Entry
+//   (r - 1) n + j is exp(-2 pi i j r / (R n)) for a pass of R repeats; entry 0 of a set is not
+//   read.
+#pragma once
+
+#include <cstdint>
+
+#include "dft/kernels/batched.h"
+
+namespace zor::dft {
+
+using DftMcolCodelet = void(const void* aux, const double* src, double* dst, std::uint32_t columns,
+                            std::int32_t stride_in, std::int32_t stride_out, std::int32_t count,
+                            std::int32_t dist_in, std::int32_t dist_out);
+
+using DftMcolRecord = DftBatchKernelRecord<DftMcolCodelet>;
+
+// Tables in ascending n, each ending with the record {0, null, null}.
+struct DftMcolCodeletSets {
+  const DftMcolRecord* scaled;
+  const DftMcolRecord* twiddled;
+  const DftMcolRecord* unscaled;
+};
+
+namespace v1 {
+extern DftMcolCodeletSets mcol_codelet_sets;
+}  // namespace v1
+
+}  // namespace zor::dft
