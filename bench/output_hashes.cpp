@@ -111,6 +111,115 @@ void print_transforms(const char* precision) {
   }
 }
 
+// Forward, then backward on the spectrum, of one transform of two or three dimensions on
+// `threads` threads: complex, real with complex values, or real packed in a format (rank 2) whose
+// slots lie `spread` apart.
+template <class T>
+std::uint64_t shape_hash(int domain, int format, const std::vector<int>& sides, int threads,
+                         bool in_place, int spread) {
+  const ThreadLimit limit(threads);
+  ZoreDescriptorHandle handle = nullptr;
+  const int rank = int(sides.size());
+  if (ZoreCreateDescriptor(&handle, precision_of<T>, domain, rank, sides.data()) != 0) return 0;
+  if (!in_place) ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  std::size_t points = 1;
+  for (const int side : sides) points *= std::size_t(side);
+  // Reals and spectrum items of each array; in place the reals fit their spectrum's rows.
+  std::size_t values = 2 * points;
+  std::vector<int> real_strides, spectrum_strides;
+  if (domain == ZORE_REAL) {
+    const auto format_length = [&](int m) { return format == ZORE_CCS_FORMAT ? m + 2 - m % 2 : m; };
+    const int last = sides.back();
+    const int row = format == 0 ? 2 * (last / 2 + 1) : spread * format_length(last);
+    std::vector<int> real(rank + 1, 0), spectrum(rank + 1, 0);
+    int real_step = 1, spectrum_step = format == 0 ? 1 : spread;
+    for (int k = rank - 1; k >= 0; --k) {
+      real[k + 1] = in_place ? (format == 0 ? real_step : spectrum_step) : real_step;
+      spectrum[k + 1] = spectrum_step;
+      real_step *= k == rank - 1 && in_place && format == 0 ? row : sides[k];
+      spectrum_step *= k != rank - 1 ? (format == 0 ? sides[k] : format_length(sides[k]))
+                       : format == 0 ? last / 2 + 1
+                                     : row / spread;
+    }
+    real_strides = real;
+    spectrum_strides = spectrum;
+    ZoreSetValue(handle, ZORE_INPUT_STRIDES, real.data());
+    ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum.data());
+    if (format != 0) {
+      dft::dft_of(handle)->storage_conjugate_even = dft::dft_complex_real;
+      dft::dft_of(handle)->packed_format = format;
+    }
+    values = std::size_t(std::max(real_step, spectrum_step)) * (format == 0 ? 2 : 1);
+  }
+  if (ZoreCommitDescriptor(handle) != 0) {
+    ZoreFreeDescriptor(&handle);
+    return 0;
+  }
+  std::vector<T> data = input<T>(Input::random, values, std::uint32_t(points));
+  std::vector<T> other(values);
+  Hash hash;
+  if (in_place) {
+    ZoreComputeForward(handle, data.data());
+  } else {
+    ZoreComputeForward(handle, data.data(), other.data());
+  }
+  hash.add((in_place ? data : other).data(), values * sizeof(T));
+  // The strides are those of each direction's input and output.
+  if (domain == ZORE_REAL) {
+    ZoreSetValue(handle, ZORE_INPUT_STRIDES, spectrum_strides.data());
+    ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, real_strides.data());
+    if (ZoreCommitDescriptor(handle) != 0) {
+      ZoreFreeDescriptor(&handle);
+      return 0;
+    }
+  }
+  if (in_place) {
+    ZoreComputeBackward(handle, data.data());
+  } else {
+    ZoreComputeBackward(handle, other.data(), data.data());
+  }
+  hash.add(data.data(), values * sizeof(T));
+  ZoreFreeDescriptor(&handle);
+  return hash.value();
+}
+
+template <class T>
+void print_shapes(const char* precision) {
+  const std::vector<std::vector<int>> planes = {{1, 8},   {5, 1},   {6, 4},    {7, 9},
+                                                {16, 33}, {64, 64}, {100, 60}, {257, 128}};
+  const std::vector<std::vector<int>> volumes = {{3, 4, 5}, {8, 8, 8}, {6, 10, 17}, {32, 16, 24}};
+  struct Kind {
+    int domain, format;
+    const char* name;
+  };
+  const Kind kinds[] = {{ZORE_COMPLEX, 0, "complex"},
+                        {ZORE_REAL, 0, "real"},
+                        {ZORE_REAL, ZORE_CCS_FORMAT, "ccs"},
+                        {ZORE_REAL, ZORE_PACK_FORMAT, "pack"},
+                        {ZORE_REAL, ZORE_PERM_FORMAT, "perm"}};
+  for (const Kind& kind : kinds) {
+    for (const auto* shapes : {&planes, &volumes}) {
+      if (kind.format != 0 && shapes == &volumes) continue;
+      for (const auto& sides : *shapes) {
+        for (const int threads : {1, 4}) {
+          for (const bool in_place : {true, false}) {
+            for (const int spread : {1, 2}) {
+              if (spread != 1 && kind.format == 0) continue;
+              const std::uint64_t hash =
+                  shape_hash<T>(kind.domain, kind.format, sides, threads, in_place, spread);
+              std::printf("%s %s", kind.name, precision);
+              for (const int side : sides) std::printf(" %d", side);
+              std::printf(" on %d %s spread %d %016llx\n", threads,
+                          in_place ? "inplace" : "outofplace", spread,
+                          static_cast<unsigned long long>(hash));
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // The kernels may take their first rows apart to align the rest, so the matrix starts on a cache
 // line or one value after it: the bits then do not depend on where the heap puts it.
 void print_lu(int m, int n, int threads, int offset) {
@@ -142,6 +251,8 @@ int main(int argument_count, char** arguments) {
   }
   zor::bench::print_transforms<double>("double");
   zor::bench::print_transforms<float>("single");
+  zor::bench::print_shapes<double>("double");
+  zor::bench::print_shapes<float>("single");
   const int shapes[][2] = {{1, 1},    {5, 5},     {17, 17},   {64, 64},     {100, 100},  {129, 77},
                            {77, 129}, {300, 300}, {500, 500}, {1000, 1000}, {2000, 2000}};
   for (const auto& shape : shapes) {

@@ -297,26 +297,91 @@ ZOR_INLINE V signed_sum(const V& a, const V& b) {
 
 }  // namespace detail
 
+// How a prime-factor step lays its transforms in the vectors: one to a vector, or, where a vector
+// holds two complex values, two side by side: the groups of the first stage in pairs, then the
+// rows of the second in pairs, a lone last one beside a copy of itself. Every value takes the
+// operations that it takes alone, so both give the same bits; the second needs stages that depend
+// neither on the group nor on the row that they transform.
+enum class Lanes { one, two };
+
+namespace detail {
+
+// A vector of two values of V side by side.
+template <class V>
+using Doubled = simd::Pack<typename V::Scalar, 2 * V::bytes>;
+
+// The transform beside transform `First` of `Count`: the next, or a lone last one itself.
+template <int First, int Count>
+constexpr int partner = First + 1 < Count ? First + 1 : First;
+
+// Two transforms of a stage side by side where asked, where two fit in a vector and where they
+// have more than four points: shorter ones do too little work for the moves into and out of the
+// wide vectors. A step inside another that already pairs its transforms runs one to a vector.
+template <Lanes L, class V, int Points>
+constexpr bool side_by_side() {
+  if constexpr (L == Lanes::one) {
+    return false;
+  } else {
+    return 2 * V::bytes <= simd::vector_bytes && Points > 4;
+  }
+}
+
+}  // namespace detail
+
 // A prime-factor step whose stages give parts: first(Constant<g>{}, group) the A-point parts of
 // group g (as `prime_factor` takes its groups), second(Constant<slot>{}, row) the B-point parts of
 // the row that slot `slot` of the groups' parts forms.
-template <int A, int B, class V, class First, class Second>
+template <int A, int B, Lanes L = Lanes::one, class V, class First, class Second>
 ZOR_INLINE Parts<V, A * B> prime_factor_parts(const Rows<V, A * B>& x, First first, Second second) {
   constexpr int n = A * B;
   Rows<Parts<V, A>, B> stage;
-  unrolled<B>([&](auto g) ZOR_INLINED {
-    Rows<V, A> group;
-    ZOR_UNROLL
-    for (int i = 0; i < A; ++i) group[i] = x[(A * g + B * i) % n];
-    stage[g] = first(g, group);
-  });
   Rows<Parts<V, B>, A> rows;
-  unrolled<A>([&](auto slot) ZOR_INLINED {
-    Rows<V, B> row;
-    ZOR_UNROLL
-    for (int g = 0; g < B; ++g) row[g] = stage[g][slot];
-    rows[slot] = second(slot, row);
-  });
+  if constexpr (!detail::side_by_side<L, V, A>()) {
+    unrolled<B>([&](auto g) ZOR_INLINED {
+      Rows<V, A> group;
+      ZOR_UNROLL
+      for (int i = 0; i < A; ++i) group[i] = x[(A * g + B * i) % n];
+      stage[g] = first(g, group);
+    });
+  } else {
+    using W = detail::Doubled<V>;
+    unrolled<(B + 1) / 2>([&](auto pair) ZOR_INLINED {
+      constexpr int g = 2 * pair, h = detail::partner<g, B>;
+      Rows<W, A> groups;
+      ZOR_UNROLL
+      for (int i = 0; i < A; ++i) {
+        groups[i] = simd::join(x[(A * g + B * i) % n], x[(A * h + B * i) % n]);
+      }
+      const Parts<W, A> both = first(Constant<g>{}, groups);
+      ZOR_UNROLL
+      for (int slot = 0; slot < A; ++slot) {
+        stage[g][slot] = simd::low_half(both[slot]);
+        if constexpr (h != g) stage[h][slot] = simd::high_half(both[slot]);
+      }
+    });
+  }
+  if constexpr (!detail::side_by_side<L, V, B>()) {
+    unrolled<A>([&](auto slot) ZOR_INLINED {
+      Rows<V, B> row;
+      ZOR_UNROLL
+      for (int g = 0; g < B; ++g) row[g] = stage[g][slot];
+      rows[slot] = second(slot, row);
+    });
+  } else {
+    using W = detail::Doubled<V>;
+    unrolled<(A + 1) / 2>([&](auto pair) ZOR_INLINED {
+      constexpr int slot = 2 * pair, other = detail::partner<slot, A>;
+      Rows<W, B> row;
+      ZOR_UNROLL
+      for (int g = 0; g < B; ++g) row[g] = simd::join(stage[g][slot], stage[g][other]);
+      const Parts<W, B> both = second(Constant<slot>{}, row);
+      ZOR_UNROLL
+      for (int at = 0; at < B; ++at) {
+        rows[slot][at] = simd::low_half(both[at]);
+        if constexpr (other != slot) rows[other][at] = simd::high_half(both[at]);
+      }
+    });
+  }
   Parts<V, n> parts;
   unrolled<n / 2 + 1>([&](auto at) ZOR_INLINED {
     constexpr int k = at;

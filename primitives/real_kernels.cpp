@@ -394,7 +394,6 @@ void first_stage(const T* src, std::int32_t stride, T* dst, std::int32_t columns
                  std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix,
                  const void* table) {
   constexpr NearestKernels nearest = nearest_kernels<T>;
-  constexpr int cap = column_capacity<P>;
   const Roots<T> roots(P ? P : radix, table,
                        radix <= 7 ? nearest.first_small : nearest.first_large);
   const std::int32_t R = radix_of<P>(roots);
@@ -403,7 +402,7 @@ void first_stage(const T* src, std::int32_t stride, T* dst, std::int32_t columns
   for (std::int32_t g = 0; g < groups; ++g) {
     by_columns<Columns<T, P>>(0, columns, [&]<class V>(V, std::int32_t e) {
       const T* base = src + offsets[g] + std::ptrdiff_t{e} * stride;
-      V x[cap], pairs[cap];
+      V x[column_capacity<P>], pairs[column_capacity<P>];
       for (std::int32_t j = 0; j < R; ++j) x[j] = gather<V>(base + j * leg, stride);
       T* out = dst + (std::ptrdiff_t{g} * columns + e) * R;
       forward_butterfly<P>(roots, x, pairs, first_start,
@@ -415,7 +414,6 @@ void first_stage(const T* src, std::int32_t stride, T* dst, std::int32_t columns
 template <int P, class T>
 void fwd_twiddled_stage(const T* src, T* dst, std::int32_t radix, std::int32_t m,
                         std::int32_t groups, const T* twiddles, const void* table) {
-  constexpr int cap = column_capacity<P>;
   constexpr RealOrders orders = real_orders<T>;
   const Roots<T> roots(P ? P : radix, table, nearest_kernels<T>.forward);
   const std::int32_t R = radix_of<P>(roots), h = (R - 1) / 2;
@@ -426,7 +424,7 @@ void fwd_twiddled_stage(const T* src, T* dst, std::int32_t radix, std::int32_t m
     T* out = dst + std::ptrdiff_t{b} * R * m;
     {
       using L = Lane<T>;
-      L x[cap], pairs[cap];
+      L x[column_capacity<P>], pairs[column_capacity<P>];
       for (std::int32_t j = 0; j < R; ++j) x[j] = L{in[std::ptrdiff_t{j} * m]};
       forward_butterfly<P>(roots, x, pairs, Start::first, [&](std::int32_t at, L value) {
         out[at == 0 ? 0 : at % 2 ? (at + 1) * m - 1 : at * m] = value[0];
@@ -434,7 +432,7 @@ void fwd_twiddled_stage(const T* src, T* dst, std::int32_t radix, std::int32_t m
     }
     by_columns<Columns<T, P>>(1, (m - 1) / 2 + 1, [&]<class V>(V, std::int32_t c) {
       const V y0re = gather<V>(in + 2 * c - 1, 2), y0im = gather<V>(in + 2 * c, 2);
-      V y[2 * cap];
+      V y[2 * column_capacity<P>];
       for (std::int32_t j = 1; j < R; ++j) {
         const T* x = in + std::ptrdiff_t{j} * m + 2 * c;
         const V zr = gather<V>(x - 1, 2), zi = gather<V>(x, 2);
@@ -448,7 +446,7 @@ void fwd_twiddled_stage(const T* src, T* dst, std::int32_t radix, std::int32_t m
           y[2 * j + 1] = rounded(wr * zi) + rounded(wi * zr);
         }
       }
-      V records[2 * cap];
+      V records[2 * column_capacity<P>];
       for (std::int32_t j = 1; j <= h; ++j) {
         V* record = records + 4 * (j - 1);
         record[0] = y[2 * j] + y[2 * (R - j)];
@@ -498,7 +496,6 @@ void fwd_twiddled_stage(const T* src, T* dst, std::int32_t radix, std::int32_t m
 template <int P, class T>
 void inv_twiddled_stage(const T* src, T* dst, std::int32_t radix, std::int32_t m,
                         std::int32_t groups, const T* twiddles, const void* table) {
-  constexpr int cap = column_capacity<P>;
   const Roots<T> roots(P ? P : radix, table, nearest_kernels<T>.inverse);
   const std::int32_t R = radix_of<P>(roots), h = (R - 1) / 2;
   const std::ptrdiff_t w_step = twiddle_step(R);
@@ -507,7 +504,7 @@ void inv_twiddled_stage(const T* src, T* dst, std::int32_t radix, std::int32_t m
     T* out = dst + std::ptrdiff_t{b} * R * m;
     {
       using L = Lane<T>;
-      L doubled[cap];
+      L doubled[column_capacity<P>];
       for (std::int32_t k = 1; k <= h; ++k) {
         const T re = in[2 * std::ptrdiff_t{k} * m - 1], im = in[2 * std::ptrdiff_t{k} * m];
         doubled[2 * (k - 1)] = L{re + re};
@@ -519,7 +516,7 @@ void inv_twiddled_stage(const T* src, T* dst, std::int32_t radix, std::int32_t m
     by_columns<Columns<T, P>>(1, (m - 1) / 2 + 1, [&]<class V>(V, std::int32_t c) {
       const V x0re = gather<V>(in + 2 * c - 1, 2), x0im = gather<V>(in + 2 * c, 2);
       V legs_re = x0re, legs_im = x0im;
-      V records[2 * cap];
+      V records[2 * column_capacity<P>];
       for (std::int32_t k = 1; k <= h; ++k) {
         const T* up = in + 2 * std::ptrdiff_t{k} * m + 2 * c;
         const T* down = in + 2 * std::ptrdiff_t{k} * m - 2 * c;
@@ -558,14 +555,13 @@ void last_stage(const T* src, std::int32_t stride, T* dst, std::int32_t columns,
                 std::int32_t groups, const std::uint32_t* offsets, std::int32_t radix,
                 const void* table) {
   constexpr NearestKernels nearest = nearest_kernels<T>;
-  constexpr int cap = column_capacity<P>;
   const Roots<T> roots(P ? P : radix, table, radix <= 7 ? nearest.last_small : nearest.last_large);
   const std::int32_t R = radix_of<P>(roots), h = (R - 1) / 2;
   const std::ptrdiff_t leg = std::ptrdiff_t{columns} * stride;
   for (std::int32_t g = 0; g < groups; ++g) {
     by_columns<Columns<T, P>>(0, columns, [&]<class V>(V, std::int32_t c) {
       const T* in = src + (std::ptrdiff_t{g} * columns + c) * R;
-      V doubled[cap];
+      V doubled[column_capacity<P>];
       for (std::int32_t k = 1; k <= h; ++k) {
         const V re = gather<V>(in + 2 * k - 1, R), im = gather<V>(in + 2 * k, R);
         doubled[2 * (k - 1)] = re + re;

@@ -13,6 +13,7 @@
 #include "dft/backends/library.h"
 #include "dft/backends/many_dim.h"
 #include "dft/backends/mixed_radix.h"
+#include "dft/backends/real_three_dim.h"
 #include "dft/backends/real_two_dim.h"
 #include "dft/backends/real_two_dim_small.h"
 #include "dft/backends/split.h"
@@ -89,7 +90,7 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_wide[] = {
     &sqcube_real_cube_record<V, T>,
     &sqcube_real_square_record<V, T>,
-    // 3d
+    &real_three_dim_record<V, T>,
     &real_two_dim_record<V, T>,
     &real_two_dim_small_record<V, T>,
     generic_real_md<T>,
@@ -101,7 +102,7 @@ template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_narrow[] = {
     &sqcube_real_cube_record<V, T>,
     &sqcube_real_square_record<V, T>,
-    // 3d
+    &real_three_dim_record<V, T>,
     &real_two_dim_record<V, T>,
     generic_real_md<T>,
     nullptr,
@@ -110,7 +111,7 @@ constinit const DftBackendRecord* const real_md_narrow[] = {
 // SSE2.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_md_oldest[] = {
-    // 3d
+    &real_three_dim_record<V, T>,
     &real_two_dim_record<V, T>,
     generic_real_md<T>,
     nullptr,

@@ -163,11 +163,7 @@ DftStatus DftEightsBackend<V, T>::commit(const DftBackendRecord* record, DftDesc
 
 template <Variant V, class T>
 DftStatus DftEightsBackend<V, T>::decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan);
 }
 
 template struct DftEightsBackend<Variant::v1, float>;

@@ -54,4 +54,21 @@ void zor_dft_inner_release(DftDescriptor** word) {
   *word = nullptr;
 }
 
+DftStatus zor_dft_inner_build_all(std::span<const DftPlannedInner> inners, Variant variant,
+                                  std::int32_t precision, std::int32_t domain) {
+  for (const DftPlannedInner& inner : inners) {
+    if (inner.shape.transforms == 0) continue;
+    if (const DftStatus status =
+            zor_dft_inner_build(inner.word, variant, precision, domain, inner.shape);
+        status != dft_ok) {
+      return status;
+    }
+  }
+  return dft_ok;
+}
+
+void zor_dft_inner_release_all(std::initializer_list<DftDescriptor**> words) {
+  for (DftDescriptor** word : words) zor_dft_inner_release(word);
+}
+
 }  // namespace zor::dft

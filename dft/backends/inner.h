@@ -3,6 +3,9 @@
 // null until it is built.
 #pragma once
 
+#include <initializer_list>
+#include <span>
+
 #include "dft/interface/candidates.h"
 
 namespace zor::dft {
@@ -50,5 +53,19 @@ DftStatus zor_dft_inner_build(DftDescriptor** word, Variant variant, std::int32_
 
 // Destroys the descriptor of a plan word, if any, and clears the word.
 void zor_dft_inner_release(DftDescriptor** word);
+
+// The inner descriptors of a plan: its word, and the descriptor's shape.
+struct DftPlannedInner {
+  DftDescriptor** word;
+  DftInnerShape shape;
+};
+
+// Builds the plan's inner descriptors in order, all of the variant's precision and domain, but
+// those of no transforms, which stay null. The first status other than 0 ends the build.
+DftStatus zor_dft_inner_build_all(std::span<const DftPlannedInner> inners, Variant variant,
+                                  std::int32_t precision, std::int32_t domain);
+
+// Releases the descriptors of every word, in order.
+void zor_dft_inner_release_all(std::initializer_list<DftDescriptor**> words);
 
 }  // namespace zor::dft

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "dft/backends/inner.h"
 #include "dft/backends/md_team.h"
@@ -36,12 +37,10 @@ struct DftManyDimPlan {
 
 void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftManyDimPlan*>(d->plan)) {
-    for (DftDescriptor** word :
-         {&plan->inner.row, &plan->inner.rows_all, &plan->inner.columns, &plan->inner.tail_columns,
-          &plan->inner.columns_all, &plan->inner.gathered_columns, &plan->slow[0].line,
-          &plan->slow[0].block, &plan->slow[1].line, &plan->slow[1].block}) {
-      zor_dft_inner_release(word);
-    }
+    zor_dft_inner_release_all({&plan->inner.row, &plan->inner.rows_all, &plan->inner.columns,
+                               &plan->inner.tail_columns, &plan->inner.columns_all,
+                               &plan->inner.gathered_columns, &plan->slow[0].line,
+                               &plan->slow[0].block, &plan->slow[1].line, &plan->slow[1].block});
     zor_dft_free(plan);
   }
   d->plan = nullptr;
@@ -51,97 +50,40 @@ void release_plan(DftDescriptor* d) {
 template <Variant V, class T, int Rank>
 ServSpinLock barrier_lock;
 
-// "3D_C2C|2dt": the rank, the dimension and the kind; a nine-character name keeps its zero byte.
-struct InnerName {
-  char bytes[dft_name_bytes + 1] = {};
-  InnerName() = default;
-  InnerName(int rank, int dimension, const char* kind) {
-    const char head[] = {static_cast<char>('0' + rank),      'D', '_', 'C', '2', 'C', '|',
-                         static_cast<char>('0' + dimension), 'd'};
-    std::memcpy(bytes, head, sizeof head);
-    std::memcpy(bytes + sizeof head, kind,
-                std::min(std::strlen(kind), dft_name_bytes - sizeof head));
-  }
-};
+// The names of the lines' inner descriptors, by rank and slower dimension: one line, a block.
+constexpr const char* line_names[2][2][2] = {
+    {{"3D_C2C|3d", "3D_C2C|3db"}, {}}, {{"4D_C2C|3d", "4D_C2C|3db"}, {"4D_C2C|4d", "4D_C2C|4db"}}};
 
 template <Variant V, class T, int Rank>
 DftStatus build_inner(DftDescriptor* d, DftManyDimPlan& plan) {
   const DftDimRecord* r = d->working_dims.records;
-  constexpr int columns = md_column_block<T>;
   constexpr int gathered = md_gather_block<T>;
-  struct Inner {
-    DftDescriptor** word = nullptr;
-    InnerName name;
-    std::int32_t length = 0;
-    std::int32_t stride = 0;
-    std::int32_t transforms = 0;
-    std::int32_t distance_in = 0;
-    std::int32_t distance_out = 0;
-    bool rows = false;
-    bool scales = false;
-  };
-  Inner inners[9] = {
-      {&plan.inner.rows_all,
-       {Rank, 1, "b"},
-       r[0].n,
-       1,
-       r[1].n,
-       r[1].step_in,
-       r[1].step_out,
-       true,
-       false},
-      {&plan.inner.row, {Rank, 1, ""}, r[0].n, 1, 1, 0, 0, true, false},
-      {&plan.inner.columns_all, {Rank, 2, "b"}, r[1].n, r[1].step_out, r[0].n, 1, 1, false, false},
-      {&plan.inner.columns, {Rank, 2, ""}, r[1].n, r[1].step_out, columns, 1, 1, false, false},
-      {&plan.inner.tail_columns,
-       {Rank, 2, "t"},
-       r[1].n,
-       r[1].step_out,
-       r[0].n % columns,
-       1,
-       1,
-       false,
-       false},
-  };
-  int count = 5;
-  for (int k = 2; k < Rank; ++k) {
-    DftMdLines& lines = plan.slow[k - 2];
-    const bool last = k == Rank - 1;
-    inners[count++] = {&lines.line, {Rank, k + 1, ""}, r[k].n, 1, 1, 0, 0, false, last};
-    if (lines.batched) {
-      inners[count++] = {&lines.block, {Rank, k + 1, "b"}, r[k].n, gathered, gathered, 1, 1, false,
-                         last};
-    }
-  }
   const std::int32_t precision = sizeof(T) == 8 ? dft_double : dft_single;
-  for (int i = 0; i < count; ++i) {
-    const Inner& k = inners[i];
-    if (k.transforms != 0) {
-      DftInnerShape shape;
-      shape.name = k.name.bytes;
-      shape.length = k.length;
-      shape.stride_in = shape.stride_out = k.stride;
-      shape.transforms = k.transforms;
-      shape.distance_in = k.distance_in;
-      shape.distance_out = k.distance_out;
-      shape.placement = k.rows ? d->placement : dft_in_place;
-      shape.scales_of = k.scales ? d : nullptr;
-      if (const DftStatus s = zor_dft_inner_build(k.word, V, precision, dft_complex, shape);
-          s != dft_ok) {
-        return s;
-      }
-    }
-    // After the slab's own five, its gathered columns.
-    if (k.word == &plan.inner.tail_columns) {
-      const InnerName name = {Rank, 2, "g"};
-      if (const DftStatus s =
-              zor_dft_md_build_gathered_columns<T>(plan.inner, d, V, name.bytes, false);
-          s != dft_ok) {
-        return s;
-      }
+  const auto slab = zor_dft_md_slab_inners<T>(plan.inner, d, Rank);
+  DftStatus status = zor_dft_inner_build_all(slab, V, precision, dft_complex);
+  if (status == dft_ok) status = zor_dft_md_build_gathered_columns<T>(plan.inner, d, V, Rank);
+  if (status != dft_ok) return status;
+  // The last dimension's lines scale.
+  DftPlannedInner lines[4] = {};
+  std::size_t count = 0;
+  for (int k = 2; k < Rank; ++k) {
+    DftMdLines& slow = plan.slow[k - 2];
+    const char* const* names = line_names[Rank - 3][k - 2];
+    const DftDescriptor* scales = k == Rank - 1 ? d : nullptr;
+    lines[count++] = {&slow.line, {.name = names[0], .length = r[k].n, .scales_of = scales}};
+    if (slow.batched) {
+      lines[count++] = {&slow.block,
+                        {.name = names[1],
+                         .length = r[k].n,
+                         .stride_in = gathered,
+                         .stride_out = gathered,
+                         .transforms = gathered,
+                         .distance_in = 1,
+                         .distance_out = 1,
+                         .scales_of = scales}};
     }
   }
-  return dft_ok;
+  return zor_dft_inner_build_all(std::span(lines, count), V, precision, dft_complex);
 }
 
 // One call's view of the descriptor and its plan, shared read-only by the team.
@@ -398,11 +340,7 @@ DftStatus DftManyDimBackend<V, T, Rank>::commit(const DftBackendRecord* record, 
 template <Variant V, class T, int Rank>
 DftStatus DftManyDimBackend<V, T, Rank>::decommit(const DftBackendRecord* record,
                                                   DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan);
 }
 
 template struct DftManyDimBackend<Variant::v1, float, 3>;

@@ -1,7 +1,5 @@
 #include "dft/backends/md_team.h"
 
-#include "dft/backends/inner.h"
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -15,6 +13,13 @@ constexpr std::array<std::int64_t, 17> lead_factors = {64, 32, 27, 25, 22, 18, 1
                                                        13, 12, 11, 10, 9,  8,  7,  6};
 constexpr std::array<std::int64_t, 16> step_factors = {32, 25, 18, 16, 15, 14, 13, 12,
                                                        11, 10, 9,  8,  7,  6,  5,  4};
+// The names of the slab's inner descriptors, by rank from 2, in their order of building, then the
+// gathered columns'; each passes ten bytes, a shorter name its zero byte.
+constexpr const char* slab_names[3][6] = {
+    {"2D_C2C|1db", "2D_C2C|1d", "2D_C2C|2db", "2D_C2C|2d", "2D_C2C|2dt", "2D_C2C|2dg"},
+    {"3D_C2C|1db", "3D_C2C|1d", "3D_C2C|2db", "3D_C2C|2d", "3D_C2C|2dt", "3D_C2C|2dg"},
+    {"4D_C2C|1db", "4D_C2C|1d", "4D_C2C|2db", "4D_C2C|2d", "4D_C2C|2dt", "4D_C2C|2dg"}};
+
 constexpr std::array<std::int64_t, 37> further_lengths = {
     5,    6,    7,    8,     9,     10,    12,    14,    15,    16,    18,   20,   21,
     24,   25,   27,   32,    40,    48,    49,    3920,  4704,  5488,  5880, 7056, 7840,
@@ -166,8 +171,39 @@ DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t lengt
 }
 
 template <class T>
+std::array<DftPlannedInner, 5> zor_dft_md_slab_inners(DftMd2dInnerSet& set, const DftDescriptor* d,
+                                                      int rank) {
+  const DftDimRecord& first = d->working_dims.records[0];
+  const DftDimRecord& second = d->working_dims.records[1];
+  constexpr int block = md_column_block<T>;
+  const char* const* names = slab_names[rank - 2];
+  const DftDescriptor* scales = rank == 2 ? d : nullptr;
+  const auto columns = [&](const char* name, std::int32_t transforms) {
+    return DftInnerShape{.name = name,
+                         .length = second.n,
+                         .stride_in = second.step_out,
+                         .stride_out = second.step_out,
+                         .transforms = transforms,
+                         .distance_in = 1,
+                         .distance_out = 1,
+                         .scales_of = scales};
+  };
+  return {{{&set.rows_all,
+            {.name = names[0],
+             .length = first.n,
+             .transforms = second.n,
+             .distance_in = second.step_in,
+             .distance_out = second.step_out,
+             .placement = d->placement}},
+           {&set.row, {.name = names[1], .length = first.n, .placement = d->placement}},
+           {&set.columns_all, columns(names[2], first.n)},
+           {&set.columns, columns(names[3], block)},
+           {&set.tail_columns, columns(names[4], first.n % block)}}};
+}
+
+template <class T>
 DftStatus zor_dft_md_build_gathered_columns(DftMd2dInnerSet& set, const DftDescriptor* d,
-                                            Variant variant, const char* name, bool scales) {
+                                            Variant variant, int rank) {
   const DftDimRecord& first = d->working_dims.records[0];
   const DftDimRecord& second = d->working_dims.records[1];
   constexpr std::int32_t width = md_gather_block<T>;
@@ -176,13 +212,14 @@ DftStatus zor_dft_md_build_gathered_columns(DftMd2dInnerSet& set, const DftDescr
   if (first.n < width || row_bytes < 1024 || row_bytes > std::numeric_limits<std::int32_t>::max()) {
     return dft_ok;
   }
-  DftInnerShape shape;
-  shape.name = name;
-  shape.length = second.n;
-  shape.stride_in = shape.stride_out = width;
-  shape.transforms = width;
-  shape.distance_in = shape.distance_out = 1;
-  shape.scales_of = scales ? d : nullptr;
+  const DftInnerShape shape = {.name = slab_names[rank - 2][5],
+                               .length = second.n,
+                               .stride_in = width,
+                               .stride_out = width,
+                               .transforms = width,
+                               .distance_in = 1,
+                               .distance_out = 1,
+                               .scales_of = rank == 2 ? d : nullptr};
   const DftStatus status = zor_dft_inner_build(
       &set.gathered_columns, variant, sizeof(T) == 8 ? dft_double : dft_single, dft_complex, shape);
   if (status == dft_ok && set.gathered_columns->owner != set.columns_all->owner) {
@@ -192,10 +229,14 @@ DftStatus zor_dft_md_build_gathered_columns(DftMd2dInnerSet& set, const DftDescr
   return status;
 }
 
+template std::array<DftPlannedInner, 5> zor_dft_md_slab_inners<float>(DftMd2dInnerSet&,
+                                                                      const DftDescriptor*, int);
+template std::array<DftPlannedInner, 5> zor_dft_md_slab_inners<double>(DftMd2dInnerSet&,
+                                                                       const DftDescriptor*, int);
 template DftStatus zor_dft_md_build_gathered_columns<float>(DftMd2dInnerSet&, const DftDescriptor*,
-                                                            Variant, const char*, bool);
+                                                            Variant, int);
 template DftStatus zor_dft_md_build_gathered_columns<double>(DftMd2dInnerSet&, const DftDescriptor*,
-                                                             Variant, const char*, bool);
+                                                             Variant, int);
 template DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet&, const DftMdSlab&, int,
                                              TtlGroupBlock*, int, int, bool, ServSpinLock&, float*,
                                              float*);

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <array>
+
+#include "dft/backends/inner.h"
 #include "dft/backends/protocol.h"
 #include "dft/copy/movers.h"
 #include "dft/interface/descriptor.h"
@@ -90,15 +93,21 @@ DftStatus zor_dft_md_run_share(DftSlice share, const TtlGroupPlace& place, ServS
   return status;
 }
 
+// The slab's five inner descriptors of a backend of `rank` (2 to 4) dimensions, in their order of
+// building: all rows, one row, all columns, a block of columns and the tail columns; the column
+// ones carry the caller's scales in two dimensions only, where no later pass scales.
+template <class T>
+std::array<DftPlannedInner, 5> zor_dft_md_slab_inners(DftMd2dInnerSet& set,
+                                                      const DftDescriptor* descriptor, int rank);
+
 // Builds the set's gathered columns for a descriptor whose first two dimensions it transforms,
 // where their rows lie 1 KiB or more apart and hold a gathered block, for a thread alone too where
-// the columns are 64 long or shorter; `name` is the inner
-// descriptor's, and `scales` whether it carries the caller's scales as the column descriptors do.
+// the columns are 64 long or shorter; their scales are those of the set's column descriptors.
 // A descriptor that another backend than the columns' would compute is given back: only the
 // column descriptors' bits are wanted. 0, or the first failure of its build.
 template <class T>
 DftStatus zor_dft_md_build_gathered_columns(DftMd2dInnerSet& set, const DftDescriptor* descriptor,
-                                            Variant variant, const char* name, bool scales);
+                                            Variant variant, int rank);
 
 // The inner descriptors of the lines along one slower dimension: one contiguous line, and, when
 // `batched`, md_gather_block<T> lines interleaved element by element (stride and count the

@@ -7,6 +7,7 @@
 #include "dft/backends/inner.h"
 #include "dft/backends/md_team.h"
 #include "dft/backends/protocol.h"
+#include "dft/backends/real_md.h"
 #include "dft/copy/movers.h"
 #include "dft/interface/allocation.h"
 #include "service/memory.h"
@@ -34,10 +35,8 @@ struct DftReal2dPlan {
 
 void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftReal2dPlan*>(d->plan)) {
-    for (DftDescriptor** word :
-         {&plan->f1d, &plan->f2d, &plan->f2dt, &plan->b1d, &plan->b2d, &plan->b2dt}) {
-      zor_dft_inner_release(word);
-    }
+    zor_dft_inner_release_all(
+        {&plan->f1d, &plan->f2d, &plan->f2dt, &plan->b1d, &plan->b2d, &plan->b2dt});
     zor_dft_free(plan);
   }
   d->plan = nullptr;
@@ -55,7 +54,7 @@ DftStatus build_inner(DftDescriptor* d, DftReal2dPlan& plan) {
   const std::int32_t precision = sizeof(T) == 8 ? dft_double : dft_single;
   struct Inner {
     DftDescriptor** word;
-    const char* name;
+    char name[dft_name_bytes + 1];  // zero-filled: the name is read as ten bytes
     bool real;
     std::int32_t stride_in, stride_out, transforms, distance_in, distance_out, placement;
   };
@@ -107,31 +106,6 @@ struct Real2dRun {
   ServSpinLock& lock;
 };
 
-DftStatus call(DftDescriptor* inner, bool forward, void* first, void* second) {
-  return (forward ? inner->compute_forward : inner->compute_backward)(inner, first, second, nullptr,
-                                                                      nullptr, 0);
-}
-
-// Columns [first, first + count) of a team member's share, in whole blocks but for the last
-// block of `items`, which holds only the columns left.
-DftSlice block_slice(std::ptrdiff_t items, int team, int member, int block) {
-  if (team < 2) return {0, items};
-  const DftSlice groups = zor_dft_balanced_slice((items + block - 1) / block, team, member);
-  const std::ptrdiff_t first = groups.first * block;
-  std::ptrdiff_t count = groups.count * block;
-  if (items % block != 0 && first + count > items) count -= block - items % block;
-  return {first, std::max<std::ptrdiff_t>(count, 0)};
-}
-
-// A member's status: the first failure stays, and no work follows it; the barriers still do.
-struct Outcome {
-  DftStatus status = dft_ok;
-  bool ok() const { return status == dft_ok; }
-  void note(DftStatus s) {
-    if (status == dft_ok) status = s;
-  }
-};
-
 // The columns of one call that pass through a contiguous buffer: `count` columns of N1 complex
 // values, a block of spare values after each so that no two start on the same cache sets.
 template <class T>
@@ -159,32 +133,22 @@ void scatter(const ColumnBuffer<T>& buffer, T* to, std::ptrdiff_t stride, std::p
   dft_movers->of(2 * sizeof(T))(buffer.column(0), to, {n, count, 1, buffer.leading, stride, 1});
 }
 
-// Buffer columns into real rows `stride` reals apart, column c into the row's reals 2c and
-// 2c + 1: as complex elements where the stride is even, else real and imaginary parts apart.
-template <class T>
-void scatter_to_rows(const ColumnBuffer<T>& buffer, T* to, std::ptrdiff_t stride,
-                     std::ptrdiff_t count, std::ptrdiff_t n) {
-  if (stride % 2 == 0) return scatter(buffer, to, stride / 2, count, n);
-  for (int part = 0; part < 2; ++part) {
-    dft_movers->of(sizeof(T))(buffer.column(0) + part, to + part,
-                              {n, count, 2, 2 * buffer.leading, stride, 2});
-  }
-}
-
 // ---- Forward: rows, then columns in place on the spectrum.
 
 template <class T>
 struct Forward {
   const Real2dRun<T>& r;
-  Outcome& o;
+  DftMemberStatus& o;
 
   void row(std::ptrdiff_t t, std::ptrdiff_t j) const {
     if (!o.ok()) return;
-    o.note(call(r.plan.f1d, true, r.in + t * r.distance_in + j * r.stride_in,
-                r.out + 2 * (t * r.distance_out + j * r.stride_out)));
+    o.note(zor_dft_inner_compute(r.plan.f1d, true, r.in + t * r.distance_in + j * r.stride_in,
+                                 r.out + 2 * (t * r.distance_out + j * r.stride_out)));
   }
   void group(std::ptrdiff_t t, std::ptrdiff_t col) const {
-    if (o.ok()) o.note(call(r.plan.f2d, true, r.out + 2 * (t * r.distance_out + col), nullptr));
+    if (o.ok())
+      o.note(
+          zor_dft_inner_compute(r.plan.f2d, true, r.out + 2 * (t * r.distance_out + col), nullptr));
   }
   // Columns [first, K) of transform t through the buffer.
   void leftover(std::ptrdiff_t t, std::ptrdiff_t first, const ColumnBuffer<T>& buffer) const {
@@ -193,7 +157,7 @@ struct Forward {
     T* columns = r.out + 2 * (t * r.distance_out + first);
     gather(buffer, columns, r.stride_out, count, r.n1, true);
     for (std::ptrdiff_t c = 0; c < count && o.ok(); ++c) {
-      o.note(call(r.plan.f2dt, true, buffer.column(c), nullptr));
+      o.note(zor_dft_inner_compute(r.plan.f2dt, true, buffer.column(c), nullptr));
     }
     if (o.ok()) scatter(buffer, columns, r.stride_out, count, r.n1);
   }
@@ -208,14 +172,14 @@ struct Forward {
 template <class T>
 DftStatus forward_worker(const Real2dRun<T>& r, TtlGroupBlock* sync, int member, int team) {
   constexpr int block = column_block<T>;
-  Outcome o;
+  DftMemberStatus o;
   const Forward<T> f{r, o};
   const std::ptrdiff_t left = r.k % block;
   if (r.transforms == 1) {
     const DftSlice rows = zor_dft_thread_slice(r.n1, team, member, 1);
     for (std::ptrdiff_t j = rows.first; j < rows.first + rows.count; ++j) f.row(0, j);
     if (team > 1) zor_dft_md_barrier(sync, team, member, r.lock);
-    const DftSlice columns = block_slice(r.k, team, member, block);
+    const DftSlice columns = zor_dft_balanced_block_slice(r.k, team, member, block);
     const std::ptrdiff_t end = columns.first + columns.count;
     std::ptrdiff_t col = columns.first;
     for (; col + block <= end; col += block) f.group(0, col);
@@ -237,7 +201,8 @@ DftStatus forward_worker(const Real2dRun<T>& r, TtlGroupBlock* sync, int member,
     }
     zor_dft_md_barrier(sync, team, member, r.lock);
     const std::ptrdiff_t padded = r.k + (left == 0 ? 0 : block - left);
-    const DftSlice columns = block_slice(r.transforms * padded, team, member, block);
+    const DftSlice columns =
+        zor_dft_balanced_block_slice(r.transforms * padded, team, member, block);
     for (std::ptrdiff_t g = columns.first; g < columns.first + columns.count; g += block) {
       const std::ptrdiff_t t = g / padded;
       const std::ptrdiff_t col = g % padded;
@@ -256,7 +221,7 @@ DftStatus forward_worker(const Real2dRun<T>& r, TtlGroupBlock* sync, int member,
 template <class T>
 struct Backward {
   const Real2dRun<T>& r;
-  Outcome& o;
+  DftMemberStatus& o;
   // Rows an odd number of reals apart hold no complex elements where the block descriptor would
   // write them: every block of columns then passes through a buffer of the member's own.
   const ColumnBuffer<T>* staging;
@@ -272,14 +237,18 @@ struct Backward {
     if (!o.ok()) return;
     gather(buffer, spectrum(t, first), r.stride_in, count, r.n1, false);
     for (std::ptrdiff_t c = 0; c < count && o.ok(); ++c) {
-      o.note(call(r.plan.b2dt, false, buffer.column(c), nullptr));
+      o.note(zor_dft_inner_compute(r.plan.b2dt, false, buffer.column(c), nullptr));
     }
-    if (o.ok()) scatter_to_rows(buffer, rows(t) + 2 * first, r.stride_out, count - kept, r.n1);
+    if (o.ok()) {
+      zor_dft_pairs_to_rows(buffer.column(0), rows(t) + 2 * first,
+                            {r.n1, count - kept, 1, buffer.leading, r.stride_out, 2});
+    }
   }
   void group(std::ptrdiff_t t, std::ptrdiff_t col) const {
     if (staging) return through(t, col, column_block<T>, 0, *staging);
     if (o.ok()) {
-      o.note(call(r.plan.b2d, false, const_cast<T*>(spectrum(t, col)), rows(t) + 2 * col));
+      o.note(zor_dft_inner_compute(r.plan.b2d, false, const_cast<T*>(spectrum(t, col)),
+                                   rows(t) + 2 * col));
     }
   }
   // The last columns, from `first`: all but the Nyquist column go to their rows.
@@ -295,14 +264,15 @@ struct Backward {
     for (std::ptrdiff_t j = 0; j < r.n1; ++j) to[j * r.stride_out] = column[2 * j];
   }
   void row(std::ptrdiff_t t, std::ptrdiff_t j) const {
-    if (o.ok()) o.note(call(r.plan.b1d, false, rows(t) + j * r.stride_out, nullptr));
+    if (o.ok())
+      o.note(zor_dft_inner_compute(r.plan.b1d, false, rows(t) + j * r.stride_out, nullptr));
   }
 };
 
 template <class T>
 DftStatus backward_worker(const Real2dRun<T>& r, TtlGroupBlock* sync, int member, int team) {
   constexpr int block = column_block<T>;
-  Outcome o;
+  DftMemberStatus o;
   const bool staged = r.stride_out % 2 != 0;
   const ColumnBuffer<T> staging(r, staged ? block : 0);
   if (staging.scratch.failed()) o.note(dft_no_memory);
@@ -313,7 +283,7 @@ DftStatus backward_worker(const Real2dRun<T>& r, TtlGroupBlock* sync, int member
     if (team > 1) zor_dft_md_barrier(sync, team, member, r.lock);
   };
   if (r.transforms == 1) {
-    const DftSlice columns = block_slice(grouped, team, member, block);
+    const DftSlice columns = zor_dft_balanced_block_slice(grouped, team, member, block);
     for (std::ptrdiff_t col = columns.first; col < columns.first + columns.count; col += block) {
       b.group(0, col);
     }
@@ -339,7 +309,8 @@ DftStatus backward_worker(const Real2dRun<T>& r, TtlGroupBlock* sync, int member
   } else {
     // A member's share is at most one transform's blocks, so it meets at most one leftover.
     const std::ptrdiff_t padded = grouped + block;
-    const DftSlice columns = block_slice(r.transforms * padded, team, member, block);
+    const DftSlice columns =
+        zor_dft_balanced_block_slice(r.transforms * padded, team, member, block);
     std::ptrdiff_t kept = -1;
     std::optional<ColumnBuffer<T>> buffer;
     for (std::ptrdiff_t g = columns.first; g < columns.first + columns.count; g += block) {

@@ -6,6 +6,7 @@
 #include "dft/backends/inner.h"
 #include "dft/backends/md_team.h"
 #include "dft/backends/protocol.h"
+#include "dft/backends/real_md.h"
 #include "dft/interface/allocation.h"
 #include "service/memory.h"
 
@@ -25,10 +26,8 @@ struct DftReal2dSmallPlan {
 
 void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftReal2dSmallPlan*>(d->plan)) {
-    for (DftDescriptor** word : {&plan->columns_forward, &plan->rows_forward,
-                                 &plan->columns_backward, &plan->rows_backward}) {
-      zor_dft_inner_release(word);
-    }
+    zor_dft_inner_release_all({&plan->columns_forward, &plan->rows_forward, &plan->columns_backward,
+                               &plan->rows_backward});
     zor_dft_free(plan);
   }
   d->plan = nullptr;
@@ -42,7 +41,7 @@ DftStatus build_inner(DftDescriptor* d, DftReal2dSmallPlan& plan) {
   const std::int32_t buffer_row = group * (first.n / 2 + 1);
   struct Inner {
     DftDescriptor** word;
-    const char* name;
+    char name[dft_name_bytes + 1];  // zero-filled: the name is read as ten bytes
     bool real;
     std::int32_t stride_in, stride_out, placement;
   };
@@ -73,11 +72,6 @@ DftStatus build_inner(DftDescriptor* d, DftReal2dSmallPlan& plan) {
   return dft_ok;
 }
 
-DftStatus call(DftDescriptor* inner, bool forward, void* first, void* second) {
-  return (forward ? inner->compute_forward : inner->compute_backward)(inner, first, second, nullptr,
-                                                                      nullptr, 0);
-}
-
 template <Variant V, class T, bool Forward>
 DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   constexpr int group = group_size<V, T>;
@@ -102,11 +96,12 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
       for (std::ptrdiff_t g = groups.first * group; g < (groups.first + groups.count) * group;
            g += group) {
         for (std::ptrdiff_t r = 0; r < second.n && status == dft_ok; ++r) {
-          note(call(plan.rows_forward, true, x + g + r * second.step_in,
-                    y + 2 * (g + r * second.step_out)));
+          note(zor_dft_inner_compute(plan.rows_forward, true, x + g + r * second.step_in,
+                                     y + 2 * (g + r * second.step_out)));
         }
         for (std::ptrdiff_t j = 0; j < columns && status == dft_ok; ++j) {
-          note(call(plan.columns_forward, true, y + 2 * (g + j * first.step_out), nullptr));
+          note(zor_dft_inner_compute(plan.columns_forward, true, y + 2 * (g + j * first.step_out),
+                                     nullptr));
         }
       }
       return status;
@@ -118,12 +113,12 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
     for (std::ptrdiff_t g = groups.first * group; g < (groups.first + groups.count) * group;
          g += group) {
       for (std::ptrdiff_t j = 0; j < columns && status == dft_ok; ++j) {
-        note(call(plan.columns_backward, false, x + 2 * (g + j * first.step_in),
-                  buffer + 2 * group * j));
+        note(zor_dft_inner_compute(plan.columns_backward, false, x + 2 * (g + j * first.step_in),
+                                   buffer + 2 * group * j));
       }
       for (std::ptrdiff_t r = 0; r < second.n && status == dft_ok; ++r) {
-        note(call(plan.rows_backward, false, buffer + 2 * r * group * columns,
-                  y + g + r * second.step_out));
+        note(zor_dft_inner_compute(plan.rows_backward, false, buffer + 2 * r * group * columns,
+                                   y + g + r * second.step_out));
       }
     }
     return status;

@@ -6,58 +6,28 @@
 
 #include "dft/backends/md_team.h"
 #include "dft/backends/protocol.h"
-#include "dft/codelets/sqcube_columns.h"
+#include "dft/backends/sqcube_passes.h"
 #include "primitives/codelets/tables.h"
 
 namespace zor::dft {
 namespace {
 
 // The codelets of one length and direction on one variant: the real row codelet, which gives or
-// takes the perm layout, and the column codelets with their width.
+// takes the perm layout, with the column codelets, and the real rows of several rows at once where
+// the length has them.
 template <class T>
-struct Codelets {
-  typename primitives::VrxCdlDftTable<T>::Complex* row;
-  DftSqCubeColCodelet<T>* full;
-  DftSqCubeColMaskCodelet<T>* masked;
-  int width;
+struct Codelets : DftSqCubeCodelets<T> {
+  typename primitives::DftSqCubeRowLanesTable<T>::Rows* rows;
+  int rows_at_once;
 };
 
 template <Variant V, class T>
 Codelets<T> codelets_of(int n, bool forward) {
-  const primitives::DftSqCubeRowTable<T>& rows = primitives::vrx_cdl_row_table<T>.of(V)->real;
-  const DftSqCubeColumnTables<T>& columns = *dft_sqcube_columns<T>.of(V);
+  const primitives::DftSqCubeRowLanesTable<T>& lanes =
+      primitives::vrx_cdl_row_table<T>.of(V)->real_lanes;
   const int slot = sqcube_slot(n);
-  const int direction = forward ? 0 : 1;
-  return {forward ? rows.forward[slot] : rows.backward[slot], columns.full[direction][slot],
-          columns.masked[direction][slot], columns.columns};
-}
-
-// Whether the variant has every codelet that a transform of length n calls; a slot not filled
-// yet is null.
-template <Variant V, class T>
-bool has_codelets(int n) {
-  const int h = n / 2 + 1;
-  for (const bool forward : {true, false}) {
-    const Codelets<T> c = codelets_of<V, T>(n, forward);
-    if (!c.row || (h >= c.width && !c.full) || (h % c.width != 0 && !c.masked)) return false;
-  }
-  return true;
-}
-
-// Columns 0 to h - 1 of n rows, strides in complex elements: whole groups, then one masked call
-// for the columns left over.
-template <class T>
-void column_pass(const Codelets<T>& c, int h, const T* in, std::ptrdiff_t in_stride, T* out,
-                 std::ptrdiff_t out_stride) {
-  int j = 0;
-  for (; j + c.width <= h; j += c.width) {
-    c.full(in + 2 * j, static_cast<std::int32_t>(in_stride), out + 2 * j,
-           static_cast<std::int32_t>(out_stride));
-  }
-  if (j < h) {
-    c.masked(in + 2 * j, static_cast<std::int32_t>(in_stride), out + 2 * j,
-             static_cast<std::int32_t>(out_stride), h - j);
-  }
+  return {zor_dft_sqcube_codelets<V, T>(n, forward ? 0 : 1, true),
+          forward ? lanes.forward[slot] : lanes.backward[slot], lanes.lanes};
 }
 
 // A row of n reals written in the perm layout at `row` (one scalar further on for odd n) becomes
@@ -113,25 +83,40 @@ struct Stage {
   std::ptrdiff_t plane;
 };
 
+// Rows 0 to n - 1 in groups, group(first row, rows): as many at once as the length's codelet of
+// several rows takes, where it has one (only powers of two do), the rest one by one.
+template <class T, class Group>
+void in_row_groups(const Codelets<T>& c, int n, const Group& group) {
+  const int at_once = c.rows ? c.rows_at_once : n + 1;
+  int r = 0;
+  for (; r + at_once <= n; r += at_once) group(r, at_once);
+  for (; r < n; ++r) group(r, 1);
+}
+
 template <class T, int Rank>
 void forward_one(const Codelets<T>& c, const Shape& s, const T* x, T* y, const Stage<T>& w) {
   const int planes = Rank == 3 ? s.n : 1;
   for (int p = 0; p < planes; ++p) {
     T* plane = w.base + 2 * p * w.plane;
-    for (int r = 0; r < s.n; ++r) {
-      T* row = plane + 2 * r * w.row;
-      c.row(x + p * s.real3 + r * s.real2, row + s.odd);
-      perm_to_pairs(row, s.n);
-    }
+    const T* source = x + p * s.real3;
+    in_row_groups(c, s.n, [&](int r, int rows) {
+      if (rows > 1) {
+        c.rows(source + r * s.real2, s.real2, plane + 2 * r * w.row, 2 * w.row);
+      } else {
+        c.row(source + r * s.real2, plane + 2 * r * w.row + s.odd);
+      }
+      for (int k = r; k < r + rows; ++k) perm_to_pairs(plane + 2 * k * w.row, s.n);
+    });
     if constexpr (Rank == 3) {
-      column_pass(c, s.h, plane, w.row, plane, w.row);
+      zor_dft_sqcube_column_pass(c, s.h, plane, w.row, plane, w.row);
     } else {
-      column_pass(c, s.h, plane, w.row, y, s.spectrum2);
+      zor_dft_sqcube_column_pass(c, s.h, plane, w.row, y, s.spectrum2);
     }
   }
   if constexpr (Rank == 3) {
     for (int r = 0; r < s.n; ++r) {
-      column_pass(c, s.h, w.base + 2 * r * w.row, w.plane, y + 2 * r * s.spectrum2, s.spectrum3);
+      zor_dft_sqcube_column_pass(c, s.h, w.base + 2 * r * w.row, w.plane, y + 2 * r * s.spectrum2,
+                                 s.spectrum3);
     }
   }
 }
@@ -140,22 +125,27 @@ template <class T, int Rank>
 void backward_one(const Codelets<T>& c, const Shape& s, const T* y, T* x, const Stage<T>& w) {
   if constexpr (Rank == 3) {
     for (int r = 0; r < s.n; ++r) {
-      column_pass(c, s.h, y + 2 * r * s.spectrum2, s.spectrum3, w.base + 2 * r * w.row, w.plane);
+      zor_dft_sqcube_column_pass(c, s.h, y + 2 * r * s.spectrum2, s.spectrum3,
+                                 w.base + 2 * r * w.row, w.plane);
     }
   }
   const int planes = Rank == 3 ? s.n : 1;
   for (int p = 0; p < planes; ++p) {
     T* plane = w.base + 2 * p * w.plane;
     if constexpr (Rank == 3) {
-      column_pass(c, s.h, plane, w.row, plane, w.row);
+      zor_dft_sqcube_column_pass(c, s.h, plane, w.row, plane, w.row);
     } else {
-      column_pass(c, s.h, y, s.spectrum2, plane, w.row);
+      zor_dft_sqcube_column_pass(c, s.h, y, s.spectrum2, plane, w.row);
     }
-    for (int r = 0; r < s.n; ++r) {
-      T* row = plane + 2 * r * w.row;
-      pairs_to_perm(row, s.n);
-      c.row(row + s.odd, x + p * s.real3 + r * s.real2);
-    }
+    T* destination = x + p * s.real3;
+    in_row_groups(c, s.n, [&](int r, int rows) {
+      for (int k = r; k < r + rows; ++k) pairs_to_perm(plane + 2 * k * w.row, s.n);
+      if (rows > 1) {
+        c.rows(plane + 2 * r * w.row, 2 * w.row, destination + r * s.real2, s.real2);
+      } else {
+        c.row(plane + 2 * r * w.row + s.odd, destination + r * s.real2);
+      }
+    });
   }
 }
 
@@ -209,8 +199,12 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const DftDimRecord& batch = d->working_batch.records[0];
   std::int64_t area_elements = s.h;
   for (int k = 1; k < Rank; ++k) area_elements *= s.n;
-  const bool staged_in_place = in == out;
-  const auto bytes = static_cast<std::int32_t>(staged_in_place ? 0 : area_elements * 2 * sizeof(T));
+  // In place every transform stages its spectrum over its own data. Out of place it takes the work
+  // area even where its output is its input: the passes read all of a side before they write the
+  // other, which holds for any strides, while staging in the array holds only for strides paired
+  // as in place.
+  const bool in_place = d->placement == dft_in_place;
+  const auto bytes = static_cast<std::int32_t>(in_place ? 0 : area_elements * 2 * sizeof(T));
 
   // Transforms first ... first + count - 1, with one work area for all of them.
   const auto run = [&](std::ptrdiff_t first, std::ptrdiff_t count) -> DftStatus {
@@ -219,9 +213,8 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
     for (std::ptrdiff_t k = first; k < first + count; ++k) {
       const T* x = in + in_scalars * k * batch.step_in;
       T* y = out + out_scalars * k * batch.step_out;
-      const bool own = static_cast<const void*>(x) == y;
       Stage<T> w;
-      if (own) {
+      if (in_place) {
         w = {y, Forward ? s.spectrum2 : s.real2 / 2, Forward ? s.spectrum3 : s.real3 / 2};
       } else {
         w = {static_cast<T*>(area.get()), s.h, s.n * s.h};
@@ -248,21 +241,11 @@ template <Variant V, class T, int Rank>
 DftStatus DftSqCubeRealBackend<V, T, Rank>::commit(const DftBackendRecord* record,
                                                    DftDescriptor* d) {
   if (d->domain != dft_real || d->storage_conjugate_even != dft_interleaved ||
-      d->working_dims.count != Rank) {
+      !zor_dft_sqcube_shape(d, Rank)) {
     return dft_declines;
   }
-  const DftDimRecord* dims = d->working_dims.records;
-  if (dims[0].step_in != 1 || dims[0].step_out != 1) return dft_declines;
-  if (!(d->user_scale_forward == 1.0) || !(d->user_scale_backward == 1.0)) return dft_declines;
-  const int n = dims[0].n;
-  for (int k = 1; k < Rank; ++k) {
-    if (dims[k].n != n) return dft_declines;
-  }
-  if (static_cast<std::uint32_t>(n) > 16 && n != 32) return dft_declines;
-  if (!has_codelets<V, T>(n)) return dft_declines;
+  const int n = d->working_dims.records[0].n;
   const auto count = static_cast<std::uint32_t>(d->working_batch.records[0].n);
-  // A lone cube of 16 or 32 is left to the backends that share one transform among threads.
-  if (Rank == 3 && (n == 16 || n == 32) && count == 1 && d->threads > 1) return dft_declines;
   // Forward spectrum rows or planes that overlap would overwrite one another.
   const Shape s = shape_of<Rank>(d, true);
   if (!rows_apart(Rank, n, s.h, s.spectrum2, s.spectrum3)) return dft_inconsistent_configuration;

@@ -18,9 +18,6 @@ struct Traits {
 
 constexpr Traits traits_of(Variant v) { return {v == Variant::v1}; }
 
-template <class T>
-constexpr int column_block = md_column_block<T>;
-
 // The plan words: the slab's inner set first, then the data of one transform and the last-level
 // cache, both in 64 bits so that no size truncates.
 struct DftTwoDimPlan {
@@ -31,11 +28,9 @@ struct DftTwoDimPlan {
 
 void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftTwoDimPlan*>(d->plan)) {
-    for (DftDescriptor** word :
-         {&plan->inner.row, &plan->inner.rows_all, &plan->inner.columns, &plan->inner.tail_columns,
-          &plan->inner.columns_all, &plan->inner.gathered_columns}) {
-      zor_dft_inner_release(word);
-    }
+    zor_dft_inner_release_all({&plan->inner.row, &plan->inner.rows_all, &plan->inner.columns,
+                               &plan->inner.tail_columns, &plan->inner.columns_all,
+                               &plan->inner.gathered_columns});
     zor_dft_free(plan);
   }
   d->plan = nullptr;
@@ -47,44 +42,13 @@ ServSpinLock barrier_lock;
 
 template <Variant V, class T>
 DftStatus build_inner(DftDescriptor* d, DftTwoDimPlan& plan) {
-  const DftDimRecord& first = d->working_dims.records[0];
-  const DftDimRecord& second = d->working_dims.records[1];
-  constexpr int block = column_block<T>;
-  struct Inner {
-    DftDescriptor** word;
-    const char* name;
-    std::int32_t length;
-    std::int32_t stride;
-    std::int32_t transforms;
-    std::int32_t distance_in;
-    std::int32_t distance_out;
-    bool columns;
-  };
-  const Inner inners[] = {
-      {&plan.inner.rows_all, "2D_C2C|1db", first.n, 1, second.n, second.step_in, second.step_out,
-       false},
-      {&plan.inner.row, "2D_C2C|1d", first.n, 1, 1, 0, 0, false},
-      {&plan.inner.columns_all, "2D_C2C|2db", second.n, second.step_out, first.n, 1, 1, true},
-      {&plan.inner.columns, "2D_C2C|2d", second.n, second.step_out, block, 1, 1, true},
-      {&plan.inner.tail_columns, "2D_C2C|2dt", second.n, second.step_out, first.n % block, 1, 1,
-       true},
-  };
-  for (const Inner& k : inners) {
-    if (k.transforms == 0) continue;
-    DftInnerShape shape;
-    shape.name = k.name;
-    shape.length = k.length;
-    shape.stride_in = shape.stride_out = k.stride;
-    shape.transforms = k.transforms;
-    shape.distance_in = k.distance_in;
-    shape.distance_out = k.distance_out;
-    shape.placement = k.columns ? dft_in_place : d->placement;
-    shape.scales_of = k.columns ? d : nullptr;
-    const DftStatus status = zor_dft_inner_build(
-        k.word, V, sizeof(T) == 8 ? dft_double : dft_single, dft_complex, shape);
-    if (status != dft_ok) return status;
+  const std::int32_t precision = sizeof(T) == 8 ? dft_double : dft_single;
+  const auto slab = zor_dft_md_slab_inners<T>(plan.inner, d, 2);
+  if (const DftStatus status = zor_dft_inner_build_all(slab, V, precision, dft_complex);
+      status != dft_ok) {
+    return status;
   }
-  return zor_dft_md_build_gathered_columns<T>(plan.inner, d, V, "2D_C2C|2dg", true);
+  return zor_dft_md_build_gathered_columns<T>(plan.inner, d, V, 2);
 }
 
 template <Variant V, class T, bool Forward>
@@ -99,7 +63,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const int threads = d->threads;
   const DftMdSlab slab = {first.n, second.n, second.step_in, second.step_out};
   if (threads == 1 && count == 1) {
-    return zor_dft_md_two_phase_step(plan.inner, slab, column_block<T>, nullptr, 1, 0, Forward,
+    return zor_dft_md_two_phase_step(plan.inner, slab, md_column_block<T>, nullptr, 1, 0, Forward,
                                      barrier_lock<V, T>, x, y);
   }
   std::int64_t groups = count;
@@ -113,7 +77,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
     const DftSlice share = zor_dft_thread_slice(count, place.groups, place.group, 1);
     return zor_dft_md_run_share(share, place, barrier_lock<V, T>, [&](std::ptrdiff_t i) {
       return zor_dft_md_two_phase_step(
-          plan.inner, slab, column_block<T>, place.block, place.group_size, place.index_in_group,
+          plan.inner, slab, md_column_block<T>, place.block, place.group_size, place.index_in_group,
           Forward, barrier_lock<V, T>, x + 2 * i * batch.step_in, y + 2 * i * batch.step_out);
     });
   };

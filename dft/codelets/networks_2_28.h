@@ -18,15 +18,25 @@ using R = CodeletRoots;
 template <int P>
 using Pairs = SymmetricPairs<P, R>;
 
+// Where a vector holds two complex values, the steps of a prime-factor transform run two of
+// their transforms side by side.
+inline constexpr Lanes codelet_lanes = simd::vector_bytes >= 32 ? Lanes::two : Lanes::one;
+
+template <class Row>
+using LaneOf = typename std::remove_cvref_t<Row>::value_type;
+
 // A and B coprime, the A-point transforms first, by parts.h's prime-factor step.
 template <int A, int B, class First, class Second>
 struct CoprimePair {
   static constexpr int length = A * B;
   template <class V>
   ZOR_INLINE static Parts<V, A * B> parts(const Rows<V, A * B>& x) {
-    return prime_factor_parts<A, B>(
-        x, [](auto, const Rows<V, A>& group) { return First::template parts<V>(group); },
-        [](auto, const Rows<V, B>& row) { return Second::template parts<V>(row); });
+    return prime_factor_parts<A, B, codelet_lanes>(
+        x,
+        [](auto, const auto& group)
+            ZOR_INLINED { return First::template parts<LaneOf<decltype(group)>>(group); },
+        [](auto, const auto& row)
+            ZOR_INLINED { return Second::template parts<LaneOf<decltype(row)>>(row); });
   }
 };
 

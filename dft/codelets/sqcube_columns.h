@@ -10,7 +10,8 @@
 // A full-width codelet transforms `columns` columns (one register of points). A masked one
 // transforms 1 to `masked_columns` columns, and neither reads nor writes the memory of the
 // others; a variant without masked codelets has masked_columns = 0 and null masked slots.
-// Its column count is taken as the full width when it is below 1 or above masked_columns.
+// Its column count is taken as the full width when it is above masked_columns, and when it is
+// below 1 as none on AVX-512 and as the full width elsewhere.
 //
 // Slot n - 1 holds length n for n = 1 to 16, slot 31 length 32; slots 16 to 30 are null. The
 // codelets of lengths 1 and 2 stand in both directions.

@@ -158,11 +158,13 @@ void full_columns(const T* in, std::int32_t in_stride, T* out, std::int32_t out_
   column_codelet<T, ColumnKind::full, S, N>(in, in_stride, out, out_stride, 0);
 }
 
-// A count outside 1 to the register's columns takes them all.
+// A count above the register's columns takes them all. AVX-512 moves the lanes of its mask, and
+// so nothing for a count of 0 or below; the others take such a count as the whole register too.
 template <class T, Sign S, int N>
 void masked_columns(const T* in, std::int32_t in_stride, T* out, std::int32_t out_stride,
                     std::int32_t columns) {
   constexpr int most = register_columns<T>;
+  if (this_variant == Variant::v1 && columns <= 0) return;
   const int taken = columns >= 1 && columns < most ? columns : most;
   column_codelet<T, ColumnKind::masked, S, N>(in, in_stride, out, out_stride, 2 * taken);
 }

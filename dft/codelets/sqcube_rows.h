@@ -31,9 +31,9 @@ inline constexpr bool rows_group = rows_per_register<T> > 1 &&
                                    (N <= 16 || (N == 32 && RowTraits<T>::real_coefficients));
 
 // `rows` rows of N points from in to out, the rows `in_rows` and `out_rows` complex elements
-// apart; each group of rows is loaded whole before it is stored, so that out may be in. Whole
-// squares of points are moved as registers of one row and transposed, which the column codelets
-// then read as they were stored; the points beyond them one at a time.
+// apart; each group of rows is loaded whole before it is stored, so that out may be in. Points
+// are loaded one row's at a time into their lanes; whole squares of outputs are transposed and
+// stored as registers of one row, which the column codelets then read as they were stored.
 template <class T, butterflies::Sign S, int N>
 void row_groups(const T* in, std::int32_t in_rows, T* out, std::int32_t out_rows,
                 std::int32_t rows) {
@@ -49,16 +49,7 @@ void row_groups(const T* in, std::int32_t in_rows, T* out, std::int32_t out_rows
     T* to = out + r * out_step;
     butterflies::Rows<V, N> x;
     ZOR_UNROLL
-    for (int b = 0; b < squares; ++b) {
-      V square[per];
-      ZOR_UNROLL
-      for (int i = 0; i < per; ++i) square[i] = V::load(from + i * in_step + 2 * per * b);
-      simd::transpose<2>(square);
-      ZOR_UNROLL
-      for (int i = 0; i < per; ++i) x[per * b + i] = square[i];
-    }
-    ZOR_UNROLL
-    for (int k = per * squares; k < N; ++k) x[k] = simd::load_strided<V, 2>(from + 2 * k, in_step);
+    for (int k = 0; k < N; ++k) x[k] = simd::load_strided<V, 2>(from + 2 * k, in_step);
     const butterflies::Rows<V, N> y =
         primitives::ZOR_VARIANT::codelets::network<Traits, S, N>(x, butterflies::Unscaled{});
     ZOR_UNROLL

@@ -94,6 +94,18 @@ DftPlane plane_of(const RealJob<T>& job, std::ptrdiff_t t) {
 }
 
 template <class T>
+DftPlane packed_plane_of(const RealJob<T>& job, std::ptrdiff_t t) {
+  const DftDimRecord* records = job.d->working_dims.records;
+  const auto at = [&](const Side& side) {
+    return side.base + t * side.distance * std::ptrdiff_t{sizeof(T)};
+  };
+  return {at(job.forward ? job.real : job.spectrum),
+          at(job.forward ? job.spectrum : job.real),
+          {records[0].step_in, records[1].step_in},
+          {records[0].step_out, records[1].step_out}};
+}
+
+template <class T>
 bool runs_as_plane(const RealJob<T>& job) {
   return job.rank == 2 && job.d->storage_conjugate_even == dft_interleaved && !job.other_in_place;
 }
@@ -122,6 +134,8 @@ template DftRealRank2Fn* plane_function<float>(const DftDescriptor* d, bool forw
 template DftRealRank2Fn* plane_function<double>(const DftDescriptor* d, bool forward);
 template DftPlane plane_of<float>(const RealJob<float>& job, std::ptrdiff_t t);
 template DftPlane plane_of<double>(const RealJob<double>& job, std::ptrdiff_t t);
+template DftPlane packed_plane_of<float>(const RealJob<float>& job, std::ptrdiff_t t);
+template DftPlane packed_plane_of<double>(const RealJob<double>& job, std::ptrdiff_t t);
 template bool runs_as_plane<float>(const RealJob<float>& job);
 template bool runs_as_plane<double>(const RealJob<double>& job);
 template bool runs_as_volume<float>(const RealJob<float>& job);
@@ -207,40 +221,14 @@ RealJob<T> job_of(const DftDescriptor* d, bool forward, void* in, void* out) {
   return job;
 }
 
-// Transform t of a plane packed in reals, the direction's input first. A CCS column of one row
-// still owns two rows: the strides are the caller's as they are.
-template <class T>
-DftPlane packed_plane_of(const DftDescriptor* d, void* in, void* out, std::ptrdiff_t t) {
-  const DftDimRecord* records = d->working_dims.records;
-  const auto at = [&](void* base, std::int64_t offset, std::int64_t distance) {
-    return static_cast<std::byte*>(base) + (offset + t * distance) * std::ptrdiff_t{sizeof(T)};
-  };
-  return {at(in, d->offset_in, d->distance_in),
-          at(out, d->offset_out, d->distance_out),
-          {records[0].step_in, records[1].step_in},
-          {records[0].step_out, records[1].step_out}};
-}
-
-// Transforms first to last of a packed plane on the calling thread.
-template <class T>
-DftStatus packed_planes(const DftDescriptor* d, bool forward, void* in, void* out,
-                        std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
-  DftRealRank2Fn* plane = plane_function<T>(d, forward);
-  for (std::ptrdiff_t t = first; t < last; ++t) {
-    const DftStatus status =
-        plane(packed_plane_of<T>(d, in, out, t), const_cast<DftDescriptor*>(d), work.work());
-    if (status != dft_ok) return status;
-  }
-  return dft_ok;
-}
-
 // One packed plane on teams: the rows and the column pairs shared out, the zero and Nyquist
 // columns on the calling thread between them.
 template <class T>
-DftStatus divided_packed_plane(const DftDescriptor* d, bool forward, void* in, void* out,
-                               DftThreadWork& caller_work) {
+DftStatus divided_packed_plane(const RealJob<T>& job, DftThreadWork& caller_work) {
+  const DftDescriptor* d = job.d;
+  const bool forward = job.forward;
   DftDescriptor* top = const_cast<DftDescriptor*>(d);
-  const DftPlane plane = packed_plane_of<T>(d, in, out, 0);
+  const DftPlane plane = packed_plane_of(job, 0);
   const DftPackedPlane<T> packed(plane, top, forward);
   // Out of place, a backward of one row or of rows of one real is the serial function's.
   if (!forward && packed.out_of_place() && (packed.rows() == 1 || packed.n1() == 1)) {
@@ -264,15 +252,19 @@ DftStatus divided_packed_plane(const DftDescriptor* d, bool forward, void* in, v
                   });
   };
   const auto pairs = [&] {
-    return shared(packed.pair_count(), packed.pair_bytes(),
-                  [&](std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) {
-                    return packed.pairs(first, count, scratch, work);
-                  });
+    return shared(
+        packed.pair_count(), packed.pair_bytes(),
+        [&](std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) {
+          return forward ? zor_dft_fwd_fmt_pass_b_dispatch<T>(packed, first, count, scratch, work)
+                         : zor_dft_bwd_fmt_pass_a_dispatch<T>(packed, first, count, scratch, work);
+        });
   };
   const auto real_columns = [&] {
     const DftScratch column(packed.column_bytes());
     if (column.failed()) return dft_no_memory;
-    return packed.real_columns(reinterpret_cast<T*>(column.get()), caller_work.work());
+    T* scratch = reinterpret_cast<T*>(column.get());
+    return forward ? zor_dft_real_columns_slice_fwd_dispatch<T>(packed, scratch, caller_work.work())
+                   : zor_dft_packed_backward_columns<T>(packed, scratch, caller_work.work());
   };
   if (forward) {
     DftStatus status = rows();
@@ -445,8 +437,8 @@ DftStatus backward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork&
         const bool caller = &work == &caller_work;
         const DftScratch block(caller ? 0 : scratch_bytes);
         if (!caller && !block.get()) return dft_no_memory;
-        return plane.inner_columns(first, count, caller ? scratch_of(own) : scratch_of(block),
-                                   work.work());
+        return zor_dft_zd_2d_pass1_dispatch<T>(
+            plane, first, count, caller ? scratch_of(own) : scratch_of(block), work.work());
       });
   if (status == dft_ok) status = plane.edge_columns(scratch_of(own), caller_work.work());
   if (status != dft_ok || d->length == 1) return status;
@@ -455,8 +447,8 @@ DftStatus backward_plane(const RealJob<T>& job, std::ptrdiff_t t, DftThreadWork&
                              const bool caller = &work == &caller_work;
                              const DftScratch block(caller ? 0 : scratch_bytes);
                              if (!caller && !block.get()) return dft_no_memory;
-                             return plane.backward_rows(
-                                 first, count, caller ? scratch_of(own) : scratch_of(block),
+                             return zor_dft_real_columns_blocked_slice_dispatch<T>(
+                                 plane, first, count, caller ? scratch_of(own) : scratch_of(block),
                                  work.work());
                            });
 }
@@ -562,17 +554,16 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
     std::byte* const to = static_cast<std::byte*>(out) + d->offset_out * out_item;
     if (!in_place || from == to) return real_kernel_of<T>(d, Forward)(from, to, d, work.work());
   }
+  RealJob<T> job = job_of<T>(d, Forward, a1, out);
   if (d->storage_conjugate_even != dft_interleaved && d->working_rank == 2) {
-    // Packed planes: one is divided among teams; several are shared out whole.
-    if (d->transforms == 1 && d->threads > 1) {
-      return divided_packed_plane<T>(d, Forward, a1, out, work);
-    }
+    // Packed planes: one is divided among teams; several are shared out whole, to the cores.
+    if (d->transforms == 1 && d->threads > 1) return divided_packed_plane<T>(job, work);
     return each_share(d, d->transforms, work,
                       [&](std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& own) {
-                        return packed_planes<T>(d, Forward, a1, out, first, last, own);
+                        RealJob<T> mine = job;
+                        return serial(mine, first, last, own);
                       });
   }
-  RealJob<T> job = job_of<T>(d, Forward, a1, out);
   if (d->threads <= 1) return serial(job, 0, job.count, work);
   return threaded(job, work);
 }

@@ -66,6 +66,11 @@ DftRealRank2Fn* plane_function(const DftDescriptor* d, bool forward);
 template <class T>
 DftPlane plane_of(const RealJob<T>& job, std::ptrdiff_t t);
 
+// Transform t as a plane packed in reals, the direction's input first. A CCS column of one row
+// still owns two rows: the strides are the caller's as they are.
+template <class T>
+DftPlane packed_plane_of(const RealJob<T>& job, std::ptrdiff_t t);
+
 // Whether a transform of two dimensions runs as a plane of complex spectrum: out of place, or in
 // the standard layout in place.
 template <class T>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dft/copy/movers.h"
+#include "dft/compute/dispatch.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/real_columns.h"
 #include "dft/cores/real_kernels.h"
@@ -15,7 +15,7 @@ namespace {
 template <class T>
 void move_reals(const T* from, std::ptrdiff_t from_step, T* to, std::ptrdiff_t to_step,
                 std::ptrdiff_t count) {
-  dft_movers->of(sizeof(T))(from, to, {count, 1, from_step, 0, to_step, 0});
+  zor_dft_copy<T, false>(count, from, from_step, to, to_step);
 }
 
 // Slots that the format's layout of m values takes: CCS keeps a zero imaginary part after the
@@ -118,55 +118,6 @@ DftStatus DftPackedPlane<T>::forward_rows(std::ptrdiff_t first, std::ptrdiff_t c
 }
 
 template <class T>
-DftStatus DftPackedPlane<T>::real_column(std::ptrdiff_t from_slot, std::ptrdiff_t to_slot,
-                                         T* scratch, void* work) const {
-  DftKernel1D* kernel = real_kernel_of<T>(second_, forward_);
-  if (forward_) {
-    T* column = out_ + from_slot * out1_;
-    // A CCS column of one row still owns the zero imaginary part of its term 0.
-    if (n2_ == 1) {
-      if (ccs_) column[out2_] = T{0};
-      return dft_ok;
-    }
-    move_reals(column, out2_, scratch, 1, n2_);
-    if (const DftStatus status = kernel(scratch, scratch, second_, work); status != dft_ok) {
-      return status;
-    }
-    move_reals(scratch, 1, column, out2_, depth_);
-    return dft_ok;
-  }
-  const T* column = in_ + from_slot * in1_;
-  if (ccs_ && !in_place_) {
-    perm_of(column, n2_, 2 * in2_, in2_, scratch);
-  } else {
-    move_reals(column, in2_, scratch, 1, depth_);
-  }
-  if (const DftStatus status = kernel(scratch, scratch, second_, work); status != dft_ok) {
-    return status;
-  }
-  move_reals(scratch, 1, out_ + to_slot * out1_, out2_, n2_);
-  return dft_ok;
-}
-
-template <class T>
-DftStatus DftPackedPlane<T>::real_columns(T* scratch, void* work) const {
-  if (const DftStatus status = real_column(0, 0, scratch, work); status != dft_ok) return status;
-  if (nyquist_ < 0) return dft_ok;
-  return real_column(nyquist_, forward_ ? nyquist_ : nyquist_out_, scratch, work);
-}
-
-template <class T>
-DftStatus DftPackedPlane<T>::pairs(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch,
-                                   void* work) const {
-  const DftColumnPairs<T> to{out_, out1_, out2_,
-                             (forward_ ? pair_slot_ : pair_slot_out_) + 2 * first};
-  const DftColumnPairs<T> from =
-      forward_ ? to : DftColumnPairs<T>{const_cast<T*>(in_), in1_, in2_, pair_slot_ + 2 * first};
-  return zor_dft_real_columns<T>(from, to, first_, complex_kernel_of<T>(second_, forward_), scratch,
-                                 work, count);
-}
-
-template <class T>
 DftStatus DftPackedPlane<T>::single_row(T* scratch, void* work) const {
   T* row = out1_ == 1 ? out_ : scratch;
   if (ccs_ && !in_place_) {
@@ -208,9 +159,9 @@ DftStatus zor_dft_packed_rank2_forward(const DftPlane& plane, DftDescriptor* d, 
   if (!block.get()) return dft_no_memory;
   T* scratch = reinterpret_cast<T*>(block.get());
   DftStatus status = packed.forward_rows(0, packed.rows(), false, scratch, work);
-  if (status == dft_ok) status = packed.real_columns(scratch, work);
+  if (status == dft_ok) status = zor_dft_real_columns_slice_fwd_dispatch<T>(packed, scratch, work);
   if (status != dft_ok || packed.rows() == 1) return status;
-  return packed.pairs(0, packed.pair_count(), scratch, work);
+  return zor_dft_fwd_fmt_pass_b_dispatch<T>(packed, 0, packed.pair_count(), scratch, work);
 }
 
 template <class T>
@@ -220,8 +171,9 @@ DftStatus zor_dft_packed_rank2_backward(const DftPlane& plane, DftDescriptor* d,
   if (!block.get()) return dft_no_memory;
   T* scratch = reinterpret_cast<T*>(block.get());
   if (packed.rows() == 1) return packed.single_row(scratch, work);
-  DftStatus status = packed.pairs(0, packed.pair_count(), scratch, work);
-  if (status == dft_ok) status = packed.real_columns(scratch, work);
+  DftStatus status =
+      zor_dft_bwd_fmt_pass_a_dispatch<T>(packed, 0, packed.pair_count(), scratch, work);
+  if (status == dft_ok) status = zor_dft_packed_backward_columns<T>(packed, scratch, work);
   if (status != dft_ok || packed.n1() < 2) return status;
   return packed.backward_rows(0, packed.rows(), scratch, work);
 }

@@ -8,7 +8,8 @@
 // layout, which fits the n1 reals of an output row, and the rows' real backward reads perm then.
 //
 // In place every pass uses the input's strides on the one array. Each pass is a body over a range
-// of rows or columns, so that the threaded drivers share them.
+// of rows or columns, so that the threaded drivers share them; the passes over columns are
+// compiled for each variant, in dft/cores/plane_passes.h.
 #pragma once
 
 #include <cstddef>
@@ -38,19 +39,11 @@ class DftPackedPlane {
   // transforms it there, as the threaded row pass does.
   DftStatus forward_rows(std::ptrdiff_t first, std::ptrdiff_t count, bool copied, T* scratch,
                          void* work) const;
-  // The zero and Nyquist columns, forward in the output, backward from the input into the output.
-  DftStatus real_columns(T* scratch, void* work) const;
-  // Column pairs first to first + count - 1: forward in place on the output, backward from the
-  // input into the intermediate.
-  DftStatus pairs(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) const;
   // Backward: a single row, or the rows of the intermediate in place.
   DftStatus single_row(T* scratch, void* work) const;
   DftStatus backward_rows(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) const;
 
- private:
-  DftStatus real_column(std::ptrdiff_t from_slot, std::ptrdiff_t to_slot, T* scratch,
-                        void* work) const;
-
+  // The geometry, which the column passes read.
   DftDescriptor* first_;
   DftDescriptor* second_;
   bool forward_;

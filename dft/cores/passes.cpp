@@ -181,6 +181,7 @@ DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSid
   return dft_ok;
 }
 
+// The layout holds the placement; each placement has an entry of its own, which its drivers call.
 template <class T, bool Forward, bool InPlace>
 DftStatus zor_dft_core(const DftLayout& layout, DftSide in, DftSide out, std::ptrdiff_t transforms,
                        DftThreadWork& work) {

@@ -3,7 +3,8 @@
 // rows each such pair of positions is one complex column of m values, m the next dimension's
 // length. The pass copies the columns into contiguous buffers, runs the next dimension's complex
 // kernel on each in place and writes them back to their pairs; it knows neither the format nor
-// the direction, and never sees the zero and Nyquist columns, whose values are real.
+// the direction, and never sees the zero and Nyquist columns, whose values are real. Each variant
+// has its own, the column pairs' pass of dft/cores/plane_passes.h.
 #pragma once
 
 #include <cstddef>
@@ -30,14 +31,5 @@ inline constexpr std::ptrdiff_t dft_column_pair_block = sizeof(T) == 8 ? 8 : 16;
 // element steps are 1, one column otherwise.
 template <class T>
 std::size_t zor_dft_column_pairs_bytes(std::ptrdiff_t m, bool blocked);
-
-// Transforms `count` columns of `from` into the same columns of `to` (the same pairs in place).
-// `d` is the first dimension; its next sub-descriptor and that one's length m go to the kernel.
-// With both element steps 1 the columns move in blocks, else one by one; a block or a column is
-// written back only after all its kernels succeeded. 0, or the first failing kernel's status.
-template <class T>
-DftStatus zor_dft_real_columns(const DftColumnPairs<T>& from, const DftColumnPairs<T>& to,
-                               DftDescriptor* d, DftKernel1D* kernel, T* scratch, void* work,
-                               std::ptrdiff_t count);
 
 }  // namespace zor::dft

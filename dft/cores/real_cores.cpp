@@ -415,6 +415,17 @@ DftStatus lanes(const RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last
 // Transforms first to last on the calling thread.
 template <class T>
 DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, DftThreadWork& work) {
+  // Planes packed in reals take every layout and placement.
+  const bool packed_plane = job.rank == 2 && job.d->storage_conjugate_even != dft_interleaved;
+  if (packed_plane || runs_as_plane(job)) {
+    DftRealRank2Fn* plane = plane_function<T>(job.d, job.forward);
+    for (std::ptrdiff_t t = first; t < last; ++t) {
+      const DftStatus status = plane(packed_plane ? packed_plane_of(job, t) : plane_of(job, t),
+                                     const_cast<DftDescriptor*>(job.d), work.work());
+      if (status != dft_ok) return status;
+    }
+    return dft_ok;
+  }
   if (runs_in_lanes(job)) return lanes(job, first, last, work);
   if (job.other_in_place) {
     return job.forward ? forward_in_place(job, first, last, work)
@@ -423,15 +434,6 @@ DftStatus serial(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last, Dft
   if (runs_as_volume(job)) {
     for (std::ptrdiff_t t = first; t < last; ++t) {
       if (const DftStatus status = volume(job, t, 1, work); status != dft_ok) return status;
-    }
-    return dft_ok;
-  }
-  if (runs_as_plane(job)) {
-    DftRealRank2Fn* plane = plane_function<T>(job.d, job.forward);
-    for (std::ptrdiff_t t = first; t < last; ++t) {
-      const DftStatus status =
-          plane(plane_of(job, t), const_cast<DftDescriptor*>(job.d), work.work());
-      if (status != dft_ok) return status;
     }
     return dft_ok;
   }
@@ -469,6 +471,8 @@ void copy_slab(const RealJob<T>& job, const Side& from, const Side& to, int spli
 
 }  // namespace
 
+// The job holds the direction, the placement and the spectrum; each combination has an entry of
+// its own, which its drivers call.
 template <class T, bool Forward, bool InPlace, bool Packed>
 DftStatus zor_dft_real_core(RealJob<T>& job, std::ptrdiff_t first, std::ptrdiff_t last,
                             DftThreadWork& work) {

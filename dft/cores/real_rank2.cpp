@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "dft/copy/movers.h"
+#include "dft/compute/dispatch.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/real_kernels.h"
 #include "dft/cores/strided_batch.h"
@@ -13,27 +13,9 @@
 namespace zor::dft {
 namespace {
 
-// Complex columns that one gather of the backward takes at most; and the forward's column blocks.
-template <class T>
-constexpr std::ptrdiff_t column_group = sizeof(T) == 8 ? 8 : 16;
+// The forward's column blocks.
 template <class T>
 constexpr int forward_block_log2 = sizeof(T) == 8 ? 3 : 4;
-
-// The largest power of two not above n >= 1.
-std::ptrdiff_t power_below(std::ptrdiff_t n) {
-  std::ptrdiff_t power = 1;
-  while (2 * power <= n) power *= 2;
-  return power;
-}
-
-template <class T>
-DftMover* real_mover() {
-  return dft_movers->of(sizeof(T));
-}
-template <class T>
-DftMover* complex_mover() {
-  return dft_movers->of(2 * sizeof(T));
-}
 
 }  // namespace
 
@@ -58,7 +40,8 @@ DftRealPlane<T>::DftRealPlane(const DftPlane& plane, DftDescriptor* d, bool forw
 
 template <class T>
 std::size_t DftRealPlane<T>::scratch_bytes() const {
-  const std::ptrdiff_t group = forward_ ? column_group<T> : std::min(n1_, column_group<T>);
+  const std::ptrdiff_t group =
+      forward_ ? dft_real_column_group<T> : std::min(n1_, dft_real_column_group<T>);
   const std::ptrdiff_t values = std::max<std::ptrdiff_t>(group * n2_, first_->max_length + 2);
   return size_product(values, 2 * sizeof(T));
 }
@@ -74,16 +57,16 @@ DftStatus DftRealPlane<T>::forward_rows(std::ptrdiff_t first, std::ptrdiff_t cou
     if (out1_ == 1 && in1_ == 1) {
       status = kernel(from, to, first_, work);
     } else if (out1_ == 1) {
-      real_mover<T>()(from, to, {n1_, 1, in1_, 0, 1, 0});
+      zor_dft_copy<T, false>(n1_, from, in1_, to, 1);
       status = kernel(to, to, first_, work);
     } else {
       const T* source = from;
       if (in1_ != 1) {
-        real_mover<T>()(from, scratch, {n1_, 1, in1_, 0, 1, 0});
+        zor_dft_copy<T, false>(n1_, from, in1_, scratch, 1);
         source = scratch;
       }
       status = kernel(source, scratch, first_, work);
-      if (status == dft_ok) complex_mover<T>()(scratch, to, {h_, 1, 1, 0, out1_, 0});
+      if (status == dft_ok) zor_dft_copy<T, true>(h_, scratch, 1, to, out1_);
     }
     if (status != dft_ok) return status;
   }
@@ -105,13 +88,13 @@ DftStatus DftRealPlane<T>::forward_through(T* buffer, void* work) const {
     T* row = buffer + 2 * r * h_;
     const T* from = in_ + r * in2_;
     if (in1_ != 1) {
-      real_mover<T>()(from, row, {n1_, 1, in1_, 0, 1, 0});
+      zor_dft_copy<T, false>(n1_, from, in1_, row, 1);
       from = row;
     }
     if (const DftStatus status = kernel(from, row, first_, work); status != dft_ok) return status;
   }
   if (n2_ == 1) {
-    complex_mover<T>()(buffer, out_, {h_, 1, 1, 0, out1_, 0});
+    zor_dft_copy<T, true>(h_, buffer, 1, out_, out1_);
     return dft_ok;
   }
   const DftVectors rows{reinterpret_cast<std::byte*>(buffer), h_, 1};
@@ -131,94 +114,45 @@ template <class T>
 DftStatus DftRealPlane<T>::single_row(T* scratch, void* work) const {
   T* row = out1_ == 1 ? out_ : scratch;
   if (in_place_) {
-    complex_mover<T>()(in_, row, {h_, 1, in1_, 0, 1, 0});
+    zor_dft_copy<T, true>(h_, in_, in1_, row, 1);
   } else {
     perm_of(in_, n1_, 2 * in1_, 1, row);
   }
   const DftStatus status = real_kernel_of<T>(first_, false)(row, row, first_, work);
-  if (status == dft_ok && row != out_) real_mover<T>()(row, out_, {n1_, 1, 1, 0, out1_, 0});
+  if (status == dft_ok && row != out_) zor_dft_copy<T, false>(n1_, row, 1, out_, out1_);
   return status;
 }
 
-template <class T>
-std::ptrdiff_t DftRealPlane<T>::inner_slot(std::ptrdiff_t column) const {
-  return !in_place_ && n1_ % 2 != 0 ? 2 * column - 1 : 2 * column;
-}
+namespace {
 
+// Column `column` of a backward plane, a real sequence, into slot `slot` of every row.
 template <class T>
-DftStatus DftRealPlane<T>::edge_column(std::ptrdiff_t column, std::ptrdiff_t slot, T* scratch,
-                                       void* work) const {
-  const T* values = in_ + 2 * column * in1_;
-  if (in_place_) {
-    complex_mover<T>()(values, scratch, {n2_, 1, in2_, 0, 1, 0});
+DftStatus edge_column(const DftRealPlane<T>& p, std::ptrdiff_t column, std::ptrdiff_t slot,
+                      T* scratch, void* work) {
+  const T* values = p.in_ + 2 * column * p.in1_;
+  if (p.in_place_) {
+    zor_dft_copy<T, true>(p.n2_, values, p.in2_, scratch, 1);
   } else {
-    perm_of(values, n2_, 2 * in2_, 1, scratch);
+    perm_of(values, p.n2_, 2 * p.in2_, 1, scratch);
   }
-  if (const DftStatus status = real_kernel_of<T>(second_, false)(scratch, scratch, second_, work);
+  if (const DftStatus status =
+          real_kernel_of<T>(p.second_, false)(scratch, scratch, p.second_, work);
       status != dft_ok) {
     return status;
   }
-  real_mover<T>()(scratch, rows_ + slot * t1_, {n2_, 1, 1, 0, t2_, 0});
+  zor_dft_copy<T, false>(p.n2_, scratch, 1, p.rows_ + slot * p.t1_, p.t2_);
   return dft_ok;
 }
+
+}  // namespace
 
 template <class T>
 DftStatus DftRealPlane<T>::edge_columns(T* scratch, void* work) const {
-  if (const DftStatus status = edge_column(0, 0, scratch, work); status != dft_ok) return status;
+  if (const DftStatus status = edge_column(*this, 0, 0, scratch, work); status != dft_ok) {
+    return status;
+  }
   if (n1_ % 2 != 0) return dft_ok;
-  return edge_column(n1_ / 2, in_place_ ? n1_ : 1, scratch, work);
-}
-
-template <class T>
-DftStatus DftRealPlane<T>::inner_columns(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch,
-                                         void* work) const {
-  DftKernel1D* kernel = complex_kernel_of<T>(second_, false);
-  const std::ptrdiff_t block = power_below(std::min(n1_, column_group<T>));
-  std::ptrdiff_t done = 0;
-  // Whole groups while they last, then the powers of two that sum to the rest.
-  for (std::ptrdiff_t group = block; group >= 1; group /= 2) {
-    while (count - done >= group) {
-      const std::ptrdiff_t column = 1 + first + done;
-      complex_mover<T>()(in_ + 2 * column * in1_, scratch, {n2_, group, in2_, in1_, 1, n2_});
-      for (std::ptrdiff_t j = 0; j < group; ++j) {
-        T* values = scratch + 2 * j * n2_;
-        if (const DftStatus status = kernel(values, values, second_, work); status != dft_ok) {
-          return status;
-        }
-      }
-      // Real and imaginary parts to their two slots of every row.
-      for (std::ptrdiff_t j = 0; j < group; ++j) {
-        real_mover<T>()(scratch + 2 * j * n2_, rows_ + inner_slot(column + j) * t1_,
-                        {n2_, 2, 2, 1, t2_, t1_});
-      }
-      done += group;
-      if (group != block) break;
-    }
-  }
-  return dft_ok;
-}
-
-template <class T>
-DftStatus DftRealPlane<T>::backward_rows(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch,
-                                         void* work) const {
-  DftKernel1D* kernel = real_kernel_of<T>(first_, false);
-  for (std::ptrdiff_t r = first; r < first + count; ++r) {
-    T* row = out_ + r * out2_;
-    DftStatus status;
-    if (out1_ == 1) {
-      status = kernel(rows_ + r * t2_, row, first_, work);
-    } else {
-      if (in_place_) {
-        std::copy(rows_ + r * t2_, rows_ + r * t2_ + 2 * h_, scratch);
-      } else {
-        real_mover<T>()(row, scratch, {n1_, 1, out1_, 0, 1, 0});
-      }
-      status = kernel(scratch, scratch, first_, work);
-      if (status == dft_ok) real_mover<T>()(scratch, row, {n1_, 1, 1, 0, out1_, 0});
-    }
-    if (status != dft_ok) return status;
-  }
-  return dft_ok;
+  return edge_column(*this, n1_ / 2, in_place_ ? n1_ : 1, scratch, work);
 }
 
 template <class T>
@@ -245,12 +179,13 @@ DftStatus zor_dft_real_plane_backward(const DftPlane& plane, DftDescriptor* d, T
   if (real.needs_temporary()) real.use_temporary(temporary);
   if (real.rows() == 1) return real.single_row(scratch, work);
   if (const DftStatus status = real.edge_columns(scratch, work); status != dft_ok) return status;
-  if (const DftStatus status = real.inner_columns(0, real.inner_column_count(), scratch, work);
+  if (const DftStatus status =
+          zor_dft_zd_2d_pass1_dispatch<T>(real, 0, real.inner_column_count(), scratch, work);
       status != dft_ok) {
     return status;
   }
   if (d->length == 1) return dft_ok;
-  return real.backward_rows(0, real.rows(), scratch, work);
+  return zor_dft_real_columns_blocked_slice_dispatch<T>(real, 0, real.rows(), scratch, work);
 }
 
 template <class T>

@@ -6,7 +6,8 @@
 // place pairs, in a temporary when the output rows are strided.
 //
 // Each pass is a body over a range of rows or columns, so that the threaded drivers share them;
-// the functions below run them all on the calling thread.
+// the functions below run them all on the calling thread. The backward's complex columns and rows
+// are compiled for each variant, in dft/cores/plane_passes.h.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,10 @@
 #include "dft/cores/rank2.h"
 
 namespace zor::dft {
+
+// Complex columns that one gather of the backward and one block of the forward take at most.
+template <class T>
+inline constexpr std::ptrdiff_t dft_real_column_group = sizeof(T) == 8 ? 8 : 16;
 
 // A plane: the real side counts reals, the spectrum complex values. The strides are those of
 // the direction's input and output.
@@ -43,14 +48,13 @@ class DftRealPlane {
   }
   void use_temporary(T* temporary);
   DftStatus single_row(T* scratch, void* work) const;
-  DftStatus inner_columns(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) const;
   DftStatus edge_columns(T* scratch, void* work) const;
-  DftStatus backward_rows(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch, void* work) const;
+  // The first slot of complex column `column` in a row of the backward's layout.
+  std::ptrdiff_t inner_slot(std::ptrdiff_t column) const {
+    return !in_place_ && n1_ % 2 != 0 ? 2 * column - 1 : 2 * column;
+  }
 
- private:
-  DftStatus edge_column(std::ptrdiff_t column, std::ptrdiff_t slot, T* scratch, void* work) const;
-  std::ptrdiff_t inner_slot(std::ptrdiff_t column) const;
-
+  // The geometry, which the passes of the backward read.
   DftDescriptor* first_;
   DftDescriptor* second_;
   bool forward_;

@@ -58,9 +58,9 @@ constinit DftBatchTables<double> batch_tables<double> = {
 
 template <>
 constinit DftBatchTables<float> batch_tables<float> = {
-    batch::first_table<QuadsOfFloats, float, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 27, 32,
-                       64>,
+    batch::first_table<QuadsOfFloats, float, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 27,
+                       32, 64>,
     batch::twiddled_table<QuadsOfFloats, float, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18,
-                          32>};
+                          25, 32>};
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -58,6 +58,40 @@ struct Transforms {
       real_small_transform<FamilyB<T>, S, N>(src, dst, scale);
     }
   }
+
+  // The real transforms of a power of two, one row to each lane of a vector: N / lanes square
+  // blocks of each side are transposed on the way in and out.
+  using Lanes = simd::Pack<T, simd::vector_bytes>;
+  template <int N>
+  static constexpr bool has_real_lanes = power_of_two(N) && N >= 4 && N % Lanes::lanes == 0 &&
+                                         !(N == 32 && Own::Traits::real_by_half_complex);
+
+  template <Sign S, int N>
+  static ZOR_INLINE void real_lanes(const T* src, std::ptrdiff_t src_stride, T* dst,
+                                    std::ptrdiff_t dst_stride) {
+    constexpr int lanes = Lanes::lanes;
+    Rows<Lanes, N> x;
+    ZOR_UNROLL
+    for (int j = 0; j < N; j += lanes) {
+      Lanes block[lanes];
+      ZOR_UNROLL
+      for (int k = 0; k < lanes; ++k) block[k] = Lanes::load(src + k * src_stride + j);
+      simd::transpose(block);
+      ZOR_UNROLL
+      for (int k = 0; k < lanes; ++k) x[j + k] = block[k];
+    }
+    const Rows<Lanes, N> y =
+        RealPowers<T, Lanes>::template network<typename Own::Traits, S, N>(x, Unscaled{});
+    ZOR_UNROLL
+    for (int j = 0; j < N; j += lanes) {
+      Lanes block[lanes];
+      ZOR_UNROLL
+      for (int k = 0; k < lanes; ++k) block[k] = y[j + k];
+      simd::transpose(block);
+      ZOR_UNROLL
+      for (int k = 0; k < lanes; ++k) store(dst + k * dst_stride + j, block[k]);
+    }
+  }
 };
 
 // Whether the real backward member of the order table takes X_0 and X_(N/2) from the destination,
@@ -91,6 +125,12 @@ void split_scaled_codelet(const T* src_re, const T* src_im, T* dst_re, T* dst_im
 template <class M, Sign S, int N, bool WholeSource = false, class T = typename M::Scalar>
 void real_codelet(const T* src, T* dst) {
   M::template real<S, N, WholeSource>(src, dst, Unscaled{});
+}
+
+template <class M, Sign S, int N, class T = typename M::Scalar>
+void real_lanes_codelet(const T* src, std::ptrdiff_t src_stride, T* dst,
+                        std::ptrdiff_t dst_stride) {
+  M::template real_lanes<S, N>(src, src_stride, dst, dst_stride);
 }
 
 template <class M, Sign S, int N, class T = typename M::Scalar>
@@ -164,12 +204,17 @@ constexpr void fill_row_slot(VrxCdlRowTable<T>& table, int slot) {
   table.complex.backward[slot] = complex_codelet<M, backward, N>;
   table.real.forward[slot] = real_codelet<M, forward, N>;
   table.real.backward[slot] = real_codelet<M, backward, N, backward_reads_destination<T, N>>;
+  if constexpr (M::template has_real_lanes<N>) {
+    table.real_lanes.forward[slot] = real_lanes_codelet<M, forward, N>;
+    table.real_lanes.backward[slot] = real_lanes_codelet<M, backward, N>;
+  }
 }
 
 // Lengths 1 to 16 and 32, unscaled.
 template <class T>
 constexpr VrxCdlRowTable<T> row_table() {
   VrxCdlRowTable<T> table{};
+  table.real_lanes.lanes = Transforms<T>::Lanes::lanes;
   unrolled<vrx_codelet_lengths>([&](auto at) { fill_row_slot<T, at + 1>(table, at); });
   fill_row_slot<T, 32>(table, 31);
   return table;

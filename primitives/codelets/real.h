@@ -42,10 +42,11 @@ inline constexpr bool eighth_by_differences = [] {
   }
 }();
 
-// The scheme in either precision.
-template <class T>
+// The scheme in either precision, one transform per lane of `Lanes`: a pack of several lanes runs
+// several transforms side by side with the bits of each alone.
+template <class T, class Lanes = simd::Lane<T>>
 struct RealPowers {
-  using Real = simd::Lane<T>;
+  using Real = Lanes;
   using Bin = butterflies::Split<Real>;
 
   static constexpr T sqrt_half = butterflies::OctantRoots<T>::cosine[8];
@@ -738,6 +739,14 @@ struct RealPowers {
     Rows<Real, N> x;
     ZOR_UNROLL
     for (int j = 0; j < N; ++j) x[j] = Real::load((j < 2 ? head : src) + j);
+    const Rows<Real, N> y = network<Traits, S, N>(x, scale);
+    ZOR_UNROLL
+    for (int j = 0; j < N; ++j) store(dst + j, y[j]);
+  }
+
+  // The transform of the values x, but for a single 32 by halves of complex values.
+  template <class Traits, Sign S, int N, class Scale>
+  static ZOR_INLINE Rows<Real, N> network(const Rows<Real, N>& x, Scale scale) {
     Rows<Real, N> y;
     if constexpr (N == 1) {
       y = {real_times(x[0], scale)};
@@ -780,8 +789,7 @@ struct RealPowers {
       }
       y = backward_level<Traits, N, N>(first);
     }
-    ZOR_UNROLL
-    for (int j = 0; j < N; ++j) store(dst + j, y[j]);
+    return y;
   }
 };
 

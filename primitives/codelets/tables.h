@@ -53,12 +53,25 @@ struct DftSqCubeRowTable {
 static_assert(offsetof(DftSqCubeRowTable<double>, backward) ==
               vrx_row_codelet_slots * sizeof(VrxCdlDftTable<double>::Complex*));
 
+// The real rows of the same slots, `lanes` rows to a call, each with the bits of the one-row
+// codelet: row k of the source at src + k src_stride, of the destination at dst + k dst_stride,
+// strides in scalars; every row is read before any is written. Only the powers of two from 4 that
+// fill whole vectors have them; the other slots are null.
+template <class T>
+struct DftSqCubeRowLanesTable {
+  using Rows = void(const T* src, std::ptrdiff_t src_stride, T* dst, std::ptrdiff_t dst_stride);
+  std::int32_t lanes;
+  Rows* forward[vrx_row_codelet_slots];
+  Rows* backward[vrx_row_codelet_slots];
+};
+
 // The complex rows and the real rows, which take and give the perm layout as the real rows of
 // the other tables.
 template <class T>
 struct VrxCdlRowTable {
   DftSqCubeRowTable<T> complex;
   DftSqCubeRowTable<T> real;
+  DftSqCubeRowLanesTable<T> real_lanes;
 };
 
 ZOR_DISPATCH_BY_PRECISION(VrxCdlDftTable, vrx_cdl_dft_table);

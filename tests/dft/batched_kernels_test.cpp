@@ -131,7 +131,7 @@ TEST(BatchedKernels, ListTheirLengthsInOrder) {
   EXPECT_EQ(zor_dft_batch_record(tables.first, 5), nullptr);
   EXPECT_EQ(zor_dft_batch_tables<double>(Variant::v4).first, nullptr);
   EXPECT_EQ(lengths_of(zor_dft_batch_tables<float>(Variant::v2).first),
-            (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 27, 32, 64}));
+            (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 27, 32, 64}));
 }
 
 // Every member of a precision's tables on fixed rows of the work block, whole rows, single
@@ -245,6 +245,22 @@ TEST(BatchedKernels, GiveTheirCheckValues) {
       EXPECT_EQ(y[8], 0.9238795325112867);
       EXPECT_EQ(y[9], -0.3826834323650897);
     }
+  }
+
+  // Single 25 on an impulse at element 1 and unit twiddles: output 1 is the root rounded once,
+  // output 24 its exact conjugate.
+  const auto singles = zor_dft_batch_tables<float>(Variant::v2);
+  std::vector<float> x(50), units(48), f(50), t(50);
+  x[2] = 1;
+  for (int j = 0; j < 24; ++j) units[2 * j] = 1;
+  zor_dft_batch_record(singles.first, 25)->forward(x.data(), f.data(), 2, 2, 1);
+  zor_dft_batch_record(singles.twiddled, 25)->forward(x.data(), t.data(), units.data(), 2, 2, 1);
+  EXPECT_EQ(f, t);
+  EXPECT_EQ(f[2], 0.968583167f);
+  EXPECT_EQ(f[3], -0.24868989f);
+  for (int k = 1; k < 25; ++k) {
+    EXPECT_EQ(f[2 * k], f[2 * (25 - k)]) << k;
+    EXPECT_EQ(f[2 * k + 1], -f[2 * (25 - k) + 1]) << k;
   }
 }
 

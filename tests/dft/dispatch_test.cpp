@@ -108,7 +108,42 @@ std::vector<std::pair<Slot, Targets>> real_slots() {
                    ZOR_ROUTINES(dft, zor_dft_md_planes<T, true>)});
   slots.push_back({slot_of("md planes backward", zor_dft_md_planes_dispatch<T, false>),
                    ZOR_ROUTINES(dft, zor_dft_md_planes<T, false>)});
+  // The forward and the in-place backward take one family, each through its own slot.
+  slots.push_back({slot_of("real columns forward", zor_dft_real_columns_slice_fwd_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_real_columns_slice<T, false>)});
+  slots.push_back({slot_of("real columns backward", zor_dft_real_columns_slice_bwd_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_real_columns_slice<T, false>)});
+  slots.push_back({slot_of("real columns out", zor_dft_real_columns_slice_out_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_real_columns_slice<T, true>)});
+  slots.push_back({slot_of("fmt pass b", zor_dft_fwd_fmt_pass_b_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_fmt_pass<T, true>)});
+  slots.push_back({slot_of("fmt pass a", zor_dft_bwd_fmt_pass_a_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_fmt_pass<T, false>)});
+  slots.push_back({slot_of("zd 2d pass1", zor_dft_zd_2d_pass1_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_inner_columns<T>)});
+  slots.push_back({slot_of("real columns blocked", zor_dft_real_columns_blocked_slice_dispatch<T>),
+                   ZOR_ROUTINES(dft, zor_dft_backward_rows<T>)});
   return slots;
+}
+
+// The strided copies, by what their items hold: single complex values take the double reals' copy
+// below AVX.
+std::vector<std::pair<Slot, Targets>> copy_slots() {
+  const auto copy = [](DftCopyKind kind) {
+    switch (kind) {
+      case DftCopyKind::s: return ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::s>);
+      case DftCopyKind::d: return ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::d>);
+      case DftCopyKind::c: return ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::c>);
+      case DftCopyKind::z: break;
+    }
+    return ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::z>);
+  };
+  Targets c = copy(DftCopyKind::c);
+  for (int v = 3; v < 6; ++v) c[v] = copy(DftCopyKind::d)[v];
+  return {{slot_of("copy s", zor_dft_copy_s_strided_dispatch), copy(DftCopyKind::s)},
+          {slot_of("copy d", zor_dft_copy_d_strided_dispatch), copy(DftCopyKind::d)},
+          {slot_of("copy c", zor_dft_copy_c_strided_dispatch), c},
+          {slot_of("copy z", zor_dft_copy_z_strided_dispatch), copy(DftCopyKind::z)}};
 }
 
 #undef ZOR_ROUTINES
@@ -121,6 +156,7 @@ TEST(ComputeSlots, TakeTheRoutineOfEachProcessorTypesVariant) {
   for (auto& slot : slots<float>()) all.push_back(slot);
   for (auto& slot : real_slots<double>()) all.push_back(slot);
   for (auto& slot : real_slots<float>()) all.push_back(slot);
+  for (auto& slot : copy_slots()) all.push_back(slot);
   const int own = static_cast<int>(zor_serv_processor_variant());
   for (const auto& [slot, routines] : all) {
     for (const auto& [type, variant] : served) {

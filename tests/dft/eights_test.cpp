@@ -10,7 +10,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/support/failing_allocator.h"
+#include "tests/dft/refusals.h"
 
 namespace zor::dft::test {
 namespace {
@@ -98,25 +98,17 @@ TEST(EightsBackend, SurvivesAnyRefusedAllocation) {
   const DftBackendRecord* alone[] = {eights_of(), nullptr};
   for (const int threads : {1, 3, 8}) {
     const ThreadLimit limit(threads);
-    for (int refused = 0;; ++refused) {
-      zor::test::FailingAllocator allocator(refused);
-      ZoreDescriptorHandle handle = nullptr;
+    expect_survives_every_refusal([&](RefusalRun& run) {
       const int lengths[2] = {512, 40};
-      int status = ZoreCreateDescriptor_s_md(&handle, ZORE_COMPLEX, 2, lengths);
-      const auto step = [&](int result) {
-        if (status == 0) status = result;
-      };
-      if (status == 0) dft_of(handle)->candidates = alone;
-      step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-      step(ZoreCommitDescriptor(handle));
+      run.step(ZoreCreateDescriptor_s_md(&run.handle, ZORE_COMPLEX, 2, lengths));
+      if (!run.ok()) return;
+      dft_of(run.handle)->candidates = alone;
+      run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+      run.step(ZoreCommitDescriptor(run.handle));
       std::vector<float> in(2 * 512 * 40, 0.5f), out(2 * 512 * 40);
-      step(ZoreComputeForward(handle, in.data(), out.data()));
-      if (status == 0) EXPECT_EQ(out[0], 0.5f * 512 * 40) << refused;
-      if (handle) ZoreFreeDescriptor(&handle);
-      EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
-      EXPECT_EQ(allocator.outstanding(), 0) << refused;
-      if (!allocator.has_refused()) break;
-    }
+      run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
+      if (run.ok()) EXPECT_EQ(out[0], 0.5f * 512 * 40) << run.refused;
+    });
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "dft/backends/eights.h"
@@ -301,7 +302,7 @@ TEST(MdTwoPhaseStep, GatheredColumnsKeepTheColumnDescriptorsBits) {
   build(&set.rows_all, 44, 1, 48, 72);
   build(&set.columns, 48, 72, 4, 1);
   build(&set.columns_all, 48, 72, 44, 1);
-  ASSERT_EQ(zor_dft_md_build_gathered_columns<double>(set, &d, v, "3D_C2C|2dg", false), dft_ok);
+  ASSERT_EQ(zor_dft_md_build_gathered_columns<double>(set, &d, v, 3), dft_ok);
   ASSERT_NE(set.gathered_columns, nullptr);
   std::vector<double> input(2 * 72 * 48);
   for (std::size_t i = 0; i < input.size(); ++i) input[i] = std::sin(0.37 * static_cast<double>(i));
@@ -357,6 +358,14 @@ TEST(ManyDimBackend, TheListsOfferTheShapesInOrder) {
               0);
     ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
     EXPECT_EQ(dft_of(handle)->accepted, k.expected) << k.lengths[0] << " x " << k.lengths[1];
+    // Every plan of these backends starts with the slab's inner set, named by its rank.
+    const int rank = static_cast<int>(k.lengths.size());
+    if (k.expected != generic_c && k.expected != eights_record_of()) {
+      const auto& set = *static_cast<const DftMd2dInnerSet*>(dft_of(handle)->plan);
+      const std::string head = std::to_string(rank) + "D_C2C|";
+      EXPECT_EQ(std::string(set.rows_all->name, dft_name_bytes), head + "1db");
+      EXPECT_EQ(std::string(set.row->name, dft_name_bytes), head + "1d" + '\0');
+    }
     ZoreFreeDescriptor(&handle);
   }
 }
@@ -398,6 +407,7 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
         step(ZoreComputeForward(handle, in.data(), out.data()));
         if (status == 0) EXPECT_EQ(out[2 * points], 0.5 * points) << refused;
         if (handle) ZoreFreeDescriptor(&handle);
+        // An inner descriptor's list may end on a record that declines: its 3 passes up unchanged.
         EXPECT_TRUE(status == 0 || status == 1 || status == 3) << refused << ": " << status;
         EXPECT_EQ(allocator.outstanding(), 0) << refused;
         if (!allocator.has_refused()) break;

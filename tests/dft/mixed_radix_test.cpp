@@ -167,8 +167,8 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
            {ZORE_DOUBLE, 64, 1, 0, false},   // one transform of default distance
            {ZORE_DOUBLE, 6, 1, 1, true},
            {ZORE_SINGLE, 64, 4, 1, true},
-           {ZORE_SINGLE, 25, 4, 1, false},  // no single-precision kernels of 25
-           {ZORE_SINGLE, 250, 4, 1, false},
+           {ZORE_SINGLE, 25, 4, 1, true},
+           {ZORE_SINGLE, 250, 4, 1, true},
        }) {
     ZoreDescriptorHandle handle = committed(c.precision, c.n, c.transforms, c.distance);
     EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && has_kernels())

@@ -1,16 +1,18 @@
 // The two-dimensional real backends: the general one's shapes on each variant and its results in
 // them on teams of 1, 3 and 8 in every mode of sharing the work, the threads it leaves, the
-// layouts it refuses to compute and what a refused allocation does; and the same for the one of
-// small interleaved batches.
+// layouts it refuses to compute and what a refused allocation does; the same for the one of
+// small interleaved batches and for the three-dimensional one.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "dft/backends/generic.h"
+#include "dft/backends/real_three_dim.h"
 #include "dft/backends/real_two_dim.h"
 #include "dft/backends/real_two_dim_small.h"
 #include "service/dispatch.h"
@@ -390,6 +392,25 @@ TEST(RealTwoDimBackend, LeavesThreadsByWorkCoresAndLevelOne) {
   }
 }
 
+// Computes a committed descriptor both ways on arrays of `doubles`: a direction that computes
+// returns 0; one that cannot returns 3 and leaves both arrays as they were.
+void expect_directions(ZoreDescriptorHandle handle, std::size_t doubles, bool forward_computes,
+                       bool backward_computes) {
+  for (const bool forward : {true, false}) {
+    std::vector<double> in(doubles, 1.0), out(doubles, 7.0);
+    const std::vector<double> before = in;
+    const int status = forward ? ZoreComputeForward(handle, in.data(), out.data())
+                               : ZoreComputeBackward(handle, in.data(), out.data());
+    if (forward ? forward_computes : backward_computes) {
+      EXPECT_EQ(status, 0) << forward;
+    } else {
+      EXPECT_EQ(status, dft_inconsistent_configuration) << forward;
+      EXPECT_EQ(in, before) << forward;
+      EXPECT_EQ(out, std::vector<double>(out.size(), 7.0)) << forward;
+    }
+  }
+}
+
 // A direction that cannot keep its rows apart computes nothing: in place with the spectrum's
 // stride twice the real one in that direction, or backward with real rows closer than their
 // length. The other direction of the same descriptor computes.
@@ -417,19 +438,7 @@ TEST(RealTwoDimBackend, RefusesTheDirectionThatItsLayoutCannotServe) {
     ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, strides_in), 0);
     ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, strides_out), 0);
     ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
-    for (const bool forward : {true, false}) {
-      std::vector<double> in(2 * 18 * 16, 1.0), out(2 * 18 * 16, 7.0);
-      const std::vector<double> before = in;
-      const int status = forward ? ZoreComputeForward(d.handle, in.data(), out.data())
-                                 : ZoreComputeBackward(d.handle, in.data(), out.data());
-      if (forward ? k.forward_computes : k.backward_computes) {
-        EXPECT_EQ(status, 0) << forward;
-      } else {
-        EXPECT_EQ(status, dft_inconsistent_configuration) << forward;
-        EXPECT_EQ(in, before) << forward;
-        EXPECT_EQ(out, std::vector<double>(out.size(), 7.0)) << forward;
-      }
-    }
+    expect_directions(d.handle, 2 * 18 * 16, k.forward_computes, k.backward_computes);
   }
 }
 
@@ -478,6 +487,261 @@ TEST(RealTwoDimBackend, SurvivesAnyRefusedAllocation) {
         EXPECT_EQ(allocator.outstanding(), 0) << refused;
         if (!allocator.has_refused()) break;
       }
+    }
+  }
+}
+
+// ---- Three dimensions.
+
+template <class T = double>
+const DftBackendRecord* three_dim_of() {
+  return of_running_variant([]<Variant V>() { return &real_three_dim_record<V, T>; });
+}
+
+// A machine whose last-level cache holds every transform: whole transforms go to single threads
+// wherever there are as many transforms as threads.
+TtlInterfaceTable large_cache() {
+  TtlInterfaceTable table = ttl_interface;
+  table.cache_size = [](int level) { return std::int64_t{level == 0 ? 1 << 30 : 32768}; };
+  return table;
+}
+
+// Whether the backend takes the case in one direction, as its commit tests it.
+bool three_dim_takes(const LayoutCase& c, bool forward, int threads) {
+  if (!c.real || c.lengths.size() != 3) return false;
+  const std::int64_t n3 = c.lengths[0], n2 = c.lengths[1], n1 = c.lengths[2];
+  if (n1 <= 8 || n2 <= 8 || n3 <= 8 || (n1 < 16 && n2 < 16 && n3 < 16 && threads == 1)) {
+    return false;
+  }
+  if (!contiguous_rows(c.strides_in) || !contiguous_rows(c.strides_out)) return false;
+  const std::int64_t k = n1 / 2 + 1;
+  const auto strides = [&](const std::vector<int>& given, std::int64_t row) {
+    return given.empty() ? std::vector<std::int64_t>{0, row * n2, row, 1}
+                         : std::vector<std::int64_t>(given.begin(), given.end());
+  };
+  const std::vector<std::int64_t> real = strides(c.strides_in, n1);
+  const std::vector<std::int64_t> spectrum = c.in_place ? real : strides(c.strides_out, n1);
+  const auto& in = forward ? real : spectrum;
+  const auto& out = forward ? spectrum : real;
+  const std::int64_t is2 = in[2], is3 = in[1], os2 = out[2], os3 = out[1];
+  if (is2 >= is3 || os2 >= os3) return false;
+  const bool real_in = is2 >= n1 && is3 >= n1 * n2 && os2 >= k && os3 >= k * n2;
+  const bool real_out = os2 >= n1 && os3 >= n1 * n2 && is2 >= k && is3 >= k * n2;
+  if (!wide_variant()) {
+    return c.transforms == 1 && n1 % 2 == 0 && (real_in || (os2 % 2 == 0 && real_out));
+  }
+  return real_in || (real_out && c.transforms == 1);
+}
+
+std::vector<LayoutCase> three_dim_cases() {
+  std::vector<LayoutCase> cases = {
+      {.name = "the smallest", .lengths = {9, 10, 16}, .in_place = false},
+      {.name = "an odd first length", .lengths = {12, 9, 17}, .in_place = false},
+      {.name = "padded in place",
+       .lengths = {10, 12, 14},
+       .strides_in = {0, 12 * 16, 16, 1},
+       .strides_out = {0, 12 * 8, 8, 1}},
+      {.name = "a batch", .lengths = {9, 10, 18}, .transforms = 3, .in_place = false},
+      {.name = "five transforms in place",
+       .lengths = {9, 9, 16},
+       .transforms = 5,
+       .strides_in = {0, 9 * 18, 18, 1},
+       .strides_out = {0, 9 * 9, 9, 1},
+       .distance_in = 9 * 9 * 18,
+       .distance_out = 9 * 9 * 9},
+      {.name = "scaled",
+       .lengths = {16, 9, 12},
+       .in_place = false,
+       .scale_forward = 1.0 / 1728,
+       .scale_backward = 0.5},
+      // Spectrum rows back to back, depth columns that batch and that do not.
+      {.name = "compact spectra, depth 16",
+       .lengths = {16, 10, 12},
+       .in_place = false,
+       .strides_in = {0, 120, 12, 1},
+       .strides_out = {0, 70, 7, 1}},
+      {.name = "compact spectra, depth 17",
+       .lengths = {17, 10, 20},
+       .in_place = false,
+       .strides_in = {0, 200, 20, 1},
+       .strides_out = {0, 110, 11, 1}},
+      // Backward, real rows and planes an odd number of reals apart.
+      {.name = "odd real row stride",
+       .lengths = {11, 10, 16},
+       .in_place = false,
+       .strides_in = {0, 170, 17, 1},
+       .strides_out = {0, 90, 9, 1}},
+      {.name = "odd real plane stride",
+       .lengths = {11, 10, 16},
+       .in_place = false,
+       .strides_in = {3, 161, 16, 1},
+       .strides_out = {1, 91, 9, 1}},
+      {.name = "odd both, an odd first length",
+       .lengths = {10, 11, 19},
+       .in_place = false,
+       .strides_in = {0, 233, 21, 1},
+       .strides_out = {0, 111, 10, 1}},
+  };
+  for (const std::size_t k : {0u, 1u, 4u, 7u, 9u, 10u}) {
+    LayoutCase single = cases[k];
+    single.name += " (single)";
+    single.precision = ZORE_SINGLE;
+    cases.push_back(single);
+  }
+  for (LayoutCase& c : cases) c.real = true;
+  for (const LayoutCase& k : real_layout_cases()) {
+    if (k.lengths.size() == 3 && !k.one_dimensional) cases.push_back(k);
+  }
+  return cases;
+}
+
+class RealThreeDimLayouts : public testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(RealThreeDimLayouts, TakesExactlyItsShapesAndComputesThem) {
+  const auto [threads, whole] = GetParam();
+  const ThreadLimit limit(threads);
+  const TtlInterfaceTable table = whole ? large_cache() : no_caches();
+  const DftBackendRecord* d[] = {
+      three_dim_of(), &generic_real_record<double, DftCreation::multi_dimensional>, nullptr};
+  const DftBackendRecord* s[] = {
+      three_dim_of<float>(), &generic_real_record<float, DftCreation::multi_dimensional>, nullptr};
+  for (const LayoutCase& k : three_dim_cases()) {
+    SCOPED_TRACE(k.name);
+    const DftBackendRecord* const* list = k.precision == ZORE_DOUBLE ? d : s;
+    const bool forward = three_dim_takes(k, true, threads),
+               backward = three_dim_takes(k, false, threads);
+    const DftBackendRecord* expected = forward && backward     ? list[0]
+                                       : !forward && !backward ? list[1]
+                                                               : nullptr;
+    check_layout(k, {expected, list, &table});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, RealThreeDimLayouts,
+                         testing::Combine(testing::Values(1, 3, 8), testing::Bool()));
+
+// Teams twice as large as the planes or the second length share each plane or depth row among
+// groups of their members, in every form of the plane's columns.
+TEST(RealThreeDimBackend, SharesPlanesAndDepthRowsAmongLargeTeams) {
+  constexpr int threads = 20;
+  const ThreadLimit limit(threads);
+  const TtlInterfaceTable table = no_caches();
+  const DftBackendRecord* d[] = {
+      three_dim_of(), &generic_real_record<double, DftCreation::multi_dimensional>, nullptr};
+  const DftBackendRecord* s[] = {
+      three_dim_of<float>(), &generic_real_record<float, DftCreation::multi_dimensional>, nullptr};
+  for (LayoutCase k : {
+           LayoutCase{.name = "depth rows shared", .lengths = {24, 9, 40}, .in_place = false},
+           LayoutCase{.name = "single, planes shared",
+                      .lengths = {9, 20, 34},
+                      .precision = ZORE_SINGLE,
+                      .in_place = false},
+           LayoutCase{.name = "planes shared", .lengths = {9, 20, 16}, .in_place = false},
+           LayoutCase{.name = "planes shared, odd", .lengths = {9, 20, 17}, .in_place = false},
+           LayoutCase{.name = "planes shared, odd real row stride",
+                      .lengths = {9, 20, 16},
+                      .in_place = false,
+                      .strides_in = {0, 340, 17, 1},
+                      .strides_out = {0, 180, 9, 1}},
+       }) {
+    k.real = true;
+    SCOPED_TRACE(k.name);
+    const DftBackendRecord* const* list = k.precision == ZORE_DOUBLE ? d : s;
+    const bool forward = three_dim_takes(k, true, threads),
+               backward = three_dim_takes(k, false, threads);
+    const DftBackendRecord* expected = forward && backward     ? list[0]
+                                       : !forward && !backward ? list[1]
+                                                               : nullptr;
+    check_layout(k, {expected, list, &table});
+  }
+}
+
+TEST(RealThreeDimBackend, BatchesDepthColumnsOfFactorableLengths) {
+  struct Case {
+    int n;
+    bool wide, avx;
+  };
+  for (const Case k : std::vector<Case>{{16, true, true},
+                                        {20, true, false},
+                                        {17, false, false},
+                                        {28, true, true},
+                                        {245, true, true},
+                                        {65536, true, true},
+                                        {8100, true, true}}) {
+    EXPECT_EQ(zor_dft_real_three_dim_batchable(k.n, Variant::v1), k.wide) << k.n;
+    EXPECT_EQ(zor_dft_real_three_dim_batchable(k.n, Variant::v3), k.avx) << k.n;
+  }
+}
+
+// Backward, real rows closer than their length would overlap, and in place the pairing of the
+// other direction keeps no row over its spectrum: that direction computes nothing.
+TEST(RealThreeDimBackend, RefusesTheDirectionThatItsLayoutCannotServe) {
+  const DftBackendRecord* alone[] = {three_dim_of(), nullptr};
+  struct Case {
+    const char* name;
+    bool in_place;
+    std::vector<int> strides_in, strides_out;
+    bool forward_computes, backward_computes;
+  };
+  const int n3 = 10, n2 = 9, n1 = 16;
+  for (const Case& k : std::vector<Case>{
+           {"in place, paired for forward", true, {0, 162, 18, 1}, {0, 81, 9, 1}, true, false},
+           {"in place, paired for backward", true, {0, 81, 9, 1}, {0, 162, 18, 1}, false, true},
+           {"spectrum rows tight", false, {0, 144, 16, 1}, {0, 81, 9, 1}, true, false},
+       }) {
+    SCOPED_TRACE(k.name);
+    Descriptor d;
+    const int lengths[3] = {n3, n2, n1};
+    ASSERT_EQ(ZoreCreateDescriptor_d_md(&d.handle, ZORE_REAL, 3, lengths), 0);
+    d->candidates = alone;
+    if (!k.in_place) ASSERT_EQ(ZoreSetValue(d.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, k.strides_in.data()), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, k.strides_out.data()), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+    expect_directions(d.handle, 2 * 162 * n3, k.forward_computes, k.backward_computes);
+  }
+}
+
+// Each allocation of commit and compute refused in turn, serially and on teams: a status, no
+// hang, nothing left behind, and a right result when nothing was refused.
+TEST(RealThreeDimBackend, SurvivesAnyRefusedAllocation) {
+  const DftBackendRecord* alone[] = {three_dim_of(), nullptr};
+  const TtlInterfaceTable table = no_caches();
+  const int n3 = 10, n2 = 9, n1 = wide_variant() ? 17 : 16, k = n1 / 2 + 1;
+  for (const int threads : {1, 3, 8}) {
+    const ThreadLimit limit(threads);
+    for (int refused = 0;; ++refused) {
+      zor::test::FailingAllocator allocator(refused);
+      ZoreDescriptorHandle handle = nullptr;
+      const int lengths[3] = {n3, n2, n1};
+      int status = ZoreCreateDescriptor_d_md(&handle, ZORE_REAL, 3, lengths);
+      const auto step = [&](int result) {
+        if (status == 0) status = result;
+      };
+      if (status == 0) {
+        dft_of(handle)->candidates = alone;
+        dft_of(handle)->threading = &table;
+      }
+      const int real_strides[4] = {0, n1 * n2, n1, 1};
+      const int spectrum_strides[4] = {0, k * n2, k, 1};
+      step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+      step(ZoreSetValue(handle, ZORE_INPUT_STRIDES, real_strides));
+      step(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
+      step(ZoreCommitDescriptor(handle));
+      std::vector<double> real(n1 * n2 * n3, 0.5), spectrum(2 * k * n2 * n3);
+      step(ZoreComputeForward(handle, real.data(), spectrum.data()));
+      if (status == 0) EXPECT_EQ(spectrum[0], 0.5 * n1 * n2 * n3) << refused;
+      step(ZoreSetValue(handle, ZORE_INPUT_STRIDES, spectrum_strides));
+      step(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, real_strides));
+      step(ZoreCommitDescriptor(handle));
+      step(ZoreComputeBackward(handle, spectrum.data(), real.data()));
+      // The round trip of a constant is exact but for the rounding of the inner transforms.
+      if (status == 0)
+        EXPECT_NEAR(real.back(), 0.5 * n1 * n2 * n3, 1e-12 * n1 * n2 * n3) << refused;
+      if (handle) ZoreFreeDescriptor(&handle);
+      EXPECT_TRUE(status == 0 || status == 1 || status == 3) << refused << ": " << status;
+      EXPECT_EQ(allocator.outstanding(), 0) << refused;
+      if (!allocator.has_refused()) break;
     }
   }
 }

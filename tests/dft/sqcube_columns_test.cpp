@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "dft/codelets/sqcube_columns.h"
 #include "primitives/codelets/tables.h"
+#include "tests/dft/sqcube_column_model.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
 
@@ -94,6 +96,7 @@ template <class T>
 int columns_of(const Call& call) {
   const DftSqCubeColumnTables<T>& t = tables<T>(call.v);
   if (call.kind == Kind::full) return t.columns;
+  if (call.v == Variant::v1 && call.count < 1) return 0;
   return call.count >= 1 && call.count < t.masked_columns ? call.count : t.masked_columns;
 }
 
@@ -300,6 +303,35 @@ TYPED_TEST(SqCubeColumns, FusedVariantsAndKindsGiveTheSameBits) {
       }
     }
   }
+}
+
+// Every column of every call against the scalar model of its length's orders, bit for bit; all
+// but AVX-512's double 16, a network of its own that only the exact transform checks.
+TYPED_TEST(SqCubeColumns, MatchTheModelOfTheirOrders) {
+  using T = TypeParam;
+  for_each_call<T>([](const Call& call) {
+    constexpr bool single = sizeof(T) == 4;
+    const bool wide = call.v == Variant::v1;
+    if (wide && !single && call.n == 16) return;
+    SCOPED_TRACE(describe(call));
+    const bool fused = wide || call.v == Variant::v2;
+    const bool apart = call.kind == Kind::full && (call.v == Variant::v2 || (wide && single));
+    const ColumnModel<T> model({fused, apart}, call.direction == 0);
+    const Lines<T> before(call.n, tables<T>(call.v).columns, 13);
+    const Lines<T> after = transformed<T>(call, 13);
+    for (int c = 0; c < columns_of<T>(call); ++c) {
+      const std::vector<T> x = before.column(c), y = after.column(c);
+      std::vector<Point<T>> points(call.n);
+      for (int k = 0; k < call.n; ++k) points[k] = {x[2 * k], x[2 * k + 1]};
+      const std::vector<Point<T>> expected = model.transform(points);
+      for (int k = 0; k < call.n; ++k) {
+        const T want[2] = {expected[k].re, expected[k].im};
+        EXPECT_EQ(std::memcmp(want, &y[2 * k], sizeof want), 0)
+            << "column " << c << ", output " << k << ": " << y[2 * k] << " " << y[2 * k + 1]
+            << " against " << want[0] << " " << want[1];
+      }
+    }
+  });
 }
 
 // Rows transformed several to a register come out with the bits of the row codelet, in place

@@ -1,8 +1,10 @@
 // The small real square and cube backends: the shapes they take on each variant and their results
-// at several thread counts, the statuses of their commits, the end terms of the backward rows,
-// and the scratch block of the large cubes when memory is refused.
+// at several thread counts, the statuses of their commits and of layouts they cannot compute, the
+// end terms of the backward rows, one array for both sides, and the scratch block of the large
+// cubes when memory is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,7 +12,6 @@
 
 #include "dft/backends/generic.h"
 #include "dft/backends/sqcube_real.h"
-#include "dft/codelets/sqcube_columns.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
@@ -33,15 +34,6 @@ const DftBackendRecord* record_of() {
       return &sqcube_real_cube_record<V, T>;
     }
   });
-}
-
-// Whether the running variant's column tables have the length, which the commit asks first.
-bool has_columns(int precision, int n) {
-  const auto filled = [&](const auto& tables) {
-    return tables->full[0][sqcube_slot(n)] != nullptr;
-  };
-  return precision == ZORE_DOUBLE ? filled(dft_sqcube_columns<double>)
-                                  : filled(dft_sqcube_columns<float>);
 }
 
 // The cube, the square, then the generic record for what they decline.
@@ -69,11 +61,8 @@ const DftBackendRecord* taker(const LayoutCase& c, const DftBackendRecord* const
     if (m != n) return generic;
   }
   if (!(n <= 16 || n == 32) || c.scale_forward != 1 || c.scale_backward != 1) return generic;
-  if (!has_columns(c.precision, n)) return generic;
-  const bool contiguous =
-      [&](const std::vector<int>& s) { return s.empty() || s.back() == 1; }(c.strides_in) &&
-      [&](const std::vector<int>& s) { return s.empty() || s.back() == 1; }(c.strides_out);
-  if (!contiguous) return generic;
+  const auto unit_last = [](const std::vector<int>& s) { return s.empty() || s.back() == 1; };
+  if (!unit_last(c.strides_in) || !unit_last(c.strides_out)) return generic;
   if (rank == 3 && (n == 16 || n == 32) && c.transforms == 1 && threads > 1) return generic;
   if (!c.strides_out.empty() && std::abs(c.strides_out[rank - 1]) < n / 2 + 1) return generic;
   return rank == 3 ? list[0] : list[1];
@@ -295,8 +284,7 @@ TEST(SqCubeRealBackend, CommitTakesDeclinesOrRefuses) {
       }
       walked_past = 0;
       const int status = ZoreCommitDescriptor(d.handle);
-      const Outcome outcome = has_columns(precision, k.lengths[0]) ? k.outcome : Outcome::declined;
-      switch (outcome) {
+      switch (k.outcome) {
         case Outcome::taken:
           EXPECT_EQ(status, 0);
           EXPECT_EQ(dft_of(d.handle)->accepted, &lone.record);
@@ -313,12 +301,13 @@ TEST(SqCubeRealBackend, CommitTakesDeclinesOrRefuses) {
   }
 }
 
-// Real data of `lengths` (slowest first) with default strides, forward out of place through the
-// running variant's backend, or backward from `spectrum`.
+// `transforms` transforms of real data of `lengths` (slowest first), one after the other, forward
+// or backward through the running variant's backend.
 template <class T>
 class Transform {
  public:
-  explicit Transform(std::vector<int> lengths, bool forward, bool in_place = false) {
+  explicit Transform(std::vector<int> lengths, bool forward, bool in_place = false,
+                     int transforms = 1) {
     const int rank = static_cast<int>(lengths.size());
     const auto create = sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md;
     EXPECT_EQ(create(&d_.handle, ZORE_REAL, rank, lengths.data()), 0);
@@ -339,10 +328,17 @@ class Transform {
               0);
     EXPECT_EQ(ZoreSetValue(d_.handle, ZORE_INPUT_STRIDES, (forward ? real : spectrum).data()), 0);
     EXPECT_EQ(ZoreSetValue(d_.handle, ZORE_OUTPUT_STRIDES, (forward ? spectrum : real).data()), 0);
+    if (transforms != 1) {
+      EXPECT_EQ(ZoreSetValue(d_.handle, ZORE_NUMBER_OF_TRANSFORMS, transforms), 0);
+      EXPECT_EQ(ZoreSetValue(d_.handle, ZORE_INPUT_DISTANCE, forward ? real_step : spectrum_step),
+                0);
+      EXPECT_EQ(ZoreSetValue(d_.handle, ZORE_OUTPUT_DISTANCE, forward ? spectrum_step : real_step),
+                0);
+    }
     EXPECT_EQ(ZoreCommitDescriptor(d_.handle), 0);
     EXPECT_EQ(dft_of(d_.handle)->accepted, own);
-    reals_ = real_step;
-    pairs_ = spectrum_step;
+    reals_ = real_step * transforms;
+    pairs_ = spectrum_step * transforms;
   }
   ZoreDescriptorHandle handle() const { return d_.handle; }
   int reals() const { return reals_; }
@@ -386,21 +382,87 @@ TEST(SqCubeRealBackend, ForwardEndTermsOfTheFirstRowAreReal) {
   }
 }
 
+// A layout made for the forward transform, in place or with spectrum rows closer than the real
+// rows, cannot take the backward one: status 3, and the output keeps its values.
+TEST(SqCubeRealBackend, RefusesTheBackwardOfAForwardLayout) {
+  if (!has_backends()) GTEST_SKIP() << "no small square or cube backend on this variant";
+  struct Case {
+    const char* name;
+    bool in_place;
+    std::vector<int> real_strides, spectrum_strides;
+  };
+  for (const Case& k : std::vector<Case>{{"in place", true, {0, 10, 1}, {0, 5, 1}},
+                                         {"spectrum rows of 5", false, {0, 8, 1}, {0, 5, 1}}}) {
+    SCOPED_TRACE(k.name);
+    Descriptor d;
+    const int lengths[] = {8, 8};
+    ASSERT_EQ(ZoreCreateDescriptor_d_md(&d.handle, ZORE_REAL, 2, lengths), 0);
+    const DftBackendRecord* list[] = {record_of<double, 2>(), nullptr};
+    dft_of(d.handle)->candidates = list;
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_PLACEMENT, k.in_place ? ZORE_INPLACE : ZORE_NOT_INPLACE),
+              0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_INPUT_STRIDES, k.real_strides.data()), 0);
+    ASSERT_EQ(ZoreSetValue(d.handle, ZORE_OUTPUT_STRIDES, k.spectrum_strides.data()), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(d.handle), 0);
+    std::vector<double> in = zor::test::random_values<double>(80, 11), out(80, 3.0);
+    const std::vector<double> kept_in = in, kept_out = out;
+    if (k.in_place) {
+      EXPECT_EQ(ZoreComputeBackward(d.handle, in.data()), dft_inconsistent_configuration);
+    } else {
+      EXPECT_EQ(ZoreComputeBackward(d.handle, in.data(), out.data()),
+                dft_inconsistent_configuration);
+    }
+    EXPECT_EQ(in, kept_in);
+    EXPECT_EQ(out, kept_out);
+    EXPECT_EQ(k.in_place ? ZoreComputeForward(d.handle, in.data())
+                         : ZoreComputeForward(d.handle, in.data(), out.data()),
+              0);
+  }
+}
+
+// Out of place with one array for both sides and strides that are not paired as in place: the same
+// bits as with two arrays, both directions.
+TEST(SqCubeRealBackend, TakeOneArrayForBothSidesOutOfPlace) {
+  if (!has_backends()) GTEST_SKIP() << "no small square or cube backend on this variant";
+  for (const std::vector<int>& lengths : std::vector<std::vector<int>>{{4, 4}, {5, 5, 5}}) {
+    for (const bool forward : {true, false}) {
+      SCOPED_TRACE(std::to_string(lengths.size()) + (forward ? " forward" : " backward"));
+      const Transform<double> t(lengths, forward);
+      const int in_size = forward ? t.reals() : 2 * t.pairs();
+      const int out_size = forward ? 2 * t.pairs() : t.reals();
+      const std::vector<double> x = zor::test::random_values<double>(in_size, 21);
+      std::vector<double> apart(out_size), shared(std::max(in_size, out_size));
+      std::copy(x.begin(), x.end(), shared.begin());
+      const auto compute = forward ? ZoreComputeForward : ZoreComputeBackward;
+      ASSERT_EQ(compute(t.handle(), const_cast<double*>(x.data()), apart.data()), 0);
+      ASSERT_EQ(compute(t.handle(), shared.data(), shared.data()), 0);
+      shared.resize(out_size);
+      EXPECT_EQ(std::memcmp(apart.data(), shared.data(), apart.size() * sizeof(double)), 0);
+    }
+  }
+}
+
 // A cube of 16 or 32 stages its spectrum in a scratch block: a refused block is status 1, on one
 // thread and on a team, and nothing leaks.
 TEST(SqCubeRealBackend, ReportsARefusedScratchBlock) {
   if (!has_backends()) GTEST_SKIP() << "no small square or cube backend on this variant";
-  const ThreadLimit limit(1);
-  const Transform<double> forward({16, 16, 16}, true);
-  std::vector<double> x(forward.reals(), 1.0), y(2 * forward.pairs());
-  {
-    zor::test::FailingAllocator allocator = zor::test::FailingAllocator::always();
-    EXPECT_EQ(ZoreComputeForward(forward.handle(), x.data(), y.data()), dft_no_memory);
-    EXPECT_EQ(allocator.outstanding(), 0);
+  for (const int transforms : {1, 2}) {
+    SCOPED_TRACE(transforms);
+    const ThreadLimit limit(transforms);
+    const Transform<double> forward({16, 16, 16}, true, false, transforms);
+    std::vector<double> x(forward.reals(), 1.0), y(2 * forward.pairs());
+    {
+      zor::test::FailingAllocator allocator = zor::test::FailingAllocator::always();
+      EXPECT_EQ(ZoreComputeForward(forward.handle(), x.data(), y.data()), dft_no_memory);
+      EXPECT_EQ(allocator.outstanding(), 0);
+    }
+    ASSERT_EQ(ZoreComputeForward(forward.handle(), x.data(), y.data()), 0);
+    for (int t = 0; t < transforms; ++t) {
+      const int first = 2 * forward.pairs() / transforms * t;
+      EXPECT_EQ(y[first], 4096.0);
+      EXPECT_EQ(y[first + 1], 0.0);
+    }
   }
-  ASSERT_EQ(ZoreComputeForward(forward.handle(), x.data(), y.data()), 0);
-  EXPECT_EQ(y[0], 4096.0);
-  EXPECT_EQ(y[1], 0.0);
 }
 
 }  // namespace

@@ -370,6 +370,50 @@ TEST(Codelets, ServeTheRowsOfSquaresAndCubes) {
   EXPECT_EQ(single.real.backward[31] == single_fft.real_bwd[5], running() != Variant::v1);
 }
 
+// The real rows that run several rows at once give each row the bits of the one-row member, zero
+// signs included, at any strides and in place; they stand at the powers of two from 4 that fill
+// whole vectors, but for AVX-512's single 32, whose one-row member runs by halves.
+template <class T>
+void check_rows_at_once() {
+  const VrxCdlRowTable<T>& rows = *primitives::vrx_cdl_row_table<T>;
+  const int lanes = rows.real_lanes.lanes;
+  const int vector_bytes = running() == Variant::v1 ? 64 : running() <= Variant::v3 ? 32 : 16;
+  EXPECT_EQ(lanes, vector_bytes / static_cast<int>(sizeof(T)));
+  for (int slot = 0; slot < 32; ++slot) {
+    const int n = slot == 31 ? 32 : slot + 1;
+    const bool half_complex = n == 32 && sizeof(T) == 4 && running() == Variant::v1;
+    const bool expected = (n & (n - 1)) == 0 && n >= 4 && n % lanes == 0 && !half_complex;
+    for (const bool forward : {true, false}) {
+      auto* const many = forward ? rows.real_lanes.forward[slot] : rows.real_lanes.backward[slot];
+      auto* const one = forward ? rows.real.forward[slot] : rows.real.backward[slot];
+      ASSERT_EQ(many != nullptr, expected) << n;
+      if (!many) continue;
+      const int in_stride = n + 3, out_stride = n + 5;
+      std::vector<T> x = random_values<T>(lanes * in_stride, n + forward);
+      for (int k = 0; k < lanes * in_stride; k += 7) x[k] = k % 2 ? T(0) : -T(0);
+      std::vector<T> expected_rows(lanes * out_stride, T(-7)), y(expected_rows);
+      for (int k = 0; k < lanes; ++k)
+        one(x.data() + k * in_stride, expected_rows.data() + k * out_stride);
+      many(x.data(), in_stride, y.data(), out_stride);
+      EXPECT_TRUE(same_bits(y, expected_rows)) << n << (forward ? " forward" : " backward");
+      std::vector<T> in_place = x;
+      many(in_place.data(), in_stride, in_place.data(), in_stride);
+      for (int k = 0; k < lanes; ++k) {
+        const std::vector<T> row(in_place.begin() + k * in_stride,
+                                 in_place.begin() + k * in_stride + n);
+        const std::vector<T> wanted(expected_rows.begin() + k * out_stride,
+                                    expected_rows.begin() + k * out_stride + n);
+        EXPECT_TRUE(same_bits(row, wanted)) << n << " in place, row " << k;
+      }
+    }
+  }
+}
+
+TEST(Codelets, RunSeveralRealRowsWithTheBitsOfOne) {
+  check_rows_at_once<double>();
+  check_rows_at_once<float>();
+}
+
 // The members of lengths 3 to 15 but the powers of two round alike on AVX and on SSE, and so on
 // AVX-512 and AVX2.
 TEST(Codelets, RoundAlikeInTheVariantsOfOneScheme) {
