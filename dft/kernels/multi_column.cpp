@@ -14,6 +14,7 @@
 #include <iterator>
 #include <utility>
 
+#include "butterflies/roots.h"
 #include "butterflies/rows.h"
 #include "simd/inline.h"
 #include "simd/memory.h"
@@ -657,15 +658,9 @@ constexpr RootTable<37> forty_nine_roots = root_table<37>(forty_nine_held);
 // for W^(16 q + m), m < 16, by the cosine and sine of 2 pi m / 64.
 template <Sign S, class Scale>
 ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& x, const Scale& sc) {
-  constexpr double c[] = {1,
-                          0.9951847266721969,
-                          0.9807852804032304,
-                          0.9569403357322088,
-                          0.9238795325112867,
-                          0.881921264348355,
-                          0.8314696123025452,
-                          0.773010453362737,
-                          half_root};
+  // The nearest doubles: OctantRoots's cosines, and sines of their own, since two of OctantRoots's
+  // sit one unit in the last place low.
+  constexpr const double* c = butterflies::OctantRoots<double>::cosine;
   constexpr double sn[] = {0,
                            0.0980171403295606,
                            0.19509032201612828,
@@ -872,18 +867,19 @@ void codelet(const void* aux, const double* src, double* dst, std::uint32_t colu
       if (K != Set::twiddled || r == 0) return nullptr;
       return table + 2 * std::ptrdiff_t{N} * (r - 1);
     };
-    const std::uint32_t blocks = columns / block_columns;
+    // Offsets in doubles; the columns lie in memory, so they fit a pointer difference.
+    const auto blocks = static_cast<std::ptrdiff_t>(columns / block_columns);
     const int left = static_cast<int>(columns % block_columns);
     if (blocks) {
       for (std::int32_t r = 0; r < count; ++r) {
-        for (std::uint32_t b = 0; b < blocks; ++b) {
-          const std::ptrdiff_t c = 2 * block_columns * std::ptrdiff_t{b};
+        for (std::ptrdiff_t b = 0; b < blocks; ++b) {
+          const std::ptrdiff_t c = 2 * block_columns * b;
           block<N, S, K>(src + (r * di + c), si, dst + (r * dd + c), so, twiddles_of(r), sc, 0);
         }
       }
     }
     if (left) {
-      const std::ptrdiff_t c = 2 * block_columns * std::ptrdiff_t{blocks};
+      const std::ptrdiff_t c = 2 * block_columns * blocks;
       for (std::int32_t r = 0; r < count; ++r) {
         block<N, S, K>(src + (r * di + c), si, dst + (r * dd + c), so, twiddles_of(r), sc,
                        2 * left);
