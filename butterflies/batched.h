@@ -7,6 +7,8 @@
 // backward one, whose outputs k and n - k trade places.
 #pragma once
 
+#include <array>
+
 #include "butterflies/conjugate_pair.h"
 #include "butterflies/frequency_split.h"
 #include "butterflies/fused.h"
@@ -298,49 +300,70 @@ ZOR_INLINE Rows<V, 22> batched_twenty_two(const Rows<V, 22>& t) {
       [](const Rows<V, 11>& z) ZOR_INLINED { return fused_eleven<S, running_sum, V, C, 4>(z); });
 }
 
-// 9 inside the first pass's 18: 3-point reductions over the residues modulo 3, outputs 0, 3 and 6
-// from their sums, and the other pairs R -+ i I by chains of the centres P and the differences Q,
-// which differ between the sums (`Sums`) and the differences of the 2-point stage.
-template <Sign S, bool Sums, class V, class C = BatchedFactorsOf<V>>
-ZOR_INLINE Rows<V, 9> nine_of_eighteen(const Rows<V, 9>& w) {
-  const auto& k = C::eighteen;
+// The 9 inside the 18s: 3-point reductions over the residues modulo 3 into sums s, centres p and
+// differences q = w_(r+3) - w_(r+6), or w_(r+6) - w_(r+3) where `Turned`; outputs 0, 3 and 6 from
+// the sums, the pairs of rows 1, 2 and 4 from `chains`(p, q) as {R1, I1, R2, I2, R4, I4}. Row k
+// is R - i I and row 9 - k is R + i I, the other way round where `plus[k]`.
+template <Sign S, bool Turned, class V, class C, class Chains>
+ZOR_INLINE Rows<V, 9> nine_by_residues(const Rows<V, 9>& w, const Chains& chains,
+                                       std::array<bool, 5> plus) {
   V s[3], p[3], q[3];
   ZOR_UNROLL
   for (int r = 0; r < 3; ++r) {
     const V pair = w[r + 3] + w[r + 6];
     s[r] = w[r] + pair;
     p[r] = w[r] - C::half * pair;
-    q[r] = w[r + 3] - w[r + 6];
+    q[r] = Turned ? w[r + 6] - w[r + 3] : w[r + 3] - w[r + 6];
   }
   const V sum = s[1] + s[2];
-  const V t = s[0] - C::half * sum, z = rounded(C::h * (s[1] - s[2]));
-  const V a1 = p[1] - k[3] * q[1], a2 = k[4] * p[2] - q[2], a3 = k[4] * p[1] + q[1];
-  const V a4 = p[2] - k[5] * q[2], a5 = k[6] * p[1] + q[1], a6 = p[2] + k[7] * q[2];
-  const V m1 = k[2] * a1 + a2;
-  V r1, i1, r2, i2, r4, i4;
-  if constexpr (Sums) {
-    const V b1 = p[2] - k[8] * q[1];
-    const V b2 = -(q[2] + k[9] * b1);
-    const V b3 = p[1] - k[10] * b2;
-    r1 = p[0] + k[1] * m1;
-    i1 = rounded(C::h * (q[0] + k[13] * ((k[11] * a3 + a4) + k[12] * b3)));
-    r2 = p[0] - k[13] * (a4 - k[11] * a3);
-    i2 = rounded(k[14] * (b3 - k[15] * q[0]));
-    r4 = p[0] + k[1] * (a6 - k[16] * (k[17] * m1 + a5));
-    i4 = rounded(C::h * (q[0] - k[1] * ((a2 - k[2] * a1) + C::two_thirds * (k[16] * a5 + a6))));
-  } else {
-    const V a7 = p[1] - k[7] * q[1];
-    const V e = -(k[9] * p[2] + q[2]);
-    r1 = p[0] + k[1] * m1;
-    i1 = rounded(k[14] * ((a6 + k[16] * a5) + k[15] * q[0]));
-    r2 = p[0] - k[1] * ((a6 - k[16] * a5) + C::half * m1);
-    i2 = -rounded(C::h * (q[0] + k[1] * ((a2 - k[2] * a1) - C::two_thirds * (a6 + k[16] * a5))));
-    r4 = p[0] - k[1] * (k[10] * (e - C::two_thirds * (a4 - k[11] * a3)) + a7);
-    i4 = rounded(C::h * (q[0] - k[13] * (a4 - k[11] * (C::two_thirds * (a7 - k[10] * e) - a3))));
-  }
-  return {s[0] + sum,       minus_i<S>(r1, i1), minus_i<S>(r2, i2),
-          minus_i<S>(t, z), minus_i<S>(r4, i4), plus_i<S>(r4, i4),
-          plus_i<S>(t, z),  plus_i<S>(r2, i2),  plus_i<S>(r1, i1)};
+  const V t = s[0] - C::half * sum, z = rounded(C::h * (Turned ? s[2] - s[1] : s[1] - s[2]));
+  const std::array<V, 6> c = chains(p, q);
+  Rows<V, 9> y;
+  y[0] = s[0] + sum;
+  const auto rows = [&](int k, V re, V im) ZOR_INLINED {
+    y[k] = plus[k] ? plus_i<S>(re, im) : minus_i<S>(re, im);
+    y[9 - k] = plus[k] ? minus_i<S>(re, im) : plus_i<S>(re, im);
+  };
+  rows(1, c[0], c[1]);
+  rows(2, c[2], c[3]);
+  rows(3, t, z);
+  rows(4, c[4], c[5]);
+  return y;
+}
+
+// 9 inside the first pass's 18: the other pairs R -+ i I by chains of the centres P and the
+// differences Q, which differ between the sums (`Sums`) and the differences of the 2-point stage.
+template <Sign S, bool Sums, class V, class C = BatchedFactorsOf<V>>
+ZOR_INLINE Rows<V, 9> nine_of_eighteen(const Rows<V, 9>& w) {
+  const auto chains = [](const V* p, const V* q) ZOR_INLINED {
+    const auto& k = C::eighteen;
+    const V a1 = p[1] - k[3] * q[1], a2 = k[4] * p[2] - q[2], a3 = k[4] * p[1] + q[1];
+    const V a4 = p[2] - k[5] * q[2], a5 = k[6] * p[1] + q[1], a6 = p[2] + k[7] * q[2];
+    const V m1 = k[2] * a1 + a2;
+    if constexpr (Sums) {
+      const V b1 = p[2] - k[8] * q[1];
+      const V b2 = -(q[2] + k[9] * b1);
+      const V b3 = p[1] - k[10] * b2;
+      return std::array<V, 6>{
+          p[0] + k[1] * m1,
+          rounded(C::h * (q[0] + k[13] * ((k[11] * a3 + a4) + k[12] * b3))),
+          p[0] - k[13] * (a4 - k[11] * a3),
+          rounded(k[14] * (b3 - k[15] * q[0])),
+          p[0] + k[1] * (a6 - k[16] * (k[17] * m1 + a5)),
+          rounded(C::h * (q[0] - k[1] * ((a2 - k[2] * a1) + C::two_thirds * (k[16] * a5 + a6))))};
+    } else {
+      const V a7 = p[1] - k[7] * q[1];
+      const V e = -(k[9] * p[2] + q[2]);
+      return std::array<V, 6>{
+          p[0] + k[1] * m1,
+          rounded(k[14] * ((a6 + k[16] * a5) + k[15] * q[0])),
+          p[0] - k[1] * ((a6 - k[16] * a5) + C::half * m1),
+          -rounded(C::h * (q[0] + k[1] * ((a2 - k[2] * a1) - C::two_thirds * (a6 + k[16] * a5)))),
+          p[0] - k[1] * (k[10] * (e - C::two_thirds * (a4 - k[11] * a3)) + a7),
+          rounded(C::h * (q[0] - k[13] * (a4 - k[11] * (C::two_thirds * (a7 - k[10] * e) - a3))))};
+    }
+  };
+  return nine_by_residues<S, false, V, C>(w, chains, {});
 }
 
 // 18 of the first pass, 2 x 9 with chains of its own for the sums and the differences.
@@ -351,55 +374,38 @@ ZOR_INLINE Rows<V, 18> batched_eighteen_first(const Rows<V, 18>& x) {
       [](const Rows<V, 9>& z) ZOR_INLINED { return nine_of_eighteen<S, false, V, C>(z); });
 }
 
-// 9 inside the twiddled passes' 18: 3-point reductions over the residues modulo 3, the middles m
-// and the differences d = c_(r+6) - c_(r+3), then chains of their own for the sums (`Sums`) and
-// the differences of the 2-point stage.
+// 9 inside the twiddled passes' 18: over the middles m and the differences d = c_(r+6) - c_(r+3),
+// chains of their own for the sums (`Sums`) and the differences of the 2-point stage.
 template <Sign S, bool Sums, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, 9> nine_of_twiddled_eighteen(const Rows<V, 9>& c) {
-  const auto& k = C::eighteen_twiddled;
-  V sigma[3], m[3], d[3];
-  ZOR_UNROLL
-  for (int r = 0; r < 3; ++r) {
-    const V pair = c[r + 3] + c[r + 6];
-    sigma[r] = c[r] + pair;
-    m[r] = c[r] - C::half * pair;
-    d[r] = c[r + 6] - c[r + 3];
-  }
-  const V sum = sigma[1] + sigma[2];
-  const V t = sigma[0] - C::half * sum, v = rounded(C::h * (sigma[2] - sigma[1]));
-  Rows<V, 9> y;
-  y[0] = sigma[0] + sum;
-  y[3] = plus_i<S>(t, v);
-  y[6] = minus_i<S>(t, v);
-  if constexpr (Sums) {
-    const V u1 = k[9] * m[1] - d[1], u2 = m[1] + k[10] * d[1], u3 = m[2] + k[15] * d[1];
-    const V u4 = d[2] - k[7] * u3, u5 = k[5] * m[1] - d[1], u6 = d[2] + k[5] * m[2];
-    const V u7 = m[1] - k[14] * u4, u8 = m[2] + k[8] * d[2], u9 = m[2] - k[6] * d[2];
-    const V u10 = u8 + k[16] * u5, u11 = u8 - k[16] * u5, u12 = u10 + k[17] * u7;
-    const V u13 = u7 + k[4] * d[0], u14 = m[0] - k[2] * u11, u15 = d[0] - k[2] * u12;
-    const V u16 = u6 - k[11] * u2, u17 = u6 + k[11] * u2, u18 = u1 + k[12] * u17;
-    const V u19 = u9 + k[13] * u1, u20 = u9 - k[13] * u18, u21 = u16 + k[18] * u19;
-    const V u22 = d[0] + k[3] * u21, u23 = m[0] + k[3] * u17, u24 = m[0] + k[3] * u20;
-    const V p1 = rounded(C::h * u15), p2 = rounded(k[1] * u13), p3 = rounded(C::h * u22);
-    y[1] = plus_i<S>(u23, p1), y[8] = minus_i<S>(u23, p1);
-    y[2] = minus_i<S>(u14, p2), y[7] = plus_i<S>(u14, p2);
-    y[4] = plus_i<S>(u24, p3), y[5] = minus_i<S>(u24, p3);
-  } else {
-    const V z1 = d[1] - k[9] * m[1], z2 = m[1] + k[10] * d[1], z3 = d[1] - k[5] * m[1];
-    const V z4 = m[1] + k[6] * d[1], z5 = m[2] - k[6] * d[2], z6 = d[2] - k[7] * m[2];
-    const V z7 = m[2] + k[8] * d[2], z8 = d[2] + k[5] * m[2], z9 = z7 + k[16] * z3;
-    const V z10 = z6 - k[18] * z9, z11 = z4 + k[14] * z10, z12 = z4 - k[14] * z6;
-    const V z13 = z3 + k[18] * z12, z14 = z7 - k[16] * z13, z15 = m[0] - k[3] * z11;
-    const V z16 = d[0] + k[2] * z14, z17 = z5 + k[13] * z1, z18 = z5 - k[13] * z1;
-    const V z19 = z18 - k[4] * d[0], z20 = z8 + k[11] * z2, z21 = z8 - k[11] * z2;
-    const V z22 = z17 + C::half * z20, z23 = z21 - k[18] * z18, z24 = d[0] - k[3] * z23;
-    const V z25 = m[0] + k[3] * z20, z26 = m[0] - k[3] * z22;
-    const V q1 = rounded(C::h * z16), q2 = rounded(k[1] * z19), q3 = rounded(C::h * z24);
-    y[4] = plus_i<S>(z15, q1), y[5] = minus_i<S>(z15, q1);
-    y[1] = minus_i<S>(z25, q2), y[8] = plus_i<S>(z25, q2);
-    y[7] = plus_i<S>(z26, q3), y[2] = minus_i<S>(z26, q3);
-  }
-  return y;
+  const auto chains = [](const V* m, const V* d) ZOR_INLINED {
+    const auto& k = C::eighteen_twiddled;
+    if constexpr (Sums) {
+      const V u1 = k[9] * m[1] - d[1], u2 = m[1] + k[10] * d[1], u3 = m[2] + k[15] * d[1];
+      const V u4 = d[2] - k[7] * u3, u5 = k[5] * m[1] - d[1], u6 = d[2] + k[5] * m[2];
+      const V u7 = m[1] - k[14] * u4, u8 = m[2] + k[8] * d[2], u9 = m[2] - k[6] * d[2];
+      const V u10 = u8 + k[16] * u5, u11 = u8 - k[16] * u5, u12 = u10 + k[17] * u7;
+      const V u13 = u7 + k[4] * d[0], u14 = m[0] - k[2] * u11, u15 = d[0] - k[2] * u12;
+      const V u16 = u6 - k[11] * u2, u17 = u6 + k[11] * u2, u18 = u1 + k[12] * u17;
+      const V u19 = u9 + k[13] * u1, u20 = u9 - k[13] * u18, u21 = u16 + k[18] * u19;
+      const V u22 = d[0] + k[3] * u21, u23 = m[0] + k[3] * u17, u24 = m[0] + k[3] * u20;
+      return std::array<V, 6>{u23, rounded(C::h * u15), u14, rounded(k[1] * u13),
+                              u24, rounded(C::h * u22)};
+    } else {
+      const V z1 = d[1] - k[9] * m[1], z2 = m[1] + k[10] * d[1], z3 = d[1] - k[5] * m[1];
+      const V z4 = m[1] + k[6] * d[1], z5 = m[2] - k[6] * d[2], z6 = d[2] - k[7] * m[2];
+      const V z7 = m[2] + k[8] * d[2], z8 = d[2] + k[5] * m[2], z9 = z7 + k[16] * z3;
+      const V z10 = z6 - k[18] * z9, z11 = z4 + k[14] * z10, z12 = z4 - k[14] * z6;
+      const V z13 = z3 + k[18] * z12, z14 = z7 - k[16] * z13, z15 = m[0] - k[3] * z11;
+      const V z16 = d[0] + k[2] * z14, z17 = z5 + k[13] * z1, z18 = z5 - k[13] * z1;
+      const V z19 = z18 - k[4] * d[0], z20 = z8 + k[11] * z2, z21 = z8 - k[11] * z2;
+      const V z22 = z17 + C::half * z20, z23 = z21 - k[18] * z18, z24 = d[0] - k[3] * z23;
+      return std::array<V, 6>{
+          m[0] + k[3] * z20,  rounded(k[1] * z19), m[0] - k[3] * z22, rounded(C::h * z24), z15,
+          rounded(C::h * z16)};
+    }
+  };
+  return nine_by_residues<S, true, V, C>(c, chains, {false, Sums, false, true, true});
 }
 
 // 18 of the twiddled passes, 2 x 9 as the first pass's, over other chains.
@@ -455,52 +461,44 @@ ZOR_INLINE Rows<V, 14> batched_fourteen_by_folds(const Rows<V, 14>& x) {
   return y;
 }
 
-// 9 inside single precision's twiddled 18: 3-point reductions (tau, delta), rotations rho that
-// both halves share, then chains of their own for the sums (`Sums`, alpha) and the differences
-// (beta); rows 1 and 8 of the sums take the pair's other sign.
+// 9 inside single precision's twiddled 18: over the middles tau and the differences delta,
+// rotations rho that both halves share, then chains of their own for the sums (`Sums`, alpha) and
+// the differences (beta); rows 1 and 8 of the sums take the pair's other sign.
 template <Sign S, bool Sums, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, 9> nine_by_shared_rotations(const Rows<V, 9>& z) {
-  const auto& k = C::eighteen_rotations;
-  V sigma[3], tau[3], delta[3];
-  ZOR_UNROLL
-  for (int g = 0; g < 3; ++g) {
-    const V pair = z[g + 3] + z[g + 6];
-    sigma[g] = z[g] + pair;
-    tau[g] = z[g] - k[19] * pair;
-    delta[g] = z[g + 6] - z[g + 3];
-  }
-  const V q = sigma[1] + sigma[2], e = rounded(k[11] * (sigma[2] - sigma[1]));
-  const V m = sigma[0] - k[19] * q;
-  const V r1 = delta[1] - k[17] * tau[1], r2 = tau[1] + k[18] * delta[1];
-  const V r3 = delta[1] - k[16] * tau[1], r4 = delta[2] + k[16] * tau[2];
-  const V r5 = tau[2] + k[13] * delta[2], r6 = tau[2] - k[15] * delta[2];
-  const V r7 = r4 + k[7] * r2, r8 = r4 - k[7] * r2, r9 = r6 - k[5] * r1, r10 = r5 + k[9] * r3;
-  const V c1 = tau[0] + k[4] * r7;
-  V c2, c4, j1, j2, j4;
-  if constexpr (Sums) {
-    const V a1 = tau[2] + k[12] * delta[1], a2 = delta[2] - k[14] * a1;
-    const V a3 = tau[1] - k[10] * a2, a4 = r5 - k[9] * r3, a5 = a4 + k[8] * a3;
-    const V a6 = a3 + k[0] * delta[0], a7 = delta[0] - k[2] * a5, a8 = r1 - k[6] * r7;
-    const V a9 = r6 + k[5] * a8, a10 = r8 + k[3] * r9, a11 = delta[0] + k[4] * a10;
-    c2 = tau[0] - k[2] * r10, c4 = tau[0] + k[4] * a9;
-    j1 = rounded(k[11] * a7), j2 = rounded(k[1] * a6), j4 = rounded(k[11] * a11);
-  } else {
-    const V b1 = tau[1] + k[15] * delta[1], b2 = delta[2] - k[14] * tau[2];
-    const V b3 = r6 + k[5] * r1, b4 = b3 + k[19] * r7, b5 = r8 - k[3] * r9;
-    const V b6 = delta[0] - k[4] * b5, b7 = r9 - k[0] * delta[0], b8 = b2 - k[3] * r10;
-    const V b9 = b1 + k[10] * b8, b10 = b1 - k[10] * b2, b11 = r3 + k[3] * b10;
-    const V b12 = r5 - k[9] * b11, b13 = delta[0] + k[2] * b12;
-    c2 = tau[0] - k[4] * b4, c4 = tau[0] - k[4] * b9;
-    j1 = rounded(k[1] * b7), j2 = rounded(k[11] * b6), j4 = rounded(k[11] * b13);
-  }
-  Rows<V, 9> y;
-  y[0] = sigma[0] + q;
-  y[3] = plus_i<S>(m, e), y[6] = minus_i<S>(m, e);
-  y[1] = Sums ? plus_i<S>(c1, j1) : minus_i<S>(c1, j1);
-  y[8] = Sums ? minus_i<S>(c1, j1) : plus_i<S>(c1, j1);
-  y[2] = minus_i<S>(c2, j2), y[7] = plus_i<S>(c2, j2);
-  y[4] = plus_i<S>(c4, j4), y[5] = minus_i<S>(c4, j4);
-  return y;
+  const auto chains = [](const V* tau, const V* delta) ZOR_INLINED {
+    const auto& k = C::eighteen_rotations;
+    const V r1 = delta[1] - k[17] * tau[1], r2 = tau[1] + k[18] * delta[1];
+    const V r3 = delta[1] - k[16] * tau[1], r4 = delta[2] + k[16] * tau[2];
+    const V r5 = tau[2] + k[13] * delta[2], r6 = tau[2] - k[15] * delta[2];
+    const V r7 = r4 + k[7] * r2, r8 = r4 - k[7] * r2, r9 = r6 - k[5] * r1, r10 = r5 + k[9] * r3;
+    const V c1 = tau[0] + k[4] * r7;
+    if constexpr (Sums) {
+      const V a1 = tau[2] + k[12] * delta[1], a2 = delta[2] - k[14] * a1;
+      const V a3 = tau[1] - k[10] * a2, a4 = r5 - k[9] * r3, a5 = a4 + k[8] * a3;
+      const V a6 = a3 + k[0] * delta[0], a7 = delta[0] - k[2] * a5, a8 = r1 - k[6] * r7;
+      const V a9 = r6 + k[5] * a8, a10 = r8 + k[3] * r9, a11 = delta[0] + k[4] * a10;
+      return std::array<V, 6>{c1,
+                              rounded(k[11] * a7),
+                              tau[0] - k[2] * r10,
+                              rounded(k[1] * a6),
+                              tau[0] + k[4] * a9,
+                              rounded(k[11] * a11)};
+    } else {
+      const V b1 = tau[1] + k[15] * delta[1], b2 = delta[2] - k[14] * tau[2];
+      const V b3 = r6 + k[5] * r1, b4 = b3 + k[19] * r7, b5 = r8 - k[3] * r9;
+      const V b6 = delta[0] - k[4] * b5, b7 = r9 - k[0] * delta[0], b8 = b2 - k[3] * r10;
+      const V b9 = b1 + k[10] * b8, b10 = b1 - k[10] * b2, b11 = r3 + k[3] * b10;
+      const V b12 = r5 - k[9] * b11, b13 = delta[0] + k[2] * b12;
+      return std::array<V, 6>{c1,
+                              rounded(k[1] * b7),
+                              tau[0] - k[4] * b4,
+                              rounded(k[11] * b6),
+                              tau[0] - k[4] * b9,
+                              rounded(k[11] * b13)};
+    }
+  };
+  return nine_by_residues<S, true, V, C>(z, chains, {false, Sums, false, true, true});
 }
 
 // Single precision's twiddled 18, 2 x 9 over shared rotations.

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "butterflies/roots.h"
+
 namespace zor::dft::test {
 
 template <class T>
@@ -715,15 +717,7 @@ inline Half<T> half_spectrum(const Column<T>& x, int length, int first, int step
     h.a[0] = at(0) + at(1), h.a[1] = at(0) - at(1);
     return h;
   }
-  const T cosine[9] = {1,
-                       0.9951847266721969,
-                       0.9807852804032304,
-                       0.9569403357322088,
-                       0.9238795325112867,
-                       0.881921264348355,
-                       0.8314696123025452,
-                       0.773010453362737,
-                       0.7071067811865476};
+  const auto& cosine = butterflies::OctantRoots<double>::cosine;
   const T tangent[8] = {0,
                         0.09849140335716425,
                         0.198912367379658,
