@@ -204,6 +204,9 @@ template <class T>
 struct Passes {
   static constexpr std::ptrdiff_t row = 64 / sizeof(T);
   static constexpr int lanes = mixrad_lanes<T>;
+  // Transforms of a block of a single pass, and the scalars of its rows.
+  static constexpr int block_transforms = 4 * mixrad_group<T>;
+  static constexpr std::ptrdiff_t block_row = 2 * block_transforms;
 
   Passes(const DftMixradPlan<T>& p, int direction)
       : plan(p),
@@ -232,16 +235,13 @@ struct Passes {
     int r;
   };
 
-  // Task (i3, j2) of the first pass: f1 points i3 + f3 (j2 + f2 k) into rows f1 (f2 i3 + j2) + k
-  // of the work area, or the output in one pass; each call's results are scaled at once.
-  void first_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t j2) const {
-    const T* src = g.in + is * (i3 + f3 * j2);
-    const bool direct = plan.npasses == 1;
-    T* dst = direct ? g.out : g.work + row * (f1 * f2 * i3 + f1 * j2);
-    const std::ptrdiff_t out_stride = direct ? os : row;
-    for (int h = 0; h < g.r; h += lanes) {
-      const int count = g.r - h < lanes ? g.r - h : lanes;
-      first(src + 2 * h, dst + 2 * h, static_cast<std::int32_t>(is * f2 * f3),
+  // The lane calls of the first pass over the r transforms at src, each call's results scaled at
+  // once.
+  void first_calls(const T* src, T* dst, std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
+                   int r) const {
+    for (int h = 0; h < r; h += lanes) {
+      const int count = r - h < lanes ? r - h : lanes;
+      first(src + 2 * h, dst + 2 * h, static_cast<std::int32_t>(in_stride),
             static_cast<std::int32_t>(out_stride), count);
       // A NaN scale is applied too.
       if (!(scale == T(1))) {
@@ -251,6 +251,41 @@ struct Passes {
         }
       }
     }
+  }
+
+  // The rows of `Width` transforms, `stride` apart in the caller's arrays, to or from a block of
+  // rows `to_stride` apart: whole rows when all r are there, the transforms' scalars alone
+  // otherwise.
+  template <int Width>
+  static void rows_to(T* to, std::ptrdiff_t to_stride, const T* from, std::ptrdiff_t stride,
+                      std::ptrdiff_t count, int r) {
+    const std::size_t bytes = 2 * sizeof(T) * std::size_t(r);
+    for (std::ptrdiff_t k = 0; k < count; ++k) {
+      if (r == Width) {
+        std::memcpy(to + to_stride * k, from + stride * k, 2 * sizeof(T) * Width);
+      } else {
+        std::memcpy(to + to_stride * k, from + stride * k, bytes);
+      }
+    }
+  }
+
+  // Task (i3, j2) of the first pass: f1 points i3 + f3 (j2 + f2 k) into rows f1 (f2 i3 + j2) + k
+  // of the work area, gathered first so that each line of the input is read once; the output
+  // itself in one pass.
+  void first_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t j2) const {
+    if (plan.npasses == 1) return single_pass(g.in, g.out, g.r);
+    alignas(64) T block[64 * row];
+    rows_to<mixrad_group<T>>(block, row, g.in + is * (i3 + f3 * j2), is * f2 * f3, f1, g.r);
+    first_calls(block, g.work + row * (f1 * f2 * i3 + f1 * j2), row, row, g.r);
+  }
+
+  // One pass over up to a block of r transforms from `in`, through a block of their rows: each
+  // line of the arrays is read and written once, and the calls run on rows in the cache.
+  void single_pass(const T* in, T* out, int r) const {
+    alignas(64) T block[64 * block_row];
+    rows_to<block_transforms>(block, block_row, in, is, f1, r);
+    first_calls(block, block, block_row, block_row, r);
+    rows_to<block_transforms>(out, os, block, block_row, f1, r);
   }
 
   // A twiddled call set: the same arguments for every lane call of the group.
@@ -263,6 +298,16 @@ struct Passes {
     }
   }
 
+  // The last pass: rows `stride` apart in the work area to output elements `out_stride` apart,
+  // through a block of the group's rows, so that each line of the output is written once.
+  void last_pass(DftBatchTwidKernel<T>* kernel, std::ptrdiff_t radix, const Group& g, const T* src,
+                 T* out, const T* twiddles, std::ptrdiff_t stride,
+                 std::ptrdiff_t out_stride) const {
+    alignas(64) T block[64 * row];
+    twiddled(kernel, g, src, block, twiddles, stride, row);
+    rows_to<mixrad_group<T>>(out, out_stride, block, row, radix, g.r);
+  }
+
   // Task (i3, k1) of the second pass: rows f1 f2 i3 + k1 + f1 j over j with twiddle row k1, back
   // in place with three passes, to output elements k1 + f1 j with two.
   void second_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t k1) const {
@@ -271,15 +316,15 @@ struct Passes {
     if (plan.npasses == 3) {
       twiddled(second, g, src, src, twiddles, row * f1, row * f1);
     } else {
-      twiddled(second, g, src, g.out + os * k1, twiddles, row * f1, os * f1);
+      last_pass(second, f2, g, src, g.out + os * k1, twiddles, row * f1, os * f1);
     }
   }
 
   // Task q of the third pass: rows q + f1 f2 j over j with twiddle row q, to output elements
   // q + f1 f2 j.
   void third_task(const Group& g, std::ptrdiff_t q) const {
-    twiddled(third, g, g.work + row * q, g.out + os * q, plan.twiddles3 + 2 * q * (f3 - 1),
-             row * f1 * f2, os * f1 * f2);
+    last_pass(third, f3, g, g.work + row * q, g.out + os * q, plan.twiddles3 + 2 * q * (f3 - 1),
+              row * f1 * f2, os * f1 * f2);
   }
 
   // A whole group on one thread: passes 1 and 2 of one i3 back to back while its rows are warm.
@@ -307,6 +352,15 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   DftFrameWork own(needs_work ? 64 * plan.length : 0);
   if (own.failed()) return dft_no_memory;
   T* work = output_is_work ? output : static_cast<T*>(own.get());
+  if (plan.npasses == 1) {
+    constexpr int block = Passes<T>::block_transforms;
+    for (std::ptrdiff_t t0 = first; t0 < first + count; t0 += block) {
+      const std::ptrdiff_t left = first + count - t0;
+      passes.single_pass(input + 2 * t0, output + 2 * t0,
+                         static_cast<int>(left < block ? left : block));
+    }
+    return dft_ok;
+  }
   for (std::ptrdiff_t t0 = first; t0 < first + count; t0 += width) {
     const std::ptrdiff_t left = first + count - t0;
     passes.group(
