@@ -25,7 +25,7 @@ ZOR_INLINE Parts<V, L> factor_parts(const Rows<V, L>& a) {
 }
 
 // The parts of a length that is the product of `Passes`, coprime, the first pass over the
-// groups of the input map of `prime_factor`.
+// groups of the input map of `prime_factor`, two transforms side by side where a vector holds two.
 template <class Schedule, int First, int... Rest, class V, std::size_t N>
 ZOR_INLINE Parts<V, N> coprime_parts(const Rows<V, N>& x) {
   if constexpr (sizeof...(Rest) == 0) {
@@ -33,9 +33,9 @@ ZOR_INLINE Parts<V, N> coprime_parts(const Rows<V, N>& x) {
     return factor_parts<Schedule>(x);
   } else {
     constexpr int rest = int{N} / First;
-    return prime_factor_parts<First, rest>(
-        x, [](auto, const Rows<V, First>& group) { return factor_parts<Schedule>(group); },
-        [](auto, const Rows<V, rest>& row) { return coprime_parts<Schedule, Rest...>(row); });
+    return prime_factor_parts<First, rest, Lanes::two>(
+        x, [](auto, const auto& group) ZOR_INLINED { return factor_parts<Schedule>(group); },
+        [](auto, const auto& row) ZOR_INLINED { return coprime_parts<Schedule, Rest...>(row); });
   }
 }
 

@@ -319,7 +319,7 @@ constexpr int partner = First + 1 < Count ? First + 1 : First;
 // wide vectors. A step inside another that already pairs its transforms runs one to a vector.
 template <Lanes L, class V, int Points>
 constexpr bool side_by_side() {
-  if constexpr (L == Lanes::one) {
+  if constexpr (L == Lanes::one || !simd::IsPack<V>) {
     return false;
   } else {
     return 2 * V::bytes <= simd::vector_bytes && Points > 4;

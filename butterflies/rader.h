@@ -251,8 +251,23 @@ struct RaderByResidues {
       u[t] = x[j] + x[P - j];
       v[t] = x[j] - x[P - j];
     }
-    const Parts<V, h> U = Recipe::Half::template parts<V>(u);
-    const Parts<V, h> W = Recipe::Half::template parts<V>(v);
+    Parts<V, h> U, W;
+    if constexpr (detail::side_by_side<Lanes::two, V, h>()) {
+      // The two h-point transforms side by side, where a vector holds two.
+      using Both = detail::Doubled<V>;
+      Rows<Both, h> uv;
+      ZOR_UNROLL
+      for (int t = 0; t < h; ++t) uv[t] = simd::join(u[t], v[t]);
+      const Parts<Both, h> both = Recipe::Half::template parts<Both>(uv);
+      ZOR_UNROLL
+      for (int f = 0; f < h; ++f) {
+        U[f] = simd::low_half(both[f]);
+        W[f] = simd::high_half(both[f]);
+      }
+    } else {
+      U = Recipe::Half::template parts<V>(u);
+      W = Recipe::Half::template parts<V>(v);
+    }
 
     const V d = x[0] - static_cast<T>(1.0 / (P - 1)) * U[0];
     const V gauss = rounded(static_cast<T>(ks.zero) * W[0]);

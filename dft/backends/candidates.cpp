@@ -6,6 +6,7 @@
 #include "dft/backends/batch_loop.h"
 #include "dft/backends/bluestein.h"
 #include "dft/backends/eights.h"
+#include "dft/backends/factor_table.h"
 #include "dft/backends/fixed_length.h"
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
@@ -121,10 +122,16 @@ constinit const DftBackendRecord* const real_md_oldest[] = {
 
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v1[] = {
-    // tabrad
-    &mixrad_record<V, T>, &four_step_record<V, T>,         &batch_loop_record<V, T>,
-    &split_batch_record,  &split_single_record<V, T>,      &library_complex_record<V, T>,
-    generic_1d<T>,        &bluestein_complex_record<V, T>, nullptr,
+    &factor_table_record,
+    &mixrad_record<V, T>,
+    &four_step_record<V, T>,
+    &batch_loop_record<V, T>,
+    &split_batch_record,
+    &split_single_record<V, T>,
+    &library_complex_record<V, T>,
+    generic_1d<T>,
+    &bluestein_complex_record<V, T>,
+    nullptr,
 };
 
 template <Variant V, class T>

@@ -54,10 +54,8 @@ struct DftReal3dPlan {
 
 void release_plan(DftDescriptor* d) {
   if (auto* p = static_cast<DftReal3dPlan*>(d->plan)) {
-    for (DftDescriptor** word : {&p->f1d, &p->f2d, &p->f2dt, &p->f3db, &p->f3d, &p->b1d, &p->b2d,
-                                 &p->b2doo, &p->b2db, &p->b2dt, &p->b3d, &p->b3db, &p->b3dt}) {
-      zor_dft_inner_release(word);
-    }
+    zor_dft_inner_release_all({&p->f1d, &p->f2d, &p->f2dt, &p->f3db, &p->f3d, &p->b1d, &p->b2d,
+                               &p->b2doo, &p->b2db, &p->b2dt, &p->b3d, &p->b3db, &p->b3dt});
     zor_dft_free(p);
   }
   d->plan = nullptr;

@@ -35,10 +35,8 @@ struct DftReal2dPlan {
 
 void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftReal2dPlan*>(d->plan)) {
-    for (DftDescriptor** word :
-         {&plan->f1d, &plan->f2d, &plan->f2dt, &plan->b1d, &plan->b2d, &plan->b2dt}) {
-      zor_dft_inner_release(word);
-    }
+    zor_dft_inner_release_all(
+        {&plan->f1d, &plan->f2d, &plan->f2dt, &plan->b1d, &plan->b2d, &plan->b2dt});
     zor_dft_free(plan);
   }
   d->plan = nullptr;

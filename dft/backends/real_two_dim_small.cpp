@@ -26,10 +26,8 @@ struct DftReal2dSmallPlan {
 
 void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftReal2dSmallPlan*>(d->plan)) {
-    for (DftDescriptor** word : {&plan->columns_forward, &plan->rows_forward,
-                                 &plan->columns_backward, &plan->rows_backward}) {
-      zor_dft_inner_release(word);
-    }
+    zor_dft_inner_release_all({&plan->columns_forward, &plan->rows_forward, &plan->columns_backward,
+                               &plan->rows_backward});
     zor_dft_free(plan);
   }
   d->plan = nullptr;

@@ -16,6 +16,36 @@ namespace codelet_frame {
 
 using Lane = simd::Pack<double, 16>;
 
+// Outputs k and n - k from C_k and S_k, or two such pairs side by side. With fused operations
+// C + i S and C - i S come by one add-subtract each from S with its parts exchanged, the second
+// fused with C times 1: no sign mask, and the roundings of a sum and a difference.
+template <butterflies::Sign S, class L>
+ZOR_INLINE butterflies::Rows<L, 2> output_pair(const L& cosine, const L& sine) {
+  if constexpr (simd::fuses) {
+    const L swapped = simd::swap(sine);
+    const L plus = simd::subtract_add(cosine, swapped);
+    const L minus = simd::add_subtract(cosine, swapped);
+    return S == butterflies::forward ? butterflies::Rows<L, 2>{minus, plus}
+                                     : butterflies::Rows<L, 2>{plus, minus};
+  } else {
+    const L turned = butterflies::quarter_turn<S>(sine);
+    return {cosine + turned, cosine - turned};
+  }
+}
+
+// Outputs k, k + 1 and n - k - 1, n - k, each two adjacent ones by one product and one store.
+template <int K, butterflies::Sign S, class V, std::size_t N>
+ZOR_INLINE void store_two(double* to, const butterflies::Parts<V, N>& parts, double factor) {
+  using Wide = butterflies::detail::Doubled<V>;
+  constexpr int n = int{N};
+  const Wide scale = Wide::broadcast(factor);
+  const auto [low, high] = output_pair<S>(simd::join(parts[K], parts[K + 1]),
+                                          simd::join(parts[n - K], parts[n - K - 1]));
+  simd::store(to + 2 * K, rounded(scale * low));
+  const Wide reversed = simd::permute(high, [](int lane) { return lane ^ 2; });
+  simd::store(to + 2 * (n - K - 1), rounded(scale * reversed));
+}
+
 template <int N, butterflies::Sign S>
 ZOR_INLINE DftStatus run(const void* in, void* out, const DftDescriptor* d) {
   const double* from = static_cast<const double*>(in);
@@ -24,25 +54,19 @@ ZOR_INLINE DftStatus run(const void* in, void* out, const DftDescriptor* d) {
   ZOR_UNROLL
   for (int j = 0; j < N; ++j) x[j] = Lane::load(from + 2 * j);
   const butterflies::Parts<Lane, N> parts = SmallNetwork<N>::template parts<Lane>(x);
-  const Lane scale = Lane::broadcast(zor_dft_scale_of<double>(d, S == butterflies::forward));
-  if constexpr (simd::fuses) {
-    // C + i S and C - i S by one add-subtract each from S with its parts exchanged, the second
-    // fused with C times 1: no sign mask, and the roundings of a sum and a difference.
-    simd::store(to, rounded(scale * parts[0]));
-    if constexpr (N % 2 == 0) simd::store(to + N, rounded(scale * parts[N / 2]));
-    ZOR_UNROLL
-    for (int k = 1; 2 * k < N; ++k) {
-      const Lane swapped = simd::swap(parts[N - k]);
-      const Lane plus = simd::subtract_add(parts[k], swapped);
-      const Lane minus = simd::add_subtract(parts[k], swapped);
-      const bool forward = S == butterflies::forward;
-      simd::store(to + 2 * k, rounded(scale * (forward ? minus : plus)));
-      simd::store(to + 2 * (N - k), rounded(scale * (forward ? plus : minus)));
-    }
-  } else {
-    const butterflies::Rows<Lane, N> y = butterflies::finish_parts<S>(parts);
-    ZOR_UNROLL
-    for (int k = 0; k < N; ++k) simd::store(to + 2 * k, rounded(scale * y[k]));
+  const double factor = zor_dft_scale_of<double>(d, S == butterflies::forward);
+  const Lane scale = Lane::broadcast(factor);
+  simd::store(to, rounded(scale * parts[0]));
+  if constexpr (N % 2 == 0) simd::store(to + N, rounded(scale * parts[N / 2]));
+  // Where a vector holds two complex values, the output pairs go out two at a time.
+  constexpr int pairs = (N - 1) / 2;
+  constexpr int side_by_side = simd::vector_bytes >= 32 ? pairs / 2 : 0;
+  unrolled<side_by_side>([&](auto j) ZOR_INLINED { store_two<2 * j + 1, S>(to, parts, factor); });
+  ZOR_UNROLL
+  for (int k = 2 * side_by_side + 1; k <= pairs; ++k) {
+    const auto [low, high] = output_pair<S>(parts[k], parts[N - k]);
+    simd::store(to + 2 * k, rounded(scale * low));
+    simd::store(to + 2 * (N - k), rounded(scale * high));
   }
   return dft_ok;
 }

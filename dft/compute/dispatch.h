@@ -6,6 +6,7 @@
 
 #include "dft/compute/core.h"
 #include "dft/compute/real_job.h"
+#include "dft/copy/strided.h"
 #include "dft/cores/plane_passes.h"
 #include "dft/cores/slices.h"
 #include "service/dispatch.h"
@@ -59,6 +60,32 @@ inline constinit ServDispatchSlot<real::DftRealVolumeSlice<T>> zor_dft_3d_slice_
 template <class T, bool Forward>
 inline constinit ServDispatchSlot<real::DftRealVolumePlanes<T>> zor_dft_md_planes_dispatch{
     ZOR_DFT_SIX_INSTANCES(zor_dft_md_planes<T, Forward>)};
+
+// The strided copies of the real drivers, by what their items hold. Single complex values take
+// their own copy on the wide variants and the double reals' on the others: both are 8 bytes.
+inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_s_strided_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_copy_strided<DftCopyKind::s>)};
+inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_d_strided_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_copy_strided<DftCopyKind::d>)};
+inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_z_strided_dispatch{
+    ZOR_DFT_SIX_INSTANCES(zor_dft_copy_strided<DftCopyKind::z>)};
+inline constinit ServDispatchSlot<DftStridedCopy> zor_dft_copy_c_strided_dispatch{
+    &v1::zor_dft_copy_strided<DftCopyKind::c>, &v2::zor_dft_copy_strided<DftCopyKind::c>,
+    &v3::zor_dft_copy_strided<DftCopyKind::c>, &v4::zor_dft_copy_strided<DftCopyKind::d>,
+    &v5::zor_dft_copy_strided<DftCopyKind::d>, &v6::zor_dft_copy_strided<DftCopyKind::d>};
+
+// The copy of precision T's reals (`Complex` false) or complex values.
+template <class T, bool Complex>
+void zor_dft_copy(std::ptrdiff_t n, const T* from, std::ptrdiff_t from_stride, T* to,
+                  std::ptrdiff_t to_stride) {
+  if constexpr (sizeof(T) == 8) {
+    (Complex ? zor_dft_copy_z_strided_dispatch : zor_dft_copy_d_strided_dispatch)(
+        n, from, from_stride, to, to_stride);
+  } else {
+    (Complex ? zor_dft_copy_c_strided_dispatch : zor_dft_copy_s_strided_dispatch)(
+        n, from, from_stride, to, to_stride);
+  }
+}
 
 // The passes of a plane packed in reals divided among a team: the zero and Nyquist columns, by
 // direction and, backward, by placement, and the column pairs by direction.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dft/compute/dispatch.h"
-#include "dft/copy/movers.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/real_columns.h"
 #include "dft/cores/real_kernels.h"
@@ -16,7 +15,7 @@ namespace {
 template <class T>
 void move_reals(const T* from, std::ptrdiff_t from_step, T* to, std::ptrdiff_t to_step,
                 std::ptrdiff_t count) {
-  dft_movers->of(sizeof(T))(from, to, {count, 1, from_step, 0, to_step, 0});
+  zor_dft_copy<T, false>(count, from, from_step, to, to_step);
 }
 
 // Slots that the format's layout of m values takes: CCS keeps a zero imaginary part after the

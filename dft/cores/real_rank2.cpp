@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "dft/compute/dispatch.h"
-#include "dft/copy/movers.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/real_kernels.h"
 #include "dft/cores/strided_batch.h"
@@ -17,15 +16,6 @@ namespace {
 // The forward's column blocks.
 template <class T>
 constexpr int forward_block_log2 = sizeof(T) == 8 ? 3 : 4;
-
-template <class T>
-DftMover* real_mover() {
-  return dft_movers->of(sizeof(T));
-}
-template <class T>
-DftMover* complex_mover() {
-  return dft_movers->of(2 * sizeof(T));
-}
 
 }  // namespace
 
@@ -67,16 +57,16 @@ DftStatus DftRealPlane<T>::forward_rows(std::ptrdiff_t first, std::ptrdiff_t cou
     if (out1_ == 1 && in1_ == 1) {
       status = kernel(from, to, first_, work);
     } else if (out1_ == 1) {
-      real_mover<T>()(from, to, {n1_, 1, in1_, 0, 1, 0});
+      zor_dft_copy<T, false>(n1_, from, in1_, to, 1);
       status = kernel(to, to, first_, work);
     } else {
       const T* source = from;
       if (in1_ != 1) {
-        real_mover<T>()(from, scratch, {n1_, 1, in1_, 0, 1, 0});
+        zor_dft_copy<T, false>(n1_, from, in1_, scratch, 1);
         source = scratch;
       }
       status = kernel(source, scratch, first_, work);
-      if (status == dft_ok) complex_mover<T>()(scratch, to, {h_, 1, 1, 0, out1_, 0});
+      if (status == dft_ok) zor_dft_copy<T, true>(h_, scratch, 1, to, out1_);
     }
     if (status != dft_ok) return status;
   }
@@ -98,13 +88,13 @@ DftStatus DftRealPlane<T>::forward_through(T* buffer, void* work) const {
     T* row = buffer + 2 * r * h_;
     const T* from = in_ + r * in2_;
     if (in1_ != 1) {
-      real_mover<T>()(from, row, {n1_, 1, in1_, 0, 1, 0});
+      zor_dft_copy<T, false>(n1_, from, in1_, row, 1);
       from = row;
     }
     if (const DftStatus status = kernel(from, row, first_, work); status != dft_ok) return status;
   }
   if (n2_ == 1) {
-    complex_mover<T>()(buffer, out_, {h_, 1, 1, 0, out1_, 0});
+    zor_dft_copy<T, true>(h_, buffer, 1, out_, out1_);
     return dft_ok;
   }
   const DftVectors rows{reinterpret_cast<std::byte*>(buffer), h_, 1};
@@ -124,12 +114,12 @@ template <class T>
 DftStatus DftRealPlane<T>::single_row(T* scratch, void* work) const {
   T* row = out1_ == 1 ? out_ : scratch;
   if (in_place_) {
-    complex_mover<T>()(in_, row, {h_, 1, in1_, 0, 1, 0});
+    zor_dft_copy<T, true>(h_, in_, in1_, row, 1);
   } else {
     perm_of(in_, n1_, 2 * in1_, 1, row);
   }
   const DftStatus status = real_kernel_of<T>(first_, false)(row, row, first_, work);
-  if (status == dft_ok && row != out_) real_mover<T>()(row, out_, {n1_, 1, 1, 0, out1_, 0});
+  if (status == dft_ok && row != out_) zor_dft_copy<T, false>(n1_, row, 1, out_, out1_);
   return status;
 }
 
@@ -141,7 +131,7 @@ DftStatus edge_column(const DftRealPlane<T>& p, std::ptrdiff_t column, std::ptrd
                       T* scratch, void* work) {
   const T* values = p.in_ + 2 * column * p.in1_;
   if (p.in_place_) {
-    complex_mover<T>()(values, scratch, {p.n2_, 1, p.in2_, 0, 1, 0});
+    zor_dft_copy<T, true>(p.n2_, values, p.in2_, scratch, 1);
   } else {
     perm_of(values, p.n2_, 2 * p.in2_, 1, scratch);
   }
@@ -150,7 +140,7 @@ DftStatus edge_column(const DftRealPlane<T>& p, std::ptrdiff_t column, std::ptrd
       status != dft_ok) {
     return status;
   }
-  real_mover<T>()(scratch, p.rows_ + slot * p.t1_, {p.n2_, 1, 1, 0, p.t2_, 0});
+  zor_dft_copy<T, false>(p.n2_, scratch, 1, p.rows_ + slot * p.t1_, p.t2_);
   return dft_ok;
 }
 

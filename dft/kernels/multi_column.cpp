@@ -11,8 +11,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
+#include "butterflies/roots.h"
 #include "butterflies/rows.h"
 #include "simd/inline.h"
 #include "simd/memory.h"
@@ -36,6 +38,8 @@ constexpr double half_root = 0.7071067811865476;  // sqrt(1/2)
 
 // s in every lane.
 struct ScaledBy {
+  // The roots beyond a quarter turn as a root below it times a power of i.
+  static constexpr bool roots_by_quadrant = true;
   V s;
   ZOR_INLINE V constant(double c) const { return rounded(s * V::broadcast(c)); }
   ZOR_INLINE V times(V x) const { return rounded(s * x); }
@@ -47,6 +51,7 @@ struct ScaledBy {
 };
 
 struct Unit {
+  static constexpr bool roots_by_quadrant = false;
   ZOR_INLINE V constant(double c) const { return V::broadcast(c); }
   ZOR_INLINE V times(V x) const { return x; }
   ZOR_INLINE V term(V x) const { return x; }
@@ -152,15 +157,10 @@ ZOR_INLINE Rows<V, 7> seven(const Rows<V, 7>& x, const Scale& sc) {
 
 // 8: 2-point transforms of the points four apart, a 4-point transform of the sums, and the odd
 // outputs from the differences with the one constant sqrt(1/2), held plain and scaled.
+// From the first 2-point step: a_j = x_j + x_(j+4), b_j = x_j - x_(j+4).
 template <Sign S, class Scale>
-ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& x, const Scale& sc) {
+ZOR_INLINE Rows<V, 8> eight_from_pairs(const V (&a)[4], const V (&b)[4], const Scale& sc) {
   const V c8 = V::broadcast(half_root), c8s = sc.constant(half_root);
-  V a[4], b[4];
-  ZOR_UNROLL
-  for (int j = 0; j < 4; ++j) {
-    a[j] = x[j] + x[j + 4];
-    b[j] = x[j] - x[j + 4];
-  }
   const V a3 = sc.times(a[3]), b2 = sc.times(b[2]);
   const V e_sum = sc.plus(a[1], a3), f_sum = sc.minus(a[1], a3);
   const V g = a[0] + a[2], h = a[0] - a[2];
@@ -177,6 +177,27 @@ ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& x, const Scale& sc) {
   y[3] = more_turn<S>(sc.term(p2), q2);
   y[5] = less_turn<S>(sc.term(p2), q2);
   return y;
+}
+
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& x, const Scale& sc) {
+  V a[4], b[4];
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    a[j] = x[j] + x[j + 4];
+    b[j] = x[j] - x[j + 4];
+  }
+  return eight_from_pairs<S>(a, b, sc);
+}
+
+// 4 with the scale: s a3 rounded, s a1 fused against it, s on the even sums by the final steps.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 4> four(const Rows<V, 4>& x, const Scale& sc) {
+  const V u = sc.times(x[3]);
+  const V sum = sc.plus(x[1], u), difference = sc.minus(x[1], u);
+  const V e = x[0] + x[2], f = x[0] - x[2];
+  return {sc.plus(e, sum), less_turn<S>(sc.term(f), difference), sc.minus(e, sum),
+          more_turn<S>(sc.term(f), difference)};
 }
 
 // z (c - i s) forward and z (c + i s) backward, for the cosine c and sine s of a forward root:
@@ -259,7 +280,11 @@ constexpr bool eighth_turn(int q, int k) {
 
 // The R-point transforms across the rotated sub-transforms; t[q][k] is output k of transform q,
 // rotated, and feeds outputs k, k + L, ...
-template <int R, int L, Sign S>
+// How a 3-point step turns its difference: i (sqrt(3)/2) d rounded, then one alternating step
+// against the centre; or swap(d) times (-sqrt(3)/2, sqrt(3)/2) fused into the centre's sum.
+enum class ThirdTurn { rounded, fused };
+
+template <int R, int L, Sign S, ThirdTurn T>
 ZOR_INLINE Rows<V, R * L> across(const std::array<Rows<V, L>, R>& t) {
   Rows<V, R * L> y;
   ZOR_UNROLL
@@ -276,19 +301,26 @@ ZOR_INLINE Rows<V, R * L> across(const std::array<Rows<V, L>, R>& t) {
         u = t[1][k] + t[2][k];
         v = t[1][k] - t[2][k];
       }
+      constexpr double root = 0.8660254037844386;  // sqrt(3) / 2
       const V centre = t[0][k] - V::broadcast(0.5) * u;
-      const V h = rounded(V::broadcast(0.8660254037844386) * v);  // sqrt(3) / 2
       y[k] = t[0][k] + u;
-      y[k + L] = less_turn<S>(centre, h);
-      y[k + 2 * L] = more_turn<S>(centre, h);
-    } else if constexpr (R == 5) {
-      // The 5-point network as the twiddle stage takes it.
-      Rows<V, 5> column;
+      if constexpr (T == ThirdTurn::fused) {
+        const V turned = simd::swap(v), by = simd::broadcast_pair<V>(-root, root);
+        y[k + L] = S == forward ? centre - by * turned : centre + by * turned;
+        y[k + 2 * L] = S == forward ? centre + by * turned : centre - by * turned;
+      } else {
+        const V h = rounded(V::broadcast(root) * v);
+        y[k + L] = less_turn<S>(centre, h);
+        y[k + 2 * L] = more_turn<S>(centre, h);
+      }
+    } else if constexpr (R == 5 || R == 7) {
+      // The R-point network as the twiddle stage takes it.
+      Rows<V, R> column;
       ZOR_UNROLL
-      for (int q = 0; q < 5; ++q) column[q] = t[q][k];
-      const Rows<V, 5> z = five<S>(column, Unit{});
+      for (int q = 0; q < R; ++q) column[q] = t[q][k];
+      const Rows<V, R> z = network<R, S>(column, Unit{});
       ZOR_UNROLL
-      for (int q = 0; q < 5; ++q) y[k + q * L] = z[q];
+      for (int q = 0; q < R; ++q) y[k + q * L] = z[q];
     } else {
       static_assert(R == 4);
       const V p = t[0][k] + t[2][k], q = t[0][k] - t[2][k];
@@ -308,7 +340,7 @@ struct Roots {
   const double* sine;
 };
 
-template <int R, int L, Sign S, class Sub>
+template <int R, int L, Sign S, ThirdTurn T, class Sub>
 ZOR_INLINE Rows<V, R * L> decimated(const Rows<V, R * L>& x, Sub&& sub, Roots roots) {
   auto t = sub_transforms<R, L>(x, sub);
   ZOR_UNROLL
@@ -329,7 +361,7 @@ ZOR_INLINE Rows<V, R * L> decimated(const Rows<V, R * L>& x, Sub&& sub, Roots ro
       }
     }
   }
-  return across<R, L, S>(t);
+  return across<R, L, S, T>(t);
 }
 
 // The roots as held: cos and sin of the angles up to a quarter turn, the others by the symmetries
@@ -517,10 +549,167 @@ constexpr double twenty_seven_sine[] = {0,
                                         0,
                                         -0.549508978070806};
 
+// 32 = 4 x 8: 4-point transforms of the points eight apart, then 8-point transforms of their
+// outputs k1 times W^(r k1). W^8 is a quarter turn; W^4 and W^12 are (1 -+ i) and (-1 -+ i) times
+// sqrt(1/2), which the first sums of the 8-point step take fused, except at (r, k1) = (6, 2),
+// which takes it by a product. The other roots are products by the cosine and sine of their
+// angle; the scaled set takes W^(8 q + m) as (-+ i)^q W^m, the other sets the angle itself.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 32> thirty_two(const Rows<V, 32>& x, const Scale& sc) {
+  constexpr double c1 = 0.9807852804032304, s1 = 0.19509032201612828, c2 = 0.9238795325112867,
+                   s2 = 0.3826834323650898, c3 = 0.8314696123025452, s3 = 0.5555702330196022;
+  // cos and sin of 2 pi m / 32, m = 0 ... 7.
+  constexpr double cosine[] = {1, c1, c2, c3, half_root, s3, s2, s1};
+  constexpr double sine[] = {0, s1, s2, s3, half_root, c3, c2, c1};
+  std::array<Rows<V, 4>, 8> t;
+  ZOR_UNROLL
+  for (int r = 0; r < 8; ++r) t[r] = four<S>(Rows<V, 4>{x[r], x[r + 8], x[r + 16], x[r + 24]}, sc);
+  const auto root = [&](V z, int e) ZOR_INLINED {
+    const int q = e / 8, m = e % 8;
+    if (Scale::roots_by_quadrant || q == 0) {
+      z = rotated<S>(z, cosine[m], sine[m]);
+      if (q == 1) z = butterflies::quarter_turn<S>(z);
+      if (q == 2) z = -z;
+      return z;
+    }
+    // cos(x + pi / 2) = -sin(x), sin(x + pi / 2) = cos(x); cos(x + pi) = -cos(x), ...
+    return q == 1 ? rotated<S>(z, -sine[m], cosine[m]) : rotated<S>(z, -cosine[m], -sine[m]);
+  };
+  const V c4 = V::broadcast(half_root);
+  Rows<V, 32> y;
+  ZOR_UNROLL
+  for (int k1 = 0; k1 < 4; ++k1) {
+    V z[8];
+    ZOR_UNROLL
+    for (int r = 0; r < 8; ++r) {
+      const int e = r * k1;
+      if (e == 0) {
+        z[r] = t[r][k1];
+      } else if (e == 8) {
+        z[r] = butterflies::quarter_turn<S>(t[r][k1]);
+      } else if (e == 4) {
+        z[r] = less_turn<S>(t[r][k1], t[r][k1]);  // (1 -+ i) z, sqrt(1/2) to come
+      } else if (e == 12) {
+        z[r] = less_turn<S>(-t[r][k1], t[r][k1]);  // (-1 -+ i) z, sqrt(1/2) to come
+        if (r == 6) z[r] = rounded(c4 * z[r]);
+      } else {
+        z[r] = root(t[r][k1], e);
+      }
+    }
+    V a[4], b[4];
+    ZOR_UNROLL
+    for (int j = 0; j < 4; ++j) {
+      if (k1 % 2 == 1 && j == 0) {
+        a[0] = c4 * z[4] + z[0];
+        b[0] = z[0] - c4 * z[4];
+      } else if (k1 == 2 && j == 2) {
+        a[2] = c4 * z[2] + z[6];
+        b[2] = c4 * z[2] - z[6];
+      } else {
+        a[j] = z[j] + z[j + 4];
+        b[j] = z[j] - z[j + 4];
+      }
+    }
+    const Rows<V, 8> out = eight_from_pairs<S>(a, b, Unit{});
+    ZOR_UNROLL
+    for (int k2 = 0; k2 < 8; ++k2) y[k1 + 4 * k2] = out[k2];
+  }
+  return y;
+}
+
+// 2 pi m / 49 for the products m = r k of 1 ... 6.
+struct HeldRoot {
+  int m;
+  double cosine, sine;
+};
+
+template <int Size>
+struct RootTable {
+  double cosine[Size], sine[Size];
+};
+
+template <int Size, std::size_t Count>
+constexpr RootTable<Size> root_table(const HeldRoot (&roots)[Count]) {
+  RootTable<Size> table{};
+  table.cosine[0] = 1;
+  for (const HeldRoot& root : roots) {
+    table.cosine[root.m] = root.cosine;
+    table.sine[root.m] = root.sine;
+  }
+  return table;
+}
+
+constexpr HeldRoot forty_nine_held[] = {
+    {1, 0.9917900138232462, 0.12787716168450602},   {2, 0.9672948630390295, 0.2536545839095074},
+    {3, 0.9269167573460217, 0.37526700487937414},   {4, 0.8713187041233893, 0.4907175520039379},
+    {5, 0.8014136218679566, 0.598110530491216},     {6, 0.7183493500977276, 0.6956825506034864},
+    {8, 0.518392568310525, 0.8551427630053462},     {9, 0.40478334312239383, 0.9144126230158125},
+    {10, 0.28452758663103245, 0.9586678530366606},  {12, 0.03205157757165517, 0.9994862162006879},
+    {15, -0.3453650544213076, 0.9384684220497604},  {16, -0.46253829024083526, 0.8865993063730001},
+    {18, -0.6723008902613168, 0.7402779970753155},  {20, -0.8380881048918407, 0.5455349012105487},
+    {24, -0.9979453927503363, 0.06407021998071293}, {25, -0.9979453927503363, -0.06407021998071293},
+    {30, -0.7614459583691344, -0.6482283953077884}, {36, -0.09602302590768176, -0.9953791129491982},
+};
+constexpr RootTable<37> forty_nine_roots = root_table<37>(forty_nine_held);
+
+// 64 = 8 x 8: 8-point transforms of the points eight apart, carrying the scale, then 8-point
+// transforms of their outputs k1 times W^(j2 k1). W^16 is a quarter turn, W^8 and W^24 are
+// (1 -+ i) and (-1 -+ i) times sqrt(1/2) by one product, and every other root is (-+ i)^q W^m
+// for W^(16 q + m), m < 16, by the cosine and sine of 2 pi m / 64.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& x, const Scale& sc) {
+  // The nearest doubles: OctantRoots's cosines, and sines of their own, since two of OctantRoots's
+  // sit one unit in the last place low.
+  constexpr const double* c = butterflies::OctantRoots<double>::cosine;
+  constexpr double sn[] = {0,
+                           0.0980171403295606,
+                           0.19509032201612828,
+                           0.2902846772544624,
+                           0.3826834323650898,
+                           0.47139673682599764,
+                           0.5555702330196022,
+                           0.6343932841636455,
+                           half_root};
+  std::array<Rows<V, 8>, 8> t;
+  ZOR_UNROLL
+  for (int j = 0; j < 8; ++j) {
+    Rows<V, 8> part;
+    ZOR_UNROLL
+    for (int b = 0; b < 8; ++b) part[b] = x[j + 8 * b];
+    t[j] = eight<S>(part, sc);
+  }
+  Rows<V, 64> y;
+  ZOR_UNROLL
+  for (int k1 = 0; k1 < 8; ++k1) {
+    Rows<V, 8> z;
+    ZOR_UNROLL
+    for (int j = 0; j < 8; ++j) {
+      const int d = j * k1, q = d / 16, m = d % 16;
+      V v = t[j][k1];
+      if (d == 0) {
+        z[j] = v;
+        continue;
+      }
+      if (m == 8) {
+        v = rounded(V::broadcast(half_root) * less_turn<S>(v, v));
+      } else if (m != 0) {
+        v = m < 8 ? rotated<S>(v, c[m], sn[m]) : rotated<S>(v, sn[16 - m], c[16 - m]);
+      }
+      ZOR_UNROLL
+      for (int turn = 0; turn < q; ++turn) v = butterflies::quarter_turn<S>(v);
+      z[j] = v;
+    }
+    const Rows<V, 8> out = eight<S>(z, Unit{});
+    ZOR_UNROLL
+    for (int k2 = 0; k2 < 8; ++k2) y[k1 + 8 * k2] = out[k2];
+  }
+  return y;
+}
+
 // n = R L by decimation in time over the L-point network, each sub-transform carrying the scale.
-template <int R, int L, Sign S, class Scale>
+template <int R, int L, Sign S, ThirdTurn T = ThirdTurn::rounded, class Scale>
 ZOR_INLINE Rows<V, R * L> by_parts(const Rows<V, R * L>& x, const Scale& sc, Roots roots) {
-  return decimated<R, L, S>(
+  return decimated<R, L, S, T>(
       x, [&](const Rows<V, L>& part) ZOR_INLINED { return network<L, S>(part, sc); }, roots);
 }
 
@@ -601,14 +790,20 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
   } else if constexpr (N == 20) {
     return by_parts<4, 5, S>(x, sc, {twenty_cosine, twenty_sine});
   } else if constexpr (N == 21) {
-    return by_parts<3, 7, S>(x, sc, {twenty_one_cosine, twenty_one_sine});
+    return by_parts<3, 7, S, ThirdTurn::fused>(x, sc, {twenty_one_cosine, twenty_one_sine});
   } else if constexpr (N == 24) {
     return by_parts<3, 8, S>(x, sc, {twenty_four_cosine, twenty_four_sine});
   } else if constexpr (N == 25) {
     return by_parts<5, 5, S>(x, sc, {twenty_five_cosine, twenty_five_sine});
-  } else {
-    static_assert(N == 27);
+  } else if constexpr (N == 27) {
     return by_parts<3, 9, S>(x, sc, {twenty_seven_cosine, twenty_seven_sine});
+  } else if constexpr (N == 32) {
+    return thirty_two<S>(x, sc);
+  } else if constexpr (N == 49) {
+    return by_parts<7, 7, S>(x, sc, {forty_nine_roots.cosine, forty_nine_roots.sine});
+  } else {
+    static_assert(N == 64);
+    return sixty_four<S>(x, sc);
   }
 }
 
@@ -672,18 +867,19 @@ void codelet(const void* aux, const double* src, double* dst, std::uint32_t colu
       if (K != Set::twiddled || r == 0) return nullptr;
       return table + 2 * std::ptrdiff_t{N} * (r - 1);
     };
-    const std::uint32_t blocks = columns / block_columns;
+    // Offsets in doubles; the columns lie in memory, so they fit a pointer difference.
+    const auto blocks = static_cast<std::ptrdiff_t>(columns / block_columns);
     const int left = static_cast<int>(columns % block_columns);
     if (blocks) {
       for (std::int32_t r = 0; r < count; ++r) {
-        for (std::uint32_t b = 0; b < blocks; ++b) {
-          const std::ptrdiff_t c = 2 * block_columns * std::ptrdiff_t{b};
+        for (std::ptrdiff_t b = 0; b < blocks; ++b) {
+          const std::ptrdiff_t c = 2 * block_columns * b;
           block<N, S, K>(src + (r * di + c), si, dst + (r * dd + c), so, twiddles_of(r), sc, 0);
         }
       }
     }
     if (left) {
-      const std::ptrdiff_t c = 2 * block_columns * std::ptrdiff_t{blocks};
+      const std::ptrdiff_t c = 2 * block_columns * blocks;
       for (std::int32_t r = 0; r < count; ++r) {
         block<N, S, K>(src + (r * di + c), si, dst + (r * dd + c), so, twiddles_of(r), sc,
                        2 * left);
@@ -697,23 +893,27 @@ void codelet(const void* aux, const double* src, double* dst, std::uint32_t colu
   }
 }
 
-constexpr int set_lengths[] = {5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24, 25, 27};
+// The twiddle stage has no 49: no plan runs it after another pass.
+constexpr int first_lengths[] = {5,  6,  7,  8,  9,  10, 12, 14, 15, 16,
+                                 18, 20, 21, 24, 25, 27, 32, 49, 64};
+constexpr int twiddled_lengths[] = {5,  6,  7,  8,  9,  10, 12, 14, 15,
+                                    16, 18, 20, 21, 24, 25, 27, 32, 64};
 
-template <Set K>
+template <Set K, const auto& Lengths>
 constexpr auto records() {
-  constexpr int count = sizeof set_lengths / sizeof *set_lengths;
+  constexpr int count = std::size(Lengths);
   std::array<DftMcolRecord, count + 1> table{};
   [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((table[I] = DftMcolRecord{set_lengths[I], &codelet<set_lengths[I], forward, K>,
-                               &codelet<set_lengths[I], backward, K>}),
+    ((table[I] = DftMcolRecord{Lengths[I], &codelet<Lengths[I], forward, K>,
+                               &codelet<Lengths[I], backward, K>}),
      ...);
   }(std::make_index_sequence<count>{});
   return table;
 }
 
-constinit const auto scaled_table = records<Set::scaled>();
-constinit const auto unscaled_table = records<Set::unscaled>();
-constinit const auto twiddled_table = records<Set::twiddled>();
+constinit const auto scaled_table = records<Set::scaled, first_lengths>();
+constinit const auto unscaled_table = records<Set::unscaled, first_lengths>();
+constinit const auto twiddled_table = records<Set::twiddled, twiddled_lengths>();
 
 }  // namespace
 

@@ -126,6 +126,26 @@ std::vector<std::pair<Slot, Targets>> real_slots() {
   return slots;
 }
 
+// The strided copies, by what their items hold: single complex values take the double reals' copy
+// below AVX.
+std::vector<std::pair<Slot, Targets>> copy_slots() {
+  const auto copy = [](DftCopyKind kind) {
+    switch (kind) {
+      case DftCopyKind::s: return ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::s>);
+      case DftCopyKind::d: return ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::d>);
+      case DftCopyKind::c: return ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::c>);
+      case DftCopyKind::z: break;
+    }
+    return ZOR_ROUTINES(dft, zor_dft_copy_strided<DftCopyKind::z>);
+  };
+  Targets c = copy(DftCopyKind::c);
+  for (int v = 3; v < 6; ++v) c[v] = copy(DftCopyKind::d)[v];
+  return {{slot_of("copy s", zor_dft_copy_s_strided_dispatch), copy(DftCopyKind::s)},
+          {slot_of("copy d", zor_dft_copy_d_strided_dispatch), copy(DftCopyKind::d)},
+          {slot_of("copy c", zor_dft_copy_c_strided_dispatch), c},
+          {slot_of("copy z", zor_dft_copy_z_strided_dispatch), copy(DftCopyKind::z)}};
+}
+
 #undef ZOR_ROUTINES
 
 TEST(ComputeSlots, TakeTheRoutineOfEachProcessorTypesVariant) {
@@ -136,6 +156,7 @@ TEST(ComputeSlots, TakeTheRoutineOfEachProcessorTypesVariant) {
   for (auto& slot : slots<float>()) all.push_back(slot);
   for (auto& slot : real_slots<double>()) all.push_back(slot);
   for (auto& slot : real_slots<float>()) all.push_back(slot);
+  for (auto& slot : copy_slots()) all.push_back(slot);
   const int own = static_cast<int>(zor_serv_processor_variant());
   for (const auto& [slot, routines] : all) {
     for (const auto& [type, variant] : served) {

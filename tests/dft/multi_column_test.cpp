@@ -286,7 +286,7 @@ std::vector<C> model_sixteen(const std::vector<C>& x, double s, int g) {
 
 // 18, 20 and 21 by decimation in time with the rotations by the roots themselves, from the
 // cosines and sines of the first quadrant, listed by the angle's multiple of pi / n:
-// 18 = 9 x 2, 20 = 5 x 4, 21 = 7 x 3, 24 = 8 x 3, 25 = 5 x 5, 27 = 9 x 3.
+// 18 = 9 x 2, 20 = 5 x 4, 21 = 7 x 3, 24 = 8 x 3, 25 = 5 x 5, 27 = 9 x 3, 49 = 7 x 7.
 struct QuadrantRoot {
   int k;
   double cosine, sine;
@@ -339,15 +339,21 @@ std::vector<C> model_decimated(const std::vector<C>& x, double s, int g, int r, 
       const C u = eighth(1, k) ? fma(c, t[1][k], t[2][k]) : t[1][k] + t[2][k];
       const C v = eighth(1, k) ? fms(c, t[1][k], t[2][k]) : t[1][k] - t[2][k];
       const C centre = fnma(0.5, u, t[0][k]);
-      const C h = {-0.8660254037844386 * v.im, 0.8660254037844386 * v.re};  // i sqrt(3)/2 v
+      // i sqrt(3)/2 v, rounded and then added (24, 27), or fused into the sum (21).
+      const double q = 0.8660254037844386;
+      const C h = {-q * v.im, q * v.re};
+      const C minus =
+          n == 21 ? C{std::fma(q, v.im, centre.re), std::fma(-q, v.re, centre.im)} : centre - h;
+      const C plus =
+          n == 21 ? C{std::fma(-q, v.im, centre.re), std::fma(q, v.re, centre.im)} : centre + h;
       y[k] = t[0][k] + u;
-      y[k + l] = g < 0 ? centre - h : centre + h;
-      y[k + 2 * l] = g < 0 ? centre + h : centre - h;
-    } else if (r == 5) {
+      y[k + l] = g < 0 ? minus : plus;
+      y[k + 2 * l] = g < 0 ? plus : minus;
+    } else if (r == 5 || r == 7) {
       std::vector<C> column;
-      for (int q = 0; q < 5; ++q) column.push_back(t[q][k]);
-      const std::vector<C> z = model_five(column, 1, g);
-      for (int q = 0; q < 5; ++q) y[k + q * l] = z[q];
+      for (int q = 0; q < r; ++q) column.push_back(t[q][k]);
+      const std::vector<C> z = r == 5 ? model_five(column, 1, g) : model_seven(column, 1, g);
+      for (int q = 0; q < r; ++q) y[k + q * l] = z[q];
     } else {
       const C p = t[0][k] + t[2][k], q = t[0][k] - t[2][k];
       const C u = t[1][k] + t[3][k], v = t[1][k] - t[3][k];
@@ -412,6 +418,27 @@ std::vector<C> model_twenty_seven(const std::vector<C>& x, double s, int g) {
                           {13, 0.05814482891047583, 0.9983081582712682}});
 }
 
+std::vector<C> model_forty_nine(const std::vector<C>& x, double s, int g) {
+  return model_decimated(x, s, g, 7, 7, model_seven,
+                         {{1, 0.9979453927503363, 0.06407021998071293},
+                          {2, 0.9917900138232462, 0.12787716168450602},
+                          {4, 0.9672948630390295, 0.2536545839095074},
+                          {6, 0.9269167573460217, 0.37526700487937414},
+                          {8, 0.8713187041233893, 0.4907175520039379},
+                          {9, 0.8380881048918407, 0.5455349012105487},
+                          {10, 0.8014136218679566, 0.598110530491216},
+                          {11, 0.7614459583691344, 0.6482283953077884},
+                          {12, 0.7183493500977276, 0.6956825506034864},
+                          {13, 0.6723008902613168, 0.7402779970753155},
+                          {16, 0.518392568310525, 0.8551427630053462},
+                          {17, 0.46253829024083526, 0.8865993063730001},
+                          {18, 0.40478334312239383, 0.9144126230158125},
+                          {19, 0.3453650544213076, 0.9384684220497604},
+                          {20, 0.28452758663103245, 0.9586678530366606},
+                          {23, 0.09602302590768176, 0.9953791129491982},
+                          {24, 0.03205157757165517, 0.9994862162006879}});
+}
+
 std::vector<C> model_twenty_one(const std::vector<C>& x, double s, int g) {
   return model_decimated(x, s, g, 3, 7, model_seven,
                          {{1, 0.9888308262251285, 0.14904226617617444},
@@ -425,8 +452,122 @@ std::vector<C> model_twenty_one(const std::vector<C>& x, double s, int g) {
                           {10, 0.07473009358642425, 0.9972037971811801}});
 }
 
-// The butterfly of length n with sign g (-1 forward) and scale s.
-std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, int g) {
+// 32 = 4 x 8 with pass-2 twiddles W^(r k1): the scaled set reduces W^(8 q + m) to (-+ i)^q W^m,
+// the others take the cosine and sine of the angle itself.
+std::vector<C> model_thirty_two(const std::vector<C>& x, double s, bool by_quadrant, int g) {
+  const double c1 = 0.9807852804032304, s1 = 0.19509032201612828, c2 = 0.9238795325112867,
+               s2 = 0.3826834323650898, c3 = 0.8314696123025452, s3 = 0.5555702330196022,
+               c4 = 0.7071067811865476;
+  const double cosine[] = {1, c1, c2, c3, c4, s3, s2, s1}, sine[] = {0, s1, s2, s3, c4, c3, c2, c1};
+  const auto minus_i = [&](C z) { return g < 0 ? C{z.im, -z.re} : C{-z.im, z.re}; };
+  C t[8][4];
+  for (int r = 0; r < 8; ++r) {
+    const C a0 = x[r], a1 = x[r + 8], a2 = x[r + 16], a3 = x[r + 24];
+    const C u = times(s, a3), uu = fma(s, a1, u), vv = fms(s, a1, u);
+    const C e = a0 + a2, f = a0 - a2;
+    t[r][0] = fma(s, e, uu);
+    t[r][2] = fms(s, e, uu);
+    t[r][1] = turn(s, f, g, vv);
+    t[r][3] = turn(s, f, -g, vv);
+  }
+  std::vector<C> y(32);
+  for (int k1 = 0; k1 < 4; ++k1) {
+    C z[8];
+    bool pending[8] = {};
+    for (int r = 0; r < 8; ++r) {
+      const int e = r * k1;
+      const C v = t[r][k1];
+      if (e == 0) {
+        z[r] = v;
+      } else if (e == 8) {
+        z[r] = minus_i(v);
+      } else if (e == 4 || e == 12) {
+        z[r] = turn(1, e == 4 ? v : C{-v.re, -v.im}, g, v);
+        pending[r] = true;
+        if (r == 6) {
+          z[r] = times(c4, z[r]);
+          pending[r] = false;
+        }
+      } else if (by_quadrant) {
+        z[r] = rot(v, cosine[e % 8], sine[e % 8], g);
+        if (e / 8 == 1) z[r] = minus_i(z[r]);
+        if (e / 8 == 2) z[r] = {-z[r].re, -z[r].im};
+      } else {
+        const double angle_cos[] = {cosine[e % 8], -sine[e % 8], -cosine[e % 8]};
+        const double angle_sin[] = {sine[e % 8], cosine[e % 8], -sine[e % 8]};
+        z[r] = rot(v, angle_cos[e / 8], angle_sin[e / 8], g);
+      }
+    }
+    // The first sums of the 8-point step, sqrt(1/2) fused where it is pending.
+    C a[4], b[4];
+    for (int j = 0; j < 4; ++j) {
+      if (pending[j + 4]) {
+        a[j] = fma(c4, z[j + 4], z[j]);
+        b[j] = fnma(c4, z[j + 4], z[j]);
+      } else if (pending[j]) {
+        a[j] = fma(c4, z[j], z[j + 4]);
+        b[j] = fms(c4, z[j], z[j + 4]);
+      } else {
+        a[j] = z[j] + z[j + 4];
+        b[j] = z[j] - z[j + 4];
+      }
+    }
+    // The 8-point step from a and b.
+    const C f0 = a[0] + a[2], f1 = a[0] - a[2], t1 = a[1] + a[3], t0 = a[1] - a[3];
+    const C p = b[1] + b[3], q = b[1] - b[3];
+    const C g0 = fma(c4, p, b[2]), g1 = fnma(c4, p, b[2]);
+    const C h0 = fma(c4, q, b[0]), h1 = fnma(c4, q, b[0]);
+    const C out[8] = {f0 + t1, turn(1, h0, g, g0), turn(1, f1, g, t0),  turn(1, h1, -g, g1),
+                      f0 - t1, turn(1, h1, g, g1), turn(1, f1, -g, t0), turn(1, h0, -g, g0)};
+    for (int k2 = 0; k2 < 8; ++k2) y[k1 + 4 * k2] = out[k2];
+  }
+  return y;
+}
+
+// 64 = 8 x 8, the pass-2 roots W^(16 q + m) as (-+ i)^q W^m, m < 16, and W^8 as sqrt(1/2)
+// times (1 -+ i).
+std::vector<C> model_sixty_four(const std::vector<C>& x, double s, int g) {
+  const double c[] = {1,
+                      0.9951847266721969,
+                      0.9807852804032304,
+                      0.9569403357322088,
+                      0.9238795325112867,
+                      0.881921264348355,
+                      0.8314696123025452,
+                      0.773010453362737};
+  const double sn[] = {0,
+                       0.0980171403295606,
+                       0.19509032201612828,
+                       0.2902846772544624,
+                       0.3826834323650898,
+                       0.47139673682599764,
+                       0.5555702330196022,
+                       0.6343932841636455};
+  const auto parts = parts_of(x, 8, 8, s, g, model_eight);
+  std::vector<C> y(64);
+  for (int k1 = 0; k1 < 8; ++k1) {
+    std::vector<C> z(8);
+    for (int j = 0; j < 8; ++j) {
+      const int d = j * k1, q = d / 16, m = d % 16;
+      C v = parts[j][k1];
+      if (m == 8) {
+        v = times(0.7071067811865476, turn(1, v, g, v));
+      } else if (m > 8) {
+        v = rot(v, sn[16 - m], c[16 - m], g);
+      } else if (m > 0) {
+        v = rot(v, c[m], sn[m], g);
+      }
+      for (int turns = 0; turns < q; ++turns) v = g < 0 ? C{v.im, -v.re} : C{-v.im, v.re};
+      z[j] = v;
+    }
+    const std::vector<C> out = model_eight(z, 1, g);
+    for (int k2 = 0; k2 < 8; ++k2) y[k1 + 8 * k2] = out[k2];
+  }
+  return y;
+}
+
+// The butterfly of length n with sign g (-1 forward) and scale s, of the scaled set or another.
+std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, bool scaled, int g) {
   switch (n) {
     case 5: return model_five(x, s, g);
     case 6: return model_six(x, s, g);
@@ -443,7 +584,10 @@ std::vector<C> model_butterfly(int n, const std::vector<C>& x, double s, int g) 
     case 21: return model_twenty_one(x, s, g);
     case 24: return model_twenty_four(x, s, g);
     case 25: return model_twenty_five(x, s, g);
-    default: return model_twenty_seven(x, s, g);
+    case 27: return model_twenty_seven(x, s, g);
+    case 32: return model_thirty_two(x, s, scaled, g);
+    case 49: return model_forty_nine(x, s, g);
+    default: return model_sixty_four(x, s, g);
   }
 }
 
@@ -507,7 +651,7 @@ void expect_model(const Call& call, const DftMcolRecord& record) {
           x[j] = model_twiddled(x[j], {twiddles[t], twiddles[t + 1]}, call.sign);
         }
       }
-      const std::vector<C> y = model_butterfly(n, x, s, call.sign);
+      const std::vector<C> y = model_butterfly(n, x, s, call.set == Set::scaled, call.sign);
       for (int k = 0; k < n; ++k) {
         const auto at = 2 * (std::int64_t{r} * sh.dist_out + std::int64_t{k} * sh.stride_out + c);
         expected[at] = y[k].re;

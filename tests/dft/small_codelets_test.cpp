@@ -298,8 +298,8 @@ std::vector<double> model_transform(const std::vector<double>& in, int sign, dou
 }
 
 TEST(SmallCodelets, SsePowersOfTwoFollowTheirOrderToTheBit) {
-  for (const auto [v, n] : {std::pair{Variant::v6, 8}, std::pair{Variant::v6, 16},
-                            std::pair{Variant::v6, 32}, std::pair{Variant::v5, 64}}) {
+  for (const auto& [v, n] : {std::pair{Variant::v6, 8}, std::pair{Variant::v6, 16},
+                             std::pair{Variant::v6, 32}, std::pair{Variant::v5, 64}}) {
     if (!processor_runs(v)) continue;
     SCOPED_TRACE(testing::Message() << name_of(v) << " n = " << n);
     const DftSmallCodeletTable& table = *small_codelet_table.of(v);

@@ -1,0 +1,52 @@
+// Complex double transforms on AVX-512 from tables of factorised lengths: each transform in one to
+// three passes of the multi-column codelets. This member takes transforms that lie side by side,
+// one element apart, fewer than 80 of them, with any strides, scales, offsets and placement, in
+// groups of four columns to a vector.
+#pragma once
+
+#include <cstdint>
+
+#include "dft/interface/descriptor.h"
+#include "dft/kernels/multi_column.h"
+
+namespace zor::dft {
+
+// A length and its factors; absent factors are 0. A table ends with a row of zeros.
+struct DftTabradFactorRecord {
+  std::int32_t n;
+  std::int32_t factor1;
+  std::int32_t factor2;
+  std::int32_t factor3;
+};
+
+// The lengths of transforms that lie side by side.
+extern const DftTabradFactorRecord tabrad_mcol_factor_table[];
+
+struct DftFactorTablePlan {
+  std::int32_t factor1;
+  std::int32_t factor2;
+  std::int32_t factor3;
+  std::int32_t istride;
+  std::int32_t ostride;
+  std::int32_t howmany;
+  std::int32_t placement;
+  DftMcolCodelet* pass1_fwd;
+  DftMcolCodelet* pass1_bwd;
+  DftMcolCodelet* pass2_fwd;
+  DftMcolCodelet* pass2_bwd;
+  DftMcolCodelet* pass3_fwd;
+  DftMcolCodelet* pass3_bwd;
+  std::int64_t scratch_bytes;  // of one call or one member of a team
+  double* twiddles2;           // factor1 - 1 rows of factor2 entries
+  double* twiddles3;           // factor1 factor2 - 1 rows of factor3 entries
+};
+
+struct DftFactorTableBackend {
+  static DftStatus commit(const DftBackendRecord* record, DftDescriptor* descriptor);
+  static DftStatus decommit(const DftBackendRecord* record, DftDescriptor* descriptor);
+};
+
+inline constexpr DftBackendRecord factor_table_record = {DftFactorTableBackend::commit,
+                                                         DftFactorTableBackend::decommit, 0};
+
+}  // namespace zor::dft

@@ -1,0 +1,120 @@
+// The AVX-512 factor-table backend: the side-by-side shapes it takes, computed in every layout on
+// one thread and a team, the shares of a team, and a life with each allocation refused.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dft/backends/factor_table.h"
+#include "dft/backends/generic.h"
+#include "service/dispatch.h"
+#include "service/threads.h"
+#include "tests/dft/layout_check.h"
+#include "tests/dft/refusals.h"
+
+namespace zor::dft::test {
+namespace {
+
+bool on_avx512() { return zor_serv_processor_variant() == Variant::v1; }
+
+template <class T>
+struct PrivateList {
+  const DftBackendRecord* records[3] = {
+      &factor_table_record, &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
+};
+
+bool in_table(int n) {
+  for (const DftTabradFactorRecord* row = tabrad_mcol_factor_table; row->n; ++row) {
+    if (row->n == n) return true;
+  }
+  return false;
+}
+
+// Side by side: more than one transform and fewer than 80, one element apart, and not every
+// stride 1.
+bool taken(const LayoutCase& c) {
+  const bool unit_in = c.strides_in.empty() || c.strides_in.back() == 1;
+  const bool unit_out = c.in_place ? unit_in : c.strides_out.empty() || c.strides_out.back() == 1;
+  return !c.split && c.precision == ZORE_DOUBLE && c.lengths.size() == 1 && c.transforms >= 2 &&
+         c.transforms < 80 && c.distance_in == 1 && (c.in_place || c.distance_out == 1) &&
+         !(unit_in && unit_out) && in_table(c.lengths[0]);
+}
+
+// n transforms of length n side by side, the strides at least the count.
+LayoutCase side_by_side(int n, int transforms, bool in_place, int stride_out = 0) {
+  LayoutCase c{.name = "side by side",
+               .lengths = {n},
+               .transforms = transforms,
+               .in_place = in_place,
+               .strides_in = {0, transforms + 1},
+               .distance_in = 1};
+  if (!in_place) {
+    c.strides_out = {2, stride_out ? stride_out : transforms};
+    c.distance_out = 1;
+  }
+  return c;
+}
+
+class FactorTableLayouts : public testing::TestWithParam<int> {};
+
+TEST_P(FactorTableLayouts, TakesExactlyItsShapesAndComputesThem) {
+  if (!on_avx512()) GTEST_SKIP() << "AVX-512 backend";
+  const ThreadLimit limit(GetParam());
+  const PrivateList<double> z;
+  const PrivateList<float> c;
+  std::vector<LayoutCase> cases = complex_layout_cases();
+  // One, two and three factors, in place (through the scratch) and not (through the output), the
+  // masked columns alone, full groups, and groups of both kinds on a team.
+  for (const int n : {5, 16, 27, 49, 40, 48, 3920}) {
+    for (const int transforms : {3, 9}) {
+      cases.push_back(side_by_side(n, transforms, true));
+      cases.push_back(side_by_side(n, transforms, false));
+    }
+  }
+  cases.push_back(side_by_side(25088, 6, false, 7));
+  LayoutCase scaled = side_by_side(32, 8, false);
+  scaled.scale_forward = 1.0 / 32;
+  scaled.scale_backward = 0.5;
+  cases.push_back(scaled);
+  cases.push_back(side_by_side(11, 4, true));    // no row
+  cases.push_back(side_by_side(4096, 4, true));  // the unit-stride table's only
+  cases.push_back(side_by_side(40, 79, false));  // the most
+  cases.push_back(side_by_side(40, 80, false));  // too many
+  LayoutCase single = side_by_side(40, 4, true);
+  single.precision = ZORE_SINGLE;
+  cases.push_back(single);
+  for (LayoutCase& k : cases) {
+    if (k.lengths.size() != 1) continue;
+    k.one_dimensional = true;
+    const DftBackendRecord* const* list = k.precision == ZORE_SINGLE ? c.records : z.records;
+    check_layout(k, {taken(k) ? list[0] : nullptr, list});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, FactorTableLayouts, testing::Values(1, 4));
+
+// The plan, its twiddle tables and the scratch of a three-factor length refused in turn.
+TEST(FactorTableBackend, SurvivesAnyRefusedAllocation) {
+  if (!on_avx512()) GTEST_SKIP() << "AVX-512 backend";
+  const PrivateList<double> list;
+  constexpr int n = 3920, transforms = 5;
+  expect_survives_every_refusal([&](RefusalRun& run) {
+    run.step(ZoreCreateDescriptor_d_1d(&run.handle, ZORE_COMPLEX, n));
+    if (run.ok()) dft_of(run.handle)->candidates = list.records;
+    const int strides[] = {0, transforms};
+    run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, transforms));
+    run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, strides));
+    run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, strides));
+    run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 1));
+    run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 1));
+    run.step(ZoreCommitDescriptor(run.handle));
+    std::vector<double> data(2 * n * transforms, 0.5);
+    run.step(ZoreComputeForward(run.handle, data.data()));
+    if (run.ok()) {
+      EXPECT_NEAR(data[0], 0.5 * n, 1e-9) << run.refused;
+      EXPECT_NEAR(data[2 * transforms], 0.0, 1e-9) << run.refused;
+    }
+  });
+}
+
+}  // namespace
+}  // namespace zor::dft::test
