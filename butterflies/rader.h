@@ -283,15 +283,39 @@ struct RaderByResidues {
     Parts<V, P> parts;
     parts[0] = x[0] + U[0];
     using rader_steps::Frequencies;
+    // The cosine and the sine sums take the same steps on their kernels' products: where a vector
+    // holds two, they go side by side.
+    const auto halves = [&](auto q) ZOR_INLINED {
+      using rader_steps::Term;
+      if constexpr (detail::side_by_side<Lanes::two, V, h>()) {
+        using Both = detail::Doubled<V>;
+        const Both start = simd::join(d, gauss);
+        Rows<Both, count> re{}, im{};
+        ZOR_UNROLL
+        for (int f = 1; f < count; ++f) {
+          re[f] = simd::join(cre[f], sre[f]);
+          im[f] = simd::join(cim[f], sim[f]);
+        }
+        const auto alpha =
+            rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&start, re);
+        const auto beta = rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
+            static_cast<const Both*>(nullptr), im);
+        return Rows<Term<V>, 4>{Term<V>{simd::low_half(alpha.value), alpha.present},
+                                Term<V>{simd::low_half(beta.value), beta.present},
+                                Term<V>{simd::high_half(alpha.value), alpha.present},
+                                Term<V>{simd::high_half(beta.value), beta.present}};
+      } else {
+        return Rows<Term<V>, 4>{
+            rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&d, cre),
+            rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
+                static_cast<const V*>(nullptr), cim),
+            rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&gauss, sre),
+            rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
+                static_cast<const V*>(nullptr), sim)};
+      }
+    };
     unrolled<h / 2 + 1>([&](auto q) ZOR_INLINED {
-      const auto cosine_alpha =
-          rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&d, cre);
-      const auto cosine_beta = rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
-          static_cast<const V*>(nullptr), cim);
-      const auto sine_alpha =
-          rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&gauss, sre);
-      const auto sine_beta = rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
-          static_cast<const V*>(nullptr), sim);
+      const auto [cosine_alpha, cosine_beta, sine_alpha, sine_beta] = halves(q);
       V cosines[2];
       int cosine_at = 0;
       rader_steps::place_pair<P, r, h, q, 1>(cosine_alpha, cosine_beta,
