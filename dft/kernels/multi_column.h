@@ -29,10 +29,18 @@ using DftMcolCodelet = void(const void* aux, const double* src, double* dst, std
 using DftMcolRecord = DftBatchKernelRecord<DftMcolCodelet>;
 
 // Tables in ascending n, each ending with the record {0, null, null}.
+//
+// The looped tables hold codelets of whole unit-stride transforms: transform t reads the n
+// consecutive points at src + t dist_in and writes its n outputs at dst + t dist_out, in natural
+// order, for t < count; columns and the strides are not read. `aux` is as for the column sets. A
+// transform's points are all read before its outputs are written, so dst may be src with equal
+// distances.
 struct DftMcolCodeletSets {
   const DftMcolRecord* scaled;
   const DftMcolRecord* twiddled;
   const DftMcolRecord* unscaled;
+  const DftMcolRecord* looped_scaled;
+  const DftMcolRecord* looped_unscaled;
 };
 
 namespace v1 {
