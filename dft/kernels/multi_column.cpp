@@ -832,15 +832,21 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
 
 // z t forward and z conj(t) backward: swap(z) times the imaginary part rounded, then one
 // alternating fused step with the real part.
+// Real and imaginary parts of t in every lane of a pair.
 template <Sign S>
-ZOR_INLINE V twiddled(V z, const double* t) {
-  const V cross = rounded(simd::swap(z) * V::broadcast(t[1]));
-  const simd::Product<V> direct = z * V::broadcast(t[0]);
+ZOR_INLINE V twiddled(V z, V real, V imaginary) {
+  const V cross = rounded(simd::swap(z) * imaginary);
+  const simd::Product<V> direct = z * real;
   if constexpr (S == forward) {
     return simd::subtract_add(direct, cross);
   } else {
     return simd::add_subtract(direct, cross);
   }
+}
+
+template <Sign S>
+ZOR_INLINE V twiddled(V z, const double* t) {
+  return twiddled<S>(z, V::broadcast(t[0]), V::broadcast(t[1]));
 }
 
 enum class Set { scaled, unscaled, twiddled };
@@ -1128,14 +1134,106 @@ constexpr auto looped_records() {
   return table;
 }
 
+// The looped twiddle stage: the last pass of a unit-stride transform of count n points, over the
+// count columns of n consecutive points that the earlier passes left, four columns at a time.
+// Element i of the run is multiplied by table entry i - (n - n mod 4) where that is not negative
+// (its conjugate backward), each column then takes its n-point DFT, and output k of column j goes
+// to dst[k stride_out + j].
+
+// Points 4p ... 4p + 3 of a column whose first element is element `first` of the group's loads;
+// a column that starts inside a vector joins the upper half of one load to the lower of the next.
+ZOR_INLINE V point_block(const V* loads, int first) {
+  const V low = loads[first / 4];
+  if (first % 4 == 0) return low;
+  return simd::permute(low, loads[first / 4 + 1], [](int lane) { return lane + 4; });
+}
+
+template <int N, Sign S>
+ZOR_INLINE void looped_twiddle_group(const double* in, const double* table, std::ptrdiff_t first,
+                                     double* out, std::ptrdiff_t stride_out, int columns) {
+  constexpr int shift = N - N % 4;
+  const int elements = columns * N;
+  // One more load than the group fills, zero, for the half of the last point block.
+  V loads[N + 1] = {};
+  ZOR_UNROLL
+  for (int v = 0; v < N; ++v) {
+    const int left = elements - 4 * v;
+    if (left <= 0) break;
+    const double* from = in + 8 * v;
+    V x = left >= 4 ? V::load(from) : simd::load_first<V>(from, 2 * left);
+    const std::ptrdiff_t entry = first + 4 * v - shift;
+    if (entry >= 0) {
+      const double* at = table + 2 * entry;
+      const V t = left >= 4 ? V::load(at) : simd::load_first<V>(at, 2 * left);
+      x = twiddled<S>(x, simd::duplicate_real(t), simd::duplicate_imaginary(t));
+    }
+    loads[v] = x;
+  }
+  Rows<V, N> points;
+  ZOR_UNROLL
+  for (int p = 0; 4 * p < N; ++p) {
+    V t[4];
+    ZOR_UNROLL
+    for (int c = 0; c < 4; ++c) t[c] = point_block(loads, c * N + 4 * p);
+    simd::transpose<2>(t);
+    ZOR_UNROLL
+    for (int i = 0; i < 4 && 4 * p + i < N; ++i) points[4 * p + i] = t[i];
+  }
+  const Rows<V, N> y = network<N, S>(points, Unit{});
+  ZOR_UNROLL
+  for (int k = 0; k < N; ++k) {
+    double* to = out + k * stride_out;
+    if (columns == 4) {
+      simd::store(to, y[k]);
+    } else {
+      simd::store_first(to, y[k], 2 * columns);
+    }
+  }
+}
+
+// aux is the table; count is the number of columns. Groups of four, then the one to three columns
+// left, each loop testing its count first.
+template <int N, Sign S>
+void looped_twiddle_codelet(const void* aux, const double* src, double* dst,
+                            std::uint32_t /*columns*/, std::int32_t /*stride_in*/,
+                            std::int32_t stride_out, std::int32_t count, std::int32_t /*dist_in*/,
+                            std::int32_t /*dist_out*/) {
+  const auto* table = static_cast<const double*>(aux);
+  const std::ptrdiff_t so = 2 * std::ptrdiff_t{stride_out};
+  std::int32_t j = 0;
+  for (; count - j >= 4; j += 4) {
+    const std::ptrdiff_t first = std::ptrdiff_t{j} * N;
+    looped_twiddle_group<N, S>(src + 2 * first, table, first, dst + 2 * j, so, 4);
+  }
+  if (const int left = count - j; left > 0) {
+    const std::ptrdiff_t first = std::ptrdiff_t{j} * N;
+    looped_twiddle_group<N, S>(src + 2 * first, table, first, dst + 2 * j, so, left);
+  }
+}
+
+constexpr int looped_twiddle_lengths[] = {8, 10, 12, 16, 32, 64};
+
+constexpr auto looped_twiddle_records() {
+  constexpr int count = std::size(looped_twiddle_lengths);
+  std::array<DftMcolRecord, count + 1> table{};
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((table[I] = DftMcolRecord{looped_twiddle_lengths[I],
+                               &looped_twiddle_codelet<looped_twiddle_lengths[I], forward>,
+                               &looped_twiddle_codelet<looped_twiddle_lengths[I], backward>}),
+     ...);
+  }(std::make_index_sequence<count>{});
+  return table;
+}
+
 constinit const auto looped_scaled_table = looped_records<Set::scaled>();
 constinit const auto looped_unscaled_table = looped_records<Set::unscaled>();
+constinit const auto looped_twiddled_table = looped_twiddle_records();
 
 }  // namespace
 
 constinit DftMcolCodeletSets mcol_codelet_sets = {
     scaled_table.data(),        twiddled_table.data(),        unscaled_table.data(),
-    looped_scaled_table.data(), looped_unscaled_table.data(),
+    looped_scaled_table.data(), looped_unscaled_table.data(), looped_twiddled_table.data(),
 };
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -871,5 +871,49 @@ TEST_F(MultiColumnCodelets, LoopedSetsAgreeAcrossPlacementDirectionAndScale) {
   }
 }
 
+// The looped twiddle stage against the column sets' model of each length, bit for bit: counts with
+// and without a remainder, rows wider than the count, and a source and table of exactly the
+// elements the call may read.
+TEST_F(MultiColumnCodelets, LoopedTwiddleStageFollowsItsOrderOfOperations) {
+  std::vector<int> held;
+  for (const DftMcolRecord* r = v1::mcol_codelet_sets.looped_twiddled; r->n; ++r) {
+    const int n = r->n;
+    held.push_back(n);
+    const int shift = n - n % 4;
+    for (std::int32_t count : {4, 5, 6, 7, 8, 12}) {
+      for (int sign : {-1, 1}) {
+        const std::int32_t stride_out = count + 3;
+        const std::vector<double> input = zor::test::random_values<double>(2 * count * n, 29);
+        const std::vector<double> table =
+            zor::test::random_values<double>(2 * (count * n - shift), 31);
+        std::vector<double> output(2 * std::int64_t{stride_out} * n + 16, 7.0);
+        std::vector<double> expected = output;
+        for (std::int32_t j = 0; j < count; ++j) {
+          std::vector<C> x(n);
+          for (int q = 0; q < n; ++q) {
+            const std::int64_t i = std::int64_t{j} * n + q;
+            x[q] = {input[2 * i], input[2 * i + 1]};
+            if (i >= shift) {
+              x[q] =
+                  model_twiddled(x[q], {table[2 * (i - shift)], table[2 * (i - shift) + 1]}, sign);
+            }
+          }
+          const std::vector<C> y = model_butterfly(n, x, 1.0, false, sign);
+          for (int k = 0; k < n; ++k) {
+            const std::int64_t at = 2 * (std::int64_t{k} * stride_out + j);
+            expected[at] = y[k].re;
+            expected[at + 1] = y[k].im;
+          }
+        }
+        (sign < 0 ? r->forward : r->backward)(table.data(), input.data(), output.data(), 0, 0,
+                                              stride_out, count, 0, 0);
+        EXPECT_TRUE(zor::test::same_bits(output, expected))
+            << "n " << n << " count " << count << " sign " << sign;
+      }
+    }
+  }
+  EXPECT_EQ(held, (std::vector<int>{8, 10, 12, 16, 32, 64}));
+}
+
 }  // namespace
 }  // namespace zor::dft::test
