@@ -203,8 +203,13 @@ ZOR_INLINE Rows<V, 4> four(const Rows<V, 4>& x, const Scale& sc) {
 // z (c - i s) forward and z (c + i s) backward, for the cosine c and sine s of a forward root:
 // swap(z) times s rounded, then one alternating fused step with c.
 template <Sign S>
+ZOR_INLINE V rotated(V z, V c, V s) {
+  return less_turn<S>(c * z, rounded(s * z));
+}
+
+template <Sign S>
 ZOR_INLINE V rotated(V z, double c, double s) {
-  return less_turn<S>(V::broadcast(c) * z, rounded(V::broadcast(s) * z));
+  return rotated<S>(z, V::broadcast(c), V::broadcast(s));
 }
 
 // 9 directly over the symmetric pairs, sharing the centre's 3-point part: the cosine parts take
@@ -763,9 +768,25 @@ ZOR_INLINE Rows<V, 16> sixteen(const Rows<V, 16>& x, const Scale& sc) {
   return y;
 }
 
+// 3 with the centre t = s x0 - (s / 2)(x1 + x2) and the difference's turn rounded.
+template <Sign S, class Scale>
+ZOR_INLINE Rows<V, 3> three(const Rows<V, 3>& x, const Scale& sc) {
+  const V h = sc.constant(0.5);
+  const V q = sc.constant(0.8660254037844386);  // sqrt(3) / 2
+  const V s0 = sc.times(x[0]);
+  const V p = x[1] + x[2];
+  const V t = s0 - h * p;
+  const V qd = rounded(q * (x[1] - x[2]));
+  return {sc.plus(p, s0), less_turn<S>(t, qd), more_turn<S>(t, qd)};
+}
+
 template <int N, Sign S, class Scale>
 ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
-  if constexpr (N == 5) {
+  if constexpr (N == 3) {
+    return three<S>(x, sc);
+  } else if constexpr (N == 4) {
+    return four<S>(x, sc);
+  } else if constexpr (N == 5) {
     return five<S>(x, sc);
   } else if constexpr (N == 6) {
     return six<S>(x, sc);
@@ -811,15 +832,21 @@ ZOR_INLINE Rows<V, N> network(const Rows<V, N>& x, const Scale& sc) {
 
 // z t forward and z conj(t) backward: swap(z) times the imaginary part rounded, then one
 // alternating fused step with the real part.
+// Real and imaginary parts of t in every lane of a pair.
 template <Sign S>
-ZOR_INLINE V twiddled(V z, const double* t) {
-  const V cross = rounded(simd::swap(z) * V::broadcast(t[1]));
-  const simd::Product<V> direct = z * V::broadcast(t[0]);
+ZOR_INLINE V twiddled(V z, V real, V imaginary) {
+  const V cross = rounded(simd::swap(z) * imaginary);
+  const simd::Product<V> direct = z * real;
   if constexpr (S == forward) {
     return simd::subtract_add(direct, cross);
   } else {
     return simd::add_subtract(direct, cross);
   }
+}
+
+template <Sign S>
+ZOR_INLINE V twiddled(V z, const double* t) {
+  return twiddled<S>(z, V::broadcast(t[0]), V::broadcast(t[1]));
 }
 
 enum class Set { scaled, unscaled, twiddled };
@@ -915,9 +942,298 @@ constinit const auto scaled_table = records<Set::scaled, first_lengths>();
 constinit const auto unscaled_table = records<Set::unscaled, first_lengths>();
 constinit const auto twiddled_table = records<Set::twiddled, twiddled_lengths>();
 
+// ---- The looped set: the points of one transform in the lanes, one transform after another.
+//
+// n = P Q with the input as P rows of Q columns, x[a + Q r]: the P-point network down the rows,
+// four columns to a vector; the product of U[k1][a] by w^(a k1); 4 x 4 transposes of complex
+// values, after which a vector holds four k1 of one column; the Q-point network across the
+// columns, four k1 to a vector, giving y[k1 + P k2]. Columns and k1 beyond the ends are zero lanes.
+// The scale rides on one of the two networks.
+
+// cos(2 pi m / n) and sin(2 pi m / n) in long double, from the octant, then to the nearest double.
+constexpr long double pi_long = 3.14159265358979323846264338327950288L;
+
+constexpr long double series(long double x, bool sine) {
+  long double term = sine ? x : 1.0L, sum = term;
+  for (int k = sine ? 2 : 1; k < 40; k += 2) {
+    term *= -x * x / (static_cast<long double>(k) * (k + 1));
+    sum += term;
+  }
+  return sum;
+}
+
+struct LoopedRoot {
+  double cosine, sine;
+};
+
+constexpr LoopedRoot root_of(int m, int n) {
+  m %= n;
+  // The turn m / n as an eighth k / (8 n) folded to [0, 1/8] of a turn.
+  const int e = 8 * m;  // In units of n / 8 turns, times 8.
+  const int octant = e / n, rest = e % n;
+  const bool odd = octant % 2;
+  const long double x = 2 * pi_long * (odd ? n - rest : rest) / (8.0L * n);
+  const long double c = series(x, false), s = series(x, true);
+  // Angle = octant pi/4 + x (even octant) or (octant + 1) pi/4 - x (odd octant).
+  long double cosine = 0, sine = 0;
+  switch (octant) {
+    case 0: cosine = c, sine = s; break;
+    case 1: cosine = s, sine = c; break;
+    case 2: cosine = -s, sine = c; break;
+    case 3: cosine = -c, sine = s; break;
+    case 4: cosine = -c, sine = -s; break;
+    case 5: cosine = -s, sine = -c; break;
+    case 6: cosine = s, sine = -c; break;
+    default: cosine = c, sine = -s; break;
+  }
+  return {static_cast<double>(cosine), static_cast<double>(sine)};
+}
+
+template <int P, int Q>
+struct LoopedShape {
+  static constexpr int blocks = (Q + 3) / 4;  // column vectors of a row
+  static constexpr int groups = (P + 3) / 4;  // k1 vectors of a column
+  static constexpr int columns(int b) { return Q - 4 * b < 4 ? Q - 4 * b : 4; }
+  static constexpr int outputs(int g) { return P - 4 * g < 4 ? P - 4 * g : 4; }
+};
+
+// w^(a k1) for row k1 of column vector b as cosine and sine vectors of the forward root.
+template <int P, int Q>
+struct LoopedTwiddles {
+  double cosine[LoopedShape<P, Q>::blocks][P][8];
+  double sine[LoopedShape<P, Q>::blocks][P][8];
+};
+
+template <int P, int Q>
+constexpr LoopedTwiddles<P, Q> looped_twiddles() {
+  LoopedTwiddles<P, Q> t{};
+  for (int b = 0; b < LoopedShape<P, Q>::blocks; ++b) {
+    for (int k1 = 0; k1 < P; ++k1) {
+      for (int lane = 0; lane < 4; ++lane) {
+        const LoopedRoot w = root_of((4 * b + lane) * k1, P * Q);
+        t.cosine[b][k1][2 * lane] = t.cosine[b][k1][2 * lane + 1] = w.cosine;
+        t.sine[b][k1][2 * lane] = t.sine[b][k1][2 * lane + 1] = w.sine;
+      }
+    }
+  }
+  return t;
+}
+
+template <int P, int Q>
+constexpr LoopedTwiddles<P, Q> looped_twiddle_table = looped_twiddles<P, Q>();
+
+// Where each length carries its scale.
+enum class Carrier { rows, columns };
+
+template <int P, int Q, Sign S, Carrier W, class Scale>
+ZOR_INLINE void looped_transform(const double* in, double* out, const Scale& sc) {
+  using Shape = LoopedShape<P, Q>;
+  constexpr auto& tw = looped_twiddle_table<P, Q>;
+  std::array<Rows<V, P>, Shape::blocks> u;
+  ZOR_UNROLL
+  for (int b = 0; b < Shape::blocks; ++b) {
+    ZOR_UNROLL
+    for (int r = 0; r < P; ++r) {
+      const double* from = in + 2 * (Q * r + 4 * b);
+      u[b][r] =
+          Shape::columns(b) == 4 ? V::load(from) : simd::load_first<V>(from, 2 * Shape::columns(b));
+    }
+  }
+  ZOR_UNROLL
+  for (int b = 0; b < Shape::blocks; ++b) {
+    if constexpr (W == Carrier::rows) {
+      u[b] = network<P, S>(u[b], sc);
+    } else {
+      u[b] = network<P, S>(u[b], Unit{});
+    }
+    ZOR_UNROLL
+    for (int k1 = 1; k1 < P; ++k1) {
+      u[b][k1] = rotated<S>(u[b][k1], V::load(tw.cosine[b][k1]), V::load(tw.sine[b][k1]));
+    }
+  }
+  ZOR_UNROLL
+  for (int g = 0; g < Shape::groups; ++g) {
+    Rows<V, Q> c;
+    ZOR_UNROLL
+    for (int b = 0; b < Shape::blocks; ++b) {
+      V t[4];
+      ZOR_UNROLL
+      for (int i = 0; i < 4; ++i) t[i] = 4 * g + i < P ? u[b][4 * g + i] : V{};
+      simd::transpose<2>(t);
+      ZOR_UNROLL
+      for (int a = 0; a < Shape::columns(b); ++a) c[4 * b + a] = t[a];
+    }
+    Rows<V, Q> y;
+    if constexpr (W == Carrier::rows) {
+      y = network<Q, S>(c, Unit{});
+    } else {
+      y = network<Q, S>(c, sc);
+    }
+    ZOR_UNROLL
+    for (int k2 = 0; k2 < Q; ++k2) {
+      double* to = out + 2 * (P * k2 + 4 * g);
+      if (Shape::outputs(g) == 4) {
+        simd::store(to, y[k2]);
+      } else {
+        simd::store_first(to, y[k2], 2 * Shape::outputs(g));
+      }
+    }
+  }
+}
+
+struct LoopedLength {
+  int p, q;
+  Carrier carrier;
+};
+
+template <int N>
+constexpr LoopedLength looped_length() {
+  if constexpr (N == 12) return {3, 4, Carrier::columns};
+  if constexpr (N == 16) return {4, 4, Carrier::rows};
+  if constexpr (N == 24) return {4, 6, Carrier::columns};
+  if constexpr (N == 32) return {8, 4, Carrier::rows};
+  if constexpr (N == 36) return {4, 9, Carrier::columns};
+  if constexpr (N == 48) return {6, 8, Carrier::rows};
+  if constexpr (N == 60) return {15, 4, Carrier::rows};
+  if constexpr (N == 64) return {16, 4, Carrier::rows};
+  return {0, 0, Carrier::rows};
+}
+
+// count transforms of n consecutive points, dist_in and dist_out apart; the strides and the column
+// count are not read. The loop tests its count first.
+template <int N, Sign S, Set K>
+void looped_codelet(const void* aux, const double* src, double* dst, std::uint32_t /*columns*/,
+                    std::int32_t /*stride_in*/, std::int32_t /*stride_out*/, std::int32_t count,
+                    std::int32_t dist_in, std::int32_t dist_out) {
+  constexpr LoopedLength shape = looped_length<N>();
+  static_assert(shape.p * shape.q == N);
+  const auto run = [&](const auto& sc) ZOR_INLINED {
+    const std::ptrdiff_t di = 2 * std::ptrdiff_t{dist_in}, dd = 2 * std::ptrdiff_t{dist_out};
+    for (std::int32_t t = 0; t < count; ++t) {
+      looped_transform<shape.p, shape.q, S, shape.carrier>(src + t * di, dst + t * dd, sc);
+    }
+  };
+  if constexpr (K == Set::scaled) {
+    run(ScaledBy{V::broadcast(*static_cast<const double*>(aux))});
+  } else {
+    run(Unit{});
+  }
+}
+
+constexpr int looped_lengths[] = {12, 16, 24, 32, 36, 48, 60, 64};
+
+template <Set K>
+constexpr auto looped_records() {
+  constexpr int count = std::size(looped_lengths);
+  std::array<DftMcolRecord, count + 1> table{};
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((table[I] = DftMcolRecord{looped_lengths[I], &looped_codelet<looped_lengths[I], forward, K>,
+                               &looped_codelet<looped_lengths[I], backward, K>}),
+     ...);
+  }(std::make_index_sequence<count>{});
+  return table;
+}
+
+// The looped twiddle stage: the last pass of a unit-stride transform of count n points, over the
+// count columns of n consecutive points that the earlier passes left, four columns at a time.
+// Element i of the run is multiplied by table entry i - (n - n mod 4) where that is not negative
+// (its conjugate backward), each column then takes its n-point DFT, and output k of column j goes
+// to dst[k stride_out + j].
+
+// Points 4p ... 4p + 3 of a column whose first element is element `first` of the group's loads;
+// a column that starts inside a vector joins the upper half of one load to the lower of the next.
+ZOR_INLINE V point_block(const V* loads, int first) {
+  const V low = loads[first / 4];
+  if (first % 4 == 0) return low;
+  return simd::permute(low, loads[first / 4 + 1], [](int lane) { return lane + 4; });
+}
+
+template <int N, Sign S>
+ZOR_INLINE void looped_twiddle_group(const double* in, const double* table, std::ptrdiff_t first,
+                                     double* out, std::ptrdiff_t stride_out, int columns) {
+  constexpr int shift = N - N % 4;
+  const int elements = columns * N;
+  // One more load than the group fills, zero, for the half of the last point block.
+  V loads[N + 1] = {};
+  ZOR_UNROLL
+  for (int v = 0; v < N; ++v) {
+    const int left = elements - 4 * v;
+    if (left <= 0) break;
+    const double* from = in + 8 * v;
+    V x = left >= 4 ? V::load(from) : simd::load_first<V>(from, 2 * left);
+    const std::ptrdiff_t entry = first + 4 * v - shift;
+    if (entry >= 0) {
+      const double* at = table + 2 * entry;
+      const V t = left >= 4 ? V::load(at) : simd::load_first<V>(at, 2 * left);
+      x = twiddled<S>(x, simd::duplicate_real(t), simd::duplicate_imaginary(t));
+    }
+    loads[v] = x;
+  }
+  Rows<V, N> points;
+  ZOR_UNROLL
+  for (int p = 0; 4 * p < N; ++p) {
+    V t[4];
+    ZOR_UNROLL
+    for (int c = 0; c < 4; ++c) t[c] = point_block(loads, c * N + 4 * p);
+    simd::transpose<2>(t);
+    ZOR_UNROLL
+    for (int i = 0; i < 4 && 4 * p + i < N; ++i) points[4 * p + i] = t[i];
+  }
+  const Rows<V, N> y = network<N, S>(points, Unit{});
+  ZOR_UNROLL
+  for (int k = 0; k < N; ++k) {
+    double* to = out + k * stride_out;
+    if (columns == 4) {
+      simd::store(to, y[k]);
+    } else {
+      simd::store_first(to, y[k], 2 * columns);
+    }
+  }
+}
+
+// aux is the table; count is the number of columns. Groups of four, then the one to three columns
+// left, each loop testing its count first.
+template <int N, Sign S>
+void looped_twiddle_codelet(const void* aux, const double* src, double* dst,
+                            std::uint32_t /*columns*/, std::int32_t /*stride_in*/,
+                            std::int32_t stride_out, std::int32_t count, std::int32_t /*dist_in*/,
+                            std::int32_t /*dist_out*/) {
+  const auto* table = static_cast<const double*>(aux);
+  const std::ptrdiff_t so = 2 * std::ptrdiff_t{stride_out};
+  std::int32_t j = 0;
+  for (; count - j >= 4; j += 4) {
+    const std::ptrdiff_t first = std::ptrdiff_t{j} * N;
+    looped_twiddle_group<N, S>(src + 2 * first, table, first, dst + 2 * j, so, 4);
+  }
+  if (const int left = count - j; left > 0) {
+    const std::ptrdiff_t first = std::ptrdiff_t{j} * N;
+    looped_twiddle_group<N, S>(src + 2 * first, table, first, dst + 2 * j, so, left);
+  }
+}
+
+constexpr int looped_twiddle_lengths[] = {8, 10, 12, 16, 32, 64};
+
+constexpr auto looped_twiddle_records() {
+  constexpr int count = std::size(looped_twiddle_lengths);
+  std::array<DftMcolRecord, count + 1> table{};
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((table[I] = DftMcolRecord{looped_twiddle_lengths[I],
+                               &looped_twiddle_codelet<looped_twiddle_lengths[I], forward>,
+                               &looped_twiddle_codelet<looped_twiddle_lengths[I], backward>}),
+     ...);
+  }(std::make_index_sequence<count>{});
+  return table;
+}
+
+constinit const auto looped_scaled_table = looped_records<Set::scaled>();
+constinit const auto looped_unscaled_table = looped_records<Set::unscaled>();
+constinit const auto looped_twiddled_table = looped_twiddle_records();
+
 }  // namespace
 
-constinit DftMcolCodeletSets mcol_codelet_sets = {scaled_table.data(), twiddled_table.data(),
-                                                  unscaled_table.data()};
+constinit DftMcolCodeletSets mcol_codelet_sets = {
+    scaled_table.data(),        twiddled_table.data(),        unscaled_table.data(),
+    looped_scaled_table.data(), looped_unscaled_table.data(), looped_twiddled_table.data(),
+};
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -29,10 +29,26 @@ using DftMcolCodelet = void(const void* aux, const double* src, double* dst, std
 using DftMcolRecord = DftBatchKernelRecord<DftMcolCodelet>;
 
 // Tables in ascending n, each ending with the record {0, null, null}.
+//
+// The looped tables hold codelets of whole unit-stride transforms: transform t reads the n
+// consecutive points at src + t dist_in and writes its n outputs at dst + t dist_out, in natural
+// order, for t < count; columns and the strides are not read. `aux` is as for the column sets. A
+// transform's points are all read before its outputs are written, so dst may be src with equal
+// distances.
+//
+// The looped twiddle stage ends a unit-stride transform of count n points whose earlier passes
+// left count columns of n consecutive points at src: element i = j n + q of the run is multiplied
+// by entry i - (n - n mod 4) of the table at `aux` where that is not negative (its conjugate
+// backward), and output k of column j goes to dst[k stride_out + j]; count is the number of
+// columns, stride_out at least count, and columns, stride_in and the distances are not read. The
+// destination must not overlap the source or the table.
 struct DftMcolCodeletSets {
   const DftMcolRecord* scaled;
   const DftMcolRecord* twiddled;
   const DftMcolRecord* unscaled;
+  const DftMcolRecord* looped_scaled;
+  const DftMcolRecord* looped_unscaled;
+  const DftMcolRecord* looped_twiddled;
 };
 
 namespace v1 {

@@ -763,5 +763,157 @@ TEST_F(MultiColumnCodelets, EmptyCallsTouchNothing) {
   }
 }
 
+// ---- The looped set: whole unit-stride transforms, one after another.
+
+struct LoopedSet {
+  const char* name;
+  const DftMcolRecord* table;
+  bool scaled;
+};
+
+std::vector<LoopedSet> looped_sets() {
+  const DftMcolCodeletSets& sets = v1::mcol_codelet_sets;
+  return {{"looped scaled", sets.looped_scaled, true},
+          {"looped unscaled", sets.looped_unscaled, false}};
+}
+
+TEST_F(MultiColumnCodelets, LoopedSetsHoldTheirLengths) {
+  const std::vector<int> lengths = {12, 16, 24, 32, 36, 48, 60, 64};
+  for (const LoopedSet& set : looped_sets()) {
+    std::vector<int> held;
+    for (const DftMcolRecord* r = set.table; r->n; ++r) held.push_back(r->n);
+    EXPECT_EQ(held, lengths) << set.name;
+  }
+}
+
+// Transforms at distances above n, below zero and of one transform at distance 0: each output
+// matches the exact DFT, and every element between and around the outputs keeps its guard value.
+TEST_F(MultiColumnCodelets, LoopedSetsComputeEachTransform) {
+  struct Walk {
+    std::int32_t count, dist_in, dist_out;
+  };
+  for (const LoopedSet& set : looped_sets()) {
+    for (const DftMcolRecord* r = set.table; r->n; ++r) {
+      const int n = r->n;
+      const Walk walks[] = {{1, 0, 0}, {3, n + 5, n + 3}, {4, -(n + 1), n}, {2, n, -(n + 7)}};
+      for (const Walk& w : walks) {
+        for (int sign : {-1, 1}) {
+          const auto span = [&](std::int32_t dist) {
+            return std::int64_t{w.count - 1} * std::abs(dist) + n + 8;
+          };
+          const auto start = [&](std::int32_t dist) {
+            return 4 + (dist < 0 ? std::int64_t{w.count - 1} * -dist : 0);
+          };
+          const std::vector<double> input =
+              zor::test::random_values<double>(2 * span(w.dist_in), 19);
+          std::vector<double> output(2 * span(w.dist_out), 7.0);
+          const double scale = set.scaled ? 0.375 : 1.0;
+          const double* src = input.data() + 2 * start(w.dist_in);
+          double* dst = output.data() + 2 * start(w.dist_out);
+          (sign < 0 ? r->forward : r->backward)(&scale, src, dst, 0, 0, 0, w.count, w.dist_in,
+                                                w.dist_out);
+          std::vector<bool> written(output.size() / 2, false);
+          for (std::int32_t t = 0; t < w.count; ++t) {
+            zor::test::Signal x, y;
+            for (int j = 0; j < n; ++j) {
+              const std::int64_t i = 2 * (std::int64_t{t} * w.dist_in + j);
+              const std::int64_t o = 2 * (std::int64_t{t} * w.dist_out + j);
+              x.emplace_back(src[i], src[i + 1]);
+              y.emplace_back(dst[o], dst[o + 1]);
+              written[start(w.dist_out) + o / 2] = true;
+            }
+            EXPECT_LT(zor::test::relative_error(y, zor::test::reference_dft(x, sign, scale)),
+                      zor::test::transform_tolerance<double>(4, n))
+                << set.name << " n " << n << " sign " << sign << " count " << w.count
+                << " transform " << t;
+          }
+          for (std::size_t e = 0; e < written.size(); ++e) {
+            if (written[e]) continue;
+            EXPECT_EQ(output[2 * e], 7.0) << set.name << " n " << n << " element " << e;
+            EXPECT_EQ(output[2 * e + 1], 7.0) << set.name << " n " << n << " element " << e;
+          }
+        }
+      }
+    }
+  }
+}
+
+// In place gives the bits of out of place; backward is the conjugate of forward on the conjugate,
+// and a scale of 1 the bits of the unscaled twin.
+TEST_F(MultiColumnCodelets, LoopedSetsAgreeAcrossPlacementDirectionAndScale) {
+  const DftMcolCodeletSets& sets = v1::mcol_codelet_sets;
+  for (const LoopedSet& set : looped_sets()) {
+    for (const DftMcolRecord* r = set.table; r->n; ++r) {
+      const int n = r->n, count = 3;
+      const std::vector<double> input = zor::test::random_values<double>(2 * count * n, 23);
+      const double scale = set.scaled ? 0.625 : 1.0;
+      std::vector<double> apart(input.size()), in_place = input;
+      r->forward(&scale, input.data(), apart.data(), 0, 0, 0, count, n, n);
+      r->forward(&scale, in_place.data(), in_place.data(), 0, 0, 0, count, n, n);
+      EXPECT_TRUE(zor::test::same_bits(apart, in_place)) << set.name << " n " << n;
+
+      std::vector<double> conjugate = input, back(input.size());
+      for (std::size_t i = 1; i < conjugate.size(); i += 2) conjugate[i] = -conjugate[i];
+      r->backward(&scale, conjugate.data(), back.data(), 0, 0, 0, count, n, n);
+      for (std::size_t i = 1; i < back.size(); i += 2) back[i] = -back[i];
+      EXPECT_TRUE(zor::test::same_bits(apart, back)) << set.name << " n " << n;
+
+      if (set.scaled) {
+        const DftMcolRecord* twin = sets.looped_unscaled;
+        while (twin->n != n) ++twin;
+        const double one = 1.0;
+        std::vector<double> scaled(input.size()), unscaled(input.size());
+        r->backward(&one, input.data(), scaled.data(), 0, 0, 0, count, n, n);
+        twin->backward(nullptr, input.data(), unscaled.data(), 0, 0, 0, count, n, n);
+        EXPECT_TRUE(zor::test::same_bits(scaled, unscaled)) << "n " << n;
+      }
+    }
+  }
+}
+
+// The looped twiddle stage against the column sets' model of each length, bit for bit: counts with
+// and without a remainder, rows wider than the count, and a source and table of exactly the
+// elements the call may read.
+TEST_F(MultiColumnCodelets, LoopedTwiddleStageFollowsItsOrderOfOperations) {
+  std::vector<int> held;
+  for (const DftMcolRecord* r = v1::mcol_codelet_sets.looped_twiddled; r->n; ++r) {
+    const int n = r->n;
+    held.push_back(n);
+    const int shift = n - n % 4;
+    for (std::int32_t count : {4, 5, 6, 7, 8, 12}) {
+      for (int sign : {-1, 1}) {
+        const std::int32_t stride_out = count + 3;
+        const std::vector<double> input = zor::test::random_values<double>(2 * count * n, 29);
+        const std::vector<double> table =
+            zor::test::random_values<double>(2 * (count * n - shift), 31);
+        std::vector<double> output(2 * std::int64_t{stride_out} * n + 16, 7.0);
+        std::vector<double> expected = output;
+        for (std::int32_t j = 0; j < count; ++j) {
+          std::vector<C> x(n);
+          for (int q = 0; q < n; ++q) {
+            const std::int64_t i = std::int64_t{j} * n + q;
+            x[q] = {input[2 * i], input[2 * i + 1]};
+            if (i >= shift) {
+              x[q] =
+                  model_twiddled(x[q], {table[2 * (i - shift)], table[2 * (i - shift) + 1]}, sign);
+            }
+          }
+          const std::vector<C> y = model_butterfly(n, x, 1.0, false, sign);
+          for (int k = 0; k < n; ++k) {
+            const std::int64_t at = 2 * (std::int64_t{k} * stride_out + j);
+            expected[at] = y[k].re;
+            expected[at + 1] = y[k].im;
+          }
+        }
+        (sign < 0 ? r->forward : r->backward)(table.data(), input.data(), output.data(), 0, 0,
+                                              stride_out, count, 0, 0);
+        EXPECT_TRUE(zor::test::same_bits(output, expected))
+            << "n " << n << " count " << count << " sign " << sign;
+      }
+    }
+  }
+  EXPECT_EQ(held, (std::vector<int>{8, 10, 12, 16, 32, 64}));
+}
+
 }  // namespace
 }  // namespace zor::dft::test
