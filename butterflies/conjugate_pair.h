@@ -7,6 +7,9 @@
 // of U and V by W^k and W^-k take one of the two forms below.
 #pragma once
 
+#include <type_traits>
+#include <utility>
+
 #include "butterflies/roots.h"
 #include "butterflies/rows.h"
 
@@ -94,16 +97,23 @@ struct SineRotations {
   }
 };
 
+// The vector that a row source yields: Rows, or anything else whose x[j] forms row j when asked,
+// so that a source that loads its rows reads each one where the network first needs it.
+template <class X>
+using RowOf = std::remove_cvref_t<decltype(std::declval<const X&>()[0])>;
+
 // The half spectrum of the L points x[(first + step m) mod N], m = 0 ... L - 1.
-template <int N, int L, int First, int Step, class C, class Form = TangentRotations, class V>
-ZOR_INLINE HalfSpectrum<L, V> half_spectrum(const Rows<V, N>& x) {
+template <int N, int L, int First, int Step, class C, class Form = TangentRotations, class X,
+          class V = RowOf<X>>
+ZOR_INLINE HalfSpectrum<L, V> half_spectrum(const X& x) {
   constexpr auto at = [](int m) { return ((First + Step * m) % N + N) % N; };
   HalfSpectrum<L, V> h;
   if constexpr (L == 1) {
     h.a[0] = x[at(0)];
   } else if constexpr (L == 2) {
-    h.a[0] = x[at(0)] + x[at(1)];
-    h.a[1] = x[at(0)] - x[at(1)];
+    const V x0 = x[at(0)], x1 = x[at(1)];
+    h.a[0] = x0 + x1;
+    h.a[1] = x0 - x1;
   } else {
     const auto e = half_spectrum<N, L / 2, First, 2 * Step, C, Form>(x);
     const auto u = half_spectrum<N, L / 4, First + Step, 4 * Step, C, Form>(x);
@@ -140,8 +150,8 @@ ZOR_INLINE HalfSpectrum<L, V> half_spectrum(const Rows<V, N>& x) {
 }
 
 // The transform of N = 2^n points, 8 <= N <= 64, from its half spectrum.
-template <int N, Sign S, class V, class C = TangentFactors<typename V::Scalar>>
-ZOR_INLINE Rows<V, N> conjugate_pair_split_radix(const Rows<V, N>& x) {
+template <int N, Sign S, class X, class V = RowOf<X>, class C = TangentFactors<typename V::Scalar>>
+ZOR_INLINE Rows<V, N> conjugate_pair_split_radix(const X& x) {
   static_assert(N >= 8 && N <= 64 && (N & (N - 1)) == 0);
   const HalfSpectrum<N, V> h = half_spectrum<N, N, 0, 1, C>(x);
   Rows<V, N> y;
