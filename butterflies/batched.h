@@ -547,17 +547,22 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (batched_split_radix<N, P, V>) return conjugate_pair_split_radix<N, S>(x);
 }
 
-// The same network from a source of rows (see RowOf): the split radix reads each row where it
-// first needs it, every other network all of them first.
-template <int N, Sign S, BatchedPass P, class V, class C = BatchedFactorsOf<V>, class X>
-ZOR_INLINE Rows<V, N> batched_network_from(const X& source) {
+// The same network from a source of rows (see RowOf), output k handed to store(k, y_k): the split
+// radix reads each row where it first needs it and hands each output on as it forms, every other
+// network reads all its rows first and hands its outputs on last. Every row is read before the
+// first output.
+template <int N, Sign S, BatchedPass P, class V, class C = BatchedFactorsOf<V>, class X,
+          class Store>
+ZOR_INLINE void batched_network_to(const X& source, Store&& store) {
   if constexpr (batched_split_radix<N, P, V>) {
-    return conjugate_pair_split_radix<N, S>(source);
+    conjugate_pair_split_radix_to<N, S, X>(source, store);
   } else {
     Rows<V, N> x;
     ZOR_UNROLL
     for (int j = 0; j < N; ++j) x[j] = source[j];
-    return batched_network<N, S, P, V, C>(x);
+    const Rows<V, N> y = batched_network<N, S, P, V, C>(x);
+    ZOR_UNROLL
+    for (int k = 0; k < N; ++k) store(k, y[k]);
   }
 }
 

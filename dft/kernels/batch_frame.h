@@ -64,8 +64,8 @@ struct InputRows {
   }
 };
 
-// One call over `Transforms` transforms. The network returns all its outputs, so every input is
-// loaded before the first store.
+// One call over `Transforms` transforms. The network reads every input before it hands on its
+// first output, so every input is loaded before the first store.
 template <class Net, int N, Sign S, int Transforms, bool Twiddled, class T>
 ZOR_INLINE void pass(const T* src, T* dst, const T* twiddles, std::ptrdiff_t stride_in,
                      std::ptrdiff_t stride_out) {
@@ -73,9 +73,8 @@ ZOR_INLINE void pass(const T* src, T* dst, const T* twiddles, std::ptrdiff_t str
   constexpr auto kind =
       Twiddled ? butterflies::BatchedPass::twiddled : butterflies::BatchedPass::first;
   const InputRows<V, S, Transforms, Twiddled> x{src, twiddles, stride_in};
-  const Rows<V, N> y = Net::template network<N, S, kind>(x);
-  ZOR_UNROLL
-  for (int k = 0; k < N; ++k) store_transforms<Transforms>(dst + k * stride_out, y[k]);
+  Net::template network<N, S, kind>(
+      x, [&](int k, V y) ZOR_INLINED { store_transforms<Transforms>(dst + k * stride_out, y); });
 }
 
 // The members of a table, by the traits `Net` of a precision and a variant: its vector, its count
