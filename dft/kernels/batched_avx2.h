@@ -1,0 +1,73 @@
+// The traits of the batched kernels of AVX2: a 256-bit vector holds one element of two double or
+// four single transforms.
+#pragma once
+
+#include <cstdint>
+
+#include "dft/kernels/batch_frame.h"
+
+namespace zor::dft::ZOR_VARIANT {
+namespace avx2_batch {
+
+using batch::Rows;
+using batch::Sign;
+
+// The networks of the batched passes with their nearest factors, on 256-bit vectors.
+template <class T>
+struct Avx2Networks {
+  using Vector = simd::Pack<T, 32>;
+
+  template <int N, Sign S, butterflies::BatchedPass P, class X, class Store>
+  ZOR_INLINE static void network(const X& x, Store&& store) {
+    butterflies::batched_network_to<N, S, P, butterflies::RowOf<X>, butterflies::BatchedFactors<T>>(
+        x, store);
+  }
+};
+
+// Two double transforms or the first alone: a count of 2 and anything else.
+struct PairsOfDoubles : Avx2Networks<double> {
+  template <class Body>
+  ZOR_INLINE static void dispatch(std::int32_t count, Body&& body) {
+    if (count == 2) {
+      body.template operator()<2>();
+    } else {
+      body.template operator()<1>();
+    }
+  }
+};
+
+// Up to four single transforms: a count of 4, 2 or 3, and the first alone for anything else.
+struct QuadsOfFloats : Avx2Networks<float> {
+  template <class Body>
+  ZOR_INLINE static void dispatch(std::int32_t count, Body&& body) {
+    if (count == 4) {
+      body.template operator()<4>();
+    } else if (count == 2) {
+      body.template operator()<2>();
+    } else if (count == 3) {
+      body.template operator()<3>();
+    } else {
+      body.template operator()<1>();
+    }
+  }
+};
+
+}  // namespace avx2_batch
+
+// The first passes that run the split radix, of 32 and 64 points, are built in a source of their
+// own (batched_avx2_split_radix.cpp), without the machine scheduler, whose interleaving of their
+// independent sub-networks spills twice as much; `prefix` is extern where the tables refer to them.
+#define ZOR_AVX2_SPLIT_RADIX_PASS(prefix, Net, T, N, S)                          \
+  prefix template void batch::first_pass<avx2_batch::Net, T, N, butterflies::S>( \
+      const T*, T*, std::int32_t, std::int32_t, std::int32_t);
+#define ZOR_AVX2_SPLIT_RADIX_PASSES(prefix)                               \
+  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, PairsOfDoubles, double, 32, forward)  \
+  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, PairsOfDoubles, double, 32, backward) \
+  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, PairsOfDoubles, double, 64, forward)  \
+  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, PairsOfDoubles, double, 64, backward) \
+  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, QuadsOfFloats, float, 32, forward)    \
+  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, QuadsOfFloats, float, 32, backward)   \
+  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, QuadsOfFloats, float, 64, forward)    \
+  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, QuadsOfFloats, float, 64, backward)
+
+}  // namespace zor::dft::ZOR_VARIANT
