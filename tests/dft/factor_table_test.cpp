@@ -121,28 +121,39 @@ TEST_P(FactorTableLayouts, TakesExactlyItsShapesAndComputesThem) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, FactorTableLayouts, testing::Values(1, 4));
 
-// The plan, its twiddle tables and the scratch of a three-factor length refused in turn.
+// The plan, its twiddle tables and the scratch of a three-factor length refused in turn, side by
+// side and with unit strides (whose scratch of 2744 points is beyond the stack's).
 TEST(FactorTableBackend, SurvivesAnyRefusedAllocation) {
   if (!on_avx512()) GTEST_SKIP() << "AVX-512 backend";
   const PrivateList<double> list;
-  constexpr int n = 3920, transforms = 5;
-  expect_survives_every_refusal([&](RefusalRun& run) {
-    run.step(ZoreCreateDescriptor_d_1d(&run.handle, ZORE_COMPLEX, n));
-    if (run.ok()) dft_of(run.handle)->candidates = list.records;
-    const int strides[] = {0, transforms};
-    run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, transforms));
-    run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, strides));
-    run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, strides));
-    run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 1));
-    run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 1));
-    run.step(ZoreCommitDescriptor(run.handle));
-    std::vector<double> data(2 * n * transforms, 0.5);
-    run.step(ZoreComputeForward(run.handle, data.data()));
-    if (run.ok()) {
-      EXPECT_NEAR(data[0], 0.5 * n, 1e-9) << run.refused;
-      EXPECT_NEAR(data[2 * transforms], 0.0, 1e-9) << run.refused;
-    }
-  });
+  constexpr int transforms = 5;
+  for (const bool side : {true, false}) {
+    const int n = side ? 3920 : 2744;
+    // Element 1 of transform 0, and element 0 of transform 1.
+    const int next = side ? transforms : 1, second = side ? 1 : n;
+    bool taken = false;
+    expect_survives_every_refusal([&](RefusalRun& run) {
+      run.step(ZoreCreateDescriptor_d_1d(&run.handle, ZORE_COMPLEX, n));
+      if (run.ok()) dft_of(run.handle)->candidates = list.records;
+      const int strides[] = {0, next};
+      run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, transforms));
+      run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, strides));
+      run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, strides));
+      run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, second));
+      run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, second));
+      run.step(ZoreCommitDescriptor(run.handle));
+      // A refused plan or table passes the descriptor on to the generic backend.
+      if (run.ok() && dft_of(run.handle)->accepted == list.records[0]) taken = true;
+      std::vector<double> data(2 * n * transforms, 0.5);
+      run.step(ZoreComputeForward(run.handle, data.data()));
+      if (run.ok()) {
+        EXPECT_NEAR(data[0], 0.5 * n, 1e-9) << run.refused;
+        EXPECT_NEAR(data[2 * next], 0.0, 1e-9) << run.refused;
+        EXPECT_NEAR(data[2 * second], 0.5 * n, 1e-9) << run.refused;
+      }
+    });
+    EXPECT_TRUE(taken) << n;
+  }
 }
 
 }  // namespace
