@@ -1,6 +1,8 @@
-// Batches of short complex transforms that lie side by side (distance 1), in place on one thread:
-// the shape of the column passes of the multi-dimensional transforms.
+// Batches of short complex transforms that lie side by side (distance 1), in place on one thread,
+// through the mixed-radix backend of AVX2 alone: the shape of the column passes of the
+// multi-dimensional transforms, which other backends may take first as whole transforms.
 #include "bench/support.h"
+#include "dft/backends/mixed_radix.h"
 #include "dft/interface/descriptor.h"
 #include "service/threads.h"
 
@@ -19,7 +21,14 @@ void side_by_side(benchmark::State& state) {
   ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides);
   ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1);
   ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1);
-  ZoreCommitDescriptor(handle);
+  static constexpr const dft::DftBackendRecord* mixed_radix[] = {
+      &dft::mixrad_record<Variant::v2, double>, nullptr};
+  dft::dft_of(handle)->candidates = mixed_radix;
+  if (ZoreCommitDescriptor(handle) != 0) {
+    state.SkipWithError("no AVX2 mixed-radix kernels here");
+    ZoreFreeDescriptor(&handle);
+    return;
+  }
   Array<double> data = random_array<double>(2 * static_cast<std::size_t>(n) * transforms);
   for (auto _ : state) {
     ZoreComputeForward(handle, data.get());

@@ -9,8 +9,10 @@
 #include <random>
 #include <vector>
 
+#include "dft/backends/mixed_radix.h"
 #include "dft/interface/descriptor.h"
 #include "lapack/lu.h"
+#include "service/dispatch.h"
 #include "service/memory.h"
 #include "service/threads.h"
 #include "tests/support/variants.h"
@@ -220,6 +222,73 @@ void print_shapes(const char* precision) {
   }
 }
 
+// Forward, then backward, of a batch of transforms side by side (distance 1) through the
+// mixed-radix backend of the variant alone, which other backends may take a shape from first; 0
+// where the variant has none or it declines.
+template <class T>
+std::uint64_t batch_hash(int n, int transforms, Placement placement, int threads) {
+  const dft::DftBackendRecord* record = nullptr;
+  switch (zor_serv_processor_variant()) {
+    case Variant::v1: record = &dft::mixrad_record<Variant::v1, T>; break;
+    case Variant::v2: record = &dft::mixrad_record<Variant::v2, T>; break;
+    case Variant::v3: record = &dft::mixrad_record<Variant::v3, T>; break;
+    default: return 0;
+  }
+  const dft::DftBackendRecord* const candidates[] = {record, nullptr};
+  const ThreadLimit limit(threads);
+  ZoreDescriptorHandle handle = nullptr;
+  if (ZoreCreateDescriptor(&handle, precision_of<T>, ZORE_COMPLEX, 1, n) != 0) return 0;
+  const int strides[2] = {0, transforms};
+  ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, transforms);
+  ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides);
+  ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides);
+  ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1);
+  ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1);
+  if (placement != Placement::in_place) ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  if (placement == Placement::scaled) {
+    ZoreSetValue(handle, ZORE_FORWARD_SCALE, 0.375);
+    ZoreSetValue(handle, ZORE_BACKWARD_SCALE, 1.0 / n);
+  }
+  dft::dft_of(handle)->candidates = candidates;
+  if (ZoreCommitDescriptor(handle) != 0 || dft::dft_of(handle)->owner != record) {
+    ZoreFreeDescriptor(&handle);
+    return 0;
+  }
+  const std::size_t values = 2 * std::size_t(n) * std::size_t(transforms);
+  std::vector<T> data = input<T>(Input::random, values, n + transforms);
+  std::vector<T> other(values);
+  Hash hash;
+  if (placement == Placement::in_place) {
+    ZoreComputeForward(handle, data.data());
+    hash.add(data.data(), values * sizeof(T));
+    ZoreComputeBackward(handle, data.data());
+  } else {
+    ZoreComputeForward(handle, data.data(), other.data());
+    hash.add(other.data(), values * sizeof(T));
+    ZoreComputeBackward(handle, other.data(), data.data());
+  }
+  hash.add(data.data(), values * sizeof(T));
+  ZoreFreeDescriptor(&handle);
+  return hash.value();
+}
+
+// One pass, two and three, whole and partial groups and blocks.
+template <class T>
+void print_batches(const char* precision) {
+  const int shapes[][2] = {{64, 1024}, {25, 37},  {16, 5},  {1000, 9},
+                           {280, 4},   {4096, 6}, {360, 64}};
+  for (const auto& shape : shapes) {
+    for (int placement = 0; placement < 3; ++placement) {
+      for (const int threads : {1, 3}) {
+        std::printf("batch %s %d x %d %s on %d %016llx\n", precision, shape[0], shape[1],
+                    placement_names[placement], threads,
+                    static_cast<unsigned long long>(
+                        batch_hash<T>(shape[0], shape[1], Placement(placement), threads)));
+      }
+    }
+  }
+}
+
 // The kernels may take their first rows apart to align the rest, so the matrix starts on a cache
 // line or one value after it: the bits then do not depend on where the heap puts it.
 void print_lu(int m, int n, int threads, int offset) {
@@ -253,6 +322,8 @@ int main(int argument_count, char** arguments) {
   zor::bench::print_transforms<float>("single");
   zor::bench::print_shapes<double>("double");
   zor::bench::print_shapes<float>("single");
+  zor::bench::print_batches<double>("double");
+  zor::bench::print_batches<float>("single");
   const int shapes[][2] = {{1, 1},    {5, 5},     {17, 17},   {64, 64},     {100, 100},  {129, 77},
                            {77, 129}, {300, 300}, {500, 500}, {1000, 1000}, {2000, 2000}};
   for (const auto& shape : shapes) {

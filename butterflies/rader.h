@@ -251,8 +251,23 @@ struct RaderByResidues {
       u[t] = x[j] + x[P - j];
       v[t] = x[j] - x[P - j];
     }
-    const Parts<V, h> U = Recipe::Half::template parts<V>(u);
-    const Parts<V, h> W = Recipe::Half::template parts<V>(v);
+    Parts<V, h> U, W;
+    if constexpr (detail::side_by_side<Lanes::two, V, h>()) {
+      // The two h-point transforms side by side, where a vector holds two.
+      using Both = detail::Doubled<V>;
+      Rows<Both, h> uv;
+      ZOR_UNROLL
+      for (int t = 0; t < h; ++t) uv[t] = simd::join(u[t], v[t]);
+      const Parts<Both, h> both = Recipe::Half::template parts<Both>(uv);
+      ZOR_UNROLL
+      for (int f = 0; f < h; ++f) {
+        U[f] = simd::low_half(both[f]);
+        W[f] = simd::high_half(both[f]);
+      }
+    } else {
+      U = Recipe::Half::template parts<V>(u);
+      W = Recipe::Half::template parts<V>(v);
+    }
 
     const V d = x[0] - static_cast<T>(1.0 / (P - 1)) * U[0];
     const V gauss = rounded(static_cast<T>(ks.zero) * W[0]);
@@ -268,15 +283,39 @@ struct RaderByResidues {
     Parts<V, P> parts;
     parts[0] = x[0] + U[0];
     using rader_steps::Frequencies;
+    // The cosine and the sine sums take the same steps on their kernels' products: where a vector
+    // holds two, they go side by side.
+    const auto halves = [&](auto q) ZOR_INLINED {
+      using rader_steps::Term;
+      if constexpr (detail::side_by_side<Lanes::two, V, h>()) {
+        using Both = detail::Doubled<V>;
+        const Both start = simd::join(d, gauss);
+        Rows<Both, count> re{}, im{};
+        ZOR_UNROLL
+        for (int f = 1; f < count; ++f) {
+          re[f] = simd::join(cre[f], sre[f]);
+          im[f] = simd::join(cim[f], sim[f]);
+        }
+        const auto alpha =
+            rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&start, re);
+        const auto beta = rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
+            static_cast<const Both*>(nullptr), im);
+        return Rows<Term<V>, 4>{Term<V>{simd::low_half(alpha.value), alpha.present},
+                                Term<V>{simd::low_half(beta.value), beta.present},
+                                Term<V>{simd::high_half(alpha.value), alpha.present},
+                                Term<V>{simd::high_half(beta.value), beta.present}};
+      } else {
+        return Rows<Term<V>, 4>{
+            rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&d, cre),
+            rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
+                static_cast<const V*>(nullptr), cim),
+            rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&gauss, sre),
+            rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
+                static_cast<const V*>(nullptr), sim)};
+      }
+    };
     unrolled<h / 2 + 1>([&](auto q) ZOR_INLINED {
-      const auto cosine_alpha =
-          rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&d, cre);
-      const auto cosine_beta = rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
-          static_cast<const V*>(nullptr), cim);
-      const auto sine_alpha =
-          rader_steps::synthesised<h, count, Frequencies::all, q, false, Roots>(&gauss, sre);
-      const auto sine_beta = rader_steps::synthesised<h, count, Frequencies::all, q, true, Roots>(
-          static_cast<const V*>(nullptr), sim);
+      const auto [cosine_alpha, cosine_beta, sine_alpha, sine_beta] = halves(q);
       V cosines[2];
       int cosine_at = 0;
       rader_steps::place_pair<P, r, h, q, 1>(cosine_alpha, cosine_beta,

@@ -145,20 +145,15 @@ DftStatus DftEightsBackend<V, T>::commit(const DftBackendRecord* record, DftDesc
       columns.step_in % 8 != 0 || columns.step_out % 8 != 0) {
     return dft_declines;
   }
-  zor_dft_backend_take(record, d);
-  auto* plan = static_cast<DftEightsPlan*>(zor_dft_calloc(1, sizeof(DftEightsPlan)));
-  if (!plan) return dft_no_memory;
-  d->plan = plan;
-  *plan = {rows.n, columns.n, columns.step_in, columns.step_out, {}, 0};
-  DftStatus status = build_line<V>(plan->lines[0], rows.n, plan->work_bytes);
-  if (status == dft_ok) status = build_line<V>(plan->lines[1], columns.n, plan->work_bytes);
-  if (status != dft_ok) {
-    release_plan(d);
+  const auto build = [&rows, &columns](DftEightsPlan& plan) {
+    plan = {rows.n, columns.n, columns.step_in, columns.step_out, {}, 0};
+    DftStatus status = build_line<V>(plan.lines[0], rows.n, plan.work_bytes);
+    if (status == dft_ok) status = build_line<V>(plan.lines[1], columns.n, plan.work_bytes);
+    if (status == dft_ok) plan.work_bytes = (plan.work_bytes + 4095) / 4096 * 4096;
     return status;
-  }
-  plan->work_bytes = (plan->work_bytes + 4095) / 4096 * 4096;
-  zor_dft_backend_install(d, compute<V, true>, compute<V, false>);
-  return dft_ok;
+  };
+  return zor_dft_md_commit<DftEightsPlan>(record, d, build, release_plan, compute<V, true>,
+                                          compute<V, false>);
 }
 
 template <Variant V, class T>

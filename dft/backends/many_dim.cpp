@@ -313,28 +313,23 @@ DftStatus DftManyDimBackend<V, T, Rank>::commit(const DftBackendRecord* record, 
       return dft_declines;
     }
   }
-  zor_dft_backend_take(record, d);
-  auto* plan = static_cast<DftManyDimPlan*>(zor_dft_calloc(1, sizeof(DftManyDimPlan)));
-  if (!plan) return dft_no_memory;
-  d->plan = plan;
-  for (int k = 2; k < Rank; ++k) {
-    plan->slow[k - 2].batched = batched_lines(V) && zor_dft_md_factorable(r[k].n, V);
-  }
-  if constexpr (RankTraits<Rank>::whole_transforms) {
-    d->threads = zor_dft_many_dim_threads(d, md_column_block<T>, md_gather_block<T>);
-  }
-  constexpr std::int64_t element = 2 * sizeof(T);
-  const std::int64_t slab = std::int64_t{r[0].n} * r[1].n * element;
-  plan->slab_bytes = d->placement == dft_in_place ? slab : 2 * slab;
-  plan->array_bytes = slab * r[2].n;
-  // No cache level reported, 0 or -1, turns the cache rules off.
-  plan->cache_bytes = std::max<std::int64_t>(d->threading->cache_size(0), 0);
-  if (const DftStatus status = build_inner<V, T, Rank>(d, *plan); status != dft_ok) {
-    release_plan(d);
-    return status;
-  }
-  zor_dft_backend_install(d, compute<V, T, Rank, true>, compute<V, T, Rank, false>);
-  return dft_ok;
+  const auto build = [d, r](DftManyDimPlan& plan) {
+    for (int k = 2; k < Rank; ++k) {
+      plan.slow[k - 2].batched = batched_lines(V) && zor_dft_md_factorable(r[k].n, V);
+    }
+    if constexpr (RankTraits<Rank>::whole_transforms) {
+      d->threads = zor_dft_many_dim_threads(d, md_column_block<T>, md_gather_block<T>);
+    }
+    constexpr std::int64_t element = 2 * sizeof(T);
+    const std::int64_t slab = std::int64_t{r[0].n} * r[1].n * element;
+    plan.slab_bytes = d->placement == dft_in_place ? slab : 2 * slab;
+    plan.array_bytes = slab * r[2].n;
+    // No cache level reported, 0 or -1, turns the cache rules off.
+    plan.cache_bytes = std::max<std::int64_t>(d->threading->cache_size(0), 0);
+    return build_inner<V, T, Rank>(d, plan);
+  };
+  return zor_dft_md_commit<DftManyDimPlan>(record, d, build, release_plan,
+                                           compute<V, T, Rank, true>, compute<V, T, Rank, false>);
 }
 
 template <Variant V, class T, int Rank>

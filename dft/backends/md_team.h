@@ -37,6 +37,25 @@ inline constexpr int md_gather_block = 128 / (2 * sizeof(T));
 // AVX-512 also takes the lengths of its own further list.
 bool zor_dft_md_factorable(std::int64_t n, Variant variant);
 
+// The rest of a commit once the backend takes the shape: `record` becomes the owner, a zeroed Plan
+// the descriptor's plan, and `build(plan)` fills it. A build that fails is undone by
+// `release(descriptor)` and its status returned; one that succeeds installs the compute pair.
+template <class Plan, class Build, class Release>
+DftStatus zor_dft_md_commit(const DftBackendRecord* record, DftDescriptor* descriptor, Build build,
+                            Release release, DftComputeFn* forward, DftComputeFn* backward,
+                            int alignment = 64) {
+  zor_dft_backend_take(record, descriptor);
+  auto* plan = static_cast<Plan*>(zor_dft_calloc(1, sizeof(Plan), alignment));
+  if (!plan) return dft_no_memory;
+  descriptor->plan = plan;
+  if (const DftStatus status = build(*plan); status != dft_ok) {
+    release(descriptor);
+    return status;
+  }
+  zor_dft_backend_install(descriptor, forward, backward);
+  return dft_ok;
+}
+
 // Part `part` of `items` dealt to `parts` as evenly as can be: the first parts take one more.
 DftSlice zor_dft_balanced_slice(std::ptrdiff_t items, int parts, int part);
 

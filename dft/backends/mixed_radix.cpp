@@ -204,6 +204,9 @@ template <class T>
 struct Passes {
   static constexpr std::ptrdiff_t row = 64 / sizeof(T);
   static constexpr int lanes = mixrad_lanes<T>;
+  // Transforms of a block of up to four groups, and the scalars of its rows.
+  static constexpr int block_transforms = 4 * mixrad_group<T>;
+  static constexpr std::ptrdiff_t block_row = 2 * block_transforms;
 
   Passes(const DftMixradPlan<T>& p, int direction)
       : plan(p),
@@ -224,7 +227,8 @@ struct Passes {
   T scale;
   std::ptrdiff_t f1, f2, f3, is, os;
 
-  // The transforms of a group: r of them, from `in` and `out`, with its work area `work`.
+  // The transforms of a block of up to four groups: r of them, from `in` and `out`, each group
+  // with its work area of one row per point, one after another from `work`.
   struct Group {
     const T* in;
     T* out;
@@ -232,16 +236,23 @@ struct Passes {
     int r;
   };
 
-  // Task (i3, j2) of the first pass: f1 points i3 + f3 (j2 + f2 k) into rows f1 (f2 i3 + j2) + k
-  // of the work area, or the output in one pass; each call's results are scaled at once.
-  void first_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t j2) const {
-    const T* src = g.in + is * (i3 + f3 * j2);
-    const bool direct = plan.npasses == 1;
-    T* dst = direct ? g.out : g.work + row * (f1 * f2 * i3 + f1 * j2);
-    const std::ptrdiff_t out_stride = direct ? os : row;
-    for (int h = 0; h < g.r; h += lanes) {
-      const int count = g.r - h < lanes ? g.r - h : lanes;
-      first(src + 2 * h, dst + 2 * h, static_cast<std::int32_t>(is * f2 * f3),
+  // f(first scalar, work area, transforms) for each group of a block.
+  template <class F>
+  void each_group(const Group& g, F&& f) const {
+    constexpr int width = mixrad_group<T>;
+    for (int c = 0; c * width < g.r; ++c) {
+      const int r = g.r - c * width < width ? g.r - c * width : width;
+      f(2 * std::ptrdiff_t{width} * c, g.work + row * f1 * f2 * f3 * c, r);
+    }
+  }
+
+  // The lane calls of the first pass over the r transforms at src, each call's results scaled at
+  // once.
+  void first_calls(const T* src, T* dst, std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
+                   int r) const {
+    for (int h = 0; h < r; h += lanes) {
+      const int count = r - h < lanes ? r - h : lanes;
+      first(src + 2 * h, dst + 2 * h, static_cast<std::int32_t>(in_stride),
             static_cast<std::int32_t>(out_stride), count);
       // A NaN scale is applied too.
       if (!(scale == T(1))) {
@@ -253,36 +264,88 @@ struct Passes {
     }
   }
 
-  // A twiddled call set: the same arguments for every lane call of the group.
-  void twiddled(DftBatchTwidKernel<T>* kernel, const Group& g, const T* src, T* dst,
-                const T* twiddles, std::ptrdiff_t in_stride, std::ptrdiff_t out_stride) const {
-    for (int h = 0; h < g.r; h += lanes) {
-      const int count = g.r - h < lanes ? g.r - h : lanes;
+  // The rows of r transforms, `stride` apart in the caller's arrays, to or from a block of rows
+  // `to_stride` apart: whole rows of a block or a group, the transforms' scalars alone otherwise.
+  static void rows_to(T* to, std::ptrdiff_t to_stride, const T* from, std::ptrdiff_t stride,
+                      std::ptrdiff_t count, int r) {
+    const std::size_t bytes = 2 * sizeof(T) * std::size_t(r);
+    for (std::ptrdiff_t k = 0; k < count; ++k) {
+      if (r == block_transforms) {
+        std::memcpy(to + to_stride * k, from + stride * k, sizeof(T) * block_row);
+      } else if (r == mixrad_group<T>) {
+        std::memcpy(to + to_stride * k, from + stride * k, 64);
+      } else {
+        std::memcpy(to + to_stride * k, from + stride * k, bytes);
+      }
+    }
+  }
+
+  // One pass over the r transforms from `in`, through a block of their rows: each line of the
+  // arrays is read and written once, and the calls run on rows in the cache.
+  void single_pass(const T* in, T* out, int r) const {
+    alignas(64) T block[64 * block_row];
+    rows_to(block, block_row, in, is, f1, r);
+    first_calls(block, block, block_row, block_row, r);
+    rows_to(out, os, block, block_row, f1, r);
+  }
+
+  // Task (i3, j2) of the first pass: f1 points i3 + f3 (j2 + f2 k) into rows f1 (f2 i3 + j2) + k
+  // of the work areas, gathered first so that each line of the input is read once; the output
+  // itself in one pass.
+  void first_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t j2) const {
+    if (plan.npasses == 1) return single_pass(g.in, g.out, g.r);
+    alignas(64) T block[64 * block_row];
+    rows_to(block, block_row, g.in + is * (i3 + f3 * j2), is * f2 * f3, f1, g.r);
+    each_group(g, [&](std::ptrdiff_t at, T* work, int r) {
+      first_calls(block + at, work + row * (f1 * f2 * i3 + f1 * j2), block_row, row, r);
+    });
+  }
+
+  // The lane calls of a twiddled pass over r transforms, all with the same twiddles.
+  void twiddled(DftBatchTwidKernel<T>* kernel, int r, const T* src, T* dst, const T* twiddles,
+                std::ptrdiff_t in_stride, std::ptrdiff_t out_stride) const {
+    for (int h = 0; h < r; h += lanes) {
+      const int count = r - h < lanes ? r - h : lanes;
       kernel(src + 2 * h, dst + 2 * h, twiddles, static_cast<std::int32_t>(in_stride),
              static_cast<std::int32_t>(out_stride), count);
     }
   }
 
+  // The last pass: rows `stride` apart from row `from` of each work area to output elements
+  // `out_stride` apart, through a block of the rows, so that each line of the output is written
+  // once.
+  void last_pass(DftBatchTwidKernel<T>* kernel, std::ptrdiff_t radix, const Group& g,
+                 std::ptrdiff_t from, T* out, const T* twiddles, std::ptrdiff_t stride,
+                 std::ptrdiff_t out_stride) const {
+    alignas(64) T block[64 * block_row];
+    each_group(g, [&](std::ptrdiff_t at, T* work, int r) {
+      twiddled(kernel, r, work + row * from, block + at, twiddles, stride, block_row);
+    });
+    rows_to(out, out_stride, block, block_row, radix, g.r);
+  }
+
   // Task (i3, k1) of the second pass: rows f1 f2 i3 + k1 + f1 j over j with twiddle row k1, back
   // in place with three passes, to output elements k1 + f1 j with two.
   void second_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t k1) const {
-    T* src = g.work + row * (f1 * f2 * i3 + k1);
     const T* twiddles = plan.twiddles2 + 2 * k1 * (f2 - 1);
     if (plan.npasses == 3) {
-      twiddled(second, g, src, src, twiddles, row * f1, row * f1);
+      each_group(g, [&](std::ptrdiff_t, T* work, int r) {
+        T* src = work + row * (f1 * f2 * i3 + k1);
+        twiddled(second, r, src, src, twiddles, row * f1, row * f1);
+      });
     } else {
-      twiddled(second, g, src, g.out + os * k1, twiddles, row * f1, os * f1);
+      last_pass(second, f2, g, k1, g.out + os * k1, twiddles, row * f1, os * f1);
     }
   }
 
   // Task q of the third pass: rows q + f1 f2 j over j with twiddle row q, to output elements
   // q + f1 f2 j.
   void third_task(const Group& g, std::ptrdiff_t q) const {
-    twiddled(third, g, g.work + row * q, g.out + os * q, plan.twiddles3 + 2 * q * (f3 - 1),
-             row * f1 * f2, os * f1 * f2);
+    last_pass(third, f3, g, q, g.out + os * q, plan.twiddles3 + 2 * q * (f3 - 1), row * f1 * f2,
+              os * f1 * f2);
   }
 
-  // A whole group on one thread: passes 1 and 2 of one i3 back to back while its rows are warm.
+  // A whole block on one thread: passes 1 and 2 of one i3 back to back while its rows are warm.
   void group(const Group& g) const {
     for (std::ptrdiff_t i3 = 0; i3 < f3; ++i3) {
       for (std::ptrdiff_t j2 = 0; j2 < f2; ++j2) first_task(g, i3, j2);
@@ -301,16 +364,20 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
                     std::ptrdiff_t first, std::ptrdiff_t count) {
   constexpr int width = mixrad_group<T>;
   const Passes<T> passes(plan, direction);
-  // Out of place with an output stride of one group, the output has the work area's layout.
+  // Out of place with an output stride of one group, the output has the work area's layout; it
+  // holds a single group. Blocks of several groups where their work areas stay in the cache.
   const bool output_is_work = output != input && plan.ostride == width;
   const bool needs_work = plan.npasses >= 2 && !output_is_work;
-  DftFrameWork own(needs_work ? 64 * plan.length : 0);
+  const int block = plan.npasses == 1 || (!output_is_work && plan.length <= 1024)
+                        ? Passes<T>::block_transforms
+                        : width;
+  DftFrameWork own(needs_work ? 64 * plan.length * (block / width) : 0);
   if (own.failed()) return dft_no_memory;
   T* work = output_is_work ? output : static_cast<T*>(own.get());
-  for (std::ptrdiff_t t0 = first; t0 < first + count; t0 += width) {
+  for (std::ptrdiff_t t0 = first; t0 < first + count; t0 += block) {
     const std::ptrdiff_t left = first + count - t0;
     passes.group(
-        {input + 2 * t0, output + 2 * t0, work, static_cast<int>(left < width ? left : width)});
+        {input + 2 * t0, output + 2 * t0, work, static_cast<int>(left < block ? left : block)});
   }
   return dft_ok;
 }

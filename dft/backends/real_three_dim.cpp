@@ -79,10 +79,8 @@ Shape shape_of(const DftDescriptor* d) {
 }
 
 template <Variant V, class T>
-DftStatus build_plan(DftDescriptor* d) {
-  auto* plan = static_cast<DftReal3dPlan*>(zor_dft_calloc(1, sizeof(DftReal3dPlan), 4096));
-  if (!plan) return dft_no_memory;
-  d->plan = plan;
+DftStatus build_plan(DftDescriptor* d, DftReal3dPlan& built) {
+  DftReal3dPlan* const plan = &built;
   const Shape s = shape_of(d);
   plan->depth_batch8 = batches_depth<V> && zor_dft_real_three_dim_batchable(s.n3, V);
   const bool odd = s.n1 % 2 != 0;
@@ -647,22 +645,14 @@ bool zor_dft_real_three_dim_batchable(std::int64_t n, Variant variant) {
 template <Variant V, class T>
 DftStatus DftRealThreeDimBackend<V, T>::commit(const DftBackendRecord* record, DftDescriptor* d) {
   if (!accepts(d, wide<V>)) return dft_declines;
-  zor_dft_backend_take(record, d);
-  if (const DftStatus status = build_plan<V, T>(d); status != dft_ok) {
-    release_plan(d);
-    return status;
-  }
-  zor_dft_backend_install(d, compute<V, T, true>, compute<V, T, false>);
-  return dft_ok;
+  const auto build = [d](DftReal3dPlan& plan) { return build_plan<V, T>(d, plan); };
+  return zor_dft_md_commit<DftReal3dPlan>(record, d, build, release_plan, compute<V, T, true>,
+                                          compute<V, T, false>, 4096);
 }
 
 template <Variant V, class T>
 DftStatus DftRealThreeDimBackend<V, T>::decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan);
 }
 
 template struct DftRealThreeDimBackend<Variant::v1, float>;

@@ -442,26 +442,17 @@ DftStatus DftRealTwoDimBackend<V, T>::commit(const DftBackendRecord* record, Dft
   if (std::abs(std::int64_t{d->working_dims.records[1].step_out}) < first.n / 2 + 1) {
     return dft_inconsistent_configuration;
   }
-  zor_dft_backend_take(record, d);
-  auto* plan = static_cast<DftReal2dPlan*>(zor_dft_calloc(1, sizeof(DftReal2dPlan)));
-  if (!plan) return dft_no_memory;
-  d->plan = plan;
-  d->threads = zor_dft_real_two_dim_threads(d, sizeof(T), column_block<T>);
-  if (const DftStatus status = build_inner<V, T>(d, *plan); status != dft_ok) {
-    release_plan(d);
-    return status;
-  }
-  zor_dft_backend_install(d, compute<V, T, true>, compute<V, T, false>);
-  return dft_ok;
+  const auto build = [d](DftReal2dPlan& plan) {
+    d->threads = zor_dft_real_two_dim_threads(d, sizeof(T), column_block<T>);
+    return build_inner<V, T>(d, plan);
+  };
+  return zor_dft_md_commit<DftReal2dPlan>(record, d, build, release_plan, compute<V, T, true>,
+                                          compute<V, T, false>);
 }
 
 template <Variant V, class T>
 DftStatus DftRealTwoDimBackend<V, T>::decommit(const DftBackendRecord* record, DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan);
 }
 
 template struct DftRealTwoDimBackend<Variant::v1, float>;

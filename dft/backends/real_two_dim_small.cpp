@@ -140,26 +140,15 @@ DftStatus DftRealTwoDimSmallBackend<V, T>::commit(const DftBackendRecord* record
   const DftDimRecord& batch = d->working_batch.records[0];
   if (batch.step_in != 1 || batch.step_out != 1) return dft_declines;
   if (batch.n % group_size<V, T> != 0 || d->placement != dft_not_in_place) return dft_declines;
-  zor_dft_backend_take(record, d);
-  auto* plan = static_cast<DftReal2dSmallPlan*>(zor_dft_calloc(1, sizeof(DftReal2dSmallPlan)));
-  if (!plan) return dft_no_memory;
-  d->plan = plan;
-  if (const DftStatus status = build_inner<V, T>(d, *plan); status != dft_ok) {
-    release_plan(d);
-    return status;
-  }
-  zor_dft_backend_install(d, compute<V, T, true>, compute<V, T, false>);
-  return dft_ok;
+  const auto build = [d](DftReal2dSmallPlan& plan) { return build_inner<V, T>(d, plan); };
+  return zor_dft_md_commit<DftReal2dSmallPlan>(record, d, build, release_plan, compute<V, T, true>,
+                                               compute<V, T, false>);
 }
 
 template <Variant V, class T>
 DftStatus DftRealTwoDimSmallBackend<V, T>::decommit(const DftBackendRecord* record,
                                                     DftDescriptor* d) {
-  if (const DftStatus status = zor_dft_backend_give_back(record, d); status != dft_ok) {
-    return status;
-  }
-  release_plan(d);
-  return dft_ok;
+  return zor_dft_backend_decommit(record, d, release_plan);
 }
 
 template struct DftRealTwoDimSmallBackend<Variant::v1, float>;

@@ -63,12 +63,7 @@ DftStatus DftSqCubeBackend<V, T, Rank>::commit(const DftBackendRecord* record, D
       !zor_dft_sqcube_shape(d, Rank)) {
     return dft_declines;
   }
-  zor_dft_backend_take(record, d);
-  const std::int32_t count = d->working_batch.records[0].n;
-  if (static_cast<std::uint32_t>(count) < static_cast<std::uint32_t>(d->threads)) {
-    d->threads = count;
-  }
-  zor_dft_backend_install(d, compute<V, T, Rank, 0>, compute<V, T, Rank, 1>);
+  zor_dft_sqcube_install(record, d, compute<V, T, Rank, 0>, compute<V, T, Rank, 1>);
   return dft_ok;
 }
 

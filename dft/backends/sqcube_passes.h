@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dft/backends/protocol.h"
 #include "dft/codelets/sqcube_columns.h"
 #include "dft/interface/descriptor.h"
 #include "primitives/codelets/tables.h"
@@ -26,6 +27,16 @@ inline bool zor_dft_sqcube_shape(const DftDescriptor* d, int rank) {
   if (static_cast<std::uint32_t>(n) > 16 && n != 32) return false;
   const std::int32_t count = d->working_batch.records[0].n;
   return !(rank == 3 && n >= 16 && count == 1 && d->threads > 1);
+}
+
+// The end of a commit, which builds no plan: `record` takes the descriptor, whose team is cut to
+// its batch, since each thread computes whole transforms, and installs the compute pair.
+inline void zor_dft_sqcube_install(const DftBackendRecord* record, DftDescriptor* d,
+                                   DftComputeFn* forward, DftComputeFn* backward) {
+  zor_dft_backend_take(record, d);
+  const auto count = static_cast<std::uint32_t>(d->working_batch.records[0].n);
+  if (count < static_cast<std::uint32_t>(d->threads)) d->threads = static_cast<std::int32_t>(count);
+  zor_dft_backend_install(d, forward, backward);
 }
 
 // The row codelet, complex or real, and the column codelets of one length and direction

@@ -245,13 +245,10 @@ DftStatus DftSqCubeRealBackend<V, T, Rank>::commit(const DftBackendRecord* recor
     return dft_declines;
   }
   const int n = d->working_dims.records[0].n;
-  const auto count = static_cast<std::uint32_t>(d->working_batch.records[0].n);
   // Forward spectrum rows or planes that overlap would overwrite one another.
   const Shape s = shape_of<Rank>(d, true);
   if (!rows_apart(Rank, n, s.h, s.spectrum2, s.spectrum3)) return dft_inconsistent_configuration;
-  zor_dft_backend_take(record, d);
-  zor_dft_backend_install(d, compute<V, T, Rank, true>, compute<V, T, Rank, false>);
-  d->threads = static_cast<std::int32_t>(std::min(count, static_cast<std::uint32_t>(d->threads)));
+  zor_dft_sqcube_install(record, d, compute<V, T, Rank, true>, compute<V, T, Rank, false>);
   return dft_ok;
 }
 

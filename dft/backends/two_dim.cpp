@@ -124,21 +124,16 @@ DftStatus DftTwoDimBackend<V, T>::commit(const DftBackendRecord* record, DftDesc
     return dft_declines;
   }
   if (!zor_dft_two_dim_length(second.n, V)) return dft_declines;
-  zor_dft_backend_take(record, d);
-  auto* plan = static_cast<DftTwoDimPlan*>(zor_dft_calloc(1, sizeof(DftTwoDimPlan)));
-  if (!plan) return dft_no_memory;
-  d->plan = plan;
-  constexpr std::int64_t element = 2 * sizeof(T);
-  d->threads = zor_dft_two_dim_threads(d, element, V);
-  const std::int64_t one_side = std::int64_t{first.n} * second.n * element;
-  plan->transform_bytes = d->placement == dft_in_place ? one_side : 2 * one_side;
-  plan->cache_bytes = d->threading->cache_size(0);
-  if (const DftStatus status = build_inner<V, T>(d, *plan); status != dft_ok) {
-    release_plan(d);
-    return status;
-  }
-  zor_dft_backend_install(d, compute<V, T, true>, compute<V, T, false>);
-  return dft_ok;
+  const auto build = [d, &first, &second](DftTwoDimPlan& plan) {
+    constexpr std::int64_t element = 2 * sizeof(T);
+    d->threads = zor_dft_two_dim_threads(d, element, V);
+    const std::int64_t one_side = std::int64_t{first.n} * second.n * element;
+    plan.transform_bytes = d->placement == dft_in_place ? one_side : 2 * one_side;
+    plan.cache_bytes = d->threading->cache_size(0);
+    return build_inner<V, T>(d, plan);
+  };
+  return zor_dft_md_commit<DftTwoDimPlan>(record, d, build, release_plan, compute<V, T, true>,
+                                          compute<V, T, false>);
 }
 
 template <Variant V, class T>

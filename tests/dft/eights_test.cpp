@@ -10,6 +10,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
+#include "tests/dft/md_cases.h"
 #include "tests/dft/refusals.h"
 
 namespace zor::dft::test {
@@ -31,10 +32,7 @@ const DftBackendRecord* eights_of() {
 }
 
 // The backend, then the generic record for what it declines.
-struct PrivateList {
-  const DftBackendRecord* records[3] = {
-      eights_of(), &generic_complex_record<float, DftCreation::multi_dimensional>, nullptr};
-};
+BackendList<1> private_list() { return with_generic<float, false>(eights_of()); }
 
 LayoutCase single(LayoutCase c) {
   c.precision = ZORE_SINGLE;
@@ -56,12 +54,7 @@ std::vector<EightsCase> cases() {
                .lengths = {8, 24},
                .strides_in = {8, 24, 1}}),
        true},
-      {single({.name = "padded rows at offsets",
-               .lengths = {16, 24},
-               .in_place = false,
-               .strides_in = {3, 32, 1},
-               .strides_out = {605, -40, 1}}),
-       true},
+      {single(strided_apart("padded rows at offsets", {16, 24}, {3, 32, 1}, {605, -40, 1})), true},
       {single({.name = "a length of 12", .lengths = {16, 12}}), false},
       {single({.name = "a length of 20", .lengths = {20, 8}}), false},
       {single({.name = "a stride of 12", .lengths = {8, 8}, .strides_in = {0, 12, 1}}), false},
@@ -77,7 +70,7 @@ class EightsLayouts : public testing::TestWithParam<int> {};
 TEST_P(EightsLayouts, TakesExactlyItsShapesAndComputesThem) {
   if (!has_backend()) GTEST_SKIP() << "no backend for multiples of eight on this variant";
   const ThreadLimit limit(GetParam());
-  const PrivateList list;
+  const BackendList<1> list = private_list();
   const DftBackendRecord* generic_z =
       &generic_complex_record<double, DftCreation::multi_dimensional>;
   const DftBackendRecord* z_list[] = {eights_of(), generic_z, nullptr};

@@ -17,7 +17,8 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/support/failing_allocator.h"
+#include "tests/dft/md_cases.h"
+#include "tests/dft/refusals.h"
 
 namespace zor::dft::test {
 namespace {
@@ -50,11 +51,9 @@ const DftBackendRecord* two_dim_record_of() {
 
 // The two backends, then the generic record for what they decline.
 template <class T>
-struct PrivateList {
-  const DftBackendRecord* records[4] = {many_dim_of<T, 3>(), many_dim_of<T, 4>(),
-                                        &generic_complex_record<T, DftCreation::multi_dimensional>,
-                                        nullptr};
-};
+BackendList<2> private_list() {
+  return with_generic<T, false>(many_dim_of<T, 3>(), many_dim_of<T, 4>());
+}
 
 // The caller's dimensions as the commit orders them: by input stride, unit lengths dropped.
 struct Dim {
@@ -119,11 +118,7 @@ std::vector<LayoutCase> own_cases() {
        .in_place = false,
        .scale_backward = 1.0 / (24 * 10 * 16)},
       {.name = "a depth of 124: the buffer leaves the frame", .lengths = {124, 9, 12}},
-      {.name = "padded planes at offsets",
-       .lengths = {10, 11, 25},
-       .in_place = false,
-       .strides_in = {3, 320, 27, 1},
-       .strides_out = {1, 300, 26, 1}},
+      strided_apart("padded planes at offsets", {10, 11, 25}, {3, 320, 27, 1}, {1, 300, 26, 1}),
       {.name = "a unit length among four", .lengths = {12, 1, 10, 33}},
       {.name = "a batch of many small cubes", .lengths = {10, 9, 17}, .transforms = 11},
       {.name = "four dimensions", .lengths = {9, 10, 11, 12}, .scale_forward = 0.25},
@@ -156,8 +151,8 @@ class ManyDimLayouts : public testing::TestWithParam<int> {};
 TEST_P(ManyDimLayouts, TakeExactlyTheirShapesAndComputeThem) {
   const ThreadLimit limit(GetParam());
   const TtlInterfaceTable shared_slabs = tiny_cache();
-  const PrivateList<double> z;
-  const PrivateList<float> c;
+  const BackendList<2> z = private_list<double>();
+  const BackendList<2> c = private_list<float>();
   std::vector<LayoutCase> cases = own_cases();
   for (const LayoutCase& k : complex_layout_cases()) {
     if (!k.one_dimensional && !k.split) cases.push_back(k);
@@ -200,22 +195,16 @@ TEST(ManyDimBackend, LeavesNoMoreThreadsThanColumnGroupsAndGatheredBlocks) {
 }
 
 TEST(ManyDimBackend, FactorableDepths) {
-  struct Case {
-    int n;
-    bool wide, others;
-  };
-  for (const Case k : std::vector<Case>{{17, false, false},
-                                        {20, true, false},
-                                        {21, true, false},
-                                        {24, true, true},
-                                        {44, true, true},
-                                        {2197, true, true},
-                                        {4096, true, true},
-                                        {50176, true, false},
-                                        {131072, false, false}}) {
-    EXPECT_EQ(zor_dft_md_factorable(k.n, Variant::v1), k.wide) << k.n;
-    EXPECT_EQ(zor_dft_md_factorable(k.n, Variant::v3), k.others) << k.n;
-  }
+  expect_length_rule(zor_dft_md_factorable, Variant::v3,
+                     {{17, false, false},
+                      {20, true, false},
+                      {21, true, false},
+                      {24, true, true},
+                      {44, true, true},
+                      {2197, true, true},
+                      {4096, true, true},
+                      {50176, true, false},
+                      {131072, false, false}});
 }
 
 // Inner descriptors that mark the first element they are given and fail at one call.
@@ -389,29 +378,22 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
     for (const int n : shape.lengths) points *= n;
     for (const int threads : {1, 3, 8}) {
       const ThreadLimit limit(threads);
-      for (int refused = 0;; ++refused) {
-        zor::test::FailingAllocator allocator(refused);
-        ZoreDescriptorHandle handle = nullptr;
-        int status = ZoreCreateDescriptor_d_md(&handle, ZORE_COMPLEX, rank, shape.lengths.data());
-        const auto step = [&](int result) {
-          if (status == 0) status = result;
-        };
-        if (status == 0) dft_of(handle)->candidates = alone;
-        if (status == 0 && shape.shared_slabs) dft_of(handle)->threading = &shared_slabs;
-        step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-        step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
-        step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, points));
-        step(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, points));
-        step(ZoreCommitDescriptor(handle));
-        std::vector<double> in(2 * points * 2, 0.5), out(2 * points * 2);
-        step(ZoreComputeForward(handle, in.data(), out.data()));
-        if (status == 0) EXPECT_EQ(out[2 * points], 0.5 * points) << refused;
-        if (handle) ZoreFreeDescriptor(&handle);
-        // An inner descriptor's list may end on a record that declines: its 3 passes up unchanged.
-        EXPECT_TRUE(status == 0 || status == 1 || status == 3) << refused << ": " << status;
-        EXPECT_EQ(allocator.outstanding(), 0) << refused;
-        if (!allocator.has_refused()) break;
-      }
+      expect_survives_every_refusal(
+          [&](RefusalRun& run) {
+            run.step(
+                ZoreCreateDescriptor_d_md(&run.handle, ZORE_COMPLEX, rank, shape.lengths.data()));
+            if (run.ok()) dft_of(run.handle)->candidates = alone;
+            if (run.ok() && shape.shared_slabs) dft_of(run.handle)->threading = &shared_slabs;
+            run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+            run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
+            run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, points));
+            run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, points));
+            run.step(ZoreCommitDescriptor(run.handle));
+            std::vector<double> in(2 * points * 2, 0.5), out(2 * points * 2);
+            run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
+            if (run.ok()) EXPECT_EQ(out[2 * points], 0.5 * points) << run.refused;
+          },
+          RefusalEnds::memory_or_declined);
     }
   }
 }

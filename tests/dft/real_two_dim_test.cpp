@@ -18,7 +18,8 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/support/failing_allocator.h"
+#include "tests/dft/md_cases.h"
+#include "tests/dft/refusals.h"
 
 namespace zor::dft::test {
 namespace {
@@ -32,10 +33,9 @@ const DftBackendRecord* backend_of() {
 
 // The backend, then the generic record for what it declines.
 template <class T>
-struct PrivateList {
-  const DftBackendRecord* records[3] = {
-      backend_of<T>(), &generic_real_record<T, DftCreation::multi_dimensional>, nullptr};
-};
+BackendList<1> private_list() {
+  return with_generic<T, true>(backend_of<T>());
+}
 
 // A machine whose caches the thread decision does not know: the teams are as large as the work
 // and the limit allow, whatever the size of the data.
@@ -43,10 +43,6 @@ TtlInterfaceTable no_caches() {
   TtlInterfaceTable table = ttl_interface;
   table.cache_size = [](int) { return std::int64_t{-1}; };
   return table;
-}
-
-bool contiguous_rows(const std::vector<int>& strides) {
-  return strides.empty() || strides.back() == 1;
 }
 
 // The default strides of rows of n0 reals and of their n0/2 + 1 spectrum values.
@@ -58,7 +54,7 @@ std::int64_t stride_of(const std::vector<int>& strides, std::int64_t dense) {
 // backward, where the case's strides are taken the other way round.
 bool taken(const LayoutCase& c, bool forward) {
   if (!c.real || c.lengths.size() != 2 || c.packed_format != 0) return false;
-  if (!contiguous_rows(c.strides_in) || !contiguous_rows(c.strides_out)) return false;
+  if (!unit_last(c.strides_in) || !unit_last(c.strides_out)) return false;
   const std::int64_t n1 = c.lengths[0], n0 = c.lengths[1];
   if (n0 < 16 || n1 < 16 || n0 % 2 != 0) return false;
   if (!wide_variant() && (c.transforms != 1 || c.scale_forward != 1 || c.scale_backward != 1)) {
@@ -105,22 +101,10 @@ std::vector<LayoutCase> own_cases() {
        .scale_backward = 0.5},
       // Backward, the real rows lie an odd number of reals apart: the columns go through a
       // buffer.
-      {.name = "real rows an odd stride apart",
-       .lengths = {18, 16},
-       .in_place = false,
-       .strides_in = {0, 17, 1},
-       .strides_out = {0, 16, 1}},
-      {.name = "padded rows at offsets",
-       .lengths = {32, 36},
-       .in_place = false,
-       .strides_in = {3, 40, 1},
-       .strides_out = {2, 21, 1}},
+      strided_apart("real rows an odd stride apart", {18, 16}, {0, 17, 1}, {0, 16, 1}),
+      strided_apart("padded rows at offsets", {32, 36}, {3, 40, 1}, {2, 21, 1}),
       // The unsigned stride tests let the rows run backwards.
-      {.name = "rows from the last",
-       .lengths = {16, 20},
-       .in_place = false,
-       .strides_in = {15 * 20, -20, 1},
-       .strides_out = {15 * 11, -11, 1}},
+      strided_apart("rows from the last", {16, 20}, {15 * 20, -20, 1}, {15 * 11, -11, 1}),
       {.name = "long rows", .lengths = {16, 256}, .in_place = false},
   };
   for (const std::size_t k : {0u, 1u, 3u, 6u}) cases.push_back(single(cases[k]));
@@ -137,8 +121,8 @@ class RealTwoDimLayouts : public testing::TestWithParam<int> {};
 TEST_P(RealTwoDimLayouts, TakesExactlyItsShapesAndComputesThem) {
   const ThreadLimit limit(GetParam());
   const TtlInterfaceTable table = no_caches();
-  const PrivateList<double> d;
-  const PrivateList<float> s;
+  const BackendList<1> d = private_list<double>();
+  const BackendList<1> s = private_list<float>();
   std::vector<LayoutCase> cases = own_cases();
   for (const LayoutCase& k : real_layout_cases()) {
     if (k.lengths.size() == 2 && !k.one_dimensional) cases.push_back(k);
@@ -240,34 +224,27 @@ TEST(RealTwoDimSmallBackend, SurvivesAnyRefusedAllocation) {
   const int n0 = 64, n1 = 40, k = n0 / 2 + 1;
   for (const int threads : {1, 3, 8}) {
     const ThreadLimit limit(threads);
-    for (int refused = 0;; ++refused) {
-      zor::test::FailingAllocator allocator(refused);
-      ZoreDescriptorHandle handle = nullptr;
-      const int lengths[2] = {n1, n0};
-      int status = ZoreCreateDescriptor_d_md(&handle, ZORE_REAL, 2, lengths);
-      const auto step = [&](int result) {
-        if (status == 0) status = result;
-      };
-      if (status == 0) dft_of(handle)->candidates = alone;
-      const int real_strides[3] = {0, count * n0, count};
-      const int spectrum_strides[3] = {0, count * k, count};
-      step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-      step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, count));
-      step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1));
-      step(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1));
-      step(ZoreSetValue(handle, ZORE_INPUT_STRIDES, spectrum_strides));
-      step(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, real_strides));
-      step(ZoreCommitDescriptor(handle));
-      // A unit impulse at the zero frequency of every transform: every real value 1.
-      std::vector<double> spectrum(2 * count * k * n1, 0.0), real(count * n0 * n1, 0.0);
-      for (int t = 0; t < count; ++t) spectrum[2 * t] = 1.0;
-      step(ZoreComputeBackward(handle, spectrum.data(), real.data()));
-      if (status == 0) EXPECT_EQ(real, std::vector<double>(real.size(), 1.0)) << refused;
-      if (handle) ZoreFreeDescriptor(&handle);
-      EXPECT_TRUE(status == 0 || status == 1 || status == 3) << refused << ": " << status;
-      EXPECT_EQ(allocator.outstanding(), 0) << refused;
-      if (!allocator.has_refused()) break;
-    }
+    expect_survives_every_refusal(
+        [&](RefusalRun& run) {
+          const int lengths[2] = {n1, n0};
+          run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_REAL, 2, lengths));
+          if (run.ok()) dft_of(run.handle)->candidates = alone;
+          const int real_strides[3] = {0, count * n0, count};
+          const int spectrum_strides[3] = {0, count * k, count};
+          run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+          run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, count));
+          run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 1));
+          run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 1));
+          run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
+          run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
+          run.step(ZoreCommitDescriptor(run.handle));
+          // A unit impulse at the zero frequency of every transform: every real value 1.
+          std::vector<double> spectrum(2 * count * k * n1, 0.0), real(count * n0 * n1, 0.0);
+          for (int t = 0; t < count; ++t) spectrum[2 * t] = 1.0;
+          run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
+          if (run.ok()) EXPECT_EQ(real, std::vector<double>(real.size(), 1.0)) << run.refused;
+        },
+        RefusalEnds::memory_or_declined);
   }
 }
 
@@ -452,41 +429,34 @@ TEST(RealTwoDimBackend, SurvivesAnyRefusedAllocation) {
     const ThreadLimit limit(threads);
     for (const int transforms : transforms_of) {
       if (!wide_variant() && transforms > 1) continue;
-      for (int refused = 0;; ++refused) {
-        zor::test::FailingAllocator allocator(refused);
-        ZoreDescriptorHandle handle = nullptr;
-        const int lengths[2] = {17, 18};
-        int status = ZoreCreateDescriptor_d_md(&handle, ZORE_REAL, 2, lengths);
-        const auto step = [&](int result) {
-          if (status == 0) status = result;
-        };
-        if (status == 0) {
-          dft_of(handle)->candidates = alone;
-          dft_of(handle)->threading = &table;
-        }
-        const int real_strides[3] = {0, 18, 1};
-        const int spectrum_strides[3] = {0, 10, 1};
-        step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-        step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, transforms));
-        step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 18 * 17));
-        step(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 18 * 17));
-        step(ZoreSetValue(handle, ZORE_INPUT_STRIDES, real_strides));
-        step(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
-        step(ZoreCommitDescriptor(handle));
-        std::vector<double> real(18 * 17 * transforms, 0.5), spectrum(2 * 18 * 17 * transforms);
-        step(ZoreComputeForward(handle, real.data(), spectrum.data()));
-        // The last transform's zero frequency is the sum of its 306 values.
-        if (status == 0) EXPECT_EQ(spectrum[2 * 18 * 17 * (transforms - 1)], 153.0) << refused;
-        step(ZoreSetValue(handle, ZORE_INPUT_STRIDES, spectrum_strides));
-        step(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, real_strides));
-        step(ZoreCommitDescriptor(handle));
-        step(ZoreComputeBackward(handle, spectrum.data(), real.data()));
-        if (status == 0) EXPECT_EQ(real[18 * 17 * transforms - 1], 153.0) << refused;
-        if (handle) ZoreFreeDescriptor(&handle);
-        EXPECT_TRUE(status == 0 || status == 1 || status == 3) << refused << ": " << status;
-        EXPECT_EQ(allocator.outstanding(), 0) << refused;
-        if (!allocator.has_refused()) break;
-      }
+      expect_survives_every_refusal(
+          [&](RefusalRun& run) {
+            const int lengths[2] = {17, 18};
+            run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_REAL, 2, lengths));
+            if (run.ok()) {
+              dft_of(run.handle)->candidates = alone;
+              dft_of(run.handle)->threading = &table;
+            }
+            const int real_strides[3] = {0, 18, 1};
+            const int spectrum_strides[3] = {0, 10, 1};
+            run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+            run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, transforms));
+            run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 18 * 17));
+            run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 18 * 17));
+            run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, real_strides));
+            run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
+            run.step(ZoreCommitDescriptor(run.handle));
+            std::vector<double> real(18 * 17 * transforms, 0.5), spectrum(2 * 18 * 17 * transforms);
+            run.step(ZoreComputeForward(run.handle, real.data(), spectrum.data()));
+            // The last transform's zero frequency is the sum of its 306 values.
+            if (run.ok()) EXPECT_EQ(spectrum[2 * 18 * 17 * (transforms - 1)], 153.0) << run.refused;
+            run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
+            run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
+            run.step(ZoreCommitDescriptor(run.handle));
+            run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
+            if (run.ok()) EXPECT_EQ(real[18 * 17 * transforms - 1], 153.0) << run.refused;
+          },
+          RefusalEnds::memory_or_declined);
     }
   }
 }
@@ -513,7 +483,7 @@ bool three_dim_takes(const LayoutCase& c, bool forward, int threads) {
   if (n1 <= 8 || n2 <= 8 || n3 <= 8 || (n1 < 16 && n2 < 16 && n3 < 16 && threads == 1)) {
     return false;
   }
-  if (!contiguous_rows(c.strides_in) || !contiguous_rows(c.strides_out)) return false;
+  if (!unit_last(c.strides_in) || !unit_last(c.strides_out)) return false;
   const std::int64_t k = n1 / 2 + 1;
   const auto strides = [&](const std::vector<int>& given, std::int64_t row) {
     return given.empty() ? std::vector<std::int64_t>{0, row * n2, row, 1}
@@ -555,32 +525,13 @@ std::vector<LayoutCase> three_dim_cases() {
        .scale_forward = 1.0 / 1728,
        .scale_backward = 0.5},
       // Spectrum rows back to back, depth columns that batch and that do not.
-      {.name = "compact spectra, depth 16",
-       .lengths = {16, 10, 12},
-       .in_place = false,
-       .strides_in = {0, 120, 12, 1},
-       .strides_out = {0, 70, 7, 1}},
-      {.name = "compact spectra, depth 17",
-       .lengths = {17, 10, 20},
-       .in_place = false,
-       .strides_in = {0, 200, 20, 1},
-       .strides_out = {0, 110, 11, 1}},
+      strided_apart("compact spectra, depth 16", {16, 10, 12}, {0, 120, 12, 1}, {0, 70, 7, 1}),
+      strided_apart("compact spectra, depth 17", {17, 10, 20}, {0, 200, 20, 1}, {0, 110, 11, 1}),
       // Backward, real rows and planes an odd number of reals apart.
-      {.name = "odd real row stride",
-       .lengths = {11, 10, 16},
-       .in_place = false,
-       .strides_in = {0, 170, 17, 1},
-       .strides_out = {0, 90, 9, 1}},
-      {.name = "odd real plane stride",
-       .lengths = {11, 10, 16},
-       .in_place = false,
-       .strides_in = {3, 161, 16, 1},
-       .strides_out = {1, 91, 9, 1}},
-      {.name = "odd both, an odd first length",
-       .lengths = {10, 11, 19},
-       .in_place = false,
-       .strides_in = {0, 233, 21, 1},
-       .strides_out = {0, 111, 10, 1}},
+      strided_apart("odd real row stride", {11, 10, 16}, {0, 170, 17, 1}, {0, 90, 9, 1}),
+      strided_apart("odd real plane stride", {11, 10, 16}, {3, 161, 16, 1}, {1, 91, 9, 1}),
+      strided_apart("odd both, an odd first length", {10, 11, 19}, {0, 233, 21, 1},
+                    {0, 111, 10, 1}),
   };
   for (const std::size_t k : {0u, 1u, 4u, 7u, 9u, 10u}) {
     LayoutCase single = cases[k];
@@ -638,11 +589,8 @@ TEST(RealThreeDimBackend, SharesPlanesAndDepthRowsAmongLargeTeams) {
                       .in_place = false},
            LayoutCase{.name = "planes shared", .lengths = {9, 20, 16}, .in_place = false},
            LayoutCase{.name = "planes shared, odd", .lengths = {9, 20, 17}, .in_place = false},
-           LayoutCase{.name = "planes shared, odd real row stride",
-                      .lengths = {9, 20, 16},
-                      .in_place = false,
-                      .strides_in = {0, 340, 17, 1},
-                      .strides_out = {0, 180, 9, 1}},
+           strided_apart("planes shared, odd real row stride", {9, 20, 16}, {0, 340, 17, 1},
+                         {0, 180, 9, 1}),
        }) {
     k.real = true;
     SCOPED_TRACE(k.name);
@@ -657,20 +605,14 @@ TEST(RealThreeDimBackend, SharesPlanesAndDepthRowsAmongLargeTeams) {
 }
 
 TEST(RealThreeDimBackend, BatchesDepthColumnsOfFactorableLengths) {
-  struct Case {
-    int n;
-    bool wide, avx;
-  };
-  for (const Case k : std::vector<Case>{{16, true, true},
-                                        {20, true, false},
-                                        {17, false, false},
-                                        {28, true, true},
-                                        {245, true, true},
-                                        {65536, true, true},
-                                        {8100, true, true}}) {
-    EXPECT_EQ(zor_dft_real_three_dim_batchable(k.n, Variant::v1), k.wide) << k.n;
-    EXPECT_EQ(zor_dft_real_three_dim_batchable(k.n, Variant::v3), k.avx) << k.n;
-  }
+  expect_length_rule(zor_dft_real_three_dim_batchable, Variant::v3,
+                     {{16, true, true},
+                      {20, true, false},
+                      {17, false, false},
+                      {28, true, true},
+                      {245, true, true},
+                      {65536, true, true},
+                      {8100, true, true}});
 }
 
 // Backward, real rows closer than their length would overlap, and in place the pairing of the
@@ -710,39 +652,32 @@ TEST(RealThreeDimBackend, SurvivesAnyRefusedAllocation) {
   const int n3 = 10, n2 = 9, n1 = wide_variant() ? 17 : 16, k = n1 / 2 + 1;
   for (const int threads : {1, 3, 8}) {
     const ThreadLimit limit(threads);
-    for (int refused = 0;; ++refused) {
-      zor::test::FailingAllocator allocator(refused);
-      ZoreDescriptorHandle handle = nullptr;
-      const int lengths[3] = {n3, n2, n1};
-      int status = ZoreCreateDescriptor_d_md(&handle, ZORE_REAL, 3, lengths);
-      const auto step = [&](int result) {
-        if (status == 0) status = result;
-      };
-      if (status == 0) {
-        dft_of(handle)->candidates = alone;
-        dft_of(handle)->threading = &table;
-      }
-      const int real_strides[4] = {0, n1 * n2, n1, 1};
-      const int spectrum_strides[4] = {0, k * n2, k, 1};
-      step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-      step(ZoreSetValue(handle, ZORE_INPUT_STRIDES, real_strides));
-      step(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
-      step(ZoreCommitDescriptor(handle));
-      std::vector<double> real(n1 * n2 * n3, 0.5), spectrum(2 * k * n2 * n3);
-      step(ZoreComputeForward(handle, real.data(), spectrum.data()));
-      if (status == 0) EXPECT_EQ(spectrum[0], 0.5 * n1 * n2 * n3) << refused;
-      step(ZoreSetValue(handle, ZORE_INPUT_STRIDES, spectrum_strides));
-      step(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, real_strides));
-      step(ZoreCommitDescriptor(handle));
-      step(ZoreComputeBackward(handle, spectrum.data(), real.data()));
-      // The round trip of a constant is exact but for the rounding of the inner transforms.
-      if (status == 0)
-        EXPECT_NEAR(real.back(), 0.5 * n1 * n2 * n3, 1e-12 * n1 * n2 * n3) << refused;
-      if (handle) ZoreFreeDescriptor(&handle);
-      EXPECT_TRUE(status == 0 || status == 1 || status == 3) << refused << ": " << status;
-      EXPECT_EQ(allocator.outstanding(), 0) << refused;
-      if (!allocator.has_refused()) break;
-    }
+    expect_survives_every_refusal(
+        [&](RefusalRun& run) {
+          const int lengths[3] = {n3, n2, n1};
+          run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_REAL, 3, lengths));
+          if (run.ok()) {
+            dft_of(run.handle)->candidates = alone;
+            dft_of(run.handle)->threading = &table;
+          }
+          const int real_strides[4] = {0, n1 * n2, n1, 1};
+          const int spectrum_strides[4] = {0, k * n2, k, 1};
+          run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+          run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, real_strides));
+          run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
+          run.step(ZoreCommitDescriptor(run.handle));
+          std::vector<double> real(n1 * n2 * n3, 0.5), spectrum(2 * k * n2 * n3);
+          run.step(ZoreComputeForward(run.handle, real.data(), spectrum.data()));
+          if (run.ok()) EXPECT_EQ(spectrum[0], 0.5 * n1 * n2 * n3) << run.refused;
+          run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
+          run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
+          run.step(ZoreCommitDescriptor(run.handle));
+          run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
+          // The round trip of a constant is exact but for the rounding of the inner transforms.
+          if (run.ok())
+            EXPECT_NEAR(real.back(), 0.5 * n1 * n2 * n3, 1e-12 * n1 * n2 * n3) << run.refused;
+        },
+        RefusalEnds::memory_or_declined);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
+#include "tests/dft/md_cases.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
 
@@ -25,10 +26,8 @@ bool has_backends() { return zor_serv_processor_variant() <= Variant::v5; }
 
 template <class T, int Rank>
 const DftBackendRecord* record_of() {
-  return of_running_variant([]<Variant V>() -> const DftBackendRecord* {
-    if constexpr (V == Variant::v6 || V == Variant::v6c) {
-      return nullptr;
-    } else if constexpr (Rank == 2) {
+  return record_above_sse2([]<Variant V>() -> const DftBackendRecord* {
+    if constexpr (Rank == 2) {
       return &sqcube_real_square_record<V, T>;
     } else {
       return &sqcube_real_cube_record<V, T>;
@@ -38,11 +37,9 @@ const DftBackendRecord* record_of() {
 
 // The cube, the square, then the generic record for what they decline.
 template <class T>
-struct PrivateList {
-  const DftBackendRecord* records[4] = {record_of<T, 3>(), record_of<T, 2>(),
-                                        &generic_real_record<T, DftCreation::multi_dimensional>,
-                                        nullptr};
-};
+BackendList<2> private_list() {
+  return with_generic<T, true>(record_of<T, 3>(), record_of<T, 2>());
+}
 
 // The record of `list` that must take the case on `threads` threads: rank two or three (real
 // transforms keep their unit lengths), all lengths equal and at most 16 or 32, the rows
@@ -61,7 +58,6 @@ const DftBackendRecord* taker(const LayoutCase& c, const DftBackendRecord* const
     if (m != n) return generic;
   }
   if (!(n <= 16 || n == 32) || c.scale_forward != 1 || c.scale_backward != 1) return generic;
-  const auto unit_last = [](const std::vector<int>& s) { return s.empty() || s.back() == 1; };
   if (!unit_last(c.strides_in) || !unit_last(c.strides_out)) return generic;
   if (rank == 3 && (n == 16 || n == 32) && c.transforms == 1 && threads > 1) return generic;
   if (!c.strides_out.empty() && std::abs(c.strides_out[rank - 1]) < n / 2 + 1) return generic;
@@ -122,25 +118,13 @@ std::vector<LayoutCase> own_cases() {
             .transforms = 10,
             .in_place = false},
            ZORE_SINGLE),
-      real({.name = "padded square rows at offsets",
-            .lengths = {10, 10},
-            .in_place = false,
-            .strides_in = {3, 13, 1},
-            .strides_out = {2, 7, 1}}),
+      real(strided_apart("padded square rows at offsets", {10, 10}, {3, 13, 1}, {2, 7, 1})),
       real({.name = "padded odd square in place",
             .lengths = {7, 7},
             .strides_in = {4, 10, 1},
             .strides_out = {2, 5, 1}}),
-      real({.name = "negative row strides",
-            .lengths = {6, 6},
-            .in_place = false,
-            .strides_in = {30, -6, 1},
-            .strides_out = {20, -4, 1}}),
-      real({.name = "planes within rows",
-            .lengths = {4, 4, 4},
-            .in_place = false,
-            .strides_in = {0, 4, 16, 1},
-            .strides_out = {0, 3, 12, 1}},
+      real(strided_apart("negative row strides", {6, 6}, {30, -6, 1}, {20, -4, 1})),
+      real(strided_apart("planes within rows", {4, 4, 4}, {0, 4, 16, 1}, {0, 3, 12, 1}),
            ZORE_SINGLE),
       real({.name = "padded cube in place",
             .lengths = {6, 6, 6},
@@ -182,8 +166,8 @@ class SqCubeRealLayouts : public testing::TestWithParam<int> {};
 
 void check_cases(const std::vector<LayoutCase>& cases, int threads) {
   const ThreadLimit limit(threads);
-  const PrivateList<double> d;
-  const PrivateList<float> s;
+  const BackendList<2> d = private_list<double>();
+  const BackendList<2> s = private_list<float>();
   for (const LayoutCase& k : cases) {
     const DftBackendRecord* const* list = k.precision == ZORE_DOUBLE ? d.records : s.records;
     SCOPED_TRACE(k.name);

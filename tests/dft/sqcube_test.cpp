@@ -9,16 +9,15 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
+#include "tests/dft/md_cases.h"
 
 namespace zor::dft::test {
 namespace {
 
 template <class T, int Rank>
 const DftBackendRecord* record_of() {
-  return of_running_variant([]<Variant V>() -> const DftBackendRecord* {
-    if constexpr (V == Variant::v6 || V == Variant::v6c) {
-      return nullptr;
-    } else if constexpr (Rank == 2) {
+  return record_above_sse2([]<Variant V>() -> const DftBackendRecord* {
+    if constexpr (Rank == 2) {
       return &sqcube_square_record<V, T>;
     } else {
       return &sqcube_cube_record<V, T>;
@@ -28,31 +27,24 @@ const DftBackendRecord* record_of() {
 
 // The cube, the square, then the generic record for what they decline.
 template <class T>
-struct PrivateList {
-  const DftBackendRecord* records[4] = {record_of<T, 3>(), record_of<T, 2>(),
-                                        &generic_complex_record<T, DftCreation::multi_dimensional>,
-                                        nullptr};
-};
+BackendList<2> private_list() {
+  return with_generic<T, false>(record_of<T, 3>(), record_of<T, 2>());
+}
 
 struct Lists {
-  PrivateList<double> z;
-  PrivateList<float> c;
+  BackendList<2> z = private_list<double>();
+  BackendList<2> c = private_list<float>();
   const DftBackendRecord* const* of(const LayoutCase& k) const {
     return k.precision == ZORE_DOUBLE ? z.records : c.records;
   }
 };
-
-bool unit_last(const std::vector<int>& strides) { return strides.empty() || strides.back() == 1; }
 
 // The record of `list` that takes the case: equal sides of 1 to 16 or 32 once unit lengths are
 // gone, the fastest dimension contiguous on both sides and both scales 1; a lone cube of 16 or 32
 // only on one thread.
 const DftBackendRecord* taker(const LayoutCase& c, const DftBackendRecord* const* list,
                               int threads) {
-  std::vector<int> lengths;
-  for (const int n : c.lengths) {
-    if (n != 1) lengths.push_back(n);
-  }
+  const std::vector<int> lengths = without_unit_lengths(c.lengths);
   const DftBackendRecord* generic = list[2];
   if (c.split || c.real || lengths.size() < 2 || lengths.size() > 3) {
     return generic;
@@ -77,20 +69,12 @@ std::vector<LayoutCase> own_cases() {
   return {
       single({.name = "single, 16 x 16", .lengths = {16, 16}}),
       single({.name = "single, 9 x 9 x 9 in a batch", .lengths = {9, 9, 9}, .transforms = 3}),
-      single({.name = "single, 11 x 11 padded",
-              .lengths = {11, 11},
-              .in_place = false,
-              .strides_in = {1, 13, 1},
-              .strides_out = {0, 12, 1}}),
+      single(strided_apart("single, 11 x 11 padded", {11, 11}, {1, 13, 1}, {0, 12, 1})),
       single({.name = "single, 32 x 32 x 32 apart", .lengths = {32, 32, 32}, .in_place = false}),
       {.name = "16 x 16", .lengths = {16, 16}},
       {.name = "32 x 32 apart", .lengths = {32, 32}, .in_place = false},
       {.name = "3 x 3, a masked call per line", .lengths = {3, 3}, .transforms = 4},
-      {.name = "5 x 5 padded at offsets",
-       .lengths = {5, 5},
-       .in_place = false,
-       .strides_in = {3, 7, 1},
-       .strides_out = {1, 9, 1}},
+      strided_apart("5 x 5 padded at offsets", {5, 5}, {3, 7, 1}, {1, 9, 1}),
       {.name = "13 x 13 x 13 in a batch", .lengths = {13, 13, 13}, .transforms = 3},
       {.name = "6 x 6 x 6 in a batch apart",
        .lengths = {6, 6, 6},

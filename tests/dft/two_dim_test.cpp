@@ -13,7 +13,8 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
-#include "tests/support/failing_allocator.h"
+#include "tests/dft/md_cases.h"
+#include "tests/dft/refusals.h"
 
 namespace zor::dft::test {
 namespace {
@@ -33,20 +34,14 @@ const DftBackendRecord* two_dim_of() {
 
 // The backend, then the generic record for what it declines.
 template <class T>
-struct PrivateList {
-  const DftBackendRecord* records[3] = {
-      two_dim_of<T>(), &generic_complex_record<T, DftCreation::multi_dimensional>, nullptr};
-};
-
-bool unit_last(const std::vector<int>& strides) { return strides.empty() || strides.back() == 1; }
+BackendList<1> private_list() {
+  return with_generic<T, false>(two_dim_of<T>());
+}
 
 // Rank two once unit lengths are gone, the fastest dimension contiguous on both sides, both
 // lengths 16 or more and the slower one made of the backend's factors.
 bool taken(const LayoutCase& c) {
-  std::vector<int> lengths;
-  for (const int n : c.lengths) {
-    if (n != 1) lengths.push_back(n);
-  }
+  const std::vector<int> lengths = without_unit_lengths(c.lengths);
   if (c.split || c.real || lengths.size() != 2 || lengths[0] < 16 || lengths[1] < 16) return false;
   if (!unit_last(c.strides_in) || !unit_last(c.strides_out)) return false;
   return zor_dft_two_dim_length(lengths[0], zor_serv_processor_variant());
@@ -93,8 +88,8 @@ class TwoDimLayouts : public testing::TestWithParam<int> {};
 TEST_P(TwoDimLayouts, TakesExactlyItsShapesAndComputesThem) {
   if (!wide_variant()) GTEST_SKIP() << "no two-dimensional backend on this variant";
   const ThreadLimit limit(GetParam());
-  const PrivateList<double> z;
-  const PrivateList<float> c;
+  const BackendList<1> z = private_list<double>();
+  const BackendList<1> c = private_list<float>();
   std::vector<LayoutCase> cases = own_cases();
   for (const LayoutCase& k : complex_layout_cases()) {
     if (!k.one_dimensional && !k.split) cases.push_back(k);
@@ -109,24 +104,18 @@ TEST_P(TwoDimLayouts, TakesExactlyItsShapesAndComputesThem) {
 INSTANTIATE_TEST_SUITE_P(Threads, TwoDimLayouts, testing::Values(1, 3, 8));
 
 TEST(TwoDimBackend, TakesColumnLengthsOfItsFactors) {
-  struct Case {
-    int n;
-    bool wide, others;
-  };
-  for (const Case k : std::vector<Case>{{16, true, true},
-                                        {17, false, false},
-                                        {19, false, false},
-                                        {20, true, false},
-                                        {21, true, false},
-                                        {26, false, false},
-                                        {343, true, true},
-                                        {2304, true, true},
-                                        {50176, true, false},
-                                        {65536, true, true},
-                                        {65537, false, false}}) {
-    EXPECT_EQ(zor_dft_two_dim_length(k.n, Variant::v1), k.wide) << k.n;
-    EXPECT_EQ(zor_dft_two_dim_length(k.n, Variant::v2), k.others) << k.n;
-  }
+  expect_length_rule(zor_dft_two_dim_length, Variant::v2,
+                     {{16, true, true},
+                      {17, false, false},
+                      {19, false, false},
+                      {20, true, false},
+                      {21, true, false},
+                      {26, false, false},
+                      {343, true, true},
+                      {2304, true, true},
+                      {50176, true, false},
+                      {65536, true, true},
+                      {65537, false, false}});
   int taken = 0;
   for (int n = 16; n <= 65536; ++n) taken += zor_dft_two_dim_length(n, Variant::v2);
   EXPECT_EQ(taken, 613);
@@ -257,29 +246,21 @@ TEST(TwoDimBackend, SurvivesAnyRefusedAllocation) {
   const DftBackendRecord* alone[] = {two_dim_of<double>(), nullptr};
   for (const int threads : {1, 3, 8}) {
     const ThreadLimit limit(threads);
-    for (int refused = 0;; ++refused) {
-      zor::test::FailingAllocator allocator(refused);
-      ZoreDescriptorHandle handle = nullptr;
-      const int lengths[2] = {48, 64};
-      int status = ZoreCreateDescriptor_d_md(&handle, ZORE_COMPLEX, 2, lengths);
-      const auto step = [&](int result) {
-        if (status == 0) status = result;
-      };
-      if (status == 0) dft_of(handle)->candidates = alone;
-      step(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-      step(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, 3));
-      step(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 3072));
-      step(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 3072));
-      step(ZoreCommitDescriptor(handle));
-      std::vector<double> in(2 * 3072 * 3, 0.5), out(2 * 3072 * 3);
-      step(ZoreComputeForward(handle, in.data(), out.data()));
-      if (status == 0) EXPECT_EQ(out[2 * 3072 * 2], 1536.0) << refused;
-      if (handle) ZoreFreeDescriptor(&handle);
-      // An inner descriptor's list may end on a record that declines: its 3 passes up unchanged.
-      EXPECT_TRUE(status == 0 || status == 1 || status == 3) << refused << ": " << status;
-      EXPECT_EQ(allocator.outstanding(), 0) << refused;
-      if (!allocator.has_refused()) break;
-    }
+    expect_survives_every_refusal(
+        [&](RefusalRun& run) {
+          const int lengths[2] = {48, 64};
+          run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_COMPLEX, 2, lengths));
+          if (run.ok()) dft_of(run.handle)->candidates = alone;
+          run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+          run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 3));
+          run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 3072));
+          run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 3072));
+          run.step(ZoreCommitDescriptor(run.handle));
+          std::vector<double> in(2 * 3072 * 3, 0.5), out(2 * 3072 * 3);
+          run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
+          if (run.ok()) EXPECT_EQ(out[2 * 3072 * 2], 1536.0) << run.refused;
+        },
+        RefusalEnds::memory_or_declined);
   }
 }
 
