@@ -513,6 +513,11 @@ ZOR_INLINE Rows<V, 18> batched_eighteen_rotations(const Rows<V, 18>& x) {
 // twiddled pass takes by frequency.
 enum class BatchedPass { first, twiddled };
 
+// Whether the pass of length N runs the conjugate-pair split radix.
+template <int N, BatchedPass P, class V>
+inline constexpr bool batched_split_radix =
+    N == 64 || (N == 32 && !(sizeof(typename V::Scalar) == 4 && P == BatchedPass::twiddled));
+
 // The network of a batched pass of length N. The backward 11 sums its output 0 from x_0 onward.
 template <int N, Sign S, BatchedPass P, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
@@ -539,8 +544,25 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 25) return twenty_five_in_pair_form<S, V, C>(x);
   if constexpr (N == 27) return twenty_seven_by_rotations<S, V, C>(x);
   if constexpr (N == 32 && single && twiddled) return frequency_split_thirty_two<S>(x);
-  if constexpr ((N == 32 && !(single && twiddled)) || N == 64) {
-    return conjugate_pair_split_radix<N, S>(x);
+  if constexpr (batched_split_radix<N, P, V>) return conjugate_pair_split_radix<N, S>(x);
+}
+
+// The same network from a source of rows (see RowOf), output k handed to store(k, y_k): the split
+// radix reads each row where it first needs it and hands each output on as it forms, every other
+// network reads all its rows first and hands its outputs on last. Every row is read before the
+// first output.
+template <int N, Sign S, BatchedPass P, class V, class C = BatchedFactorsOf<V>, class X,
+          class Store>
+ZOR_INLINE void batched_network_to(const X& source, Store&& store) {
+  if constexpr (batched_split_radix<N, P, V>) {
+    conjugate_pair_split_radix_to<N, S, X>(source, store);
+  } else {
+    Rows<V, N> x;
+    ZOR_UNROLL
+    for (int j = 0; j < N; ++j) x[j] = source[j];
+    const Rows<V, N> y = batched_network<N, S, P, V, C>(x);
+    ZOR_UNROLL
+    for (int k = 0; k < N; ++k) store(k, y[k]);
   }
 }
 

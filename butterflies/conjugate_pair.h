@@ -7,6 +7,9 @@
 // of U and V by W^k and W^-k take one of the two forms below.
 #pragma once
 
+#include <type_traits>
+#include <utility>
+
 #include "butterflies/roots.h"
 #include "butterflies/rows.h"
 
@@ -94,64 +97,106 @@ struct SineRotations {
   }
 };
 
+// The vector that a row source yields: Rows, or anything else whose x[j] forms row j when asked,
+// so that a source that loads its rows reads each one where the network first needs it.
+template <class X>
+using RowOf = std::remove_cvref_t<decltype(std::declval<const X&>()[0])>;
+
+// The half spectrum of L >= 4 points x[(first + step m) mod N], m = 0 ... L - 1, from those of its
+// even points and of its points 1 and -1 mod 4, handed to `put` as each entry forms:
+// put.real(k, a_k) for k = 0 and L / 2, put.pair(k, a_k, b_k) for the others.
+template <int N, int L, int First, int Step, class C, class Form, class X, class Put>
+ZOR_INLINE void merge_half_spectra(const X& x, Put& put);
+
 // The half spectrum of the L points x[(first + step m) mod N], m = 0 ... L - 1.
-template <int N, int L, int First, int Step, class C, class Form = TangentRotations, class V>
-ZOR_INLINE HalfSpectrum<L, V> half_spectrum(const Rows<V, N>& x) {
+template <int N, int L, int First, int Step, class C, class Form = TangentRotations, class X,
+          class V = RowOf<X>>
+ZOR_INLINE HalfSpectrum<L, V> half_spectrum(const X& x) {
   constexpr auto at = [](int m) { return ((First + Step * m) % N + N) % N; };
   HalfSpectrum<L, V> h;
   if constexpr (L == 1) {
     h.a[0] = x[at(0)];
   } else if constexpr (L == 2) {
-    h.a[0] = x[at(0)] + x[at(1)];
-    h.a[1] = x[at(0)] - x[at(1)];
+    const V x0 = x[at(0)], x1 = x[at(1)];
+    h.a[0] = x0 + x1;
+    h.a[1] = x0 - x1;
   } else {
-    const auto e = half_spectrum<N, L / 2, First, 2 * Step, C, Form>(x);
-    const auto u = half_spectrum<N, L / 4, First + Step, 4 * Step, C, Form>(x);
-    const auto v = half_spectrum<N, L / 4, First - Step, 4 * Step, C, Form>(x);
-    const V t = u.a[0] + v.a[0];
-    h.a[0] = e.a[0] + t;
-    h.a[L / 2] = e.a[0] - t;
-    h.a[L / 4] = e.a[L / 4];
-    h.b[L / 4] = u.a[0] - v.a[0];
-    if constexpr (L >= 8) {
-      const V s = u.a[L / 8] + v.a[L / 8], d = u.a[L / 8] - v.a[L / 8];
-      h.a[L / 8] = e.a[L / 8] + Form::template eighth<C>(s);
-      h.a[3 * L / 8] = e.a[L / 8] - Form::template eighth<C>(s);
-      h.b[L / 8] = e.b[L / 8] + Form::template eighth<C>(d);
-      h.b[3 * L / 8] = Form::template eighth<C>(d) - e.b[L / 8];
-    }
-    ZOR_UNROLL
-    for (int k = 1; k < L / 8; ++k) {
-      const int i = 64 / L * k, j = L / 4 - k;
-      V p1, p2, q1, q2;
-      Form::template rotate<C>(i, u.a[k], u.b[k], v.a[k], v.b[k], p1, p2, q1, q2);
-      const V s1 = p1 + q1, s2 = p2 + q2, d1 = p1 - q1, d2 = p2 - q2;
-      h.a[k] = e.a[k] + Form::template outer<C>(i, s1);
-      h.a[L / 2 - k] = e.a[k] - Form::template outer<C>(i, s1);
-      h.b[k] = e.b[k] + Form::template outer<C>(i, s2);
-      h.b[L / 2 - k] = Form::template outer<C>(i, s2) - e.b[k];
-      h.a[j] = e.a[j] + Form::template outer<C>(i, d2);
-      h.a[L / 4 + k] = e.a[j] - Form::template outer<C>(i, d2);
-      h.b[j] = e.b[j] + Form::template outer<C>(i, d1);
-      h.b[L / 4 + k] = Form::template outer<C>(i, d1) - e.b[j];
-    }
+    struct {
+      HalfSpectrum<L, V>& h;
+      ZOR_INLINE void real(int k, V a) { h.a[k] = a; }
+      ZOR_INLINE void pair(int k, V a, V b) {
+        h.a[k] = a;
+        h.b[k] = b;
+      }
+    } put{h};
+    merge_half_spectra<N, L, First, Step, C, Form>(x, put);
   }
   return h;
 }
 
-// The transform of N = 2^n points, 8 <= N <= 64, from its half spectrum.
-template <int N, Sign S, class V, class C = TangentFactors<typename V::Scalar>>
-ZOR_INLINE Rows<V, N> conjugate_pair_split_radix(const Rows<V, N>& x) {
-  static_assert(N >= 8 && N <= 64 && (N & (N - 1)) == 0);
-  const HalfSpectrum<N, V> h = half_spectrum<N, N, 0, 1, C>(x);
-  Rows<V, N> y;
-  y[0] = h.a[0];
-  y[N / 2] = h.a[N / 2];
-  ZOR_UNROLL
-  for (int k = 1; k < N / 2; ++k) {
-    y[k] = h.a[k] + quarter_turn<S>(h.b[k]);
-    y[N - k] = h.a[k] - quarter_turn<S>(h.b[k]);
+template <int N, int L, int First, int Step, class C, class Form, class X, class Put>
+ZOR_INLINE void merge_half_spectra(const X& x, Put& put) {
+  using V = RowOf<X>;
+  const auto e = half_spectrum<N, L / 2, First, 2 * Step, C, Form>(x);
+  const auto u = half_spectrum<N, L / 4, First + Step, 4 * Step, C, Form>(x);
+  const auto v = half_spectrum<N, L / 4, First - Step, 4 * Step, C, Form>(x);
+  const V t = u.a[0] + v.a[0];
+  put.real(0, e.a[0] + t);
+  put.real(L / 2, e.a[0] - t);
+  put.pair(L / 4, e.a[L / 4], u.a[0] - v.a[0]);
+  if constexpr (L >= 8) {
+    const V s = u.a[L / 8] + v.a[L / 8], d = u.a[L / 8] - v.a[L / 8];
+    const V a1 = e.a[L / 8] + Form::template eighth<C>(s);
+    const V a3 = e.a[L / 8] - Form::template eighth<C>(s);
+    const V b1 = e.b[L / 8] + Form::template eighth<C>(d);
+    const V b3 = Form::template eighth<C>(d) - e.b[L / 8];
+    put.pair(L / 8, a1, b1);
+    put.pair(3 * L / 8, a3, b3);
   }
+  ZOR_UNROLL
+  for (int k = 1; k < L / 8; ++k) {
+    const int i = 64 / L * k, j = L / 4 - k;
+    V p1, p2, q1, q2;
+    Form::template rotate<C>(i, u.a[k], u.b[k], v.a[k], v.b[k], p1, p2, q1, q2);
+    const V s1 = p1 + q1, s2 = p2 + q2, d1 = p1 - q1, d2 = p2 - q2;
+    const V ak = e.a[k] + Form::template outer<C>(i, s1);
+    const V ah = e.a[k] - Form::template outer<C>(i, s1);
+    const V bk = e.b[k] + Form::template outer<C>(i, s2);
+    const V bh = Form::template outer<C>(i, s2) - e.b[k];
+    put.pair(k, ak, bk);
+    put.pair(L / 2 - k, ah, bh);
+    const V aj = e.a[j] + Form::template outer<C>(i, d2);
+    const V aq = e.a[j] - Form::template outer<C>(i, d2);
+    const V bj = e.b[j] + Form::template outer<C>(i, d1);
+    const V bq = Form::template outer<C>(i, d1) - e.b[j];
+    put.pair(j, aj, bj);
+    put.pair(L / 4 + k, aq, bq);
+  }
+}
+
+// The transform of N = 2^n points, 8 <= N <= 64, from its half spectrum, output k handed to
+// store(k, y_k) as it forms; every row is read before the first output.
+template <int N, Sign S, class X, class V = RowOf<X>, class C = TangentFactors<typename V::Scalar>,
+          class Store>
+ZOR_INLINE void conjugate_pair_split_radix_to(const X& x, Store&& store) {
+  static_assert(N >= 8 && N <= 64 && (N & (N - 1)) == 0);
+  struct {
+    Store& store;
+    ZOR_INLINE void real(int k, V a) { store(k, a); }
+    ZOR_INLINE void pair(int k, V a, V b) {
+      store(k, a + quarter_turn<S>(b));
+      store(N - k, a - quarter_turn<S>(b));
+    }
+  } put{store};
+  merge_half_spectra<N, N, 0, 1, C, TangentRotations>(x, put);
+}
+
+// The same transform as rows.
+template <int N, Sign S, class X, class V = RowOf<X>, class C = TangentFactors<typename V::Scalar>>
+ZOR_INLINE Rows<V, N> conjugate_pair_split_radix(const X& x) {
+  Rows<V, N> y;
+  conjugate_pair_split_radix_to<N, S, X, V, C>(x,
+                                               [&](int k, V value) ZOR_INLINED { y[k] = value; });
   return y;
 }
 

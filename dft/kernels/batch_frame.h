@@ -47,23 +47,34 @@ ZOR_INLINE void store_transforms(typename V::Scalar* to, V value) {
   }
 }
 
-// One call over `Transforms` transforms. Every input is loaded before the first store.
+// The inputs of a call as the network asks for them: row j loaded, and twiddled in a twiddled
+// pass, where the network first reads it.
+template <class V, Sign S, int Transforms, bool Twiddled>
+struct InputRows {
+  const typename V::Scalar* src;
+  const typename V::Scalar* twiddles;
+  std::ptrdiff_t stride;
+
+  ZOR_INLINE V operator[](int j) const {
+    const V x = load_transforms<V, Transforms>(src + j * stride);
+    if constexpr (Twiddled) {
+      if (j > 0) return twiddled<S>(x, twiddles + 2 * (j - 1));
+    }
+    return x;
+  }
+};
+
+// One call over `Transforms` transforms. The network reads every input before it hands on its
+// first output, so every input is loaded before the first store.
 template <class Net, int N, Sign S, int Transforms, bool Twiddled, class T>
 ZOR_INLINE void pass(const T* src, T* dst, const T* twiddles, std::ptrdiff_t stride_in,
                      std::ptrdiff_t stride_out) {
   using V = typename Net::Vector;
-  Rows<V, N> x;
-  ZOR_UNROLL
-  for (int j = 0; j < N; ++j) x[j] = load_transforms<V, Transforms>(src + j * stride_in);
-  if constexpr (Twiddled) {
-    ZOR_UNROLL
-    for (int j = 1; j < N; ++j) x[j] = twiddled<S>(x[j], twiddles + 2 * (j - 1));
-  }
   constexpr auto kind =
       Twiddled ? butterflies::BatchedPass::twiddled : butterflies::BatchedPass::first;
-  const Rows<V, N> y = Net::template network<N, S, kind>(x);
-  ZOR_UNROLL
-  for (int k = 0; k < N; ++k) store_transforms<Transforms>(dst + k * stride_out, y[k]);
+  const InputRows<V, S, Transforms, Twiddled> x{src, twiddles, stride_in};
+  Net::template network<N, S, kind>(
+      x, [&](int k, V y) ZOR_INLINED { store_transforms<Transforms>(dst + k * stride_out, y); });
 }
 
 // The members of a table, by the traits `Net` of a precision and a variant: its vector, its count

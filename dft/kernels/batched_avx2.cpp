@@ -13,9 +13,10 @@ template <class T>
 struct Avx2Networks {
   using Vector = simd::Pack<T, 32>;
 
-  template <int N, Sign S, butterflies::BatchedPass P, class V>
-  ZOR_INLINE static Rows<V, N> network(const Rows<V, N>& x) {
-    return butterflies::batched_network<N, S, P, V, butterflies::BatchedFactors<T>>(x);
+  template <int N, Sign S, butterflies::BatchedPass P, class X, class Store>
+  ZOR_INLINE static void network(const X& x, Store&& store) {
+    butterflies::batched_network_to<N, S, P, butterflies::RowOf<X>, butterflies::BatchedFactors<T>>(
+        x, store);
   }
 };
 
