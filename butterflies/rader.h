@@ -170,7 +170,8 @@ ZOR_INLINE void kernel_product(const V& u, const V& v, V& re, V& im) {
 
 }  // namespace rader_steps
 
-// Recipe: `generator`, and `Analysis`, the network of the L permuted inputs (parts(a)).
+// Recipe: `generator`, `Analysis`, the network of the L permuted inputs (parts(a)), and where it
+// has one, `Inverse`, the network of both halves of the inverse (rader_inverses.h).
 template <int P, class Recipe, class Roots>
 struct Rader {
   static constexpr int length = P;
@@ -195,6 +196,10 @@ struct Rader {
 
     Parts<V, P> parts;
     parts[0] = x[0] + A[0];
+    if constexpr (requires { typename Recipe::Inverse; }) {
+      Recipe::Inverse::template sums<P, g, Roots>(d, middle, re, im, parts);
+      return parts;
+    }
     // Output q of the correlations is output g^-q of the transform; past P / 2 its partner
     // takes the cosine sum and the negated sine sum. Both halves repeat after L / 2 outputs, the
     // sine half negated, and outputs q and L / 2 - q share their sums.

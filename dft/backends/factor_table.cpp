@@ -22,6 +22,67 @@ constinit const DftTabradFactorRecord tabrad_mcol_factor_table[] = {
     {50176, 49, 32, 32}, {0, 0, 0, 0},
 };
 
+constinit const DftTabradFactorRecord tabrad_contig_factor_table[] = {
+    {12, 12, 0, 0},      {16, 16, 0, 0},      {24, 24, 0, 0},       {32, 32, 0, 0},
+    {36, 36, 0, 0},      {40, 5, 8, 0},       {48, 48, 0, 0},       {56, 7, 8, 0},
+    {60, 60, 0, 0},      {64, 64, 0, 0},      {70, 7, 10, 0},       {72, 9, 8, 0},
+    {80, 10, 8, 0},      {84, 7, 12, 0},      {90, 9, 10, 0},       {96, 12, 8, 0},
+    {100, 10, 10, 0},    {108, 9, 12, 0},     {112, 14, 8, 0},      {120, 15, 8, 0},
+    {128, 16, 8, 0},     {140, 14, 10, 0},    {144, 12, 12, 0},     {150, 15, 10, 0},
+    {160, 20, 8, 0},     {168, 14, 12, 0},    {180, 15, 12, 0},     {192, 16, 12, 0},
+    {200, 25, 8, 0},     {216, 18, 12, 0},    {224, 14, 16, 0},     {240, 20, 12, 0},
+    {250, 25, 10, 0},    {252, 21, 12, 0},    {256, 16, 16, 0},     {270, 27, 10, 0},
+    {280, 7, 5, 8},      {288, 18, 16, 0},    {300, 25, 12, 0},     {320, 20, 16, 0},
+    {324, 27, 12, 0},    {336, 21, 16, 0},    {360, 9, 5, 8},       {384, 24, 16, 0},
+    {392, 7, 7, 8},      {400, 25, 16, 0},    {420, 5, 7, 12},      {432, 27, 16, 0},
+    {448, 14, 32, 0},    {480, 15, 32, 0},    {504, 9, 7, 8},       {512, 16, 32, 0},
+    {540, 9, 5, 12},     {560, 7, 5, 16},     {576, 18, 32, 0},     {588, 7, 7, 12},
+    {600, 10, 5, 12},    {640, 20, 32, 0},    {648, 9, 6, 12},      {672, 21, 32, 0},
+    {720, 5, 12, 12},    {756, 9, 7, 12},     {768, 24, 32, 0},     {784, 14, 7, 8},
+    {800, 25, 32, 0},    {840, 10, 7, 12},    {864, 27, 32, 0},     {896, 7, 16, 8},
+    {900, 15, 5, 12},    {960, 20, 6, 8},     {972, 9, 9, 12},      {1000, 25, 5, 8},
+    {1008, 14, 6, 12},   {1024, 32, 32, 0},   {1080, 15, 6, 12},    {1120, 10, 14, 8},
+    {1152, 9, 16, 8},    {1176, 14, 7, 12},   {1200, 10, 10, 12},   {1260, 15, 7, 12},
+    {1280, 10, 16, 8},   {1296, 9, 12, 12},   {1344, 24, 7, 8},     {1400, 25, 7, 8},
+    {1440, 15, 12, 8},   {1500, 25, 5, 12},   {1512, 14, 9, 12},    {1536, 24, 64, 0},
+    {1568, 14, 14, 8},   {1600, 25, 8, 8},    {1620, 15, 9, 12},    {1680, 10, 14, 12},
+    {1728, 18, 12, 8},   {1764, 21, 7, 12},   {1792, 14, 16, 8},    {1800, 25, 6, 12},
+    {1920, 15, 16, 8},   {1944, 18, 9, 12},   {1960, 49, 5, 8},     {2000, 25, 5, 16},
+    {2016, 21, 12, 8},   {2048, 32, 64, 0},   {2100, 25, 7, 12},    {2160, 15, 12, 12},
+    {2240, 20, 14, 8},   {2268, 27, 7, 12},   {2304, 18, 16, 8},    {2352, 14, 14, 12},
+    {2400, 25, 12, 8},   {2520, 14, 15, 12},  {2560, 20, 16, 8},    {2592, 27, 12, 8},
+    {2688, 21, 16, 8},   {2700, 25, 9, 12},   {2744, 49, 7, 8},     {2800, 25, 7, 16},
+    {2880, 24, 15, 8},   {2916, 27, 9, 12},   {3000, 25, 10, 12},   {3024, 18, 14, 12},
+    {3072, 24, 16, 8},   {3136, 14, 14, 16},  {3200, 25, 16, 8},    {3240, 18, 15, 12},
+    {3360, 21, 20, 8},   {3456, 18, 16, 12},  {3528, 14, 21, 12},   {3584, 14, 16, 16},
+    {3600, 25, 12, 12},  {3780, 15, 21, 12},  {3840, 20, 16, 12},   {3888, 18, 18, 12},
+    {3920, 49, 5, 16},   {4000, 25, 20, 8},   {4032, 21, 24, 8},    {4096, 16, 8, 32},
+    {4200, 14, 25, 12},  {4320, 27, 20, 8},   {4480, 20, 14, 16},   {4500, 25, 15, 12},
+    {4536, 27, 14, 12},  {4608, 18, 16, 16},  {4704, 21, 14, 16},   {4800, 25, 24, 8},
+    {4860, 27, 15, 12},  {5000, 25, 25, 8},   {5040, 20, 21, 12},   {5120, 20, 16, 16},
+    {5184, 24, 27, 8},   {5292, 21, 21, 12},  {5376, 21, 16, 16},   {5400, 25, 18, 12},
+    {5488, 49, 7, 16},   {5600, 25, 14, 16},  {5760, 18, 20, 16},   {5832, 27, 18, 12},
+    {6000, 25, 20, 12},  {6048, 27, 14, 16},  {6144, 24, 16, 16},   {6272, 49, 16, 8},
+    {6300, 25, 21, 12},  {6400, 25, 16, 16},  {6480, 27, 20, 12},   {6720, 21, 20, 16},
+    {6804, 27, 21, 12},  {6912, 27, 16, 16},  {7056, 21, 21, 16},   {7168, 7, 32, 32},
+    {7200, 25, 24, 12},  {7500, 25, 25, 12},  {7680, 15, 16, 32},   {7776, 27, 24, 12},
+    {7840, 49, 20, 8},   {8000, 25, 20, 16},  {8064, 24, 21, 16},   {8100, 27, 25, 12},
+    {8192, 16, 16, 32},  {8232, 49, 21, 8},   {8400, 25, 21, 16},   {8640, 27, 20, 16},
+    {8748, 27, 27, 12},  {9072, 27, 21, 16},  {9216, 24, 24, 16},   {9408, 49, 24, 8},
+    {9600, 25, 24, 16},  {9800, 49, 25, 8},   {10000, 25, 25, 16},  {10368, 27, 24, 16},
+    {10584, 49, 27, 8},  {10752, 21, 16, 32}, {10800, 25, 27, 16},  {10976, 49, 14, 16},
+    {11664, 27, 27, 16}, {11760, 49, 15, 16}, {12544, 49, 32, 8},   {12800, 25, 16, 32},
+    {13824, 27, 16, 32}, {14112, 49, 18, 16}, {14336, 14, 32, 32},  {15360, 15, 32, 32},
+    {15680, 49, 20, 16}, {16384, 32, 32, 16}, {16464, 49, 21, 16},  {18432, 18, 32, 32},
+    {18816, 49, 24, 16}, {19600, 49, 25, 16}, {21168, 49, 27, 16},  {21504, 21, 32, 32},
+    {24576, 24, 32, 32}, {25088, 49, 16, 32}, {25600, 25, 32, 32},  {27648, 27, 32, 32},
+    {28672, 14, 32, 64}, {30720, 15, 32, 64}, {32768, 32, 32, 32},  {36864, 18, 32, 64},
+    {43008, 21, 32, 64}, {49152, 24, 32, 64}, {50176, 49, 32, 32},  {51200, 25, 32, 64},
+    {55296, 27, 32, 64}, {61440, 15, 64, 64}, {65536, 64, 32, 32},  {73728, 18, 64, 64},
+    {86016, 21, 64, 64}, {98304, 24, 64, 64}, {102400, 25, 64, 64}, {110592, 27, 64, 64},
+    {0, 0, 0, 0},
+};
+
 namespace {
 
 // Side by side: no more transforms than this.
@@ -46,10 +107,17 @@ void fill_twiddles(double* table, std::int32_t rows, std::int32_t columns, std::
   }
 }
 
-double* twiddle_table(std::int32_t rows, std::int32_t columns, std::int32_t n) {
-  const std::size_t bytes = 16 * static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-  auto* table = static_cast<double*>(zor_dft_alloc(bytes, 4096));
-  if (table) fill_twiddles(table, rows, columns, n);
+// After `ones` entries 1 + 0i.
+double* twiddle_table(std::int32_t rows, std::int32_t columns, std::int32_t n, std::int32_t ones) {
+  const std::size_t entries =
+      static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) + ones;
+  auto* table = static_cast<double*>(zor_dft_alloc(16 * entries, 4096));
+  if (!table) return nullptr;
+  for (std::int32_t k = 0; k < ones; ++k) {
+    table[2 * k] = 1.0;
+    table[2 * k + 1] = 0.0;
+  }
+  fill_twiddles(table + 2 * ones, rows, columns, n);
   return table;
 }
 
@@ -58,9 +126,44 @@ const DftMcolRecord& record_of(const DftMcolRecord* set, std::int32_t n) {
   return *zor_dft_batch_record(set, n);
 }
 
+// Transforms first ... first + count - 1 of unit strides: one looped call for a single factor,
+// else each transform through a scratch of its length, ending with the looped twiddle stage.
+DftStatus run_transforms(const DftFactorTablePlan& plan, const double* in, double* out,
+                         bool forward, double scale, std::ptrdiff_t first, std::int32_t count) {
+  DftMcolCodelet* pass1 = forward ? plan.pass1_fwd : plan.pass1_bwd;
+  DftMcolCodelet* pass2 = forward ? plan.pass2_fwd : plan.pass2_bwd;
+  DftMcolCodelet* pass3 = forward ? plan.pass3_fwd : plan.pass3_bwd;
+  const std::int32_t f1 = plan.factor1, f2 = plan.factor2, f3 = plan.factor3;
+  const std::ptrdiff_t di = 2 * std::ptrdiff_t{plan.idist}, dd = 2 * std::ptrdiff_t{plan.odist};
+  in += first * di;
+  out += first * dd;
+  if (!f2) {
+    pass1(&scale, in, out, 0, 0, 0, count, plan.idist, plan.odist);
+    return dft_ok;
+  }
+  DftFrameWork work(static_cast<std::int32_t>(plan.scratch_bytes));
+  if (work.failed()) return dft_no_memory;
+  auto* scratch = static_cast<double*>(work.get());
+  for (std::int32_t t = 0; t < count; ++t) {
+    const double* from = in + t * di;
+    double* to = out + t * dd;
+    if (!f3) {
+      pass1(&scale, from, scratch, static_cast<std::uint32_t>(f2), f2, f2, 1, 0, 0);
+      pass2(plan.twiddles2, scratch, to, 0, 0, f1, f1, 0, 0);
+      continue;
+    }
+    const std::int32_t m = f1 * f2;
+    pass1(&scale, from, scratch, static_cast<std::uint32_t>(f3), f2 * f3, f3, f2, f3, f1 * f3);
+    pass2(plan.twiddles2, scratch, scratch, static_cast<std::uint32_t>(f3), f1 * f3, f1 * f3, f1,
+          f3, f3);
+    pass3(plan.twiddles3, scratch, to, 0, 0, m, m, 0, 0);
+  }
+  return dft_ok;
+}
+
 // Columns first ... first + count - 1, in groups of four, through the passes of the plan.
-DftStatus run(const DftFactorTablePlan& plan, const double* in, double* out, bool forward,
-              double scale, std::ptrdiff_t first, std::int32_t count) {
+DftStatus run_columns(const DftFactorTablePlan& plan, const double* in, double* out, bool forward,
+                      double scale, std::ptrdiff_t first, std::int32_t count) {
   DftMcolCodelet* pass1 = forward ? plan.pass1_fwd : plan.pass1_bwd;
   DftMcolCodelet* pass2 = forward ? plan.pass2_fwd : plan.pass2_bwd;
   DftMcolCodelet* pass3 = forward ? plan.pass3_fwd : plan.pass3_bwd;
@@ -99,17 +202,31 @@ DftStatus run(const DftFactorTablePlan& plan, const double* in, double* out, boo
   return dft_ok;
 }
 
-// Member `member` of a team of `size`: whole groups of four columns, as even as they go.
-DftSlice share_of(std::int32_t columns, int size, int member) {
-  const std::int32_t groups = (columns + 3) / 4;
-  if (size <= 1) return {0, columns};
-  const std::int32_t most = (groups + size - 1) / size;
-  const std::int32_t fuller = groups - size * (most - 1);
+// Member `member` of a team of `size`: `items` as even as they go, the fuller shares first.
+DftSlice even_share(std::int32_t items, int size, int member) {
+  if (size <= 1) return {0, items};
+  const std::int32_t most = (items + size - 1) / size;
+  const std::int32_t fuller = items - size * (most - 1);
   const std::int32_t first =
       member <= fuller ? member * most : fuller * most + (member - fuller) * (most - 1);
-  const std::int32_t taken = member < fuller ? most : most - 1;
-  const std::int32_t end = std::min(columns, 4 * (first + taken));
+  return {first, member < fuller ? most : most - 1};
+}
+
+// Whole groups of four columns.
+DftSlice share_of(const DftFactorTablePlan& plan, int size, int member) {
+  if (plan.contiguous) return even_share(plan.howmany, size, member);
+  const std::int32_t columns = plan.howmany;
+  const DftSlice groups = even_share((columns + 3) / 4, size, member);
+  const auto first = static_cast<std::int32_t>(groups.first);
+  const std::int32_t end =
+      std::min<std::int32_t>(columns, 4 * (first + static_cast<std::int32_t>(groups.count)));
   return {4 * std::ptrdiff_t{first}, std::max(0, end - 4 * first)};
+}
+
+DftStatus run(const DftFactorTablePlan& plan, const double* in, double* out, bool forward,
+              double scale, std::ptrdiff_t first, std::int32_t count) {
+  return plan.contiguous ? run_transforms(plan, in, out, forward, scale, first, count)
+                         : run_columns(plan, in, out, forward, scale, first, count);
 }
 
 template <bool Forward>
@@ -122,7 +239,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
                     : static_cast<double*>(a2) + 2 * std::ptrdiff_t{d->offset_out};
   if (d->threads == 1) return run(plan, in, out, Forward, scale, 0, plan.howmany);
   const auto worker = [&](int thread, int team_size) {
-    const DftSlice share = share_of(plan.howmany, team_size, thread);
+    const DftSlice share = share_of(plan, team_size, thread);
     if (share.count <= 0) return 0;
     return static_cast<int>(
         run(plan, in, out, Forward, scale, share.first, static_cast<std::int32_t>(share.count)));
@@ -146,8 +263,18 @@ DftMcolCodelet* first_pass(const DftMcolCodeletSets& sets, std::int32_t n, doubl
   return forward ? r.forward : r.backward;
 }
 
+DftMcolCodelet* looped_pass(const DftMcolCodeletSets& sets, std::int32_t n, double scale,
+                            bool forward) {
+  const DftMcolRecord& r = record_of(scale == 1.0 ? sets.looped_unscaled : sets.looped_scaled, n);
+  return forward ? r.forward : r.backward;
+}
+
+const DftMcolRecord& last_pass(const DftMcolCodeletSets& sets, bool contiguous, std::int32_t n) {
+  return record_of(contiguous ? sets.looped_twiddled : sets.twiddled, n);
+}
+
 DftStatus build(DftDescriptor* d, const DftTabradFactorRecord& row, const DftDimRecord& dim,
-                std::int32_t howmany) {
+                const DftDimRecord& batch, std::int32_t howmany, bool contiguous) {
   auto* plan = static_cast<DftFactorTablePlan*>(zor_dft_calloc(1, sizeof(DftFactorTablePlan)));
   if (!plan) return dft_no_memory;
   d->plan = plan;
@@ -157,32 +284,55 @@ DftStatus build(DftDescriptor* d, const DftTabradFactorRecord& row, const DftDim
   plan->istride = dim.step_in;
   plan->ostride = d->placement == dft_in_place ? dim.step_in : dim.step_out;
   plan->howmany = howmany;
+  plan->idist = batch.step_in;
+  plan->odist = d->placement == dft_in_place ? batch.step_in : batch.step_out;
   plan->placement = d->placement;
+  plan->contiguous = contiguous;
   if (row.factor2) {
-    plan->twiddles2 = twiddle_table(row.factor1 - 1, row.factor2, row.factor1 * row.factor2);
+    // The looped twiddle stage leaves column 0's points from its last whole vector on untouched
+    // only through leading ones; three-factor last factors are multiples of 4.
+    const std::int32_t ones = contiguous && !row.factor3 ? row.factor2 % 4 : 0;
+    plan->twiddles2 = twiddle_table(row.factor1 - 1, row.factor2, row.factor1 * row.factor2, ones);
     if (!plan->twiddles2) return dft_no_memory;
   }
   if (row.factor3) {
-    plan->twiddles3 = twiddle_table(row.factor1 * row.factor2 - 1, row.factor3, row.n);
+    const std::int32_t ones = contiguous ? row.factor3 % 4 : 0;
+    plan->twiddles3 = twiddle_table(row.factor1 * row.factor2 - 1, row.factor3, row.n, ones);
     if (!plan->twiddles3) return dft_no_memory;
   }
   const DftMcolCodeletSets& sets = v1::mcol_codelet_sets;
-  plan->pass1_fwd = first_pass(sets, row.factor1, d->user_scale_forward, true);
-  plan->pass1_bwd = first_pass(sets, row.factor1, d->user_scale_backward, false);
+  if (contiguous && !row.factor2) {
+    plan->pass1_fwd = looped_pass(sets, row.n, d->user_scale_forward, true);
+    plan->pass1_bwd = looped_pass(sets, row.n, d->user_scale_backward, false);
+  } else {
+    plan->pass1_fwd = first_pass(sets, row.factor1, d->user_scale_forward, true);
+    plan->pass1_bwd = first_pass(sets, row.factor1, d->user_scale_backward, false);
+  }
   if (row.factor2) {
-    plan->pass2_fwd = record_of(sets.twiddled, row.factor2).forward;
-    plan->pass2_bwd = record_of(sets.twiddled, row.factor2).backward;
+    const DftMcolRecord& r = row.factor3 ? record_of(sets.twiddled, row.factor2)
+                                         : last_pass(sets, contiguous, row.factor2);
+    plan->pass2_fwd = r.forward;
+    plan->pass2_bwd = r.backward;
   }
   if (row.factor3) {
-    plan->pass3_fwd = record_of(sets.twiddled, row.factor3).forward;
-    plan->pass3_bwd = record_of(sets.twiddled, row.factor3).backward;
+    const DftMcolRecord& r = last_pass(sets, contiguous, row.factor3);
+    plan->pass3_fwd = r.forward;
+    plan->pass3_bwd = r.backward;
   }
   const bool in_place = d->placement == dft_in_place;
-  plan->scratch_bytes = row.factor2 && (in_place || row.factor3) ? 64 * std::int64_t{row.n} : 0;
-  // One member per group of four columns, and one alone where the data fit the first cache.
   const std::int64_t bytes = 16 * std::int64_t{row.n} * howmany * (in_place ? 1 : 2);
-  const std::int64_t cache = d->threading->cache_size(1);
-  const int cap = bytes <= cache ? 1 : (howmany + 3) / 4;
+  int cap = 1;
+  if (contiguous) {
+    // One transform's scratch; one member per page of data touched, none without a transform.
+    plan->scratch_bytes = row.factor2 ? 16 * std::int64_t{row.n} : 0;
+    cap =
+        howmany > 1 ? static_cast<int>(std::min<std::int64_t>(howmany, (bytes + 4095) / 4096)) : 1;
+  } else {
+    plan->scratch_bytes = row.factor2 && (in_place || row.factor3) ? 64 * std::int64_t{row.n} : 0;
+    // One member per group of four columns, and one alone where the data fit the first cache.
+    const std::int64_t cache = d->threading->cache_size(1);
+    cap = bytes <= cache ? 1 : (howmany + 3) / 4;
+  }
   d->threads = std::max(1, std::min(d->threads, cap));
   return dft_ok;
 }
@@ -193,22 +343,32 @@ DftStatus DftFactorTableBackend::commit(const DftBackendRecord* record, DftDescr
   // A sizing commit lays its buffers out in the context's arenas, which the generic backend does.
   if (zor_dft_sizing_only(d) || d->precision != dft_double || d->domain != dft_complex ||
       d->storage_complex != dft_interleaved || d->working_dims.count != 1 ||
-      d->working_batch.count != 1) {
+      d->working_batch.count > 1) {
     return dft_declines;
   }
   const DftDimRecord& dim = d->working_dims.records[0];
-  const DftDimRecord& batch = d->working_batch.records[0];
+  // A single transform has no batch record.
+  const DftDimRecord batch = d->working_batch.count ? d->working_batch.records[0] : DftDimRecord{1};
+  const std::int32_t howmany = batch.n;
   const std::int32_t out_stride = d->placement == dft_in_place ? dim.step_in : dim.step_out;
-  // Transforms one element apart; those of unit strides take the contiguous member, still to
-  // come, and go to the later backends until then.
-  if (batch.n < 1 || batch.n > most_columns || (dim.step_in == 1 && out_stride == 1) ||
-      batch.step_in != 1 || (d->placement != dft_in_place && batch.step_out != 1)) {
-    return dft_declines;
+  const bool contiguous = dim.step_in == 1 && out_stride == 1;
+  if (howmany < 1) return dft_declines;
+  const DftTabradFactorRecord* row = nullptr;
+  if (contiguous) {
+    // Long transforms, two or fewer to a thread, are left to the backends that split one.
+    if (2 * std::int64_t{howmany} <= d->threads && dim.n > 7000) return dft_declines;
+    row = row_of(tabrad_contig_factor_table, dim.n);
+  } else {
+    // Transforms one element apart.
+    if (!d->working_batch.count || howmany > most_columns || batch.step_in != 1 ||
+        (d->placement != dft_in_place && batch.step_out != 1)) {
+      return dft_declines;
+    }
+    row = row_of(tabrad_mcol_factor_table, dim.n);
   }
-  const DftTabradFactorRecord* row = row_of(tabrad_mcol_factor_table, dim.n);
   if (!row) return dft_declines;
   zor_dft_backend_take(record, d);
-  if (const DftStatus status = build(d, *row, dim, batch.n); status != dft_ok) {
+  if (const DftStatus status = build(d, *row, dim, batch, howmany, contiguous); status != dft_ok) {
     release(d);
     return status;
   }

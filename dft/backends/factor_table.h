@@ -1,7 +1,11 @@
 // Complex double transforms on AVX-512 from tables of factorised lengths: each transform in one to
-// three passes of the multi-column codelets. This member takes transforms that lie side by side,
-// one element apart, fewer than 80 of them, with any strides, scales, offsets and placement, in
-// groups of four columns to a vector.
+// three passes of the multi-column codelets, with any scales, offsets and placement. Two layouts:
+// - contiguous: both strides 1, any count and distances; a length of one factor is one looped
+//   codelet over all the transforms, the others pass through a scratch of one transform and end
+//   with a looped twiddle stage. Lengths above 7000 are left to other backends when there are not
+//   more than two transforms to a thread;
+// - side by side: transforms one element apart, fewer than 80 of them, with any strides, in groups
+//   of four columns to a vector.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +23,9 @@ struct DftTabradFactorRecord {
   std::int32_t factor3;
 };
 
-// The lengths of transforms that lie side by side.
+// The lengths of transforms that lie side by side, and of those with unit strides.
 extern const DftTabradFactorRecord tabrad_mcol_factor_table[];
+extern const DftTabradFactorRecord tabrad_contig_factor_table[];
 
 struct DftFactorTablePlan {
   std::int32_t factor1;
@@ -29,7 +34,10 @@ struct DftFactorTablePlan {
   std::int32_t istride;
   std::int32_t ostride;
   std::int32_t howmany;
+  std::int32_t idist;  // between transforms, contiguous layout
+  std::int32_t odist;
   std::int32_t placement;
+  bool contiguous;
   DftMcolCodelet* pass1_fwd;
   DftMcolCodelet* pass1_bwd;
   DftMcolCodelet* pass2_fwd;
@@ -37,8 +45,10 @@ struct DftFactorTablePlan {
   DftMcolCodelet* pass3_fwd;
   DftMcolCodelet* pass3_bwd;
   std::int64_t scratch_bytes;  // of one call or one member of a team
-  double* twiddles2;           // factor1 - 1 rows of factor2 entries
-  double* twiddles3;           // factor1 factor2 - 1 rows of factor3 entries
+  // factor1 - 1 rows of factor2 entries, after factor2 mod 4 ones when contiguous with two
+  // factors (the looped twiddle stage reads its table from the last whole vector of column 0).
+  double* twiddles2;
+  double* twiddles3;  // factor1 factor2 - 1 rows of factor3 entries
 };
 
 struct DftFactorTableBackend {

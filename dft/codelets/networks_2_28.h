@@ -4,7 +4,7 @@
 #pragma once
 
 #include "butterflies/halves.h"
-#include "butterflies/rader.h"
+#include "butterflies/rader_inverses.h"
 #include "dft/codelets/family.h"
 
 namespace zor::dft {
@@ -79,8 +79,9 @@ struct NineTurnedParts {
 template <int P>
 struct RaderRecipe;
 
+// SSE2 takes the inverse halves of 13 as 4 x 3.
 template <>
-struct RaderRecipe<13> {
+struct RaderRecipe<13> : InverseWhere<this_variant == Variant::v6, FourByThreeInverse> {
   static constexpr int generator = 2;
   using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
 };

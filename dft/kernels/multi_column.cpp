@@ -1061,7 +1061,9 @@ ZOR_INLINE void looped_transform(const double* in, double* out, const Scale& sc)
       for (int i = 0; i < 4; ++i) t[i] = 4 * g + i < P ? u[b][4 * g + i] : V{};
       simd::transpose<2>(t);
       ZOR_UNROLL
-      for (int a = 0; a < Shape::columns(b); ++a) c[4 * b + a] = t[a];
+      for (int a = 0; a < 4; ++a) {
+        if (a < Shape::columns(b)) c[4 * b + a] = t[a];
+      }
     }
     Rows<V, Q> y;
     if constexpr (W == Carrier::rows) {
@@ -1177,7 +1179,9 @@ ZOR_INLINE void looped_twiddle_group(const double* in, const double* table, std:
     for (int c = 0; c < 4; ++c) t[c] = point_block(loads, c * N + 4 * p);
     simd::transpose<2>(t);
     ZOR_UNROLL
-    for (int i = 0; i < 4 && 4 * p + i < N; ++i) points[4 * p + i] = t[i];
+    for (int i = 0; i < 4; ++i) {
+      if (4 * p + i < N) points[4 * p + i] = t[i];
+    }
   }
   const Rows<V, N> y = network<N, S>(points, Unit{});
   ZOR_UNROLL

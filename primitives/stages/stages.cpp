@@ -408,6 +408,43 @@ void split_last_stage(const T* work, T* dst_re, T* dst_im, std::int32_t m, const
   block<Frame::split_last, Direction, Radix, T>(work, dst_re, dst_im, m, twiddles, Output::split);
 }
 
+// W lanes of split values, lane l from re[at(l)] and im[at(l)].
+template <class W, class T, class At>
+ZOR_INLINE Split<W> gather_parts(const T* re, const T* im, At at) {
+  T parts[2][W::lanes];
+  ZOR_UNROLL
+  for (int lane = 0; lane < W::lanes; ++lane) {
+    parts[0][lane] = re[at(lane)];
+    parts[1][lane] = im[at(lane)];
+  }
+  return {W::load(parts[0]), W::load(parts[1])};
+}
+
+// Lanes first, first + step, ... of `count` complex doubles, 16 bytes each from `at(lane)`.
+template <int First, int Step, int Count, class T, class At>
+ZOR_INLINE auto complex_doubles(const T* data, At at) {
+  if constexpr (Count == 1) {
+    return simd::Pack<T, 16>::load(data + at(First));
+  } else {
+    return simd::join(complex_doubles<First, Step, Count / 2>(data, at),
+                      complex_doubles<First + Step * Count / 2, Step, Count / 2>(data, at));
+  }
+}
+
+// W lanes of interleaved complex values, lane l from scalar at(l): in double a whole value a
+// lane, the even lanes' in one vector and the odd lanes' in another, whose real and imaginary
+// parts then merge; in single part by part.
+template <class W, class T, class At>
+ZOR_INLINE Split<W> gather_interleaved(const T* data, At at) {
+  if constexpr (sizeof(T) == 8 && W::lanes > 1) {
+    const W even = complex_doubles<0, 2, W::lanes / 2>(data, at);
+    const W odd = complex_doubles<1, 2, W::lanes / 2>(data, at);
+    return {simd::merge_evens(even, odd), simd::merge_odds(even, odd)};
+  } else {
+    return gather_parts<W>(data, data + 1, at);
+  }
+}
+
 // Columns c ... c + W::lanes - 1 of an entry whose inputs start at `at`: a column's inputs lie
 // stride columns apart, and its outputs, `radix` consecutive positions, follow the previous
 // column's.
@@ -422,8 +459,9 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
     const std::ptrdiff_t from = at + std::ptrdiff_t{stride} * columns * t;
     x[t] = im ? Value{simd::load_strided<W>(re + from, stride),
                       simd::load_strided<W>(im + from, stride)}
-              : Value{simd::load_strided<W>(re + 2 * from, 2 * std::ptrdiff_t{stride}),
-                      simd::load_strided<W>(re + 2 * from + 1, 2 * std::ptrdiff_t{stride})};
+              : gather_interleaved<W>(re + 2 * from, [&](int lane) ZOR_INLINED {
+                  return 2 * std::ptrdiff_t{stride} * lane;
+                });
   }
   const auto y = transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x);
   ZOR_UNROLL
@@ -434,17 +472,51 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
   }
 }
 
+// Column c of the W::lanes entries from `gather` on, one entry a lane: their inputs lie where
+// the list says, and their outputs `columns` radix positions apart.
+template <Frame K, int Direction, int Radix, class W, class T>
+ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gather,
+                              std::int32_t stride, std::int32_t columns, std::int32_t c, T* work,
+                              std::ptrdiff_t base) {
+  using Value = Split<W>;
+  constexpr int width = grouped<T>(Radix) ? group<T> : 1;
+  const std::ptrdiff_t apart = std::ptrdiff_t{columns} * Radix;
+  Rows<Value, Radix> x;
+  ZOR_UNROLL
+  for (int t = 0; t < Radix; ++t) {
+    const std::ptrdiff_t offset = std::ptrdiff_t{stride} * (c + std::ptrdiff_t{columns} * t);
+    const auto from = [&](int lane) ZOR_INLINED {
+      return static_cast<std::ptrdiff_t>(gather[lane]) + offset;
+    };
+    x[t] = im ? gather_parts<W>(re, im, from)
+              : gather_interleaved<W>(re, [&](int lane) ZOR_INLINED { return 2 * from(lane); });
+  }
+  const auto y = transform<T, K, Direction, Radix, (width == 1), Value>(x);
+  ZOR_UNROLL
+  for (int k = 0; k < Radix; ++k) {
+    const std::ptrdiff_t slot = real_at<T>(base + k, width);
+    simd::store_strided(work + slot, y[k].re, 2 * apart);
+    simd::store_strided(work + slot + width, y[k].im, 2 * apart);
+  }
+}
+
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
 // into positions (e columns + c) radix + k, in the form of the radix, several columns at a time.
-// `im` is null for interleaved sources. The odd last column of an entry runs alone, in the network
-// that the variant gives such a column. GCC would read the inputs of a column past the last.
+// `im` is null for interleaved sources. The columns that a vector of one entry leaves go a lane to
+// an entry, W::lanes entries at a time, where the odd last column runs the network of the others;
+// else one by one, the odd last column of an entry alone, in the network that the variant gives
+// such a column. GCC would read the inputs of a column past the last.
 template <Frame K, int Direction, int Radix, class T>
 ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t stride, T* work,
                                       std::int32_t columns, std::int32_t count,
                                       const std::uint32_t* gather) {
   using W = simd::Pack<T, Radix <= 8 ? simd::vector_bytes : 16>;
   using Lane = simd::Lane<T>;
+  constexpr Networks networks = Orders::template networks<T>(K);
   const std::int32_t paired = columns - columns % 2;
+  const std::int32_t left = columns - columns % W::lanes;
+  const bool lone_alike = networks.lone_eight == networks.eight || paired == columns;
+  const std::int32_t across = W::lanes > 1 && lone_alike ? count - count % W::lanes : 0;
   for (std::int32_t e = 0; e < count; ++e) {
     std::int32_t c = 0;
     const auto step = [&]<class V, bool Lone = false>(V,
@@ -455,8 +527,15 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
       c += V::lanes;
     };
     while (c + W::lanes <= columns) step(W{});
+    if (e < across) continue;
     while (c < paired) step(Lane{});
     if (c < columns) step(Lane{}, std::true_type{});
+  }
+  for (std::int32_t e = 0; e < across; e += W::lanes) {
+    for (std::int32_t c = left; c < columns; ++c) {
+      entry_columns<K, Direction, Radix, W>(re, im, gather + e, stride, columns, c, work,
+                                            (std::ptrdiff_t{e} * columns + c) * Radix);
+    }
   }
 }
 

@@ -22,21 +22,35 @@ struct PrivateList {
       &factor_table_record, &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
 };
 
-bool in_table(int n) {
-  for (const DftTabradFactorRecord* row = tabrad_mcol_factor_table; row->n; ++row) {
+bool in_table(const DftTabradFactorRecord* row, int n) {
+  for (; row->n; ++row) {
     if (row->n == n) return true;
   }
   return false;
 }
 
-// Side by side: more than one transform and fewer than 80, one element apart, and not every
-// stride 1.
-bool taken(const LayoutCase& c) {
+// Unit strides: a length of the contiguous table, and above 7000 more than two transforms to a
+// thread. Side by side: more than one transform and fewer than 80, one element apart.
+bool taken(const LayoutCase& c, int threads) {
+  if (c.split || c.precision != ZORE_DOUBLE || c.lengths.size() != 1) return false;
+  const int n = c.lengths[0];
   const bool unit_in = c.strides_in.empty() || c.strides_in.back() == 1;
   const bool unit_out = c.in_place ? unit_in : c.strides_out.empty() || c.strides_out.back() == 1;
-  return !c.split && c.precision == ZORE_DOUBLE && c.lengths.size() == 1 && c.transforms >= 2 &&
-         c.transforms < 80 && c.distance_in == 1 && (c.in_place || c.distance_out == 1) &&
-         !(unit_in && unit_out) && in_table(c.lengths[0]);
+  if (unit_in && unit_out) {
+    return in_table(tabrad_contig_factor_table, n) && !(2 * c.transforms <= threads && n > 7000);
+  }
+  return c.transforms >= 2 && c.transforms < 80 && c.distance_in == 1 &&
+         (c.in_place || c.distance_out == 1) && in_table(tabrad_mcol_factor_table, n);
+}
+
+// transforms of length n with unit strides, at distances above their length.
+LayoutCase contiguous(int n, int transforms, bool in_place) {
+  return {.name = "contiguous",
+          .lengths = {n},
+          .transforms = transforms,
+          .in_place = in_place,
+          .distance_in = transforms > 1 ? n + 3 : 0,
+          .distance_out = transforms > 1 && !in_place ? n + 5 : 0};
 }
 
 // n transforms of length n side by side, the strides at least the count.
@@ -82,38 +96,64 @@ TEST_P(FactorTableLayouts, TakesExactlyItsShapesAndComputesThem) {
   LayoutCase single = side_by_side(40, 4, true);
   single.precision = ZORE_SINGLE;
   cases.push_back(single);
+  // Unit strides: one factor (one looped call), two with and without leading ones, three; the
+  // scratch of the stack and of the allocator; long lengths with few transforms to a thread.
+  for (const int n : {12, 60, 64, 40, 70, 1200, 1024, 2744}) {
+    for (const int transforms : {1, 5}) {
+      cases.push_back(contiguous(n, transforms, true));
+      cases.push_back(contiguous(n, transforms, false));
+    }
+  }
+  for (const int transforms : {1, 2, 3}) cases.push_back(contiguous(7056, transforms, false));
+  cases.push_back(contiguous(6912, 1, true));
+  cases.push_back(contiguous(11, 2, true));  // no row
+  LayoutCase unit_scaled = contiguous(48, 3, false);
+  unit_scaled.scale_forward = 0.5;
+  unit_scaled.scale_backward = 1.0 / 48;
+  cases.push_back(unit_scaled);
   for (LayoutCase& k : cases) {
     if (k.lengths.size() != 1) continue;
     k.one_dimensional = true;
     const DftBackendRecord* const* list = k.precision == ZORE_SINGLE ? c.records : z.records;
-    check_layout(k, {taken(k) ? list[0] : nullptr, list});
+    check_layout(k, {taken(k, GetParam()) ? list[0] : nullptr, list});
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, FactorTableLayouts, testing::Values(1, 4));
 
-// The plan, its twiddle tables and the scratch of a three-factor length refused in turn.
+// The plan, its twiddle tables and the scratch of a three-factor length refused in turn, side by
+// side and with unit strides (whose scratch of 2744 points is beyond the stack's).
 TEST(FactorTableBackend, SurvivesAnyRefusedAllocation) {
   if (!on_avx512()) GTEST_SKIP() << "AVX-512 backend";
   const PrivateList<double> list;
-  constexpr int n = 3920, transforms = 5;
-  expect_survives_every_refusal([&](RefusalRun& run) {
-    run.step(ZoreCreateDescriptor_d_1d(&run.handle, ZORE_COMPLEX, n));
-    if (run.ok()) dft_of(run.handle)->candidates = list.records;
-    const int strides[] = {0, transforms};
-    run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, transforms));
-    run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, strides));
-    run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, strides));
-    run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 1));
-    run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 1));
-    run.step(ZoreCommitDescriptor(run.handle));
-    std::vector<double> data(2 * n * transforms, 0.5);
-    run.step(ZoreComputeForward(run.handle, data.data()));
-    if (run.ok()) {
-      EXPECT_NEAR(data[0], 0.5 * n, 1e-9) << run.refused;
-      EXPECT_NEAR(data[2 * transforms], 0.0, 1e-9) << run.refused;
-    }
-  });
+  constexpr int transforms = 5;
+  for (const bool side : {true, false}) {
+    const int n = side ? 3920 : 2744;
+    // Element 1 of transform 0, and element 0 of transform 1.
+    const int next = side ? transforms : 1, second = side ? 1 : n;
+    bool taken = false;
+    expect_survives_every_refusal([&](RefusalRun& run) {
+      run.step(ZoreCreateDescriptor_d_1d(&run.handle, ZORE_COMPLEX, n));
+      if (run.ok()) dft_of(run.handle)->candidates = list.records;
+      const int strides[] = {0, next};
+      run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, transforms));
+      run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, strides));
+      run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, strides));
+      run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, second));
+      run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, second));
+      run.step(ZoreCommitDescriptor(run.handle));
+      // A refused plan or table passes the descriptor on to the generic backend.
+      if (run.ok() && dft_of(run.handle)->accepted == list.records[0]) taken = true;
+      std::vector<double> data(2 * n * transforms, 0.5);
+      run.step(ZoreComputeForward(run.handle, data.data()));
+      if (run.ok()) {
+        EXPECT_NEAR(data[0], 0.5 * n, 1e-9) << run.refused;
+        EXPECT_NEAR(data[2 * next], 0.0, 1e-9) << run.refused;
+        EXPECT_NEAR(data[2 * second], 0.5 * n, 1e-9) << run.refused;
+      }
+    });
+    EXPECT_TRUE(taken) << n;
+  }
 }
 
 }  // namespace

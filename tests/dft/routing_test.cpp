@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dft/backends/batch_loop.h"
+#include "dft/backends/factor_table.h"
 #include "dft/backends/fixed_length.h"
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
@@ -136,9 +137,17 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
     }
     ASSERT_EQ(ZoreCommitDescriptor(handle), 0) << c.name;
     const bool real = c.domain == ZORE_REAL;
+    // AVX-512's one-dimensional double complex list first takes every unit-stride length of its
+    // factor table; on one thread none is left for being long.
+    bool factor_table = zor_serv_processor_variant() == Variant::v1 && c.one_dimensional && !real &&
+                        !single && !c.split;
+    const DftTabradFactorRecord* row = tabrad_contig_factor_table;
+    while (row->n && row->n != c.length) ++row;
+    factor_table = factor_table && row->n;
     EXPECT_EQ(dft_of(handle)->accepted,
-              single ? record_of<float>(c.expected, real, c.one_dimensional)
-                     : record_of<double>(c.expected, real, c.one_dimensional))
+              factor_table ? &factor_table_record
+              : single     ? record_of<float>(c.expected, real, c.one_dimensional)
+                           : record_of<double>(c.expected, real, c.one_dimensional))
         << c.name;
     ZoreFreeDescriptor(&handle);
   }

@@ -1,0 +1,83 @@
+// Factored inverse transforms of Rader's scheme: each takes the kernel's products Z_f = re_f +
+// j im_f (0 < f < L / 2), D and the middle product, and delivers the cosine sums and the sine sums
+// of the prime through a network of its own instead of summing every product into every output.
+#pragma once
+
+#include "butterflies/parts.h"
+#include "butterflies/rader.h"
+
+namespace zor::butterflies {
+
+// A recipe's factored inverse where a variant takes one; without it the outputs sum their
+// products directly.
+template <bool Taken, class Inverse>
+struct InverseWhere {};
+template <class Factored>
+struct InverseWhere<true, Factored> {
+  using Inverse = Factored;
+};
+
+inline namespace ZOR_VARIANT {
+
+namespace rader_steps {
+
+// Position p of the correlations of length L is output k = g^-p of the prime: C_k at slot k and
+// S_k at P - k below P / 2, and above it C_k at P - k and -S_k at k.
+template <int P, int G, int Pos, class V>
+ZOR_INLINE void place_sums(Parts<V, P>& parts, const V& cosine, const V& sine) {
+  constexpr int order = P - 1;
+  constexpr int k = rader::power(G, (order - Pos) % order, P);
+  if constexpr (2 * k < P) {
+    parts[k] = cosine;
+    parts[P - k] = sine;
+  } else {
+    parts[P - k] = cosine;
+    parts[k] = -sine;
+  }
+}
+
+}  // namespace rader_steps
+
+// L = 12 as 4 x 3 by prime factors, the 4-point stage first. With w = exp(2 pi j / 12), the cosine
+// half at p is D + (-1)^p M + Re_j((Z_4 + (-1)^p conj_j Z_2) w^(4p)) and the sine half
+// Re_j((Z_1 + (-1)^p conj_j Z_5) w^p) + Re_j(Z_3 j^p): the butterflies between f and f + 6 leave
+// one 3-point transform per parity and half. The odd sine outputs p = 3, 7, 11 take the product
+// of sqrt(3) / 2 with itself, one unit below 3 / 4, as their stored constant.
+struct FourByThreeInverse {
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 6>& re,
+                              const Rows<V, 6>& im, Parts<V, P>& parts) {
+    using T = typename V::Scalar;
+    static_assert(P == 13);
+    constexpr T half = 0.5;
+    constexpr double root = Roots::root(1, 3).sine;
+    constexpr T h = static_cast<T>(root), quarter = static_cast<T>(root / 2),
+                three_quarters = static_cast<T>(root * root);
+    using rader_steps::place_sums;
+
+    // The cosine half.
+    const V even_start = d + middle, odd_start = d - middle;
+    const V even_re = re[4] + re[2], even_im = im[4] - im[2];
+    const V odd_re = re[4] - re[2], odd_im = im[4] + im[2];
+    const V even_t = even_start - half * even_re, even_u = rounded(h * even_im);
+    const V odd_t = odd_start - half * odd_re, odd_u = rounded(h * odd_im);
+
+    // The sine half.
+    const V e_re = re[1] + re[5], e_im = im[1] - im[5];
+    const V alpha = re[1] - re[5], beta = im[1] + im[5];
+    const V sine_t = re[3] - half * e_re, sine_u = rounded(h * e_im);
+    const V q = rounded(h * alpha) - half * beta;
+    const V m = rounded(quarter * alpha) + three_quarters * beta;
+    const V n = half * q + im[3];
+
+    place_sums<P, G, 0>(parts, even_start + even_re, re[3] + e_re);
+    place_sums<P, G, 4>(parts, even_t - even_u, sine_t - sine_u);
+    place_sums<P, G, 2>(parts, even_t + even_u, -(sine_t + sine_u));
+    place_sums<P, G, 3>(parts, odd_start + odd_re, -(m - n));
+    place_sums<P, G, 1>(parts, odd_t - odd_u, q - im[3]);
+    place_sums<P, G, 5>(parts, odd_t + odd_u, -(m + n));
+  }
+};
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies
