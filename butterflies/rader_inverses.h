@@ -79,5 +79,53 @@ struct FourByThreeInverse {
   }
 };
 
+// L = 16 by radix 2 in time over the frequencies: the halves are the 8-point inverses of the even
+// and of the odd f, and in each the butterflies between f and f + 8, the partner the conjugate of
+// the product at 8 - f, split the outputs by the parity of p. With w = exp(2 pi j / 16) the even
+// sine outputs turn by w^2 and the odd ones by w and w^3 (cos and sin of pi / 8).
+struct RadixTwoInverse {
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 8>& re,
+                              const Rows<V, 8>& im, Parts<V, P>& parts) {
+    using T = typename V::Scalar;
+    static_assert(P == 17);
+    constexpr T h = static_cast<T>(Roots::root(1, 8).cosine);
+    constexpr T a = static_cast<T>(Roots::root(1, 16).cosine);
+    constexpr T b = static_cast<T>(Roots::root(1, 16).sine);
+    using rader_steps::place_sums;
+
+    // The cosine half: p = 2r by the 4-point inverse of D + M, re_4 and Z_2 + conj Z_6, p odd by
+    // D - M, im_4 and Z_2 - conj Z_6 turned by odd powers of w^2.
+    const V even_start = d + middle, odd_start = d - middle;
+    const V even_re = re[2] + re[6], even_im = im[2] - im[6];
+    const V odd_re = re[2] - re[6], odd_im = im[2] + im[6];
+    const V even_plus = even_start + re[4], even_minus = even_start - re[4];
+    const V odd_plus = odd_start - im[4], odd_minus = odd_start + im[4];
+    const V odd_s = rounded(h * (odd_re - odd_im)), odd_t = rounded(h * (odd_re + odd_im));
+    const V cosines[8] = {even_plus + even_re,  odd_plus + odd_s,    even_minus - even_im,
+                          odd_minus - odd_t,    even_plus - even_re, odd_plus - odd_s,
+                          even_minus + even_im, odd_minus + odd_t};
+
+    // The sine half: F = Z_f + conj Z_(8-f) for even p, O = Z_f - conj Z_(8-f) for odd p.
+    const V f1_re = re[1] + re[7], f1_im = im[1] - im[7];
+    const V f3_re = re[3] + re[5], f3_im = im[3] - im[5];
+    const V o1_re = re[1] - re[7], o1_im = im[1] + im[7];
+    const V o3_re = re[3] - re[5], o3_im = im[3] + im[5];
+    const V plus_re = f1_re + f3_re, plus_im = f1_im - f3_im;
+    const V minus_re = f1_re - f3_re, minus_im = f1_im + f3_im;
+    const V first = o1_re - o3_im, second = o1_im - o3_re;
+    const V third = o1_re + o3_im, fourth = o1_im + o3_re;
+    const V sines[8] = {plus_re,
+                        rounded(a * first) - b * second,
+                        rounded(h * (minus_re - minus_im)),
+                        rounded(b * third) - a * fourth,
+                        -plus_im,
+                        -(rounded(b * first) + a * second),
+                        -rounded(h * (minus_re + minus_im)),
+                        -(rounded(a * third) + b * fourth)};
+    unrolled<8>([&](auto p) ZOR_INLINED { place_sums<P, G, p>(parts, cosines[p], sines[p]); });
+  }
+};
+
 }  // namespace ZOR_VARIANT
 }  // namespace zor::butterflies
