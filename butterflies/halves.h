@@ -177,14 +177,15 @@ struct TwoFactor {
 
 // Cooley-Tukey by decimation in time: column g holds x_(g + B i); T - i U of row k and column g
 // turns by W_n^(g k) as P = c T - s U and Q = s T + c U (at an eighth of a turn from h T and h U
-// alone), and row k gives X_(k + A q). The rows past A / 2 are the mirrors of those before, and
-// never formed. An even A takes B = 4: row A / 2 holds values D_g with no sine, turned by the
-// eighth roots of unity, whose 4-point transform is P = h D_1 - h D_3, Q = h D_1 + h D_3 and
-// C = D_0 + P, S = D_2 + Q at A / 2 and C = D_0 - P, S = Q - D_2 at 3 A / 2; with
-// `DifferenceFirst`, P = h (D_1 - D_3) and Q = h (D_1 + D_3).
+// alone), a flipped row, T + i U, keeping its flip as P = c T + s U and Q = c U - s T, and row k
+// gives X_(k + A q). The rows past A / 2 are the mirrors of those before, and never formed. An
+// even A takes B = 2, 4 or 8: row A / 2 holds values D_g with no sine; for B = 2 it is C = D_0,
+// S = D_1, for B = 4 the D_g turn by the eighth roots of unity, whose 4-point transform is
+// P = h D_1 - h D_3, Q = h D_1 + h D_3 and C = D_0 + P, S = D_2 + Q at A / 2 and C = D_0 - P,
+// S = Q - D_2 at 3 A / 2; with `DifferenceFirst`, P = h (D_1 - D_3) and Q = h (D_1 + D_3).
 template <int A, int B, class Roots, bool DifferenceFirst = false>
 struct CooleyTukeyMap {
-  static_assert(A % 2 == 1 || B == 4 || B == 8);
+  static_assert(A % 2 == 1 || B == 2 || B == 4 || B == 8);
   static constexpr int input(int g, int i) { return g + B * i; }
   static constexpr int output(int k, int q) { return k + A * q; }
 
@@ -198,11 +199,11 @@ struct CooleyTukeyMap {
       if (8 * g * k == A * B) {
         const V ht = rounded(c * t[g]), hu = rounded(c * u[g]);
         t[g] = negative ? ht + hu : ht - hu;
-        u[g] = negative ? ht - hu : ht + hu;
+        u[g] = negative ? hu - ht : ht + hu;
         continue;
       }
       const V p = negative ? c * t[g] + rounded(s * u[g]) : c * t[g] - rounded(s * u[g]);
-      const V q = negative ? s * t[g] - rounded(c * u[g]) : c * u[g] + rounded(s * t[g]);
+      const V q = negative ? c * u[g] - rounded(s * t[g]) : c * u[g] + rounded(s * t[g]);
       t[g] = p;
       u[g] = q;
     }
@@ -210,7 +211,10 @@ struct CooleyTukeyMap {
 
   template <class V, class Place>
   ZOR_INLINE static void half_turn_row(const Rows<V, B>& d, const Place& place) {
-    if constexpr (B == 4) {
+    if constexpr (B == 2) {
+      // D_1 turned by a quarter: the cosine D_0 and the sine D_1.
+      place(A / 2, d[0], d[1], false);
+    } else if constexpr (B == 4) {
       using T = typename V::Scalar;
       constexpr T h = static_cast<T>(Roots::cosine(1, 8));
       V p, q;

@@ -36,6 +36,18 @@ ZOR_INLINE void place_sums(Parts<V, P>& parts, const V& cosine, const V& sine) {
   }
 }
 
+// Z_a + conj_j Z_b and Z_a - conj_j Z_b, the butterfly of an inverse between f and its partner.
+template <class V>
+struct ConjugateButterfly {
+  V plus_re, plus_im, minus_re, minus_im;
+};
+
+template <class V>
+ZOR_INLINE ConjugateButterfly<V> with_conjugate(const V& a_re, const V& a_im, const V& b_re,
+                                                const V& b_im) {
+  return {a_re + b_re, a_im - b_im, a_re - b_re, a_im + b_im};
+}
+
 }  // namespace rader_steps
 
 // L = 12 as 4 x 3 by prime factors, the 4-point stage first. With w = exp(2 pi j / 12), the cosine
@@ -53,18 +65,16 @@ struct FourByThreeInverse {
     constexpr double root = Roots::root(1, 3).sine;
     constexpr T h = static_cast<T>(root), quarter = static_cast<T>(root / 2),
                 three_quarters = static_cast<T>(root * root);
-    using rader_steps::place_sums;
+    using rader_steps::place_sums, rader_steps::with_conjugate;
 
     // The cosine half.
     const V even_start = d + middle, odd_start = d - middle;
-    const V even_re = re[4] + re[2], even_im = im[4] - im[2];
-    const V odd_re = re[4] - re[2], odd_im = im[4] + im[2];
+    const auto [even_re, even_im, odd_re, odd_im] = with_conjugate(re[4], im[4], re[2], im[2]);
     const V even_t = even_start - half * even_re, even_u = rounded(h * even_im);
     const V odd_t = odd_start - half * odd_re, odd_u = rounded(h * odd_im);
 
     // The sine half.
-    const V e_re = re[1] + re[5], e_im = im[1] - im[5];
-    const V alpha = re[1] - re[5], beta = im[1] + im[5];
+    const auto [e_re, e_im, alpha, beta] = with_conjugate(re[1], im[1], re[5], im[5]);
     const V sine_t = re[3] - half * e_re, sine_u = rounded(h * e_im);
     const V q = rounded(h * alpha) - half * beta;
     const V m = rounded(quarter * alpha) + three_quarters * beta;
@@ -76,6 +86,50 @@ struct FourByThreeInverse {
     place_sums<P, G, 3>(parts, odd_start + odd_re, -(m - n));
     place_sums<P, G, 1>(parts, odd_t - odd_u, q - im[3]);
     place_sums<P, G, 5>(parts, odd_t + odd_u, -(m + n));
+  }
+};
+
+// L = 16 by radix 2 in time over the frequencies: the halves are the 8-point inverses of the even
+// and of the odd f, and in each the butterflies between f and f + 8, the partner the conjugate of
+// the product at 8 - f, split the outputs by the parity of p. With w = exp(2 pi j / 16) the even
+// sine outputs turn by w^2 and the odd ones by w and w^3 (cos and sin of pi / 8).
+struct RadixTwoInverse {
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 8>& re,
+                              const Rows<V, 8>& im, Parts<V, P>& parts) {
+    using T = typename V::Scalar;
+    static_assert(P == 17);
+    constexpr T h = static_cast<T>(Roots::root(1, 8).cosine);
+    constexpr T a = static_cast<T>(Roots::root(1, 16).cosine);
+    constexpr T b = static_cast<T>(Roots::root(1, 16).sine);
+    using rader_steps::place_sums, rader_steps::with_conjugate;
+
+    // The cosine half: p = 2r by the 4-point inverse of D + M, re_4 and Z_2 + conj Z_6, p odd by
+    // D - M, im_4 and Z_2 - conj Z_6 turned by odd powers of w^2.
+    const V even_start = d + middle, odd_start = d - middle;
+    const auto [even_re, even_im, odd_re, odd_im] = with_conjugate(re[2], im[2], re[6], im[6]);
+    const V even_plus = even_start + re[4], even_minus = even_start - re[4];
+    const V odd_plus = odd_start - im[4], odd_minus = odd_start + im[4];
+    const V odd_s = rounded(h * (odd_re - odd_im)), odd_t = rounded(h * (odd_re + odd_im));
+    const V cosines[8] = {even_plus + even_re,  odd_plus + odd_s,    even_minus - even_im,
+                          odd_minus - odd_t,    even_plus - even_re, odd_plus - odd_s,
+                          even_minus + even_im, odd_minus + odd_t};
+
+    // The sine half: F = Z_f + conj Z_(8-f) for even p, O = Z_f - conj Z_(8-f) for odd p.
+    const auto [f1_re, f1_im, o1_re, o1_im] = with_conjugate(re[1], im[1], re[7], im[7]);
+    const auto [f3_re, f3_im, o3_re, o3_im] = with_conjugate(re[3], im[3], re[5], im[5]);
+    const auto [plus_re, plus_im, minus_re, minus_im] = with_conjugate(f1_re, f1_im, f3_re, f3_im);
+    const V first = o1_re - o3_im, second = o1_im - o3_re;
+    const V third = o1_re + o3_im, fourth = o1_im + o3_re;
+    const V sines[8] = {plus_re,
+                        rounded(a * first) - b * second,
+                        rounded(h * (minus_re - minus_im)),
+                        rounded(b * third) - a * fourth,
+                        -plus_im,
+                        -(rounded(b * first) + a * second),
+                        -rounded(h * (minus_re + minus_im)),
+                        -(rounded(a * third) + b * fourth)};
+    unrolled<8>([&](auto p) ZOR_INLINED { place_sums<P, G, p>(parts, cosines[p], sines[p]); });
   }
 };
 

@@ -85,12 +85,16 @@ struct RaderRecipe<13> : InverseWhere<this_variant == Variant::v6, FourByThreeIn
   static constexpr int generator = 2;
   using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
 };
-// SSE4.2 transforms the 16 permuted inputs of 17 as 2 x 8.
+// SSE4.2 transforms the 16 permuted inputs of 17 as 2 x 8, SSE2 by radix 2 in time both ways.
+using SixteenInTime =
+    InParts<CooleyTukey<8, 2, CooleyTukey<4, 2, FourPoint, TwoPoint, R, difference_first>, TwoPoint,
+                        R, difference_first>>;
 template <>
-struct RaderRecipe<17> {
+struct RaderRecipe<17> : InverseWhere<this_variant == Variant::v6, RadixTwoInverse> {
   static constexpr int generator = 3;
-  using Analysis = std::conditional_t<this_variant == Variant::v4,
-                                      InParts<SixteenByHalves<R, difference_first>>, SixteenParts>;
+  using Analysis = std::conditional_t<
+      this_variant == Variant::v4, InParts<SixteenByHalves<R, difference_first>>,
+      std::conditional_t<this_variant == Variant::v6, SixteenInTime, SixteenParts>>;
 };
 // AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3.
 template <>
