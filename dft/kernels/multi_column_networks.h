@@ -58,8 +58,9 @@ constexpr bool eighths_rotated = std::is_same_v<typename V::Scalar, float>;
 template <class V>
 struct ScaledBy {
   using Vector = V;
-  // The roots beyond a quarter turn as a root below it times a power of i.
-  static constexpr bool roots_by_quadrant = true;
+  // The roots of 32 beyond a quarter turn as a root below it times a power of i, in double; single
+  // takes every root by the cosine and sine of its own angle, as the other sets do.
+  static constexpr bool roots_by_quadrant = std::is_same_v<typename V::Scalar, double>;
   V s;
   ZOR_INLINE V constant(double c) const { return rounded(s * splat<V>(c)); }
   ZOR_INLINE V times(V x) const { return rounded(s * x); }
@@ -580,7 +581,7 @@ constexpr double twenty_seven_sine[] = {0,
 // outputs k1 times W^(r k1). W^8 is a quarter turn; W^4 and W^12 are (1 -+ i) and (-1 -+ i) times
 // sqrt(1/2), which the first sums of the 8-point step take fused, except at (r, k1) = (6, 2),
 // which takes it by a product. The other roots are products by the cosine and sine of their
-// angle; the scaled set takes W^(8 q + m) as (-+ i)^q W^m, the other sets the angle itself.
+// angle; the double scaled set takes W^(8 q + m) as (-+ i)^q W^m, the other sets the angle itself.
 template <Sign S, class Scale, class V>
 ZOR_INLINE Rows<V, 32> thirty_two(const Rows<V, 32>& x, const Scale& sc) {
   constexpr double c1 = 0.9807852804032304, s1 = 0.19509032201612828, c2 = 0.9238795325112867,
@@ -689,6 +690,8 @@ constexpr RootTable<37> forty_nine_roots = root_table<37>(forty_nine_held);
 //   cosine of 2 pi m / 64, negated for q = 1, those of even q as above; W^8 and W^24 but the one
 //   at (j, k1) = (6, 4) as (1 -+ i) z and (1 +- i) z, whose sqrt(1/2) the first sums and
 //   differences of the second pass take, each one fused step (W^24 = -sqrt(1/2) (1 +- i)).
+// The octants give every root but the folded W^8 and W^24 the bits of the rotation by the cosine
+// and sine of its own angle, W^24 at (6, 4) included; the single twiddle stage takes them too.
 enum class SixtyFourRoots { quadrants, octants };
 
 // 64 = 8 x 8: 8-point transforms of the points eight apart, carrying the scale, then 8-point
@@ -1050,6 +1053,17 @@ ZOR_INLINE V twiddled(V z, const typename V::Scalar* t) {
 
 enum class Set { scaled, unscaled, twiddled };
 
+// The network of a column set: the length's own, but for the single twiddle stage's 64, which
+// takes its roots by octants, as the looped twiddle stage does.
+template <int N, Sign S, Set K, class Scale, class V>
+ZOR_INLINE Rows<V, N> column_network(const Rows<V, N>& x, const Scale& sc) {
+  if constexpr (std::is_same_v<typename V::Scalar, float> && K == Set::twiddled && N == 64) {
+    return sixty_four<S, SixtyFourRoots::octants>(x, sc);
+  } else {
+    return network<N, S>(x, sc);
+  }
+}
+
 // One vector of 64 bytes: four complex columns in double, eight in single.
 template <class T>
 using PackOf = simd::Pack<T, 64>;
@@ -1082,7 +1096,7 @@ ZOR_INLINE void block(const T* in, std::ptrdiff_t stride_in, T* out, std::ptrdif
       for (int j = 1; j < N; ++j) x[j] = twiddled<S>(x[j], twiddles + 2 * j);
     }
   }
-  const Rows<V, N> y = network<N, S>(x, sc);
+  const Rows<V, N> y = column_network<N, S, K>(x, sc);
   ZOR_UNROLL
   for (int k = 0; k < N; ++k) {
     T* to = out + k * stride_out;

@@ -601,7 +601,11 @@ std::vector<C> model_sixty_four(const std::vector<C>& x, Real s, int g, bool oct
 }
 
 // The butterfly of length n with sign g (-1 forward) and scale s, of the scaled set or another.
-std::vector<C> model_butterfly(int n, const std::vector<C>& x, Real s, bool scaled, int g) {
+// Single 32 takes every root by its own angle, and the single twiddle stage's 64 its roots by
+// octants.
+std::vector<C> model_butterfly(int n, const std::vector<C>& x, Real s, bool scaled, int g,
+                               bool stage = false) {
+  constexpr bool single = std::is_same_v<Real, float>;
   switch (n) {
     case 5: return model_five(x, s, g);
     case 6: return model_six(x, s, g);
@@ -619,9 +623,9 @@ std::vector<C> model_butterfly(int n, const std::vector<C>& x, Real s, bool scal
     case 24: return model_twenty_four(x, s, g);
     case 25: return model_twenty_five(x, s, g);
     case 27: return model_twenty_seven(x, s, g);
-    case 32: return model_thirty_two(x, s, scaled, g);
+    case 32: return model_thirty_two(x, s, scaled && !single, g);
     case 49: return model_forty_nine(x, s, g);
-    default: return model_sixty_four(x, s, g);
+    default: return model_sixty_four(x, s, g, single && stage);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dft/kernels/multi_column.h"
+#include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
 
@@ -47,8 +48,9 @@ struct Precision<double> {
   using C = in_double::C;
   static constexpr int block = 4;
   static const DftMcolCodeletSetsOf<double>& sets() { return v1::mcol_codelet_sets; }
-  static std::vector<C> butterfly(int n, const std::vector<C>& x, double s, bool scaled, int g) {
-    return in_double::model_butterfly(n, x, s, scaled, g);
+  static std::vector<C> butterfly(int n, const std::vector<C>& x, double s, bool scaled, int g,
+                                  bool stage) {
+    return in_double::model_butterfly(n, x, s, scaled, g, stage);
   }
   static C twiddled(C z, C t, int g) { return in_double::model_twiddled(z, t, g); }
   static std::vector<C> looped_twiddle(int n, const std::vector<C>& x, int g) {
@@ -63,8 +65,9 @@ struct Precision<float> {
   using C = in_single::C;
   static constexpr int block = 8;
   static const DftMcolCodeletSetsOf<float>& sets() { return v1::mcol_codelet_sets_single; }
-  static std::vector<C> butterfly(int n, const std::vector<C>& x, float s, bool scaled, int g) {
-    return in_single::model_butterfly(n, x, s, scaled, g);
+  static std::vector<C> butterfly(int n, const std::vector<C>& x, float s, bool scaled, int g,
+                                  bool stage) {
+    return in_single::model_butterfly(n, x, s, scaled, g, stage);
   }
   static C twiddled(C z, C t, int g) { return in_single::model_twiddled(z, t, g); }
   static std::vector<C> looped_twiddle(int n, const std::vector<C>& x, int g) {
@@ -128,7 +131,8 @@ void expect_model(const Call& call, const DftMcolRecordOf<T>& record) {
           x[j] = Precision<T>::twiddled(x[j], {twiddles[t], twiddles[t + 1]}, call.sign);
         }
       }
-      const std::vector<C> y = Precision<T>::butterfly(n, x, s, call.set == Set::scaled, call.sign);
+      const std::vector<C> y = Precision<T>::butterfly(n, x, s, call.set == Set::scaled, call.sign,
+                                                       call.set == Set::twiddled);
       for (int k = 0; k < n; ++k) {
         const auto at = 2 * (std::int64_t{r} * sh.dist_out + std::int64_t{k} * sh.stride_out + c);
         expected[at] = y[k].re;
@@ -174,8 +178,9 @@ constexpr Set sets[] = {Set::scaled, Set::unscaled, Set::twiddled};
 // three-factor passes call them. Every shape maps distinct (repeat, row, column) triples to
 // distinct outputs up to n = 64.
 const Shape shapes[] = {
-    {1, 1, 1, 1, 0, 0},    {3, 3, 5, 1, 0, 0},   {4, 4, 4, 1, 0, 0},      {8, 9, 8, 1, 0, 0},
-    {5, 20, 5, 3, 5, 320}, {7, 28, 28, 4, 7, 7}, {9, 9, 11, 6, 700, 720}, {16, 17, 16, 2, 3, 1100},
+    {1, 1, 1, 1, 0, 0},      {3, 3, 5, 1, 0, 0},       {4, 4, 4, 1, 0, 0},
+    {8, 9, 8, 1, 0, 0},      {5, 20, 5, 3, 5, 320},    {7, 28, 28, 4, 7, 7},
+    {9, 9, 11, 6, 700, 720}, {16, 17, 16, 2, 3, 1100}, {13, 17, 19, 3, 5, 1300},
 };
 
 TYPED_TEST(MultiColumnCodelets, FollowTheirOrderOfOperations) {
@@ -242,6 +247,50 @@ TYPED_TEST(MultiColumnCodelets, InPlaceEqualsOutOfPlace) {
       r->forward(aux, in_place.data(), in_place.data(), shape.columns, shape.stride_in,
                  shape.stride_out, shape.count, shape.dist_in, shape.dist_out);
       EXPECT_TRUE(zor::test::same_bits(apart, in_place)) << set_name(set) << " n " << r->n;
+    }
+  }
+}
+
+// Negative distances walk the repeats backwards: the last repeat first, from its own address,
+// gives every repeat the bits of the forward walk.
+TYPED_TEST(MultiColumnCodelets, NegativeDistancesStepBackwards) {
+  using T = TypeParam;
+  for (Set set : {Set::scaled, Set::unscaled}) {
+    for (const DftMcolRecordOf<T>* r = table_of<T>(set); r->n; ++r) {
+      const int n = r->n, count = 3, columns = Precision<T>::block + 3, dist = columns * n;
+      const std::vector<T> input = zor::test::random_values<T>(2 * count * dist, 37);
+      const T scale = -1.5;
+      std::vector<T> ahead(input.size(), T{7}), behind = ahead;
+      r->backward(&scale, input.data(), ahead.data(), columns, columns, columns, count, dist, dist);
+      const std::ptrdiff_t last = 2 * std::ptrdiff_t{count - 1} * dist;
+      r->backward(&scale, input.data() + last, behind.data() + last, columns, columns, columns,
+                  count, -dist, -dist);
+      EXPECT_TRUE(zor::test::same_bits(ahead, behind)) << set_name(set) << " n " << n;
+    }
+  }
+}
+
+// Arrays may end right after the last column of their last point: the masked columns read and
+// write nothing beyond them, and give the bits of arrays with room to spare.
+TYPED_TEST(MultiColumnCodelets, ArraysMayEndAtTheirLastColumn) {
+  using T = TypeParam;
+  for (Set set : sets) {
+    for (const DftMcolRecordOf<T>* r = table_of<T>(set); r->n; ++r) {
+      const int n = r->n, columns = Precision<T>::block + 5, count = 2;
+      const std::vector<T> values = zor::test::random_values<T>(2 * count * columns * n, 41);
+      const std::vector<T> table = zor::test::random_values<T>(2 * n, 43);
+      const zor::test::GuardedArray<T> src(values), twiddles(table);
+      const zor::test::GuardedArray<T> dst(values.size());
+      std::vector<T> roomy_src = values, roomy_table = table, roomy_dst(values.size() + 64);
+      roomy_src.resize(values.size() + 64);
+      const T scale = 0.125;
+      const bool twiddled = set == Set::twiddled;
+      r->forward(twiddled ? static_cast<const void*>(twiddles.data()) : &scale, src.data(),
+                 dst.data(), columns, columns, columns, count, columns * n, columns * n);
+      r->forward(twiddled ? static_cast<const void*>(roomy_table.data()) : &scale, roomy_src.data(),
+                 roomy_dst.data(), columns, columns, columns, count, columns * n, columns * n);
+      roomy_dst.resize(values.size());
+      EXPECT_TRUE(zor::test::same_bits(dst.values(), roomy_dst)) << set_name(set) << " n " << n;
     }
   }
 }
