@@ -288,12 +288,14 @@ DftStatus build(DftDescriptor* d, const DftTabradFactorRecord& row, const DftDim
     // The looped twiddle stage leaves column 0's points from its last whole vector on untouched
     // only through leading ones; three-factor last factors are multiples of 4.
     const std::int32_t ones = contiguous && !row.factor3 ? row.factor2 % 4 : 0;
-    plan->twiddles2 = zor_dft_tabrad_twiddles<double>(row.factor1 - 1, row.factor2, row.factor1 * row.factor2, ones);
+    plan->twiddles2 = zor_dft_tabrad_twiddles<double>(row.factor1 - 1, row.factor2,
+                                                      row.factor1 * row.factor2, ones);
     if (!plan->twiddles2) return dft_no_memory;
   }
   if (row.factor3) {
     const std::int32_t ones = contiguous ? row.factor3 % 4 : 0;
-    plan->twiddles3 = zor_dft_tabrad_twiddles<double>(row.factor1 * row.factor2 - 1, row.factor3, row.n, ones);
+    plan->twiddles3 =
+        zor_dft_tabrad_twiddles<double>(row.factor1 * row.factor2 - 1, row.factor3, row.n, ones);
     if (!plan->twiddles3) return dft_no_memory;
   }
   const DftMcolCodeletSets& sets = v1::mcol_codelet_sets;

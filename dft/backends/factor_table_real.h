@@ -5,7 +5,8 @@
 // W^k = exp(-2 pi i k / n) turns the half-length spectrum Z into X[0] ... X[m]:
 //
 //   A = 0.5 (Z[k] + conj Z[m - k]),  B = -0.5 i (Z[k] - conj Z[m - k]),
-//   X[k] = A + W^k B,  X[m - k] = conj(A - W^k B),  X[0] = Re Z[0] + Im Z[0],  X[m] = Re Z[0] - Im Z[0]
+//   X[k] = A + W^k B,  X[m - k] = conj(A - W^k B),  X[0] = Re Z[0] + Im Z[0],  X[m] = Re Z[0] - Im
+//   Z[0]
 //
 // Backward, the inverse pass comes first, without a factor 1/2:
 //
@@ -29,11 +30,8 @@ namespace zor::dft {
 extern const DftTabradFactorRecord tabrad_real_factor_table_d[];
 extern const DftTabradFactorRecord tabrad_real_factor_table_s[];
 
-// A multi-column codelet of precision T (`DftMcolCodelet` in double).
 template <class T>
-using DftTabradRealCodelet = void(const void* aux, const T* src, T* dst, std::uint32_t columns,
-                                  std::int32_t stride_in, std::int32_t stride_out,
-                                  std::int32_t count, std::int32_t dist_in, std::int32_t dist_out);
+using DftTabradRealCodelet = DftMcolCodeletOf<T>;
 
 template <class T>
 struct DftTabradRealPlan {

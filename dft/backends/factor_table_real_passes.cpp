@@ -26,7 +26,8 @@ ZOR_INLINE void forward_pair(V a, V c, V w, V& at_k, V& at_mirror) {
   const V half = V::broadcast(0.5);
   const V sum = rounded(half * (a + flip_imaginary(c)));
   const V b = rounded(half * flip_imaginary(swap(a - flip_imaginary(c))));
-  const V wb = rounded(duplicate_real(w) * b) + rounded(duplicate_imaginary(w) * flip_real(swap(b)));
+  const V wb =
+      rounded(duplicate_real(w) * b) + rounded(duplicate_imaginary(w) * flip_real(swap(b)));
   at_k = sum + wb;
   at_mirror = flip_imaginary(sum - wb);
 }

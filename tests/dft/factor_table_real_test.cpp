@@ -26,9 +26,8 @@ bool on_avx512() { return zor_serv_processor_variant() == Variant::v1; }
 
 template <class T>
 struct PrivateList {
-  const DftBackendRecord* records[3] = {&factor_table_real_record<T>,
-                                        &generic_real_record<T, DftCreation::one_dimensional>,
-                                        nullptr};
+  const DftBackendRecord* records[3] = {
+      &factor_table_real_record<T>, &generic_real_record<T, DftCreation::one_dimensional>, nullptr};
 };
 
 template <class T>
@@ -47,8 +46,8 @@ const DftTabradFactorRecord* row_of(const DftTabradFactorRecord* row, int m) {
 template <class T>
 bool has_codelets() {
   ZoreDescriptorHandle h = nullptr;
-  const int created = (sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
-      &h, ZORE_REAL, 24);
+  const int created =
+      (sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(&h, ZORE_REAL, 24);
   EXPECT_EQ(created, 0);
   const PrivateList<T> list;
   dft_of(h)->candidates = list.records;
@@ -147,8 +146,8 @@ ZoreDescriptorHandle committed(int n, int transforms, int threads, double forwar
                                bool spectrum_in = false) {
   const ThreadLimit limit(threads);
   ZoreDescriptorHandle h = nullptr;
-  const int created = (sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
-      &h, ZORE_REAL, n);
+  const int created =
+      (sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(&h, ZORE_REAL, n);
   EXPECT_EQ(created, 0);
   static const PrivateList<T> list;
   dft_of(h)->candidates = list.records;
@@ -237,7 +236,8 @@ TEST(FactorTableRealPlan, LeadingOnesOfTheKeysThatNeedThem) {
   EXPECT_EQ(ones(tabrad_real_factor_table_d, 4),
             (std::vector<int>{70, 90, 100, 140, 150, 250, 270}));
   const std::vector<int> single = ones(tabrad_real_factor_table_s, 8);
-  for (const int m : {180, 420}) EXPECT_NE(std::find(single.begin(), single.end(), m), single.end());
+  for (const int m : {180, 420})
+    EXPECT_NE(std::find(single.begin(), single.end(), m), single.end());
   for (const int m : {144, 96}) EXPECT_EQ(std::find(single.begin(), single.end(), m), single.end());
 }
 
@@ -245,8 +245,9 @@ TEST(FactorTableRealPlan, LeadingOnesOfTheKeysThatNeedThem) {
 // on one thread whatever the limit; a team no larger than the transforms or the pages.
 TYPED_TEST(FactorTableRealPlan, CodeletsByScaleAndThreadsByData) {
   using T = TypeParam;
+  using Codelet = DftTabradRealCodelet<T>;
   if (!on_avx512() || !has_codelets<T>()) GTEST_SKIP() << "AVX-512 codelets of the precision";
-  for (const int n : {24, 80, 560}) {
+  for (const int n : {24, 160, 560}) {
     ZoreDescriptorHandle unit = committed<T>(n, 1, 1);
     ZoreDescriptorHandle mixed = committed<T>(n, 1, 1, 1.0, 1.0 / n);
     ZoreDescriptorHandle nan = committed<T>(n, 1, 1, std::nan(""), 2.0);
@@ -260,10 +261,10 @@ TYPED_TEST(FactorTableRealPlan, CodeletsByScaleAndThreadsByData) {
   struct Case {
     int n, transforms, threads, team;
   } const cases[] = {
-      {2160, 1, 8, 1},  // one transform
-      {24, 5, 8, 1},    // 5 x 24 reals, twice: one page
-      {2160, 5, 8, 5},  // no more than the transforms
-      {2160, 5, 2, 2},  // nor the limit
+      {2160, 1, 8, 1},                      // one transform
+      {24, 5, 8, 1},                        // 5 x 24 reals, twice: one page
+      {2160, 5, 8, 5},                      // no more than the transforms
+      {2160, 5, 2, 2},                      // nor the limit
       {256, 8, 8, sizeof(T) == 8 ? 8 : 4},  // 8 x 256 reals, twice: 4 pages in single
   };
   for (const Case& c : cases) {
@@ -273,10 +274,12 @@ TYPED_TEST(FactorTableRealPlan, CodeletsByScaleAndThreadsByData) {
     ZoreFreeDescriptor(&h);
   }
   // Committed twice: the first plan gives way to the second.
-  ZoreDescriptorHandle h = committed<T>(80, 1, 1);
+  ZoreDescriptorHandle h = committed<T>(160, 1, 1);
   ASSERT_NE(h, nullptr);
+  Codelet* const unscaled = plan_of<T>(h).pass1_fwd;
   ASSERT_EQ(ZoreSetValue(h, ZORE_FORWARD_SCALE, 0.5), 0);
   ASSERT_EQ(ZoreCommitDescriptor(h), 0);
+  EXPECT_NE(plan_of<T>(h).pass1_fwd, unscaled);
   ZoreFreeDescriptor(&h);
 }
 
@@ -355,13 +358,14 @@ std::vector<T> model_backward(const DftTabradRealPlan<T>& plan, T scale, const s
   return out;
 }
 
-// One, two and three factors, an odd middle pair (m = 70), scaled and not, on one thread and a
-// team: each transform of a batch is its model's to the bit, the imaginary parts of X[0] and
-// X[m] are exactly 0 forward and not read backward.
+// One, two and three factors, leading ones in either table and an odd middle pair (double
+// m = 70), scaled and not, on one thread and a team: each transform of a batch is its model's to
+// the bit, the imaginary parts of X[0] and X[m] are exactly 0 forward and not read backward.
 TYPED_TEST(FactorTableRealPlan, ComputesAsItsModelToTheBit) {
   using T = TypeParam;
   if (!on_avx512() || !has_codelets<T>()) GTEST_SKIP() << "AVX-512 codelets of the precision";
-  for (const int n : {24, 72, 140, 560, 2160, 3024}) {
+  for (const int n : {24, 72, 140, 160, 360, 560, 840, 2160, 3024}) {
+    if (!row_of(table_of<T>(), n / 2)) continue;
     for (const int threads : {1, 3}) {
       constexpr int transforms = 3;
       const double scale = n == 560 ? 1.0 : 1.0 / 3;

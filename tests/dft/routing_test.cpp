@@ -83,9 +83,6 @@ TtlInterfaceTable machine() {
   return table;
 }
 
-// Whether the factor-table real backend has its single-precision codelets.
-constexpr bool single_real_table = false;
-
 TEST(DftRouting, EachShapeReachesItsBackend) {
   const TtlInterfaceTable table = machine();
   struct Case {
@@ -150,15 +147,16 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
     factor_table = factor_table && row->n;
     // Its one-dimensional real lists take every even length whose half is a key of their table.
     bool real_table = zor_serv_processor_variant() == Variant::v1 && c.one_dimensional && real &&
-                      c.length % 2 == 0 && (!single || single_real_table);
+                      c.length % 2 == 0;
     row = single ? tabrad_real_factor_table_s : tabrad_real_factor_table_d;
     while (row->n && row->n != c.length / 2) ++row;
     real_table = real_table && row->n;
     const DftBackendRecord* expected =
         factor_table ? &factor_table_record
-        : real_table ? (single ? &factor_table_real_record<float> : &factor_table_real_record<double>)
-        : single     ? record_of<float>(c.expected, real, c.one_dimensional)
-                     : record_of<double>(c.expected, real, c.one_dimensional);
+        : real_table
+            ? (single ? &factor_table_real_record<float> : &factor_table_real_record<double>)
+        : single ? record_of<float>(c.expected, real, c.one_dimensional)
+                 : record_of<double>(c.expected, real, c.one_dimensional);
     EXPECT_EQ(dft_of(handle)->accepted, expected) << c.name;
     ZoreFreeDescriptor(&handle);
   }
