@@ -56,7 +56,8 @@ bool has_codelets() {
   return taken;
 }
 
-// Even n of unit strides whose half is a key, and above 14000 more than two transforms to a thread.
+// Even n of unit strides whose half is a key, and above 14000 more than two transforms to a
+// thread; a spectrum of complex pairs, not a row of reals.
 bool taken(const LayoutCase& c, int threads) {
   if (!c.real || c.lengths.size() != 1 || c.packed_format != 0) return false;
   const int n = c.lengths[0];
@@ -125,9 +126,16 @@ TEST_P(FactorTableRealLayouts, TakesExactlyItsShapesAndComputesThem) {
     scaled.scale_forward = 1.0 / 3;
     scaled.scale_backward = 1.0 / 144;
     cases.push_back(scaled);
-    LayoutCase packed = unit_strides(48, 1, false, precision);
-    packed.packed_format = ZORE_PACK_FORMAT;
-    cases.push_back(packed);
+    // Rows of reals are other backends'.
+    for (const int format : {ZORE_CCS_FORMAT, ZORE_PACK_FORMAT, ZORE_PERM_FORMAT}) {
+      for (const int transforms : {1, 3}) {
+        LayoutCase packed = unit_strides(48, transforms, false, precision);
+        packed.strides_in = packed.strides_out = {0, 1};
+        packed.distance_in = packed.distance_out = transforms > 1 ? 52 : 0;
+        packed.packed_format = format;
+        cases.push_back(packed);
+      }
+    }
   }
   for (LayoutCase& k : cases) {
     if (k.lengths.size() != 1) continue;
