@@ -1162,10 +1162,10 @@ constexpr auto records() {
 // ---- The looped set: the points of one transform in the lanes, one transform after another.
 //
 // n = P Q with the input as P rows of Q columns, x[a + Q r]: the P-point network down the rows,
-// four columns to a vector; the product of U[k1][a] by w^(a k1); 4 x 4 transposes of complex
-// values, after which a vector holds four k1 of one column; the Q-point network across the
-// columns, four k1 to a vector, giving y[k1 + P k2]. Columns and k1 beyond the ends are zero lanes.
-// The scale rides on one of the two networks.
+// C columns to a vector (four in double, eight in single); the product of U[k1][a] by w^(a k1);
+// C x C transposes of complex values, after which a vector holds C k1 of one column; the Q-point
+// network across the columns, C k1 to a vector, giving y[k1 + P k2]. Columns and k1 beyond the
+// ends are zero lanes. The scale rides on one of the two networks.
 
 // cos(2 pi m / n) and sin(2 pi m / n) in long double, from the octant, then to the nearest double.
 constexpr long double pi_long = 3.14159265358979323846264338327950288L;
@@ -1311,8 +1311,19 @@ struct LoopedLength {
   Carrier carrier;
 };
 
-template <int N>
+// P x Q and the carrier of the scale, by precision: single takes its lengths from 24 on in passes
+// of its own, and 72, 96, 108 and 128 only there.
+template <class T, int N>
 constexpr LoopedLength looped_length() {
+  if constexpr (std::is_same_v<T, float>) {
+    if constexpr (N == 24) return {3, 8, Carrier::rows};
+    if constexpr (N == 32) return {4, 8, Carrier::rows};
+    if constexpr (N == 64) return {8, 8, Carrier::rows};
+    if constexpr (N == 72) return {9, 8, Carrier::rows};
+    if constexpr (N == 96) return {12, 8, Carrier::columns};
+    if constexpr (N == 108) return {9, 12, Carrier::rows};
+    if constexpr (N == 128) return {16, 8, Carrier::rows};
+  }
   if constexpr (N == 12) return {3, 4, Carrier::columns};
   if constexpr (N == 16) return {4, 4, Carrier::rows};
   if constexpr (N == 24) return {4, 6, Carrier::columns};
@@ -1321,10 +1332,6 @@ constexpr LoopedLength looped_length() {
   if constexpr (N == 48) return {6, 8, Carrier::rows};
   if constexpr (N == 60) return {15, 4, Carrier::rows};
   if constexpr (N == 64) return {16, 4, Carrier::rows};
-  if constexpr (N == 72) return {9, 8, Carrier::rows};
-  if constexpr (N == 96) return {12, 8, Carrier::rows};
-  if constexpr (N == 108) return {12, 9, Carrier::rows};
-  if constexpr (N == 128) return {16, 8, Carrier::rows};
   return {0, 0, Carrier::rows};
 }
 
@@ -1334,7 +1341,7 @@ template <class T, int N, Sign S, Set K>
 void looped_codelet(const void* aux, const T* src, T* dst, std::uint32_t /*columns*/,
                     std::int32_t /*stride_in*/, std::int32_t /*stride_out*/, std::int32_t count,
                     std::int32_t dist_in, std::int32_t dist_out) {
-  constexpr LoopedLength shape = looped_length<N>();
+  constexpr LoopedLength shape = looped_length<T, N>();
   static_assert(shape.p * shape.q == N);
   with_scale<K, T>(aux, [&](const auto& sc) ZOR_INLINED {
     const std::ptrdiff_t di = 2 * std::ptrdiff_t{dist_in}, dd = 2 * std::ptrdiff_t{dist_out};
