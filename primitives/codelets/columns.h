@@ -20,6 +20,15 @@ using butterflies::Rows;
 using butterflies::Sign;
 using butterflies::Unscaled;
 
+// After this call the compiler keeps nothing of `values` in registers: what was assigned to them
+// before is stored, and what is read of them after is loaded. Columns that hold more values than
+// there are registers wait for their second pass so, in the order that they are written, rather
+// than at the register allocator's spills.
+template <class T>
+ZOR_INLINE void keep_in_memory(const T& values) {
+  asm volatile("" : : "r"(&values) : "memory");
+}
+
 // Where a columns codelet multiplies by its scale.
 enum class ColumnScale {
   first_level,   // x_t and x_(t + n/2): s x_(t + n/2) rounded, s x_t fused into both
@@ -312,7 +321,12 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
     }
   }();
 
-  Rows<Rows<Value, r1>, groups> y;  // y[g][k]: columns g C ... g C + C - 1, output k
+  // Column group g through pass 1, its twiddles and its transposition. Where the columns hold
+  // more values than there are registers, they wait in memory for pass 2, each group's written
+  // before the next is read.
+  Rows<Rows<Value, blocks>, r2> z;  // z[j][b]: column j, outputs b C ... b C + C - 1
+  constexpr int registers = groups * r1 * int(sizeof(Value) / sizeof(W));
+  constexpr bool staged = registers > simd::vector_registers;
   unrolled<groups>([&](auto g) ZOR_INLINED {
     Rows<Value, r1> rows;
     ZOR_UNROLL
@@ -322,21 +336,17 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
         rows[r] = rounded(scale * rows[r]);
       }
     }
-    y[g] = pass<Plan, S, r1>(rows, first_scale);
+    Rows<Value, r1> y = pass<Plan, S, r1>(rows, first_scale);  // y[k]: columns g C ..., output k
     unrolled<r1 - 1>([&](auto at) ZOR_INLINED {
       constexpr int k = at + 1;
       if constexpr (Plan::before(g, k / c_per)) {
-        y[g][k] = Layout::template twiddled<Plan::twiddles, S, N, g * c_per, 1, k, 0>(y[g][k]);
+        y[k] = Layout::template twiddled<Plan::twiddles, S, N, g * c_per, 1, k, 0>(y[k]);
       }
     });
-  });
-
-  Rows<Rows<Value, blocks>, r2> z;  // z[j][b]: column j, outputs b C ... b C + C - 1
-  unrolled<groups>([&](auto g) ZOR_INLINED {
     unrolled<blocks>([&](auto b) ZOR_INLINED {
       Value square[c_per];
       ZOR_UNROLL
-      for (int i = 0; i < c_per; ++i) square[i] = y[g][b * c_per + i];
+      for (int i = 0; i < c_per; ++i) square[i] = y[b * c_per + i];
       Layout::transpose(square);
       unrolled<c_per>([&](auto i) ZOR_INLINED {
         constexpr int j = g * c_per + i;
@@ -352,6 +362,7 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
         z[j][b] = square[i];
       });
     });
+    if constexpr (staged) keep_in_memory(z);
   });
 
   ZOR_UNROLL
