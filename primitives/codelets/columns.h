@@ -11,6 +11,7 @@
 
 #include "butterflies/power_of_two.h"
 #include "butterflies/split.h"
+#include "simd/staging.h"
 
 namespace zor::primitives {
 namespace ZOR_VARIANT {
@@ -19,15 +20,6 @@ namespace codelets {
 using butterflies::Rows;
 using butterflies::Sign;
 using butterflies::Unscaled;
-
-// After this call the compiler keeps nothing of `values` in registers: what was assigned to them
-// before is stored, and what is read of them after is loaded. Columns that hold more values than
-// there are registers wait for their second pass so, in the order that they are written, rather
-// than at the register allocator's spills.
-template <class T>
-ZOR_INLINE void keep_in_memory(const T& values) {
-  asm volatile("" : : "r"(&values) : "memory");
-}
 
 // Where a columns codelet multiplies by its scale.
 enum class ColumnScale {
@@ -321,12 +313,12 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
     }
   }();
 
-  // Column group g through pass 1, its twiddles and its transposition. Where the columns hold
-  // more values than there are registers, they wait in memory for pass 2, each group's written
-  // before the next is read.
+  // Column group g through pass 1, its twiddles and its transposition. Where the columns fill the
+  // registers, leaving none for the arithmetic, they wait in memory for pass 2, each group's
+  // written before the next is read.
   Rows<Rows<Value, blocks>, r2> z;  // z[j][b]: column j, outputs b C ... b C + C - 1
   constexpr int registers = groups * r1 * int(sizeof(Value) / sizeof(W));
-  constexpr bool staged = registers > simd::vector_registers;
+  constexpr bool staged = registers >= simd::vector_registers;
   unrolled<groups>([&](auto g) ZOR_INLINED {
     Rows<Value, r1> rows;
     ZOR_UNROLL
@@ -362,7 +354,7 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
         z[j][b] = square[i];
       });
     });
-    if constexpr (staged) keep_in_memory(z);
+    if constexpr (staged) simd::keep_in_memory(z);
   });
 
   ZOR_UNROLL
