@@ -3,7 +3,7 @@
 // composites by their coprime factors.
 #pragma once
 
-#include "butterflies/halves.h"
+#include "butterflies/parts.h"
 #include "butterflies/rader_inverses.h"
 #include "butterflies/rader_pairs.h"
 #include "dft/codelets/family.h"

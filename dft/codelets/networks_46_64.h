@@ -8,7 +8,7 @@
 
 #include "butterflies/coprime_crossed.h"
 #include "butterflies/four_by_sixteen.h"
-#include "butterflies/halves.h"
+#include "butterflies/parts.h"
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/twenty_five_by_two.h"
 #include "dft/codelets/family.h"
