@@ -133,5 +133,55 @@ struct RadixTwoInverse {
   }
 };
 
+// The h = 9 outputs of a cyclic correlation over the residues as 3 x 3, from its start (frequency
+// 0) and the kernel's products Z_f = re_f + j im_f, 0 < f < 5: y_q = start + sum re_f
+// cos(2 pi q f / 9) - im_f sin(2 pi q f / 9), and y_(9-q) the same with the sines added. The
+// frequency classes mod 3 first: class 0 (start, Z_3) by one 3-point step, class 1 (Z_1, Z_4 and
+// conj_j Z_2) by another, class 2 its conjugate; class 1 at q = 1 and q = 2 mod 3 turns by w^q
+// (2 pi / 9 and 4 pi / 9) and the last 3-point steps join it to class 0 at q, q + 3 and q + 6.
+struct NineByThreeInverse {
+  template <class Roots, class V>
+  ZOR_INLINE static Rows<V, 9> outputs(const V& start, const Rows<V, 5>& re, const Rows<V, 5>& im) {
+    using T = typename V::Scalar;
+    constexpr T half = 0.5;
+    constexpr T s = static_cast<T>(Roots::root(1, 3).sine);
+    constexpr Angle<double> w1 = Roots::root(1, 9), w2 = Roots::root(2, 9);
+
+    // Class 0 at q = 0, 1, 2 mod 3.
+    const V even0 = start + re[3];
+    const V even_m = start - half * re[3], even_n = rounded(s * im[3]);
+    const V even1 = even_m - even_n, even2 = even_m + even_n;
+
+    // Class 1, U + j V at q = 0, 1, 2 mod 3: Z_1 + Z_4 e^(2 pi j q / 3) + conj_j Z_2 e^(-2 pi j q /
+    // 3).
+    const V a = re[4] + re[2], b = im[4] - im[2], c = re[4] - re[2], e = im[4] + im[2];
+    const V u0 = re[1] + a, v0 = im[1] + b;
+    const V um = re[1] - half * a, vm = im[1] - half * b;
+    const V se = rounded(s * e), sc = rounded(s * c);
+    const V u1 = um - se, v1 = vm + sc, u2 = um + se, v2 = vm - sc;
+
+    // The turns by w^q: (U cos - V sin, U sin + V cos).
+    const auto turned = [](const Angle<double>& w, const V& u, const V& v) ZOR_INLINED {
+      const T cw = static_cast<T>(w.cosine), sw = static_cast<T>(w.sine);
+      return Rows<V, 2>{cw * u - rounded(sw * v), sw * u + rounded(cw * v)};
+    };
+    const auto [p1, q1] = turned(w1, u1, v1);
+    const auto [p2, q2] = turned(w2, u2, v2);
+
+    // The last 3-point steps: y_r = E + P, y_(r+3) = E - P / 2 - s Q, y_(r+6) = E - P / 2 + s Q.
+    Rows<V, 9> y;
+    const auto join = [&y](int r, const V& even, const V& p, const V& q) ZOR_INLINED {
+      const V m = even - half * p, n = rounded(s * q);
+      y[r] = even + p;
+      y[r + 3] = m - n;
+      y[r + 6] = m + n;
+    };
+    join(0, even0, u0, v0);
+    join(1, even1, p1, q1);
+    join(2, even2, p2, q2);
+    return y;
+  }
+};
+
 }  // namespace ZOR_VARIANT
 }  // namespace zor::butterflies

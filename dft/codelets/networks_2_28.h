@@ -124,12 +124,14 @@ struct SeventeenRecipe<Variant::v6> {
 };
 template <>
 struct RaderRecipe<17> : SeventeenRecipe<this_variant> {};
-// AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3.
+// AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3 and both
+// correlations back by 3 x 3.
 template <>
 struct RaderRecipe<19> {
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
   using Analysis = CoprimePair<2, 9, TwoParts, NineParts>;
   using Half = NineParts;
+  using HalfInverse = NineByThreeInverse;
 };
 template <>
 struct RaderRecipe<23> {
