@@ -133,11 +133,14 @@ struct RaderRecipe<19> {
   using Half = NineParts;
   using HalfInverse = NineByThreeInverse;
 };
-template <>
-struct RaderRecipe<23> {
+// AVX takes the inverse halves of 23 as 11 x 2, each 11-point inverse by Rader's scheme.
+struct TwentyThreeSummed {
   static constexpr int generator = 5;
   using Analysis = CoprimePair<2, 11, TwoParts, PairParts<11>>;
 };
+template <>
+struct RaderRecipe<23> : TwentyThreeSummed,
+                         InverseWhere<this_variant == Variant::v3, TwentyTwoByElevenInverse> {};
 
 template <int P>
 using RaderPrime = Rader<P, RaderRecipe<P>, R>;

@@ -54,7 +54,7 @@ struct LongParts {
 
 // AVX2 takes the 23-point transforms of 46 and 47 over the quadratic residues, the powers of 2,
 // each half by symmetric pairs and both correlations back by Rader's scheme on 11 points; the
-// other variants by Rader's scheme over all the units.
+// other variants by Rader's scheme over all the units, its products summed into the outputs.
 struct TwentyThreeByResidues {
   static constexpr int generator = 2;
   using Half = PairParts<11>;
@@ -62,7 +62,7 @@ struct TwentyThreeByResidues {
 };
 using InnerTwentyThree =
     std::conditional_t<this_variant == Variant::v2, RaderByResidues<23, TwentyThreeByResidues, R>,
-                       RaderPrime<23>>;
+                       Rader<23, TwentyThreeSummed, R>>;
 
 // Rader's primes: 47 by 2 x 23, 53 by 4 x 13, 59 by 2 x 29 and 61 by 3 x 4 x 5, on the networks
 // of the shorter primes.
