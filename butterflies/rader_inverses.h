@@ -272,45 +272,47 @@ struct ElevenByRaderInverse {
   }
 };
 
-// L = 22 as 11 x 2, the 11-point inverses first: the even frequencies f = 2t give the cosine half,
-// D + sum re_2t cos(2 pi q t / 11) - im_2t sin(2 pi q t / 11); the odd ones, taken as
-// f = 2t + 11 mod 22 with the middle product at t = 0, give (-1)^q times the sine half, the
-// partners 11 - 2t standing for 11 + 2t with their sines negated. Each half by Rader's scheme on
-// 11 points, the two side by side where a vector holds two.
-struct TwentyTwoByElevenInverse {
+// L = 2 M for an odd M, as M x 2, the M-point inverses first: the even frequencies f = 2t give the
+// cosine half, D + sum re_2t cos(2 pi q t / M) - im_2t sin(2 pi q t / M); the odd ones, taken as
+// f = 2t + M mod L with the middle product at t = 0, give (-1)^q times the sine half, the partners
+// M - 2t standing for M + 2t with their sines negated. `Half` takes each M-point inverse (its
+// outputs(start, re, im)), the two side by side where a vector holds two.
+template <int M, class Half>
+struct OddHalvesInverse {
   template <int P, int G, class Roots, class V>
-  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 11>& re,
-                              const Rows<V, 11>& im, Parts<V, P>& parts) {
-    static_assert(P == 23);
-    Rows<V, 6> even_re{}, even_im{}, odd_re{}, odd_im{};
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, M>& re,
+                              const Rows<V, M>& im, Parts<V, P>& parts) {
+    static_assert(P == 2 * M + 1 && M % 2 == 1);
+    constexpr int count = (M + 1) / 2;
+    Rows<V, count> even_re{}, even_im{}, odd_re{}, odd_im{};
     ZOR_UNROLL
-    for (int t = 1; t < 6; ++t) {
+    for (int t = 1; t < count; ++t) {
       even_re[t] = re[2 * t];
       even_im[t] = im[2 * t];
-      odd_re[t] = re[11 - 2 * t];
-      odd_im[t] = -im[11 - 2 * t];
+      odd_re[t] = re[M - 2 * t];
+      odd_im[t] = -im[M - 2 * t];
     }
-    Rows<V, 11> cosines, sines;
-    if constexpr (detail::side_by_side<Lanes::two, V, 11>()) {
+    Rows<V, M> cosines, sines;
+    if constexpr (detail::side_by_side<Lanes::two, V, M>()) {
       using Both = detail::Doubled<V>;
-      Rows<Both, 6> both_re{}, both_im{};
+      Rows<Both, count> both_re{}, both_im{};
       ZOR_UNROLL
-      for (int t = 1; t < 6; ++t) {
+      for (int t = 1; t < count; ++t) {
         both_re[t] = simd::join(even_re[t], odd_re[t]);
         both_im[t] = simd::join(even_im[t], odd_im[t]);
       }
-      const Rows<Both, 11> both =
-          ElevenByRaderInverse::outputs<Roots>(simd::join(d, middle), both_re, both_im);
+      const Rows<Both, M> both =
+          Half::template outputs<Roots>(simd::join(d, middle), both_re, both_im);
       ZOR_UNROLL
-      for (int q = 0; q < 11; ++q) {
+      for (int q = 0; q < M; ++q) {
         cosines[q] = simd::low_half(both[q]);
         sines[q] = simd::high_half(both[q]);
       }
     } else {
-      cosines = ElevenByRaderInverse::outputs<Roots>(d, even_re, even_im);
-      sines = ElevenByRaderInverse::outputs<Roots>(middle, odd_re, odd_im);
+      cosines = Half::template outputs<Roots>(d, even_re, even_im);
+      sines = Half::template outputs<Roots>(middle, odd_re, odd_im);
     }
-    unrolled<11>([&](auto q) ZOR_INLINED {
+    unrolled<M>([&](auto q) ZOR_INLINED {
       rader_steps::place_sums<P, G, q>(parts, cosines[q], q % 2 == 0 ? sines[q] : -sines[q]);
     });
   }

@@ -125,9 +125,10 @@ struct SeventeenRecipe<Variant::v6> {
 template <>
 struct RaderRecipe<17> : SeventeenRecipe<this_variant> {};
 // AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3 and both
-// correlations back by 3 x 3.
+// correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3.
 template <>
-struct RaderRecipe<19> {
+struct RaderRecipe<19>
+    : InverseWhere<this_variant == Variant::v3, OddHalvesInverse<9, NineByThreeInverse>> {
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
   using Analysis = CoprimePair<2, 9, TwoParts, NineParts>;
   using Half = NineParts;
@@ -139,8 +140,9 @@ struct TwentyThreeSummed {
   using Analysis = CoprimePair<2, 11, TwoParts, PairParts<11>>;
 };
 template <>
-struct RaderRecipe<23> : TwentyThreeSummed,
-                         InverseWhere<this_variant == Variant::v3, TwentyTwoByElevenInverse> {};
+struct RaderRecipe<23>
+    : TwentyThreeSummed,
+      InverseWhere<this_variant == Variant::v3, OddHalvesInverse<11, ElevenByRaderInverse>> {};
 
 template <int P>
 using RaderPrime = Rader<P, RaderRecipe<P>, R>;
