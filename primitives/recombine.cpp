@@ -6,6 +6,7 @@
 // n x. Tables hold entries k = 1, 2, ... in blocks: (A, A', B, B') of k and k + 1 in blocks of two,
 // (A, B) of each k in blocks of one.
 #include <cstdint>
+#include <type_traits>
 
 #include "primitives/variant_kernels.h"
 #include "simd/pack.h"
@@ -44,15 +45,49 @@ ZOR_INLINE Run<V> load_mirrors(const T* data, int j) {
   return {reverse(run.re), reverse(run.im)};
 }
 
+// The G pairs of a run into the two vectors at `to`, backwards if Mirrored. Vectors wider than
+// 16 bytes take two steps: the pairs of each half of every 16-byte block first, which stays
+// within blocks, then whole blocks into their places, so that no step moves single lanes across
+// blocks and the mirrors cost no extra reversal.
+template <bool Mirrored, class V, class T>
+ZOR_INLINE void store_pairs(T* to, Run<V> run) {
+  if constexpr (V::bytes <= 16) {
+    if constexpr (Mirrored) run = {reverse(run.re), reverse(run.im)};
+    store(to, interleave_low(run.re, run.im));
+    store(to + V::lanes, interleave_high(run.re, run.im));
+  } else {
+    constexpr int B = 16 / int{sizeof(T)}, blocks = V::lanes / B;
+    const auto halves = [&](auto half) ZOR_INLINED {
+      return permute(run.re, run.im, [](int lane) {
+        const int pair = lane % B / 2;
+        return lane / B * B + (Mirrored ? B / 2 - 1 - pair : pair) + decltype(half)() * B / 2 +
+               (lane % 2 ? V::lanes : 0);
+      });
+    };
+    const V first = halves(std::integral_constant<int, 0>{});
+    const V second = halves(std::integral_constant<int, 1>{});
+    // Block c of the output pairs' blocks takes block c / 2 of `first` (even c) or `second`,
+    // and, mirrored, block blocks - 1 - c / 2 of `second` (even c) or `first`.
+    const auto vector = [&](auto index) ZOR_INLINED {
+      return permute(first, second, [](int lane) {
+        const int c = decltype(index)() * blocks + lane / B;
+        const int from = Mirrored ? blocks - 1 - c / 2 : c / 2;
+        return from * B + lane % B + ((c % 2 == 1) != Mirrored ? V::lanes : 0);
+      });
+    };
+    store(to, vector(std::integral_constant<int, 0>{}));
+    store(to + V::lanes, vector(std::integral_constant<int, 1>{}));
+  }
+}
+
 template <class V, class T>
 ZOR_INLINE void store_run(T* data, int k, Run<V> run) {
-  store(data + 2 * k, interleave_low(run.re, run.im));
-  store(data + 2 * k + V::lanes, interleave_high(run.re, run.im));
+  store_pairs<false>(data + 2 * k, run);
 }
 
 template <class V, class T>
 ZOR_INLINE void store_mirrors(T* data, int j, Run<V> run) {
-  store_run(data, j - V::lanes + 1, Run<V>{reverse(run.re), reverse(run.im)});
+  store_pairs<true>(data + 2 * (j - V::lanes + 1), run);
 }
 
 // Entries k ... k + G - 1 of a table, k - 1 a multiple of Block: G / Block whole blocks.
