@@ -5,6 +5,7 @@
 // Inverse: the reverse step without the halves, so that the inverse transform of length m gives
 // n x. Tables hold entries k = 1, 2, ... in blocks: (A, A', B, B') of k and k + 1 in blocks of two,
 // (A, B) of each k in blocks of one.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -19,9 +20,9 @@ using namespace simd;
 
 // The two values of entry k of a recombination table.
 template <int Block, class T>
-void table_entry(const T* table, int k, T& first, T& second) {
-  const int block = (k - 1) / Block;
-  const int lane = (k - 1) % Block;
+void table_entry(const T* table, std::ptrdiff_t k, T& first, T& second) {
+  const std::ptrdiff_t block = (k - 1) / Block;
+  const std::ptrdiff_t lane = (k - 1) % Block;
   first = table[2 * Block * block + lane];
   second = table[2 * Block * block + Block + lane];
 }
@@ -34,13 +35,13 @@ struct Run {
 };
 
 template <class V, class T>
-ZOR_INLINE Run<V> load_run(const T* data, int k) {
+ZOR_INLINE Run<V> load_run(const T* data, std::ptrdiff_t k) {
   const V low = V::load(data + 2 * k), high = V::load(data + 2 * k + V::lanes);
   return {evens(low, high), odds(low, high)};
 }
 
 template <class V, class T>
-ZOR_INLINE Run<V> load_mirrors(const T* data, int j) {
+ZOR_INLINE Run<V> load_mirrors(const T* data, std::ptrdiff_t j) {
   const Run<V> run = load_run<V>(data, j - V::lanes + 1);
   return {reverse(run.re), reverse(run.im)};
 }
@@ -81,18 +82,18 @@ ZOR_INLINE void store_pairs(T* to, Run<V> run) {
 }
 
 template <class V, class T>
-ZOR_INLINE void store_run(T* data, int k, Run<V> run) {
+ZOR_INLINE void store_run(T* data, std::ptrdiff_t k, Run<V> run) {
   store_pairs<false>(data + 2 * k, run);
 }
 
 template <class V, class T>
-ZOR_INLINE void store_mirrors(T* data, int j, Run<V> run) {
+ZOR_INLINE void store_mirrors(T* data, std::ptrdiff_t j, Run<V> run) {
   store_pairs<true>(data + 2 * (j - V::lanes + 1), run);
 }
 
 // Entries k ... k + G - 1 of a table, k - 1 a multiple of Block: G / Block whole blocks.
 template <class V, int Block, class T>
-ZOR_INLINE Run<V> load_entries(const T* table, int k) {
+ZOR_INLINE Run<V> load_entries(const T* table, std::ptrdiff_t k) {
   const V low = V::load(table + 2 * (k - 1)), high = V::load(table + 2 * (k - 1) + V::lanes);
   return {evens<Block>(low, high), odds<Block>(low, high)};
 }
@@ -105,10 +106,10 @@ template <int Block, class T, class Step>
 ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* table, Step step) {
   using V = Pack<T>;
   constexpr int G = V::lanes;
-  const int last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
-  int k = 1;
+  const std::ptrdiff_t last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
+  std::ptrdiff_t k = 1;
   for (; k + G - 1 <= last; k += G) {
-    const int j = m - k;
+    const std::ptrdiff_t j = m - k;
     const Run<V> x = load_run<V>(src, k), y = load_mirrors<V>(src, j);
     const Run<V> w = load_entries<V, Block>(table, k);
     Run<V> low, high;
@@ -118,7 +119,7 @@ ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* t
   }
   for (; k <= (m - 1) / 2; ++k) {
     using L = Lane<T>;
-    const int j = m - k;
+    const std::ptrdiff_t j = m - k;
     T first, second;
     table_entry<Block>(table, k, first, second);
     Run<L> low, high;
