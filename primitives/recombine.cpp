@@ -28,30 +28,56 @@ void table_entry(const T* table, std::ptrdiff_t k, T& first, T& second) {
 }
 
 // Values k ... k + G - 1 of interleaved data as a plane of real parts and one of imaginary parts,
-// or their mirrors m - k ... m - k - G + 1 in that order, and back.
+// or their mirrors m - k ... m - k - G + 1, and back. Lane l holds value k + order(l), or
+// m - k - order(l). The steps act lane by lane, so the order changes no result. Single takes the
+// order in which parting the two vectors of a run never moves a lane out of its 16-byte block,
+// one shuffle a plane each way, and so do its tables' pairs of entries; double keeps the natural
+// order, in which its tables' blocks of two entries stay whole.
 template <class V>
 struct Run {
   V re, im;
 };
 
-template <class V, class T>
-ZOR_INLINE Run<V> load_run(const T* data, std::ptrdiff_t k) {
-  const V low = V::load(data + 2 * k), high = V::load(data + 2 * k + V::lanes);
-  return {evens(low, high), odds(low, high)};
+template <class V>
+constexpr bool blocked_order = sizeof(typename V::Scalar) < sizeof(double) && V::bytes > 16;
+
+template <class V>
+constexpr int order(int lane) {
+  if constexpr (!blocked_order<V>) {
+    return lane;
+  } else {
+    constexpr int B = 16 / int{sizeof(typename V::Scalar)}, P = B / 2;
+    const int block = lane / B, p = lane % B;
+    return p < P ? block * P + p : V::lanes / 2 + block * P + p - P;
+  }
 }
 
-template <class V, class T>
-ZOR_INLINE Run<V> load_mirrors(const T* data, std::ptrdiff_t j) {
-  const Run<V> run = load_run<V>(data, j - V::lanes + 1);
-  return {reverse(run.re), reverse(run.im)};
+template <class V>
+constexpr int lane_of(int value) {
+  for (int lane = 0; lane < V::lanes; ++lane) {
+    if (order<V>(lane) == value) return lane;
+  }
+  return -1;
 }
 
-// The G pairs of a run into the two vectors at `to`, backwards if Mirrored. Vectors wider than
-// 16 bytes take two steps: the pairs of each half of every 16-byte block first, which stays
-// within blocks, then whole blocks into their places, so that no step moves single lanes across
-// blocks and the mirrors cost no extra reversal.
+// Lane l of a vector with its 16-byte blocks in reverse order.
+template <class V>
+constexpr int block_reversed(int lane) {
+  constexpr int B = 16 / int{sizeof(typename V::Scalar)};
+  return (V::lanes / B - 1 - lane / B) * B + lane % B;
+}
+
+template <class V>
+ZOR_INLINE V reverse_blocks(V value) {
+  return permute(value, [](int lane) { return block_reversed<V>(lane); });
+}
+
+// The G pairs of a run in the natural order into the two vectors at `to`, backwards if Mirrored.
+// Vectors wider than 16 bytes take two steps: the pairs of each half of every 16-byte block
+// first, which stays within blocks, then whole blocks into their places, so that no step moves
+// single lanes across blocks and the mirrors cost no extra reversal.
 template <bool Mirrored, class V, class T>
-ZOR_INLINE void store_pairs(T* to, Run<V> run) {
+ZOR_INLINE void store_natural(T* to, Run<V> run) {
   if constexpr (V::bytes <= 16) {
     if constexpr (Mirrored) run = {reverse(run.re), reverse(run.im)};
     store(to, interleave_low(run.re, run.im));
@@ -81,21 +107,86 @@ ZOR_INLINE void store_pairs(T* to, Run<V> run) {
   }
 }
 
+// The parts of the values at offsets order(l) of 2G interleaved scalars, or Mirrored at G - 1 -
+// order(l), and back. In the blocked order the mirrors of a block's lanes lie in one block of the
+// data, that of the block's mirror: they are taken within it and the blocks reversed after, and
+// reversed first on the way back.
+template <class V, bool Mirrored, class T>
+ZOR_INLINE Run<V> load_parts(const T* data) {
+  const V low = V::load(data), high = V::load(data + V::lanes);
+  if constexpr (!blocked_order<V>) {
+    const V re = evens(low, high), im = odds(low, high);
+    if constexpr (Mirrored) return {reverse(re), reverse(im)};
+    return {re, im};
+  } else {
+    const auto part = [&](auto imaginary) ZOR_INLINED {
+      return permute(low, high, [](int lane) {
+        const int offset =
+            Mirrored ? V::lanes - 1 - order<V>(block_reversed<V>(lane)) : order<V>(lane);
+        return 2 * offset + decltype(imaginary)();
+      });
+    };
+    const V re = part(std::integral_constant<int, 0>{});
+    const V im = part(std::integral_constant<int, 1>{});
+    if constexpr (Mirrored) return {reverse_blocks(re), reverse_blocks(im)};
+    return {re, im};
+  }
+}
+
+template <class V, bool Mirrored, class T>
+ZOR_INLINE void store_parts(T* data, Run<V> run) {
+  if constexpr (!blocked_order<V>) {
+    store_natural<Mirrored>(data, run);
+  } else {
+    if constexpr (Mirrored) run = {reverse_blocks(run.re), reverse_blocks(run.im)};
+    const auto vector = [&](auto index) ZOR_INLINED {
+      return permute(run.re, run.im, [](int lane) {
+        const int offset = (decltype(index)() * V::lanes + lane) / 2;
+        const int value = lane_of<V>(Mirrored ? V::lanes - 1 - offset : offset);
+        return (Mirrored ? block_reversed<V>(value) : value) + (lane % 2 ? V::lanes : 0);
+      });
+    };
+    store(data, vector(std::integral_constant<int, 0>{}));
+    store(data + V::lanes, vector(std::integral_constant<int, 1>{}));
+  }
+}
+
+template <class V, class T>
+ZOR_INLINE Run<V> load_run(const T* data, std::ptrdiff_t k) {
+  return load_parts<V, false>(data + 2 * k);
+}
+
+template <class V, class T>
+ZOR_INLINE Run<V> load_mirrors(const T* data, std::ptrdiff_t j) {
+  return load_parts<V, true>(data + 2 * (j - V::lanes + 1));
+}
+
 template <class V, class T>
 ZOR_INLINE void store_run(T* data, std::ptrdiff_t k, Run<V> run) {
-  store_pairs<false>(data + 2 * k, run);
+  store_parts<V, false>(data + 2 * k, run);
 }
 
 template <class V, class T>
 ZOR_INLINE void store_mirrors(T* data, std::ptrdiff_t j, Run<V> run) {
-  store_pairs<true>(data + 2 * (j - V::lanes + 1), run);
+  store_parts<V, true>(data + 2 * (j - V::lanes + 1), run);
 }
 
-// Entries k ... k + G - 1 of a table, k - 1 a multiple of Block: G / Block whole blocks.
+// Entries k ... k + G - 1 of a table in the runs' order, k - 1 a multiple of Block: G / Block
+// whole blocks.
 template <class V, int Block, class T>
 ZOR_INLINE Run<V> load_entries(const T* table, std::ptrdiff_t k) {
   const V low = V::load(table + 2 * (k - 1)), high = V::load(table + 2 * (k - 1) + V::lanes);
-  return {evens<Block>(low, high), odds<Block>(low, high)};
+  if constexpr (!blocked_order<V>) {
+    return {evens<Block>(low, high), odds<Block>(low, high)};
+  } else {
+    const auto part = [&](auto second) ZOR_INLINED {
+      return permute(low, high, [](int lane) {
+        const int entry = order<V>(lane);
+        return entry / Block * 2 * Block + entry % Block + decltype(second)() * Block;
+      });
+    };
+    return {part(std::integral_constant<int, 0>{}), part(std::integral_constant<int, 1>{})};
+  }
 }
 
 // The pairs k, m - k of both recombinations for k = 1 ... (m - 1) / 2, each by `step` on the
