@@ -3,6 +3,8 @@
 // cosine parts U_k and sine parts V_k of the column, and the last step forms U -/+ i V. Real and
 // imaginary lanes never meet inside the network, so one text serves both precisions.
 #include <array>
+#include <cstddef>
+#include <utility>
 
 #include "dft/kernels/pow2_pair.h"
 #include "simd/inline.h"
@@ -154,9 +156,43 @@ ZOR_INLINE void transform(const Source& y, const Emit& emit) {
   }
 }
 
-template <class O, int N, bool Forward>
-void first_pass(const typename O::T* src, typename O::T* dst, std::int32_t stride,
-                std::int32_t count, std::int32_t distance) {
+constexpr DftPow2FactorRecord factor_table[] = {{128, 2, 8, 16},   {256, 2, 16, 16},
+                                                {512, 2, 32, 16},  {1024, 2, 32, 32},
+                                                {2048, 2, 64, 32}, {0, 0, 0, 0}};
+
+// A stride known when the pass is compiled: every offset of a value then becomes a constant of its
+// address, where a stride given at run time costs a product and a register for each.
+template <std::ptrdiff_t S>
+struct Fixed {
+  ZOR_INLINE constexpr operator std::ptrdiff_t() const { return S; }
+};
+
+// The strides that the backend's own plans give the pass of N points, in scalars: the first pass
+// of n1 points reads at 2 n2 (and writes at 2 n1), the twiddled pass of n2 at 2 n1. Zero where a
+// length has fewer.
+template <bool First, int N>
+constexpr std::array<std::ptrdiff_t, 5> plan_strides = [] {
+  std::array<std::ptrdiff_t, 5> strides{};
+  std::size_t count = 0;
+  for (const DftPow2FactorRecord* row = factor_table; row->n != 0; ++row) {
+    if ((First ? row->n1 : row->n2) == N) strides[count++] = 2 * (First ? row->n2 : row->n1);
+  }
+  return strides;
+}();
+
+// run(stride) with the stride as a Fixed where it is one of the plans', else as it is.
+template <bool First, int N, class Run>
+ZOR_INLINE void by_stride(std::ptrdiff_t stride, const Run& run) {
+  constexpr auto& strides = plan_strides<First, N>;
+  const bool fixed = [&]<std::size_t... I>(std::index_sequence<I...>) ZOR_INLINED {
+    return ((strides[I] != 0 && stride == strides[I] && (run(Fixed<strides[I]>{}), true)) || ...);
+  }(std::make_index_sequence<strides.size()>{});
+  if (!fixed) run(stride);
+}
+
+template <class O, int N, bool Forward, class Stride, class Distance>
+ZOR_INLINE void first_columns(const typename O::T* src, typename O::T* dst, Stride stride,
+                              std::int32_t count, Distance distance) {
   constexpr int group = pow2_group<typename O::T>;
   for (std::int32_t c = 0; c < count; c += group) {
     const typename O::T* from = src + 2 * std::ptrdiff_t{c};
@@ -170,9 +206,18 @@ void first_pass(const typename O::T* src, typename O::T* dst, std::int32_t strid
 }
 
 template <class O, int N, bool Forward>
-void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename O::T* twiddles,
-                   std::int32_t stride_in, std::int32_t stride_out, std::int32_t first,
-                   std::int32_t end) {
+void first_pass(const typename O::T* src, typename O::T* dst, std::int32_t stride,
+                std::int32_t count, std::int32_t distance) {
+  if (distance != 2 * N) return first_columns<O, N, Forward>(src, dst, stride, count, distance);
+  by_stride<true, N>(stride, [&](auto fixed) ZOR_INLINED {
+    first_columns<O, N, Forward>(src, dst, fixed, count, Fixed<2 * N>{});
+  });
+}
+
+template <class O, int N, bool Forward, class Stride>
+ZOR_INLINE void twiddled_columns(const typename O::T* src, typename O::T* dst,
+                                 const typename O::T* twiddles, Stride stride_in, Stride stride_out,
+                                 std::int32_t first, std::int32_t end) {
   constexpr int group = pow2_group<typename O::T>;
   for (std::int32_t c = first; c < end; c += group) {
     const typename O::T* from = src + 2 * std::ptrdiff_t{c - first};
@@ -191,6 +236,19 @@ void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename 
   }
 }
 
+template <class O, int N, bool Forward>
+void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename O::T* twiddles,
+                   std::int32_t stride_in, std::int32_t stride_out, std::int32_t first,
+                   std::int32_t end) {
+  if (stride_in != stride_out) {
+    return twiddled_columns<O, N, Forward, std::ptrdiff_t>(src, dst, twiddles, stride_in,
+                                                           stride_out, first, end);
+  }
+  by_stride<false, N>(stride_in, [&](auto fixed) ZOR_INLINED {
+    twiddled_columns<O, N, Forward>(src, dst, twiddles, fixed, fixed, first, end);
+  });
+}
+
 template <class O>
 constexpr DftBatchKernelRecord<DftPow2FirstKernel<typename O::T>> first_table[] = {
     {8, first_pass<O, 8, true>, first_pass<O, 8, false>},
@@ -204,10 +262,6 @@ constexpr DftBatchKernelRecord<DftPow2TwidKernel<typename O::T>> twiddled_table[
     {16, twiddled_pass<O, 16, true>, twiddled_pass<O, 16, false>},
     {32, twiddled_pass<O, 32, true>, twiddled_pass<O, 32, false>},
     {0, nullptr, nullptr}};
-
-constexpr DftPow2FactorRecord factor_table[] = {{128, 2, 8, 16},   {256, 2, 16, 16},
-                                                {512, 2, 32, 16},  {1024, 2, 32, 32},
-                                                {2048, 2, 64, 32}, {0, 0, 0, 0}};
 
 }  // namespace
 
