@@ -43,6 +43,13 @@ struct Lanes {
   ZOR_INLINE static V addsub(V a, V b) { return simd::subtract_add(a, b); }
   ZOR_INLINE static V swap(V a) { return simd::swap(a); }
   ZOR_INLINE static V negate_real(V a) { return simd::flip_real(a); }
+  // The lower half of x at p, the upper half `distance` scalars further.
+  template <class Distance>
+  ZOR_INLINE static void store_halves(T* p, Distance distance, V x) {
+    const auto halves = __builtin_bit_cast(std::array<simd::Half<V>, 2>, x);
+    simd::store(p, halves[0]);
+    simd::store(p + std::ptrdiff_t{distance}, halves[1]);
+  }
   // Frequencies k0 ... k0 + group - 1 of the group's columns, stored as the columns' rows.
   ZOR_INLINE static void store_rows(T* dst, std::int32_t distance, const V* x) {
     V rows[pow2_group<T>];
@@ -197,11 +204,18 @@ ZOR_INLINE void first_columns(const typename O::T* src, typename O::T* dst, Stri
   for (std::int32_t c = 0; c < count; c += group) {
     const typename O::T* from = src + 2 * std::ptrdiff_t{c};
     const auto y = [&](int j) ZOR_INLINED { return O::load(from + std::ptrdiff_t{j} * stride); };
-    std::array<typename O::V, N> x;
-    transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED { x[k] = value; });
     typename O::T* to = dst + std::ptrdiff_t{c} * distance;
-    ZOR_UNROLL
-    for (int k = 0; k < N; k += group) O::store_rows(to + 2 * k, distance, &x[k]);
+    if constexpr (group == 2) {
+      // Each half of an output is element k of its column's row: it goes there as formed.
+      transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED {
+        O::store_halves(to + 2 * k, distance, value);
+      });
+    } else {
+      std::array<typename O::V, N> x;
+      transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED { x[k] = value; });
+      ZOR_UNROLL
+      for (int k = 0; k < N; k += group) O::store_rows(to + 2 * k, distance, &x[k]);
+    }
   }
 }
 
