@@ -80,11 +80,22 @@ struct Piece {
   template <class Source>
   ZOR_INLINE static Parts<O, L> run(const Source& y) {
     Parts<O, L> out;
+    run(y, [&](int k, V u, V v) ZOR_INLINED {
+      out.u[k] = u;
+      out.v[k] = v;
+    });
+    return out;
+  }
+
+  // The same, handing each frequency k to put(k, U_k, V_k) as soon as both parts are formed
+  // (V_0 and V_(L/2) vanish and are given as zeros).
+  template <class Source, class Put>
+  ZOR_INLINE static void run(const Source& y, const Put& put) {
     if constexpr (L == 1) {
-      out.u[0] = y(0);
+      put(0, y(0), V{});
     } else if constexpr (L == 2) {
-      out.u[0] = O::add(y(0), y(1));
-      out.u[1] = O::sub(y(0), y(1));
+      put(0, O::add(y(0), y(1)), V{});
+      put(1, O::sub(y(0), y(1)), V{});
     } else {
       // E: the even values; A: y(4m + 1); B: y(4m - 1 mod L), starting with y(L - 1).
       const auto even = [&](int m) ZOR_INLINED { return y(2 * m); };
@@ -97,32 +108,28 @@ struct Piece {
       constexpr int h = L / 8;
       const V sum = O::add(a.u[0], b.u[0]);
       const V difference = O::sub(a.u[0], b.u[0]);
-      out.u[0] = O::add(e.u[0], sum);
-      out.u[2 * q] = O::sub(e.u[0], sum);
-      out.u[q] = e.u[q];
-      out.v[q] = difference;
+      put(0, O::add(e.u[0], sum), V{});
+      put(2 * q, O::sub(e.u[0], sum), V{});
+      put(q, e.u[q], difference);
       // 0 < phi = 2 pi k / L < pi / 4: each branch rotated in tangent form, cos phi folded into
       // the sum with E; the symmetries give the frequencies q - k, q + k and 2q - k.
       [&]<int... K>(std::integer_sequence<int, K...>) ZOR_INLINED {
-        (rotate<K + 1>(e, a, b, out), ...);
+        (rotate<K + 1>(e, a, b, put), ...);
       }(std::make_integer_sequence<int, (h > 1 ? h - 1 : 0)>{});
       if constexpr (h >= 1) {
         // phi = pi / 4: A and B are at their middle frequency, where their sine parts vanish.
         const V c = O::splat(static_cast<T>(half_sqrt2));
         const V s = O::add(a.u[h], b.u[h]);
         const V d = O::sub(a.u[h], b.u[h]);
-        out.u[h] = O::fmadd(c, s, e.u[h]);
-        out.v[h] = O::fmadd(c, d, e.v[h]);
-        out.u[3 * h] = O::fnmadd(c, s, e.u[h]);
-        out.v[3 * h] = O::fmsub(c, d, e.v[h]);
+        put(h, O::fmadd(c, s, e.u[h]), O::fmadd(c, d, e.v[h]));
+        put(3 * h, O::fnmadd(c, s, e.u[h]), O::fmsub(c, d, e.v[h]));
       }
     }
-    return out;
   }
 
-  template <int K>
+  template <int K, class Put>
   ZOR_INLINE static void rotate(const Parts<O, L / 2>& e, const Parts<O, L / 4>& a,
-                                const Parts<O, L / 4>& b, Parts<O, L>& out) {
+                                const Parts<O, L / 4>& b, const Put& put) {
     constexpr int q = L / 4;
     constexpr int angle = K * (64 / L);  // in steps of 2 pi / 64
     const V t = O::splat(static_cast<T>(tangents[angle - 1]));
@@ -135,14 +142,10 @@ struct Piece {
     const V ss = O::add(a2, b2);
     const V ds = O::sub(b2, a2);
     const V dc = O::sub(a1, b1);
-    out.u[K] = O::fmadd(c, sc, e.u[K]);
-    out.v[K] = O::fmadd(c, ss, e.v[K]);
-    out.u[2 * q - K] = O::fnmadd(c, sc, e.u[K]);
-    out.v[2 * q - K] = O::fmsub(c, ss, e.v[K]);
-    out.u[q + K] = O::fmadd(c, ds, e.u[q - K]);
-    out.v[q + K] = O::fmsub(c, dc, e.v[q - K]);
-    out.u[q - K] = O::fnmadd(c, ds, e.u[q - K]);
-    out.v[q - K] = O::fmadd(c, dc, e.v[q - K]);
+    put(K, O::fmadd(c, sc, e.u[K]), O::fmadd(c, ss, e.v[K]));
+    put(2 * q - K, O::fnmadd(c, sc, e.u[K]), O::fmsub(c, ss, e.v[K]));
+    put(q + K, O::fmadd(c, ds, e.u[q - K]), O::fmsub(c, dc, e.v[q - K]));
+    put(q - K, O::fnmadd(c, ds, e.u[q - K]), O::fmadd(c, dc, e.v[q - K]));
   }
 };
 
@@ -150,17 +153,15 @@ struct Piece {
 // the backward transform swaps the two. emit(k, X_k) takes each output as soon as it is formed.
 template <class O, int N, bool Forward, class Source, class Emit>
 ZOR_INLINE void transform(const Source& y, const Emit& emit) {
-  const Parts<O, N> p = Piece<O, N>::run(y);
-  emit(0, p.u[0]);
-  emit(N / 2, p.u[N / 2]);
-  ZOR_UNROLL
-  for (int k = 1; k < N / 2; ++k) {
-    const typename O::V swapped = O::swap(p.v[k]);
-    const typename O::V plus = O::addsub(p.u[k], swapped);
-    const typename O::V minus = O::sub(p.u[k], O::negate_real(swapped));
+  using V = typename O::V;
+  Piece<O, N>::run(y, [&](int k, V u, V v) ZOR_INLINED {
+    if (k == 0 || k == N / 2) return emit(k, u);
+    const V swapped = O::swap(v);
+    const V plus = O::addsub(u, swapped);
+    const V minus = O::sub(u, O::negate_real(swapped));
     emit(k, Forward ? minus : plus);
     emit(N - k, Forward ? plus : minus);
-  }
+  });
 }
 
 constexpr DftPow2FactorRecord factor_table[] = {{128, 2, 8, 16},   {256, 2, 16, 16},
