@@ -1,10 +1,11 @@
 // The networks of the lengths 46 to 64, each on the parts of its factors: 48 as 16 x 3, 56 as
 // 7 x 8, 60 as (3 x 5) x 4 and 63 as 7 x 9 by prime factors with their part rows crossed; 49 as
 // 7 x 7 by decimation in time; 50 as 25 x 2, its 25 points by the frequencies 0, 2 and 4 of
-// their columns; 64 as 4 x 16 by decimation in time in three radix-4 passes; the other
-// composites by a prime-factor step on the networks of their factors, and the primes 47, 53, 59
-// and 61 by Rader's scheme. Every variant runs the same networks with the roots that it stores,
-// but for SSE4.2's 51, 52, 54 and 57, which take networks of their own.
+// their columns; 64 as 4 x 16 by decimation in time, in three radix-4 passes or, on SSE4.2, with
+// its 16 points in frequency; the other composites by a prime-factor step on the networks of
+// their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
+// networks with the roots that it stores, but for SSE4.2's 51, 52, 54 and 57, which take networks
+// of their own.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -13,6 +14,7 @@
 #include "butterflies/nineteen_by_squares.h"
 #include "butterflies/rader_correlations.h"
 #include "butterflies/seven_by_seven.h"
+#include "butterflies/sixteen_in_frequency.h"
 #include "butterflies/twenty_five_by_two.h"
 #include "butterflies/twenty_seven_by_classes.h"
 #include "dft/codelets/family.h"
@@ -49,6 +51,9 @@ struct LongParts {
       return butterflies::fifteen_by_four_parts<R, V, codelet_lanes>(x);
     } else if constexpr (N == 63) {
       return butterflies::seven_by_nine_parts<R>(x);
+    } else if constexpr (this_variant == Variant::v4) {
+      static_assert(N == 64);
+      return butterflies::sixty_four_by_sixteens<R>(x);
     } else {
       static_assert(N == 64);
       return butterflies::four_by_sixteen_parts<R, V, eighth_turns_of_64>(x);

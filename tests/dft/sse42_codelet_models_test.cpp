@@ -514,6 +514,118 @@ std::vector<double> fifty_seven_model(const std::vector<double>& in, double scal
   return outputs_of(bin, scale);
 }
 
+// 64: 4 x 16 in time, each 16 points in real form by decimation in frequency; the sines of
+// 2 pi 2 / 64 and 2 pi 3 / 64 stored a unit low.
+std::pair<double, double> turn64(int e) {
+  constexpr double c[9] = {1,
+                           0.9951847266721969,
+                           0.9807852804032304,
+                           0.9569403357322088,
+                           0.9238795325112867,
+                           0.881921264348355,
+                           0.8314696123025452,
+                           0.773010453362737,
+                           0.7071067811865476};
+  constexpr double s[9] = {0,
+                           0.0980171403295606,
+                           0.19509032201612825,
+                           0.29028467725446233,
+                           0.3826834323650898,
+                           0.47139673682599764,
+                           0.5555702330196022,
+                           0.6343932841636455,
+                           0.7071067811865476};
+  // Into the first octant: e = 16 q + t.
+  const int q = e / 16, t = e % 16;
+  const double ct = t <= 8 ? c[t] : s[16 - t], st = t <= 8 ? s[t] : c[16 - t];
+  switch (q) {
+    case 0: return {ct, st};
+    case 1: return {-st, ct};
+    default: return {-ct, -st};
+  }
+}
+
+struct Sixteen {
+  Value a[9], b[9];
+};
+
+Sixteen sixteen(const Value* x) {
+  constexpr double c4 = 0.7071067811865476, c8 = 0.9238795325112867, s8 = 0.3826834323650898;
+  Value u[8], v[8], a[4], b[4];
+  for (int m = 0; m < 8; ++m) u[m] = x[m] + x[m + 8], v[m] = x[m] - x[m + 8];
+  for (int m = 0; m < 4; ++m) a[m] = u[m] + u[m + 4], b[m] = u[m] - u[m + 4];
+  Sixteen y;
+  y.a[0] = (a[0] + a[2]) + (a[1] + a[3]);
+  y.a[8] = (a[0] + a[2]) - (a[1] + a[3]);
+  y.a[4] = a[0] - a[2];
+  y.b[4] = a[1] - a[3];
+  const Value cb1 = c4 * b[1], cb3 = c4 * b[3];
+  y.a[2] = b[0] + (cb1 - cb3);
+  y.a[6] = b[0] - (cb1 - cb3);
+  y.b[2] = (cb1 + cb3) + b[2];
+  y.b[6] = (cb1 + cb3) - b[2];
+  const Value cv2 = c4 * v[2], cv6 = c4 * v[6];
+  const Value e1 = v[0] + (cv2 - cv6), e3 = v[0] - (cv2 - cv6);
+  const Value f = (cv2 + cv6) + v[4], g = (cv2 + cv6) - v[4];
+  const Value p = c8 * v[1] - s8 * v[5], q = s8 * v[1] + c8 * v[5];
+  const Value p1 = s8 * v[3] - c8 * v[7], q1 = c8 * v[3] + s8 * v[7];
+  y.a[1] = e1 + (p + p1);
+  y.a[7] = e1 - (p + p1);
+  y.b[1] = f + (q + q1);
+  y.b[7] = (q + q1) - f;
+  y.a[3] = e3 - (q1 - q);
+  y.a[5] = e3 + (q1 - q);
+  y.b[3] = (p - p1) + g;
+  y.b[5] = (p - p1) - g;
+  return y;
+}
+
+std::vector<double> sixty_four_model(const std::vector<double>& in, double scale) {
+  constexpr double c4 = 0.7071067811865476;
+  const std::vector<Value> x = values_of(in);
+  Sixteen column[4];
+  for (int r = 0; r < 4; ++r) {
+    Value z[16];
+    for (int m = 0; m < 16; ++m) z[m] = x[4 * m + r];
+    column[r] = sixteen(z);
+  }
+  std::vector<Bin> bin(64);
+  const auto put = [&](int f, Value c, Value s) {
+    if (f < 32) {
+      bin[f] = {c, s};
+    } else {
+      bin[64 - f] = {c, -s};
+    }
+  };
+  for (int k = 1; k < 8; ++k) {
+    Value p[4], q[4];
+    for (int r = 0; r < 4; ++r) {
+      const Value a = column[r].a[k], b = column[r].b[k];
+      if (r == 0) {
+        p[r] = a, q[r] = b;
+      } else if (r * k == 8) {
+        p[r] = c4 * a - c4 * b, q[r] = c4 * a + c4 * b;
+      } else {
+        const auto [c, s] = turn64(r * k);
+        p[r] = c * a - s * b, q[r] = s * a + c * b;
+      }
+    }
+    put(k, (p[0] + p[2]) + (p[1] + p[3]), (q[0] + q[2]) + (q[1] + q[3]));
+    put(k + 32, (p[0] + p[2]) - (p[1] + p[3]), (q[0] + q[2]) - (q[1] + q[3]));
+    put(k + 16, (p[0] - p[2]) + (q[3] - q[1]), (q[0] - q[2]) + (p[1] - p[3]));
+    put(k + 48, (p[0] - p[2]) - (q[3] - q[1]), (q[0] - q[2]) - (p[1] - p[3]));
+  }
+  const Value a00 = column[0].a[0], a10 = column[1].a[0], a20 = column[2].a[0],
+              a30 = column[3].a[0];
+  bin[0] = {(a00 + a20) + (a10 + a30), {}};
+  bin[32] = {(a00 + a20) - (a10 + a30), {}};
+  bin[16] = {a00 - a20, a10 - a30};
+  const Value t1 = c4 * column[1].a[8], t3 = c4 * column[3].a[8];
+  bin[8] = {column[0].a[8] + (t1 - t3), column[2].a[8] + (t1 + t3)};
+  bin[24] = {column[0].a[8] - (t1 - t3), (t1 + t3) - column[2].a[8]};
+  return outputs_of(bin, scale);
+}
+
 TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
   if (!zor::test::processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
   const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v4);
@@ -521,8 +633,9 @@ TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
     int n;
     std::vector<double> (*model)(const std::vector<double>&, double);
   };
-  for (const Case& c : {Case{54, fifty_four_model}, Case{52, fifty_two_model},
-                        Case{51, fifty_one_model}, Case{57, fifty_seven_model}}) {
+  for (const Case& c :
+       {Case{54, fifty_four_model}, Case{52, fifty_two_model}, Case{51, fifty_one_model},
+        Case{57, fifty_seven_model}, Case{64, sixty_four_model}}) {
     SCOPED_TRACE(testing::Message() << "n = " << c.n);
     DftDescriptor d{};
     d.scale_forward = 0.75;
