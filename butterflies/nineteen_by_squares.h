@@ -47,7 +47,8 @@ ZOR_INLINE NineSums<V> nine_points(const Rows<V, 9>& z) {
   const V q2 = rounded(s20 * t[2]) + rounded(c20 * w[2]);
   const V ps = p1 + p2, pd = p1 - p2, qs = q1 + q2, qd = q1 - q2;
   x.cosine[2] = t[0] + ps;
-  x.sine[2] = (q2 - q1) - w[0];
+  // (Q2 - Q1) - w_0, by the difference already formed.
+  x.sine[2] = -(qd + w[0]);
   const V lc = t[0] - rounded(h * ps), qq = rounded(q * qs);
   x.cosine[1] = lc - qq, x.cosine[4] = lc + qq;
   const V ls = w[0] - rounded(h * qd), qp = rounded(q * pd);
