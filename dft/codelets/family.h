@@ -148,6 +148,59 @@ inline constexpr RootOverride sse2[] = {
     {root_of_unity(23, 108).cosine, 0.23061587074244028},
 };
 
+// SSE4.2's multipliers of Rader's correlations of 13 (generator 2, the outputs from 2^2 on) and
+// 17 (generator 3, from 3^1 on), kappa(u) at u = 1 ... L / 2 in the forward sense, as it stores
+// them: computed in double arithmetic, up to 43 units off the exact values.
+struct Sse42Thirteen {
+  static constexpr double kappa_real[7] = {0,
+                                           0.01549618898856501,
+                                           0.0077058589030923885,
+                                           0.57514072947400308,
+                                           -0.57944001890096053,
+                                           0.3203288761978802,
+                                           0.30046260628866578};
+  static constexpr double kappa_imaginary[7] = {0,
+                                                -0.60072537755445421,
+                                                0.60087580318205236,
+                                                0.174138601152136,
+                                                0.15924941320823019,
+                                                -0.50842946628309615,
+                                                0};
+};
+struct Sse42Seventeen {
+  static constexpr double kappa_real[9] = {0,
+                                           0.43140316011432556,
+                                           0.023972509657154306,
+                                           0.44074896375097317,
+                                           0.40623178445333147,
+                                           -0.50842743039484783,
+                                           0.33572816326715638,
+                                           0.4440524091413236,
+                                           -0.25769410160110379};
+  static constexpr double kappa_imaginary[9] = {0,
+                                                -0.28198637102415713,
+                                                0.51483037864984005,
+                                                -0.26714294104925063,
+                                                0.31717619283272508,
+                                                -0.08441888427414837,
+                                                0.39103912897466109,
+                                                -0.26161509500750635,
+                                                0};
+};
+// SSE4.2's 19 of 57 over the squares mod 19: sqrt(19) / 18 and the magnitudes of 2 / 9 of the
+// transforms G and H of its cosine and sine kernels at 1 ... 4, up to 91 units off.
+struct Sse42Nineteen {
+  static constexpr double r19 = 0.24216105241892627;
+  static constexpr double ga[5] = {0, 0.23550164515197497, 0.18325479984409976, 0.4733919962377183,
+                                   0.07686487213238881};
+  static constexpr double gb[5] = {0, 0.4232102035221754, 0.44831415276418257, 0.10231284930367263,
+                                   0.4781837436243932};
+  static constexpr double ha[5] = {0, 0.011219473461650172, 0.1900267704803569, 0.39375928506743524,
+                                   0.4843220016720129};
+  static constexpr double hb[5] = {0, 0.48419213608836237, 0.4454859456092568, 0.28199561460730244,
+                                   0.0003161186210583475};
+};
+
 template <Variant V>
 constexpr const auto& of() {
   if constexpr (V == Variant::v2) {

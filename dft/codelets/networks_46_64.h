@@ -1,16 +1,22 @@
 // The networks of the lengths 46 to 64, each on the parts of its factors: 48 as 16 x 3, 56 as
 // 7 x 8, 60 as (3 x 5) x 4 and 63 as 7 x 9 by prime factors with their part rows crossed; 49 as
 // 7 x 7 by decimation in time; 50 as 25 x 2, its 25 points by the frequencies 0, 2 and 4 of
-// their columns; 64 as 4 x 16 by decimation in time in three radix-4 passes; the other
-// composites by a prime-factor step on the networks of their factors, and the primes 47, 53, 59
-// and 61 by Rader's scheme. Every variant runs the same networks with the roots that it stores.
+// their columns; 64 as 4 x 16 by decimation in time, in three radix-4 passes or, on SSE4.2, with
+// its 16 points in frequency; the other composites by a prime-factor step on the networks of
+// their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
+// networks with the roots that it stores, but for SSE4.2's 51, 52, 54 and 57, which take networks
+// of their own.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
 #include "butterflies/four_by_sixteen.h"
+#include "butterflies/nineteen_by_squares.h"
 #include "butterflies/parts.h"
+#include "butterflies/rader_correlations.h"
 #include "butterflies/seven_by_seven.h"
+#include "butterflies/sixteen_in_frequency.h"
 #include "butterflies/twenty_five_by_two.h"
+#include "butterflies/twenty_seven_by_classes.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_29_45.h"
 #include "dft/codelets/on_parts.h"
@@ -45,6 +51,9 @@ struct LongParts {
       return butterflies::fifteen_by_four_parts<R, V, codelet_lanes>(x);
     } else if constexpr (N == 63) {
       return butterflies::seven_by_nine_parts<R>(x);
+    } else if constexpr (this_variant == Variant::v4) {
+      static_assert(N == 64);
+      return butterflies::sixty_four_by_sixteens<R>(x);
     } else {
       static_assert(N == 64);
       return butterflies::four_by_sixteen_parts<R, V, eighth_turns_of_64>(x);
@@ -75,10 +84,43 @@ struct RaderRecipe<59> : RootAndAnalysis<2, CoprimePair<2, 29, TwoParts, RaderPr
 template <>
 struct RaderRecipe<61> : RootAndAnalysis<2, CoprimeParts<3, 4, 5>> {};
 
+// SSE4.2's own descriptions: the 27 points of 54 as 9 x 3 in time, each class at its frequency
+// 2; 52 as 4 x 13, 51 as 3 x 17 and 57 as 3 x 19, the shorter factor's butterflies last, their
+// primes by Rader's scheme through transforms of 12, 16 and 9 points and the multipliers that
+// SSE4.2 stores.
+struct FiftyFourByClasses {
+  static constexpr int length = 54;
+  template <class V>
+  ZOR_INLINE static Parts<V, 54> parts(const Rows<V, 54>& x) {
+    return butterflies::fifty_four_by_classes<R>(x);
+  }
+};
+struct FiftyTwoByCorrelations {
+  static constexpr int length = 52;
+  template <class V>
+  ZOR_INLINE static Parts<V, 52> parts(const Rows<V, 52>& x) {
+    return butterflies::fifty_two_by_correlations<R, stored_constants::Sse42Thirteen>(x);
+  }
+};
+struct FiftyOneByCorrelations {
+  static constexpr int length = 51;
+  template <class V>
+  ZOR_INLINE static Parts<V, 51> parts(const Rows<V, 51>& x) {
+    return butterflies::fifty_one_by_correlations<R, stored_constants::Sse42Seventeen>(x);
+  }
+};
+struct FiftySevenBySquares {
+  static constexpr int length = 57;
+  template <class V>
+  ZOR_INLINE static Parts<V, 57> parts(const Rows<V, 57>& x) {
+    return butterflies::fifty_seven_by_squares<R, stored_constants::Sse42Nineteen>(x);
+  }
+};
+
 }  // namespace networks
 
 // 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
-// the pairs first.
+// the pairs first; SSE4.2's 51, 52, 54 and 57 by its own descriptions.
 template <>
 struct SmallNetwork<46>
     : networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts> {};
@@ -86,19 +128,27 @@ template <>
 struct SmallNetwork<47> : networks::RaderPrime<47> {};
 template <>
 struct SmallNetwork<51>
-    : networks::CoprimePair<17, 3, networks::RaderPrime<17>, networks::PairParts<3>> {};
+    : std::conditional_t<
+          this_variant == Variant::v4, networks::FiftyOneByCorrelations,
+          networks::CoprimePair<17, 3, networks::RaderPrime<17>, networks::PairParts<3>>> {};
 template <>
 struct SmallNetwork<52>
-    : networks::CoprimePair<13, 4, networks::RaderPrime<13>, networks::FourParts> {};
+    : std::conditional_t<
+          this_variant == Variant::v4, networks::FiftyTwoByCorrelations,
+          networks::CoprimePair<13, 4, networks::RaderPrime<13>, networks::FourParts>> {};
 template <>
 struct SmallNetwork<53> : networks::RaderPrime<53> {};
 template <>
-struct SmallNetwork<54> : networks::CoprimePair<2, 27, networks::TwoParts, SmallNetwork<27>> {};
+struct SmallNetwork<54>
+    : std::conditional_t<this_variant == Variant::v4, networks::FiftyFourByClasses,
+                         networks::CoprimePair<2, 27, networks::TwoParts, SmallNetwork<27>>> {};
 template <>
 struct SmallNetwork<55>
     : networks::CoprimePair<11, 5, networks::PairParts<11>, networks::PairParts<5>> {};
 template <>
-struct SmallNetwork<57> : networks::CoprimePair<19, 3, SmallNetwork<19>, networks::PairParts<3>> {};
+struct SmallNetwork<57>
+    : std::conditional_t<this_variant == Variant::v4, networks::FiftySevenBySquares,
+                         networks::CoprimePair<19, 3, SmallNetwork<19>, networks::PairParts<3>>> {};
 template <>
 struct SmallNetwork<58>
     : networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts> {};
