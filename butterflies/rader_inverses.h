@@ -36,6 +36,20 @@ ZOR_INLINE void place_sums(Parts<V, P>& parts, const V& cosine, const V& sine) {
   }
 }
 
+// The same for a sine sum that arrives negated.
+template <int P, int G, int Pos, class V>
+ZOR_INLINE void place_negated_sine(Parts<V, P>& parts, const V& cosine, const V& negated_sine) {
+  constexpr int order = P - 1;
+  constexpr int k = rader::power(G, (order - Pos) % order, P);
+  if constexpr (2 * k < P) {
+    parts[k] = cosine;
+    parts[P - k] = -negated_sine;
+  } else {
+    parts[P - k] = cosine;
+    parts[k] = negated_sine;
+  }
+}
+
 // Z_a + conj_j Z_b and Z_a - conj_j Z_b, the butterfly of an inverse between f and its partner.
 template <class V>
 struct ConjugateButterfly {
@@ -48,7 +62,276 @@ ZOR_INLINE ConjugateButterfly<V> with_conjugate(const V& a_re, const V& a_im, co
   return {a_re + b_re, a_im - b_im, a_re - b_re, a_im + b_im};
 }
 
+// A formal value re + j im.
+template <class V>
+struct Formal {
+  V re, im;
+};
+
+// The real outputs R_p = w + sum over 0 < f < 5 of Re_j(Z_f exp(2 pi j p f / 9)), p = 0 to 8, by
+// 3 x 3 in time over f: the class f = 3, 6 from Z_3 and the class f = 1, 4, 7 from
+// (a, b, conj_j c) = (Z_1, Z_4, conj_j Z_2), whose 3-point transforms T_0, T_1, T_2 turn by
+// exp(2 pi j p / 9) into Y_p; then R_(p+3r) = G_p + Re_j(Y_p exp(2 pi j r / 3)). The factor
+// sqrt(3) / 2 of the last 3-point steps is taken into the turns, whose imaginary parts only it
+// meets, and into Z_3, which arrives as (Re_j Z_3, sqrt(3) / 2 Im_j Z_3). `Swapped` takes
+// (b, c) = (conj_j Z_2, conj_j Z_4), which exchanges T_1 and T_2.
+template <class Roots, bool Swapped, class V>
+ZOR_INLINE Rows<V, 9> nine_by_threes(const V& w, const Formal<V>& a, const Formal<V>& b,
+                                     const Formal<V>& c, const V& z3_re, const V& z3_scaled_im) {
+  using T = typename V::Scalar;
+  constexpr T half = 0.5;
+  constexpr double root = Roots::root(1, 3).sine;
+  constexpr T h = static_cast<T>(root);
+  constexpr Angle<double> w1 = Roots::root(1, 9), w2 = Roots::root(2, 9);
+  constexpr T c1 = static_cast<T>(w1.cosine), s1 = static_cast<T>(w1.sine);
+  constexpr T c2 = static_cast<T>(w2.cosine), s2 = static_cast<T>(w2.sine);
+  constexpr T hc1 = static_cast<T>(root * w1.cosine), hs1 = static_cast<T>(root * w1.sine);
+  constexpr T hc2 = static_cast<T>(root * w2.cosine), hs2 = static_cast<T>(root * w2.sine);
+
+  // The class of f = 3, 6.
+  const V g0 = w + z3_re;
+  const V g_rest = w - half * z3_re;
+  const V g[3] = {g0, g_rest - z3_scaled_im, g_rest + z3_scaled_im};
+
+  // The class of f = 1, 4, 7: T_0 = a + b + c, T_(1,2) = a - (b + c) / 2 +- j sqrt(3)/2 (b - c),
+  // with c conjugated.
+  const V sum_re = b.re + c.re, sum_im = b.im - c.im;
+  const V difference_re = b.re - c.re, difference_im = b.im + c.im;
+  const Formal<V> t0{a.re + sum_re, a.im + sum_im};
+  const V m_re = a.re - half * sum_re, m_im = a.im - half * sum_im;
+  const V e_re = rounded(h * difference_re), e_im = rounded(h * difference_im);
+  const Formal<V> plus{m_re - e_im, m_im + e_re}, minus{m_re + e_im, m_im - e_re};
+  const Formal<V>& t1 = Swapped ? minus : plus;
+  const Formal<V>& t2 = Swapped ? plus : minus;
+
+  // The turns, each as Re_j Y and sqrt(3)/2 Im_j Y.
+  const V y_re[3] = {t0.re, c1 * t1.re - rounded(s1 * t1.im), c2 * t2.re - rounded(s2 * t2.im)};
+  const V y_im[3] = {rounded(h * t0.im), hs1 * t1.re + rounded(hc1 * t1.im),
+                     hs2 * t2.re + rounded(hc2 * t2.im)};
+
+  Rows<V, 9> r;
+  ZOR_UNROLL
+  for (int p = 0; p < 3; ++p) {
+    const V rest = g[p] - half * y_re[p];
+    r[p] = g[p] + y_re[p];
+    r[p + 3] = rest - y_im[p];
+    r[p + 6] = rest + y_im[p];
+  }
+  return r;
+}
+
+// SA x + SB y for signs SA and SB.
+template <int SA, int SB, class V>
+ZOR_INLINE V signed_pair(const V& x, const V& y) {
+  if constexpr (SA > 0) {
+    return SB > 0 ? x + y : x - y;
+  } else {
+    return SB > 0 ? y - x : -(x + y);
+  }
+}
+
+// The real outputs R_q = w + sum over 0 < f < M / 2 of Re_j(E_f exp(2 pi j q f / M)), q = 0 to
+// M - 1, of an odd M in direct form: outputs q and M - q share the cosine terms and the sine terms.
+template <int M, class Roots, class V>
+ZOR_INLINE Rows<V, M> hermitian_direct(const V& w, const Rows<V, (M + 1) / 2>& re,
+                                       const Rows<V, (M + 1) / 2>& im) {
+  constexpr int count = (M + 1) / 2;
+  Rows<V, M> r;
+  unrolled<count>([&](auto q) ZOR_INLINED {
+    const auto alpha = synthesised<M, count, Frequencies::all, q, false, Roots>(&w, re);
+    const auto beta =
+        synthesised<M, count, Frequencies::all, q, true, Roots>(static_cast<const V*>(nullptr), im);
+    r[q] = signed_sum<1, -1>(alpha, beta);
+    if constexpr (q > 0) r[M - q] = signed_sum<1, 1>(alpha, beta);
+  });
+  return r;
+}
+
 }  // namespace rader_steps
+
+// L = 4 M, M odd, by prime factors, the 4-point stage first: a frequency f stands at
+// (f mod 4, f mod M) and an output at p = (M p1 + 4 q) mod L. Within each half only the
+// butterflies between f and f + 2 M remain, a product past L / 2 standing for conj_j of the one
+// at L - f: in the cosine half (f = 0, 2 mod 4) E+ = Z_f + Z_(f+2M) and E- = Z_f - Z_(f+2M), with
+// D and the middle product at q = 0, give p1 = 0 and 1; in the sine half (f = 1, 3 mod 4) E+ gives
+// p1 = 0 and j E- gives p1 = 1. Each is Hermitian over q and takes an M-point inverse in direct
+// form; a sine sum past L / 2 is the negated one of 2 M less.
+template <int M>
+struct FourByOddInverse {
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 2 * M>& re,
+                              const Rows<V, 2 * M>& im, Parts<V, P>& parts) {
+    constexpr int L = 4 * M, half = 2 * M, count = (M + 1) / 2;
+    static_assert(P == L + 1 && M % 2 == 1);
+    using rader_steps::signed_pair;
+    // The frequency at (f1, q): the conjugate's sign and the product it reads.
+    constexpr auto at = [](int f1, int q) {
+      int f = 0;
+      while (f % 4 != f1 || f % M != q) ++f;
+      return f;
+    };
+    const auto transforms = [&](auto first) ZOR_INLINED {
+      constexpr int f1 = first;  // 0 for the cosine half, 1 for the sine half
+      Rows<V, count> plus_re, plus_im, minus_re, minus_im;
+      unrolled<count>([&](auto q) ZOR_INLINED {
+        if constexpr (q > 0) {
+          constexpr int fa = at(f1, q), fb = (fa + half) % L;
+          constexpr int a = fa < half ? fa : L - fa, b = fb < half ? fb : L - fb;
+          constexpr int sa = fa < half ? 1 : -1, sb = fb < half ? 1 : -1;
+          plus_re[q] = re[a] + re[b];
+          plus_im[q] = signed_pair<sa, sb>(im[a], im[b]);
+          if constexpr (f1 == 0) {
+            minus_re[q] = re[a] - re[b];
+            minus_im[q] = signed_pair<sa, -sb>(im[a], im[b]);
+          } else {
+            minus_re[q] = signed_pair<sb, -sa>(im[b], im[a]);
+            minus_im[q] = re[a] - re[b];
+          }
+        }
+      });
+      V plus_start, minus_start;
+      if constexpr (f1 == 0) {
+        plus_start = d + middle;
+        minus_start = d - middle;
+      } else {
+        // The product at q = 0, f = M or 3 M: E+ its real part and j E- its imaginary part,
+        // negated where it stands past L / 2.
+        constexpr int f = at(1, 0);
+        constexpr int product = f < half ? f : L - f;
+        plus_start = re[product];
+        minus_start = f < half ? -im[product] : im[product];
+      }
+      return Rows<Rows<V, M>, 2>{
+          rader_steps::hermitian_direct<M, Roots>(plus_start, plus_re, plus_im),
+          rader_steps::hermitian_direct<M, Roots>(minus_start, minus_re, minus_im)};
+    };
+    const auto cosines = transforms(std::integral_constant<int, 0>{});
+    const auto sines = transforms(std::integral_constant<int, 1>{});
+    // Position p < L / 2 from the outputs (p1, q) with p = (M p1 + 4 q) mod L or p + L / 2.
+    unrolled<half>([&](auto p) ZOR_INLINED {
+      constexpr auto source = [](int position) {
+        for (int p1 = 0; p1 < 2; ++p1) {
+          for (int q = 0; q < M; ++q) {
+            if ((M * p1 + 4 * q) % L == position) return std::array<int, 3>{p1, q, 1};
+            if ((M * p1 + 4 * q) % L == position + half) return std::array<int, 3>{p1, q, -1};
+          }
+        }
+        return std::array<int, 3>{};
+      };
+      constexpr std::array<int, 3> from = source(p);
+      const V& cosine = cosines[from[0]][from[1]];
+      const V& sine = sines[from[0]][from[1]];
+      if constexpr (from[2] > 0) {
+        rader_steps::place_sums<P, G, p>(parts, cosine, sine);
+      } else {
+        rader_steps::place_negated_sine<P, G, p>(parts, cosine, sine);
+      }
+    });
+  }
+};
+
+// The L-point transform of a sequence that arrives as its symmetric pairs: a[m] the sum of
+// positions m and m + L / 2 and a[m + L / 2] their difference, m < L / 2, by 2 x L / 2 as the
+// pairs' butterflies would have it, the Half-point transforms of the sums and of the differences.
+template <int Half, class Second>
+struct GivenPairs {
+  static constexpr int length = 2 * Half;
+  template <class V>
+  ZOR_INLINE static Parts<V, 2 * Half> parts(const Rows<V, 2 * Half>& a) {
+    return prime_factor_parts<2, Half>(
+        a,
+        [](auto g, const Rows<V, 2>& group) ZOR_INLINED {
+          // Group g pairs positions 2 g and 2 g + Half: past Half their difference is negated.
+          if constexpr (2 * g % (2 * Half) < Half) {
+            return Parts<V, 2>{group[0], group[1]};
+          } else {
+            return Parts<V, 2>{group[1], -group[0]};
+          }
+        },
+        [](auto, const Rows<V, Half>& row) ZOR_INLINED { return Second::template parts<V>(row); });
+  }
+};
+
+// L = 2 M, M an odd prime: each half is an M-point inverse of Hermitian values, R_q = E + sum over
+// 0 < t < M / 2 of Re_j(W_t exp(2 pi j q t / M)), by Rader's scheme for M (`Inner`, whose analysis
+// takes given pairs): position t of its Rader order in the first half holds Re_j W_t as a pair's
+// sum and Im_j W_t as its difference, so that its cosine sums C_q and sine sums S_q give
+// R_q = C_q - S_q and R_(M-q) = C_q + S_q. The cosine half has W_t = Z_(2t) and E = D; the sine
+// half W_t the product of the odd f = t mod M and E the middle product, and its output q stands at
+// p = 2 q mod L, the negated sine sum of M less past M. A product past L / 2 stands for conj_j of
+// the one at L - f.
+template <class Inner>
+struct ByInnerRaderInverse {
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, Inner::length>& re,
+                              const Rows<V, Inner::length>& im, Parts<V, P>& parts) {
+    constexpr int M = Inner::length, L = 2 * M, g = Inner::generator;
+    static_assert(P == L + 1);
+    const auto half = [&](const V& start, auto of_frequency) ZOR_INLINED {
+      Rows<V, M> x;
+      x[0] = start;
+      unrolled<(M - 1) / 2>([&](auto r) ZOR_INLINED {
+        constexpr int t = rader::power(g, r, M);
+        // W_t, conjugated where t or its frequency lies past the half.
+        constexpr int f = of_frequency(t <= M / 2 ? t : M - t);
+        constexpr int product = f < M ? f : L - f;
+        constexpr bool conjugated = (t > M / 2) != (f > M);
+        x[t] = re[product];
+        x[M - t] = conjugated ? -im[product] : im[product];
+      });
+      const Parts<V, M> inner = Inner::template parts<V>(x);
+      Rows<V, M> r;
+      r[0] = inner[0];
+      ZOR_UNROLL
+      for (int q = 1; 2 * q < M; ++q) {
+        r[q] = inner[q] - inner[M - q];
+        r[M - q] = inner[q] + inner[M - q];
+      }
+      return r;
+    };
+    const Rows<V, M> cosines = half(d, [](int t) { return 2 * t; });
+    const Rows<V, M> sines = half(middle, [](int t) { return t % 2 == 1 ? t : t + M; });
+    unrolled<M>([&](auto q) ZOR_INLINED {
+      constexpr int p = 2 * q;
+      if constexpr (p < M) {
+        rader_steps::place_sums<P, G, p>(parts, cosines[p], sines[q]);
+      } else {
+        rader_steps::place_negated_sine<P, G, p - M>(parts, cosines[p - M], sines[q]);
+      }
+    });
+  }
+};
+
+// L = 18: each half a 9-point inverse by 3 x 3 (rader_steps::nine_by_threes). The cosine half at p
+// is D + sum over f = 2, 4, 6, 8 of Re_j(Z_f exp(2 pi j p (f / 2) / 9)); the sine half at p = 2 q
+// mod 18 is M + sum over the odd f of Re_j(Z_f exp(2 pi j q f / 9)), f taken mod 9, so that Z_7 and
+// Z_5 stand at 2 and 4 conjugated, and a position past 9 is the negated sine sum of 9 less. Both
+// take Im_j Z_3 and Im_j Z_6 times sqrt(3) / 2 from the kernel.
+struct NineByThreesInverse {
+  template <class Roots>
+  static constexpr double im_scale(int f) {
+    return f == 3 || f == 6 ? Roots::root(1, 3).sine : 1.0;
+  }
+
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 9>& re,
+                              const Rows<V, 9>& im, Parts<V, P>& parts) {
+    static_assert(P == 19);
+    using rader_steps::Formal, rader_steps::nine_by_threes;
+    const Rows<V, 9> cosines = nine_by_threes<Roots, false>(d, {re[2], im[2]}, {re[8], im[8]},
+                                                            {re[4], im[4]}, re[6], im[6]);
+    const Rows<V, 9> sines = nine_by_threes<Roots, true>(middle, {re[1], im[1]}, {re[7], im[7]},
+                                                         {re[5], im[5]}, re[3], im[3]);
+    unrolled<9>([&](auto q) ZOR_INLINED {
+      constexpr int p = 2 * q;
+      if constexpr (p < 9) {
+        rader_steps::place_sums<P, G, p>(parts, cosines[p], sines[q]);
+      } else {
+        rader_steps::place_negated_sine<P, G, p - 9>(parts, cosines[p - 9], sines[q]);
+      }
+    });
+  }
+};
 
 // L = 12 as 4 x 3 by prime factors, the 4-point stage first. With w = exp(2 pi j / 12), the cosine
 // half at p is D + (-1)^p M + Re_j((Z_4 + (-1)^p conj_j Z_2) w^(4p)) and the sine half

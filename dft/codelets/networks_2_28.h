@@ -96,21 +96,40 @@ struct RaderRecipe<17> : InverseWhere<this_variant == Variant::v6, RadixTwoInver
       this_variant == Variant::v4, InParts<SixteenByHalves<R, difference_first>>,
       std::conditional_t<this_variant == Variant::v6, SixteenInTime, SixteenParts>>;
 };
-// AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3.
+// AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3; SSE2 takes the
+// inverse halves by 3 x 3.
 template <>
-struct RaderRecipe<19> {
+struct RaderRecipe<19> : InverseWhere<this_variant == Variant::v6, NineByThreesInverse> {
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
   using Analysis = CoprimePair<2, 9, TwoParts, NineParts>;
   using Half = NineParts;
 };
+// SSE2 takes the inverse halves of 23 as 11-point inverses by Rader's scheme, generator 2 over
+// 2 x 5, on the halves' values as given pairs.
+struct ElevenOfPairs {
+  static constexpr int generator = 2;
+  using Analysis = GivenPairs<5, PairParts<5>>;
+};
 template <>
-struct RaderRecipe<23> {
+struct RaderRecipe<23>
+    : InverseWhere<this_variant == Variant::v6, ByInnerRaderInverse<Rader<11, ElevenOfPairs, R>>> {
   static constexpr int generator = 5;
   using Analysis = CoprimePair<2, 11, TwoParts, PairParts<11>>;
 };
 
 template <int P>
 using RaderPrime = Rader<P, RaderRecipe<P>, R>;
+
+// A prime's recipe by the root w^F, for the Rader pieces of a composite with the other factor F.
+template <int P, int F>
+struct Rotated : RaderRecipe<P> {
+  static constexpr int rotation = F;
+};
+
+// SSE2 takes the Rader pieces of 26, 34, 38 and 39 by the root w^F of their other factor F.
+template <int P, int F>
+using PieceOf =
+    std::conditional_t<this_variant == Variant::v6, Rader<P, Rotated<P, F>, R>, RaderPrime<P>>;
 
 }  // namespace networks
 
@@ -193,7 +212,7 @@ struct SmallNetwork<25>
           networks::CooleyTukey<5, 5, networks::Pairs<5>, networks::Pairs<5>, networks::R>> {};
 template <>
 struct SmallNetwork<26>
-    : networks::CoprimePair<13, 2, networks::RaderPrime<13>, networks::TwoParts> {};
+    : networks::CoprimePair<13, 2, networks::PieceOf<13, 2>, networks::TwoParts> {};
 template <>
 struct SmallNetwork<27>
     : networks::InParts<networks::CooleyTukey<
