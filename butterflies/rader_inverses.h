@@ -230,25 +230,227 @@ struct FourByOddInverse {
   }
 };
 
-// The L-point transform of a sequence that arrives as its symmetric pairs: a[m] the sum of
-// positions m and m + L / 2 and a[m + L / 2] their difference, m < L / 2, by 2 x L / 2 as the
-// pairs' butterflies would have it, the Half-point transforms of the sums and of the differences.
-template <int Half, class Second>
-struct GivenPairs {
-  static constexpr int length = 2 * Half;
-  template <class V>
-  ZOR_INLINE static Parts<V, 2 * Half> parts(const Rows<V, 2 * Half>& a) {
-    return prime_factor_parts<2, Half>(
-        a,
-        [](auto g, const Rows<V, 2>& group) ZOR_INLINED {
-          // Group g pairs positions 2 g and 2 g + Half: past Half their difference is negated.
-          if constexpr (2 * g % (2 * Half) < Half) {
-            return Parts<V, 2>{group[0], group[1]};
+namespace rader_steps {
+
+// The real outputs R_p = w + sum over 0 < k < 3 M / 2 of Re_j(W_k exp(2 pi j p k / (3 M))), p = 0
+// to 3 M - 1, M odd and prime to 3, from value(Constant<k>{}), the formal W_k at any 0 < k < 3 M
+// (W_(3M-k) = conj_j W_k), by prime factors: k at (k mod 3, k mod M) and the output at
+// p = (M p1 + 3 p2) mod 3 M. The 3-point transforms of the classes k mod M first, class 0 real
+// from its one value at (1, 0), the others in conjugate pairs, then for each p1 the M-point
+// inverse in direct form. `ScaledClassZero`: the value at (1, 0) comes with Im_j times
+// sqrt(3) / 2 already.
+template <int M, class Roots, bool ScaledClassZero, class V, class Value>
+ZOR_INLINE Rows<V, 3 * M> three_by_odd(const V& start, const Value& value) {
+  using T = typename V::Scalar;
+  constexpr int H = 3 * M, count = (M + 1) / 2;
+  static_assert(M % 2 == 1 && M % 3 != 0);
+  constexpr T half = 0.5, h = static_cast<T>(Roots::root(1, 3).sine);
+  // k at (k1, k2) by the Chinese remainders.
+  constexpr auto at = [](int k1, int k2) {
+    int k = 0;
+    while (k % 3 != k1 || k % M != k2) ++k;
+    return k;
+  };
+  // Class 0: start + Re_j(Z exp(2 pi j p1 / 3)) for the value Z at (1, 0).
+  const Formal<V> z = value(Constant<at(1, 0)>{});
+  const V scaled_im = ScaledClassZero ? z.im : rounded(h * z.im);
+  const V rest = start - half * z.re;
+  const V g[3] = {start + z.re, rest - scaled_im, rest + scaled_im};
+  // The other classes: T_p1 = a + b exp(2 pi j p1 / 3) + c exp(4 pi j p1 / 3).
+  Rows<Rows<Formal<V>, 3>, count> t;
+  unrolled<count>([&](auto k2) ZOR_INLINED {
+    if constexpr (k2 > 0) {
+      const Formal<V> a = value(Constant<at(0, k2)>{});
+      const Formal<V> b = value(Constant<at(1, k2)>{});
+      const Formal<V> c = value(Constant<at(2, k2)>{});
+      const V sum_re = b.re + c.re, sum_im = b.im + c.im;
+      const V m_re = a.re - half * sum_re, m_im = a.im - half * sum_im;
+      const V e_re = rounded(h * (b.re - c.re)), e_im = rounded(h * (b.im - c.im));
+      t[k2] = {Formal<V>{a.re + sum_re, a.im + sum_im}, Formal<V>{m_re - e_im, m_im + e_re},
+               Formal<V>{m_re + e_im, m_im - e_re}};
+    }
+  });
+  Rows<V, H> r;
+  unrolled<3>([&](auto p1) ZOR_INLINED {
+    Rows<V, count> e_re{}, e_im{};
+    ZOR_UNROLL
+    for (int k2 = 1; k2 < count; ++k2) {
+      e_re[k2] = t[k2][p1].re;
+      e_im[k2] = t[k2][p1].im;
+    }
+    const Rows<V, M> column = hermitian_direct<M, Roots>(g[p1], e_re, e_im);
+    ZOR_UNROLL
+    for (int p2 = 0; p2 < M; ++p2) r[(M * p1 + 3 * p2) % H] = column[p2];
+  });
+  return r;
+}
+
+// Z_f as a formal value for 0 < f < L, conj_j of the product at L - f past L / 2.
+template <int L, class V>
+ZOR_INLINE Formal<V> product_at(int f, const Rows<V, L / 2>& re, const Rows<V, L / 2>& im) {
+  return f < L / 2 ? Formal<V>{re[f], im[f]} : Formal<V>{re[L - f], -im[L - f]};
+}
+
+}  // namespace rader_steps
+
+// L = 6 M, M odd and prime to 3, L / 2 = 3 M odd: each half is a 3 M-point inverse of Hermitian
+// values over k (rader_steps::three_by_odd), the cosine half of the products at f = 2 k with D at
+// 0, the sine half of those at f = 3 M + 2 k with the middle product at 0, which turns its output p
+// by (-1)^p. Class 0 takes its one product, at f = M or 2 M, with Im_j times sqrt(3) / 2 from the
+// kernel.
+template <int M>
+struct ThreeByOddInverse {
+  template <class Roots>
+  static constexpr double im_scale(int f) {
+    return f == M || f == 2 * M ? Roots::root(1, 3).sine : 1.0;
+  }
+
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 3 * M>& re,
+                              const Rows<V, 3 * M>& im, Parts<V, P>& parts) {
+    constexpr int H = 3 * M, L = 2 * H;
+    static_assert(P == L + 1);
+    const auto transform = [&](auto sine) ZOR_INLINED {
+      return rader_steps::three_by_odd<M, Roots, true>(sine ? middle : d, [&](auto k) ZOR_INLINED {
+        return rader_steps::product_at<L>((sine ? H + 2 * k : 2 * k) % L, re, im);
+      });
+    };
+    const Rows<V, H> cosines = transform(std::false_type{});
+    const Rows<V, H> sines = transform(std::true_type{});
+    unrolled<H>([&](auto p) ZOR_INLINED {
+      if constexpr (p % 2 == 0) {
+        rader_steps::place_sums<P, G, p>(parts, cosines[p], sines[p]);
+      } else {
+        rader_steps::place_negated_sine<P, G, p>(parts, cosines[p], sines[p]);
+      }
+    });
+  }
+};
+
+// L = 12 M, M odd and prime to 3, L / 2 = 6 M: the cosine half over the even f = 2 k is a
+// 6 M-point inverse by 2 x 3 M, the butterflies between k and k + 3 M first, their sums and
+// differences each a 3 M-point inverse (rader_steps::three_by_odd) for the outputs
+// p = (3 M p1 + 2 p2) mod 6 M, D and the middle product at 0; the sine half takes each odd f with
+// f + 6 M: at the even positions 2 a the sums Z_f + conj_j Z_(6M-f), at the odd ones the
+// differences turned by exp(2 pi j f / L), each a 3 M-point inverse over the f = 3 M + 2 l mod 6 M,
+// which turns its output a by (-1)^a. f = 3 M is its own partner: Re_j Z at the even positions,
+// -Im_j Z at the odd ones. The turned difference of class 0, at f = M, takes sqrt(3) / 2 into its
+// products.
+template <int M>
+struct FourByThreeByOddInverse {
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 6 * M>& re,
+                              const Rows<V, 6 * M>& im, Parts<V, P>& parts) {
+    using T = typename V::Scalar;
+    constexpr int K = 3 * M, H = 2 * K, L = 2 * H;
+    static_assert(P == L + 1);
+    using rader_steps::Formal, rader_steps::product_at, rader_steps::three_by_odd;
+    constexpr double root = Roots::root(1, 3).sine;
+
+    // The cosine half: W_k = Z_(2k), W_0 = D, W_K = the middle product.
+    const auto cosine = [&](auto differences) ZOR_INLINED {
+      constexpr bool minus = decltype(differences)::value;
+      return three_by_odd<M, Roots, false>(
+          minus ? d - middle : d + middle, [&](auto q) ZOR_INLINED {
+            constexpr int even = q % 2 == 0 ? q : q + K, odd = q % 2 == 0 ? q + K : q;
+            const Formal<V> a = product_at<L>(2 * even, re, im);
+            const Formal<V> b = product_at<L>(2 * odd, re, im);
+            if constexpr (minus) {
+              return Formal<V>{a.re - b.re, a.im - b.im};
+            } else {
+              return Formal<V>{a.re + b.re, a.im + b.im};
+            }
+          });
+    };
+    const Rows<V, K> cosine_sums = cosine(std::false_type{});
+    const Rows<V, K> cosine_differences = cosine(std::true_type{});
+
+    // The sine half: the odd f = K + 2 l mod H with their partners H - f.
+    // The value of class 0 of the 3 M points, at (1, 0).
+    constexpr int class_zero = M % 3 == 1 ? M : 2 * M;
+    const auto sine = [&](auto positions) ZOR_INLINED {
+      constexpr bool odd = decltype(positions)::value;
+      const V start = odd ? -im[K] : re[K];
+      return three_by_odd<M, Roots, odd>(start, [&](auto l) ZOR_INLINED {
+        constexpr int f = (K + 2 * l) % H;
+        if constexpr (!odd) {
+          return Formal<V>{re[f] + re[H - f], im[f] - im[H - f]};
+        } else {
+          // The difference of the f below K, turned; past K the conjugate of its partner's.
+          constexpr int low = f < K ? f : H - f;
+          const V u = re[low] - re[H - low], v = im[low] + im[H - low];
+          constexpr Angle<double> w = Roots::root(low, L);
+          constexpr T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
+          V turned_re, turned_im;
+          if constexpr (l == class_zero) {
+            // Class 0: Im_j with sqrt(3) / 2, as products of its own.
+            constexpr T hs = static_cast<T>(root * w.sine), hc = static_cast<T>(root * w.cosine);
+            turned_re = c * u - rounded(s * v);
+            turned_im = hs * u + rounded(hc * v);
           } else {
-            return Parts<V, 2>{group[1], -group[0]};
+            turned_re = c * u - rounded(s * v);
+            turned_im = s * u + rounded(c * v);
+          }
+          return f < K ? Formal<V>{turned_re, turned_im} : Formal<V>{turned_re, -turned_im};
+        }
+      });
+    };
+    const Rows<V, K> sine_even = sine(std::false_type{});
+    const Rows<V, K> sine_odd = sine(std::true_type{});
+
+    unrolled<H>([&](auto p) ZOR_INLINED {
+      constexpr auto cosine_source = [](int position) {
+        for (int p1 = 0; p1 < 2; ++p1) {
+          for (int p2 = 0; p2 < K; ++p2) {
+            if ((K * p1 + 2 * p2) % H == position) return std::array<int, 2>{p1, p2};
+          }
+        }
+        return std::array<int, 2>{};
+      };
+      constexpr std::array<int, 2> from = cosine_source(p);
+      const V& c = from[0] == 0 ? cosine_sums[from[1]] : cosine_differences[from[1]];
+      constexpr int a = p / 2;
+      const V& s = p % 2 == 0 ? sine_even[a] : sine_odd[a];
+      if constexpr (a % 2 == 0) {
+        rader_steps::place_sums<P, G, p>(parts, c, s);
+      } else {
+        rader_steps::place_negated_sine<P, G, p>(parts, c, s);
+      }
+    });
+  }
+};
+
+// The L-point transform, L = A B, A 2 or 4, of a sequence that arrives as its symmetric pairs:
+// a[m] the sum of positions m and m + L / 2 and a[m + L / 2] their difference, m < L / 2, by
+// A x B as the pairs' butterflies would have it, the A-point transforms over positions g A + i B
+// taking their first butterflies as given, then the B-point transforms (`Second`).
+template <int A, int B, class Second>
+struct GivenPairs {
+  static constexpr int length = A * B;
+  template <class V>
+  ZOR_INLINE static Parts<V, A * B> parts(const Rows<V, A * B>& a) {
+    constexpr int L = A * B;
+    static_assert(A == 2 || A == 4);
+    return prime_factor_parts<A, B>(
+        a,
+        [](auto g, const Rows<V, A>& group) ZOR_INLINED {
+          // The pair of members i and i + A / 2: its sum, and its difference negated where member
+          // i lies past the half.
+          const auto pair = [&](auto i) ZOR_INLINED {
+            if constexpr ((A * g + B * i) % L < L / 2) {
+              return Rows<V, 2>{group[i], group[i + A / 2]};
+            } else {
+              return Rows<V, 2>{group[i + A / 2], -group[i]};
+            }
+          };
+          if constexpr (A == 2) {
+            return Parts<V, 2>(pair(Constant<0>{}));
+          } else {
+            const Rows<V, 2> first = pair(Constant<0>{}), second = pair(Constant<1>{});
+            return Parts<V, 4>{first[0] + second[0], first[1], first[0] - second[0], second[1]};
           }
         },
-        [](auto, const Rows<V, Half>& row) ZOR_INLINED { return Second::template parts<V>(row); });
+        [](auto, const Rows<V, B>& row) ZOR_INLINED { return Second::template parts<V>(row); });
   }
 };
 

@@ -108,13 +108,17 @@ struct RaderRecipe<19> : InverseWhere<this_variant == Variant::v6, NineByThreesI
 // 2 x 5, on the halves' values as given pairs.
 struct ElevenOfPairs {
   static constexpr int generator = 2;
-  using Analysis = GivenPairs<5, PairParts<5>>;
+  using Analysis = GivenPairs<2, 5, PairParts<5>>;
 };
 template <>
 struct RaderRecipe<23>
     : InverseWhere<this_variant == Variant::v6, ByInnerRaderInverse<Rader<11, ElevenOfPairs, R>>> {
   static constexpr int generator = 5;
   using Analysis = CoprimePair<2, 11, TwoParts, PairParts<11>>;
+};
+// The same 23 on given pairs, for the inverse halves of 47.
+struct TwentyThreeOfPairs : RaderRecipe<23> {
+  using Analysis = GivenPairs<2, 11, PairParts<11>>;
 };
 
 template <int P>
