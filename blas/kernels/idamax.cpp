@@ -36,8 +36,9 @@ template <bool Unit>
 int first_largest(int n, const double* x, std::ptrdiff_t inc) {
   Magnitude largest = -1;
   int best = 0;
-  for (int start = 0; start < n; start += block) {
-    const int length = std::min(block, n - start);
+  // The start is as wide as a pointer: n may lie within a block of the largest int.
+  for (std::ptrdiff_t start = 0; start < n; start += block) {
+    const int length = static_cast<int>(std::min<std::ptrdiff_t>(block, n - start));
     const double* values = x + start * inc;
     const Magnitude candidate = length == block ? largest_in<block, Unit>(values, inc, block)
                                                 : largest_in<0, Unit>(values, inc, length);
@@ -46,11 +47,11 @@ int first_largest(int n, const double* x, std::ptrdiff_t inc) {
     if (candidate > infinity) {
       // The block holds the first NaN.
       while (magnitude_of(values[i * inc]) <= infinity) ++i;
-      return start + i + 1;
+      return static_cast<int>(start + i + 1);
     }
     while (magnitude_of(values[i * inc]) != candidate) ++i;
     largest = candidate;
-    best = start + i;
+    best = static_cast<int>(start + i);
   }
   return best + 1;
 }
