@@ -35,8 +35,8 @@ constexpr int power(int g, int e, int p) {
 enum class KernelPart { cosine, sine, by_parity };
 
 // The multipliers of a kernel over `length` steps of the generator g, kappa_t = exp(i theta_t)
-// with theta_t = 2 pi g^-t / p: 2 Re K_f and 2 Im K_f at 0 < f < length / 2, the real K_0 and
-// K_(length/2), from sums in long double.
+// with theta_t = 2 pi r g^-t / p for the root exp(2 pi i r / p): 2 Re K_f and 2 Im K_f at
+// 0 < f < length / 2, the real K_0 and K_(length/2), from sums in long double.
 struct Kernel {
   double re[64] = {};
   double im[64] = {};
@@ -44,9 +44,10 @@ struct Kernel {
   double middle = 0;
 };
 
-constexpr Kernel kernel(int p, int g, int length, KernelPart part) {
+constexpr Kernel kernel(int p, int g, int length, KernelPart part, int r = 1) {
   const auto value = [&](int t, int f) {
-    const Angle<long double> kappa = long_root_of_unity(power(g, (length - t) % length, p), p);
+    const Angle<long double> kappa =
+        long_root_of_unity(static_cast<long long>(r) * power(g, (length - t) % length, p), p);
     const bool sine = part == KernelPart::sine || (part == KernelPart::by_parity && f % 2 == 1);
     return sine ? kappa.sine : kappa.cosine;
   };
@@ -146,41 +147,104 @@ ZOR_INLINE V signed_sum(const Term<V>& x, const Term<V>& y) {
 // Outputs q and h - q of an inverse transform of period h from its two halves: the cosine half
 // alpha and the sine half beta give y_q = alpha - beta and y_(h-q) = mirror (alpha + beta), with
 // mirror 1 for a cyclic transform and -1 for one of odd frequencies. place(output, y, -y) takes
-// each, output q of the correlations being output g^-q of the prime.
+// each, output q of the correlations being output g^-q of the prime, as a constant, and y and -y
+// as functions that form them, so that only the one it takes is formed.
 template <int P, int G, int H, int Q, int Mirror, class V, class Place>
 ZOR_INLINE void place_pair(const Term<V>& alpha, const Term<V>& beta, const Place& place) {
   constexpr int order = P - 1;
-  place(rader::power(G, (order - Q) % order, P), signed_sum<1, -1>(alpha, beta),
-        signed_sum<-1, 1>(alpha, beta));
+  place(
+      Constant<rader::power(G, (order - Q) % order, P)>{},
+      [&]() ZOR_INLINED { return signed_sum<1, -1>(alpha, beta); },
+      [&]() ZOR_INLINED { return signed_sum<-1, 1>(alpha, beta); });
   if constexpr (Q != 0 && 2 * Q != H) {
-    place(rader::power(G, (order - (H - Q)) % order, P), signed_sum<Mirror, Mirror>(alpha, beta),
-          signed_sum<-Mirror, -Mirror>(alpha, beta));
+    place(
+        Constant<rader::power(G, (order - (H - Q)) % order, P)>{},
+        [&]() ZOR_INLINED { return signed_sum<Mirror, Mirror>(alpha, beta); },
+        [&]() ZOR_INLINED { return signed_sum<-Mirror, -Mirror>(alpha, beta); });
   }
 }
 
 // The kernel's product of a conjugate pair of frequencies, A_f = U - j V times a + j b:
-// a U + b V and b U - a V.
-template <const rader::Kernel& K, int F, class V>
+// a U + b V and b U - a V, the second times `ImScale` where an inverse takes it so, by that factor
+// multiplied into the kernel's two constants.
+template <const rader::Kernel& K, int F, double ImScale = 1.0, class V>
 ZOR_INLINE void kernel_product(const V& u, const V& v, V& re, V& im) {
   using T = typename V::Scalar;
   constexpr T a = static_cast<T>(K.re[F]), b = static_cast<T>(K.im[F]);
   re = a * u + rounded(b * v);
-  im = b * u - rounded(a * v);
+  if constexpr (ImScale == 1.0) {
+    im = b * u - rounded(a * v);
+  } else {
+    constexpr T scaled_a = static_cast<T>(ImScale * K.re[F]);
+    constexpr T scaled_b = static_cast<T>(ImScale * K.im[F]);
+    im = scaled_b * u - rounded(scaled_a * v);
+  }
+}
+
+// The factor by which a recipe's factored inverse takes Im_j Z_f, 1 where it names none.
+template <class Recipe, class Roots, int F>
+constexpr double kernel_im_scale() {
+  if constexpr (requires { Recipe::Inverse::template im_scale<Roots>(F); }) {
+    return Recipe::Inverse::template im_scale<Roots>(F);
+  } else {
+    return 1.0;
+  }
 }
 
 }  // namespace rader_steps
 
+// The root of unity exp(-2 pi i r / p) by which a recipe transforms: its `rotation` r, 1 where it
+// names none.
+template <class Recipe>
+constexpr int rotation_of() {
+  if constexpr (requires { Recipe::rotation; }) {
+    return Recipe::rotation;
+  } else {
+    return 1;
+  }
+}
+
 // Recipe: `generator`, `Analysis`, the network of the L permuted inputs (parts(a)), and where it
-// has one, `Inverse`, the network of both halves of the inverse (rader_inverses.h).
+// has one, `Inverse`, the network of both halves of the inverse (rader_inverses.h), and
+// `rotation`, r where it transforms by the root w^r: its kernel takes the angles r theta_t, and
+// its output k is output r k of the plain transform, placed there.
 template <int P, class Recipe, class Roots>
 struct Rader {
   static constexpr int length = P;
+  static constexpr int generator = Recipe::generator;
 
   template <class V>
   ZOR_INLINE static Parts<V, P> parts(const Rows<V, P>& x) {
+    constexpr int r = rotation_of<Recipe>();
+    if constexpr (r == 1) {
+      return rotated_parts<V>(x);
+    } else {
+      // Output k of the rotated transform is output r k of the plain one: C_k moves to the slot of
+      // r k, S_k with it, negated where r k lies past the half.
+      const Parts<V, P> rotated = rotated_parts<V>(x);
+      Parts<V, P> parts;
+      parts[0] = rotated[0];
+      unrolled<P / 2>([&](auto at) ZOR_INLINED {
+        constexpr int k = at + 1, plain = r * k % P;
+        if constexpr (2 * plain < P) {
+          parts[plain] = rotated[k];
+          parts[P - plain] = rotated[P - k];
+        } else {
+          parts[P - plain] = rotated[k];
+          parts[plain] = -rotated[P - k];
+        }
+      });
+      return parts;
+    }
+  }
+
+ private:
+  template <class V>
+  ZOR_INLINE static Parts<V, P> rotated_parts(const Rows<V, P>& x) {
     using T = typename V::Scalar;
     constexpr int L = P - 1, half = L / 2, g = Recipe::generator;
-    static constexpr rader::Kernel k = rader::kernel(P, g, L, rader::KernelPart::by_parity);
+    static constexpr rader::Kernel k =
+        rader::kernel(P, g, L, rader::KernelPart::by_parity, rotation_of<Recipe>());
     Rows<V, L> a;
     ZOR_UNROLL
     for (int m = 0; m < L; ++m) a[m] = x[rader::power(g, m, P)];
@@ -191,7 +255,10 @@ struct Rader {
     const V middle = rounded(static_cast<T>(k.middle) * A[half]);
     Rows<V, half> re{}, im{};
     unrolled<half>([&](auto f) ZOR_INLINED {
-      if constexpr (f > 0) rader_steps::kernel_product<k, f>(A[f], A[L - f], re[f], im[f]);
+      if constexpr (f > 0) {
+        rader_steps::kernel_product<k, f, rader_steps::kernel_im_scale<Recipe, Roots, f>()>(
+            A[f], A[L - f], re[f], im[f]);
+      }
     });
 
     Parts<V, P> parts;
@@ -218,15 +285,20 @@ struct Rader {
           static_cast<const V*>(nullptr), im);
       V cosines[2];
       int cosine_at = 0;
-      rader_steps::place_pair<P, g, half, q, 1>(cosine_alpha, cosine_beta,
-                                                [&](int, const V& value, const V&)
-                                                    ZOR_INLINED { cosines[cosine_at++] = value; });
+      rader_steps::place_pair<P, g, half, q, 1>(
+          cosine_alpha, cosine_beta, [&](auto, const auto& value, const auto&) ZOR_INLINED {
+            cosines[cosine_at++] = value();
+          });
       int at = 0;
       rader_steps::place_pair<P, g, half, q, -1>(
-          sine_alpha, sine_beta, [&](int to, const V& value, const V& negated) ZOR_INLINED {
-            const bool low = 2 * to < P;
-            parts[low ? to : P - to] = cosines[at++];
-            parts[low ? P - to : to] = low ? value : negated;
+          sine_alpha, sine_beta, [&](auto to, const auto& value, const auto& negated) ZOR_INLINED {
+            if constexpr (2 * to < P) {
+              parts[to] = cosines[at++];
+              parts[P - to] = value();
+            } else {
+              parts[P - to] = cosines[at++];
+              parts[to] = negated();
+            }
           });
     });
     return parts;
@@ -356,14 +428,18 @@ struct RaderByResidues {
       V cosines[2];
       int cosine_at = 0;
       rader_steps::place_pair<P, r, h, q, 1>(cosine_alpha, cosine_beta,
-                                             [&](int, const V& value, const V&)
-                                                 ZOR_INLINED { cosines[cosine_at++] = value; });
+                                             [&](auto, const auto& value, const auto&)
+                                                 ZOR_INLINED { cosines[cosine_at++] = value(); });
       int at = 0;
       rader_steps::place_pair<P, r, h, q, 1>(
-          sine_alpha, sine_beta, [&](int to, const V& value, const V& negated) ZOR_INLINED {
-            const bool low = 2 * to < P;
-            parts[low ? to : P - to] = cosines[at++];
-            parts[low ? P - to : to] = low ? value : negated;
+          sine_alpha, sine_beta, [&](auto to, const auto& value, const auto& negated) ZOR_INLINED {
+            if constexpr (2 * to < P) {
+              parts[to] = cosines[at++];
+              parts[P - to] = value();
+            } else {
+              parts[P - to] = cosines[at++];
+              parts[to] = negated();
+            }
           });
     });
     return parts;

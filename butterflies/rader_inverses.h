@@ -36,6 +36,20 @@ ZOR_INLINE void place_sums(Parts<V, P>& parts, const V& cosine, const V& sine) {
   }
 }
 
+// The same for a sine sum that arrives negated.
+template <int P, int G, int Pos, class V>
+ZOR_INLINE void place_negated_sine(Parts<V, P>& parts, const V& cosine, const V& negated_sine) {
+  constexpr int order = P - 1;
+  constexpr int k = rader::power(G, (order - Pos) % order, P);
+  if constexpr (2 * k < P) {
+    parts[k] = cosine;
+    parts[P - k] = -negated_sine;
+  } else {
+    parts[P - k] = cosine;
+    parts[k] = negated_sine;
+  }
+}
+
 // Z_a + conj_j Z_b and Z_a - conj_j Z_b, the butterfly of an inverse between f and its partner.
 template <class V>
 struct ConjugateButterfly {
@@ -48,7 +62,487 @@ ZOR_INLINE ConjugateButterfly<V> with_conjugate(const V& a_re, const V& a_im, co
   return {a_re + b_re, a_im - b_im, a_re - b_re, a_im + b_im};
 }
 
+// A formal value re + j im.
+template <class V>
+struct Formal {
+  V re, im;
+};
+
+// The real outputs R_p = w + sum over 0 < f < 5 of Re_j(Z_f exp(2 pi j p f / 9)), p = 0 to 8, by
+// 3 x 3 in time over f: the class f = 3, 6 from Z_3 and the class f = 1, 4, 7 from
+// (a, b, conj_j c) = (Z_1, Z_4, conj_j Z_2), whose 3-point transforms T_0, T_1, T_2 turn by
+// exp(2 pi j p / 9) into Y_p; then R_(p+3r) = G_p + Re_j(Y_p exp(2 pi j r / 3)). The factor
+// sqrt(3) / 2 of the last 3-point steps multiplies Im_j Y_p and Im_j Z_3 alone; `Folded` takes it
+// into the turns' constants and has Z_3 arrive as (Re_j Z_3, sqrt(3) / 2 Im_j Z_3), otherwise it
+// multiplies the turned values. `Swapped` takes (b, c) = (conj_j Z_2, conj_j Z_4), which
+// exchanges T_1 and T_2.
+template <class Roots, bool Swapped, bool Folded, class V>
+ZOR_INLINE Rows<V, 9> nine_by_threes(const V& w, const Formal<V>& a, const Formal<V>& b,
+                                     const Formal<V>& c, const V& z3_re, const V& z3_im) {
+  using T = typename V::Scalar;
+  constexpr T half = 0.5;
+  constexpr double root = Roots::root(1, 3).sine;
+  constexpr T h = static_cast<T>(root);
+  constexpr Angle<double> w1 = Roots::root(1, 9), w2 = Roots::root(2, 9);
+  constexpr T c1 = static_cast<T>(w1.cosine), s1 = static_cast<T>(w1.sine);
+  constexpr T c2 = static_cast<T>(w2.cosine), s2 = static_cast<T>(w2.sine);
+  constexpr T hc1 = static_cast<T>(root * w1.cosine), hs1 = static_cast<T>(root * w1.sine);
+  constexpr T hc2 = static_cast<T>(root * w2.cosine), hs2 = static_cast<T>(root * w2.sine);
+
+  // The class of f = 3, 6.
+  const V g0 = w + z3_re;
+  const V g_rest = w - half * z3_re;
+  const V z3_scaled_im = Folded ? z3_im : rounded(h * z3_im);
+  const V g[3] = {g0, g_rest - z3_scaled_im, g_rest + z3_scaled_im};
+
+  // The class of f = 1, 4, 7: T_0 = a + b + c, T_(1,2) = a - (b + c) / 2 +- j sqrt(3)/2 (b - c),
+  // with c conjugated.
+  const V sum_re = b.re + c.re, sum_im = b.im - c.im;
+  const V difference_re = b.re - c.re, difference_im = b.im + c.im;
+  const Formal<V> t0{a.re + sum_re, a.im + sum_im};
+  const V m_re = a.re - half * sum_re, m_im = a.im - half * sum_im;
+  const V e_re = rounded(h * difference_re), e_im = rounded(h * difference_im);
+  const Formal<V> plus{m_re - e_im, m_im + e_re}, minus{m_re + e_im, m_im - e_re};
+  const Formal<V>& t1 = Swapped ? minus : plus;
+  const Formal<V>& t2 = Swapped ? plus : minus;
+
+  // The turns, each as Re_j Y and sqrt(3)/2 Im_j Y.
+  const V y_re[3] = {t0.re, c1 * t1.re - rounded(s1 * t1.im), c2 * t2.re - rounded(s2 * t2.im)};
+  V y_im[3];
+  y_im[0] = rounded(h * t0.im);
+  if constexpr (Folded) {
+    y_im[1] = hs1 * t1.re + rounded(hc1 * t1.im);
+    y_im[2] = hs2 * t2.re + rounded(hc2 * t2.im);
+  } else {
+    y_im[1] = rounded(h * (s1 * t1.re + rounded(c1 * t1.im)));
+    y_im[2] = rounded(h * (s2 * t2.re + rounded(c2 * t2.im)));
+  }
+
+  Rows<V, 9> r;
+  ZOR_UNROLL
+  for (int p = 0; p < 3; ++p) {
+    const V rest = g[p] - half * y_re[p];
+    r[p] = g[p] + y_re[p];
+    r[p + 3] = rest - y_im[p];
+    r[p + 6] = rest + y_im[p];
+  }
+  return r;
+}
+
+// SA x + SB y for signs SA and SB.
+template <int SA, int SB, class V>
+ZOR_INLINE V signed_pair(const V& x, const V& y) {
+  if constexpr (SA > 0) {
+    return SB > 0 ? x + y : x - y;
+  } else {
+    return SB > 0 ? y - x : -(x + y);
+  }
+}
+
+// The real outputs R_q = w + sum over 0 < f < M / 2 of Re_j(E_f exp(2 pi j q f / M)), q = 0 to
+// M - 1, of an odd M in direct form: outputs q and M - q share the cosine terms and the sine terms.
+template <int M, class Roots, class V>
+ZOR_INLINE Rows<V, M> hermitian_direct(const V& w, const Rows<V, (M + 1) / 2>& re,
+                                       const Rows<V, (M + 1) / 2>& im) {
+  constexpr int count = (M + 1) / 2;
+  Rows<V, M> r;
+  unrolled<count>([&](auto q) ZOR_INLINED {
+    const auto alpha = synthesised<M, count, Frequencies::all, q, false, Roots>(&w, re);
+    const auto beta =
+        synthesised<M, count, Frequencies::all, q, true, Roots>(static_cast<const V*>(nullptr), im);
+    r[q] = signed_sum<1, -1>(alpha, beta);
+    if constexpr (q > 0) r[M - q] = signed_sum<1, 1>(alpha, beta);
+  });
+  return r;
+}
+
 }  // namespace rader_steps
+
+// L = 4 M, M odd, by prime factors, the 4-point stage first: a frequency f stands at
+// (f mod 4, f mod M) and an output at p = (M p1 + 4 q) mod L. Within each half only the
+// butterflies between f and f + 2 M remain, a product past L / 2 standing for conj_j of the one
+// at L - f: in the cosine half (f = 0, 2 mod 4) E+ = Z_f + Z_(f+2M) and E- = Z_f - Z_(f+2M), with
+// D and the middle product at q = 0, give p1 = 0 and 1; in the sine half (f = 1, 3 mod 4) E+ gives
+// p1 = 0 and j E- gives p1 = 1. Each is Hermitian over q and takes an M-point inverse in direct
+// form; a sine sum past L / 2 is the negated one of 2 M less.
+template <int M>
+struct FourByOddInverse {
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 2 * M>& re,
+                              const Rows<V, 2 * M>& im, Parts<V, P>& parts) {
+    constexpr int L = 4 * M, half = 2 * M, count = (M + 1) / 2;
+    static_assert(P == L + 1 && M % 2 == 1);
+    using rader_steps::signed_pair;
+    // The frequency at (f1, q): the conjugate's sign and the product it reads.
+    constexpr auto at = [](int f1, int q) {
+      int f = 0;
+      while (f % 4 != f1 || f % M != q) ++f;
+      return f;
+    };
+    const auto transforms = [&](auto first) ZOR_INLINED {
+      constexpr int f1 = first;  // 0 for the cosine half, 1 for the sine half
+      Rows<V, count> plus_re, plus_im, minus_re, minus_im;
+      unrolled<count>([&](auto q) ZOR_INLINED {
+        if constexpr (q > 0) {
+          constexpr int fa = at(f1, q), fb = (fa + half) % L;
+          constexpr int a = fa < half ? fa : L - fa, b = fb < half ? fb : L - fb;
+          constexpr int sa = fa < half ? 1 : -1, sb = fb < half ? 1 : -1;
+          plus_re[q] = re[a] + re[b];
+          plus_im[q] = signed_pair<sa, sb>(im[a], im[b]);
+          if constexpr (f1 == 0) {
+            minus_re[q] = re[a] - re[b];
+            minus_im[q] = signed_pair<sa, -sb>(im[a], im[b]);
+          } else {
+            minus_re[q] = signed_pair<sb, -sa>(im[b], im[a]);
+            minus_im[q] = re[a] - re[b];
+          }
+        }
+      });
+      V plus_start, minus_start;
+      if constexpr (f1 == 0) {
+        plus_start = d + middle;
+        minus_start = d - middle;
+      } else {
+        // The product at q = 0, f = M or 3 M: E+ its real part and j E- its imaginary part,
+        // negated where it stands past L / 2.
+        constexpr int f = at(1, 0);
+        constexpr int product = f < half ? f : L - f;
+        plus_start = re[product];
+        minus_start = f < half ? -im[product] : im[product];
+      }
+      return Rows<Rows<V, M>, 2>{
+          rader_steps::hermitian_direct<M, Roots>(plus_start, plus_re, plus_im),
+          rader_steps::hermitian_direct<M, Roots>(minus_start, minus_re, minus_im)};
+    };
+    const auto cosines = transforms(std::integral_constant<int, 0>{});
+    const auto sines = transforms(std::integral_constant<int, 1>{});
+    // Position p < L / 2 from the outputs (p1, q) with p = (M p1 + 4 q) mod L or p + L / 2.
+    unrolled<half>([&](auto p) ZOR_INLINED {
+      constexpr auto source = [](int position) {
+        for (int p1 = 0; p1 < 2; ++p1) {
+          for (int q = 0; q < M; ++q) {
+            if ((M * p1 + 4 * q) % L == position) return std::array<int, 3>{p1, q, 1};
+            if ((M * p1 + 4 * q) % L == position + half) return std::array<int, 3>{p1, q, -1};
+          }
+        }
+        return std::array<int, 3>{};
+      };
+      constexpr std::array<int, 3> from = source(p);
+      const V& cosine = cosines[from[0]][from[1]];
+      const V& sine = sines[from[0]][from[1]];
+      if constexpr (from[2] > 0) {
+        rader_steps::place_sums<P, G, p>(parts, cosine, sine);
+      } else {
+        rader_steps::place_negated_sine<P, G, p>(parts, cosine, sine);
+      }
+    });
+  }
+};
+
+namespace rader_steps {
+
+// The real outputs R_p = w + sum over 0 < k < 3 M / 2 of Re_j(W_k exp(2 pi j p k / (3 M))), p = 0
+// to 3 M - 1, M odd and prime to 3, from value(Constant<k>{}), the formal W_k at any 0 < k < 3 M
+// (W_(3M-k) = conj_j W_k), by prime factors: k at (k mod 3, k mod M) and the output at
+// p = (M p1 + 3 p2) mod 3 M. The 3-point transforms of the classes k mod M first, class 0 real
+// from its one value at (1, 0), the others in conjugate pairs, then for each p1 the M-point
+// inverse in direct form. `ScaledClassZero`: the value at (1, 0) comes with Im_j times
+// sqrt(3) / 2 already.
+template <int M, class Roots, bool ScaledClassZero, class V, class Value>
+ZOR_INLINE Rows<V, 3 * M> three_by_odd(const V& start, const Value& value) {
+  using T = typename V::Scalar;
+  constexpr int H = 3 * M, count = (M + 1) / 2;
+  static_assert(M % 2 == 1 && M % 3 != 0);
+  constexpr T half = 0.5, h = static_cast<T>(Roots::root(1, 3).sine);
+  // k at (k1, k2) by the Chinese remainders.
+  constexpr auto at = [](int k1, int k2) {
+    int k = 0;
+    while (k % 3 != k1 || k % M != k2) ++k;
+    return k;
+  };
+  // Class 0: start + Re_j(Z exp(2 pi j p1 / 3)) for the value Z at (1, 0).
+  const Formal<V> z = value(Constant<at(1, 0)>{});
+  const V scaled_im = ScaledClassZero ? z.im : rounded(h * z.im);
+  const V rest = start - half * z.re;
+  const V g[3] = {start + z.re, rest - scaled_im, rest + scaled_im};
+  // The other classes: T_p1 = a + b exp(2 pi j p1 / 3) + c exp(4 pi j p1 / 3).
+  Rows<Rows<Formal<V>, 3>, count> t;
+  unrolled<count>([&](auto k2) ZOR_INLINED {
+    if constexpr (k2 > 0) {
+      const Formal<V> a = value(Constant<at(0, k2)>{});
+      const Formal<V> b = value(Constant<at(1, k2)>{});
+      const Formal<V> c = value(Constant<at(2, k2)>{});
+      const V sum_re = b.re + c.re, sum_im = b.im + c.im;
+      const V m_re = a.re - half * sum_re, m_im = a.im - half * sum_im;
+      const V e_re = rounded(h * (b.re - c.re)), e_im = rounded(h * (b.im - c.im));
+      t[k2] = {Formal<V>{a.re + sum_re, a.im + sum_im}, Formal<V>{m_re - e_im, m_im + e_re},
+               Formal<V>{m_re + e_im, m_im - e_re}};
+    }
+  });
+  Rows<V, H> r;
+  unrolled<3>([&](auto p1) ZOR_INLINED {
+    Rows<V, count> e_re{}, e_im{};
+    ZOR_UNROLL
+    for (int k2 = 1; k2 < count; ++k2) {
+      e_re[k2] = t[k2][p1].re;
+      e_im[k2] = t[k2][p1].im;
+    }
+    const Rows<V, M> column = hermitian_direct<M, Roots>(g[p1], e_re, e_im);
+    ZOR_UNROLL
+    for (int p2 = 0; p2 < M; ++p2) r[(M * p1 + 3 * p2) % H] = column[p2];
+  });
+  return r;
+}
+
+// Z_f as a formal value for 0 < f < L, conj_j of the product at L - f past L / 2.
+template <int L, class V>
+ZOR_INLINE Formal<V> product_at(int f, const Rows<V, L / 2>& re, const Rows<V, L / 2>& im) {
+  return f < L / 2 ? Formal<V>{re[f], im[f]} : Formal<V>{re[L - f], -im[L - f]};
+}
+
+}  // namespace rader_steps
+
+// L = 6 M, M odd and prime to 3, L / 2 = 3 M odd: each half is a 3 M-point inverse of Hermitian
+// values over k (rader_steps::three_by_odd), the cosine half of the products at f = 2 k with D at
+// 0, the sine half of those at f = 3 M + 2 k with the middle product at 0, which turns its output p
+// by (-1)^p. Class 0 takes its one product, at f = M or 2 M, with Im_j times sqrt(3) / 2 from the
+// kernel.
+template <int M>
+struct ThreeByOddInverse {
+  template <class Roots>
+  static constexpr double im_scale(int f) {
+    return f == M || f == 2 * M ? Roots::root(1, 3).sine : 1.0;
+  }
+
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 3 * M>& re,
+                              const Rows<V, 3 * M>& im, Parts<V, P>& parts) {
+    constexpr int H = 3 * M, L = 2 * H;
+    static_assert(P == L + 1);
+    const auto transform = [&](auto sine) ZOR_INLINED {
+      return rader_steps::three_by_odd<M, Roots, true>(sine ? middle : d, [&](auto k) ZOR_INLINED {
+        return rader_steps::product_at<L>((sine ? H + 2 * k : 2 * k) % L, re, im);
+      });
+    };
+    const Rows<V, H> cosines = transform(std::false_type{});
+    const Rows<V, H> sines = transform(std::true_type{});
+    unrolled<H>([&](auto p) ZOR_INLINED {
+      if constexpr (p % 2 == 0) {
+        rader_steps::place_sums<P, G, p>(parts, cosines[p], sines[p]);
+      } else {
+        rader_steps::place_negated_sine<P, G, p>(parts, cosines[p], sines[p]);
+      }
+    });
+  }
+};
+
+// L = 12 M, M odd and prime to 3, L / 2 = 6 M: the cosine half over the even f = 2 k is a
+// 6 M-point inverse by 2 x 3 M, the butterflies between k and k + 3 M first, their sums and
+// differences each a 3 M-point inverse (rader_steps::three_by_odd) for the outputs
+// p = (3 M p1 + 2 p2) mod 6 M, D and the middle product at 0; the sine half takes each odd f with
+// f + 6 M: at the even positions 2 a the sums Z_f + conj_j Z_(6M-f), at the odd ones the
+// differences turned by exp(2 pi j f / L), each a 3 M-point inverse over the f = 3 M + 2 l mod 6 M,
+// which turns its output a by (-1)^a. f = 3 M is its own partner: Re_j Z at the even positions,
+// -Im_j Z at the odd ones. The turned difference of class 0, at f = M, takes sqrt(3) / 2 into its
+// products.
+template <int M>
+struct FourByThreeByOddInverse {
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 6 * M>& re,
+                              const Rows<V, 6 * M>& im, Parts<V, P>& parts) {
+    using T = typename V::Scalar;
+    constexpr int K = 3 * M, H = 2 * K, L = 2 * H;
+    static_assert(P == L + 1);
+    using rader_steps::Formal, rader_steps::product_at, rader_steps::three_by_odd;
+    constexpr double root = Roots::root(1, 3).sine;
+
+    // The cosine half: W_k = Z_(2k), W_0 = D, W_K = the middle product.
+    const auto cosine = [&](auto differences) ZOR_INLINED {
+      constexpr bool minus = decltype(differences)::value;
+      return three_by_odd<M, Roots, false>(
+          minus ? d - middle : d + middle, [&](auto q) ZOR_INLINED {
+            constexpr int even = q % 2 == 0 ? q : q + K, odd = q % 2 == 0 ? q + K : q;
+            const Formal<V> a = product_at<L>(2 * even, re, im);
+            const Formal<V> b = product_at<L>(2 * odd, re, im);
+            if constexpr (minus) {
+              return Formal<V>{a.re - b.re, a.im - b.im};
+            } else {
+              return Formal<V>{a.re + b.re, a.im + b.im};
+            }
+          });
+    };
+    const Rows<V, K> cosine_sums = cosine(std::false_type{});
+    const Rows<V, K> cosine_differences = cosine(std::true_type{});
+
+    // The sine half: the odd f = K + 2 l mod H with their partners H - f.
+    // The value of class 0 of the 3 M points, at (1, 0).
+    constexpr int class_zero = M % 3 == 1 ? M : 2 * M;
+    const auto sine = [&](auto positions) ZOR_INLINED {
+      constexpr bool odd = decltype(positions)::value;
+      const V start = odd ? -im[K] : re[K];
+      return three_by_odd<M, Roots, odd>(start, [&](auto l) ZOR_INLINED {
+        constexpr int f = (K + 2 * l) % H;
+        if constexpr (!odd) {
+          return Formal<V>{re[f] + re[H - f], im[f] - im[H - f]};
+        } else {
+          // The difference of the f below K, turned; past K the conjugate of its partner's.
+          constexpr int low = f < K ? f : H - f;
+          const V u = re[low] - re[H - low], v = im[low] + im[H - low];
+          constexpr Angle<double> w = Roots::root(low, L);
+          constexpr T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
+          V turned_re, turned_im;
+          if constexpr (l == class_zero) {
+            // Class 0: Im_j with sqrt(3) / 2, as products of its own.
+            constexpr T hs = static_cast<T>(root * w.sine), hc = static_cast<T>(root * w.cosine);
+            turned_re = c * u - rounded(s * v);
+            turned_im = hs * u + rounded(hc * v);
+          } else {
+            turned_re = c * u - rounded(s * v);
+            turned_im = s * u + rounded(c * v);
+          }
+          return f < K ? Formal<V>{turned_re, turned_im} : Formal<V>{turned_re, -turned_im};
+        }
+      });
+    };
+    const Rows<V, K> sine_even = sine(std::false_type{});
+    const Rows<V, K> sine_odd = sine(std::true_type{});
+
+    unrolled<H>([&](auto p) ZOR_INLINED {
+      constexpr auto cosine_source = [](int position) {
+        for (int p1 = 0; p1 < 2; ++p1) {
+          for (int p2 = 0; p2 < K; ++p2) {
+            if ((K * p1 + 2 * p2) % H == position) return std::array<int, 2>{p1, p2};
+          }
+        }
+        return std::array<int, 2>{};
+      };
+      constexpr std::array<int, 2> from = cosine_source(p);
+      const V& c = from[0] == 0 ? cosine_sums[from[1]] : cosine_differences[from[1]];
+      constexpr int a = p / 2;
+      const V& s = p % 2 == 0 ? sine_even[a] : sine_odd[a];
+      if constexpr (a % 2 == 0) {
+        rader_steps::place_sums<P, G, p>(parts, c, s);
+      } else {
+        rader_steps::place_negated_sine<P, G, p>(parts, c, s);
+      }
+    });
+  }
+};
+
+// The L-point transform, L = A B, A 2 or 4, of a sequence that arrives as its symmetric pairs:
+// a[m] the sum of positions m and m + L / 2 and a[m + L / 2] their difference, m < L / 2, by
+// A x B as the pairs' butterflies would have it, the A-point transforms over positions g A + i B
+// taking their first butterflies as given, then the B-point transforms (`Second`).
+template <int A, int B, class Second>
+struct GivenPairs {
+  static constexpr int length = A * B;
+  template <class V>
+  ZOR_INLINE static Parts<V, A * B> parts(const Rows<V, A * B>& a) {
+    constexpr int L = A * B;
+    static_assert(A == 2 || A == 4);
+    return prime_factor_parts<A, B>(
+        a,
+        [](auto g, const Rows<V, A>& group) ZOR_INLINED {
+          // The pair of members i and i + A / 2: its sum, and its difference negated where member
+          // i lies past the half.
+          const auto pair = [&](auto i) ZOR_INLINED {
+            if constexpr ((A * g + B * i) % L < L / 2) {
+              return Rows<V, 2>{group[i], group[i + A / 2]};
+            } else {
+              return Rows<V, 2>{group[i + A / 2], -group[i]};
+            }
+          };
+          if constexpr (A == 2) {
+            return Parts<V, 2>(pair(Constant<0>{}));
+          } else {
+            const Rows<V, 2> first = pair(Constant<0>{}), second = pair(Constant<1>{});
+            return Parts<V, 4>{first[0] + second[0], first[1], first[0] - second[0], second[1]};
+          }
+        },
+        [](auto, const Rows<V, B>& row) ZOR_INLINED { return Second::template parts<V>(row); });
+  }
+};
+
+// L = 2 M, M an odd prime: each half is an M-point inverse of Hermitian values, R_q = E + sum over
+// 0 < t < M / 2 of Re_j(W_t exp(2 pi j q t / M)), by Rader's scheme for M (`Inner`, whose analysis
+// takes given pairs): position t of its Rader order in the first half holds Re_j W_t as a pair's
+// sum and Im_j W_t as its difference, so that its cosine sums C_q and sine sums S_q give
+// R_q = C_q - S_q and R_(M-q) = C_q + S_q. The cosine half has W_t = Z_(2t) and E = D; the sine
+// half W_t the product of the odd f = t mod M and E the middle product, and its output q stands at
+// p = 2 q mod L, the negated sine sum of M less past M. A product past L / 2 stands for conj_j of
+// the one at L - f.
+template <class Inner>
+struct ByInnerRaderInverse {
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, Inner::length>& re,
+                              const Rows<V, Inner::length>& im, Parts<V, P>& parts) {
+    constexpr int M = Inner::length, L = 2 * M, g = Inner::generator;
+    static_assert(P == L + 1);
+    const auto half = [&](const V& start, auto of_frequency) ZOR_INLINED {
+      Rows<V, M> x;
+      x[0] = start;
+      unrolled<(M - 1) / 2>([&](auto r) ZOR_INLINED {
+        constexpr int t = rader::power(g, r, M);
+        // W_t, conjugated where t or its frequency lies past the half.
+        constexpr int f = of_frequency(t <= M / 2 ? t : M - t);
+        constexpr int product = f < M ? f : L - f;
+        constexpr bool conjugated = (t > M / 2) != (f > M);
+        x[t] = re[product];
+        x[M - t] = conjugated ? -im[product] : im[product];
+      });
+      const Parts<V, M> inner = Inner::template parts<V>(x);
+      Rows<V, M> r;
+      r[0] = inner[0];
+      ZOR_UNROLL
+      for (int q = 1; 2 * q < M; ++q) {
+        r[q] = inner[q] - inner[M - q];
+        r[M - q] = inner[q] + inner[M - q];
+      }
+      return r;
+    };
+    const Rows<V, M> cosines = half(d, [](int t) { return 2 * t; });
+    const Rows<V, M> sines = half(middle, [](int t) { return t % 2 == 1 ? t : t + M; });
+    unrolled<M>([&](auto q) ZOR_INLINED {
+      constexpr int p = 2 * q;
+      if constexpr (p < M) {
+        rader_steps::place_sums<P, G, p>(parts, cosines[p], sines[q]);
+      } else {
+        rader_steps::place_negated_sine<P, G, p - M>(parts, cosines[p - M], sines[q]);
+      }
+    });
+  }
+};
+
+// L = 18: each half a 9-point inverse by 3 x 3 (rader_steps::nine_by_threes). The cosine half at p
+// is D + sum over f = 2, 4, 6, 8 of Re_j(Z_f exp(2 pi j p (f / 2) / 9)); the sine half at p = 2 q
+// mod 18 is M + sum over the odd f of Re_j(Z_f exp(2 pi j q f / 9)), f taken mod 9, so that Z_7 and
+// Z_5 stand at 2 and 4 conjugated, and a position past 9 is the negated sine sum of 9 less. Both
+// take Im_j Z_3 and Im_j Z_6 times sqrt(3) / 2 from the kernel.
+struct NineByThreesInverse {
+  template <class Roots>
+  static constexpr double im_scale(int f) {
+    return f == 3 || f == 6 ? Roots::root(1, 3).sine : 1.0;
+  }
+
+  template <int P, int G, class Roots, class V>
+  ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 9>& re,
+                              const Rows<V, 9>& im, Parts<V, P>& parts) {
+    static_assert(P == 19);
+    using rader_steps::Formal, rader_steps::nine_by_threes;
+    const Rows<V, 9> cosines = nine_by_threes<Roots, false, true>(d, {re[2], im[2]}, {re[8], im[8]},
+                                                                  {re[4], im[4]}, re[6], im[6]);
+    const Rows<V, 9> sines = nine_by_threes<Roots, true, true>(
+        middle, {re[1], im[1]}, {re[7], im[7]}, {re[5], im[5]}, re[3], im[3]);
+    unrolled<9>([&](auto q) ZOR_INLINED {
+      constexpr int p = 2 * q;
+      if constexpr (p < 9) {
+        rader_steps::place_sums<P, G, p>(parts, cosines[p], sines[q]);
+      } else {
+        rader_steps::place_negated_sine<P, G, p - 9>(parts, cosines[p - 9], sines[q]);
+      }
+    });
+  }
+};
 
 // L = 12 as 4 x 3 by prime factors, the 4-point stage first. With w = exp(2 pi j / 12), the cosine
 // half at p is D + (-1)^p M + Re_j((Z_4 + (-1)^p conj_j Z_2) w^(4p)) and the sine half
@@ -135,51 +629,13 @@ struct RadixTwoInverse {
 
 // The h = 9 outputs of a cyclic correlation over the residues as 3 x 3, from its start (frequency
 // 0) and the kernel's products Z_f = re_f + j im_f, 0 < f < 5: y_q = start + sum re_f
-// cos(2 pi q f / 9) - im_f sin(2 pi q f / 9), and y_(9-q) the same with the sines added. The
-// frequency classes mod 3 first: class 0 (start, Z_3) by one 3-point step, class 1 (Z_1, Z_4 and
-// conj_j Z_2) by another, class 2 its conjugate; class 1 at q = 1 and q = 2 mod 3 turns by w^q
-// (2 pi / 9 and 4 pi / 9) and the last 3-point steps join it to class 0 at q, q + 3 and q + 6.
+// cos(2 pi q f / 9) - im_f sin(2 pi q f / 9), and y_(9-q) the same with the sines added
+// (rader_steps::nine_by_threes over (Z_1, Z_4, conj_j Z_2) and Z_3, sqrt(3) / 2 by itself).
 struct NineByThreeInverse {
   template <class Roots, class V>
   ZOR_INLINE static Rows<V, 9> outputs(const V& start, const Rows<V, 5>& re, const Rows<V, 5>& im) {
-    using T = typename V::Scalar;
-    constexpr T half = 0.5;
-    constexpr T s = static_cast<T>(Roots::root(1, 3).sine);
-    constexpr Angle<double> w1 = Roots::root(1, 9), w2 = Roots::root(2, 9);
-
-    // Class 0 at q = 0, 1, 2 mod 3.
-    const V even0 = start + re[3];
-    const V even_m = start - half * re[3], even_n = rounded(s * im[3]);
-    const V even1 = even_m - even_n, even2 = even_m + even_n;
-
-    // Class 1, U + j V at q = 0, 1, 2 mod 3: Z_1 + Z_4 e^(2 pi j q / 3) + conj_j Z_2 e^(-2 pi j q /
-    // 3).
-    const V a = re[4] + re[2], b = im[4] - im[2], c = re[4] - re[2], e = im[4] + im[2];
-    const V u0 = re[1] + a, v0 = im[1] + b;
-    const V um = re[1] - half * a, vm = im[1] - half * b;
-    const V se = rounded(s * e), sc = rounded(s * c);
-    const V u1 = um - se, v1 = vm + sc, u2 = um + se, v2 = vm - sc;
-
-    // The turns by w^q: (U cos - V sin, U sin + V cos).
-    const auto turned = [](const Angle<double>& w, const V& u, const V& v) ZOR_INLINED {
-      const T cw = static_cast<T>(w.cosine), sw = static_cast<T>(w.sine);
-      return Rows<V, 2>{cw * u - rounded(sw * v), sw * u + rounded(cw * v)};
-    };
-    const auto [p1, q1] = turned(w1, u1, v1);
-    const auto [p2, q2] = turned(w2, u2, v2);
-
-    // The last 3-point steps: y_r = E + P, y_(r+3) = E - P / 2 - s Q, y_(r+6) = E - P / 2 + s Q.
-    Rows<V, 9> y;
-    const auto join = [&y](int r, const V& even, const V& p, const V& q) ZOR_INLINED {
-      const V m = even - half * p, n = rounded(s * q);
-      y[r] = even + p;
-      y[r + 3] = m - n;
-      y[r + 6] = m + n;
-    };
-    join(0, even0, u0, v0);
-    join(1, even1, p1, q1);
-    join(2, even2, p2, q2);
-    return y;
+    return rader_steps::nine_by_threes<Roots, false, false>(start, {re[1], im[1]}, {re[4], im[4]},
+                                                            {re[2], im[2]}, re[3], im[3]);
   }
 };
 

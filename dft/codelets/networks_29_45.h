@@ -80,7 +80,7 @@ struct FortyParts {
 
 // Rader's primes: 29 by 4 x 7, 31 by 3 x 5 x 2 or, on AVX2, by the residues, powers of 10, each
 // half by 3 x 5; 37 by 4 x 9, 41 by 5 x 8 and 43 by 2 x 7 x 3, each with its smallest primitive
-// root.
+// root. SSE2 takes the inverse halves of 29 by 4 x 7 and those of 31 by 3 x 5.
 template <int Generator, class Network>
 struct RootAndAnalysis {
   static constexpr int generator = Generator;
@@ -88,10 +88,16 @@ struct RootAndAnalysis {
 };
 
 template <>
-struct RaderRecipe<29> : RootAndAnalysis<2, CoprimeParts<4, 7>> {};
+struct RaderRecipe<29> : RootAndAnalysis<2, CoprimeParts<4, 7>>,
+                         InverseWhere<this_variant == Variant::v6, FourByOddInverse<7>> {};
+// The same 29 on given pairs, for the inverse halves of 59.
+struct TwentyNineOfPairs : RaderRecipe<29> {
+  using Analysis = GivenPairs<4, 7, CoprimeParts<7>>;
+};
 template <>
 struct RaderRecipe<31>
-    : RootAndAnalysis<this_variant == Variant::v2 ? 10 : 3, CoprimeParts<3, 5, 2>> {
+    : RootAndAnalysis<this_variant == Variant::v2 ? 10 : 3, CoprimeParts<3, 5, 2>>,
+      InverseWhere<this_variant == Variant::v6, ThreeByOddInverse<5>> {
   using Half = CoprimeParts<3, 5>;
 };
 template <>
@@ -119,7 +125,7 @@ struct SmallNetwork<33> : networks::Passes<11, 3> {};
 // 2 x 17, the pairs first.
 template <>
 struct SmallNetwork<34>
-    : networks::CoprimePair<2, 17, networks::TwoParts, networks::RaderPrime<17>> {};
+    : networks::CoprimePair<2, 17, networks::TwoParts, networks::PieceOf<17, 2>> {};
 template <>
 struct SmallNetwork<35> : networks::OnParts<35, networks::ThirtyFiveParts> {};
 // 4 x 9, each 9-point transform 3 x 3 with its classes turned toward output 4.
@@ -127,12 +133,19 @@ template <>
 struct SmallNetwork<36> : networks::Passes<4, 9> {};
 template <>
 struct SmallNetwork<37> : networks::RaderPrime<37> {};
-// 2 x 19 and 3 x 13, the shorter factor first.
+// 2 x 19, the pairs first, and 3 x 13, the 3-point transforms first but on SSE2, which takes the
+// 13-point pieces first.
 template <>
-struct SmallNetwork<38> : networks::CoprimePair<2, 19, networks::TwoParts, SmallNetwork<19>> {};
+struct SmallNetwork<38>
+    : networks::CoprimePair<2, 19, networks::TwoParts,
+                            std::conditional_t<this_variant == Variant::v6,
+                                               networks::PieceOf<19, 2>, SmallNetwork<19>>> {};
 template <>
 struct SmallNetwork<39>
-    : networks::CoprimePair<3, 13, networks::PairParts<3>, networks::RaderPrime<13>> {};
+    : std::conditional_t<
+          this_variant == Variant::v6,
+          networks::CoprimePair<13, 3, networks::PieceOf<13, 3>, networks::PairParts<3>>,
+          networks::CoprimePair<3, 13, networks::PairParts<3>, networks::RaderPrime<13>>> {};
 template <>
 struct SmallNetwork<40> : networks::OnParts<40, networks::FortyParts> {};
 template <>

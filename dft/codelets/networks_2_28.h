@@ -125,27 +125,51 @@ struct SeventeenRecipe<Variant::v6> {
 template <>
 struct RaderRecipe<17> : SeventeenRecipe<this_variant> {};
 // AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3 and both
-// correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3.
+// correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3, and SSE2 as
+// two 9-point inverses by 3 x 3 with sqrt(3) / 2 taken into their constants.
 template <>
 struct RaderRecipe<19>
-    : InverseWhere<this_variant == Variant::v3, OddHalvesInverse<9, NineByThreeInverse>> {
+    : InverseWhere<this_variant == Variant::v3, OddHalvesInverse<9, NineByThreeInverse>>,
+      InverseWhere<this_variant == Variant::v6, NineByThreesInverse> {
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
   using Analysis = CoprimePair<2, 9, TwoParts, NineParts>;
   using Half = NineParts;
   using HalfInverse = NineByThreeInverse;
 };
-// AVX takes the inverse halves of 23 as 11 x 2, each 11-point inverse by Rader's scheme.
+// AVX takes the inverse halves of 23 as 11 x 2 and SSE2 as two 11-point inverses on the halves'
+// values as given pairs, each 11-point inverse by Rader's scheme, generator 2 over 2 x 5.
 struct TwentyThreeSummed {
   static constexpr int generator = 5;
   using Analysis = CoprimePair<2, 11, TwoParts, PairParts<11>>;
 };
+struct ElevenOfPairs {
+  static constexpr int generator = 2;
+  using Analysis = GivenPairs<2, 5, PairParts<5>>;
+};
 template <>
 struct RaderRecipe<23>
     : TwentyThreeSummed,
-      InverseWhere<this_variant == Variant::v3, OddHalvesInverse<11, ElevenByRaderInverse>> {};
+      InverseWhere<this_variant == Variant::v3, OddHalvesInverse<11, ElevenByRaderInverse>>,
+      InverseWhere<this_variant == Variant::v6, ByInnerRaderInverse<Rader<11, ElevenOfPairs, R>>> {
+};
+// The same 23 on given pairs, for the inverse halves of 47.
+struct TwentyThreeOfPairs : RaderRecipe<23> {
+  using Analysis = GivenPairs<2, 11, PairParts<11>>;
+};
 
 template <int P>
 using RaderPrime = Rader<P, RaderRecipe<P>, R>;
+
+// A prime's recipe by the root w^F, for the Rader pieces of a composite with the other factor F.
+template <int P, int F>
+struct Rotated : RaderRecipe<P> {
+  static constexpr int rotation = F;
+};
+
+// SSE2 takes the Rader pieces of 26, 34, 38 and 39 by the root w^F of their other factor F.
+template <int P, int F>
+using PieceOf =
+    std::conditional_t<this_variant == Variant::v6, Rader<P, Rotated<P, F>, R>, RaderPrime<P>>;
 
 }  // namespace networks
 
@@ -228,7 +252,7 @@ struct SmallNetwork<25>
           networks::CooleyTukey<5, 5, networks::Pairs<5>, networks::Pairs<5>, networks::R>> {};
 template <>
 struct SmallNetwork<26>
-    : networks::CoprimePair<13, 2, networks::RaderPrime<13>, networks::TwoParts> {};
+    : networks::CoprimePair<13, 2, networks::PieceOf<13, 2>, networks::TwoParts> {};
 template <>
 struct SmallNetwork<27>
     : networks::InParts<networks::CooleyTukey<

@@ -63,7 +63,8 @@ struct LongParts {
 
 // AVX2 takes the 23-point transforms of 46 and 47 over the quadratic residues, the powers of 2,
 // each half by symmetric pairs and both correlations back by Rader's scheme on 11 points; the
-// other variants by Rader's scheme over all the units, its products summed into the outputs.
+// other variants by Rader's scheme over all the units, SSE2 with its inverse halves by Rader's
+// scheme on 11 points, the others with the products summed into the outputs.
 struct TwentyThreeByResidues {
   static constexpr int generator = 2;
   using Half = PairParts<11>;
@@ -71,18 +72,25 @@ struct TwentyThreeByResidues {
 };
 using InnerTwentyThree =
     std::conditional_t<this_variant == Variant::v2, RaderByResidues<23, TwentyThreeByResidues, R>,
-                       Rader<23, TwentyThreeSummed, R>>;
+                       std::conditional_t<this_variant == Variant::v6, RaderPrime<23>,
+                                          Rader<23, TwentyThreeSummed, R>>>;
 
 // Rader's primes: 47 by 2 x 23, 53 by 4 x 13, 59 by 2 x 29 and 61 by 3 x 4 x 5, on the networks
-// of the shorter primes.
+// of the shorter primes; SSE2 takes the inverse halves of 47 and 59 by Rader's scheme for 23 and
+// 29 and those of 61 by 2 x 3 x 5.
 template <>
-struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>> {};
+struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>>,
+                         InverseWhere<this_variant == Variant::v6,
+                                      ByInnerRaderInverse<Rader<23, TwentyThreeOfPairs, R>>> {};
 template <>
 struct RaderRecipe<53> : RootAndAnalysis<2, CoprimePair<4, 13, FourParts, RaderPrime<13>>> {};
 template <>
-struct RaderRecipe<59> : RootAndAnalysis<2, CoprimePair<2, 29, TwoParts, RaderPrime<29>>> {};
+struct RaderRecipe<59> : RootAndAnalysis<2, CoprimePair<2, 29, TwoParts, RaderPrime<29>>>,
+                         InverseWhere<this_variant == Variant::v6,
+                                      ByInnerRaderInverse<Rader<29, TwentyNineOfPairs, R>>> {};
 template <>
-struct RaderRecipe<61> : RootAndAnalysis<2, CoprimeParts<3, 4, 5>> {};
+struct RaderRecipe<61> : RootAndAnalysis<2, CoprimeParts<3, 4, 5>>,
+                         InverseWhere<this_variant == Variant::v6, FourByThreeByOddInverse<5>> {};
 
 // SSE4.2's own descriptions: the 27 points of 54 as 9 x 3 in time, each class at its frequency
 // 2; 52 as 4 x 13, 51 as 3 x 17 and 57 as 3 x 19, the shorter factor's butterflies last, their
@@ -156,8 +164,13 @@ template <>
 struct SmallNetwork<59> : networks::RaderPrime<59> {};
 template <>
 struct SmallNetwork<61> : networks::RaderPrime<61> {};
+// SSE2 takes the 31-point transforms of 62 by the root w^2.
 template <>
-struct SmallNetwork<62> : networks::CoprimePair<31, 2, SmallNetwork<31>, networks::TwoParts> {};
+struct SmallNetwork<62>
+    : networks::CoprimePair<31, 2,
+                            std::conditional_t<this_variant == Variant::v6,
+                                               networks::PieceOf<31, 2>, SmallNetwork<31>>,
+                            networks::TwoParts> {};
 
 template <>
 struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};
