@@ -11,6 +11,7 @@
 #include "butterflies/halves.h"
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/twenty_five_by_two.h"
+#include "butterflies/twenty_seven_by_classes.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_29_45.h"
 #include "dft/codelets/on_parts.h"
@@ -49,6 +50,61 @@ struct LongParts {
       static_assert(N == 64);
       return butterflies::four_by_sixteen_parts<R, V, eighth_turns_of_64>(x);
     }
+  }
+};
+
+// SSSE3's 11-point sums of 55: X_0 = ((((a_4 + a_2) + a_3) + a_5) + a_1) + x_0, and each cosine
+// and sine sum in an association of its own; backward, the sine sums of outputs 1, 3 and 5 are
+// associated otherwise.
+template <butterflies::Sign S>
+struct ElevenOf55 {
+  static constexpr Order centre(int /*p*/) { return order({chain({4, 2, 3, 5, 1, 0})}); }
+  static constexpr Order cosine(int /*p*/, int k) {
+    switch (k) {
+      case 1: return order({chain({1, 0, 5, 3, 4, 2})});
+      case 2: return order({chain({1, 5, 0, 3, 4, 2})});
+      case 3: return order({chain({0, 1, 5}), chain({3, 4}), chain({2})});
+      case 4: return order({chain({0, 1}), chain({5, 3}), chain({4}), chain({2})});
+      default: return order({chain({0, 1, 5, 3}), chain({4, 2})});
+    }
+  }
+  static constexpr Order sine(int /*p*/, int k) {
+    const bool backward = S == butterflies::backward;
+    switch (k) {
+      case 1:
+        return backward ? order({chain({5, 1, 3}), chain({4, 2})})
+                        : order({chain({1, 5, 3, 4, 2})});
+      case 2: return order({chain({1, 5, 3, 4, 2})});
+      case 3:
+        return backward ? order({chain({1, 5, 3, 4, 2})})
+                        : order({chain({5, 1}), chain({3, 4}), chain({2})});
+      case 4: return order({chain({5, 3, 1, 4, 2})});
+      default:
+        return backward ? order({chain({1, 5}), chain({4, 2, 3})})
+                        : order({chain({5, 1, 3, 4, 2})});
+    }
+  }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
+// SSSE3's 55 as 11 x 5, the 11-point transforms in that order, the 5-point ones by cosines.
+template <butterflies::Sign S>
+struct FiftyFiveInOrder {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 55> parts(const butterflies::Rows<V, 55>& x) {
+    using Eleven = butterflies::WithRoots<ElevenOf55<S>, StoredPrimeRoots>;
+    return butterflies::prime_factor_parts<11, 5, codelet_lanes>(
+        x, [](auto, const auto& group) ZOR_INLINED { return prime_parts<Eleven>(group); },
+        [](auto, const auto& row) ZOR_INLINED { return prime_parts<PartsSchedule>(row); });
+  }
+};
+
+// SSSE3's 27 points of 54 by their classes, with the twiddles that 54 stores.
+struct TwentySevenByClasses {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 27> parts(const butterflies::Rows<V, 27>& x) {
+    return butterflies::twenty_seven_by_classes_parts<
+        butterflies::StoredRoots<stored_constants::ssse3_54>>(x);
   }
 };
 
@@ -91,10 +147,16 @@ struct SmallNetwork<52>
 template <>
 struct SmallNetwork<53> : networks::RaderPrime<53> {};
 template <>
-struct SmallNetwork<54> : networks::CoprimePair<2, 27, networks::TwoParts, SmallNetwork<27>> {};
+struct SmallNetwork<54>
+    : networks::CoprimePair<2, 27, networks::TwoParts,
+                            std::conditional_t<this_variant == Variant::v5,
+                                               networks::TwentySevenByClasses, SmallNetwork<27>>> {
+};
 template <>
 struct SmallNetwork<55>
-    : networks::CoprimePair<11, 5, networks::PairParts<11>, networks::PairParts<5>> {};
+    : std::conditional_t<
+          this_variant == Variant::v5, networks::ByDirection<55, networks::FiftyFiveInOrder>,
+          networks::CoprimePair<11, 5, networks::PairParts<11>, networks::PairParts<5>>> {};
 template <>
 struct SmallNetwork<57> : networks::CoprimePair<19, 3, SmallNetwork<19>, networks::PairParts<3>> {};
 template <>

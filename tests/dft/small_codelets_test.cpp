@@ -116,7 +116,9 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
     DftDescriptor d = scaled(0.25, 0.25);
     const std::vector<double> forward = run(table.forward(n), in, d);
     const std::vector<double> backward = run(table.backward(n), in, d);
-    for (int k = 0; k < n; ++k) {
+    // SSSE3's 55 associates three of its sine sums otherwise backward.
+    const bool mirrored = !(&table == small_codelet_table.of(Variant::v5) && n == 55);
+    for (int k = 0; k < n && mirrored; ++k) {
       const int mirror = (n - k) % n;
       EXPECT_TRUE(
           zor::test::same_bits(std::span(&backward[2 * k], 2), std::span(&forward[2 * mirror], 2)))
@@ -409,6 +411,234 @@ TEST(SmallCodelets, UnfusedFortyNineFollowsItsOrderToTheBit) {
           if (k == 11 || k == 17 || k == 32 || k == 38) continue;
           EXPECT_EQ(out[2 * k], model[2 * k]) << "k = " << k << ", sign " << sign;
           EXPECT_EQ(out[2 * k + 1], model[2 * k + 1]) << "k = " << k << ", sign " << sign;
+        }
+      }
+    }
+  }
+}
+
+// SSSE3's 55 as 5 x 11 in its order: a scalar model of the 11-point sums of each group in their
+// associations, a few of the sine sums associated otherwise backward, and the 5-point stage by
+// cosines on each part row, crossed.
+std::vector<double> fifty_five_model(const std::vector<double>& in, int sign, double scale) {
+  const double c[6] = {0,
+                       0.8412535328311812,
+                       0.4154150130018864,
+                       0.14231483827328514,
+                       0.6548607339452851,
+                       0.9594929736144974};
+  const double s[6] = {0,
+                       0.5406408174555976,
+                       0.9096319953545184,
+                       0.9898214418809327,
+                       0.7557495743542583,
+                       0.28173255684142967};
+  const double c1 = 0.3090169943749474, c2 = 0.8090169943749475;
+  const double s1 = 0.9510565162951535, s2 = 0.5877852522924731;
+  const bool backward = sign > 0;
+  struct Eleven {
+    Pair z, a[6], b[6];
+  };
+  Eleven group[5];
+  for (int g = 0; g < 5; ++g) {
+    Pair x[11];
+    for (int m = 0; m < 11; ++m) {
+      const int n = (11 * g + 5 * m) % 55;
+      x[m] = {in[2 * n], in[2 * n + 1]};
+    }
+    Pair e[6], d[6];
+    for (int m = 1; m <= 5; ++m) e[m] = x[m] + x[11 - m], d[m] = x[m] - x[11 - m];
+    Eleven& y = group[g];
+    const Pair a0 = x[0];
+    y.z = ((((e[4] + e[2]) + e[3]) + e[5]) + e[1]) + a0;
+    for (int k = 1; k <= 5; ++k) {
+      // Term m of the cosine and sine sums of output k, with its sign.
+      Pair t[6], u[6];
+      for (int m = 1; m <= 5; ++m) {
+        const int r = k * m % 11, j = r <= 5 ? r : 11 - r;
+        t[m] = ((j <= 2) ? c[j] : -c[j]) * e[m];
+        u[m] = ((r <= 5) ? s[j] : -s[j]) * d[m];
+      }
+      switch (k) {
+        case 1:
+          y.a[1] = ((((t[1] + a0) + t[5]) + t[3]) + t[4]) + t[2];
+          y.b[1] = backward ? ((u[5] + u[1]) + u[3]) + (u[4] + u[2])
+                            : (((u[1] + u[5]) + u[3]) + u[4]) + u[2];
+          break;
+        case 2:
+          y.a[2] = ((((t[1] + t[5]) + a0) + t[3]) + t[4]) + t[2];
+          y.b[2] = (((u[1] + u[5]) + u[3]) + u[4]) + u[2];
+          break;
+        case 3:
+          y.a[3] = (((a0 + t[1]) + t[5]) + (t[3] + t[4])) + t[2];
+          y.b[3] = backward ? (((u[1] + u[5]) + u[3]) + u[4]) + u[2]
+                            : ((u[5] + u[1]) + (u[3] + u[4])) + u[2];
+          break;
+        case 4:
+          y.a[4] = (((a0 + t[1]) + (t[5] + t[3])) + t[4]) + t[2];
+          y.b[4] = ((u[1] + (u[5] + u[3])) + u[4]) + u[2];
+          break;
+        default:
+          y.a[5] = (((a0 + t[1]) + t[5]) + t[3]) + (t[4] + t[2]);
+          y.b[5] = backward ? (u[1] + u[5]) + (u[3] + (u[4] + u[2]))
+                            : (((u[5] + u[1]) + u[3]) + u[4]) + u[2];
+      }
+    }
+  }
+  // The 5-point stage by cosines: T0, t1, t2, u1, u2.
+  struct Five {
+    Pair t0, t1, t2, u1, u2;
+  };
+  const auto five = [&](const Pair* y) {
+    const Pair s14 = y[1] + y[4], s23 = y[2] + y[3], d14 = y[1] - y[4], d32 = y[3] - y[2];
+    return Five{y[0] + (s14 + s23), (y[0] + c1 * s14) - c2 * s23, (y[0] - c2 * s14) + c1 * s23,
+                s2 * d32 - s1 * d14, s2 * d14 + s1 * d32};
+  };
+  std::vector<Pair> out(55);
+  // X = r - i j forward for a positive `turn`, r + i j for a negative one; backward the opposite.
+  const auto put = [&](int k1, int k2, Pair r, Pair j, int turn) {
+    const Pair ij = {-j.im, j.re};
+    const int t = backward ? -turn : turn;
+    out[(11 * k1 + 45 * k2) % 55] = t > 0 ? r - ij : t < 0 ? r + ij : r;
+  };
+  Pair column[5];
+  for (int g = 0; g < 5; ++g) column[g] = group[g].z;
+  const Five z = five(column);
+  put(0, 0, z.t0, {}, 0);
+  put(1, 0, z.t1, z.u1, -1);
+  put(2, 0, z.t2, z.u2, 1);
+  put(3, 0, z.t2, z.u2, -1);
+  put(4, 0, z.t1, z.u1, 1);
+  for (int k = 1; k <= 5; ++k) {
+    Pair ca[5], cb[5];
+    for (int g = 0; g < 5; ++g) ca[g] = group[g].a[k], cb[g] = group[g].b[k];
+    const Five fa = five(ca), fb = five(cb);
+    const Pair r1 = fa.t1 + fb.u1, j1 = fb.t1 - fa.u1, r4 = fa.t1 - fb.u1, j4 = fb.t1 + fa.u1;
+    const Pair r2 = fa.t2 - fb.u2, j2 = fb.t2 + fa.u2, r3 = fa.t2 + fb.u2, j3 = fb.t2 - fa.u2;
+    put(0, k, fa.t0, fb.t0, 1);
+    put(0, 11 - k, fa.t0, fb.t0, -1);
+    put(1, k, r1, j1, 1);
+    put(1, 11 - k, r4, j4, -1);
+    put(2, k, r2, j2, 1);
+    put(2, 11 - k, r3, j3, -1);
+    put(3, k, r3, j3, 1);
+    put(3, 11 - k, r2, j2, -1);
+    put(4, k, r4, j4, 1);
+    put(4, 11 - k, r1, j1, -1);
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+// SSSE3's 54 as 2 x 27, each 27 as 3 x 9 in time through the classes 0 and 2 of its 3-point
+// steps, with the twiddles that 54 stores: a scalar model.
+std::vector<double> fifty_four_model(const std::vector<double>& in, int sign, double scale) {
+  const double half = 0.5, eta = 0.8660254037844386;
+  const double k2 = 0.17364817766693033, t2 = 0.984807753012208;
+  const double k4 = 0.9396926207859084, t4 = 0.3420201433256687;
+  // cos and sin of 2 pi e / 27 for e = 2 g, g = 1 ... 8, as stored.
+  const long double pi = 3.141592653589793238462643383279502884L;
+  const auto nearest = [&](int e) -> std::pair<double, double> {
+    return {static_cast<double>(std::cos(2 * pi * e / 27)),
+            static_cast<double>(std::sin(2 * pi * e / 27))};
+  };
+  const auto turn = [&](int e) -> std::pair<double, double> {
+    switch (e) {
+      case 6: return {k2, t2};
+      case 12: return {-k4, t4};
+      case 8: return {-0.2868032327110902, nearest(8).second};
+      case 10: return {nearest(10).first, 0.7273736415730486};
+      case 14: return {nearest(13).first, -nearest(13).second};
+      case 16: return {-0.8354878114129365, -nearest(11).second};
+      default: return nearest(e);
+    }
+  };
+  struct Three {
+    Pair y0, r, i;
+  };
+  const auto three = [&](Pair z0, Pair z1, Pair z2) {
+    const Pair sigma = z1 + z2;
+    return Three{z0 + sigma, z0 - half * sigma, eta * (z1 - z2)};
+  };
+  struct Nine {
+    Pair c[5], s[5];
+  };
+  const auto nine = [&](const Pair* z) {
+    Three first[3];
+    for (int r = 0; r < 3; ++r) first[r] = three(z[r], z[r + 3], z[r + 6]);
+    Nine y;
+    const Three outer = three(first[0].y0, first[1].y0, first[2].y0);
+    y.c[0] = outer.y0, y.c[3] = outer.r, y.s[3] = outer.i;
+    const Pair p0 = first[0].r, q0 = Pair{} - first[0].i;
+    const Pair r1 = first[1].r, i1 = Pair{} - first[1].i, r2 = first[2].r, i2 = Pair{} - first[2].i;
+    const Pair p1 = k2 * r1 - t2 * i1, q1 = t2 * r1 + k2 * i1;
+    const Pair p2 = (-k4) * r2 - t4 * i2, q2 = t4 * r2 + (-k4) * i2;
+    const Three bp = three(p0, p1, p2), bq = three(q0, q1, q2);
+    y.c[2] = bp.y0, y.s[2] = bq.y0;
+    y.c[1] = bp.r + bq.i, y.s[1] = bp.i - bq.r;
+    y.c[4] = bp.r - bq.i, y.s[4] = Pair{} - (bq.r + bp.i);
+    return y;
+  };
+  std::vector<Pair> out(54);
+  const auto put = [&](int k, Pair r, Pair i) {
+    const Pair ii = {-i.im, i.re};
+    out[k] = sign < 0 ? r - ii : r + ii;
+    out[(54 - k) % 54] = sign < 0 ? r + ii : r - ii;
+  };
+  for (int stream = 0; stream < 2; ++stream) {
+    Pair v[27];
+    for (int m = 0; m < 27; ++m) {
+      const int p = 2 * m % 54, q = (2 * m + 27) % 54;
+      const Pair a = {in[2 * p], in[2 * p + 1]}, b = {in[2 * q], in[2 * q + 1]};
+      v[m] = stream == 0 ? a + b : a - b;
+    }
+    Pair y0[9], u[9], w[9];
+    for (int g = 0; g < 9; ++g) {
+      const Three t = three(v[g], v[g + 9], v[g + 18]);
+      y0[g] = t.y0;
+      const Pair r = t.r, i = Pair{} - t.i;
+      if (g == 0) {
+        u[0] = r, w[0] = i;
+        continue;
+      }
+      const auto [c, s] = turn(2 * g);
+      u[g] = c * r - s * i, w[g] = s * r + c * i;
+    }
+    // Output k of the stream's parity for a 27-point frequency f.
+    const auto at = [&](int f) { return (f % 2 == stream) ? f : f + 27; };
+    const Nine n0 = nine(y0), nu = nine(u), nw = nine(w);
+    out[stream ? 27 : 0] = n0.c[0];
+    put(at(2), nu.c[0], nw.c[0]);
+    for (int j = 1; j <= 4; ++j) {
+      put(at(3 * j), n0.c[j], n0.s[j]);
+      put(at(2 + 3 * j), nu.c[j] - nw.s[j], nw.c[j] + nu.s[j]);
+      put(at(27 - (3 * j - 2)), nu.c[j] + nw.s[j], nw.c[j] - nu.s[j]);
+    }
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
+  if (!processor_runs(Variant::v5)) GTEST_SKIP() << "no SSSE3";
+  const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v5);
+  struct Case {
+    int n;
+    std::vector<double> (*model)(const std::vector<double>&, int, double);
+  };
+  for (const Case& c : {Case{54, fifty_four_model}, Case{55, fifty_five_model}}) {
+    DftDescriptor d = scaled(0.75, 1.25);
+    for (const unsigned seed : {1, 2, 3}) {
+      const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
+      for (const int sign : {-1, 1}) {
+        const std::vector<double> out =
+            run(sign < 0 ? table.forward(c.n) : table.backward(c.n), in, d);
+        const std::vector<double> model = c.model(in, sign, sign < 0 ? 0.75 : 1.25);
+        for (int k = 0; k < c.n; ++k) {
+          EXPECT_EQ(out[2 * k], model[2 * k]) << c.n << ": k = " << k << ", sign " << sign;
+          EXPECT_EQ(out[2 * k + 1], model[2 * k + 1]) << c.n << ": k = " << k << ", sign " << sign;
         }
       }
     }
