@@ -10,6 +10,8 @@
 #include "butterflies/four_by_sixteen.h"
 #include "butterflies/halves.h"
 #include "butterflies/seven_by_seven.h"
+#include "butterflies/seventeen_by_halves.h"
+#include "butterflies/thirteen_by_cosets.h"
 #include "butterflies/twenty_five_by_two.h"
 #include "butterflies/twenty_seven_by_classes.h"
 #include "dft/codelets/family.h"
@@ -99,6 +101,28 @@ struct FiftyFiveInOrder {
   }
 };
 
+// SSSE3's 17 points of 51 by Rader's scheme, the inverse by its even and odd halves.
+struct SeventeenByHalves {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 17> parts(const butterflies::Rows<V, 17>& x) {
+    return butterflies::seventeen_by_halves_parts<R>(x);
+  }
+};
+struct ThreeInOrder {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 3> parts(const butterflies::Rows<V, 3>& x) {
+    return butterflies::prime_parts<PartsSchedule>(x);
+  }
+};
+
+// SSSE3's 13 points of 52 by Rader's scheme over the cosets of {1, 3, 9}.
+struct ThirteenByCosets {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 13> parts(const butterflies::Rows<V, 13>& x) {
+    return butterflies::thirteen_by_cosets_parts(x);
+  }
+};
+
 // SSSE3's 27 points of 54 by their classes, with the twiddles that 54 stores.
 struct TwentySevenByClasses {
   template <class V>
@@ -140,10 +164,17 @@ template <>
 struct SmallNetwork<47> : networks::RaderPrime<47> {};
 template <>
 struct SmallNetwork<51>
-    : networks::CoprimePair<17, 3, networks::RaderPrime<17>, networks::PairParts<3>> {};
+    : std::conditional_t<
+          this_variant == Variant::v5,
+          networks::CoprimePair<17, 3, networks::SeventeenByHalves, networks::ThreeInOrder>,
+          networks::CoprimePair<17, 3, networks::RaderPrime<17>, networks::PairParts<3>>> {};
 template <>
 struct SmallNetwork<52>
-    : networks::CoprimePair<13, 4, networks::RaderPrime<13>, networks::FourParts> {};
+    : networks::CoprimePair<
+          13, 4,
+          std::conditional_t<this_variant == Variant::v5, networks::ThirteenByCosets,
+                             networks::RaderPrime<13>>,
+          networks::FourParts> {};
 template <>
 struct SmallNetwork<53> : networks::RaderPrime<53> {};
 template <>

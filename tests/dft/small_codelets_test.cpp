@@ -417,6 +417,182 @@ TEST(SmallCodelets, UnfusedFortyNineFollowsItsOrderToTheBit) {
   }
 }
 
+// SSSE3's 51 as 17 x 3, each 17 by Rader's scheme with generator 3 and its stored spectrum, the
+// inverse by halves: a scalar model, then the 3-point steps on each part row, crossed.
+std::vector<double> fifty_one_model(const std::vector<double>& in, int sign, double scale) {
+  const double gr[8] = {0,
+                        0.43140316011432556,
+                        0.023972509657154306,
+                        0.44074896375097317,
+                        0.40623178445333147,
+                        -0.5084274303948478,
+                        0.3357281632671564,
+                        0.4440524091413236};
+  const double gi[8] = {0,
+                        0.28198637102415713,
+                        -0.51483037864984,
+                        0.2671429410492506,
+                        -0.3171761928327251,
+                        0.08441888427414837,
+                        -0.3910391289746611,
+                        0.26161509500750635};
+  const double h = 0.7071067811865476, c8 = 0.9238795325112867, s8 = 0.3826834323650898;
+  const double root = 0.2576941016011038, s3 = 0.8660254037844386;
+  struct Kernel {
+    Pair y0, c[9], s[9];
+  };
+  Kernel kernel[3];
+  const int order[16] = {1, 3, 9, 10, 13, 5, 15, 11, 16, 14, 8, 7, 4, 12, 2, 6};
+  for (int g = 0; g < 3; ++g) {
+    Pair a[17];
+    for (int m = 0; m < 17; ++m) {
+      const int n = (17 * g + 3 * m) % 51;
+      a[m] = {in[2 * n], in[2 * n + 1]};
+    }
+    Pair s[8], d[8], ss[4], sd[4];
+    for (int q = 0; q < 8; ++q)
+      s[q] = a[order[q]] + a[order[q + 8]], d[q] = a[order[q]] - a[order[q + 8]];
+    for (int q = 0; q < 4; ++q) ss[q] = s[q] + s[q + 4], sd[q] = s[q] - s[q + 4];
+    Pair u[9], v[8];
+    u[0] = (ss[0] + ss[2]) + (ss[1] + ss[3]), u[8] = (ss[0] + ss[2]) - (ss[1] + ss[3]);
+    u[4] = ss[0] - ss[2], v[4] = ss[1] - ss[3];
+    const Pair m13 = h * sd[1] - h * sd[3], p13 = h * sd[1] + h * sd[3];
+    u[2] = sd[0] + m13, u[6] = sd[0] - m13, v[2] = sd[2] + p13, v[6] = p13 - sd[2];
+    const Pair m26 = h * d[2] - h * d[6], p26 = h * d[2] + h * d[6];
+    const Pair m37 = h * d[3] - h * d[7], p37 = h * d[3] + h * d[7];
+    const Pair e1 = d[0] + m26, e2 = d[4] + p26, e3 = d[0] - m26, e4 = p26 - d[4];
+    const Pair z1 = d[1] + m37, z2 = d[5] + p37, z3 = d[1] - m37, z4 = p37 - d[5];
+    const Pair t1 = c8 * z1 - s8 * z2, t2 = s8 * z1 + c8 * z2;
+    const Pair t3 = s8 * z3 - c8 * z4, t4 = c8 * z3 + s8 * z4;
+    u[1] = e1 + t1, u[7] = e1 - t1, v[1] = e2 + t2, v[7] = t2 - e2;
+    u[3] = e3 + t3, u[5] = e3 - t3, v[3] = e4 + t4, v[5] = t4 - e4;
+    Kernel& k = kernel[g];
+    k.y0 = a[0] + u[0];
+    const Pair r = a[0] - 0.0625 * u[0], ra = r - root * u[8], rb = r + root * u[8];
+    Pair G[8], H[8];
+    for (int j = 1; j < 8; ++j)
+      G[j] = gr[j] * u[j] + gi[j] * v[j], H[j] = gi[j] * u[j] - gr[j] * v[j];
+    const Pair E1 = G[2] + G[6], E2 = G[2] - G[6], F1 = H[2] + H[6], F2 = H[2] - H[6];
+    const Pair A1 = G[4] + ra, A2 = ra - G[4], A3 = rb + H[4], A4 = rb - H[4];
+    const Pair W1 = h * E2 + h * F1, W2 = h * E2 - h * F1;
+    k.c[3] = E1 + A1, k.c[5] = A1 - E1, k.c[7] = F2 + A2, k.c[6] = A2 - F2;
+    k.c[8] = W1 + A3, k.c[2] = A3 - W1, k.c[4] = A4 - W2, k.c[1] = W2 + A4;
+    const Pair O1 = G[1] + G[7], O2 = G[1] - G[7], O3 = H[1] - H[7], O4 = H[1] + H[7];
+    const Pair O5 = H[5] - H[3], O6 = H[3] + H[5], O7 = G[3] + G[5], O8 = G[3] - G[5];
+    const Pair K1 = O1 - O5, K2 = O3 + O7, K3 = O1 + O5, K4 = O3 - O7, K5 = O2 + O8, K6 = O4 - O6;
+    k.s[1] = s8 * K1 + c8 * K2, k.s[4] = c8 * K1 - s8 * K2, k.s[2] = c8 * K3 + s8 * K4;
+    k.s[8] = s8 * K3 - c8 * K4, k.s[3] = O4 + O6, k.s[5] = O8 - O2, k.s[6] = h * K5 + h * K6;
+    k.s[7] = h * K5 - h * K6;
+  }
+  std::vector<Pair> out(51);
+  const auto put = [&](int k1, int k2, Pair r, Pair j, int turn) {
+    const Pair ij = {-j.im, j.re};
+    const int t = sign > 0 ? -turn : turn;
+    out[(34 * k1 + 18 * k2) % 51] = t > 0 ? r - ij : t < 0 ? r + ij : r;
+  };
+  struct Three {
+    Pair t0, t, u;
+  };
+  const auto three = [&](Pair y0, Pair y1, Pair y2) {
+    return Three{y0 + (y1 + y2), y0 - 0.5 * (y1 + y2), s3 * (y1 - y2)};
+  };
+  const Three z = three(kernel[0].y0, kernel[1].y0, kernel[2].y0);
+  put(0, 0, z.t0, {}, 0), put(1, 0, z.t, z.u, 1), put(2, 0, z.t, z.u, -1);
+  for (int f = 1; f <= 8; ++f) {
+    const Three c = three(kernel[0].c[f], kernel[1].c[f], kernel[2].c[f]);
+    const Three s = three(kernel[0].s[f], kernel[1].s[f], kernel[2].s[f]);
+    const Pair r1 = c.t - s.u, j1 = s.t + c.u, r2 = c.t + s.u, j2 = s.t - c.u;
+    put(0, f, c.t0, s.t0, 1), put(0, 17 - f, c.t0, s.t0, -1);
+    put(1, f, r1, j1, 1), put(1, 17 - f, r2, j2, -1);
+    put(2, f, r2, j2, 1), put(2, 17 - f, r1, j1, -1);
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+// SSSE3's 52 as 13 x 4, each 13 by Rader's scheme over the cosets of {1, 3, 9} with its stored
+// factors: a scalar model of the kernels, then the 4-point steps on each part row, crossed.
+std::vector<double> fifty_two_model(const std::vector<double>& in, int sign, double scale) {
+  const double k0 = 0.08333333333333333, k6 = 0.3004626062886658;
+  const double c1 = 0.6007253775544542, c2 = 0.01549618898856501, c3 = 0.0077058589030923885,
+               c4 = 0.6008758031820524, c5 = 0.5794400189009605, c6 = 0.1592494132082302,
+               c7 = 0.3203288761978802, c8 = 0.5084294662830962, c9 = 0.5751407294740031,
+               c10 = 0.174138601152136;
+  const double s3 = 0.8660254037844386, sh = 0.4330127018922193, s2 = 0.7499999999999999;
+  // X0, and C_m, S_m at m = 1, 2, 3, 5, 6, 9.
+  struct Kernel {
+    Pair x0, c[10], s[10];
+  };
+  Kernel kernel[4];
+  for (int c = 0; c < 4; ++c) {
+    Pair y[13];
+    for (int j = 0; j < 13; ++j) {
+      const int n = (13 * c + 4 * j) % 52;
+      y[j] = {in[2 * n], in[2 * n + 1]};
+    }
+    const int cosets[4][3] = {{1, 3, 9}, {8, 11, 7}, {12, 10, 4}, {5, 2, 6}};
+    Pair sum[4], r[4], d[4];
+    for (int t = 0; t < 4; ++t) {
+      const Pair lead = y[cosets[t][0]], u = y[cosets[t][1]], v = y[cosets[t][2]];
+      const Pair sigma = u + v;
+      sum[t] = lead + sigma, r[t] = lead - 0.5 * sigma, d[t] = s3 * (u - v);
+    }
+    const Pair t = (sum[0] + sum[2]) + (sum[1] + sum[3]),
+               a6 = (sum[0] + sum[2]) - (sum[1] + sum[3]);
+    const Pair p3 = sum[0] - sum[2], q3 = sum[1] - sum[3];
+    const Pair p4 = (r[0] + r[2]) + (r[1] + r[3]), q4 = (d[0] + d[2]) + (d[1] + d[3]);
+    const Pair p2 = (r[0] + r[2]) - (r[1] + r[3]), q2 = (d[1] + d[3]) - (d[0] + d[2]);
+    const Pair p1 = (r[0] - r[2]) + (d[3] - d[1]), q1 = (d[2] - d[0]) - (r[1] - r[3]);
+    const Pair p5 = (r[0] - r[2]) - (d[3] - d[1]), q5 = (d[2] - d[0]) + (r[1] - r[3]);
+    Kernel& k = kernel[c];
+    k.x0 = y[0] + t;
+    const Pair z0 = y[0] - k0 * t, z6 = k6 * a6;
+    const Pair u1 = c1 * p1 + c2 * q1, v1 = c1 * q1 - c2 * p1;
+    const Pair u2 = c3 * p2 - c4 * q2, v2 = c4 * p2 + c3 * q2;
+    const Pair u4 = c5 * p4 + c6 * q4, v4 = c5 * q4 - c6 * p4;
+    const Pair u5 = c7 * q5 - c8 * p5, v5 = c7 * p5 + c8 * q5;
+    const Pair u3 = c10 * p3 - c9 * q3, v3 = c9 * p3 + c10 * q3;
+    const Pair m = z0 + z6, m2 = z0 - z6, f = u2 - u4, f2 = u2 + u4;
+    const Pair h = m - 0.5 * f, kk = s3 * (v2 + v4), l = s3 * (v4 - v2), n = m2 + 0.5 * f2;
+    k.c[9] = m + f, k.c[1] = h + kk, k.c[3] = h - kk, k.c[6] = m2 - f2, k.c[2] = n - l;
+    k.c[5] = n + l;
+    const Pair o1 = v5 - v1, o2 = u1 + u5, o3 = u5 - u1;
+    const Pair t1 = u3 - 0.5 * o3, t2 = s3 * (v1 + v5);
+    const Pair t3 = 0.5 * o1 - s3 * o2, t4 = v3 - 0.5 * t3, t5 = s2 * o1 + sh * o2;
+    k.s[1] = t1 - t2, k.s[3] = t1 + t2, k.s[9] = u3 + o3, k.s[5] = v3 + t3, k.s[6] = t4 - t5;
+    k.s[2] = t4 + t5;
+  }
+  std::vector<Pair> out(52);
+  // X = r - i j forward for a positive `turn`, r + i j for a negative one; backward the opposite.
+  const auto put = [&](int k1, int m, Pair r, Pair j, int turn) {
+    const Pair ij = {-j.im, j.re};
+    const int t = sign > 0 ? -turn : turn;
+    out[(13 * k1 + 40 * m) % 52] = t > 0 ? r - ij : t < 0 ? r + ij : r;
+  };
+  const Pair a0 = kernel[0].x0, a1 = kernel[1].x0, a2 = kernel[2].x0, a3 = kernel[3].x0;
+  put(0, 0, (a0 + a2) + (a1 + a3), {}, 0);
+  put(2, 0, (a0 + a2) - (a1 + a3), {}, 0);
+  put(1, 0, a0 - a2, a1 - a3, 1);
+  put(3, 0, a0 - a2, a1 - a3, -1);
+  for (const int m : {1, 2, 3, 5, 6, 9}) {
+    const Kernel* k = kernel;
+    const Pair e0 = k[0].c[m] + k[2].c[m], e1 = k[1].c[m] + k[3].c[m];
+    const Pair f0 = k[0].c[m] - k[2].c[m], f1 = k[1].c[m] - k[3].c[m];
+    const Pair g0 = k[0].s[m] + k[2].s[m], g1 = k[1].s[m] + k[3].s[m];
+    const Pair d0 = k[0].s[m] - k[2].s[m], d1 = k[1].s[m] - k[3].s[m];
+    const Pair r0 = e0 + e1, j0 = g0 + g1, r2 = e0 - e1, j2 = g0 - g1;
+    const Pair r1 = f0 - d1, j1 = d0 + f1, r3 = f0 + d1, j3 = d0 - f1;
+    put(0, m, r0, j0, 1), put(0, 13 - m, r0, j0, -1);
+    put(1, m, r1, j1, 1), put(1, 13 - m, r3, j3, -1);
+    put(2, m, r2, j2, 1), put(2, 13 - m, r2, j2, -1);
+    put(3, m, r3, j3, 1), put(3, 13 - m, r1, j1, -1);
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
 // SSSE3's 55 as 5 x 11 in its order: a scalar model of the 11-point sums of each group in their
 // associations, a few of the sine sums associated otherwise backward, and the 5-point stage by
 // cosines on each part row, crossed.
@@ -628,7 +804,8 @@ TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
     int n;
     std::vector<double> (*model)(const std::vector<double>&, int, double);
   };
-  for (const Case& c : {Case{54, fifty_four_model}, Case{55, fifty_five_model}}) {
+  for (const Case& c : {Case{51, fifty_one_model}, Case{52, fifty_two_model},
+                        Case{54, fifty_four_model}, Case{55, fifty_five_model}}) {
     DftDescriptor d = scaled(0.75, 1.25);
     for (const unsigned seed : {1, 2, 3}) {
       const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
