@@ -9,6 +9,7 @@
 #include "butterflies/coprime_crossed.h"
 #include "butterflies/four_by_sixteen.h"
 #include "butterflies/halves.h"
+#include "butterflies/nineteen_by_halves.h"
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/seventeen_by_halves.h"
 #include "butterflies/thirteen_by_cosets.h"
@@ -115,6 +116,14 @@ struct ThreeInOrder {
   }
 };
 
+// SSSE3's 19 points of 57 by Rader's scheme over 2 x 9.
+struct NineteenByHalves {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 19> parts(const butterflies::Rows<V, 19>& x) {
+    return butterflies::nineteen_by_halves_parts<R>(x);
+  }
+};
+
 // SSSE3's 13 points of 52 by Rader's scheme over the cosets of {1, 3, 9}.
 struct ThirteenByCosets {
   template <class V>
@@ -189,7 +198,11 @@ struct SmallNetwork<55>
           this_variant == Variant::v5, networks::ByDirection<55, networks::FiftyFiveInOrder>,
           networks::CoprimePair<11, 5, networks::PairParts<11>, networks::PairParts<5>>> {};
 template <>
-struct SmallNetwork<57> : networks::CoprimePair<19, 3, SmallNetwork<19>, networks::PairParts<3>> {};
+struct SmallNetwork<57>
+    : std::conditional_t<
+          this_variant == Variant::v5,
+          networks::CoprimePair<19, 3, networks::NineteenByHalves, networks::ThreeInOrder>,
+          networks::CoprimePair<19, 3, SmallNetwork<19>, networks::PairParts<3>>> {};
 template <>
 struct SmallNetwork<58>
     : networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts> {};

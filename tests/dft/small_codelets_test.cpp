@@ -707,10 +707,42 @@ std::vector<double> fifty_five_model(const std::vector<double>& in, int sign, do
   return result;
 }
 
+// The 3-point steps of SSSE3's longer codelets: the sum and the parts of frequency 1.
+struct Three {
+  Pair y0, r, i;
+};
+Three three_sums(Pair z0, Pair z1, Pair z2) {
+  const Pair sigma = z1 + z2;
+  return Three{z0 + sigma, z0 - 0.5 * sigma, 0.8660254037844386 * (z1 - z2)};
+}
+
+// Their 9-point transform as 3 x 3 through the frequency-2 members of its classes: C_0 and the
+// parts C_f, S_f of f = 1 ... 4.
+struct Nine {
+  Pair c[5], s[5];
+};
+Nine nine_sums(const Pair* z) {
+  const double k2 = 0.17364817766693033, t2 = 0.984807753012208;
+  const double k4 = 0.9396926207859084, t4 = 0.3420201433256687;
+  Three first[3];
+  for (int r = 0; r < 3; ++r) first[r] = three_sums(z[r], z[r + 3], z[r + 6]);
+  Nine y;
+  const Three outer = three_sums(first[0].y0, first[1].y0, first[2].y0);
+  y.c[0] = outer.y0, y.c[3] = outer.r, y.s[3] = outer.i;
+  const Pair p0 = first[0].r, q0 = Pair{} - first[0].i;
+  const Pair r1 = first[1].r, i1 = Pair{} - first[1].i, r2 = first[2].r, i2 = Pair{} - first[2].i;
+  const Pair p1 = k2 * r1 - t2 * i1, q1 = t2 * r1 + k2 * i1;
+  const Pair p2 = (-k4) * r2 - t4 * i2, q2 = t4 * r2 + (-k4) * i2;
+  const Three bp = three_sums(p0, p1, p2), bq = three_sums(q0, q1, q2);
+  y.c[2] = bp.y0, y.s[2] = bq.y0;
+  y.c[1] = bp.r + bq.i, y.s[1] = bp.i - bq.r;
+  y.c[4] = bp.r - bq.i, y.s[4] = Pair{} - (bq.r + bp.i);
+  return y;
+}
+
 // SSSE3's 54 as 2 x 27, each 27 as 3 x 9 in time through the classes 0 and 2 of its 3-point
 // steps, with the twiddles that 54 stores: a scalar model.
 std::vector<double> fifty_four_model(const std::vector<double>& in, int sign, double scale) {
-  const double half = 0.5, eta = 0.8660254037844386;
   const double k2 = 0.17364817766693033, t2 = 0.984807753012208;
   const double k4 = 0.9396926207859084, t4 = 0.3420201433256687;
   // cos and sin of 2 pi e / 27 for e = 2 g, g = 1 ... 8, as stored.
@@ -730,32 +762,6 @@ std::vector<double> fifty_four_model(const std::vector<double>& in, int sign, do
       default: return nearest(e);
     }
   };
-  struct Three {
-    Pair y0, r, i;
-  };
-  const auto three = [&](Pair z0, Pair z1, Pair z2) {
-    const Pair sigma = z1 + z2;
-    return Three{z0 + sigma, z0 - half * sigma, eta * (z1 - z2)};
-  };
-  struct Nine {
-    Pair c[5], s[5];
-  };
-  const auto nine = [&](const Pair* z) {
-    Three first[3];
-    for (int r = 0; r < 3; ++r) first[r] = three(z[r], z[r + 3], z[r + 6]);
-    Nine y;
-    const Three outer = three(first[0].y0, first[1].y0, first[2].y0);
-    y.c[0] = outer.y0, y.c[3] = outer.r, y.s[3] = outer.i;
-    const Pair p0 = first[0].r, q0 = Pair{} - first[0].i;
-    const Pair r1 = first[1].r, i1 = Pair{} - first[1].i, r2 = first[2].r, i2 = Pair{} - first[2].i;
-    const Pair p1 = k2 * r1 - t2 * i1, q1 = t2 * r1 + k2 * i1;
-    const Pair p2 = (-k4) * r2 - t4 * i2, q2 = t4 * r2 + (-k4) * i2;
-    const Three bp = three(p0, p1, p2), bq = three(q0, q1, q2);
-    y.c[2] = bp.y0, y.s[2] = bq.y0;
-    y.c[1] = bp.r + bq.i, y.s[1] = bp.i - bq.r;
-    y.c[4] = bp.r - bq.i, y.s[4] = Pair{} - (bq.r + bp.i);
-    return y;
-  };
   std::vector<Pair> out(54);
   const auto put = [&](int k, Pair r, Pair i) {
     const Pair ii = {-i.im, i.re};
@@ -771,7 +777,7 @@ std::vector<double> fifty_four_model(const std::vector<double>& in, int sign, do
     }
     Pair y0[9], u[9], w[9];
     for (int g = 0; g < 9; ++g) {
-      const Three t = three(v[g], v[g + 9], v[g + 18]);
+      const Three t = three_sums(v[g], v[g + 9], v[g + 18]);
       y0[g] = t.y0;
       const Pair r = t.r, i = Pair{} - t.i;
       if (g == 0) {
@@ -783,7 +789,7 @@ std::vector<double> fifty_four_model(const std::vector<double>& in, int sign, do
     }
     // Output k of the stream's parity for a 27-point frequency f.
     const auto at = [&](int f) { return (f % 2 == stream) ? f : f + 27; };
-    const Nine n0 = nine(y0), nu = nine(u), nw = nine(w);
+    const Nine n0 = nine_sums(y0), nu = nine_sums(u), nw = nine_sums(w);
     out[stream ? 27 : 0] = n0.c[0];
     put(at(2), nu.c[0], nw.c[0]);
     for (int j = 1; j <= 4; ++j) {
@@ -797,6 +803,112 @@ std::vector<double> fifty_four_model(const std::vector<double>& in, int sign, do
   return result;
 }
 
+// SSSE3's 57 as 19 x 3, each 19 by Rader's scheme over 2 x 9 with its stored factors: a scalar
+// model of the kernels, then the 3-point steps on each part row, crossed.
+std::vector<double> fifty_seven_model(const std::vector<double>& in, int sign, double scale) {
+  const double r[22] = {0,
+                        0.4733919962377183,
+                        0.10231284930367263,
+                        0.4099694946900915,
+                        0.0886055266305495,
+                        0.07686487213238881,
+                        0.4781837436243932,
+                        0.23550164515197497,
+                        0.4232102035221754,
+                        0.44831415276418257,
+                        0.18325479984409976,
+                        0.4843220016720129,
+                        0.0003161186210583475,
+                        0.1900267704803569,
+                        0.4454859456092568,
+                        0.011219473461650172,
+                        0.48419213608836237,
+                        0.24216105241892627,
+                        0.39375928506743524,
+                        0.28199561460730244,
+                        0.24421536600573002,
+                        0.34100554384439746};
+  const double k1 = 0.7660444431189781, t1 = 0.6427876096865393;
+  const double k2 = 0.17364817766693033, t2 = 0.984807753012208;
+  const double k4 = 0.9396926207859084, t4 = 0.3420201433256687;
+  const double k1r = 0.6634139481689384, t1r = 0.5566703992264193;
+  const double k2r = 0.15038373318043527, t2r = 0.8528685319524432;
+  const double k4r = 0.8137976813493737, t4r = 0.2961981327260238;
+  const double s3 = 0.8660254037844386;
+  struct Kernel {
+    Pair x0, c[10], s[10];
+  };
+  Kernel kernel[3];
+  const int residues[9] = {1, 4, 16, 7, 9, 17, 11, 6, 5};
+  for (int c = 0; c < 3; ++c) {
+    Pair y[19];
+    for (int j = 0; j < 19; ++j) {
+      const int n = (19 * c + 3 * j) % 57;
+      y[j] = {in[2 * n], in[2 * n + 1]};
+    }
+    Pair e[9], d[9];
+    for (int j = 0; j < 9; ++j) {
+      e[j] = y[residues[j]] + y[19 - residues[j]], d[j] = y[residues[j]] - y[19 - residues[j]];
+    }
+    const Nine ne = nine_sums(e), nd = nine_sums(d);
+    const Pair* ce = ne.c;
+    const Pair* se = ne.s;
+    const Pair* cd = nd.c;
+    const Pair* sd = nd.s;
+    Kernel& k = kernel[c];
+    k.x0 = y[0] + ce[0];
+    const Pair z0 = y[0] - 0.05555555555555555 * ce[0];
+    const Pair U3 = r[1] * ce[3] + r[2] * se[3], W3 = r[3] * se[3] - r[4] * ce[3];
+    const Pair U4 = r[5] * ce[4] + r[6] * se[4], V4 = r[6] * ce[4] - r[5] * se[4];
+    const Pair U1 = r[7] * ce[1] - r[8] * se[1], V1 = r[8] * ce[1] + r[7] * se[1];
+    const Pair U2 = Pair{} - (r[9] * se[2] + r[10] * ce[2]), V2 = r[9] * ce[2] - r[10] * se[2];
+    const Pair P9 = r[17] * cd[0];
+    const Pair U3d = r[18] * cd[3] + r[19] * sd[3], W3d = r[20] * cd[3] - r[21] * sd[3];
+    const Pair U4d = r[11] * cd[4] + r[12] * sd[4], V4d = r[11] * sd[4] - r[12] * cd[4];
+    const Pair U2d = r[13] * cd[2] - r[14] * sd[2], V2d = r[14] * cd[2] + r[13] * sd[2];
+    const Pair U1d = r[15] * cd[1] + r[16] * sd[1], V1d = r[16] * cd[1] - r[15] * sd[1];
+    const Pair E1 = z0 - 0.5 * U3, E2 = z0 + U3, E3 = U4 + U1, E4 = V1 - V4;
+    const Pair E5 = U2 - 0.5 * E3, E6 = s3 * (V4 + V1), E7 = 0.5 * E4 + V2, E8 = s3 * (U1 - U4);
+    const Pair E9 = E8 - E7, E10 = E5 + E6, E11 = E7 + E8, E12 = U2 + E3, E13 = E5 - E6;
+    const Pair E14 = E2 - 0.5 * E12, E15 = s3 * (E4 - V2), E16 = E1 + W3, E17 = E1 - W3;
+    const Pair E18 = k1 * E10 - t1 * E11, E19 = k2 * E13 + t2 * E9;
+    const Pair E20 = E16 - 0.5 * E18, E21 = E17 - 0.5 * E19;
+    const Pair E22 = t1r * E10 + k1r * E11, E23 = k2r * E9 - t2r * E13;
+    k.c[1] = E21 + E23, k.c[2] = E14 - E15, k.c[3] = E2 + E12, k.c[4] = E20 + E22;
+    k.c[5] = E14 + E15, k.c[6] = E16 + E18, k.c[7] = E17 + E19, k.c[8] = E21 - E23;
+    k.c[9] = E20 - E22;
+    const Pair F1 = U4d + U2d, F2 = V4d - V2d, F3 = 0.5 * F1 - U1d, F4 = s3 * (V4d + V2d);
+    const Pair F5 = 0.5 * F2 + V1d, F6 = s3 * (U4d - U2d), F7 = F5 + F6, F8 = F3 - F4;
+    const Pair F9 = F3 + F4, F10 = F6 - F5, F11 = P9 + 0.5 * U3d, F12 = P9 - U3d, F13 = U1d + F1;
+    const Pair F14 = F12 + 0.5 * F13, F15 = s3 * (F2 - V1d);
+    const Pair F16 = k4 * F8 - t4 * F7, F17 = k1 * F9 + t1 * F10;
+    const Pair F18 = t4r * F8 + k4r * F7, F19 = k1r * F10 - t1r * F9;
+    const Pair F20 = F11 + W3d, F21 = F11 - W3d, F22 = F20 + 0.5 * F16, F23 = F21 - 0.5 * F17;
+    k.s[1] = F23 - F19, k.s[2] = Pair{} - (F14 + F15), k.s[3] = F13 - F12, k.s[4] = F22 + F18;
+    k.s[5] = F14 - F15, k.s[6] = F20 - F16, k.s[7] = F17 + F21, k.s[8] = Pair{} - (F23 + F19);
+    k.s[9] = F22 - F18;
+  }
+  std::vector<Pair> out(57);
+  const auto put = [&](int k1, int m, Pair re, Pair j, int turn) {
+    const Pair ij = {-j.im, j.re};
+    const int t = sign > 0 ? -turn : turn;
+    out[(19 * k1 + 39 * m) % 57] = t > 0 ? re - ij : t < 0 ? re + ij : re;
+  };
+  const Three z = three_sums(kernel[0].x0, kernel[1].x0, kernel[2].x0);
+  put(0, 0, z.y0, {}, 0), put(1, 0, z.r, z.i, 1), put(2, 0, z.r, z.i, -1);
+  for (int m = 1; m <= 9; ++m) {
+    const Three c = three_sums(kernel[0].c[m], kernel[1].c[m], kernel[2].c[m]);
+    const Three s = three_sums(kernel[0].s[m], kernel[1].s[m], kernel[2].s[m]);
+    const Pair a = c.r - s.i, b = s.r + c.i, a2 = c.r + s.i, b2 = s.r - c.i;
+    put(0, m, c.y0, s.y0, 1), put(0, 19 - m, c.y0, s.y0, -1);
+    put(1, m, a, b, 1), put(1, 19 - m, a2, b2, -1);
+    put(2, m, a2, b2, 1), put(2, 19 - m, a, b, -1);
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
 TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
   if (!processor_runs(Variant::v5)) GTEST_SKIP() << "no SSSE3";
   const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v5);
@@ -804,8 +916,9 @@ TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
     int n;
     std::vector<double> (*model)(const std::vector<double>&, int, double);
   };
-  for (const Case& c : {Case{51, fifty_one_model}, Case{52, fifty_two_model},
-                        Case{54, fifty_four_model}, Case{55, fifty_five_model}}) {
+  for (const Case& c :
+       {Case{51, fifty_one_model}, Case{52, fifty_two_model}, Case{54, fifty_four_model},
+        Case{55, fifty_five_model}, Case{57, fifty_seven_model}}) {
     DftDescriptor d = scaled(0.75, 1.25);
     for (const unsigned seed : {1, 2, 3}) {
       const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
