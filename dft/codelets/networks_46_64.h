@@ -14,6 +14,7 @@
 #include "butterflies/seventeen_by_halves.h"
 #include "butterflies/thirteen_by_cosets.h"
 #include "butterflies/twenty_five_by_two.h"
+#include "butterflies/twenty_nine_by_sevens.h"
 #include "butterflies/twenty_seven_by_classes.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_29_45.h"
@@ -124,6 +125,18 @@ struct NineteenByHalves {
   }
 };
 
+// SSSE3's 29 points of 58 by Rader's scheme over 4 x 7, a few of its sine sums bracketed
+// otherwise backward; 58 as 29 x 2.
+template <butterflies::Sign S>
+struct TwentyNineBySevens {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 29> parts(const butterflies::Rows<V, 29>& x) {
+    return butterflies::twenty_nine_by_sevens_parts<R, S>(x);
+  }
+};
+template <butterflies::Sign S>
+using FiftyEightInOrder = CoprimePair<29, 2, TwentyNineBySevens<S>, TwoParts>;
+
 // SSSE3's 13 points of 52 by Rader's scheme over the cosets of {1, 3, 9}.
 struct ThirteenByCosets {
   template <class V>
@@ -205,7 +218,9 @@ struct SmallNetwork<57>
           networks::CoprimePair<19, 3, SmallNetwork<19>, networks::PairParts<3>>> {};
 template <>
 struct SmallNetwork<58>
-    : networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts> {};
+    : std::conditional_t<
+          this_variant == Variant::v5, networks::ByDirection<58, networks::FiftyEightInOrder>,
+          networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts>> {};
 template <>
 struct SmallNetwork<59> : networks::RaderPrime<59> {};
 template <>

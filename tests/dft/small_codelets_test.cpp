@@ -116,8 +116,8 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
     DftDescriptor d = scaled(0.25, 0.25);
     const std::vector<double> forward = run(table.forward(n), in, d);
     const std::vector<double> backward = run(table.backward(n), in, d);
-    // SSSE3's 55 associates three of its sine sums otherwise backward.
-    const bool mirrored = !(&table == small_codelet_table.of(Variant::v5) && n == 55);
+    // SSSE3's 55 and 58 associate a few of their sine sums otherwise backward.
+    const bool mirrored = !(&table == small_codelet_table.of(Variant::v5) && (n == 55 || n == 58));
     for (int k = 0; k < n && mirrored; ++k) {
       const int mirror = (n - k) % n;
       EXPECT_TRUE(
@@ -909,6 +909,184 @@ std::vector<double> fifty_seven_model(const std::vector<double>& in, int sign, d
   return result;
 }
 
+// SSSE3's 58 as 29 x 2, each 29 by Rader's scheme over 4 x 7 with its stored spectrum: a scalar
+// model of the kernels, four of whose sine sums are bracketed otherwise backward, then the 2-point
+// steps.
+std::vector<double> fifty_eight_model(const std::vector<double>& in, int sign, double scale) {
+  const double gr[14] = {0,
+                         0.21044290248272673,
+                         0.32982976629854144,
+                         0.38446344209645705,
+                         0.3609030660383976,
+                         -0.13150502224471192,
+                         0.3808412602012067,
+                         0.3777140697119294,
+                         0.278665300699748,
+                         -0.36038750708467343,
+                         -0.2987602224736465,
+                         0.019970959548377305,
+                         0.08413784916151357,
+                         0.1800860537573993};
+  const double gi[14] = {0,
+                         -0.321982869836448,
+                         0.19791793485411824,
+                         0.012126226322052385,
+                         -0.1330720128259635,
+                         -0.36147698792300353,
+                         -0.054028864524680406,
+                         0.07274108340629193,
+                         0.26515058713755174,
+                         0.1344619961578877,
+                         -0.24228395147216553,
+                         0.38413584113980626,
+                         -0.3753398540149231,
+                         -0.33989439082685163};
+  const double c1 = 0.6234898018587335, C2 = 0.2225209339563144, C3 = 0.9009688679024191;
+  const double s1 = 0.7818314824680298, s2 = 0.9749279121818236, s3 = 0.4338837391175581;
+  const bool backward = sign > 0;
+  // The 7-point butterfly: Y0, R_f and I_f.
+  struct Seven {
+    Pair y0, r[4], i[4];
+  };
+  const auto seven = [&](Pair a0, Pair a1, Pair a2, Pair a3, Pair a4, Pair a5, Pair a6) {
+    const Pair S1 = a1 + a6, S2 = a2 + a5, S3 = a3 + a4, D1 = a1 - a6, D2 = a2 - a5, D3 = a3 - a4;
+    Seven b;
+    b.y0 = ((S2 + S3) + S1) + a0;
+    b.r[1] = ((a0 + c1 * S1) - C2 * S2) - C3 * S3;
+    b.r[2] = ((a0 - C2 * S1) - C3 * S2) + c1 * S3;
+    b.r[3] = ((a0 - C3 * S1) + c1 * S2) - C2 * S3;
+    b.i[1] = (s1 * D1 + s2 * D2) + s3 * D3;
+    b.i[2] = s2 * D1 - (s3 * D2 + s1 * D3);
+    b.i[3] = (s3 * D1 - s1 * D2) + s2 * D3;
+    return b;
+  };
+  const Pair zero{};
+  struct Kernel {
+    Pair y0, c[14], t[14];
+  };
+  Kernel kernel[2];
+  const int powers[14] = {1, 2, 4, 8, 16, 3, 6, 12, 24, 19, 9, 18, 7, 14};
+  for (int j = 0; j < 2; ++j) {
+    Pair y[29];
+    for (int m = 0; m < 29; ++m) {
+      const int n = (29 * j + 2 * m) % 58;
+      y[m] = {in[2 * n], in[2 * n + 1]};
+    }
+    Pair s[14], d[14], e[7], o[7];
+    for (int q = 0; q < 14; ++q)
+      s[q] = y[powers[q]] + y[29 - powers[q]], d[q] = y[powers[q]] - y[29 - powers[q]];
+    for (int r = 0; r < 7; ++r) e[r] = s[r] + s[r + 7], o[r] = s[r] - s[r + 7];
+    Pair cs[8], ss[7], cd[14], sd[14];
+    const Seven be = seven(e[0], e[4], e[1], e[5], e[2], e[6], e[3]);
+    cs[0] = be.y0, cs[4] = be.r[1], ss[4] = be.i[1], cs[6] = be.r[2], ss[6] = zero - be.i[2];
+    cs[2] = be.r[3], ss[2] = zero - be.i[3];
+    const Seven bo = seven(o[0], o[4], zero - o[1], zero - o[5], o[2], o[6], zero - o[3]);
+    cs[7] = bo.y0, cs[3] = bo.r[1], ss[3] = zero - bo.i[1], cs[1] = bo.r[2], ss[1] = bo.i[2];
+    cs[5] = bo.r[3], ss[5] = bo.i[3];
+    const Seven P = seven(d[0], d[4], d[8], d[12], zero - d[2], zero - d[6], zero - d[10]);
+    const Seven Q = seven(d[7], d[11], zero - d[1], zero - d[5], zero - d[9], zero - d[13], d[3]);
+    cd[7] = P.y0, sd[7] = zero - Q.y0;
+    cd[1] = P.r[1] - Q.i[1], cd[13] = P.r[1] + Q.i[1], sd[1] = Q.r[1] + P.i[1],
+    sd[13] = Q.r[1] - P.i[1];
+    cd[9] = P.r[2] - Q.i[2], cd[5] = P.r[2] + Q.i[2], sd[9] = Q.r[2] + P.i[2],
+    sd[5] = Q.r[2] - P.i[2];
+    cd[11] = P.r[3] - Q.i[3], cd[3] = P.r[3] + Q.i[3], sd[11] = zero - (Q.r[3] + P.i[3]);
+    sd[3] = P.i[3] - Q.r[3];
+    Kernel& k = kernel[j];
+    k.y0 = y[0] + cs[0];
+    const Pair V = y[0] - 0.03571428571428571 * cs[0], W = 0.192327314540518 * cs[7];
+    Pair G[14], H[14];
+    for (int f = 1; f < 14; ++f) {
+      const Pair fc = f % 2 == 0 ? cs[f / 2] : cd[f], fs = f % 2 == 0 ? ss[f / 2] : sd[f];
+      G[f] = gr[f] * fc + gi[f] * fs, H[f] = gi[f] * fc - gr[f] * fs;
+    }
+    for (int odd = 0; odd < 2; ++odd) {
+      const Pair z = odd ? V + W : V - W;
+      Pair A[4], B[4];
+      for (int q = 1; q <= 3; ++q) {
+        const double sg = (odd && q % 2) ? -1 : 1;
+        A[q] = odd ? G[2 * q] - G[14 - 2 * q] : G[2 * q] + G[14 - 2 * q];
+        B[q] = odd ? H[2 * q] + H[14 - 2 * q] : H[2 * q] - H[14 - 2 * q];
+        if (sg < 0) A[q] = zero - A[q], B[q] = zero - B[q];
+      }
+      const Pair Z = ((A[3] + A[1]) + A[2]) + z;
+      const Pair E[4] = {{},
+                         ((z - C2 * A[2]) + c1 * A[1]) - C3 * A[3],
+                         ((z - C3 * A[2]) - C2 * A[1]) + c1 * A[3],
+                         ((z + c1 * A[2]) - C3 * A[1]) - C2 * A[3]};
+      const Pair F[4] = {{},
+                         (s2 * B[2] + s1 * B[1]) + s3 * B[3],
+                         (s2 * B[1] - s3 * B[2]) - s1 * B[3],
+                         (s3 * B[1] + s2 * B[3]) - s1 * B[2]};
+      for (int rho = 1; rho <= 3; ++rho) {
+        if (odd) {
+          k.c[7 - 2 * rho] = E[rho] + F[rho], k.c[7 + 2 * rho] = E[rho] - F[rho];
+        } else {
+          k.c[2 * rho] = E[rho] - F[rho], k.c[14 - 2 * rho] = E[rho] + F[rho];
+        }
+      }
+      k.c[odd ? 7 : 0] = Z;
+    }
+    {
+      const Pair z = H[7];
+      const Pair A1 = H[5] + H[9], A2 = H[3] + H[11], A3 = H[1] + H[13];
+      const Pair B1 = G[5] - G[9], B2 = G[3] - G[11], B3 = G[1] - G[13];
+      const Pair E1 =
+          backward ? ((c1 * A1 + z) - C3 * A3) - C2 * A2 : ((c1 * A1 - C3 * A3) + z) - C2 * A2;
+      const Pair E2 = ((z - C2 * A1) + c1 * A3) - C3 * A2;
+      const Pair E3 =
+          backward ? z + ((c1 * A2 - C2 * A3) - C3 * A1) : (z - C3 * A1) + (c1 * A2 - C2 * A3);
+      const Pair F1 = s1 * B1 + (s2 * B2 + s3 * B3);
+      const Pair F2 = (s2 * B1 - s1 * B3) - s3 * B2;
+      const Pair F3 = (s3 * B1 + s2 * B3) - s1 * B2;
+      k.t[0] = ((z + A1) + A3) + A2;
+      k.t[2] = zero - (E1 - F1), k.t[12] = E1 + F1;
+      k.t[4] = E2 - F2, k.t[10] = zero - (E2 + F2);
+      k.t[6] = zero - (E3 - F3), k.t[8] = E3 + F3;
+    }
+    {
+      const Pair z = G[7];
+      Pair R[6], R2[6];
+      const double sn[6] = {0, C2, 0, c1, 0, C3}, cn[6] = {0, s2, 0, s1, 0, s3};
+      for (const int f : {1, 3, 5}) {
+        const Pair u = G[f] + G[14 - f], v = H[f] - H[14 - f];
+        R[f] = sn[f] * u - cn[f] * v, R2[f] = sn[f] * v + cn[f] * u;
+      }
+      const Pair A1 = R[5], A2 = R[3], A3 = R[1], B1 = R2[5], B2 = R2[3], B3 = R2[1];
+      const Pair E1 = ((c1 * A1 + z) - C3 * A3) - C2 * A2;
+      const Pair E2 = (c1 * A3 + (z - C2 * A1)) - C3 * A2;
+      const Pair E3 = c1 * A2 + (z - (C3 * A1 + C2 * A3));
+      const Pair F1 = backward ? s1 * B1 + (s2 * B2 + s3 * B3) : (s1 * B1 + s3 * B3) + s2 * B2;
+      const Pair F2 = backward ? (s2 * B1 - s1 * B3) - s3 * B2 : s2 * B1 - (s3 * B2 + s1 * B3);
+      const Pair F3 = (s3 * B1 + s2 * B3) - s1 * B2;
+      k.t[13] = (A1 + z) + (A3 + A2);
+      k.t[11] = zero - (E1 - F1), k.t[1] = E1 + F1;
+      k.t[9] = E2 - F2, k.t[3] = zero - (E2 + F2);
+      k.t[7] = zero - (E3 - F3), k.t[5] = E3 + F3;
+    }
+  }
+  std::vector<Pair> out(58);
+  out[0] = kernel[0].y0 + kernel[1].y0;
+  out[29] = kernel[0].y0 - kernel[1].y0;
+  const int outputs[14] = {2, 1, 15, 22, 11, 20, 10, 5, 17, 23, 26, 13, 21, 25};
+  for (int r = 0; r < 14; ++r) {
+    const Pair cp = kernel[0].c[r] + kernel[1].c[r], cm = kernel[0].c[r] - kernel[1].c[r];
+    const Pair tp = kernel[0].t[r] + kernel[1].t[r], tm = kernel[0].t[r] - kernel[1].t[r];
+    const Pair itp = {-tp.im, tp.re}, itm = {-tm.im, tm.re};
+    // Forward Y_m = C + i T; the even output of each residue takes the sum, the odd one the
+    // difference.
+    for (const int m : {outputs[r], 29 - outputs[r]}) {
+      const bool plus = (m == outputs[r]) != backward;
+      const int even = m % 2 == 0 ? m : m + 29, odd = m % 2 ? m : m + 29;
+      out[even] = plus ? cp + itp : cp - itp;
+      out[odd] = plus ? cm + itm : cm - itm;
+    }
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
 TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
   if (!processor_runs(Variant::v5)) GTEST_SKIP() << "no SSSE3";
   const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v5);
@@ -918,7 +1096,7 @@ TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
   };
   for (const Case& c :
        {Case{51, fifty_one_model}, Case{52, fifty_two_model}, Case{54, fifty_four_model},
-        Case{55, fifty_five_model}, Case{57, fifty_seven_model}}) {
+        Case{55, fifty_five_model}, Case{57, fifty_seven_model}, Case{58, fifty_eight_model}}) {
     DftDescriptor d = scaled(0.75, 1.25);
     for (const unsigned seed : {1, 2, 3}) {
       const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
