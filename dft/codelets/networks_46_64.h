@@ -137,6 +137,15 @@ struct TwentyNineBySevens {
 template <butterflies::Sign S>
 using FiftyEightInOrder = CoprimePair<29, 2, TwentyNineBySevens<S>, TwoParts>;
 
+// SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
+template <butterflies::Sign S>
+struct FortyNineByDirection {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 49> parts(const butterflies::Rows<V, 49>& x) {
+    return butterflies::seven_by_seven_parts<R, V, true, S>(x);
+  }
+};
+
 // SSSE3's 13 points of 52 by Rader's scheme over the cosets of {1, 3, 9}.
 struct ThirteenByCosets {
   template <class V>
@@ -231,7 +240,10 @@ struct SmallNetwork<62> : networks::CoprimePair<31, 2, SmallNetwork<31>, network
 template <>
 struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};
 template <>
-struct SmallNetwork<49> : networks::OnParts<49, networks::LongParts<49>> {};
+struct SmallNetwork<49>
+    : std::conditional_t<this_variant == Variant::v5,
+                         networks::ByDirection<49, networks::FortyNineByDirection>,
+                         networks::OnParts<49, networks::LongParts<49>>> {};
 template <>
 struct SmallNetwork<50> : networks::OnParts<50, networks::LongParts<50>> {};
 template <>
