@@ -90,10 +90,10 @@ std::uint64_t transform_hash(int domain, int n, Input kind, Placement placement)
   return hash.value();
 }
 
-constexpr int lengths[] = {1,    2,    3,    4,    5,     6,     7,     8,     9,     12,
-                           15,   16,   30,   32,   49,    60,    64,    100,   127,   128,
-                           243,  256,  360,  512,  1000,  1009,  1024,  1155,  2000,  2048,
-                           4096, 4199, 6561, 8192, 10000, 15015, 16384, 30030, 65536, 131072};
+constexpr int lengths[] = {1,    2,    3,    4,     5,     6,     7,     8,     9,     12,   15,
+                           16,   30,   32,   49,    60,    64,    96,    100,   127,   128,  168,
+                           243,  256,  360,  512,   1000,  1009,  1024,  1155,  2000,  2048, 4096,
+                           4199, 6561, 8192, 10000, 15015, 16384, 30030, 65536, 131072};
 
 template <class T>
 void print_transforms(const char* precision) {
@@ -289,6 +289,59 @@ void print_batches(const char* precision) {
   }
 }
 
+// Forward, then backward, of `transforms` transforms of length n stored one after another (unit
+// stride, distance n) and routed as any user's are: the table and fixed-length backends take these.
+template <class T>
+std::uint64_t routed_batch_hash(int n, int transforms, Placement placement, int threads) {
+  const ThreadLimit limit(threads);
+  ZoreDescriptorHandle handle = nullptr;
+  if (ZoreCreateDescriptor(&handle, precision_of<T>, ZORE_COMPLEX, 1, n) != 0) return 0;
+  ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, transforms);
+  ZoreSetValue(handle, ZORE_INPUT_DISTANCE, n);
+  ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, n);
+  if (placement != Placement::in_place) ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  if (placement == Placement::scaled) {
+    ZoreSetValue(handle, ZORE_FORWARD_SCALE, 0.375);
+    ZoreSetValue(handle, ZORE_BACKWARD_SCALE, 1.0 / n);
+  }
+  if (ZoreCommitDescriptor(handle) != 0) {
+    ZoreFreeDescriptor(&handle);
+    return 0;
+  }
+  const std::size_t values = 2 * std::size_t(n) * std::size_t(transforms);
+  std::vector<T> data = input<T>(Input::random, values, 3 * n + transforms);
+  std::vector<T> other(values);
+  Hash hash;
+  if (placement == Placement::in_place) {
+    ZoreComputeForward(handle, data.data());
+    hash.add(data.data(), values * sizeof(T));
+    ZoreComputeBackward(handle, data.data());
+  } else {
+    ZoreComputeForward(handle, data.data(), other.data());
+    hash.add(other.data(), values * sizeof(T));
+    ZoreComputeBackward(handle, other.data(), data.data());
+  }
+  hash.add(data.data(), values * sizeof(T));
+  ZoreFreeDescriptor(&handle);
+  return hash.value();
+}
+
+template <class T>
+void print_routed_batches(const char* precision) {
+  const int shapes[][2] = {{128, 3},  {256, 256}, {512, 5}, {1024, 4},
+                           {2048, 2}, {96, 2},    {96, 7},  {168, 5}};
+  for (const auto& shape : shapes) {
+    for (int placement = 0; placement < 3; ++placement) {
+      for (const int threads : {1, 3}) {
+        std::printf("routed %s %d x %d %s on %d %016llx\n", precision, shape[0], shape[1],
+                    placement_names[placement], threads,
+                    static_cast<unsigned long long>(
+                        routed_batch_hash<T>(shape[0], shape[1], Placement(placement), threads)));
+      }
+    }
+  }
+}
+
 // The kernels may take their first rows apart to align the rest, so the matrix starts on a cache
 // line or one value after it: the bits then do not depend on where the heap puts it.
 void print_lu(int m, int n, int threads, int offset) {
@@ -324,6 +377,8 @@ int main(int argument_count, char** arguments) {
   zor::bench::print_shapes<float>("single");
   zor::bench::print_batches<double>("double");
   zor::bench::print_batches<float>("single");
+  zor::bench::print_routed_batches<double>("double");
+  zor::bench::print_routed_batches<float>("single");
   const int shapes[][2] = {{1, 1},    {5, 5},     {17, 17},   {64, 64},     {100, 100},  {129, 77},
                            {77, 129}, {300, 300}, {500, 500}, {1000, 1000}, {2000, 2000}};
   for (const auto& shape : shapes) {

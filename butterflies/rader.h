@@ -287,6 +287,38 @@ struct RaderByResidues {
 
     Parts<V, P> parts;
     parts[0] = x[0] + U[0];
+    if constexpr (requires { typename Recipe::HalfInverse; }) {
+      // Both correlations by the recipe's network, side by side where a vector holds two; output
+      // q of the correlations is output r^-q of the prime.
+      Rows<V, h> cosines, sines;
+      using Inverse = typename Recipe::HalfInverse;
+      if constexpr (detail::side_by_side<Lanes::two, V, h>()) {
+        using Both = detail::Doubled<V>;
+        Rows<Both, count> re{}, im{};
+        ZOR_UNROLL
+        for (int f = 1; f < count; ++f) {
+          re[f] = simd::join(cre[f], sre[f]);
+          im[f] = simd::join(cim[f], sim[f]);
+        }
+        const Rows<Both, h> both = Inverse::template outputs<Roots>(simd::join(d, gauss), re, im);
+        ZOR_UNROLL
+        for (int q = 0; q < h; ++q) {
+          cosines[q] = simd::low_half(both[q]);
+          sines[q] = simd::high_half(both[q]);
+        }
+      } else {
+        cosines = Inverse::template outputs<Roots>(d, cre, cim);
+        sines = Inverse::template outputs<Roots>(gauss, sre, sim);
+      }
+      ZOR_UNROLL
+      for (int q = 0; q < h; ++q) {
+        const int to = rader::power(r, (P - 1 - q) % (P - 1), P);
+        const bool low = 2 * to < P;
+        parts[low ? to : P - to] = cosines[q];
+        parts[low ? P - to : to] = low ? sines[q] : -sines[q];
+      }
+      return parts;
+    }
     using rader_steps::Frequencies;
     // The cosine and the sine sums take the same steps on their kernels' products: where a vector
     // holds two, they go side by side.

@@ -5,7 +5,9 @@
 // Inverse: the reverse step without the halves, so that the inverse transform of length m gives
 // n x. Tables hold entries k = 1, 2, ... in blocks: (A, A', B, B') of k and k + 1 in blocks of two,
 // (A, B) of each k in blocks of one.
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "primitives/variant_kernels.h"
 #include "simd/pack.h"
@@ -18,48 +20,173 @@ using namespace simd;
 
 // The two values of entry k of a recombination table.
 template <int Block, class T>
-void table_entry(const T* table, int k, T& first, T& second) {
-  const int block = (k - 1) / Block;
-  const int lane = (k - 1) % Block;
+void table_entry(const T* table, std::ptrdiff_t k, T& first, T& second) {
+  const std::ptrdiff_t block = (k - 1) / Block;
+  const std::ptrdiff_t lane = (k - 1) % Block;
   first = table[2 * Block * block + lane];
   second = table[2 * Block * block + Block + lane];
 }
 
 // Values k ... k + G - 1 of interleaved data as a plane of real parts and one of imaginary parts,
-// or their mirrors m - k ... m - k - G + 1 in that order, and back.
+// or their mirrors m - k ... m - k - G + 1, and back. Lane l holds value k + order(l), or
+// m - k - order(l). The steps act lane by lane, so the order changes no result. Single takes the
+// order in which parting the two vectors of a run never moves a lane out of its 16-byte block,
+// one shuffle a plane each way, and so do its tables' pairs of entries; double keeps the natural
+// order, in which its tables' blocks of two entries stay whole.
 template <class V>
 struct Run {
   V re, im;
 };
 
-template <class V, class T>
-ZOR_INLINE Run<V> load_run(const T* data, int k) {
-  const V low = V::load(data + 2 * k), high = V::load(data + 2 * k + V::lanes);
-  return {evens(low, high), odds(low, high)};
+template <class V>
+constexpr bool blocked_order = sizeof(typename V::Scalar) < sizeof(double) && V::bytes > 16;
+
+template <class V>
+constexpr int order(int lane) {
+  if constexpr (!blocked_order<V>) {
+    return lane;
+  } else {
+    constexpr int B = 16 / int{sizeof(typename V::Scalar)}, P = B / 2;
+    const int block = lane / B, p = lane % B;
+    return p < P ? block * P + p : V::lanes / 2 + block * P + p - P;
+  }
+}
+
+template <class V>
+constexpr int lane_of(int value) {
+  for (int lane = 0; lane < V::lanes; ++lane) {
+    if (order<V>(lane) == value) return lane;
+  }
+  return -1;
+}
+
+// Lane l of a vector with its 16-byte blocks in reverse order.
+template <class V>
+constexpr int block_reversed(int lane) {
+  constexpr int B = 16 / int{sizeof(typename V::Scalar)};
+  return (V::lanes / B - 1 - lane / B) * B + lane % B;
+}
+
+template <class V>
+ZOR_INLINE V reverse_blocks(V value) {
+  return permute(value, [](int lane) { return block_reversed<V>(lane); });
+}
+
+// The G pairs of a run in the natural order into the two vectors at `to`, backwards if Mirrored.
+// Vectors wider than 16 bytes take two steps: the pairs of each half of every 16-byte block
+// first, which stays within blocks, then whole blocks into their places, so that no step moves
+// single lanes across blocks and the mirrors cost no extra reversal.
+template <bool Mirrored, class V, class T>
+ZOR_INLINE void store_natural(T* to, Run<V> run) {
+  if constexpr (V::bytes <= 16) {
+    if constexpr (Mirrored) run = {reverse(run.re), reverse(run.im)};
+    store(to, interleave_low(run.re, run.im));
+    store(to + V::lanes, interleave_high(run.re, run.im));
+  } else {
+    constexpr int B = 16 / int{sizeof(T)}, blocks = V::lanes / B;
+    const auto halves = [&](auto half) ZOR_INLINED {
+      return permute(run.re, run.im, [](int lane) {
+        const int pair = lane % B / 2;
+        return lane / B * B + (Mirrored ? B / 2 - 1 - pair : pair) + decltype(half)() * B / 2 +
+               (lane % 2 ? V::lanes : 0);
+      });
+    };
+    const V first = halves(std::integral_constant<int, 0>{});
+    const V second = halves(std::integral_constant<int, 1>{});
+    // Block c of the output pairs' blocks takes block c / 2 of `first` (even c) or `second`,
+    // and, mirrored, block blocks - 1 - c / 2 of `second` (even c) or `first`.
+    const auto vector = [&](auto index) ZOR_INLINED {
+      return permute(first, second, [](int lane) {
+        const int c = decltype(index)() * blocks + lane / B;
+        const int from = Mirrored ? blocks - 1 - c / 2 : c / 2;
+        return from * B + lane % B + ((c % 2 == 1) != Mirrored ? V::lanes : 0);
+      });
+    };
+    store(to, vector(std::integral_constant<int, 0>{}));
+    store(to + V::lanes, vector(std::integral_constant<int, 1>{}));
+  }
+}
+
+// The parts of the values at offsets order(l) of 2G interleaved scalars, or Mirrored at G - 1 -
+// order(l), and back. In the blocked order the mirrors of a block's lanes lie in one block of the
+// data, that of the block's mirror: they are taken within it and the blocks reversed after, and
+// reversed first on the way back.
+template <class V, bool Mirrored, class T>
+ZOR_INLINE Run<V> load_parts(const T* data) {
+  const V low = V::load(data), high = V::load(data + V::lanes);
+  if constexpr (!blocked_order<V>) {
+    const V re = evens(low, high), im = odds(low, high);
+    if constexpr (Mirrored) return {reverse(re), reverse(im)};
+    return {re, im};
+  } else {
+    const auto part = [&](auto imaginary) ZOR_INLINED {
+      return permute(low, high, [](int lane) {
+        const int offset =
+            Mirrored ? V::lanes - 1 - order<V>(block_reversed<V>(lane)) : order<V>(lane);
+        return 2 * offset + decltype(imaginary)();
+      });
+    };
+    const V re = part(std::integral_constant<int, 0>{});
+    const V im = part(std::integral_constant<int, 1>{});
+    if constexpr (Mirrored) return {reverse_blocks(re), reverse_blocks(im)};
+    return {re, im};
+  }
+}
+
+template <class V, bool Mirrored, class T>
+ZOR_INLINE void store_parts(T* data, Run<V> run) {
+  if constexpr (!blocked_order<V>) {
+    store_natural<Mirrored>(data, run);
+  } else {
+    if constexpr (Mirrored) run = {reverse_blocks(run.re), reverse_blocks(run.im)};
+    const auto vector = [&](auto index) ZOR_INLINED {
+      return permute(run.re, run.im, [](int lane) {
+        const int offset = (decltype(index)() * V::lanes + lane) / 2;
+        const int value = lane_of<V>(Mirrored ? V::lanes - 1 - offset : offset);
+        return (Mirrored ? block_reversed<V>(value) : value) + (lane % 2 ? V::lanes : 0);
+      });
+    };
+    store(data, vector(std::integral_constant<int, 0>{}));
+    store(data + V::lanes, vector(std::integral_constant<int, 1>{}));
+  }
 }
 
 template <class V, class T>
-ZOR_INLINE Run<V> load_mirrors(const T* data, int j) {
-  const Run<V> run = load_run<V>(data, j - V::lanes + 1);
-  return {reverse(run.re), reverse(run.im)};
+ZOR_INLINE Run<V> load_run(const T* data, std::ptrdiff_t k) {
+  return load_parts<V, false>(data + 2 * k);
 }
 
 template <class V, class T>
-ZOR_INLINE void store_run(T* data, int k, Run<V> run) {
-  store(data + 2 * k, interleave_low(run.re, run.im));
-  store(data + 2 * k + V::lanes, interleave_high(run.re, run.im));
+ZOR_INLINE Run<V> load_mirrors(const T* data, std::ptrdiff_t j) {
+  return load_parts<V, true>(data + 2 * (j - V::lanes + 1));
 }
 
 template <class V, class T>
-ZOR_INLINE void store_mirrors(T* data, int j, Run<V> run) {
-  store_run(data, j - V::lanes + 1, Run<V>{reverse(run.re), reverse(run.im)});
+ZOR_INLINE void store_run(T* data, std::ptrdiff_t k, Run<V> run) {
+  store_parts<V, false>(data + 2 * k, run);
 }
 
-// Entries k ... k + G - 1 of a table, k - 1 a multiple of Block: G / Block whole blocks.
+template <class V, class T>
+ZOR_INLINE void store_mirrors(T* data, std::ptrdiff_t j, Run<V> run) {
+  store_parts<V, true>(data + 2 * (j - V::lanes + 1), run);
+}
+
+// Entries k ... k + G - 1 of a table in the runs' order, k - 1 a multiple of Block: G / Block
+// whole blocks.
 template <class V, int Block, class T>
-ZOR_INLINE Run<V> load_entries(const T* table, int k) {
+ZOR_INLINE Run<V> load_entries(const T* table, std::ptrdiff_t k) {
   const V low = V::load(table + 2 * (k - 1)), high = V::load(table + 2 * (k - 1) + V::lanes);
-  return {evens<Block>(low, high), odds<Block>(low, high)};
+  if constexpr (!blocked_order<V>) {
+    return {evens<Block>(low, high), odds<Block>(low, high)};
+  } else {
+    const auto part = [&](auto second) ZOR_INLINED {
+      return permute(low, high, [](int lane) {
+        const int entry = order<V>(lane);
+        return entry / Block * 2 * Block + entry % Block + decltype(second)() * Block;
+      });
+    };
+    return {part(std::integral_constant<int, 0>{}), part(std::integral_constant<int, 1>{})};
+  }
 }
 
 // The pairs k, m - k of both recombinations for k = 1 ... (m - 1) / 2, each by `step` on the
@@ -70,10 +197,10 @@ template <int Block, class T, class Step>
 ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* table, Step step) {
   using V = Pack<T>;
   constexpr int G = V::lanes;
-  const int last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
-  int k = 1;
+  const std::ptrdiff_t last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
+  std::ptrdiff_t k = 1;
   for (; k + G - 1 <= last; k += G) {
-    const int j = m - k;
+    const std::ptrdiff_t j = m - k;
     const Run<V> x = load_run<V>(src, k), y = load_mirrors<V>(src, j);
     const Run<V> w = load_entries<V, Block>(table, k);
     Run<V> low, high;
@@ -83,7 +210,7 @@ ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* t
   }
   for (; k <= (m - 1) / 2; ++k) {
     using L = Lane<T>;
-    const int j = m - k;
+    const std::ptrdiff_t j = m - k;
     T first, second;
     table_entry<Block>(table, k, first, second);
     Run<L> low, high;

@@ -35,10 +35,11 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
   T* out = in_place ? nullptr : static_cast<T*>(a2) + 2 * std::ptrdiff_t{d->offset_out};
   const DftDimRecord& batch = d->working_batch.records[0];
   for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(batch.n); ++i) {
-    T* from = in + 2 * std::ptrdiff_t{i} * batch.step_in;
+    T* from = in + 2 * static_cast<std::ptrdiff_t>(i) * batch.step_in;
     const DftStatus status =
         in_place ? transform(inner, from, a2, a3, a4, 0)
-                 : transform(inner, from, out + 2 * std::ptrdiff_t{i} * batch.step_out, a3, a4, 0);
+                 : transform(inner, from, out + 2 * static_cast<std::ptrdiff_t>(i) * batch.step_out,
+                             a3, a4, 0);
     if (status != dft_ok) return status;
   }
   return dft_ok;

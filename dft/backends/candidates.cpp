@@ -7,6 +7,7 @@
 #include "dft/backends/bluestein.h"
 #include "dft/backends/eights.h"
 #include "dft/backends/factor_table.h"
+#include "dft/backends/factor_table_real.h"
 #include "dft/backends/fixed_length.h"
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
@@ -173,7 +174,7 @@ constinit const DftBackendRecord* const complex_1d_narrow[] = {
 
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_v1[] = {
-    // tabrad
+    &factor_table_real_record<T>,
     &library_real_record<V, T>,
     &half_length_record<V, T>,
     // small

@@ -83,6 +83,38 @@ constinit const DftTabradFactorRecord tabrad_contig_factor_table[] = {
     {0, 0, 0, 0},
 };
 
+template <class T>
+T* zor_dft_tabrad_twiddles(std::int32_t rows, std::int32_t columns, std::int32_t n,
+                           std::int32_t ones) {
+  const std::size_t entries =
+      static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) + ones;
+  auto* table = static_cast<T*>(zor_dft_alloc(2 * sizeof(T) * entries, 4096));
+  if (!table) return nullptr;
+  for (std::int32_t k = 0; k < ones; ++k) {
+    table[2 * k] = 1;
+    table[2 * k + 1] = 0;
+  }
+  T* at = table + 2 * ones;
+  for (std::int32_t k = 1; k <= rows; ++k) {
+    for (std::int32_t j = 0; j < columns; ++j) {
+      double x = -2.0 * static_cast<double>(std::int64_t{j} * k) / n;
+      if constexpr (sizeof(T) == 4) x = static_cast<float>(x);
+      double sine;
+      double cosine;
+      zor_dft_sincospi(x, &sine, &cosine);
+      at[0] = static_cast<T>(cosine);
+      at[1] = static_cast<T>(sine);
+      at += 2;
+    }
+  }
+  return table;
+}
+
+template double* zor_dft_tabrad_twiddles<double>(std::int32_t, std::int32_t, std::int32_t,
+                                                 std::int32_t);
+template float* zor_dft_tabrad_twiddles<float>(std::int32_t, std::int32_t, std::int32_t,
+                                               std::int32_t);
+
 namespace {
 
 // Side by side: no more transforms than this.
@@ -93,32 +125,6 @@ const DftTabradFactorRecord* row_of(const DftTabradFactorRecord* table, std::int
     if (table->n == n) return table;
   }
   return nullptr;
-}
-
-// exp(-2 pi i j k / n) for k = 1 ... rows, j = 0 ... columns - 1, as the cosine and sine of pi x,
-// x = -2 (j k) / n with the product taken in integers.
-void fill_twiddles(double* table, std::int32_t rows, std::int32_t columns, std::int32_t n) {
-  for (std::int32_t k = 1; k <= rows; ++k) {
-    for (std::int32_t j = 0; j < columns; ++j) {
-      const double x = -2.0 * static_cast<double>(std::int64_t{j} * k) / n;
-      zor_dft_sincospi(x, &table[1], &table[0]);
-      table += 2;
-    }
-  }
-}
-
-// After `ones` entries 1 + 0i.
-double* twiddle_table(std::int32_t rows, std::int32_t columns, std::int32_t n, std::int32_t ones) {
-  const std::size_t entries =
-      static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) + ones;
-  auto* table = static_cast<double*>(zor_dft_alloc(16 * entries, 4096));
-  if (!table) return nullptr;
-  for (std::int32_t k = 0; k < ones; ++k) {
-    table[2 * k] = 1.0;
-    table[2 * k + 1] = 0.0;
-  }
-  fill_twiddles(table + 2 * ones, rows, columns, n);
-  return table;
 }
 
 // A pass's codelet of length n in a set; every factor of the table has one.
@@ -202,21 +208,11 @@ DftStatus run_columns(const DftFactorTablePlan& plan, const double* in, double* 
   return dft_ok;
 }
 
-// Member `member` of a team of `size`: `items` as even as they go, the fuller shares first.
-DftSlice even_share(std::int32_t items, int size, int member) {
-  if (size <= 1) return {0, items};
-  const std::int32_t most = (items + size - 1) / size;
-  const std::int32_t fuller = items - size * (most - 1);
-  const std::int32_t first =
-      member <= fuller ? member * most : fuller * most + (member - fuller) * (most - 1);
-  return {first, member < fuller ? most : most - 1};
-}
-
 // Whole groups of four columns.
 DftSlice share_of(const DftFactorTablePlan& plan, int size, int member) {
-  if (plan.contiguous) return even_share(plan.howmany, size, member);
+  if (plan.contiguous) return zor_dft_batch_share(plan.howmany, size, member);
   const std::int32_t columns = plan.howmany;
-  const DftSlice groups = even_share((columns + 3) / 4, size, member);
+  const DftSlice groups = zor_dft_batch_share((columns + 3) / 4, size, member);
   const auto first = static_cast<std::int32_t>(groups.first);
   const std::int32_t end =
       std::min<std::int32_t>(columns, 4 * (first + static_cast<std::int32_t>(groups.count)));
@@ -292,12 +288,14 @@ DftStatus build(DftDescriptor* d, const DftTabradFactorRecord& row, const DftDim
     // The looped twiddle stage leaves column 0's points from its last whole vector on untouched
     // only through leading ones; three-factor last factors are multiples of 4.
     const std::int32_t ones = contiguous && !row.factor3 ? row.factor2 % 4 : 0;
-    plan->twiddles2 = twiddle_table(row.factor1 - 1, row.factor2, row.factor1 * row.factor2, ones);
+    plan->twiddles2 = zor_dft_tabrad_twiddles<double>(row.factor1 - 1, row.factor2,
+                                                      row.factor1 * row.factor2, ones);
     if (!plan->twiddles2) return dft_no_memory;
   }
   if (row.factor3) {
     const std::int32_t ones = contiguous ? row.factor3 % 4 : 0;
-    plan->twiddles3 = twiddle_table(row.factor1 * row.factor2 - 1, row.factor3, row.n, ones);
+    plan->twiddles3 =
+        zor_dft_tabrad_twiddles<double>(row.factor1 * row.factor2 - 1, row.factor3, row.n, ones);
     if (!plan->twiddles3) return dft_no_memory;
   }
   const DftMcolCodeletSets& sets = v1::mcol_codelet_sets;

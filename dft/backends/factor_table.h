@@ -27,6 +27,13 @@ struct DftTabradFactorRecord {
 extern const DftTabradFactorRecord tabrad_mcol_factor_table[];
 extern const DftTabradFactorRecord tabrad_contig_factor_table[];
 
+// A twiddle table of 4096-byte alignment, or null: `ones` entries 1 + 0i, then for k = 1 ... rows
+// and j = 0 ... columns - 1 the entry exp(-2 pi i j k / n) as the cosine and sine of pi x,
+// x = -2 (j k) / n with the product taken in integers (rounded to single precision in single).
+template <class T>
+T* zor_dft_tabrad_twiddles(std::int32_t rows, std::int32_t columns, std::int32_t n,
+                           std::int32_t ones);
+
 struct DftFactorTablePlan {
   std::int32_t factor1;
   std::int32_t factor2;

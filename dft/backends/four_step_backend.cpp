@@ -178,12 +178,12 @@ struct Pass {
 
   // count vectors of len items: item i of vector j from from + i stride + j distance to
   // to + i + j ld, or back.
-  void copy_in(Cx<T>* to, std::int64_t ld, const Cx<T>* from, std::int64_t stride,
-               std::int64_t distance, std::int64_t len, std::int64_t count) const {
+  void copy_in(Cx<T>* to, std::ptrdiff_t ld, const Cx<T>* from, std::ptrdiff_t stride,
+               std::ptrdiff_t distance, std::ptrdiff_t len, std::ptrdiff_t count) const {
     move(from, to, {len, count, stride, distance, 1, ld});
   }
-  void copy_out(const Cx<T>* from, std::int64_t ld, Cx<T>* to, std::int64_t stride,
-                std::int64_t distance, std::int64_t len, std::int64_t count) const {
+  void copy_out(const Cx<T>* from, std::ptrdiff_t ld, Cx<T>* to, std::ptrdiff_t stride,
+                std::ptrdiff_t distance, std::ptrdiff_t len, std::ptrdiff_t count) const {
     move(from, to, {len, count, 1, ld, stride, distance});
   }
 

@@ -53,4 +53,13 @@ DftSlice zor_dft_thread_slice(std::ptrdiff_t items, int team_size, int thread, i
   return {first, count > 0 ? count : 0};
 }
 
+DftSlice zor_dft_batch_share(std::ptrdiff_t items, int team_size, int member) {
+  if (team_size <= 1 || items == 0) return {0, items};
+  const std::ptrdiff_t most = (items + team_size - 1) / team_size;
+  const std::ptrdiff_t fuller = items - team_size * (most - 1);
+  const std::ptrdiff_t first =
+      member <= fuller ? member * most : fuller * most + (member - fuller) * (most - 1);
+  return {first, member < fuller ? most : most - 1};
+}
+
 }  // namespace zor::dft

@@ -63,6 +63,12 @@ struct DftSlice {
 // takes the whole range.
 DftSlice zor_dft_thread_slice(std::ptrdiff_t items, int team_size, int thread, int block);
 
+// The share of member `member` of a team of `team_size` in whole items, as even as they go: with
+// q = ceil(items / team_size), the first items - team_size (q - 1) members take q items and the
+// others q - 1, in consecutive blocks in the order of the members (10 on 4: 3, 3, 2 and 2 from 0,
+// 3, 6 and 8). A team below two, or no items, takes the whole range.
+DftSlice zor_dft_batch_share(std::ptrdiff_t items, int team_size, int member);
+
 // The work buffer of one call or one thread: none for 0 bytes; a 4096-aligned area of the
 // caller's own frame below 16384 bytes; else a scratch block, given back at the end of the scope.
 class DftFrameWork {

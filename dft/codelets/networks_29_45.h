@@ -5,7 +5,7 @@
 #pragma once
 
 #include "butterflies/coprime.h"
-#include "butterflies/halves.h"
+#include "butterflies/parts.h"
 #include "butterflies/rader.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_2_28.h"

@@ -3,8 +3,9 @@
 // composites by their coprime factors.
 #pragma once
 
-#include "butterflies/halves.h"
+#include "butterflies/parts.h"
 #include "butterflies/rader_inverses.h"
+#include "butterflies/rader_pairs.h"
 #include "dft/codelets/family.h"
 
 namespace zor::dft {
@@ -79,35 +80,69 @@ struct NineTurnedParts {
 template <int P>
 struct RaderRecipe;
 
-// SSE2 takes the inverse halves of 13 as 4 x 3.
+// AVX2, AVX and SSE2 take the inverse halves of 13 as 4 x 3.
 template <>
-struct RaderRecipe<13> : InverseWhere<this_variant == Variant::v6, FourByThreeInverse> {
+struct RaderRecipe<13> : InverseWhere<this_variant == Variant::v2 || this_variant == Variant::v3 ||
+                                          this_variant == Variant::v6,
+                                      FourByThreeInverse> {
   static constexpr int generator = 2;
   using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
 };
-// SSE4.2 transforms the 16 permuted inputs of 17 as 2 x 8, SSE2 by radix 2 in time both ways.
-using SixteenInTime =
-    InParts<CooleyTukey<8, 2, CooleyTukey<4, 2, FourPoint, TwoPoint, R, difference_first>, TwoPoint,
-                        R, difference_first>>;
-template <>
-struct RaderRecipe<17> : InverseWhere<this_variant == Variant::v6, RadixTwoInverse> {
+// Each variant's recipe of 17, generator 3: the 16 permuted inputs by radix 4 in time, on AVX and
+// SSE4.2 as 2 x 8; on AVX2 the pairs first, their sums by 2 x 4 and their differences by the
+// parity of their index, and SSE2 by radix 2 in time. AVX2, AVX and SSE2 take the inverse by radix
+// 2 as well.
+template <Variant>
+struct SeventeenRecipe {
   static constexpr int generator = 3;
-  using Analysis = std::conditional_t<
-      this_variant == Variant::v4, InParts<SixteenByHalves<R, difference_first>>,
-      std::conditional_t<this_variant == Variant::v6, SixteenInTime, SixteenParts>>;
+  using Analysis = SixteenParts;
 };
-// AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3.
 template <>
-struct RaderRecipe<19> {
+struct SeventeenRecipe<Variant::v2> {
+  static constexpr int generator = 3;
+  using Analysis = PairsInTime<R, EightParts>;
+  using Inverse = RadixTwoInverse;
+};
+template <>
+struct SeventeenRecipe<Variant::v3> {
+  static constexpr int generator = 3;
+  using Analysis = SixteenParts;
+  using Inverse = RadixTwoInverse;
+};
+template <>
+struct SeventeenRecipe<Variant::v4> {
+  static constexpr int generator = 3;
+  using Analysis = InParts<SixteenByHalves<R, difference_first>>;
+};
+template <>
+struct SeventeenRecipe<Variant::v6> {
+  static constexpr int generator = 3;
+  using Analysis =
+      InParts<CooleyTukey<8, 2, CooleyTukey<4, 2, FourPoint, TwoPoint, R, difference_first>,
+                          TwoPoint, R, difference_first>>;
+  using Inverse = RadixTwoInverse;
+};
+template <>
+struct RaderRecipe<17> : SeventeenRecipe<this_variant> {};
+// AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3 and both
+// correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3.
+template <>
+struct RaderRecipe<19>
+    : InverseWhere<this_variant == Variant::v3, OddHalvesInverse<9, NineByThreeInverse>> {
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
   using Analysis = CoprimePair<2, 9, TwoParts, NineParts>;
   using Half = NineParts;
+  using HalfInverse = NineByThreeInverse;
 };
-template <>
-struct RaderRecipe<23> {
+// AVX takes the inverse halves of 23 as 11 x 2, each 11-point inverse by Rader's scheme.
+struct TwentyThreeSummed {
   static constexpr int generator = 5;
   using Analysis = CoprimePair<2, 11, TwoParts, PairParts<11>>;
 };
+template <>
+struct RaderRecipe<23>
+    : TwentyThreeSummed,
+      InverseWhere<this_variant == Variant::v3, OddHalvesInverse<11, ElevenByRaderInverse>> {};
 
 template <int P>
 using RaderPrime = Rader<P, RaderRecipe<P>, R>;

@@ -8,8 +8,8 @@
 
 #include "butterflies/coprime_crossed.h"
 #include "butterflies/four_by_sixteen.h"
-#include "butterflies/halves.h"
 #include "butterflies/nineteen_by_halves.h"
+#include "butterflies/parts.h"
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/seventeen_by_halves.h"
 #include "butterflies/thirteen_by_cosets.h"
@@ -163,20 +163,22 @@ struct TwentySevenByClasses {
   }
 };
 
-// AVX2 takes the 23-point halves of 46 over the quadratic residues, the powers of 2, each half
-// by symmetric pairs; the other variants by Rader's scheme over all the units.
+// AVX2 takes the 23-point transforms of 46 and 47 over the quadratic residues, the powers of 2,
+// each half by symmetric pairs and both correlations back by Rader's scheme on 11 points; the
+// other variants by Rader's scheme over all the units, its products summed into the outputs.
 struct TwentyThreeByResidues {
   static constexpr int generator = 2;
   using Half = PairParts<11>;
+  using HalfInverse = ElevenByRaderInverse;
 };
-using TwentyThreeOf46 =
+using InnerTwentyThree =
     std::conditional_t<this_variant == Variant::v2, RaderByResidues<23, TwentyThreeByResidues, R>,
-                       RaderPrime<23>>;
+                       Rader<23, TwentyThreeSummed, R>>;
 
 // Rader's primes: 47 by 2 x 23, 53 by 4 x 13, 59 by 2 x 29 and 61 by 3 x 4 x 5, on the networks
 // of the shorter primes.
 template <>
-struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, RaderPrime<23>>> {};
+struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>> {};
 template <>
 struct RaderRecipe<53> : RootAndAnalysis<2, CoprimePair<4, 13, FourParts, RaderPrime<13>>> {};
 template <>
@@ -190,7 +192,7 @@ struct RaderRecipe<61> : RootAndAnalysis<2, CoprimeParts<3, 4, 5>> {};
 // the pairs first.
 template <>
 struct SmallNetwork<46>
-    : networks::CoprimePair<23, 2, networks::TwentyThreeOf46, networks::TwoParts> {};
+    : networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts> {};
 template <>
 struct SmallNetwork<47> : networks::RaderPrime<47> {};
 template <>

@@ -2,7 +2,6 @@
 // S_k of output pair k are parts k and n - k.
 #pragma once
 
-#include "butterflies/halves.h"
 #include "butterflies/parts.h"
 
 namespace zor::dft {

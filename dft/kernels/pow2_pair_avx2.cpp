@@ -3,6 +3,8 @@
 // cosine parts U_k and sine parts V_k of the column, and the last step forms U -/+ i V. Real and
 // imaginary lanes never meet inside the network, so one text serves both precisions.
 #include <array>
+#include <cstddef>
+#include <utility>
 
 #include "dft/kernels/pow2_pair.h"
 #include "simd/inline.h"
@@ -41,6 +43,13 @@ struct Lanes {
   ZOR_INLINE static V addsub(V a, V b) { return simd::subtract_add(a, b); }
   ZOR_INLINE static V swap(V a) { return simd::swap(a); }
   ZOR_INLINE static V negate_real(V a) { return simd::flip_real(a); }
+  // The lower half of x at p, the upper half `distance` scalars further.
+  template <class Distance>
+  ZOR_INLINE static void store_halves(T* p, Distance distance, V x) {
+    const auto halves = __builtin_bit_cast(std::array<simd::Half<V>, 2>, x);
+    simd::store(p, halves[0]);
+    simd::store(p + std::ptrdiff_t{distance}, halves[1]);
+  }
   // Frequencies k0 ... k0 + group - 1 of the group's columns, stored as the columns' rows.
   ZOR_INLINE static void store_rows(T* dst, std::int32_t distance, const V* x) {
     V rows[pow2_group<T>];
@@ -71,11 +80,22 @@ struct Piece {
   template <class Source>
   ZOR_INLINE static Parts<O, L> run(const Source& y) {
     Parts<O, L> out;
+    run(y, [&](int k, V u, V v) ZOR_INLINED {
+      out.u[k] = u;
+      out.v[k] = v;
+    });
+    return out;
+  }
+
+  // The same, handing each frequency k to put(k, U_k, V_k) as soon as both parts are formed
+  // (V_0 and V_(L/2) vanish and are given as zeros).
+  template <class Source, class Put>
+  ZOR_INLINE static void run(const Source& y, const Put& put) {
     if constexpr (L == 1) {
-      out.u[0] = y(0);
+      put(0, y(0), V{});
     } else if constexpr (L == 2) {
-      out.u[0] = O::add(y(0), y(1));
-      out.u[1] = O::sub(y(0), y(1));
+      put(0, O::add(y(0), y(1)), V{});
+      put(1, O::sub(y(0), y(1)), V{});
     } else {
       // E: the even values; A: y(4m + 1); B: y(4m - 1 mod L), starting with y(L - 1).
       const auto even = [&](int m) ZOR_INLINED { return y(2 * m); };
@@ -88,32 +108,28 @@ struct Piece {
       constexpr int h = L / 8;
       const V sum = O::add(a.u[0], b.u[0]);
       const V difference = O::sub(a.u[0], b.u[0]);
-      out.u[0] = O::add(e.u[0], sum);
-      out.u[2 * q] = O::sub(e.u[0], sum);
-      out.u[q] = e.u[q];
-      out.v[q] = difference;
+      put(0, O::add(e.u[0], sum), V{});
+      put(2 * q, O::sub(e.u[0], sum), V{});
+      put(q, e.u[q], difference);
       // 0 < phi = 2 pi k / L < pi / 4: each branch rotated in tangent form, cos phi folded into
       // the sum with E; the symmetries give the frequencies q - k, q + k and 2q - k.
       [&]<int... K>(std::integer_sequence<int, K...>) ZOR_INLINED {
-        (rotate<K + 1>(e, a, b, out), ...);
+        (rotate<K + 1>(e, a, b, put), ...);
       }(std::make_integer_sequence<int, (h > 1 ? h - 1 : 0)>{});
       if constexpr (h >= 1) {
         // phi = pi / 4: A and B are at their middle frequency, where their sine parts vanish.
         const V c = O::splat(static_cast<T>(half_sqrt2));
         const V s = O::add(a.u[h], b.u[h]);
         const V d = O::sub(a.u[h], b.u[h]);
-        out.u[h] = O::fmadd(c, s, e.u[h]);
-        out.v[h] = O::fmadd(c, d, e.v[h]);
-        out.u[3 * h] = O::fnmadd(c, s, e.u[h]);
-        out.v[3 * h] = O::fmsub(c, d, e.v[h]);
+        put(h, O::fmadd(c, s, e.u[h]), O::fmadd(c, d, e.v[h]));
+        put(3 * h, O::fnmadd(c, s, e.u[h]), O::fmsub(c, d, e.v[h]));
       }
     }
-    return out;
   }
 
-  template <int K>
+  template <int K, class Put>
   ZOR_INLINE static void rotate(const Parts<O, L / 2>& e, const Parts<O, L / 4>& a,
-                                const Parts<O, L / 4>& b, Parts<O, L>& out) {
+                                const Parts<O, L / 4>& b, const Put& put) {
     constexpr int q = L / 4;
     constexpr int angle = K * (64 / L);  // in steps of 2 pi / 64
     const V t = O::splat(static_cast<T>(tangents[angle - 1]));
@@ -126,14 +142,10 @@ struct Piece {
     const V ss = O::add(a2, b2);
     const V ds = O::sub(b2, a2);
     const V dc = O::sub(a1, b1);
-    out.u[K] = O::fmadd(c, sc, e.u[K]);
-    out.v[K] = O::fmadd(c, ss, e.v[K]);
-    out.u[2 * q - K] = O::fnmadd(c, sc, e.u[K]);
-    out.v[2 * q - K] = O::fmsub(c, ss, e.v[K]);
-    out.u[q + K] = O::fmadd(c, ds, e.u[q - K]);
-    out.v[q + K] = O::fmsub(c, dc, e.v[q - K]);
-    out.u[q - K] = O::fnmadd(c, ds, e.u[q - K]);
-    out.v[q - K] = O::fmadd(c, dc, e.v[q - K]);
+    put(K, O::fmadd(c, sc, e.u[K]), O::fmadd(c, ss, e.v[K]));
+    put(2 * q - K, O::fnmadd(c, sc, e.u[K]), O::fmsub(c, ss, e.v[K]));
+    put(q + K, O::fmadd(c, ds, e.u[q - K]), O::fmsub(c, dc, e.v[q - K]));
+    put(q - K, O::fnmadd(c, ds, e.u[q - K]), O::fmadd(c, dc, e.v[q - K]));
   }
 };
 
@@ -141,38 +153,86 @@ struct Piece {
 // the backward transform swaps the two. emit(k, X_k) takes each output as soon as it is formed.
 template <class O, int N, bool Forward, class Source, class Emit>
 ZOR_INLINE void transform(const Source& y, const Emit& emit) {
-  const Parts<O, N> p = Piece<O, N>::run(y);
-  emit(0, p.u[0]);
-  emit(N / 2, p.u[N / 2]);
-  ZOR_UNROLL
-  for (int k = 1; k < N / 2; ++k) {
-    const typename O::V swapped = O::swap(p.v[k]);
-    const typename O::V plus = O::addsub(p.u[k], swapped);
-    const typename O::V minus = O::sub(p.u[k], O::negate_real(swapped));
+  using V = typename O::V;
+  Piece<O, N>::run(y, [&](int k, V u, V v) ZOR_INLINED {
+    if (k == 0 || k == N / 2) return emit(k, u);
+    const V swapped = O::swap(v);
+    const V plus = O::addsub(u, swapped);
+    const V minus = O::sub(u, O::negate_real(swapped));
     emit(k, Forward ? minus : plus);
     emit(N - k, Forward ? plus : minus);
+  });
+}
+
+constexpr DftPow2FactorRecord factor_table[] = {{128, 2, 8, 16},   {256, 2, 16, 16},
+                                                {512, 2, 32, 16},  {1024, 2, 32, 32},
+                                                {2048, 2, 64, 32}, {0, 0, 0, 0}};
+
+// A stride known when the pass is compiled: every offset of a value then becomes a constant of its
+// address, where a stride given at run time costs a product and a register for each.
+template <std::ptrdiff_t S>
+struct Fixed {
+  ZOR_INLINE constexpr operator std::ptrdiff_t() const { return S; }
+};
+
+// The strides that the backend's own plans give the pass of N points, in scalars: the first pass
+// of n1 points reads at 2 n2 (and writes at 2 n1), the twiddled pass of n2 at 2 n1. Zero where a
+// length has fewer.
+template <bool First, int N>
+constexpr std::array<std::ptrdiff_t, 5> plan_strides = [] {
+  std::array<std::ptrdiff_t, 5> strides{};
+  std::size_t count = 0;
+  for (const DftPow2FactorRecord* row = factor_table; row->n != 0; ++row) {
+    if ((First ? row->n1 : row->n2) == N) strides[count++] = 2 * (First ? row->n2 : row->n1);
+  }
+  return strides;
+}();
+
+// run(stride) with the stride as a Fixed where it is one of the plans', else as it is.
+template <bool First, int N, class Run>
+ZOR_INLINE void by_stride(std::ptrdiff_t stride, const Run& run) {
+  constexpr auto& strides = plan_strides<First, N>;
+  const bool fixed = [&]<std::size_t... I>(std::index_sequence<I...>) ZOR_INLINED {
+    return ((strides[I] != 0 && stride == strides[I] && (run(Fixed<strides[I]>{}), true)) || ...);
+  }(std::make_index_sequence<strides.size()>{});
+  if (!fixed) run(stride);
+}
+
+template <class O, int N, bool Forward, class Stride, class Distance>
+ZOR_INLINE void first_columns(const typename O::T* src, typename O::T* dst, Stride stride,
+                              std::int32_t count, Distance distance) {
+  constexpr int group = pow2_group<typename O::T>;
+  for (std::int32_t c = 0; c < count; c += group) {
+    const typename O::T* from = src + 2 * std::ptrdiff_t{c};
+    const auto y = [&](int j) ZOR_INLINED { return O::load(from + std::ptrdiff_t{j} * stride); };
+    typename O::T* to = dst + std::ptrdiff_t{c} * distance;
+    if constexpr (group == 2) {
+      // Each half of an output is element k of its column's row: it goes there as formed.
+      transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED {
+        O::store_halves(to + 2 * k, distance, value);
+      });
+    } else {
+      std::array<typename O::V, N> x;
+      transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED { x[k] = value; });
+      ZOR_UNROLL
+      for (int k = 0; k < N; k += group) O::store_rows(to + 2 * k, distance, &x[k]);
+    }
   }
 }
 
 template <class O, int N, bool Forward>
 void first_pass(const typename O::T* src, typename O::T* dst, std::int32_t stride,
                 std::int32_t count, std::int32_t distance) {
-  constexpr int group = pow2_group<typename O::T>;
-  for (std::int32_t c = 0; c < count; c += group) {
-    const typename O::T* from = src + 2 * std::ptrdiff_t{c};
-    const auto y = [&](int j) ZOR_INLINED { return O::load(from + std::ptrdiff_t{j} * stride); };
-    std::array<typename O::V, N> x;
-    transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED { x[k] = value; });
-    typename O::T* to = dst + std::ptrdiff_t{c} * distance;
-    ZOR_UNROLL
-    for (int k = 0; k < N; k += group) O::store_rows(to + 2 * k, distance, &x[k]);
-  }
+  if (distance != 2 * N) return first_columns<O, N, Forward>(src, dst, stride, count, distance);
+  by_stride<true, N>(stride, [&](auto fixed) ZOR_INLINED {
+    first_columns<O, N, Forward>(src, dst, fixed, count, Fixed<2 * N>{});
+  });
 }
 
-template <class O, int N, bool Forward>
-void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename O::T* twiddles,
-                   std::int32_t stride_in, std::int32_t stride_out, std::int32_t first,
-                   std::int32_t end) {
+template <class O, int N, bool Forward, class Stride>
+ZOR_INLINE void twiddled_columns(const typename O::T* src, typename O::T* dst,
+                                 const typename O::T* twiddles, Stride stride_in, Stride stride_out,
+                                 std::int32_t first, std::int32_t end) {
   constexpr int group = pow2_group<typename O::T>;
   for (std::int32_t c = first; c < end; c += group) {
     const typename O::T* from = src + 2 * std::ptrdiff_t{c - first};
@@ -191,6 +251,19 @@ void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename 
   }
 }
 
+template <class O, int N, bool Forward>
+void twiddled_pass(const typename O::T* src, typename O::T* dst, const typename O::T* twiddles,
+                   std::int32_t stride_in, std::int32_t stride_out, std::int32_t first,
+                   std::int32_t end) {
+  if (stride_in != stride_out) {
+    return twiddled_columns<O, N, Forward, std::ptrdiff_t>(src, dst, twiddles, stride_in,
+                                                           stride_out, first, end);
+  }
+  by_stride<false, N>(stride_in, [&](auto fixed) ZOR_INLINED {
+    twiddled_columns<O, N, Forward>(src, dst, twiddles, fixed, fixed, first, end);
+  });
+}
+
 template <class O>
 constexpr DftBatchKernelRecord<DftPow2FirstKernel<typename O::T>> first_table[] = {
     {8, first_pass<O, 8, true>, first_pass<O, 8, false>},
@@ -204,10 +277,6 @@ constexpr DftBatchKernelRecord<DftPow2TwidKernel<typename O::T>> twiddled_table[
     {16, twiddled_pass<O, 16, true>, twiddled_pass<O, 16, false>},
     {32, twiddled_pass<O, 32, true>, twiddled_pass<O, 32, false>},
     {0, nullptr, nullptr}};
-
-constexpr DftPow2FactorRecord factor_table[] = {{128, 2, 8, 16},   {256, 2, 16, 16},
-                                                {512, 2, 32, 16},  {1024, 2, 32, 32},
-                                                {2048, 2, 64, 32}, {0, 0, 0, 0}};
 
 }  // namespace
 

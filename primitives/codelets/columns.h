@@ -11,6 +11,7 @@
 
 #include "butterflies/power_of_two.h"
 #include "butterflies/split.h"
+#include "simd/staging.h"
 
 namespace zor::primitives {
 namespace ZOR_VARIANT {
@@ -312,7 +313,12 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
     }
   }();
 
-  Rows<Rows<Value, r1>, groups> y;  // y[g][k]: columns g C ... g C + C - 1, output k
+  // Column group g through pass 1, its twiddles and its transposition. Where the columns fill the
+  // registers, leaving none for the arithmetic, they wait in memory for pass 2, each group's
+  // written before the next is read.
+  Rows<Rows<Value, blocks>, r2> z;  // z[j][b]: column j, outputs b C ... b C + C - 1
+  constexpr int registers = groups * r1 * int(sizeof(Value) / sizeof(W));
+  constexpr bool staged = registers >= simd::vector_registers;
   unrolled<groups>([&](auto g) ZOR_INLINED {
     Rows<Value, r1> rows;
     ZOR_UNROLL
@@ -322,21 +328,17 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
         rows[r] = rounded(scale * rows[r]);
       }
     }
-    y[g] = pass<Plan, S, r1>(rows, first_scale);
+    Rows<Value, r1> y = pass<Plan, S, r1>(rows, first_scale);  // y[k]: columns g C ..., output k
     unrolled<r1 - 1>([&](auto at) ZOR_INLINED {
       constexpr int k = at + 1;
       if constexpr (Plan::before(g, k / c_per)) {
-        y[g][k] = Layout::template twiddled<Plan::twiddles, S, N, g * c_per, 1, k, 0>(y[g][k]);
+        y[k] = Layout::template twiddled<Plan::twiddles, S, N, g * c_per, 1, k, 0>(y[k]);
       }
     });
-  });
-
-  Rows<Rows<Value, blocks>, r2> z;  // z[j][b]: column j, outputs b C ... b C + C - 1
-  unrolled<groups>([&](auto g) ZOR_INLINED {
     unrolled<blocks>([&](auto b) ZOR_INLINED {
       Value square[c_per];
       ZOR_UNROLL
-      for (int i = 0; i < c_per; ++i) square[i] = y[g][b * c_per + i];
+      for (int i = 0; i < c_per; ++i) square[i] = y[b * c_per + i];
       Layout::transpose(square);
       unrolled<c_per>([&](auto i) ZOR_INLINED {
         constexpr int j = g * c_per + i;
@@ -352,6 +354,7 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
         z[j][b] = square[i];
       });
     });
+    if constexpr (staged) simd::keep_in_memory(z);
   });
 
   ZOR_UNROLL

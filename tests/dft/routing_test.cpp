@@ -6,6 +6,7 @@
 
 #include "dft/backends/batch_loop.h"
 #include "dft/backends/factor_table.h"
+#include "dft/backends/factor_table_real.h"
 #include "dft/backends/fixed_length.h"
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
@@ -144,11 +145,19 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
     const DftTabradFactorRecord* row = tabrad_contig_factor_table;
     while (row->n && row->n != c.length) ++row;
     factor_table = factor_table && row->n;
-    EXPECT_EQ(dft_of(handle)->accepted,
-              factor_table ? &factor_table_record
-              : single     ? record_of<float>(c.expected, real, c.one_dimensional)
-                           : record_of<double>(c.expected, real, c.one_dimensional))
-        << c.name;
+    // Its one-dimensional real lists take every even length whose half is a key of their table.
+    bool real_table = zor_serv_processor_variant() == Variant::v1 && c.one_dimensional && real &&
+                      c.length % 2 == 0;
+    row = single ? tabrad_real_factor_table_s : tabrad_real_factor_table_d;
+    while (row->n && row->n != c.length / 2) ++row;
+    real_table = real_table && row->n;
+    const DftBackendRecord* expected =
+        factor_table ? &factor_table_record
+        : real_table
+            ? (single ? &factor_table_real_record<float> : &factor_table_real_record<double>)
+        : single ? record_of<float>(c.expected, real, c.one_dimensional)
+                 : record_of<double>(c.expected, real, c.one_dimensional);
+    EXPECT_EQ(dft_of(handle)->accepted, expected) << c.name;
     ZoreFreeDescriptor(&handle);
   }
 }

@@ -1,0 +1,19 @@
+// Values that a network stages through memory on purpose.
+#pragma once
+
+#include "simd/inline.h"
+
+namespace zor::simd {
+inline namespace ZOR_VARIANT {
+
+// After this call the compiler keeps nothing of `values` in registers: what was assigned to them
+// before is stored, and what is read of them after is loaded, and no load or store of other memory
+// moves across it. A network with more live values than there are registers to spare stages its
+// parts so, in the order in which it writes them, rather than where the register allocator spills.
+template <class T>
+ZOR_INLINE void keep_in_memory(const T& values) {
+  asm volatile("" : : "r"(&values) : "memory");
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::simd
