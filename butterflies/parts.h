@@ -463,6 +463,17 @@ ZOR_INLINE Rows<V, 2> rotated(const V& m) {
   }
 }
 
+// The second stage of a row, told which part the row holds (0 for cosines, 1 for sines) where it
+// takes that.
+template <class Second, class K, class Part, class Row>
+ZOR_INLINE auto second_stage(const Second& second, K k, Part part, const Row& row) {
+  if constexpr (requires { second(k, part, row); }) {
+    return second(k, part, row);
+  } else {
+    return second(k, row);
+  }
+}
+
 }  // namespace detail
 
 // Cooley-Tukey by decimation in time on parts: column a of x_(a + A m), m = 0 ... B-1, takes the
@@ -490,7 +501,7 @@ ZOR_INLINE Parts<V, A * B> cooley_tukey_parts(const Rows<V, A * B>& x, First fir
     Rows<V, A> row;
     ZOR_UNROLL
     for (int a = 0; a < A; ++a) row[a] = columns[a][0];
-    const Parts<V, A> sums = second(Constant<0>{}, row);
+    const Parts<V, A> sums = detail::second_stage(second, Constant<0>{}, Constant<0>{}, row);
     ZOR_UNROLL
     for (int j = 0; j < A; ++j) parts[B * j] = sums[j];
   }
@@ -522,8 +533,8 @@ ZOR_INLINE Parts<V, A * B> cooley_tukey_parts(const Rows<V, A * B>& x, First fir
       cosines[a] = turned[0];
       sines[a] = turned[1];
     });
-    const Parts<V, A> c = second(Constant<k>{}, cosines);
-    const Parts<V, A> s = second(Constant<k>{}, sines);
+    const Parts<V, A> c = detail::second_stage(second, Constant<k>{}, Constant<0>{}, cosines);
+    const Parts<V, A> s = detail::second_stage(second, Constant<k>{}, Constant<1>{}, sines);
     unrolled<A>([&](auto j) ZOR_INLINED {
       constexpr int output = k + B * j;
       constexpr PartSlots slots = part_slots(A, j);

@@ -126,6 +126,24 @@ inline constexpr RootOverride ssse3[] = {
     {root_of_unity(23, 108).cosine, 0.23061587074244028},
 };
 
+// A length's own constants beside those of its variant.
+template <std::size_t A, std::size_t B>
+constexpr std::array<RootOverride, A + B> joined(const RootOverride (&family)[A],
+                                                 const RootOverride (&own)[B]) {
+  std::array<RootOverride, A + B> all{};
+  for (std::size_t j = 0; j < A; ++j) all[j] = family[j];
+  for (std::size_t j = 0; j < B; ++j) all[A + j] = own[j];
+  return all;
+}
+
+// SSSE3's 54 stores its twiddles of 27 in a block of its own, sin(2 pi 10/27) a unit low and
+// |cos(2 pi 11/27)| a unit high.
+inline constexpr RootOverride ssse3_54_own[] = {
+    {root_of_unity(13, 108).cosine, 0.7273736415730486},
+    {root_of_unity(11, 27).cosine, 0.8354878114129365},
+};
+inline constexpr auto ssse3_54 = joined(ssse3, ssse3_54_own);
+
 inline constexpr RootOverride sse2[] = {
     {root_of_unity(1, 5).cosine, 0.3090169943749474},
     {root_of_unity(1, 9).cosine, 0.7660444431189781},

@@ -4,19 +4,24 @@
 // their columns; 64 as 4 x 16 by decimation in time, in three radix-4 passes or, on SSE4.2, with
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
-// networks with the roots that it stores, but for SSE4.2's 51, 52, 54 and 57, which take networks
-// of their own, its 54 also on AVX2 and AVX.
+// networks with the roots that it stores, but for SSE4.2's 51, 52, 54, 57 and 64 (its 54 also on
+// AVX2 and AVX) and SSSE3's 49, 51, 52, 54, 55, 57 and 58, which take networks of their own.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
 #include "butterflies/four_by_sixteen.h"
+#include "butterflies/nineteen_by_halves.h"
 #include "butterflies/nineteen_by_squares.h"
 #include "butterflies/parts.h"
 #include "butterflies/rader_correlations.h"
 #include "butterflies/seven_by_seven.h"
+#include "butterflies/seventeen_by_halves.h"
 #include "butterflies/sixteen_in_frequency.h"
+#include "butterflies/thirteen_by_cosets.h"
 #include "butterflies/twenty_five_by_two.h"
+#include "butterflies/twenty_nine_by_sevens.h"
 #include "butterflies/twenty_seven_by_classes.h"
+#include "butterflies/twenty_seven_on_parts.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_29_45.h"
 #include "dft/codelets/on_parts.h"
@@ -58,6 +63,112 @@ struct LongParts {
       static_assert(N == 64);
       return butterflies::four_by_sixteen_parts<R, V, eighth_turns_of_64>(x);
     }
+  }
+};
+
+// SSSE3's 11-point sums of 55: X_0 = ((((a_4 + a_2) + a_3) + a_5) + a_1) + x_0, and each cosine
+// and sine sum in an association of its own; backward, the sine sums of outputs 1, 3 and 5 are
+// associated otherwise.
+template <butterflies::Sign S>
+struct ElevenOf55 {
+  static constexpr Order centre(int /*p*/) { return order({chain({4, 2, 3, 5, 1, 0})}); }
+  static constexpr Order cosine(int /*p*/, int k) {
+    switch (k) {
+      case 1: return order({chain({1, 0, 5, 3, 4, 2})});
+      case 2: return order({chain({1, 5, 0, 3, 4, 2})});
+      case 3: return order({chain({0, 1, 5}), chain({3, 4}), chain({2})});
+      case 4: return order({chain({0, 1}), chain({5, 3}), chain({4}), chain({2})});
+      default: return order({chain({0, 1, 5, 3}), chain({4, 2})});
+    }
+  }
+  static constexpr Order sine(int /*p*/, int k) {
+    const bool backward = S == butterflies::backward;
+    switch (k) {
+      case 1:
+        return backward ? order({chain({5, 1, 3}), chain({4, 2})})
+                        : order({chain({1, 5, 3, 4, 2})});
+      case 2: return order({chain({1, 5, 3, 4, 2})});
+      case 3:
+        return backward ? order({chain({1, 5, 3, 4, 2})})
+                        : order({chain({5, 1}), chain({3, 4}), chain({2})});
+      case 4: return order({chain({5, 3, 1, 4, 2})});
+      default:
+        return backward ? order({chain({1, 5}), chain({4, 2, 3})})
+                        : order({chain({5, 1, 3, 4, 2})});
+    }
+  }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
+// SSSE3's 55 as 11 x 5, the 11-point transforms in that order, the 5-point ones by cosines.
+template <butterflies::Sign S>
+struct FiftyFiveInOrder {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 55> parts(const butterflies::Rows<V, 55>& x) {
+    using Eleven = butterflies::WithRoots<ElevenOf55<S>, StoredPrimeRoots>;
+    return butterflies::prime_factor_parts<11, 5, codelet_lanes>(
+        x, [](auto, const auto& group) ZOR_INLINED { return prime_parts<Eleven>(group); },
+        [](auto, const auto& row) ZOR_INLINED { return prime_parts<PartsSchedule>(row); });
+  }
+};
+
+// SSSE3's 17 points of 51 by Rader's scheme, the inverse by its even and odd halves.
+struct SeventeenByHalves {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 17> parts(const butterflies::Rows<V, 17>& x) {
+    return butterflies::seventeen_by_halves_parts<R>(x);
+  }
+};
+struct ThreeInOrder {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 3> parts(const butterflies::Rows<V, 3>& x) {
+    return butterflies::prime_parts<PartsSchedule>(x);
+  }
+};
+
+// SSSE3's 19 points of 57 by Rader's scheme over 2 x 9.
+struct NineteenByHalves {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 19> parts(const butterflies::Rows<V, 19>& x) {
+    return butterflies::nineteen_by_halves_parts<R>(x);
+  }
+};
+
+// SSSE3's 29 points of 58 by Rader's scheme over 4 x 7, a few of its sine sums bracketed
+// otherwise backward; 58 as 29 x 2.
+template <butterflies::Sign S>
+struct TwentyNineBySevens {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 29> parts(const butterflies::Rows<V, 29>& x) {
+    return butterflies::twenty_nine_by_sevens_parts<R, S>(x);
+  }
+};
+template <butterflies::Sign S>
+using FiftyEightInOrder = CoprimePair<29, 2, TwentyNineBySevens<S>, TwoParts>;
+
+// SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
+template <butterflies::Sign S>
+struct FortyNineByDirection {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 49> parts(const butterflies::Rows<V, 49>& x) {
+    return butterflies::seven_by_seven_parts<R, V, true, S>(x);
+  }
+};
+
+// SSSE3's 13 points of 52 by Rader's scheme over the cosets of {1, 3, 9}.
+struct ThirteenByCosets {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 13> parts(const butterflies::Rows<V, 13>& x) {
+    return butterflies::thirteen_by_cosets_parts(x);
+  }
+};
+
+// SSSE3's 27 points of 54 by their classes, with the twiddles that 54 stores.
+struct TwentySevenByClasses {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 27> parts(const butterflies::Rows<V, 27>& x) {
+    return butterflies::twenty_seven_by_classes_parts<
+        butterflies::StoredRoots<stored_constants::ssse3_54>>(x);
   }
 };
 
@@ -139,30 +250,47 @@ template <>
 struct SmallNetwork<51>
     : std::conditional_t<
           this_variant == Variant::v4, networks::FiftyOneByCorrelations,
-          networks::CoprimePair<17, 3, networks::RaderPrime<17>, networks::PairParts<3>>> {};
+          std::conditional_t<
+              this_variant == Variant::v5,
+              networks::CoprimePair<17, 3, networks::SeventeenByHalves, networks::ThreeInOrder>,
+              networks::CoprimePair<17, 3, networks::RaderPrime<17>, networks::PairParts<3>>>> {};
 template <>
 struct SmallNetwork<52>
-    : std::conditional_t<
-          this_variant == Variant::v4, networks::FiftyTwoByCorrelations,
-          networks::CoprimePair<13, 4, networks::RaderPrime<13>, networks::FourParts>> {};
+    : std::conditional_t<this_variant == Variant::v4, networks::FiftyTwoByCorrelations,
+                         networks::CoprimePair<13, 4,
+                                               std::conditional_t<this_variant == Variant::v5,
+                                                                  networks::ThirteenByCosets,
+                                                                  networks::RaderPrime<13>>,
+                                               networks::FourParts>> {};
 template <>
 struct SmallNetwork<53> : networks::RaderPrime<53> {};
 template <>
 struct SmallNetwork<54>
-    : std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3 ||
-                             this_variant == Variant::v4,
-                         networks::FiftyFourByClasses,
-                         networks::CoprimePair<2, 27, networks::TwoParts, SmallNetwork<27>>> {};
+    : std::conditional_t<
+          this_variant == Variant::v2 || this_variant == Variant::v3 || this_variant == Variant::v4,
+          networks::FiftyFourByClasses,
+          networks::CoprimePair<
+              2, 27, networks::TwoParts,
+              std::conditional_t<this_variant == Variant::v5, networks::TwentySevenByClasses,
+                                 SmallNetwork<27>>>> {};
 template <>
 struct SmallNetwork<55>
-    : networks::CoprimePair<11, 5, networks::PairParts<11>, networks::PairParts<5>> {};
+    : std::conditional_t<
+          this_variant == Variant::v5, networks::ByDirection<55, networks::FiftyFiveInOrder>,
+          networks::CoprimePair<11, 5, networks::PairParts<11>, networks::PairParts<5>>> {};
 template <>
 struct SmallNetwork<57>
-    : std::conditional_t<this_variant == Variant::v4, networks::FiftySevenBySquares,
-                         networks::CoprimePair<19, 3, SmallNetwork<19>, networks::PairParts<3>>> {};
+    : std::conditional_t<
+          this_variant == Variant::v4, networks::FiftySevenBySquares,
+          std::conditional_t<
+              this_variant == Variant::v5,
+              networks::CoprimePair<19, 3, networks::NineteenByHalves, networks::ThreeInOrder>,
+              networks::CoprimePair<19, 3, SmallNetwork<19>, networks::PairParts<3>>>> {};
 template <>
 struct SmallNetwork<58>
-    : networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts> {};
+    : std::conditional_t<
+          this_variant == Variant::v5, networks::ByDirection<58, networks::FiftyEightInOrder>,
+          networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts>> {};
 template <>
 struct SmallNetwork<59> : networks::RaderPrime<59> {};
 template <>
@@ -188,7 +316,10 @@ struct SmallNetwork<62>
 template <>
 struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};
 template <>
-struct SmallNetwork<49> : networks::OnParts<49, networks::LongParts<49>> {};
+struct SmallNetwork<49>
+    : std::conditional_t<this_variant == Variant::v5,
+                         networks::ByDirection<49, networks::FortyNineByDirection>,
+                         networks::OnParts<49, networks::LongParts<49>>> {};
 template <>
 struct SmallNetwork<50> : networks::OnParts<50, networks::LongParts<50>> {};
 template <>

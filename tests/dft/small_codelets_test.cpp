@@ -117,7 +117,10 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
     DftDescriptor d = scaled(0.25, 0.25);
     const std::vector<double> forward = run(table.forward(n), in, d);
     const std::vector<double> backward = run(table.backward(n), in, d);
-    for (int k = 0; k < n; ++k) {
+    // SSSE3's 49, 55 and 58 associate a few of their sine sums otherwise backward.
+    const bool mirrored =
+        !(&table == small_codelet_table.of(Variant::v5) && (n == 49 || n == 55 || n == 58));
+    for (int k = 0; k < n && mirrored; ++k) {
       const int mirror = (n - k) % n;
       EXPECT_TRUE(
           zor::test::same_bits(std::span(&backward[2 * k], 2), std::span(&forward[2 * mirror], 2)))
@@ -313,9 +316,11 @@ TEST(SmallCodelets, SsePowersOfTwoFollowTheirOrderToTheBit) {
 
 // SSE4.2's and SSSE3's 49 as 7 x 7 in their order and with their stored twiddles, nine of them
 // off the nearest value: a scalar model of the first pass, the turns, the second pass and the
-// crossings. One sine sum of frequency 2 at k = 3 is bracketed otherwise in each direction; the
-// outputs 11, 17, 32 and 38 that take it are left out.
-std::vector<double> forty_nine_model(const std::vector<double>& in, int sign, double scale) {
+// crossings. One sine sum of frequency 2 at k = 3 is bracketed otherwise in each direction, on
+// the row of sine parts forward and of cosine parts backward: SSSE3 follows that, SSE4.2 leaves
+// the outputs 11, 17, 32 and 38 that take it out.
+std::vector<double> forty_nine_model(const std::vector<double>& in, int sign, double scale,
+                                     Variant v) {
   const double c[4] = {0, 0.6234898018587335, 0.2225209339563144, 0.9009688679024191};
   const double s[4] = {0, 0.7818314824680298, 0.9749279121818236, 0.4338837391175581};
   const auto turn = [](int e) -> std::pair<double, double> {
@@ -338,7 +343,7 @@ std::vector<double> forty_nine_model(const std::vector<double>& in, int sign, do
   struct Seven {
     Pair y0, r[4], i[4];
   };
-  const auto seven = [&](const Pair* a) {
+  const auto seven = [&](const Pair* a, bool ascending = false) {
     Pair sp[4], dp[4];
     for (int m = 1; m <= 3; ++m) sp[m] = a[m] + a[7 - m], dp[m] = a[m] - a[7 - m];
     Seven b;
@@ -347,7 +352,8 @@ std::vector<double> forty_nine_model(const std::vector<double>& in, int sign, do
     b.r[2] = ((a[0] - c[2] * sp[1]) - c[3] * sp[2]) + c[1] * sp[3];
     b.r[3] = ((a[0] - c[3] * sp[1]) + c[1] * sp[2]) - c[2] * sp[3];
     b.i[1] = (s[1] * dp[1] + s[2] * dp[2]) + s[3] * dp[3];
-    b.i[2] = s[2] * dp[1] - (s[3] * dp[2] + s[1] * dp[3]);
+    b.i[2] = ascending ? (s[2] * dp[1] - s[3] * dp[2]) - s[1] * dp[3]
+                       : s[2] * dp[1] - (s[3] * dp[2] + s[1] * dp[3]);
     b.i[3] = (s[3] * dp[1] - s[1] * dp[2]) + s[2] * dp[3];
     return b;
   };
@@ -381,7 +387,8 @@ std::vector<double> forty_nine_model(const std::vector<double>& in, int sign, do
       u[n1] = ce * r - se * i;
       w[n1] = se * r + ce * i;
     }
-    const Seven bu = seven(u), bw = seven(w);
+    const bool own = v == Variant::v5 && k == 3;
+    const Seven bu = seven(u, own && sign > 0), bw = seven(w, own && sign < 0);
     pair(k, bu.y0, bw.y0);
     for (int m = 1; m <= 3; ++m) {
       pair(k + 7 * m, bu.r[m] - bw.i[m], bu.i[m] + bw.r[m]);
@@ -405,11 +412,707 @@ TEST(SmallCodelets, UnfusedFortyNineFollowsItsOrderToTheBit) {
       for (const int sign : {-1, 1}) {
         const std::vector<double> out =
             run(sign < 0 ? table.forward(49) : table.backward(49), in, d);
-        const std::vector<double> model = forty_nine_model(in, sign, sign < 0 ? 0.75 : 1.25);
+        const std::vector<double> model = forty_nine_model(in, sign, sign < 0 ? 0.75 : 1.25, v);
         for (int k = 0; k < 49; ++k) {
-          if (k == 11 || k == 17 || k == 32 || k == 38) continue;
+          if (v == Variant::v4 && (k == 11 || k == 17 || k == 32 || k == 38)) continue;
           EXPECT_EQ(out[2 * k], model[2 * k]) << "k = " << k << ", sign " << sign;
           EXPECT_EQ(out[2 * k + 1], model[2 * k + 1]) << "k = " << k << ", sign " << sign;
+        }
+      }
+    }
+  }
+}
+
+// SSSE3's 51 as 17 x 3, each 17 by Rader's scheme with generator 3 and its stored spectrum, the
+// inverse by halves: a scalar model, then the 3-point steps on each part row, crossed.
+std::vector<double> fifty_one_model(const std::vector<double>& in, int sign, double scale) {
+  const double gr[8] = {0,
+                        0.43140316011432556,
+                        0.023972509657154306,
+                        0.44074896375097317,
+                        0.40623178445333147,
+                        -0.5084274303948478,
+                        0.3357281632671564,
+                        0.4440524091413236};
+  const double gi[8] = {0,
+                        0.28198637102415713,
+                        -0.51483037864984,
+                        0.2671429410492506,
+                        -0.3171761928327251,
+                        0.08441888427414837,
+                        -0.3910391289746611,
+                        0.26161509500750635};
+  const double h = 0.7071067811865476, c8 = 0.9238795325112867, s8 = 0.3826834323650898;
+  const double root = 0.2576941016011038, s3 = 0.8660254037844386;
+  struct Kernel {
+    Pair y0, c[9], s[9];
+  };
+  Kernel kernel[3];
+  const int order[16] = {1, 3, 9, 10, 13, 5, 15, 11, 16, 14, 8, 7, 4, 12, 2, 6};
+  for (int g = 0; g < 3; ++g) {
+    Pair a[17];
+    for (int m = 0; m < 17; ++m) {
+      const int n = (17 * g + 3 * m) % 51;
+      a[m] = {in[2 * n], in[2 * n + 1]};
+    }
+    Pair s[8], d[8], ss[4], sd[4];
+    for (int q = 0; q < 8; ++q)
+      s[q] = a[order[q]] + a[order[q + 8]], d[q] = a[order[q]] - a[order[q + 8]];
+    for (int q = 0; q < 4; ++q) ss[q] = s[q] + s[q + 4], sd[q] = s[q] - s[q + 4];
+    Pair u[9], v[8];
+    u[0] = (ss[0] + ss[2]) + (ss[1] + ss[3]), u[8] = (ss[0] + ss[2]) - (ss[1] + ss[3]);
+    u[4] = ss[0] - ss[2], v[4] = ss[1] - ss[3];
+    const Pair m13 = h * sd[1] - h * sd[3], p13 = h * sd[1] + h * sd[3];
+    u[2] = sd[0] + m13, u[6] = sd[0] - m13, v[2] = sd[2] + p13, v[6] = p13 - sd[2];
+    const Pair m26 = h * d[2] - h * d[6], p26 = h * d[2] + h * d[6];
+    const Pair m37 = h * d[3] - h * d[7], p37 = h * d[3] + h * d[7];
+    const Pair e1 = d[0] + m26, e2 = d[4] + p26, e3 = d[0] - m26, e4 = p26 - d[4];
+    const Pair z1 = d[1] + m37, z2 = d[5] + p37, z3 = d[1] - m37, z4 = p37 - d[5];
+    const Pair t1 = c8 * z1 - s8 * z2, t2 = s8 * z1 + c8 * z2;
+    const Pair t3 = s8 * z3 - c8 * z4, t4 = c8 * z3 + s8 * z4;
+    u[1] = e1 + t1, u[7] = e1 - t1, v[1] = e2 + t2, v[7] = t2 - e2;
+    u[3] = e3 + t3, u[5] = e3 - t3, v[3] = e4 + t4, v[5] = t4 - e4;
+    Kernel& k = kernel[g];
+    k.y0 = a[0] + u[0];
+    const Pair r = a[0] - 0.0625 * u[0], ra = r - root * u[8], rb = r + root * u[8];
+    Pair G[8], H[8];
+    for (int j = 1; j < 8; ++j)
+      G[j] = gr[j] * u[j] + gi[j] * v[j], H[j] = gi[j] * u[j] - gr[j] * v[j];
+    const Pair E1 = G[2] + G[6], E2 = G[2] - G[6], F1 = H[2] + H[6], F2 = H[2] - H[6];
+    const Pair A1 = G[4] + ra, A2 = ra - G[4], A3 = rb + H[4], A4 = rb - H[4];
+    const Pair W1 = h * E2 + h * F1, W2 = h * E2 - h * F1;
+    k.c[3] = E1 + A1, k.c[5] = A1 - E1, k.c[7] = F2 + A2, k.c[6] = A2 - F2;
+    k.c[8] = W1 + A3, k.c[2] = A3 - W1, k.c[4] = A4 - W2, k.c[1] = W2 + A4;
+    const Pair O1 = G[1] + G[7], O2 = G[1] - G[7], O3 = H[1] - H[7], O4 = H[1] + H[7];
+    const Pair O5 = H[5] - H[3], O6 = H[3] + H[5], O7 = G[3] + G[5], O8 = G[3] - G[5];
+    const Pair K1 = O1 - O5, K2 = O3 + O7, K3 = O1 + O5, K4 = O3 - O7, K5 = O2 + O8, K6 = O4 - O6;
+    k.s[1] = s8 * K1 + c8 * K2, k.s[4] = c8 * K1 - s8 * K2, k.s[2] = c8 * K3 + s8 * K4;
+    k.s[8] = s8 * K3 - c8 * K4, k.s[3] = O4 + O6, k.s[5] = O8 - O2, k.s[6] = h * K5 + h * K6;
+    k.s[7] = h * K5 - h * K6;
+  }
+  std::vector<Pair> out(51);
+  const auto put = [&](int k1, int k2, Pair r, Pair j, int turn) {
+    const Pair ij = {-j.im, j.re};
+    const int t = sign > 0 ? -turn : turn;
+    out[(34 * k1 + 18 * k2) % 51] = t > 0 ? r - ij : t < 0 ? r + ij : r;
+  };
+  struct Three {
+    Pair t0, t, u;
+  };
+  const auto three = [&](Pair y0, Pair y1, Pair y2) {
+    return Three{y0 + (y1 + y2), y0 - 0.5 * (y1 + y2), s3 * (y1 - y2)};
+  };
+  const Three z = three(kernel[0].y0, kernel[1].y0, kernel[2].y0);
+  put(0, 0, z.t0, {}, 0), put(1, 0, z.t, z.u, 1), put(2, 0, z.t, z.u, -1);
+  for (int f = 1; f <= 8; ++f) {
+    const Three c = three(kernel[0].c[f], kernel[1].c[f], kernel[2].c[f]);
+    const Three s = three(kernel[0].s[f], kernel[1].s[f], kernel[2].s[f]);
+    const Pair r1 = c.t - s.u, j1 = s.t + c.u, r2 = c.t + s.u, j2 = s.t - c.u;
+    put(0, f, c.t0, s.t0, 1), put(0, 17 - f, c.t0, s.t0, -1);
+    put(1, f, r1, j1, 1), put(1, 17 - f, r2, j2, -1);
+    put(2, f, r2, j2, 1), put(2, 17 - f, r1, j1, -1);
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+// SSSE3's 52 as 13 x 4, each 13 by Rader's scheme over the cosets of {1, 3, 9} with its stored
+// factors: a scalar model of the kernels, then the 4-point steps on each part row, crossed.
+std::vector<double> fifty_two_model(const std::vector<double>& in, int sign, double scale) {
+  const double k0 = 0.08333333333333333, k6 = 0.3004626062886658;
+  const double c1 = 0.6007253775544542, c2 = 0.01549618898856501, c3 = 0.0077058589030923885,
+               c4 = 0.6008758031820524, c5 = 0.5794400189009605, c6 = 0.1592494132082302,
+               c7 = 0.3203288761978802, c8 = 0.5084294662830962, c9 = 0.5751407294740031,
+               c10 = 0.174138601152136;
+  const double s3 = 0.8660254037844386, sh = 0.4330127018922193, s2 = 0.7499999999999999;
+  // X0, and C_m, S_m at m = 1, 2, 3, 5, 6, 9.
+  struct Kernel {
+    Pair x0, c[10], s[10];
+  };
+  Kernel kernel[4];
+  for (int c = 0; c < 4; ++c) {
+    Pair y[13];
+    for (int j = 0; j < 13; ++j) {
+      const int n = (13 * c + 4 * j) % 52;
+      y[j] = {in[2 * n], in[2 * n + 1]};
+    }
+    const int cosets[4][3] = {{1, 3, 9}, {8, 11, 7}, {12, 10, 4}, {5, 2, 6}};
+    Pair sum[4], r[4], d[4];
+    for (int t = 0; t < 4; ++t) {
+      const Pair lead = y[cosets[t][0]], u = y[cosets[t][1]], v = y[cosets[t][2]];
+      const Pair sigma = u + v;
+      sum[t] = lead + sigma, r[t] = lead - 0.5 * sigma, d[t] = s3 * (u - v);
+    }
+    const Pair t = (sum[0] + sum[2]) + (sum[1] + sum[3]),
+               a6 = (sum[0] + sum[2]) - (sum[1] + sum[3]);
+    const Pair p3 = sum[0] - sum[2], q3 = sum[1] - sum[3];
+    const Pair p4 = (r[0] + r[2]) + (r[1] + r[3]), q4 = (d[0] + d[2]) + (d[1] + d[3]);
+    const Pair p2 = (r[0] + r[2]) - (r[1] + r[3]), q2 = (d[1] + d[3]) - (d[0] + d[2]);
+    const Pair p1 = (r[0] - r[2]) + (d[3] - d[1]), q1 = (d[2] - d[0]) - (r[1] - r[3]);
+    const Pair p5 = (r[0] - r[2]) - (d[3] - d[1]), q5 = (d[2] - d[0]) + (r[1] - r[3]);
+    Kernel& k = kernel[c];
+    k.x0 = y[0] + t;
+    const Pair z0 = y[0] - k0 * t, z6 = k6 * a6;
+    const Pair u1 = c1 * p1 + c2 * q1, v1 = c1 * q1 - c2 * p1;
+    const Pair u2 = c3 * p2 - c4 * q2, v2 = c4 * p2 + c3 * q2;
+    const Pair u4 = c5 * p4 + c6 * q4, v4 = c5 * q4 - c6 * p4;
+    const Pair u5 = c7 * q5 - c8 * p5, v5 = c7 * p5 + c8 * q5;
+    const Pair u3 = c10 * p3 - c9 * q3, v3 = c9 * p3 + c10 * q3;
+    const Pair m = z0 + z6, m2 = z0 - z6, f = u2 - u4, f2 = u2 + u4;
+    const Pair h = m - 0.5 * f, kk = s3 * (v2 + v4), l = s3 * (v4 - v2), n = m2 + 0.5 * f2;
+    k.c[9] = m + f, k.c[1] = h + kk, k.c[3] = h - kk, k.c[6] = m2 - f2, k.c[2] = n - l;
+    k.c[5] = n + l;
+    const Pair o1 = v5 - v1, o2 = u1 + u5, o3 = u5 - u1;
+    const Pair t1 = u3 - 0.5 * o3, t2 = s3 * (v1 + v5);
+    const Pair t3 = 0.5 * o1 - s3 * o2, t4 = v3 - 0.5 * t3, t5 = s2 * o1 + sh * o2;
+    k.s[1] = t1 - t2, k.s[3] = t1 + t2, k.s[9] = u3 + o3, k.s[5] = v3 + t3, k.s[6] = t4 - t5;
+    k.s[2] = t4 + t5;
+  }
+  std::vector<Pair> out(52);
+  // X = r - i j forward for a positive `turn`, r + i j for a negative one; backward the opposite.
+  const auto put = [&](int k1, int m, Pair r, Pair j, int turn) {
+    const Pair ij = {-j.im, j.re};
+    const int t = sign > 0 ? -turn : turn;
+    out[(13 * k1 + 40 * m) % 52] = t > 0 ? r - ij : t < 0 ? r + ij : r;
+  };
+  const Pair a0 = kernel[0].x0, a1 = kernel[1].x0, a2 = kernel[2].x0, a3 = kernel[3].x0;
+  put(0, 0, (a0 + a2) + (a1 + a3), {}, 0);
+  put(2, 0, (a0 + a2) - (a1 + a3), {}, 0);
+  put(1, 0, a0 - a2, a1 - a3, 1);
+  put(3, 0, a0 - a2, a1 - a3, -1);
+  for (const int m : {1, 2, 3, 5, 6, 9}) {
+    const Kernel* k = kernel;
+    const Pair e0 = k[0].c[m] + k[2].c[m], e1 = k[1].c[m] + k[3].c[m];
+    const Pair f0 = k[0].c[m] - k[2].c[m], f1 = k[1].c[m] - k[3].c[m];
+    const Pair g0 = k[0].s[m] + k[2].s[m], g1 = k[1].s[m] + k[3].s[m];
+    const Pair d0 = k[0].s[m] - k[2].s[m], d1 = k[1].s[m] - k[3].s[m];
+    const Pair r0 = e0 + e1, j0 = g0 + g1, r2 = e0 - e1, j2 = g0 - g1;
+    const Pair r1 = f0 - d1, j1 = d0 + f1, r3 = f0 + d1, j3 = d0 - f1;
+    put(0, m, r0, j0, 1), put(0, 13 - m, r0, j0, -1);
+    put(1, m, r1, j1, 1), put(1, 13 - m, r3, j3, -1);
+    put(2, m, r2, j2, 1), put(2, 13 - m, r2, j2, -1);
+    put(3, m, r3, j3, 1), put(3, 13 - m, r1, j1, -1);
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+// SSSE3's 55 as 5 x 11 in its order: a scalar model of the 11-point sums of each group in their
+// associations, a few of the sine sums associated otherwise backward, and the 5-point stage by
+// cosines on each part row, crossed.
+std::vector<double> fifty_five_model(const std::vector<double>& in, int sign, double scale) {
+  const double c[6] = {0,
+                       0.8412535328311812,
+                       0.4154150130018864,
+                       0.14231483827328514,
+                       0.6548607339452851,
+                       0.9594929736144974};
+  const double s[6] = {0,
+                       0.5406408174555976,
+                       0.9096319953545184,
+                       0.9898214418809327,
+                       0.7557495743542583,
+                       0.28173255684142967};
+  const double c1 = 0.3090169943749474, c2 = 0.8090169943749475;
+  const double s1 = 0.9510565162951535, s2 = 0.5877852522924731;
+  const bool backward = sign > 0;
+  struct Eleven {
+    Pair z, a[6], b[6];
+  };
+  Eleven group[5];
+  for (int g = 0; g < 5; ++g) {
+    Pair x[11];
+    for (int m = 0; m < 11; ++m) {
+      const int n = (11 * g + 5 * m) % 55;
+      x[m] = {in[2 * n], in[2 * n + 1]};
+    }
+    Pair e[6], d[6];
+    for (int m = 1; m <= 5; ++m) e[m] = x[m] + x[11 - m], d[m] = x[m] - x[11 - m];
+    Eleven& y = group[g];
+    const Pair a0 = x[0];
+    y.z = ((((e[4] + e[2]) + e[3]) + e[5]) + e[1]) + a0;
+    for (int k = 1; k <= 5; ++k) {
+      // Term m of the cosine and sine sums of output k, with its sign.
+      Pair t[6], u[6];
+      for (int m = 1; m <= 5; ++m) {
+        const int r = k * m % 11, j = r <= 5 ? r : 11 - r;
+        t[m] = ((j <= 2) ? c[j] : -c[j]) * e[m];
+        u[m] = ((r <= 5) ? s[j] : -s[j]) * d[m];
+      }
+      switch (k) {
+        case 1:
+          y.a[1] = ((((t[1] + a0) + t[5]) + t[3]) + t[4]) + t[2];
+          y.b[1] = backward ? ((u[5] + u[1]) + u[3]) + (u[4] + u[2])
+                            : (((u[1] + u[5]) + u[3]) + u[4]) + u[2];
+          break;
+        case 2:
+          y.a[2] = ((((t[1] + t[5]) + a0) + t[3]) + t[4]) + t[2];
+          y.b[2] = (((u[1] + u[5]) + u[3]) + u[4]) + u[2];
+          break;
+        case 3:
+          y.a[3] = (((a0 + t[1]) + t[5]) + (t[3] + t[4])) + t[2];
+          y.b[3] = backward ? (((u[1] + u[5]) + u[3]) + u[4]) + u[2]
+                            : ((u[5] + u[1]) + (u[3] + u[4])) + u[2];
+          break;
+        case 4:
+          y.a[4] = (((a0 + t[1]) + (t[5] + t[3])) + t[4]) + t[2];
+          y.b[4] = ((u[1] + (u[5] + u[3])) + u[4]) + u[2];
+          break;
+        default:
+          y.a[5] = (((a0 + t[1]) + t[5]) + t[3]) + (t[4] + t[2]);
+          y.b[5] = backward ? (u[1] + u[5]) + (u[3] + (u[4] + u[2]))
+                            : (((u[5] + u[1]) + u[3]) + u[4]) + u[2];
+      }
+    }
+  }
+  // The 5-point stage by cosines: T0, t1, t2, u1, u2.
+  struct Five {
+    Pair t0, t1, t2, u1, u2;
+  };
+  const auto five = [&](const Pair* y) {
+    const Pair s14 = y[1] + y[4], s23 = y[2] + y[3], d14 = y[1] - y[4], d32 = y[3] - y[2];
+    return Five{y[0] + (s14 + s23), (y[0] + c1 * s14) - c2 * s23, (y[0] - c2 * s14) + c1 * s23,
+                s2 * d32 - s1 * d14, s2 * d14 + s1 * d32};
+  };
+  std::vector<Pair> out(55);
+  // X = r - i j forward for a positive `turn`, r + i j for a negative one; backward the opposite.
+  const auto put = [&](int k1, int k2, Pair r, Pair j, int turn) {
+    const Pair ij = {-j.im, j.re};
+    const int t = backward ? -turn : turn;
+    out[(11 * k1 + 45 * k2) % 55] = t > 0 ? r - ij : t < 0 ? r + ij : r;
+  };
+  Pair column[5];
+  for (int g = 0; g < 5; ++g) column[g] = group[g].z;
+  const Five z = five(column);
+  put(0, 0, z.t0, {}, 0);
+  put(1, 0, z.t1, z.u1, -1);
+  put(2, 0, z.t2, z.u2, 1);
+  put(3, 0, z.t2, z.u2, -1);
+  put(4, 0, z.t1, z.u1, 1);
+  for (int k = 1; k <= 5; ++k) {
+    Pair ca[5], cb[5];
+    for (int g = 0; g < 5; ++g) ca[g] = group[g].a[k], cb[g] = group[g].b[k];
+    const Five fa = five(ca), fb = five(cb);
+    const Pair r1 = fa.t1 + fb.u1, j1 = fb.t1 - fa.u1, r4 = fa.t1 - fb.u1, j4 = fb.t1 + fa.u1;
+    const Pair r2 = fa.t2 - fb.u2, j2 = fb.t2 + fa.u2, r3 = fa.t2 + fb.u2, j3 = fb.t2 - fa.u2;
+    put(0, k, fa.t0, fb.t0, 1);
+    put(0, 11 - k, fa.t0, fb.t0, -1);
+    put(1, k, r1, j1, 1);
+    put(1, 11 - k, r4, j4, -1);
+    put(2, k, r2, j2, 1);
+    put(2, 11 - k, r3, j3, -1);
+    put(3, k, r3, j3, 1);
+    put(3, 11 - k, r2, j2, -1);
+    put(4, k, r4, j4, 1);
+    put(4, 11 - k, r1, j1, -1);
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+// The 3-point steps of SSSE3's longer codelets: the sum and the parts of frequency 1.
+struct Three {
+  Pair y0, r, i;
+};
+Three three_sums(Pair z0, Pair z1, Pair z2) {
+  const Pair sigma = z1 + z2;
+  return Three{z0 + sigma, z0 - 0.5 * sigma, 0.8660254037844386 * (z1 - z2)};
+}
+
+// Their 9-point transform as 3 x 3 through the frequency-2 members of its classes: C_0 and the
+// parts C_f, S_f of f = 1 ... 4.
+struct Nine {
+  Pair c[5], s[5];
+};
+Nine nine_sums(const Pair* z) {
+  const double k2 = 0.17364817766693033, t2 = 0.984807753012208;
+  const double k4 = 0.9396926207859084, t4 = 0.3420201433256687;
+  Three first[3];
+  for (int r = 0; r < 3; ++r) first[r] = three_sums(z[r], z[r + 3], z[r + 6]);
+  Nine y;
+  const Three outer = three_sums(first[0].y0, first[1].y0, first[2].y0);
+  y.c[0] = outer.y0, y.c[3] = outer.r, y.s[3] = outer.i;
+  const Pair p0 = first[0].r, q0 = Pair{} - first[0].i;
+  const Pair r1 = first[1].r, i1 = Pair{} - first[1].i, r2 = first[2].r, i2 = Pair{} - first[2].i;
+  const Pair p1 = k2 * r1 - t2 * i1, q1 = t2 * r1 + k2 * i1;
+  const Pair p2 = (-k4) * r2 - t4 * i2, q2 = t4 * r2 + (-k4) * i2;
+  const Three bp = three_sums(p0, p1, p2), bq = three_sums(q0, q1, q2);
+  y.c[2] = bp.y0, y.s[2] = bq.y0;
+  y.c[1] = bp.r + bq.i, y.s[1] = bp.i - bq.r;
+  y.c[4] = bp.r - bq.i, y.s[4] = Pair{} - (bq.r + bp.i);
+  return y;
+}
+
+// SSSE3's 54 as 2 x 27, each 27 as 3 x 9 in time through the classes 0 and 2 of its 3-point
+// steps, with the twiddles that 54 stores: a scalar model.
+std::vector<double> fifty_four_model(const std::vector<double>& in, int sign, double scale) {
+  const double k2 = 0.17364817766693033, t2 = 0.984807753012208;
+  const double k4 = 0.9396926207859084, t4 = 0.3420201433256687;
+  // cos and sin of 2 pi e / 27 for e = 2 g, g = 1 ... 8, as stored.
+  const long double pi = 3.141592653589793238462643383279502884L;
+  const auto nearest = [&](int e) -> std::pair<double, double> {
+    return {static_cast<double>(std::cos(2 * pi * e / 27)),
+            static_cast<double>(std::sin(2 * pi * e / 27))};
+  };
+  const auto turn = [&](int e) -> std::pair<double, double> {
+    switch (e) {
+      case 6: return {k2, t2};
+      case 12: return {-k4, t4};
+      case 8: return {-0.2868032327110902, nearest(8).second};
+      case 10: return {nearest(10).first, 0.7273736415730486};
+      case 14: return {nearest(13).first, -nearest(13).second};
+      case 16: return {-0.8354878114129365, -nearest(11).second};
+      default: return nearest(e);
+    }
+  };
+  std::vector<Pair> out(54);
+  const auto put = [&](int k, Pair r, Pair i) {
+    const Pair ii = {-i.im, i.re};
+    out[k] = sign < 0 ? r - ii : r + ii;
+    out[(54 - k) % 54] = sign < 0 ? r + ii : r - ii;
+  };
+  for (int stream = 0; stream < 2; ++stream) {
+    Pair v[27];
+    for (int m = 0; m < 27; ++m) {
+      const int p = 2 * m % 54, q = (2 * m + 27) % 54;
+      const Pair a = {in[2 * p], in[2 * p + 1]}, b = {in[2 * q], in[2 * q + 1]};
+      v[m] = stream == 0 ? a + b : a - b;
+    }
+    Pair y0[9], u[9], w[9];
+    for (int g = 0; g < 9; ++g) {
+      const Three t = three_sums(v[g], v[g + 9], v[g + 18]);
+      y0[g] = t.y0;
+      const Pair r = t.r, i = Pair{} - t.i;
+      if (g == 0) {
+        u[0] = r, w[0] = i;
+        continue;
+      }
+      const auto [c, s] = turn(2 * g);
+      u[g] = c * r - s * i, w[g] = s * r + c * i;
+    }
+    // Output k of the stream's parity for a 27-point frequency f.
+    const auto at = [&](int f) { return (f % 2 == stream) ? f : f + 27; };
+    const Nine n0 = nine_sums(y0), nu = nine_sums(u), nw = nine_sums(w);
+    out[stream ? 27 : 0] = n0.c[0];
+    put(at(2), nu.c[0], nw.c[0]);
+    for (int j = 1; j <= 4; ++j) {
+      put(at(3 * j), n0.c[j], n0.s[j]);
+      put(at(2 + 3 * j), nu.c[j] - nw.s[j], nw.c[j] + nu.s[j]);
+      put(at(27 - (3 * j - 2)), nu.c[j] + nw.s[j], nw.c[j] - nu.s[j]);
+    }
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+// SSSE3's 57 as 19 x 3, each 19 by Rader's scheme over 2 x 9 with its stored factors: a scalar
+// model of the kernels, then the 3-point steps on each part row, crossed.
+std::vector<double> fifty_seven_model(const std::vector<double>& in, int sign, double scale) {
+  const double r[22] = {0,
+                        0.4733919962377183,
+                        0.10231284930367263,
+                        0.4099694946900915,
+                        0.0886055266305495,
+                        0.07686487213238881,
+                        0.4781837436243932,
+                        0.23550164515197497,
+                        0.4232102035221754,
+                        0.44831415276418257,
+                        0.18325479984409976,
+                        0.4843220016720129,
+                        0.0003161186210583475,
+                        0.1900267704803569,
+                        0.4454859456092568,
+                        0.011219473461650172,
+                        0.48419213608836237,
+                        0.24216105241892627,
+                        0.39375928506743524,
+                        0.28199561460730244,
+                        0.24421536600573002,
+                        0.34100554384439746};
+  const double k1 = 0.7660444431189781, t1 = 0.6427876096865393;
+  const double k2 = 0.17364817766693033, t2 = 0.984807753012208;
+  const double k4 = 0.9396926207859084, t4 = 0.3420201433256687;
+  const double k1r = 0.6634139481689384, t1r = 0.5566703992264193;
+  const double k2r = 0.15038373318043527, t2r = 0.8528685319524432;
+  const double k4r = 0.8137976813493737, t4r = 0.2961981327260238;
+  const double s3 = 0.8660254037844386;
+  struct Kernel {
+    Pair x0, c[10], s[10];
+  };
+  Kernel kernel[3];
+  const int residues[9] = {1, 4, 16, 7, 9, 17, 11, 6, 5};
+  for (int c = 0; c < 3; ++c) {
+    Pair y[19];
+    for (int j = 0; j < 19; ++j) {
+      const int n = (19 * c + 3 * j) % 57;
+      y[j] = {in[2 * n], in[2 * n + 1]};
+    }
+    Pair e[9], d[9];
+    for (int j = 0; j < 9; ++j) {
+      e[j] = y[residues[j]] + y[19 - residues[j]], d[j] = y[residues[j]] - y[19 - residues[j]];
+    }
+    const Nine ne = nine_sums(e), nd = nine_sums(d);
+    const Pair* ce = ne.c;
+    const Pair* se = ne.s;
+    const Pair* cd = nd.c;
+    const Pair* sd = nd.s;
+    Kernel& k = kernel[c];
+    k.x0 = y[0] + ce[0];
+    const Pair z0 = y[0] - 0.05555555555555555 * ce[0];
+    const Pair U3 = r[1] * ce[3] + r[2] * se[3], W3 = r[3] * se[3] - r[4] * ce[3];
+    const Pair U4 = r[5] * ce[4] + r[6] * se[4], V4 = r[6] * ce[4] - r[5] * se[4];
+    const Pair U1 = r[7] * ce[1] - r[8] * se[1], V1 = r[8] * ce[1] + r[7] * se[1];
+    const Pair U2 = Pair{} - (r[9] * se[2] + r[10] * ce[2]), V2 = r[9] * ce[2] - r[10] * se[2];
+    const Pair P9 = r[17] * cd[0];
+    const Pair U3d = r[18] * cd[3] + r[19] * sd[3], W3d = r[20] * cd[3] - r[21] * sd[3];
+    const Pair U4d = r[11] * cd[4] + r[12] * sd[4], V4d = r[11] * sd[4] - r[12] * cd[4];
+    const Pair U2d = r[13] * cd[2] - r[14] * sd[2], V2d = r[14] * cd[2] + r[13] * sd[2];
+    const Pair U1d = r[15] * cd[1] + r[16] * sd[1], V1d = r[16] * cd[1] - r[15] * sd[1];
+    const Pair E1 = z0 - 0.5 * U3, E2 = z0 + U3, E3 = U4 + U1, E4 = V1 - V4;
+    const Pair E5 = U2 - 0.5 * E3, E6 = s3 * (V4 + V1), E7 = 0.5 * E4 + V2, E8 = s3 * (U1 - U4);
+    const Pair E9 = E8 - E7, E10 = E5 + E6, E11 = E7 + E8, E12 = U2 + E3, E13 = E5 - E6;
+    const Pair E14 = E2 - 0.5 * E12, E15 = s3 * (E4 - V2), E16 = E1 + W3, E17 = E1 - W3;
+    const Pair E18 = k1 * E10 - t1 * E11, E19 = k2 * E13 + t2 * E9;
+    const Pair E20 = E16 - 0.5 * E18, E21 = E17 - 0.5 * E19;
+    const Pair E22 = t1r * E10 + k1r * E11, E23 = k2r * E9 - t2r * E13;
+    k.c[1] = E21 + E23, k.c[2] = E14 - E15, k.c[3] = E2 + E12, k.c[4] = E20 + E22;
+    k.c[5] = E14 + E15, k.c[6] = E16 + E18, k.c[7] = E17 + E19, k.c[8] = E21 - E23;
+    k.c[9] = E20 - E22;
+    const Pair F1 = U4d + U2d, F2 = V4d - V2d, F3 = 0.5 * F1 - U1d, F4 = s3 * (V4d + V2d);
+    const Pair F5 = 0.5 * F2 + V1d, F6 = s3 * (U4d - U2d), F7 = F5 + F6, F8 = F3 - F4;
+    const Pair F9 = F3 + F4, F10 = F6 - F5, F11 = P9 + 0.5 * U3d, F12 = P9 - U3d, F13 = U1d + F1;
+    const Pair F14 = F12 + 0.5 * F13, F15 = s3 * (F2 - V1d);
+    const Pair F16 = k4 * F8 - t4 * F7, F17 = k1 * F9 + t1 * F10;
+    const Pair F18 = t4r * F8 + k4r * F7, F19 = k1r * F10 - t1r * F9;
+    const Pair F20 = F11 + W3d, F21 = F11 - W3d, F22 = F20 + 0.5 * F16, F23 = F21 - 0.5 * F17;
+    k.s[1] = F23 - F19, k.s[2] = Pair{} - (F14 + F15), k.s[3] = F13 - F12, k.s[4] = F22 + F18;
+    k.s[5] = F14 - F15, k.s[6] = F20 - F16, k.s[7] = F17 + F21, k.s[8] = Pair{} - (F23 + F19);
+    k.s[9] = F22 - F18;
+  }
+  std::vector<Pair> out(57);
+  const auto put = [&](int k1, int m, Pair re, Pair j, int turn) {
+    const Pair ij = {-j.im, j.re};
+    const int t = sign > 0 ? -turn : turn;
+    out[(19 * k1 + 39 * m) % 57] = t > 0 ? re - ij : t < 0 ? re + ij : re;
+  };
+  const Three z = three_sums(kernel[0].x0, kernel[1].x0, kernel[2].x0);
+  put(0, 0, z.y0, {}, 0), put(1, 0, z.r, z.i, 1), put(2, 0, z.r, z.i, -1);
+  for (int m = 1; m <= 9; ++m) {
+    const Three c = three_sums(kernel[0].c[m], kernel[1].c[m], kernel[2].c[m]);
+    const Three s = three_sums(kernel[0].s[m], kernel[1].s[m], kernel[2].s[m]);
+    const Pair a = c.r - s.i, b = s.r + c.i, a2 = c.r + s.i, b2 = s.r - c.i;
+    put(0, m, c.y0, s.y0, 1), put(0, 19 - m, c.y0, s.y0, -1);
+    put(1, m, a, b, 1), put(1, 19 - m, a2, b2, -1);
+    put(2, m, a2, b2, 1), put(2, 19 - m, a, b, -1);
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+// SSSE3's 58 as 29 x 2, each 29 by Rader's scheme over 4 x 7 with its stored spectrum: a scalar
+// model of the kernels, four of whose sine sums are bracketed otherwise backward, then the 2-point
+// steps.
+std::vector<double> fifty_eight_model(const std::vector<double>& in, int sign, double scale) {
+  const double gr[14] = {0,
+                         0.21044290248272673,
+                         0.32982976629854144,
+                         0.38446344209645705,
+                         0.3609030660383976,
+                         -0.13150502224471192,
+                         0.3808412602012067,
+                         0.3777140697119294,
+                         0.278665300699748,
+                         -0.36038750708467343,
+                         -0.2987602224736465,
+                         0.019970959548377305,
+                         0.08413784916151357,
+                         0.1800860537573993};
+  const double gi[14] = {0,
+                         -0.321982869836448,
+                         0.19791793485411824,
+                         0.012126226322052385,
+                         -0.1330720128259635,
+                         -0.36147698792300353,
+                         -0.054028864524680406,
+                         0.07274108340629193,
+                         0.26515058713755174,
+                         0.1344619961578877,
+                         -0.24228395147216553,
+                         0.38413584113980626,
+                         -0.3753398540149231,
+                         -0.33989439082685163};
+  const double c1 = 0.6234898018587335, C2 = 0.2225209339563144, C3 = 0.9009688679024191;
+  const double s1 = 0.7818314824680298, s2 = 0.9749279121818236, s3 = 0.4338837391175581;
+  const bool backward = sign > 0;
+  // The 7-point butterfly: Y0, R_f and I_f.
+  struct Seven {
+    Pair y0, r[4], i[4];
+  };
+  const auto seven = [&](Pair a0, Pair a1, Pair a2, Pair a3, Pair a4, Pair a5, Pair a6) {
+    const Pair S1 = a1 + a6, S2 = a2 + a5, S3 = a3 + a4, D1 = a1 - a6, D2 = a2 - a5, D3 = a3 - a4;
+    Seven b;
+    b.y0 = ((S2 + S3) + S1) + a0;
+    b.r[1] = ((a0 + c1 * S1) - C2 * S2) - C3 * S3;
+    b.r[2] = ((a0 - C2 * S1) - C3 * S2) + c1 * S3;
+    b.r[3] = ((a0 - C3 * S1) + c1 * S2) - C2 * S3;
+    b.i[1] = (s1 * D1 + s2 * D2) + s3 * D3;
+    b.i[2] = s2 * D1 - (s3 * D2 + s1 * D3);
+    b.i[3] = (s3 * D1 - s1 * D2) + s2 * D3;
+    return b;
+  };
+  const Pair zero{};
+  struct Kernel {
+    Pair y0, c[14], t[14];
+  };
+  Kernel kernel[2];
+  const int powers[14] = {1, 2, 4, 8, 16, 3, 6, 12, 24, 19, 9, 18, 7, 14};
+  for (int j = 0; j < 2; ++j) {
+    Pair y[29];
+    for (int m = 0; m < 29; ++m) {
+      const int n = (29 * j + 2 * m) % 58;
+      y[m] = {in[2 * n], in[2 * n + 1]};
+    }
+    Pair s[14], d[14], e[7], o[7];
+    for (int q = 0; q < 14; ++q)
+      s[q] = y[powers[q]] + y[29 - powers[q]], d[q] = y[powers[q]] - y[29 - powers[q]];
+    for (int r = 0; r < 7; ++r) e[r] = s[r] + s[r + 7], o[r] = s[r] - s[r + 7];
+    Pair cs[8], ss[7], cd[14], sd[14];
+    const Seven be = seven(e[0], e[4], e[1], e[5], e[2], e[6], e[3]);
+    cs[0] = be.y0, cs[4] = be.r[1], ss[4] = be.i[1], cs[6] = be.r[2], ss[6] = zero - be.i[2];
+    cs[2] = be.r[3], ss[2] = zero - be.i[3];
+    const Seven bo = seven(o[0], o[4], zero - o[1], zero - o[5], o[2], o[6], zero - o[3]);
+    cs[7] = bo.y0, cs[3] = bo.r[1], ss[3] = zero - bo.i[1], cs[1] = bo.r[2], ss[1] = bo.i[2];
+    cs[5] = bo.r[3], ss[5] = bo.i[3];
+    const Seven P = seven(d[0], d[4], d[8], d[12], zero - d[2], zero - d[6], zero - d[10]);
+    const Seven Q = seven(d[7], d[11], zero - d[1], zero - d[5], zero - d[9], zero - d[13], d[3]);
+    cd[7] = P.y0, sd[7] = zero - Q.y0;
+    cd[1] = P.r[1] - Q.i[1], cd[13] = P.r[1] + Q.i[1], sd[1] = Q.r[1] + P.i[1],
+    sd[13] = Q.r[1] - P.i[1];
+    cd[9] = P.r[2] - Q.i[2], cd[5] = P.r[2] + Q.i[2], sd[9] = Q.r[2] + P.i[2],
+    sd[5] = Q.r[2] - P.i[2];
+    cd[11] = P.r[3] - Q.i[3], cd[3] = P.r[3] + Q.i[3], sd[11] = zero - (Q.r[3] + P.i[3]);
+    sd[3] = P.i[3] - Q.r[3];
+    Kernel& k = kernel[j];
+    k.y0 = y[0] + cs[0];
+    const Pair V = y[0] - 0.03571428571428571 * cs[0], W = 0.192327314540518 * cs[7];
+    Pair G[14], H[14];
+    for (int f = 1; f < 14; ++f) {
+      const Pair fc = f % 2 == 0 ? cs[f / 2] : cd[f], fs = f % 2 == 0 ? ss[f / 2] : sd[f];
+      G[f] = gr[f] * fc + gi[f] * fs, H[f] = gi[f] * fc - gr[f] * fs;
+    }
+    for (int odd = 0; odd < 2; ++odd) {
+      const Pair z = odd ? V + W : V - W;
+      Pair A[4], B[4];
+      for (int q = 1; q <= 3; ++q) {
+        const double sg = (odd && q % 2) ? -1 : 1;
+        A[q] = odd ? G[2 * q] - G[14 - 2 * q] : G[2 * q] + G[14 - 2 * q];
+        B[q] = odd ? H[2 * q] + H[14 - 2 * q] : H[2 * q] - H[14 - 2 * q];
+        if (sg < 0) A[q] = zero - A[q], B[q] = zero - B[q];
+      }
+      const Pair Z = ((A[3] + A[1]) + A[2]) + z;
+      const Pair E[4] = {{},
+                         ((z - C2 * A[2]) + c1 * A[1]) - C3 * A[3],
+                         ((z - C3 * A[2]) - C2 * A[1]) + c1 * A[3],
+                         ((z + c1 * A[2]) - C3 * A[1]) - C2 * A[3]};
+      const Pair F[4] = {{},
+                         (s2 * B[2] + s1 * B[1]) + s3 * B[3],
+                         (s2 * B[1] - s3 * B[2]) - s1 * B[3],
+                         (s3 * B[1] + s2 * B[3]) - s1 * B[2]};
+      for (int rho = 1; rho <= 3; ++rho) {
+        if (odd) {
+          k.c[7 - 2 * rho] = E[rho] + F[rho], k.c[7 + 2 * rho] = E[rho] - F[rho];
+        } else {
+          k.c[2 * rho] = E[rho] - F[rho], k.c[14 - 2 * rho] = E[rho] + F[rho];
+        }
+      }
+      k.c[odd ? 7 : 0] = Z;
+    }
+    {
+      const Pair z = H[7];
+      const Pair A1 = H[5] + H[9], A2 = H[3] + H[11], A3 = H[1] + H[13];
+      const Pair B1 = G[5] - G[9], B2 = G[3] - G[11], B3 = G[1] - G[13];
+      const Pair E1 =
+          backward ? ((c1 * A1 + z) - C3 * A3) - C2 * A2 : ((c1 * A1 - C3 * A3) + z) - C2 * A2;
+      const Pair E2 = ((z - C2 * A1) + c1 * A3) - C3 * A2;
+      const Pair E3 =
+          backward ? z + ((c1 * A2 - C2 * A3) - C3 * A1) : (z - C3 * A1) + (c1 * A2 - C2 * A3);
+      const Pair F1 = s1 * B1 + (s2 * B2 + s3 * B3);
+      const Pair F2 = (s2 * B1 - s1 * B3) - s3 * B2;
+      const Pair F3 = (s3 * B1 + s2 * B3) - s1 * B2;
+      k.t[0] = ((z + A1) + A3) + A2;
+      k.t[2] = zero - (E1 - F1), k.t[12] = E1 + F1;
+      k.t[4] = E2 - F2, k.t[10] = zero - (E2 + F2);
+      k.t[6] = zero - (E3 - F3), k.t[8] = E3 + F3;
+    }
+    {
+      const Pair z = G[7];
+      Pair R[6], R2[6];
+      const double sn[6] = {0, C2, 0, c1, 0, C3}, cn[6] = {0, s2, 0, s1, 0, s3};
+      for (const int f : {1, 3, 5}) {
+        const Pair u = G[f] + G[14 - f], v = H[f] - H[14 - f];
+        R[f] = sn[f] * u - cn[f] * v, R2[f] = sn[f] * v + cn[f] * u;
+      }
+      const Pair A1 = R[5], A2 = R[3], A3 = R[1], B1 = R2[5], B2 = R2[3], B3 = R2[1];
+      const Pair E1 = ((c1 * A1 + z) - C3 * A3) - C2 * A2;
+      const Pair E2 = (c1 * A3 + (z - C2 * A1)) - C3 * A2;
+      const Pair E3 = c1 * A2 + (z - (C3 * A1 + C2 * A3));
+      const Pair F1 = backward ? s1 * B1 + (s2 * B2 + s3 * B3) : (s1 * B1 + s3 * B3) + s2 * B2;
+      const Pair F2 = backward ? (s2 * B1 - s1 * B3) - s3 * B2 : s2 * B1 - (s3 * B2 + s1 * B3);
+      const Pair F3 = (s3 * B1 + s2 * B3) - s1 * B2;
+      k.t[13] = (A1 + z) + (A3 + A2);
+      k.t[11] = zero - (E1 - F1), k.t[1] = E1 + F1;
+      k.t[9] = E2 - F2, k.t[3] = zero - (E2 + F2);
+      k.t[7] = zero - (E3 - F3), k.t[5] = E3 + F3;
+    }
+  }
+  std::vector<Pair> out(58);
+  out[0] = kernel[0].y0 + kernel[1].y0;
+  out[29] = kernel[0].y0 - kernel[1].y0;
+  const int outputs[14] = {2, 1, 15, 22, 11, 20, 10, 5, 17, 23, 26, 13, 21, 25};
+  for (int r = 0; r < 14; ++r) {
+    const Pair cp = kernel[0].c[r] + kernel[1].c[r], cm = kernel[0].c[r] - kernel[1].c[r];
+    const Pair tp = kernel[0].t[r] + kernel[1].t[r], tm = kernel[0].t[r] - kernel[1].t[r];
+    const Pair itp = {-tp.im, tp.re}, itm = {-tm.im, tm.re};
+    // Forward Y_m = C + i T; the even output of each residue takes the sum, the odd one the
+    // difference.
+    for (const int m : {outputs[r], 29 - outputs[r]}) {
+      const bool plus = (m == outputs[r]) != backward;
+      const int even = m % 2 == 0 ? m : m + 29, odd = m % 2 ? m : m + 29;
+      out[even] = plus ? cp + itp : cp - itp;
+      out[odd] = plus ? cm + itm : cm - itm;
+    }
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
+  if (!processor_runs(Variant::v5)) GTEST_SKIP() << "no SSSE3";
+  const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v5);
+  struct Case {
+    int n;
+    std::vector<double> (*model)(const std::vector<double>&, int, double);
+  };
+  for (const Case& c :
+       {Case{51, fifty_one_model}, Case{52, fifty_two_model}, Case{54, fifty_four_model},
+        Case{55, fifty_five_model}, Case{57, fifty_seven_model}, Case{58, fifty_eight_model}}) {
+    DftDescriptor d = scaled(0.75, 1.25);
+    for (const unsigned seed : {1, 2, 3}) {
+      const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
+      for (const int sign : {-1, 1}) {
+        const std::vector<double> out =
+            run(sign < 0 ? table.forward(c.n) : table.backward(c.n), in, d);
+        const std::vector<double> model = c.model(in, sign, sign < 0 ? 0.75 : 1.25);
+        for (int k = 0; k < c.n; ++k) {
+          EXPECT_EQ(out[2 * k], model[2 * k]) << c.n << ": k = " << k << ", sign " << sign;
+          EXPECT_EQ(out[2 * k + 1], model[2 * k + 1]) << c.n << ": k = " << k << ", sign " << sign;
         }
       }
     }
