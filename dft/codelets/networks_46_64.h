@@ -295,8 +295,8 @@ template <>
 struct SmallNetwork<59> : networks::RaderPrime<59> {};
 template <>
 struct SmallNetwork<61> : networks::RaderPrime<61> {};
-// SSE2 takes the 31-point transforms of 62 by the root w^2; AVX2 over all the units, generator 3,
-// the 30 permuted inputs as 3 x 5 x 2 and each inverse half as 3 x 5.
+// SSE2 takes the 31-point transforms of 62 by the root w^2; AVX2 and AVX over all the units,
+// generator 3, the 30 permuted inputs as 3 x 5 x 2 and each inverse half as 3 x 5.
 namespace networks {
 struct ThirtyOneOfSixtyTwo : RootAndAnalysis<3, CoprimeParts<3, 5, 2>> {
   using Inverse = ThreeByOddInverse<5>;
@@ -308,7 +308,7 @@ struct SmallNetwork<62>
           31, 2,
           std::conditional_t<
               this_variant == Variant::v6, networks::PieceOf<31, 2>,
-              std::conditional_t<this_variant == Variant::v2,
+              std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
                                  networks::Rader<31, networks::ThirtyOneOfSixtyTwo, networks::R>,
                                  SmallNetwork<31>>>,
           networks::TwoParts> {};
