@@ -46,6 +46,17 @@ ZOR_INLINE void store_two(double* to, const butterflies::Parts<V, N>& parts, dou
   simd::store(to + 2 * (n - K - 1), rounded(scale * reversed));
 }
 
+// The parts of the network of length n; a network that associates some sums otherwise backward
+// takes the direction.
+template <int N, butterflies::Sign S, class V>
+ZOR_INLINE butterflies::Parts<V, N> network_parts(const butterflies::Rows<V, N>& x) {
+  if constexpr (requires { SmallNetwork<N>::template parts_toward<V, S>(x); }) {
+    return SmallNetwork<N>::template parts_toward<V, S>(x);
+  } else {
+    return SmallNetwork<N>::template parts<V>(x);
+  }
+}
+
 template <int N, butterflies::Sign S>
 ZOR_INLINE DftStatus run(const void* in, void* out, const DftDescriptor* d) {
   const double* from = static_cast<const double*>(in);
@@ -53,7 +64,7 @@ ZOR_INLINE DftStatus run(const void* in, void* out, const DftDescriptor* d) {
   butterflies::Rows<Lane, N> x;
   ZOR_UNROLL
   for (int j = 0; j < N; ++j) x[j] = Lane::load(from + 2 * j);
-  const butterflies::Parts<Lane, N> parts = SmallNetwork<N>::template parts<Lane>(x);
+  const butterflies::Parts<Lane, N> parts = network_parts<N, S>(x);
   const double factor = zor_dft_scale_of<double>(d, S == butterflies::forward);
   const Lane scale = Lane::broadcast(factor);
   simd::store(to, rounded(scale * parts[0]));

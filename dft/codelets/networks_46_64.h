@@ -5,7 +5,7 @@
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 54 and 57, which take networks
-// of their own.
+// of their own, and its 55 and 58, which take SSSE3's.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -16,6 +16,7 @@
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/sixteen_in_frequency.h"
 #include "butterflies/twenty_five_by_two.h"
+#include "butterflies/twenty_nine_by_sevens.h"
 #include "butterflies/twenty_seven_by_classes.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_29_45.h"
@@ -92,6 +93,65 @@ template <>
 struct RaderRecipe<61> : RootAndAnalysis<2, CoprimeParts<3, 4, 5>>,
                          InverseWhere<this_variant == Variant::v6, FourByThreeByOddInverse<5>> {};
 
+// SSSE3's and SSE4.2's 11-point sums of 55: X_0 = ((((a_4 + a_2) + a_3) + a_5) + a_1) + x_0, and
+// each cosine and sine sum in an association of its own; backward, the sine sums of outputs 1, 3
+// and 5 are associated otherwise.
+template <butterflies::Sign S>
+struct ElevenOf55 {
+  static constexpr Order centre(int /*p*/) { return order({chain({4, 2, 3, 5, 1, 0})}); }
+  static constexpr Order cosine(int /*p*/, int k) {
+    switch (k) {
+      case 1: return order({chain({1, 0, 5, 3, 4, 2})});
+      case 2: return order({chain({1, 5, 0, 3, 4, 2})});
+      case 3: return order({chain({0, 1, 5}), chain({3, 4}), chain({2})});
+      case 4: return order({chain({0, 1}), chain({5, 3}), chain({4}), chain({2})});
+      default: return order({chain({0, 1, 5, 3}), chain({4, 2})});
+    }
+  }
+  static constexpr Order sine(int /*p*/, int k) {
+    const bool backward = S == butterflies::backward;
+    switch (k) {
+      case 1:
+        return backward ? order({chain({5, 1, 3}), chain({4, 2})})
+                        : order({chain({1, 5, 3, 4, 2})});
+      case 2: return order({chain({1, 5, 3, 4, 2})});
+      case 3:
+        return backward ? order({chain({1, 5, 3, 4, 2})})
+                        : order({chain({5, 1}), chain({3, 4}), chain({2})});
+      case 4: return order({chain({5, 3, 1, 4, 2})});
+      default:
+        return backward ? order({chain({1, 5}), chain({4, 2, 3})})
+                        : order({chain({5, 1, 3, 4, 2})});
+    }
+  }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
+// SSSE3's and SSE4.2's 55 as 11 x 5, the 11-point transforms in that order, the 5-point ones by
+// cosines.
+template <butterflies::Sign S>
+struct FiftyFiveInOrder {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 55> parts(const butterflies::Rows<V, 55>& x) {
+    using Eleven = butterflies::WithRoots<ElevenOf55<S>, StoredPrimeRoots>;
+    return butterflies::prime_factor_parts<11, 5, codelet_lanes>(
+        x, [](auto, const auto& group) ZOR_INLINED { return prime_parts<Eleven>(group); },
+        [](auto, const auto& row) ZOR_INLINED { return prime_parts<PartsSchedule>(row); });
+  }
+};
+
+// SSSE3's and SSE4.2's 29 points of 58 by Rader's scheme over 4 x 7, a few of its sine sums
+// bracketed otherwise backward; 58 as 29 x 2.
+template <butterflies::Sign S>
+struct TwentyNineBySevens {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 29> parts(const butterflies::Rows<V, 29>& x) {
+    return butterflies::twenty_nine_by_sevens_parts<R, S>(x);
+  }
+};
+template <butterflies::Sign S>
+using FiftyEightInOrder = CoprimePair<29, 2, TwentyNineBySevens<S>, TwoParts>;
+
 // SSE4.2's own descriptions: the 27 points of 54 as 9 x 3 in time, each class at its frequency
 // 2; 52 as 4 x 13, 51 as 3 x 17 and 57 as 3 x 19, the shorter factor's butterflies last, their
 // primes by Rader's scheme through transforms of 12, 16 and 9 points and the multipliers that
@@ -128,7 +188,7 @@ struct FiftySevenBySquares {
 }  // namespace networks
 
 // 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
-// the pairs first; SSE4.2's 51, 52, 54 and 57 by its own descriptions.
+// the pairs first; SSE4.2's 51, 52, 54 and 57 by its own descriptions, its 55 and 58 by SSSE3's.
 template <>
 struct SmallNetwork<46>
     : networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts> {};
@@ -152,14 +212,18 @@ struct SmallNetwork<54>
                          networks::CoprimePair<2, 27, networks::TwoParts, SmallNetwork<27>>> {};
 template <>
 struct SmallNetwork<55>
-    : networks::CoprimePair<11, 5, networks::PairParts<11>, networks::PairParts<5>> {};
+    : std::conditional_t<
+          this_variant == Variant::v4, networks::ByDirection<55, networks::FiftyFiveInOrder>,
+          networks::CoprimePair<11, 5, networks::PairParts<11>, networks::PairParts<5>>> {};
 template <>
 struct SmallNetwork<57>
     : std::conditional_t<this_variant == Variant::v4, networks::FiftySevenBySquares,
                          networks::CoprimePair<19, 3, SmallNetwork<19>, networks::PairParts<3>>> {};
 template <>
 struct SmallNetwork<58>
-    : networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts> {};
+    : std::conditional_t<
+          this_variant == Variant::v4, networks::ByDirection<58, networks::FiftyEightInOrder>,
+          networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts>> {};
 template <>
 struct SmallNetwork<59> : networks::RaderPrime<59> {};
 template <>

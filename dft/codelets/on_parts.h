@@ -28,6 +28,21 @@ struct OnParts {
   }
 };
 
+// A network whose sums are associated otherwise in each direction: Network<S> toward S, the forward
+// one where no direction is given.
+template <int N, template <butterflies::Sign> class Network>
+struct ByDirection {
+  static constexpr int length = N;
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, N> parts(const butterflies::Rows<V, N>& x) {
+    return Network<butterflies::forward>::template parts<V>(x);
+  }
+  template <class V, butterflies::Sign S>
+  ZOR_INLINE static butterflies::Parts<V, N> parts_toward(const butterflies::Rows<V, N>& x) {
+    return Network<S>::template parts<V>(x);
+  }
+};
+
 }  // namespace networks
 }  // namespace ZOR_VARIANT
 }  // namespace zor::dft
