@@ -379,11 +379,12 @@ int main(int argument_count, char** arguments) {
   zor::bench::print_batches<float>("single");
   zor::bench::print_routed_batches<double>("double");
   zor::bench::print_routed_batches<float>("single");
-  const int shapes[][2] = {{1, 1},    {5, 5},     {17, 17},   {64, 64},     {100, 100},  {129, 77},
-                           {77, 129}, {300, 300}, {500, 500}, {1000, 1000}, {2000, 2000}};
+  const int shapes[][2] = {{1, 1},     {5, 5},     {7, 7},    {17, 17},     {64, 64},
+                           {100, 100}, {129, 77},  {77, 129}, {257, 257},   {300, 300},
+                           {500, 500}, {513, 513}, {300, 24}, {1000, 1000}, {2000, 2000}};
   for (const auto& shape : shapes) {
     for (const int threads : {1, 8}) {
-      for (const int offset : {0, 1}) zor::bench::print_lu(shape[0], shape[1], threads, offset);
+      for (const int offset : {0, 1, 3}) zor::bench::print_lu(shape[0], shape[1], threads, offset);
     }
   }
 }

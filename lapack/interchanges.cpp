@@ -59,11 +59,20 @@ struct Interchanges {
   // The first `count` interchanges, in order, in `columns` columns from `a`. A row's swaps in
   // neighbouring columns are one stride apart and independent, so they are made side by side.
   void swap_rows(double* a, int columns, int count) const {
+    const std::ptrdiff_t ld = lda;
     for (int t = 0; t < count; ++t) {
       const std::ptrdiff_t row = row_of(t) - 1;
       const std::ptrdiff_t entry = entry_of(t) - 1;
+      if (row == entry) continue;
       double* column = a;
-      for (int j = 0; j < columns; ++j, column += lda) std::swap(column[row], column[entry]);
+      int j = 0;
+      for (; j + 4 <= columns; j += 4, column += 4 * ld) {
+        std::swap(column[row], column[entry]);
+        std::swap(column[ld + row], column[ld + entry]);
+        std::swap(column[2 * ld + row], column[2 * ld + entry]);
+        std::swap(column[3 * ld + row], column[3 * ld + entry]);
+      }
+      for (; j < columns; ++j, column += ld) std::swap(column[row], column[entry]);
     }
   }
 

@@ -287,34 +287,43 @@ inline void transposed_block(const ColumnSums& sums, int j) {
     const int peel = peel_of(p, p.column(j + 3) + 1);
     rows = peel < 0 || peel + 4 > r ? Rows{0, 0} : Rows{peel, r - (r - peel) % 4};
   }
-  for (int k = 0; k < 4; ++k) {
-    double s = sums.product(0, j + k);
-    int i = 1;
-    for (; i <= rows.steps_begin; ++i) s = sums.fuse(s, i, j + k);
-    if (rows.steps_end > rows.steps_begin) {
-      double lanes[4] = {s};
-      using V = simd::Pack<double, std::min(32, simd::vector_bytes)>;
-      if constexpr (V::lanes == 4) {
-        // Lane l takes the rows at offset l of each step of four.
-        V sum = simd::load_first<V, 1>(&s);
-        const double* column = p.column(j + k);
-        for (; i + 3 <= rows.steps_end; i += 4) {
-          const V x =
-              p.incx == 1 ? V::load(p.x + i) : simd::load_strided<V>(p.x + i * p.incx, p.incx);
-          sum = x * V::load(column + i) + sum;
-        }
-        simd::store(lanes, sum);
-      } else {
-        for (; i <= rows.steps_end; ++i) {
+  // The four columns go through their rows side by side, each in its own order, so that an
+  // element of x is fetched once for all four.
+  double s[4];
+  for (int k = 0; k < 4; ++k) s[k] = sums.product(0, j + k);
+  int i = 1;
+  for (; i <= rows.steps_begin; ++i) {
+    for (int k = 0; k < 4; ++k) s[k] = sums.fuse(s[k], i, j + k);
+  }
+  if (rows.steps_end > rows.steps_begin) {
+    using V = simd::Pack<double, std::min(32, simd::vector_bytes)>;
+    if constexpr (V::lanes == 4) {
+      // Lane l takes the rows at offset l of each step of four.
+      V sum[4];
+      for (int k = 0; k < 4; ++k) sum[k] = simd::load_first<V, 1>(&s[k]);
+      for (; i + 3 <= rows.steps_end; i += 4) {
+        const V x =
+            p.incx == 1 ? V::load(p.x + i) : simd::load_strided<V>(p.x + i * p.incx, p.incx);
+        ZOR_UNROLL
+        for (int k = 0; k < 4; ++k) sum[k] = x * V::load(p.column(j + k) + i) + sum[k];
+      }
+      for (int k = 0; k < 4; ++k) s[k] = lanesum(sum[k]);
+    } else {
+      const int begin = i;
+      for (int k = 0; k < 4; ++k) {
+        double lanes[4] = {s[k]};
+        for (i = begin; i <= rows.steps_end; ++i) {
           const int lane = (i - 1 - rows.steps_begin) % 4;
           lanes[lane] = sums.fuse(lanes[lane], i, j + k);
         }
+        s[k] = lanesum(lanes);
       }
-      s = lanesum(lanes);
     }
-    for (; i < p.m; ++i) s = sums.fuse(s, i, j + k);
-    sums.finish(j + k, s);
   }
+  for (; i < p.m; ++i) {
+    for (int k = 0; k < 4; ++k) s[k] = sums.fuse(s[k], i, j + k);
+  }
+  for (int k = 0; k < 4; ++k) sums.finish(j + k, s[k]);
 }
 
 // A pair of columns (unit x) or a single column; `strided_x` for the forms with gathered x.

@@ -5,7 +5,7 @@
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 54 and 57, which take networks
-// of their own, and its 55 and 58, which take SSSE3's.
+// of their own, its 54 also on AVX2 and AVX, and its 55 and 58, which take SSSE3's.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -152,10 +152,10 @@ struct TwentyNineBySevens {
 template <butterflies::Sign S>
 using FiftyEightInOrder = CoprimePair<29, 2, TwentyNineBySevens<S>, TwoParts>;
 
-// SSE4.2's own descriptions: the 27 points of 54 as 9 x 3 in time, each class at its frequency
-// 2; 52 as 4 x 13, 51 as 3 x 17 and 57 as 3 x 19, the shorter factor's butterflies last, their
-// primes by Rader's scheme through transforms of 12, 16 and 9 points and the multipliers that
-// SSE4.2 stores.
+// SSE4.2's own descriptions, its 54 also AVX2's and AVX's: the 27 points of 54 as 9 x 3 in time,
+// each class at its frequency 2; 52 as 4 x 13, 51 as 3 x 17 and 57 as 3 x 19, the shorter
+// factor's butterflies last, their primes by Rader's scheme through transforms of 12, 16 and 9
+// points and the multipliers that SSE4.2 stores.
 struct FiftyFourByClasses {
   static constexpr int length = 54;
   template <class V>
@@ -188,7 +188,8 @@ struct FiftySevenBySquares {
 }  // namespace networks
 
 // 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
-// the pairs first; SSE4.2's 51, 52, 54 and 57 by its own descriptions, its 55 and 58 by SSSE3's.
+// the pairs first (SSSE3 and SSE2); SSE4.2's 51, 52, 54 and 57 by its own descriptions, its 55
+// and 58 by SSSE3's, and AVX2's and AVX's 54 by SSE4.2's.
 template <>
 struct SmallNetwork<46>
     : networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts> {};
@@ -208,7 +209,9 @@ template <>
 struct SmallNetwork<53> : networks::RaderPrime<53> {};
 template <>
 struct SmallNetwork<54>
-    : std::conditional_t<this_variant == Variant::v4, networks::FiftyFourByClasses,
+    : std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3 ||
+                             this_variant == Variant::v4,
+                         networks::FiftyFourByClasses,
                          networks::CoprimePair<2, 27, networks::TwoParts, SmallNetwork<27>>> {};
 template <>
 struct SmallNetwork<55>
@@ -228,13 +231,23 @@ template <>
 struct SmallNetwork<59> : networks::RaderPrime<59> {};
 template <>
 struct SmallNetwork<61> : networks::RaderPrime<61> {};
-// SSE2 takes the 31-point transforms of 62 by the root w^2.
+// SSE2 takes the 31-point transforms of 62 by the root w^2; AVX2 over all the units, generator 3,
+// the 30 permuted inputs as 3 x 5 x 2 and each inverse half as 3 x 5.
+namespace networks {
+struct ThirtyOneOfSixtyTwo : RootAndAnalysis<3, CoprimeParts<3, 5, 2>> {
+  using Inverse = ThreeByOddInverse<5>;
+};
+}  // namespace networks
 template <>
 struct SmallNetwork<62>
-    : networks::CoprimePair<31, 2,
-                            std::conditional_t<this_variant == Variant::v6,
-                                               networks::PieceOf<31, 2>, SmallNetwork<31>>,
-                            networks::TwoParts> {};
+    : networks::CoprimePair<
+          31, 2,
+          std::conditional_t<
+              this_variant == Variant::v6, networks::PieceOf<31, 2>,
+              std::conditional_t<this_variant == Variant::v2,
+                                 networks::Rader<31, networks::ThirtyOneOfSixtyTwo, networks::R>,
+                                 SmallNetwork<31>>>,
+          networks::TwoParts> {};
 
 template <>
 struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};

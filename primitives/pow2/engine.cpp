@@ -24,6 +24,7 @@
 #include <type_traits>
 
 #include "primitives/codelets/tables.h"
+#include "primitives/interleaved.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/pow2/fft_spec.h"
@@ -247,51 +248,6 @@ ZOR_INLINE void butterfly8(const Cx<V>* legs, Cx<V>* x) {
   }
 }
 
-// The parts of the interleaved values held by two vectors, and back. Wider than 16 bytes, a step
-// that crosses the 16-byte blocks costs more than one within them, so that only whole blocks
-// cross, and the lanes move within their blocks.
-template <class V>
-constexpr int block_lanes = 16 / int{sizeof(typename V::Scalar)};
-
-template <class V>
-ZOR_INLINE Cx<V> deinterleave(V low, V high) {
-  if constexpr (V::bytes <= 16) {
-    return {evens(low, high), odds(low, high)};
-  } else {
-    constexpr int B = block_lanes<V>;
-    const V first = evens<B>(low, high), second = odds<B>(low, high);
-    // Lane p of a block takes value p of the block's pairs, those of `first` before those of
-    // `second`.
-    const auto part = [&](auto imaginary) ZOR_INLINED {
-      return permute(first, second, [](int lane) {
-        const int block = lane / B * B, p = lane % B;
-        return (p < B / 2 ? block + 2 * p : V::lanes + block + 2 * p - B) + decltype(imaginary)();
-      });
-    };
-    return {part(std::integral_constant<int, 0>{}), part(std::integral_constant<int, 1>{})};
-  }
-}
-
-template <class V>
-ZOR_INLINE void store_interleaved(typename V::Scalar* to, Cx<V> x) {
-  if constexpr (V::bytes <= 16) {
-    store(to, interleave_low(x.re, x.im));
-    store(to + V::lanes, interleave_high(x.re, x.im));
-  } else {
-    constexpr int B = block_lanes<V>;
-    // Pairs of the first and of the second half of every block.
-    const auto pairs = [&](auto half) ZOR_INLINED {
-      return permute(x.re, x.im, [](int lane) {
-        return lane / B * B + lane % B / 2 + (lane % 2 ? V::lanes : 0) + decltype(half)() * B / 2;
-      });
-    };
-    const V low = pairs(std::integral_constant<int, 0>{});
-    const V high = pairs(std::integral_constant<int, 1>{});
-    store(to, interleave_low<B>(low, high));
-    store(to + V::lanes, interleave_high<B>(low, high));
-  }
-}
-
 // Where the values come from and go to.
 template <class T>
 struct InterleavedIn {
@@ -299,7 +255,7 @@ struct InterleavedIn {
   Cx<Lane<T>> get(ptrdiff_t i) const { return {Lane<T>{data[2 * i]}, Lane<T>{data[2 * i + 1]}}; }
   template <class V>
   ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
-    return deinterleave(V::load(data + 2 * i), V::load(data + 2 * i + V::lanes));
+    return deinterleave<Cx>(V::load(data + 2 * i), V::load(data + 2 * i + V::lanes));
   }
 };
 

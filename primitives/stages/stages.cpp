@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "butterflies/small_radix.h"
+#include "primitives/interleaved.h"
 #include "primitives/stages/extended_twiddled.h"
 #include "service/variant.h"
 #include "simd/memory.h"
@@ -83,14 +84,8 @@ struct Form {
     if constexpr (Lanes == 1) {
       data[2 * p] = value.re[0];
       data[2 * p + 1] = value.im[0];
-    } else if constexpr (Lanes == 2 * Width) {
-      using Narrow = Form<T, Width, Width>;
-      Narrow::store_interleaved(data, p, {simd::low_half(value.re), simd::low_half(value.im)});
-      Narrow::store_interleaved(data, p + Width,
-                                {simd::high_half(value.re), simd::high_half(value.im)});
     } else {
-      simd::store(data + 2 * p, simd::interleave_low(value.re, value.im));
-      simd::store(data + 2 * p + Width, simd::interleave_high(value.re, value.im));
+      primitives::ZOR_VARIANT::store_interleaved(data + 2 * p, value);
     }
   }
 };

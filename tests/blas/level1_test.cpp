@@ -1,8 +1,10 @@
 // The level-1 kernels and drivers: the dot product's orders of summation, copies, scaling, swaps.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -214,6 +216,13 @@ TEST(Level1, IdamaxFindsTheFirstLargestOrTheFirstNaN) {
   EXPECT_EQ(idamax({1, 2}, 0), 0);
   EXPECT_EQ(idamax({1, 2}, -1), 0);
   EXPECT_EQ(idamax({}, 1, 0), 0);
+  // The first NaN, not the one whose bits are largest, in one block of values or in two.
+  for (const int later : {25, 40}) {
+    std::vector<double> x(48, 1.0);
+    x[21] = nan;
+    x[later] = -std::bit_cast<double>(std::uint64_t{0x7fff'ffff'ffff'ffff});
+    EXPECT_EQ(idamax(x), 22) << later;
+  }
   // Long vectors, with the extremes in every place a vector block can put them.
   for (const int n : {9, 29, 30, 31, 64, 100}) {
     for (int first = 0; first < n; first += 7) {

@@ -1,6 +1,6 @@
 // SSE4.2's codelets whose order of operations and stored constants their users see to the bit,
 // each against a scalar model of its network: forward by the model, backward as the forward
-// outputs mirrored.
+// outputs mirrored. AVX's 54 runs SSE4.2's network on the same constants.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -1008,35 +1008,48 @@ std::vector<double> fifty_eight_model(const std::vector<double>& in, double scal
   return outputs_of(bin, scale);
 }
 
-TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
-  if (!zor::test::processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
-  const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v4);
-  struct Case {
-    int n;
-    std::vector<double> (*model)(const std::vector<double>&, double);
-  };
-  for (const Case& c :
-       {Case{54, fifty_four_model}, Case{52, fifty_two_model}, Case{51, fifty_one_model},
-        Case{56, fifty_six_model}, Case{57, fifty_seven_model}, Case{64, sixty_four_model}}) {
-    SCOPED_TRACE(testing::Message() << "n = " << c.n);
-    DftDescriptor d{};
-    d.scale_forward = 0.75;
-    d.scale_backward = 1.25;
-    for (const unsigned seed : {1, 2, 3}) {
-      const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
-      std::vector<double> forward(in.size()), backward(in.size());
-      ASSERT_EQ(table.forward(c.n)(in.data(), forward.data(), &d, nullptr), dft_ok);
-      ASSERT_EQ(table.backward(c.n)(in.data(), backward.data(), &d, nullptr), dft_ok);
-      const std::vector<double> model = c.model(in, 0.75), mirrored = c.model(in, 1.25);
-      for (int k = 0; k < c.n; ++k) {
-        const int m = (c.n - k) % c.n;
-        EXPECT_EQ(forward[2 * k], model[2 * k]) << "k = " << k;
-        EXPECT_EQ(forward[2 * k + 1], model[2 * k + 1]) << "k = " << k;
-        EXPECT_EQ(backward[2 * k], mirrored[2 * m]) << "k = " << k;
-        EXPECT_EQ(backward[2 * k + 1], mirrored[2 * m + 1]) << "k = " << k;
-      }
+struct Case {
+  Variant variant;
+  int n;
+  std::vector<double> (*model)(const std::vector<double>&, double);
+};
+
+// Each codelet against its model, forward and backward, scaled.
+void expect_to_the_bit(const Case& c) {
+  if (!zor::test::processor_runs(c.variant)) GTEST_SKIP() << "the processor lacks the variant";
+  const DftSmallCodeletTable& table = *small_codelet_table.of(c.variant);
+  DftDescriptor d{};
+  d.scale_forward = 0.75;
+  d.scale_backward = 1.25;
+  for (const unsigned seed : {1, 2, 3}) {
+    const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
+    std::vector<double> forward(in.size()), backward(in.size());
+    ASSERT_EQ(table.forward(c.n)(in.data(), forward.data(), &d, nullptr), dft_ok);
+    ASSERT_EQ(table.backward(c.n)(in.data(), backward.data(), &d, nullptr), dft_ok);
+    const std::vector<double> model = c.model(in, 0.75), mirrored = c.model(in, 1.25);
+    for (int k = 0; k < c.n; ++k) {
+      const int m = (c.n - k) % c.n;
+      EXPECT_EQ(forward[2 * k], model[2 * k]) << "k = " << k;
+      EXPECT_EQ(forward[2 * k + 1], model[2 * k + 1]) << "k = " << k;
+      EXPECT_EQ(backward[2 * k], mirrored[2 * m]) << "k = " << k;
+      EXPECT_EQ(backward[2 * k + 1], mirrored[2 * m + 1]) << "k = " << k;
     }
   }
+}
+
+TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
+  for (const Case& c :
+       {Case{Variant::v4, 54, fifty_four_model}, Case{Variant::v4, 52, fifty_two_model},
+        Case{Variant::v4, 51, fifty_one_model}, Case{Variant::v4, 56, fifty_six_model},
+        Case{Variant::v4, 57, fifty_seven_model}, Case{Variant::v4, 64, sixty_four_model}}) {
+    SCOPED_TRACE(testing::Message() << "n = " << c.n);
+    expect_to_the_bit(c);
+  }
+}
+
+// AVX stores the same constants for 54 and runs the same network without fused products.
+TEST(Sse42Codelets, AvxTakesTheSameFiftyFour) {
+  expect_to_the_bit(Case{Variant::v3, 54, fifty_four_model});
 }
 
 // The codelets whose backward sums are associated otherwise: each direction by its own model.
