@@ -5,7 +5,8 @@
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 54, 57 and 64 (its 54 also on
-// AVX2 and AVX) and SSSE3's 49, 51, 52, 54, 55, 57 and 58, which take networks of their own.
+// AVX2 and AVX), SSSE3's 49, 51, 52, 54 and 57 and the 55 and 58 of both, which take networks of
+// their own.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -66,9 +67,9 @@ struct LongParts {
   }
 };
 
-// SSSE3's 11-point sums of 55: X_0 = ((((a_4 + a_2) + a_3) + a_5) + a_1) + x_0, and each cosine
-// and sine sum in an association of its own; backward, the sine sums of outputs 1, 3 and 5 are
-// associated otherwise.
+// SSSE3's and SSE4.2's 11-point sums of 55: X_0 = ((((a_4 + a_2) + a_3) + a_5) + a_1) + x_0, and
+// each cosine and sine sum in an association of its own; backward, the sine sums of outputs 1, 3
+// and 5 are associated otherwise.
 template <butterflies::Sign S>
 struct ElevenOf55 {
   static constexpr Order centre(int /*p*/) { return order({chain({4, 2, 3, 5, 1, 0})}); }
@@ -100,7 +101,8 @@ struct ElevenOf55 {
   static constexpr bool lone_sine_unrounded = false;
 };
 
-// SSSE3's 55 as 11 x 5, the 11-point transforms in that order, the 5-point ones by cosines.
+// SSSE3's and SSE4.2's 55 as 11 x 5, the 11-point transforms in that order, the 5-point ones by
+// cosines.
 template <butterflies::Sign S>
 struct FiftyFiveInOrder {
   template <class V>
@@ -134,8 +136,8 @@ struct NineteenByHalves {
   }
 };
 
-// SSSE3's 29 points of 58 by Rader's scheme over 4 x 7, a few of its sine sums bracketed
-// otherwise backward; 58 as 29 x 2.
+// SSSE3's and SSE4.2's 29 points of 58 by Rader's scheme over 4 x 7, a few of its sine sums
+// bracketed otherwise backward; 58 as 29 x 2.
 template <butterflies::Sign S>
 struct TwentyNineBySevens {
   template <class V>
@@ -239,8 +241,8 @@ struct FiftySevenBySquares {
 }  // namespace networks
 
 // 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
-// the pairs first (SSSE3 and SSE2); SSE4.2's 51, 52, 54 and 57 by its own descriptions, and
-// AVX2's and AVX's 54 by SSE4.2's.
+// the pairs first (SSSE3 and SSE2); SSE4.2's 51, 52, 54 and 57 by its own descriptions, its 55
+// and 58 by SSSE3's, and AVX2's and AVX's 54 by SSE4.2's.
 template <>
 struct SmallNetwork<46>
     : networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts> {};
@@ -276,7 +278,8 @@ struct SmallNetwork<54>
 template <>
 struct SmallNetwork<55>
     : std::conditional_t<
-          this_variant == Variant::v5, networks::ByDirection<55, networks::FiftyFiveInOrder>,
+          this_variant == Variant::v4 || this_variant == Variant::v5,
+          networks::ByDirection<55, networks::FiftyFiveInOrder>,
           networks::CoprimePair<11, 5, networks::PairParts<11>, networks::PairParts<5>>> {};
 template <>
 struct SmallNetwork<57>
@@ -289,7 +292,8 @@ struct SmallNetwork<57>
 template <>
 struct SmallNetwork<58>
     : std::conditional_t<
-          this_variant == Variant::v5, networks::ByDirection<58, networks::FiftyEightInOrder>,
+          this_variant == Variant::v4 || this_variant == Variant::v5,
+          networks::ByDirection<58, networks::FiftyEightInOrder>,
           networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts>> {};
 template <>
 struct SmallNetwork<59> : networks::RaderPrime<59> {};
