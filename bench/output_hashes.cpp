@@ -222,6 +222,29 @@ void print_shapes(const char* precision) {
   }
 }
 
+// Forward, then backward, of a committed batch of `transforms` transforms of length n on random
+// input from `seed`: the hash of both outputs. The descriptor is freed.
+template <class T>
+std::uint64_t forward_backward_hash(ZoreDescriptorHandle handle, int n, int transforms,
+                                    Placement placement, int seed) {
+  const std::size_t values = 2 * std::size_t(n) * std::size_t(transforms);
+  std::vector<T> data = input<T>(Input::random, values, seed);
+  std::vector<T> other(values);
+  Hash hash;
+  if (placement == Placement::in_place) {
+    ZoreComputeForward(handle, data.data());
+    hash.add(data.data(), values * sizeof(T));
+    ZoreComputeBackward(handle, data.data());
+  } else {
+    ZoreComputeForward(handle, data.data(), other.data());
+    hash.add(other.data(), values * sizeof(T));
+    ZoreComputeBackward(handle, other.data(), data.data());
+  }
+  hash.add(data.data(), values * sizeof(T));
+  ZoreFreeDescriptor(&handle);
+  return hash.value();
+}
+
 // Forward, then backward, of a batch of transforms side by side (distance 1) through the
 // mixed-radix backend of the variant alone, which other backends may take a shape from first; 0
 // where the variant has none or it declines.
@@ -254,22 +277,7 @@ std::uint64_t batch_hash(int n, int transforms, Placement placement, int threads
     ZoreFreeDescriptor(&handle);
     return 0;
   }
-  const std::size_t values = 2 * std::size_t(n) * std::size_t(transforms);
-  std::vector<T> data = input<T>(Input::random, values, n + transforms);
-  std::vector<T> other(values);
-  Hash hash;
-  if (placement == Placement::in_place) {
-    ZoreComputeForward(handle, data.data());
-    hash.add(data.data(), values * sizeof(T));
-    ZoreComputeBackward(handle, data.data());
-  } else {
-    ZoreComputeForward(handle, data.data(), other.data());
-    hash.add(other.data(), values * sizeof(T));
-    ZoreComputeBackward(handle, other.data(), data.data());
-  }
-  hash.add(data.data(), values * sizeof(T));
-  ZoreFreeDescriptor(&handle);
-  return hash.value();
+  return forward_backward_hash<T>(handle, n, transforms, placement, n + transforms);
 }
 
 // One pass, two and three, whole and partial groups and blocks.
@@ -308,22 +316,7 @@ std::uint64_t routed_batch_hash(int n, int transforms, Placement placement, int 
     ZoreFreeDescriptor(&handle);
     return 0;
   }
-  const std::size_t values = 2 * std::size_t(n) * std::size_t(transforms);
-  std::vector<T> data = input<T>(Input::random, values, 3 * n + transforms);
-  std::vector<T> other(values);
-  Hash hash;
-  if (placement == Placement::in_place) {
-    ZoreComputeForward(handle, data.data());
-    hash.add(data.data(), values * sizeof(T));
-    ZoreComputeBackward(handle, data.data());
-  } else {
-    ZoreComputeForward(handle, data.data(), other.data());
-    hash.add(other.data(), values * sizeof(T));
-    ZoreComputeBackward(handle, other.data(), data.data());
-  }
-  hash.add(data.data(), values * sizeof(T));
-  ZoreFreeDescriptor(&handle);
-  return hash.value();
+  return forward_backward_hash<T>(handle, n, transforms, placement, 3 * n + transforms);
 }
 
 template <class T>
