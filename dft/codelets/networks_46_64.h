@@ -10,6 +10,7 @@
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
+#include "butterflies/fifty_three_by_correlations.h"
 #include "butterflies/four_by_sixteen.h"
 #include "butterflies/nineteen_by_halves.h"
 #include "butterflies/nineteen_by_squares.h"
@@ -223,6 +224,13 @@ struct FiftyTwoByCorrelations {
     return butterflies::fifty_two_by_correlations<R, stored_constants::Sse42Thirteen>(x);
   }
 };
+struct FiftyThreeByCorrelations {
+  static constexpr int length = 53;
+  template <class V>
+  ZOR_INLINE static Parts<V, 53> parts(const Rows<V, 53>& x) {
+    return butterflies::fifty_three_by_correlations<R, stored_constants::FiftyThree>(x);
+  }
+};
 struct FiftyOneByCorrelations {
   static constexpr int length = 51;
   template <class V>
@@ -265,7 +273,9 @@ struct SmallNetwork<52>
                                                                   networks::RaderPrime<13>>,
                                                networks::FourParts>> {};
 template <>
-struct SmallNetwork<53> : networks::RaderPrime<53> {};
+struct SmallNetwork<53>
+    : std::conditional_t<this_variant == Variant::v4, networks::FiftyThreeByCorrelations,
+                         networks::RaderPrime<53>> {};
 template <>
 struct SmallNetwork<54>
     : std::conditional_t<
