@@ -1,6 +1,7 @@
 // SSE4.2's codelets whose order of operations and stored constants their users see to the bit,
 // each against a scalar model of its network: forward by the model, backward as the forward
-// outputs mirrored. AVX's 54 runs SSE4.2's network on the same constants.
+// outputs mirrored. AVX's 54 and the 53 of AVX2, AVX and SSE2 run SSE4.2's networks on the same
+// constants.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -1297,6 +1298,14 @@ TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
 // AVX stores the same constants for 54 and runs the same network without fused products.
 TEST(Sse42Codelets, AvxTakesTheSameFiftyFour) {
   expect_to_the_bit(Case{Variant::v3, 54, fifty_four_model});
+}
+
+// AVX2, AVX and SSE2 run SSE4.2's 53 on the same constants, with no fused products.
+TEST(Sse42Codelets, OthersTakeTheSameFiftyThree) {
+  for (const Variant v : {Variant::v2, Variant::v3, Variant::v6}) {
+    SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(v));
+    expect_to_the_bit(Case{v, 53, fifty_three_model});
+  }
 }
 
 // The codelets whose backward sums are associated otherwise: each direction by its own model.
