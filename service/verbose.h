@@ -24,6 +24,17 @@ constexpr double call_seconds(ZeroStart rule, double negated_start, double end) 
   return rule == ZeroStart::untimed && negated_start == 0.0 ? 0.0 : negated_start + end;
 }
 
+// Runs work() timed, and then describe(CallText&) words its line: a call in verbose mode.
+template <ZeroStart rule = ZeroStart::timed, class Work, class Describe>
+void run_timed(Work work, Describe describe) {
+  const double negated_start = -zor_serv_seconds();
+  work();
+  const double seconds = call_seconds(rule, negated_start, zor_serv_seconds());
+  CallText text;
+  describe(text);
+  zor_serv_verbose_print(text.c_str(), seconds);
+}
+
 // Runs work(). In verbose mode it is timed, and then describe(CallText&) words its line.
 template <ZeroStart rule = ZeroStart::timed, class Work, class Describe>
 void run_verbosely(Work work, Describe describe) {
@@ -31,12 +42,7 @@ void run_verbosely(Work work, Describe describe) {
     work();
     return;
   }
-  const double negated_start = -zor_serv_seconds();
-  work();
-  const double seconds = call_seconds(rule, negated_start, zor_serv_seconds());
-  CallText text;
-  describe(text);
-  zor_serv_verbose_print(text.c_str(), seconds);
+  run_timed<rule>(work, describe);
 }
 
 }  // namespace zor
