@@ -52,17 +52,18 @@ DftStatus create_1d(ZoreDescriptorHandle* handle, std::int32_t precision, std::i
   return status;
 }
 
-// The verbose form of a compute call, apart from the quiet one so that its text and clock
-// readings leave the quiet call's frame small.
+// A compute call whose verbose mode may be on, apart from the quiet one so that its text and
+// clock readings leave the quiet call's frame small.
 [[gnu::noinline]] DftStatus compute_verbosely(DftDescriptor* d, bool forward, DftComputeFn* entry,
                                               void* a1, void* a2, void* a3, void* a4) {
   DftStatus status = dft_ok;
-  run_timed([&] { status = entry(d, a1, a2, a3, a4, 0); },
-            [&](CallText& text) { describe_compute(text, d, forward, a1, a2); });
+  run_verbosely([&] { status = entry(d, a1, a2, a3, a4, 0); },
+                [&](CallText& text) { describe_compute(text, d, forward, a1, a2); });
   return status;
 }
 
-// Inlined into both exports.
+// Inlined into both exports. Their quiet calls make no call but the entry's, and keep nothing
+// in registers across it.
 [[gnu::always_inline]] inline DftStatus compute(DftDescriptor* d, bool forward, void* first,
                                                 std::va_list further) {
   if (!d) return dft_bad_descriptor;
@@ -79,8 +80,9 @@ DftStatus create_1d(ZoreDescriptorHandle* handle, std::int32_t precision, std::i
   void* const a2 = further_arrays[0];
   void* const a3 = further_arrays[1];
   void* const a4 = further_arrays[2];
-  if (zor_serv_verbose_mode() == 0) [[likely]]
+  if (zor_serv_verbose_known_off()) [[likely]] {
     return entry(d, first, a2, a3, a4, 0);
+  }
   return compute_verbosely(d, forward, entry, first, a2, a3, a4);
 }
 
