@@ -5,8 +5,8 @@
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 54, 57 and 64 (its 54 also on
-// AVX2 and AVX), SSSE3's 49, 51, 52, 54 and 57 and the 55 and 58 of both, which take networks of
-// their own.
+// AVX2, its 51, 52, 54 and 57 also on AVX), SSSE3's 49, 51, 52, 54 and 57 and the 55 and 58 of
+// both, which take networks of their own.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -205,10 +205,10 @@ template <>
 struct RaderRecipe<61> : RootAndAnalysis<2, CoprimeParts<3, 4, 5>>,
                          InverseWhere<this_variant == Variant::v6, FourByThreeByOddInverse<5>> {};
 
-// SSE4.2's own descriptions, its 54 also AVX2's and AVX's: the 27 points of 54 as 9 x 3 in time,
-// each class at its frequency 2; 52 as 4 x 13, 51 as 3 x 17 and 57 as 3 x 19, the shorter
-// factor's butterflies last, their primes by Rader's scheme through transforms of 12, 16 and 9
-// points and the multipliers that SSE4.2 stores.
+// SSE4.2's own descriptions, its 54 also AVX2's and its 51, 52, 54 and 57 also AVX's: the 27
+// points of 54 as 9 x 3 in time, each class at its frequency 2; 52 as 4 x 13, 51 as 3 x 17 and 57
+// as 3 x 19, the shorter factor's butterflies last, their primes by Rader's scheme through
+// transforms of 12, 16 and 9 points and the multipliers that SSE4.2 and AVX store.
 struct FiftyFourByClasses {
   static constexpr int length = 54;
   template <class V>
@@ -242,7 +242,7 @@ struct FiftySevenBySquares {
 
 // 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
 // the pairs first (SSSE3 and SSE2); SSE4.2's 51, 52, 54 and 57 by its own descriptions, its 55
-// and 58 by SSSE3's, and AVX2's and AVX's 54 by SSE4.2's.
+// and 58 by SSSE3's; AVX2's 54 and AVX's 51, 52, 54 and 57 by SSE4.2's.
 template <>
 struct SmallNetwork<46>
     : networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts> {};
@@ -251,14 +251,16 @@ struct SmallNetwork<47> : networks::RaderPrime<47> {};
 template <>
 struct SmallNetwork<51>
     : std::conditional_t<
-          this_variant == Variant::v4, networks::FiftyOneByCorrelations,
+          this_variant == Variant::v3 || this_variant == Variant::v4,
+          networks::FiftyOneByCorrelations,
           std::conditional_t<
               this_variant == Variant::v5,
               networks::CoprimePair<17, 3, networks::SeventeenByHalves, networks::ThreeInOrder>,
               networks::CoprimePair<17, 3, networks::RaderPrime<17>, networks::PairParts<3>>>> {};
 template <>
 struct SmallNetwork<52>
-    : std::conditional_t<this_variant == Variant::v4, networks::FiftyTwoByCorrelations,
+    : std::conditional_t<this_variant == Variant::v3 || this_variant == Variant::v4,
+                         networks::FiftyTwoByCorrelations,
                          networks::CoprimePair<13, 4,
                                                std::conditional_t<this_variant == Variant::v5,
                                                                   networks::ThirteenByCosets,
@@ -284,7 +286,7 @@ struct SmallNetwork<55>
 template <>
 struct SmallNetwork<57>
     : std::conditional_t<
-          this_variant == Variant::v4, networks::FiftySevenBySquares,
+          this_variant == Variant::v3 || this_variant == Variant::v4, networks::FiftySevenBySquares,
           std::conditional_t<
               this_variant == Variant::v5,
               networks::CoprimePair<19, 3, networks::NineteenByHalves, networks::ThreeInOrder>,

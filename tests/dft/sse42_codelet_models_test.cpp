@@ -1,6 +1,6 @@
 // SSE4.2's codelets whose order of operations and stored constants their users see to the bit,
 // each against a scalar model of its network: forward by the model, backward as the forward
-// outputs mirrored. AVX's 54 runs SSE4.2's network on the same constants.
+// outputs mirrored. AVX's 51, 52, 54 and 57 run SSE4.2's networks on the same constants.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -1047,9 +1047,15 @@ TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
   }
 }
 
-// AVX stores the same constants for 54 and runs the same network without fused products.
-TEST(Sse42Codelets, AvxTakesTheSameFiftyFour) {
-  expect_to_the_bit(Case{Variant::v3, 54, fifty_four_model});
+// AVX stores the same constants for 51, 52, 54 and 57 and runs the same networks without fused
+// products.
+TEST(Sse42Codelets, AvxTakesTheSameNetworks) {
+  for (const Case& c :
+       {Case{Variant::v3, 54, fifty_four_model}, Case{Variant::v3, 52, fifty_two_model},
+        Case{Variant::v3, 51, fifty_one_model}, Case{Variant::v3, 57, fifty_seven_model}}) {
+    SCOPED_TRACE(testing::Message() << "n = " << c.n);
+    expect_to_the_bit(c);
+  }
 }
 
 // The codelets whose backward sums are associated otherwise: each direction by its own model.
