@@ -157,6 +157,16 @@ struct FortyNineByDirection {
   }
 };
 
+// SSE4.2's and SSSE3's 50, one cosine sum of the frequency-4 sine rows of its 25 points
+// bracketed by its products forward.
+template <butterflies::Sign S>
+struct FiftyByDirection {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 50> parts(const butterflies::Rows<V, 50>& x) {
+    return butterflies::twenty_five_by_two_parts < R, S == butterflies::forward > (x);
+  }
+};
+
 // SSSE3's 13 points of 52 by Rader's scheme over the cosets of {1, 3, 9}.
 struct ThirteenByCosets {
   template <class V>
@@ -327,7 +337,10 @@ struct SmallNetwork<49>
                          networks::ByDirection<49, networks::FortyNineByDirection>,
                          networks::OnParts<49, networks::LongParts<49>>> {};
 template <>
-struct SmallNetwork<50> : networks::OnParts<50, networks::LongParts<50>> {};
+struct SmallNetwork<50>
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                         networks::ByDirection<50, networks::FiftyByDirection>,
+                         networks::OnParts<50, networks::LongParts<50>>> {};
 template <>
 struct SmallNetwork<56> : networks::OnParts<56, networks::LongParts<56>> {};
 template <>

@@ -1037,11 +1037,13 @@ void expect_to_the_bit(const Case& c) {
   }
 }
 
+// SSSE3's 56 takes the same 7-point sums and 8-point transforms as SSE4.2's.
 TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
   for (const Case& c :
        {Case{Variant::v4, 54, fifty_four_model}, Case{Variant::v4, 52, fifty_two_model},
         Case{Variant::v4, 51, fifty_one_model}, Case{Variant::v4, 56, fifty_six_model},
-        Case{Variant::v4, 57, fifty_seven_model}, Case{Variant::v4, 64, sixty_four_model}}) {
+        Case{Variant::v5, 56, fifty_six_model}, Case{Variant::v4, 57, fifty_seven_model},
+        Case{Variant::v4, 64, sixty_four_model}}) {
     SCOPED_TRACE(testing::Message() << "n = " << c.n);
     expect_to_the_bit(c);
   }
