@@ -5,8 +5,8 @@
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 54, 57 and 64 (its 54 also on
-// AVX2, its 51, 52, 54 and 57 also on AVX), SSSE3's 49, 51, 52, 54 and 57 and the 55 and 58 of
-// both, which take networks of their own.
+// AVX2, its 51, 52, 54 and 57 also on AVX), SSSE3's 51, 52, 54 and 57 and the 49, 55 and 58 of
+// both, which take networks of their own, and the 50 of both, bracketed by direction.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -148,7 +148,7 @@ struct TwentyNineBySevens {
 template <butterflies::Sign S>
 using FiftyEightInOrder = CoprimePair<29, 2, TwentyNineBySevens<S>, TwoParts>;
 
-// SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
+// SSE4.2's and SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
 template <butterflies::Sign S>
 struct FortyNineByDirection {
   template <class V>
@@ -333,7 +333,7 @@ template <>
 struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};
 template <>
 struct SmallNetwork<49>
-    : std::conditional_t<this_variant == Variant::v5,
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
                          networks::ByDirection<49, networks::FortyNineByDirection>,
                          networks::OnParts<49, networks::LongParts<49>>> {};
 template <>
