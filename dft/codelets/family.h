@@ -171,7 +171,8 @@ inline constexpr RootOverride sse2[] = {
 
 // SSE4.2's multipliers of Rader's correlations of 13 (generator 2, the outputs from 2^2 on) and
 // 17 (generator 3, from 3^1 on), kappa(u) at u = 1 ... L / 2 in the forward sense, as it stores
-// them: computed in double arithmetic, up to 43 units off the exact values.
+// them: computed in double arithmetic, up to 43 units off the exact values. AVX's 51 and 52 store
+// the same.
 struct Sse42Thirteen {
   static constexpr double kappa_real[7] = {0,
                                            0.01549618898856501,
@@ -209,7 +210,8 @@ struct Sse42Seventeen {
                                                 0};
 };
 // SSE4.2's 19 of 57 over the squares mod 19: sqrt(19) / 18 and the magnitudes of 2 / 9 of the
-// transforms G and H of its cosine and sine kernels at 1 ... 4, up to 91 units off.
+// transforms G and H of its cosine and sine kernels at 1 ... 4, up to 91 units off; AVX's 57
+// stores the same.
 struct Sse42Nineteen {
   static constexpr double r19 = 0.24216105241892627;
   static constexpr double ga[5] = {0, 0.23550164515197497, 0.18325479984409976, 0.4733919962377183,

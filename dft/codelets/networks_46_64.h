@@ -5,8 +5,9 @@
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 53, 54, 57 and 64 (its 53 also
-// on AVX2, AVX and SSE2, its 54 on AVX2 and AVX), SSSE3's 49, 51, 52, 54 and 57 and the 55, 58 and
-// 59 of both, which take networks of their own.
+// on AVX2, AVX and SSE2, its 54 on AVX2, its 51, 52, 54 and 57 also on AVX), SSSE3's 51, 52, 54
+// and 57 and the 49, 55, 58 and 59 of both, which take networks of their own, and the 50 of both,
+// bracketed by direction.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -160,12 +161,22 @@ struct FiftyNineByClasses {
   }
 };
 
-// SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
+// SSE4.2's and SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
 template <butterflies::Sign S>
 struct FortyNineByDirection {
   template <class V>
   ZOR_INLINE static butterflies::Parts<V, 49> parts(const butterflies::Rows<V, 49>& x) {
     return butterflies::seven_by_seven_parts<R, V, true, S>(x);
+  }
+};
+
+// SSE4.2's and SSSE3's 50, one cosine sum of the frequency-4 sine rows of its 25 points
+// bracketed by its products forward.
+template <butterflies::Sign S>
+struct FiftyByDirection {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 50> parts(const butterflies::Rows<V, 50>& x) {
+    return butterflies::twenty_five_by_two_parts < R, S == butterflies::forward > (x);
   }
 };
 
@@ -217,10 +228,10 @@ template <>
 struct RaderRecipe<61> : RootAndAnalysis<2, CoprimeParts<3, 4, 5>>,
                          InverseWhere<this_variant == Variant::v6, FourByThreeByOddInverse<5>> {};
 
-// SSE4.2's own descriptions, its 54 also AVX2's and AVX's: the 27 points of 54 as 9 x 3 in time,
-// each class at its frequency 2; 52 as 4 x 13, 51 as 3 x 17 and 57 as 3 x 19, the shorter
-// factor's butterflies last, their primes by Rader's scheme through transforms of 12, 16 and 9
-// points and the multipliers that SSE4.2 stores.
+// SSE4.2's own descriptions, its 54 also AVX2's and its 51, 52, 54 and 57 also AVX's: the 27
+// points of 54 as 9 x 3 in time, each class at its frequency 2; 52 as 4 x 13, 51 as 3 x 17 and 57
+// as 3 x 19, the shorter factor's butterflies last, their primes by Rader's scheme through
+// transforms of 12, 16 and 9 points and the multipliers that SSE4.2 and AVX store.
 struct FiftyFourByClasses {
   static constexpr int length = 54;
   template <class V>
@@ -261,7 +272,7 @@ struct FiftySevenBySquares {
 
 // 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
 // the pairs first (SSSE3 and SSE2); SSE4.2's 51, 52, 54 and 57 by its own descriptions, its 55
-// and 58 by SSSE3's, and AVX2's and AVX's 54 by SSE4.2's.
+// and 58 by SSSE3's; AVX2's 54 and AVX's 51, 52, 54 and 57 by SSE4.2's.
 template <>
 struct SmallNetwork<46>
     : networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts> {};
@@ -270,14 +281,16 @@ struct SmallNetwork<47> : networks::RaderPrime<47> {};
 template <>
 struct SmallNetwork<51>
     : std::conditional_t<
-          this_variant == Variant::v4, networks::FiftyOneByCorrelations,
+          this_variant == Variant::v3 || this_variant == Variant::v4,
+          networks::FiftyOneByCorrelations,
           std::conditional_t<
               this_variant == Variant::v5,
               networks::CoprimePair<17, 3, networks::SeventeenByHalves, networks::ThreeInOrder>,
               networks::CoprimePair<17, 3, networks::RaderPrime<17>, networks::PairParts<3>>>> {};
 template <>
 struct SmallNetwork<52>
-    : std::conditional_t<this_variant == Variant::v4, networks::FiftyTwoByCorrelations,
+    : std::conditional_t<this_variant == Variant::v3 || this_variant == Variant::v4,
+                         networks::FiftyTwoByCorrelations,
                          networks::CoprimePair<13, 4,
                                                std::conditional_t<this_variant == Variant::v5,
                                                                   networks::ThirteenByCosets,
@@ -304,7 +317,7 @@ struct SmallNetwork<55>
 template <>
 struct SmallNetwork<57>
     : std::conditional_t<
-          this_variant == Variant::v4, networks::FiftySevenBySquares,
+          this_variant == Variant::v3 || this_variant == Variant::v4, networks::FiftySevenBySquares,
           std::conditional_t<
               this_variant == Variant::v5,
               networks::CoprimePair<19, 3, networks::NineteenByHalves, networks::ThreeInOrder>,
@@ -344,11 +357,14 @@ template <>
 struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};
 template <>
 struct SmallNetwork<49>
-    : std::conditional_t<this_variant == Variant::v5,
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
                          networks::ByDirection<49, networks::FortyNineByDirection>,
                          networks::OnParts<49, networks::LongParts<49>>> {};
 template <>
-struct SmallNetwork<50> : networks::OnParts<50, networks::LongParts<50>> {};
+struct SmallNetwork<50>
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                         networks::ByDirection<50, networks::FiftyByDirection>,
+                         networks::OnParts<50, networks::LongParts<50>>> {};
 template <>
 struct SmallNetwork<56> : networks::OnParts<56, networks::LongParts<56>> {};
 template <>

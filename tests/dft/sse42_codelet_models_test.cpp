@@ -1,7 +1,7 @@
 // SSE4.2's codelets whose order of operations and stored constants their users see to the bit,
 // each against a scalar model of its network: forward by the model, backward as the forward
-// outputs mirrored. AVX's 54 and the 53 of AVX2, AVX and SSE2 run SSE4.2's networks on the same
-// constants.
+// outputs mirrored. AVX's 51, 52, 54 and 57 and the 53 of AVX2, AVX and SSE2 run SSE4.2's
+// networks on the same constants.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -1284,20 +1284,28 @@ void expect_to_the_bit(const Case& c) {
   }
 }
 
+// SSSE3's 56 takes the same 7-point sums and 8-point transforms as SSE4.2's.
 TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
   for (const Case& c :
        {Case{Variant::v4, 54, fifty_four_model}, Case{Variant::v4, 52, fifty_two_model},
         Case{Variant::v4, 53, fifty_three_model}, Case{Variant::v4, 51, fifty_one_model},
-        Case{Variant::v4, 56, fifty_six_model}, Case{Variant::v4, 57, fifty_seven_model},
+        Case{Variant::v4, 56, fifty_six_model}, Case{Variant::v5, 56, fifty_six_model},
+        Case{Variant::v4, 57, fifty_seven_model},
         Case{Variant::v4, 64, sixty_four_model}}) {
     SCOPED_TRACE(testing::Message() << "n = " << c.n);
     expect_to_the_bit(c);
   }
 }
 
-// AVX stores the same constants for 54 and runs the same network without fused products.
-TEST(Sse42Codelets, AvxTakesTheSameFiftyFour) {
-  expect_to_the_bit(Case{Variant::v3, 54, fifty_four_model});
+// AVX stores the same constants for 51, 52, 54 and 57 and runs the same networks without fused
+// products.
+TEST(Sse42Codelets, AvxTakesTheSameNetworks) {
+  for (const Case& c :
+       {Case{Variant::v3, 54, fifty_four_model}, Case{Variant::v3, 52, fifty_two_model},
+        Case{Variant::v3, 51, fifty_one_model}, Case{Variant::v3, 57, fifty_seven_model}}) {
+    SCOPED_TRACE(testing::Message() << "n = " << c.n);
+    expect_to_the_bit(c);
+  }
 }
 
 // AVX2, AVX and SSE2 run SSE4.2's 53 on the same constants, with no fused products.
