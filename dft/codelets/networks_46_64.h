@@ -5,8 +5,8 @@
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 54, 57 and 64 (its 54 also on
-// AVX2 and AVX), SSSE3's 49, 51, 52, 54 and 57 and the 55 and 58 of both, which take networks of
-// their own.
+// AVX2 and AVX), SSSE3's 49, 51, 52, 54 and 57, the 55 and 58 of both and the 61 of AVX2 down to
+// SSSE3, which take networks of their own.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -18,6 +18,7 @@
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/seventeen_by_halves.h"
 #include "butterflies/sixteen_in_frequency.h"
+#include "butterflies/sixty_one_by_correlation.h"
 #include "butterflies/thirteen_by_cosets.h"
 #include "butterflies/twenty_five_by_two.h"
 #include "butterflies/twenty_nine_by_sevens.h"
@@ -297,8 +298,25 @@ struct SmallNetwork<58>
           networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts>> {};
 template <>
 struct SmallNetwork<59> : networks::RaderPrime<59> {};
+// AVX2 down to SSSE3: 61 by Rader's correlation, 3 x 4 x 5 forward and its own inverses, on the
+// constants that they store; SSE4.2 and SSSE3 associate a few sine sums otherwise backward.
+namespace networks {
+template <butterflies::Sign S>
+struct SixtyOneByCorrelation {
+  template <class V>
+  ZOR_INLINE static Parts<V, 61> parts(const Rows<V, 61>& x) {
+    return butterflies::sixty_one_by_correlation<stored_constants::SixtyOne, S>(x);
+  }
+};
+}  // namespace networks
 template <>
-struct SmallNetwork<61> : networks::RaderPrime<61> {};
+struct SmallNetwork<61>
+    : std::conditional_t<
+          this_variant == Variant::v4 || this_variant == Variant::v5,
+          networks::ByDirection<61, networks::SixtyOneByCorrelation>,
+          std::conditional_t<
+              this_variant == Variant::v6, networks::RaderPrime<61>,
+              networks::OnParts<61, networks::SixtyOneByCorrelation<butterflies::forward>>>> {};
 // SSE2 takes the 31-point transforms of 62 by the root w^2; AVX2 and AVX over all the units,
 // generator 3, the 30 permuted inputs as 3 x 5 x 2 and each inverse half as 3 x 5.
 namespace networks {

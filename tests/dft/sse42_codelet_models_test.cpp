@@ -1008,6 +1008,263 @@ std::vector<double> fifty_eight_model(const std::vector<double>& in, double scal
   return outputs_of(bin, scale);
 }
 
+// 61 by Rader's scheme with generator 2: a_q = x(2^q), the 60 points as 3 x 4 x 5 with the inputs
+// at their residues, bin b the products by the stored kernel (U, V) for U + i V, the even bins
+// back as 2 x 3 x 5 to C(2^e), the odd ones by a radix-2 step, turns by 6 b degrees and two
+// 15-point inverses as 3 x 5 to S(2^e). Backward gives C + i S and a few sums otherwise.
+std::vector<double> sixty_one_model(const std::vector<double>& in, double scale, bool backward) {
+  constexpr double h = 0.5, c72 = 0.3090169943749474, c36 = 0.8090169943749475,
+                   s72 = 0.9510565162951535, s144 = 0.5877852522924731, q3h = 0.4330127018922193,
+                   q3q3 = 0.74999999999999989, inv60 = 0.016666666666666666,
+                   rb30 = 0.1301708279317776;
+  static_assert(std::bit_cast<std::uint64_t>(q3q3) == 0x3fe7ffffffffffff);
+  static_assert(std::bit_cast<std::uint64_t>(c72) + 1 ==
+                std::bit_cast<std::uint64_t>(0.30901699437494745));
+  static_assert(std::bit_cast<std::uint64_t>(rb30) - 1 ==
+                std::bit_cast<std::uint64_t>(0.13017082793177756));
+  constexpr double kr[30] = {0,
+                             0.15497780918795065,
+                             0.20457446421174472,
+                             -0.10340917490170633,
+                             -0.03585472323352456,
+                             0.10536602976604445,
+                             0.16028150430622806,
+                             -0.09920884237904219,
+                             0.2506161161327427,
+                             -0.09068761161102987,
+                             0.12042596856560213,
+                             -0.09855050326766757,
+                             -0.19643012582250527,
+                             0.04781057940667188,
+                             -0.2579582990715622,
+                             0.23576264945389142,
+                             0.2503173720628795,
+                             -0.15440539602027128,
+                             0.12208153447883043,
+                             0.221940878201089,
+                             -0.005558934851007713,
+                             -0.04709103298244699,
+                             -0.026123760151677722,
+                             0.24362915936079063,
+                             0.25149158340331434,
+                             -0.11543425495473289,
+                             -0.16805949781857868,
+                             0.03354606894183915,
+                             0.21139251213699253,
+                             -0.23142536106401948};
+  constexpr double ki[30] = {0,
+                             -0.209188088659658,
+                             -0.16101883855703128,
+                             -0.23892325195327077,
+                             -0.2578608473569129,
+                             -0.23806675019649173,
+                             -0.20515266792101533,
+                             0.24069770121791378,
+                             -0.07049354660050397,
+                             -0.24403592948183833,
+                             -0.23081456598926853,
+                             -0.24096799804842803,
+                             -0.17085954303793677,
+                             0.2559139040274602,
+                             -0.03514674548068726,
+                             0.11042531820311541,
+                             -0.07154712447968599,
+                             -0.2096109526184187,
+                             0.2299432032417395,
+                             0.13608829619444568,
+                             -0.26028230062972013,
+                             -0.256047285458026,
+                             -0.25902765669579647,
+                             0.09177478132326025,
+                             0.06730350106102641,
+                             0.2333510457675805,
+                             -0.1988310412655552,
+                             0.25817133658934166,
+                             0.15195717683014895,
+                             0.11924797706529858};
+  // cos and sin of 2 pi b / 60 at the odd b.
+  constexpr double tc[14] = {0, 0.9945218953682733, 0, s72,  0, q3,
+                             0, 0.7431448254773942, 0, s144, 0, 0.40673664307580015,
+                             0, 0.20791169081775931};
+  constexpr double ts[14] = {0, 0.10452846326765346, 0, c72, 0, h,
+                             0, 0.6691306063588582,  0, c36, 0, 0.9135454576426009,
+                             0, 0.9781476007338057};
+  const std::vector<Value> x = values_of(in);
+  Value a[60];
+  for (int q = 0, g = 1; q < 60; ++q, g = 2 * g % 61) a[q] = x[g];
+  // The 60 points: 3-point halves over q3, 4-point steps over q4, 5-point ones over q5.
+  const auto at = [](int q3, int q4, int q5) {
+    int q = 0;
+    while (q % 3 != q3 || q % 4 != q4 || q % 5 != q5) ++q;
+    return q;
+  };
+  Value y[4][5], t[4][5], u[4][5];
+  for (int q4 = 0; q4 < 4; ++q4) {
+    for (int q5 = 0; q5 < 5; ++q5) {
+      const Three three = half_three(a[at(0, q4, q5)], a[at(1, q4, q5)], a[at(2, q4, q5)]);
+      y[q4][q5] = three.sum, t[q4][q5] = three.middle, u[q4][q5] = three.sine;
+    }
+  }
+  // The groups (b3, b4) over q5, as (cosine, sine) pairs.
+  Bin group[2][4][5];
+  for (int q5 = 0; q5 < 5; ++q5) {
+    const auto col = [&](Value(&v)[4][5], int q4) { return v[q4][q5]; };
+    group[0][0][q5] = {(col(y, 0) + col(y, 2)) + (col(y, 1) + col(y, 3)), {}};
+    group[0][2][q5] = {(col(y, 0) + col(y, 2)) - (col(y, 1) + col(y, 3)), {}};
+    group[0][1][q5] = {col(y, 0) - col(y, 2), col(y, 1) - col(y, 3)};
+    const Value p0 = col(t, 0), p1 = col(t, 1), p2 = col(t, 2), p3 = col(t, 3);
+    const Value r0 = col(u, 0), r1 = col(u, 1), r2 = col(u, 2), r3 = col(u, 3);
+    group[1][0][q5] = {(p0 + p2) + (p1 + p3), (r0 + r2) + (r1 + r3)};
+    group[1][1][q5] = {(p0 - p2) + (r3 - r1), (r0 - r2) + (p1 - p3)};
+    group[1][2][q5] = {(p0 + p2) - (p1 + p3), (r0 + r2) - (r1 + r3)};
+    group[1][3][q5] = {(p0 - p2) - (r3 - r1), (r0 - r2) - (p1 - p3)};
+  }
+  struct Five {
+    Value y0, c1, c2, u1, u2;
+  };
+  const auto five = [&](const Value* v) {
+    const Value s1 = v[1] + v[4], d1 = v[1] - v[4], s2 = v[2] + v[3], d2 = v[2] - v[3];
+    return Five{v[0] + (s1 + s2), (v[0] - c36 * s2) + c72 * s1, (v[0] + c72 * s2) - c36 * s1,
+                s72 * d1 + s144 * d2, s144 * d1 - s72 * d2};
+  };
+  Bin bins[31];
+  const auto land = [&](int b, Value c, Value s) {
+    b %= 60;
+    if (b <= 30) {
+      bins[b] = {c, s};
+    } else {
+      bins[60 - b] = {c, -s};
+    }
+  };
+  for (int b3 = 0; b3 < 2; ++b3) {
+    for (int b4 = 0; b4 < 4; ++b4) {
+      if (b3 == 0 && b4 == 3) continue;
+      Value p[5], q[5];
+      for (int q5 = 0; q5 < 5; ++q5) p[q5] = group[b3][b4][q5].c, q[q5] = group[b3][b4][q5].s;
+      const Five f = five(p), g = five(q);
+      const int base = 20 * b3 + 15 * b4;
+      if (b3 == 0 && b4 != 1) {
+        land(base, f.y0, {});
+        land(base + 12, f.c1, f.u1);
+        land(base + 24, f.c2, f.u2);
+        continue;
+      }
+      land(base, f.y0, g.y0);
+      land(base + 12, f.c1 - g.u1, g.c1 + f.u1);
+      land(base + 48, f.c1 + g.u1, g.c1 - f.u1);
+      land(base + 24, f.c2 - g.u2, g.c2 + f.u2);
+      land(base + 36, f.c2 + g.u2, g.c2 - f.u2);
+    }
+  }
+  // The bin products.
+  Value U[30], V[30];
+  for (int b = 1; b < 30; ++b) {
+    U[b] = kr[b] * bins[b].c - ki[b] * bins[b].s;
+    V[b] = ki[b] * bins[b].c + kr[b] * bins[b].s;
+  }
+  const Value t0 = x[0] - inv60 * bins[0].c, r = rb30 * bins[30].c;
+  Value C[30], S[30];
+  // The cosine part: W_e2(m) at beta = 2 m as (re, im) for re + i im.
+  for (int e2 = 0; e2 < 2; ++e2) {
+    Value wr[8], wi[8];
+    wr[0] = e2 == 0 ? t0 + r : t0 - r;
+    for (int m = 1; m < 8; ++m) {
+      const int lo = 4 * m, hi = 30 - 4 * m;
+      wr[m] = e2 == 0 ? U[lo] + U[hi] : U[lo] - U[hi];
+      wi[m] = e2 == 0 ? V[lo] - V[hi] : V[lo] + V[hi];
+    }
+    const Value tt = wr[0] - h * wr[5], uu = q3 * wi[5];
+    const Value x0[3] = {wr[0] + wr[5], tt - uu, tt + uu};
+    // (v0, v1, v2) as (index, conjugated).
+    Value xr[3][3], xi[3][3];
+    const int members[3][3] = {{0, 0, 0}, {3, 7, 2}, {6, 4, 1}};
+    const bool conj[3][3] = {{}, {false, true, true}, {false, true, false}};
+    for (int b5 = 1; b5 < 3; ++b5) {
+      Value vr[3], vi[3];
+      for (int j = 0; j < 3; ++j) {
+        vr[j] = wr[members[b5][j]];
+        vi[j] = conj[b5][j] ? -wi[members[b5][j]] : wi[members[b5][j]];
+      }
+      const Value sr = vr[1] + vr[2], si = vi[1] + vi[2], dr = vr[1] - vr[2], di = vi[1] - vi[2];
+      const Value tr = vr[0] - h * sr, ti = vi[0] - h * si, ur = q3 * dr, ui = q3 * di;
+      xr[b5][0] = vr[0] + sr, xi[b5][0] = vi[0] + si;
+      xr[b5][1] = tr - ui, xi[b5][1] = ti + ur;
+      xr[b5][2] = tr + ui, xi[b5][2] = ti - ur;
+    }
+    for (int e3 = 0; e3 < 3; ++e3) {
+      const Value X0 = x0[e3], X1r = xr[1][e3], X1i = xi[1][e3], X2r = xr[2][e3], X2i = xi[2][e3];
+      const Value c1 = (X0 + c72 * X1r) - c36 * X2r, c2 = (X0 - c36 * X1r) + c72 * X2r;
+      const Value u1 = s72 * X1i + s144 * X2i, u2 = s144 * X1i - s72 * X2i;
+      const Value yy[5] = {X0 + (X1r + X2r), c1 - u1, c2 - u2, c2 + u2, c1 + u1};
+      for (int e5 = 0; e5 < 5; ++e5) {
+        int e = 0;
+        while (e % 2 != e2 || e % 3 != e3 || e % 5 != e5) ++e;
+        C[e] = yy[e5];
+      }
+    }
+  }
+  // The sine part: Z(8 + (b - 1) / 2) of each half as (re, im), Z(15 - j) the conjugate of Z(j).
+  for (int half = 0; half < 2; ++half) {
+    Value zr[15], zi[15];
+    zr[0] = half == 0 ? U[15] : -V[15];
+    Value u5{};
+    for (int b = 1; b < 15; b += 2) {
+      const int j = 8 + (b - 1) / 2;
+      if (half == 0) {
+        zr[j] = U[b] + U[30 - b], zi[j] = V[b] - V[30 - b];
+      } else {
+        const Value g = U[b] - U[30 - b], k = V[b] + V[30 - b];
+        zr[j] = tc[b] * g - ts[b] * k, zi[j] = ts[b] * g + tc[b] * k;
+        if (b == 5) u5 = q3h * g + q3q3 * k;
+      }
+    }
+    for (int j = 1; j < 8; ++j) zr[j] = zr[15 - j], zi[j] = -zi[15 - j];
+    // Radix 3 over j3 for j5 = 0, 1, 2: j = (5 j3 + 3 j5) mod 15.
+    const Value G = zr[10], tt = zr[0] - h * G, uu = half == 0 ? q3 * zi[10] : u5;
+    const Value x0[3] = {zr[0] + G, tt + uu, tt - uu};
+    Value xr[3][3], xi[3][3];
+    for (int j5 = 1; j5 < 3; ++j5) {
+      Value vr[3], vi[3];
+      for (int j3 = 0; j3 < 3; ++j3)
+        vr[j3] = zr[(5 * j3 + 3 * j5) % 15], vi[j3] = zi[(5 * j3 + 3 * j5) % 15];
+      const Value sr = vr[1] + vr[2], si = vi[1] + vi[2], dr = vr[1] - vr[2], di = vi[1] - vi[2];
+      const Value tr = vr[0] - h * sr, ti = vi[0] - h * si, ur = q3 * dr, ui = q3 * di;
+      xr[j5][0] = vr[0] + sr, xi[j5][0] = vi[0] + si;
+      xr[j5][1] = tr - ui, xi[j5][1] = ti + ur;
+      xr[j5][2] = tr + ui, xi[j5][2] = ti - ur;
+    }
+    for (int e3 = 0; e3 < 3; ++e3) {
+      const Value X0 = x0[e3], X1r = xr[1][e3], X1i = xi[1][e3], X2r = xr[2][e3], X2i = xi[2][e3];
+      const bool left =
+          backward ? half == 1 && e3 != 0 : (half == 0 && e3 == 1) || (half == 1 && e3 == 2);
+      const bool inner = backward && half == 1 && e3 == 2;
+      const Value c1 = inner ? X0 + (c72 * X1r - c36 * X2r) : (X0 + c72 * X1r) - c36 * X2r;
+      const Value c2 = (X0 - c36 * X1r) + c72 * X2r;
+      const Value u1 = s72 * X1i + s144 * X2i, u2 = s144 * X1i - s72 * X2i;
+      const Value zero = left ? (X0 + X1r) + X2r : X0 + (X1r + X2r);
+      const Value yy[5] = {zero, c1 - u1, c2 - u2, c2 + u2, c1 + u1};
+      for (int e5 = 0; e5 < 5; ++e5) {
+        int e = 0;
+        while (e % 3 != e3 || e % 5 != e5) ++e;
+        S[2 * e + half] = e % 2 == 0 ? yy[e5] : -yy[e5];
+      }
+    }
+  }
+  std::vector<Bin> bin(61);
+  bin[0] = {x[0] + bins[0].c, {}};
+  for (int e = 0, k = 1; e < 30; ++e, k = 2 * k % 61) {
+    if (2 * k < 61) {
+      bin[k] = {C[e], S[e]};
+    } else {
+      bin[61 - k] = {C[e], -S[e]};
+    }
+  }
+  if (backward) {
+    for (Bin& b : bin) b.s = -b.s;
+  }
+  return outputs_of(bin, scale);
+}
+
 struct Case {
   Variant variant;
   int n;
@@ -1053,15 +1310,19 @@ TEST(Sse42Codelets, AvxTakesTheSameFiftyFour) {
 }
 
 // The codelets whose backward sums are associated otherwise: each direction by its own model.
+// SSSE3 runs the same 61 on the same constants.
 TEST(Sse42Codelets, FollowTheirOrderToTheBitInBothDirections) {
-  if (!zor::test::processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
-  const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v4);
   struct Case {
+    Variant variant;
     int n;
     std::vector<double> (*model)(const std::vector<double>&, double, bool);
   };
-  for (const Case& c : {Case{55, fifty_five_model}, Case{58, fifty_eight_model}}) {
-    SCOPED_TRACE(testing::Message() << "n = " << c.n);
+  for (const Case& c :
+       {Case{Variant::v4, 55, fifty_five_model}, Case{Variant::v4, 58, fifty_eight_model},
+        Case{Variant::v4, 61, sixty_one_model}, Case{Variant::v5, 61, sixty_one_model}}) {
+    if (!zor::test::processor_runs(c.variant)) continue;
+    const DftSmallCodeletTable& table = *small_codelet_table.of(c.variant);
+    SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(c.variant) << " n = " << c.n);
     DftDescriptor d{};
     d.scale_forward = 0.75;
     d.scale_backward = 1.25;
