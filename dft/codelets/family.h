@@ -2,6 +2,8 @@
 // nearest values of their formulas. Each variant's networks take their roots from here.
 #pragma once
 
+#include <array>
+
 #include "butterflies/stored_roots.h"
 #include "service/variant.h"
 
@@ -299,6 +301,65 @@ struct SixtyOne {
                                                  0.11924797706529858,
                                                  0};
 };
+
+// Multipliers with one bin's times a factor, rounded.
+template <std::size_t N>
+constexpr std::array<double, N> folded_kappa(const double (&kappa)[N], double factor, int bin) {
+  std::array<double, N> values{};
+  for (std::size_t u = 0; u < N; ++u) values[u] = int(u) == bin ? factor * kappa[u] : kappa[u];
+  return values;
+}
+
+// The stored constants of 62 as 2 x 31, each 31 points by Rader's correlation with generator 3
+// and offset 9 (SSE4.2 and SSSE3): the 3- and 5-point constants and kappa(u) at u = 1 ... 14 in
+// the forward sense, computed in double arithmetic and up to 60 units off, sqrt(31) / 30 at 15.
+// The products of bins 5 and 10 that the inverses multiply by sqrt(3) / 2 take it into their
+// constants, the rounded products with the stored kappa.
+struct SixtyTwo {
+  static constexpr double half = 0.5, q3 = 0.8660254037844386;
+  static constexpr double c72 = 0.3090169943749474, c36 = 0.8090169943749475;
+  static constexpr double s72 = 0.9510565162951535, s144 = 0.5877852522924731;
+  static constexpr double kappa_real[16] = {0,
+                                            0.15196895108646358,
+                                            -0.29980901846811481,
+                                            0.37067181273221128,
+                                            0.36656149916337921,
+                                            -0.26685240283098821,
+                                            0.2970284107916672,
+                                            0.24280988331200673,
+                                            0.35531525594489755,
+                                            -0.37108682864596171,
+                                            0.3417205692768942,
+                                            -0.065308293409755594,
+                                            -0.35709323166839874,
+                                            0.16747824020401131,
+                                            0.24856765991323956,
+                                            0.18559214542766739};
+  static constexpr double kappa_imaginary[16] = {0,
+                                                 -0.33864910406415938,
+                                                 -0.21884316352804672,
+                                                 -0.019498333867134419,
+                                                 -0.058399016334812572,
+                                                 -0.25800692409527648,
+                                                 -0.22260256278927776,
+                                                 -0.2807510255436077,
+                                                 0.10737246700430114,
+                                                 -0.0085054913591442998,
+                                                 -0.14493043265944247,
+                                                 0.36539376648991023,
+                                                 -0.10130252550848425,
+                                                 0.33125340275376075,
+                                                 -0.27566627690567069,
+                                                 0};
+  static constexpr std::array<double, 16> p_real = folded_kappa(kappa_real, q3, 5);
+  static constexpr std::array<double, 16> p_imaginary = folded_kappa(kappa_imaginary, q3, 5);
+  static constexpr std::array<double, 16> q_real = folded_kappa(kappa_real, q3, 10);
+  static constexpr std::array<double, 16> q_imaginary = folded_kappa(kappa_imaginary, q3, 10);
+};
+static_assert(SixtyTwo::p_real[5] == -0.23110095991255422 &&
+              SixtyTwo::p_imaginary[5] == -0.22344055061879281);
+static_assert(SixtyTwo::q_real[10] == 0.29593869398947054 &&
+              SixtyTwo::q_imaginary[10] == -0.12551343646454705);
 
 template <Variant V>
 constexpr const auto& of() {

@@ -6,7 +6,7 @@
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 54, 57 and 64 (its 54 also on
 // AVX2 and AVX), SSSE3's 49, 51, 52, 54 and 57, the 55 and 58 of both and the 61 of AVX2 down to
-// SSSE3, which take networks of their own.
+// SSSE3 and the 62 of SSE4.2 and SSSE3, which take networks of their own.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -19,6 +19,7 @@
 #include "butterflies/seventeen_by_halves.h"
 #include "butterflies/sixteen_in_frequency.h"
 #include "butterflies/sixty_one_by_correlation.h"
+#include "butterflies/sixty_two_by_correlation.h"
 #include "butterflies/thirteen_by_cosets.h"
 #include "butterflies/twenty_five_by_two.h"
 #include "butterflies/twenty_nine_by_sevens.h"
@@ -324,16 +325,30 @@ struct ThirtyOneOfSixtyTwo : RootAndAnalysis<3, CoprimeParts<3, 5, 2>> {
   using Inverse = ThreeByOddInverse<5>;
 };
 }  // namespace networks
+// SSE4.2 and SSSE3: 62 as 2 x 31, each 31 by Rader's correlation over the quadratic residues and
+// their negatives, on the constants that they store; forward, a few sine sums otherwise.
+namespace networks {
+template <butterflies::Sign S>
+struct SixtyTwoByCorrelations {
+  template <class V>
+  ZOR_INLINE static Parts<V, 62> parts(const Rows<V, 62>& x) {
+    return butterflies::sixty_two_by_correlations<stored_constants::SixtyTwo, S>(x);
+  }
+};
+using SixtyTwoByFactors = CoprimePair<
+    31, 2,
+    std::conditional_t<
+        this_variant == Variant::v6, networks::PieceOf<31, 2>,
+        std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
+                           networks::Rader<31, networks::ThirtyOneOfSixtyTwo, networks::R>,
+                           SmallNetwork<31>>>,
+    TwoParts>;
+}  // namespace networks
 template <>
 struct SmallNetwork<62>
-    : networks::CoprimePair<
-          31, 2,
-          std::conditional_t<
-              this_variant == Variant::v6, networks::PieceOf<31, 2>,
-              std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
-                                 networks::Rader<31, networks::ThirtyOneOfSixtyTwo, networks::R>,
-                                 SmallNetwork<31>>>,
-          networks::TwoParts> {};
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                         networks::ByDirection<62, networks::SixtyTwoByCorrelations>,
+                         networks::SixtyTwoByFactors> {};
 
 template <>
 struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};

@@ -117,12 +117,12 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
     DftDescriptor d = scaled(0.25, 0.25);
     const std::vector<double> forward = run(table.forward(n), in, d);
     const std::vector<double> backward = run(table.backward(n), in, d);
-    // SSSE3's 49, 55, 58 and 61 and SSE4.2's 55, 58 and 61 associate a few of their sine sums
-    // otherwise backward.
-    const bool otherwise =
-        (&table == small_codelet_table.of(Variant::v5) &&
-         (n == 49 || n == 55 || n == 58 || n == 61)) ||
-        (&table == small_codelet_table.of(Variant::v4) && (n == 55 || n == 58 || n == 61));
+    // SSSE3's 49, 55, 58, 61 and 62 and SSE4.2's 55, 58, 61 and 62 associate a few of their sine
+    // sums otherwise backward.
+    const bool otherwise = (&table == small_codelet_table.of(Variant::v5) &&
+                            (n == 49 || n == 55 || n == 58 || n == 61 || n == 62)) ||
+                           (&table == small_codelet_table.of(Variant::v4) &&
+                            (n == 55 || n == 58 || n == 61 || n == 62));
     const bool mirrored = !otherwise;
     for (int k = 0; k < n && mirrored; ++k) {
       const int mirror = (n - k) % n;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -1265,6 +1266,205 @@ std::vector<double> sixty_one_model(const std::vector<double>& in, double scale,
   return outputs_of(bin, scale);
 }
 
+// 62 = 2 x 31, half a the inputs 31 a + 2 m, each 31 points by Rader's scheme with generator 3 and
+// offset 9: the residues u_r = y(9^r) and their negatives v_r each as a 15-point transform 3 x 5,
+// their sums and differences the even and the odd bins, the products by the stored kernel (bins 5
+// and 10 with sqrt(3) / 2 folded in), each half back by a 15-point inverse as 3 x 5 to the sums at
+// 2 7^e; forward, three sums of the sine half otherwise. Backward gives C + i S.
+std::vector<double> sixty_two_model(const std::vector<double>& in, double scale, bool backward) {
+  constexpr double h = 0.5, c72 = 0.3090169943749474, c36 = 0.8090169943749475,
+                   s72 = 0.9510565162951535, s144 = 0.5877852522924731, third = 1.0 / 30,
+                   root = 0.18559214542766739;
+  constexpr double kr[15] = {0,
+                             0.15196895108646358,
+                             0.29980901846811481,
+                             0.37067181273221128,
+                             0.36656149916337921,
+                             0.26685240283098821,
+                             0.2970284107916672,
+                             0.24280988331200673,
+                             0.35531525594489755,
+                             0.37108682864596171,
+                             0.3417205692768942,
+                             0.065308293409755594,
+                             0.35709323166839874,
+                             0.16747824020401131,
+                             0.24856765991323956};
+  constexpr double ki[15] = {0,
+                             0.33864910406415938,
+                             0.21884316352804672,
+                             0.019498333867134419,
+                             0.058399016334812572,
+                             0.25800692409527648,
+                             0.22260256278927776,
+                             0.2807510255436077,
+                             0.10737246700430114,
+                             0.0085054913591442998,
+                             0.14493043265944247,
+                             0.36539376648991023,
+                             0.10130252550848425,
+                             0.33125340275376075,
+                             0.27566627690567069};
+  // The signs of Re K_f and Im K_f from the kernel's definition.
+  double re_k[15] = {}, im_k[15] = {};
+  for (int f = 1; f < 15; ++f) {
+    long double re = 0, im = 0;
+    for (int m = 0, g = 29; m < 30; ++m, g = 3 * g % 31) {  // g = 3^(m + 9)
+      const long double angle = 2 * std::numbers::pi_v<long double> * (m * f / 30.0L - g / 31.0L);
+      re += std::cos(angle), im += std::sin(angle);
+    }
+    re_k[f] = re < 0 ? -kr[f] : kr[f];
+    im_k[f] = im < 0 ? -ki[f] : ki[f];
+  }
+  const double q5r = q3 * re_k[5], q5i = q3 * im_k[5], q10r = q3 * re_k[10], q10i = q3 * im_k[10];
+  const std::vector<Value> x = values_of(in);
+  Bin bin[62];
+  Value zero[2], cs[2][15], ss[2][15];  // C and S of each half at x_e
+  for (int a = 0; a < 2; ++a) {
+    Value y[31];
+    for (int m = 0; m < 31; ++m) y[m] = x[(31 * a + 2 * m) % 62];
+    // The two classes' 15-point transforms: F_0 and the (cosine, sine) pairs of j = 1 ... 7.
+    Bin cls[2][8];
+    for (int c = 0; c < 2; ++c) {
+      Value pos[3][5];  // (n1, n2): u_r with r = 5 n1 + 3 n2
+      for (int n1 = 0; n1 < 3; ++n1) {
+        for (int n2 = 0; n2 < 5; ++n2) {
+          int g = 1;
+          for (int r = 0; r < (5 * n1 + 3 * n2) % 15; ++r) g = 9 * g % 31;
+          pos[n1][n2] = y[c == 0 ? g : 31 - g];
+        }
+      }
+      Value s0[5], s1[5], s2[5];
+      for (int n2 = 0; n2 < 5; ++n2) {
+        const Three t = half_three(pos[0][n2], pos[1][n2], pos[2][n2]);
+        s0[n2] = t.sum, s1[n2] = t.middle, s2[n2] = t.sine;
+      }
+      struct Five {
+        Value a0, a1, a2, b1, b2;
+      };
+      const auto five = [&](const Value* v) {
+        const Value p1 = v[1] + v[4], d1 = v[1] - v[4], p2 = v[2] + v[3], d2 = v[2] - v[3];
+        return Five{v[0] + (p1 + p2), (v[0] + c72 * p1) - c36 * p2, (v[0] - c36 * p1) + c72 * p2,
+                    s72 * d1 + s144 * d2, s144 * d1 - s72 * d2};
+      };
+      const Five t = five(s0), p = five(s1), q = five(s2);
+      const auto put = [&](int j1, int j2, Value cc, Value sv) {
+        int j = 0;
+        while (j % 3 != j1 || j % 5 != j2) ++j;
+        if (j <= 7) {
+          cls[c][j] = {cc, sv};
+        } else {
+          cls[c][15 - j] = {cc, -sv};
+        }
+      };
+      cls[c][0] = {t.a0, {}};
+      put(0, 1, t.a1, t.b1);
+      put(0, 2, t.a2, t.b2);
+      put(1, 0, p.a0, q.a0);
+      put(1, 1, p.a1 - q.b1, q.a1 + p.b1);
+      put(1, 4, p.a1 + q.b1, q.a1 - p.b1);
+      put(1, 2, p.a2 - q.b2, q.a2 + p.b2);
+      put(1, 3, p.a2 + q.b2, q.a2 - p.b2);
+    }
+    // The 30-point bins 0 ... 15 from the sums (even) and differences (odd).
+    Bin b30[16];
+    b30[0] = {cls[0][0].c + cls[1][0].c, {}};
+    b30[15] = {cls[0][0].c - cls[1][0].c, {}};
+    for (int j = 1; j < 8; ++j) {
+      const Bin sum{cls[0][j].c + cls[1][j].c, cls[0][j].s + cls[1][j].s};
+      const Bin difference{cls[0][j].c - cls[1][j].c, cls[0][j].s - cls[1][j].s};
+      b30[j] = j % 2 == 0 ? sum : difference;
+      const Bin& other = j % 2 == 0 ? difference : sum;
+      b30[15 - j] = {other.c, -other.s};
+    }
+    zero[a] = y[0] + b30[0].c;
+    const Value t0 = y[0] - third * b30[0].c;
+    // Products (c_f, s_f) of 2 A_f K_f, bins 5 and 10 with their r3 parts.
+    Bin pr[15];
+    for (int f = 1; f < 15; ++f) {
+      const Value u = b30[f].c, v = b30[f].s;
+      pr[f] = {re_k[f] * u + im_k[f] * v, re_k[f] * v - im_k[f] * u};
+    }
+    const Value r3s10 = q10r * b30[10].s - q10i * b30[10].c;
+    const Value r3c5 = q5r * b30[5].c + q5i * b30[5].s;
+    const Value d0 = -(root * b30[15].c);
+    for (int part = 0; part < 2; ++part) {
+      const bool sine = part == 1;
+      // Z_j by j = f mod 15 as (c, s).
+      Bin z[15];
+      for (int j = 1; j < 15; ++j) {
+        const bool taken = sine ? j % 2 == 1 : j % 2 == 0;
+        if (taken) {
+          z[j] = pr[j];
+        } else if (sine) {
+          z[j] = {-pr[15 - j].c, pr[15 - j].s};
+        } else {
+          z[j] = {pr[15 - j].c, -pr[15 - j].s};
+        }
+      }
+      const Value z0 = sine ? d0 : t0, first = sine ? pr[5].s : pr[10].c,
+                  folded = sine ? r3c5 : r3s10;
+      const Value m = z0 - h * first;
+      const Value row0[3] = {z0 + first, m + folded, m - folded};
+      Bin rows[3][3];  // [class][p1]
+      const int triples[3][3] = {{}, {6, 1, 11}, {12, 7, 2}};
+      for (int cl = 1; cl < 3; ++cl) {
+        const Bin& a0 = z[triples[cl][0]];
+        const Bin& a1 = z[triples[cl][1]];
+        const Bin& a2 = z[triples[cl][2]];
+        const Value sc = a1.c + a2.c, dc = a1.c - a2.c, sv = a1.s + a2.s, dv = a1.s - a2.s;
+        const Value tc = a0.c - h * sc, tv = a0.s - h * sv, uc = q3 * dc, uv = q3 * dv;
+        rows[cl][0] = {a0.c + sc, a0.s + sv};
+        rows[cl][1] = {tc + uv, tv - uc};
+        rows[cl][2] = {tc - uv, tv + uc};
+      }
+      for (int p1 = 0; p1 < 3; ++p1) {
+        const Value x0 = row0[p1];
+        const Value r1 = sine ? rows[1][p1].s : rows[1][p1].c,
+                    i1 = sine ? -rows[1][p1].c : rows[1][p1].s;
+        const Value r2 = sine ? rows[2][p1].s : rows[2][p1].c,
+                    i2 = sine ? -rows[2][p1].c : rows[2][p1].s;
+        const bool otherwise = sine && !backward;
+        const Value out0 = otherwise && p1 != 2 ? (r1 + x0) + r2 : (r1 + r2) + x0;
+        const Value ca = (x0 + c72 * r1) - c36 * r2;
+        const Value cb =
+            otherwise && p1 == 1 ? x0 + (c72 * r2 - c36 * r1) : (x0 - c36 * r1) + c72 * r2;
+        const Value sa = s72 * i1 + s144 * i2, sb = s72 * i2 - s144 * i1;
+        const Value out[5] = {out0, ca + sa, cb - sb, cb + sb, ca - sa};
+        for (int p2 = 0; p2 < 5; ++p2) {
+          const int e = (5 * p1 + 3 * p2) % 15;
+          if (sine) {
+            ss[a][e] = -out[p2];
+          } else {
+            cs[a][e] = out[p2];
+          }
+        }
+      }
+    }
+  }
+  bin[0] = {zero[0] + zero[1], {}};
+  bin[31] = {zero[0] - zero[1], {}};
+  for (int e = 0, xe = 2; e < 15; ++e, xe = 7 * xe % 31) {
+    const Bin plus{cs[0][e] + cs[1][e], ss[0][e] + ss[1][e]};
+    const Bin minus{cs[0][e] - cs[1][e], ss[0][e] - ss[1][e]};
+    // Outputs xe, 31 - xe (S negated), and 31 more of each, by parity.
+    for (const int f : {xe, xe + 31, 31 - xe, 62 - xe}) {
+      const Bin& b = f % 2 == 0 ? plus : minus;
+      const bool mirrored = f % 31 != xe;
+      const Bin value{b.c, mirrored ? -b.s : b.s};
+      if (2 * f < 62) {
+        bin[f] = value;
+      } else {
+        bin[62 - f] = {value.c, -value.s};
+      }
+    }
+  }
+  if (backward) {
+    for (Bin& b : bin) b.s = -b.s;
+  }
+  return outputs_of(std::vector<Bin>(bin, bin + 62), scale);
+}
+
 struct Case {
   Variant variant;
   int n;
@@ -1310,7 +1510,7 @@ TEST(Sse42Codelets, AvxTakesTheSameFiftyFour) {
 }
 
 // The codelets whose backward sums are associated otherwise: each direction by its own model.
-// SSSE3 runs the same 61 on the same constants.
+// SSSE3 runs the same 61 and 62 on the same constants.
 TEST(Sse42Codelets, FollowTheirOrderToTheBitInBothDirections) {
   struct Case {
     Variant variant;
@@ -1319,7 +1519,8 @@ TEST(Sse42Codelets, FollowTheirOrderToTheBitInBothDirections) {
   };
   for (const Case& c :
        {Case{Variant::v4, 55, fifty_five_model}, Case{Variant::v4, 58, fifty_eight_model},
-        Case{Variant::v4, 61, sixty_one_model}, Case{Variant::v5, 61, sixty_one_model}}) {
+        Case{Variant::v4, 61, sixty_one_model}, Case{Variant::v5, 61, sixty_one_model},
+        Case{Variant::v4, 62, sixty_two_model}, Case{Variant::v5, 62, sixty_two_model}}) {
     if (!zor::test::processor_runs(c.variant)) continue;
     const DftSmallCodeletTable& table = *small_codelet_table.of(c.variant);
     SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(c.variant) << " n = " << c.n);
