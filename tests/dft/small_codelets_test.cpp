@@ -1131,6 +1131,15 @@ TEST(SmallCodelets, KeepTheirOperationBudgets) {
     EXPECT_EQ(count.multiplications + c.n, c.sse2_multiplications) << "n = " << c.n;
     EXPECT_EQ(count.additions, c.sse2_additions) << "n = " << c.n;
   }
+  // SSE4.2's and SSSE3's 61 and 62, the scale left out.
+  struct Budget {
+    int n, multiplications, additions;
+  };
+  for (const Budget& b : {Budget{61, 417, 822}, Budget{62, 384, 754}}) {
+    const OperationCount count = v6::correlation_operations(b.n);
+    EXPECT_EQ(count.multiplications, b.multiplications) << "n = " << b.n;
+    EXPECT_EQ(count.additions, b.additions) << "n = " << b.n;
+  }
 }
 
 }  // namespace
