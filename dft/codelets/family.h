@@ -2,6 +2,7 @@
 // nearest values of their formulas. Each variant's networks take their roots from here.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -333,6 +334,146 @@ struct FiftyThree {
 static_assert(std::bit_cast<std::uint64_t>(FiftyThree::middle) == 0x3fc1eb96d8e6c269);
 static_assert(std::bit_cast<std::uint64_t>(FiftyThree::sine[1]) == 0x3fddbe064267c47b);
 static_assert(std::bit_cast<std::uint64_t>(FiftyThree::sine[6]) == 0x3fcea1e54bc48dbe);
+
+// The stored constants of 61 by Rader's correlation with generator 2 (AVX2 down to SSSE3): the
+// 3- and 5-point constants, cos and sin of the turns 2 pi b / 60 of the odd bins b = 1 ... 13
+// (b = 5 by sqrt(3) / 4 and the rounded square of sqrt(3) / 2 instead), and kappa(u) at
+// u = 1 ... 30 in the forward sense, sqrt(61) / 60 at 30, computed in double arithmetic and up to
+// 45 units off the exact values. cos(2 pi / 5), sin(2 pi / 60) and cos(2 pi 11 / 60), cos(2 pi 13 /
+// 60) stand a unit below the nearest doubles, sqrt(61) / 60 a unit above.
+struct SixtyOne {
+  static constexpr double half = 0.5, q3 = 0.8660254037844386;
+  static constexpr double c72 = 0.3090169943749474, c36 = 0.8090169943749475;
+  static constexpr double s72 = 0.9510565162951535, s144 = 0.5877852522924731;
+  static constexpr double q3h = 0.4330127018922193, q3q3 = 0.74999999999999989;
+  static constexpr double turn_cosine[14] = {0, 0.9945218953682733, 0, s72,  0, 0,
+                                             0, 0.7431448254773942, 0, s144, 0, 0.40673664307580015,
+                                             0, 0.20791169081775931};
+  static constexpr double turn_sine[14] = {0, 0.10452846326765346, 0, c72, 0, 0,
+                                           0, 0.6691306063588582,  0, c36, 0, 0.9135454576426009,
+                                           0, 0.9781476007338057};
+  static constexpr double kappa_real[31] = {0,
+                                            0.15497780918795065,
+                                            0.20457446421174472,
+                                            -0.10340917490170633,
+                                            -0.03585472323352456,
+                                            0.10536602976604445,
+                                            0.16028150430622806,
+                                            -0.09920884237904219,
+                                            0.2506161161327427,
+                                            -0.09068761161102987,
+                                            0.12042596856560213,
+                                            -0.09855050326766757,
+                                            -0.19643012582250527,
+                                            0.04781057940667188,
+                                            -0.2579582990715622,
+                                            0.23576264945389142,
+                                            0.2503173720628795,
+                                            -0.15440539602027128,
+                                            0.12208153447883043,
+                                            0.221940878201089,
+                                            -0.005558934851007713,
+                                            -0.04709103298244699,
+                                            -0.026123760151677722,
+                                            0.24362915936079063,
+                                            0.25149158340331434,
+                                            -0.11543425495473289,
+                                            -0.16805949781857868,
+                                            0.03354606894183915,
+                                            0.21139251213699253,
+                                            -0.23142536106401948,
+                                            0.1301708279317776};
+  static constexpr double kappa_imaginary[31] = {0,
+                                                 -0.209188088659658,
+                                                 -0.16101883855703128,
+                                                 -0.23892325195327077,
+                                                 -0.2578608473569129,
+                                                 -0.23806675019649173,
+                                                 -0.20515266792101533,
+                                                 0.24069770121791378,
+                                                 -0.07049354660050397,
+                                                 -0.24403592948183833,
+                                                 -0.23081456598926853,
+                                                 -0.24096799804842803,
+                                                 -0.17085954303793677,
+                                                 0.2559139040274602,
+                                                 -0.03514674548068726,
+                                                 0.11042531820311541,
+                                                 -0.07154712447968599,
+                                                 -0.2096109526184187,
+                                                 0.2299432032417395,
+                                                 0.13608829619444568,
+                                                 -0.26028230062972013,
+                                                 -0.256047285458026,
+                                                 -0.25902765669579647,
+                                                 0.09177478132326025,
+                                                 0.06730350106102641,
+                                                 0.2333510457675805,
+                                                 -0.1988310412655552,
+                                                 0.25817133658934166,
+                                                 0.15195717683014895,
+                                                 0.11924797706529858,
+                                                 0};
+};
+
+// Multipliers with one bin's times a factor, rounded.
+template <std::size_t N>
+constexpr std::array<double, N> folded_kappa(const double (&kappa)[N], double factor, int bin) {
+  std::array<double, N> values{};
+  for (std::size_t u = 0; u < N; ++u) values[u] = int(u) == bin ? factor * kappa[u] : kappa[u];
+  return values;
+}
+
+// The stored constants of 62 as 2 x 31, each 31 points by Rader's correlation with generator 3
+// and offset 9 (SSE4.2 and SSSE3): the 3- and 5-point constants and kappa(u) at u = 1 ... 14 in
+// the forward sense, computed in double arithmetic and up to 60 units off, sqrt(31) / 30 at 15.
+// The products of bins 5 and 10 that the inverses multiply by sqrt(3) / 2 take it into their
+// constants, the rounded products with the stored kappa.
+struct SixtyTwo {
+  static constexpr double half = 0.5, q3 = 0.8660254037844386;
+  static constexpr double c72 = 0.3090169943749474, c36 = 0.8090169943749475;
+  static constexpr double s72 = 0.9510565162951535, s144 = 0.5877852522924731;
+  static constexpr double kappa_real[16] = {0,
+                                            0.15196895108646358,
+                                            -0.29980901846811481,
+                                            0.37067181273221128,
+                                            0.36656149916337921,
+                                            -0.26685240283098821,
+                                            0.2970284107916672,
+                                            0.24280988331200673,
+                                            0.35531525594489755,
+                                            -0.37108682864596171,
+                                            0.3417205692768942,
+                                            -0.065308293409755594,
+                                            -0.35709323166839874,
+                                            0.16747824020401131,
+                                            0.24856765991323956,
+                                            0.18559214542766739};
+  static constexpr double kappa_imaginary[16] = {0,
+                                                 -0.33864910406415938,
+                                                 -0.21884316352804672,
+                                                 -0.019498333867134419,
+                                                 -0.058399016334812572,
+                                                 -0.25800692409527648,
+                                                 -0.22260256278927776,
+                                                 -0.2807510255436077,
+                                                 0.10737246700430114,
+                                                 -0.0085054913591442998,
+                                                 -0.14493043265944247,
+                                                 0.36539376648991023,
+                                                 -0.10130252550848425,
+                                                 0.33125340275376075,
+                                                 -0.27566627690567069,
+                                                 0};
+  static constexpr std::array<double, 16> p_real = folded_kappa(kappa_real, q3, 5);
+  static constexpr std::array<double, 16> p_imaginary = folded_kappa(kappa_imaginary, q3, 5);
+  static constexpr std::array<double, 16> q_real = folded_kappa(kappa_real, q3, 10);
+  static constexpr std::array<double, 16> q_imaginary = folded_kappa(kappa_imaginary, q3, 10);
+};
+static_assert(SixtyTwo::p_real[5] == -0.23110095991255422 &&
+              SixtyTwo::p_imaginary[5] == -0.22344055061879281);
+static_assert(SixtyTwo::q_real[10] == 0.29593869398947054 &&
+              SixtyTwo::q_imaginary[10] == -0.12551343646454705);
 
 template <Variant V>
 constexpr const auto& of() {

@@ -119,11 +119,12 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
     DftDescriptor d = scaled(0.25, 0.25);
     const std::vector<double> forward = run(table.forward(n), in, d);
     const std::vector<double> backward = run(table.backward(n), in, d);
-    // SSE4.2's and SSSE3's 49, 50, 55, 58 and 59 associate a few of their sums otherwise
+    // SSE4.2's and SSSE3's 49, 50, 55, 58, 59, 61 and 62 associate a few of their sums otherwise
     // backward.
-    const bool otherwise = (&table == small_codelet_table.of(Variant::v4) ||
-                            &table == small_codelet_table.of(Variant::v5)) &&
-                           (n == 49 || n == 50 || n == 55 || n == 58 || n == 59);
+    const bool otherwise =
+        (&table == small_codelet_table.of(Variant::v4) ||
+         &table == small_codelet_table.of(Variant::v5)) &&
+        (n == 49 || n == 50 || n == 55 || n == 58 || n == 59 || n == 61 || n == 62);
     const bool mirrored = !otherwise;
     for (int k = 0; k < n && mirrored; ++k) {
       const int mirror = (n - k) % n;
@@ -1374,6 +1375,15 @@ TEST(SmallCodelets, KeepTheirOperationBudgets) {
     const OperationCount count = v6::small_network_operations(c.n);
     EXPECT_EQ(count.multiplications + c.n, c.sse2_multiplications) << "n = " << c.n;
     EXPECT_EQ(count.additions, c.sse2_additions) << "n = " << c.n;
+  }
+  // SSE4.2's and SSSE3's 61 and 62, the scale left out.
+  struct Budget {
+    int n, multiplications, additions;
+  };
+  for (const Budget& b : {Budget{61, 417, 822}, Budget{62, 384, 754}}) {
+    const OperationCount count = v6::correlation_operations(b.n);
+    EXPECT_EQ(count.multiplications, b.multiplications) << "n = " << b.n;
+    EXPECT_EQ(count.additions, b.additions) << "n = " << b.n;
   }
 }
 
