@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "butterflies/stored_roots.h"
 #include "service/variant.h"
@@ -360,6 +362,115 @@ static_assert(SixtyTwo::p_real[5] == -0.23110095991255422 &&
               SixtyTwo::p_imaginary[5] == -0.22344055061879281);
 static_assert(SixtyTwo::q_real[10] == 0.29593869398947054 &&
               SixtyTwo::q_imaginary[10] == -0.12551343646454705);
+// 53 by Rader's scheme with generator 2 over 4 x 13: 2 K_n = outer_real + i outer_imaginary of
+// its correlation at n = 1 ... 25 in the forward sense and sqrt(53) / 52 at 26, one unit above
+// the nearest value; the 13-point blocks of 52, and the odd bins' blocks by exp(-2 pi i 4 / 13)
+// from 2^1 on; the cosine sums' multipliers M_k by exp(2 pi i 2 / 13), M_6 = -sqrt(13) / 12; the
+// turns by 2 pi b / 13, the sines of b = 1 and 6 a unit low. Computed in double arithmetic, up to
+// 337 units off the exact values.
+struct FiftyThree {
+  using Blocks = Sse42Thirteen;
+  struct OddBlocks {
+    static constexpr double kappa_real[7] = {0,
+                                             0.31378278210316923,
+                                             -0.51652078062348983,
+                                             -0.174138601152136,
+                                             0.15180597207438776,
+                                             -0.023198211211536608,
+                                             -0.30046260628866578};
+    static constexpr double kappa_imaginary[7] = {0,
+                                                  -0.51249534316587297,
+                                                  0.30711137115908271,
+                                                  0.57514072947400308,
+                                                  -0.58143448294168198,
+                                                  0.60047727193266498,
+                                                  0};
+  };
+  static constexpr double sqrt3_2 = 0.8660254037844386;
+  static constexpr double middle = 0.14000211325539461;
+  static constexpr double outer_real[26] = {0,
+                                            0.25351105895921311,
+                                            0.24715000912420815,
+                                            0.019204834718356507,
+                                            0.049641770378907955,
+                                            0.085501807304971963,
+                                            0.18509085703434791,
+                                            0.027293242774612772,
+                                            0.025151133819088147,
+                                            0.27926923264549408,
+                                            -0.14060198882334959,
+                                            0.23326162380743873,
+                                            0.20532068893261132,
+                                            -0.27729778231647623,
+                                            0.091725032558934466,
+                                            -0.10309300873453635,
+                                            -0.27552946855879373,
+                                            0.062487064695808198,
+                                            0.25193814696017813,
+                                            0.085562957586069591,
+                                            0.0055689766070629032,
+                                            -0.26086120632016091,
+                                            0.17875918651855413,
+                                            0.015387675100292261,
+                                            0.047995407437142139,
+                                            -0.26811627900458895};
+  static constexpr double outer_imaginary[26] = {0,
+                                                 -0.11888864474491961,
+                                                 -0.13160258300584007,
+                                                 -0.27934484277921784,
+                                                 0.27556861486307377,
+                                                 0.26663047052332312,
+                                                 0.21010412063116712,
+                                                 0.27867085560343652,
+                                                 0.2788723495284528,
+                                                 0.020274677839666869,
+                                                 0.24214344426976339,
+                                                 -0.15489151598012785,
+                                                 0.19038324915848862,
+                                                 0.038836925551200753,
+                                                 -0.26455412539963863,
+                                                 -0.26033478141417454,
+                                                 0.049858588223234239,
+                                                 -0.27294272954157844,
+                                                 0.12218648440059574,
+                                                 0.26661085340441354,
+                                                 0.27994884061816611,
+                                                 -0.10175361370042747,
+                                                 0.21551686731931224,
+                                                 0.27958109077495419,
+                                                 -0.27586012348443534,
+                                                 -0.080721916457915308};
+  static constexpr double cosine_kind_real[6] = {0,
+                                                 -0.28694259545128503,
+                                                 0.52422663952658188,
+                                                 0.174138601152136,
+                                                 0.42763404682657258,
+                                                 -0.53162767749463302};
+  static constexpr double cosine_kind_imaginary[6] = {0,
+                                                      -0.52799153215443817,
+                                                      0.29376443202296965,
+                                                      -0.57514072947400308,
+                                                      0.42218506973345199,
+                                                      0.28014839573478478};
+  static constexpr double cosine_kind_middle = -0.30046260628866578;
+  static constexpr double cosine[7] = {1,
+                                       0.88545602565320991,
+                                       0.56806474673115581,
+                                       0.12053668025532305,
+                                       -0.35460488704253562,
+                                       -0.74851074817110108,
+                                       -0.97094181742605201};
+  static constexpr double sine[7] = {0,
+                                     0.46472317204376851,
+                                     0.82298386589365635,
+                                     0.99270887409805397,
+                                     0.93501624268541483,
+                                     0.66312265824079519,
+                                     0.23931566428755774};
+};
+static_assert(std::bit_cast<std::uint64_t>(FiftyThree::middle) == 0x3fc1eb96d8e6c269);
+static_assert(std::bit_cast<std::uint64_t>(FiftyThree::sine[1]) == 0x3fddbe064267c47b);
+static_assert(std::bit_cast<std::uint64_t>(FiftyThree::sine[6]) == 0x3fcea1e54bc48dbe);
 
 template <Variant V>
 constexpr const auto& of() {

@@ -1,6 +1,7 @@
 // SSE4.2's codelets whose order of operations and stored constants their users see to the bit,
 // each against a scalar model of its network: forward by the model, backward as the forward
-// outputs mirrored. AVX's 54 runs SSE4.2's network on the same constants.
+// outputs mirrored. AVX's 54 and the 53 of AVX2, AVX and SSE2 run SSE4.2's networks on the same
+// constants.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -154,10 +155,15 @@ struct Thirteen {
   Value r[13], i[13];  // at the frequencies 4, 8, 3, 6, 12, 11
 };
 
+// The block by its positions 0 ... 5, under the multipliers kr + i ki at 1 ... 5 and kr[6].
+struct ThirteenBlock {
+  Value zero;
+  Value r[6], i[6];
+};
+
+ThirteenBlock thirteen_block(const Value* z, const double* kr, const double* ki);
+
 Thirteen thirteen(const Value* z) {
-  constexpr double h = 0.5, q2 = 0.74999999999999989, q4 = 0.4330127018922193;
-  static_assert(std::bit_cast<std::uint64_t>(q2) == 0x3fe7ffffffffffff);
-  static_assert(std::bit_cast<std::uint64_t>(q4) == 0x3fdbb67ae8584caa);
   constexpr double kr[7] = {0,
                             0.01549618898856501,
                             0.0077058589030923885,
@@ -172,6 +178,17 @@ Thirteen thirteen(const Value* z) {
                             0.15924941320823019,
                             -0.50842946628309615,
                             0};
+  const ThirteenBlock block = thirteen_block(z, kr, ki);
+  Thirteen x;
+  x.zero = block.zero;
+  for (int p = 0, f = 4; p < 6; ++p, f = 2 * f % 13) x.r[f] = block.r[p], x.i[f] = block.i[p];
+  return x;
+}
+
+ThirteenBlock thirteen_block(const Value* z, const double* kr, const double* ki) {
+  constexpr double h = 0.5, q2 = 0.74999999999999989, q4 = 0.4330127018922193;
+  static_assert(std::bit_cast<std::uint64_t>(q2) == 0x3fe7ffffffffffff);
+  static_assert(std::bit_cast<std::uint64_t>(q4) == 0x3fdbb67ae8584caa);
   Value a[12];
   for (int k = 0, g = 1; k < 12; ++k, g = 2 * g % 13) a[k] = z[g];
   Value y0[4], t[4], v[4];
@@ -193,7 +210,7 @@ Thirteen thirteen(const Value* z) {
   ca[5] = (t[0] - t[2]) - (v[3] - v[1]);
   sa[1] = (t[1] - t[3]) - (v[2] - v[0]);
   sa[5] = (v[2] - v[0]) + (t[1] - t[3]);
-  Thirteen x;
+  ThirteenBlock x;
   x.zero = z[0] + ca[0];
   const Value b0 = z[0] - 0.083333333333333329 * ca[0];
   Value p[6], g[6];
@@ -203,24 +220,24 @@ Thirteen thirteen(const Value* z) {
   }
   const Value b6 = kr[6] * ca[6];
   const Value c0 = b0 + b6, c1 = b0 - b6;
-  x.r[4] = c0 + (p[2] + p[4]);
+  x.r[0] = c0 + (p[2] + p[4]);
   const Value t0 = c0 - h * (p[2] + p[4]);
-  x.r[12] = t0 + q3 * (g[2] - g[4]);
-  x.r[3] = t0 - q3 * (g[2] - g[4]);
-  x.r[6] = c1 - (p[2] - p[4]);
+  x.r[4] = t0 + q3 * (g[2] - g[4]);
+  x.r[2] = t0 - q3 * (g[2] - g[4]);
+  x.r[3] = c1 - (p[2] - p[4]);
   const Value t3 = c1 + h * (p[2] - p[4]);
-  x.r[11] = t3 + q3 * (g[2] + g[4]);
-  x.r[8] = t3 - q3 * (g[2] + g[4]);
+  x.r[5] = t3 + q3 * (g[2] + g[4]);
+  x.r[1] = t3 - q3 * (g[2] + g[4]);
   const Value gp = g[5] + g[1], gm = g[5] - g[1], pp = p[5] + p[1], pm = p[5] - p[1];
-  x.i[4] = g[3] + gp;
+  x.i[0] = g[3] + gp;
   const Value t1 = g[3] - h * gp;
-  x.i[12] = t1 - q3 * pm;
-  x.i[3] = -(t1 + q3 * pm);
+  x.i[4] = t1 - q3 * pm;
+  x.i[2] = -(t1 + q3 * pm);
   const Value rho1 = h * pp - q3 * gm, rho2 = q2 * pp + q4 * gm;
-  x.i[8] = p[3] + rho1;
+  x.i[1] = p[3] + rho1;
   const Value t2 = p[3] - h * rho1;
-  x.i[6] = rho2 - t2;
-  x.i[11] = t2 + rho2;
+  x.i[3] = rho2 - t2;
+  x.i[5] = t2 + rho2;
   return x;
 }
 
@@ -260,6 +277,236 @@ std::vector<double> fifty_two_model(const std::vector<double>& in, double scale)
   bin[0] = {ap + bp, {}};
   bin[26] = {ap - bp, {}};
   bin[13] = {am, bm};
+  return outputs_of(bin, scale);
+}
+
+// 53: Rader's scheme with generator 2, a(q) = x(2^q); the 52 points as 4 x 13 with the blocks of
+// 52, the products by the stored 2 K_n, the even bins back through two 13-point transforms of
+// cosine sums and the odd ones through two blocks by exp(-2 pi i 4 / 13), joined at b and 13 - b
+// and turned by 2 pi b / 13. Output 2^(13 a + 4 b) takes the cosine sum of its b from the sums
+// (a even) or the differences (a odd) and the sine sum of (0, b) or (1, b).
+int power_of_two(int e, int p) {
+  int v = 1;
+  for (int k = 0; k < e; ++k) v = 2 * v % p;
+  return v;
+}
+
+// T_t = z0 + sum of c_k cos(2 pi k t / 13) + s_k sin(2 pi k t / 13): the pairs over 12 = 2 x 6
+// points in the order 1, 2, 4, 5, 3, 6, the products by M_k, back as 4 x 3 to t = 2^(r + 1).
+void cosine_sums13(Value z0, const Value* c, const Value* s, Value* out) {
+  constexpr double h = 0.5;
+  constexpr double mr[6] = {0,
+                            -0.28694259545128503,
+                            0.52422663952658188,
+                            0.174138601152136,
+                            0.42763404682657258,
+                            -0.53162767749463302};
+  constexpr double mi[6] = {0,
+                            -0.52799153215443817,
+                            0.29376443202296965,
+                            -0.57514072947400308,
+                            0.42218506973345199,
+                            0.28014839573478478};
+  const Value dp0 = c[1] + c[5], dp1 = c[2] + c[3], dp2 = c[4] + c[6];
+  const Value dm0 = c[1] - c[5], dm1 = c[2] - c[3], dm2 = c[4] - c[6];
+  Value e[6], f[6];
+  const Value w0 = dp0 + (dp1 + dp2), w6 = dm0 + (dm2 - dm1);
+  e[4] = dp0 - h * (dp1 + dp2), f[4] = q3 * (dp2 - dp1);
+  e[2] = dm0 - h * (dm2 - dm1), f[2] = -(q3 * (dm1 + dm2));
+  const Value g1 = q3 * s[2] - h * s[3], h1 = h * s[2] + q3 * s[3];
+  const Value g2 = h * s[4] - q3 * s[6], h2 = q3 * s[4] + h * s[6];
+  const Value g = g1 + g2, gq = q3 * (g1 - g2), k = h1 + h2, kq = q3 * (h1 - h2);
+  f[1] = -(s[1] + g), e[1] = s[5] - k;
+  f[3] = -((s[1] - h * g) + kq), f[5] = kq - (s[1] - h * g);
+  e[3] = -((s[5] + h * k) + gq), e[5] = (s[5] + h * k) - gq;
+  Value a[6], b[6];
+  for (int n = 1; n <= 5; ++n)
+    a[n] = mr[n] * e[n] + mi[n] * f[n], b[n] = mr[n] * f[n] - mi[n] * e[n];
+  const Value r6 = -0.30046260628866578 * w6;
+  out[0] = z0 + w0;
+  const Value zp = z0 - 0.083333333333333329 * w0;
+  const Value qp = zp + r6, qm = zp - r6;
+  const Value y0[4] = {qp + a[3], qm + b[3], qp - a[3], qm - b[3]};
+  const Value l[4] = {(a[4] + a[2]) + (a[1] + a[5]), (a[4] - a[2]) - (b[5] + b[1]),
+                      (a[4] + a[2]) - (a[1] + a[5]), (a[4] - a[2]) + (b[5] + b[1])};
+  const Value m[4] = {(b[2] - b[4]) + (b[5] - b[1]), (a[5] - a[1]) - (b[4] + b[2]),
+                      (b[2] - b[4]) - (b[5] - b[1]), -((b[4] + b[2]) + (a[5] - a[1]))};
+  for (int r = 0; r < 4; ++r) {
+    const Value y[3] = {y0[r] + l[r], (y0[r] - h * l[r]) - q3 * m[r],
+                        (y0[r] - h * l[r]) + q3 * m[r]};
+    for (int j = 0; j < 3; ++j) out[power_of_two(r + 4 * j + 1, 13)] = y[(r + 4 * j) % 3];
+  }
+}
+
+std::vector<double> fifty_three_model(const std::vector<double>& in, double scale) {
+  constexpr double blocks_r[7] = {0,
+                                  0.01549618898856501,
+                                  0.0077058589030923885,
+                                  0.57514072947400308,
+                                  -0.57944001890096053,
+                                  0.3203288761978802,
+                                  0.30046260628866578};
+  constexpr double blocks_i[7] = {0,
+                                  -0.60072537755445421,
+                                  0.60087580318205236,
+                                  0.174138601152136,
+                                  0.15924941320823019,
+                                  -0.50842946628309615,
+                                  0};
+  constexpr double odd_r[7] = {0,
+                               0.31378278210316923,
+                               -0.51652078062348983,
+                               -0.174138601152136,
+                               0.15180597207438776,
+                               -0.023198211211536608,
+                               -0.30046260628866578};
+  constexpr double odd_i[7] = {0,
+                               -0.51249534316587297,
+                               0.30711137115908271,
+                               0.57514072947400308,
+                               -0.58143448294168198,
+                               0.60047727193266498,
+                               0};
+  constexpr double kr[26] = {0,
+                             0.25351105895921311,
+                             0.24715000912420815,
+                             0.019204834718356507,
+                             0.049641770378907955,
+                             0.085501807304971963,
+                             0.18509085703434791,
+                             0.027293242774612772,
+                             0.025151133819088147,
+                             0.27926923264549408,
+                             -0.14060198882334959,
+                             0.23326162380743873,
+                             0.20532068893261132,
+                             -0.27729778231647623,
+                             0.091725032558934466,
+                             -0.10309300873453635,
+                             -0.27552946855879373,
+                             0.062487064695808198,
+                             0.25193814696017813,
+                             0.085562957586069591,
+                             0.0055689766070629032,
+                             -0.26086120632016091,
+                             0.17875918651855413,
+                             0.015387675100292261,
+                             0.047995407437142139,
+                             -0.26811627900458895};
+  constexpr double ki[26] = {0,
+                             -0.11888864474491961,
+                             -0.13160258300584007,
+                             -0.27934484277921784,
+                             0.27556861486307377,
+                             0.26663047052332312,
+                             0.21010412063116712,
+                             0.27867085560343652,
+                             0.2788723495284528,
+                             0.020274677839666869,
+                             0.24214344426976339,
+                             -0.15489151598012785,
+                             0.19038324915848862,
+                             0.038836925551200753,
+                             -0.26455412539963863,
+                             -0.26033478141417454,
+                             0.049858588223234239,
+                             -0.27294272954157844,
+                             0.12218648440059574,
+                             0.26661085340441354,
+                             0.27994884061816611,
+                             -0.10175361370042747,
+                             0.21551686731931224,
+                             0.27958109077495419,
+                             -0.27586012348443534,
+                             -0.080721916457915308};
+  constexpr double cos13[7] = {1,
+                               0.88545602565320991,
+                               0.56806474673115581,
+                               0.12053668025532305,
+                               -0.35460488704253562,
+                               -0.74851074817110108,
+                               -0.97094181742605201};
+  constexpr double sin13[7] = {0,
+                               0.46472317204376851,
+                               0.82298386589365635,
+                               0.99270887409805397,
+                               0.93501624268541483,
+                               0.66312265824079519,
+                               0.23931566428755774};
+  constexpr double root53 = 0.14000211325539461;
+  static_assert(std::bit_cast<std::uint64_t>(root53) == 0x3fc1eb96d8e6c269);
+  static_assert(std::bit_cast<std::uint64_t>(sin13[1]) == 0x3fddbe064267c47b);
+  static_assert(std::bit_cast<std::uint64_t>(sin13[6]) == 0x3fcea1e54bc48dbe);
+  const std::vector<Value> x = values_of(in);
+  ThirteenBlock group[4];
+  for (int n1 = 0; n1 < 4; ++n1) {
+    Value z[13];
+    for (int n2 = 0; n2 < 13; ++n2) z[n2] = x[power_of_two(13 * n1 + 4 * n2, 53)];
+    group[n1] = thirteen_block(z, blocks_r, blocks_i);
+  }
+  // A(n) = C_n - i S_n for n = 0 ... 26.
+  Value c[27], s[27];
+  for (int p = 0; p < 6; ++p) {
+    const int f = power_of_two(p + 2, 13);
+    const auto put = [&](int k1, Value r, Value i) {
+      const int k = (40 * f + 13 * k1) % 52;
+      if (k < 26) {
+        c[k] = r, s[k] = -i;
+      } else {
+        c[52 - k] = r, s[52 - k] = i;
+      }
+    };
+    const Value apr = group[0].r[p] + group[2].r[p], api = group[0].i[p] + group[2].i[p];
+    const Value amr = group[0].r[p] - group[2].r[p], ami = group[0].i[p] - group[2].i[p];
+    const Value bpr = group[1].r[p] + group[3].r[p], bpi = group[1].i[p] + group[3].i[p];
+    const Value bmr = group[1].r[p] - group[3].r[p], bmi = group[1].i[p] - group[3].i[p];
+    put(0, apr + bpr, api + bpi);
+    put(2, apr - bpr, api - bpi);
+    put(1, amr + bmi, ami - bmr);
+    put(3, amr - bmi, ami + bmr);
+  }
+  const Value ap = group[0].zero + group[2].zero, bp = group[1].zero + group[3].zero;
+  c[13] = group[0].zero - group[2].zero, s[13] = group[1].zero - group[3].zero;
+  const Value a0 = ap + bp, a26 = ap - bp;
+  std::vector<Bin> bin(53);
+  bin[0] = {x[0] + a0, {}};
+  const Value t0 = x[0] - 0.019230769230769232 * a0, p26 = root53 * a26;
+  Value u[26], w[26];
+  for (int n = 1; n < 26; ++n)
+    u[n] = kr[n] * c[n] + ki[n] * s[n], w[n] = ki[n] * c[n] - kr[n] * s[n];
+  const auto slot = [&](int e) -> Bin& {
+    const int k = power_of_two(e, 53);
+    return bin[k < 27 ? k : 53 - k];
+  };
+  const auto sine_of = [&](int e, Value v) { slot(e).s = power_of_two(e, 53) < 27 ? v : -v; };
+  for (int odd = 0; odd < 2; ++odd) {
+    Value ce[7], se[7], t[13];
+    for (int m = 1; m <= 6; ++m) {
+      ce[m] = odd ? u[4 * m] - u[26 - 4 * m] : u[4 * m] + u[26 - 4 * m];
+      se[m] = odd ? w[4 * m] + w[26 - 4 * m] : w[4 * m] - w[26 - 4 * m];
+    }
+    cosine_sums13(odd ? t0 - p26 : t0 + p26, ce, se, t);
+    for (int b = 0; b < 13; ++b) slot(13 * odd + 4 * b).c = t[4 * b % 13];
+  }
+  Value f[13], g[13];
+  for (int m = 0; m < 13; ++m) {
+    const int n = 1 + 4 * m;
+    f[m] = n < 26 ? u[n] : -u[52 - n];
+    g[m] = n < 26 ? w[n] : w[52 - n];
+  }
+  const ThirteenBlock tf = thirteen_block(f, odd_r, odd_i), tg = thirteen_block(g, odd_r, odd_i);
+  sine_of(0, -tg.zero);
+  sine_of(13, tf.zero);
+  for (int p = 0; p < 6; ++p) {
+    const int b = power_of_two(p + 1, 13), j = b < 7 ? b : 13 - b;
+    const double sn = b < 7 ? sin13[j] : -sin13[j], cs = cos13[j];
+    const Value alpha = tf.r[p] - tg.i[p], beta = -(tf.i[p] + tg.r[p]);
+    const Value alpha2 = tf.r[p] + tg.i[p], beta2 = tf.i[p] - tg.r[p];
+    sine_of(4 * b, sn * alpha + cs * beta);
+    sine_of(13 + 4 * b, cs * alpha - sn * beta);
+    sine_of(4 * (13 - b), -sn * alpha2 + cs * beta2);
+    sine_of(13 + 4 * (13 - b), cs * alpha2 + sn * beta2);
+  }
   return outputs_of(bin, scale);
 }
 
@@ -1497,8 +1744,9 @@ void expect_to_the_bit(const Case& c) {
 TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
   for (const Case& c :
        {Case{Variant::v4, 54, fifty_four_model}, Case{Variant::v4, 52, fifty_two_model},
-        Case{Variant::v4, 51, fifty_one_model}, Case{Variant::v4, 56, fifty_six_model},
-        Case{Variant::v4, 57, fifty_seven_model}, Case{Variant::v4, 64, sixty_four_model}}) {
+        Case{Variant::v4, 53, fifty_three_model}, Case{Variant::v4, 51, fifty_one_model},
+        Case{Variant::v4, 56, fifty_six_model}, Case{Variant::v4, 57, fifty_seven_model},
+        Case{Variant::v4, 64, sixty_four_model}}) {
     SCOPED_TRACE(testing::Message() << "n = " << c.n);
     expect_to_the_bit(c);
   }
@@ -1507,6 +1755,14 @@ TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
 // AVX stores the same constants for 54 and runs the same network without fused products.
 TEST(Sse42Codelets, AvxTakesTheSameFiftyFour) {
   expect_to_the_bit(Case{Variant::v3, 54, fifty_four_model});
+}
+
+// AVX2, AVX and SSE2 run SSE4.2's 53 on the same constants, with no fused products.
+TEST(Sse42Codelets, OthersTakeTheSameFiftyThree) {
+  for (const Variant v : {Variant::v2, Variant::v3, Variant::v6}) {
+    SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(v));
+    expect_to_the_bit(Case{v, 53, fifty_three_model});
+  }
 }
 
 // The codelets whose backward sums are associated otherwise: each direction by its own model.
