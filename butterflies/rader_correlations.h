@@ -7,12 +7,12 @@
 // a(k) = z(g^k), the transform forms A(u) = CA(u) + i SA(u) with exp(+2 pi i u k / L) for
 // u = 0 ... L / 2. z(0) joins the constant term, B(0) = z(0) - CA(0) / L; the bins 0 < u < L / 2
 // are multiplied by the complex kappa(u) = (Re, Im), (Re CA - Im SA, Re SA + Im CA), and bin L / 2
-// by its real multiplier; where a variant fuses, each product fuses with one of its two products
-// and the constant term with its product. The kernel's cosine part has period L / 2 and its sine
-// part changes sign after it, so the even bins transform back to the cosine sums and the odd bins
-// to the sine sums: output b of the inverses is the pair of frequency g^(b + t) for the recipe's
-// offset t, the other half of the frequencies their mirrors. Every value is a real combination of
-// the inputs.
+// by its real multiplier; where a recipe lets them and the variant fuses, each product fuses one of
+// its two products and the constant term its product. The kernel's cosine part has period L / 2 and
+// its sine part changes sign after it, so the even bins transform back to the cosine sums and the
+// odd bins to the sine sums: output b of the inverses is the pair of frequency g^(b + t) for the
+// recipe's offset t, the other half of the frequencies their mirrors. Every value is a real
+// combination of the inputs.
 #pragma once
 
 #include "butterflies/parts.h"
@@ -78,6 +78,17 @@ constexpr const auto& q_imaginary() {
   }
 }
 
+// Whether a recipe lets the products of its kernel and of its constant term fuse where the
+// variant fuses (`fuses_products`); by default every one is rounded.
+template <class Recipe>
+constexpr bool fuses_products() {
+  if constexpr (requires { Recipe::fuses_products; }) {
+    return Recipe::fuses_products;
+  } else {
+    return false;
+  }
+}
+
 }  // namespace correlations
 
 // A recipe: its prime, generator and offset, analysis(a) giving the bins and inverse(b0, middle,
@@ -95,8 +106,16 @@ ZOR_INLINE correlations::PrimePairs<V, int{P} - 1> rader_by_correlation(const Ro
   const correlations::Bins<V, length> bins = Recipe::template analysis<V>(a);
   correlations::PrimePairs<V, length> x;
   x.zero = z[0] + bins.cosine[0];
+  // A product that a recipe lets fuse with the sum that takes it, or rounded.
+  const auto term = [](T c, const V& v) ZOR_INLINED {
+    if constexpr (correlations::fuses_products<Recipe>()) {
+      return c * v;
+    } else {
+      return rounded(c * v);
+    }
+  };
   constexpr T inverse_length = T(1) / T(length);
-  const V constant = z[0] - inverse_length * bins.cosine[0];
+  const V constant = z[0] - term(inverse_length, bins.cosine[0]);
   Rows<V, half> p, q;
   ZOR_UNROLL
   for (int u = 1; u < half; ++u) {
@@ -104,8 +123,8 @@ ZOR_INLINE correlations::PrimePairs<V, int{P} - 1> rader_by_correlation(const Ro
     constexpr auto& pi = correlations::p_imaginary<Multipliers>();
     constexpr auto& qr = correlations::q_real<Multipliers>();
     constexpr auto& qi = correlations::q_imaginary<Multipliers>();
-    p[u] = T(pr[u]) * bins.cosine[u] - rounded(T(pi[u]) * bins.sine[u]);
-    q[u] = T(qr[u]) * bins.sine[u] + rounded(T(qi[u]) * bins.cosine[u]);
+    p[u] = term(T(pr[u]), bins.cosine[u]) - rounded(T(pi[u]) * bins.sine[u]);
+    q[u] = term(T(qr[u]), bins.sine[u]) + rounded(T(qi[u]) * bins.cosine[u]);
   }
   const V middle = rounded(T(Multipliers::kappa_real[half]) * bins.cosine[half]);
   x.pairs = Recipe::template inverse<V>(constant, middle, p, q);

@@ -71,6 +71,7 @@ ZOR_INLINE Rows<Pair<V>, 3> three_back(const Pair<V>& v0, const Pair<V>& v1, con
 template <class K, Sign S>
 struct SixtyOneByThreeFourFive {
   static constexpr int prime = 61, generator = 2, offset = 0;
+  static constexpr bool fuses_products = true;
 
   template <class V>
   ZOR_INLINE static correlations::Bins<V, 60> analysis(const Rows<V, 60>& a) {
