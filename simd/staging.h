@@ -15,5 +15,13 @@ ZOR_INLINE void keep_in_memory(const T& values) {
   asm volatile("" : : "r"(&values) : "memory");
 }
 
+// After this call the compiler knows nothing of `value` but that it lies in a register. An address
+// stepped so from the one before stays one register and one add, where the compiler would rather
+// fold every step into an offset of its own, keep all of them live and spill them.
+template <class T>
+ZOR_INLINE void keep_in_register(T& value) {
+  asm("" : "+r"(value));
+}
+
 }  // namespace ZOR_VARIANT
 }  // namespace zor::simd

@@ -15,6 +15,7 @@
 #include "primitives/stages/extended_twiddled.h"
 #include "service/variant.h"
 #include "simd/memory.h"
+#include "simd/staging.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 
@@ -448,15 +449,24 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
                               std::int32_t columns, T* work, std::ptrdiff_t base) {
   using Value = Split<W>;
   constexpr int width = grouped<T>(Radix) ? group<T> : 1;
+  // Each row's inputs from the row before's, a register apiece (see simd::keep_in_register).
+  const std::ptrdiff_t scalars = im ? 1 : 2;
+  const std::ptrdiff_t apart = scalars * stride, rows_apart = apart * columns;
+  const T* row_re = re + scalars * at;
+  const T* row_im = im ? im + at : nullptr;
   Rows<Value, Radix> x;
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
-    const std::ptrdiff_t from = at + std::ptrdiff_t{stride} * columns * t;
-    x[t] = im ? Value{simd::load_strided<W>(re + from, stride),
-                      simd::load_strided<W>(im + from, stride)}
-              : gather_interleaved<W>(re + 2 * from, [&](int lane) ZOR_INLINED {
-                  return 2 * std::ptrdiff_t{stride} * lane;
-                });
+    if (t > 0) {
+      row_re += rows_apart;
+      simd::keep_in_register(row_re);
+      if (im) {
+        row_im += rows_apart;
+        simd::keep_in_register(row_im);
+      }
+    }
+    x[t] = im ? Value{simd::load_strided<W>(row_re, stride), simd::load_strided<W>(row_im, stride)}
+              : gather_interleaved<W>(row_re, [&](int lane) ZOR_INLINED { return apart * lane; });
   }
   const auto y = transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x);
   ZOR_UNROLL
@@ -476,15 +486,22 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
   using Value = Split<W>;
   constexpr int width = grouped<T>(Radix) ? group<T> : 1;
   const std::ptrdiff_t apart = std::ptrdiff_t{columns} * Radix;
+  // Scalars from each lane's entry, the row's offset stepped from the row before's (see
+  // first_columns).
+  const std::ptrdiff_t scalars = im ? 1 : 2;
+  const std::ptrdiff_t rows_apart = scalars * stride * columns;
+  std::ptrdiff_t offset = scalars * stride * c;
   Rows<Value, Radix> x;
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
-    const std::ptrdiff_t offset = std::ptrdiff_t{stride} * (c + std::ptrdiff_t{columns} * t);
+    if (t > 0) {
+      offset += rows_apart;
+      simd::keep_in_register(offset);
+    }
     const auto from = [&](int lane) ZOR_INLINED {
-      return static_cast<std::ptrdiff_t>(gather[lane]) + offset;
+      return scalars * static_cast<std::ptrdiff_t>(gather[lane]) + offset;
     };
-    x[t] = im ? gather_parts<W>(re, im, from)
-              : gather_interleaved<W>(re, [&](int lane) ZOR_INLINED { return 2 * from(lane); });
+    x[t] = im ? gather_parts<W>(re, im, from) : gather_interleaved<W>(re, from);
   }
   const auto y = transform<T, K, Direction, Radix, (width == 1), Value>(x);
   ZOR_UNROLL
