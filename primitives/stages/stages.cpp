@@ -441,6 +441,35 @@ ZOR_INLINE Split<W> gather_interleaved(const T* data, At at) {
   }
 }
 
+// The outputs y of W::lanes columns, each column's Radix positions from `at` in the form of the
+// radix, the next lane's `apart` scalars further. Four doubles a vector in pairs: the two parts of
+// two outputs meet within their 16-byte blocks, and each column's four scalars go as one vector,
+// where a lane at a time takes four single stores.
+template <int Radix, int Width, class W, class T>
+ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdiff_t apart) {
+  if constexpr (sizeof(T) == 8 && W::lanes == 4 && Width == 2) {
+    ZOR_UNROLL
+    for (int k = 0; k < Radix; k += 2) {
+      const W re_even = simd::merge_evens(y[k].re, y[k + 1].re);
+      const W im_even = simd::merge_evens(y[k].im, y[k + 1].im);
+      const W re_odd = simd::merge_odds(y[k].re, y[k + 1].re);
+      const W im_odd = simd::merge_odds(y[k].im, y[k + 1].im);
+      T* const to = at + 2 * k;
+      simd::store(to, simd::join(simd::low_half(re_even), simd::low_half(im_even)));
+      simd::store(to + apart, simd::join(simd::low_half(re_odd), simd::low_half(im_odd)));
+      simd::store(to + 2 * apart, simd::join(simd::high_half(re_even), simd::high_half(im_even)));
+      simd::store(to + 3 * apart, simd::join(simd::high_half(re_odd), simd::high_half(im_odd)));
+    }
+  } else {
+    ZOR_UNROLL
+    for (int k = 0; k < Radix; ++k) {
+      const std::ptrdiff_t slot = real_at<T>(k, Width);
+      simd::store_strided(at + slot, y[k].re, apart);
+      simd::store_strided(at + slot + Width, y[k].im, apart);
+    }
+  }
+}
+
 // Columns c ... c + W::lanes - 1 of an entry whose inputs start at `at`: a column's inputs lie
 // stride columns apart, and its outputs, `radix` consecutive positions, follow the previous
 // column's.
@@ -468,13 +497,9 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
     x[t] = im ? Value{simd::load_strided<W>(row_re, stride), simd::load_strided<W>(row_im, stride)}
               : gather_interleaved<W>(row_re, [&](int lane) ZOR_INLINED { return apart * lane; });
   }
-  const auto y = transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x);
-  ZOR_UNROLL
-  for (int k = 0; k < Radix; ++k) {
-    const std::ptrdiff_t slot = real_at<T>(base + k, width);
-    simd::store_strided(work + slot, y[k].re, 2 * Radix);
-    simd::store_strided(work + slot + width, y[k].im, 2 * Radix);
-  }
+  // The width divides the radix, and so every column's first position.
+  store_columns<Radix, width>(
+      work + 2 * base, transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x), 2 * Radix);
 }
 
 // Column c of the W::lanes entries from `gather` on, one entry a lane: their inputs lie where
@@ -503,13 +528,8 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
     };
     x[t] = im ? gather_parts<W>(re, im, from) : gather_interleaved<W>(re, from);
   }
-  const auto y = transform<T, K, Direction, Radix, (width == 1), Value>(x);
-  ZOR_UNROLL
-  for (int k = 0; k < Radix; ++k) {
-    const std::ptrdiff_t slot = real_at<T>(base + k, width);
-    simd::store_strided(work + slot, y[k].re, 2 * apart);
-    simd::store_strided(work + slot + width, y[k].im, 2 * apart);
-  }
+  store_columns<Radix, width>(work + 2 * base,
+                              transform<T, K, Direction, Radix, (width == 1), Value>(x), 2 * apart);
 }
 
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
