@@ -1,4 +1,4 @@
-// Values that a network stages through memory on purpose.
+// Values that a network stages through memory, or holds in a register, on purpose.
 #pragma once
 
 #include "simd/inline.h"

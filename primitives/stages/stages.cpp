@@ -325,10 +325,17 @@ template <Frame K, int Direction, int Radix, class F, class T>
 ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32_t m,
                                                          std::int32_t j, const T* table,
                                                          StageTable<T> stage) {
+  // The groups of a row divide m: row t starts 2 t m scalars on, each from the one before's (see
+  // first_columns).
+  const T* row = in;
   Rows<typename F::Value, Radix> x;
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
-    x[t] = F::load(in, std::ptrdiff_t{t} * m + j);
+    if (t > 0) {
+      row += 2 * std::ptrdiff_t{m};
+      simd::keep_in_register(row);
+    }
+    x[t] = F::load(row, j);
     if (t > 0) {
       x[t] = twiddled<Direction, F, T, Orders::template twiddles<T>(K, Radix)>(x[t], table, stage,
                                                                                t, j);
@@ -348,15 +355,26 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
   const StageTable<T> stage = table_of<T>(Radix, m);
   for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
     const auto y = column_outputs<K, Direction, Radix, F>(in, m, j, table, stage);
+    // Output k from row k, m positions on from the row before.
+    const std::ptrdiff_t apart = output == Output::split ? m : 2 * std::ptrdiff_t{m};
+    T* row = out;
+    T* row_im = out_im;
     ZOR_UNROLL
     for (int k = 0; k < Radix; ++k) {
-      const std::ptrdiff_t p = std::ptrdiff_t{k} * m + j;
+      if (k > 0) {
+        row += apart;
+        simd::keep_in_register(row);
+      }
       switch (output) {
-        case Output::work: F::store(out, p, y[k]); break;
-        case Output::interleaved: F::store_interleaved(out, p, y[k]); break;
+        case Output::work: F::store(row, j, y[k]); break;
+        case Output::interleaved: F::store_interleaved(row, j, y[k]); break;
         case Output::split:
-          simd::store(out + p, y[k].re);
-          simd::store(out_im + p, y[k].im);
+          if (k > 0) {
+            row_im += apart;
+            simd::keep_in_register(row_im);
+          }
+          simd::store(row + j, y[k].re);
+          simd::store(row_im + j, y[k].im);
           break;
       }
     }
