@@ -1,4 +1,4 @@
-// Values that a network stages through memory on purpose.
+// Values that a network stages through memory, or holds in a register, on purpose.
 #pragma once
 
 #include "simd/inline.h"
@@ -13,6 +13,14 @@ inline namespace ZOR_VARIANT {
 template <class T>
 ZOR_INLINE void keep_in_memory(const T& values) {
   asm volatile("" : : "r"(&values) : "memory");
+}
+
+// After this call the compiler knows nothing of `value` but that it lies in a register. An address
+// stepped so from the one before stays one register and one add, where the compiler would rather
+// fold every step into an offset of its own, keep all of them live and spill them.
+template <class T>
+ZOR_INLINE void keep_in_register(T& value) {
+  asm("" : "+r"(value));
 }
 
 }  // namespace ZOR_VARIANT

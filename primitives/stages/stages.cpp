@@ -15,6 +15,7 @@
 #include "primitives/stages/extended_twiddled.h"
 #include "service/variant.h"
 #include "simd/memory.h"
+#include "simd/staging.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 
@@ -324,10 +325,17 @@ template <Frame K, int Direction, int Radix, class F, class T>
 ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32_t m,
                                                          std::int32_t j, const T* table,
                                                          StageTable<T> stage) {
+  // The groups of a row divide m: row t starts 2 t m scalars on, each from the one before's (see
+  // first_columns).
+  const T* row = in;
   Rows<typename F::Value, Radix> x;
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
-    x[t] = F::load(in, std::ptrdiff_t{t} * m + j);
+    if (t > 0) {
+      row += 2 * std::ptrdiff_t{m};
+      simd::keep_in_register(row);
+    }
+    x[t] = F::load(row, j);
     if (t > 0) {
       x[t] = twiddled<Direction, F, T, Orders::template twiddles<T>(K, Radix)>(x[t], table, stage,
                                                                                t, j);
@@ -347,15 +355,26 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
   const StageTable<T> stage = table_of<T>(Radix, m);
   for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
     const auto y = column_outputs<K, Direction, Radix, F>(in, m, j, table, stage);
+    // Output k from row k, m positions on from the row before.
+    const std::ptrdiff_t apart = output == Output::split ? m : 2 * std::ptrdiff_t{m};
+    T* row = out;
+    T* row_im = out_im;
     ZOR_UNROLL
     for (int k = 0; k < Radix; ++k) {
-      const std::ptrdiff_t p = std::ptrdiff_t{k} * m + j;
+      if (k > 0) {
+        row += apart;
+        simd::keep_in_register(row);
+      }
       switch (output) {
-        case Output::work: F::store(out, p, y[k]); break;
-        case Output::interleaved: F::store_interleaved(out, p, y[k]); break;
+        case Output::work: F::store(row, j, y[k]); break;
+        case Output::interleaved: F::store_interleaved(row, j, y[k]); break;
         case Output::split:
-          simd::store(out + p, y[k].re);
-          simd::store(out_im + p, y[k].im);
+          if (k > 0) {
+            row_im += apart;
+            simd::keep_in_register(row_im);
+          }
+          simd::store(row + j, y[k].re);
+          simd::store(row_im + j, y[k].im);
           break;
       }
     }
@@ -440,6 +459,35 @@ ZOR_INLINE Split<W> gather_interleaved(const T* data, At at) {
   }
 }
 
+// The outputs y of W::lanes columns, each column's Radix positions from `at` in the form of the
+// radix, the next lane's `apart` scalars further. Four doubles a vector in pairs: the two parts of
+// two outputs meet within their 16-byte blocks, and each column's four scalars go as one vector,
+// where a lane at a time takes four single stores.
+template <int Radix, int Width, class W, class T>
+ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdiff_t apart) {
+  if constexpr (sizeof(T) == 8 && W::lanes == 4 && Width == 2) {
+    ZOR_UNROLL
+    for (int k = 0; k < Radix; k += 2) {
+      const W re_even = simd::merge_evens(y[k].re, y[k + 1].re);
+      const W im_even = simd::merge_evens(y[k].im, y[k + 1].im);
+      const W re_odd = simd::merge_odds(y[k].re, y[k + 1].re);
+      const W im_odd = simd::merge_odds(y[k].im, y[k + 1].im);
+      T* const to = at + 2 * k;
+      simd::store(to, simd::join(simd::low_half(re_even), simd::low_half(im_even)));
+      simd::store(to + apart, simd::join(simd::low_half(re_odd), simd::low_half(im_odd)));
+      simd::store(to + 2 * apart, simd::join(simd::high_half(re_even), simd::high_half(im_even)));
+      simd::store(to + 3 * apart, simd::join(simd::high_half(re_odd), simd::high_half(im_odd)));
+    }
+  } else {
+    ZOR_UNROLL
+    for (int k = 0; k < Radix; ++k) {
+      const std::ptrdiff_t slot = real_at<T>(k, Width);
+      simd::store_strided(at + slot, y[k].re, apart);
+      simd::store_strided(at + slot + Width, y[k].im, apart);
+    }
+  }
+}
+
 // Columns c ... c + W::lanes - 1 of an entry whose inputs start at `at`: a column's inputs lie
 // stride columns apart, and its outputs, `radix` consecutive positions, follow the previous
 // column's.
@@ -448,23 +496,28 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
                               std::int32_t columns, T* work, std::ptrdiff_t base) {
   using Value = Split<W>;
   constexpr int width = grouped<T>(Radix) ? group<T> : 1;
+  // Each row's inputs from the row before's, a register apiece (see simd::keep_in_register).
+  const std::ptrdiff_t scalars = im ? 1 : 2;
+  const std::ptrdiff_t apart = scalars * stride, rows_apart = apart * columns;
+  const T* row_re = re + scalars * at;
+  const T* row_im = im ? im + at : nullptr;
   Rows<Value, Radix> x;
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
-    const std::ptrdiff_t from = at + std::ptrdiff_t{stride} * columns * t;
-    x[t] = im ? Value{simd::load_strided<W>(re + from, stride),
-                      simd::load_strided<W>(im + from, stride)}
-              : gather_interleaved<W>(re + 2 * from, [&](int lane) ZOR_INLINED {
-                  return 2 * std::ptrdiff_t{stride} * lane;
-                });
+    if (t > 0) {
+      row_re += rows_apart;
+      simd::keep_in_register(row_re);
+      if (im) {
+        row_im += rows_apart;
+        simd::keep_in_register(row_im);
+      }
+    }
+    x[t] = im ? Value{simd::load_strided<W>(row_re, stride), simd::load_strided<W>(row_im, stride)}
+              : gather_interleaved<W>(row_re, [&](int lane) ZOR_INLINED { return apart * lane; });
   }
-  const auto y = transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x);
-  ZOR_UNROLL
-  for (int k = 0; k < Radix; ++k) {
-    const std::ptrdiff_t slot = real_at<T>(base + k, width);
-    simd::store_strided(work + slot, y[k].re, 2 * Radix);
-    simd::store_strided(work + slot + width, y[k].im, 2 * Radix);
-  }
+  // The width divides the radix, and so every column's first position.
+  store_columns<Radix, width>(
+      work + 2 * base, transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x), 2 * Radix);
 }
 
 // Column c of the W::lanes entries from `gather` on, one entry a lane: their inputs lie where
@@ -476,23 +529,25 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
   using Value = Split<W>;
   constexpr int width = grouped<T>(Radix) ? group<T> : 1;
   const std::ptrdiff_t apart = std::ptrdiff_t{columns} * Radix;
+  // Scalars from each lane's entry, the row's offset stepped from the row before's (see
+  // first_columns).
+  const std::ptrdiff_t scalars = im ? 1 : 2;
+  const std::ptrdiff_t rows_apart = scalars * stride * columns;
+  std::ptrdiff_t offset = scalars * stride * c;
   Rows<Value, Radix> x;
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
-    const std::ptrdiff_t offset = std::ptrdiff_t{stride} * (c + std::ptrdiff_t{columns} * t);
+    if (t > 0) {
+      offset += rows_apart;
+      simd::keep_in_register(offset);
+    }
     const auto from = [&](int lane) ZOR_INLINED {
-      return static_cast<std::ptrdiff_t>(gather[lane]) + offset;
+      return scalars * static_cast<std::ptrdiff_t>(gather[lane]) + offset;
     };
-    x[t] = im ? gather_parts<W>(re, im, from)
-              : gather_interleaved<W>(re, [&](int lane) ZOR_INLINED { return 2 * from(lane); });
+    x[t] = im ? gather_parts<W>(re, im, from) : gather_interleaved<W>(re, from);
   }
-  const auto y = transform<T, K, Direction, Radix, (width == 1), Value>(x);
-  ZOR_UNROLL
-  for (int k = 0; k < Radix; ++k) {
-    const std::ptrdiff_t slot = real_at<T>(base + k, width);
-    simd::store_strided(work + slot, y[k].re, 2 * apart);
-    simd::store_strided(work + slot + width, y[k].im, 2 * apart);
-  }
+  store_columns<Radix, width>(work + 2 * base,
+                              transform<T, K, Direction, Radix, (width == 1), Value>(x), 2 * apart);
 }
 
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]

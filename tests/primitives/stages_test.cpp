@@ -258,6 +258,46 @@ TYPED_TEST(Stages, MatchTheLongDoubleStages) {
   }
 }
 
+// A first stage given many entries takes the columns that a vector of one entry leaves a lane to an
+// entry, several entries at once; each entry's outputs keep the bits that it gives alone.
+TYPED_TEST(Stages, EntriesTakenTogetherGiveTheirBitsAlone) {
+  using T = TypeParam;
+  const VrxStageKernels<T>* kernels = vrx_kernels<T>.get()->stages;
+  ASSERT_NE(kernels, nullptr);
+  // A vector's worth of entries and one more, for two, four and eight lanes; the entries are
+  // interleaved, as a decimation gives them.
+  constexpr int entries = 9;
+  std::uint32_t gather[entries];
+  for (int e = 0; e < entries; ++e) gather[e] = static_cast<std::uint32_t>(e);
+  for (const int r : radices) {
+    if (is_generic(r)) continue;
+    for (const int columns : column_counts) {
+      const std::size_t n = std::size_t{entries} * columns * r,
+                        entry = 2 * std::size_t(columns) * r;
+      const std::vector<T> values = random_values<T>(2 * n, r * 100 + columns);
+      const GuardedArray<T> in(values), in_im(std::vector<T>(values.begin() + n, values.end()));
+      for (const int direction : {0, 1}) {
+        for (const bool split : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "radix " << r << ", columns " << columns
+                                          << ", direction " << direction << ", split " << split);
+          const auto stage = [&](T* out, int count, const std::uint32_t* from) {
+            if (split) {
+              kernels->split_first[direction][r](in.data(), in_im.data(), entries, out, columns,
+                                                 count, from);
+            } else {
+              kernels->first[direction][r](in.data(), entries, out, columns, count, from);
+            }
+          };
+          GuardedArray<T> together(2 * n), alone(2 * n);
+          stage(together.data(), entries, gather);
+          for (int e = 0; e < entries; ++e) stage(alone.data() + e * entry, 1, gather + e);
+          EXPECT_TRUE(same_bits(together.values(), alone.values()));
+        }
+      }
+    }
+  }
+}
+
 // A twiddled stage given a count below 1 does nothing, or takes it as the last block, as its
 // variant and radix say.
 TYPED_TEST(Stages, TakeCountsBelowOneAsTheVariantsSay) {
