@@ -24,6 +24,8 @@ struct OperationCount {
 // The operations of the network and output pairs of length n on SSE2, the scale left out.
 namespace v6 {
 OperationCount small_network_operations(int n);
-}
+// SSE4.2's and AVX's networks of 51, 52 and 57, counted alike.
+OperationCount rader_network_operations(int n);
+}  // namespace v6
 
 }  // namespace zor::dft::test

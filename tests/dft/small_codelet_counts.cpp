@@ -47,12 +47,11 @@ Lane quarter_turn(Lane value) {
   return value;
 }
 
-template <int N>
+template <int N, class Network = dft::v6::SmallNetwork<N>>
 OperationCount operations() {
   counted = {};
   butterflies::Rows<Lane, N> x{};
-  butterflies::finish_parts<butterflies::forward>(
-      dft::v6::SmallNetwork<N>::template parts<Lane>(x));
+  butterflies::finish_parts<butterflies::forward>(Network::template parts<Lane>(x));
   return counted;
 }
 
@@ -69,6 +68,15 @@ OperationCount small_network_operations(int n) {
     }
   });
   return count;
+}
+
+OperationCount rader_network_operations(int n) {
+  namespace networks = dft::v6::networks;
+  switch (n) {
+    case 51: return counting::operations<51, networks::FiftyOneByCorrelations>();
+    case 52: return counting::operations<52, networks::FiftyTwoByCorrelations>();
+    default: return counting::operations<57, networks::FiftySevenBySquares>();
+  }
 }
 
 }  // namespace v6

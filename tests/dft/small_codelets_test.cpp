@@ -1128,5 +1128,18 @@ TEST(SmallCodelets, KeepTheirOperationBudgets) {
   }
 }
 
+// SSE4.2's and AVX's 51, 52 and 57 take the operations that their descriptions count, the scale
+// left out: products, then additions.
+TEST(SmallCodelets, RaderNetworksOfSse42AndAvxKeepTheirCounts) {
+  struct Budget {
+    int n, multiplications, additions;
+  };
+  for (const Budget& b : {Budget{51, 202, 504}, Budget{52, 164, 464}, Budget{57, 362, 660}}) {
+    const OperationCount count = v6::rader_network_operations(b.n);
+    EXPECT_EQ(count.multiplications, b.multiplications) << "n = " << b.n;
+    EXPECT_EQ(count.additions, b.additions) << "n = " << b.n;
+  }
+}
+
 }  // namespace
 }  // namespace zor::dft::test
