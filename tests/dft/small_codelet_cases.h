@@ -21,11 +21,12 @@ struct OperationCount {
   int additions;
 };
 
-// The operations of the network and output pairs of length n on SSE2, the scale left out.
+// The operations of the network and output pairs of length n on SSE2, the scale left out; and
+// those of the 51, 52 and 57 that SSE4.2 and AVX run and of the 61 and 62 that SSE4.2 and SSSE3
+// run, by Rader's correlations.
 namespace v6 {
 OperationCount small_network_operations(int n);
-// SSE4.2's and AVX's networks of 51, 52 and 57, counted alike.
-OperationCount rader_network_operations(int n);
+OperationCount correlation_operations(int n);
 }  // namespace v6
 
 }  // namespace zor::dft::test
