@@ -9,6 +9,7 @@
 // inverses' radix-3 stages ride on the multipliers of bin 3 and of the last turns.
 #pragma once
 
+#include "butterflies/group_pairs.h"
 #include "butterflies/parts.h"
 
 namespace zor::butterflies {
@@ -154,23 +155,31 @@ ZOR_INLINE NineteenSums<V> nineteen_by_squares(const Rows<V, 19>& y) {
   return x;
 }
 
+// The two values of V side by side in a wide vector as two values apart.
+template <class V, class W>
+ZOR_INLINE void split(const NineteenSums<W>& both, NineteenSums<V>& low, NineteenSums<V>& high) {
+  low.sum = simd::low_half(both.sum), high.sum = simd::high_half(both.sum);
+  ZOR_UNROLL
+  for (int k = 0; k < 10; ++k) {
+    low.cosine[k] = simd::low_half(both.cosine[k]),
+    high.cosine[k] = simd::high_half(both.cosine[k]);
+    low.sine[k] = simd::low_half(both.sine[k]), high.sine[k] = simd::high_half(both.sine[k]);
+  }
+}
+
 }  // namespace squares
 
 // 57 = 3 x 19 by prime factors, group n1 the inputs 19 n1 + 3 n2: the three 19-point transforms
 // first, then the 3-point butterflies on their pairs; output f has f mod 3 = k1 and
 // f mod 19 = k2.
-template <class Roots, class Multipliers, class V>
+template <class Roots, class Multipliers, Lanes L = Lanes::one, class V>
 ZOR_INLINE Parts<V, 57> fifty_seven_by_squares(const Rows<V, 57>& x) {
   using T = typename V::Scalar;
   constexpr T h = T(0.5), q = static_cast<T>(Roots::sine(1, 3));
   squares::NineteenSums<V> group[3];
-  ZOR_UNROLL
-  for (int n1 = 0; n1 < 3; ++n1) {
-    Rows<V, 19> y;
-    ZOR_UNROLL
-    for (int n2 = 0; n2 < 19; ++n2) y[n2] = x[(19 * n1 + 3 * n2) % 57];
-    group[n1] = squares::nineteen_by_squares<Roots, Multipliers>(y);
-  }
+  each_group<3, 19, L>(x, group, [](const auto& y) ZOR_INLINED {
+    return squares::nineteen_by_squares<Roots, Multipliers>(y);
+  });
   Parts<V, 57> parts;
   // C_f - i S_f at f, to the slots of parts.h.
   const auto place = [&](int f, const V& cosine, const V& sine) ZOR_INLINED {

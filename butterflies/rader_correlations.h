@@ -15,6 +15,7 @@
 // combination of the inputs.
 #pragma once
 
+#include "butterflies/group_pairs.h"
 #include "butterflies/parts.h"
 #include "butterflies/rader.h"
 
@@ -286,21 +287,30 @@ constexpr int crossed_output(int a, int b, int f, int k1) {
   return k;
 }
 
+// The two values of V side by side in a wide vector as two values apart.
+template <class V, class W, int L>
+ZOR_INLINE void split(const PrimePairs<W, L>& both, PrimePairs<V, L>& low, PrimePairs<V, L>& high) {
+  low.zero = simd::low_half(both.zero), high.zero = simd::high_half(both.zero);
+  ZOR_UNROLL
+  for (int b = 0; b < L / 2; ++b) {
+    low.pairs.real[b] = simd::low_half(both.pairs.real[b]);
+    high.pairs.real[b] = simd::high_half(both.pairs.real[b]);
+    low.pairs.imaginary[b] = simd::low_half(both.pairs.imaginary[b]);
+    high.pairs.imaginary[b] = simd::high_half(both.pairs.imaginary[b]);
+  }
+}
+
 }  // namespace correlations
 
 // 52 = 4 x 13 by prime factors, group n1 the inputs 13 n1 + 4 n2: the four 13-point transforms,
 // then the 4-point butterflies on their pairs, which take no product.
-template <class Roots, class Multipliers, class V>
+template <class Roots, class Multipliers, Lanes L = Lanes::one, class V>
 ZOR_INLINE Parts<V, 52> fifty_two_by_correlations(const Rows<V, 52>& x) {
   using Recipe = ThirteenByFourThree<Roots>;
   correlations::PrimePairs<V, 12> group[4];
-  ZOR_UNROLL
-  for (int n1 = 0; n1 < 4; ++n1) {
-    Rows<V, 13> z;
-    ZOR_UNROLL
-    for (int n2 = 0; n2 < 13; ++n2) z[n2] = x[(13 * n1 + 4 * n2) % 52];
-    group[n1] = rader_by_correlation<Recipe, Multipliers>(z);
-  }
+  each_group<4, 13, L>(x, group, [](const auto& z) ZOR_INLINED {
+    return rader_by_correlation<Recipe, Multipliers>(z);
+  });
   Parts<V, 52> parts;
   ZOR_UNROLL
   for (int b = 0; b < 6; ++b) {
@@ -324,19 +334,15 @@ ZOR_INLINE Parts<V, 52> fifty_two_by_correlations(const Rows<V, 52>& x) {
 
 // 51 = 3 x 17 by prime factors, group n1 the inputs 17 n1 + 3 n2: the three 17-point transforms,
 // then the 3-point butterflies on their pairs.
-template <class Roots, class Multipliers, class V>
+template <class Roots, class Multipliers, Lanes L = Lanes::one, class V>
 ZOR_INLINE Parts<V, 51> fifty_one_by_correlations(const Rows<V, 51>& x) {
   using T = typename V::Scalar;
   using Recipe = SeventeenBySixteen<Roots>;
   constexpr T h = T(0.5), c = static_cast<T>(Roots::sine(1, 3));
   correlations::PrimePairs<V, 16> group[3];
-  ZOR_UNROLL
-  for (int n1 = 0; n1 < 3; ++n1) {
-    Rows<V, 17> z;
-    ZOR_UNROLL
-    for (int n2 = 0; n2 < 17; ++n2) z[n2] = x[(17 * n1 + 3 * n2) % 51];
-    group[n1] = rader_by_correlation<Recipe, Multipliers>(z);
-  }
+  each_group<3, 17, L>(x, group, [](const auto& z) ZOR_INLINED {
+    return rader_by_correlation<Recipe, Multipliers>(z);
+  });
   Parts<V, 51> parts;
   ZOR_UNROLL
   for (int b = 0; b < 8; ++b) {

@@ -245,7 +245,8 @@ struct FiftyTwoByCorrelations {
   static constexpr int length = 52;
   template <class V>
   ZOR_INLINE static Parts<V, 52> parts(const Rows<V, 52>& x) {
-    return butterflies::fifty_two_by_correlations<R, stored_constants::Sse42Thirteen>(x);
+    return butterflies::fifty_two_by_correlations<R, stored_constants::Sse42Thirteen,
+                                                  codelet_lanes>(x);
   }
 };
 struct FiftyThreeByCorrelations {
@@ -259,14 +260,16 @@ struct FiftyOneByCorrelations {
   static constexpr int length = 51;
   template <class V>
   ZOR_INLINE static Parts<V, 51> parts(const Rows<V, 51>& x) {
-    return butterflies::fifty_one_by_correlations<R, stored_constants::Sse42Seventeen>(x);
+    return butterflies::fifty_one_by_correlations<R, stored_constants::Sse42Seventeen,
+                                                  codelet_lanes>(x);
   }
 };
 struct FiftySevenBySquares {
   static constexpr int length = 57;
   template <class V>
   ZOR_INLINE static Parts<V, 57> parts(const Rows<V, 57>& x) {
-    return butterflies::fifty_seven_by_squares<R, stored_constants::Sse42Nineteen>(x);
+    return butterflies::fifty_seven_by_squares<R, stored_constants::Sse42Nineteen, codelet_lanes>(
+        x);
   }
 };
 

@@ -49,12 +49,11 @@ Lane quarter_turn(Lane value) {
   return value;
 }
 
-template <int N>
+template <int N, class Network = dft::v6::SmallNetwork<N>>
 OperationCount operations() {
   counted = {};
   butterflies::Rows<Lane, N> x{};
-  butterflies::finish_parts<butterflies::forward>(
-      dft::v6::SmallNetwork<N>::template parts<Lane>(x));
+  butterflies::finish_parts<butterflies::forward>(Network::template parts<Lane>(x));
   return counted;
 }
 
@@ -84,6 +83,10 @@ OperationCount small_network_operations(int n) {
 
 OperationCount correlation_operations(int n) {
   using counting::Lane;
+  namespace networks = dft::v6::networks;
+  if (n == 51) return counting::operations<51, networks::FiftyOneByCorrelations>();
+  if (n == 52) return counting::operations<52, networks::FiftyTwoByCorrelations>();
+  if (n == 57) return counting::operations<57, networks::FiftySevenBySquares>();
   if (n == 61) {
     return counting::operations_of<61>([](const butterflies::Rows<Lane, 61>& x) {
       return butterflies::sixty_one_by_correlation<stored_constants::SixtyOne,
