@@ -1381,5 +1381,21 @@ TEST(SmallCodelets, KeepTheirOperationBudgets) {
   }
 }
 
+// The 58- and 59-point networks of AVX, SSE4.2 and SSSE3 against the counts that their
+// descriptions give, the output pairs included and the scale left out: AVX's 58 two 29-point
+// kernels of 210 products and 306 sums and 114 sums to join them; 59 978 products and 1410 sums.
+TEST(SmallCodelets, FiftyEightAndFiftyNineCountTheirOperations) {
+  using v6::TwentyNineSteps;
+  const OperationCount turned58 = v6::fifty_eight_operations(true);
+  EXPECT_EQ(turned58.multiplications, 420);
+  EXPECT_EQ(turned58.additions, 726);
+  for (const TwentyNineSteps steps :
+       {TwentyNineSteps::by_sevens, TwentyNineSteps::turned_correlations}) {
+    const OperationCount count = v6::fifty_nine_operations(steps);
+    EXPECT_EQ(count.multiplications, 978) << static_cast<int>(steps);
+    EXPECT_EQ(count.additions, 1410) << static_cast<int>(steps);
+  }
+}
+
 }  // namespace
 }  // namespace zor::dft::test
