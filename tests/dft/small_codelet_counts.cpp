@@ -1,6 +1,8 @@
 // A lane that counts what the networks do with it: each addition or subtraction of two values,
 // and each product, rounded or fused into a sum, on a variant that does not fuse.
 #include "butterflies/fifty_nine_by_classes.h"
+#include "butterflies/sixty_one_by_correlation.h"
+#include "butterflies/sixty_two_by_correlation.h"
 #include "dft/codelets/lengths.h"
 #include "dft/codelets/networks.h"
 #include "dft/codelets/small_codelets.h"
@@ -57,6 +59,7 @@ OperationCount operations() {
   return counted;
 }
 
+// The same for a network of parts given as a function of the rows.
 template <int N, class Network>
 OperationCount operations_of(Network network) {
   counted = {};
@@ -110,6 +113,20 @@ OperationCount fifty_nine_operations(TwentyNineSteps steps) {
         return butterflies::fifty_nine_by_classes<butterflies::TurnedCorrelationsSteps<Roots>,
                                                   butterflies::forward>(x);
     }
+  });
+}
+
+OperationCount correlation_operations(int n) {
+  using counting::Lane;
+  if (n == 61) {
+    return counting::operations_of<61>([](const butterflies::Rows<Lane, 61>& x) {
+      return butterflies::sixty_one_by_correlation<stored_constants::SixtyOne,
+                                                   butterflies::forward>(x);
+    });
+  }
+  return counting::operations_of<62>([](const butterflies::Rows<Lane, 62>& x) {
+    return butterflies::sixty_two_by_correlations<stored_constants::SixtyTwo, butterflies::forward>(
+        x);
   });
 }
 
