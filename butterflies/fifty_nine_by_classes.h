@@ -10,6 +10,7 @@
 // otherwise, by half and direction.
 #pragma once
 
+#include "butterflies/twenty_nine_by_correlations.h"
 #include "butterflies/twenty_nine_by_sevens.h"
 
 namespace zor::butterflies {
@@ -304,46 +305,60 @@ ZOR_INLINE Rows<V, 29> synthesis(const V& w, const Rows<V, 15>& wc, const Rows<V
                             {17, 19, 3, 11, 21, 14, 2},
                             {28, 4, 22, 13, 9, 6, 5},
                             {12, 10, 26, 18, 8, 15, 27}};
-  unrolled<4>([&](auto row) ZOR_INLINED {
-    constexpr int u1 = row;
-    constexpr SynthesisRowBrackets b = B.rows[u1];
-    const V z = u1 == 0 ? q0p + qc[7] : u1 == 1 ? q0m - qs[7] : u1 == 2 ? q0p - qc[7] : q0m + qs[7];
-    // Q_n w_n: its real part as (sign, Qc or Qs), its imaginary part likewise.
-    struct Signed {
-      int sign;
-      bool sine;
-    };
-    const auto real_of = [](int n) {
-      switch (u1 * (n % 4) % 4) {
-        case 0: return Signed{1, false};
-        case 1: return Signed{1, true};
-        case 2: return Signed{-1, false};
-        default: return Signed{-1, true};
-      }
-    };
-    const auto imaginary_of = [](int n) {
-      switch (u1 * (n % 4) % 4) {
-        case 0: return Signed{1, true};
-        case 1: return Signed{-1, false};
-        case 2: return Signed{-1, true};
-        default: return Signed{1, false};
-      }
-    };
-    const auto part = [&](Signed p, int n)
-                          ZOR_INLINED -> const V& { return p.sine ? qs[n] : qc[n]; };
-    // [Q_n w_n + conj(Q_m w_m)], real part or imaginary part.
-    const auto bracket = [&](int n, int m, bool imaginary) ZOR_INLINED {
-      const Signed x = imaginary ? imaginary_of(n) : real_of(n);
-      Signed y = imaginary ? imaginary_of(m) : real_of(m);
-      if (imaginary) y.sign = -y.sign;
-      return signed_sum(x.sign, part(x, n), y.sign, part(y, m));
-    };
-    V a[4], bb[4];
+  // The brackets [Q_n w_n + conj(Q_m w_m)] with w_n = (-i)^(u1 (n mod 4)), real and imaginary
+  // parts, of the rows u1 = 0 and 1: the rows u1 + 2 take the same ones, the second of each sum
+  // negated.
+  struct Signed {
+    int sign;
+    bool sine;
+  };
+  // The real and the imaginary part of Q_n w_n as a signed Qc or Qs.
+  const auto real_of = [](int u1, int n) {
+    switch (u1 * (n % 4) % 4) {
+      case 0: return Signed{1, false};
+      case 1: return Signed{1, true};
+      case 2: return Signed{-1, false};
+      default: return Signed{-1, true};
+    }
+  };
+  const auto imaginary_of = [](int u1, int n) {
+    switch (u1 * (n % 4) % 4) {
+      case 0: return Signed{1, true};
+      case 1: return Signed{-1, false};
+      case 2: return Signed{-1, true};
+      default: return Signed{1, false};
+    }
+  };
+  const auto part = [&](Signed p, int n) ZOR_INLINED -> const V& { return p.sine ? qs[n] : qc[n]; };
+  const auto bracket = [&](int u1, int n, int m, bool imaginary) ZOR_INLINED {
+    const Signed x = imaginary ? imaginary_of(u1, n) : real_of(u1, n);
+    Signed y = imaginary ? imaginary_of(u1, m) : real_of(u1, m);
+    if (imaginary) y.sign = -y.sign;
+    return signed_sum(x.sign, part(x, n), y.sign, part(y, m));
+  };
+  // [u1][j]: the brackets of k = 2j and 14 - k, and of k + 7 and 7 - k.
+  V real_first[2][4], real_second[2][4], imaginary_first[2][4], imaginary_second[2][4];
+  ZOR_UNROLL
+  for (int u1 = 0; u1 < 2; ++u1) {
     ZOR_UNROLL
     for (int j = 1; j <= 3; ++j) {
       const int k = 2 * j;
-      a[j] = bracket(k, 14 - k, false) + bracket(k + 7, 7 - k, false);
-      bb[j] = bracket(k, 14 - k, true) + bracket(k + 7, 7 - k, true);
+      real_first[u1][j] = bracket(u1, k, 14 - k, false);
+      real_second[u1][j] = bracket(u1, k + 7, 7 - k, false);
+      imaginary_first[u1][j] = bracket(u1, k, 14 - k, true);
+      imaginary_second[u1][j] = bracket(u1, k + 7, 7 - k, true);
+    }
+  }
+  unrolled<4>([&](auto row) ZOR_INLINED {
+    constexpr int u1 = row, h = u1 % 2;
+    constexpr SynthesisRowBrackets b = B.rows[u1];
+    const V z = u1 == 0 ? q0p + qc[7] : u1 == 1 ? q0m - qs[7] : u1 == 2 ? q0p - qc[7] : q0m + qs[7];
+    V a[4], bb[4];
+    ZOR_UNROLL
+    for (int j = 1; j <= 3; ++j) {
+      a[j] = u1 < 2 ? real_first[h][j] + real_second[h][j] : real_first[h][j] - real_second[h][j];
+      bb[j] = u1 < 2 ? imaginary_first[h][j] + imaginary_second[h][j]
+                     : imaginary_first[h][j] - imaginary_second[h][j];
     }
     const V centre = b.centre ? (a[3] + a[1]) + (a[2] + z) : ((a[3] + a[1]) + a[2]) + z;
     const V e1 = ((z - times(K::C2, a[2])) + times(K::c1, a[1])) - times(K::C3, a[3]);
@@ -365,7 +380,49 @@ ZOR_INLINE Rows<V, 29> synthesis(const V& w, const Rows<V, 15>& wc, const Rows<V
 
 }  // namespace fifty_nine
 
-template <class Family, Sign S, class V>
+// The 29-point steps of 59: the transform of each class and the synthesis of each half. SSSE3's
+// and SSE4.2's: the forward network of their 58 and the syntheses above; AVX2's: the two
+// correlations both ways, the synthesis's kernel at offset 0.
+template <class Family>
+struct TwentyNineBySevensSteps {
+  template <class V>
+  ZOR_INLINE static Parts<V, 29> analysis(const Rows<V, 29>& y) {
+    return twenty_nine_by_sevens_parts<Family, forward>(y);
+  }
+  template <bool SineHalf, Sign S, class V>
+  ZOR_INLINE static Rows<V, 29> synthesis(const V& w, const Rows<V, 15>& wc,
+                                          const Rows<V, 15>& ws) {
+    return fifty_nine::synthesis<Family, fifty_nine_brackets(SineHalf, S), S>(w, wc, ws);
+  }
+};
+template <class Family>
+struct TwentyNineByCorrelationsSteps {
+  template <class V>
+  ZOR_INLINE static Parts<V, 29> analysis(const Rows<V, 29>& y) {
+    return twenty_nine_by_correlations<Family, false>(y);
+  }
+  template <bool SineHalf, Sign S, class V>
+  ZOR_INLINE static Rows<V, 29> synthesis(const V& w, const Rows<V, 15>& wc,
+                                          const Rows<V, 15>& ws) {
+    return synthesis_by_correlations<Family, S>(w, wc, ws);
+  }
+};
+// AVX's: the correlations of its 58 (the sine synthesis turned) forward, the syntheses above back,
+// every sum in the usual brackets.
+template <class Family>
+struct TurnedCorrelationsSteps {
+  template <class V>
+  ZOR_INLINE static Parts<V, 29> analysis(const Rows<V, 29>& y) {
+    return twenty_nine_by_correlations<Family, true>(y);
+  }
+  template <bool SineHalf, Sign S, class V>
+  ZOR_INLINE static Rows<V, 29> synthesis(const V& w, const Rows<V, 15>& wc,
+                                          const Rows<V, 15>& ws) {
+    return fifty_nine::synthesis<Family, FiftyNineBrackets{}, S>(w, wc, ws);
+  }
+};
+
+template <class Steps, Sign S, class V>
 ZOR_INLINE Parts<V, 59> fifty_nine_by_classes(const Rows<V, 59>& x) {
   using F = FiftyNineFactors;
   using fifty_nine::times;
@@ -377,8 +434,8 @@ ZOR_INLINE Parts<V, 59> fifty_nine_by_classes(const Rows<V, 59>& x) {
     y[t] = x[power], v[t] = x[59 - power];
     power = power * 4 % 59;
   }
-  const Parts<V, 29> py = twenty_nine_by_sevens_parts<Family, forward>(y);
-  const Parts<V, 29> pv = twenty_nine_by_sevens_parts<Family, forward>(v);
+  const Parts<V, 29> py = Steps::analysis(y);
+  const Parts<V, 29> pv = Steps::analysis(v);
   const V d = py[0] + pv[0], e = py[0] - pv[0];
   // Position r holds the pair of m(r) = 2^(1 - r) mod 29, its transform C + i T.
   constexpr int outputs[14] = {2, 1, 15, 22, 11, 20, 10, 5, 17, 23, 26, 13, 21, 25};
@@ -418,9 +475,8 @@ ZOR_INLINE Parts<V, 59> fifty_nine_by_classes(const Rows<V, 59>& x) {
     wc[kappa] = g[2 * kappa], ws[kappa] = h[2 * kappa];
     vc[kappa] = h[29 - 2 * kappa], vs[kappa] = g[29 - 2 * kappa];
   }
-  const Rows<V, 29> cu =
-      fifty_nine::synthesis<Family, fifty_nine_brackets(false, S), S>(m0, wc, ws);
-  const Rows<V, 29> cv = fifty_nine::synthesis<Family, fifty_nine_brackets(true, S), S>(w, vc, vs);
+  const Rows<V, 29> cu = Steps::template synthesis<false, S>(m0, wc, ws);
+  const Rows<V, 29> cv = Steps::template synthesis<true, S>(w, vc, vs);
   // Output j = 2^(-rho) is cu_rho + (-1)^rho i cv_rho, the forward sine part S_j its negative.
   Parts<V, 59> parts;
   parts[0] = x[0] + d;

@@ -6,8 +6,8 @@
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 53, 54, 57 and 64 (its 53 also
 // on AVX2, AVX and SSE2, its 54 on AVX2, its 51, 52, 54 and 57 also on AVX), SSSE3's 51, 52, 54
-// and 57, the 49, 55, 58, 59 and 62 of both and the 61 of AVX2 down to SSSE3, which take networks
-// of their own, and the 50 of both, bracketed by direction.
+// and 57, the 49, 55, 58, 59 and 62 of both, the 61 of AVX2 down to SSSE3 and the 58 and 59 of
+// AVX2 and AVX, which take networks of their own, and the 50 of both, bracketed by direction.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -25,6 +25,7 @@
 #include "butterflies/sixty_two_by_correlation.h"
 #include "butterflies/thirteen_by_cosets.h"
 #include "butterflies/twenty_five_by_two.h"
+#include "butterflies/twenty_nine_by_correlations.h"
 #include "butterflies/twenty_nine_by_sevens.h"
 #include "butterflies/twenty_seven_by_classes.h"
 #include "butterflies/twenty_seven_on_parts.h"
@@ -153,13 +154,34 @@ struct TwentyNineBySevens {
 template <butterflies::Sign S>
 using FiftyEightInOrder = CoprimePair<29, 2, TwentyNineBySevens<S>, TwoParts>;
 
+// AVX2's and AVX's 29 points of 58 by Rader's scheme as two correlations, 2 x 7 and the odd half
+// of 4 x 7, AVX's sine synthesis in part turned.
+struct TwentyNineByCorrelations {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 29> parts(const butterflies::Rows<V, 29>& x) {
+    return butterflies::twenty_nine_by_correlations < R, this_variant == Variant::v3 > (x);
+  }
+};
+
 // SSSE3's and SSE4.2's 59 by its quadratic residues and their negatives over the same 29 points,
 // the two halves back by Rader's syntheses, a few of their sums bracketed otherwise backward.
 template <butterflies::Sign S>
 struct FiftyNineByClasses {
   template <class V>
   ZOR_INLINE static butterflies::Parts<V, 59> parts(const butterflies::Rows<V, 59>& x) {
-    return butterflies::fifty_nine_by_classes<R, S>(x);
+    return butterflies::fifty_nine_by_classes<butterflies::TwentyNineBySevensSteps<R>, S>(x);
+  }
+};
+// AVX2's, its 29 points both ways by the two correlations of 58; AVX's, forward by those of its 58
+// and back by the syntheses of SSSE3's.
+template <butterflies::Sign S>
+struct FiftyNineByCorrelations {
+  using Steps =
+      std::conditional_t<this_variant == Variant::v3, butterflies::TurnedCorrelationsSteps<R>,
+                         butterflies::TwentyNineByCorrelationsSteps<R>>;
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 59> parts(const butterflies::Rows<V, 59>& x) {
+    return butterflies::fifty_nine_by_classes<Steps, S>(x);
   }
 };
 
@@ -276,8 +298,9 @@ struct FiftySevenBySquares {
 }  // namespace networks
 
 // 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
-// the pairs first (SSSE3 and SSE2); SSE4.2's 51, 52, 54 and 57 by its own descriptions, its 55
-// and 58 by SSSE3's; AVX2's 54 and AVX's 51, 52, 54 and 57 by SSE4.2's.
+// the pairs first (SSSE3 and SSE2); SSE4.2's 51, 52, 54 and 57 by its own descriptions, its 55,
+// 58 and 59 by SSSE3's; AVX2's 54 and AVX's 51, 52, 54 and 57 by SSE4.2's; AVX2's and AVX's 58
+// and 59 by the 29-point correlations.
 template <>
 struct SmallNetwork<46>
     : networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts> {};
@@ -332,12 +355,19 @@ struct SmallNetwork<58>
     : std::conditional_t<
           this_variant == Variant::v4 || this_variant == Variant::v5,
           networks::ByDirection<58, networks::FiftyEightInOrder>,
-          networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts>> {};
+          networks::CoprimePair<
+              29, 2,
+              std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
+                                 networks::TwentyNineByCorrelations, networks::RaderPrime<29>>,
+              networks::TwoParts>> {};
 template <>
 struct SmallNetwork<59>
-    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
-                         networks::ByDirection<59, networks::FiftyNineByClasses>,
-                         networks::RaderPrime<59>> {};
+    : std::conditional_t<
+          this_variant == Variant::v4 || this_variant == Variant::v5,
+          networks::ByDirection<59, networks::FiftyNineByClasses>,
+          std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
+                             networks::ByDirection<59, networks::FiftyNineByCorrelations>,
+                             networks::RaderPrime<59>>> {};
 // AVX2 down to SSSE3: 61 by Rader's correlation, 3 x 4 x 5 forward and its own inverses, on the
 // constants that they store; SSE4.2 and SSSE3 associate a few sine sums otherwise backward.
 namespace networks {

@@ -27,6 +27,11 @@ struct OperationCount {
 namespace v6 {
 OperationCount small_network_operations(int n);
 OperationCount correlation_operations(int n);
+// The same count of the 58- and 59-point networks that other variants run: 58 by the 29-point
+// correlations (AVX's turned), 59 by its classes with each variant's 29-point steps.
+enum class TwentyNineSteps { by_sevens, by_correlations, turned_correlations };
+OperationCount fifty_eight_operations(bool turned);
+OperationCount fifty_nine_operations(TwentyNineSteps steps);
 }  // namespace v6
 
 }  // namespace zor::dft::test

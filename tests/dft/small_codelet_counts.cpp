@@ -1,5 +1,6 @@
 // A lane that counts what the networks do with it: each addition or subtraction of two values,
 // and each product, rounded or fused into a sum, on a variant that does not fuse.
+#include "butterflies/fifty_nine_by_classes.h"
 #include "butterflies/sixty_one_by_correlation.h"
 #include "butterflies/sixty_two_by_correlation.h"
 #include "dft/codelets/lengths.h"
@@ -79,6 +80,39 @@ OperationCount small_network_operations(int n) {
     }
   });
   return count;
+}
+
+OperationCount fifty_eight_operations(bool turned) {
+  using Lane = counting::Lane;
+  const auto twenty_nine = [&](const butterflies::Rows<Lane, 29>& y) {
+    return turned ? butterflies::twenty_nine_by_correlations<Roots, true>(y)
+                  : butterflies::twenty_nine_by_correlations<Roots, false>(y);
+  };
+  return counting::operations_of<58>([&](const butterflies::Rows<Lane, 58>& x) {
+    butterflies::Rows<Lane, 29> even, odd;
+    for (int j = 0; j < 29; ++j) even[j] = x[2 * j], odd[j] = x[(29 + 2 * j) % 58];
+    const butterflies::Parts<Lane, 29> e = twenty_nine(even), o = twenty_nine(odd);
+    butterflies::Parts<Lane, 58> parts;
+    for (int k = 0; k < 29; ++k) parts[k] = e[k] + o[k], parts[29 + k] = e[k] - o[k];
+    return parts;
+  });
+}
+
+OperationCount fifty_nine_operations(TwentyNineSteps steps) {
+  using Lane = counting::Lane;
+  return counting::operations_of<59>([&](const butterflies::Rows<Lane, 59>& x) {
+    switch (steps) {
+      case TwentyNineSteps::by_sevens:
+        return butterflies::fifty_nine_by_classes<butterflies::TwentyNineBySevensSteps<Roots>,
+                                                  butterflies::forward>(x);
+      case TwentyNineSteps::by_correlations:
+        return butterflies::fifty_nine_by_classes<butterflies::TwentyNineByCorrelationsSteps<Roots>,
+                                                  butterflies::forward>(x);
+      default:
+        return butterflies::fifty_nine_by_classes<butterflies::TurnedCorrelationsSteps<Roots>,
+                                                  butterflies::forward>(x);
+    }
+  });
 }
 
 OperationCount correlation_operations(int n) {

@@ -1368,6 +1368,32 @@ TEST(SmallCodelets, SseFourTwoTakesTheSameFiftyNine) {
   }
 }
 
+// 59 runs its residues and their negatives through the same 29-point steps, so an even input
+// (x_(59-j) = x_j) gives X_(59-k) = X_k exactly and an odd one (x_0 = 0, x_(59-j) = -x_j) gives
+// X_0 = 0 and X_(59-k) = -X_k, on every variant that takes 59 by its classes.
+TEST(SmallCodelets, FiftyNineKeepsEvenAndOddInputsExact) {
+  for (const Variant v : {Variant::v2, Variant::v3, Variant::v4, Variant::v5}) {
+    if (!processor_runs(v)) continue;
+    const DftSmallCodeletTable& table = *small_codelet_table.of(v);
+    for (const int parity : {1, -1}) {
+      std::vector<double> in = zor::test::random_values<double>(2 * 59, 7);
+      if (parity < 0) in[0] = in[1] = 0;
+      for (int j = 30; j < 59; ++j) {
+        in[2 * j] = parity * in[2 * (59 - j)], in[2 * j + 1] = parity * in[2 * (59 - j) + 1];
+      }
+      DftDescriptor d = scaled(0.5, 2.0);
+      for (DftKernel1D* codelet : {table.forward(59), table.backward(59)}) {
+        const std::vector<double> out = run(codelet, in, d);
+        if (parity < 0) EXPECT_TRUE(out[0] == 0 && out[1] == 0) << name_of(v);
+        for (int k = 1; k < 59; ++k) {
+          EXPECT_EQ(out[2 * (59 - k)], parity * out[2 * k]) << name_of(v) << " k = " << k;
+          EXPECT_EQ(out[2 * (59 - k) + 1], parity * out[2 * k + 1]) << name_of(v) << " k = " << k;
+        }
+      }
+    }
+  }
+}
+
 // The operations that SSE2's descriptions budget, counted on the networks themselves.
 TEST(SmallCodelets, KeepTheirOperationBudgets) {
   for (const SmallCodeletCase& c : small_codelet_cases()) {
@@ -1385,6 +1411,22 @@ TEST(SmallCodelets, KeepTheirOperationBudgets) {
     const OperationCount count = v6::correlation_operations(b.n);
     EXPECT_EQ(count.multiplications, b.multiplications) << "n = " << b.n;
     EXPECT_EQ(count.additions, b.additions) << "n = " << b.n;
+  }
+}
+
+// The 58- and 59-point networks of AVX, SSE4.2 and SSSE3 against the counts that their
+// descriptions give, the output pairs included and the scale left out: AVX's 58 two 29-point
+// kernels of 210 products and 306 sums and 114 sums to join them; 59 978 products and 1410 sums.
+TEST(SmallCodelets, FiftyEightAndFiftyNineCountTheirOperations) {
+  using v6::TwentyNineSteps;
+  const OperationCount turned58 = v6::fifty_eight_operations(true);
+  EXPECT_EQ(turned58.multiplications, 420);
+  EXPECT_EQ(turned58.additions, 726);
+  for (const TwentyNineSteps steps :
+       {TwentyNineSteps::by_sevens, TwentyNineSteps::turned_correlations}) {
+    const OperationCount count = v6::fifty_nine_operations(steps);
+    EXPECT_EQ(count.multiplications, 978) << static_cast<int>(steps);
+    EXPECT_EQ(count.additions, 1410) << static_cast<int>(steps);
   }
 }
 
