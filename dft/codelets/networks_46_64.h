@@ -5,11 +5,12 @@
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 57 and 64, SSSE3's 49, 51, 52
-// and 57, the 55 and 58 of both and the 27 points of 54 by their classes on all but SSE2, which
-// take networks of their own.
+// and 57, the 55, 58 and 59 of both and the 27 points of 54 by their classes on all but SSE2,
+// which take networks of their own.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
+#include "butterflies/fifty_nine_by_classes.h"
 #include "butterflies/four_by_sixteen.h"
 #include "butterflies/nineteen_by_halves.h"
 #include "butterflies/nineteen_by_squares.h"
@@ -146,6 +147,16 @@ struct TwentyNineBySevens {
 };
 template <butterflies::Sign S>
 using FiftyEightInOrder = CoprimePair<29, 2, TwentyNineBySevens<S>, TwoParts>;
+
+// SSSE3's and SSE4.2's 59 by its quadratic residues and their negatives over the same 29 points,
+// the two halves back by Rader's syntheses, a few of their sums bracketed otherwise backward.
+template <butterflies::Sign S>
+struct FiftyNineByClasses {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 59> parts(const butterflies::Rows<V, 59>& x) {
+    return butterflies::fifty_nine_by_classes<R, S>(x);
+  }
+};
 
 // SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
 template <butterflies::Sign S>
@@ -288,7 +299,10 @@ struct SmallNetwork<58>
           networks::ByDirection<58, networks::FiftyEightInOrder>,
           networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts>> {};
 template <>
-struct SmallNetwork<59> : networks::RaderPrime<59> {};
+struct SmallNetwork<59>
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                         networks::ByDirection<59, networks::FiftyNineByClasses>,
+                         networks::RaderPrime<59>> {};
 template <>
 struct SmallNetwork<61> : networks::RaderPrime<61> {};
 // SSE2 takes the 31-point transforms of 62 by the root w^2; AVX2 and AVX over all the units,
