@@ -4,8 +4,8 @@
 // their columns; 64 as 4 x 16 by decimation in time, in three radix-4 passes or, on SSE4.2, with
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
-// networks with the roots that it stores, but for SSE4.2's 51, 52, 57 and 64, SSSE3's 49, 51, 52
-// and 57, the 55, 58 and 59 of both and the 27 points of 54 by their classes on all but SSE2,
+// networks with the roots that it stores, but for SSE4.2's 50, 51, 52, 57 and 64, SSSE3's 51, 52
+// and 57, the 49, 55, 58 and 59 of both and the 27 points of 54 by their classes on all but SSE2,
 // which take networks of their own.
 #pragma once
 
@@ -158,12 +158,21 @@ struct FiftyNineByClasses {
   }
 };
 
-// SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
+// SSE4.2's and SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
 template <butterflies::Sign S>
 struct FortyNineByDirection {
   template <class V>
   ZOR_INLINE static butterflies::Parts<V, 49> parts(const butterflies::Rows<V, 49>& x) {
     return butterflies::seven_by_seven_parts<R, V, true, S>(x);
+  }
+};
+
+// SSE4.2's 50, one cosine sum of the sine row of frequency 4 bracketed by the direction.
+template <butterflies::Sign S>
+struct FiftyByDirection {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 50> parts(const butterflies::Rows<V, 50>& x) {
+    return butterflies::twenty_five_by_two_parts<R, V, true, S>(x);
   }
 };
 
@@ -327,11 +336,13 @@ template <>
 struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};
 template <>
 struct SmallNetwork<49>
-    : std::conditional_t<this_variant == Variant::v5,
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
                          networks::ByDirection<49, networks::FortyNineByDirection>,
                          networks::OnParts<49, networks::LongParts<49>>> {};
 template <>
-struct SmallNetwork<50> : networks::OnParts<50, networks::LongParts<50>> {};
+struct SmallNetwork<50> : std::conditional_t<this_variant == Variant::v4,
+                                             networks::ByDirection<50, networks::FiftyByDirection>,
+                                             networks::OnParts<50, networks::LongParts<50>>> {};
 template <>
 struct SmallNetwork<56> : networks::OnParts<56, networks::LongParts<56>> {};
 template <>
