@@ -689,6 +689,116 @@ std::vector<double> fifty_six_model(const std::vector<double>& in, double scale)
   return outputs_of(bin, scale);
 }
 
+// 50 = 2 x 25, each 25 points as 5 x 5: the columns by quarters, frequency 0 across them by
+// quarters, the frequencies 2 and 4 of the columns turned and across them by cosines, as pairs
+// (R, I) standing for R + i I. Forward, the cosine sum of output 1 of the frequency-4 sine row is
+// bracketed Q_0 + (C72 sQ_14 - C36 sQ_23), backward as the other sums. Backward conjugates the
+// roots, which gives the bits of the conjugate of the forward steps on the conjugate input.
+std::vector<double> fifty_model(const std::vector<double>& in, double scale, bool backward) {
+  constexpr double k5 = 0.55901699437494745, l1 = 0.95105651629515353, l2 = 0.58778525229247314;
+  constexpr double c72 = 0.3090169943749474, c36 = 0.80901699437494745;
+  static_assert(std::bit_cast<std::uint64_t>(c72) == 0x3fd3c6ef372fe94f);
+  // cos and sin of 2 pi e / 25 as stored, with their signs.
+  const auto turn = [](int e) -> std::pair<double, double> {
+    switch (e) {
+      case 2: return {0.87630668004386358, 0.48175367410171532};
+      case 4: return {0.53582679497899666, 0.84432792550201508};
+      case 6: return {0.062790519529313374, 0.99802672842827156};
+      case 8: return {-0.42577929156507266, 0.90482705246601958};
+      case 12: return {-0.99211470131447788, 0.12533323356430426};
+      default: return {-0.63742398974868963, -0.77051324277578925};  // 16
+    }
+  };
+  static_assert(std::bit_cast<std::uint64_t>(0.48175367410171532) == 0x3fded50d5cbfa952);
+  static_assert(std::bit_cast<std::uint64_t>(0.63742398974868963) == 0x3fe465c6feb501bb);
+  std::vector<Value> x = values_of(in);
+  if (backward) {
+    for (Value& v : x) v.im = -v.im;
+  }
+  struct Pair {
+    Value r, i;
+  };
+  // The quarter form: y0, A, B, U, V.
+  struct Quarter {
+    Value y0, a, b, u, v;
+  };
+  const auto quarter = [&](const Value* z) {
+    const Value s1 = z[1] + z[4], d1 = z[1] - z[4], s2 = z[2] + z[3], d2 = z[2] - z[3];
+    const Value sum = s1 + s2, t = z[0] - 0.25 * sum, m = k5 * (s1 - s2);
+    return Quarter{z[0] + sum, t + m, t - m, l1 * d1 + l2 * d2, l1 * d2 - l2 * d1};
+  };
+  const auto twenty_five = [&](const Value* z) {
+    std::vector<Pair> f(25);
+    Quarter column[5];
+    for (int r = 0; r < 5; ++r) {
+      Value c[5];
+      for (int m = 0; m < 5; ++m) c[m] = z[r + 5 * m];
+      column[r] = quarter(c);
+    }
+    Value sums[5];
+    for (int r = 0; r < 5; ++r) sums[r] = column[r].y0;
+    const Quarter zero = quarter(sums);
+    f[0] = {zero.y0, {}};
+    f[5] = {zero.a, -zero.u};
+    f[10] = {zero.b, zero.v};
+    for (const int k1 : {2, 4}) {
+      Value p[5], q[5];
+      for (int r = 0; r < 5; ++r) {
+        const Value pr = k1 == 2 ? column[r].b : column[r].a;
+        const Value qr = k1 == 2 ? column[r].v : column[r].u;
+        if (r == 0) {
+          p[0] = pr, q[0] = qr;
+          continue;
+        }
+        const auto [c, sn] = turn(k1 * r);
+        p[r] = c * pr + sn * qr, q[r] = c * qr - sn * pr;
+      }
+      const Value sp14 = p[1] + p[4], dp14 = p[1] - p[4], sq14 = q[1] + q[4], dq14 = q[1] - q[4];
+      const Value sp23 = p[2] + p[3], dp23 = p[2] - p[3], sq23 = q[2] + q[3], dq23 = q[2] - q[3];
+      const bool four = k1 == 4;
+      f[k1] = {(sp14 + sp23) + p[0], four ? (q[0] + sq14) + sq23 : (sq14 + sq23) + q[0]};
+      const Value cp1 = (p[0] + c72 * sp14) - c36 * sp23, cp2 = (p[0] - c36 * sp14) + c72 * sp23;
+      const Value cq2 = (q[0] - c36 * sq14) + c72 * sq23;
+      const Value cq1 =
+          four && !backward ? q[0] + (c72 * sq14 - c36 * sq23) : (q[0] + c72 * sq14) - c36 * sq23;
+      const Value sp1 = l1 * dp14 + l2 * dp23, sp2 = l2 * dp14 - l1 * dp23;
+      const Value sq1 = l1 * dq14 + l2 * dq23, sq2 = l2 * dq14 - l1 * dq23;
+      f[k1 + 5] = {cp1 + sq1, cq1 - sp1};
+      f[k1 + 20] = {cp1 - sq1, cq1 + sp1};
+      f[k1 + 10] = {cp2 + sq2, cq2 - sp2};
+      f[k1 + 15] = {cp2 - sq2, cq2 + sp2};
+    }
+    return f;
+  };
+  Value e[25], o[25];
+  for (int n = 0; n < 25; ++n) e[n] = x[2 * n], o[n] = x[(25 + 2 * n) % 50];
+  const std::vector<Pair> ef = twenty_five(e), of = twenty_five(o);
+  // The pair of member f, a member above 12 as the mirror of 25 - f.
+  const auto member = [](const std::vector<Pair>& g, int f) {
+    if (f % 5 == 0 || f % 5 == 2 || f % 5 == 4) {
+      if (f % 5 != 0 || f <= 10) return g[f];
+    }
+    return Pair{g[25 - f].r, -g[25 - f].i};
+  };
+  std::vector<Value> out(50);
+  for (int k = 0; k <= 25; ++k) {
+    const Pair a = member(ef, k % 25), b = member(of, k % 25);
+    const Pair y = k % 2 == 0 ? Pair{a.r + b.r, a.i + b.i} : Pair{a.r - b.r, a.i - b.i};
+    if (k == 0 || k == 25) {
+      out[k] = y.r;
+      continue;
+    }
+    const Value turned = {-y.i.im, y.i.re};  // i I
+    out[k] = y.r + turned;
+    out[50 - k] = y.r - turned;
+  }
+  std::vector<double> result;
+  for (const Value& v : out) {
+    result.insert(result.end(), {scale * v.re, scale * (backward ? -v.im : v.im)});
+  }
+  return result;
+}
+
 // 55 = 5 x 11, group n1 the inputs 11 n1 + 5 n2: the 11-point sums with their pairs in the order
 // 1, 5, 3, 4, 2, three sine sums associated otherwise backward; then the 5-point transforms by
 // cosines on every channel. Backward gives C + i S.
@@ -820,14 +930,15 @@ TEST(Sse42Codelets, AvxTakesTheSameFiftyFour) {
 // The codelets whose backward sums are associated otherwise: each direction by its own model.
 // SSSE3 runs the same 55 on the same constants (and both run SSSE3's model of 58 in
 // small_codelets_test.cpp).
-void expect_both_directions_to_the_bit(Variant variant) {
+struct DirectedCase {
+  int n;
+  std::vector<double> (*model)(const std::vector<double>&, double, bool);
+};
+
+void expect_both_directions_to_the_bit(Variant variant, std::initializer_list<DirectedCase> cases) {
   if (!zor::test::processor_runs(variant)) GTEST_SKIP() << "the processor lacks the variant";
   const DftSmallCodeletTable& table = *small_codelet_table.of(variant);
-  struct Case {
-    int n;
-    std::vector<double> (*model)(const std::vector<double>&, double, bool);
-  };
-  for (const Case& c : {Case{55, fifty_five_model}}) {
+  for (const DirectedCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "n = " << c.n);
     DftDescriptor d{};
     d.scale_forward = 0.75;
@@ -847,11 +958,11 @@ void expect_both_directions_to_the_bit(Variant variant) {
 }
 
 TEST(Sse42Codelets, FollowTheirOrderToTheBitInBothDirections) {
-  expect_both_directions_to_the_bit(Variant::v4);
+  expect_both_directions_to_the_bit(Variant::v4, {{50, fifty_model}, {55, fifty_five_model}});
 }
 
 TEST(Sse42Codelets, SsseThreeTakesTheSameFiftyFive) {
-  expect_both_directions_to_the_bit(Variant::v5);
+  expect_both_directions_to_the_bit(Variant::v5, {{55, fifty_five_model}});
 }
 
 }  // namespace
