@@ -28,7 +28,7 @@ std::span<const SmallCodeletCase> small_codelet_cases() {
       {37, 0, 0},       {38, 254, 402}, {39, 188, 348},  {40, 114, 258}, {41, 0, 0},
       {42, 178, 306},   {43, 0, 0},     {44, 244, 368},  {45, 217, 344}, {46, 530, 690},
       {47, 1105, 1338}, {48, 116, 312}, {49, 373, 456},  {50, 250, 402}, {51, 253, 504},
-      {52, 216, 464},   {53, 0, 0},     {54, 274, 434},  {55, 393, 526}, {56, 214, 422},
+      {52, 216, 464},   {53, 541, 908}, {54, 274, 434},  {55, 393, 526}, {56, 214, 422},
       {57, 419, 660},   {58, 454, 714}, {59, 965, 1374}, {60, 188, 432}, {61, 478, 822},
       {62, 446, 754},   {63, 365, 550}, {64, 196, 460},
   };
@@ -119,11 +119,12 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
     DftDescriptor d = scaled(0.25, 0.25);
     const std::vector<double> forward = run(table.forward(n), in, d);
     const std::vector<double> backward = run(table.backward(n), in, d);
-    // SSSE3's and SSE4.2's 49, 55, 58 and 59 and SSE4.2's 50 associate a few of their sums
-    // otherwise backward.
-    const bool sse42 = &table == small_codelet_table.of(Variant::v4);
-    const bool otherwise = (sse42 || &table == small_codelet_table.of(Variant::v5)) &&
-                           (n == 49 || n == 55 || n == 58 || n == 59 || (sse42 && n == 50));
+    // SSE4.2's and SSSE3's 49, 50, 55, 58, 59, 61 and 62 associate a few of their sums otherwise
+    // backward.
+    const bool otherwise =
+        (&table == small_codelet_table.of(Variant::v4) ||
+         &table == small_codelet_table.of(Variant::v5)) &&
+        (n == 49 || n == 50 || n == 55 || n == 58 || n == 59 || n == 61 || n == 62);
     const bool mirrored = !otherwise;
     for (int k = 0; k < n && mirrored; ++k) {
       const int mirror = (n - k) % n;
@@ -390,7 +391,8 @@ std::vector<double> forty_nine_model(const std::vector<double>& in, int sign, do
       u[n1] = ce * r - se * i;
       w[n1] = se * r + ce * i;
     }
-    const Seven bu = seven(u, k == 3 && sign > 0), bw = seven(w, k == 3 && sign < 0);
+    const bool own = k == 3;
+    const Seven bu = seven(u, own && sign > 0), bw = seven(w, own && sign < 0);
     pair(k, bu.y0, bw.y0);
     for (int m = 1; m <= 3; ++m) {
       pair(k + 7 * m, bu.r[m] - bw.i[m], bu.i[m] + bw.r[m]);
@@ -1261,6 +1263,15 @@ TEST(SmallCodelets, KeepTheirOperationBudgets) {
     const OperationCount count = v6::small_network_operations(c.n);
     EXPECT_EQ(count.multiplications + c.n, c.sse2_multiplications) << "n = " << c.n;
     EXPECT_EQ(count.additions, c.sse2_additions) << "n = " << c.n;
+  }
+  // SSE4.2's and SSSE3's 61 and 62, the scale left out.
+  struct Budget {
+    int n, multiplications, additions;
+  };
+  for (const Budget& b : {Budget{61, 417, 822}, Budget{62, 384, 754}}) {
+    const OperationCount count = v6::correlation_operations(b.n);
+    EXPECT_EQ(count.multiplications, b.multiplications) << "n = " << b.n;
+    EXPECT_EQ(count.additions, b.additions) << "n = " << b.n;
   }
 }
 
