@@ -1,5 +1,4 @@
-// 27 points as 9 x 3 in time with every class at its frequency-2 representative, and 54 = 2 x 27 on
-// two of them.
+// 27 points as 9 x 3 in time with every class at its frequency-2 representative.
 //
 // Class r of 27 holds y_r, y_(r+9), y_(r+18). Its 3-point butterfly in the half form gives the sum
 // T0 = y_r + s, and T1 = y_r - s / 2, T2 = q (y_(r+9) - y_(r+18)) with q = sqrt(3) / 2, so that
@@ -8,21 +7,20 @@
 // and of the Q the bins 2 + 3 l = C_P + S_Q - i (S_P - C_Q); the bins 1 (mod 3) are their mirrors.
 // The 9 points are the same step one level down, 3 x 3 with the classes at frequency 2 turned by
 // exp(-2 pi i 2 t / 9). Every value is a real combination of the inputs; i is left to the end.
+//
+// The families word the network in two ways that give the same values and differ only in the
+// sign of an exact zero: the row of Q may be held as it is or negated, and the bins 1 (mod 3) below
+// 14 may be formed from their own sums or taken as the negated sine parts of their mirrors 17 to
+// 26. A wording names both, and the 9-point transform that it runs.
 #pragma once
 
+#include "butterflies/coprime_crossed.h"
 #include "butterflies/parts.h"
 
 namespace zor::butterflies {
 inline namespace ZOR_VARIANT {
 
 namespace detail {
-
-// C_k and S_k of a transform by frequency, X_k = C_k - i S_k; S_0 is not used.
-template <class V, int L>
-struct SumsByFrequency {
-  Rows<V, L> cosine;
-  Rows<V, L> sine;
-};
 
 // The 3-point butterfly in its half form: a + s, a - s / 2 and q d, s and d the sum and the
 // difference of b and c.
@@ -50,9 +48,9 @@ ZOR_INLINE void turn_frequency_two(long long m, long long order, V& b, V& d) {
   b = turned_b;
 }
 
-// The 9 points of real combinations z_0 ... z_8, bins 0 to 8.
+// The 9 points of real combinations z_0 ... z_8 in parts, every product rounded by itself.
 template <class Roots, class V>
-ZOR_INLINE SumsByFrequency<V, 9> nine_by_classes(const Rows<V, 9>& z) {
+ZOR_INLINE Parts<V, 9> nine_by_classes(const Rows<V, 9>& z) {
   using T = typename V::Scalar;
   constexpr T q = static_cast<T>(Roots::sine(1, 3));
   Rows<V, 3> a, b, d;
@@ -63,75 +61,95 @@ ZOR_INLINE SumsByFrequency<V, 9> nine_by_classes(const Rows<V, 9>& z) {
   }
   turn_frequency_two<Roots>(2, 9, b[1], d[1]);
   turn_frequency_two<Roots>(4, 9, b[2], d[2]);
-  SumsByFrequency<V, 9> x;
+  Parts<V, 9> parts;
   // Bins 0 and 3 from the class sums.
   const HalfThree<V> sums = half_three<Roots>(a[0], a[1], a[2]);
-  x.cosine[0] = sums.sum;
-  x.cosine[3] = sums.middle, x.sine[3] = sums.sine;
-  // Bins 2, 5 and 8 by the 3-point butterfly on the turned pairs b' + i d'; 5 and 8 are the
-  // mirrors of 4 and 1.
+  parts[0] = sums.sum;
+  parts[3] = sums.middle, parts[6] = sums.sine;
+  // Bins 2, 4 and 1 (the mirrors of 7, 5 and 8) by the 3-point butterfly on the turned pairs
+  // b' + i d'.
   const V sb = b[1] + b[2], db = b[1] - b[2];
   const V sd = d[1] + d[2], dd = d[1] - d[2];
-  x.cosine[2] = b[0] + sb, x.sine[2] = -(d[0] + sd);
+  parts[2] = b[0] + sb, parts[7] = -(d[0] + sd);
   const V tb = b[0] - rounded(T(0.5) * sb), td = d[0] - rounded(T(0.5) * sd);
   const V ub = rounded(q * db), ud = rounded(q * dd);
-  x.cosine[4] = tb + ud, x.sine[4] = td - ub;
-  x.cosine[1] = tb - ud, x.sine[1] = td + ub;
-  ZOR_UNROLL
-  for (int l = 5; l < 9; ++l) x.cosine[l] = x.cosine[9 - l], x.sine[l] = -x.sine[9 - l];
-  return x;
+  parts[4] = tb + ud, parts[5] = td - ub;
+  parts[1] = tb - ud, parts[8] = td + ub;
+  return parts;
 }
 
 }  // namespace detail
 
-// Bins 0 to 26 of 27 points.
-template <class Roots, class V>
-ZOR_INLINE detail::SumsByFrequency<V, 27> twenty_seven_by_classes(const Rows<V, 27>& y) {
-  Rows<V, 9> sums, p, q;
-  ZOR_UNROLL
-  for (int r = 0; r < 9; ++r) {
-    const detail::HalfThree<V> h = detail::half_three<Roots>(y[r], y[r + 9], y[r + 18]);
-    sums[r] = h.sum, p[r] = h.middle, q[r] = h.sine;
-    if (r > 0) detail::turn_frequency_two<Roots>(2 * r, 27, p[r], q[r]);
+// SSE4.2's wording, also AVX2's and AVX's: the row of Q as it is, the bins 1 (mod 3) as mirrors,
+// the 9 points with every product rounded by itself.
+struct ClassesByMirrors {
+  static constexpr bool negated_sines = false;
+  static constexpr bool forms_lower_half = false;
+  template <class Roots, class V>
+  ZOR_INLINE static Parts<V, 9> nine(const Rows<V, 9>& z) {
+    return detail::nine_by_classes<Roots>(z);
   }
-  const auto zero = detail::nine_by_classes<Roots>(sums);
-  const auto bp = detail::nine_by_classes<Roots>(p);
-  const auto bq = detail::nine_by_classes<Roots>(q);
-  detail::SumsByFrequency<V, 27> x;
-  ZOR_UNROLL
-  for (int l = 0; l < 9; ++l) x.cosine[3 * l] = zero.cosine[l], x.sine[3 * l] = zero.sine[l];
-  x.cosine[2] = bp.cosine[0], x.sine[2] = -bq.cosine[0];
-  ZOR_UNROLL
-  for (int l = 1; l < 9; ++l) {
-    x.cosine[2 + 3 * l] = bp.cosine[l] + bq.sine[l];
-    x.sine[2 + 3 * l] = bp.sine[l] - bq.cosine[l];
-  }
-  ZOR_UNROLL
-  for (int k = 1; k < 27; k += 3) x.cosine[k] = x.cosine[27 - k], x.sine[k] = -x.sine[27 - k];
-  return x;
-}
+};
 
-// 54 = 2 x 27 by prime factors, the 27 pairs in[2 n] -+ in[2 n + 27] first: the sums give the even
-// outputs, bin k mod 27 of their 27 points, and the differences the odd ones.
-template <class Roots, class V>
-ZOR_INLINE Parts<V, 54> fifty_four_by_classes(const Rows<V, 54>& x) {
-  Rows<V, 27> u, v;
-  ZOR_UNROLL
-  for (int n = 0; n < 27; ++n) {
-    const V& a = x[2 * n % 54];
-    const V& b = x[(2 * n + 27) % 54];
-    u[n] = a + b, v[n] = a - b;
+// SSSE3's: the row of Q negated, the bins 1 (mod 3) below 14 formed, the 9 points by their
+// classes at the second frequency.
+struct ClassesOnParts {
+  static constexpr bool negated_sines = true;
+  static constexpr bool forms_lower_half = true;
+  template <class Roots, class V>
+  ZOR_INLINE static Parts<V, 9> nine(const Rows<V, 9>& z) {
+    return nine_parts_by_second_frequency<Roots>(z);
   }
-  const auto even = twenty_seven_by_classes<Roots>(u);
-  const auto odd = twenty_seven_by_classes<Roots>(v);
-  Parts<V, 54> parts;
-  parts[0] = even.cosine[0];
-  parts[27] = odd.cosine[0];
+};
+
+// The parts of 27 points, C_k at slot k and S_k at 27 - k.
+template <class Roots, class Wording, class V>
+ZOR_INLINE Parts<V, 27> twenty_seven_by_classes(const Rows<V, 27>& y) {
+  constexpr bool negated = Wording::negated_sines;
+  Rows<V, 9> sums, p, q;
+  unrolled<9>([&](auto r) ZOR_INLINED {
+    const detail::HalfThree<V> h = detail::half_three<Roots>(y[r], y[r + 9], y[r + 18]);
+    sums[r] = h.sum;
+    if constexpr (r == 0) {
+      p[0] = h.middle;
+      q[0] = negated ? -h.sine : h.sine;
+    } else {
+      constexpr Angle<double> turn = Roots::root(2 * r, 27);
+      p[r] = rounded(turn.cosine * h.middle) + rounded(turn.sine * h.sine);
+      q[r] = negated ? rounded(turn.sine * h.middle) - rounded(turn.cosine * h.sine)
+                     : rounded(turn.cosine * h.sine) - rounded(turn.sine * h.middle);
+    }
+  });
+  const Parts<V, 9> threes = Wording::template nine<Roots>(sums);
+  const Parts<V, 9> pp = Wording::template nine<Roots>(p);
+  const Parts<V, 9> pq = Wording::template nine<Roots>(q);
+  Parts<V, 27> parts;
+  parts[0] = threes[0];
+  parts[2] = pp[0];
+  parts[25] = negated ? pq[0] : -pq[0];
   ZOR_UNROLL
-  for (int k = 1; k < 27; ++k) {
-    const auto& sums = k % 2 == 0 ? even : odd;
-    parts[k] = sums.cosine[k];
-    parts[54 - k] = sums.sine[k];
+  for (int j = 1; j <= 4; ++j) {
+    parts[3 * j] = threes[j];
+    parts[27 - 3 * j] = threes[9 - j];
+    const V cp = pp[j], sp = pp[9 - j], cq = pq[j], sq = pq[9 - j];
+    // Bin 2 + 3 j; at 14, mirrored to 13.
+    const int up = 2 + 3 * j, down = 3 * j - 2;
+    const V c_up = negated ? cp - sq : cp + sq;
+    const V s_up = negated ? cq + sp : sp - cq;
+    if (up < 14) {
+      parts[up] = c_up;
+      parts[27 - up] = s_up;
+    } else {
+      parts[27 - up] = c_up;
+      parts[up] = -s_up;
+    }
+    // Bin 3 j - 2, the mirror of 2 + 3 (9 - j).
+    parts[down] = negated ? cp + sq : cp - sq;
+    if constexpr (Wording::forms_lower_half) {
+      parts[27 - down] = negated ? sp - cq : sp + cq;
+    } else {
+      parts[27 - down] = negated ? -(cq - sp) : -(-sp - cq);
+    }
   }
   return parts;
 }

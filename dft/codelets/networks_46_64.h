@@ -4,10 +4,11 @@
 // their columns; 64 as 4 x 16 by decimation in time, in three radix-4 passes or, on SSE4.2, with
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
-// networks with the roots that it stores, but for SSE4.2's 51, 52, 53, 54, 57 and 64 (its 53 also
-// on AVX2, AVX and SSE2, its 54 on AVX2, its 51, 52, 54 and 57 also on AVX), SSSE3's 51, 52, 54
-// and 57, the 49, 55, 58, 59 and 62 of both, the 61 of AVX2 down to SSSE3 and the 58 and 59 of
-// AVX2 and AVX, which take networks of their own, and the 50 of both, bracketed by direction.
+// networks with the roots that it stores, but for SSE4.2's 51, 52, 53, 57 and 64 (its 53 also
+// on AVX2, AVX and SSE2, its 51, 52 and 57 also on AVX), SSSE3's 51, 52 and 57, the 49, 55, 58,
+// 59 and 62 of both, the 61 of AVX2 down to SSSE3 and the 58 and 59 of AVX2 and AVX, which take
+// networks of their own, the 50 of both, bracketed by direction, and the 27 points of 54 by their
+// classes on all but SSE2.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -28,7 +29,6 @@
 #include "butterflies/twenty_nine_by_correlations.h"
 #include "butterflies/twenty_nine_by_sevens.h"
 #include "butterflies/twenty_seven_by_classes.h"
-#include "butterflies/twenty_seven_on_parts.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_29_45.h"
 #include "dft/codelets/on_parts.h"
@@ -212,12 +212,17 @@ struct ThirteenByCosets {
   }
 };
 
-// SSSE3's 27 points of 54 by their classes, with the twiddles that 54 stores.
+// The 27 points of 54 by their classes: SSE4.2's, AVX2's and AVX's with their roots, SSSE3's in
+// its own wording with the twiddles that 54 stores.
 struct TwentySevenByClasses {
+  using Wording = std::conditional_t<this_variant == Variant::v5, butterflies::ClassesOnParts,
+                                     butterflies::ClassesByMirrors>;
+  using Roots =
+      std::conditional_t<this_variant == Variant::v5,
+                         butterflies::StoredRoots<stored_constants::ssse3_54>, CodeletRoots>;
   template <class V>
   ZOR_INLINE static butterflies::Parts<V, 27> parts(const butterflies::Rows<V, 27>& x) {
-    return butterflies::twenty_seven_by_classes_parts<
-        butterflies::StoredRoots<stored_constants::ssse3_54>>(x);
+    return butterflies::twenty_seven_by_classes<Roots, Wording>(x);
   }
 };
 
@@ -252,17 +257,9 @@ template <>
 struct RaderRecipe<61> : RootAndAnalysis<2, CoprimeParts<3, 4, 5>>,
                          InverseWhere<this_variant == Variant::v6, FourByThreeByOddInverse<5>> {};
 
-// SSE4.2's own descriptions, its 54 also AVX2's and its 51, 52, 54 and 57 also AVX's: the 27
-// points of 54 as 9 x 3 in time, each class at its frequency 2; 52 as 4 x 13, 51 as 3 x 17 and 57
-// as 3 x 19, the shorter factor's butterflies last, their primes by Rader's scheme through
+// SSE4.2's own descriptions, its 51, 52 and 57 also AVX's: 52 as 4 x 13, 51 as 3 x 17 and 57 as
+// 3 x 19, the shorter factor's butterflies last, their primes by Rader's scheme through
 // transforms of 12, 16 and 9 points and the multipliers that SSE4.2 and AVX store.
-struct FiftyFourByClasses {
-  static constexpr int length = 54;
-  template <class V>
-  ZOR_INLINE static Parts<V, 54> parts(const Rows<V, 54>& x) {
-    return butterflies::fifty_four_by_classes<R>(x);
-  }
-};
 struct FiftyTwoByCorrelations {
   static constexpr int length = 52;
   template <class V>
@@ -298,9 +295,9 @@ struct FiftySevenBySquares {
 }  // namespace networks
 
 // 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
-// the pairs first (SSSE3 and SSE2); SSE4.2's 51, 52, 54 and 57 by its own descriptions, its 55,
-// 58 and 59 by SSSE3's; AVX2's 54 and AVX's 51, 52, 54 and 57 by SSE4.2's; AVX2's and AVX's 58
-// and 59 by the 29-point correlations.
+// the pairs first, its 27 points by their classes but on SSE2; SSE4.2's 51, 52 and 57 by its own
+// descriptions, its 55, 58 and 59 by SSSE3's; AVX's 51, 52 and 57 by SSE4.2's; AVX2's and AVX's
+// 58 and 59 by the 29-point correlations.
 template <>
 struct SmallNetwork<46>
     : networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts> {};
@@ -329,13 +326,9 @@ struct SmallNetwork<53> : std::conditional_t<this_variant == Variant::v5, networ
                                              networks::FiftyThreeByCorrelations> {};
 template <>
 struct SmallNetwork<54>
-    : std::conditional_t<
-          this_variant == Variant::v2 || this_variant == Variant::v3 || this_variant == Variant::v4,
-          networks::FiftyFourByClasses,
-          networks::CoprimePair<
-              2, 27, networks::TwoParts,
-              std::conditional_t<this_variant == Variant::v5, networks::TwentySevenByClasses,
-                                 SmallNetwork<27>>>> {};
+    : networks::CoprimePair<2, 27, networks::TwoParts,
+                            std::conditional_t<this_variant == Variant::v6, SmallNetwork<27>,
+                                               networks::TwentySevenByClasses>> {};
 template <>
 struct SmallNetwork<55>
     : std::conditional_t<

@@ -602,120 +602,6 @@ std::vector<double> fifty_two_model(const std::vector<double>& in, int sign, dou
   return result;
 }
 
-// SSSE3's 55 as 5 x 11 in its order: a scalar model of the 11-point sums of each group in their
-// associations, a few of the sine sums associated otherwise backward, and the 5-point stage by
-// cosines on each part row, crossed.
-std::vector<double> fifty_five_model(const std::vector<double>& in, int sign, double scale) {
-  const double c[6] = {0,
-                       0.8412535328311812,
-                       0.4154150130018864,
-                       0.14231483827328514,
-                       0.6548607339452851,
-                       0.9594929736144974};
-  const double s[6] = {0,
-                       0.5406408174555976,
-                       0.9096319953545184,
-                       0.9898214418809327,
-                       0.7557495743542583,
-                       0.28173255684142967};
-  const double c1 = 0.3090169943749474, c2 = 0.8090169943749475;
-  const double s1 = 0.9510565162951535, s2 = 0.5877852522924731;
-  const bool backward = sign > 0;
-  struct Eleven {
-    Pair z, a[6], b[6];
-  };
-  Eleven group[5];
-  for (int g = 0; g < 5; ++g) {
-    Pair x[11];
-    for (int m = 0; m < 11; ++m) {
-      const int n = (11 * g + 5 * m) % 55;
-      x[m] = {in[2 * n], in[2 * n + 1]};
-    }
-    Pair e[6], d[6];
-    for (int m = 1; m <= 5; ++m) e[m] = x[m] + x[11 - m], d[m] = x[m] - x[11 - m];
-    Eleven& y = group[g];
-    const Pair a0 = x[0];
-    y.z = ((((e[4] + e[2]) + e[3]) + e[5]) + e[1]) + a0;
-    for (int k = 1; k <= 5; ++k) {
-      // Term m of the cosine and sine sums of output k, with its sign.
-      Pair t[6], u[6];
-      for (int m = 1; m <= 5; ++m) {
-        const int r = k * m % 11, j = r <= 5 ? r : 11 - r;
-        t[m] = ((j <= 2) ? c[j] : -c[j]) * e[m];
-        u[m] = ((r <= 5) ? s[j] : -s[j]) * d[m];
-      }
-      switch (k) {
-        case 1:
-          y.a[1] = ((((t[1] + a0) + t[5]) + t[3]) + t[4]) + t[2];
-          y.b[1] = backward ? ((u[5] + u[1]) + u[3]) + (u[4] + u[2])
-                            : (((u[1] + u[5]) + u[3]) + u[4]) + u[2];
-          break;
-        case 2:
-          y.a[2] = ((((t[1] + t[5]) + a0) + t[3]) + t[4]) + t[2];
-          y.b[2] = (((u[1] + u[5]) + u[3]) + u[4]) + u[2];
-          break;
-        case 3:
-          y.a[3] = (((a0 + t[1]) + t[5]) + (t[3] + t[4])) + t[2];
-          y.b[3] = backward ? (((u[1] + u[5]) + u[3]) + u[4]) + u[2]
-                            : ((u[5] + u[1]) + (u[3] + u[4])) + u[2];
-          break;
-        case 4:
-          y.a[4] = (((a0 + t[1]) + (t[5] + t[3])) + t[4]) + t[2];
-          y.b[4] = ((u[1] + (u[5] + u[3])) + u[4]) + u[2];
-          break;
-        default:
-          y.a[5] = (((a0 + t[1]) + t[5]) + t[3]) + (t[4] + t[2]);
-          y.b[5] = backward ? (u[1] + u[5]) + (u[3] + (u[4] + u[2]))
-                            : (((u[5] + u[1]) + u[3]) + u[4]) + u[2];
-      }
-    }
-  }
-  // The 5-point stage by cosines: T0, t1, t2, u1, u2.
-  struct Five {
-    Pair t0, t1, t2, u1, u2;
-  };
-  const auto five = [&](const Pair* y) {
-    const Pair s14 = y[1] + y[4], s23 = y[2] + y[3], d14 = y[1] - y[4], d32 = y[3] - y[2];
-    return Five{y[0] + (s14 + s23), (y[0] + c1 * s14) - c2 * s23, (y[0] - c2 * s14) + c1 * s23,
-                s2 * d32 - s1 * d14, s2 * d14 + s1 * d32};
-  };
-  std::vector<Pair> out(55);
-  // X = r - i j forward for a positive `turn`, r + i j for a negative one; backward the opposite.
-  const auto put = [&](int k1, int k2, Pair r, Pair j, int turn) {
-    const Pair ij = {-j.im, j.re};
-    const int t = backward ? -turn : turn;
-    out[(11 * k1 + 45 * k2) % 55] = t > 0 ? r - ij : t < 0 ? r + ij : r;
-  };
-  Pair column[5];
-  for (int g = 0; g < 5; ++g) column[g] = group[g].z;
-  const Five z = five(column);
-  put(0, 0, z.t0, {}, 0);
-  put(1, 0, z.t1, z.u1, -1);
-  put(2, 0, z.t2, z.u2, 1);
-  put(3, 0, z.t2, z.u2, -1);
-  put(4, 0, z.t1, z.u1, 1);
-  for (int k = 1; k <= 5; ++k) {
-    Pair ca[5], cb[5];
-    for (int g = 0; g < 5; ++g) ca[g] = group[g].a[k], cb[g] = group[g].b[k];
-    const Five fa = five(ca), fb = five(cb);
-    const Pair r1 = fa.t1 + fb.u1, j1 = fb.t1 - fa.u1, r4 = fa.t1 - fb.u1, j4 = fb.t1 + fa.u1;
-    const Pair r2 = fa.t2 - fb.u2, j2 = fb.t2 + fa.u2, r3 = fa.t2 + fb.u2, j3 = fb.t2 - fa.u2;
-    put(0, k, fa.t0, fb.t0, 1);
-    put(0, 11 - k, fa.t0, fb.t0, -1);
-    put(1, k, r1, j1, 1);
-    put(1, 11 - k, r4, j4, -1);
-    put(2, k, r2, j2, 1);
-    put(2, 11 - k, r3, j3, -1);
-    put(3, k, r3, j3, 1);
-    put(3, 11 - k, r2, j2, -1);
-    put(4, k, r4, j4, 1);
-    put(4, 11 - k, r1, j1, -1);
-  }
-  std::vector<double> result;
-  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
-  return result;
-}
-
 // The 3-point steps of SSSE3's longer codelets: the sum and the parts of frequency 1.
 struct Three {
   Pair y0, r, i;
@@ -1334,8 +1220,7 @@ TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
   };
   for (const Case& c :
        {Case{51, fifty_one_model}, Case{52, fifty_two_model}, Case{54, fifty_four_model},
-        Case{55, fifty_five_model}, Case{57, fifty_seven_model}, Case{58, fifty_eight_model},
-        Case{59, fifty_nine_model}}) {
+        Case{57, fifty_seven_model}, Case{58, fifty_eight_model}, Case{59, fifty_nine_model}}) {
     DftDescriptor d = scaled(0.75, 1.25);
     for (const unsigned seed : {1, 2, 3}) {
       const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
@@ -1352,18 +1237,21 @@ TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
   }
 }
 
-// SSE4.2's 59 is SSSE3's network: its description leaves the brackets of the syntheses free and
-// fixes the rest as SSSE3's does.
-TEST(SmallCodelets, SseFourTwoTakesTheSameFiftyNine) {
+// SSE4.2's 58 and 59 are SSSE3's networks on the same constants: 59's description leaves the
+// brackets of the syntheses free and fixes the rest as SSSE3's does.
+TEST(SmallCodelets, SseFourTwoTakesTheSameFiftyEightAndFiftyNine) {
   if (!processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
   const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v4);
   DftDescriptor d = scaled(0.75, 1.25);
-  for (const unsigned seed : {4, 5}) {
-    const std::vector<double> in = zor::test::random_values<double>(2 * 59, seed);
-    for (const int sign : {-1, 1}) {
-      const std::vector<double> out = run(sign < 0 ? table.forward(59) : table.backward(59), in, d);
-      EXPECT_TRUE(zor::test::same_bits(out, fifty_nine_model(in, sign, sign < 0 ? 0.75 : 1.25)))
-          << "sign " << sign;
+  for (const auto& [n, model] :
+       {std::pair{58, &fifty_eight_model}, std::pair{59, &fifty_nine_model}}) {
+    for (const unsigned seed : {4, 5}) {
+      const std::vector<double> in = zor::test::random_values<double>(2 * n, seed);
+      for (const int sign : {-1, 1}) {
+        const std::vector<double> out = run(sign < 0 ? table.forward(n) : table.backward(n), in, d);
+        EXPECT_TRUE(zor::test::same_bits(out, model(in, sign, sign < 0 ? 0.75 : 1.25)))
+            << n << ", sign " << sign;
+      }
     }
   }
 }

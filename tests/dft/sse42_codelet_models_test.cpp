@@ -1,7 +1,7 @@
 // SSE4.2's codelets whose order of operations and stored constants their users see to the bit,
 // each against a scalar model of its network: forward by the model, backward as the forward
-// outputs mirrored. AVX's 51, 52, 54 and 57 and the 53 of AVX2, AVX and SSE2 run SSE4.2's
-// networks on the same constants.
+// outputs mirrored or by a model of its own. AVX's 51, 52, 54 and 57 and the 53 of AVX2, AVX and
+// SSE2 run SSE4.2's networks on the same constants, and SSSE3's 55 is SSE4.2's.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -1020,242 +1020,6 @@ std::vector<double> fifty_five_model(const std::vector<double>& in, double scale
   return outputs_of(bin, scale);
 }
 
-// A flat sum of signed terms, each as the network holds it: from the first added term, the
-// subtracted terms before it nested and taken off at once, then every run of added terms nested
-// and every subtracted one taken off alone.
-Value signed_sum(std::initializer_list<std::pair<int, Value>> terms) {
-  const auto* at = terms.begin();
-  const auto* first = at;
-  while (first != terms.end() && first->first < 0) ++first;
-  const auto nested = [](const std::pair<int, Value>* from, const std::pair<int, Value>* to) {
-    Value sum = (to - 1)->second;
-    for (const auto* t = to - 2; t >= from; --t) sum = t->second + sum;
-    return sum;
-  };
-  if (first == terms.end()) return -nested(at, first);
-  Value sum = first->second;
-  if (first != at) sum = sum - nested(at, first);
-  for (const auto* t = first + 1; t != terms.end();) {
-    if (t->first < 0) {
-      sum = sum - t->second;
-      ++t;
-    } else {
-      const auto* end = t;
-      while (end != terms.end() && end->first > 0) ++end;
-      sum = sum + nested(t, end);
-      t = end;
-    }
-  }
-  return sum;
-}
-
-// 58 = 2 x 29, each 29 points by Rader's scheme with generator 2: the 28 points as 4 x 7, the
-// products by the stored multipliers, the even bins back as 2 x 7 to the cosine sums and the odd
-// ones, half of them turned, as two 7-point sets to the sine sums, whose sums take the signs that
-// the network holds, otherwise backward. Backward gives C + i S.
-std::vector<double> fifty_eight_model(const std::vector<double>& in, double scale, bool backward) {
-  constexpr double kr[15] = {0,
-                             0.21044290248272673,
-                             0.32982976629854144,
-                             0.38446344209645705,
-                             0.36090306603839761,
-                             -0.13150502224471192,
-                             0.38084126020120668,
-                             0.37771406971192939,
-                             0.27866530069974799,
-                             -0.36038750708467343,
-                             -0.29876022247364648,
-                             0.019970959548377305,
-                             0.084137849161513567,
-                             0.18008605375739931,
-                             -0.19232731454051799};
-  constexpr double ki[14] = {0,
-                             -0.32198286983644803,
-                             0.19791793485411824,
-                             0.012126226322052385,
-                             -0.13307201282596351,
-                             -0.36147698792300353,
-                             -0.054028864524680406,
-                             0.072741083406291929,
-                             0.26515058713755174,
-                             0.1344619961578877,
-                             -0.24228395147216553,
-                             0.38413584113980626,
-                             -0.37533985401492309,
-                             -0.33989439082685163};
-  constexpr double k1 = 0.62348980185873348, k2 = 0.22252093395631439, k3 = 0.90096886790241915;
-  constexpr double l1 = 0.7818314824680298, l2 = 0.97492791218182362, l3 = 0.43388373911755812;
-  // cos and sin of 2 pi j / 7 for j = 0 ... 6.
-  constexpr double c7[7] = {1, k1, -k2, -k3, -k3, -k2, k1};
-  constexpr double s7[7] = {0, l1, l2, l3, -l3, -l2, -l1};
-  const std::vector<Value> x = values_of(in);
-  struct Seven {
-    Value sum, c[4], s[4];
-  };
-  const auto seven = [&](const Value* g) {
-    Value u[4], d[4];
-    for (int j = 1; j <= 3; ++j) u[j] = g[j] + g[7 - j], d[j] = g[j] - g[7 - j];
-    Seven b;
-    b.sum = ((u[2] + u[3]) + u[1]) + g[0];
-    b.c[1] = ((g[0] + k1 * u[1]) - k2 * u[2]) - k3 * u[3];
-    b.c[2] = ((g[0] - k2 * u[1]) - k3 * u[2]) + k1 * u[3];
-    b.c[3] = ((g[0] - k3 * u[1]) + k1 * u[2]) - k2 * u[3];
-    b.s[1] = (l1 * d[1] + l2 * d[2]) + l3 * d[3];
-    b.s[2] = l2 * d[1] + (-(l3 * d[2]) - l1 * d[3]);
-    b.s[3] = (l3 * d[1] - l1 * d[2]) + l2 * d[3];
-    return b;
-  };
-  // Held signs: Ps7, Pc7; Uc, Us, Vc, Vs at j = 1, 3, 5; the even set's A(0..3), B(1..3); the
-  // odd set's A(7), A(1..3), B(1..3).
-  const int ps7 = -1, pc7 = backward ? -1 : 1;
-  const int uc[6] = {0, backward ? 1 : -1, 0, backward ? 1 : -1, 0, backward ? 1 : -1};
-  const int us[6] = {0, 1, 0, -1, 0, backward ? 1 : -1};
-  const int vc[6] = {0, backward ? -1 : 1, 0, backward ? -1 : 1, 0, -1};
-  const int vs[6] = {0, backward ? 1 : -1, 0, backward ? 1 : -1, 0, backward ? 1 : -1};
-  const int even_a[4] = {backward ? 1 : -1, backward ? 1 : -1, backward ? 1 : -1, -1};
-  const int even_b[4] = {0, backward ? 1 : -1, backward ? 1 : -1, backward ? 1 : -1};
-  const int odd_a[4] = {backward ? 1 : -1, backward ? 1 : -1, backward ? 1 : -1, backward ? 1 : -1};
-  const int odd_b[4] = {0, backward ? -1 : 1, backward ? 1 : -1, backward ? 1 : -1};
-  const auto sign_of = [](double c) { return c < 0 ? -1 : 1; };
-  // The cosine and sine sums of a block by frequency 0 ... 28.
-  struct Block {
-    Value zero, c[29], s[29];
-  };
-  const auto block = [&](const Value* xb) {
-    Value a[28];
-    for (int q = 0, g = 1; q < 28; ++q, g = 2 * g % 29) a[q] = xb[g];
-    Value g0[7], g2[7], gd[7], ge[7];
-    for (int q2 = 0; q2 < 7; ++q2) {
-      const int q0 = 4 * q2 % 28;
-      const Value p = a[q0] + a[(q0 + 14) % 28], d = a[q0] - a[(q0 + 14) % 28];
-      const Value r = a[(q0 + 7) % 28] + a[(q0 + 21) % 28];
-      const Value e = a[(q0 + 7) % 28] - a[(q0 + 21) % 28];
-      g0[q2] = p + r, g2[q2] = p - r, gd[q2] = d, ge[q2] = e;
-    }
-    Value re[15], im[15];
-    const Seven b0 = seven(g0), b2 = seven(g2), bd = seven(gd), be = seven(ge);
-    re[0] = b0.sum;
-    re[8] = b0.c[1], im[8] = b0.s[1];
-    re[12] = b0.c[2], im[12] = -b0.s[2];
-    re[4] = b0.c[3], im[4] = -b0.s[3];
-    re[14] = b2.sum;
-    re[6] = b2.c[1], im[6] = -b2.s[1];
-    re[2] = b2.c[2], im[2] = b2.s[2];
-    re[10] = b2.c[3], im[10] = b2.s[3];
-    re[7] = bd.sum, im[7] = -be.sum;
-    re[1] = bd.c[1] - be.s[1], im[1] = bd.s[1] + be.c[1];
-    re[13] = bd.c[1] + be.s[1], im[13] = be.c[1] - bd.s[1];
-    re[9] = bd.c[2] - be.s[2], im[9] = bd.s[2] + be.c[2];
-    re[5] = bd.c[2] + be.s[2], im[5] = be.c[2] - bd.s[2];
-    re[11] = bd.c[3] - be.s[3], im[11] = -(bd.s[3] + be.c[3]);
-    re[3] = bd.c[3] + be.s[3], im[3] = bd.s[3] - be.c[3];
-    Block out;
-    out.zero = xb[0] + re[0];
-    const Value t0 = xb[0] - 0.035714285714285712 * re[0];
-    Value pc[15], ps[15];
-    for (int f = 1; f <= 13; ++f) {
-      pc[f] = kr[f] * re[f] + ki[f] * im[f];
-      ps[f] = kr[f] * im[f] - ki[f] * re[f];
-    }
-    const Value p14 = kr[14] * re[14];
-    // Position s holds frequency 2^(1 - s) (mod 29); the others are mirrors.
-    const auto put = [&](int s, Value c, Value sine) {
-      int k = 2;
-      for (int t = 0; t < s; ++t) k = k * 15 % 29;
-      if (k < 15) {
-        out.c[k] = c, out.s[k] = sine;
-      } else {
-        out.c[29 - k] = c, out.s[29 - k] = -sine;
-      }
-    };
-    // The cosine sums from the even bins, 14 = 2 x 7.
-    Value cosine[14];
-    for (int s1 = 0; s1 < 2; ++s1) {
-      const Value z0 = s1 == 0 ? t0 + p14 : t0 - p14;
-      Value zc[4], zs[4];
-      const int lo[4] = {0, 4, 8, 12}, hi[4] = {0, 10, 6, 2};
-      for (int j = 1; j <= 3; ++j) {
-        zc[j] = s1 == 0 ? pc[lo[j]] + pc[hi[j]] : pc[lo[j]] - pc[hi[j]];
-        zs[j] = s1 == 0 ? ps[lo[j]] - ps[hi[j]] : ps[lo[j]] + ps[hi[j]];
-      }
-      for (int s = s1; s < 14; s += 2) {
-        const int r = s % 7, h = r <= 3 ? r : 7 - r;
-        if (r == 0) {
-          cosine[s] = ((zc[2] + zc[3]) + zc[1]) + z0;
-          continue;
-        }
-        const Value a = ((z0 + c7[h] * zc[1]) + c7[3 * h % 7] * zc[3]) + c7[2 * h % 7] * zc[2];
-        const Value t1 = s7[h] * zs[1], t2 = s7[2 * h % 7] * zs[2], t3 = s7[3 * h % 7] * zs[3];
-        const Value b = h == 1 ? t1 + (t3 + t2) : (t1 + t3) + t2;
-        cosine[s] = r <= 3 ? a + b : a - b;
-      }
-    }
-    // The sine sums from the odd bins: U(j) and V(j) turned by 2 pi j / 28 at j = 1, 3, 5.
-    Value ucv[6], usv[6], vcv[6], vsv[6];
-    const double turn_c[6] = {0, l2, 0, l1, 0, l3}, turn_s[6] = {0, k2, 0, k1, 0, k3};
-    for (int j = 1; j <= 5; j += 2) {
-      ucv[j] = pc[j] - pc[14 - j], usv[j] = ps[j] + ps[14 - j];
-      const Value a = pc[j] + pc[14 - j], b = ps[j] - ps[14 - j];
-      vcv[j] = turn_c[j] * a - turn_s[j] * b, vsv[j] = turn_s[j] * a + turn_c[j] * b;
-    }
-    // One set: its centre and the values of mu = 1, 2, 3 (j = 5, 3, 1) as held.
-    const auto set = [&](Value centre, int hc, const Value* cv, const int* hcv, const Value* sv,
-                         const int* hsv, const int* ha, const int* hb, int sigma) {
-      const int r = sigma % 7, h = r <= 3 ? r : 7 - r;
-      const auto term = [](int sign, double c, Value v) { return std::pair{sign, c * v}; };
-      const auto held = [](int sign, Value v) { return sign < 0 ? -v : v; };
-      // mu = 1, 3, 2 are j = 5, 1, 3.
-      const int js[3] = {5, 1, 3}, mus[3] = {1, 3, 2};
-      Value sum;
-      if (h == 0) {
-        const int hs = ha[0];
-        sum = signed_sum(
-            {term(hs * hc, 1, held(hc, centre)), term(hs * hsv[5], 1, held(hsv[5], sv[5])),
-             term(hs * hsv[1], 1, held(hsv[1], sv[1])), term(hs * hsv[3], 1, held(hsv[3], sv[3]))});
-        sum = held(hs, sum);
-      } else {
-        std::pair<int, Value> at[3], bt[3];
-        for (int m = 0; m < 3; ++m) {
-          const int j = js[m], e = mus[m] * h % 7;
-          at[m] = term(ha[h] * sign_of(c7[e]) * hsv[j], std::abs(c7[e]), held(hsv[j], sv[j]));
-          bt[m] = term(hb[h] * sign_of(s7[e]) * hcv[j], std::abs(s7[e]), held(hcv[j], cv[j]));
-        }
-        const Value a =
-            held(ha[h], signed_sum({term(ha[h] * hc, 1, held(hc, centre)), at[0], at[1], at[2]}));
-        const Value b = held(hb[h], signed_sum({bt[0], bt[1], bt[2]}));
-        sum = r <= 3 ? a + b : a - b;
-      }
-      return sigma % 2 == 0 ? sum : -sum;
-    };
-    for (int sigma = 0; sigma <= 6; ++sigma) {
-      const Value sine = set(ps[7], ps7, ucv, uc, usv, us, even_a, even_b, sigma);
-      put(2 * sigma, cosine[2 * sigma], sine);
-    }
-    for (int sigma = 1; sigma <= 7; ++sigma) {
-      const Value sine = set(pc[7], pc7, vcv, vc, vsv, vs, odd_a, odd_b, sigma);
-      put(2 * sigma - 1, cosine[2 * sigma - 1], sine);
-    }
-    return out;
-  };
-  Value xe[29], xo[29];
-  for (int m = 0; m < 29; ++m) xe[m] = x[2 * m % 58], xo[m] = x[(29 + 2 * m) % 58];
-  const Block e = block(xe), o = block(xo);
-  std::vector<Bin> bin(58);
-  bin[0] = {e.zero + o.zero, {}};
-  bin[29] = {e.zero - o.zero, {}};
-  for (int k = 1; k <= 14; ++k) {
-    const Bin plus{e.c[k] + o.c[k], e.s[k] + o.s[k]}, minus{e.c[k] - o.c[k], e.s[k] - o.s[k]};
-    const Bin& even = k % 2 == 0 ? minus : plus;  // frequency k + 29
-    const Bin& own = k % 2 == 0 ? plus : minus;
-    bin[k] = own;
-    bin[29 - k] = {even.c, -even.s};
-  }
-  if (backward) {
-    for (Bin& b : bin) b.s = -b.s;
-  }
-  return outputs_of(bin, scale);
-}
-
 // 61 by Rader's scheme with generator 2: a_q = x(2^q), the 60 points as 3 x 4 x 5 with the inputs
 // at their residues, bin b the products by the stored kernel (U, V) for U + i V, the even bins
 // back as 2 x 3 x 5 to C(2^e), the odd ones by a radix-2 step, turns by 6 b degrees and two
@@ -1764,16 +1528,18 @@ TEST(Sse42Codelets, AvxTakesTheSameNetworks) {
   }
 }
 
-// AVX2, AVX and SSE2 run SSE4.2's 53 on the same constants, with no fused products.
+// AVX and SSE2 run SSE4.2's 53 on the same constants, with no fused products; AVX2 runs it too but
+// fuses its kernel products, so the accuracy test checks it.
 TEST(Sse42Codelets, OthersTakeTheSameFiftyThree) {
-  for (const Variant v : {Variant::v2, Variant::v3, Variant::v6}) {
+  for (const Variant v : {Variant::v3, Variant::v6}) {
     SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(v));
     expect_to_the_bit(Case{v, 53, fifty_three_model});
   }
 }
 
 // The codelets whose backward sums are associated otherwise: each direction by its own model.
-// SSSE3 runs the same 61 and 62 on the same constants.
+// SSSE3 runs the same 55, 61 and 62 on the same constants (and both run SSSE3's model of 58 in
+// small_codelets_test.cpp).
 TEST(Sse42Codelets, FollowTheirOrderToTheBitInBothDirections) {
   struct Case {
     Variant variant;
@@ -1781,7 +1547,7 @@ TEST(Sse42Codelets, FollowTheirOrderToTheBitInBothDirections) {
     std::vector<double> (*model)(const std::vector<double>&, double, bool);
   };
   for (const Case& c :
-       {Case{Variant::v4, 55, fifty_five_model}, Case{Variant::v4, 58, fifty_eight_model},
+       {Case{Variant::v4, 55, fifty_five_model}, Case{Variant::v5, 55, fifty_five_model},
         Case{Variant::v4, 61, sixty_one_model}, Case{Variant::v5, 61, sixty_one_model},
         Case{Variant::v4, 62, sixty_two_model}, Case{Variant::v5, 62, sixty_two_model}}) {
     if (!zor::test::processor_runs(c.variant)) continue;
