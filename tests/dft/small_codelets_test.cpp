@@ -118,10 +118,10 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
     const std::vector<double> forward = run(table.forward(n), in, d);
     const std::vector<double> backward = run(table.backward(n), in, d);
     // SSSE3's 49, 55 and 58 and SSE4.2's 55 and 58 associate a few of their sine sums otherwise
-    // backward.
+    // backward, and SSE4.2's 47 joins its 11-point convolutions otherwise.
     const bool otherwise =
         (&table == small_codelet_table.of(Variant::v5) && (n == 49 || n == 55 || n == 58)) ||
-        (&table == small_codelet_table.of(Variant::v4) && (n == 55 || n == 58));
+        (&table == small_codelet_table.of(Variant::v4) && (n == 47 || n == 55 || n == 58));
     const bool mirrored = !otherwise;
     for (int k = 0; k < n && mirrored; ++k) {
       const int mirror = (n - k) % n;

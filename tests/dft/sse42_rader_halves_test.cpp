@@ -1,0 +1,355 @@
+// SSE4.2's 23, 46 and 47 to the bit against a scalar model of Rader's scheme in halves: the
+// forward block of a prime (pair sums and alternated differences, their transforms, one product
+// per bin, the inverses), the inverse blocks of 23 and 11 points by Rader's scheme again, 46 as
+// 2 x 23 at the root w^2, 47 through the 23-point blocks of 46. The multipliers are the stored
+// values where they are given, their formulas in long double elsewhere.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dft/codelets/small_codelets.h"
+#include "tests/support/numerics.h"
+#include "tests/support/variants.h"
+
+namespace zor::dft::test {
+namespace {
+
+struct Value {
+  double re, im;
+};
+Value operator+(Value a, Value b) { return {a.re + b.re, a.im + b.im}; }
+Value operator-(Value a, Value b) { return {a.re - b.re, a.im - b.im}; }
+Value operator-(Value a) { return {-a.re, -a.im}; }
+Value operator*(double c, Value a) { return {c * a.re, c * a.im}; }
+
+using Values = std::vector<Value>;
+
+int power(int g, int e, int p) {
+  int v = 1;
+  for (int i = 0; i < e; ++i) v = v * g % p;
+  return v;
+}
+
+// cos and sin of 2 pi r / 11 and 2 pi r / 5, r = 0 ... 5, as stored: cos 4 pi / 11 a unit below
+// the nearest, sin 4 pi / 11 a unit above, cos 2 pi / 5 a unit below.
+constexpr double cos11[6] = {1,
+                             0.84125353283118121,
+                             0.41541501300188638,
+                             -0.14231483827328514,
+                             -0.6548607339452851,
+                             -0.95949297361449737};
+constexpr double sin11[6] = {0,
+                             0.54064081745559756,
+                             0.90963199535451844,
+                             0.98982144188093268,
+                             0.75574957435425827,
+                             0.28173255684142967};
+constexpr double cos5[3] = {1, 0.3090169943749474, -0.80901699437494745};
+constexpr double sin5[3] = {0, 0.95105651629515353, 0.58778525229247314};
+
+// cos and sin of 2 pi r / h, r of any size.
+double cosine(int r, int h) {
+  r %= h;
+  if (r > h / 2) r = h - r;
+  return h == 11 ? cos11[r] : cos5[r];
+}
+double sine(int r, int h) {
+  r %= h;
+  if (r > h / 2) return -(h == 11 ? sin11[h - r] : sin5[h - r]);
+  return h == 11 ? sin11[r] : sin5[r];
+}
+
+// K_l = (2 - [l = 0]) / h sum_n kappa_n w_h^(nl) of kappa_n = cos(2 pi rho g^-n / p) or
+// (-1)^n sin(2 pi rho g^-n / p), n < h = (p - 1) / 2: the values that the stored table gives,
+// the others from the formula.
+struct Kernel {
+  double zero;
+  double re[12], im[12];
+};
+struct Given {
+  int p, rho;
+  bool sine;
+  int l;
+  double re, im;
+};
+constexpr Given given[] = {
+    {23, 1, false, 0, -0.045454545454545456, 0},
+    {23, 1, false, 1, 0.04453017869194627, 0.43370463199482057},
+    {23, 1, false, 2, 0.3725646557234261, 0.22644695169903326},
+    {23, 1, false, 3, 0.1664104262200477, 0.40297669246913187},
+    {23, 1, false, 4, -0.0051342274353610015, -0.43595445213547396},
+    {23, 1, false, 5, 0.4300007996022861, -0.07198581089002057},
+    {23, 1, true, 0, 0.21799234196875997, 0},
+    {23, 1, true, 1, -0.43504853203320304, 0.028555549440596382},
+    {23, 1, true, 2, 0.3989562961623706, -0.17583093692664625},
+    {23, 1, true, 3, -0.005975249750695986, -0.43594373606982373},
+    {23, 1, true, 4, -0.3365292465824254, -0.2771835327409695},
+    {23, 1, true, 5, 0.4304011613922186, -0.06955203016683636},
+    {11, 1, false, 0, -0.1, 0},
+    {11, 1, false, 1, 0.5272211128649671, 0.4025393125514895},
+    {11, 1, false, 2, 0.4140324199662142, 0.5182443007085755},
+    {11, 1, true, 0, 0.33166247903554003, 0},
+    {11, 1, true, 1, -0.4262349587304204, -0.5082556049431005},
+    {11, 1, true, 2, 0.6352132971504781, -0.19106037559687392},
+    {11, 2, false, 0, -0.1, 0},
+    {11, 2, false, 1, 0.5457579199356125, -0.37702558643619083},
+    {11, 2, false, 2, -0.03034290693372619, -0.6626305969383025},
+    {11, 2, true, 0, -0.33166247903554003, 0},
+    {11, 2, true, 1, 0.6150936508690752, -0.24831391555962468},
+    {11, 2, true, 2, 0.6262008235209834, 0.2187979173155959},
+    {23, 2, false, 0, -0.045454545454545456, 0},
+    {23, 2, false, 1, 0.41301011455623671, 0.13966134004205835},
+    {23, 2, false, 4, 0.4322477411542684, 0.05696081894716527},
+    {23, 2, true, 0, 0.21799234196875997, 0},
+    {23, 2, true, 5, 0.39967916400094217, 0.17418154463549557},
+    {47, 1, false, 0, -0.021739130434782608, 0},
+    {47, 1, false, 1, -0.0088320237712863001, -0.29794106172777823},
+    {47, 1, true, 0, 0.14903596957393569, 0},
+    {47, 1, true, 11, 0.07666693363263033, -0.28804350746847612},
+};
+
+Kernel kernel(int p, int rho, bool sine_kernel) {
+  const int g = p == 11 ? 2 : 5, h = (p - 1) / 2;
+  const int inverse = power(g, p - 2, p);
+  const long double pi = 3.14159265358979323846264338327950288L;
+  std::vector<long double> kappa(h);
+  for (int n = 0; n < h; ++n) {
+    const long double angle = 2 * pi * (rho * power(inverse, n, p) % p) / p;
+    kappa[n] = sine_kernel ? (n % 2 == 0 ? 1 : -1) * std::sin(angle) : std::cos(angle);
+  }
+  Kernel k{};
+  long double zero = 0;
+  for (int n = 0; n < h; ++n) zero += kappa[n];
+  k.zero = static_cast<double>(zero / h);
+  for (int l = 1; 2 * l < h; ++l) {
+    long double re = 0, im = 0;
+    for (int n = 0; n < h; ++n) {
+      re += kappa[n] * std::cos(2 * pi * (n * l % h) / h);
+      im -= kappa[n] * std::sin(2 * pi * (n * l % h) / h);
+    }
+    k.re[l] = static_cast<double>(2 * re / h), k.im[l] = static_cast<double>(2 * im / h);
+  }
+  for (const Given& v : given) {
+    if (v.p != p || v.rho != rho || v.sine != sine_kernel) continue;
+    if (v.l == 0) {
+      EXPECT_NEAR(k.zero, v.re, 1e-15);
+      k.zero = v.re;
+    } else {
+      EXPECT_NEAR(k.re[v.l], v.re, 1e-15);
+      EXPECT_NEAR(k.im[v.l], v.im, 1e-15);
+      k.re[v.l] = v.re, k.im[v.l] = v.im;
+    }
+  }
+  return k;
+}
+
+// The direct odd-prime kernel of h = 5 or 11 points: T_0 = d_0 + (a_1 + ... + a_H), the cosine
+// parts from d_0 on, the sine parts from the first product, the pairs in ascending order.
+struct Spectrum {
+  Values t, u;
+};
+Spectrum direct(const Values& d) {
+  const int h = static_cast<int>(d.size()), half = h / 2;
+  Values a(half + 1), b(half + 1);
+  for (int m = 1; m <= half; ++m) a[m] = d[m] + d[h - m], b[m] = d[m] - d[h - m];
+  Spectrum s{Values(half + 1), Values(half + 1)};
+  Value sum = a[1];
+  for (int m = 2; m <= half; ++m) sum = sum + a[m];
+  s.t[0] = d[0] + sum;
+  for (int k = 1; k <= half; ++k) {
+    Value c = d[0], v{};
+    for (int m = 1; m <= half; ++m) {
+      c = c + cosine(k * m, h) * a[m];
+      v = m == 1 ? sine(k * m, h) * b[m] : v + sine(k * m, h) * b[m];
+    }
+    s.t[k] = c, s.u[k] = v;
+  }
+  return s;
+}
+
+// Z_0 = start + K_0 T_0, F_l = Re K T_l + Im K U_l, G_l = Im K T_l - Re K U_l.
+struct Bins {
+  Values f, g;
+};
+Bins products(const Kernel& k, const Spectrum& s, const Value* start) {
+  const int half = static_cast<int>(s.t.size()) - 1;
+  Bins w{Values(half + 1), Values(half + 1)};
+  w.f[0] = start ? *start + k.zero * s.t[0] : k.zero * s.t[0];
+  for (int l = 1; l <= half; ++l) {
+    w.f[l] = k.re[l] * s.t[l] + k.im[l] * s.u[l];
+    w.g[l] = k.im[l] * s.t[l] - k.re[l] * s.u[l];
+  }
+  return w;
+}
+
+// The inverse of 5 points: z_0 = (Z_0 + F_1) + F_2, z_m and z_(5-m) = A_m -+ B_m.
+Values inverse_five(const Bins& w) {
+  Values z(5);
+  z[0] = (w.f[0] + w.f[1]) + w.f[2];
+  for (int m = 1; m <= 2; ++m) {
+    const Value a = (w.f[0] + cosine(m, 5) * w.f[1]) + cosine(2 * m, 5) * w.f[2];
+    const Value b = sine(m, 5) * w.g[1] + sine(2 * m, 5) * w.g[2];
+    z[m] = a - b, z[5 - m] = a + b;
+  }
+  return z;
+}
+
+// The inverse Rader block (h, gamma, rho'): h = 11 over 5 points (joined before the inverses of
+// 5 points, or each convolution back on its own), h = 23 over 11 points by (11, 2, 2).
+Values inverse_block(const Bins& w, int h, int rho, bool joined) {
+  const int gamma = h == 11 ? 2 : 5, half = h / 2;
+  const int inverse = power(gamma, h - 2, h);
+  Values pc(half), ps(half);
+  for (int k = 0; k < half; ++k) {
+    const int l = power(gamma, k, h);
+    const Value s = l <= half ? w.g[l] : -w.g[h - l];
+    pc[k] = w.f[l <= half ? l : h - l];
+    ps[k] = k % 2 == 0 ? s : -s;
+  }
+  const Spectrum tc = direct(pc), ts = direct(ps);
+  const Bins wp = products(kernel(h, rho, false), tc, &w.f[0]);
+  const Bins wr = products(kernel(h, rho, true), ts, nullptr);
+  Values z(h);
+  z[0] = w.f[0] + tc.t[0];
+  if (joined && h == 11) {
+    Bins minus{Values(3), Values(3)}, plus{Values(3), Values(3)};
+    for (int l = 0; l <= 2; ++l) {
+      minus.f[l] = wp.f[l] - wr.f[l], plus.f[l] = wp.f[l] + wr.f[l];
+      minus.g[l] = wp.g[l] - wr.g[l], plus.g[l] = wp.g[l] + wr.g[l];
+    }
+    const Values zm = inverse_five(minus), zp = inverse_five(plus);
+    for (int j = 0; j < 10; ++j) {
+      z[rho * power(inverse, j, 11) % 11] = j % 2 == 0 ? zm[j % 5] : zp[j % 5];
+    }
+    return z;
+  }
+  const Values p = h == 11 ? inverse_five(wp) : inverse_block(wp, 11, 2, joined);
+  const Values r = h == 11 ? inverse_five(wr) : inverse_block(wr, 11, 2, joined);
+  for (int j = 0; j < half; ++j) {
+    const int t = rho * power(inverse, j, h) % h;
+    z[t] = j % 2 == 0 ? p[j] - r[j] : p[j] + r[j];
+    z[h - t] = j % 2 == 0 ? p[j] + r[j] : p[j] - r[j];
+  }
+  return z;
+}
+
+// A pair out[k] = C - i S forward.
+struct Pair {
+  Value c, s;
+};
+using Pairs = std::vector<Pair>;
+
+// The forward Rader block (23, 5, rho): the transform at the root w^rho, C_k and S_k of every k.
+Pairs forward_block(const Values& y, int rho, bool joined) {
+  Values q(11), r(11);
+  for (int n = 0; n < 11; ++n) {
+    const Value a = y[power(5, n, 23)], b = y[power(5, n + 11, 23)];
+    q[n] = a + b;
+    r[n] = n % 2 == 0 ? a - b : -(a - b);
+  }
+  const Spectrum tq = direct(q), tr = direct(r);
+  const Values e = inverse_block(products(kernel(23, rho, false), tq, &y[0]), 11, 1, joined);
+  const Values v = inverse_block(products(kernel(23, rho, true), tr, nullptr), 11, 1, joined);
+  Pairs x(23);
+  x[0] = {y[0] + tq.t[0], {}};
+  for (int m = 0; m < 11; ++m) {
+    const int k = power(14, m, 23);
+    const Value s = m % 2 == 0 ? v[m] : -v[m];
+    x[k] = {e[m], s}, x[23 - k] = {e[m], -s};
+  }
+  return x;
+}
+
+std::vector<double> outputs(const Pairs& x, double scale, bool backward) {
+  std::vector<double> out;
+  for (const Pair& p : x) {
+    const Value turned = {-p.s.im, p.s.re};  // i S
+    const Value v = backward ? p.c + turned : p.c - turned;
+    out.insert(out.end(), {scale * v.re, scale * v.im});
+  }
+  return out;
+}
+
+Values values_of(const std::vector<double>& in) {
+  Values x(in.size() / 2);
+  for (std::size_t j = 0; j < x.size(); ++j) x[j] = {in[2 * j], in[2 * j + 1]};
+  return x;
+}
+
+std::vector<double> twenty_three_model(const std::vector<double>& in, double scale, bool back) {
+  return outputs(forward_block(values_of(in), 1, true), scale, back);
+}
+
+// 46: e_m = x_(2m), o_m = x_(23 + 2m); output 2k takes the sums of their outputs k at the root
+// w^2, output 23 + 2k the differences.
+std::vector<double> forty_six_model(const std::vector<double>& in, double scale, bool back) {
+  const Values x = values_of(in);
+  Values e(23), o(23);
+  for (int m = 0; m < 23; ++m) e[m] = x[2 * m], o[m] = x[(23 + 2 * m) % 46];
+  const Pairs ce = forward_block(e, 2, true), co = forward_block(o, 2, true);
+  Pairs y(46);
+  for (int k = 0; k < 23; ++k) {
+    y[2 * k % 46] = {ce[k].c + co[k].c, ce[k].s + co[k].s};
+    y[(23 + 2 * k) % 46] = {ce[k].c - co[k].c, ce[k].s - co[k].s};
+  }
+  return outputs(y, scale, back);
+}
+
+// 47: generator 5; the transforms of 23 points of the pair sums and of the alternated
+// differences from the two 23-point blocks of 46 on the permuted inputs, the products by the
+// kernel of 47, and each convolution back by the inverse block (23, 5, 1). Forward every
+// 11-point convolution is joined before its 5-point inverses, backward each goes back alone.
+std::vector<double> forty_seven_model(const std::vector<double>& in, double scale, bool back) {
+  const Values x = values_of(in);
+  const bool joined = !back;
+  Values a(46), e(23), o(23);
+  for (int n = 0; n < 46; ++n) a[n] = x[power(5, n, 47)];
+  for (int m = 0; m < 23; ++m) e[m] = a[2 * m], o[m] = a[(23 + 2 * m) % 46];
+  const Pairs ce = forward_block(e, 2, joined), co = forward_block(o, 2, joined);
+  Spectrum tq{Values(12), Values(12)}, tr{Values(12), Values(12)};
+  for (int l = 0; l < 12; ++l) {
+    tq.t[l] = ce[l].c + co[l].c, tq.u[l] = ce[l].s + co[l].s;
+    tr.t[l] = ce[l].c - co[l].c, tr.u[l] = ce[l].s - co[l].s;
+  }
+  const Values ev = inverse_block(products(kernel(47, 1, false), tq, &x[0]), 23, 1, joined);
+  const Values vv = inverse_block(products(kernel(47, 1, true), tr, nullptr), 23, 1, joined);
+  Pairs y(47);
+  y[0] = {x[0] + tq.t[0], {}};
+  for (int m = 0; m < 23; ++m) {
+    const int k = power(19, m, 47);
+    const Value s = m % 2 == 0 ? vv[m] : -vv[m];
+    y[k] = {ev[m], s}, y[47 - k] = {ev[m], -s};
+  }
+  return outputs(y, scale, back);
+}
+
+TEST(Sse42RaderInHalves, FollowTheirOrderToTheBitInBothDirections) {
+  if (!zor::test::processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
+  const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v4);
+  struct Case {
+    int n;
+    std::vector<double> (*model)(const std::vector<double>&, double, bool);
+  };
+  for (const Case& c :
+       {Case{23, twenty_three_model}, Case{46, forty_six_model}, Case{47, forty_seven_model}}) {
+    SCOPED_TRACE(testing::Message() << "n = " << c.n);
+    DftDescriptor d{};
+    d.scale_forward = 0.75;
+    d.scale_backward = 1.25;
+    for (const unsigned seed : {1, 2, 3}) {
+      const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
+      std::vector<double> forward(in.size()), backward(in.size());
+      ASSERT_EQ(table.forward(c.n)(in.data(), forward.data(), &d, nullptr), dft_ok);
+      ASSERT_EQ(table.backward(c.n)(in.data(), backward.data(), &d, nullptr), dft_ok);
+      const std::vector<double> model = c.model(in, 0.75, false), back = c.model(in, 1.25, true);
+      for (int k = 0; k < 2 * c.n; ++k) {
+        EXPECT_EQ(forward[k], model[k]) << "output " << k / 2;
+        EXPECT_EQ(backward[k], back[k]) << "output " << k / 2;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::dft::test
