@@ -219,10 +219,11 @@ struct Sse42Nineteen {
                                    0.0003161186210583475};
 };
 
-// SSE4.2's multipliers of its Rader levels in halves where they are not the nearest values of
-// their formulas: the kernels of 23 and of its inverses of 11 points, at the roots w and w^2,
-// those of 23 at the root w^2 for 46 and 47, and of 47. Re K and Im K of a bin, or K_0 as `re`
-// at bin 0.
+// SSE4.2's multipliers of its Rader levels in halves, double evaluations of their formulas that
+// are not always the nearest values: the kernels of 23 and of its inverses of 11 points at the
+// roots w and w^2, of 23 at the root w^2 for 46 and 47 (those that SSSE3's 46 stores), and a few
+// of 47, whose others are taken from their formulas. Re K and Im K of a bin, or K_0 as `re` at
+// bin 0.
 struct KernelMultiplier {
   int prime, rotation;
   bool sine;
@@ -255,9 +256,16 @@ inline constexpr KernelMultiplier sse42_in_halves[] = {
     {11, 2, true, 1, 0.6150936508690752, -0.24831391555962468},
     {11, 2, true, 2, 0.6262008235209834, 0.2187979173155959},
     {23, 2, false, 0, -0.045454545454545456, 0},
-    {23, 2, false, 1, 0.41301011455623671, 0.13966134004205835},
+    {23, 2, false, 1, 0.4130101145562367, 0.13966134004205835},
+    {23, 2, false, 2, -0.07284077652875157, -0.42985679697172136},
+    {23, 2, false, 3, -0.27320128861116055, -0.3397700700904961},
     {23, 2, false, 4, 0.4322477411542684, 0.05696081894716527},
+    {23, 2, false, 5, 0.40065815943044086, 0.17191766607859343},
     {23, 2, true, 0, 0.21799234196875997, 0},
+    {23, 2, true, 1, -0.15475065017493034, 0.4075964682115579},
+    {23, 2, true, 2, -0.3941449686576059, -0.18636627460459215},
+    {23, 2, true, 3, 0.12855275355334125, 0.4166015292602187},
+    {23, 2, true, 4, 0.32225530934492586, -0.2936565344532715},
     {23, 2, true, 5, 0.39967916400094217, 0.17418154463549557},
     {47, 1, false, 0, -0.021739130434782608, 0},
     {47, 1, false, 1, -0.0088320237712863001, -0.29794106172777823},

@@ -174,26 +174,28 @@ struct TwentySevenByClasses {
   }
 };
 
-// AVX2 takes the 23-point transforms of 46 and 47 over the quadratic residues, the powers of 2,
-// each half by symmetric pairs and both correlations back by Rader's scheme on 11 points; the
-// other variants by Rader's scheme over all the units, SSE2 with its inverse halves by Rader's
-// scheme on 11 points, the others with the products summed into the outputs.
+// AVX2 and AVX take the 23-point transforms of 46 and 47 over the quadratic residues, the powers
+// of 2, each half by symmetric pairs and both correlations back by Rader's scheme on 11 points;
+// the other variants by Rader's scheme over all the units, SSE2 with its inverse halves by
+// Rader's scheme on 11 points, the others with the products summed into the outputs.
 struct TwentyThreeByResidues {
   static constexpr int generator = 2;
   using Half = PairParts<11>;
   using HalfInverse = ElevenByRaderInverse;
 };
 using InnerTwentyThree =
-    std::conditional_t<this_variant == Variant::v2, RaderByResidues<23, TwentyThreeByResidues, R>,
+    std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
+                       RaderByResidues<23, TwentyThreeByResidues, R>,
                        std::conditional_t<this_variant == Variant::v6, RaderPrime<23>,
                                           Rader<23, TwentyThreeSummed, R>>>;
 
 // Rader's primes: 47 by 2 x 23, 53 by 4 x 13, 59 by 2 x 29 and 61 by 3 x 4 x 5, on the networks
 // of the shorter primes; SSE2 takes the inverse halves of 47 and 59 by Rader's scheme for 23 and
-// 29 and those of 61 by 2 x 3 x 5.
+// 29 and those of 61 by 2 x 3 x 5, AVX those of 47 by Rader's scheme for 23 with its own 11-point
+// inverses.
 template <>
 struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>>,
-                         InverseWhere<this_variant == Variant::v6,
+                         InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v6,
                                       ByInnerRaderInverse<Rader<23, TwentyThreeOfPairs, R>>> {};
 template <>
 struct RaderRecipe<53> : RootAndAnalysis<2, CoprimePair<4, 13, FourParts, RaderPrime<13>>> {};

@@ -99,9 +99,16 @@ constexpr Given given[] = {
     {11, 2, true, 1, 0.6150936508690752, -0.24831391555962468},
     {11, 2, true, 2, 0.6262008235209834, 0.2187979173155959},
     {23, 2, false, 0, -0.045454545454545456, 0},
-    {23, 2, false, 1, 0.41301011455623671, 0.13966134004205835},
+    {23, 2, false, 1, 0.4130101145562367, 0.13966134004205835},
+    {23, 2, false, 2, -0.07284077652875157, -0.42985679697172136},
+    {23, 2, false, 3, -0.27320128861116055, -0.3397700700904961},
     {23, 2, false, 4, 0.4322477411542684, 0.05696081894716527},
+    {23, 2, false, 5, 0.40065815943044086, 0.17191766607859343},
     {23, 2, true, 0, 0.21799234196875997, 0},
+    {23, 2, true, 1, -0.15475065017493034, 0.4075964682115579},
+    {23, 2, true, 2, -0.3941449686576059, -0.18636627460459215},
+    {23, 2, true, 3, 0.12855275355334125, 0.4166015292602187},
+    {23, 2, true, 4, 0.32225530934492586, -0.2936565344532715},
     {23, 2, true, 5, 0.39967916400094217, 0.17418154463549557},
     {47, 1, false, 0, -0.021739130434782608, 0},
     {47, 1, false, 1, -0.0088320237712863001, -0.29794106172777823},
@@ -324,6 +331,59 @@ std::vector<double> forty_seven_model(const std::vector<double>& in, double scal
   return outputs(y, scale, back);
 }
 
+// 45 = 5 x 9 by prime factors, the 5-point transforms first on the groups x_(9 n1 + 5 n2); the
+// 9-point transforms of their sums and parts at the root w_9^4, 3 x 3 with the twiddles of
+// 8 pi / 9 and 16 pi / 9; output (k1, k2) at 36 k1 + 10 k2.
+std::vector<double> forty_five_model(const std::vector<double>& in, double scale, bool back) {
+  constexpr double h = 0.5, w = 0.8660254037844386;
+  constexpr double c1 = -0.9396926207859084, s1 = 0.3420201433256687;
+  constexpr double c2 = 0.7660444431189781, s2 = -0.6427876096865393;
+  const Values x = values_of(in);
+  // Per group: its sum, T1, U1, T2, U2.
+  Values seq[5];
+  for (Values& v : seq) v.resize(9);
+  for (int n2 = 0; n2 < 9; ++n2) {
+    Values y(5);
+    for (int n1 = 0; n1 < 5; ++n1) y[n1] = x[(9 * n1 + 5 * n2) % 45];
+    const Spectrum s = direct(y);
+    seq[0][n2] = s.t[0], seq[1][n2] = s.t[1], seq[2][n2] = s.u[1];
+    seq[3][n2] = s.t[2], seq[4][n2] = s.u[2];
+  }
+  // The 9-point transform at the root w_9^4: Z_k = A_k - i B_k.
+  const auto nine = [&](const Values& y) {
+    Value sum[3], t[3], u[3];
+    for (int r = 0; r < 3; ++r) {
+      const Value a = y[r + 3] + y[r + 6], b = y[r + 3] - y[r + 6];
+      sum[r] = y[r] + a, t[r] = y[r] - h * a, u[r] = w * b;
+    }
+    const Value p1 = c1 * t[1] - s1 * u[1], q1 = s1 * t[1] + c1 * u[1];
+    const Value p2 = c2 * t[2] - s2 * u[2], q2 = s2 * t[2] + c2 * u[2];
+    Pairs z(9);
+    const Value a = sum[1] + sum[2], b = sum[1] - sum[2];
+    z[0] = {sum[0] + a, {}};
+    z[3] = {sum[0] - h * a, w * b};
+    const Value ps = p1 + p2, qs = q1 + q2, pd = p1 - p2, qd = q1 - q2;
+    z[4] = {t[0] + ps, u[0] + qs};
+    const Value m = t[0] - h * ps, n = u[0] - h * qs;
+    z[7] = {m - w * qd, n + w * pd};
+    z[1] = {m + w * qd, n - w * pd};
+    for (const int k : {4, 7, 1, 3}) z[9 - k] = {z[k].c, -z[k].s};
+    return z;
+  };
+  const Pairs zs = nine(seq[0]), t1 = nine(seq[1]), u1 = nine(seq[2]), t2 = nine(seq[3]),
+              u2 = nine(seq[4]);
+  Pairs y(45);
+  for (int k2 = 0; k2 < 9; ++k2) {
+    const auto at = [&](int k1) -> Pair& { return y[(36 * k1 + 10 * k2) % 45]; };
+    at(0) = zs[k2];
+    at(1) = {t1[k2].c - u1[k2].s, t1[k2].s + u1[k2].c};
+    at(4) = {t1[k2].c + u1[k2].s, t1[k2].s - u1[k2].c};
+    at(2) = {t2[k2].c - u2[k2].s, t2[k2].s + u2[k2].c};
+    at(3) = {t2[k2].c + u2[k2].s, t2[k2].s - u2[k2].c};
+  }
+  return outputs(y, scale, back);
+}
+
 TEST(Sse42RaderInHalves, FollowTheirOrderToTheBitInBothDirections) {
   if (!zor::test::processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
   const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v4);
@@ -331,8 +391,8 @@ TEST(Sse42RaderInHalves, FollowTheirOrderToTheBitInBothDirections) {
     int n;
     std::vector<double> (*model)(const std::vector<double>&, double, bool);
   };
-  for (const Case& c :
-       {Case{23, twenty_three_model}, Case{46, forty_six_model}, Case{47, forty_seven_model}}) {
+  for (const Case& c : {Case{23, twenty_three_model}, Case{45, forty_five_model},
+                        Case{46, forty_six_model}, Case{47, forty_seven_model}}) {
     SCOPED_TRACE(testing::Message() << "n = " << c.n);
     DftDescriptor d{};
     d.scale_forward = 0.75;
