@@ -219,18 +219,17 @@ struct Sse42Nineteen {
                                    0.0003161186210583475};
 };
 
-// SSE4.2's multipliers of its Rader levels in halves, double evaluations of their formulas that
-// are not always the nearest values: the kernels of 23 and of its inverses of 11 points at the
-// roots w and w^2, of 23 at the root w^2 for 46 and 47 (those that SSSE3's 46 stores), and a few
-// of 47, whose others are taken from their formulas. Re K and Im K of a bin, or K_0 as `re` at
-// bin 0.
+// SSE4.2's and SSSE3's multipliers of their Rader levels in halves, double evaluations of their
+// formulas that are not always the nearest values: the kernels of 23 and of its inverses of 11
+// points at the roots w and w^2, of 23 at the root w^2 for 46 and 47, and a few of 47, whose
+// others are taken from their formulas. Re K and Im K of a bin, or K_0 as `re` at bin 0.
 struct KernelMultiplier {
   int prime, rotation;
   bool sine;
   int bin;
   double re, im;
 };
-inline constexpr KernelMultiplier sse42_in_halves[] = {
+inline constexpr KernelMultiplier rader_in_halves[] = {
     {23, 1, false, 0, -0.045454545454545456, 0},
     {23, 1, false, 1, 0.04453017869194627, 0.43370463199482057},
     {23, 1, false, 2, 0.3725646557234261, 0.22644695169903326},
@@ -269,6 +268,7 @@ inline constexpr KernelMultiplier sse42_in_halves[] = {
     {23, 2, true, 5, 0.39967916400094217, 0.17418154463549557},
     {47, 1, false, 0, -0.021739130434782608, 0},
     {47, 1, false, 1, -0.0088320237712863001, -0.29794106172777823},
+    {47, 1, false, 11, 0.00763341572178016, 0.29797417987434865},
     {47, 1, true, 0, 0.14903596957393569, 0},
     {47, 1, true, 11, 0.07666693363263033, -0.28804350746847612},
 };

@@ -4,8 +4,8 @@
 // their columns; 64 as 4 x 16 by decimation in time, in three radix-4 passes or, on SSE4.2, with
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
-// networks with the roots that it stores, but for SSE4.2's 46, 47, 51, 52, 54, 57 and 64 (its 54
-// also on AVX2 and AVX), SSSE3's 49, 51, 52, 54 and 57 and the 55 and 58 of both, which take
+// networks with the roots that it stores, but for SSE4.2's 51, 52, 54, 57 and 64 (its 54 also on
+// AVX2 and AVX), SSSE3's 49, 51, 52, 54 and 57 and the 46, 47, 55 and 58 of both, which take
 // networks of their own.
 #pragma once
 
@@ -248,13 +248,15 @@ struct FiftySevenBySquares {
 template <>
 struct SmallNetwork<46>
     : std::conditional_t<
-          this_variant == Variant::v4, networks::FortySixInHalves,
+          this_variant == Variant::v4 || this_variant == Variant::v5, networks::FortySixInHalves,
           networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts>> {};
 template <>
 struct SmallNetwork<47>
     : std::conditional_t<this_variant == Variant::v4,
                          networks::ByDirection<47, networks::FortySevenInHalves>,
-                         networks::RaderPrime<47>> {};
+                         std::conditional_t<this_variant == Variant::v5,
+                                            networks::FortySevenInHalves<butterflies::forward>,
+                                            networks::RaderPrime<47>>> {};
 template <>
 struct SmallNetwork<51>
     : std::conditional_t<

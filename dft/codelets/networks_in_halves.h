@@ -1,11 +1,11 @@
-// SSE4.2's 23, 46 and 47 by Rader's scheme in halves (butterflies/rader_in_halves.h), with the
-// multipliers that SSE4.2 stores: 23 with generator 5, its inverses of 11 points by Rader's
-// scheme, generator 2, the two convolutions of each joined before their 5-point inverses; 46 as
-// 2 x 23 on the output map of its input map, each 23 at the root w^2; 47 with generator 5, the
-// transforms of its pair sums and alternated differences from the two 23-point transforms of
-// 46 on the permuted inputs, and its convolutions of 23 points back by Rader's scheme at the
-// root w, their inverses of 11 at the root w^2. Backward, 47 transforms every 11-point
-// convolution back on its own and adds the two after.
+// SSE4.2's 23 and the 46 and 47 of SSE4.2 and SSSE3 by Rader's scheme in halves
+// (butterflies/rader_in_halves.h), with the multipliers that both store: 23 with generator 5,
+// its inverses of 11 points by Rader's scheme, generator 2, the two convolutions of each joined
+// before their 5-point inverses; 46 as 2 x 23 on the output map of its input map, each 23 at the
+// root w^2; 47 with generator 5, the transforms of its pair sums and alternated differences from
+// the two 23-point transforms of 46 on the permuted inputs, and its convolutions of 23 points
+// back by Rader's scheme at the root w, their inverses of 11 at the root w^2. SSE4.2's backward
+// 47 transforms every 11-point convolution back on its own and adds the two after.
 #pragma once
 
 #include "butterflies/rader_in_halves.h"
@@ -17,16 +17,16 @@ namespace networks {
 
 namespace halves = butterflies::in_halves;
 
-using Sse42Kernels = halves::StoredKernels<stored_constants::sse42_in_halves>;
+using StoredKernels = halves::StoredKernels<stored_constants::rader_in_halves>;
 
 template <int Rho, bool Joined>
 using ElevenBack =
     halves::RaderInverse<halves::Level<11, 2, Rho>, halves::DirectInverse<CodeletRoots>, Joined,
-                         Sse42Kernels, CodeletRoots>;
+                         StoredKernels, CodeletRoots>;
 
 template <int Rho, bool Joined>
 using TwentyThreeAt = halves::ForwardBlock<halves::Level<23, 5, Rho>, ElevenBack<1, Joined>,
-                                           Sse42Kernels, CodeletRoots>;
+                                           StoredKernels, CodeletRoots>;
 
 struct TwentyThreeInHalves {
   static constexpr int length = 23;
@@ -46,10 +46,11 @@ struct FortySixInHalves {
 
 template <butterflies::Sign S>
 struct FortySevenInHalves {
+  static constexpr int length = 47;
   static constexpr bool joined = S == butterflies::forward;
   using Back = halves::RaderInverse<halves::Level<23, 5, 1>, ElevenBack<2, joined>, false,
-                                    Sse42Kernels, CodeletRoots>;
-  using Block = halves::ForwardBlock<halves::Level<47, 5, 1>, Back, Sse42Kernels, CodeletRoots,
+                                    StoredKernels, CodeletRoots>;
+  using Block = halves::ForwardBlock<halves::Level<47, 5, 1>, Back, StoredKernels, CodeletRoots,
                                      halves::PairsByBlocks<TwentyThreeAt<2, joined>>>;
   template <class V>
   ZOR_INLINE static butterflies::Parts<V, 47> parts(const butterflies::Rows<V, 47>& x) {

@@ -1,8 +1,10 @@
-// SSE4.2's 23, 46 and 47 to the bit against a scalar model of Rader's scheme in halves: the
-// forward block of a prime (pair sums and alternated differences, their transforms, one product
-// per bin, the inverses), the inverse blocks of 23 and 11 points by Rader's scheme again, 46 as
-// 2 x 23 at the root w^2, 47 through the 23-point blocks of 46. The multipliers are the stored
-// values where they are given, their formulas in long double elsewhere.
+// SSE4.2's 23, 46 and 47 and SSSE3's 46 and 47 to the bit against a scalar model of Rader's
+// scheme in halves: the forward block of a prime (pair sums and alternated differences, their
+// transforms, one product per bin, the inverses), the inverse blocks of 23 and 11 points by
+// Rader's scheme again, 46 as 2 x 23 at the root w^2, 47 through the 23-point blocks of 46. The
+// multipliers are the stored values where they are given, their formulas in long double
+// elsewhere. Beside them the prime-factor 44 = 4 x 11 and 45 = 5 x 9 of both, which share their
+// 11- and 5-point transforms and SSE4.2's and SSSE3's roots.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,6 +114,7 @@ constexpr Given given[] = {
     {23, 2, true, 5, 0.39967916400094217, 0.17418154463549557},
     {47, 1, false, 0, -0.021739130434782608, 0},
     {47, 1, false, 1, -0.0088320237712863001, -0.29794106172777823},
+    {47, 1, false, 11, 0.00763341572178016, 0.29797417987434865},
     {47, 1, true, 0, 0.14903596957393569, 0},
     {47, 1, true, 11, 0.07666693363263033, -0.28804350746847612},
 };
@@ -307,9 +310,9 @@ std::vector<double> forty_six_model(const std::vector<double>& in, double scale,
 // differences from the two 23-point blocks of 46 on the permuted inputs, the products by the
 // kernel of 47, and each convolution back by the inverse block (23, 5, 1). Forward every
 // 11-point convolution is joined before its 5-point inverses, backward each goes back alone.
-std::vector<double> forty_seven_model(const std::vector<double>& in, double scale, bool back) {
+std::vector<double> forty_seven(const std::vector<double>& in, double scale, bool back,
+                                bool joined) {
   const Values x = values_of(in);
-  const bool joined = !back;
   Values a(46), e(23), o(23);
   for (int n = 0; n < 46; ++n) a[n] = x[power(5, n, 47)];
   for (int m = 0; m < 23; ++m) e[m] = a[2 * m], o[m] = a[(23 + 2 * m) % 46];
@@ -384,16 +387,63 @@ std::vector<double> forty_five_model(const std::vector<double>& in, double scale
   return outputs(y, scale, back);
 }
 
-TEST(Sse42RaderInHalves, FollowTheirOrderToTheBitInBothDirections) {
-  if (!zor::test::processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
-  const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v4);
+std::vector<double> forty_seven_model(const std::vector<double>& in, double scale, bool back) {
+  return forty_seven(in, scale, back, !back);
+}
+// SSSE3 joins them in both directions.
+std::vector<double> forty_seven_joined_model(const std::vector<double>& in, double scale,
+                                             bool back) {
+  return forty_seven(in, scale, back, true);
+}
+
+// 44 = 4 x 11 by prime factors, the 4-point transforms first on x_(11 j + 4 m): rows 0 and 2 and
+// the parts A = u0 - u2, B = u1 - u3 of row 1 through 11 points each; output (1, k2) takes
+// (A' - B'', B' + A'') of the 11-point outputs k2 of A and B.
+std::vector<double> forty_four_model(const std::vector<double>& in, double scale, bool back) {
+  const Values x = values_of(in);
+  Values r0(11), r2(11), a(11), b(11);
+  for (int m = 0; m < 11; ++m) {
+    const Value u0 = x[4 * m % 44], u1 = x[(11 + 4 * m) % 44], u2 = x[(22 + 4 * m) % 44],
+                u3 = x[(33 + 4 * m) % 44];
+    const Value e = u0 + u2, f = u1 + u3;
+    r0[m] = e + f, r2[m] = e - f, a[m] = u0 - u2, b[m] = u1 - u3;
+  }
+  const Spectrum s0 = direct(r0), s2 = direct(r2), sa = direct(a), sb = direct(b);
+  Pairs y(44);
+  const auto at = [](int k1, int k2) {
+    int k = k2;
+    while (k % 4 != k1) k += 11;
+    return k;
+  };
+  y[0] = {s0.t[0], {}}, y[22] = {s2.t[0], {}};
+  y[at(1, 0)] = {sa.t[0], sb.t[0]};
+  y[at(3, 0)] = {sa.t[0], -sb.t[0]};
+  for (int k2 = 1; k2 <= 5; ++k2) {
+    y[at(0, k2)] = {s0.t[k2], s0.u[k2]}, y[at(0, 11 - k2)] = {s0.t[k2], -s0.u[k2]};
+    y[at(2, k2)] = {s2.t[k2], s2.u[k2]}, y[at(2, 11 - k2)] = {s2.t[k2], -s2.u[k2]};
+    const Value f = sa.t[k2] - sb.u[k2], g = sa.u[k2] + sb.t[k2];
+    const Value f2 = sa.t[k2] + sb.u[k2], g2 = sb.t[k2] - sa.u[k2];
+    y[at(1, k2)] = {f, g}, y[at(3, 11 - k2)] = {f, -g};
+    y[at(1, 11 - k2)] = {f2, g2}, y[at(3, k2)] = {f2, -g2};
+  }
+  return outputs(y, scale, back);
+}
+
+// SSE4.2's 23, 45, 46 and 47, SSSE3's 44, 45, 46 and 47, each direction by its model.
+TEST(RaderInHalves, FollowTheirOrderToTheBitInBothDirections) {
   struct Case {
+    Variant variant;
     int n;
     std::vector<double> (*model)(const std::vector<double>&, double, bool);
   };
-  for (const Case& c : {Case{23, twenty_three_model}, Case{45, forty_five_model},
-                        Case{46, forty_six_model}, Case{47, forty_seven_model}}) {
-    SCOPED_TRACE(testing::Message() << "n = " << c.n);
+  for (const Case& c :
+       {Case{Variant::v4, 23, twenty_three_model}, Case{Variant::v4, 45, forty_five_model},
+        Case{Variant::v4, 46, forty_six_model}, Case{Variant::v4, 47, forty_seven_model},
+        Case{Variant::v5, 44, forty_four_model}, Case{Variant::v5, 45, forty_five_model},
+        Case{Variant::v5, 46, forty_six_model}, Case{Variant::v5, 47, forty_seven_joined_model}}) {
+    if (!zor::test::processor_runs(c.variant)) continue;
+    SCOPED_TRACE(testing::Message() << "v" << static_cast<int>(c.variant) + 1 << " n = " << c.n);
+    const DftSmallCodeletTable& table = *small_codelet_table.of(c.variant);
     DftDescriptor d{};
     d.scale_forward = 0.75;
     d.scale_backward = 1.25;
