@@ -7,10 +7,12 @@
 // a(k) = z(g^k), the transform forms A(u) = CA(u) + i SA(u) with exp(+2 pi i u k / L) for
 // u = 0 ... L / 2. z(0) joins the constant term, B(0) = z(0) - CA(0) / L; the bins 0 < u < L / 2
 // are multiplied by the complex kappa(u) = (Re, Im), (Re CA - Im SA, Re SA + Im CA), and bin L / 2
-// by its real multiplier. The kernel's cosine part has period L / 2 and its sine part changes sign
-// after it, so the even bins transform back to the cosine sums and the odd bins to the sine sums:
-// output b of the inverses is the pair of frequency g^(b + t) for the recipe's offset t, the other
-// half of the frequencies their mirrors. Every value is a real combination of the inputs.
+// by its real multiplier; where a variant fuses, each product fuses with one of its two products
+// and the constant term with its product. The kernel's cosine part has period L / 2 and its sine
+// part changes sign after it, so the even bins transform back to the cosine sums and the odd bins
+// to the sine sums: output b of the inverses is the pair of frequency g^(b + t) for the recipe's
+// offset t, the other half of the frequencies their mirrors. Every value is a real combination of
+// the inputs.
 #pragma once
 
 #include "butterflies/parts.h"
@@ -40,11 +42,48 @@ struct PrimePairs {
   Sums<V, L> pairs;
 };
 
+// The multipliers of the products P and of the products Q: kappa, or where a set names them its
+// own for P (p_real, p_imaginary) or for Q (q_real, q_imaginary), which may fold a factor that
+// the inverse takes on one of the two into some bins.
+template <class M>
+constexpr const auto& p_real() {
+  if constexpr (requires { M::p_real; }) {
+    return M::p_real;
+  } else {
+    return M::kappa_real;
+  }
+}
+template <class M>
+constexpr const auto& p_imaginary() {
+  if constexpr (requires { M::p_imaginary; }) {
+    return M::p_imaginary;
+  } else {
+    return M::kappa_imaginary;
+  }
+}
+template <class M>
+constexpr const auto& q_real() {
+  if constexpr (requires { M::q_real; }) {
+    return M::q_real;
+  } else {
+    return M::kappa_real;
+  }
+}
+template <class M>
+constexpr const auto& q_imaginary() {
+  if constexpr (requires { M::q_imaginary; }) {
+    return M::q_imaginary;
+  } else {
+    return M::kappa_imaginary;
+  }
+}
+
 }  // namespace correlations
 
 // A recipe: its prime, generator and offset, analysis(a) giving the bins and inverse(b0, middle,
 // p, q) giving the sums from the constant term, the product at L / 2 and the products P + i Q of
-// the other bins. Multipliers: kappa_real and kappa_imaginary at u = 1 ... L / 2.
+// the other bins. Multipliers: kappa_real and kappa_imaginary at u = 1 ... L / 2, the products of
+// P or of Q with constants of their own where the set names them.
 template <class Recipe, class Multipliers, class V, std::size_t P>
 ZOR_INLINE correlations::PrimePairs<V, int{P} - 1> rader_by_correlation(const Rows<V, P>& z) {
   using T = typename V::Scalar;
@@ -57,14 +96,16 @@ ZOR_INLINE correlations::PrimePairs<V, int{P} - 1> rader_by_correlation(const Ro
   correlations::PrimePairs<V, length> x;
   x.zero = z[0] + bins.cosine[0];
   constexpr T inverse_length = T(1) / T(length);
-  const V constant = z[0] - rounded(inverse_length * bins.cosine[0]);
+  const V constant = z[0] - inverse_length * bins.cosine[0];
   Rows<V, half> p, q;
   ZOR_UNROLL
   for (int u = 1; u < half; ++u) {
-    constexpr auto& re = Multipliers::kappa_real;
-    constexpr auto& im = Multipliers::kappa_imaginary;
-    p[u] = rounded(T(re[u]) * bins.cosine[u]) - rounded(T(im[u]) * bins.sine[u]);
-    q[u] = rounded(T(re[u]) * bins.sine[u]) + rounded(T(im[u]) * bins.cosine[u]);
+    constexpr auto& pr = correlations::p_real<Multipliers>();
+    constexpr auto& pi = correlations::p_imaginary<Multipliers>();
+    constexpr auto& qr = correlations::q_real<Multipliers>();
+    constexpr auto& qi = correlations::q_imaginary<Multipliers>();
+    p[u] = T(pr[u]) * bins.cosine[u] - rounded(T(pi[u]) * bins.sine[u]);
+    q[u] = T(qr[u]) * bins.sine[u] + rounded(T(qi[u]) * bins.cosine[u]);
   }
   const V middle = rounded(T(Multipliers::kappa_real[half]) * bins.cosine[half]);
   x.pairs = Recipe::template inverse<V>(constant, middle, p, q);

@@ -8,16 +8,24 @@
 
 namespace zor::butterflies {
 
-// The sine row of frequency 4 sums its centre first: (q_0 + s_14) + s_23.
+// The sine row of frequency 4 sums its centre first: (q_0 + s_14) + s_23. Where it is bracketed
+// by direction, the forward one adds its first cosine sum's products before the centre:
+// q_0 + (c_1 s_14 + c_2 s_23).
+template <bool ProductsFirst = false>
 struct CentreFirstSum : FusedAscending {
   static constexpr Order centre(int p) { return order({schedule::ascending(0, (p - 1) / 2)}); }
+  static constexpr Order cosine(int p, int k) {
+    if (ProductsFirst && k == 1) return order({chain({0}), schedule::ascending(1, (p - 1) / 2)});
+    return FusedAscending::cosine(p, k);
+  }
 };
 
 inline namespace ZOR_VARIANT {
 
 // 25 points as 5 x 5: the columns x_(b + 5 a) by quarters, the sums across them by quarters, the
-// turned frequencies 2 and 4 across them by their cosines, each turned part a row of its own.
-template <class Family, class V>
+// turned frequencies 2 and 4 across them by their cosines, each turned part a row of its own;
+// ProductsFirst brackets the first cosine sum of the sine row of frequency 4 by its products.
+template <class Family, bool ProductsFirst = false, class V>
 ZOR_INLINE Parts<V, 25> twenty_five_parts(const Rows<V, 25>& x) {
   Rows<Parts<V, 5>, 5> columns;
   ZOR_UNROLL
@@ -57,9 +65,9 @@ ZOR_INLINE Parts<V, 25> twenty_five_parts(const Rows<V, 25>& x) {
       }
     });
     const Parts<V, 5> tp = prime_parts<CrossedSchedule<Family>>(p);
-    using SineRow =
-        std::conditional_t<k == 2, CrossedSchedule<Family>,
-                           WithRoots<CentreFirstSum, FamilyPrimes<Family>::template Roots>>;
+    using SineRow = std::conditional_t<
+        k == 2, CrossedSchedule<Family>,
+        WithRoots<CentreFirstSum<ProductsFirst>, FamilyPrimes<Family>::template Roots>>;
     const Parts<V, 5> tq = prime_parts<SineRow>(q);
     // Output k + 5 j of the row pair is T(P)_j - i T(Q)_j; an output above 12 lands as the
     // mirror of 25 - k - 5 j, with its sine part negated.
@@ -88,10 +96,12 @@ ZOR_INLINE Parts<V, 25> twenty_five_parts(const Rows<V, 25>& x) {
 }
 
 // 50 as 25 x 2: the 25-point transforms of x_((25 r + 2 n) mod 50), then 2-point steps.
-template <class Family, class V>
+template <class Family, bool ProductsFirst = false, class V>
 ZOR_INLINE Parts<V, 50> twenty_five_by_two_parts(const Rows<V, 50>& x) {
   return prime_factor_parts<25, 2>(
-      x, [](auto, const Rows<V, 25>& half) ZOR_INLINED { return twenty_five_parts<Family>(half); },
+      x,
+      [](auto, const Rows<V, 25>& half)
+          ZOR_INLINED { return twenty_five_parts<Family, ProductsFirst>(half); },
       [](auto, const Rows<V, 2>& row) ZOR_INLINED { return two_parts(row); });
 }
 

@@ -25,7 +25,9 @@ class CallBuffer {
       failed_ = !owned_;
     }
   }
-  ~CallBuffer() { vrx_free(owned_); }
+  ~CallBuffer() {
+    if (owned_) vrx_free(owned_);
+  }
   CallBuffer(const CallBuffer&) = delete;
   CallBuffer& operator=(const CallBuffer&) = delete;
 
@@ -68,6 +70,31 @@ std::int32_t sign(VrxDirection direction) {
   return direction == VrxDirection::forward ? 1 : -1;
 }
 
+// The lengths that run more than a codelet or the power-of-two engine on the caller's work.
+template <class T>
+[[gnu::noinline]] VrxStatus planned_transform(const VrxKernels<T>& kernels, VrxDirection direction,
+                                              const T* src, T* dst, const VrxDftSpec<T>* spec,
+                                              void* buffer) {
+  const std::int32_t n = spec->length;
+  const bool forward = direction == VrxDirection::forward;
+  const CallBuffer<T> work(*spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  if (spec->is_pow2) {
+    return (forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c)(src, dst, spec->fft_spec,
+                                                                   work.bytes());
+  }
+  VrxStatus status = VrxStatus::ok;
+  if (spec->plan.plan_present) {
+    vrx_dft_factor_c2c(*kernels.stages, direction, *spec, src, dst, work.bytes());
+  } else if (spec->direct_table) {
+    kernels.direct_c2c(src, dst, n, sign<T>(direction), spec->direct_table, work.get());
+  } else {
+    status = kernels.bluestein_c2c(*spec, src, dst, n, sign<T>(direction), work.get());
+  }
+  if (status == VrxStatus::ok) scale(*spec, direction, dst, 2 * n);
+  return status;
+}
+
 template <class T>
 VrxStatus complex_transform(VrxDirection direction, const T* src, T* dst, const VrxDftSpec<T>* spec,
                             void* buffer) {
@@ -88,22 +115,13 @@ VrxStatus complex_transform(VrxDirection direction, const T* src, T* dst, const 
     }
     return VrxStatus::ok;
   }
-  const CallBuffer<T> work(*spec, buffer);
-  if (work.failed()) return VrxStatus::no_memory;
-  if (spec->is_pow2) {
-    return (forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c)(src, dst, spec->fft_spec,
-                                                                   work.bytes());
+  // A power of two whose work the caller gives, or that needs none, ends with a jump to its engine.
+  if (spec->is_pow2 && (buffer || spec->work_bytes <= 0)) {
+    return (forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c)(
+        src, dst, spec->fft_spec,
+        spec->work_bytes > 0 ? align64(static_cast<std::byte*>(buffer)) : nullptr);
   }
-  VrxStatus status = VrxStatus::ok;
-  if (spec->plan.plan_present) {
-    vrx_dft_factor_c2c(*kernels.stages, direction, *spec, src, dst, work.bytes());
-  } else if (spec->direct_table) {
-    kernels.direct_c2c(src, dst, n, sign<T>(direction), spec->direct_table, work.get());
-  } else {
-    status = kernels.bluestein_c2c(*spec, src, dst, n, sign<T>(direction), work.get());
-  }
-  if (status == VrxStatus::ok) scale(*spec, direction, dst, 2 * n);
-  return status;
+  return planned_transform(kernels, direction, src, dst, spec, buffer);
 }
 
 template <class T>

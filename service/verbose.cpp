@@ -128,9 +128,15 @@ void append_thread_counts(Text& text) {
 
 }  // namespace
 
+constinit std::atomic<int> zor_serv_verbose_mode_read{-1};
+
 int zor_serv_verbose_mode() {
   static constinit Once<int> mode;
-  return mode.get(read_mode);
+  return mode.get([] {
+    const int value = read_mode();
+    zor_serv_verbose_mode_read.store(value, std::memory_order_relaxed);
+    return value;
+  });
 }
 
 void zor_serv_verbose_print(const char* call_text, double seconds) {

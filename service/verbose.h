@@ -1,6 +1,8 @@
 // Verbose mode: one line for each call of an exported routine, after a banner.
 #pragma once
 
+#include <atomic>
+
 #include "service/format.h"
 #include "service/timer.h"
 
@@ -8,6 +10,15 @@ namespace zor {
 
 // ZOR_VERBOSE: 0 is off; 1 and 2 are both on.
 int zor_serv_verbose_mode();
+
+// The mode once zor_serv_verbose_mode() has read it, -1 before.
+extern std::atomic<int> zor_serv_verbose_mode_read;
+
+// Whether verbose mode is known to be off, without a call: for the entries of the shortest
+// calls, which take every other case to zor_serv_verbose_mode().
+[[gnu::always_inline]] inline bool zor_serv_verbose_known_off() {
+  return zor_serv_verbose_mode_read.load(std::memory_order_relaxed) == 0;
+}
 
 // Prints a call's text with its time and the settings in force, to standard output or to the file
 // that ZOR_VERBOSE_OUTPUT_FILE names. Lines of concurrent calls do not mix.

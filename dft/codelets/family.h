@@ -2,6 +2,10 @@
 // nearest values of their formulas. Each variant's networks take their roots from here.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "butterflies/stored_roots.h"
 #include "service/variant.h"
 
@@ -168,7 +172,8 @@ inline constexpr RootOverride sse2[] = {
 
 // SSE4.2's multipliers of Rader's correlations of 13 (generator 2, the outputs from 2^2 on) and
 // 17 (generator 3, from 3^1 on), kappa(u) at u = 1 ... L / 2 in the forward sense, as it stores
-// them: computed in double arithmetic, up to 43 units off the exact values.
+// them: computed in double arithmetic, up to 43 units off the exact values. AVX's 51 and 52 store
+// the same.
 struct Sse42Thirteen {
   static constexpr double kappa_real[7] = {0,
                                            0.01549618898856501,
@@ -206,7 +211,8 @@ struct Sse42Seventeen {
                                                 0};
 };
 // SSE4.2's 19 of 57 over the squares mod 19: sqrt(19) / 18 and the magnitudes of 2 / 9 of the
-// transforms G and H of its cosine and sine kernels at 1 ... 4, up to 91 units off.
+// transforms G and H of its cosine and sine kernels at 1 ... 4, up to 91 units off; AVX's 57
+// stores the same.
 struct Sse42Nineteen {
   static constexpr double r19 = 0.24216105241892627;
   static constexpr double ga[5] = {0, 0.23550164515197497, 0.18325479984409976, 0.4733919962377183,
@@ -218,6 +224,256 @@ struct Sse42Nineteen {
   static constexpr double hb[5] = {0, 0.48419213608836237, 0.4454859456092568, 0.28199561460730244,
                                    0.0003161186210583475};
 };
+
+// 53 by Rader's scheme with generator 2 over 4 x 13: 2 K_n = outer_real + i outer_imaginary of
+// its correlation at n = 1 ... 25 in the forward sense and sqrt(53) / 52 at 26, one unit above
+// the nearest value; the 13-point blocks of 52, and the odd bins' blocks by exp(-2 pi i 4 / 13)
+// from 2^1 on; the cosine sums' multipliers M_k by exp(2 pi i 2 / 13), M_6 = -sqrt(13) / 12; the
+// turns by 2 pi b / 13, the sines of b = 1 and 6 a unit low. Computed in double arithmetic, up to
+// 337 units off the exact values.
+struct FiftyThree {
+  using Blocks = Sse42Thirteen;
+  struct OddBlocks {
+    static constexpr double kappa_real[7] = {0,
+                                             0.31378278210316923,
+                                             -0.51652078062348983,
+                                             -0.174138601152136,
+                                             0.15180597207438776,
+                                             -0.023198211211536608,
+                                             -0.30046260628866578};
+    static constexpr double kappa_imaginary[7] = {0,
+                                                  -0.51249534316587297,
+                                                  0.30711137115908271,
+                                                  0.57514072947400308,
+                                                  -0.58143448294168198,
+                                                  0.60047727193266498,
+                                                  0};
+  };
+  static constexpr double sqrt3_2 = 0.8660254037844386;
+  static constexpr double middle = 0.14000211325539461;
+  static constexpr double outer_real[26] = {0,
+                                            0.25351105895921311,
+                                            0.24715000912420815,
+                                            0.019204834718356507,
+                                            0.049641770378907955,
+                                            0.085501807304971963,
+                                            0.18509085703434791,
+                                            0.027293242774612772,
+                                            0.025151133819088147,
+                                            0.27926923264549408,
+                                            -0.14060198882334959,
+                                            0.23326162380743873,
+                                            0.20532068893261132,
+                                            -0.27729778231647623,
+                                            0.091725032558934466,
+                                            -0.10309300873453635,
+                                            -0.27552946855879373,
+                                            0.062487064695808198,
+                                            0.25193814696017813,
+                                            0.085562957586069591,
+                                            0.0055689766070629032,
+                                            -0.26086120632016091,
+                                            0.17875918651855413,
+                                            0.015387675100292261,
+                                            0.047995407437142139,
+                                            -0.26811627900458895};
+  static constexpr double outer_imaginary[26] = {0,
+                                                 -0.11888864474491961,
+                                                 -0.13160258300584007,
+                                                 -0.27934484277921784,
+                                                 0.27556861486307377,
+                                                 0.26663047052332312,
+                                                 0.21010412063116712,
+                                                 0.27867085560343652,
+                                                 0.2788723495284528,
+                                                 0.020274677839666869,
+                                                 0.24214344426976339,
+                                                 -0.15489151598012785,
+                                                 0.19038324915848862,
+                                                 0.038836925551200753,
+                                                 -0.26455412539963863,
+                                                 -0.26033478141417454,
+                                                 0.049858588223234239,
+                                                 -0.27294272954157844,
+                                                 0.12218648440059574,
+                                                 0.26661085340441354,
+                                                 0.27994884061816611,
+                                                 -0.10175361370042747,
+                                                 0.21551686731931224,
+                                                 0.27958109077495419,
+                                                 -0.27586012348443534,
+                                                 -0.080721916457915308};
+  static constexpr double cosine_kind_real[6] = {0,
+                                                 -0.28694259545128503,
+                                                 0.52422663952658188,
+                                                 0.174138601152136,
+                                                 0.42763404682657258,
+                                                 -0.53162767749463302};
+  static constexpr double cosine_kind_imaginary[6] = {0,
+                                                      -0.52799153215443817,
+                                                      0.29376443202296965,
+                                                      -0.57514072947400308,
+                                                      0.42218506973345199,
+                                                      0.28014839573478478};
+  static constexpr double cosine_kind_middle = -0.30046260628866578;
+  static constexpr double cosine[7] = {1,
+                                       0.88545602565320991,
+                                       0.56806474673115581,
+                                       0.12053668025532305,
+                                       -0.35460488704253562,
+                                       -0.74851074817110108,
+                                       -0.97094181742605201};
+  static constexpr double sine[7] = {0,
+                                     0.46472317204376851,
+                                     0.82298386589365635,
+                                     0.99270887409805397,
+                                     0.93501624268541483,
+                                     0.66312265824079519,
+                                     0.23931566428755774};
+};
+static_assert(std::bit_cast<std::uint64_t>(FiftyThree::middle) == 0x3fc1eb96d8e6c269);
+static_assert(std::bit_cast<std::uint64_t>(FiftyThree::sine[1]) == 0x3fddbe064267c47b);
+static_assert(std::bit_cast<std::uint64_t>(FiftyThree::sine[6]) == 0x3fcea1e54bc48dbe);
+
+// The stored constants of 61 by Rader's correlation with generator 2 (AVX2 down to SSSE3): the
+// 3- and 5-point constants, cos and sin of the turns 2 pi b / 60 of the odd bins b = 1 ... 13
+// (b = 5 by sqrt(3) / 4 and the rounded square of sqrt(3) / 2 instead), and kappa(u) at
+// u = 1 ... 30 in the forward sense, sqrt(61) / 60 at 30, computed in double arithmetic and up to
+// 45 units off the exact values. cos(2 pi / 5), sin(2 pi / 60) and cos(2 pi 11 / 60), cos(2 pi 13 /
+// 60) stand a unit below the nearest doubles, sqrt(61) / 60 a unit above.
+struct SixtyOne {
+  static constexpr double half = 0.5, q3 = 0.8660254037844386;
+  static constexpr double c72 = 0.3090169943749474, c36 = 0.8090169943749475;
+  static constexpr double s72 = 0.9510565162951535, s144 = 0.5877852522924731;
+  static constexpr double q3h = 0.4330127018922193, q3q3 = 0.74999999999999989;
+  static constexpr double turn_cosine[14] = {0, 0.9945218953682733, 0, s72,  0, 0,
+                                             0, 0.7431448254773942, 0, s144, 0, 0.40673664307580015,
+                                             0, 0.20791169081775931};
+  static constexpr double turn_sine[14] = {0, 0.10452846326765346, 0, c72, 0, 0,
+                                           0, 0.6691306063588582,  0, c36, 0, 0.9135454576426009,
+                                           0, 0.9781476007338057};
+  static constexpr double kappa_real[31] = {0,
+                                            0.15497780918795065,
+                                            0.20457446421174472,
+                                            -0.10340917490170633,
+                                            -0.03585472323352456,
+                                            0.10536602976604445,
+                                            0.16028150430622806,
+                                            -0.09920884237904219,
+                                            0.2506161161327427,
+                                            -0.09068761161102987,
+                                            0.12042596856560213,
+                                            -0.09855050326766757,
+                                            -0.19643012582250527,
+                                            0.04781057940667188,
+                                            -0.2579582990715622,
+                                            0.23576264945389142,
+                                            0.2503173720628795,
+                                            -0.15440539602027128,
+                                            0.12208153447883043,
+                                            0.221940878201089,
+                                            -0.005558934851007713,
+                                            -0.04709103298244699,
+                                            -0.026123760151677722,
+                                            0.24362915936079063,
+                                            0.25149158340331434,
+                                            -0.11543425495473289,
+                                            -0.16805949781857868,
+                                            0.03354606894183915,
+                                            0.21139251213699253,
+                                            -0.23142536106401948,
+                                            0.1301708279317776};
+  static constexpr double kappa_imaginary[31] = {0,
+                                                 -0.209188088659658,
+                                                 -0.16101883855703128,
+                                                 -0.23892325195327077,
+                                                 -0.2578608473569129,
+                                                 -0.23806675019649173,
+                                                 -0.20515266792101533,
+                                                 0.24069770121791378,
+                                                 -0.07049354660050397,
+                                                 -0.24403592948183833,
+                                                 -0.23081456598926853,
+                                                 -0.24096799804842803,
+                                                 -0.17085954303793677,
+                                                 0.2559139040274602,
+                                                 -0.03514674548068726,
+                                                 0.11042531820311541,
+                                                 -0.07154712447968599,
+                                                 -0.2096109526184187,
+                                                 0.2299432032417395,
+                                                 0.13608829619444568,
+                                                 -0.26028230062972013,
+                                                 -0.256047285458026,
+                                                 -0.25902765669579647,
+                                                 0.09177478132326025,
+                                                 0.06730350106102641,
+                                                 0.2333510457675805,
+                                                 -0.1988310412655552,
+                                                 0.25817133658934166,
+                                                 0.15195717683014895,
+                                                 0.11924797706529858,
+                                                 0};
+};
+
+// Multipliers with one bin's times a factor, rounded.
+template <std::size_t N>
+constexpr std::array<double, N> folded_kappa(const double (&kappa)[N], double factor, int bin) {
+  std::array<double, N> values{};
+  for (std::size_t u = 0; u < N; ++u) values[u] = int(u) == bin ? factor * kappa[u] : kappa[u];
+  return values;
+}
+
+// The stored constants of 62 as 2 x 31, each 31 points by Rader's correlation with generator 3
+// and offset 9 (SSE4.2 and SSSE3): the 3- and 5-point constants and kappa(u) at u = 1 ... 14 in
+// the forward sense, computed in double arithmetic and up to 60 units off, sqrt(31) / 30 at 15.
+// The products of bins 5 and 10 that the inverses multiply by sqrt(3) / 2 take it into their
+// constants, the rounded products with the stored kappa.
+struct SixtyTwo {
+  static constexpr double half = 0.5, q3 = 0.8660254037844386;
+  static constexpr double c72 = 0.3090169943749474, c36 = 0.8090169943749475;
+  static constexpr double s72 = 0.9510565162951535, s144 = 0.5877852522924731;
+  static constexpr double kappa_real[16] = {0,
+                                            0.15196895108646358,
+                                            -0.29980901846811481,
+                                            0.37067181273221128,
+                                            0.36656149916337921,
+                                            -0.26685240283098821,
+                                            0.2970284107916672,
+                                            0.24280988331200673,
+                                            0.35531525594489755,
+                                            -0.37108682864596171,
+                                            0.3417205692768942,
+                                            -0.065308293409755594,
+                                            -0.35709323166839874,
+                                            0.16747824020401131,
+                                            0.24856765991323956,
+                                            0.18559214542766739};
+  static constexpr double kappa_imaginary[16] = {0,
+                                                 -0.33864910406415938,
+                                                 -0.21884316352804672,
+                                                 -0.019498333867134419,
+                                                 -0.058399016334812572,
+                                                 -0.25800692409527648,
+                                                 -0.22260256278927776,
+                                                 -0.2807510255436077,
+                                                 0.10737246700430114,
+                                                 -0.0085054913591442998,
+                                                 -0.14493043265944247,
+                                                 0.36539376648991023,
+                                                 -0.10130252550848425,
+                                                 0.33125340275376075,
+                                                 -0.27566627690567069,
+                                                 0};
+  static constexpr std::array<double, 16> p_real = folded_kappa(kappa_real, q3, 5);
+  static constexpr std::array<double, 16> p_imaginary = folded_kappa(kappa_imaginary, q3, 5);
+  static constexpr std::array<double, 16> q_real = folded_kappa(kappa_real, q3, 10);
+  static constexpr std::array<double, 16> q_imaginary = folded_kappa(kappa_imaginary, q3, 10);
+};
+static_assert(SixtyTwo::p_real[5] == -0.23110095991255422 &&
+              SixtyTwo::p_imaginary[5] == -0.22344055061879281);
+static_assert(SixtyTwo::q_real[10] == 0.29593869398947054 &&
+              SixtyTwo::q_imaginary[10] == -0.12551343646454705);
 
 // SSE4.2's and SSSE3's multipliers of their Rader levels in halves, double evaluations of their
 // formulas that are not always the nearest values: the kernels of 23 and of its inverses of 11

@@ -4,12 +4,15 @@
 // their columns; 64 as 4 x 16 by decimation in time, in three radix-4 passes or, on SSE4.2, with
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
-// networks with the roots that it stores, but for SSE4.2's 51, 52, 54, 57 and 64 (its 54 also on
-// AVX2 and AVX), SSSE3's 49, 51, 52, 54 and 57 and the 46, 47, 55 and 58 of both, which take
-// networks of their own.
+// networks with the roots that it stores, but for SSE4.2's 51, 52, 53, 54, 57 and 64 (its 53 also
+// on AVX2, AVX and SSE2, its 54 on AVX2, its 51, 52, 54 and 57 also on AVX), SSSE3's 51, 52, 54
+// and 57, the 46, 47, 49, 55, 58, 59 and 62 of both and the 61 of AVX2 down to SSSE3, which take
+// networks of their own, and the 50 of both, bracketed by direction.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
+#include "butterflies/fifty_nine_by_classes.h"
+#include "butterflies/fifty_three_by_correlations.h"
 #include "butterflies/four_by_sixteen.h"
 #include "butterflies/nineteen_by_halves.h"
 #include "butterflies/nineteen_by_squares.h"
@@ -18,6 +21,8 @@
 #include "butterflies/seven_by_seven.h"
 #include "butterflies/seventeen_by_halves.h"
 #include "butterflies/sixteen_in_frequency.h"
+#include "butterflies/sixty_one_by_correlation.h"
+#include "butterflies/sixty_two_by_correlation.h"
 #include "butterflies/thirteen_by_cosets.h"
 #include "butterflies/twenty_five_by_two.h"
 #include "butterflies/twenty_nine_by_sevens.h"
@@ -148,12 +153,32 @@ struct TwentyNineBySevens {
 template <butterflies::Sign S>
 using FiftyEightInOrder = CoprimePair<29, 2, TwentyNineBySevens<S>, TwoParts>;
 
-// SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
+// SSSE3's and SSE4.2's 59 by its quadratic residues and their negatives over the same 29 points,
+// the two halves back by Rader's syntheses, a few of their sums bracketed otherwise backward.
+template <butterflies::Sign S>
+struct FiftyNineByClasses {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 59> parts(const butterflies::Rows<V, 59>& x) {
+    return butterflies::fifty_nine_by_classes<R, S>(x);
+  }
+};
+
+// SSE4.2's and SSSE3's 49, one sine sum of k = 3 bracketed by the direction.
 template <butterflies::Sign S>
 struct FortyNineByDirection {
   template <class V>
   ZOR_INLINE static butterflies::Parts<V, 49> parts(const butterflies::Rows<V, 49>& x) {
     return butterflies::seven_by_seven_parts<R, V, true, S>(x);
+  }
+};
+
+// SSE4.2's and SSSE3's 50, one cosine sum of the frequency-4 sine rows of its 25 points
+// bracketed by its products forward.
+template <butterflies::Sign S>
+struct FiftyByDirection {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 50> parts(const butterflies::Rows<V, 50>& x) {
+    return butterflies::twenty_five_by_two_parts < R, S == butterflies::forward > (x);
   }
 };
 
@@ -189,10 +214,10 @@ using InnerTwentyThree =
                        std::conditional_t<this_variant == Variant::v6, RaderPrime<23>,
                                           Rader<23, TwentyThreeSummed, R>>>;
 
-// Rader's primes: 47 by 2 x 23, 53 by 4 x 13, 59 by 2 x 29 and 61 by 3 x 4 x 5, on the networks
-// of the shorter primes; SSE2 takes the inverse halves of 47 and 59 by Rader's scheme for 23 and
-// 29 and those of 61 by 2 x 3 x 5, AVX those of 47 by Rader's scheme for 23 with its own 11-point
-// inverses.
+// Rader's primes: 47 by 2 x 23, 53 by 4 x 13 (SSSE3's), 59 by 2 x 29 and 61 by 3 x 4 x 5, on the
+// networks of the shorter primes; SSE2 takes the inverse halves of 47 and 59 by Rader's scheme for
+// 23 and 29 and those of 61 by 2 x 3 x 5, AVX those of 47 by Rader's scheme for 23 with its own
+// 11-point inverses.
 template <>
 struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>>,
                          InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v6,
@@ -207,10 +232,10 @@ template <>
 struct RaderRecipe<61> : RootAndAnalysis<2, CoprimeParts<3, 4, 5>>,
                          InverseWhere<this_variant == Variant::v6, FourByThreeByOddInverse<5>> {};
 
-// SSE4.2's own descriptions, its 54 also AVX2's and AVX's: the 27 points of 54 as 9 x 3 in time,
-// each class at its frequency 2; 52 as 4 x 13, 51 as 3 x 17 and 57 as 3 x 19, the shorter
-// factor's butterflies last, their primes by Rader's scheme through transforms of 12, 16 and 9
-// points and the multipliers that SSE4.2 stores.
+// SSE4.2's own descriptions, its 54 also AVX2's and its 51, 52, 54 and 57 also AVX's: the 27
+// points of 54 as 9 x 3 in time, each class at its frequency 2; 52 as 4 x 13, 51 as 3 x 17 and 57
+// as 3 x 19, the shorter factor's butterflies last, their primes by Rader's scheme through
+// transforms of 12, 16 and 9 points and the multipliers that SSE4.2 and AVX store.
 struct FiftyFourByClasses {
   static constexpr int length = 54;
   template <class V>
@@ -223,6 +248,13 @@ struct FiftyTwoByCorrelations {
   template <class V>
   ZOR_INLINE static Parts<V, 52> parts(const Rows<V, 52>& x) {
     return butterflies::fifty_two_by_correlations<R, stored_constants::Sse42Thirteen>(x);
+  }
+};
+struct FiftyThreeByCorrelations {
+  static constexpr int length = 53;
+  template <class V>
+  ZOR_INLINE static Parts<V, 53> parts(const Rows<V, 53>& x) {
+    return butterflies::fifty_three_by_correlations<R, stored_constants::FiftyThree>(x);
   }
 };
 struct FiftyOneByCorrelations {
@@ -244,7 +276,7 @@ struct FiftySevenBySquares {
 
 // 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
 // the pairs first (SSSE3 and SSE2); SSE4.2's 51, 52, 54 and 57 by its own descriptions, its 55
-// and 58 by SSSE3's, and AVX2's and AVX's 54 by SSE4.2's.
+// and 58 by SSSE3's; AVX2's 54 and AVX's 51, 52, 54 and 57 by SSE4.2's.
 template <>
 struct SmallNetwork<46>
     : std::conditional_t<
@@ -260,21 +292,24 @@ struct SmallNetwork<47>
 template <>
 struct SmallNetwork<51>
     : std::conditional_t<
-          this_variant == Variant::v4, networks::FiftyOneByCorrelations,
+          this_variant == Variant::v3 || this_variant == Variant::v4,
+          networks::FiftyOneByCorrelations,
           std::conditional_t<
               this_variant == Variant::v5,
               networks::CoprimePair<17, 3, networks::SeventeenByHalves, networks::ThreeInOrder>,
               networks::CoprimePair<17, 3, networks::RaderPrime<17>, networks::PairParts<3>>>> {};
 template <>
 struct SmallNetwork<52>
-    : std::conditional_t<this_variant == Variant::v4, networks::FiftyTwoByCorrelations,
+    : std::conditional_t<this_variant == Variant::v3 || this_variant == Variant::v4,
+                         networks::FiftyTwoByCorrelations,
                          networks::CoprimePair<13, 4,
                                                std::conditional_t<this_variant == Variant::v5,
                                                                   networks::ThirteenByCosets,
                                                                   networks::RaderPrime<13>>,
                                                networks::FourParts>> {};
 template <>
-struct SmallNetwork<53> : networks::RaderPrime<53> {};
+struct SmallNetwork<53> : std::conditional_t<this_variant == Variant::v5, networks::RaderPrime<53>,
+                                             networks::FiftyThreeByCorrelations> {};
 template <>
 struct SmallNetwork<54>
     : std::conditional_t<
@@ -293,7 +328,7 @@ struct SmallNetwork<55>
 template <>
 struct SmallNetwork<57>
     : std::conditional_t<
-          this_variant == Variant::v4, networks::FiftySevenBySquares,
+          this_variant == Variant::v3 || this_variant == Variant::v4, networks::FiftySevenBySquares,
           std::conditional_t<
               this_variant == Variant::v5,
               networks::CoprimePair<19, 3, networks::NineteenByHalves, networks::ThreeInOrder>,
@@ -305,9 +340,29 @@ struct SmallNetwork<58>
           networks::ByDirection<58, networks::FiftyEightInOrder>,
           networks::CoprimePair<29, 2, networks::RaderPrime<29>, networks::TwoParts>> {};
 template <>
-struct SmallNetwork<59> : networks::RaderPrime<59> {};
+struct SmallNetwork<59>
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                         networks::ByDirection<59, networks::FiftyNineByClasses>,
+                         networks::RaderPrime<59>> {};
+// AVX2 down to SSSE3: 61 by Rader's correlation, 3 x 4 x 5 forward and its own inverses, on the
+// constants that they store; SSE4.2 and SSSE3 associate a few sine sums otherwise backward.
+namespace networks {
+template <butterflies::Sign S>
+struct SixtyOneByCorrelation {
+  template <class V>
+  ZOR_INLINE static Parts<V, 61> parts(const Rows<V, 61>& x) {
+    return butterflies::sixty_one_by_correlation<stored_constants::SixtyOne, S>(x);
+  }
+};
+}  // namespace networks
 template <>
-struct SmallNetwork<61> : networks::RaderPrime<61> {};
+struct SmallNetwork<61>
+    : std::conditional_t<
+          this_variant == Variant::v4 || this_variant == Variant::v5,
+          networks::ByDirection<61, networks::SixtyOneByCorrelation>,
+          std::conditional_t<
+              this_variant == Variant::v6, networks::RaderPrime<61>,
+              networks::OnParts<61, networks::SixtyOneByCorrelation<butterflies::forward>>>> {};
 // SSE2 takes the 31-point transforms of 62 by the root w^2; AVX2 and AVX over all the units,
 // generator 3, the 30 permuted inputs as 3 x 5 x 2 and each inverse half as 3 x 5.
 namespace networks {
@@ -315,26 +370,43 @@ struct ThirtyOneOfSixtyTwo : RootAndAnalysis<3, CoprimeParts<3, 5, 2>> {
   using Inverse = ThreeByOddInverse<5>;
 };
 }  // namespace networks
+// SSE4.2 and SSSE3: 62 as 2 x 31, each 31 by Rader's correlation over the quadratic residues and
+// their negatives, on the constants that they store; forward, a few sine sums otherwise.
+namespace networks {
+template <butterflies::Sign S>
+struct SixtyTwoByCorrelations {
+  template <class V>
+  ZOR_INLINE static Parts<V, 62> parts(const Rows<V, 62>& x) {
+    return butterflies::sixty_two_by_correlations<stored_constants::SixtyTwo, S>(x);
+  }
+};
+using SixtyTwoByFactors = CoprimePair<
+    31, 2,
+    std::conditional_t<
+        this_variant == Variant::v6, networks::PieceOf<31, 2>,
+        std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
+                           networks::Rader<31, networks::ThirtyOneOfSixtyTwo, networks::R>,
+                           SmallNetwork<31>>>,
+    TwoParts>;
+}  // namespace networks
 template <>
 struct SmallNetwork<62>
-    : networks::CoprimePair<
-          31, 2,
-          std::conditional_t<
-              this_variant == Variant::v6, networks::PieceOf<31, 2>,
-              std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
-                                 networks::Rader<31, networks::ThirtyOneOfSixtyTwo, networks::R>,
-                                 SmallNetwork<31>>>,
-          networks::TwoParts> {};
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                         networks::ByDirection<62, networks::SixtyTwoByCorrelations>,
+                         networks::SixtyTwoByFactors> {};
 
 template <>
 struct SmallNetwork<48> : networks::OnParts<48, networks::LongParts<48>> {};
 template <>
 struct SmallNetwork<49>
-    : std::conditional_t<this_variant == Variant::v5,
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
                          networks::ByDirection<49, networks::FortyNineByDirection>,
                          networks::OnParts<49, networks::LongParts<49>>> {};
 template <>
-struct SmallNetwork<50> : networks::OnParts<50, networks::LongParts<50>> {};
+struct SmallNetwork<50>
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                         networks::ByDirection<50, networks::FiftyByDirection>,
+                         networks::OnParts<50, networks::LongParts<50>>> {};
 template <>
 struct SmallNetwork<56> : networks::OnParts<56, networks::LongParts<56>> {};
 template <>

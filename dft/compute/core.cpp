@@ -33,20 +33,13 @@ DftLayout layout_of(const DftDescriptor* d) {
 template DftLayout layout_of<float>(const DftDescriptor*);
 template DftLayout layout_of<double>(const DftDescriptor*);
 
-DftThreadWork::DftThreadWork(std::size_t work_bytes, void* caller_work) {
-  if (work_bytes == 0) return;
-  if (caller_work) {
-    work_ = caller_work;
-  } else if (work_bytes < 16384) {
-    work_ = align_up(stack_, 4096);
-  } else {
-    block_ = dft_allocator().scratch_allocate(work_bytes, 4096, 0);
-    work_ = block_;
-    ready_ = block_ != nullptr;
-  }
+void DftThreadWork::allocate(std::size_t work_bytes) {
+  block_ = dft_allocator().scratch_allocate(work_bytes, 4096, 0);
+  work_ = block_;
+  ready_ = block_ != nullptr;
 }
 
-DftThreadWork::~DftThreadWork() {
+void DftThreadWork::release() {
   if (block_) dft_allocator().scratch_release(block_);
   if (rows_) dft_allocator().scratch_release(rows_);
 }

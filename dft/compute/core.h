@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dft/interface/descriptor.h"
+#include "service/alignment.h"
 #include "service/dispatch.h"
 
 namespace zor::dft {
@@ -38,11 +39,26 @@ struct DftLayout {
 template <class T>
 DftLayout layout_of(const DftDescriptor* d);
 
+// Work below this many bytes lies in the caller's frame, from a 4096-byte boundary.
+inline constexpr std::size_t dft_frame_work_bytes = 16384;
+
 // Per thread: the primitives library's work buffer and the scratch rows, both taken on first use.
 class DftThreadWork {
  public:
-  DftThreadWork(std::size_t work_bytes, void* caller_work);
-  ~DftThreadWork();
+  // Inline, so that a call that needs no block of its own takes none of the allocator's frames.
+  DftThreadWork(std::size_t work_bytes, void* caller_work) {
+    if (work_bytes == 0) return;
+    if (caller_work) {
+      work_ = caller_work;
+    } else if (work_bytes < dft_frame_work_bytes) {
+      work_ = align_up(stack_, 4096);
+    } else {
+      allocate(work_bytes);
+    }
+  }
+  ~DftThreadWork() {
+    if (block_ || rows_) release();
+  }
   DftThreadWork(const DftThreadWork&) = delete;
   DftThreadWork& operator=(const DftThreadWork&) = delete;
 
@@ -51,7 +67,10 @@ class DftThreadWork {
   std::byte* rows(std::size_t bytes);
 
  private:
-  alignas(64) std::byte stack_[16384 + 4096];
+  void allocate(std::size_t work_bytes);
+  void release();
+
+  alignas(64) std::byte stack_[dft_frame_work_bytes + 4096];
   void* work_ = nullptr;
   void* block_ = nullptr;
   std::byte* rows_ = nullptr;

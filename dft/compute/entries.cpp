@@ -83,34 +83,32 @@ DftStatus threaded(const DftDescriptor* d, const DftLayout& layout, DftSide in, 
   return one_by_one();
 }
 
-template <class T, bool Forward, bool InPlace>
-DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int) {
-  // A count below 1 has nothing to transform.
-  const std::ptrdiff_t count = d->transforms;
-  if (count < 1) return dft_ok;
-  const bool split = d->storage_complex == dft_split;
-  // Split data of several dimensions belongs to the split backends, which peel it into one.
-  if (split && d->working_rank != 1) return dft_unimplemented;
-  const std::ptrdiff_t item = split ? sizeof(T) : 2 * sizeof(T);
-  const auto at = [&](void* array, std::int32_t offset) {
-    return array ? static_cast<std::byte*>(array) + offset * item : nullptr;
-  };
-  DftSide in = split ? DftSide{at(a1, d->offset_in), at(a2, d->offset_in)}
-                     : DftSide{at(a1, d->offset_in), nullptr};
-  const DftSide out = InPlace ? in
-                      : split ? DftSide{at(a3, d->offset_out), at(a4, d->offset_out)}
-                              : DftSide{at(a2, d->offset_out), nullptr};
+// One transform of interleaved data on one thread whose work fits the frame area: straight to its
+// kernel.
+template <class T, bool Forward>
+[[gnu::noinline]] DftStatus single_in_frame(DftDescriptor* d, const void* in, void* out) {
+  alignas(4096) std::byte work[dft_frame_work_bytes];
+  return complex_kernel_of<T>(d, Forward)(in, out, d, work);
+}
 
+// One transform of unit strides on one thread, with its work area: straight to its kernel.
+template <class T, bool Forward>
+[[gnu::noinline]] DftStatus single(DftDescriptor* d, DftSide in, DftSide out, bool split) {
   DftThreadWork work(d->work_size, nullptr);
   if (!work.ready()) return dft_no_memory;
-  // One transform of unit strides on one thread goes straight to its kernel.
-  if (d->flags & dft_flag_single_thread_path) {
-    DftKernel1D* kernel = complex_kernel_of<T>(d, Forward);
-    if (!split) return kernel(in.parts[0], out.parts[0], d, work.work());
-    DftSplitArrays<T> from{reinterpret_cast<T*>(in.parts[0]), reinterpret_cast<T*>(in.parts[1])};
-    DftSplitArrays<T> to{reinterpret_cast<T*>(out.parts[0]), reinterpret_cast<T*>(out.parts[1])};
-    return kernel(&from, &to, d, work.work());
-  }
+  DftKernel1D* kernel = complex_kernel_of<T>(d, Forward);
+  if (!split) return kernel(in.parts[0], out.parts[0], d, work.work());
+  DftSplitArrays<T> from{reinterpret_cast<T*>(in.parts[0]), reinterpret_cast<T*>(in.parts[1])};
+  DftSplitArrays<T> to{reinterpret_cast<T*>(out.parts[0]), reinterpret_cast<T*>(out.parts[1])};
+  return kernel(&from, &to, d, work.work());
+}
+
+// Every other call: a plane on one thread, the threaded four-step pair, the cores.
+template <class T, bool Forward, bool InPlace>
+[[gnu::noinline]] DftStatus multiple(DftDescriptor* d, DftSide in, DftSide out, bool split) {
+  const std::ptrdiff_t count = d->transforms;
+  DftThreadWork work(d->work_size, nullptr);
+  if (!work.ready()) return dft_no_memory;
   // One two-dimensional transform on one thread goes to the plane's function.
   DftRank2Fn* rank2 = sizeof(T) == 8 ? d->rank2_z : d->rank2_c;
   if ((d->flags & dft_flag_single_2d) && !split && rank2) {
@@ -135,6 +133,34 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
     return zor_dft_core_dispatch<T, Forward, InPlace>(layout, in, out, count, work);
   }
   return threaded<T, Forward, InPlace>(d, layout, in, out, count, work);
+}
+
+template <class T, bool Forward, bool InPlace>
+DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int) {
+  // A count below 1 has nothing to transform.
+  if (d->transforms < 1) return dft_ok;
+  const bool split = d->storage_complex == dft_split;
+  // Split data of several dimensions belongs to the split backends, which peel it into one.
+  if (split && d->working_rank != 1) return dft_unimplemented;
+  const std::ptrdiff_t item = split ? sizeof(T) : 2 * sizeof(T);
+  const auto at = [&](void* array, std::int32_t offset) {
+    return array ? static_cast<std::byte*>(array) + offset * item : nullptr;
+  };
+  DftSide in = split ? DftSide{at(a1, d->offset_in), at(a2, d->offset_in)}
+                     : DftSide{at(a1, d->offset_in), nullptr};
+  const DftSide out = InPlace ? in
+                      : split ? DftSide{at(a3, d->offset_out), at(a4, d->offset_out)}
+                              : DftSide{at(a2, d->offset_out), nullptr};
+  if (!(d->flags & dft_flag_single_thread_path)) {
+    return multiple<T, Forward, InPlace>(d, in, out, split);
+  }
+  // Without a work area the kernel takes the call over.
+  if (!split && d->work_size == 0) {
+    return complex_kernel_of<T>(d, Forward)(in.parts[0], out.parts[0], d, nullptr);
+  }
+  if (!split && d->work_size < dft_frame_work_bytes)
+    return single_in_frame<T, Forward>(d, in.parts[0], out.parts[0]);
+  return single<T, Forward>(d, in, out, split);
 }
 
 }  // namespace

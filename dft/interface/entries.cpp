@@ -52,20 +52,38 @@ DftStatus create_1d(ZoreDescriptorHandle* handle, std::int32_t precision, std::i
   return status;
 }
 
-DftStatus compute(DftDescriptor* d, bool forward, void* first, std::va_list further) {
+// A compute call whose verbose mode may be on, apart from the quiet one so that its text and
+// clock readings leave the quiet call's frame small.
+[[gnu::noinline]] DftStatus compute_verbosely(DftDescriptor* d, bool forward, DftComputeFn* entry,
+                                              void* a1, void* a2, void* a3, void* a4) {
+  DftStatus status = dft_ok;
+  run_verbosely([&] { status = entry(d, a1, a2, a3, a4, 0); },
+                [&](CallText& text) { describe_compute(text, d, forward, a1, a2); });
+  return status;
+}
+
+// Inlined into both exports. Their quiet calls make no call but the entry's, and keep nothing
+// in registers across it.
+[[gnu::always_inline]] inline DftStatus compute(DftDescriptor* d, bool forward, void* first,
+                                                std::va_list further) {
   if (!d) return dft_bad_descriptor;
   DftComputeFn* entry = forward ? d->compute_forward : d->compute_backward;
   if (!entry) return dft_invalid_configuration;
   if (!first) return dft_inconsistent_configuration;
-  void* arrays[4] = {first, nullptr, nullptr, nullptr};
-  for (int k = 1; k < d->array_count && k < 4; ++k) {
-    arrays[k] = va_arg(further, void*);
-    if (!arrays[k]) return dft_inconsistent_configuration;
+  // The further arrays that the descriptor asks for, each one non-null; the others are null.
+  void* further_arrays[3] = {nullptr, nullptr, nullptr};
+  const int count = d->array_count;
+  for (int k = 0; k < 3 && k + 1 < count; ++k) {
+    further_arrays[k] = va_arg(further, void*);
+    if (!further_arrays[k]) return dft_inconsistent_configuration;
   }
-  DftStatus status = dft_ok;
-  run_verbosely([&] { status = entry(d, arrays[0], arrays[1], arrays[2], arrays[3], 0); },
-                [&](CallText& text) { describe_compute(text, d, forward, arrays[0], arrays[1]); });
-  return status;
+  void* const a2 = further_arrays[0];
+  void* const a3 = further_arrays[1];
+  void* const a4 = further_arrays[2];
+  if (zor_serv_verbose_known_off()) [[likely]] {
+    return entry(d, first, a2, a3, a4, 0);
+  }
+  return compute_verbosely(d, forward, entry, first, a2, a3, a4);
 }
 
 }  // namespace

@@ -1287,7 +1287,9 @@ class WorkBuffer {
       failed_ = !owned_;
     }
   }
-  ~WorkBuffer() { vrx_free(owned_); }
+  ~WorkBuffer() {
+    if (owned_) vrx_free(owned_);
+  }
   WorkBuffer(const WorkBuffer&) = delete;
   WorkBuffer& operator=(const WorkBuffer&) = delete;
   bool failed() const { return failed_; }
@@ -1327,6 +1329,11 @@ VrxStatus complex_entry(const T* src, T* dst, const void* fft_spec, void* buffer
   }
   if (!src || !dst) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  // A codelet's order that takes no buffer of its own runs without the longer orders' frames.
+  if ((spec.work_bytes <= 0 || buffer) && spec.order <= Traits<T>::bands.small_complex &&
+      run_codelet<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst})) {
+    return VrxStatus::ok;
+  }
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
   if (!run<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get())) {

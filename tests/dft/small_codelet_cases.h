@@ -21,9 +21,11 @@ struct OperationCount {
   int additions;
 };
 
-// The operations of the network and output pairs of length n on SSE2, the scale left out.
+// The operations of the network and output pairs of length n on SSE2, the scale left out; and
+// those of the 61 and 62 by Rader's correlations that SSE4.2 and SSSE3 run.
 namespace v6 {
 OperationCount small_network_operations(int n);
-}
+OperationCount correlation_operations(int n);
+}  // namespace v6
 
 }  // namespace zor::dft::test

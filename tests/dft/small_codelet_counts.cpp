@@ -1,5 +1,7 @@
 // A lane that counts what the networks do with it: each addition or subtraction of two values,
 // and each product, rounded or fused into a sum, on a variant that does not fuse.
+#include "butterflies/sixty_one_by_correlation.h"
+#include "butterflies/sixty_two_by_correlation.h"
 #include "dft/codelets/lengths.h"
 #include "dft/codelets/networks.h"
 #include "dft/codelets/small_codelets.h"
@@ -56,6 +58,15 @@ OperationCount operations() {
   return counted;
 }
 
+// The same for a network of parts given as a function of the rows.
+template <int N, class Network>
+OperationCount operations_of(Network network) {
+  counted = {};
+  butterflies::Rows<Lane, N> x{};
+  butterflies::finish_parts<butterflies::forward>(network(x));
+  return counted;
+}
+
 }  // namespace counting
 
 namespace v6 {
@@ -69,6 +80,20 @@ OperationCount small_network_operations(int n) {
     }
   });
   return count;
+}
+
+OperationCount correlation_operations(int n) {
+  using counting::Lane;
+  if (n == 61) {
+    return counting::operations_of<61>([](const butterflies::Rows<Lane, 61>& x) {
+      return butterflies::sixty_one_by_correlation<stored_constants::SixtyOne,
+                                                   butterflies::forward>(x);
+    });
+  }
+  return counting::operations_of<62>([](const butterflies::Rows<Lane, 62>& x) {
+    return butterflies::sixty_two_by_correlations<stored_constants::SixtyTwo, butterflies::forward>(
+        x);
+  });
 }
 
 }  // namespace v6

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "dft/codelets/lengths.h"
@@ -26,7 +28,7 @@ std::span<const SmallCodeletCase> small_codelet_cases() {
       {37, 0, 0},       {38, 254, 402}, {39, 188, 348},  {40, 114, 258}, {41, 0, 0},
       {42, 178, 306},   {43, 0, 0},     {44, 244, 368},  {45, 217, 344}, {46, 530, 690},
       {47, 1105, 1338}, {48, 116, 312}, {49, 373, 456},  {50, 250, 402}, {51, 253, 504},
-      {52, 216, 464},   {53, 0, 0},     {54, 274, 434},  {55, 393, 526}, {56, 214, 422},
+      {52, 216, 464},   {53, 541, 908}, {54, 274, 434},  {55, 393, 526}, {56, 214, 422},
       {57, 419, 660},   {58, 454, 714}, {59, 965, 1374}, {60, 188, 432}, {61, 478, 822},
       {62, 446, 754},   {63, 365, 550}, {64, 196, 460},
   };
@@ -117,11 +119,13 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
     DftDescriptor d = scaled(0.25, 0.25);
     const std::vector<double> forward = run(table.forward(n), in, d);
     const std::vector<double> backward = run(table.backward(n), in, d);
-    // SSSE3's 49, 55 and 58 and SSE4.2's 55 and 58 associate a few of their sine sums otherwise
+    // SSE4.2's and SSSE3's 49, 50, 55, 58, 59, 61 and 62 associate a few of their sums otherwise
     // backward, and SSE4.2's 47 joins its 11-point convolutions otherwise.
     const bool otherwise =
-        (&table == small_codelet_table.of(Variant::v5) && (n == 49 || n == 55 || n == 58)) ||
-        (&table == small_codelet_table.of(Variant::v4) && (n == 47 || n == 55 || n == 58));
+        ((&table == small_codelet_table.of(Variant::v4) ||
+          &table == small_codelet_table.of(Variant::v5)) &&
+         (n == 49 || n == 50 || n == 55 || n == 58 || n == 59 || n == 61 || n == 62)) ||
+        (&table == small_codelet_table.of(Variant::v4) && n == 47);
     const bool mirrored = !otherwise;
     for (int k = 0; k < n && mirrored; ++k) {
       const int mirror = (n - k) % n;
@@ -320,10 +324,8 @@ TEST(SmallCodelets, SsePowersOfTwoFollowTheirOrderToTheBit) {
 // SSE4.2's and SSSE3's 49 as 7 x 7 in their order and with their stored twiddles, nine of them
 // off the nearest value: a scalar model of the first pass, the turns, the second pass and the
 // crossings. One sine sum of frequency 2 at k = 3 is bracketed otherwise in each direction, on
-// the row of sine parts forward and of cosine parts backward: SSSE3 follows that, SSE4.2 leaves
-// the outputs 11, 17, 32 and 38 that take it out.
-std::vector<double> forty_nine_model(const std::vector<double>& in, int sign, double scale,
-                                     Variant v) {
+// the row of sine parts forward and of cosine parts backward.
+std::vector<double> forty_nine_model(const std::vector<double>& in, int sign, double scale) {
   const double c[4] = {0, 0.6234898018587335, 0.2225209339563144, 0.9009688679024191};
   const double s[4] = {0, 0.7818314824680298, 0.9749279121818236, 0.4338837391175581};
   const auto turn = [](int e) -> std::pair<double, double> {
@@ -390,7 +392,7 @@ std::vector<double> forty_nine_model(const std::vector<double>& in, int sign, do
       u[n1] = ce * r - se * i;
       w[n1] = se * r + ce * i;
     }
-    const bool own = v == Variant::v5 && k == 3;
+    const bool own = k == 3;
     const Seven bu = seven(u, own && sign > 0), bw = seven(w, own && sign < 0);
     pair(k, bu.y0, bw.y0);
     for (int m = 1; m <= 3; ++m) {
@@ -415,9 +417,8 @@ TEST(SmallCodelets, UnfusedFortyNineFollowsItsOrderToTheBit) {
       for (const int sign : {-1, 1}) {
         const std::vector<double> out =
             run(sign < 0 ? table.forward(49) : table.backward(49), in, d);
-        const std::vector<double> model = forty_nine_model(in, sign, sign < 0 ? 0.75 : 1.25, v);
+        const std::vector<double> model = forty_nine_model(in, sign, sign < 0 ? 0.75 : 1.25);
         for (int k = 0; k < 49; ++k) {
-          if (v == Variant::v4 && (k == 11 || k == 17 || k == 32 || k == 38)) continue;
           EXPECT_EQ(out[2 * k], model[2 * k]) << "k = " << k << ", sign " << sign;
           EXPECT_EQ(out[2 * k + 1], model[2 * k + 1]) << "k = " << k << ", sign " << sign;
         }
@@ -918,10 +919,14 @@ std::vector<double> fifty_seven_model(const std::vector<double>& in, int sign, d
   return result;
 }
 
-// SSSE3's 58 as 29 x 2, each 29 by Rader's scheme over 4 x 7 with its stored spectrum: a scalar
-// model of the kernels, four of whose sine sums are bracketed otherwise backward, then the 2-point
-// steps.
-std::vector<double> fifty_eight_model(const std::vector<double>& in, int sign, double scale) {
+// SSSE3's 29 points of 58 and 59 by Rader's scheme over 4 x 7 with its stored spectrum, four of
+// whose sine sums are bracketed otherwise backward: the forward transform of y is C_r + i T_r at
+// the output 2^(1 - r) and C_r - i T_r at its mirror.
+struct TwentyNineKernel {
+  Pair y0, c[14], t[14];
+};
+
+TwentyNineKernel twenty_nine_kernel(const Pair (&y)[29], bool backward) {
   const double gr[14] = {0,
                          0.21044290248272673,
                          0.32982976629854144,
@@ -952,7 +957,6 @@ std::vector<double> fifty_eight_model(const std::vector<double>& in, int sign, d
                          -0.33989439082685163};
   const double c1 = 0.6234898018587335, C2 = 0.2225209339563144, C3 = 0.9009688679024191;
   const double s1 = 0.7818314824680298, s2 = 0.9749279121818236, s3 = 0.4338837391175581;
-  const bool backward = sign > 0;
   // The 7-point butterfly: Y0, R_f and I_f.
   struct Seven {
     Pair y0, r[4], i[4];
@@ -970,109 +974,113 @@ std::vector<double> fifty_eight_model(const std::vector<double>& in, int sign, d
     return b;
   };
   const Pair zero{};
-  struct Kernel {
-    Pair y0, c[14], t[14];
-  };
-  Kernel kernel[2];
   const int powers[14] = {1, 2, 4, 8, 16, 3, 6, 12, 24, 19, 9, 18, 7, 14};
+  TwentyNineKernel k;
+  Pair s[14], d[14], e[7], o[7];
+  for (int q = 0; q < 14; ++q)
+    s[q] = y[powers[q]] + y[29 - powers[q]], d[q] = y[powers[q]] - y[29 - powers[q]];
+  for (int r = 0; r < 7; ++r) e[r] = s[r] + s[r + 7], o[r] = s[r] - s[r + 7];
+  Pair cs[8], ss[7], cd[14], sd[14];
+  const Seven be = seven(e[0], e[4], e[1], e[5], e[2], e[6], e[3]);
+  cs[0] = be.y0, cs[4] = be.r[1], ss[4] = be.i[1], cs[6] = be.r[2], ss[6] = zero - be.i[2];
+  cs[2] = be.r[3], ss[2] = zero - be.i[3];
+  const Seven bo = seven(o[0], o[4], zero - o[1], zero - o[5], o[2], o[6], zero - o[3]);
+  cs[7] = bo.y0, cs[3] = bo.r[1], ss[3] = zero - bo.i[1], cs[1] = bo.r[2], ss[1] = bo.i[2];
+  cs[5] = bo.r[3], ss[5] = bo.i[3];
+  const Seven P = seven(d[0], d[4], d[8], d[12], zero - d[2], zero - d[6], zero - d[10]);
+  const Seven Q = seven(d[7], d[11], zero - d[1], zero - d[5], zero - d[9], zero - d[13], d[3]);
+  cd[7] = P.y0, sd[7] = zero - Q.y0;
+  cd[1] = P.r[1] - Q.i[1], cd[13] = P.r[1] + Q.i[1], sd[1] = Q.r[1] + P.i[1],
+  sd[13] = Q.r[1] - P.i[1];
+  cd[9] = P.r[2] - Q.i[2], cd[5] = P.r[2] + Q.i[2], sd[9] = Q.r[2] + P.i[2],
+  sd[5] = Q.r[2] - P.i[2];
+  cd[11] = P.r[3] - Q.i[3], cd[3] = P.r[3] + Q.i[3], sd[11] = zero - (Q.r[3] + P.i[3]);
+  sd[3] = P.i[3] - Q.r[3];
+  k.y0 = y[0] + cs[0];
+  const Pair V = y[0] - 0.03571428571428571 * cs[0], W = 0.192327314540518 * cs[7];
+  Pair G[14], H[14];
+  for (int f = 1; f < 14; ++f) {
+    const Pair fc = f % 2 == 0 ? cs[f / 2] : cd[f], fs = f % 2 == 0 ? ss[f / 2] : sd[f];
+    G[f] = gr[f] * fc + gi[f] * fs, H[f] = gi[f] * fc - gr[f] * fs;
+  }
+  for (int odd = 0; odd < 2; ++odd) {
+    const Pair z = odd ? V + W : V - W;
+    Pair A[4], B[4];
+    for (int q = 1; q <= 3; ++q) {
+      const double sg = (odd && q % 2) ? -1 : 1;
+      A[q] = odd ? G[2 * q] - G[14 - 2 * q] : G[2 * q] + G[14 - 2 * q];
+      B[q] = odd ? H[2 * q] + H[14 - 2 * q] : H[2 * q] - H[14 - 2 * q];
+      if (sg < 0) A[q] = zero - A[q], B[q] = zero - B[q];
+    }
+    const Pair Z = ((A[3] + A[1]) + A[2]) + z;
+    const Pair E[4] = {{},
+                       ((z - C2 * A[2]) + c1 * A[1]) - C3 * A[3],
+                       ((z - C3 * A[2]) - C2 * A[1]) + c1 * A[3],
+                       ((z + c1 * A[2]) - C3 * A[1]) - C2 * A[3]};
+    const Pair F[4] = {{},
+                       (s2 * B[2] + s1 * B[1]) + s3 * B[3],
+                       (s2 * B[1] - s3 * B[2]) - s1 * B[3],
+                       (s3 * B[1] + s2 * B[3]) - s1 * B[2]};
+    for (int rho = 1; rho <= 3; ++rho) {
+      if (odd) {
+        k.c[7 - 2 * rho] = E[rho] + F[rho], k.c[7 + 2 * rho] = E[rho] - F[rho];
+      } else {
+        k.c[2 * rho] = E[rho] - F[rho], k.c[14 - 2 * rho] = E[rho] + F[rho];
+      }
+    }
+    k.c[odd ? 7 : 0] = Z;
+  }
+  {
+    const Pair z = H[7];
+    const Pair A1 = H[5] + H[9], A2 = H[3] + H[11], A3 = H[1] + H[13];
+    const Pair B1 = G[5] - G[9], B2 = G[3] - G[11], B3 = G[1] - G[13];
+    const Pair E1 =
+        backward ? ((c1 * A1 + z) - C3 * A3) - C2 * A2 : ((c1 * A1 - C3 * A3) + z) - C2 * A2;
+    const Pair E2 = ((z - C2 * A1) + c1 * A3) - C3 * A2;
+    const Pair E3 =
+        backward ? z + ((c1 * A2 - C2 * A3) - C3 * A1) : (z - C3 * A1) + (c1 * A2 - C2 * A3);
+    const Pair F1 = s1 * B1 + (s2 * B2 + s3 * B3);
+    const Pair F2 = (s2 * B1 - s1 * B3) - s3 * B2;
+    const Pair F3 = (s3 * B1 + s2 * B3) - s1 * B2;
+    k.t[0] = ((z + A1) + A3) + A2;
+    k.t[2] = zero - (E1 - F1), k.t[12] = E1 + F1;
+    k.t[4] = E2 - F2, k.t[10] = zero - (E2 + F2);
+    k.t[6] = zero - (E3 - F3), k.t[8] = E3 + F3;
+  }
+  {
+    const Pair z = G[7];
+    Pair R[6], R2[6];
+    const double sn[6] = {0, C2, 0, c1, 0, C3}, cn[6] = {0, s2, 0, s1, 0, s3};
+    for (const int f : {1, 3, 5}) {
+      const Pair u = G[f] + G[14 - f], v = H[f] - H[14 - f];
+      R[f] = sn[f] * u - cn[f] * v, R2[f] = sn[f] * v + cn[f] * u;
+    }
+    const Pair A1 = R[5], A2 = R[3], A3 = R[1], B1 = R2[5], B2 = R2[3], B3 = R2[1];
+    const Pair E1 = ((c1 * A1 + z) - C3 * A3) - C2 * A2;
+    const Pair E2 = (c1 * A3 + (z - C2 * A1)) - C3 * A2;
+    const Pair E3 = c1 * A2 + (z - (C3 * A1 + C2 * A3));
+    const Pair F1 = backward ? s1 * B1 + (s2 * B2 + s3 * B3) : (s1 * B1 + s3 * B3) + s2 * B2;
+    const Pair F2 = backward ? (s2 * B1 - s1 * B3) - s3 * B2 : s2 * B1 - (s3 * B2 + s1 * B3);
+    const Pair F3 = (s3 * B1 + s2 * B3) - s1 * B2;
+    k.t[13] = (A1 + z) + (A3 + A2);
+    k.t[11] = zero - (E1 - F1), k.t[1] = E1 + F1;
+    k.t[9] = E2 - F2, k.t[3] = zero - (E2 + F2);
+    k.t[7] = zero - (E3 - F3), k.t[5] = E3 + F3;
+  }
+  return k;
+}
+
+// SSSE3's 58 as 29 x 2: the two kernels, then the 2-point steps.
+std::vector<double> fifty_eight_model(const std::vector<double>& in, int sign, double scale) {
+  const bool backward = sign > 0;
+  TwentyNineKernel kernel[2];
   for (int j = 0; j < 2; ++j) {
     Pair y[29];
     for (int m = 0; m < 29; ++m) {
       const int n = (29 * j + 2 * m) % 58;
       y[m] = {in[2 * n], in[2 * n + 1]};
     }
-    Pair s[14], d[14], e[7], o[7];
-    for (int q = 0; q < 14; ++q)
-      s[q] = y[powers[q]] + y[29 - powers[q]], d[q] = y[powers[q]] - y[29 - powers[q]];
-    for (int r = 0; r < 7; ++r) e[r] = s[r] + s[r + 7], o[r] = s[r] - s[r + 7];
-    Pair cs[8], ss[7], cd[14], sd[14];
-    const Seven be = seven(e[0], e[4], e[1], e[5], e[2], e[6], e[3]);
-    cs[0] = be.y0, cs[4] = be.r[1], ss[4] = be.i[1], cs[6] = be.r[2], ss[6] = zero - be.i[2];
-    cs[2] = be.r[3], ss[2] = zero - be.i[3];
-    const Seven bo = seven(o[0], o[4], zero - o[1], zero - o[5], o[2], o[6], zero - o[3]);
-    cs[7] = bo.y0, cs[3] = bo.r[1], ss[3] = zero - bo.i[1], cs[1] = bo.r[2], ss[1] = bo.i[2];
-    cs[5] = bo.r[3], ss[5] = bo.i[3];
-    const Seven P = seven(d[0], d[4], d[8], d[12], zero - d[2], zero - d[6], zero - d[10]);
-    const Seven Q = seven(d[7], d[11], zero - d[1], zero - d[5], zero - d[9], zero - d[13], d[3]);
-    cd[7] = P.y0, sd[7] = zero - Q.y0;
-    cd[1] = P.r[1] - Q.i[1], cd[13] = P.r[1] + Q.i[1], sd[1] = Q.r[1] + P.i[1],
-    sd[13] = Q.r[1] - P.i[1];
-    cd[9] = P.r[2] - Q.i[2], cd[5] = P.r[2] + Q.i[2], sd[9] = Q.r[2] + P.i[2],
-    sd[5] = Q.r[2] - P.i[2];
-    cd[11] = P.r[3] - Q.i[3], cd[3] = P.r[3] + Q.i[3], sd[11] = zero - (Q.r[3] + P.i[3]);
-    sd[3] = P.i[3] - Q.r[3];
-    Kernel& k = kernel[j];
-    k.y0 = y[0] + cs[0];
-    const Pair V = y[0] - 0.03571428571428571 * cs[0], W = 0.192327314540518 * cs[7];
-    Pair G[14], H[14];
-    for (int f = 1; f < 14; ++f) {
-      const Pair fc = f % 2 == 0 ? cs[f / 2] : cd[f], fs = f % 2 == 0 ? ss[f / 2] : sd[f];
-      G[f] = gr[f] * fc + gi[f] * fs, H[f] = gi[f] * fc - gr[f] * fs;
-    }
-    for (int odd = 0; odd < 2; ++odd) {
-      const Pair z = odd ? V + W : V - W;
-      Pair A[4], B[4];
-      for (int q = 1; q <= 3; ++q) {
-        const double sg = (odd && q % 2) ? -1 : 1;
-        A[q] = odd ? G[2 * q] - G[14 - 2 * q] : G[2 * q] + G[14 - 2 * q];
-        B[q] = odd ? H[2 * q] + H[14 - 2 * q] : H[2 * q] - H[14 - 2 * q];
-        if (sg < 0) A[q] = zero - A[q], B[q] = zero - B[q];
-      }
-      const Pair Z = ((A[3] + A[1]) + A[2]) + z;
-      const Pair E[4] = {{},
-                         ((z - C2 * A[2]) + c1 * A[1]) - C3 * A[3],
-                         ((z - C3 * A[2]) - C2 * A[1]) + c1 * A[3],
-                         ((z + c1 * A[2]) - C3 * A[1]) - C2 * A[3]};
-      const Pair F[4] = {{},
-                         (s2 * B[2] + s1 * B[1]) + s3 * B[3],
-                         (s2 * B[1] - s3 * B[2]) - s1 * B[3],
-                         (s3 * B[1] + s2 * B[3]) - s1 * B[2]};
-      for (int rho = 1; rho <= 3; ++rho) {
-        if (odd) {
-          k.c[7 - 2 * rho] = E[rho] + F[rho], k.c[7 + 2 * rho] = E[rho] - F[rho];
-        } else {
-          k.c[2 * rho] = E[rho] - F[rho], k.c[14 - 2 * rho] = E[rho] + F[rho];
-        }
-      }
-      k.c[odd ? 7 : 0] = Z;
-    }
-    {
-      const Pair z = H[7];
-      const Pair A1 = H[5] + H[9], A2 = H[3] + H[11], A3 = H[1] + H[13];
-      const Pair B1 = G[5] - G[9], B2 = G[3] - G[11], B3 = G[1] - G[13];
-      const Pair E1 =
-          backward ? ((c1 * A1 + z) - C3 * A3) - C2 * A2 : ((c1 * A1 - C3 * A3) + z) - C2 * A2;
-      const Pair E2 = ((z - C2 * A1) + c1 * A3) - C3 * A2;
-      const Pair E3 =
-          backward ? z + ((c1 * A2 - C2 * A3) - C3 * A1) : (z - C3 * A1) + (c1 * A2 - C2 * A3);
-      const Pair F1 = s1 * B1 + (s2 * B2 + s3 * B3);
-      const Pair F2 = (s2 * B1 - s1 * B3) - s3 * B2;
-      const Pair F3 = (s3 * B1 + s2 * B3) - s1 * B2;
-      k.t[0] = ((z + A1) + A3) + A2;
-      k.t[2] = zero - (E1 - F1), k.t[12] = E1 + F1;
-      k.t[4] = E2 - F2, k.t[10] = zero - (E2 + F2);
-      k.t[6] = zero - (E3 - F3), k.t[8] = E3 + F3;
-    }
-    {
-      const Pair z = G[7];
-      Pair R[6], R2[6];
-      const double sn[6] = {0, C2, 0, c1, 0, C3}, cn[6] = {0, s2, 0, s1, 0, s3};
-      for (const int f : {1, 3, 5}) {
-        const Pair u = G[f] + G[14 - f], v = H[f] - H[14 - f];
-        R[f] = sn[f] * u - cn[f] * v, R2[f] = sn[f] * v + cn[f] * u;
-      }
-      const Pair A1 = R[5], A2 = R[3], A3 = R[1], B1 = R2[5], B2 = R2[3], B3 = R2[1];
-      const Pair E1 = ((c1 * A1 + z) - C3 * A3) - C2 * A2;
-      const Pair E2 = (c1 * A3 + (z - C2 * A1)) - C3 * A2;
-      const Pair E3 = c1 * A2 + (z - (C3 * A1 + C2 * A3));
-      const Pair F1 = backward ? s1 * B1 + (s2 * B2 + s3 * B3) : (s1 * B1 + s3 * B3) + s2 * B2;
-      const Pair F2 = backward ? (s2 * B1 - s1 * B3) - s3 * B2 : s2 * B1 - (s3 * B2 + s1 * B3);
-      const Pair F3 = (s3 * B1 + s2 * B3) - s1 * B2;
-      k.t[13] = (A1 + z) + (A3 + A2);
-      k.t[11] = zero - (E1 - F1), k.t[1] = E1 + F1;
-      k.t[9] = E2 - F2, k.t[3] = zero - (E2 + F2);
-      k.t[7] = zero - (E3 - F3), k.t[5] = E3 + F3;
-    }
+    kernel[j] = twenty_nine_kernel(y, backward);
   }
   std::vector<Pair> out(58);
   out[0] = kernel[0].y0 + kernel[1].y0;
@@ -1096,6 +1104,228 @@ std::vector<double> fifty_eight_model(const std::vector<double>& in, int sign, d
   return result;
 }
 
+// SSSE3's and SSE4.2's 59 by Rader's scheme, generator 2, over 2 x 29: the classes of the quadratic
+// residues through the 29-point kernel, the products by the stored beta_k, then the cosine and
+// the sine half each by a 29-point synthesis through 4 x 7 with its own brackets.
+std::vector<double> fifty_nine_model(const std::vector<double>& in, int sign, double scale) {
+  const bool backward = sign > 0;
+  const double beta[29][2] = {{0, 0},
+                              {-0.014845190038075134, -0.2644507481861327},
+                              {+0.2611422483574161, -0.04426402609688462},
+                              {+0.25083970924567406, -0.08505303139228909},
+                              {-0.015691052751184438, +0.2644019076085336},
+                              {-0.023058796224324742, +0.2638614594823524},
+                              {+0.06754835352935297, +0.25610895692838537},
+                              {+0.25249265337152255, -0.08001273571676068},
+                              {+0.23859359538946387, +0.11501162603233099},
+                              {-0.06383237638193792, -0.25706031511866345},
+                              {+0.11074515450157832, +0.24060359232125686},
+                              {-0.2162916732246016, +0.15288063964143472},
+                              {-0.24939428176067607, +0.08920241088977592},
+                              {-0.11725683642615763, +0.23749823619303234},
+                              {-0.13329431386769708, +0.22888251085220943},
+                              {-0.26378234639543113, -0.023946849763439422},
+                              {+0.23880474209212849, -0.1145725666893432},
+                              {+0.21011756140704385, +0.16126124231144046},
+                              {+0.23429573625085454, -0.12353172004850393},
+                              {+0.23774237996884026, -0.11676103224202655},
+                              {-0.154106297692529, +0.21542011720118795},
+                              {+0.12971483875829218, +0.2309299428168254},
+                              {+0.20555395406945343, +0.16703936616823298},
+                              {-0.0487750221655463, -0.26033742546207683},
+                              {-0.26473942475012313, -0.008222825940389228},
+                              {+0.2353325647994437, +0.12154489634858212},
+                              {+0.22141298009672883, +0.14536461098959944},
+                              {-0.25925932295435394, -0.05421421718259891},
+                              {+0.2507047860557156, +0.08544991592874651}};
+  const double g[14][2] = {{0, 0},
+                           {+0.2768145884649086, +0.26708213584302615},
+                           {+0.21129297752958615, -0.3214256699769812},
+                           {+0.2930250444422039, -0.24918970083675968},
+                           {+0.32905927019721765, -0.19919633623825486},
+                           {+0.2686216218174917, +0.27532091814028575},
+                           {+0.13741940099767347, -0.3592702212860259},
+                           {-0.07274108340629193, -0.3777140697119294},
+                           {-0.32051157130472296, -0.21267702351981232},
+                           {+0.03522020665088202, +0.3830387979264483},
+                           {+0.37569917287106025, +0.08251857474211784},
+                           {-0.25511870438911255, +0.2878778045356918},
+                           {+0.08704827659303983, -0.37467556794599116},
+                           {-0.09993730310946128, -0.3714454456857386}};
+  const double c1 = 0.6234898018587335, C2 = 0.2225209339563144, C3 = 0.9009688679024191;
+  const double s1 = 0.7818314824680298, s2 = 0.9749279121818236, s3 = 0.4338837391175581;
+  const Pair zero{};
+  const auto at = [&](int n) { return Pair{in[2 * n], in[2 * n + 1]}; };
+  // Steps 1 and 2: the classes and their kernels.
+  Pair y[29], v[29];
+  for (int t = 0, p = 1; t < 29; ++t, p = p * 4 % 59) y[t] = at(p), v[t] = at(59 - p);
+  const TwentyNineKernel ky = twenty_nine_kernel(y, false), kv = twenty_nine_kernel(v, false);
+  const int m_of[14] = {2, 1, 15, 22, 11, 20, 10, 5, 17, 23, 26, 13, 21, 25};
+  // Steps 3 to 5.
+  const Pair D = ky.y0 + kv.y0, E = ky.y0 - kv.y0;
+  Pair Fc[29], Fs[29];
+  for (int r = 0; r < 14; ++r) {
+    const Pair cp = ky.c[r] + kv.c[r], cm = ky.c[r] - kv.c[r];
+    const Pair tp = ky.t[r] + kv.t[r], tm = ky.t[r] - kv.t[r];
+    for (const int k : {m_of[r], 29 - m_of[r]}) {
+      Fc[k] = k % 2 == 0 ? cp : cm;
+      const Pair t = k % 2 == 0 ? tp : tm;
+      Fs[k] = k == m_of[r] ? zero - t : t;
+    }
+  }
+  const Pair M = at(0) - 0.017241379310344827 * D;
+  Pair G[29], H[29];
+  for (int k = 1; k <= 28; ++k) {
+    const double a = beta[k][0], b = backward ? -beta[k][1] : beta[k][1];
+    if (backward) {
+      G[k] = a * Fc[k] - b * Fs[k], H[k] = b * Fc[k] + a * Fs[k];
+    } else {
+      G[k] = a * Fc[k] + b * Fs[k], H[k] = b * Fc[k] - a * Fs[k];
+    }
+  }
+  const Pair W = (backward ? 0.13243354737704496 : -0.13243354737704496) * E;
+  // Step 9, with the exceptions of step 10 by kernel and direction.
+  struct F7 {
+    Pair r0, r[4], i[4];
+  };
+  // Which of the F7 rows a, b, r, i and of the CR7 rows take other brackets.
+  const auto f7 = [&](const Pair(&z)[7], const char* alt) {
+    const Pair T1 = z[1] + z[6], T2 = z[2] + z[5], T3 = z[3] + z[4];
+    const Pair U1 = z[1] - z[6], U2 = z[2] - z[5], U3 = z[3] - z[4];
+    const auto has = [&](const char* what) { return std::strstr(alt, what) != nullptr; };
+    F7 f;
+    f.r0 = has("R0i")   ? ((T1 + T2) + z[0]) + T3
+           : has("R0r") ? (T1 + z[0]) + (T2 + T3)
+                        : ((T2 + T3) + T1) + z[0];
+    f.r[1] = ((z[0] + c1 * T1) - C2 * T2) - C3 * T3;
+    f.r[2] =
+        has("R2") ? (z[0] - (C2 * T1 + C3 * T2)) + c1 * T3 : ((z[0] - C2 * T1) - C3 * T2) + c1 * T3;
+    f.r[3] =
+        has("R3") ? (z[0] - C3 * T1) + (c1 * T2 - C2 * T3) : ((z[0] - C3 * T1) + c1 * T2) - C2 * T3;
+    f.i[1] = has("I1") ? s1 * U1 + (s2 * U2 + s3 * U3) : (s1 * U1 + s2 * U2) + s3 * U3;
+    f.i[2] = has("I2") ? (s2 * U1 - s3 * U2) - s1 * U3 : s2 * U1 - (s3 * U2 + s1 * U3);
+    f.i[3] = has("I3") ? s3 * U1 + (s2 * U3 - s1 * U2) : (s3 * U1 - s1 * U2) + s2 * U3;
+    return f;
+  };
+  struct Brackets {
+    const char *a, *b, *r, *i, *cr[4];
+  };
+  const auto synthesis = [&](Pair w, const Pair(&Wc)[15], const Pair(&Ws)[15], const Brackets& alt,
+                             Pair(&c)[29]) {
+    const int kappa[14] = {1, 15, 22, 11, 20, 10, 5, 17, 23, 26, 13, 21, 25, 27};
+    Pair zc[28], zs[28];
+    for (int s = 0; s < 28; ++s) {
+      const int k = s < 14 ? kappa[s] : 29 - kappa[s - 14];
+      zc[s] = k <= 14 ? Wc[k] : Wc[29 - k];
+      zs[s] = k <= 14 ? Ws[k] : zero - Ws[29 - k];
+    }
+    Pair a[7], b[7];
+    for (int q = 0; q < 7; ++q) a[q] = zc[q] + zc[q + 7], b[q] = zc[q] - zc[q + 7];
+    Pair Kc[15], Ks[15];
+    const F7 fa = f7({a[0], a[2], a[4], a[6], a[1], a[3], a[5]}, alt.a);
+    Kc[0] = fa.r0;
+    Kc[12] = fa.r[1], Ks[12] = fa.i[1];
+    Kc[4] = fa.r[2], Ks[4] = zero - fa.i[2];
+    Kc[8] = fa.r[3], Ks[8] = fa.i[3];
+    const F7 fb = f7({b[0], b[2], b[4], b[6], zero - b[1], zero - b[3], zero - b[5]}, alt.b);
+    Kc[14] = fb.r0;
+    Kc[2] = fb.r[1], Ks[2] = zero - fb.i[1];
+    Kc[10] = fb.r[2], Ks[10] = fb.i[2];
+    Kc[6] = fb.r[3], Ks[6] = zero - fb.i[3];
+    // (cos, sin) of 2 pi sigma / 28.
+    const double cs[7][2] = {{1, 0}, {s2, C2}, {C3, s3}, {s1, c1}, {c1, s1}, {s3, C3}, {C2, s2}};
+    Pair tr[7], ti[7];
+    tr[0] = zs[0], ti[0] = zero - zs[7];
+    for (int q = 1; q < 7; ++q) {
+      tr[q] = cs[q][0] * zs[q] - cs[q][1] * zs[q + 7];
+      ti[q] = zero - (cs[q][1] * zs[q] + cs[q][0] * zs[q + 7]);
+    }
+    const F7 fr = f7(tr, alt.r), fi = f7(ti, alt.i);
+    Kc[1] = zero - fi.r0, Ks[1] = fr.r0;
+    const int plus[4] = {0, 5, 9, 13}, minus[4] = {0, 3, 7, 11};
+    for (int f = 1; f <= 3; ++f) {
+      Kc[plus[f]] = fr.i[f] - fi.r[f], Ks[plus[f]] = fr.r[f] + fi.i[f];
+      Kc[minus[f]] = fr.i[f] + fi.r[f], Ks[minus[f]] = fr.r[f] - fi.i[f];
+    }
+    c[0] = w + Kc[0];
+    const Pair Q0 = w - 0.03571428571428571 * Kc[0], Q14 = 0.192327314540518 * Kc[14];
+    Pair Qc[14], Qs[14];
+    for (int k = 1; k <= 13; ++k) {
+      const double gs = backward && k % 2 ? -1 : 1, gr = gs * g[k][0], gi = gs * g[k][1];
+      Qc[k] = gr * Kc[k] - gi * Ks[k], Qs[k] = gi * Kc[k] + gr * Ks[k];
+    }
+    const Pair Qp = Q0 + Q14, Qm = Q0 - Q14;
+    const int table[4][7] = {{1, 25, 7, 16, 20, 23, 24},
+                             {17, 19, 3, 11, 21, 14, 2},
+                             {28, 4, 22, 13, 9, 6, 5},
+                             {12, 10, 26, 18, 8, 15, 27}};
+    for (int u1 = 0; u1 < 4; ++u1) {
+      const Pair z = u1 == 0   ? Qp + Qc[7]
+                     : u1 == 1 ? Qm - Qs[7]
+                     : u1 == 2 ? Qp - Qc[7]
+                               : Qm + Qs[7];
+      // Q_n times (-i)^(u1 (n mod 4)), then the bracket with the conjugate of the second.
+      const auto turned = [&](int n) {
+        const Pair q{Qc[n].re, Qc[n].im}, p{Qs[n].re, Qs[n].im};
+        switch (u1 * (n % 4) % 4) {
+          case 0: return std::pair{q, p};
+          case 1: return std::pair{p, zero - q};
+          case 2: return std::pair{zero - q, zero - p};
+          default: return std::pair{zero - p, q};
+        }
+      };
+      // Re and Im of [Q_n w_n + conj(Q_m w_m)], one addition or subtraction of two values each.
+      const auto bracket = [&](int n, int m) {
+        const auto [xr, xi] = turned(n);
+        const auto [yr, yi] = turned(m);
+        return std::pair{xr + yr, xi - yi};
+      };
+      Pair A[4], B[4];
+      for (int j = 1; j <= 3; ++j) {
+        const int k = 2 * j;
+        const auto [r1, i1] = bracket(k, 14 - k);
+        const auto [r2, i2] = bracket(k + 7, 7 - k);
+        A[j] = r1 + r2, B[j] = i1 + i2;
+      }
+      const bool other = std::strstr(alt.cr[u1], "Z") != nullptr;
+      const bool e2 = std::strstr(alt.cr[u1], "E2") != nullptr;
+      const bool f = std::strstr(alt.cr[u1], "F") != nullptr;
+      const Pair Z = other ? (A[3] + A[1]) + (A[2] + z) : ((A[3] + A[1]) + A[2]) + z;
+      const Pair E1 = ((z - C2 * A[2]) + c1 * A[1]) - C3 * A[3];
+      const Pair E2 = e2 ? (z - (C2 * A[1] + C3 * A[2])) + c1 * A[3]
+                         : ((z - C3 * A[2]) - C2 * A[1]) + c1 * A[3];
+      const Pair E3 = ((z + c1 * A[2]) - C3 * A[1]) - C2 * A[3];
+      const Pair F1 = (s2 * B[2] + s1 * B[1]) + s3 * B[3];
+      const Pair F2 = f ? (s2 * B[1] - s1 * B[3]) - s3 * B[2] : (s2 * B[1] - s3 * B[2]) - s1 * B[3];
+      const Pair F3 = f ? (s3 * B[1] - s1 * B[2]) + s2 * B[3] : (s3 * B[1] + s2 * B[3]) - s1 * B[2];
+      const Pair row[7] = {Z, E1 - F1, E1 + F1, E2 - F2, E2 + F2, E3 - F3, E3 + F3};
+      for (int e = 0; e < 7; ++e) c[table[u1][e]] = row[e];
+    }
+  };
+  Pair Wc[15], Ws[15], Vc[15], Vs[15];
+  for (int kappa = 1; kappa <= 14; ++kappa) {
+    Wc[kappa] = G[2 * kappa], Ws[kappa] = H[2 * kappa];
+    Vc[kappa] = H[29 - 2 * kappa], Vs[kappa] = G[29 - 2 * kappa];
+  }
+  const Brackets cosine{"", "", "", "R0i R3", {"", "", "", "F"}};
+  const Brackets sine = backward ? Brackets{"I2", "", "", "I2", {"", "", "", "F"}}
+                                 : Brackets{"", "I2 I3", "R0r R2", "I1 I2", {"F", "", "", "Z E2"}};
+  Pair cU[29], cV[29];
+  synthesis(M, Wc, Ws, cosine, cU);
+  synthesis(W, Vc, Vs, sine, cV);
+  // Step 8.
+  std::vector<Pair> out(59);
+  out[0] = at(0) + D;
+  for (int rho = 0, j = 1; rho < 29; ++rho, j = j * 30 % 59) {
+    const Pair T{-cV[rho].im, cV[rho].re};
+    out[j] = rho % 2 == 0 ? cU[rho] + T : cU[rho] - T;
+    out[59 - j] = rho % 2 == 0 ? cU[rho] - T : cU[rho] + T;
+  }
+  std::vector<double> result;
+  for (const Pair& x : out) result.insert(result.end(), {scale * x.re, scale * x.im});
+  return result;
+}
+
 TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
   if (!processor_runs(Variant::v5)) GTEST_SKIP() << "no SSSE3";
   const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v5);
@@ -1105,7 +1335,8 @@ TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
   };
   for (const Case& c :
        {Case{51, fifty_one_model}, Case{52, fifty_two_model}, Case{54, fifty_four_model},
-        Case{55, fifty_five_model}, Case{57, fifty_seven_model}, Case{58, fifty_eight_model}}) {
+        Case{55, fifty_five_model}, Case{57, fifty_seven_model}, Case{58, fifty_eight_model},
+        Case{59, fifty_nine_model}}) {
     DftDescriptor d = scaled(0.75, 1.25);
     for (const unsigned seed : {1, 2, 3}) {
       const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
@@ -1122,6 +1353,22 @@ TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
   }
 }
 
+// SSE4.2's 59 is SSSE3's network: its description leaves the brackets of the syntheses free and
+// fixes the rest as SSSE3's does.
+TEST(SmallCodelets, SseFourTwoTakesTheSameFiftyNine) {
+  if (!processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
+  const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v4);
+  DftDescriptor d = scaled(0.75, 1.25);
+  for (const unsigned seed : {4, 5}) {
+    const std::vector<double> in = zor::test::random_values<double>(2 * 59, seed);
+    for (const int sign : {-1, 1}) {
+      const std::vector<double> out = run(sign < 0 ? table.forward(59) : table.backward(59), in, d);
+      EXPECT_TRUE(zor::test::same_bits(out, fifty_nine_model(in, sign, sign < 0 ? 0.75 : 1.25)))
+          << "sign " << sign;
+    }
+  }
+}
+
 // The operations that SSE2's descriptions budget, counted on the networks themselves.
 TEST(SmallCodelets, KeepTheirOperationBudgets) {
   for (const SmallCodeletCase& c : small_codelet_cases()) {
@@ -1129,6 +1376,15 @@ TEST(SmallCodelets, KeepTheirOperationBudgets) {
     const OperationCount count = v6::small_network_operations(c.n);
     EXPECT_EQ(count.multiplications + c.n, c.sse2_multiplications) << "n = " << c.n;
     EXPECT_EQ(count.additions, c.sse2_additions) << "n = " << c.n;
+  }
+  // SSE4.2's and SSSE3's 61 and 62, the scale left out.
+  struct Budget {
+    int n, multiplications, additions;
+  };
+  for (const Budget& b : {Budget{61, 417, 822}, Budget{62, 384, 754}}) {
+    const OperationCount count = v6::correlation_operations(b.n);
+    EXPECT_EQ(count.multiplications, b.multiplications) << "n = " << b.n;
+    EXPECT_EQ(count.additions, b.additions) << "n = " << b.n;
   }
 }
 

@@ -1,12 +1,14 @@
 // SSE4.2's codelets whose order of operations and stored constants their users see to the bit,
 // each against a scalar model of its network: forward by the model, backward as the forward
-// outputs mirrored. AVX's 54 runs SSE4.2's network on the same constants.
+// outputs mirrored. AVX's 51, 52, 54 and 57 and the 53 of AVX2, AVX and SSE2 run SSE4.2's
+// networks on the same constants.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -153,10 +155,15 @@ struct Thirteen {
   Value r[13], i[13];  // at the frequencies 4, 8, 3, 6, 12, 11
 };
 
+// The block by its positions 0 ... 5, under the multipliers kr + i ki at 1 ... 5 and kr[6].
+struct ThirteenBlock {
+  Value zero;
+  Value r[6], i[6];
+};
+
+ThirteenBlock thirteen_block(const Value* z, const double* kr, const double* ki);
+
 Thirteen thirteen(const Value* z) {
-  constexpr double h = 0.5, q2 = 0.74999999999999989, q4 = 0.4330127018922193;
-  static_assert(std::bit_cast<std::uint64_t>(q2) == 0x3fe7ffffffffffff);
-  static_assert(std::bit_cast<std::uint64_t>(q4) == 0x3fdbb67ae8584caa);
   constexpr double kr[7] = {0,
                             0.01549618898856501,
                             0.0077058589030923885,
@@ -171,6 +178,17 @@ Thirteen thirteen(const Value* z) {
                             0.15924941320823019,
                             -0.50842946628309615,
                             0};
+  const ThirteenBlock block = thirteen_block(z, kr, ki);
+  Thirteen x;
+  x.zero = block.zero;
+  for (int p = 0, f = 4; p < 6; ++p, f = 2 * f % 13) x.r[f] = block.r[p], x.i[f] = block.i[p];
+  return x;
+}
+
+ThirteenBlock thirteen_block(const Value* z, const double* kr, const double* ki) {
+  constexpr double h = 0.5, q2 = 0.74999999999999989, q4 = 0.4330127018922193;
+  static_assert(std::bit_cast<std::uint64_t>(q2) == 0x3fe7ffffffffffff);
+  static_assert(std::bit_cast<std::uint64_t>(q4) == 0x3fdbb67ae8584caa);
   Value a[12];
   for (int k = 0, g = 1; k < 12; ++k, g = 2 * g % 13) a[k] = z[g];
   Value y0[4], t[4], v[4];
@@ -192,7 +210,7 @@ Thirteen thirteen(const Value* z) {
   ca[5] = (t[0] - t[2]) - (v[3] - v[1]);
   sa[1] = (t[1] - t[3]) - (v[2] - v[0]);
   sa[5] = (v[2] - v[0]) + (t[1] - t[3]);
-  Thirteen x;
+  ThirteenBlock x;
   x.zero = z[0] + ca[0];
   const Value b0 = z[0] - 0.083333333333333329 * ca[0];
   Value p[6], g[6];
@@ -202,24 +220,24 @@ Thirteen thirteen(const Value* z) {
   }
   const Value b6 = kr[6] * ca[6];
   const Value c0 = b0 + b6, c1 = b0 - b6;
-  x.r[4] = c0 + (p[2] + p[4]);
+  x.r[0] = c0 + (p[2] + p[4]);
   const Value t0 = c0 - h * (p[2] + p[4]);
-  x.r[12] = t0 + q3 * (g[2] - g[4]);
-  x.r[3] = t0 - q3 * (g[2] - g[4]);
-  x.r[6] = c1 - (p[2] - p[4]);
+  x.r[4] = t0 + q3 * (g[2] - g[4]);
+  x.r[2] = t0 - q3 * (g[2] - g[4]);
+  x.r[3] = c1 - (p[2] - p[4]);
   const Value t3 = c1 + h * (p[2] - p[4]);
-  x.r[11] = t3 + q3 * (g[2] + g[4]);
-  x.r[8] = t3 - q3 * (g[2] + g[4]);
+  x.r[5] = t3 + q3 * (g[2] + g[4]);
+  x.r[1] = t3 - q3 * (g[2] + g[4]);
   const Value gp = g[5] + g[1], gm = g[5] - g[1], pp = p[5] + p[1], pm = p[5] - p[1];
-  x.i[4] = g[3] + gp;
+  x.i[0] = g[3] + gp;
   const Value t1 = g[3] - h * gp;
-  x.i[12] = t1 - q3 * pm;
-  x.i[3] = -(t1 + q3 * pm);
+  x.i[4] = t1 - q3 * pm;
+  x.i[2] = -(t1 + q3 * pm);
   const Value rho1 = h * pp - q3 * gm, rho2 = q2 * pp + q4 * gm;
-  x.i[8] = p[3] + rho1;
+  x.i[1] = p[3] + rho1;
   const Value t2 = p[3] - h * rho1;
-  x.i[6] = rho2 - t2;
-  x.i[11] = t2 + rho2;
+  x.i[3] = rho2 - t2;
+  x.i[5] = t2 + rho2;
   return x;
 }
 
@@ -259,6 +277,236 @@ std::vector<double> fifty_two_model(const std::vector<double>& in, double scale)
   bin[0] = {ap + bp, {}};
   bin[26] = {ap - bp, {}};
   bin[13] = {am, bm};
+  return outputs_of(bin, scale);
+}
+
+// 53: Rader's scheme with generator 2, a(q) = x(2^q); the 52 points as 4 x 13 with the blocks of
+// 52, the products by the stored 2 K_n, the even bins back through two 13-point transforms of
+// cosine sums and the odd ones through two blocks by exp(-2 pi i 4 / 13), joined at b and 13 - b
+// and turned by 2 pi b / 13. Output 2^(13 a + 4 b) takes the cosine sum of its b from the sums
+// (a even) or the differences (a odd) and the sine sum of (0, b) or (1, b).
+int power_of_two(int e, int p) {
+  int v = 1;
+  for (int k = 0; k < e; ++k) v = 2 * v % p;
+  return v;
+}
+
+// T_t = z0 + sum of c_k cos(2 pi k t / 13) + s_k sin(2 pi k t / 13): the pairs over 12 = 2 x 6
+// points in the order 1, 2, 4, 5, 3, 6, the products by M_k, back as 4 x 3 to t = 2^(r + 1).
+void cosine_sums13(Value z0, const Value* c, const Value* s, Value* out) {
+  constexpr double h = 0.5;
+  constexpr double mr[6] = {0,
+                            -0.28694259545128503,
+                            0.52422663952658188,
+                            0.174138601152136,
+                            0.42763404682657258,
+                            -0.53162767749463302};
+  constexpr double mi[6] = {0,
+                            -0.52799153215443817,
+                            0.29376443202296965,
+                            -0.57514072947400308,
+                            0.42218506973345199,
+                            0.28014839573478478};
+  const Value dp0 = c[1] + c[5], dp1 = c[2] + c[3], dp2 = c[4] + c[6];
+  const Value dm0 = c[1] - c[5], dm1 = c[2] - c[3], dm2 = c[4] - c[6];
+  Value e[6], f[6];
+  const Value w0 = dp0 + (dp1 + dp2), w6 = dm0 + (dm2 - dm1);
+  e[4] = dp0 - h * (dp1 + dp2), f[4] = q3 * (dp2 - dp1);
+  e[2] = dm0 - h * (dm2 - dm1), f[2] = -(q3 * (dm1 + dm2));
+  const Value g1 = q3 * s[2] - h * s[3], h1 = h * s[2] + q3 * s[3];
+  const Value g2 = h * s[4] - q3 * s[6], h2 = q3 * s[4] + h * s[6];
+  const Value g = g1 + g2, gq = q3 * (g1 - g2), k = h1 + h2, kq = q3 * (h1 - h2);
+  f[1] = -(s[1] + g), e[1] = s[5] - k;
+  f[3] = -((s[1] - h * g) + kq), f[5] = kq - (s[1] - h * g);
+  e[3] = -((s[5] + h * k) + gq), e[5] = (s[5] + h * k) - gq;
+  Value a[6], b[6];
+  for (int n = 1; n <= 5; ++n)
+    a[n] = mr[n] * e[n] + mi[n] * f[n], b[n] = mr[n] * f[n] - mi[n] * e[n];
+  const Value r6 = -0.30046260628866578 * w6;
+  out[0] = z0 + w0;
+  const Value zp = z0 - 0.083333333333333329 * w0;
+  const Value qp = zp + r6, qm = zp - r6;
+  const Value y0[4] = {qp + a[3], qm + b[3], qp - a[3], qm - b[3]};
+  const Value l[4] = {(a[4] + a[2]) + (a[1] + a[5]), (a[4] - a[2]) - (b[5] + b[1]),
+                      (a[4] + a[2]) - (a[1] + a[5]), (a[4] - a[2]) + (b[5] + b[1])};
+  const Value m[4] = {(b[2] - b[4]) + (b[5] - b[1]), (a[5] - a[1]) - (b[4] + b[2]),
+                      (b[2] - b[4]) - (b[5] - b[1]), -((b[4] + b[2]) + (a[5] - a[1]))};
+  for (int r = 0; r < 4; ++r) {
+    const Value y[3] = {y0[r] + l[r], (y0[r] - h * l[r]) - q3 * m[r],
+                        (y0[r] - h * l[r]) + q3 * m[r]};
+    for (int j = 0; j < 3; ++j) out[power_of_two(r + 4 * j + 1, 13)] = y[(r + 4 * j) % 3];
+  }
+}
+
+std::vector<double> fifty_three_model(const std::vector<double>& in, double scale) {
+  constexpr double blocks_r[7] = {0,
+                                  0.01549618898856501,
+                                  0.0077058589030923885,
+                                  0.57514072947400308,
+                                  -0.57944001890096053,
+                                  0.3203288761978802,
+                                  0.30046260628866578};
+  constexpr double blocks_i[7] = {0,
+                                  -0.60072537755445421,
+                                  0.60087580318205236,
+                                  0.174138601152136,
+                                  0.15924941320823019,
+                                  -0.50842946628309615,
+                                  0};
+  constexpr double odd_r[7] = {0,
+                               0.31378278210316923,
+                               -0.51652078062348983,
+                               -0.174138601152136,
+                               0.15180597207438776,
+                               -0.023198211211536608,
+                               -0.30046260628866578};
+  constexpr double odd_i[7] = {0,
+                               -0.51249534316587297,
+                               0.30711137115908271,
+                               0.57514072947400308,
+                               -0.58143448294168198,
+                               0.60047727193266498,
+                               0};
+  constexpr double kr[26] = {0,
+                             0.25351105895921311,
+                             0.24715000912420815,
+                             0.019204834718356507,
+                             0.049641770378907955,
+                             0.085501807304971963,
+                             0.18509085703434791,
+                             0.027293242774612772,
+                             0.025151133819088147,
+                             0.27926923264549408,
+                             -0.14060198882334959,
+                             0.23326162380743873,
+                             0.20532068893261132,
+                             -0.27729778231647623,
+                             0.091725032558934466,
+                             -0.10309300873453635,
+                             -0.27552946855879373,
+                             0.062487064695808198,
+                             0.25193814696017813,
+                             0.085562957586069591,
+                             0.0055689766070629032,
+                             -0.26086120632016091,
+                             0.17875918651855413,
+                             0.015387675100292261,
+                             0.047995407437142139,
+                             -0.26811627900458895};
+  constexpr double ki[26] = {0,
+                             -0.11888864474491961,
+                             -0.13160258300584007,
+                             -0.27934484277921784,
+                             0.27556861486307377,
+                             0.26663047052332312,
+                             0.21010412063116712,
+                             0.27867085560343652,
+                             0.2788723495284528,
+                             0.020274677839666869,
+                             0.24214344426976339,
+                             -0.15489151598012785,
+                             0.19038324915848862,
+                             0.038836925551200753,
+                             -0.26455412539963863,
+                             -0.26033478141417454,
+                             0.049858588223234239,
+                             -0.27294272954157844,
+                             0.12218648440059574,
+                             0.26661085340441354,
+                             0.27994884061816611,
+                             -0.10175361370042747,
+                             0.21551686731931224,
+                             0.27958109077495419,
+                             -0.27586012348443534,
+                             -0.080721916457915308};
+  constexpr double cos13[7] = {1,
+                               0.88545602565320991,
+                               0.56806474673115581,
+                               0.12053668025532305,
+                               -0.35460488704253562,
+                               -0.74851074817110108,
+                               -0.97094181742605201};
+  constexpr double sin13[7] = {0,
+                               0.46472317204376851,
+                               0.82298386589365635,
+                               0.99270887409805397,
+                               0.93501624268541483,
+                               0.66312265824079519,
+                               0.23931566428755774};
+  constexpr double root53 = 0.14000211325539461;
+  static_assert(std::bit_cast<std::uint64_t>(root53) == 0x3fc1eb96d8e6c269);
+  static_assert(std::bit_cast<std::uint64_t>(sin13[1]) == 0x3fddbe064267c47b);
+  static_assert(std::bit_cast<std::uint64_t>(sin13[6]) == 0x3fcea1e54bc48dbe);
+  const std::vector<Value> x = values_of(in);
+  ThirteenBlock group[4];
+  for (int n1 = 0; n1 < 4; ++n1) {
+    Value z[13];
+    for (int n2 = 0; n2 < 13; ++n2) z[n2] = x[power_of_two(13 * n1 + 4 * n2, 53)];
+    group[n1] = thirteen_block(z, blocks_r, blocks_i);
+  }
+  // A(n) = C_n - i S_n for n = 0 ... 26.
+  Value c[27], s[27];
+  for (int p = 0; p < 6; ++p) {
+    const int f = power_of_two(p + 2, 13);
+    const auto put = [&](int k1, Value r, Value i) {
+      const int k = (40 * f + 13 * k1) % 52;
+      if (k < 26) {
+        c[k] = r, s[k] = -i;
+      } else {
+        c[52 - k] = r, s[52 - k] = i;
+      }
+    };
+    const Value apr = group[0].r[p] + group[2].r[p], api = group[0].i[p] + group[2].i[p];
+    const Value amr = group[0].r[p] - group[2].r[p], ami = group[0].i[p] - group[2].i[p];
+    const Value bpr = group[1].r[p] + group[3].r[p], bpi = group[1].i[p] + group[3].i[p];
+    const Value bmr = group[1].r[p] - group[3].r[p], bmi = group[1].i[p] - group[3].i[p];
+    put(0, apr + bpr, api + bpi);
+    put(2, apr - bpr, api - bpi);
+    put(1, amr + bmi, ami - bmr);
+    put(3, amr - bmi, ami + bmr);
+  }
+  const Value ap = group[0].zero + group[2].zero, bp = group[1].zero + group[3].zero;
+  c[13] = group[0].zero - group[2].zero, s[13] = group[1].zero - group[3].zero;
+  const Value a0 = ap + bp, a26 = ap - bp;
+  std::vector<Bin> bin(53);
+  bin[0] = {x[0] + a0, {}};
+  const Value t0 = x[0] - 0.019230769230769232 * a0, p26 = root53 * a26;
+  Value u[26], w[26];
+  for (int n = 1; n < 26; ++n)
+    u[n] = kr[n] * c[n] + ki[n] * s[n], w[n] = ki[n] * c[n] - kr[n] * s[n];
+  const auto slot = [&](int e) -> Bin& {
+    const int k = power_of_two(e, 53);
+    return bin[k < 27 ? k : 53 - k];
+  };
+  const auto sine_of = [&](int e, Value v) { slot(e).s = power_of_two(e, 53) < 27 ? v : -v; };
+  for (int odd = 0; odd < 2; ++odd) {
+    Value ce[7], se[7], t[13];
+    for (int m = 1; m <= 6; ++m) {
+      ce[m] = odd ? u[4 * m] - u[26 - 4 * m] : u[4 * m] + u[26 - 4 * m];
+      se[m] = odd ? w[4 * m] + w[26 - 4 * m] : w[4 * m] - w[26 - 4 * m];
+    }
+    cosine_sums13(odd ? t0 - p26 : t0 + p26, ce, se, t);
+    for (int b = 0; b < 13; ++b) slot(13 * odd + 4 * b).c = t[4 * b % 13];
+  }
+  Value f[13], g[13];
+  for (int m = 0; m < 13; ++m) {
+    const int n = 1 + 4 * m;
+    f[m] = n < 26 ? u[n] : -u[52 - n];
+    g[m] = n < 26 ? w[n] : w[52 - n];
+  }
+  const ThirteenBlock tf = thirteen_block(f, odd_r, odd_i), tg = thirteen_block(g, odd_r, odd_i);
+  sine_of(0, -tg.zero);
+  sine_of(13, tf.zero);
+  for (int p = 0; p < 6; ++p) {
+    const int b = power_of_two(p + 1, 13), j = b < 7 ? b : 13 - b;
+    const double sn = b < 7 ? sin13[j] : -sin13[j], cs = cos13[j];
+    const Value alpha = tf.r[p] - tg.i[p], beta = -(tf.i[p] + tg.r[p]);
+    const Value alpha2 = tf.r[p] + tg.i[p], beta2 = tf.i[p] - tg.r[p];
+    sine_of(4 * b, sn * alpha + cs * beta);
+    sine_of(13 + 4 * b, cs * alpha - sn * beta);
+    sine_of(4 * (13 - b), -sn * alpha2 + cs * beta2);
+    sine_of(13 + 4 * (13 - b), cs * alpha2 + sn * beta2);
+  }
   return outputs_of(bin, scale);
 }
 
@@ -1008,6 +1256,462 @@ std::vector<double> fifty_eight_model(const std::vector<double>& in, double scal
   return outputs_of(bin, scale);
 }
 
+// 61 by Rader's scheme with generator 2: a_q = x(2^q), the 60 points as 3 x 4 x 5 with the inputs
+// at their residues, bin b the products by the stored kernel (U, V) for U + i V, the even bins
+// back as 2 x 3 x 5 to C(2^e), the odd ones by a radix-2 step, turns by 6 b degrees and two
+// 15-point inverses as 3 x 5 to S(2^e). Backward gives C + i S and a few sums otherwise.
+std::vector<double> sixty_one_model(const std::vector<double>& in, double scale, bool backward) {
+  constexpr double h = 0.5, c72 = 0.3090169943749474, c36 = 0.8090169943749475,
+                   s72 = 0.9510565162951535, s144 = 0.5877852522924731, q3h = 0.4330127018922193,
+                   q3q3 = 0.74999999999999989, inv60 = 0.016666666666666666,
+                   rb30 = 0.1301708279317776;
+  static_assert(std::bit_cast<std::uint64_t>(q3q3) == 0x3fe7ffffffffffff);
+  static_assert(std::bit_cast<std::uint64_t>(c72) + 1 ==
+                std::bit_cast<std::uint64_t>(0.30901699437494745));
+  static_assert(std::bit_cast<std::uint64_t>(rb30) - 1 ==
+                std::bit_cast<std::uint64_t>(0.13017082793177756));
+  constexpr double kr[30] = {0,
+                             0.15497780918795065,
+                             0.20457446421174472,
+                             -0.10340917490170633,
+                             -0.03585472323352456,
+                             0.10536602976604445,
+                             0.16028150430622806,
+                             -0.09920884237904219,
+                             0.2506161161327427,
+                             -0.09068761161102987,
+                             0.12042596856560213,
+                             -0.09855050326766757,
+                             -0.19643012582250527,
+                             0.04781057940667188,
+                             -0.2579582990715622,
+                             0.23576264945389142,
+                             0.2503173720628795,
+                             -0.15440539602027128,
+                             0.12208153447883043,
+                             0.221940878201089,
+                             -0.005558934851007713,
+                             -0.04709103298244699,
+                             -0.026123760151677722,
+                             0.24362915936079063,
+                             0.25149158340331434,
+                             -0.11543425495473289,
+                             -0.16805949781857868,
+                             0.03354606894183915,
+                             0.21139251213699253,
+                             -0.23142536106401948};
+  constexpr double ki[30] = {0,
+                             -0.209188088659658,
+                             -0.16101883855703128,
+                             -0.23892325195327077,
+                             -0.2578608473569129,
+                             -0.23806675019649173,
+                             -0.20515266792101533,
+                             0.24069770121791378,
+                             -0.07049354660050397,
+                             -0.24403592948183833,
+                             -0.23081456598926853,
+                             -0.24096799804842803,
+                             -0.17085954303793677,
+                             0.2559139040274602,
+                             -0.03514674548068726,
+                             0.11042531820311541,
+                             -0.07154712447968599,
+                             -0.2096109526184187,
+                             0.2299432032417395,
+                             0.13608829619444568,
+                             -0.26028230062972013,
+                             -0.256047285458026,
+                             -0.25902765669579647,
+                             0.09177478132326025,
+                             0.06730350106102641,
+                             0.2333510457675805,
+                             -0.1988310412655552,
+                             0.25817133658934166,
+                             0.15195717683014895,
+                             0.11924797706529858};
+  // cos and sin of 2 pi b / 60 at the odd b.
+  constexpr double tc[14] = {0, 0.9945218953682733, 0, s72,  0, q3,
+                             0, 0.7431448254773942, 0, s144, 0, 0.40673664307580015,
+                             0, 0.20791169081775931};
+  constexpr double ts[14] = {0, 0.10452846326765346, 0, c72, 0, h,
+                             0, 0.6691306063588582,  0, c36, 0, 0.9135454576426009,
+                             0, 0.9781476007338057};
+  const std::vector<Value> x = values_of(in);
+  Value a[60];
+  for (int q = 0, g = 1; q < 60; ++q, g = 2 * g % 61) a[q] = x[g];
+  // The 60 points: 3-point halves over q3, 4-point steps over q4, 5-point ones over q5.
+  const auto at = [](int q3, int q4, int q5) {
+    int q = 0;
+    while (q % 3 != q3 || q % 4 != q4 || q % 5 != q5) ++q;
+    return q;
+  };
+  Value y[4][5], t[4][5], u[4][5];
+  for (int q4 = 0; q4 < 4; ++q4) {
+    for (int q5 = 0; q5 < 5; ++q5) {
+      const Three three = half_three(a[at(0, q4, q5)], a[at(1, q4, q5)], a[at(2, q4, q5)]);
+      y[q4][q5] = three.sum, t[q4][q5] = three.middle, u[q4][q5] = three.sine;
+    }
+  }
+  // The groups (b3, b4) over q5, as (cosine, sine) pairs.
+  Bin group[2][4][5];
+  for (int q5 = 0; q5 < 5; ++q5) {
+    const auto col = [&](Value(&v)[4][5], int q4) { return v[q4][q5]; };
+    group[0][0][q5] = {(col(y, 0) + col(y, 2)) + (col(y, 1) + col(y, 3)), {}};
+    group[0][2][q5] = {(col(y, 0) + col(y, 2)) - (col(y, 1) + col(y, 3)), {}};
+    group[0][1][q5] = {col(y, 0) - col(y, 2), col(y, 1) - col(y, 3)};
+    const Value p0 = col(t, 0), p1 = col(t, 1), p2 = col(t, 2), p3 = col(t, 3);
+    const Value r0 = col(u, 0), r1 = col(u, 1), r2 = col(u, 2), r3 = col(u, 3);
+    group[1][0][q5] = {(p0 + p2) + (p1 + p3), (r0 + r2) + (r1 + r3)};
+    group[1][1][q5] = {(p0 - p2) + (r3 - r1), (r0 - r2) + (p1 - p3)};
+    group[1][2][q5] = {(p0 + p2) - (p1 + p3), (r0 + r2) - (r1 + r3)};
+    group[1][3][q5] = {(p0 - p2) - (r3 - r1), (r0 - r2) - (p1 - p3)};
+  }
+  struct Five {
+    Value y0, c1, c2, u1, u2;
+  };
+  const auto five = [&](const Value* v) {
+    const Value s1 = v[1] + v[4], d1 = v[1] - v[4], s2 = v[2] + v[3], d2 = v[2] - v[3];
+    return Five{v[0] + (s1 + s2), (v[0] - c36 * s2) + c72 * s1, (v[0] + c72 * s2) - c36 * s1,
+                s72 * d1 + s144 * d2, s144 * d1 - s72 * d2};
+  };
+  Bin bins[31];
+  const auto land = [&](int b, Value c, Value s) {
+    b %= 60;
+    if (b <= 30) {
+      bins[b] = {c, s};
+    } else {
+      bins[60 - b] = {c, -s};
+    }
+  };
+  for (int b3 = 0; b3 < 2; ++b3) {
+    for (int b4 = 0; b4 < 4; ++b4) {
+      if (b3 == 0 && b4 == 3) continue;
+      Value p[5], q[5];
+      for (int q5 = 0; q5 < 5; ++q5) p[q5] = group[b3][b4][q5].c, q[q5] = group[b3][b4][q5].s;
+      const Five f = five(p), g = five(q);
+      const int base = 20 * b3 + 15 * b4;
+      if (b3 == 0 && b4 != 1) {
+        land(base, f.y0, {});
+        land(base + 12, f.c1, f.u1);
+        land(base + 24, f.c2, f.u2);
+        continue;
+      }
+      land(base, f.y0, g.y0);
+      land(base + 12, f.c1 - g.u1, g.c1 + f.u1);
+      land(base + 48, f.c1 + g.u1, g.c1 - f.u1);
+      land(base + 24, f.c2 - g.u2, g.c2 + f.u2);
+      land(base + 36, f.c2 + g.u2, g.c2 - f.u2);
+    }
+  }
+  // The bin products.
+  Value U[30], V[30];
+  for (int b = 1; b < 30; ++b) {
+    U[b] = kr[b] * bins[b].c - ki[b] * bins[b].s;
+    V[b] = ki[b] * bins[b].c + kr[b] * bins[b].s;
+  }
+  const Value t0 = x[0] - inv60 * bins[0].c, r = rb30 * bins[30].c;
+  Value C[30], S[30];
+  // The cosine part: W_e2(m) at beta = 2 m as (re, im) for re + i im.
+  for (int e2 = 0; e2 < 2; ++e2) {
+    Value wr[8], wi[8];
+    wr[0] = e2 == 0 ? t0 + r : t0 - r;
+    for (int m = 1; m < 8; ++m) {
+      const int lo = 4 * m, hi = 30 - 4 * m;
+      wr[m] = e2 == 0 ? U[lo] + U[hi] : U[lo] - U[hi];
+      wi[m] = e2 == 0 ? V[lo] - V[hi] : V[lo] + V[hi];
+    }
+    const Value tt = wr[0] - h * wr[5], uu = q3 * wi[5];
+    const Value x0[3] = {wr[0] + wr[5], tt - uu, tt + uu};
+    // (v0, v1, v2) as (index, conjugated).
+    Value xr[3][3], xi[3][3];
+    const int members[3][3] = {{0, 0, 0}, {3, 7, 2}, {6, 4, 1}};
+    const bool conj[3][3] = {{}, {false, true, true}, {false, true, false}};
+    for (int b5 = 1; b5 < 3; ++b5) {
+      Value vr[3], vi[3];
+      for (int j = 0; j < 3; ++j) {
+        vr[j] = wr[members[b5][j]];
+        vi[j] = conj[b5][j] ? -wi[members[b5][j]] : wi[members[b5][j]];
+      }
+      const Value sr = vr[1] + vr[2], si = vi[1] + vi[2], dr = vr[1] - vr[2], di = vi[1] - vi[2];
+      const Value tr = vr[0] - h * sr, ti = vi[0] - h * si, ur = q3 * dr, ui = q3 * di;
+      xr[b5][0] = vr[0] + sr, xi[b5][0] = vi[0] + si;
+      xr[b5][1] = tr - ui, xi[b5][1] = ti + ur;
+      xr[b5][2] = tr + ui, xi[b5][2] = ti - ur;
+    }
+    for (int e3 = 0; e3 < 3; ++e3) {
+      const Value X0 = x0[e3], X1r = xr[1][e3], X1i = xi[1][e3], X2r = xr[2][e3], X2i = xi[2][e3];
+      const Value c1 = (X0 + c72 * X1r) - c36 * X2r, c2 = (X0 - c36 * X1r) + c72 * X2r;
+      const Value u1 = s72 * X1i + s144 * X2i, u2 = s144 * X1i - s72 * X2i;
+      const Value yy[5] = {X0 + (X1r + X2r), c1 - u1, c2 - u2, c2 + u2, c1 + u1};
+      for (int e5 = 0; e5 < 5; ++e5) {
+        int e = 0;
+        while (e % 2 != e2 || e % 3 != e3 || e % 5 != e5) ++e;
+        C[e] = yy[e5];
+      }
+    }
+  }
+  // The sine part: Z(8 + (b - 1) / 2) of each half as (re, im), Z(15 - j) the conjugate of Z(j).
+  for (int half = 0; half < 2; ++half) {
+    Value zr[15], zi[15];
+    zr[0] = half == 0 ? U[15] : -V[15];
+    Value u5{};
+    for (int b = 1; b < 15; b += 2) {
+      const int j = 8 + (b - 1) / 2;
+      if (half == 0) {
+        zr[j] = U[b] + U[30 - b], zi[j] = V[b] - V[30 - b];
+      } else {
+        const Value g = U[b] - U[30 - b], k = V[b] + V[30 - b];
+        zr[j] = tc[b] * g - ts[b] * k, zi[j] = ts[b] * g + tc[b] * k;
+        if (b == 5) u5 = q3h * g + q3q3 * k;
+      }
+    }
+    for (int j = 1; j < 8; ++j) zr[j] = zr[15 - j], zi[j] = -zi[15 - j];
+    // Radix 3 over j3 for j5 = 0, 1, 2: j = (5 j3 + 3 j5) mod 15.
+    const Value G = zr[10], tt = zr[0] - h * G, uu = half == 0 ? q3 * zi[10] : u5;
+    const Value x0[3] = {zr[0] + G, tt + uu, tt - uu};
+    Value xr[3][3], xi[3][3];
+    for (int j5 = 1; j5 < 3; ++j5) {
+      Value vr[3], vi[3];
+      for (int j3 = 0; j3 < 3; ++j3)
+        vr[j3] = zr[(5 * j3 + 3 * j5) % 15], vi[j3] = zi[(5 * j3 + 3 * j5) % 15];
+      const Value sr = vr[1] + vr[2], si = vi[1] + vi[2], dr = vr[1] - vr[2], di = vi[1] - vi[2];
+      const Value tr = vr[0] - h * sr, ti = vi[0] - h * si, ur = q3 * dr, ui = q3 * di;
+      xr[j5][0] = vr[0] + sr, xi[j5][0] = vi[0] + si;
+      xr[j5][1] = tr - ui, xi[j5][1] = ti + ur;
+      xr[j5][2] = tr + ui, xi[j5][2] = ti - ur;
+    }
+    for (int e3 = 0; e3 < 3; ++e3) {
+      const Value X0 = x0[e3], X1r = xr[1][e3], X1i = xi[1][e3], X2r = xr[2][e3], X2i = xi[2][e3];
+      const bool left =
+          backward ? half == 1 && e3 != 0 : (half == 0 && e3 == 1) || (half == 1 && e3 == 2);
+      const bool inner = backward && half == 1 && e3 == 2;
+      const Value c1 = inner ? X0 + (c72 * X1r - c36 * X2r) : (X0 + c72 * X1r) - c36 * X2r;
+      const Value c2 = (X0 - c36 * X1r) + c72 * X2r;
+      const Value u1 = s72 * X1i + s144 * X2i, u2 = s144 * X1i - s72 * X2i;
+      const Value zero = left ? (X0 + X1r) + X2r : X0 + (X1r + X2r);
+      const Value yy[5] = {zero, c1 - u1, c2 - u2, c2 + u2, c1 + u1};
+      for (int e5 = 0; e5 < 5; ++e5) {
+        int e = 0;
+        while (e % 3 != e3 || e % 5 != e5) ++e;
+        S[2 * e + half] = e % 2 == 0 ? yy[e5] : -yy[e5];
+      }
+    }
+  }
+  std::vector<Bin> bin(61);
+  bin[0] = {x[0] + bins[0].c, {}};
+  for (int e = 0, k = 1; e < 30; ++e, k = 2 * k % 61) {
+    if (2 * k < 61) {
+      bin[k] = {C[e], S[e]};
+    } else {
+      bin[61 - k] = {C[e], -S[e]};
+    }
+  }
+  if (backward) {
+    for (Bin& b : bin) b.s = -b.s;
+  }
+  return outputs_of(bin, scale);
+}
+
+// 62 = 2 x 31, half a the inputs 31 a + 2 m, each 31 points by Rader's scheme with generator 3 and
+// offset 9: the residues u_r = y(9^r) and their negatives v_r each as a 15-point transform 3 x 5,
+// their sums and differences the even and the odd bins, the products by the stored kernel (bins 5
+// and 10 with sqrt(3) / 2 folded in), each half back by a 15-point inverse as 3 x 5 to the sums at
+// 2 7^e; forward, three sums of the sine half otherwise. Backward gives C + i S.
+std::vector<double> sixty_two_model(const std::vector<double>& in, double scale, bool backward) {
+  constexpr double h = 0.5, c72 = 0.3090169943749474, c36 = 0.8090169943749475,
+                   s72 = 0.9510565162951535, s144 = 0.5877852522924731, third = 1.0 / 30,
+                   root = 0.18559214542766739;
+  constexpr double kr[15] = {0,
+                             0.15196895108646358,
+                             0.29980901846811481,
+                             0.37067181273221128,
+                             0.36656149916337921,
+                             0.26685240283098821,
+                             0.2970284107916672,
+                             0.24280988331200673,
+                             0.35531525594489755,
+                             0.37108682864596171,
+                             0.3417205692768942,
+                             0.065308293409755594,
+                             0.35709323166839874,
+                             0.16747824020401131,
+                             0.24856765991323956};
+  constexpr double ki[15] = {0,
+                             0.33864910406415938,
+                             0.21884316352804672,
+                             0.019498333867134419,
+                             0.058399016334812572,
+                             0.25800692409527648,
+                             0.22260256278927776,
+                             0.2807510255436077,
+                             0.10737246700430114,
+                             0.0085054913591442998,
+                             0.14493043265944247,
+                             0.36539376648991023,
+                             0.10130252550848425,
+                             0.33125340275376075,
+                             0.27566627690567069};
+  // The signs of Re K_f and Im K_f from the kernel's definition.
+  double re_k[15] = {}, im_k[15] = {};
+  for (int f = 1; f < 15; ++f) {
+    long double re = 0, im = 0;
+    for (int m = 0, g = 29; m < 30; ++m, g = 3 * g % 31) {  // g = 3^(m + 9)
+      const long double angle = 2 * std::numbers::pi_v<long double> * (m * f / 30.0L - g / 31.0L);
+      re += std::cos(angle), im += std::sin(angle);
+    }
+    re_k[f] = re < 0 ? -kr[f] : kr[f];
+    im_k[f] = im < 0 ? -ki[f] : ki[f];
+  }
+  const double q5r = q3 * re_k[5], q5i = q3 * im_k[5], q10r = q3 * re_k[10], q10i = q3 * im_k[10];
+  const std::vector<Value> x = values_of(in);
+  Bin bin[62];
+  Value zero[2], cs[2][15], ss[2][15];  // C and S of each half at x_e
+  for (int a = 0; a < 2; ++a) {
+    Value y[31];
+    for (int m = 0; m < 31; ++m) y[m] = x[(31 * a + 2 * m) % 62];
+    // The two classes' 15-point transforms: F_0 and the (cosine, sine) pairs of j = 1 ... 7.
+    Bin cls[2][8];
+    for (int c = 0; c < 2; ++c) {
+      Value pos[3][5];  // (n1, n2): u_r with r = 5 n1 + 3 n2
+      for (int n1 = 0; n1 < 3; ++n1) {
+        for (int n2 = 0; n2 < 5; ++n2) {
+          int g = 1;
+          for (int r = 0; r < (5 * n1 + 3 * n2) % 15; ++r) g = 9 * g % 31;
+          pos[n1][n2] = y[c == 0 ? g : 31 - g];
+        }
+      }
+      Value s0[5], s1[5], s2[5];
+      for (int n2 = 0; n2 < 5; ++n2) {
+        const Three t = half_three(pos[0][n2], pos[1][n2], pos[2][n2]);
+        s0[n2] = t.sum, s1[n2] = t.middle, s2[n2] = t.sine;
+      }
+      struct Five {
+        Value a0, a1, a2, b1, b2;
+      };
+      const auto five = [&](const Value* v) {
+        const Value p1 = v[1] + v[4], d1 = v[1] - v[4], p2 = v[2] + v[3], d2 = v[2] - v[3];
+        return Five{v[0] + (p1 + p2), (v[0] + c72 * p1) - c36 * p2, (v[0] - c36 * p1) + c72 * p2,
+                    s72 * d1 + s144 * d2, s144 * d1 - s72 * d2};
+      };
+      const Five t = five(s0), p = five(s1), q = five(s2);
+      const auto put = [&](int j1, int j2, Value cc, Value sv) {
+        int j = 0;
+        while (j % 3 != j1 || j % 5 != j2) ++j;
+        if (j <= 7) {
+          cls[c][j] = {cc, sv};
+        } else {
+          cls[c][15 - j] = {cc, -sv};
+        }
+      };
+      cls[c][0] = {t.a0, {}};
+      put(0, 1, t.a1, t.b1);
+      put(0, 2, t.a2, t.b2);
+      put(1, 0, p.a0, q.a0);
+      put(1, 1, p.a1 - q.b1, q.a1 + p.b1);
+      put(1, 4, p.a1 + q.b1, q.a1 - p.b1);
+      put(1, 2, p.a2 - q.b2, q.a2 + p.b2);
+      put(1, 3, p.a2 + q.b2, q.a2 - p.b2);
+    }
+    // The 30-point bins 0 ... 15 from the sums (even) and differences (odd).
+    Bin b30[16];
+    b30[0] = {cls[0][0].c + cls[1][0].c, {}};
+    b30[15] = {cls[0][0].c - cls[1][0].c, {}};
+    for (int j = 1; j < 8; ++j) {
+      const Bin sum{cls[0][j].c + cls[1][j].c, cls[0][j].s + cls[1][j].s};
+      const Bin difference{cls[0][j].c - cls[1][j].c, cls[0][j].s - cls[1][j].s};
+      b30[j] = j % 2 == 0 ? sum : difference;
+      const Bin& other = j % 2 == 0 ? difference : sum;
+      b30[15 - j] = {other.c, -other.s};
+    }
+    zero[a] = y[0] + b30[0].c;
+    const Value t0 = y[0] - third * b30[0].c;
+    // Products (c_f, s_f) of 2 A_f K_f, bins 5 and 10 with their r3 parts.
+    Bin pr[15];
+    for (int f = 1; f < 15; ++f) {
+      const Value u = b30[f].c, v = b30[f].s;
+      pr[f] = {re_k[f] * u + im_k[f] * v, re_k[f] * v - im_k[f] * u};
+    }
+    const Value r3s10 = q10r * b30[10].s - q10i * b30[10].c;
+    const Value r3c5 = q5r * b30[5].c + q5i * b30[5].s;
+    const Value d0 = -(root * b30[15].c);
+    for (int part = 0; part < 2; ++part) {
+      const bool sine = part == 1;
+      // Z_j by j = f mod 15 as (c, s).
+      Bin z[15];
+      for (int j = 1; j < 15; ++j) {
+        const bool taken = sine ? j % 2 == 1 : j % 2 == 0;
+        if (taken) {
+          z[j] = pr[j];
+        } else if (sine) {
+          z[j] = {-pr[15 - j].c, pr[15 - j].s};
+        } else {
+          z[j] = {pr[15 - j].c, -pr[15 - j].s};
+        }
+      }
+      const Value z0 = sine ? d0 : t0, first = sine ? pr[5].s : pr[10].c,
+                  folded = sine ? r3c5 : r3s10;
+      const Value m = z0 - h * first;
+      const Value row0[3] = {z0 + first, m + folded, m - folded};
+      Bin rows[3][3];  // [class][p1]
+      const int triples[3][3] = {{}, {6, 1, 11}, {12, 7, 2}};
+      for (int cl = 1; cl < 3; ++cl) {
+        const Bin& a0 = z[triples[cl][0]];
+        const Bin& a1 = z[triples[cl][1]];
+        const Bin& a2 = z[triples[cl][2]];
+        const Value sc = a1.c + a2.c, dc = a1.c - a2.c, sv = a1.s + a2.s, dv = a1.s - a2.s;
+        const Value tc = a0.c - h * sc, tv = a0.s - h * sv, uc = q3 * dc, uv = q3 * dv;
+        rows[cl][0] = {a0.c + sc, a0.s + sv};
+        rows[cl][1] = {tc + uv, tv - uc};
+        rows[cl][2] = {tc - uv, tv + uc};
+      }
+      for (int p1 = 0; p1 < 3; ++p1) {
+        const Value x0 = row0[p1];
+        const Value r1 = sine ? rows[1][p1].s : rows[1][p1].c,
+                    i1 = sine ? -rows[1][p1].c : rows[1][p1].s;
+        const Value r2 = sine ? rows[2][p1].s : rows[2][p1].c,
+                    i2 = sine ? -rows[2][p1].c : rows[2][p1].s;
+        const bool otherwise = sine && !backward;
+        const Value out0 = otherwise && p1 != 2 ? (r1 + x0) + r2 : (r1 + r2) + x0;
+        const Value ca = (x0 + c72 * r1) - c36 * r2;
+        const Value cb =
+            otherwise && p1 == 1 ? x0 + (c72 * r2 - c36 * r1) : (x0 - c36 * r1) + c72 * r2;
+        const Value sa = s72 * i1 + s144 * i2, sb = s72 * i2 - s144 * i1;
+        const Value out[5] = {out0, ca + sa, cb - sb, cb + sb, ca - sa};
+        for (int p2 = 0; p2 < 5; ++p2) {
+          const int e = (5 * p1 + 3 * p2) % 15;
+          if (sine) {
+            ss[a][e] = -out[p2];
+          } else {
+            cs[a][e] = out[p2];
+          }
+        }
+      }
+    }
+  }
+  bin[0] = {zero[0] + zero[1], {}};
+  bin[31] = {zero[0] - zero[1], {}};
+  for (int e = 0, xe = 2; e < 15; ++e, xe = 7 * xe % 31) {
+    const Bin plus{cs[0][e] + cs[1][e], ss[0][e] + ss[1][e]};
+    const Bin minus{cs[0][e] - cs[1][e], ss[0][e] - ss[1][e]};
+    // Outputs xe, 31 - xe (S negated), and 31 more of each, by parity.
+    for (const int f : {xe, xe + 31, 31 - xe, 62 - xe}) {
+      const Bin& b = f % 2 == 0 ? plus : minus;
+      const bool mirrored = f % 31 != xe;
+      const Bin value{b.c, mirrored ? -b.s : b.s};
+      if (2 * f < 62) {
+        bin[f] = value;
+      } else {
+        bin[62 - f] = {value.c, -value.s};
+      }
+    }
+  }
+  if (backward) {
+    for (Bin& b : bin) b.s = -b.s;
+  }
+  return outputs_of(std::vector<Bin>(bin, bin + 62), scale);
+}
+
 struct Case {
   Variant variant;
   int n;
@@ -1037,31 +1741,52 @@ void expect_to_the_bit(const Case& c) {
   }
 }
 
+// SSSE3's 56 takes the same 7-point sums and 8-point transforms as SSE4.2's.
 TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
   for (const Case& c :
        {Case{Variant::v4, 54, fifty_four_model}, Case{Variant::v4, 52, fifty_two_model},
-        Case{Variant::v4, 51, fifty_one_model}, Case{Variant::v4, 56, fifty_six_model},
+        Case{Variant::v4, 53, fifty_three_model}, Case{Variant::v4, 51, fifty_one_model},
+        Case{Variant::v4, 56, fifty_six_model}, Case{Variant::v5, 56, fifty_six_model},
         Case{Variant::v4, 57, fifty_seven_model}, Case{Variant::v4, 64, sixty_four_model}}) {
     SCOPED_TRACE(testing::Message() << "n = " << c.n);
     expect_to_the_bit(c);
   }
 }
 
-// AVX stores the same constants for 54 and runs the same network without fused products.
-TEST(Sse42Codelets, AvxTakesTheSameFiftyFour) {
-  expect_to_the_bit(Case{Variant::v3, 54, fifty_four_model});
+// AVX stores the same constants for 51, 52, 54 and 57 and runs the same networks without fused
+// products.
+TEST(Sse42Codelets, AvxTakesTheSameNetworks) {
+  for (const Case& c :
+       {Case{Variant::v3, 54, fifty_four_model}, Case{Variant::v3, 52, fifty_two_model},
+        Case{Variant::v3, 51, fifty_one_model}, Case{Variant::v3, 57, fifty_seven_model}}) {
+    SCOPED_TRACE(testing::Message() << "n = " << c.n);
+    expect_to_the_bit(c);
+  }
+}
+
+// AVX2, AVX and SSE2 run SSE4.2's 53 on the same constants, with no fused products.
+TEST(Sse42Codelets, OthersTakeTheSameFiftyThree) {
+  for (const Variant v : {Variant::v2, Variant::v3, Variant::v6}) {
+    SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(v));
+    expect_to_the_bit(Case{v, 53, fifty_three_model});
+  }
 }
 
 // The codelets whose backward sums are associated otherwise: each direction by its own model.
+// SSSE3 runs the same 61 and 62 on the same constants.
 TEST(Sse42Codelets, FollowTheirOrderToTheBitInBothDirections) {
-  if (!zor::test::processor_runs(Variant::v4)) GTEST_SKIP() << "no SSE4.2";
-  const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v4);
   struct Case {
+    Variant variant;
     int n;
     std::vector<double> (*model)(const std::vector<double>&, double, bool);
   };
-  for (const Case& c : {Case{55, fifty_five_model}, Case{58, fifty_eight_model}}) {
-    SCOPED_TRACE(testing::Message() << "n = " << c.n);
+  for (const Case& c :
+       {Case{Variant::v4, 55, fifty_five_model}, Case{Variant::v4, 58, fifty_eight_model},
+        Case{Variant::v4, 61, sixty_one_model}, Case{Variant::v5, 61, sixty_one_model},
+        Case{Variant::v4, 62, sixty_two_model}, Case{Variant::v5, 62, sixty_two_model}}) {
+    if (!zor::test::processor_runs(c.variant)) continue;
+    const DftSmallCodeletTable& table = *small_codelet_table.of(c.variant);
+    SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(c.variant) << " n = " << c.n);
     DftDescriptor d{};
     d.scale_forward = 0.75;
     d.scale_backward = 1.25;
