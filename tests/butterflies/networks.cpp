@@ -186,7 +186,8 @@ constinit const Networks networks = {{
     {"crossed parts (3 x 5) x 4", 60, run<60, Crossed<fifteen_by_four_parts<Family, V>>>, true},
     {"crossed parts 7 x 9", 63, run<63, Crossed<seven_by_nine_parts<Family, V>>>, true},
     {"turned parts 7 x 7", 49, run<49, Crossed<seven_by_seven_parts<Family, V>>>, true},
-    {"turned parts (5 x 5) x 2", 50, run<50, Crossed<twenty_five_by_two_parts<Family, V>>>, true},
+    {"turned parts (5 x 5) x 2", 50, run<50, Crossed<twenty_five_by_two_parts<Family, false, V>>>,
+     true},
     {"turned parts 4 x (4 x 4)", 64, run<64, Crossed<four_by_sixteen_parts<Family, V>>>, true},
 }};
 
