@@ -11,10 +11,22 @@
 #include <vector>
 
 #include "dft/codelets/small_codelets.h"
+#include "tests/dft/small_codelet_cases.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
 
 namespace zor::dft::test {
+
+namespace v3 {
+OperationCount operations_in_halves(int n, bool backward);
+}
+namespace v4 {
+OperationCount operations_in_halves(int n, bool backward);
+}
+namespace v5 {
+OperationCount operations_in_halves(int n, bool backward);
+}
+
 namespace {
 
 struct Value {
@@ -457,6 +469,31 @@ TEST(RaderInHalves, FollowTheirOrderToTheBitInBothDirections) {
         EXPECT_EQ(forward[k], model[k]) << "output " << k / 2;
         EXPECT_EQ(backward[k], back[k]) << "output " << k / 2;
       }
+    }
+  }
+}
+
+// The budgets of their descriptions, real operations (two a packed one), the scale left out: 23
+// takes 484 products and 644 sums, 46 968 and 1380, 47 2116 and 2676, in both directions.
+TEST(RaderInHalves, KeepTheirOperationBudgets) {
+  struct Case {
+    Variant variant;
+    OperationCount (*count)(int, bool);
+    int n, multiplications, additions;
+  };
+  for (const Case& c : {Case{Variant::v4, v4::operations_in_halves, 23, 484, 644},
+                        Case{Variant::v3, v3::operations_in_halves, 46, 968, 1380},
+                        Case{Variant::v4, v4::operations_in_halves, 46, 968, 1380},
+                        Case{Variant::v5, v5::operations_in_halves, 46, 968, 1380},
+                        Case{Variant::v3, v3::operations_in_halves, 47, 2116, 2676},
+                        Case{Variant::v4, v4::operations_in_halves, 47, 2116, 2676},
+                        Case{Variant::v5, v5::operations_in_halves, 47, 2116, 2676}}) {
+    if (!zor::test::processor_runs(c.variant)) continue;
+    SCOPED_TRACE(testing::Message() << "v" << static_cast<int>(c.variant) + 1 << " n = " << c.n);
+    for (const bool backward : {false, true}) {
+      const OperationCount count = c.count(c.n, backward);
+      EXPECT_EQ(2 * count.multiplications, c.multiplications) << "backward " << backward;
+      EXPECT_EQ(2 * count.additions, c.additions) << "backward " << backward;
     }
   }
 }
