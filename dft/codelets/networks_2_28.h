@@ -7,6 +7,7 @@
 #include "butterflies/rader_inverses.h"
 #include "butterflies/rader_pairs.h"
 #include "dft/codelets/family.h"
+#include "dft/codelets/networks_in_halves.h"
 
 namespace zor::dft {
 namespace ZOR_VARIANT {
@@ -240,8 +241,11 @@ struct SmallNetwork<21>
 template <>
 struct SmallNetwork<22>
     : networks::CoprimePair<11, 2, networks::PairParts<11>, networks::TwoParts> {};
+// SSE4.2 takes 23 by Rader's scheme in halves, its inverses of 11 points by Rader's scheme again.
 template <>
-struct SmallNetwork<23> : networks::RaderPrime<23> {};
+struct SmallNetwork<23>
+    : std::conditional_t<this_variant == Variant::v4, networks::TwentyThreeInHalves,
+                         networks::RaderPrime<23>> {};
 template <>
 struct SmallNetwork<24>
     : networks::CoprimePair<8, 3, networks::EightParts, networks::PairParts<3>> {};

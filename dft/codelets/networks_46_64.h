@@ -4,11 +4,8 @@
 // their columns; 64 as 4 x 16 by decimation in time, in three radix-4 passes or, on SSE4.2, with
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
-// networks with the roots that it stores, but for SSE4.2's 51, 52, 53, 57 and 64 (its 53 also
-// on AVX2, AVX and SSE2, its 51, 52 and 57 also on AVX), SSSE3's 51, 52 and 57, the 49, 55, 58,
-// 59 and 62 of both, the 61 of AVX2 down to SSSE3 and the 58 and 59 of AVX2 and AVX, which take
-// networks of their own, the 50 of both, bracketed by direction, and the 27 points of 54 by their
-// classes on all but SSE2.
+// networks with the roots that it stores, but where a family's description is a network of its
+// own: the selections at the end say which variant takes which.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
@@ -226,26 +223,28 @@ struct TwentySevenByClasses {
   }
 };
 
-// AVX2 takes the 23-point transforms of 46 and 47 over the quadratic residues, the powers of 2,
-// each half by symmetric pairs and both correlations back by Rader's scheme on 11 points; the
-// other variants by Rader's scheme over all the units, SSE2 with its inverse halves by Rader's
-// scheme on 11 points, the others with the products summed into the outputs.
+// AVX2 and AVX take the 23-point transforms of 46 and 47 over the quadratic residues, the powers
+// of 2, each half by symmetric pairs and both correlations back by Rader's scheme on 11 points;
+// the other variants by Rader's scheme over all the units, SSE2 with its inverse halves by
+// Rader's scheme on 11 points, the others with the products summed into the outputs.
 struct TwentyThreeByResidues {
   static constexpr int generator = 2;
   using Half = PairParts<11>;
   using HalfInverse = ElevenByRaderInverse;
 };
 using InnerTwentyThree =
-    std::conditional_t<this_variant == Variant::v2, RaderByResidues<23, TwentyThreeByResidues, R>,
+    std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
+                       RaderByResidues<23, TwentyThreeByResidues, R>,
                        std::conditional_t<this_variant == Variant::v6, RaderPrime<23>,
                                           Rader<23, TwentyThreeSummed, R>>>;
 
 // Rader's primes: 47 by 2 x 23, 53 by 4 x 13 (SSSE3's), 59 by 2 x 29 and 61 by 3 x 4 x 5, on the
 // networks of the shorter primes; SSE2 takes the inverse halves of 47 and 59 by Rader's scheme for
-// 23 and 29 and those of 61 by 2 x 3 x 5.
+// 23 and 29 and those of 61 by 2 x 3 x 5, AVX those of 47 by Rader's scheme for 23 with its own
+// 11-point inverses.
 template <>
 struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>>,
-                         InverseWhere<this_variant == Variant::v6,
+                         InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v6,
                                       ByInnerRaderInverse<Rader<23, TwentyThreeOfPairs, R>>> {};
 template <>
 struct RaderRecipe<53> : RootAndAnalysis<2, CoprimePair<4, 13, FourParts, RaderPrime<13>>> {};
@@ -300,9 +299,16 @@ struct FiftySevenBySquares {
 // 58 and 59 by the 29-point correlations.
 template <>
 struct SmallNetwork<46>
-    : networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts> {};
+    : std::conditional_t<
+          this_variant == Variant::v4 || this_variant == Variant::v5, networks::FortySixInHalves,
+          networks::CoprimePair<23, 2, networks::InnerTwentyThree, networks::TwoParts>> {};
 template <>
-struct SmallNetwork<47> : networks::RaderPrime<47> {};
+struct SmallNetwork<47>
+    : std::conditional_t<this_variant == Variant::v4,
+                         networks::ByDirection<47, networks::FortySevenInHalves>,
+                         std::conditional_t<this_variant == Variant::v5,
+                                            networks::FortySevenInHalves<butterflies::forward>,
+                                            networks::RaderPrime<47>>> {};
 template <>
 struct SmallNetwork<51>
     : std::conditional_t<

@@ -120,11 +120,12 @@ TEST(SmallCodelets, MirrorTheirDirectionsAndComputeInPlace) {
     const std::vector<double> forward = run(table.forward(n), in, d);
     const std::vector<double> backward = run(table.backward(n), in, d);
     // SSE4.2's and SSSE3's 49, 50, 55, 58, 59, 61 and 62 associate a few of their sums otherwise
-    // backward.
+    // backward, and SSE4.2's 47 joins its 11-point convolutions otherwise.
     const bool otherwise =
-        (&table == small_codelet_table.of(Variant::v4) ||
-         &table == small_codelet_table.of(Variant::v5)) &&
-        (n == 49 || n == 50 || n == 55 || n == 58 || n == 59 || n == 61 || n == 62);
+        ((&table == small_codelet_table.of(Variant::v4) ||
+          &table == small_codelet_table.of(Variant::v5)) &&
+         (n == 49 || n == 50 || n == 55 || n == 58 || n == 59 || n == 61 || n == 62)) ||
+        (&table == small_codelet_table.of(Variant::v4) && n == 47);
     const bool mirrored = !otherwise;
     for (int k = 0; k < n && mirrored; ++k) {
       const int mirror = (n - k) % n;

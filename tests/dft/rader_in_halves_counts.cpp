@@ -1,0 +1,61 @@
+// The operations of 23, 46 and 47 on AVX, SSE4.2 and SSSE3, counted on a lane that only counts:
+// each addition or subtraction of two values and each product, in both directions.
+#include "dft/codelets/frame.h"
+#include "dft/codelets/networks.h"
+#include "tests/dft/small_codelet_cases.h"
+
+namespace zor::dft::test {
+namespace ZOR_VARIANT {
+namespace counting_in_halves {
+
+OperationCount counted;
+
+struct Lane {
+  using Scalar = double;
+};
+
+struct Product {
+  Lane value;
+};
+
+Lane operator+(Lane, Lane) { return ++counted.additions, Lane{}; }
+Lane operator-(Lane, Lane) { return ++counted.additions, Lane{}; }
+Lane operator-(Lane) { return {}; }
+Product operator*(double, Lane value) { return {value}; }
+Product operator*(Lane, Lane value) { return {value}; }
+Lane rounded(Product) { return ++counted.multiplications, Lane{}; }
+Lane operator+(Product p, Lane v) { return rounded(p) + v; }
+Lane operator+(Lane v, Product p) { return v + rounded(p); }
+Lane operator-(Product p, Lane v) { return rounded(p) - v; }
+Lane operator-(Lane v, Product p) { return v - rounded(p); }
+
+// A turn by i moves and flips: no arithmetic.
+template <butterflies::Sign>
+Lane quarter_turn(Lane value) {
+  return value;
+}
+
+template <int N, butterflies::Sign S>
+OperationCount operations() {
+  counted = {};
+  butterflies::Rows<Lane, N> x{};
+  butterflies::finish_parts<S>(dft::ZOR_VARIANT::codelet_frame::network_parts<N, S>(x));
+  return counted;
+}
+
+}  // namespace counting_in_halves
+
+// The operations of the network and output pairs of length n toward the direction, the scale
+// left out.
+OperationCount operations_in_halves(int n, bool backward) {
+  using namespace counting_in_halves;
+  constexpr auto forward = butterflies::forward, back = butterflies::backward;
+  switch (n) {
+    case 23: return backward ? operations<23, back>() : operations<23, forward>();
+    case 46: return backward ? operations<46, back>() : operations<46, forward>();
+    default: return backward ? operations<47, back>() : operations<47, forward>();
+  }
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::dft::test
