@@ -296,7 +296,8 @@ struct FiftySevenBySquares {
 // 23 x 2, 17 x 3, 13 x 4, 11 x 5, 19 x 3, 29 x 2 and 31 x 2, the longer factor first; 2 x 27,
 // the pairs first, its 27 points by their classes but on SSE2; SSE4.2's 51, 52 and 57 by its own
 // descriptions, its 55, 58 and 59 by SSSE3's; AVX's 51, 52 and 57 by SSE4.2's; AVX2's and AVX's
-// 58 and 59 by the 29-point correlations.
+// 58 and 59 by the 29-point correlations; SSE4.2's and SSSE3's 46 and 47 by Rader's scheme in
+// halves.
 template <>
 struct SmallNetwork<46>
     : std::conditional_t<
