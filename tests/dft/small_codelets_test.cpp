@@ -1301,6 +1301,11 @@ TEST(SmallCodelets, KeepTheirOperationBudgets) {
     EXPECT_EQ(count.multiplications, b.multiplications) << "n = " << b.n;
     EXPECT_EQ(count.additions, b.additions) << "n = " << b.n;
   }
+  // 63, one network on every variant: a 7-point group takes 18 products and 24 sums, a 9-point
+  // row 20 and 32 (sqrt(3)/2 of bin 3 included), crossing the rows 48 sums, the pairs 62.
+  const OperationCount sixty_three = v6::small_network_operations(63);
+  EXPECT_EQ(sixty_three.multiplications, 9 * 18 + 7 * 20);
+  EXPECT_EQ(sixty_three.additions, 9 * 24 + 7 * 32 + 48 + 62);
 }
 
 // The 58- and 59-point networks of AVX, SSE4.2 and SSSE3 against the counts that their
