@@ -5,12 +5,13 @@
 // its 16 points in frequency; the other composites by a prime-factor step on the networks of
 // their factors, and the primes 47, 53, 59 and 61 by Rader's scheme. Every variant runs the same
 // networks with the roots that it stores, but for SSE4.2's 51, 52, 53, 54, 57 and 64 (its 53 also
-// on AVX2, AVX and SSE2, its 54 on AVX2 and AVX), SSSE3's 49, 51, 52, 54 and 57 and the 55 and 58
-// of both, which take networks of their own.
+// on AVX2, AVX and SSE2, its 54 on AVX2 and AVX), SSSE3's 49, 51, 52, 53, 54 and 57 and the 55 and
+// 58 of both, which take networks of their own.
 #pragma once
 
 #include "butterflies/coprime_crossed.h"
 #include "butterflies/fifty_three_by_correlations.h"
+#include "butterflies/fifty_three_by_splits.h"
 #include "butterflies/four_by_sixteen.h"
 #include "butterflies/nineteen_by_halves.h"
 #include "butterflies/nineteen_by_squares.h"
@@ -166,6 +167,14 @@ struct ThirteenByCosets {
   }
 };
 
+// SSSE3's 53 by Rader's scheme over 4 x 13 in split pairs.
+struct FiftyThreeBySplits {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 53> parts(const butterflies::Rows<V, 53>& x) {
+    return butterflies::fifty_three_by_splits<stored_constants::Ssse3FiftyThree>(x);
+  }
+};
+
 // SSSE3's 27 points of 54 by their classes, with the twiddles that 54 stores.
 struct TwentySevenByClasses {
   template <class V>
@@ -189,15 +198,13 @@ using InnerTwentyThree =
                        std::conditional_t<this_variant == Variant::v6, RaderPrime<23>,
                                           Rader<23, TwentyThreeSummed, R>>>;
 
-// Rader's primes: 47 by 2 x 23, 53 by 4 x 13 (SSSE3's), 59 by 2 x 29 and 61 by 3 x 4 x 5, on the
-// networks of the shorter primes; SSE2 takes the inverse halves of 47 and 59 by Rader's scheme for
+// Rader's primes: 47 by 2 x 23, 59 by 2 x 29 and 61 by 3 x 4 x 5, on the networks of the shorter
+// primes; SSE2 takes the inverse halves of 47 and 59 by Rader's scheme for
 // 23 and 29 and those of 61 by 2 x 3 x 5.
 template <>
 struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>>,
                          InverseWhere<this_variant == Variant::v6,
                                       ByInnerRaderInverse<Rader<23, TwentyThreeOfPairs, R>>> {};
-template <>
-struct RaderRecipe<53> : RootAndAnalysis<2, CoprimePair<4, 13, FourParts, RaderPrime<13>>> {};
 template <>
 struct RaderRecipe<59> : RootAndAnalysis<2, CoprimePair<2, 29, TwoParts, RaderPrime<29>>>,
                          InverseWhere<this_variant == Variant::v6,
@@ -273,8 +280,9 @@ struct SmallNetwork<52>
                                                                   networks::RaderPrime<13>>,
                                                networks::FourParts>> {};
 template <>
-struct SmallNetwork<53> : std::conditional_t<this_variant == Variant::v5, networks::RaderPrime<53>,
-                                             networks::FiftyThreeByCorrelations> {};
+struct SmallNetwork<53>
+    : std::conditional_t<this_variant == Variant::v5, networks::FiftyThreeBySplits,
+                         networks::FiftyThreeByCorrelations> {};
 template <>
 struct SmallNetwork<54>
     : std::conditional_t<
