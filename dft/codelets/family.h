@@ -2,6 +2,7 @@
 // nearest values of their formulas. Each variant's networks take their roots from here.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -332,128 +333,63 @@ static_assert(std::bit_cast<std::uint64_t>(FiftyThree::middle) == 0x3fc1eb96d8e6
 static_assert(std::bit_cast<std::uint64_t>(FiftyThree::sine[1]) == 0x3fddbe064267c47b);
 static_assert(std::bit_cast<std::uint64_t>(FiftyThree::sine[6]) == 0x3fcea1e54bc48dbe);
 
-// SSSE3's 53: alpha_k + i beta_k = 2 B_k of its correlation at the k of its split pairs (0
-// elsewhere), up to 337 units off; the turned multipliers e1 ... e8 of the 13 points from split
-// input and the plain ones o1 ... o8, a few units off; the turns by 2 pi f / 13 as SSE4.2's.
+namespace detail {
+
+// Whether k is among the split pairs of SSSE3's 53, and alpha_k or beta_k from SSE4.2's 2 K_n.
+constexpr bool fifty_three_split(int k) {
+  if (k == 13) return true;
+  for (const int m : {1, 2, 3, 5, 6, 9}) {
+    for (int k1 = 0; k1 < 4; ++k1) {
+      if ((13 * k1 + 40 * m) % 52 == k) return true;
+    }
+  }
+  return false;
+}
+
+constexpr std::array<double, 52> fifty_three_splits(bool imaginary) {
+  std::array<double, 52> x{};
+  for (int k = 1; k < 52; ++k) {
+    if (!fifty_three_split(k)) continue;
+    const int n = k < 26 ? k : 52 - k;
+    const double re = FiftyThree::outer_real[n], im = FiftyThree::outer_imaginary[n];
+    const bool mirrored = k > 26, odd = n % 2 == 1;
+    x[k] = !imaginary ? (mirrored && odd ? -re : re) : (mirrored && !odd ? -im : im);
+  }
+  return x;
+}
+
+}  // namespace detail
+
+// SSSE3's 53 stores SSE4.2's values in its own form: alpha_k + i beta_k = 2 B_k at the k of its
+// split pairs (0 elsewhere), SSE4.2's 2 K_k below the middle and past it the mirror n = 52 - k
+// conjugated, negated for odd n; e1 ... e8, the multipliers of its 13 points from split input,
+// are the magnitudes of SSE4.2's M_k, and o1 ... o8 those of its odd blocks' multipliers.
 struct Ssse3FiftyThree {
-  static constexpr double alpha[52] = {0,
-                                       0.2535110589592131,
-                                       0.24715000912420815,
-                                       0.019204834718356507,
-                                       0,
-                                       0.08550180730497196,
-                                       0.1850908570343479,
-                                       0,
-                                       0,
-                                       0.2792692326454941,
-                                       0,
-                                       0,
-                                       0,
-                                       -0.2772977823164762,
-                                       0.09172503255893447,
-                                       -0.10309300873453635,
-                                       -0.27552946855879373,
-                                       0,
-                                       0.25193814696017813,
-                                       0.08556295758606959,
-                                       0,
-                                       0,
-                                       0.17875918651855413,
-                                       0,
-                                       0,
-                                       0,
-                                       0,
-                                       0.26811627900458895,
-                                       0.04799540743714214,
-                                       -0.01538767510029226,
-                                       0,
-                                       0.2608612063201609,
-                                       0.005568976607062903,
-                                       0,
-                                       0,
-                                       -0.0624870646958082,
-                                       0,
-                                       0,
-                                       0,
-                                       0,
-                                       0.20532068893261132,
-                                       -0.23326162380743873,
-                                       -0.1406019888233496,
-                                       0,
-                                       0.025151133819088147,
-                                       -0.027293242774612772,
-                                       0,
-                                       0,
-                                       0.049641770378907955,
-                                       0,
-                                       0,
-                                       0};
-  static constexpr double beta[52] = {0,
-                                      -0.11888864474491961,
-                                      -0.13160258300584007,
-                                      -0.27934484277921784,
-                                      0,
-                                      0.2666304705233231,
-                                      0.21010412063116712,
-                                      0,
-                                      0,
-                                      0.02027467783966687,
-                                      0,
-                                      0,
-                                      0,
-                                      0.03883692555120075,
-                                      -0.26455412539963863,
-                                      -0.26033478141417454,
-                                      0.04985858822323424,
-                                      0,
-                                      0.12218648440059574,
-                                      0.26661085340441354,
-                                      0,
-                                      0,
-                                      0.21551686731931224,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      -0.08072191645791531,
-                                      0.27586012348443534,
-                                      0.2795810907749542,
-                                      0,
-                                      -0.10175361370042747,
-                                      -0.2799488406181661,
-                                      0,
-                                      0,
-                                      -0.27294272954157844,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      -0.19038324915848862,
-                                      -0.15489151598012785,
-                                      -0.2421434442697634,
-                                      0,
-                                      -0.2788723495284528,
-                                      0.2786708556034365,
-                                      0,
-                                      0,
-                                      -0.27556861486307377,
-                                      0,
-                                      0,
-                                      0};
+  static constexpr std::array<double, 52> alpha = detail::fifty_three_splits(false);
+  static constexpr std::array<double, 52> beta = detail::fifty_three_splits(true);
   static constexpr double middle = FiftyThree::middle;
-  static constexpr double e1 = 0.28694259545128503, e2 = 0.5279915321544382;
-  static constexpr double e3 = 0.5242266395265819, e4 = 0.29376443202296965;
-  static constexpr double e5 = 0.4276340468265726, e6 = 0.422185069733452;
-  static constexpr double e7 = 0.531627677494633, e8 = 0.2801483957347848;
-  static constexpr double o1 = 0.512495343165873, o2 = 0.31378278210316923;
-  static constexpr double o3 = 0.5165207806234898, o4 = 0.3071113711590827;
-  static constexpr double o5 = 0.15180597207438776, o6 = 0.581434482941682;
-  static constexpr double o7 = 0.600477271932665, o8 = 0.023198211211536608;
+  static constexpr double e1 = -FiftyThree::cosine_kind_real[1];
+  static constexpr double e2 = -FiftyThree::cosine_kind_imaginary[1];
+  static constexpr double e3 = FiftyThree::cosine_kind_real[2];
+  static constexpr double e4 = FiftyThree::cosine_kind_imaginary[2];
+  static constexpr double e5 = FiftyThree::cosine_kind_real[4];
+  static constexpr double e6 = FiftyThree::cosine_kind_imaginary[4];
+  static constexpr double e7 = -FiftyThree::cosine_kind_real[5];
+  static constexpr double e8 = FiftyThree::cosine_kind_imaginary[5];
+  using Odd = FiftyThree::OddBlocks;
+  static constexpr double o1 = -Odd::kappa_imaginary[1], o2 = Odd::kappa_real[1];
+  static constexpr double o3 = -Odd::kappa_real[2], o4 = Odd::kappa_imaginary[2];
+  static constexpr double o5 = Odd::kappa_real[4], o6 = -Odd::kappa_imaginary[4];
+  static constexpr double o7 = Odd::kappa_imaginary[5], o8 = -Odd::kappa_real[5];
   static constexpr const auto& cosine = FiftyThree::cosine;
   static constexpr const auto& sine = FiftyThree::sine;
 };
 static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::alpha[32]) == 0x3f76cf7ec6647380);
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::alpha[27]) == 0x3fd128d12e76651b);
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::beta[28]) == 0x3fd1a7b13828b708);
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::e1) == 0x3fd25d4479d2ba69);
 static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::e5) == 0x3fdb5e5b3171ae46);
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::o1) == 0x3fe0665ca247fdb8);
 static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::o8) == 0x3f97c14599eac095);
 
 template <Variant V>
