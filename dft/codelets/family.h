@@ -529,6 +529,65 @@ inline constexpr KernelMultiplier rader_in_halves[] = {
     {47, 1, true, 11, 0.07666693363263033, -0.28804350746847612},
 };
 
+namespace detail {
+
+// Whether k is among the split pairs of SSSE3's 53, and alpha_k or beta_k from SSE4.2's 2 K_n.
+constexpr bool fifty_three_split(int k) {
+  if (k == 13) return true;
+  for (const int m : {1, 2, 3, 5, 6, 9}) {
+    for (int k1 = 0; k1 < 4; ++k1) {
+      if ((13 * k1 + 40 * m) % 52 == k) return true;
+    }
+  }
+  return false;
+}
+
+constexpr std::array<double, 52> fifty_three_splits(bool imaginary) {
+  std::array<double, 52> x{};
+  for (int k = 1; k < 52; ++k) {
+    if (!fifty_three_split(k)) continue;
+    const int n = k < 26 ? k : 52 - k;
+    const double re = FiftyThree::outer_real[n], im = FiftyThree::outer_imaginary[n];
+    const bool mirrored = k > 26, odd = n % 2 == 1;
+    x[k] = !imaginary ? (mirrored && odd ? -re : re) : (mirrored && !odd ? -im : im);
+  }
+  return x;
+}
+
+}  // namespace detail
+
+// SSSE3's 53 stores SSE4.2's values in its own form: alpha_k + i beta_k = 2 B_k at the k of its
+// split pairs (0 elsewhere), SSE4.2's 2 K_k below the middle and past it the mirror n = 52 - k
+// conjugated, negated for odd n; e1 ... e8, the multipliers of its 13 points from split input,
+// are the magnitudes of SSE4.2's M_k, and o1 ... o8 those of its odd blocks' multipliers.
+struct Ssse3FiftyThree {
+  static constexpr std::array<double, 52> alpha = detail::fifty_three_splits(false);
+  static constexpr std::array<double, 52> beta = detail::fifty_three_splits(true);
+  static constexpr double middle = FiftyThree::middle;
+  static constexpr double e1 = -FiftyThree::cosine_kind_real[1];
+  static constexpr double e2 = -FiftyThree::cosine_kind_imaginary[1];
+  static constexpr double e3 = FiftyThree::cosine_kind_real[2];
+  static constexpr double e4 = FiftyThree::cosine_kind_imaginary[2];
+  static constexpr double e5 = FiftyThree::cosine_kind_real[4];
+  static constexpr double e6 = FiftyThree::cosine_kind_imaginary[4];
+  static constexpr double e7 = -FiftyThree::cosine_kind_real[5];
+  static constexpr double e8 = FiftyThree::cosine_kind_imaginary[5];
+  using Odd = FiftyThree::OddBlocks;
+  static constexpr double o1 = -Odd::kappa_imaginary[1], o2 = Odd::kappa_real[1];
+  static constexpr double o3 = -Odd::kappa_real[2], o4 = Odd::kappa_imaginary[2];
+  static constexpr double o5 = Odd::kappa_real[4], o6 = -Odd::kappa_imaginary[4];
+  static constexpr double o7 = Odd::kappa_imaginary[5], o8 = -Odd::kappa_real[5];
+  static constexpr const auto& cosine = FiftyThree::cosine;
+  static constexpr const auto& sine = FiftyThree::sine;
+};
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::alpha[32]) == 0x3f76cf7ec6647380);
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::alpha[27]) == 0x3fd128d12e76651b);
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::beta[28]) == 0x3fd1a7b13828b708);
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::e1) == 0x3fd25d4479d2ba69);
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::e5) == 0x3fdb5e5b3171ae46);
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::o1) == 0x3fe0665ca247fdb8);
+static_assert(std::bit_cast<std::uint64_t>(Ssse3FiftyThree::o8) == 0x3f97c14599eac095);
+
 template <Variant V>
 constexpr const auto& of() {
   if constexpr (V == Variant::v2) {

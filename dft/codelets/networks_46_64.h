@@ -11,6 +11,7 @@
 #include "butterflies/coprime_crossed.h"
 #include "butterflies/fifty_nine_by_classes.h"
 #include "butterflies/fifty_three_by_correlations.h"
+#include "butterflies/fifty_three_by_splits.h"
 #include "butterflies/four_by_sixteen.h"
 #include "butterflies/nineteen_by_halves.h"
 #include "butterflies/nineteen_by_squares.h"
@@ -209,6 +210,14 @@ struct ThirteenByCosets {
   }
 };
 
+// SSSE3's 53 by Rader's scheme over 4 x 13 in split pairs.
+struct FiftyThreeBySplits {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 53> parts(const butterflies::Rows<V, 53>& x) {
+    return butterflies::fifty_three_by_splits<stored_constants::Ssse3FiftyThree>(x);
+  }
+};
+
 // The 27 points of 54 by their classes: SSE4.2's, AVX2's and AVX's with their roots, SSSE3's in
 // its own wording with the twiddles that 54 stores.
 struct TwentySevenByClasses {
@@ -238,16 +247,13 @@ using InnerTwentyThree =
                        std::conditional_t<this_variant == Variant::v6, RaderPrime<23>,
                                           Rader<23, TwentyThreeSummed, R>>>;
 
-// Rader's primes: 47 by 2 x 23, 53 by 4 x 13 (SSSE3's), 59 by 2 x 29 and 61 by 3 x 4 x 5, on the
-// networks of the shorter primes; SSE2 takes the inverse halves of 47 and 59 by Rader's scheme for
-// 23 and 29 and those of 61 by 2 x 3 x 5, AVX those of 47 by Rader's scheme for 23 with its own
-// 11-point inverses.
+// Rader's primes: 47 by 2 x 23, 59 by 2 x 29 and 61 by 3 x 4 x 5, on the networks of the shorter
+// primes; SSE2 takes the inverse halves of 47 and 59 by Rader's scheme for 23 and 29 and those of
+// 61 by 2 x 3 x 5, AVX those of 47 by Rader's scheme for 23 with its own 11-point inverses.
 template <>
 struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>>,
                          InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v6,
                                       ByInnerRaderInverse<Rader<23, TwentyThreeOfPairs, R>>> {};
-template <>
-struct RaderRecipe<53> : RootAndAnalysis<2, CoprimePair<4, 13, FourParts, RaderPrime<13>>> {};
 template <>
 struct RaderRecipe<59> : RootAndAnalysis<2, CoprimePair<2, 29, TwoParts, RaderPrime<29>>>,
                          InverseWhere<this_variant == Variant::v6,
@@ -329,8 +335,9 @@ struct SmallNetwork<52>
                                                                   networks::RaderPrime<13>>,
                                                networks::FourParts>> {};
 template <>
-struct SmallNetwork<53> : std::conditional_t<this_variant == Variant::v5, networks::RaderPrime<53>,
-                                             networks::FiftyThreeByCorrelations> {};
+struct SmallNetwork<53>
+    : std::conditional_t<this_variant == Variant::v5, networks::FiftyThreeBySplits,
+                         networks::FiftyThreeByCorrelations> {};
 template <>
 struct SmallNetwork<54>
     : networks::CoprimePair<2, 27, networks::TwoParts,

@@ -1,7 +1,9 @@
 // The small complex codelets of every length, direction and variant that this processor runs.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -219,6 +221,7 @@ struct Pair {
 Pair operator+(Pair a, Pair b) { return {a.re + b.re, a.im + b.im}; }
 Pair operator-(Pair a, Pair b) { return {a.re - b.re, a.im - b.im}; }
 Pair operator*(double c, Pair a) { return {c * a.re, c * a.im}; }
+Pair operator-(Pair a) { return {-a.re, -a.im}; }
 
 struct CosineSine {
   std::vector<Pair> cosine, sine;  // by frequency, sine from 1 to n / 2 - 1
@@ -521,19 +524,69 @@ std::vector<double> fifty_one_model(const std::vector<double>& in, int sign, dou
   return result;
 }
 
-// SSSE3's 52 as 13 x 4, each 13 by Rader's scheme over the cosets of {1, 3, 9} with its stored
-// factors: a scalar model of the kernels, then the 4-point steps on each part row, crossed.
-std::vector<double> fifty_two_model(const std::vector<double>& in, int sign, double scale) {
+// SSSE3's 13 points over the cosets of {1, 3, 9}: the length-12 transform of y(2^q) as real
+// pairs (T, A6, P_k, Q_k), then X0 and C_m, S_m at m = 1, 2, 3, 5, 6, 9.
+struct CosetSpectrum {
+  Pair t, a6, p[6], q[6];
+};
+
+CosetSpectrum coset_spectrum(const Pair* y) {
+  const double s3 = 0.8660254037844386;
+  const int cosets[4][3] = {{1, 3, 9}, {8, 11, 7}, {12, 10, 4}, {5, 2, 6}};
+  Pair sum[4], r[4], d[4];
+  for (int t = 0; t < 4; ++t) {
+    const Pair lead = y[cosets[t][0]], u = y[cosets[t][1]], v = y[cosets[t][2]];
+    const Pair sigma = u + v;
+    sum[t] = lead + sigma, r[t] = lead - 0.5 * sigma, d[t] = s3 * (u - v);
+  }
+  CosetSpectrum x;
+  x.t = (sum[0] + sum[2]) + (sum[1] + sum[3]), x.a6 = (sum[0] + sum[2]) - (sum[1] + sum[3]);
+  x.p[3] = sum[0] - sum[2], x.q[3] = sum[1] - sum[3];
+  x.p[4] = (r[0] + r[2]) + (r[1] + r[3]), x.q[4] = (d[0] + d[2]) + (d[1] + d[3]);
+  x.p[2] = (r[0] + r[2]) - (r[1] + r[3]), x.q[2] = (d[1] + d[3]) - (d[0] + d[2]);
+  x.p[1] = (r[0] - r[2]) + (d[3] - d[1]), x.q[1] = (d[2] - d[0]) - (r[1] - r[3]);
+  x.p[5] = (r[0] - r[2]) - (d[3] - d[1]), x.q[5] = (d[2] - d[0]) + (r[1] - r[3]);
+  return x;
+}
+
+struct CosetKernel {
+  Pair x0, c[10], s[10];
+};
+
+CosetKernel coset_kernel(const Pair* y) {
   const double k0 = 0.08333333333333333, k6 = 0.3004626062886658;
   const double c1 = 0.6007253775544542, c2 = 0.01549618898856501, c3 = 0.0077058589030923885,
                c4 = 0.6008758031820524, c5 = 0.5794400189009605, c6 = 0.1592494132082302,
                c7 = 0.3203288761978802, c8 = 0.5084294662830962, c9 = 0.5751407294740031,
                c10 = 0.174138601152136;
   const double s3 = 0.8660254037844386, sh = 0.4330127018922193, s2 = 0.7499999999999999;
-  // X0, and C_m, S_m at m = 1, 2, 3, 5, 6, 9.
-  struct Kernel {
-    Pair x0, c[10], s[10];
-  };
+  const CosetSpectrum x = coset_spectrum(y);
+  const Pair t = x.t, a6 = x.a6, p1 = x.p[1], p2 = x.p[2], p3 = x.p[3], p4 = x.p[4], p5 = x.p[5];
+  const Pair q1 = x.q[1], q2 = x.q[2], q3 = x.q[3], q4 = x.q[4], q5 = x.q[5];
+  CosetKernel k;
+  k.x0 = y[0] + t;
+  const Pair z0 = y[0] - k0 * t, z6 = k6 * a6;
+  const Pair u1 = c1 * p1 + c2 * q1, v1 = c1 * q1 - c2 * p1;
+  const Pair u2 = c3 * p2 - c4 * q2, v2 = c4 * p2 + c3 * q2;
+  const Pair u4 = c5 * p4 + c6 * q4, v4 = c5 * q4 - c6 * p4;
+  const Pair u5 = c7 * q5 - c8 * p5, v5 = c7 * p5 + c8 * q5;
+  const Pair u3 = c10 * p3 - c9 * q3, v3 = c9 * p3 + c10 * q3;
+  const Pair m = z0 + z6, m2 = z0 - z6, f = u2 - u4, f2 = u2 + u4;
+  const Pair h = m - 0.5 * f, kk = s3 * (v2 + v4), l = s3 * (v4 - v2), n = m2 + 0.5 * f2;
+  k.c[9] = m + f, k.c[1] = h + kk, k.c[3] = h - kk, k.c[6] = m2 - f2, k.c[2] = n - l;
+  k.c[5] = n + l;
+  const Pair o1 = v5 - v1, o2 = u1 + u5, o3 = u5 - u1;
+  const Pair t1 = u3 - 0.5 * o3, t2 = s3 * (v1 + v5);
+  const Pair t3 = 0.5 * o1 - s3 * o2, t4 = v3 - 0.5 * t3, t5 = s2 * o1 + sh * o2;
+  k.s[1] = t1 - t2, k.s[3] = t1 + t2, k.s[9] = u3 + o3, k.s[5] = v3 + t3, k.s[6] = t4 - t5;
+  k.s[2] = t4 + t5;
+  return k;
+}
+
+// SSSE3's 52 as 13 x 4, each 13 by Rader's scheme over the cosets of {1, 3, 9} with its stored
+// factors: a scalar model of the kernels, then the 4-point steps on each part row, crossed.
+std::vector<double> fifty_two_model(const std::vector<double>& in, int sign, double scale) {
+  using Kernel = CosetKernel;
   Kernel kernel[4];
   for (int c = 0; c < 4; ++c) {
     Pair y[13];
@@ -541,37 +594,7 @@ std::vector<double> fifty_two_model(const std::vector<double>& in, int sign, dou
       const int n = (13 * c + 4 * j) % 52;
       y[j] = {in[2 * n], in[2 * n + 1]};
     }
-    const int cosets[4][3] = {{1, 3, 9}, {8, 11, 7}, {12, 10, 4}, {5, 2, 6}};
-    Pair sum[4], r[4], d[4];
-    for (int t = 0; t < 4; ++t) {
-      const Pair lead = y[cosets[t][0]], u = y[cosets[t][1]], v = y[cosets[t][2]];
-      const Pair sigma = u + v;
-      sum[t] = lead + sigma, r[t] = lead - 0.5 * sigma, d[t] = s3 * (u - v);
-    }
-    const Pair t = (sum[0] + sum[2]) + (sum[1] + sum[3]),
-               a6 = (sum[0] + sum[2]) - (sum[1] + sum[3]);
-    const Pair p3 = sum[0] - sum[2], q3 = sum[1] - sum[3];
-    const Pair p4 = (r[0] + r[2]) + (r[1] + r[3]), q4 = (d[0] + d[2]) + (d[1] + d[3]);
-    const Pair p2 = (r[0] + r[2]) - (r[1] + r[3]), q2 = (d[1] + d[3]) - (d[0] + d[2]);
-    const Pair p1 = (r[0] - r[2]) + (d[3] - d[1]), q1 = (d[2] - d[0]) - (r[1] - r[3]);
-    const Pair p5 = (r[0] - r[2]) - (d[3] - d[1]), q5 = (d[2] - d[0]) + (r[1] - r[3]);
-    Kernel& k = kernel[c];
-    k.x0 = y[0] + t;
-    const Pair z0 = y[0] - k0 * t, z6 = k6 * a6;
-    const Pair u1 = c1 * p1 + c2 * q1, v1 = c1 * q1 - c2 * p1;
-    const Pair u2 = c3 * p2 - c4 * q2, v2 = c4 * p2 + c3 * q2;
-    const Pair u4 = c5 * p4 + c6 * q4, v4 = c5 * q4 - c6 * p4;
-    const Pair u5 = c7 * q5 - c8 * p5, v5 = c7 * p5 + c8 * q5;
-    const Pair u3 = c10 * p3 - c9 * q3, v3 = c9 * p3 + c10 * q3;
-    const Pair m = z0 + z6, m2 = z0 - z6, f = u2 - u4, f2 = u2 + u4;
-    const Pair h = m - 0.5 * f, kk = s3 * (v2 + v4), l = s3 * (v4 - v2), n = m2 + 0.5 * f2;
-    k.c[9] = m + f, k.c[1] = h + kk, k.c[3] = h - kk, k.c[6] = m2 - f2, k.c[2] = n - l;
-    k.c[5] = n + l;
-    const Pair o1 = v5 - v1, o2 = u1 + u5, o3 = u5 - u1;
-    const Pair t1 = u3 - 0.5 * o3, t2 = s3 * (v1 + v5);
-    const Pair t3 = 0.5 * o1 - s3 * o2, t4 = v3 - 0.5 * t3, t5 = s2 * o1 + sh * o2;
-    k.s[1] = t1 - t2, k.s[3] = t1 + t2, k.s[9] = u3 + o3, k.s[5] = v3 + t3, k.s[6] = t4 - t5;
-    k.s[2] = t4 + t5;
+    kernel[c] = coset_kernel(y);
   }
   std::vector<Pair> out(52);
   // X = r - i j forward for a positive `turn`, r + i j for a negative one; backward the opposite.
@@ -597,6 +620,335 @@ std::vector<double> fifty_two_model(const std::vector<double>& in, int sign, dou
     put(1, m, r1, j1, 1), put(1, 13 - m, r3, j3, -1);
     put(2, m, r2, j2, 1), put(2, 13 - m, r2, j2, -1);
     put(3, m, r3, j3, 1), put(3, 13 - m, r1, j1, -1);
+  }
+  std::vector<double> result;
+  for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
+  return result;
+}
+
+// SSSE3's 53 by Rader's scheme with generator 2, the 52-point transform in split pairs: the four
+// coset kernels of 52 on x(2^(13 c + 4 j)), 4-point butterflies on their pairs, the products by
+// 2 B_k (the odd k negated backward), the even frequencies through two 13-point transforms from
+// split input and the odd ones through two with plain constants, crossed by turns of 2 pi f / 13.
+std::vector<double> fifty_three_model(const std::vector<double>& in, int sign, double scale) {
+  const double k0 = 0.08333333333333333, k6 = 0.3004626062886658, c9 = 0.5751407294740031,
+               c10 = 0.174138601152136, s3 = 0.8660254037844386, sh = 0.4330127018922193,
+               s2 = 0.7499999999999999;
+  const double e1 = 0.28694259545128503, e2 = 0.5279915321544382, e3 = 0.5242266395265819,
+               e4 = 0.29376443202296965, e5 = 0.4276340468265726, e6 = 0.422185069733452,
+               e7 = 0.531627677494633, e8 = 0.2801483957347848;
+  const double o1 = 0.512495343165873, o2 = 0.31378278210316923, o3 = 0.5165207806234898,
+               o4 = 0.3071113711590827, o5 = 0.15180597207438776, o6 = 0.581434482941682,
+               o7 = 0.600477271932665, o8 = 0.023198211211536608;
+  const double k52 = 0.019230769230769232, k26 = 0.1400021132553946;
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(k26), 0x3FC1EB96D8E6C269u);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(o1), 0x3FE0665CA247FDB8u);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(e8), 0x3FD1EDF3896D4C0Cu);
+  struct Multiplier {
+    int k;
+    double alpha, beta;
+  };
+  const Multiplier table[25] = {
+      {1, 0.2535110589592131, -0.11888864474491961},
+      {2, 0.24715000912420815, -0.13160258300584007},
+      {3, 0.019204834718356507, -0.27934484277921784},
+      {5, 0.08550180730497196, 0.2666304705233231},
+      {6, 0.1850908570343479, 0.21010412063116712},
+      {9, 0.2792692326454941, 0.02027467783966687},
+      {13, -0.2772977823164762, 0.03883692555120075},
+      {14, 0.09172503255893447, -0.26455412539963863},
+      {15, -0.10309300873453635, -0.26033478141417454},
+      {16, -0.27552946855879373, 0.04985858822323424},
+      {18, 0.25193814696017813, 0.12218648440059574},
+      {19, 0.08556295758606959, 0.26661085340441354},
+      {22, 0.17875918651855413, 0.21551686731931224},
+      {27, 0.26811627900458895, -0.08072191645791531},
+      {28, 0.04799540743714214, 0.27586012348443534},
+      {29, -0.01538767510029226, 0.2795810907749542},
+      {31, 0.2608612063201609, -0.10175361370042747},
+      {32, 0.005568976607062903, -0.2799488406181661},
+      {35, -0.0624870646958082, -0.27294272954157844},
+      {40, 0.20532068893261132, -0.19038324915848862},
+      {41, -0.23326162380743873, -0.15489151598012785},
+      {42, -0.1406019888233496, -0.2421434442697634},
+      {44, 0.025151133819088147, -0.2788723495284528},
+      {45, -0.027293242774612772, 0.2786708556034365},
+      {48, 0.049641770378907955, -0.27556861486307377},
+  };
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(table[17].alpha), 0x3F76CF7EC6647380u);
+  const double cos13[7] = {1,
+                           0.8854560256532099,
+                           0.5680647467311558,
+                           0.12053668025532305,
+                           -0.3546048870425356,
+                           -0.7485107481711011,
+                           -0.970941817426052};
+  const double sin13[7] = {0,
+                           0.4647231720437685,
+                           0.8229838658936564,
+                           0.992708874098054,
+                           0.9350162426854148,
+                           0.6631226582407952,
+                           0.23931566428755774};
+  const auto rotation = [&](int f) {
+    return f < 7 ? std::pair{cos13[f], sin13[f]} : std::pair{cos13[13 - f], -sin13[13 - f]};
+  };
+  const auto power = [](int g, int e) {
+    int v = 1;
+    for (int i = 0; i < e; ++i) v = v * g % 53;
+    return v;
+  };
+  const auto x = [&](int n) { return Pair{in[2 * n], in[2 * n + 1]}; };
+  // Steps 1 to 3: the kernels and the split pairs (U_k, V_k).
+  CosetKernel kernel[4];
+  for (int c = 0; c < 4; ++c) {
+    Pair y[13];
+    for (int j = 0; j < 13; ++j) y[j] = x(power(2, (13 * c + 4 * j) % 52));
+    kernel[c] = coset_kernel(y);
+  }
+  Pair u[52], v[52];
+  const Pair s02 = kernel[0].x0 + kernel[2].x0, s13 = kernel[1].x0 + kernel[3].x0;
+  const Pair a0 = s02 + s13, a26 = s02 - s13;
+  u[13] = kernel[0].x0 - kernel[2].x0, v[13] = kernel[1].x0 - kernel[3].x0;
+  for (const int m : {1, 2, 3, 5, 6, 9}) {
+    const CosetKernel* k = kernel;
+    const Pair e0 = k[0].c[m] + k[2].c[m], e1s = k[1].c[m] + k[3].c[m];
+    const Pair f0 = k[0].c[m] - k[2].c[m], f1 = k[1].c[m] - k[3].c[m];
+    const Pair g0 = k[0].s[m] + k[2].s[m], g1 = k[1].s[m] + k[3].s[m];
+    const Pair d0 = k[0].s[m] - k[2].s[m], d1 = k[1].s[m] - k[3].s[m];
+    const int b = 40 * m % 52;
+    u[b] = e0 + e1s, v[b] = g0 + g1;
+    u[(b + 26) % 52] = e0 - e1s, v[(b + 26) % 52] = g0 - g1;
+    u[(b + 13) % 52] = f0 - d1, v[(b + 13) % 52] = d0 + f1;
+    u[(b + 39) % 52] = f0 + d1, v[(b + 39) % 52] = d0 - f1;
+  }
+  // Steps 4 and 5.
+  std::vector<Pair> out(53);
+  out[0] = x(0) + a0;
+  Pair e[52], f[52];
+  for (const Multiplier& c : table) {
+    const double flip = sign > 0 && c.k % 2 == 1 ? -1 : 1;
+    const double al = flip * c.alpha, be = flip * c.beta;
+    e[c.k] = al * u[c.k] + be * v[c.k];
+    f[c.k] = al * v[c.k] - be * u[c.k];
+  }
+  const Pair z0 = x(0) - k52 * a0, z26 = k26 * a26;
+  // Step 6: T+ and T-.
+  Pair tpm[2][13];
+  for (int part = 0; part < 2; ++part) {
+    Pair ze[10], zo[10];
+    for (const int m : {1, 2, 3, 5, 6, 9}) {
+      const int k = 40 * m % 52, k2 = (40 * m + 26) % 52;
+      ze[m] = part ? e[k] - e[k2] : e[k] + e[k2];
+      zo[m] = part ? f[k] - f[k2] : f[k] + f[k2];
+    }
+    const Pair z = part ? z0 - z26 : z0 + z26;
+    Pair* t = tpm[part];
+    const Pair a1 = ze[9] + ze[6], a2 = ze[9] - ze[6], a3 = ze[3] + ze[2], a4 = ze[3] - ze[2];
+    const Pair a5 = ze[5] + ze[1], a6 = ze[1] - ze[5];
+    const Pair b1 = a3 + a5, b2 = s3 * (a3 - a5), tc = a1 + b1, b3 = a1 - 0.5 * b1;
+    const Pair b4 = a4 + a6, b5 = s3 * (a4 - a6), b6 = a2 + b4, b7 = a2 - 0.5 * b4;
+    const Pair d1 = s3 * zo[5] - 0.5 * zo[1], d2 = 0.5 * zo[5] + s3 * zo[1];
+    const Pair d3 = 0.5 * zo[3] + s3 * zo[2], d4 = 0.5 * zo[2] - s3 * zo[3];
+    const Pair d5 = d2 + d4, d6 = d1 - d3, f1 = s3 * (d1 + d3), f2 = s3 * (d2 - d4);
+    const Pair g1 = zo[9] + d6, g2 = zo[9] - 0.5 * d6, g3 = d5 - zo[6], g4 = zo[6] + 0.5 * d5;
+    const Pair h1 = g2 - f2, h2 = g2 + f2, h3 = f1 - g4, h4 = g4 + f1;
+    t[0] = z + tc;
+    const Pair zp = z - k0 * tc, z6 = k6 * b6;
+    const Pair U1 = e1 * g3 + e2 * g1, V1 = e2 * g3 - e1 * g1;
+    const Pair U2 = e3 * b7 - e4 * b5, V2 = e4 * b7 + e3 * b5;
+    const Pair U3 = c9 * h2 - c10 * h4, V3 = c10 * h2 + c9 * h4;
+    const Pair U4 = e5 * b3 + e6 * b2, V4 = e6 * b3 - e5 * b2;
+    const Pair U5 = e7 * h3 - e8 * h1, V5 = e8 * h3 + e7 * h1;
+    const Pair M1 = zp - z6, M2 = zp + z6, M3 = M1 + U3, M4 = M1 - U3, M5 = M2 + V3, M6 = M2 - V3;
+    const Pair w1 = U2 + U4, w2 = U4 - U2, w3 = V4 - V2, w4 = V2 + V4;
+    const Pair w5 = U1 + U5, w6 = U5 - U1, w7 = V1 + V5, w8 = V5 - V1;
+    const Pair l1 = w1 + w5, l2 = w1 - w5, l3 = w2 + w8, l4 = w2 - w8;
+    const Pair t1 = s3 * (w3 + w7), t2 = s3 * (w3 - w7), t3 = s3 * (w4 - w6), t4 = s3 * (w4 + w6);
+    t[6] = M3 + l1;
+    const Pair t5 = M3 - 0.5 * l1;
+    t[2] = t5 + t1, t[5] = t5 - t1;
+    t[9] = M5 + l3;
+    const Pair t6 = M5 - 0.5 * l3;
+    t[3] = t6 + t3, t[1] = t6 - t3;
+    t[7] = M4 + l2;
+    const Pair t7 = M4 - 0.5 * l2;
+    t[8] = t7 - t2, t[11] = t7 + t2;
+    t[4] = M6 + l4;
+    const Pair t8 = M6 - 0.5 * l4;
+    t[12] = t8 - t4, t[10] = t8 + t4;
+  }
+  // Step 7: the plain-constant kernels on p_j and q_j.
+  struct Plain {
+    Pair y, c[13], s[13];
+  };
+  const auto plain = [&](const Pair* y) {
+    const CosetSpectrum x = coset_spectrum(y);
+    Plain r;
+    r.y = y[0] + x.t;
+    const Pair z = y[0] - k0 * x.t, z6 = k6 * x.a6;
+    const Pair U1 = o1 * x.p[1] + o2 * x.q[1], V1 = o2 * x.p[1] - o1 * x.q[1];
+    const Pair U2 = o3 * x.p[2] + o4 * x.q[2], V2 = o4 * x.p[2] - o3 * x.q[2];
+    const Pair U3 = c9 * x.p[3] + c10 * x.q[3], V3 = c10 * x.p[3] - c9 * x.q[3];
+    const Pair U4 = o5 * x.p[4] + o6 * x.q[4], V4 = o6 * x.p[4] - o5 * x.q[4];
+    const Pair U5 = o7 * x.p[5] - o8 * x.q[5], V5 = o8 * x.p[5] + o7 * x.q[5];
+    const Pair M1 = z + z6, M2 = z - z6, g1 = U2 + U4;
+    r.c[1] = M1 + g1;
+    const Pair l1 = M1 - 0.5 * g1, t1 = s3 * (V4 - V2);
+    r.c[3] = l1 + t1, r.c[4] = l1 - t1;
+    const Pair g2 = U4 - U2;
+    r.c[5] = M2 + g2;
+    const Pair l2 = M2 - 0.5 * g2, t2 = s3 * (V2 + V4);
+    r.c[2] = l2 + t2, r.c[6] = l2 - t2;
+    const Pair vd = V1 - V5, vs = V1 + V5, us = U1 + U5, ud = U1 - U5;
+    r.s[1] = V3 + vd;
+    const Pair h1 = V3 - 0.5 * vd, h2 = s3 * us;
+    r.s[3] = h1 + h2, r.s[4] = h2 - h1;
+    const Pair h3 = s3 * vs + 0.5 * ud;
+    r.s[2] = U3 + h3;
+    const Pair h4 = U3 - 0.5 * h3, h5 = s2 * ud - sh * vs;
+    r.s[5] = h4 - h5, r.s[6] = h4 + h5;
+    return r;
+  };
+  Pair p[13], q[13];
+  for (int j = 0; j < 13; ++j) {
+    const int k = 1 + 4 * j;
+    const bool in_table = k < 26 ? k != 17 && k != 21 && k != 25 : k == 29 || k == 41 || k == 45;
+    p[j] = in_table ? e[k] : -e[52 - k];
+    q[j] = in_table ? f[k] : f[52 - k];
+  }
+  const Plain pp = plain(p), qq = plain(q);
+  // Step 8: crossing, a negated sine as a subtraction.
+  for (int r2 = 0; r2 < 13; ++r2) {
+    const int fr = 10 * r2 % 13;
+    Pair w1, w2;
+    if (r2 == 0) {
+      w1 = -qq.y, w2 = pp.y;
+    } else {
+      const int rho = r2 < 7 ? r2 : 13 - r2;
+      const Pair g = r2 < 7 ? pp.c[rho] + qq.s[rho] : pp.c[rho] - qq.s[rho];
+      const Pair h = r2 < 7 ? pp.s[rho] - qq.c[rho] : -pp.s[rho] - qq.c[rho];
+      const auto [cs, sn] = rotation(fr);
+      w1 = sn * g + cs * h, w2 = cs * g - sn * h;
+    }
+    const Pair iw1 = {-w1.im, w1.re}, iw2 = {-w2.im, w2.re};
+    const int n = power(27, 40 * r2 % 52), n2 = power(27, (40 * r2 + 13) % 52);
+    out[n] = tpm[0][fr] + iw1, out[53 - n] = tpm[0][fr] - iw1;
+    out[n2] = tpm[1][fr] + iw2, out[53 - n2] = tpm[1][fr] - iw2;
+  }
+  std::vector<double> result;
+  for (const Pair& value : out) result.insert(result.end(), {scale * value.re, scale * value.im});
+  return result;
+}
+
+// SSSE3's 55 as 5 x 11 in its order: a scalar model of the 11-point sums of each group in their
+// associations, a few of the sine sums associated otherwise backward, and the 5-point stage by
+// cosines on each part row, crossed.
+std::vector<double> fifty_five_model(const std::vector<double>& in, int sign, double scale) {
+  const double c[6] = {0,
+                       0.8412535328311812,
+                       0.4154150130018864,
+                       0.14231483827328514,
+                       0.6548607339452851,
+                       0.9594929736144974};
+  const double s[6] = {0,
+                       0.5406408174555976,
+                       0.9096319953545184,
+                       0.9898214418809327,
+                       0.7557495743542583,
+                       0.28173255684142967};
+  const double c1 = 0.3090169943749474, c2 = 0.8090169943749475;
+  const double s1 = 0.9510565162951535, s2 = 0.5877852522924731;
+  const bool backward = sign > 0;
+  struct Eleven {
+    Pair z, a[6], b[6];
+  };
+  Eleven group[5];
+  for (int g = 0; g < 5; ++g) {
+    Pair x[11];
+    for (int m = 0; m < 11; ++m) {
+      const int n = (11 * g + 5 * m) % 55;
+      x[m] = {in[2 * n], in[2 * n + 1]};
+    }
+    Pair e[6], d[6];
+    for (int m = 1; m <= 5; ++m) e[m] = x[m] + x[11 - m], d[m] = x[m] - x[11 - m];
+    Eleven& y = group[g];
+    const Pair a0 = x[0];
+    y.z = ((((e[4] + e[2]) + e[3]) + e[5]) + e[1]) + a0;
+    for (int k = 1; k <= 5; ++k) {
+      // Term m of the cosine and sine sums of output k, with its sign.
+      Pair t[6], u[6];
+      for (int m = 1; m <= 5; ++m) {
+        const int r = k * m % 11, j = r <= 5 ? r : 11 - r;
+        t[m] = ((j <= 2) ? c[j] : -c[j]) * e[m];
+        u[m] = ((r <= 5) ? s[j] : -s[j]) * d[m];
+      }
+      switch (k) {
+        case 1:
+          y.a[1] = ((((t[1] + a0) + t[5]) + t[3]) + t[4]) + t[2];
+          y.b[1] = backward ? ((u[5] + u[1]) + u[3]) + (u[4] + u[2])
+                            : (((u[1] + u[5]) + u[3]) + u[4]) + u[2];
+          break;
+        case 2:
+          y.a[2] = ((((t[1] + t[5]) + a0) + t[3]) + t[4]) + t[2];
+          y.b[2] = (((u[1] + u[5]) + u[3]) + u[4]) + u[2];
+          break;
+        case 3:
+          y.a[3] = (((a0 + t[1]) + t[5]) + (t[3] + t[4])) + t[2];
+          y.b[3] = backward ? (((u[1] + u[5]) + u[3]) + u[4]) + u[2]
+                            : ((u[5] + u[1]) + (u[3] + u[4])) + u[2];
+          break;
+        case 4:
+          y.a[4] = (((a0 + t[1]) + (t[5] + t[3])) + t[4]) + t[2];
+          y.b[4] = ((u[1] + (u[5] + u[3])) + u[4]) + u[2];
+          break;
+        default:
+          y.a[5] = (((a0 + t[1]) + t[5]) + t[3]) + (t[4] + t[2]);
+          y.b[5] = backward ? (u[1] + u[5]) + (u[3] + (u[4] + u[2]))
+                            : (((u[5] + u[1]) + u[3]) + u[4]) + u[2];
+      }
+    }
+  }
+  // The 5-point stage by cosines: T0, t1, t2, u1, u2.
+  struct Five {
+    Pair t0, t1, t2, u1, u2;
+  };
+  const auto five = [&](const Pair* y) {
+    const Pair s14 = y[1] + y[4], s23 = y[2] + y[3], d14 = y[1] - y[4], d32 = y[3] - y[2];
+    return Five{y[0] + (s14 + s23), (y[0] + c1 * s14) - c2 * s23, (y[0] - c2 * s14) + c1 * s23,
+                s2 * d32 - s1 * d14, s2 * d14 + s1 * d32};
+  };
+  std::vector<Pair> out(55);
+  // X = r - i j forward for a positive `turn`, r + i j for a negative one; backward the opposite.
+  const auto put = [&](int k1, int k2, Pair r, Pair j, int turn) {
+    const Pair ij = {-j.im, j.re};
+    const int t = backward ? -turn : turn;
+    out[(11 * k1 + 45 * k2) % 55] = t > 0 ? r - ij : t < 0 ? r + ij : r;
+  };
+  Pair column[5];
+  for (int g = 0; g < 5; ++g) column[g] = group[g].z;
+  const Five z = five(column);
+  put(0, 0, z.t0, {}, 0);
+  put(1, 0, z.t1, z.u1, -1);
+  put(2, 0, z.t2, z.u2, 1);
+  put(3, 0, z.t2, z.u2, -1);
+  put(4, 0, z.t1, z.u1, 1);
+  for (int k = 1; k <= 5; ++k) {
+    Pair ca[5], cb[5];
+    for (int g = 0; g < 5; ++g) ca[g] = group[g].a[k], cb[g] = group[g].b[k];
+    const Five fa = five(ca), fb = five(cb);
+    const Pair r1 = fa.t1 + fb.u1, j1 = fb.t1 - fa.u1, r4 = fa.t1 - fb.u1, j4 = fb.t1 + fa.u1;
+    const Pair r2 = fa.t2 - fb.u2, j2 = fb.t2 + fa.u2, r3 = fa.t2 + fb.u2, j3 = fb.t2 - fa.u2;
+    put(0, k, fa.t0, fb.t0, 1);
+    put(0, 11 - k, fa.t0, fb.t0, -1);
+    put(1, k, r1, j1, 1);
+    put(1, 11 - k, r4, j4, -1);
+    put(2, k, r2, j2, 1);
+    put(2, 11 - k, r3, j3, -1);
+    put(3, k, r3, j3, 1);
+    put(3, 11 - k, r2, j2, -1);
+    put(4, k, r4, j4, 1);
+    put(4, 11 - k, r1, j1, -1);
   }
   std::vector<double> result;
   for (const Pair& v : out) result.insert(result.end(), {scale * v.re, scale * v.im});
@@ -1220,8 +1572,9 @@ TEST(SmallCodelets, SsseThreeFollowsItsOrderToTheBit) {
     std::vector<double> (*model)(const std::vector<double>&, int, double);
   };
   for (const Case& c :
-       {Case{51, fifty_one_model}, Case{52, fifty_two_model}, Case{54, fifty_four_model},
-        Case{57, fifty_seven_model}, Case{58, fifty_eight_model}, Case{59, fifty_nine_model}}) {
+       {Case{51, fifty_one_model}, Case{52, fifty_two_model}, Case{53, fifty_three_model},
+        Case{54, fifty_four_model}, Case{57, fifty_seven_model}, Case{58, fifty_eight_model},
+        Case{59, fifty_nine_model}}) {
     DftDescriptor d = scaled(0.75, 1.25);
     for (const unsigned seed : {1, 2, 3}) {
       const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
