@@ -59,7 +59,7 @@ struct LongParts {
     } else if constexpr (N == 56) {
       return butterflies::seven_by_eight_parts<R>(x);
     } else if constexpr (N == 60) {
-      return butterflies::fifteen_by_four_parts<R, V, codelet_lanes>(x);
+      return butterflies::fifteen_by_four_parts<R, V, short_step_lanes>(x);
     } else if constexpr (N == 63) {
       return butterflies::seven_by_nine_parts<R>(x);
     } else if constexpr (this_variant == Variant::v4) {
