@@ -22,8 +22,8 @@ using Pairs = SymmetricPairs<P, R>;
 // Where a vector holds two complex values, the steps of a prime-factor transform run two of
 // their transforms side by side.
 inline constexpr Lanes codelet_lanes = simd::vector_bytes >= 32 ? Lanes::two : Lanes::one;
-// AVX2 pairs the 3- and 4-point steps of 24 and 60 too: fewer values leave the wide vectors, and
-// fewer live values stand on the stack.
+// AVX2 pairs the 3- and 4-point steps of 24, 48 and 60 too: fewer values leave the wide vectors,
+// and fewer live values stand on the stack.
 inline constexpr Lanes short_step_lanes =
     this_variant == Variant::v2 ? Lanes::every : codelet_lanes;
 
