@@ -302,8 +302,10 @@ ZOR_INLINE V signed_sum(const V& a, const V& b) {
 // holds two complex values, two side by side: the groups of the first stage in pairs, then the
 // rows of the second in pairs, a lone last one beside a copy of itself. Every value takes the
 // operations that it takes alone, so both give the same bits; the second needs stages that depend
-// neither on the group nor on the row that they transform.
-enum class Lanes { one, two };
+// neither on the group nor on the row that they transform. `every` pairs the transforms of four
+// points and fewer too, for a step whose short transforms would otherwise take their values out of
+// the wide vectors one by one.
+enum class Lanes { one, two, every };
 
 namespace detail {
 
@@ -323,7 +325,7 @@ constexpr bool side_by_side() {
   if constexpr (L == Lanes::one || !simd::IsPack<V>) {
     return false;
   } else {
-    return 2 * V::bytes <= simd::vector_bytes && Points > 4;
+    return 2 * V::bytes <= simd::vector_bytes && (Points > 4 || L == Lanes::every);
   }
 }
 

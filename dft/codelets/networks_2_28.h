@@ -23,17 +23,21 @@ using Pairs = SymmetricPairs<P, R>;
 // Where a vector holds two complex values, the steps of a prime-factor transform run two of
 // their transforms side by side.
 inline constexpr Lanes codelet_lanes = simd::vector_bytes >= 32 ? Lanes::two : Lanes::one;
+// AVX2 pairs the 3- and 4-point steps of 24, 48 and 60 too: fewer values leave the wide vectors,
+// and fewer live values stand on the stack.
+inline constexpr Lanes short_step_lanes =
+    this_variant == Variant::v2 ? Lanes::every : codelet_lanes;
 
 template <class Row>
 using LaneOf = typename std::remove_cvref_t<Row>::value_type;
 
 // A and B coprime, the A-point transforms first, by parts.h's prime-factor step.
-template <int A, int B, class First, class Second>
+template <int A, int B, class First, class Second, Lanes L = codelet_lanes>
 struct CoprimePair {
   static constexpr int length = A * B;
   template <class V>
   ZOR_INLINE static Parts<V, A * B> parts(const Rows<V, A * B>& x) {
-    return prime_factor_parts<A, B, codelet_lanes>(
+    return prime_factor_parts<A, B, L>(
         x,
         [](auto, const auto& group)
             ZOR_INLINED { return First::template parts<LaneOf<decltype(group)>>(group); },
@@ -247,8 +251,8 @@ struct SmallNetwork<23>
     : std::conditional_t<this_variant == Variant::v4, networks::TwentyThreeInHalves,
                          networks::RaderPrime<23>> {};
 template <>
-struct SmallNetwork<24>
-    : networks::CoprimePair<8, 3, networks::EightParts, networks::PairParts<3>> {};
+struct SmallNetwork<24> : networks::CoprimePair<8, 3, networks::EightParts, networks::PairParts<3>,
+                                                networks::short_step_lanes> {};
 // 5 x 5 and 3 x 9 in time, the twiddles folded into the halves.
 template <>
 struct SmallNetwork<25>

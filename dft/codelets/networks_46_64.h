@@ -50,7 +50,7 @@ struct LongParts {
   ZOR_INLINE static butterflies::Parts<V, N> parts(const butterflies::Rows<V, N>& x) {
     using R = CodeletRoots;
     if constexpr (N == 48) {
-      return butterflies::sixteen_by_three_parts<R, V, codelet_lanes>(x);
+      return butterflies::sixteen_by_three_parts<R, V, short_step_lanes>(x);
     } else if constexpr (N == 49) {
       return butterflies::seven_by_seven_parts<R>(x);
     } else if constexpr (N == 50) {
@@ -58,7 +58,7 @@ struct LongParts {
     } else if constexpr (N == 56) {
       return butterflies::seven_by_eight_parts<R>(x);
     } else if constexpr (N == 60) {
-      return butterflies::fifteen_by_four_parts<R, V, codelet_lanes>(x);
+      return butterflies::fifteen_by_four_parts<R, V, short_step_lanes>(x);
     } else if constexpr (N == 63) {
       return butterflies::seven_by_nine_parts<R>(x);
     } else if constexpr (this_variant == Variant::v4) {
