@@ -132,13 +132,14 @@ ZOR_INLINE correlations::PrimePairs<V, int{P} - 1> rader_by_correlation(const Ro
   return x;
 }
 
-// 13 with generator 2 and offset 2: the 12 points as 4 x 3, the 3-point butterflies in their half
-// form first on a(3 r), a(3 r + 4), a(3 r + 8); the inverses of 6 points, the sine half's pair
-// (P+, Q-) turned by 60 degrees with the product by sqrt(3) / 2 of its second part folded into
-// the multipliers q q and q / 2 (0.7499999999999999 and sqrt(3) / 4).
-template <class Roots>
+// 13 with generator 2 and offset 2 (or another, with its multipliers): the 12 points as 4 x 3,
+// the 3-point butterflies in their half form first on a(3 r), a(3 r + 4), a(3 r + 8); the inverses
+// of 6 points, the sine half's pair (P+, Q-) turned by 60 degrees with the product by sqrt(3) / 2
+// of its second part folded into the multipliers q q and q / 2 (0.7499999999999999 and
+// sqrt(3) / 4).
+template <class Roots, int Offset = 2>
 struct ThirteenByFourThree {
-  static constexpr int prime = 13, generator = 2, offset = 2;
+  static constexpr int prime = 13, generator = 2, offset = Offset;
 
   template <class V>
   ZOR_INLINE static correlations::Bins<V, 12> analysis(const Rows<V, 12>& a) {
@@ -301,6 +302,21 @@ ZOR_INLINE void split(const PrimePairs<W, L>& both, PrimePairs<V, L>& low, Prime
 }
 
 }  // namespace correlations
+
+// The parts of 13 points by that recipe at the offset that the multipliers were formed for.
+template <class Roots, class Multipliers, class V>
+ZOR_INLINE Parts<V, 13> thirteen_by_correlation(const Rows<V, 13>& z) {
+  using Recipe = ThirteenByFourThree<Roots, Multipliers::offset>;
+  const correlations::PrimePairs<V, 12> x = rader_by_correlation<Recipe, Multipliers>(z);
+  Parts<V, 13> parts;
+  parts[0] = x.zero;
+  ZOR_UNROLL
+  for (int b = 0; b < 6; ++b) {
+    const int f = rader::power(Recipe::generator, b + Recipe::offset, 13);
+    correlations::place(parts, f, x.pairs.real[b], x.pairs.imaginary[b]);
+  }
+  return parts;
+}
 
 // 52 = 4 x 13 by prime factors, group n1 the inputs 13 n1 + 4 n2: the four 13-point transforms,
 // then the 4-point butterflies on their pairs, which take no product.

@@ -190,6 +190,42 @@ struct Sse42Thirteen {
                                                 -0.50842946628309615,
                                                 0};
 };
+// The same 13 points at the offsets 1 and 4, as 26 and 39 read the kernel: the stored values of
+// 26, and those of 39, which are 26's turned by i^u.
+struct Sse42ThirteenOf26 {
+  static constexpr int offset = 1;
+  static constexpr double kappa_real[7] = {0,
+                                           -0.28694259545128503,
+                                           0.5242266395265819,
+                                           0.174138601152136,
+                                           0.4276340468265726,
+                                           -0.531627677494633,
+                                           -0.3004626062886658};
+  static constexpr double kappa_imaginary[7] = {0,
+                                                -0.5279915321544382,
+                                                0.29376443202296965,
+                                                -0.5751407294740031,
+                                                0.422185069733452,
+                                                0.2801483957347848,
+                                                0};
+};
+struct Sse42ThirteenOf39 {
+  static constexpr int offset = 4;
+  static constexpr double kappa_real[7] = {0,
+                                           -Sse42ThirteenOf26::kappa_imaginary[1],
+                                           -Sse42ThirteenOf26::kappa_real[2],
+                                           Sse42ThirteenOf26::kappa_imaginary[3],
+                                           Sse42ThirteenOf26::kappa_real[4],
+                                           -Sse42ThirteenOf26::kappa_imaginary[5],
+                                           -Sse42ThirteenOf26::kappa_real[6]};
+  static constexpr double kappa_imaginary[7] = {0,
+                                                Sse42ThirteenOf26::kappa_real[1],
+                                                -Sse42ThirteenOf26::kappa_imaginary[2],
+                                                -Sse42ThirteenOf26::kappa_real[3],
+                                                Sse42ThirteenOf26::kappa_imaginary[4],
+                                                Sse42ThirteenOf26::kappa_real[5],
+                                                0};
+};
 struct Sse42Seventeen {
   static constexpr double kappa_real[9] = {0,
                                            0.43140316011432556,

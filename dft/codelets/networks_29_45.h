@@ -145,7 +145,12 @@ struct SmallNetwork<39>
     : std::conditional_t<
           this_variant == Variant::v6,
           networks::CoprimePair<13, 3, networks::PieceOf<13, 3>, networks::PairParts<3>>,
-          networks::CoprimePair<3, 13, networks::PairParts<3>, networks::RaderPrime<13>>> {};
+          std::conditional_t<
+              this_variant == Variant::v4,
+              networks::CoprimePair<
+                  13, 3, networks::ThirteenByCorrelation<stored_constants::Sse42ThirteenOf39>,
+                  networks::PairParts<3>>,
+              networks::CoprimePair<3, 13, networks::PairParts<3>, networks::RaderPrime<13>>>> {};
 template <>
 struct SmallNetwork<40> : networks::OnParts<40, networks::FortyParts> {};
 template <>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "butterflies/parts.h"
+#include "butterflies/rader_correlations.h"
 #include "butterflies/rader_inverses.h"
 #include "butterflies/rader_pairs.h"
 #include "dft/codelets/family.h"
@@ -258,9 +259,25 @@ template <>
 struct SmallNetwork<25>
     : networks::InParts<
           networks::CooleyTukey<5, 5, networks::Pairs<5>, networks::Pairs<5>, networks::R>> {};
+namespace networks {
+// SSE4.2's 13 points of 26 and 39: Rader's correlation through 12 points as 4 x 3 and inverse
+// halves of 6, the kernel read at the offset that the length stores.
+template <class Multipliers>
+struct ThirteenByCorrelation {
+  template <class V>
+  ZOR_INLINE static Parts<V, 13> parts(const Rows<V, 13>& x) {
+    return butterflies::thirteen_by_correlation<R, Multipliers>(x);
+  }
+};
+}  // namespace networks
 template <>
 struct SmallNetwork<26>
-    : networks::CoprimePair<13, 2, networks::PieceOf<13, 2>, networks::TwoParts> {};
+    : networks::CoprimePair<
+          13, 2,
+          std::conditional_t<this_variant == Variant::v4,
+                             networks::ThirteenByCorrelation<stored_constants::Sse42ThirteenOf26>,
+                             networks::PieceOf<13, 2>>,
+          networks::TwoParts> {};
 template <>
 struct SmallNetwork<27>
     : networks::InParts<networks::CooleyTukey<
