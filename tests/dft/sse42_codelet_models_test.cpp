@@ -1528,10 +1528,9 @@ TEST(Sse42Codelets, AvxTakesTheSameNetworks) {
   }
 }
 
-// AVX and SSE2 run SSE4.2's 53 on the same constants, with no fused products; AVX2 runs it too but
-// fuses its kernel products, so the accuracy test checks it.
+// AVX2, AVX and SSE2 run SSE4.2's 53 on the same constants, with no fused products.
 TEST(Sse42Codelets, OthersTakeTheSameFiftyThree) {
-  for (const Variant v : {Variant::v3, Variant::v6}) {
+  for (const Variant v : {Variant::v2, Variant::v3, Variant::v6}) {
     SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(v));
     expect_to_the_bit(Case{v, 53, fifty_three_model});
   }
