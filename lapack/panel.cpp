@@ -7,6 +7,7 @@
 #include "blas/drivers/level1.h"
 #include "blas/kernels/kernels.h"
 #include "lapack/lu.h"
+#include "service/cpu.h"
 
 namespace zor::lapack {
 
@@ -18,15 +19,16 @@ void zor_lapack_dgetrf_panel_unblocked(const int* m, const int* n, double* a, co
   if (steps <= 0) return;
   const std::ptrdiff_t ld = *lda;
   const auto at = [&](int i, int j) { return a + (i - 1) + (j - 1) * ld; };
-  const double minus_one = -1.0, one = 1.0;
   const int unit = 1;
+  // The products are short and many: their letters and the reproducibility setting are read here.
+  blas::DgemvRead* const product = blas::zor_blas_dgemv_read;
+  const bool reproducible = zor_serv_cbwr_get().code != Branch::off;
   for (int j = 1; j <= steps; ++j) {
     const int below = rows - j + 1;
     if (j >= 2) {
       // A(j:m, j) -= A(j:m, 1:j-1) A(1:j-1, j)
-      const int done = j - 1;
-      blas::zor_blas_dgemv_kernel("N", &below, &done, &minus_one, at(j, 1), lda, at(1, j), &unit,
-                                  &one, at(j, j), &unit);
+      product(
+          {false, below, j - 1, -1.0, 1.0, at(j, 1), ld, at(1, j), 1, at(j, j), 1, reproducible});
     }
     const int pivot = j - 1 + blas::zor_blas_idamax(&below, at(j, j), &unit);
     ipiv[j - 1] = pivot;
@@ -48,9 +50,8 @@ void zor_lapack_dgetrf_panel_unblocked(const int* m, const int* n, double* a, co
     }
     if (j >= 2) {
       // A(j, j+1:n) -= A(1:j-1, j+1:n)^T A(j, 1:j-1)
-      const int done = j - 1, right = columns - j;
-      blas::zor_blas_dgemv_kernel("T", &done, &right, &minus_one, at(1, j + 1), lda, at(j, 1), lda,
-                                  &one, at(j, j + 1), lda);
+      product({true, j - 1, columns - j, -1.0, 1.0, at(1, j + 1), ld, at(j, 1), ld, at(j, j + 1),
+               ld, reproducible});
     }
   }
 }

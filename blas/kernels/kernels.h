@@ -7,6 +7,8 @@
 // the address of its first elements and steps by the signed increments from there.
 #pragma once
 
+#include <cstddef>
+
 #include "service/dispatch.h"
 
 namespace zor::blas {
@@ -46,6 +48,25 @@ using DgemvKernel = void(const char* trans, const int* m, const int* n, const do
                          const double* a, const int* lda, const double* x, const int* incx,
                          const double* beta, double* y, const int* incy);
 ZOR_DISPATCH_REPRODUCIBLE(DgemvKernel, zor_blas_dgemv_kernel);
+
+// The same product with its arguments read: for callers that make many short products in a row
+// and so read the letter and the reproducibility setting once. x and y are at their elements 1,
+// and the increments step from there; `reproducible` says whether a reproducibility branch is set
+// (zor_serv_cbwr_get().code != Branch::off). Gives the bits of zor_blas_dgemv_kernel.
+struct DgemvArguments {
+  bool transposed;
+  int m, n;
+  double alpha, beta;
+  const double* a;
+  std::ptrdiff_t lda;
+  const double* x;
+  std::ptrdiff_t incx;
+  double* y;
+  std::ptrdiff_t incy;
+  bool reproducible;
+};
+using DgemvRead = void(const DgemvArguments& arguments);
+ZOR_DISPATCH_REPRODUCIBLE(DgemvRead, zor_blas_dgemv_read);
 
 // The arguments of every form of the matrix product C := alpha op(A) op(B) + beta C. A letter
 // other than "N" or "n" transposes.

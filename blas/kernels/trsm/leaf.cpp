@@ -31,18 +31,25 @@ struct PackedTriangle {
 
 void pack_leaf_triangle(bool left, bool upper, bool transposed, bool unit, bool reciprocal, int n,
                         const double* a, std::ptrdiff_t lda, double* packed) {
-  // Side right with op(A) is side left with its transpose.
+  // Side right with op(A) is side left with its transpose. Coefficient (p, q), of unknown p on
+  // unknown q, lies at origin + p * down + q * across; substitution that runs backwards reads the
+  // triangle from its last element.
   const bool as_left = left != transposed;
+  const bool from_end = upper == as_left;
+  const std::ptrdiff_t last = n - 1;
+  const double* const origin = from_end ? a + last + last * lda : a;
+  const std::ptrdiff_t sign = from_end ? -1 : 1;
+  const std::ptrdiff_t down = sign * (as_left ? 1 : lda);
+  const std::ptrdiff_t across = sign * (as_left ? lda : 1);
   const auto element = [&](std::ptrdiff_t p, std::ptrdiff_t q) {
-    const std::ptrdiff_t last = n - 1;
-    if (upper) return as_left ? a[(last - p) + (last - q) * lda] : a[q + p * lda];
-    return as_left ? a[p + q * lda] : a[(last - q) + (last - p) * lda];
+    return origin[p * down + q * across];
   };
   const auto diagonal = [&](int p) { return reciprocal ? 1.0 / element(p, p) : element(p, p); };
   const int panels = n / 4;
   for (int k = 0; k < panels; ++k) {
-    for (int s = 0; s < 4 * k; ++s) {
-      for (int q = 0; q < 4; ++q) *packed++ = element(4 * k + q, s);
+    const double* column = origin + 4 * k * down;
+    for (int s = 0; s < 4 * k; ++s, column += across) {
+      for (int q = 0; q < 4; ++q) *packed++ = column[q * down];
     }
     for (int q = 0; q < 4; ++q) {
       for (int r = 0; r < q; ++r) *packed++ = element(4 * k + q, 4 * k + r);
