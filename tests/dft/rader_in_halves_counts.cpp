@@ -2,38 +2,15 @@
 // each addition or subtraction of two values and each product, in both directions.
 #include "dft/codelets/frame.h"
 #include "dft/codelets/networks.h"
+#include "tests/dft/counting_lane.h"
 #include "tests/dft/small_codelet_cases.h"
 
 namespace zor::dft::test {
 namespace ZOR_VARIANT {
 namespace counting_in_halves {
 
-OperationCount counted;
-
-struct Lane {
-  using Scalar = double;
-};
-
-struct Product {
-  Lane value;
-};
-
-Lane operator+(Lane, Lane) { return ++counted.additions, Lane{}; }
-Lane operator-(Lane, Lane) { return ++counted.additions, Lane{}; }
-Lane operator-(Lane) { return {}; }
-Product operator*(double, Lane value) { return {value}; }
-Product operator*(Lane, Lane value) { return {value}; }
-Lane rounded(Product) { return ++counted.multiplications, Lane{}; }
-Lane operator+(Product p, Lane v) { return rounded(p) + v; }
-Lane operator+(Lane v, Product p) { return v + rounded(p); }
-Lane operator-(Product p, Lane v) { return rounded(p) - v; }
-Lane operator-(Lane v, Product p) { return v - rounded(p); }
-
-// A turn by i moves and flips: no arithmetic.
-template <butterflies::Sign>
-Lane quarter_turn(Lane value) {
-  return value;
-}
+using counting::counted;
+using counting::Lane;
 
 template <int N, butterflies::Sign S>
 OperationCount operations() {

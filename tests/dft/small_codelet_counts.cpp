@@ -1,11 +1,11 @@
-// A lane that counts what the networks do with it: each addition or subtraction of two values,
-// and each product, rounded or fused into a sum, on a variant that does not fuse.
+// The operations that the networks make, counted on the lane that only counts.
 #include "butterflies/fifty_nine_by_classes.h"
 #include "butterflies/sixty_one_by_correlation.h"
 #include "butterflies/sixty_two_by_correlation.h"
 #include "dft/codelets/lengths.h"
 #include "dft/codelets/networks.h"
 #include "dft/codelets/small_codelets.h"
+#include "tests/dft/counting_lane.h"
 #include "tests/dft/small_codelet_cases.h"
 
 namespace zor::dft::test {
@@ -22,33 +22,6 @@ static_assert(Roots::sine(6, 20) == butterflies::root_of_unity(1, 20).cosine);  
 static_assert(Roots::Prime<5>::cosine[1] == 0.3090169943749474);
 
 namespace counting {
-
-OperationCount counted;
-
-struct Lane {
-  using Scalar = double;
-};
-
-struct Product {
-  Lane value;
-};
-
-Lane operator+(Lane, Lane) { return ++counted.additions, Lane{}; }
-Lane operator-(Lane, Lane) { return ++counted.additions, Lane{}; }
-Lane operator-(Lane) { return {}; }
-Product operator*(double, Lane value) { return {value}; }
-Product operator*(Lane, Lane value) { return {value}; }
-Lane rounded(Product) { return ++counted.multiplications, Lane{}; }
-Lane operator+(Product p, Lane v) { return rounded(p) + v; }
-Lane operator+(Lane v, Product p) { return v + rounded(p); }
-Lane operator-(Product p, Lane v) { return rounded(p) - v; }
-Lane operator-(Lane v, Product p) { return v - rounded(p); }
-
-// A turn by i moves and flips: no arithmetic.
-template <butterflies::Sign>
-Lane quarter_turn(Lane value) {
-  return value;
-}
 
 template <int N, class Network = dft::v6::SmallNetwork<N>>
 OperationCount operations() {
