@@ -261,11 +261,12 @@ struct SmallNetwork<21>
 template <>
 struct SmallNetwork<22>
     : networks::CoprimePair<11, 2, networks::PairParts<11>, networks::TwoParts> {};
-// SSE4.2 takes 23 by Rader's scheme in halves, its inverses of 11 points by Rader's scheme again.
+// SSE4.2 and SSSE3 take 23 by Rader's scheme in halves, their inverses of 11 points by Rader's
+// scheme again.
 template <>
 struct SmallNetwork<23>
-    : std::conditional_t<this_variant == Variant::v4, networks::TwentyThreeInHalves,
-                         networks::RaderPrime<23>> {};
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                         networks::TwentyThreeInHalves, networks::RaderPrime<23>> {};
 template <>
 struct SmallNetwork<24> : networks::CoprimePair<8, 3, networks::EightParts, networks::PairParts<3>,
                                                 networks::short_step_lanes> {};
