@@ -190,6 +190,25 @@ struct Sse42Thirteen {
                                                 -0.50842946628309615,
                                                 0};
 };
+// SSE4.2's 13 alone reads the kernel at offset 0, the outputs from 2^0 on; the values as it
+// stores them.
+struct Sse42ThirteenOf13 {
+  static constexpr int offset = 0;
+  static constexpr double kappa_real[7] = {0,
+                                           -0.512495343165873,
+                                           0.5165207806234898,
+                                           -0.5751407294740031,
+                                           0.15180597207438776,
+                                           0.600477271932665,
+                                           0.3004626062886658};
+  static constexpr double kappa_imaginary[7] = {0,
+                                                -0.31378278210316923,
+                                                -0.3071113711590827,
+                                                -0.174138601152136,
+                                                -0.581434482941682,
+                                                0.023198211211536608,
+                                                0};
+};
 // The same 13 points at the offsets 1 and 4, as 26 and 39 read the kernel: the stored values of
 // 26, and those of 39, which are 26's turned by i^u.
 struct Sse42ThirteenOf26 {

@@ -209,8 +209,23 @@ struct SmallNetwork<11> : networks::InParts<networks::Pairs<11>> {};
 template <>
 struct SmallNetwork<12> : networks::CoprimePair<3, 4, networks::PairParts<3>, networks::FourParts> {
 };
+namespace networks {
+// SSE4.2's 13 points, alone and in 26 and 39: Rader's correlation through 12 points as 4 x 3 and
+// inverse halves of 6, the kernel read at the offset that the length stores.
+template <class Multipliers>
+struct ThirteenByCorrelation {
+  static constexpr int length = 13;
+  template <class V>
+  ZOR_INLINE static Parts<V, 13> parts(const Rows<V, 13>& x) {
+    return butterflies::thirteen_by_correlation<R, Multipliers>(x);
+  }
+};
+}  // namespace networks
 template <>
-struct SmallNetwork<13> : networks::RaderPrime<13> {};
+struct SmallNetwork<13>
+    : std::conditional_t<this_variant == Variant::v4,
+                         networks::ThirteenByCorrelation<stored_constants::Sse42ThirteenOf13>,
+                         networks::RaderPrime<13>> {};
 template <>
 struct SmallNetwork<16> : networks::SixteenParts {};
 
@@ -246,11 +261,12 @@ struct SmallNetwork<21>
 template <>
 struct SmallNetwork<22>
     : networks::CoprimePair<11, 2, networks::PairParts<11>, networks::TwoParts> {};
-// SSE4.2 takes 23 by Rader's scheme in halves, its inverses of 11 points by Rader's scheme again.
+// SSE4.2 and SSSE3 take 23 by Rader's scheme in halves, their inverses of 11 points by Rader's
+// scheme again.
 template <>
 struct SmallNetwork<23>
-    : std::conditional_t<this_variant == Variant::v4, networks::TwentyThreeInHalves,
-                         networks::RaderPrime<23>> {};
+    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                         networks::TwentyThreeInHalves, networks::RaderPrime<23>> {};
 template <>
 struct SmallNetwork<24> : networks::CoprimePair<8, 3, networks::EightParts, networks::PairParts<3>,
                                                 networks::short_step_lanes> {};
@@ -259,17 +275,6 @@ template <>
 struct SmallNetwork<25>
     : networks::InParts<
           networks::CooleyTukey<5, 5, networks::Pairs<5>, networks::Pairs<5>, networks::R>> {};
-namespace networks {
-// SSE4.2's 13 points of 26 and 39: Rader's correlation through 12 points as 4 x 3 and inverse
-// halves of 6, the kernel read at the offset that the length stores.
-template <class Multipliers>
-struct ThirteenByCorrelation {
-  template <class V>
-  ZOR_INLINE static Parts<V, 13> parts(const Rows<V, 13>& x) {
-    return butterflies::thirteen_by_correlation<R, Multipliers>(x);
-  }
-};
-}  // namespace networks
 template <>
 struct SmallNetwork<26>
     : networks::CoprimePair<

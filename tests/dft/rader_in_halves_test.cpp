@@ -482,6 +482,7 @@ TEST(RaderInHalves, KeepTheirOperationBudgets) {
     int n, multiplications, additions;
   };
   for (const Case& c : {Case{Variant::v4, v4::operations_in_halves, 23, 484, 644},
+                        Case{Variant::v5, v5::operations_in_halves, 23, 484, 644},
                         Case{Variant::v3, v3::operations_in_halves, 46, 968, 1380},
                         Case{Variant::v4, v4::operations_in_halves, 46, 968, 1380},
                         Case{Variant::v5, v5::operations_in_halves, 46, 968, 1380},

@@ -91,6 +91,11 @@ OperationCount fifty_nine_operations(TwentyNineSteps steps) {
 OperationCount correlation_operations(int n) {
   using counting::Lane;
   namespace networks = dft::v6::networks;
+  if (n == 13) {
+    return counting::operations_of<13>([](const butterflies::Rows<Lane, 13>& x) {
+      return butterflies::thirteen_by_correlation<Roots, stored_constants::Sse42ThirteenOf13>(x);
+    });
+  }
   if (n == 51) return counting::operations<51, networks::FiftyOneByCorrelations>();
   if (n == 52) return counting::operations<52, networks::FiftyTwoByCorrelations>();
   if (n == 57) return counting::operations<57, networks::FiftySevenBySquares>();

@@ -1532,12 +1532,13 @@ TEST(SmallCodelets, KeepTheirOperationBudgets) {
     EXPECT_EQ(count.multiplications + c.n, c.sse2_multiplications) << "n = " << c.n;
     EXPECT_EQ(count.additions, c.sse2_additions) << "n = " << c.n;
   }
-  // SSE4.2's and AVX's 51, 52 and 57 and SSE4.2's and SSSE3's 61 and 62, the scale left out.
+  // SSE4.2's 13 (82 real products and 180 real sums), SSE4.2's and AVX's 51, 52 and 57 and
+  // SSE4.2's and SSSE3's 61 and 62, the scale left out.
   struct Budget {
     int n, multiplications, additions;
   };
-  for (const Budget& b : {Budget{51, 202, 504}, Budget{52, 164, 464}, Budget{57, 362, 660},
-                          Budget{61, 417, 822}, Budget{62, 384, 754}}) {
+  for (const Budget& b : {Budget{13, 41, 90}, Budget{51, 202, 504}, Budget{52, 164, 464},
+                          Budget{57, 362, 660}, Budget{61, 417, 822}, Budget{62, 384, 754}}) {
     const OperationCount count = v6::correlation_operations(b.n);
     EXPECT_EQ(count.multiplications, b.multiplications) << "n = " << b.n;
     EXPECT_EQ(count.additions, b.additions) << "n = " << b.n;
