@@ -385,6 +385,21 @@ struct FiftyThree {
                                      0.93501624268541483,
                                      0.66312265824079519,
                                      0.23931566428755774};
+  // cos(2 pi k / 52), k = 0 ... 13: the turns of SSE2's sine sums, sin by 13 - k.
+  static constexpr double quarter_cosine[14] = {1,
+                                                0.992708874098054,
+                                                0.970941817426052,
+                                                0.9350162426854148,
+                                                0.8854560256532099,
+                                                0.8229838658936564,
+                                                0.7485107481711011,
+                                                0.6631226582407952,
+                                                0.5680647467311558,
+                                                0.46472317204376856,
+                                                0.3546048870425356,
+                                                0.23931566428755777,
+                                                0.12053668025532305,
+                                                0};
 };
 static_assert(std::bit_cast<std::uint64_t>(FiftyThree::middle) == 0x3fc1eb96d8e6c269);
 static_assert(std::bit_cast<std::uint64_t>(FiftyThree::sine[1]) == 0x3fddbe064267c47b);

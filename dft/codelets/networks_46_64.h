@@ -277,8 +277,12 @@ struct FiftyThreeByCorrelations {
   static constexpr int length = 53;
   template <class V>
   ZOR_INLINE static Parts<V, 53> parts(const Rows<V, 53>& x) {
-    return butterflies::fifty_three_by_correlations<R, stored_constants::FiftyThree>(x);
+    return butterflies::fifty_three_by_correlations<R, stored_constants::FiftyThree, sines>(x);
   }
+  // SSE2 forms its sine sums by halves.
+  static constexpr butterflies::fifty_three::SineSums sines =
+      this_variant == Variant::v6 ? butterflies::fifty_three::SineSums::half_blocks
+                                  : butterflies::fifty_three::SineSums::full_blocks;
 };
 struct FiftyOneByCorrelations {
   static constexpr int length = 51;

@@ -21,6 +21,8 @@ std::span<const SmallCodeletCase> small_codelet_cases() {
   // of the 7-point columns of their 28-point transforms, 12 products and 6 sums fewer a column.
   // 41's sine half joins the parts of its 5-point outputs into formal values before its 4-point
   // step, 18 sums more than the 488 of its description.
+  // 53 takes the bins of its sine halves from the 3-point steps and 4-point sums of its two odd
+  // sequences whole: 6 products and 4 sums fewer than 541 and 908.
   static constexpr SmallCodeletCase cases[] = {
       {2, 2, 2},        {3, 5, 6},      {4, 4, 8},       {5, 13, 16},    {6, 10, 18},
       {7, 25, 30},      {8, 10, 26},    {9, 29, 40},     {10, 22, 42},   {11, 61, 70},
@@ -32,7 +34,7 @@ std::span<const SmallCodeletCase> small_codelet_cases() {
       {37, 0, 0},       {38, 254, 402}, {39, 188, 348},  {40, 114, 258}, {41, 267, 506},
       {42, 178, 306},   {43, 0, 0},     {44, 244, 368},  {45, 217, 344}, {46, 530, 690},
       {47, 1105, 1338}, {48, 116, 312}, {49, 373, 456},  {50, 250, 402}, {51, 253, 504},
-      {52, 216, 464},   {53, 541, 908}, {54, 274, 434},  {55, 393, 526}, {56, 214, 422},
+      {52, 216, 464},   {53, 535, 904}, {54, 274, 434},  {55, 393, 526}, {56, 214, 422},
       {57, 419, 660},   {58, 454, 714}, {59, 965, 1374}, {60, 188, 432}, {61, 478, 822},
       {62, 446, 754},   {63, 365, 550}, {64, 196, 460},
   };

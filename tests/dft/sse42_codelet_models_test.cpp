@@ -1528,9 +1528,10 @@ TEST(Sse42Codelets, AvxTakesTheSameNetworks) {
   }
 }
 
-// AVX2, AVX and SSE2 run SSE4.2's 53 on the same constants, with no fused products.
+// AVX2 and AVX run SSE4.2's 53 on the same constants, with no fused products (SSE2 forms its
+// sine sums otherwise).
 TEST(Sse42Codelets, OthersTakeTheSameFiftyThree) {
-  for (const Variant v : {Variant::v2, Variant::v3, Variant::v6}) {
+  for (const Variant v : {Variant::v2, Variant::v3}) {
     SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(v));
     expect_to_the_bit(Case{v, 53, fifty_three_model});
   }
