@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dft/codelets/small_codelets.h"
+#include "tests/dft/codelet_model_check.h"
 #include "tests/dft/small_codelet_cases.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
@@ -443,33 +444,16 @@ std::vector<double> forty_four_model(const std::vector<double>& in, double scale
 
 // SSE4.2's 23, 45, 46 and 47, SSSE3's 44, 45, 46 and 47, each direction by its model.
 TEST(RaderInHalves, FollowTheirOrderToTheBitInBothDirections) {
-  struct Case {
-    Variant variant;
-    int n;
-    std::vector<double> (*model)(const std::vector<double>&, double, bool);
-  };
-  for (const Case& c :
-       {Case{Variant::v4, 23, twenty_three_model}, Case{Variant::v4, 45, forty_five_model},
-        Case{Variant::v4, 46, forty_six_model}, Case{Variant::v4, 47, forty_seven_model},
-        Case{Variant::v5, 44, forty_four_model}, Case{Variant::v5, 45, forty_five_model},
-        Case{Variant::v5, 46, forty_six_model}, Case{Variant::v5, 47, forty_seven_joined_model}}) {
-    if (!zor::test::processor_runs(c.variant)) continue;
-    SCOPED_TRACE(testing::Message() << "v" << static_cast<int>(c.variant) + 1 << " n = " << c.n);
-    const DftSmallCodeletTable& table = *small_codelet_table.of(c.variant);
-    DftDescriptor d{};
-    d.scale_forward = 0.75;
-    d.scale_backward = 1.25;
-    for (const unsigned seed : {1, 2, 3}) {
-      const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
-      std::vector<double> forward(in.size()), backward(in.size());
-      ASSERT_EQ(table.forward(c.n)(in.data(), forward.data(), &d, nullptr), dft_ok);
-      ASSERT_EQ(table.backward(c.n)(in.data(), backward.data(), &d, nullptr), dft_ok);
-      const std::vector<double> model = c.model(in, 0.75, false), back = c.model(in, 1.25, true);
-      for (int k = 0; k < 2 * c.n; ++k) {
-        EXPECT_EQ(forward[k], model[k]) << "output " << k / 2;
-        EXPECT_EQ(backward[k], back[k]) << "output " << k / 2;
-      }
-    }
+  for (const DirectedModelCase& c :
+       {DirectedModelCase{Variant::v4, 23, twenty_three_model},
+        DirectedModelCase{Variant::v4, 45, forty_five_model},
+        DirectedModelCase{Variant::v4, 46, forty_six_model},
+        DirectedModelCase{Variant::v4, 47, forty_seven_model},
+        DirectedModelCase{Variant::v5, 44, forty_four_model},
+        DirectedModelCase{Variant::v5, 45, forty_five_model},
+        DirectedModelCase{Variant::v5, 46, forty_six_model},
+        DirectedModelCase{Variant::v5, 47, forty_seven_joined_model}}) {
+    expect_each_direction_by_its_model(c);
   }
 }
 

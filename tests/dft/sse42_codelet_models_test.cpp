@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dft/codelets/small_codelets.h"
+#include "tests/dft/codelet_model_check.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
 
@@ -1541,32 +1542,13 @@ TEST(Sse42Codelets, OthersTakeTheSameFiftyThree) {
 // SSSE3 runs the same 55, 61 and 62 on the same constants (and both run SSSE3's model of 58 in
 // small_codelets_test.cpp).
 TEST(Sse42Codelets, FollowTheirOrderToTheBitInBothDirections) {
-  struct Case {
-    Variant variant;
-    int n;
-    std::vector<double> (*model)(const std::vector<double>&, double, bool);
-  };
-  for (const Case& c :
-       {Case{Variant::v4, 55, fifty_five_model}, Case{Variant::v5, 55, fifty_five_model},
-        Case{Variant::v4, 61, sixty_one_model}, Case{Variant::v5, 61, sixty_one_model},
-        Case{Variant::v4, 62, sixty_two_model}, Case{Variant::v5, 62, sixty_two_model}}) {
-    if (!zor::test::processor_runs(c.variant)) continue;
-    const DftSmallCodeletTable& table = *small_codelet_table.of(c.variant);
-    SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(c.variant) << " n = " << c.n);
-    DftDescriptor d{};
-    d.scale_forward = 0.75;
-    d.scale_backward = 1.25;
-    for (const unsigned seed : {1, 2, 3}) {
-      const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
-      std::vector<double> forward(in.size()), backward(in.size());
-      ASSERT_EQ(table.forward(c.n)(in.data(), forward.data(), &d, nullptr), dft_ok);
-      ASSERT_EQ(table.backward(c.n)(in.data(), backward.data(), &d, nullptr), dft_ok);
-      const std::vector<double> model = c.model(in, 0.75, false), back = c.model(in, 1.25, true);
-      for (int k = 0; k < 2 * c.n; ++k) {
-        EXPECT_EQ(forward[k], model[k]) << "output " << k / 2;
-        EXPECT_EQ(backward[k], back[k]) << "output " << k / 2;
-      }
-    }
+  for (const DirectedModelCase& c : {DirectedModelCase{Variant::v4, 55, fifty_five_model},
+                                     DirectedModelCase{Variant::v5, 55, fifty_five_model},
+                                     DirectedModelCase{Variant::v4, 61, sixty_one_model},
+                                     DirectedModelCase{Variant::v5, 61, sixty_one_model},
+                                     DirectedModelCase{Variant::v4, 62, sixty_two_model},
+                                     DirectedModelCase{Variant::v5, 62, sixty_two_model}}) {
+    expect_each_direction_by_its_model(c);
   }
 }
 
