@@ -599,6 +599,28 @@ inline constexpr KernelMultiplier rader_in_halves[] = {
     {47, 1, true, 11, 0.07666693363263033, -0.28804350746847612},
 };
 
+// SSSE3's 43 stores the magnitudes of its kernel as their formula evaluated in double: these
+// eight, 2 |Re K_f| and 2 |Im K_f| at f = 1, 2, 7 and 20, stand 1 to 37 units off the nearest
+// values, and sqrt(43) / 42 one unit above; the others are the nearest values. Its inverse takes
+// the product of frequency 7 that meets a 3-point step with sqrt(3) / 2 in the constants.
+struct Ssse3FortyThree {
+  struct Magnitudes {
+    int frequency;
+    double real, imaginary;
+  };
+  static constexpr Magnitudes magnitudes[] = {{1, 0.30123774821825133, 0.08222826754004829},
+                                              {2, 0.021530594632067687, 0.3115158140914035},
+                                              {7, 0.3110987818512671, 0.026892691663313838},
+                                              {20, 0.008407870561774129, 0.3121457618595147}};
+  static constexpr double middle = 0.15612948867385718;
+  static constexpr double root3_real_7 = 0.26941944816959057;
+  static constexpr double root3_imaginary_7 = 0.023289754156571772;
+};
+static_assert(Ssse3FortyThree::root3_real_7 ==
+              0.8660254037844386 * Ssse3FortyThree::magnitudes[2].real);
+static_assert(Ssse3FortyThree::root3_imaginary_7 ==
+              0.8660254037844386 * Ssse3FortyThree::magnitudes[2].imaginary);
+
 namespace detail {
 
 // Whether k is among the split pairs of SSSE3's 53, and alpha_k or beta_k from SSE4.2's 2 K_n.

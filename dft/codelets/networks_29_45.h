@@ -6,6 +6,7 @@
 
 #include "butterflies/coprime.h"
 #include "butterflies/forty_by_fives.h"
+#include "butterflies/forty_two_inverse.h"
 #include "butterflies/parts.h"
 #include "butterflies/rader.h"
 #include "dft/codelets/family.h"
@@ -122,8 +123,28 @@ struct RaderRecipe<41>
                                             CoprimeParts<5, 8>>>,
       InverseWhere<this_variant == Variant::v6, butterflies::FortyByFivesInverse<FiveByQuarters>> {
 };
+// SSSE3 takes 43's stored kernel and its inverse halves as 7 x 3 by prime factors and 3 x 7 with
+// twiddles.
+struct FortyThreeByHalves {
+  static constexpr rader::Kernel kernel =
+      rader::with_stored_magnitudes<stored_constants::Ssse3FortyThree>(
+          rader::kernel(43, 3, 42, rader::KernelPart::by_parity));
+  using Inverse = FortyTwoByHalvesInverse<PartsSchedule>;
+};
+static_assert([] {
+  constexpr rader::Kernel formula = rader::kernel(43, 3, 42, rader::KernelPart::by_parity);
+  const auto near = [](double a, double b) { return a - b < 2e-16 && b - a < 2e-16; };
+  bool close = near(FortyThreeByHalves::kernel.middle, formula.middle);
+  for (int f = 1; f < 21; ++f) {
+    close = close && near(FortyThreeByHalves::kernel.re[f], formula.re[f]) &&
+            near(FortyThreeByHalves::kernel.im[f], formula.im[f]);
+  }
+  return close;
+}());
 template <>
-struct RaderRecipe<43> : RootAndAnalysis<3, CoprimeParts<2, 7, 3>> {};
+struct RaderRecipe<43> : RootAndAnalysis<3, CoprimeParts<2, 7, 3>>,
+                         std::conditional_t<this_variant == Variant::v5, FortyThreeByHalves,
+                                            InverseWhere<false, void>> {};
 
 }  // namespace networks
 

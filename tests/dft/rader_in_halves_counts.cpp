@@ -29,6 +29,7 @@ OperationCount operations_in_halves(int n, bool backward) {
   constexpr auto forward = butterflies::forward, back = butterflies::backward;
   switch (n) {
     case 23: return backward ? operations<23, back>() : operations<23, forward>();
+    case 43: return backward ? operations<43, back>() : operations<43, forward>();
     case 46: return backward ? operations<46, back>() : operations<46, forward>();
     default: return backward ? operations<47, back>() : operations<47, forward>();
   }
