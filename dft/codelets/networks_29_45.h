@@ -172,8 +172,8 @@ template <>
 struct SmallNetwork<36> : networks::Passes<4, 9> {};
 template <>
 struct SmallNetwork<37> : networks::RaderPrime<37> {};
-// 2 x 19, the pairs first, and 3 x 13, the 3-point transforms first but on SSE2, which takes the
-// 13-point pieces first.
+// 2 x 19, the pairs first, and 3 x 13, the 3-point transforms first on AVX2 and SSSE3; SSE2,
+// SSE4.2 and AVX take the 13-point pieces first, at the root w^3.
 template <>
 struct SmallNetwork<38>
     : networks::CoprimePair<2, 19, networks::TwoParts,
@@ -185,10 +185,11 @@ struct SmallNetwork<39>
           this_variant == Variant::v6,
           networks::CoprimePair<13, 3, networks::PieceOf<13, 3>, networks::PairParts<3>>,
           std::conditional_t<
-              this_variant == Variant::v4,
-              networks::CoprimePair<
-                  13, 3, networks::ThirteenByCorrelation<stored_constants::Sse42ThirteenOf39>,
-                  networks::PairParts<3>>,
+              networks::thirteen_by_correlation,
+              networks::CoprimePair<13, 3,
+                                    networks::ThirteenOf<stored_constants::Sse42ThirteenOf39,
+                                                         stored_constants::AvxThirteenOf39>,
+                                    networks::PairParts<3>>,
               networks::CoprimePair<3, 13, networks::PairParts<3>, networks::RaderPrime<13>>>> {};
 template <>
 struct SmallNetwork<40> : networks::OnParts<40, networks::FortyParts> {};
