@@ -1526,7 +1526,6 @@ TEST(SmallCodelets, FiftyNineKeepsEvenAndOddInputsExact) {
   }
 }
 
-// The operations that SSE2's descriptions budget, counted on the networks themselves.
 // AVX's 13-point kernels, of the roots w, w^2 and w^3 that 13, 26 and 39 read: kappa(u) within
 // 2e-16 of 2 K(u) = (1 / 6) sum_t w^(r 2^t) exp(-2 pi i t u / 12) (K(6) at u = 6), and at u = 3
 // the pair that AVX stores once for all of them, 0.57514072947400308 and 0.174138601152136, with
@@ -1560,6 +1559,7 @@ TEST(SmallCodelets, AvxThirteenPointKernelsShareTheirStoredPair) {
   }
 }
 
+// The operations that SSE2's descriptions budget, counted on the networks themselves.
 TEST(SmallCodelets, KeepTheirOperationBudgets) {
   for (const SmallCodeletCase& c : small_codelet_cases()) {
     if (c.sse2_additions == 0) continue;
