@@ -523,10 +523,47 @@ ZOR_INLINE void first_butterfly(Cx<V> (&legs)[8], Cx<V> (&x)[8]) {
   }
 }
 
-// The outputs x of the first pass's columns j ... j + W - 1 to their runs: a transpose of each
-// square of outputs gives every column's run.
-template <int radix, class V, class Data>
-ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, Data out,
+// The legs of the first pass, W consecutive values from i on. Interleaved ones wider than a
+// 16-byte block are parted within the blocks only: lane p of block b then holds value
+// b B/2 + p of the first vector's pairs, or W/2 + b B/2 + p - B/2 of the second's for p >= B/2,
+// which `leg_value` gives, so that the scatter puts each lane's column in its place.
+template <class V, class In>
+constexpr bool legs_in_blocks = false;
+template <class V, class T>
+constexpr bool legs_in_blocks<V, InterleavedIn<T>> = (V::bytes > 16);
+
+template <class V, class In>
+constexpr int leg_value(int lane) {
+  if constexpr (legs_in_blocks<V, In>) {
+    constexpr int B = block_lanes<V>;
+    const int block = lane / B, p = lane % B;
+    return block * (B / 2) + (p < B / 2 ? p : V::lanes / 2 + p - B / 2);
+  } else {
+    return lane;
+  }
+}
+
+template <class V, class In>
+ZOR_INLINE Cx<V> first_leg(In in, ptrdiff_t i) {
+  if constexpr (legs_in_blocks<V, In>) {
+    constexpr int B = block_lanes<V>;
+    const V low = V::load(in.data + 2 * i), high = V::load(in.data + 2 * i + V::lanes);
+    const auto part = [&](auto imaginary) ZOR_INLINED {
+      return simd::permute(low, high, [](int lane) {
+        const int block = lane / B * B, p = lane % B;
+        return (p < B / 2 ? block + 2 * p : V::lanes + block + 2 * p - B) + decltype(imaginary)();
+      });
+    };
+    return {part(std::integral_constant<int, 0>{}), part(std::integral_constant<int, 1>{})};
+  } else {
+    return in.template get<V>(i);
+  }
+}
+
+// The outputs x of the first pass's columns to their runs: a transpose of each square of outputs
+// gives every lane's run, lane l that of column j + column(l + first).
+template <int radix, class Column, class V, class Data>
+ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, int first, Column column, Data out,
                                 const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
   for (int c = 0; c < radix; c += W) {
@@ -537,34 +574,43 @@ ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, Data out,
       transpose(im);
     }
     for (int lane = 0; lane < W; ++lane) {
-      const ptrdiff_t column = j + lane;
-      const ptrdiff_t at = radix == 4 ? 4 * static_cast<ptrdiff_t>(bitrev[column] / 2)
-                                      : 8 * static_cast<ptrdiff_t>(bitrev[2 * column] / 2);
+      const ptrdiff_t at_column = j + column(lane + first);
+      const ptrdiff_t at = radix == 4 ? 4 * static_cast<ptrdiff_t>(bitrev[at_column] / 2)
+                                      : 8 * static_cast<ptrdiff_t>(bitrev[2 * at_column] / 2);
       out.put(at + c, Cx<V>{re[lane], im[lane]});
     }
   }
 }
 
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
-// V holds consecutive columns, or twice R of them, whose halves then go out in turn.
+// V holds consecutive columns, or twice R of them, whose halves then go out in turn. Where a
+// column's run is shorter than a cache line, the columns that share one line, a P-th of the
+// columns apart, are taken one after the other, so that each line of the planes is written once
+// and whole rather than in pieces, the line fetched again for each.
 template <bool Forward, class V, int radix, class In, class Data>
 void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
+  constexpr ptrdiff_t P = std::max<ptrdiff_t>(1, 64 / (radix * sizeof(typename V::Scalar)));
+  constexpr auto column = [](int lane) { return leg_value<V, In>(lane); };
   const ptrdiff_t columns = n / radix;
-  for (ptrdiff_t j = 0; j < columns; j += W) {
-    Cx<V> legs[8], x[8];
-    for (int r = 0; r < radix; ++r) legs[r] = in.template get<V>(j + r * columns);
-    first_butterfly<Forward, radix>(legs, x);
-    if constexpr (W == 2 * radix) {
-      Cx<Half<V>> low[radix], high[radix];
-      for (int q = 0; q < radix; ++q) {
-        low[q] = {low_half(x[q].re), low_half(x[q].im)};
-        high[q] = {high_half(x[q].re), high_half(x[q].im)};
+  const ptrdiff_t ways = columns >= P * W ? P : 1;
+  const ptrdiff_t part = columns / ways;
+  for (ptrdiff_t first = 0; first < part; first += W) {
+    for (ptrdiff_t j = first; j < columns; j += part) {
+      Cx<V> legs[8], x[8];
+      for (int r = 0; r < radix; ++r) legs[r] = first_leg<V>(in, j + r * columns);
+      first_butterfly<Forward, radix>(legs, x);
+      if constexpr (W == 2 * radix) {
+        Cx<Half<V>> low[radix], high[radix];
+        for (int q = 0; q < radix; ++q) {
+          low[q] = {low_half(x[q].re), low_half(x[q].im)};
+          high[q] = {high_half(x[q].re), high_half(x[q].im)};
+        }
+        scatter_columns<radix>(low, j, 0, column, out, bitrev);
+        scatter_columns<radix>(high, j, W / 2, column, out, bitrev);
+      } else {
+        scatter_columns<radix>(x, j, 0, column, out, bitrev);
       }
-      scatter_columns<radix>(low, j, out, bitrev);
-      scatter_columns<radix>(high, j + W / 2, out, bitrev);
-    } else {
-      scatter_columns<radix>(x, j, out, bitrev);
     }
   }
 }
