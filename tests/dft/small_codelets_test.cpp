@@ -19,8 +19,6 @@ namespace zor::dft::test {
 std::span<const SmallCodeletCase> small_codelet_cases() {
   // SSE2's budgets count its scale: n multiplications of the n outputs. 29, 58 and 59 turn none
   // of the 7-point columns of their 28-point transforms, 12 products and 6 sums fewer a column.
-  // 41's sine half joins the parts of its 5-point outputs into formal values before its 4-point
-  // step, 18 sums more than the 488 of its description.
   // 53 takes the bins of its sine halves from the 3-point steps and 4-point sums of its two odd
   // sequences whole: 6 products and 4 sums fewer than 541 and 908.
   static constexpr SmallCodeletCase cases[] = {
@@ -31,7 +29,7 @@ std::span<const SmallCodeletCase> small_codelet_cases() {
       {22, 122, 162},   {23, 265, 322}, {24, 46, 126},   {25, 137, 176}, {26, 108, 206},
       {27, 137, 190},   {28, 100, 176}, {29, 227, 328},  {30, 98, 186},  {31, 223, 346},
       {32, 0, 0},       {33, 205, 276}, {34, 146, 302},  {35, 165, 266}, {36, 116, 232},
-      {37, 0, 0},       {38, 254, 402}, {39, 188, 348},  {40, 114, 258}, {41, 267, 506},
+      {37, 0, 0},       {38, 254, 402}, {39, 188, 348},  {40, 114, 258}, {41, 267, 488},
       {42, 178, 306},   {43, 0, 0},     {44, 244, 368},  {45, 217, 344}, {46, 530, 690},
       {47, 1105, 1338}, {48, 116, 312}, {49, 373, 456},  {50, 250, 402}, {51, 253, 504},
       {52, 216, 464},   {53, 535, 904}, {54, 274, 434},  {55, 393, 526}, {56, 214, 422},
