@@ -1498,26 +1498,39 @@ TEST(SmallCodelets, SseFourTwoTakesTheSameFiftyEightAndFiftyNine) {
   }
 }
 
-// 59 runs its residues and their negatives through the same 29-point steps, so an even input
-// (x_(59-j) = x_j) gives X_(59-k) = X_k exactly and an odd one (x_0 = 0, x_(59-j) = -x_j) gives
-// X_0 = 0 and X_(59-k) = -X_k, on every variant that takes 59 by its classes.
-TEST(SmallCodelets, FiftyNineKeepsEvenAndOddInputsExact) {
-  for (const Variant v : {Variant::v2, Variant::v3, Variant::v4, Variant::v5}) {
-    if (!processor_runs(v)) continue;
-    const DftSmallCodeletTable& table = *small_codelet_table.of(v);
-    for (const int parity : {1, -1}) {
-      std::vector<double> in = zor::test::random_values<double>(2 * 59, 7);
-      if (parity < 0) in[0] = in[1] = 0;
-      for (int j = 30; j < 59; ++j) {
-        in[2 * j] = parity * in[2 * (59 - j)], in[2 * j + 1] = parity * in[2 * (59 - j) + 1];
-      }
-      DftDescriptor d = scaled(0.5, 2.0);
-      for (DftKernel1D* codelet : {table.forward(59), table.backward(59)}) {
-        const std::vector<double> out = run(codelet, in, d);
-        if (parity < 0) EXPECT_TRUE(out[0] == 0 && out[1] == 0) << name_of(v);
-        for (int k = 1; k < 59; ++k) {
-          EXPECT_EQ(out[2 * (59 - k)], parity * out[2 * k]) << name_of(v) << " k = " << k;
-          EXPECT_EQ(out[2 * (59 - k) + 1], parity * out[2 * k + 1]) << name_of(v) << " k = " << k;
+// 59 runs its residues and their negatives through the same 29-point steps, and 41 joins x_j and
+// x_(41-j) in the first butterflies of its 8-point transforms, so an even input (x_(n-j) = x_j)
+// gives X_(n-k) = X_k exactly and an odd one (x_0 = 0, x_(n-j) = -x_j) gives X_0 = 0 and
+// X_(n-k) = -X_k, on every variant that takes them so.
+TEST(SmallCodelets, FortyOneAndFiftyNineKeepEvenAndOddInputsExact) {
+  struct Case {
+    int n;
+    std::vector<Variant> variants;
+  };
+  const Case cases[] = {
+      {41, {Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6}},
+      {59, {Variant::v2, Variant::v3, Variant::v4, Variant::v5}},
+  };
+  for (const Case& c : cases) {
+    const int n = c.n;
+    for (const Variant v : c.variants) {
+      if (!processor_runs(v)) continue;
+      const DftSmallCodeletTable& table = *small_codelet_table.of(v);
+      for (const int parity : {1, -1}) {
+        std::vector<double> in = zor::test::random_values<double>(2 * n, 7);
+        if (parity < 0) in[0] = in[1] = 0;
+        for (int j = (n + 1) / 2; j < n; ++j) {
+          in[2 * j] = parity * in[2 * (n - j)], in[2 * j + 1] = parity * in[2 * (n - j) + 1];
+        }
+        DftDescriptor d = scaled(0.5, 2.0);
+        for (DftKernel1D* codelet : {table.forward(n), table.backward(n)}) {
+          SCOPED_TRACE(testing::Message() << name_of(v) << " n = " << n << " parity " << parity);
+          const std::vector<double> out = run(codelet, in, d);
+          if (parity < 0) EXPECT_TRUE(out[0] == 0 && out[1] == 0);
+          for (int k = 1; k < n; ++k) {
+            EXPECT_EQ(out[2 * (n - k)], parity * out[2 * k]) << "k = " << k;
+            EXPECT_EQ(out[2 * (n - k) + 1], parity * out[2 * k + 1]) << "k = " << k;
+          }
         }
       }
     }
