@@ -72,7 +72,8 @@ struct FortyByFivesInverse {
       for (int p2 = 0; p2 < 5; ++p2) cosines[(5 * p1 + 4 * p2) % H] = column[p2];
     });
 
-    // The sine half: the 5-point parts of the classes t = 0 and 1, f = 1 + 20 t + 8 m.
+    // The sine half: the 5-point parts of the classes n2 = 0 and 2, f = 1 + 20 t + 8 m for t = 0
+    // and 1.
     Parts<V, 5> a[2], b[2];
     ZOR_UNROLL
     for (int t = 0; t < 2; ++t) {
@@ -95,8 +96,8 @@ struct FortyByFivesInverse {
       b_sum[slot] = b[0][slot] + b[1][slot];
       b_difference[slot] = b[0][slot] - b[1][slot];
     }
-    // The mirror classes join the parts into A at k = p mod 5: C + j S of each row, A(5 - k)
-    // from the same parts with the sine parts negated.
+    // The mirror butterflies join the parts into A(k) = C + j S of each row, k = p mod 5; A(5 - k)
+    // takes the same parts with the sine parts negated.
     const auto joined = [](const Parts<V, 5>& re_parts, const Parts<V, 5>& im_parts, int k) {
       if (k == 0) return Formal<V>{re_parts[0], im_parts[0]};
       if (k < 3) return Formal<V>{re_parts[k] - im_parts[5 - k], im_parts[k] + re_parts[5 - k]};
@@ -108,6 +109,7 @@ struct FortyByFivesInverse {
       even[k] = joined(a_sum, b_sum, k);
       odd[k] = joined(a_difference, b_difference, k);
     }
+    // S_p = Re_j(w^p A_p), A_p taken at p mod 10.
     Rows<V, H> sines;
     constexpr T h = static_cast<T>(Roots::root(1, 8).cosine);
     unrolled<H>([&](auto p) ZOR_INLINED {
