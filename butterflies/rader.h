@@ -72,6 +72,26 @@ constexpr Kernel kernel(int p, int g, int length, KernelPart part, int r = 1) {
   return k;
 }
 
+// The same kernel with the magnitudes that a codelet stores in place of some of its multipliers,
+// the signs the formula's: `Stored::magnitudes` lists frequencies f with 2 |Re K_f| and
+// 2 |Im K_f|, K_f the kernel's spectrum toward exp(-2 pi i g^-t / p), and `Stored::middle` is
+// |K_(L/2)|. By parity the multipliers are (2 Re K_f, 2 Im K_f) at even f and
+// (-2 Im K_f, 2 Re K_f) at odd f.
+template <class Stored>
+constexpr Kernel with_stored_magnitudes(Kernel k) {
+  const auto signed_as = [](double magnitude, double value) {
+    return value < 0 ? -magnitude : magnitude;
+  };
+  for (const auto& m : Stored::magnitudes) {
+    const bool odd = m.frequency % 2 == 1;
+    const double re = odd ? m.imaginary : m.real, im = odd ? m.real : m.imaginary;
+    k.re[m.frequency] = signed_as(re, k.re[m.frequency]);
+    k.im[m.frequency] = signed_as(im, k.im[m.frequency]);
+  }
+  k.middle = signed_as(Stored::middle, k.middle);
+  return k;
+}
+
 }  // namespace rader
 
 inline namespace ZOR_VARIANT {
@@ -204,10 +224,23 @@ constexpr int rotation_of() {
   }
 }
 
+// The multipliers of a recipe's kernel: its stored `kernel` where it names one, else the kernel's
+// formula.
+template <class Recipe, int P>
+constexpr rader::Kernel kernel_of() {
+  if constexpr (requires { Recipe::kernel; }) {
+    return Recipe::kernel;
+  } else {
+    return rader::kernel(P, Recipe::generator, P - 1, rader::KernelPart::by_parity,
+                         rotation_of<Recipe>());
+  }
+}
+
 // Recipe: `generator`, `Analysis`, the network of the L permuted inputs (parts(a)), and where it
-// has one, `Inverse`, the network of both halves of the inverse (rader_inverses.h), and
-// `rotation`, r where it transforms by the root w^r: its kernel takes the angles r theta_t, and
-// its output k is output r k of the plain transform, placed there.
+// has one, `Inverse`, the network of both halves of the inverse (rader_inverses.h), `kernel`, the
+// multipliers that it stores, and `rotation`, r where it transforms by the root w^r: its kernel
+// takes the angles r theta_t, and its output k is output r k of the plain transform, placed
+// there.
 template <int P, class Recipe, class Roots>
 struct Rader {
   static constexpr int length = P;
@@ -243,8 +276,7 @@ struct Rader {
   ZOR_INLINE static Parts<V, P> rotated_parts(const Rows<V, P>& x) {
     using T = typename V::Scalar;
     constexpr int L = P - 1, half = L / 2, g = Recipe::generator;
-    static constexpr rader::Kernel k =
-        rader::kernel(P, g, L, rader::KernelPart::by_parity, rotation_of<Recipe>());
+    static constexpr rader::Kernel k = kernel_of<Recipe, P>();
     Rows<V, L> a;
     ZOR_UNROLL
     for (int m = 0; m < L; ++m) a[m] = x[rader::power(g, m, P)];

@@ -21,12 +21,19 @@ std::int32_t largest_cache() {
   return vrx_cache_size(&bytes) == VrxStatus::ok && bytes > 0 ? bytes : -1;
 }
 
-// `reals` counts in pointer width: a count of complex values doubles past 32 bits.
+// `reals` counts in pointer width: a count of complex values doubles past 32 bits, so the bytes
+// go to the byte routine in pieces that its 32-bit count can hold.
 template <class T>
 VrxStatus zero_reals(T* data, std::size_t reals) {
-  const std::size_t bytes = sizeof(T) * reals;
-  if (bytes <= INT32_MAX) return vrx_zero_bytes(data, static_cast<std::int32_t>(bytes));
-  std::memset(data, 0, bytes);
+  constexpr std::size_t piece = INT32_MAX & ~std::size_t{63};
+  auto* at = reinterpret_cast<unsigned char*>(data);
+  for (std::size_t left = sizeof(T) * reals; left > 0;) {
+    const std::size_t bytes = left < piece ? left : piece;
+    const VrxStatus status = vrx_zero_bytes(at, static_cast<std::int32_t>(bytes));
+    if (status != VrxStatus::ok) return status;
+    at += bytes;
+    left -= bytes;
+  }
   return VrxStatus::ok;
 }
 

@@ -209,6 +209,28 @@ struct Sse42ThirteenOf13 {
                                                 0.023198211211536608,
                                                 0};
 };
+// The kernel of a set read three positions on: kappa(u) turned by i^u, as 39 reads the 13 points
+// at offset 4 from 26's at offset 1.
+template <class Set>
+struct TurnedByPowersOfI {
+  static constexpr int offset = Set::offset + 3;
+
+ private:
+  // The real (or imaginary) part of i^u kappa(u).
+  static constexpr std::array<double, 7> turned(bool imaginary) {
+    std::array<double, 7> part{};
+    for (int u = 1; u < 7; ++u) {
+      const double re = Set::kappa_real[u], im = Set::kappa_imaginary[u];
+      const double turns[4][2] = {{re, im}, {-im, re}, {-re, -im}, {im, -re}};
+      part[u] = turns[u % 4][imaginary ? 1 : 0];
+    }
+    return part;
+  }
+
+ public:
+  static constexpr std::array<double, 7> kappa_real = turned(false);
+  static constexpr std::array<double, 7> kappa_imaginary = turned(true);
+};
 // The same 13 points at the offsets 1 and 4, as 26 and 39 read the kernel: the stored values of
 // 26, and those of 39, which are 26's turned by i^u.
 struct Sse42ThirteenOf26 {
@@ -228,23 +250,46 @@ struct Sse42ThirteenOf26 {
                                                 0.2801483957347848,
                                                 0};
 };
-struct Sse42ThirteenOf39 {
-  static constexpr int offset = 4;
+using Sse42ThirteenOf39 = TurnedByPowersOfI<Sse42ThirteenOf26>;
+// AVX's 13 points, alone and in 26 and 39: the nearest values of kappa(u) at the offsets 0 and 1
+// (26 reads the kernel of w^2) and at 4 (39's, of w^3, 26's turned by i^u), but for u = 3, whose
+// pair AVX stores once for every one of its 13-point kernels (those of 52 and 53 too): SSE4.2's
+// stored 0.57514072947400308 and 0.174138601152136, the second three units above the nearest.
+struct AvxThirteenOf13 {
+  static constexpr int offset = 0;
   static constexpr double kappa_real[7] = {0,
-                                           -Sse42ThirteenOf26::kappa_imaginary[1],
-                                           -Sse42ThirteenOf26::kappa_real[2],
-                                           Sse42ThirteenOf26::kappa_imaginary[3],
-                                           Sse42ThirteenOf26::kappa_real[4],
-                                           -Sse42ThirteenOf26::kappa_imaginary[5],
-                                           -Sse42ThirteenOf26::kappa_real[6]};
+                                           -0.5124953431658732,
+                                           0.5165207806234897,
+                                           -Sse42Thirteen::kappa_real[3],
+                                           0.15180597207438773,
+                                           0.6004772719326653,
+                                           0.3004626062886658};
   static constexpr double kappa_imaginary[7] = {0,
-                                                Sse42ThirteenOf26::kappa_real[1],
-                                                -Sse42ThirteenOf26::kappa_imaginary[2],
-                                                -Sse42ThirteenOf26::kappa_real[3],
-                                                Sse42ThirteenOf26::kappa_imaginary[4],
-                                                Sse42ThirteenOf26::kappa_real[5],
+                                                -0.31378278210316923,
+                                                -0.3071113711590828,
+                                                -Sse42Thirteen::kappa_imaginary[3],
+                                                -0.5814344829416822,
+                                                0.02319821121153658,
                                                 0};
 };
+struct AvxThirteenOf26 {
+  static constexpr int offset = 1;
+  static constexpr double kappa_real[7] = {0,
+                                           -0.2869425954512852,
+                                           0.5242266395265821,
+                                           Sse42Thirteen::kappa_imaginary[3],
+                                           0.42763404682657274,
+                                           -0.5316276774946329,
+                                           -0.3004626062886658};
+  static constexpr double kappa_imaginary[7] = {0,
+                                                -0.5279915321544383,
+                                                0.29376443202296976,
+                                                -Sse42Thirteen::kappa_real[3],
+                                                0.42218506973345193,
+                                                0.280148395734785,
+                                                0};
+};
+using AvxThirteenOf39 = TurnedByPowersOfI<AvxThirteenOf26>;
 struct Sse42Seventeen {
   static constexpr double kappa_real[9] = {0,
                                            0.43140316011432556,
@@ -598,6 +643,28 @@ inline constexpr KernelMultiplier rader_in_halves[] = {
     {47, 1, true, 0, 0.14903596957393569, 0},
     {47, 1, true, 11, 0.07666693363263033, -0.28804350746847612},
 };
+
+// SSSE3's 43 stores the magnitudes of its kernel as their formula evaluated in double: these
+// eight, 2 |Re K_f| and 2 |Im K_f| at f = 1, 2, 7 and 20, stand 1 to 37 units off the nearest
+// values, and sqrt(43) / 42 one unit above; the others are the nearest values. Its inverse takes
+// the product of frequency 7 that meets a 3-point step with sqrt(3) / 2 in the constants.
+struct Ssse3FortyThree {
+  struct Magnitudes {
+    int frequency;
+    double real, imaginary;
+  };
+  static constexpr Magnitudes magnitudes[] = {{1, 0.30123774821825133, 0.08222826754004829},
+                                              {2, 0.021530594632067687, 0.3115158140914035},
+                                              {7, 0.3110987818512671, 0.026892691663313838},
+                                              {20, 0.008407870561774129, 0.3121457618595147}};
+  static constexpr double middle = 0.15612948867385718;
+  static constexpr double root3_real_7 = 0.26941944816959057;
+  static constexpr double root3_imaginary_7 = 0.023289754156571772;
+};
+static_assert(Ssse3FortyThree::root3_real_7 ==
+              0.8660254037844386 * Ssse3FortyThree::magnitudes[2].real);
+static_assert(Ssse3FortyThree::root3_imaginary_7 ==
+              0.8660254037844386 * Ssse3FortyThree::magnitudes[2].imaginary);
 
 namespace detail {
 

@@ -6,6 +6,7 @@
 
 #include "butterflies/coprime.h"
 #include "butterflies/forty_by_fives.h"
+#include "butterflies/forty_two_inverse.h"
 #include "butterflies/parts.h"
 #include "butterflies/rader.h"
 #include "dft/codelets/family.h"
@@ -123,8 +124,28 @@ struct FortyByFiveEights {
 template <>
 struct RaderRecipe<41> : RootAndAnalysis<6, FortyByFiveEights>,
                          InverseWhere<true, butterflies::FortyByFivesInverse<FiveByQuarters>> {};
+// SSSE3 takes 43's stored kernel and its inverse halves as 7 x 3 by prime factors and 3 x 7 with
+// twiddles.
+struct FortyThreeByHalves {
+  static constexpr rader::Kernel kernel =
+      rader::with_stored_magnitudes<stored_constants::Ssse3FortyThree>(
+          rader::kernel(43, 3, 42, rader::KernelPart::by_parity));
+  using Inverse = FortyTwoByHalvesInverse<PartsSchedule>;
+};
+static_assert([] {
+  constexpr rader::Kernel formula = rader::kernel(43, 3, 42, rader::KernelPart::by_parity);
+  const auto near = [](double a, double b) { return a - b < 2e-16 && b - a < 2e-16; };
+  bool close = near(FortyThreeByHalves::kernel.middle, formula.middle);
+  for (int f = 1; f < 21; ++f) {
+    close = close && near(FortyThreeByHalves::kernel.re[f], formula.re[f]) &&
+            near(FortyThreeByHalves::kernel.im[f], formula.im[f]);
+  }
+  return close;
+}());
 template <>
-struct RaderRecipe<43> : RootAndAnalysis<3, CoprimeParts<2, 7, 3>> {};
+struct RaderRecipe<43> : RootAndAnalysis<3, CoprimeParts<2, 7, 3>>,
+                         std::conditional_t<this_variant == Variant::v5, FortyThreeByHalves,
+                                            InverseWhere<false, void>> {};
 
 }  // namespace networks
 
@@ -152,8 +173,8 @@ template <>
 struct SmallNetwork<36> : networks::Passes<4, 9> {};
 template <>
 struct SmallNetwork<37> : networks::RaderPrime<37> {};
-// 2 x 19, the pairs first, and 3 x 13, the 3-point transforms first but on SSE2, which takes the
-// 13-point pieces first.
+// 2 x 19, the pairs first, and 3 x 13, the 3-point transforms first on AVX2 and SSSE3; SSE2,
+// SSE4.2 and AVX take the 13-point pieces first, at the root w^3.
 template <>
 struct SmallNetwork<38>
     : networks::CoprimePair<2, 19, networks::TwoParts,
@@ -165,10 +186,11 @@ struct SmallNetwork<39>
           this_variant == Variant::v6,
           networks::CoprimePair<13, 3, networks::PieceOf<13, 3>, networks::PairParts<3>>,
           std::conditional_t<
-              this_variant == Variant::v4,
-              networks::CoprimePair<
-                  13, 3, networks::ThirteenByCorrelation<stored_constants::Sse42ThirteenOf39>,
-                  networks::PairParts<3>>,
+              networks::thirteen_by_correlation,
+              networks::CoprimePair<13, 3,
+                                    networks::ThirteenOf<stored_constants::Sse42ThirteenOf39,
+                                                         stored_constants::AvxThirteenOf39>,
+                                    networks::PairParts<3>>,
               networks::CoprimePair<3, 13, networks::PairParts<3>, networks::RaderPrime<13>>>> {};
 template <>
 struct SmallNetwork<40> : networks::OnParts<40, networks::FortyParts> {};

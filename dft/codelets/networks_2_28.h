@@ -86,11 +86,10 @@ struct NineTurnedParts {
 template <int P>
 struct RaderRecipe;
 
-// AVX2, AVX and SSE2 take the inverse halves of 13 as 4 x 3.
+// AVX2 and SSE2 take the inverse halves of 13 as 4 x 3.
 template <>
-struct RaderRecipe<13> : InverseWhere<this_variant == Variant::v2 || this_variant == Variant::v3 ||
-                                          this_variant == Variant::v6,
-                                      FourByThreeInverse> {
+struct RaderRecipe<13>
+    : InverseWhere<this_variant == Variant::v2 || this_variant == Variant::v6, FourByThreeInverse> {
   static constexpr int generator = 2;
   using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
 };
@@ -210,8 +209,8 @@ template <>
 struct SmallNetwork<12> : networks::CoprimePair<3, 4, networks::PairParts<3>, networks::FourParts> {
 };
 namespace networks {
-// SSE4.2's 13 points, alone and in 26 and 39: Rader's correlation through 12 points as 4 x 3 and
-// inverse halves of 6, the kernel read at the offset that the length stores.
+// SSE4.2's and AVX's 13 points, alone and in 26 and 39: Rader's correlation through 12 points as
+// 4 x 3 and inverse halves of 6, the kernel read at the offset that the length stores.
 template <class Multipliers>
 struct ThirteenByCorrelation {
   static constexpr int length = 13;
@@ -220,11 +219,18 @@ struct ThirteenByCorrelation {
     return butterflies::thirteen_by_correlation<R, Multipliers>(x);
   }
 };
+inline constexpr bool thirteen_by_correlation =
+    this_variant == Variant::v3 || this_variant == Variant::v4;
+// The 13 points by the kernel that SSE4.2 or AVX stores for the length.
+template <class Sse42, class Avx>
+using ThirteenOf =
+    ThirteenByCorrelation<std::conditional_t<this_variant == Variant::v4, Sse42, Avx>>;
 }  // namespace networks
 template <>
 struct SmallNetwork<13>
-    : std::conditional_t<this_variant == Variant::v4,
-                         networks::ThirteenByCorrelation<stored_constants::Sse42ThirteenOf13>,
+    : std::conditional_t<networks::thirteen_by_correlation,
+                         networks::ThirteenOf<stored_constants::Sse42ThirteenOf13,
+                                              stored_constants::AvxThirteenOf13>,
                          networks::RaderPrime<13>> {};
 template <>
 struct SmallNetwork<16> : networks::SixteenParts {};
@@ -279,8 +285,9 @@ template <>
 struct SmallNetwork<26>
     : networks::CoprimePair<
           13, 2,
-          std::conditional_t<this_variant == Variant::v4,
-                             networks::ThirteenByCorrelation<stored_constants::Sse42ThirteenOf26>,
+          std::conditional_t<networks::thirteen_by_correlation,
+                             networks::ThirteenOf<stored_constants::Sse42ThirteenOf26,
+                                                  stored_constants::AvxThirteenOf26>,
                              networks::PieceOf<13, 2>>,
           networks::TwoParts> {};
 template <>

@@ -30,14 +30,6 @@ OperationCount operations_in_halves(int n, bool backward);
 
 namespace {
 
-struct Value {
-  double re, im;
-};
-Value operator+(Value a, Value b) { return {a.re + b.re, a.im + b.im}; }
-Value operator-(Value a, Value b) { return {a.re - b.re, a.im - b.im}; }
-Value operator-(Value a) { return {-a.re, -a.im}; }
-Value operator*(double c, Value a) { return {c * a.re, c * a.im}; }
-
 using Values = std::vector<Value>;
 
 int power(int g, int e, int p) {
@@ -292,12 +284,6 @@ std::vector<double> outputs(const Pairs& x, double scale, bool backward) {
     out.insert(out.end(), {scale * v.re, scale * v.im});
   }
   return out;
-}
-
-Values values_of(const std::vector<double>& in) {
-  Values x(in.size() / 2);
-  for (std::size_t j = 0; j < x.size(); ++j) x[j] = {in[2 * j], in[2 * j + 1]};
-  return x;
 }
 
 std::vector<double> twenty_three_model(const std::vector<double>& in, double scale, bool back) {

@@ -22,8 +22,8 @@ struct OperationCount {
 };
 
 // The operations of the network and output pairs of length n on SSE2, the scale left out; and
-// those of the 13 that SSE4.2 runs, of the 51, 52 and 57 that SSE4.2 and AVX run and of the 61 and
-// 62 that SSE4.2 and SSSE3 run, by Rader's correlations.
+// those of the 13, 26, 39, 51, 52 and 57 that SSE4.2 and AVX run and of the 61 and 62 that SSE4.2
+// and SSSE3 run, by Rader's correlations.
 namespace v6 {
 OperationCount small_network_operations(int n);
 OperationCount correlation_operations(int n);
@@ -32,6 +32,14 @@ OperationCount correlation_operations(int n);
 enum class TwentyNineSteps { by_sevens, by_correlations, turned_correlations };
 OperationCount fifty_eight_operations(bool turned);
 OperationCount fifty_nine_operations(TwentyNineSteps steps);
+
+// The kernel that AVX's 13-point transforms of length n (13, 26 or 39) read: its offset and
+// kappa(u) = real + i imaginary at u = 1 ... 6.
+struct ThirteenKernel {
+  int offset;
+  double real[7], imaginary[7];
+};
+ThirteenKernel avx_thirteen_kernel(int n);
 }  // namespace v6
 
 }  // namespace zor::dft::test

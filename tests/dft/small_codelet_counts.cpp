@@ -96,6 +96,18 @@ OperationCount correlation_operations(int n) {
       return butterflies::thirteen_by_correlation<Roots, stored_constants::Sse42ThirteenOf13>(x);
     });
   }
+  if (n == 26) {
+    return counting::operations<
+        26, networks::CoprimePair<
+                13, 2, networks::ThirteenByCorrelation<stored_constants::Sse42ThirteenOf26>,
+                networks::TwoParts>>();
+  }
+  if (n == 39) {
+    return counting::operations<
+        39, networks::CoprimePair<
+                13, 3, networks::ThirteenByCorrelation<stored_constants::Sse42ThirteenOf39>,
+                networks::PairParts<3>>>();
+  }
   if (n == 51) return counting::operations<51, networks::FiftyOneByCorrelations>();
   if (n == 52) return counting::operations<52, networks::FiftyTwoByCorrelations>();
   if (n == 57) return counting::operations<57, networks::FiftySevenBySquares>();
@@ -109,6 +121,20 @@ OperationCount correlation_operations(int n) {
     return butterflies::sixty_two_by_correlations<stored_constants::SixtyTwo, butterflies::forward>(
         x);
   });
+}
+
+template <class Set>
+ThirteenKernel thirteen_kernel() {
+  ThirteenKernel k{Set::offset, {}, {}};
+  for (int u = 1; u < 7; ++u)
+    k.real[u] = Set::kappa_real[u], k.imaginary[u] = Set::kappa_imaginary[u];
+  return k;
+}
+
+ThirteenKernel avx_thirteen_kernel(int n) {
+  if (n == 13) return thirteen_kernel<stored_constants::AvxThirteenOf13>();
+  if (n == 26) return thirteen_kernel<stored_constants::AvxThirteenOf26>();
+  return thirteen_kernel<stored_constants::AvxThirteenOf39>();
 }
 
 }  // namespace v6

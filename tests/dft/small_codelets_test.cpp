@@ -1537,6 +1537,39 @@ TEST(SmallCodelets, FortyOneAndFiftyNineKeepEvenAndOddInputsExact) {
   }
 }
 
+// AVX's 13-point kernels, of the roots w, w^2 and w^3 that 13, 26 and 39 read: kappa(u) within
+// 2e-16 of 2 K(u) = (1 / 6) sum_t w^(r 2^t) exp(-2 pi i t u / 12) (K(6) at u = 6), and at u = 3
+// the pair that AVX stores once for all of them, 0.57514072947400308 and 0.174138601152136, with
+// its signs.
+TEST(SmallCodelets, AvxThirteenPointKernelsShareTheirStoredPair) {
+  constexpr double a = 0.57514072947400308, b = 0.174138601152136;
+  struct Expected {
+    int n, offset, root;
+    double real3, imaginary3;
+  };
+  const long double pi = 3.141592653589793238462643383279502884L;
+  for (const Expected& e :
+       {Expected{13, 0, 1, -a, -b}, Expected{26, 1, 2, b, -a}, Expected{39, 4, 3, -a, -b}}) {
+    SCOPED_TRACE(testing::Message() << "n = " << e.n);
+    const v6::ThirteenKernel kernel = v6::avx_thirteen_kernel(e.n);
+    EXPECT_EQ(kernel.offset, e.offset);
+    for (int u = 1; u <= 6; ++u) {
+      long double re = 0, im = 0;
+      for (int t = 0, power = 1; t < 12; ++t, power = power * 2 % 13) {
+        const long double angle = -2 * pi * (e.root * power % 13) / 13 - 2 * pi * t * u / 12;
+        re += std::cos(angle), im += std::sin(angle);
+      }
+      const long double scale = u == 6 ? 12 : 6;
+      EXPECT_NEAR(kernel.real[u], static_cast<double>(re / scale), 2e-16) << "u = " << u;
+      if (u < 6) {
+        EXPECT_NEAR(kernel.imaginary[u], static_cast<double>(im / scale), 2e-16) << "u = " << u;
+      }
+    }
+    EXPECT_EQ(kernel.real[3], e.real3);
+    EXPECT_EQ(kernel.imaginary[3], e.imaginary3);
+  }
+}
+
 // The operations that SSE2's descriptions budget, counted on the networks themselves.
 TEST(SmallCodelets, KeepTheirOperationBudgets) {
   for (const SmallCodeletCase& c : small_codelet_cases()) {
@@ -1545,13 +1578,15 @@ TEST(SmallCodelets, KeepTheirOperationBudgets) {
     EXPECT_EQ(count.multiplications + c.n, c.sse2_multiplications) << "n = " << c.n;
     EXPECT_EQ(count.additions, c.sse2_additions) << "n = " << c.n;
   }
-  // SSE4.2's 13 (82 real products and 180 real sums), SSE4.2's and AVX's 51, 52 and 57 and
-  // SSE4.2's and SSSE3's 61 and 62, the scale left out.
+  // SSE4.2's and AVX's 13, 26 and 39 (82, 164 and 298 real products, 180, 412 and 696 real sums:
+  // a 13-point transform each 41 and 78 besides its output pairs), 51, 52 and 57, and SSE4.2's and
+  // SSSE3's 61 and 62, the scale left out.
   struct Budget {
     int n, multiplications, additions;
   };
-  for (const Budget& b : {Budget{13, 41, 90}, Budget{51, 202, 504}, Budget{52, 164, 464},
-                          Budget{57, 362, 660}, Budget{61, 417, 822}, Budget{62, 384, 754}}) {
+  for (const Budget& b :
+       {Budget{13, 41, 90}, Budget{26, 82, 206}, Budget{39, 149, 348}, Budget{51, 202, 504},
+        Budget{52, 164, 464}, Budget{57, 362, 660}, Budget{61, 417, 822}, Budget{62, 384, 754}}) {
     const OperationCount count = v6::correlation_operations(b.n);
     EXPECT_EQ(count.multiplications, b.multiplications) << "n = " << b.n;
     EXPECT_EQ(count.additions, b.additions) << "n = " << b.n;
