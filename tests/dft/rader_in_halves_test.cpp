@@ -444,7 +444,8 @@ TEST(RaderInHalves, FollowTheirOrderToTheBitInBothDirections) {
 }
 
 // The budgets of their descriptions, real operations (two a packed one), the scale left out: 23
-// takes 484 products and 644 sums, 46 968 and 1380, 47 2116 and 2676, in both directions.
+// takes 484 products and 644 sums, 46 968 and 1380, 47 2116 and 2676, in both directions. 41 takes
+// 452 products on all three and 976 sums, the figure of SSE4.2 (AVX and SSSE3 name none).
 TEST(RaderInHalves, KeepTheirOperationBudgets) {
   struct Case {
     Variant variant;
@@ -453,6 +454,9 @@ TEST(RaderInHalves, KeepTheirOperationBudgets) {
   };
   for (const Case& c : {Case{Variant::v4, v4::operations_in_halves, 23, 484, 644},
                         Case{Variant::v5, v5::operations_in_halves, 23, 484, 644},
+                        Case{Variant::v3, v3::operations_in_halves, 41, 452, 976},
+                        Case{Variant::v4, v4::operations_in_halves, 41, 452, 976},
+                        Case{Variant::v5, v5::operations_in_halves, 41, 452, 976},
                         Case{Variant::v3, v3::operations_in_halves, 46, 968, 1380},
                         Case{Variant::v4, v4::operations_in_halves, 46, 968, 1380},
                         Case{Variant::v5, v5::operations_in_halves, 46, 968, 1380},
