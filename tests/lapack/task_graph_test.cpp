@@ -179,10 +179,8 @@ TEST(LuTeamPanel, FactorsAsOneThreadWouldAndSpreadsTheWork) {
       LuMatrix factors = matrix;
       std::vector<int> ipiv(std::min(m, n));
       std::vector<int> infos(threads, 0);
-      std::vector<std::atomic<int>> candidates(threads);
-      std::vector<std::atomic<double>> flags(threads);
-      for (auto& flag : flags) flag.store(-1.0);
-      LuPanelSync sync{candidates.data(), flags.data()};
+      std::vector<LuPanelPost> posts(threads);
+      LuPanelSync sync{posts.data()};
       std::vector<std::thread> team;
       for (int rank = 0; rank < threads; ++rank) {
         team.emplace_back([&, rank] {
