@@ -41,12 +41,18 @@ const DftPow2FactorRecord* row_of(std::int32_t n) {
   return nullptr;
 }
 
+// Where the intermediate begins in its page: rows of 512 bytes or more, read down their columns,
+// fall into a few cache sets, and an odd number of lines past the page keeps those from the sets
+// that a page-aligned array with the same row stride takes.
+constexpr std::size_t buffer_skew = 17 * 64;
+
 // Transforms [first, end) of the batch, each through the frame's own buffer; the first pass reads
 // the whole transform before the second writes, so the output may be the input.
 template <class T>
 void run(const DftTabradPlan<T>& plan, const T* in, T* out, bool forward, std::ptrdiff_t first,
          std::ptrdiff_t end) {
-  alignas(4096) T buffer[2 * 2048];
+  alignas(4096) T frame[2 * 2048 + buffer_skew / sizeof(T)];
+  T* buffer = frame + buffer_skew / sizeof(T);
   DftPow2FirstKernel<T>* first_pass = forward ? plan.first_fwd : plan.first_bwd;
   DftPow2TwidKernel<T>* twiddled_pass = forward ? plan.twid_fwd : plan.twid_bwd;
   const std::int32_t n1 = plan.factor1;
