@@ -1,4 +1,4 @@
-// The operations of 23, 46 and 47 on AVX, SSE4.2 and SSSE3, counted on a lane that only counts:
+// The operations of 23, 43, 46 and 47 on AVX, SSE4.2 and SSSE3, counted on a lane that only counts:
 // each addition or subtraction of two values and each product, in both directions.
 #include "dft/codelets/frame.h"
 #include "dft/codelets/networks.h"
