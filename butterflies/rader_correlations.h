@@ -43,39 +43,20 @@ struct PrimePairs {
   Sums<V, L> pairs;
 };
 
-// The multipliers of the products P and of the products Q: kappa, or where a set names them its
-// own for P (p_real, p_imaginary) or for Q (q_real, q_imaginary), which may fold a factor that
-// the inverse takes on one of the two into some bins.
-template <class M>
-constexpr const auto& p_real() {
-  if constexpr (requires { M::p_real; }) {
-    return M::p_real;
+// The multipliers of the products P or of the products Q, their real or imaginary parts: kappa,
+// or where a set names them its own for P (p_real, p_imaginary) or for Q (q_real, q_imaginary),
+// which may fold a factor that the inverse takes on one of the two into some bins.
+enum class Product { p, q };
+enum class Part { real, imaginary };
+template <class M, Product Of, Part Which>
+constexpr const auto& multipliers() {
+  constexpr bool imaginary = Which == Part::imaginary;
+  if constexpr (Of == Product::p && requires { M::p_real; }) {
+    return imaginary ? M::p_imaginary : M::p_real;
+  } else if constexpr (Of == Product::q && requires { M::q_real; }) {
+    return imaginary ? M::q_imaginary : M::q_real;
   } else {
-    return M::kappa_real;
-  }
-}
-template <class M>
-constexpr const auto& p_imaginary() {
-  if constexpr (requires { M::p_imaginary; }) {
-    return M::p_imaginary;
-  } else {
-    return M::kappa_imaginary;
-  }
-}
-template <class M>
-constexpr const auto& q_real() {
-  if constexpr (requires { M::q_real; }) {
-    return M::q_real;
-  } else {
-    return M::kappa_real;
-  }
-}
-template <class M>
-constexpr const auto& q_imaginary() {
-  if constexpr (requires { M::q_imaginary; }) {
-    return M::q_imaginary;
-  } else {
-    return M::kappa_imaginary;
+    return imaginary ? M::kappa_imaginary : M::kappa_real;
   }
 }
 
@@ -120,10 +101,11 @@ ZOR_INLINE correlations::PrimePairs<V, int{P} - 1> rader_by_correlation(const Ro
   Rows<V, half> p, q;
   ZOR_UNROLL
   for (int u = 1; u < half; ++u) {
-    constexpr auto& pr = correlations::p_real<Multipliers>();
-    constexpr auto& pi = correlations::p_imaginary<Multipliers>();
-    constexpr auto& qr = correlations::q_real<Multipliers>();
-    constexpr auto& qi = correlations::q_imaginary<Multipliers>();
+    using correlations::Part, correlations::Product;
+    constexpr auto& pr = correlations::multipliers<Multipliers, Product::p, Part::real>();
+    constexpr auto& pi = correlations::multipliers<Multipliers, Product::p, Part::imaginary>();
+    constexpr auto& qr = correlations::multipliers<Multipliers, Product::q, Part::real>();
+    constexpr auto& qi = correlations::multipliers<Multipliers, Product::q, Part::imaginary>();
     p[u] = term(T(pr[u]), bins.cosine[u]) - rounded(T(pi[u]) * bins.sine[u]);
     q[u] = term(T(qr[u]), bins.sine[u]) + rounded(T(qi[u]) * bins.cosine[u]);
   }

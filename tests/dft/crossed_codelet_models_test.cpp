@@ -7,24 +7,10 @@
 #include <vector>
 
 #include "dft/codelets/small_codelets.h"
-#include "tests/support/numerics.h"
-#include "tests/support/variants.h"
+#include "tests/dft/codelet_model_check.h"
 
 namespace zor::dft::test {
 namespace {
-
-struct Value {
-  double re, im;
-};
-Value operator+(Value a, Value b) { return {a.re + b.re, a.im + b.im}; }
-Value operator-(Value a, Value b) { return {a.re - b.re, a.im - b.im}; }
-Value operator-(Value a) { return {-a.re, -a.im}; }
-Value operator*(double c, Value a) { return {c * a.re, c * a.im}; }
-
-// A cosine sum and a sine sum, c - i s forward.
-struct Bin {
-  Value c, s;
-};
 
 // The outputs of n points as their pairs: out[f] = c - i s and out[n - f] = c + i s.
 class Outputs {
@@ -46,12 +32,6 @@ class Outputs {
  private:
   std::vector<Value> out_;
 };
-
-std::vector<Value> values_of(const std::vector<double>& in) {
-  std::vector<Value> x(in.size() / 2);
-  for (std::size_t j = 0; j < x.size(); ++j) x[j] = {in[2 * j], in[2 * j + 1]};
-  return x;
-}
 
 constexpr double q3 = 0.8660254037844386;
 
@@ -325,39 +305,17 @@ std::vector<double> fifty_model(const std::vector<double>& in, double scale, boo
   return out.scaled(scale);
 }
 
-struct Case {
-  Variant variant;
-  int n;
-  std::vector<double> (*model)(const std::vector<double>&, double, bool);
-};
-
+// Each codelet against its model, backward as the model's backward outputs mirrored.
 TEST(CrossedCodelets, FollowTheirOrderToTheBit) {
-  for (const Case& c :
-       {Case{Variant::v4, 48, forty_eight_model}, Case{Variant::v5, 48, forty_eight_model},
-        Case{Variant::v4, 50, fifty_model}, Case{Variant::v5, 50, fifty_model},
-        Case{Variant::v4, 60, sixty_model}, Case{Variant::v5, 60, sixty_model},
-        Case{Variant::v4, 63, sixty_three_model}, Case{Variant::v5, 63, sixty_three_model}}) {
-    if (!zor::test::processor_runs(c.variant)) continue;
-    SCOPED_TRACE(testing::Message() << "v" << static_cast<int>(c.variant) + 1 << " n = " << c.n);
-    const DftSmallCodeletTable& table = *small_codelet_table.of(c.variant);
-    DftDescriptor d{};
-    d.scale_forward = 0.75;
-    d.scale_backward = 1.25;
-    for (const unsigned seed : {1, 2, 3}) {
-      const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
-      std::vector<double> forward(in.size()), backward(in.size());
-      ASSERT_EQ(table.forward(c.n)(in.data(), forward.data(), &d, nullptr), dft_ok);
-      ASSERT_EQ(table.backward(c.n)(in.data(), backward.data(), &d, nullptr), dft_ok);
-      const std::vector<double> model = c.model(in, 0.75, false);
-      const std::vector<double> mirrored = c.model(in, 1.25, true);
-      for (int k = 0; k < c.n; ++k) {
-        const int m = (c.n - k) % c.n;
-        EXPECT_EQ(forward[2 * k], model[2 * k]) << "k = " << k;
-        EXPECT_EQ(forward[2 * k + 1], model[2 * k + 1]) << "k = " << k;
-        EXPECT_EQ(backward[2 * k], mirrored[2 * m]) << "k = " << k;
-        EXPECT_EQ(backward[2 * k + 1], mirrored[2 * m + 1]) << "k = " << k;
-      }
-    }
+  for (const DirectedModelCase& c : {DirectedModelCase{Variant::v4, 48, forty_eight_model},
+                                     DirectedModelCase{Variant::v5, 48, forty_eight_model},
+                                     DirectedModelCase{Variant::v4, 50, fifty_model},
+                                     DirectedModelCase{Variant::v5, 50, fifty_model},
+                                     DirectedModelCase{Variant::v4, 60, sixty_model},
+                                     DirectedModelCase{Variant::v5, 60, sixty_model},
+                                     DirectedModelCase{Variant::v4, 63, sixty_three_model},
+                                     DirectedModelCase{Variant::v5, 63, sixty_three_model}}) {
+    expect_each_direction_by_its_model(c, true);
   }
 }
 

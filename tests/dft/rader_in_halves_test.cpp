@@ -30,14 +30,6 @@ OperationCount operations_in_halves(int n, bool backward);
 
 namespace {
 
-struct Value {
-  double re, im;
-};
-Value operator+(Value a, Value b) { return {a.re + b.re, a.im + b.im}; }
-Value operator-(Value a, Value b) { return {a.re - b.re, a.im - b.im}; }
-Value operator-(Value a) { return {-a.re, -a.im}; }
-Value operator*(double c, Value a) { return {c * a.re, c * a.im}; }
-
 using Values = std::vector<Value>;
 
 int power(int g, int e, int p) {
@@ -294,12 +286,6 @@ std::vector<double> outputs(const Pairs& x, double scale, bool backward) {
   return out;
 }
 
-Values values_of(const std::vector<double>& in) {
-  Values x(in.size() / 2);
-  for (std::size_t j = 0; j < x.size(); ++j) x[j] = {in[2 * j], in[2 * j + 1]};
-  return x;
-}
-
 std::vector<double> twenty_three_model(const std::vector<double>& in, double scale, bool back) {
   return outputs(forward_block(values_of(in), 1, true), scale, back);
 }
@@ -458,7 +444,8 @@ TEST(RaderInHalves, FollowTheirOrderToTheBitInBothDirections) {
 }
 
 // The budgets of their descriptions, real operations (two a packed one), the scale left out: 23
-// takes 484 products and 644 sums, 46 968 and 1380, 47 2116 and 2676, in both directions.
+// takes 484 products and 644 sums, 46 968 and 1380, 47 2116 and 2676, in both directions. 41 takes
+// 452 products on all three and 976 sums, the figure of SSE4.2 (AVX and SSSE3 name none).
 TEST(RaderInHalves, KeepTheirOperationBudgets) {
   struct Case {
     Variant variant;
@@ -467,6 +454,9 @@ TEST(RaderInHalves, KeepTheirOperationBudgets) {
   };
   for (const Case& c : {Case{Variant::v4, v4::operations_in_halves, 23, 484, 644},
                         Case{Variant::v5, v5::operations_in_halves, 23, 484, 644},
+                        Case{Variant::v3, v3::operations_in_halves, 41, 452, 976},
+                        Case{Variant::v4, v4::operations_in_halves, 41, 452, 976},
+                        Case{Variant::v5, v5::operations_in_halves, 41, 452, 976},
                         Case{Variant::v3, v3::operations_in_halves, 46, 968, 1380},
                         Case{Variant::v4, v4::operations_in_halves, 46, 968, 1380},
                         Case{Variant::v5, v5::operations_in_halves, 46, 968, 1380},

@@ -20,25 +20,6 @@
 namespace zor::dft::test {
 namespace {
 
-struct Value {
-  double re, im;
-};
-Value operator+(Value a, Value b) { return {a.re + b.re, a.im + b.im}; }
-Value operator-(Value a, Value b) { return {a.re - b.re, a.im - b.im}; }
-Value operator-(Value a) { return {-a.re, -a.im}; }
-Value operator*(double c, Value a) { return {c * a.re, c * a.im}; }
-
-// A bin as its cosine and sine sums, X = c - i s forward.
-struct Bin {
-  Value c, s;
-};
-
-std::vector<Value> values_of(const std::vector<double>& in) {
-  std::vector<Value> x(in.size() / 2);
-  for (std::size_t j = 0; j < x.size(); ++j) x[j] = {in[2 * j], in[2 * j + 1]};
-  return x;
-}
-
 // The forward outputs scale (c - i s) and scale (c + i s) of the bins 1 ... n/2 - 1, and the real
 // ones at 0 and n/2.
 std::vector<double> outputs_of(const std::vector<Bin>& bin, double scale) {
@@ -136,7 +117,7 @@ std::vector<Bin> twenty_seven(const Value* y) {
   return x;
 }
 
-std::vector<double> fifty_four_model(const std::vector<double>& in, double scale) {
+std::vector<double> fifty_four_model(const std::vector<double>& in, double scale, bool) {
   const std::vector<Value> x = values_of(in);
   Value u[27], v[27];
   for (int n = 0; n < 27; ++n) {
@@ -242,7 +223,7 @@ ThirteenBlock thirteen_block(const Value* z, const double* kr, const double* ki)
   return x;
 }
 
-std::vector<double> fifty_two_model(const std::vector<double>& in, double scale) {
+std::vector<double> fifty_two_model(const std::vector<double>& in, double scale, bool) {
   const std::vector<Value> x = values_of(in);
   Thirteen group[4];
   for (int n1 = 0; n1 < 4; ++n1) {
@@ -339,7 +320,7 @@ void cosine_sums13(Value z0, const Value* c, const Value* s, Value* out) {
   }
 }
 
-std::vector<double> fifty_three_model(const std::vector<double>& in, double scale) {
+std::vector<double> fifty_three_model(const std::vector<double>& in, double scale, bool) {
   constexpr double blocks_r[7] = {0,
                                   0.01549618898856501,
                                   0.0077058589030923885,
@@ -598,7 +579,7 @@ Seventeen seventeen(const Value* z) {
   return x;
 }
 
-std::vector<double> fifty_one_model(const std::vector<double>& in, double scale) {
+std::vector<double> fifty_one_model(const std::vector<double>& in, double scale, bool) {
   const std::vector<Value> x = values_of(in);
   Seventeen group[3];
   for (int n1 = 0; n1 < 3; ++n1) {
@@ -734,7 +715,7 @@ Nineteen nineteen(const Value* y) {
   return x;
 }
 
-std::vector<double> fifty_seven_model(const std::vector<double>& in, double scale) {
+std::vector<double> fifty_seven_model(const std::vector<double>& in, double scale, bool) {
   const std::vector<Value> x = values_of(in);
   Nineteen group[3];
   for (int n1 = 0; n1 < 3; ++n1) {
@@ -832,7 +813,7 @@ Sixteen sixteen(const Value* x) {
   return y;
 }
 
-std::vector<double> sixty_four_model(const std::vector<double>& in, double scale) {
+std::vector<double> sixty_four_model(const std::vector<double>& in, double scale, bool) {
   constexpr double c4 = 0.7071067811865476;
   const std::vector<Value> x = values_of(in);
   Sixteen column[4];
@@ -880,7 +861,7 @@ std::vector<double> sixty_four_model(const std::vector<double>& in, double scale
 
 // 56 = 8 x 7, group n1 the inputs 7 n1 + 8 n2: the 7-point sums, then the 8-point transforms
 // on every channel.
-std::vector<double> fifty_six_model(const std::vector<double>& in, double scale) {
+std::vector<double> fifty_six_model(const std::vector<double>& in, double scale, bool) {
   constexpr double k1 = 0.6234898018587335, k2 = 0.2225209339563144, k3 = 0.9009688679024191;
   constexpr double l1 = 0.7818314824680298, l2 = 0.9749279121818236, l3 = 0.4338837391175581;
   constexpr double c4 = 0.7071067811865476;
@@ -1477,55 +1458,28 @@ std::vector<double> sixty_two_model(const std::vector<double>& in, double scale,
   return outputs_of(std::vector<Bin>(bin, bin + 62), scale);
 }
 
-struct Case {
-  Variant variant;
-  int n;
-  std::vector<double> (*model)(const std::vector<double>&, double);
-};
-
-// Each codelet against its model, forward and backward, scaled.
-void expect_to_the_bit(const Case& c) {
-  if (!zor::test::processor_runs(c.variant)) GTEST_SKIP() << "the processor lacks the variant";
-  const DftSmallCodeletTable& table = *small_codelet_table.of(c.variant);
-  DftDescriptor d{};
-  d.scale_forward = 0.75;
-  d.scale_backward = 1.25;
-  for (const unsigned seed : {1, 2, 3}) {
-    const std::vector<double> in = zor::test::random_values<double>(2 * c.n, seed);
-    std::vector<double> forward(in.size()), backward(in.size());
-    ASSERT_EQ(table.forward(c.n)(in.data(), forward.data(), &d, nullptr), dft_ok);
-    ASSERT_EQ(table.backward(c.n)(in.data(), backward.data(), &d, nullptr), dft_ok);
-    const std::vector<double> model = c.model(in, 0.75), mirrored = c.model(in, 1.25);
-    for (int k = 0; k < c.n; ++k) {
-      const int m = (c.n - k) % c.n;
-      EXPECT_EQ(forward[2 * k], model[2 * k]) << "k = " << k;
-      EXPECT_EQ(forward[2 * k + 1], model[2 * k + 1]) << "k = " << k;
-      EXPECT_EQ(backward[2 * k], mirrored[2 * m]) << "k = " << k;
-      EXPECT_EQ(backward[2 * k + 1], mirrored[2 * m + 1]) << "k = " << k;
-    }
-  }
-}
-
 // SSSE3's 56 takes the same 7-point sums and 8-point transforms as SSE4.2's.
 TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
-  for (const Case& c :
-       {Case{Variant::v4, 54, fifty_four_model}, Case{Variant::v4, 52, fifty_two_model},
-        Case{Variant::v4, 53, fifty_three_model}, Case{Variant::v4, 51, fifty_one_model},
-        Case{Variant::v4, 56, fifty_six_model}, Case{Variant::v5, 56, fifty_six_model},
-        Case{Variant::v4, 57, fifty_seven_model}, Case{Variant::v4, 64, sixty_four_model}}) {
-    SCOPED_TRACE(testing::Message() << "n = " << c.n);
-    expect_to_the_bit(c);
+  for (const DirectedModelCase& c : {DirectedModelCase{Variant::v4, 54, fifty_four_model},
+                                     DirectedModelCase{Variant::v4, 52, fifty_two_model},
+                                     DirectedModelCase{Variant::v4, 53, fifty_three_model},
+                                     DirectedModelCase{Variant::v4, 51, fifty_one_model},
+                                     DirectedModelCase{Variant::v4, 56, fifty_six_model},
+                                     DirectedModelCase{Variant::v5, 56, fifty_six_model},
+                                     DirectedModelCase{Variant::v4, 57, fifty_seven_model},
+                                     DirectedModelCase{Variant::v4, 64, sixty_four_model}}) {
+    expect_each_direction_by_its_model(c, true);
   }
 }
 
 // AVX stores the same constants for 51, 52, 54 and 57 and runs the same networks without fused
 // products.
 TEST(Sse42Codelets, AvxTakesTheSameNetworks) {
-  for (const Case& c :
-       {Case{Variant::v3, 54, fifty_four_model}, Case{Variant::v3, 52, fifty_two_model},
-        Case{Variant::v3, 51, fifty_one_model}, Case{Variant::v3, 57, fifty_seven_model}}) {
-    SCOPED_TRACE(testing::Message() << "n = " << c.n);
-    expect_to_the_bit(c);
+  for (const DirectedModelCase& c : {DirectedModelCase{Variant::v3, 54, fifty_four_model},
+                                     DirectedModelCase{Variant::v3, 52, fifty_two_model},
+                                     DirectedModelCase{Variant::v3, 51, fifty_one_model},
+                                     DirectedModelCase{Variant::v3, 57, fifty_seven_model}}) {
+    expect_each_direction_by_its_model(c, true);
   }
 }
 
@@ -1533,8 +1487,7 @@ TEST(Sse42Codelets, AvxTakesTheSameNetworks) {
 // sine sums otherwise).
 TEST(Sse42Codelets, OthersTakeTheSameFiftyThree) {
   for (const Variant v : {Variant::v2, Variant::v3}) {
-    SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(v));
-    expect_to_the_bit(Case{v, 53, fifty_three_model});
+    expect_each_direction_by_its_model({v, 53, fifty_three_model}, true);
   }
 }
 
