@@ -124,28 +124,37 @@ struct FortyByFiveEights {
 template <>
 struct RaderRecipe<41> : RootAndAnalysis<6, FortyByFiveEights>,
                          InverseWhere<true, butterflies::FortyByFivesInverse<FiveByQuarters>> {};
-// SSSE3 takes 43's stored kernel and its inverse halves as 7 x 3 by prime factors and 3 x 7 with
-// twiddles.
+// 43 takes its stored kernel and its inverse halves as 7 x 3 by prime factors and 3 x 7 with
+// twiddles; SSE2 sums them directly. Where a description forms the 3-point pieces of the even
+// half's groups 1 and 2 before their 7-point transforms (y_1 + y_2 and y_1 - y_2 position by
+// position), these are the pair sums and differences that the transforms of group 1's U and V
+// form, so it is the same network to the bit.
+template <class Stored>
 struct FortyThreeByHalves {
   static constexpr rader::Kernel kernel =
-      rader::with_stored_magnitudes<stored_constants::Ssse3FortyThree>(
-          rader::kernel(43, 3, 42, rader::KernelPart::by_parity));
+      rader::with_stored_magnitudes<Stored>(rader::kernel(43, 3, 42, rader::KernelPart::by_parity));
   using Inverse = FortyTwoByHalvesInverse<PartsSchedule>;
 };
-static_assert([] {
+template <class Stored>
+constexpr bool near_the_formula() {
   constexpr rader::Kernel formula = rader::kernel(43, 3, 42, rader::KernelPart::by_parity);
+  constexpr const rader::Kernel& stored = FortyThreeByHalves<Stored>::kernel;
   const auto near = [](double a, double b) { return a - b < 2e-16 && b - a < 2e-16; };
-  bool close = near(FortyThreeByHalves::kernel.middle, formula.middle);
+  bool close = near(stored.middle, formula.middle);
   for (int f = 1; f < 21; ++f) {
-    close = close && near(FortyThreeByHalves::kernel.re[f], formula.re[f]) &&
-            near(FortyThreeByHalves::kernel.im[f], formula.im[f]);
+    close = close && near(stored.re[f], formula.re[f]) && near(stored.im[f], formula.im[f]);
   }
   return close;
-}());
+}
+static_assert(near_the_formula<stored_constants::Ssse3FortyThree>() &&
+              near_the_formula<stored_constants::FortyThree>());
 template <>
-struct RaderRecipe<43> : RootAndAnalysis<3, CoprimeParts<2, 7, 3>>,
-                         std::conditional_t<this_variant == Variant::v5, FortyThreeByHalves,
-                                            InverseWhere<false, void>> {};
+struct RaderRecipe<43>
+    : RootAndAnalysis<3, CoprimeParts<2, 7, 3>>,
+      std::conditional_t<this_variant == Variant::v6, InverseWhere<false, void>,
+                         FortyThreeByHalves<std::conditional_t<this_variant == Variant::v5,
+                                                               stored_constants::Ssse3FortyThree,
+                                                               stored_constants::FortyThree>>> {};
 
 }  // namespace networks
 
