@@ -232,15 +232,9 @@ struct TwentySevenByClasses {
   }
 };
 
-// AVX2 and AVX take the 23-point transforms of 46 and 47 over the quadratic residues, the powers
-// of 2, each half by symmetric pairs and both correlations back by Rader's scheme on 11 points;
-// the other variants by Rader's scheme over all the units, SSE2 with its inverse halves by
+// AVX2 and AVX take the 23-point transforms of 46 and 47 over the quadratic residues, as AVX2's
+// 23; the other variants by Rader's scheme over all the units, SSE2 with its inverse halves by
 // Rader's scheme on 11 points, the others with the products summed into the outputs.
-struct TwentyThreeByResidues {
-  static constexpr int generator = 2;
-  using Half = PairParts<11>;
-  using HalfInverse = ElevenByRaderInverse;
-};
 using InnerTwentyThree =
     std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
                        RaderByResidues<23, TwentyThreeByResidues, R>,
