@@ -9,6 +9,7 @@
 #include "butterflies/forty_two_inverse.h"
 #include "butterflies/parts.h"
 #include "butterflies/rader.h"
+#include "butterflies/twenty_nine_by_correlations.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_2_28.h"
 #include "dft/codelets/on_parts.h"
@@ -77,6 +78,16 @@ struct FortyParts {
         [](auto, const butterflies::Rows<V, 5>& row) {
           return butterflies::prime_parts<PartsSchedule>(row);
         });
+  }
+};
+
+// AVX2's 29 and AVX2's and AVX's 29 points of 58 by Rader's scheme as two correlations, 2 x 7
+// and the odd half of 4 x 7, each inverse half by its 2-point steps first and then 7-point
+// syntheses; AVX's sine synthesis in part turned.
+struct TwentyNineByCorrelations {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 29> parts(const butterflies::Rows<V, 29>& x) {
+    return butterflies::twenty_nine_by_correlations < R, this_variant == Variant::v3 > (x);
   }
 };
 
@@ -156,16 +167,28 @@ struct RaderRecipe<43>
                                                                stored_constants::Ssse3FortyThree,
                                                                stored_constants::FortyThree>>> {};
 
+// AVX2's 37 by the powers of 22, 6^a 16^p for 22^q with q = a mod 4 and p mod 9, as 4 x 9 both
+// ways, its 9-point transforms by 3 x 3 with twiddles.
+struct ThirtySevenByFourNine : RootAndAnalysis<22, CoprimeParts<4, 9>> {
+  using Inverse = FourByOddInverse<9>;
+};
+// AVX2's 31 over the residues, both correlations back by 3 x 5 as they went.
+struct ThirtyOneByResidues : RaderRecipe<31> {
+  using HalfInverse = ThreeByOddHalfInverse<5>;
+};
+
 }  // namespace networks
 
 template <>
-struct SmallNetwork<29> : networks::RaderPrime<29> {};
+struct SmallNetwork<29>
+    : std::conditional_t<this_variant == Variant::v2, networks::TwentyNineByCorrelations,
+                         networks::RaderPrime<29>> {};
 template <>
 struct SmallNetwork<30> : networks::Passes<2, 5, 3> {};
 template <>
 struct SmallNetwork<31>
     : std::conditional_t<this_variant == Variant::v2,
-                         networks::RaderByResidues<31, networks::RaderRecipe<31>, networks::R>,
+                         networks::RaderByResidues<31, networks::ThirtyOneByResidues, networks::R>,
                          networks::RaderPrime<31>> {};
 template <>
 struct SmallNetwork<32> : networks::OnParts<32, networks::ThirtyTwoParts> {};
@@ -181,7 +204,10 @@ struct SmallNetwork<35> : networks::OnParts<35, networks::ThirtyFiveParts> {};
 template <>
 struct SmallNetwork<36> : networks::Passes<4, 9> {};
 template <>
-struct SmallNetwork<37> : networks::RaderPrime<37> {};
+struct SmallNetwork<37>
+    : std::conditional_t<this_variant == Variant::v2,
+                         networks::Rader<37, networks::ThirtySevenByFourNine, networks::R>,
+                         networks::RaderPrime<37>> {};
 // 2 x 19, the pairs first, and 3 x 13, the 3-point transforms first on AVX2 and SSSE3; SSE2,
 // SSE4.2 and AVX take the 13-point pieces first, at the root w^3.
 template <>
