@@ -86,10 +86,11 @@ struct NineTurnedParts {
 template <int P>
 struct RaderRecipe;
 
-// AVX2 and SSE2 take the inverse halves of 13 as 4 x 3.
+// AVX2, SSSE3 and SSE2 take the inverse halves of 13 as 4 x 3.
 template <>
-struct RaderRecipe<13>
-    : InverseWhere<this_variant == Variant::v2 || this_variant == Variant::v6, FourByThreeInverse> {
+struct RaderRecipe<13> : InverseWhere<this_variant == Variant::v2 || this_variant == Variant::v5 ||
+                                          this_variant == Variant::v6,
+                                      FourByThreeInverse> {
   static constexpr int generator = 2;
   using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
 };

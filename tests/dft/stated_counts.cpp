@@ -44,8 +44,8 @@ OperationCount stated_count_operations(int n, bool backward) {
   } else {
     return operations_among(
         n, backward,
-        std::integer_sequence<int, 3, 5, 7, 8, 9, 11, 16, 25, 27, 30, 32, 33, 35, 36, 40, 42, 44,
-                              45, 48, 49, 50, 53, 54, 56, 58, 60>{});
+        std::integer_sequence<int, 3, 5, 7, 8, 9, 11, 13, 16, 25, 27, 30, 32, 33, 35, 36, 40, 42,
+                              44, 45, 48, 49, 50, 53, 54, 56, 58, 60>{});
   }
 }
 

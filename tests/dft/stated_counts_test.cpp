@@ -32,15 +32,16 @@ constexpr StatedCount avx_counts[] = {
 };
 
 // SSSE3: the direct, prime-power and prime-factor lengths by the multiplications of their
-// butterflies; 44 and 45 by their packed products; 48 to 60 by their complex operations, 48's two
-// products by i times sqrt(3)/2 and 53's 48 by rotation values among the products.
+// butterflies; 13 by the products of its Rader scheme; 44 and 45 by their packed products; 48 to 60
+// by their complex operations, 48's two products by i times sqrt(3)/2 and 53's 48 by rotation
+// values among the products.
 constexpr StatedCount ssse3_counts[] = {
-    {3, 4, -1},     {5, 16, -1},     {7, 36, -1},    {8, 4, -1},     {9, 40, -1},
-    {11, 100, -1},  {16, 24, -1},    {25, 224, -1},  {27, 220, -1},  {30, 136, -1},
-    {32, 88, -1},   {33, 344, -1},   {35, 260, -1},  {36, 160, -1},  {40, 148, -1},
-    {42, 272, -1},  {44, 400, -1},   {45, 344, -1},  {48, 136, 624}, {49, 648, 912},
-    {50, 400, 804}, {53, 976, 1816}, {54, 440, 868}, {56, 316, 844}, {58, 840, 1452},
-    {60, 256, 864},
+    {3, 4, -1},      {5, 16, -1},    {7, 36, -1},     {8, 4, -1},     {9, 40, -1},
+    {11, 100, -1},   {13, 82, -1},   {16, 24, -1},    {25, 224, -1},  {27, 220, -1},
+    {30, 136, -1},   {32, 88, -1},   {33, 344, -1},   {35, 260, -1},  {36, 160, -1},
+    {40, 148, -1},   {42, 272, -1},  {44, 400, -1},   {45, 344, -1},  {48, 136, 624},
+    {49, 648, 912},  {50, 400, 804}, {53, 976, 1816}, {54, 440, 868}, {56, 316, 844},
+    {58, 840, 1452}, {60, 256, 864},
 };
 
 TEST(StatedCounts, AvxAndSsseThreeNetworksMakeTheirStatedOperations) {
