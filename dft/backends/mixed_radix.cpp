@@ -137,17 +137,26 @@ DftStatus zor_dft_mixrad_build_plan(DftDescriptor* d, Variant variant) {
   plan->npasses = f.k;
   const DftBatchTables<T> tables = zor_dft_batch_tables<T>(variant);
   const auto* first = zor_dft_batch_record(tables.first, f.f1);
+  const auto* first_columns = zor_dft_batch_record(tables.first_columns, f.f1);
   plan->pass1_fwd = first->forward;
   plan->pass1_bwd = first->backward;
+  plan->columns1[0] = first_columns->forward;
+  plan->columns1[1] = first_columns->backward;
   if (f.f2 > 1) {
     const auto* second = zor_dft_batch_record(tables.twiddled, f.f2);
+    const auto* second_columns = zor_dft_batch_record(tables.twiddled_columns, f.f2);
     plan->pass2_fwd = second->forward;
     plan->pass2_bwd = second->backward;
+    plan->columns2[0] = second_columns->forward;
+    plan->columns2[1] = second_columns->backward;
   }
   if (f.f3 > 1) {
     const auto* third = zor_dft_batch_record(tables.twiddled, f.f3);
+    const auto* third_columns = zor_dft_batch_record(tables.twiddled_columns, f.f3);
     plan->pass3_fwd = third->forward;
     plan->pass3_bwd = third->backward;
+    plan->columns3[0] = third_columns->forward;
+    plan->columns3[1] = third_columns->backward;
   }
   // Row i of a pass of radix R over the P points up to it: w^(i j) = exp(-2 pi i j / P); the
   // product is exact and the division the only rounding before the sine and cosine.
@@ -198,85 +207,101 @@ void zor_dft_mixrad_free_plan(DftDescriptor* d) {
 
 namespace {
 
-// One direction of a plan as the passes see it. Strides are in scalars; a row of the work area
-// is one group, 64 bytes.
+// One direction of a plan as the passes see it. Strides are in scalars. A block of transforms has a
+// work area of one row per point: a group's 64 bytes, or a whole block's side by side where the
+// backend keeps the area itself, so that every call of a pass covers the block.
 template <class T>
 struct Passes {
   static constexpr std::ptrdiff_t row = 64 / sizeof(T);
-  static constexpr int lanes = mixrad_lanes<T>;
   // Transforms of a block of up to four groups, and the scalars of its rows.
   static constexpr int block_transforms = 4 * mixrad_group<T>;
   static constexpr std::ptrdiff_t block_row = 2 * block_transforms;
 
-  Passes(const DftMixradPlan<T>& p, int direction)
+  // `work_row` scalars between the rows of a work area.
+  Passes(const DftMixradPlan<T>& p, int direction, std::ptrdiff_t work_row)
       : plan(p),
-        first(direction == 0 ? p.pass1_fwd : p.pass1_bwd),
-        second(direction == 0 ? p.pass2_fwd : p.pass2_bwd),
-        third(direction == 0 ? p.pass3_fwd : p.pass3_bwd),
+        first(p.columns1[direction]),
+        second(p.columns2[direction]),
+        third(p.columns3[direction]),
         scale(direction == 0 ? p.fwd_scale : p.bwd_scale),
         f1(p.radix1),
         f2(p.radix2),
         f3(p.radix3),
         is(2 * std::ptrdiff_t{p.istride}),
-        os(2 * std::ptrdiff_t{p.ostride}) {}
+        os(2 * std::ptrdiff_t{p.ostride}),
+        wrow(work_row) {}
 
   const DftMixradPlan<T>& plan;
   DftBatchFirstKernel<T>* first;
   DftBatchTwidKernel<T>* second;
   DftBatchTwidKernel<T>* third;
   T scale;
-  std::ptrdiff_t f1, f2, f3, is, os;
+  std::ptrdiff_t f1, f2, f3, is, os, wrow;
 
-  // The transforms of a block of up to four groups: r of them, from `in` and `out`, each group
-  // with its work area of one row per point, one after another from `work`.
+  // The r transforms of a block, from `in` and `out`, with their work area.
   struct Group {
     const T* in;
     T* out;
     T* work;
     int r;
+    // The transforms of the next block, which starts where this one ends; 0 for none.
+    int next_r;
   };
 
-  // f(first scalar, work area, transforms) for each group of a block.
-  template <class F>
-  void each_group(const Group& g, F&& f) const {
-    constexpr int width = mixrad_group<T>;
-    for (int c = 0; c * width < g.r; ++c) {
-      const int r = g.r - c * width < width ? g.r - c * width : width;
-      f(2 * std::ptrdiff_t{width} * c, g.work + row * f1 * f2 * f3 * c, r);
+  // The first pass over the r transforms at src, its results scaled at once.
+  void first_calls(const T* src, T* dst, std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
+                   int r) const {
+    first(src, dst, static_cast<std::int32_t>(in_stride), static_cast<std::int32_t>(out_stride), r);
+    // A NaN scale is applied too.
+    if (!(scale == T(1))) {
+      for (std::ptrdiff_t k = 0; k < f1; ++k) {
+        T* values = dst + k * out_stride;
+        for (int v = 0; v < 2 * r; ++v) values[v] *= scale;
+      }
     }
   }
 
-  // The lane calls of the first pass over the r transforms at src, each call's results scaled at
-  // once.
-  void first_calls(const T* src, T* dst, std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
-                   int r) const {
-    for (int h = 0; h < r; h += lanes) {
-      const int count = r - h < lanes ? r - h : lanes;
-      first(src + 2 * h, dst + 2 * h, static_cast<std::int32_t>(in_stride),
-            static_cast<std::int32_t>(out_stride), count);
-      // A NaN scale is applied too.
-      if (!(scale == T(1))) {
-        for (std::ptrdiff_t k = 0; k < f1; ++k) {
-          T* values = dst + k * out_stride + 2 * h;
-          for (int v = 0; v < 2 * count; ++v) values[v] *= scale;
-        }
+  // Row k of r transforms, whole lines by moves of fixed size that stay inline, the rest of a
+  // partial block by the library.
+  static void copy_row(T* to, const T* from, int r) {
+    constexpr std::size_t line = 64;
+    auto* target = reinterpret_cast<std::byte*>(to);
+    const auto* source = reinterpret_cast<const std::byte*>(from);
+    if (r == block_transforms) {
+      for (std::size_t at = 0; at < sizeof(T) * block_row; at += line) {
+        std::memcpy(target + at, source + at, line);
       }
+    } else if (r == mixrad_group<T>) {
+      std::memcpy(target, source, line);
+    } else {
+      std::memcpy(target, source, 2 * sizeof(T) * std::size_t(r));
     }
   }
 
   // The rows of r transforms, `stride` apart in the caller's arrays, to or from a block of rows
-  // `to_stride` apart: whole rows of a block or a group, the transforms' scalars alone otherwise.
+  // `to_stride` apart.
   static void rows_to(T* to, std::ptrdiff_t to_stride, const T* from, std::ptrdiff_t stride,
                       std::ptrdiff_t count, int r) {
-    const std::size_t bytes = 2 * sizeof(T) * std::size_t(r);
-    for (std::ptrdiff_t k = 0; k < count; ++k) {
+    for (std::ptrdiff_t k = 0; k < count; ++k) copy_row(to + to_stride * k, from + stride * k, r);
+  }
+
+  // Asks for the lines of `count` rows of r transforms, `stride` apart, into the second level:
+  // rows a page or more apart are beyond the reach of the processor's own prefetchers, and a
+  // row's lines would otherwise come one miss after another when the copy reaches them. A row that
+  // does not start a line ends in one more, which its last scalar asks for.
+  template <bool ForWriting>
+  static void prefetch_rows(const T* from, std::ptrdiff_t stride, std::ptrdiff_t count, int r) {
+    const std::ptrdiff_t last = 2 * std::ptrdiff_t{r} - 1;
+    for (std::ptrdiff_t k = 0; k < count; ++k, from += stride) {
       if (r == block_transforms) {
-        std::memcpy(to + to_stride * k, from + stride * k, sizeof(T) * block_row);
-      } else if (r == mixrad_group<T>) {
-        std::memcpy(to + to_stride * k, from + stride * k, 64);
+        for (std::ptrdiff_t at = 0; at < block_row; at += row) {
+          __builtin_prefetch(from + at, ForWriting, 2);
+        }
       } else {
-        std::memcpy(to + to_stride * k, from + stride * k, bytes);
+        for (std::ptrdiff_t at = 0; at < last; at += row)
+          __builtin_prefetch(from + at, ForWriting, 2);
       }
+      __builtin_prefetch(from + last, ForWriting, 2);
     }
   }
 
@@ -296,31 +321,18 @@ struct Passes {
     if (plan.npasses == 1) return single_pass(g.in, g.out, g.r);
     alignas(64) T block[64 * block_row];
     rows_to(block, block_row, g.in + is * (i3 + f3 * j2), is * f2 * f3, f1, g.r);
-    each_group(g, [&](std::ptrdiff_t at, T* work, int r) {
-      first_calls(block + at, work + row * (f1 * f2 * i3 + f1 * j2), block_row, row, r);
-    });
+    first_calls(block, g.work + wrow * (f1 * f2 * i3 + f1 * j2), block_row, wrow, g.r);
   }
 
-  // The lane calls of a twiddled pass over r transforms, all with the same twiddles.
-  void twiddled(DftBatchTwidKernel<T>* kernel, int r, const T* src, T* dst, const T* twiddles,
-                std::ptrdiff_t in_stride, std::ptrdiff_t out_stride) const {
-    for (int h = 0; h < r; h += lanes) {
-      const int count = r - h < lanes ? r - h : lanes;
-      kernel(src + 2 * h, dst + 2 * h, twiddles, static_cast<std::int32_t>(in_stride),
-             static_cast<std::int32_t>(out_stride), count);
-    }
-  }
-
-  // The last pass: rows `stride` apart from row `from` of each work area to output elements
+  // The last pass: rows `stride` apart from row `from` of the work area to output elements
   // `out_stride` apart, through a block of the rows, so that each line of the output is written
   // once.
   void last_pass(DftBatchTwidKernel<T>* kernel, std::ptrdiff_t radix, const Group& g,
                  std::ptrdiff_t from, T* out, const T* twiddles, std::ptrdiff_t stride,
                  std::ptrdiff_t out_stride) const {
     alignas(64) T block[64 * block_row];
-    each_group(g, [&](std::ptrdiff_t at, T* work, int r) {
-      twiddled(kernel, r, work + row * from, block + at, twiddles, stride, block_row);
-    });
+    kernel(g.work + wrow * from, block, twiddles, static_cast<std::int32_t>(stride),
+           static_cast<std::int32_t>(block_row), g.r);
     rows_to(out, out_stride, block, block_row, radix, g.r);
   }
 
@@ -329,32 +341,66 @@ struct Passes {
   void second_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t k1) const {
     const T* twiddles = plan.twiddles2 + 2 * k1 * (f2 - 1);
     if (plan.npasses == 3) {
-      each_group(g, [&](std::ptrdiff_t, T* work, int r) {
-        T* src = work + row * (f1 * f2 * i3 + k1);
-        twiddled(second, r, src, src, twiddles, row * f1, row * f1);
-      });
+      T* src = g.work + wrow * (f1 * f2 * i3 + k1);
+      const auto stride = static_cast<std::int32_t>(wrow * f1);
+      second(src, src, twiddles, stride, stride, g.r);
     } else {
-      last_pass(second, f2, g, k1, g.out + os * k1, twiddles, row * f1, os * f1);
+      last_pass(second, f2, g, k1, g.out + os * k1, twiddles, wrow * f1, os * f1);
     }
   }
 
   // Task q of the third pass: rows q + f1 f2 j over j with twiddle row q, to output elements
   // q + f1 f2 j.
   void third_task(const Group& g, std::ptrdiff_t q) const {
-    last_pass(third, f3, g, q, g.out + os * q, plan.twiddles3 + 2 * q * (f3 - 1), row * f1 * f2,
+    last_pass(third, f3, g, q, g.out + os * q, plan.twiddles3 + 2 * q * (f3 - 1), wrow * f1 * f2,
               os * f1 * f2);
   }
 
+  // The caller's rows of the tasks of passes of a block that read or write them, in the order
+  // they run: the first pass's inputs, the last pass's outputs, then the first inputs of the next
+  // block, whose transforms follow this block's.
+  void fetch(const Group& g, std::ptrdiff_t task) const {
+    const std::ptrdiff_t firsts = f2 * f3;
+    const std::ptrdiff_t last_radix = plan.npasses == 3 ? f3 : f2;
+    const std::ptrdiff_t lasts = f1 * f2 * f3 / last_radix;
+    if (task < firsts) {
+      prefetch_rows<false>(g.in + is * (task / f2 + f3 * (task % f2)), is * f2 * f3, f1, g.r);
+    } else if (task < firsts + lasts) {
+      prefetch_rows<true>(g.out + os * (task - firsts), os * lasts, last_radix, g.r);
+    } else if (task -= firsts + lasts; task < firsts && g.next_r > 0) {
+      prefetch_rows<false>(g.in + 2 * std::ptrdiff_t{g.r} + is * (task / f2 + f3 * (task % f2)),
+                           is * f2 * f3, f1, g.next_r);
+    }
+  }
+
   // A whole block on one thread: passes 1 and 2 of one i3 back to back while its rows are warm.
+  // With two passes and three the caller's rows are asked for two tasks ahead; a one-pass block
+  // reads and writes its rows in one task, and gains nothing from it.
   void group(const Group& g) const {
+    constexpr std::ptrdiff_t ahead = 2;
+    const bool fetching = plan.npasses >= 2;
+    const std::ptrdiff_t firsts = f2 * f3;
     for (std::ptrdiff_t i3 = 0; i3 < f3; ++i3) {
-      for (std::ptrdiff_t j2 = 0; j2 < f2; ++j2) first_task(g, i3, j2);
-      if (plan.npasses >= 2) {
+      for (std::ptrdiff_t j2 = 0; j2 < f2; ++j2) {
+        if (fetching && f2 * i3 + j2 + ahead < firsts) fetch(g, f2 * i3 + j2 + ahead);
+        first_task(g, i3, j2);
+      }
+      if (plan.npasses == 2) {
+        for (std::ptrdiff_t t = 0; t < ahead; ++t) fetch(g, firsts + t);
+        for (std::ptrdiff_t k1 = 0; k1 < f1; ++k1) {
+          fetch(g, firsts + k1 + ahead);
+          second_task(g, i3, k1);
+        }
+      } else if (plan.npasses == 3) {
         for (std::ptrdiff_t k1 = 0; k1 < f1; ++k1) second_task(g, i3, k1);
       }
     }
     if (plan.npasses == 3) {
-      for (std::ptrdiff_t q = 0; q < f1 * f2; ++q) third_task(g, q);
+      for (std::ptrdiff_t t = 0; t < ahead; ++t) fetch(g, firsts + t);
+      for (std::ptrdiff_t q = 0; q < f1 * f2; ++q) {
+        fetch(g, firsts + q + ahead);
+        third_task(g, q);
+      }
     }
   }
 };
@@ -363,7 +409,6 @@ template <class T>
 DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int direction,
                     std::ptrdiff_t first, std::ptrdiff_t count) {
   constexpr int width = mixrad_group<T>;
-  const Passes<T> passes(plan, direction);
   // Out of place with an output stride of one group, the output has the work area's layout; it
   // holds a single group. Blocks of several groups where their work areas stay in the cache.
   const bool output_is_work = output != input && plan.ostride == width;
@@ -371,13 +416,18 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   const int block = plan.npasses == 1 || (!output_is_work && plan.length <= 1024)
                         ? Passes<T>::block_transforms
                         : width;
+  const Passes<T> passes(plan, direction, 2 * block);
   DftFrameWork own(needs_work ? 64 * plan.length * (block / width) : 0);
   if (own.failed()) return dft_no_memory;
   T* work = output_is_work ? output : static_cast<T*>(own.get());
   for (std::ptrdiff_t t0 = first; t0 < first + count; t0 += block) {
     const std::ptrdiff_t left = first + count - t0;
-    passes.group(
-        {input + 2 * t0, output + 2 * t0, work, static_cast<int>(left < block ? left : block)});
+    const std::ptrdiff_t after = left - block;
+    passes.group({input + 2 * t0, output + 2 * t0, work,
+                  static_cast<int>(left < block ? left : block),
+                  static_cast<int>(after <= 0      ? 0
+                                   : after < block ? after
+                                                   : block)});
   }
   return dft_ok;
 }
@@ -426,14 +476,14 @@ int team_worker(const TtlGroupPlace& place, const TeamArgs<T>& a, ServSpinLock& 
         zor_dft_mixrad_partition(plan.howmany, width, place.groups, place.group);
     return run_range(plan, a.input, a.output, a.direction, share.first, share.count);
   }
-  const Passes<T> passes(plan, a.direction);
+  const Passes<T> passes(plan, a.direction, Passes<T>::row);
   const std::int32_t g = place.group % plan.ngroups;
   const std::ptrdiff_t t0 = std::ptrdiff_t{g} * width;
   const std::ptrdiff_t left = plan.howmany - t0;
   const typename Passes<T>::Group group = {
       a.input + 2 * t0, a.output + 2 * t0,
       reinterpret_cast<T*>(a.scratch + std::size_t(g) * 64 * std::size_t(plan.length)),
-      static_cast<int>(left < width ? left : width)};
+      static_cast<int>(left < width ? left : width), 0};
   const auto share = [&](std::int32_t items) {
     return zor_dft_mixrad_partition(items, 1, place.group_size, place.index_in_group);
   };
@@ -509,9 +559,13 @@ DftStatus DftMixradBackend<V, T>::commit(const DftBackendRecord* record, DftDesc
   if (!f) return dft_declines;
   // Every pass needs its kernel in this variant's tables; nothing stands in for a missing one.
   const DftBatchTables<T> tables = zor_dft_batch_tables<T>(V);
-  if (!zor_dft_batch_record(tables.first, f->f1) ||
-      (f->f2 > 1 && !zor_dft_batch_record(tables.twiddled, f->f2)) ||
-      (f->f3 > 1 && !zor_dft_batch_record(tables.twiddled, f->f3))) {
+  const auto has = [](const auto* table, const auto* columns, std::int32_t radix) {
+    return radix == 1 ||
+           (zor_dft_batch_record(table, radix) && zor_dft_batch_record(columns, radix));
+  };
+  if (!has(tables.first, tables.first_columns, f->f1) ||
+      !has(tables.twiddled, tables.twiddled_columns, f->f2) ||
+      !has(tables.twiddled, tables.twiddled_columns, f->f3)) {
     return dft_declines;
   }
   // A sizing commit lays its buffers out in the context's arenas, which the generic backend does.

@@ -66,6 +66,10 @@ struct alignas(64) DftMixradPlan {
   DftBatchTwidKernel<T>* pass3_fwd;
   DftBatchTwidKernel<T>* pass3_bwd;
   std::int32_t placement;
+  // The same kernels of the three passes over a whole row of a block, forward then backward.
+  DftBatchFirstKernel<T>* columns1[2];
+  DftBatchTwidKernel<T>* columns2[2];
+  DftBatchTwidKernel<T>* columns3[2];
 };
 
 // Transforms of a group, and of one kernel call.

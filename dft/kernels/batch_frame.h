@@ -96,6 +96,36 @@ void twiddled_pass(const T* src, T* dst, const T* twiddles, std::int32_t stride_
   });
 }
 
+// The same passes over any number of transforms: whole vectors in a loop, the rest by one call of
+// the kernels above.
+template <class Net, class T, int N, Sign S>
+void first_columns(const T* src, T* dst, std::int32_t stride_in, std::int32_t stride_out,
+                   std::int32_t transforms) {
+  constexpr int whole = Net::Vector::lanes / 2;
+  std::int32_t t = 0;
+  for (; transforms - t >= whole; t += whole) {
+    pass<Net, N, S, whole, false>(src + 2 * t, dst + 2 * t, static_cast<const T*>(nullptr),
+                                  stride_in, stride_out);
+  }
+  if (t < transforms) {
+    first_pass<Net, T, N, S>(src + 2 * t, dst + 2 * t, stride_in, stride_out, transforms - t);
+  }
+}
+
+template <class Net, class T, int N, Sign S>
+void twiddled_columns(const T* src, T* dst, const T* twiddles, std::int32_t stride_in,
+                      std::int32_t stride_out, std::int32_t transforms) {
+  constexpr int whole = Net::Vector::lanes / 2;
+  std::int32_t t = 0;
+  for (; transforms - t >= whole; t += whole) {
+    pass<Net, N, S, whole, true>(src + 2 * t, dst + 2 * t, twiddles, stride_in, stride_out);
+  }
+  if (t < transforms) {
+    twiddled_pass<Net, T, N, S>(src + 2 * t, dst + 2 * t, twiddles, stride_in, stride_out,
+                                transforms - t);
+  }
+}
+
 // The table of the lengths N..., forward member first, closed by a record of length 0.
 template <class Net, class T, int... N>
 inline constexpr DftBatchKernelRecord<DftBatchFirstKernel<T>> first_table[] = {
@@ -107,6 +137,18 @@ template <class Net, class T, int... N>
 inline constexpr DftBatchKernelRecord<DftBatchTwidKernel<T>> twiddled_table[] = {
     {N, &twiddled_pass<Net, T, N, butterflies::forward>,
      &twiddled_pass<Net, T, N, butterflies::backward>}...,
+    {0, nullptr, nullptr}};
+
+template <class Net, class T, int... N>
+inline constexpr DftBatchKernelRecord<DftBatchFirstKernel<T>> first_columns_table[] = {
+    {N, &first_columns<Net, T, N, butterflies::forward>,
+     &first_columns<Net, T, N, butterflies::backward>}...,
+    {0, nullptr, nullptr}};
+
+template <class Net, class T, int... N>
+inline constexpr DftBatchKernelRecord<DftBatchTwidKernel<T>> twiddled_columns_table[] = {
+    {N, &twiddled_columns<Net, T, N, butterflies::forward>,
+     &twiddled_columns<Net, T, N, butterflies::backward>}...,
     {0, nullptr, nullptr}};
 
 }  // namespace batch
