@@ -11,6 +11,7 @@
 
 #include "dft/interface/descriptor.h"
 #include "dft/kernels/batched.h"
+#include "service/dispatch.h"
 #include "service/variant.h"
 
 namespace zor::dft {
@@ -85,6 +86,12 @@ DftStatus zor_dft_mixrad_build_plan(DftDescriptor* d, Variant variant);
 // Frees the descriptor's plan, if any, and clears its plan word.
 template <class T>
 void zor_dft_mixrad_free_plan(DftDescriptor* d);
+
+// The compute entries of a committed plan in each direction (0 forward, 1 backward), built for
+// the variants with batched kernels, AVX-512, AVX2 and AVX.
+ZOR_IN_EACH_VARIANT(template <class T, int Direction>
+                    DftStatus mixrad_compute(DftDescriptor* d, void* a1, void* a2, void* a3,
+                                             void* a4, int context))
 
 template <Variant V, class T>
 struct DftMixradBackend {
