@@ -16,16 +16,17 @@ namespace {
 
 // One direction of a plan as the passes see it. Strides are in scalars. A block of transforms has a
 // work area of one row per point: a group's 64 bytes, or a whole block's side by side where the
-// backend keeps the area itself, so that every call of a pass covers the block.
+// backend keeps the area itself, so that every call of a pass covers the block; its copies of the
+// caller's rows have the block's rows side by side.
 template <class T>
 struct Passes {
   static constexpr std::ptrdiff_t row = 64 / sizeof(T);
-  // Transforms of a block of up to four groups, and the scalars of its rows.
-  static constexpr int block_transforms = 4 * mixrad_group<T>;
-  static constexpr std::ptrdiff_t block_row = 2 * block_transforms;
+  // The most groups of a block, and the scalars of the rows of its copies.
+  static constexpr int most_groups = 8;
+  static constexpr std::ptrdiff_t most_row = 2 * most_groups * mixrad_group<T>;
 
-  // `work_row` scalars between the rows of a work area.
-  Passes(const DftMixradPlan<T>& p, int direction, std::ptrdiff_t work_row)
+  // Blocks of `transforms`, with `work_row` scalars between the rows of a work area.
+  Passes(const DftMixradPlan<T>& p, int direction, int transforms, std::ptrdiff_t work_row)
       : plan(p),
         first(p.columns1[direction]),
         second(p.columns2[direction]),
@@ -36,14 +37,15 @@ struct Passes {
         f3(p.radix3),
         is(2 * std::ptrdiff_t{p.istride}),
         os(2 * std::ptrdiff_t{p.ostride}),
-        wrow(work_row) {}
+        wrow(work_row),
+        block_row(2 * std::ptrdiff_t{transforms}) {}
 
   const DftMixradPlan<T>& plan;
   DftBatchFirstKernel<T>* first;
   DftBatchTwidKernel<T>* second;
   DftBatchTwidKernel<T>* third;
   T scale;
-  std::ptrdiff_t f1, f2, f3, is, os, wrow;
+  std::ptrdiff_t f1, f2, f3, is, os, wrow, block_row;
 
   // The r transforms of a block, from `in` and `out`, with their work area.
   struct Group {
@@ -68,19 +70,27 @@ struct Passes {
     }
   }
 
-  // A row of r transforms: whole rows of a block or a group by 32-byte moves that stay inline,
-  // the rest of a partial block by the library.
-  static void copy_row(T* to, const T* from, int r) {
+  // `Bytes` by 32-byte moves, which stay inline.
+  template <std::size_t Bytes>
+  static void move(std::byte* to, const std::byte* from) {
     using Line = simd::Block<32>;
+    for (std::size_t at = 0; at < Bytes; at += sizeof(Line)) {
+      simd::store(to + at, Line::load(from + at));
+    }
+  }
+
+  // A row of r transforms: the rows of a block of four or eight groups, or of one, by moves of
+  // their size, the rest of a partial block by the library.
+  static void copy_row(T* to, const T* from, int r) {
+    constexpr int group = mixrad_group<T>;
     auto* target = reinterpret_cast<std::byte*>(to);
     const auto* source = reinterpret_cast<const std::byte*>(from);
-    if (r == block_transforms) {
-      for (std::size_t at = 0; at < sizeof(T) * block_row; at += sizeof(Line)) {
-        simd::store(target + at, Line::load(source + at));
-      }
-    } else if (r == mixrad_group<T>) {
-      simd::store(target, Line::load(source));
-      simd::store(target + sizeof(Line), Line::load(source + sizeof(Line)));
+    if (r == 4 * group) {
+      move<256>(target, source);
+    } else if (r == 8 * group) {
+      move<512>(target, source);
+    } else if (r == group) {
+      move<64>(target, source);
     } else {
       std::memcpy(target, source, 2 * sizeof(T) * std::size_t(r));
     }
@@ -108,11 +118,7 @@ struct Passes {
     };
     const std::ptrdiff_t last = 2 * std::ptrdiff_t{r} - 1;
     for (std::ptrdiff_t k = 0; k < count; ++k, from += stride) {
-      if (r == block_transforms) {
-        for (std::ptrdiff_t at = 0; at < block_row; at += row) line(from + at);
-      } else {
-        for (std::ptrdiff_t at = 0; at < last; at += row) line(from + at);
-      }
+      for (std::ptrdiff_t at = 0; at < last; at += row) line(from + at);
       line(from + last);
     }
   }
@@ -120,7 +126,7 @@ struct Passes {
   // One pass over the r transforms from `in`, through a block of their rows: each line of the
   // arrays is read and written once, and the calls run on rows in the cache.
   void single_pass(const T* in, T* out, int r) const {
-    alignas(64) T block[64 * block_row];
+    alignas(64) T block[64 * most_row];
     rows_to(block, block_row, in, is, f1, r);
     first_calls(block, block, block_row, block_row, r);
     rows_to(out, os, block, block_row, f1, r);
@@ -131,7 +137,7 @@ struct Passes {
   // itself in one pass.
   void first_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t j2) const {
     if (plan.npasses == 1) return single_pass(g.in, g.out, g.r);
-    alignas(64) T block[64 * block_row];
+    alignas(64) T block[64 * most_row];
     rows_to(block, block_row, g.in + is * (i3 + f3 * j2), is * f2 * f3, f1, g.r);
     first_calls(block, g.work + wrow * (f1 * f2 * i3 + f1 * j2), block_row, wrow, g.r);
   }
@@ -142,7 +148,7 @@ struct Passes {
   void last_pass(DftBatchTwidKernel<T>* kernel, std::ptrdiff_t radix, const Group& g,
                  std::ptrdiff_t from, T* out, const T* twiddles, std::ptrdiff_t stride,
                  std::ptrdiff_t out_stride) const {
-    alignas(64) T block[64 * block_row];
+    alignas(64) T block[64 * most_row];
     kernel(g.work + wrow * from, block, twiddles, static_cast<std::int32_t>(stride),
            static_cast<std::int32_t>(block_row), g.r);
     rows_to(out, out_stride, block, block_row, radix, g.r);
@@ -222,14 +228,18 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
                     std::ptrdiff_t first, std::ptrdiff_t count) {
   constexpr int width = mixrad_group<T>;
   // Out of place with an output stride of one group, the output has the work area's layout; it
-  // holds a single group. Blocks of several groups where their work areas stay in the cache.
+  // holds a single group.
   const bool output_is_work = output != input && plan.ostride == width;
   const bool needs_work = plan.npasses >= 2 && !output_is_work;
-  const int block = plan.npasses == 1 || (!output_is_work && plan.length <= 1024)
-                        ? Passes<T>::block_transforms
-                        : width;
-  const Passes<T> passes(plan, direction, 2 * block);
-  DftFrameWork own(needs_work ? 64 * plan.length * (block / width) : 0);
+  // A one-pass block is four groups. With more passes a work area of the backend's own holds
+  // eight, its rows a line longer than the block's, so that the strides of the later passes, f1
+  // and f1 f2 rows, seldom fall on the 4 KiB over which the sets of the first level repeat.
+  const bool own_blocks = !output_is_work && plan.length <= 1024;
+  const int block = plan.npasses == 1 ? 4 * width : own_blocks ? 8 * width : width;
+  const std::ptrdiff_t pitch =
+      plan.npasses > 1 && own_blocks ? 2 * block + Passes<T>::row : 2 * block;
+  const Passes<T> passes(plan, direction, block, pitch);
+  DftFrameWork own(needs_work ? sizeof(T) * std::size_t(plan.length) * std::size_t(pitch) : 0);
   if (own.failed()) return dft_no_memory;
   T* work = output_is_work ? output : static_cast<T*>(own.get());
   for (std::ptrdiff_t t0 = first; t0 < first + count; t0 += block) {
@@ -288,7 +298,7 @@ int team_worker(const TtlGroupPlace& place, const TeamArgs<T>& a, ServSpinLock& 
         zor_dft_mixrad_partition(plan.howmany, width, place.groups, place.group);
     return run_range(plan, a.input, a.output, a.direction, share.first, share.count);
   }
-  const Passes<T> passes(plan, a.direction, Passes<T>::row);
+  const Passes<T> passes(plan, a.direction, width, Passes<T>::row);
   const std::int32_t g = place.group % plan.ngroups;
   const std::ptrdiff_t t0 = std::ptrdiff_t{g} * width;
   const std::ptrdiff_t left = plan.howmany - t0;

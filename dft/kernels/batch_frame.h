@@ -127,8 +127,14 @@ void first_columns(const T* src, T* dst, std::int32_t stride_in, std::int32_t st
   constexpr int whole = Net::Vector::lanes / 2;
   std::int32_t t = 0;
   for (; transforms - t >= whole; t += whole) {
-    pass<Net, N, S, whole, false>(src + 2 * t, dst + 2 * t, static_cast<const T*>(nullptr),
-                                  stride_in, stride_out);
+    if constexpr (N >= 32) {
+      // The split radix of 32 and 64 points fills the registers by itself and spills more in a
+      // loop: a call of the lane kernel for each vector.
+      first_pass<Net, T, N, S>(src + 2 * t, dst + 2 * t, stride_in, stride_out, whole);
+    } else {
+      pass<Net, N, S, whole, false>(src + 2 * t, dst + 2 * t, static_cast<const T*>(nullptr),
+                                    stride_in, stride_out);
+    }
   }
   if (t < transforms) {
     first_pass<Net, T, N, S>(src + 2 * t, dst + 2 * t, stride_in, stride_out, transforms - t);
