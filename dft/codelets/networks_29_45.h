@@ -49,15 +49,17 @@ struct ThirtyFiveParts {
   }
 };
 
-// SSSE3 and SSE2 take the turns by 45 degrees of 32 and the eighth turns of the 8-point
-// transforms of 32 and 40 on each value first, h u -+ h v; the others after the difference.
+// SSE4.2 and SSSE3 take the turns by 45 degrees of 32 and the eighth turns of the 8-point
+// transforms of 32 and 40 on each value first, h u -+ h v, as their 8-point transforms do, and SSE2
+// those of 32; the others after the difference.
 inline constexpr butterflies::EighthTurns eighth_turns_of_32 =
-    this_variant == Variant::v5 || this_variant == Variant::v6
+    this_variant == Variant::v4 || this_variant == Variant::v5 || this_variant == Variant::v6
         ? butterflies::EighthTurns::products_first
         : butterflies::EighthTurns::after_difference;
 inline constexpr butterflies::EighthTurns eighth_turns_of_40 =
-    this_variant == Variant::v5 ? butterflies::EighthTurns::products_first
-                                : butterflies::EighthTurns::after_difference;
+    this_variant == Variant::v4 || this_variant == Variant::v5
+        ? butterflies::EighthTurns::products_first
+        : butterflies::EighthTurns::after_difference;
 
 struct ThirtyTwoParts {
   template <class V>
