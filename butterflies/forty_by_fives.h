@@ -7,12 +7,12 @@
 // each p1 leaves a 5-point inverse of Hermitian values in direct form.
 //
 // The sine half at p is Re_j(w^p Y_p) with Y_p the 20-point inverse over n = (f - 1) / 2 of the
-// odd Z_f, a product past 20 standing for conj_j of the one at 40 - f: as 5 x 4, n at (n mod 4,
-// n mod 5) and the output at p = (5 p1 + 4 p2) mod 20, the 5-point transforms F_(n1) of the classes
-// n mod 4 first, each formal value by the network `Five` on its two parts. The classes 3 and 2
-// are the conjugates of 0 and 1 turned by w^(-2 p), so that w^p Y_p = 2 Re_j(w^p (F_0 + j^p1
-// F_1)): the 4-point step keeps two classes, and the twiddle w^p is taken with Re_j, one product
-// for p = 5 and 15 and none for p = 0 and 10.
+// odd Z_f, a product past 20 standing for conj_j of the one at 40 - f: as 5 x 4, n = (4 n1 + 5 n2)
+// mod 20, the 5-point transforms of the classes n2 first, by the network `Five` on the two parts
+// of each formal value. The classes n2 = 3 and 1 mirror 0 and 2 (f and 40 - f), so that
+// w^p Y_p = 2 Re_j(w^p A_p), A_p = Q_0 + (-1)^p Q_2 at p mod 5: the 4-point step joins f and f + 20
+// part by part, then its mirror butterflies join the parts into A, which p and p + 10 share. The
+// twiddle w^p is taken with Re_j, one product for p = 5 and 15 and none for p = 0 and 10.
 #pragma once
 
 #include "butterflies/parts.h"
@@ -72,55 +72,61 @@ struct FortyByFivesInverse {
       for (int p2 = 0; p2 < 5; ++p2) cosines[(5 * p1 + 4 * p2) % H] = column[p2];
     });
 
-    // The sine half: the 5-point transforms of the classes n = 0 and 1 mod 4, F(k) = C_k + j S_k
-    // and F(5 - k) = C_k - j S_k from the parts of each.
-    Formal<V> f[2][5];
+    // The sine half: the 5-point parts of the classes n2 = 0 and 2, f = 1 + 20 t + 8 m for t = 0
+    // and 1.
+    Parts<V, 5> a[2], b[2];
     ZOR_UNROLL
-    for (int n1 = 0; n1 < 2; ++n1) {
+    for (int t = 0; t < 2; ++t) {
       Rows<V, 5> x_re, x_im;
       ZOR_UNROLL
-      for (int n2 = 0; n2 < 5; ++n2) {
-        const Formal<V> z = product(2 * at(n1, n2) + 1);
-        x_re[n2] = z.re;
-        x_im[n2] = z.im;
+      for (int m = 0; m < 5; ++m) {
+        const Formal<V> z = product((1 + 20 * t + 8 * m) % L);
+        x_re[m] = z.re;
+        x_im[m] = z.im;
       }
-      const Parts<V, 5> a = Five::template parts<V>(x_re);
-      const Parts<V, 5> b = Five::template parts<V>(x_im);
-      f[n1][0] = {a[0], b[0]};
-      ZOR_UNROLL
-      for (int k = 1; k < 3; ++k) {
-        f[n1][k] = {a[k] - b[5 - k], b[k] + a[5 - k]};
-        f[n1][5 - k] = {a[k] + b[5 - k], b[k] - a[5 - k]};
-      }
+      a[t] = Five::template parts<V>(x_re);
+      b[t] = Five::template parts<V>(x_im);
     }
+    // The first butterflies join f and f + 20 part by part, for the even and the odd p.
+    Parts<V, 5> a_sum, a_difference, b_sum, b_difference;
+    ZOR_UNROLL
+    for (int slot = 0; slot < 5; ++slot) {
+      a_sum[slot] = a[0][slot] + a[1][slot];
+      a_difference[slot] = a[0][slot] - a[1][slot];
+      b_sum[slot] = b[0][slot] + b[1][slot];
+      b_difference[slot] = b[0][slot] - b[1][slot];
+    }
+    // The mirror butterflies join the parts into A(k) = C + j S of each row, k = p mod 5; A(5 - k)
+    // takes the same parts with the sine parts negated.
+    const auto joined = [](const Parts<V, 5>& re_parts, const Parts<V, 5>& im_parts, int k) {
+      if (k == 0) return Formal<V>{re_parts[0], im_parts[0]};
+      if (k < 3) return Formal<V>{re_parts[k] - im_parts[5 - k], im_parts[k] + re_parts[5 - k]};
+      return Formal<V>{re_parts[5 - k] + im_parts[k], im_parts[5 - k] - re_parts[k]};
+    };
+    Formal<V> even[5], odd[5];
+    ZOR_UNROLL
+    for (int k = 0; k < 5; ++k) {
+      even[k] = joined(a_sum, b_sum, k);
+      odd[k] = joined(a_difference, b_difference, k);
+    }
+    // S_p = Re_j(w^p A_p), A_p taken at p mod 10.
     Rows<V, H> sines;
     constexpr T h = static_cast<T>(Roots::root(1, 8).cosine);
-    unrolled<5>([&](auto p2) ZOR_INLINED {
-      const Formal<V>& u = f[0][p2];
-      const Formal<V>& v = f[1][p2];
-      // G = F_0 + j^p1 F_1, each part formed only where its output takes it.
-      const auto g_re = [&](auto p1) ZOR_INLINED {
-        return p1 == 0 ? u.re + v.re : p1 == 1 ? u.re - v.im : p1 == 2 ? u.re - v.re : u.re + v.im;
-      };
-      const auto g_im = [&](auto p1) ZOR_INLINED {
-        return p1 == 0 ? u.im + v.im : p1 == 1 ? u.im + v.re : p1 == 2 ? u.im - v.im : u.im - v.re;
-      };
-      unrolled<4>([&](auto p1) ZOR_INLINED {
-        constexpr int p = (5 * p1 + 4 * p2) % H;
-        if constexpr (p == 0) {
-          sines[p] = g_re(p1);
-        } else if constexpr (p == 10) {
-          sines[p] = -g_im(p1);
-        } else if constexpr (p == 5) {
-          sines[p] = rounded(h * (g_re(p1) - g_im(p1)));
-        } else if constexpr (p == 15) {
-          sines[p] = -rounded(h * (g_re(p1) + g_im(p1)));
-        } else {
-          constexpr Angle<double> w = Roots::root(p, L);
-          constexpr T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
-          sines[p] = c * g_re(p1) - rounded(s * g_im(p1));
-        }
-      });
+    unrolled<H>([&](auto p) ZOR_INLINED {
+      const Formal<V>& g = p % 2 == 0 ? even[p % 5] : odd[p % 5];
+      if constexpr (p == 0) {
+        sines[p] = g.re;
+      } else if constexpr (p == 10) {
+        sines[p] = -g.im;
+      } else if constexpr (p == 5) {
+        sines[p] = rounded(h * (g.re - g.im));
+      } else if constexpr (p == 15) {
+        sines[p] = -rounded(h * (g.re + g.im));
+      } else {
+        constexpr Angle<double> w = Roots::root(p, L);
+        constexpr T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
+        sines[p] = c * g.re - rounded(s * g.im);
+      }
     });
     unrolled<H>([&](auto p)
                     ZOR_INLINED { rader_steps::place_sums<P, G, p>(parts, cosines[p], sines[p]); });

@@ -108,8 +108,12 @@ struct RaderRecipe<31>
 };
 template <>
 struct RaderRecipe<37> : RootAndAnalysis<2, CoprimeParts<4, 9>> {};
-// SSE2 takes 41's 5-point transforms by quarters and sqrt(5) / 4, and its inverse halves by prime
-// factors of 20, the cosine half 4 x 5 and the sine half 5 x 4.
+// 41 takes its 5-point transforms by quarters and sqrt(5) / 4, and its inverse halves by prime
+// factors of 20, the cosine half 4 x 5 and the sine half 5 x 4. Its 8-point transforms turn by
+// eighths on each difference first, in frequency; AVX's in time, after the differences.
+inline constexpr butterflies::EighthTurns eighth_turns_of_41 =
+    this_variant == Variant::v3 ? butterflies::EighthTurns::after_difference
+                                : butterflies::EighthTurns::products_first;
 struct FortyByFiveEights {
   template <class V>
   ZOR_INLINE static butterflies::Parts<V, 40> parts(const butterflies::Rows<V, 40>& x) {
@@ -117,16 +121,13 @@ struct FortyByFiveEights {
         x,
         [](auto, const butterflies::Rows<V, 5>& group) { return FiveByQuarters::parts<V>(group); },
         [](auto, const butterflies::Rows<V, 8>& row) {
-          return butterflies::eight_parts<eighth_turns_of_40>(row);
+          return butterflies::eight_parts<eighth_turns_of_41>(row);
         });
   }
 };
 template <>
-struct RaderRecipe<41>
-    : RootAndAnalysis<6, std::conditional_t<this_variant == Variant::v6, FortyByFiveEights,
-                                            CoprimeParts<5, 8>>>,
-      InverseWhere<this_variant == Variant::v6, butterflies::FortyByFivesInverse<FiveByQuarters>> {
-};
+struct RaderRecipe<41> : RootAndAnalysis<6, FortyByFiveEights>,
+                         InverseWhere<true, butterflies::FortyByFivesInverse<FiveByQuarters>> {};
 // SSSE3 takes 43's stored kernel and its inverse halves as 7 x 3 by prime factors and 3 x 7 with
 // twiddles.
 struct FortyThreeByHalves {

@@ -523,10 +523,55 @@ ZOR_INLINE void first_butterfly(Cx<V> (&legs)[8], Cx<V> (&x)[8]) {
   }
 }
 
-// The outputs x of the first pass's columns j ... j + W - 1 to their runs: a transpose of each
-// square of outputs gives every column's run.
-template <int radix, class V, class Data>
-ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, Data out,
+// The legs of the first pass. Interleaved ones wider than a 16-byte block are parted within the
+// blocks only, the first W/2 values from i on, the others from i + second on: lane p of block b
+// then holds value b B/2 + p of the first, or second + b B/2 + p - B/2 for p >= B/2, which
+// `leg_offset` gives, so that the scatter puts each lane's column in its place. Other legs are W
+// consecutive values.
+template <class V, class In>
+constexpr bool legs_in_blocks = false;
+template <class V, class T>
+constexpr bool legs_in_blocks<V, InterleavedIn<T>> = (V::bytes > 16);
+
+template <class V, class In>
+ZOR_INLINE ptrdiff_t leg_offset(int lane, ptrdiff_t second) {
+  if constexpr (legs_in_blocks<V, In>) {
+    constexpr int B = block_lanes<V>;
+    const int block = lane / B, p = lane % B;
+    return block * (B / 2) + (p < B / 2 ? p : second + p - B / 2);
+  } else {
+    return lane;
+  }
+}
+
+template <class V, class In>
+ZOR_INLINE Cx<V> first_leg(In in, ptrdiff_t i, ptrdiff_t second) {
+  if constexpr (legs_in_blocks<V, In>) {
+    constexpr int B = block_lanes<V>;
+    const V low = V::load(in.data + 2 * i), high = V::load(in.data + 2 * (i + second));
+    const auto part = [&](auto imaginary) ZOR_INLINED {
+      return simd::permute(low, high, [](int lane) {
+        const int block = lane / B * B, p = lane % B;
+        return (p < B / 2 ? block + 2 * p : V::lanes + block + 2 * p - B) + decltype(imaginary)();
+      });
+    };
+    return {part(std::integral_constant<int, 0>{}), part(std::integral_constant<int, 1>{})};
+  } else {
+    return in.template get<V>(i);
+  }
+}
+
+// Where the run of a first-pass column starts in the planes.
+template <int radix>
+ZOR_INLINE ptrdiff_t run_of(ptrdiff_t column, const std::uint32_t* bitrev) {
+  return radix == 4 ? 4 * static_cast<ptrdiff_t>(bitrev[column] / 2)
+                    : 8 * static_cast<ptrdiff_t>(bitrev[2 * column] / 2);
+}
+
+// The outputs x of the first pass's columns to their runs: a transpose of each square of outputs
+// gives every lane's run, lane l that of column j + column(l + first).
+template <int radix, class Column, class V, class Data>
+ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, int first, Column column, Data out,
                                 const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
   for (int c = 0; c < radix; c += W) {
@@ -537,35 +582,84 @@ ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, Data out,
       transpose(im);
     }
     for (int lane = 0; lane < W; ++lane) {
-      const ptrdiff_t column = j + lane;
-      const ptrdiff_t at = radix == 4 ? 4 * static_cast<ptrdiff_t>(bitrev[column] / 2)
-                                      : 8 * static_cast<ptrdiff_t>(bitrev[2 * column] / 2);
-      out.put(at + c, Cx<V>{re[lane], im[lane]});
+      out.put(run_of<radix>(j + column(lane + first), bitrev) + c, Cx<V>{re[lane], im[lane]});
     }
   }
 }
 
+// Transposes the square of each 16-byte block of the block_lanes<V> rows: rows[l] then holds in
+// block b what lane l of block b held in each row.
+template <class V>
+ZOR_INLINE void transpose_blocks(V* rows) {
+  constexpr int order = block_lanes<V>;
+  unrolled<__builtin_ctz(order)>([&](auto level) ZOR_INLINED {
+    constexpr int distance = 1 << level;
+    ZOR_UNROLL
+    for (int row = 0; row < order; ++row) {
+      if (row & distance) continue;
+      const V upper = rows[row];
+      const V lower = rows[row + distance];
+      rows[row] = merge_evens<distance>(upper, lower);
+      rows[row + distance] = merge_odds<distance>(upper, lower);
+    }
+  });
+}
+
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
-// V holds consecutive columns, or twice R of them, whose halves then go out in turn.
+// V holds W columns, or twice R of them, whose halves then go out in turn. Where a column's run is
+// shorter than a cache line, the P columns that share one line lie a P-th of the columns apart;
+// they are taken one after the other, so that each line of the planes is written whole while it
+// is in the cache rather than in pieces, each fetching it again. The bit reversal maps the lines
+// of a vector's columns to one set of the first-level cache, whose eight ways hold four columns'
+// lines in both planes; wider interleaved legs in blocks take half of their columns from one such
+// part and half from the next, so that a vector writes half as many lines.
 template <bool Forward, class V, int radix, class In, class Data>
 void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
+  constexpr ptrdiff_t P = std::max<ptrdiff_t>(1, 64 / (radix * sizeof(typename V::Scalar)));
   const ptrdiff_t columns = n / radix;
-  for (ptrdiff_t j = 0; j < columns; j += W) {
+  const ptrdiff_t ways = columns >= P * W ? P : 1;
+  const ptrdiff_t part = columns / ways;
+  const auto columns_from = [&](ptrdiff_t j, ptrdiff_t second) ZOR_INLINED {
+    const auto column = [second](int lane) ZOR_INLINED { return leg_offset<V, In>(lane, second); };
     Cx<V> legs[8], x[8];
-    for (int r = 0; r < radix; ++r) legs[r] = in.template get<V>(j + r * columns);
+    for (int r = 0; r < radix; ++r) legs[r] = first_leg<V>(in, j + r * columns, second);
     first_butterfly<Forward, radix>(legs, x);
-    if constexpr (W == 2 * radix) {
+    if constexpr (W == 2 * radix && block_lanes<V> == radix) {
+      // A block holds one run: the squares are transposed in their blocks, and the runs are the
+      // halves of the rows.
+      V re[radix], im[radix];
+      for (int q = 0; q < radix; ++q) re[q] = x[q].re, im[q] = x[q].im;
+      transpose_blocks(re);
+      transpose_blocks(im);
+      for (int lane = 0; lane < radix; ++lane) {
+        out.put(run_of<radix>(j + column(lane), bitrev),
+                Cx<Half<V>>{low_half(re[lane]), low_half(im[lane])});
+        out.put(run_of<radix>(j + column(lane + radix), bitrev),
+                Cx<Half<V>>{high_half(re[lane]), high_half(im[lane])});
+      }
+    } else if constexpr (W == 2 * radix) {
       Cx<Half<V>> low[radix], high[radix];
       for (int q = 0; q < radix; ++q) {
         low[q] = {low_half(x[q].re), low_half(x[q].im)};
         high[q] = {high_half(x[q].re), high_half(x[q].im)};
       }
-      scatter_columns<radix>(low, j, out, bitrev);
-      scatter_columns<radix>(high, j + W / 2, out, bitrev);
+      scatter_columns<radix>(low, j, 0, column, out, bitrev);
+      scatter_columns<radix>(high, j, W / 2, column, out, bitrev);
     } else {
-      scatter_columns<radix>(x, j, out, bitrev);
+      scatter_columns<radix>(x, j, 0, column, out, bitrev);
     }
+  };
+  if constexpr (legs_in_blocks<V, In> && W > 4) {
+    if (ways > 1) {
+      for (ptrdiff_t first = 0; first < part; first += W / 2) {
+        for (ptrdiff_t j = first; j < columns; j += 2 * part) columns_from(j, part);
+      }
+      return;
+    }
+  }
+  for (ptrdiff_t first = 0; first < part; first += W) {
+    for (ptrdiff_t j = first; j < columns; j += part) columns_from(j, W / 2);
   }
 }
 

@@ -465,11 +465,15 @@ void expect_budgets(std::initializer_list<BudgetCase> cases) {
 }
 
 // The budgets of their descriptions: 23 takes 484 products and 644 sums, 46 968 and 1380, 47 2116
-// and 2676, in both directions.
+// and 2676, in both directions. 41 takes 452 products on all three and 976 sums, the figure of
+// SSE4.2 (AVX and SSSE3 name none).
 TEST(RaderInHalves, KeepTheirOperationBudgets) {
   using Case = BudgetCase;
   expect_budgets({Case{Variant::v4, v4::operations_in_halves, 23, 484, 644},
                   Case{Variant::v5, v5::operations_in_halves, 23, 484, 644},
+                  Case{Variant::v3, v3::operations_in_halves, 41, 452, 976},
+                  Case{Variant::v4, v4::operations_in_halves, 41, 452, 976},
+                  Case{Variant::v5, v5::operations_in_halves, 41, 452, 976},
                   Case{Variant::v3, v3::operations_in_halves, 46, 968, 1380},
                   Case{Variant::v4, v4::operations_in_halves, 46, 968, 1380},
                   Case{Variant::v5, v5::operations_in_halves, 46, 968, 1380},

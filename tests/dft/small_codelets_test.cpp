@@ -19,8 +19,6 @@ namespace zor::dft::test {
 std::span<const SmallCodeletCase> small_codelet_cases() {
   // SSE2's budgets count its scale: n multiplications of the n outputs. 29, 58 and 59 turn none
   // of the 7-point columns of their 28-point transforms, 12 products and 6 sums fewer a column.
-  // 41's sine half joins the parts of its 5-point outputs into formal values before its 4-point
-  // step, 18 sums more than the 488 of its description.
   // 53 takes the bins of its sine halves from the 3-point steps and 4-point sums of its two odd
   // sequences whole: 6 products and 4 sums fewer than 541 and 908.
   static constexpr SmallCodeletCase cases[] = {
@@ -31,7 +29,7 @@ std::span<const SmallCodeletCase> small_codelet_cases() {
       {22, 122, 162},   {23, 265, 322}, {24, 46, 126},   {25, 137, 176}, {26, 108, 206},
       {27, 137, 190},   {28, 100, 176}, {29, 227, 328},  {30, 98, 186},  {31, 223, 346},
       {32, 0, 0},       {33, 205, 276}, {34, 146, 302},  {35, 165, 266}, {36, 116, 232},
-      {37, 0, 0},       {38, 254, 402}, {39, 188, 348},  {40, 114, 258}, {41, 267, 506},
+      {37, 0, 0},       {38, 254, 402}, {39, 188, 348},  {40, 114, 258}, {41, 267, 488},
       {42, 178, 306},   {43, 0, 0},     {44, 244, 368},  {45, 217, 344}, {46, 530, 690},
       {47, 1105, 1338}, {48, 116, 312}, {49, 373, 456},  {50, 250, 402}, {51, 253, 504},
       {52, 216, 464},   {53, 535, 904}, {54, 274, 434},  {55, 393, 526}, {56, 214, 422},
@@ -1500,26 +1498,39 @@ TEST(SmallCodelets, SseFourTwoTakesTheSameFiftyEightAndFiftyNine) {
   }
 }
 
-// 59 runs its residues and their negatives through the same 29-point steps, so an even input
-// (x_(59-j) = x_j) gives X_(59-k) = X_k exactly and an odd one (x_0 = 0, x_(59-j) = -x_j) gives
-// X_0 = 0 and X_(59-k) = -X_k, on every variant that takes 59 by its classes.
-TEST(SmallCodelets, FiftyNineKeepsEvenAndOddInputsExact) {
-  for (const Variant v : {Variant::v2, Variant::v3, Variant::v4, Variant::v5}) {
-    if (!processor_runs(v)) continue;
-    const DftSmallCodeletTable& table = *small_codelet_table.of(v);
-    for (const int parity : {1, -1}) {
-      std::vector<double> in = zor::test::random_values<double>(2 * 59, 7);
-      if (parity < 0) in[0] = in[1] = 0;
-      for (int j = 30; j < 59; ++j) {
-        in[2 * j] = parity * in[2 * (59 - j)], in[2 * j + 1] = parity * in[2 * (59 - j) + 1];
-      }
-      DftDescriptor d = scaled(0.5, 2.0);
-      for (DftKernel1D* codelet : {table.forward(59), table.backward(59)}) {
-        const std::vector<double> out = run(codelet, in, d);
-        if (parity < 0) EXPECT_TRUE(out[0] == 0 && out[1] == 0) << name_of(v);
-        for (int k = 1; k < 59; ++k) {
-          EXPECT_EQ(out[2 * (59 - k)], parity * out[2 * k]) << name_of(v) << " k = " << k;
-          EXPECT_EQ(out[2 * (59 - k) + 1], parity * out[2 * k + 1]) << name_of(v) << " k = " << k;
+// 59 runs its residues and their negatives through the same 29-point steps, and 41 joins x_j and
+// x_(41-j) in the first butterflies of its 8-point transforms, so an even input (x_(n-j) = x_j)
+// gives X_(n-k) = X_k exactly and an odd one (x_0 = 0, x_(n-j) = -x_j) gives X_0 = 0 and
+// X_(n-k) = -X_k, on every variant that takes them so.
+TEST(SmallCodelets, FortyOneAndFiftyNineKeepEvenAndOddInputsExact) {
+  struct Case {
+    int n;
+    std::vector<Variant> variants;
+  };
+  const Case cases[] = {
+      {41, {Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6}},
+      {59, {Variant::v2, Variant::v3, Variant::v4, Variant::v5}},
+  };
+  for (const Case& c : cases) {
+    const int n = c.n;
+    for (const Variant v : c.variants) {
+      if (!processor_runs(v)) continue;
+      const DftSmallCodeletTable& table = *small_codelet_table.of(v);
+      for (const int parity : {1, -1}) {
+        std::vector<double> in = zor::test::random_values<double>(2 * n, 7);
+        if (parity < 0) in[0] = in[1] = 0;
+        for (int j = (n + 1) / 2; j < n; ++j) {
+          in[2 * j] = parity * in[2 * (n - j)], in[2 * j + 1] = parity * in[2 * (n - j) + 1];
+        }
+        DftDescriptor d = scaled(0.5, 2.0);
+        for (DftKernel1D* codelet : {table.forward(n), table.backward(n)}) {
+          SCOPED_TRACE(testing::Message() << name_of(v) << " n = " << n << " parity " << parity);
+          const std::vector<double> out = run(codelet, in, d);
+          if (parity < 0) EXPECT_TRUE(out[0] == 0 && out[1] == 0);
+          for (int k = 1; k < n; ++k) {
+            EXPECT_EQ(out[2 * (n - k)], parity * out[2 * k]) << "k = " << k;
+            EXPECT_EQ(out[2 * (n - k) + 1], parity * out[2 * k + 1]) << "k = " << k;
+          }
         }
       }
     }
