@@ -81,6 +81,15 @@ struct NineTurnedParts {
   }
 };
 
+// The same toward its output 2, by w9^2 and w9^4: SSE4.2's 9 points of 18 and 19.
+struct NineTowardTwoParts {
+  static constexpr int length = 9;
+  template <class V>
+  ZOR_INLINE static Parts<V, 9> parts(const Rows<V, 9>& x) {
+    return nine_parts_toward_two(x);
+  }
+};
+
 // Rader's primes: the generator and the network of the p - 1 permuted inputs. 13 takes them as
 // 3 x 4, 17 by radix 4 in time, 19 and 23 as 2 x 9 and 2 x 11, the pairs first.
 template <int P>
@@ -93,10 +102,11 @@ struct RaderRecipe<13>
   static constexpr int generator = 2;
   using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
 };
-// Each variant's recipe of 17, generator 3: the 16 permuted inputs by radix 4 in time, on AVX and
-// SSE4.2 as 2 x 8; on AVX2 the pairs first, their sums by 2 x 4 and their differences by the
-// parity of their index, and SSE2 by radix 2 in time. AVX2, AVX and SSE2 take the inverse by radix
-// 2 as well.
+// Each variant's recipe of 17, generator 3: the 16 permuted inputs by radix 4 in time, on AVX as
+// 2 x 8 by halves in frequency; on AVX2 the pairs first, their sums by 2 x 4 and their
+// differences by the parity of their index, and SSE4.2 and SSE2 by radix 2 in time, SSE4.2 with
+// the 8-point transform of its length 8 on each half. AVX2, AVX, SSE4.2 and SSE2 take the inverse
+// by radix 2 as well.
 template <Variant>
 struct SeventeenRecipe {
   static constexpr int generator = 3;
@@ -117,7 +127,8 @@ struct SeventeenRecipe<Variant::v3> {
 template <>
 struct SeventeenRecipe<Variant::v4> {
   static constexpr int generator = 3;
-  using Analysis = InParts<SixteenByHalves<R, difference_first>>;
+  using Analysis = InParts<CooleyTukey<8, 2, EightPoint<R, difference_first>, TwoPoint, R>>;
+  using Inverse = RadixTwoInverse;
 };
 template <>
 struct SeventeenRecipe<Variant::v6> {
@@ -130,14 +141,17 @@ struct SeventeenRecipe<Variant::v6> {
 template <>
 struct RaderRecipe<17> : SeventeenRecipe<this_variant> {};
 // AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3 and both
-// correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3, and SSE2 as
-// two 9-point inverses by 3 x 3 with sqrt(3) / 2 taken into their constants.
+// correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3, and SSE4.2
+// and SSE2 as two 9-point inverses by 3 x 3 with sqrt(3) / 2 taken into their constants.
 template <>
 struct RaderRecipe<19>
     : InverseWhere<this_variant == Variant::v3, OddHalvesInverse<9, NineByThreeInverse>>,
-      InverseWhere<this_variant == Variant::v6, NineByThreesInverse> {
+      InverseWhere<this_variant == Variant::v4 || this_variant == Variant::v6,
+                   NineByThreesInverse> {
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
-  using Analysis = CoprimePair<2, 9, TwoParts, NineParts>;
+  using Analysis =
+      CoprimePair<2, 9, TwoParts,
+                  std::conditional_t<this_variant == Variant::v4, NineTowardTwoParts, NineParts>>;
   using Half = NineParts;
   using HalfInverse = NineByThreeInverse;
 };
@@ -171,10 +185,11 @@ struct Rotated : RaderRecipe<P> {
   static constexpr int rotation = F;
 };
 
-// SSE2 takes the Rader pieces of 26, 34, 38 and 39 by the root w^F of their other factor F.
+// SSE2 takes the Rader pieces of 26, 34, 38 and 39 by the root w^F of their other factor F, and
+// SSE4.2 those of 34 and 38.
 template <int P, int F>
-using PieceOf =
-    std::conditional_t<this_variant == Variant::v6, Rader<P, Rotated<P, F>, R>, RaderPrime<P>>;
+using PieceOf = std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v6,
+                                   Rader<P, Rotated<P, F>, R>, RaderPrime<P>>;
 
 }  // namespace networks
 
@@ -243,15 +258,17 @@ struct SmallNetwork<15>
     : networks::CoprimePair<5, 3, networks::PairParts<5>, networks::PairParts<3>> {};
 template <>
 struct SmallNetwork<17> : networks::RaderPrime<17> {};
-// 9 x 2, the 9-point transforms first: AVX2, SSE4.2 and SSSE3 turn their classes toward output
-// 4, by w9^4 and w9^8; AVX and SSE2 twiddle row 1 by w9 and w9^2.
+// 9 x 2, the 9-point transforms first: AVX2 and SSSE3 turn their classes toward output 4, by
+// w9^4 and w9^8, SSE4.2 toward output 2, by w9^2 and w9^4; AVX and SSE2 twiddle row 1 by w9 and
+// w9^2.
 template <>
 struct SmallNetwork<18>
     : networks::CoprimePair<
           9, 2,
-          std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v4 ||
-                                 this_variant == Variant::v5,
-                             networks::NineTurnedParts, networks::NineParts>,
+          std::conditional_t<
+              this_variant == Variant::v4, networks::NineTowardTwoParts,
+              std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v5,
+                                 networks::NineTurnedParts, networks::NineParts>>,
           networks::TwoParts> {};
 template <>
 struct SmallNetwork<19>
