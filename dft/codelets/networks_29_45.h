@@ -95,7 +95,7 @@ struct TwentyNineByCorrelations {
 
 // Rader's primes: 29 by 4 x 7, 31 by 3 x 5 x 2 or, on AVX2, by the residues, powers of 10, each
 // half by 3 x 5; 37 by 4 x 9, 41 by 5 x 8 and 43 by 2 x 7 x 3, each with its smallest primitive
-// root. SSE4.2 and SSE2 take the inverse halves of 29 by 4 x 7 and those of 31 by 3 x 5.
+// root. AVX, SSE4.2 and SSE2 take the inverse halves of 29 by 4 x 7 and those of 31 by 3 x 5.
 template <int Generator, class Network>
 struct RootAndAnalysis {
   static constexpr int generator = Generator;
@@ -104,7 +104,8 @@ struct RootAndAnalysis {
 
 template <>
 struct RaderRecipe<29> : RootAndAnalysis<2, CoprimeParts<4, 7>>,
-                         InverseWhere<this_variant == Variant::v4 || this_variant == Variant::v6,
+                         InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v4 ||
+                                          this_variant == Variant::v6,
                                       FourByOddInverse<7>> {};
 // The same 29 on given pairs, for the inverse halves of 59.
 struct TwentyNineOfPairs : RaderRecipe<29> {
@@ -113,7 +114,8 @@ struct TwentyNineOfPairs : RaderRecipe<29> {
 template <>
 struct RaderRecipe<31>
     : RootAndAnalysis<this_variant == Variant::v2 ? 10 : 3, CoprimeParts<3, 5, 2>>,
-      InverseWhere<this_variant == Variant::v4 || this_variant == Variant::v6,
+      InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v4 ||
+                       this_variant == Variant::v6,
                    ThreeByOddInverse<5>> {
   using Half = CoprimeParts<3, 5>;
 };

@@ -81,7 +81,7 @@ struct NineTurnedParts {
   }
 };
 
-// The same toward its output 2, by w9^2 and w9^4: SSE4.2's 9 points of 18 and 19.
+// The same toward its output 2, by w9^2 and w9^4: AVX's 9 points of 18, SSE4.2's of 18 and 19.
 struct NineTowardTwoParts {
   static constexpr int length = 9;
   template <class V>
@@ -267,14 +267,15 @@ struct SmallNetwork<15>
 template <>
 struct SmallNetwork<17> : networks::RaderPrime<17> {};
 // 9 x 2, the 9-point transforms first: AVX2 and SSSE3 turn their classes toward output 4, by
-// w9^4 and w9^8, SSE4.2 toward output 2, by w9^2 and w9^4; AVX and SSE2 twiddle row 1 by w9 and
+// w9^4 and w9^8, AVX and SSE4.2 toward output 2, by w9^2 and w9^4; SSE2 twiddles row 1 by w9 and
 // w9^2.
 template <>
 struct SmallNetwork<18>
     : networks::CoprimePair<
           9, 2,
           std::conditional_t<
-              this_variant == Variant::v4, networks::NineTowardTwoParts,
+              this_variant == Variant::v3 || this_variant == Variant::v4,
+              networks::NineTowardTwoParts,
               std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v5,
                                  networks::NineTurnedParts, networks::NineParts>>,
           networks::TwoParts> {};

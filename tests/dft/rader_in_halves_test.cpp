@@ -496,5 +496,14 @@ TEST(Sse42RaderPrimes, KeepTheirOperationBudgets) {
                   Case{Variant::v4, v4::operations_in_halves, 38, 432, 804}});
 }
 
+// AVX's 29 and 31 take the same inverses as SSE4.2's and SSE2's: 29's halves by 4 x 7 with the
+// butterflies between f and f + 14 first, 31's by 3 x 5 with sqrt(3) / 2 in the products at 5 and
+// 10. Summed directly they took 540/788 and 612/868.
+TEST(AvxRaderPrimes, KeepTheirOperationCounts) {
+  using Case = BudgetCase;
+  expect_budgets({Case{Variant::v3, v3::operations_in_halves, 29, 396, 656},
+                  Case{Variant::v3, v3::operations_in_halves, 31, 384, 692}});
+}
+
 }  // namespace
 }  // namespace zor::dft::test
