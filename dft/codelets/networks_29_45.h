@@ -4,6 +4,8 @@
 // the primes by Rader's scheme over their permuted inputs, alone or as a factor of 34, 38 and 39.
 #pragma once
 
+#include <type_traits>
+
 #include "butterflies/coprime.h"
 #include "butterflies/forty_by_fives.h"
 #include "butterflies/forty_two_inverse.h"
@@ -141,15 +143,24 @@ struct FortyByFiveEights {
 template <>
 struct RaderRecipe<41> : RootAndAnalysis<6, FortyByFiveEights>,
                          InverseWhere<true, butterflies::FortyByFivesInverse<FiveByQuarters>> {};
-// 43 takes its stored kernel and its inverse halves as 7 x 3 by prime factors and 3 x 7 with
-// twiddles; SSE2 sums them directly. Where a description forms the 3-point pieces of the even
-// half's groups 1 and 2 before their 7-point transforms (y_1 + y_2 and y_1 - y_2 position by
-// position), these are the pair sums and differences that the transforms of group 1's U and V
-// form, so it is the same network to the bit.
+// 43 takes its kernel and its inverse halves as 7 x 3 by prime factors and 3 x 7 with twiddles.
+// Where a description forms the 3-point pieces of the even half's groups 1 and 2 before their
+// 7-point transforms (y_1 + y_2 and y_1 - y_2 position by position), these are the pair sums and
+// differences that the transforms of group 1's U and V form, so it is the same network to the
+// bit. Where one takes the pair sums and differences over the quadratic residues, 9^a mod 43, as
+// two cyclic correlations of 21 points, these are the halves of the 2 x 21 split of the 42
+// permuted inputs with their positions doubled mod 21 (9^a = 3^(2a)), the same transforms: SSE2
+// takes the network so, with the kernel of the formula (`Stored` void) rather than stored values.
 template <class Stored>
 struct FortyThreeByHalves {
-  static constexpr rader::Kernel kernel =
-      rader::with_stored_magnitudes<Stored>(rader::kernel(43, 3, 42, rader::KernelPart::by_parity));
+  static constexpr rader::Kernel formula = rader::kernel(43, 3, 42, rader::KernelPart::by_parity);
+  static constexpr rader::Kernel kernel = [] {
+    if constexpr (std::is_void_v<Stored>) {
+      return formula;
+    } else {
+      return rader::with_stored_magnitudes<Stored>(formula);
+    }
+  }();
   using Inverse = FortyTwoByHalvesInverse<PartsSchedule>;
 };
 template <class Stored>
@@ -165,13 +176,21 @@ constexpr bool near_the_formula() {
 }
 static_assert(near_the_formula<stored_constants::Ssse3FortyThree>() &&
               near_the_formula<stored_constants::FortyThree>());
+template <Variant>
+struct FortyThreeStored {
+  using type = stored_constants::FortyThree;
+};
 template <>
-struct RaderRecipe<43>
-    : RootAndAnalysis<3, CoprimeParts<2, 7, 3>>,
-      std::conditional_t<this_variant == Variant::v6, InverseWhere<false, void>,
-                         FortyThreeByHalves<std::conditional_t<this_variant == Variant::v5,
-                                                               stored_constants::Ssse3FortyThree,
-                                                               stored_constants::FortyThree>>> {};
+struct FortyThreeStored<Variant::v5> {
+  using type = stored_constants::Ssse3FortyThree;
+};
+template <>
+struct FortyThreeStored<Variant::v6> {
+  using type = void;
+};
+template <>
+struct RaderRecipe<43> : RootAndAnalysis<3, CoprimeParts<2, 7, 3>>,
+                         FortyThreeByHalves<typename FortyThreeStored<this_variant>::type> {};
 
 // AVX2's 37 by the powers of 22, 6^a 16^p for 22^q with q = a mod 4 and p mod 9, as 4 x 9 both
 // ways, its 9-point transforms by 3 x 3 with twiddles.
