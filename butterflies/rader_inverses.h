@@ -165,7 +165,13 @@ ZOR_INLINE Rows<V, M> hermitian_direct(const V& w, const Rows<V, (M + 1) / 2>& r
 // D and the middle product at q = 0, give p1 = 0 and 1; in the sine half (f = 1, 3 mod 4) E+ gives
 // p1 = 0 and j E- gives p1 = 1. Each is Hermitian over q and takes an M-point inverse in direct
 // form; a sine sum past L / 2 is the negated one of 2 M less.
-template <int M>
+//
+// `SineHalf::turned` takes the sine half by its residues mod M instead: the sums E+ give the
+// outputs p = 4 q as before, and the differences, each turned by exp(-2 pi j k / L) for the one of
+// the pair below 2 M, give p = 4 q - 1; the middle class k = M turns by -j, an exchange of parts.
+enum class SineHalf { by_prime_factors, turned };
+
+template <int M, SineHalf Sines = SineHalf::by_prime_factors>
 struct FourByOddInverse {
   template <int P, int G, class Roots, class V>
   ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 2 * M>& re,
@@ -215,6 +221,57 @@ struct FourByOddInverse {
           rader_steps::hermitian_direct<M, Roots>(minus_start, minus_re, minus_im)};
     };
     const auto cosines = transforms(std::integral_constant<int, 0>{});
+    if constexpr (Sines == SineHalf::turned) {
+      using T = typename V::Scalar;
+      // The pair (k, k + 2 M) of residue r, k the odd one below 2 M: Z_k + conj_j Z_(2M-k) and
+      // exp(-2 pi j k / L) (Z_k - conj_j Z_(2M-k)).
+      constexpr auto low = [](int r) {
+        int k = 1;
+        while (k % M != r) k += 2;
+        return k;
+      };
+      Rows<V, count> plus_re, plus_im, turned_re, turned_im;
+      unrolled<count>([&](auto r) ZOR_INLINED {
+        if constexpr (r > 0) {
+          constexpr int k = low(r), partner = half - k;
+          constexpr Angle<double> w = Roots::root(k, L);
+          constexpr T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
+          plus_re[r] = re[k] + re[partner];
+          plus_im[r] = im[k] - im[partner];
+          const V u = re[k] - re[partner], v = im[k] + im[partner];
+          turned_re[r] = c * u + rounded(s * v);
+          turned_im[r] = c * v - rounded(s * u);
+        }
+      });
+      const Rows<V, M> sums = rader_steps::hermitian_direct<M, Roots>(re[M], plus_re, plus_im);
+      const Rows<V, M> turned =
+          rader_steps::hermitian_direct<M, Roots>(im[M], turned_re, turned_im);
+      unrolled<M>([&](auto q) ZOR_INLINED {
+        constexpr int p = 4 * q % L, t = (4 * q + L - 1) % L;
+        const auto place = [&](auto position, const V& cosine, const V& sine) ZOR_INLINED {
+          constexpr int at = position;
+          if constexpr (at < half) {
+            rader_steps::place_sums<P, G, at>(parts, cosine, sine);
+          } else {
+            rader_steps::place_negated_sine<P, G, at - half>(parts, cosine, sine);
+          }
+        };
+        // The cosine half's output at p is (p1, q') with p = (M p1 + 4 q') mod L / 2: it repeats
+        // after L / 2.
+        constexpr auto cosine_at = [](int position) {
+          for (int p1 = 0; p1 < 2; ++p1) {
+            for (int j = 0; j < M; ++j) {
+              if ((M * p1 + 4 * j) % half == position % half) return std::array<int, 2>{p1, j};
+            }
+          }
+          return std::array<int, 2>{};
+        };
+        constexpr std::array<int, 2> cp = cosine_at(p), ct = cosine_at(t);
+        place(Constant<p>{}, cosines[cp[0]][cp[1]], sums[q]);
+        place(Constant<t>{}, cosines[ct[0]][ct[1]], turned[q]);
+      });
+      return;
+    }
     const auto sines = transforms(std::integral_constant<int, 1>{});
     // Position p < L / 2 from the outputs (p1, q) with p = (M p1 + 4 q) mod L or p + L / 2.
     unrolled<half>([&](auto p) ZOR_INLINED {

@@ -82,7 +82,8 @@ struct FortyParts {
 
 // Rader's primes: 29 by 4 x 7, 31 by 3 x 5 x 2 or, on AVX2, by the residues, powers of 10, each
 // half by 3 x 5; 37 by 4 x 9, 41 by 5 x 8 and 43 by 2 x 7 x 3, each with its smallest primitive
-// root. SSE2 takes the inverse halves of 29 by 4 x 7 and those of 31 by 3 x 5.
+// root. SSE2 takes the inverse halves of 29 by 4 x 7 and those of 31 by 3 x 5; SSE4.2 takes the
+// cosine half of 29 by 2 x 7 and its sine half by residues mod 7 with turned differences.
 template <int Generator, class Network>
 struct RootAndAnalysis {
   static constexpr int generator = Generator;
@@ -90,8 +91,12 @@ struct RootAndAnalysis {
 };
 
 template <>
-struct RaderRecipe<29> : RootAndAnalysis<2, CoprimeParts<4, 7>>,
-                         InverseWhere<this_variant == Variant::v6, FourByOddInverse<7>> {};
+struct RaderRecipe<29>
+    : RootAndAnalysis<2, CoprimeParts<4, 7>>,
+      InverseWhere<this_variant == Variant::v6 || this_variant == Variant::v4,
+                   FourByOddInverse<7, this_variant == Variant::v4 ? SineHalf::turned
+                                                                   : SineHalf::by_prime_factors>> {
+};
 // The same 29 on given pairs, for the inverse halves of 59.
 struct TwentyNineOfPairs : RaderRecipe<29> {
   using Analysis = GivenPairs<4, 7, CoprimeParts<7>>;

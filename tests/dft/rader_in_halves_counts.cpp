@@ -1,5 +1,5 @@
-// The operations of 23, 41, 43, 46 and 47 on AVX, SSE4.2 and SSSE3, counted on a lane that only
-// counts: each addition or subtraction of two values and each product, in both directions.
+// The operations of 23, 29, 37, 41, 43, 46 and 47 on AVX, SSE4.2 and SSSE3, counted on a lane that
+// only counts: each addition or subtraction of two values and each product, in both directions.
 #include "dft/codelets/frame.h"
 #include "dft/codelets/networks.h"
 #include "tests/dft/counting_lane.h"
@@ -29,6 +29,8 @@ OperationCount operations_in_halves(int n, bool backward) {
   constexpr auto forward = butterflies::forward, back = butterflies::backward;
   switch (n) {
     case 23: return backward ? operations<23, back>() : operations<23, forward>();
+    case 29: return backward ? operations<29, back>() : operations<29, forward>();
+    case 37: return backward ? operations<37, back>() : operations<37, forward>();
     case 41: return backward ? operations<41, back>() : operations<41, forward>();
     case 43: return backward ? operations<43, back>() : operations<43, forward>();
     case 46: return backward ? operations<46, back>() : operations<46, forward>();
