@@ -75,15 +75,18 @@ struct Formal {
 // sqrt(3) / 2 of the last 3-point steps multiplies Im_j Y_p and Im_j Z_3 alone; `Folded` takes it
 // into the turns' constants and has Z_3 arrive as (Re_j Z_3, sqrt(3) / 2 Im_j Z_3), otherwise it
 // multiplies the turned values. `Swapped` takes (b, c) = (conj_j Z_2, conj_j Z_4), which
-// exchanges T_1 and T_2.
-template <class Roots, bool Swapped, bool Folded, class V>
+// exchanges T_1 and T_2. `Class` 2 forms the mirror class f = 2, 5, 8 instead, from
+// (a, b, conj_j c) = (Z_2, conj_j Z_4, conj_j Z_1): its transforms turn by exp(4 pi j p / 9), and
+// its last 3-point steps take exp(4 pi j r / 3), which exchanges the outputs p + 3 and p + 6.
+template <class Roots, bool Swapped, bool Folded, int Class = 1, class V>
 ZOR_INLINE Rows<V, 9> nine_by_threes(const V& w, const Formal<V>& a, const Formal<V>& b,
                                      const Formal<V>& c, const V& z3_re, const V& z3_im) {
   using T = typename V::Scalar;
   constexpr T half = 0.5;
   constexpr double root = Roots::root(1, 3).sine;
   constexpr T h = static_cast<T>(root);
-  constexpr Angle<double> w1 = Roots::root(1, 9), w2 = Roots::root(2, 9);
+  static_assert(Class == 1 || Class == 2);
+  constexpr Angle<double> w1 = Roots::root(Class, 9), w2 = Roots::root(2 * Class, 9);
   constexpr T c1 = static_cast<T>(w1.cosine), s1 = static_cast<T>(w1.sine);
   constexpr T c2 = static_cast<T>(w2.cosine), s2 = static_cast<T>(w2.sine);
   constexpr T hc1 = static_cast<T>(root * w1.cosine), hs1 = static_cast<T>(root * w1.sine);
@@ -123,8 +126,8 @@ ZOR_INLINE Rows<V, 9> nine_by_threes(const V& w, const Formal<V>& a, const Forma
   for (int p = 0; p < 3; ++p) {
     const V rest = g[p] - half * y_re[p];
     r[p] = g[p] + y_re[p];
-    r[p + 3] = rest - y_im[p];
-    r[p + 6] = rest + y_im[p];
+    r[Class == 1 ? p + 3 : p + 6] = rest - y_im[p];
+    r[Class == 1 ? p + 6 : p + 3] = rest + y_im[p];
   }
   return r;
 }

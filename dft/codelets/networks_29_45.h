@@ -9,6 +9,7 @@
 #include "butterflies/forty_two_inverse.h"
 #include "butterflies/parts.h"
 #include "butterflies/rader.h"
+#include "butterflies/thirty_six_by_parity.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_2_28.h"
 #include "dft/codelets/on_parts.h"
@@ -107,8 +108,13 @@ struct RaderRecipe<31>
       InverseWhere<this_variant == Variant::v6, ThreeByOddInverse<5>> {
   using Half = CoprimeParts<3, 5>;
 };
+// SSE4.2 takes the inverse halves of 37 by the parity of the frequencies: the even ones as two
+// 9-point inverses and a 2-point step, the odd ones as one 9-point inverse turned by tens of
+// degrees.
 template <>
-struct RaderRecipe<37> : RootAndAnalysis<2, CoprimeParts<4, 9>> {};
+struct RaderRecipe<37>
+    : RootAndAnalysis<2, CoprimeParts<4, 9>>,
+      InverseWhere<this_variant == Variant::v4, butterflies::ThirtySixByParityInverse> {};
 // 41 takes its 5-point transforms by quarters and sqrt(5) / 4, and its inverse halves by prime
 // factors of 20, the cosine half 4 x 5 and the sine half 5 x 4. Its 8-point transforms turn by
 // eighths on each difference first, in frequency; AVX's in time, after the differences.

@@ -455,6 +455,7 @@ TEST(RaderInHalves, KeepTheirOperationBudgets) {
   for (const Case& c : {Case{Variant::v4, v4::operations_in_halves, 23, 484, 644},
                         Case{Variant::v5, v5::operations_in_halves, 23, 484, 644},
                         Case{Variant::v4, v4::operations_in_halves, 29, 420, 668},
+                        Case{Variant::v4, v4::operations_in_halves, 37, 512, 896},
                         Case{Variant::v3, v3::operations_in_halves, 41, 452, 976},
                         Case{Variant::v4, v4::operations_in_halves, 41, 452, 976},
                         Case{Variant::v5, v5::operations_in_halves, 41, 452, 976},

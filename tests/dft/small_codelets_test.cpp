@@ -1513,6 +1513,7 @@ TEST(SmallCodelets, RaderPrimesKeepEvenAndOddInputsExact) {
       {41, {Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6}},
       {59, {Variant::v2, Variant::v3, Variant::v4, Variant::v5}},
       {29, {Variant::v4}},
+      {37, {Variant::v4}},
   };
   for (const Case& c : cases) {
     const int n = c.n;
