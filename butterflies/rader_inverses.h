@@ -264,7 +264,8 @@ struct FourByOddInverse {
         constexpr auto cosine_at = [](int position) {
           for (int p1 = 0; p1 < 2; ++p1) {
             for (int j = 0; j < M; ++j) {
-              if ((M * p1 + 4 * j) % half == position % half) return std::array<int, 2>{p1, j};
+              if ((M * p1 + 4 * j) % (2 * M) == position % (2 * M))
+                return std::array<int, 2>{p1, j};
             }
           }
           return std::array<int, 2>{};
