@@ -166,9 +166,13 @@ int pack(Cache& cache, const LuProduct& product, const LuCacheUse& use) {
   return 0;
 }
 
-// Each member's rows of the product by the variant's single-thread dgemm.
+// Each member's rows of the product by the variant's single-thread dgemm. The rows are split as
+// the packed product splits them, in whole register blocks, so that both give the same bits: which
+// of the two an update takes depends on whether another panel has been packed into its slot.
 void plain_product(const LuProduct& product, const LuCacheUse& use) {
-  const LuShare rows = zor_lapack_dgetrf_split_even(use.rank, use.size, product.m);
+  BlasGemmKernelParams params{};
+  blas::ZOR_VARIANT::zor_blas_gemm_kernel_params_init(1, params);
+  const LuShare rows = zor_lapack_dgetrf_split_blocked(use.rank, use.size, product.m, params.mr);
   if (rows.count == 0) return;
   blas::ZOR_VARIANT::zor_blas_dgemm_kernel_driver(
       "N", "N", &rows.count, &product.n, &product.k, &product.alpha, product.a + rows.start,

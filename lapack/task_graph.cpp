@@ -271,27 +271,22 @@ void swap_left_blocks(const int* m, const int* n, double* a, const int* lda, con
 // The per-thread words of the panel teams, one run per record.
 struct RecordBlock {
   WorkBuffer<LuTeamRecord> records;
-  WorkBuffer<std::atomic<int>> candidates;
-  WorkBuffer<std::atomic<double>> flags;
+  WorkBuffer<LuPanelPost> posts;
   WorkBuffer<LuGroup> groups;
   int count = 0;
 
   bool allocate(int record_count, int group_count, int threads) {
     const std::size_t entries = size_product(record_count, threads);
-    if (!records.allocate(record_count, 64) || !candidates.allocate(entries) ||
-        !flags.allocate(entries) || !groups.allocate(group_count, 64)) {
+    if (!records.allocate(record_count, 64) || !posts.allocate(entries, 64) ||
+        !groups.allocate(group_count, 64)) {
       return false;
     }
     count = record_count;
     for (int at = 0; at < record_count; ++at) new (records.data() + at) LuTeamRecord;
-    for (std::size_t at = 0; at < entries; ++at) {
-      new (candidates.data() + at) std::atomic<int>(0);
-      new (flags.data() + at) std::atomic<double>(-1.0);
-    }
+    for (std::size_t at = 0; at < entries; ++at) new (posts.data() + at) LuPanelPost;
     for (int at = 0; at < group_count; ++at) new (groups.data() + at) LuGroup;
     for (int at = 0; at < record_count; ++at) {
-      records.data()[at].panel.candidates = candidates.data() + size_product(at, threads);
-      records.data()[at].panel.flags = flags.data() + size_product(at, threads);
+      records.data()[at].panel.posts = posts.data() + size_product(at, threads);
     }
     return true;
   }

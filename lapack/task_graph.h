@@ -30,12 +30,20 @@ LuShare zor_lapack_dgetrf_split_even(int rank, int size, int total);
 // The same in whole units, the last rank taking the rest of the last unit.
 LuShare zor_lapack_dgetrf_split_blocked(int rank, int size, int total, int unit);
 
-// What the threads of a panel team post to each other (one entry per thread of the thread team).
+// What one thread of a panel team posts, on a cache line of its own: a candidate is one line to
+// fetch, and no thread writes to a line that another one posts on.
+struct alignas(64) LuPanelPost {
+  std::atomic<int> candidate{0};  // the 1-based row of the thread's pivot candidate
+  // -1 until the thread arrives; then 1, or its candidate's magnitude.
+  std::atomic<double> flag{-1.0};
+};
+
+// What the threads of a panel team post to each other (one post per thread of the thread team).
 struct LuPanelSync {
-  std::atomic<int>* candidates;  // the 1-based row of each thread's pivot candidate
-  std::atomic<double>* flags;  // -1 until the thread arrives; then 1, or its candidate's magnitude
-  std::atomic<int> phase{0};   // written by thread 0: a barrier's release, or the column pivoted
-  std::atomic<int> ahead{0};   // written by thread 0: the column whose pivot row is final
+  LuPanelPost* posts;
+  // Written by thread 0 alone, on a line of their own.
+  alignas(64) std::atomic<int> phase{0};  // a barrier's release, or the column pivoted
+  std::atomic<int> ahead{0};              // the column whose pivot row is final
 };
 
 // The cooperative factorisation of a panel by `size` threads, each calling with its rank and the

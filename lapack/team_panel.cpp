@@ -13,6 +13,7 @@
 #include "blas/kernels/kernels.h"
 #include "lapack/lu.h"
 #include "lapack/task_graph.h"
+#include "service/cpu.h"
 #include "service/timer.h"
 
 namespace zor::lapack {
@@ -29,17 +30,17 @@ constexpr double not_arrived = -1.0, arrived = 1.0;
 enum Phase { leaf_entry = -1, leaf_exit = 0, block_factored = 1, block_left_swapped = 2 };
 
 // "At least 0, or NaN": whatever a thread posts ends the wait, a NaN magnitude included.
-bool has_arrived(const std::atomic<double>& flag) { return !(flag.load(acquire) < 0); }
+bool has_arrived(const LuPanelPost& post) { return !(post.flag.load(acquire) < 0); }
 
 void barrier(LuPanelSync& sync, int rank, int size, int value) {
   if (rank == 0) {
     for (int other = 1; other < size; ++other) {
-      spin_until([&] { return has_arrived(sync.flags[other]); });
-      sync.flags[other].store(not_arrived, std::memory_order_relaxed);
+      spin_until([&] { return has_arrived(sync.posts[other]); });
+      sync.posts[other].flag.store(not_arrived, std::memory_order_relaxed);
     }
     sync.phase.store(value, release);
   } else {
-    sync.flags[rank].store(arrived, release);
+    sync.posts[rank].flag.store(arrived, release);
     spin_until([&] { return sync.phase.load(acquire) == value; });
   }
 }
@@ -79,8 +80,10 @@ int zor_lapack_dgetrf_panel_tg(LuPanelSync& sync, int rank, int size, int m, int
   }
   if (rank == 0) *info = 0;
   const double safe_minimum = zor_lapack_machine_constant("Safe minimum");
-  const double minus_one = -1.0, one = 1.0;
   const int unit = 1, steps = std::min(m, n);
+  // The products are short and many: the reproducibility setting is read once a leaf.
+  blas::DgemvRead* const product = blas::zor_blas_dgemv_read;
+  const bool reproducible = zor_serv_cbwr_get().code != Branch::off;
 
   for (int j = 0; j < steps; ++j) {
     if (rows.start < j) {
@@ -88,33 +91,36 @@ int zor_lapack_dgetrf_panel_tg(LuPanelSync& sync, int rank, int size, int m, int
       rows.count = std::max(rows.count - 1, 0);
     }
     if (j > 0 && rows.count > 0) {
-      blas::zor_blas_dgemv_kernel("N", &rows.count, &j, &minus_one, at(rows.start, 0), &lda,
-                                  at(0, j), &unit, &one, at(rows.start, j), &unit);
+      // A(rows, j) -= A(rows, 0:j-1) A(0:j-1, j)
+      product({false, rows.count, j, -1.0, 1.0, at(rows.start, 0), ld, at(0, j), 1,
+               at(rows.start, j), 1, reproducible});
     }
+    LuPanelPost& post = sync.posts[rank];
     if (rows.count == 0) {
-      sync.candidates[rank].store(j + 1, std::memory_order_relaxed);
-      sync.flags[rank].store(0.0, release);
+      post.candidate.store(j + 1, std::memory_order_relaxed);
+      post.flag.store(0.0, release);
     } else {
       const int offset = blas::zor_blas_idamax(&rows.count, at(rows.start, j), &unit);
-      sync.candidates[rank].store(rows.start + offset, std::memory_order_relaxed);
-      sync.flags[rank].store(std::fabs(*at(rows.start + offset - 1, j)), release);
+      post.candidate.store(rows.start + offset, std::memory_order_relaxed);
+      post.flag.store(std::fabs(*at(rows.start + offset - 1, j)), release);
     }
 
     int pivot = 0;
     if (rank == 0) {
       // Ties and NaN candidates of the others never replace the current best.
       int best = 0;
-      double best_value = sync.flags[0].load(std::memory_order_relaxed);
+      double best_value = post.flag.load(std::memory_order_relaxed);
       for (int other = 1; other < size; ++other) {
-        spin_until([&] { return has_arrived(sync.flags[other]); });
-        const double value = sync.flags[other].load(acquire);
+        LuPanelPost& theirs = sync.posts[other];
+        spin_until([&] { return has_arrived(theirs); });
+        const double value = theirs.flag.load(acquire);
         if (value > best_value) {
           best = other;
           best_value = value;
         }
-        sync.flags[other].store(not_arrived, std::memory_order_relaxed);
+        theirs.flag.store(not_arrived, std::memory_order_relaxed);
       }
-      pivot = std::max(sync.candidates[best].load(std::memory_order_relaxed), j + 1);
+      pivot = std::max(sync.posts[best].candidate.load(std::memory_order_relaxed), j + 1);
       ipiv[j] = pivot;
       std::swap(*at(j, j), *at(pivot - 1, j));
       sync.phase.store(j + 1, release);
@@ -155,8 +161,9 @@ int zor_lapack_dgetrf_panel_tg(LuPanelSync& sync, int rank, int size, int m, int
         blas::zor_blas_dswap_kernel(&rest, at(j, j + 2), &lda, at(pivot - 1, j + 2), &lda);
       }
       if (j > 0 && rest > 0) {
-        blas::zor_blas_dgemv_kernel("T", &j, &rest, &minus_one, at(0, j + 2), &lda, at(j, 0), &lda,
-                                    &one, at(j, j + 2), &lda);
+        // A(j, j+2:n-1) -= A(0:j-1, j+2:n-1)^T A(j, 0:j-1)
+        product({true, j, rest, -1.0, 1.0, at(0, j + 2), ld, at(j, 0), ld, at(j, j + 2), ld,
+                 reproducible});
       }
     } else {
       spin_until([&] { return sync.ahead.load(acquire) == j + 1; });

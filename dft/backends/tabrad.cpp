@@ -1,6 +1,7 @@
 #include "dft/backends/tabrad.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "dft/backends/four_step.h"
 #include "dft/backends/protocol.h"
@@ -41,19 +42,39 @@ const DftPow2FactorRecord* row_of(std::int32_t n) {
   return nullptr;
 }
 
+// Rows 512 bytes apart, or a multiple of that, read down their columns, fall into the cache sets
+// of one class of 64-byte lines modulo 8. Where the intermediate's rows are that long, it begins in
+// a class that neither the transform's input nor its output takes, so that the three do not evict
+// each other's lines; the frame holds the buffer at any of the eight.
+constexpr std::size_t skewed_rows = 512;
+constexpr std::size_t line_bytes = 64;
+
+unsigned line_class(const void* p) {
+  return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p) / line_bytes) % 8;
+}
+
 // Transforms [first, end) of the batch, each through the frame's own buffer; the first pass reads
 // the whole transform before the second writes, so the output may be the input.
 template <class T>
 void run(const DftTabradPlan<T>& plan, const T* in, T* out, bool forward, std::ptrdiff_t first,
          std::ptrdiff_t end) {
-  alignas(4096) T buffer[2 * 2048];
+  alignas(4096) T frame[2 * 2048 + 7 * line_bytes / sizeof(T)];
   DftPow2FirstKernel<T>* first_pass = forward ? plan.first_fwd : plan.first_bwd;
   DftPow2TwidKernel<T>* twiddled_pass = forward ? plan.twid_fwd : plan.twid_bwd;
   const std::int32_t n1 = plan.factor1;
   const std::int32_t n2 = plan.factor2;
+  const bool skewed = 2 * sizeof(T) * static_cast<std::size_t>(n1) >= skewed_rows;
   for (std::ptrdiff_t t = first; t < end; ++t) {
-    first_pass(in + 2 * t * plan.idist, buffer, 2 * n2, n2, 2 * n1);
-    twiddled_pass(buffer, out + 2 * t * plan.odist, plan.twiddles, 2 * n1, 2 * n1, 0, n1);
+    const T* x = in + 2 * t * plan.idist;
+    T* y = out + 2 * t * plan.odist;
+    T* buffer = frame;
+    if (skewed) {
+      unsigned line = (line_class(x) + 4) % 8;
+      if (line == line_class(y)) line = (line + 2) % 8;
+      buffer += line * line_bytes / sizeof(T);
+    }
+    first_pass(x, buffer, 2 * n2, n2, 2 * n1);
+    twiddled_pass(buffer, y, plan.twiddles, 2 * n1, 2 * n1, 0, n1);
   }
 }
 

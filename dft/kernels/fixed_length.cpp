@@ -233,17 +233,38 @@ ZOR_INLINE void ninety_six(const Rows<V, 96>& x, Emit&& emit) {
   }
 }
 
+// Groups of transforms, element j of each read at offset in_at(j) and output k written at
+// out_at(k) from the transform's start.
+template <Sign S, class T, class InAt, class OutAt>
+ZOR_INLINE void n96_groups(const T* src, T* dst, std::int32_t count, std::int32_t dist_in,
+                           std::int32_t dist_out, const InAt& in_at, const OutAt& out_at) {
+  using V = simd::Pack<T, 32>;
+  constexpr int group = pow2_group<T>;
+  for (std::int32_t t = 0; t < count; t += group) {
+    const T* from = src + std::ptrdiff_t{t} * dist_in;
+    Rows<V, 96> x;
+    ZOR_UNROLL
+    for (int j = 0; j < 96; ++j) x[j] = simd::load_strided<V, 2>(from + in_at(j), dist_in);
+    T* to = dst + std::ptrdiff_t{t} * dist_out;
+    ninety_six<S>(
+        x, [&](int k, V y) ZOR_INLINED { simd::store_strided<2>(to + out_at(k), y, dist_out); });
+  }
+}
+
 template <Sign S, class T>
 ZOR_INLINE void n96_transforms(const T* src, T* dst, std::int32_t stride_in,
                                std::int32_t stride_out, std::int32_t count, std::int32_t dist_in,
                                std::int32_t dist_out) {
-  using V = simd::Pack<T, 32>;
-  constexpr int group = pow2_group<T>;
   if (count <= 0) return;
-  // The elements' offsets, made once per call by eight short chains of sums (one long chain would
-  // hold up the first loads, and AVX2 has no 64-bit products) and then read from the frame: formed
-  // again for each group, they would take the registers that the network needs, which the empty
-  // statement below, after which the table is as good as unknown, prevents.
+  // Adjacent elements, the common case: every offset is a constant of its address.
+  if (stride_in == 2 && stride_out == 2) {
+    const auto adjacent = [](int j) ZOR_INLINED { return std::ptrdiff_t{2} * j; };
+    return n96_groups<S>(src, dst, count, dist_in, dist_out, adjacent, adjacent);
+  }
+  // Other strides: the elements' offsets, made once per call by eight short chains of sums (one
+  // long chain would hold up the first loads, and AVX2 has no 64-bit products) and then read from
+  // the frame: formed again for each group, they would take the registers that the network needs,
+  // which the empty statement below, after which the table is as good as unknown, prevents.
   std::ptrdiff_t in_at[96], out_at[96];
   in_at[0] = out_at[0] = 0;
   for (int j = 1; j < 8; ++j) {
@@ -255,15 +276,9 @@ ZOR_INLINE void n96_transforms(const T* src, T* dst, std::int32_t stride_in,
     out_at[j] = out_at[j - 8] + 8 * std::ptrdiff_t{stride_out};
   }
   __asm__ volatile("" : : "r"(in_at), "r"(out_at) : "memory");
-  for (std::int32_t t = 0; t < count; t += group) {
-    const T* from = src + std::ptrdiff_t{t} * dist_in;
-    Rows<V, 96> x;
-    ZOR_UNROLL
-    for (int j = 0; j < 96; ++j) x[j] = simd::load_strided<V, 2>(from + in_at[j], dist_in);
-    T* to = dst + std::ptrdiff_t{t} * dist_out;
-    ninety_six<S>(
-        x, [&](int k, V y) ZOR_INLINED { simd::store_strided<2>(to + out_at[k], y, dist_out); });
-  }
+  n96_groups<S>(
+      src, dst, count, dist_in, dist_out, [&](int j) ZOR_INLINED { return in_at[j]; },
+      [&](int k) ZOR_INLINED { return out_at[k]; });
 }
 
 // The kernel and its second instance, which the out-of-place path calls, share the text.

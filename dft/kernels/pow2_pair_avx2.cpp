@@ -63,6 +63,35 @@ struct Lanes {
 using DoubleLanes = Lanes<double>;
 using FloatLanes = Lanes<float>;
 
+// The steps of the networks on two adjacent groups of columns at once, each step taken for both,
+// so that a row's whole cache line is read and written in one go.
+template <class One>
+struct Twin {
+  using T = typename One::T;
+  struct V {
+    typename One::V a;
+    typename One::V b;
+  };
+  ZOR_INLINE static V splat(T x) {
+    const typename One::V s = One::splat(x);
+    return {s, s};
+  }
+  ZOR_INLINE static V add(V x, V y) { return {One::add(x.a, y.a), One::add(x.b, y.b)}; }
+  ZOR_INLINE static V sub(V x, V y) { return {One::sub(x.a, y.a), One::sub(x.b, y.b)}; }
+  ZOR_INLINE static V fmadd(V x, V y, V z) {
+    return {One::fmadd(x.a, y.a, z.a), One::fmadd(x.b, y.b, z.b)};
+  }
+  ZOR_INLINE static V fnmadd(V x, V y, V z) {
+    return {One::fnmadd(x.a, y.a, z.a), One::fnmadd(x.b, y.b, z.b)};
+  }
+  ZOR_INLINE static V fmsub(V x, V y, V z) {
+    return {One::fmsub(x.a, y.a, z.a), One::fmsub(x.b, y.b, z.b)};
+  }
+  ZOR_INLINE static V addsub(V x, V y) { return {One::addsub(x.a, y.a), One::addsub(x.b, y.b)}; }
+  ZOR_INLINE static V swap(V x) { return {One::swap(x.a), One::swap(x.b)}; }
+  ZOR_INLINE static V negate_real(V x) { return {One::negate_real(x.a), One::negate_real(x.b)}; }
+};
+
 // The cosine parts u[0 ... L/2] and sine parts v[1 ... L/2 - 1] of an L-point piece.
 template <class O, int L>
 struct Parts {
@@ -229,23 +258,64 @@ void first_pass(const typename O::T* src, typename O::T* dst, std::int32_t strid
   });
 }
 
+// Element j >= 1 of a group times its twiddles: the table's block of (group, j) holds the cosine
+// vector, then the sine vector.
+template <class O, bool Forward>
+ZOR_INLINE typename O::V twiddled(typename O::V z, const typename O::T* block) {
+  constexpr int group = pow2_group<typename O::T>;
+  const typename O::V p = O::mul(O::swap(z), O::load(block + 2 * group));
+  return Forward ? O::fmsub(z, O::load(block), p) : O::fmadd(z, O::load(block), p);
+}
+
+// The bytes between rows where a pass is compiled for its stride, else 0.
+template <class T, class Stride>
+constexpr std::ptrdiff_t row_bytes = 0;
+template <class T, std::ptrdiff_t S>
+constexpr std::ptrdiff_t row_bytes<T, Fixed<S>> = S * std::ptrdiff_t{sizeof(T)};
+
+// Where the rows lie 1 KiB or more apart, as in the twiddled pass of double 2048, the rows of a
+// column group fall into so few cache sets that the half line the next group needs is gone by the
+// time it comes; there two groups go at once and use whole lines. Elsewhere this gains nothing:
+// the pair's network spills more than the second chain of work gains.
 template <class O, int N, bool Forward, class Stride>
 ZOR_INLINE void twiddled_columns(const typename O::T* src, typename O::T* dst,
                                  const typename O::T* twiddles, Stride stride_in, Stride stride_out,
                                  std::int32_t first, std::int32_t end) {
-  constexpr int group = pow2_group<typename O::T>;
-  for (std::int32_t c = first; c < end; c += group) {
-    const typename O::T* from = src + 2 * std::ptrdiff_t{c - first};
-    const typename O::T* w = twiddles + std::ptrdiff_t{4} * (N - 1) * c;
+  using T = typename O::T;
+  using V = typename O::V;
+  constexpr int group = pow2_group<T>;
+  constexpr std::ptrdiff_t group_twiddles = 4 * (N - 1) * group;
+  std::int32_t c = first;
+  if constexpr (group == 2 && row_bytes<T, Stride> >= 1024) {
+    using W = typename Twin<O>::V;
+    for (; c + 2 * group <= end; c += 2 * group) {
+      const T* from = src + 2 * std::ptrdiff_t{c - first};
+      const T* w = twiddles + std::ptrdiff_t{4} * (N - 1) * c;
+      const auto y = [&](int j) ZOR_INLINED {
+        const T* row = from + std::ptrdiff_t{j} * stride_in;
+        const V a = O::load(row);
+        const V b = O::load(row + 2 * group);
+        if (j == 0) return W{a, b};
+        const T* block = w + 4 * group * (j - 1);
+        return W{twiddled<O, Forward>(a, block), twiddled<O, Forward>(b, block + group_twiddles)};
+      };
+      T* to = dst + 2 * std::ptrdiff_t{c - first};
+      transform<Twin<O>, N, Forward>(y, [&](int k, W value) ZOR_INLINED {
+        T* row = to + std::ptrdiff_t{k} * stride_out;
+        O::store(row, value.a);
+        O::store(row + 2 * group, value.b);
+      });
+    }
+  }
+  for (; c < end; c += group) {
+    const T* from = src + 2 * std::ptrdiff_t{c - first};
+    const T* w = twiddles + std::ptrdiff_t{4} * (N - 1) * c;
     const auto y = [&](int j) ZOR_INLINED {
-      const typename O::V z = O::load(from + std::ptrdiff_t{j} * stride_in);
-      if (j == 0) return z;
-      const typename O::T* block = w + 4 * group * (j - 1);
-      const typename O::V p = O::mul(O::swap(z), O::load(block + 2 * group));
-      return Forward ? O::fmsub(z, O::load(block), p) : O::fmadd(z, O::load(block), p);
+      const V z = O::load(from + std::ptrdiff_t{j} * stride_in);
+      return j == 0 ? z : twiddled<O, Forward>(z, w + 4 * group * (j - 1));
     };
-    typename O::T* to = dst + 2 * std::ptrdiff_t{c - first};
-    transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED {
+    T* to = dst + 2 * std::ptrdiff_t{c - first};
+    transform<O, N, Forward>(y, [&](int k, V value) ZOR_INLINED {
       O::store(to + std::ptrdiff_t{k} * stride_out, value);
     });
   }

@@ -4,6 +4,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,10 +180,8 @@ TEST(LuTeamPanel, FactorsAsOneThreadWouldAndSpreadsTheWork) {
       LuMatrix factors = matrix;
       std::vector<int> ipiv(std::min(m, n));
       std::vector<int> infos(threads, 0);
-      std::vector<std::atomic<int>> candidates(threads);
-      std::vector<std::atomic<double>> flags(threads);
-      for (auto& flag : flags) flag.store(-1.0);
-      LuPanelSync sync{candidates.data(), flags.data()};
+      std::vector<LuPanelPost> posts(threads);
+      LuPanelSync sync{posts.data()};
       std::vector<std::thread> team;
       for (int rank = 0; rank < threads; ++rank) {
         team.emplace_back([&, rank] {
@@ -314,6 +313,55 @@ TEST(LuPanelCache, ServesAProductFromThePackedPanel) {
       const double twice = initial(i, j) + 2 * (expected(i, j) - initial(i, j));
       EXPECT_NEAR(target(i, j), twice, 1e-12) << i << ", " << j;
     }
+  }
+}
+
+// An update whose slot holds another panel by then takes the plain product. It must have the bits
+// of the packed one, or the factors would depend on when the slot was packed again.
+TEST(LuPanelCache, GivesThePlainProductTheBitsOfThePackedOne) {
+  if (!has_framework()) GTEST_SKIP() << "the cache needs the blocked framework";
+  const int m = 1111, k = 112, n = 112;
+  LuMatrix panel(m, k, 0, 5), right(k, n, 0, 6);
+  LuMatrix elsewhere = panel;  // the same multipliers at an address that no slot holds
+  const LuMatrix initial(m, n, 0, 7);
+  for (const int team : {1, 2, 3}) {
+    LuMatrix packed = initial, plain = initial;
+    LuPanelCache* cache = nullptr;
+    LuBarrier barrier;
+    const auto use = [&](int rank) { return LuCacheUse{&cache, 0, 1, 0, 1, rank, team, &barrier}; };
+    const LuProduct from_slot{
+        m,        n, k, -1.0, panel.data(), panel.ld, right.data(), right.ld, 1.0, packed.data(),
+        packed.ld};
+    const LuProduct without{m,
+                            n,
+                            k,
+                            -1.0,
+                            elsewhere.data(),
+                            elsewhere.ld,
+                            right.data(),
+                            right.ld,
+                            1.0,
+                            plain.data(),
+                            plain.ld};
+    ASSERT_EQ(zor_lapack_dgetrf_tile_kernel(LuCacheOperation::create, from_slot, use(0)), 0);
+    const auto run_team = [&](LuCacheOperation operation, const LuProduct& asked) {
+      std::vector<int> results(team);
+      std::vector<std::thread> threads;
+      for (int rank = 0; rank < team; ++rank) {
+        threads.emplace_back([&, rank] {
+          const ThreadLimit serial(1);
+          results[rank] = zor_lapack_dgetrf_tile_kernel(operation, asked, use(rank));
+        });
+      }
+      for (std::thread& thread : threads) thread.join();
+      return results;
+    };
+    EXPECT_EQ(run_team(LuCacheOperation::pack, from_slot), std::vector<int>(team, 0));
+    EXPECT_EQ(run_team(LuCacheOperation::multiply, from_slot), std::vector<int>(team, 0));
+    EXPECT_EQ(run_team(LuCacheOperation::multiply, without), std::vector<int>(team, 1));
+    EXPECT_EQ(zor_lapack_dgetrf_tile_kernel(LuCacheOperation::release, from_slot, use(0)), 0);
+    EXPECT_EQ(std::memcmp(packed.data(), plain.data(), packed.values.size() * sizeof(double)), 0)
+        << "team of " << team;
   }
 }
 
