@@ -75,15 +75,18 @@ struct Formal {
 // sqrt(3) / 2 of the last 3-point steps multiplies Im_j Y_p and Im_j Z_3 alone; `Folded` takes it
 // into the turns' constants and has Z_3 arrive as (Re_j Z_3, sqrt(3) / 2 Im_j Z_3), otherwise it
 // multiplies the turned values. `Swapped` takes (b, c) = (conj_j Z_2, conj_j Z_4), which
-// exchanges T_1 and T_2.
-template <class Roots, bool Swapped, bool Folded, class V>
+// exchanges T_1 and T_2. `Class` 2 forms the mirror class f = 2, 5, 8 instead, from
+// (a, b, conj_j c) = (Z_2, conj_j Z_4, conj_j Z_1): its transforms turn by exp(4 pi j p / 9), and
+// its last 3-point steps take exp(4 pi j r / 3), which exchanges the outputs p + 3 and p + 6.
+template <class Roots, bool Swapped, bool Folded, int Class = 1, class V>
 ZOR_INLINE Rows<V, 9> nine_by_threes(const V& w, const Formal<V>& a, const Formal<V>& b,
                                      const Formal<V>& c, const V& z3_re, const V& z3_im) {
   using T = typename V::Scalar;
   constexpr T half = 0.5;
   constexpr double root = Roots::root(1, 3).sine;
   constexpr T h = static_cast<T>(root);
-  constexpr Angle<double> w1 = Roots::root(1, 9), w2 = Roots::root(2, 9);
+  static_assert(Class == 1 || Class == 2);
+  constexpr Angle<double> w1 = Roots::root(Class, 9), w2 = Roots::root(2 * Class, 9);
   constexpr T c1 = static_cast<T>(w1.cosine), s1 = static_cast<T>(w1.sine);
   constexpr T c2 = static_cast<T>(w2.cosine), s2 = static_cast<T>(w2.sine);
   constexpr T hc1 = static_cast<T>(root * w1.cosine), hs1 = static_cast<T>(root * w1.sine);
@@ -123,8 +126,8 @@ ZOR_INLINE Rows<V, 9> nine_by_threes(const V& w, const Formal<V>& a, const Forma
   for (int p = 0; p < 3; ++p) {
     const V rest = g[p] - half * y_re[p];
     r[p] = g[p] + y_re[p];
-    r[p + 3] = rest - y_im[p];
-    r[p + 6] = rest + y_im[p];
+    r[Class == 1 ? p + 3 : p + 6] = rest - y_im[p];
+    r[Class == 1 ? p + 6 : p + 3] = rest + y_im[p];
   }
   return r;
 }
@@ -178,7 +181,13 @@ ZOR_INLINE Rows<V, M> hermitian_inverse(const V& w, const Rows<V, (M + 1) / 2>& 
 // D and the middle product at q = 0, give p1 = 0 and 1; in the sine half (f = 1, 3 mod 4) E+ gives
 // p1 = 0 and j E- gives p1 = 1. Each is Hermitian over q and takes an M-point inverse
 // (rader_steps::hermitian_inverse); a sine sum past L / 2 is the negated one of 2 M less.
-template <int M>
+//
+// `SineHalf::turned` takes the sine half by its residues mod M instead: the sums E+ give the
+// outputs p = 4 q as before, and the differences, each turned by exp(-2 pi j k / L) for the one of
+// the pair below 2 M, give p = 4 q - 1; the middle class k = M turns by -j, an exchange of parts.
+enum class SineHalf { by_prime_factors, turned };
+
+template <int M, SineHalf Sines = SineHalf::by_prime_factors>
 struct FourByOddInverse {
   template <int P, int G, class Roots, class V>
   ZOR_INLINE static void sums(const V& d, const V& middle, const Rows<V, 2 * M>& re,
@@ -228,6 +237,58 @@ struct FourByOddInverse {
           rader_steps::hermitian_inverse<M, Roots>(minus_start, minus_re, minus_im)};
     };
     const auto cosines = transforms(std::integral_constant<int, 0>{});
+    if constexpr (Sines == SineHalf::turned) {
+      using T = typename V::Scalar;
+      // The pair (k, k + 2 M) of residue r, k the odd one below 2 M: Z_k + conj_j Z_(2M-k) and
+      // exp(-2 pi j k / L) (Z_k - conj_j Z_(2M-k)).
+      constexpr auto low = [](int r) {
+        int k = 1;
+        while (k % M != r) k += 2;
+        return k;
+      };
+      Rows<V, count> plus_re, plus_im, turned_re, turned_im;
+      unrolled<count>([&](auto r) ZOR_INLINED {
+        if constexpr (r > 0) {
+          constexpr int k = low(r), partner = half - k;
+          constexpr Angle<double> w = Roots::root(k, L);
+          constexpr T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
+          plus_re[r] = re[k] + re[partner];
+          plus_im[r] = im[k] - im[partner];
+          const V u = re[k] - re[partner], v = im[k] + im[partner];
+          turned_re[r] = c * u + rounded(s * v);
+          turned_im[r] = c * v - rounded(s * u);
+        }
+      });
+      const Rows<V, M> sums = rader_steps::hermitian_inverse<M, Roots>(re[M], plus_re, plus_im);
+      const Rows<V, M> turned =
+          rader_steps::hermitian_inverse<M, Roots>(im[M], turned_re, turned_im);
+      unrolled<M>([&](auto q) ZOR_INLINED {
+        constexpr int p = 4 * q % L, t = (4 * q + L - 1) % L;
+        const auto place = [&](auto position, const V& cosine, const V& sine) ZOR_INLINED {
+          constexpr int at = position;
+          if constexpr (at < half) {
+            rader_steps::place_sums<P, G, at>(parts, cosine, sine);
+          } else {
+            rader_steps::place_negated_sine<P, G, at - half>(parts, cosine, sine);
+          }
+        };
+        // The cosine half's output at p is (p1, q') with p = (M p1 + 4 q') mod L / 2: it repeats
+        // after L / 2.
+        constexpr auto cosine_at = [](int position) {
+          for (int p1 = 0; p1 < 2; ++p1) {
+            for (int j = 0; j < M; ++j) {
+              if ((M * p1 + 4 * j) % (2 * M) == position % (2 * M))
+                return std::array<int, 2>{p1, j};
+            }
+          }
+          return std::array<int, 2>{};
+        };
+        constexpr std::array<int, 2> cp = cosine_at(p), ct = cosine_at(t);
+        place(Constant<p>{}, cosines[cp[0]][cp[1]], sums[q]);
+        place(Constant<t>{}, cosines[ct[0]][ct[1]], turned[q]);
+      });
+      return;
+    }
     const auto sines = transforms(std::integral_constant<int, 1>{});
     // Position p < L / 2 from the outputs (p1, q) with p = (M p1 + 4 q) mod L or p + L / 2.
     unrolled<half>([&](auto p) ZOR_INLINED {

@@ -11,6 +11,7 @@
 #include "butterflies/forty_two_inverse.h"
 #include "butterflies/parts.h"
 #include "butterflies/rader.h"
+#include "butterflies/thirty_six_by_parity.h"
 #include "butterflies/twenty_nine_by_correlations.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_2_28.h"
@@ -97,7 +98,9 @@ struct TwentyNineByCorrelations {
 
 // Rader's primes: 29 by 4 x 7, 31 by 3 x 5 x 2 or, on AVX2, by the residues, powers of 10, each
 // half by 3 x 5; 37 by 4 x 9, 41 by 5 x 8 and 43 by 2 x 7 x 3, each with its smallest primitive
-// root. AVX, SSE4.2 and SSE2 take the inverse halves of 29 by 4 x 7 and those of 31 by 3 x 5.
+// root. AVX and SSE2 take the inverse halves of 29 by 4 x 7, SSE4.2 its cosine half by 2 x 7 and
+// its sine half by residues mod 7 with turned differences; AVX, SSE4.2 and SSE2 take those of 31
+// by 3 x 5.
 template <int Generator, class Network>
 struct RootAndAnalysis {
   static constexpr int generator = Generator;
@@ -105,10 +108,13 @@ struct RootAndAnalysis {
 };
 
 template <>
-struct RaderRecipe<29> : RootAndAnalysis<2, CoprimeParts<4, 7>>,
-                         InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v4 ||
-                                          this_variant == Variant::v6,
-                                      FourByOddInverse<7>> {};
+struct RaderRecipe<29>
+    : RootAndAnalysis<2, CoprimeParts<4, 7>>,
+      InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v4 ||
+                       this_variant == Variant::v6,
+                   FourByOddInverse<7, this_variant == Variant::v4 ? SineHalf::turned
+                                                                   : SineHalf::by_prime_factors>> {
+};
 // The same 29 on given pairs, for the inverse halves of 59.
 struct TwentyNineOfPairs : RaderRecipe<29> {
   using Analysis = GivenPairs<4, 7, CoprimeParts<7>>;
@@ -121,8 +127,13 @@ struct RaderRecipe<31>
                    ThreeByOddInverse<5>> {
   using Half = CoprimeParts<3, 5>;
 };
+// SSE4.2 takes the inverse halves of 37 by the parity of the frequencies: the even ones as two
+// 9-point inverses and a 2-point step, the odd ones as one 9-point inverse turned by tens of
+// degrees.
 template <>
-struct RaderRecipe<37> : RootAndAnalysis<2, CoprimeParts<4, 9>> {};
+struct RaderRecipe<37>
+    : RootAndAnalysis<2, CoprimeParts<4, 9>>,
+      InverseWhere<this_variant == Variant::v4, butterflies::ThirtySixByParityInverse> {};
 // 41 takes its 5-point transforms by quarters and sqrt(5) / 4, and its inverse halves by prime
 // factors of 20, the cosine half 4 x 5 and the sine half 5 x 4. Its 8-point transforms turn by
 // eighths on each difference first, in frequency; AVX's in time, after the differences.

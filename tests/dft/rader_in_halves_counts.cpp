@@ -1,6 +1,6 @@
-// The operations of 23, 41, 43, 46 and 47 on AVX, SSE4.2 and SSSE3, and of SSE4.2's Rader primes
-// and their composites, counted on a lane that only counts: each addition or subtraction of two
-// values and each product, in both directions.
+// The operations of 23, 29, 37, 41, 43, 46 and 47 on AVX, SSE4.2 and SSSE3, and of SSE4.2's Rader
+// primes and their composites, counted on a lane that only counts: each addition or subtraction
+// of two values and each product, in both directions.
 #include "dft/codelets/frame.h"
 #include "dft/codelets/networks.h"
 #include "tests/dft/counting_lane.h"
@@ -36,6 +36,7 @@ OperationCount operations_in_halves(int n, bool backward) {
     case 34: return backward ? operations<34, back>() : operations<34, forward>();
     case 38: return backward ? operations<38, back>() : operations<38, forward>();
     case 23: return backward ? operations<23, back>() : operations<23, forward>();
+    case 37: return backward ? operations<37, back>() : operations<37, forward>();
     case 41: return backward ? operations<41, back>() : operations<41, forward>();
     case 43: return backward ? operations<43, back>() : operations<43, forward>();
     case 46: return backward ? operations<46, back>() : operations<46, forward>();

@@ -484,21 +484,23 @@ TEST(RaderInHalves, KeepTheirOperationBudgets) {
 
 // SSE4.2's Rader primes by their own analyses and inverses, and 34 and 38 by those pieces at the
 // roots w17^2 and w19^2: 17 (radix 2 in time both ways), 19 (2 x 9, two 9-point inverses by 3 x 3
-// with sqrt(3) / 2 in the kernel) and 31 (3 x 5 x 2, the inverse halves by 3 x 5). 29's inverse
-// by 4 x 7 turns no 7-point column (24 products and 12 sums under 420 and 668): its own count.
+// with sqrt(3) / 2 in the kernel), 29 (4 x 7, the cosine half by 2 x 7 and the sine half by
+// residues mod 7 with turned differences), 31 (3 x 5 x 2, the inverse halves by 3 x 5) and 37
+// (4 x 9, the inverse halves by the parity of the frequencies).
 TEST(Sse42RaderPrimes, KeepTheirOperationBudgets) {
   using Case = BudgetCase;
   expect_budgets({Case{Variant::v4, v4::operations_in_halves, 17, 112, 268},
                   Case{Variant::v4, v4::operations_in_halves, 19, 216, 364},
-                  Case{Variant::v4, v4::operations_in_halves, 29, 396, 656},
+                  Case{Variant::v4, v4::operations_in_halves, 29, 420, 668},
                   Case{Variant::v4, v4::operations_in_halves, 31, 384, 692},
+                  Case{Variant::v4, v4::operations_in_halves, 37, 512, 896},
                   Case{Variant::v4, v4::operations_in_halves, 34, 224, 604},
                   Case{Variant::v4, v4::operations_in_halves, 38, 432, 804}});
 }
 
-// AVX's 29 and 31 take the same inverses as SSE4.2's and SSE2's: 29's halves by 4 x 7 with the
-// butterflies between f and f + 14 first, 31's by 3 x 5 with sqrt(3) / 2 in the products at 5 and
-// 10. Summed directly they took 540/788 and 612/868.
+// AVX's 29 and 31 take SSE2's inverses: 29's halves by 4 x 7 with the butterflies between f and
+// f + 14 first (its own count: no 7-point column turned), 31's by 3 x 5 with sqrt(3) / 2 in the
+// products at 5 and 10, as SSE4.2's. Summed directly they took 540/788 and 612/868.
 TEST(AvxRaderPrimes, KeepTheirOperationCounts) {
   using Case = BudgetCase;
   expect_budgets({Case{Variant::v3, v3::operations_in_halves, 29, 396, 656},
