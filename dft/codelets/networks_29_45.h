@@ -82,7 +82,7 @@ struct FortyParts {
 
 // Rader's primes: 29 by 4 x 7, 31 by 3 x 5 x 2 or, on AVX2, by the residues, powers of 10, each
 // half by 3 x 5; 37 by 4 x 9, 41 by 5 x 8 and 43 by 2 x 7 x 3, each with its smallest primitive
-// root. SSE2 takes the inverse halves of 29 by 4 x 7 and those of 31 by 3 x 5.
+// root. SSE2 takes the inverse halves of 29 by 4 x 7, and SSE4.2 and SSE2 those of 31 by 3 x 5.
 template <int Generator, class Network>
 struct RootAndAnalysis {
   static constexpr int generator = Generator;
@@ -99,7 +99,8 @@ struct TwentyNineOfPairs : RaderRecipe<29> {
 template <>
 struct RaderRecipe<31>
     : RootAndAnalysis<this_variant == Variant::v2 ? 10 : 3, CoprimeParts<3, 5, 2>>,
-      InverseWhere<this_variant == Variant::v6, ThreeByOddInverse<5>> {
+      InverseWhere<this_variant == Variant::v4 || this_variant == Variant::v6,
+                   ThreeByOddInverse<5>> {
   using Half = CoprimeParts<3, 5>;
 };
 template <>
@@ -177,9 +178,10 @@ struct SmallNetwork<37> : networks::RaderPrime<37> {};
 // SSE4.2 and AVX take the 13-point pieces first, at the root w^3.
 template <>
 struct SmallNetwork<38>
-    : networks::CoprimePair<2, 19, networks::TwoParts,
-                            std::conditional_t<this_variant == Variant::v6,
-                                               networks::PieceOf<19, 2>, SmallNetwork<19>>> {};
+    : networks::CoprimePair<
+          2, 19, networks::TwoParts,
+          std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v6,
+                             networks::PieceOf<19, 2>, SmallNetwork<19>>> {};
 template <>
 struct SmallNetwork<39>
     : std::conditional_t<

@@ -93,10 +93,11 @@ struct RaderRecipe<13>
   static constexpr int generator = 2;
   using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
 };
-// Each variant's recipe of 17, generator 3: the 16 permuted inputs by radix 4 in time, on AVX and
-// SSE4.2 as 2 x 8; on AVX2 the pairs first, their sums by 2 x 4 and their differences by the
-// parity of their index, and SSE2 by radix 2 in time. AVX2, AVX and SSE2 take the inverse by radix
-// 2 as well.
+// Each variant's recipe of 17, generator 3: the 16 permuted inputs by radix 4 in time, on AVX as
+// 2 x 8 by halves in frequency; on AVX2 the pairs first, their sums by 2 x 4 and their
+// differences by the parity of their index, and SSE4.2 and SSE2 by radix 2 in time, SSE4.2 with
+// the 8-point transform of its length 8 on each half. AVX2, AVX, SSE4.2 and SSE2 take the inverse
+// by radix 2 as well.
 template <Variant>
 struct SeventeenRecipe {
   static constexpr int generator = 3;
@@ -117,7 +118,8 @@ struct SeventeenRecipe<Variant::v3> {
 template <>
 struct SeventeenRecipe<Variant::v4> {
   static constexpr int generator = 3;
-  using Analysis = InParts<SixteenByHalves<R, difference_first>>;
+  using Analysis = InParts<CooleyTukey<8, 2, EightPoint<R, difference_first>, TwoPoint, R>>;
+  using Inverse = RadixTwoInverse;
 };
 template <>
 struct SeventeenRecipe<Variant::v6> {
@@ -130,12 +132,13 @@ struct SeventeenRecipe<Variant::v6> {
 template <>
 struct RaderRecipe<17> : SeventeenRecipe<this_variant> {};
 // AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3 and both
-// correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3, and SSE2 as
-// two 9-point inverses by 3 x 3 with sqrt(3) / 2 taken into their constants.
+// correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3, and SSE4.2
+// and SSE2 as two 9-point inverses by 3 x 3 with sqrt(3) / 2 taken into their constants.
 template <>
 struct RaderRecipe<19>
     : InverseWhere<this_variant == Variant::v3, OddHalvesInverse<9, NineByThreeInverse>>,
-      InverseWhere<this_variant == Variant::v6, NineByThreesInverse> {
+      InverseWhere<this_variant == Variant::v4 || this_variant == Variant::v6,
+                   NineByThreesInverse> {
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
   using Analysis = CoprimePair<2, 9, TwoParts, NineParts>;
   using Half = NineParts;
@@ -171,10 +174,11 @@ struct Rotated : RaderRecipe<P> {
   static constexpr int rotation = F;
 };
 
-// SSE2 takes the Rader pieces of 26, 34, 38 and 39 by the root w^F of their other factor F.
+// SSE2 takes the Rader pieces of 26, 34, 38 and 39 by the root w^F of their other factor F, and
+// SSE4.2 those of 34 and 38.
 template <int P, int F>
-using PieceOf =
-    std::conditional_t<this_variant == Variant::v6, Rader<P, Rotated<P, F>, R>, RaderPrime<P>>;
+using PieceOf = std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v6,
+                                   Rader<P, Rotated<P, F>, R>, RaderPrime<P>>;
 
 }  // namespace networks
 

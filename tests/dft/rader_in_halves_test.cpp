@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "dft/codelets/small_codelets.h"
@@ -443,26 +444,16 @@ TEST(RaderInHalves, FollowTheirOrderToTheBitInBothDirections) {
   }
 }
 
-// The budgets of their descriptions, real operations (two a packed one), the scale left out: 23
-// takes 484 products and 644 sums, 46 968 and 1380, 47 2116 and 2676, in both directions. 41 takes
-// 452 products on all three and 976 sums, the figure of SSE4.2 (AVX and SSSE3 name none).
-TEST(RaderInHalves, KeepTheirOperationBudgets) {
-  struct Case {
-    Variant variant;
-    OperationCount (*count)(int, bool);
-    int n, multiplications, additions;
-  };
-  for (const Case& c : {Case{Variant::v4, v4::operations_in_halves, 23, 484, 644},
-                        Case{Variant::v5, v5::operations_in_halves, 23, 484, 644},
-                        Case{Variant::v3, v3::operations_in_halves, 41, 452, 976},
-                        Case{Variant::v4, v4::operations_in_halves, 41, 452, 976},
-                        Case{Variant::v5, v5::operations_in_halves, 41, 452, 976},
-                        Case{Variant::v3, v3::operations_in_halves, 46, 968, 1380},
-                        Case{Variant::v4, v4::operations_in_halves, 46, 968, 1380},
-                        Case{Variant::v5, v5::operations_in_halves, 46, 968, 1380},
-                        Case{Variant::v3, v3::operations_in_halves, 47, 2116, 2676},
-                        Case{Variant::v4, v4::operations_in_halves, 47, 2116, 2676},
-                        Case{Variant::v5, v5::operations_in_halves, 47, 2116, 2676}}) {
+struct BudgetCase {
+  Variant variant;
+  OperationCount (*count)(int, bool);
+  int n, multiplications, additions;
+};
+
+// Counts the network of each case in both directions against its budget, real operations (two a
+// packed one), the scale left out.
+void expect_budgets(std::initializer_list<BudgetCase> cases) {
+  for (const BudgetCase& c : cases) {
     if (!zor::test::processor_runs(c.variant)) continue;
     SCOPED_TRACE(testing::Message() << "v" << static_cast<int>(c.variant) + 1 << " n = " << c.n);
     for (const bool backward : {false, true}) {
@@ -471,6 +462,36 @@ TEST(RaderInHalves, KeepTheirOperationBudgets) {
       EXPECT_EQ(2 * count.additions, c.additions) << "backward " << backward;
     }
   }
+}
+
+// The budgets of their descriptions: 23 takes 484 products and 644 sums, 46 968 and 1380, 47 2116
+// and 2676, in both directions. 41 takes 452 products on all three and 976 sums, the figure of
+// SSE4.2 (AVX and SSSE3 name none).
+TEST(RaderInHalves, KeepTheirOperationBudgets) {
+  using Case = BudgetCase;
+  expect_budgets({Case{Variant::v4, v4::operations_in_halves, 23, 484, 644},
+                  Case{Variant::v5, v5::operations_in_halves, 23, 484, 644},
+                  Case{Variant::v3, v3::operations_in_halves, 41, 452, 976},
+                  Case{Variant::v4, v4::operations_in_halves, 41, 452, 976},
+                  Case{Variant::v5, v5::operations_in_halves, 41, 452, 976},
+                  Case{Variant::v3, v3::operations_in_halves, 46, 968, 1380},
+                  Case{Variant::v4, v4::operations_in_halves, 46, 968, 1380},
+                  Case{Variant::v5, v5::operations_in_halves, 46, 968, 1380},
+                  Case{Variant::v3, v3::operations_in_halves, 47, 2116, 2676},
+                  Case{Variant::v4, v4::operations_in_halves, 47, 2116, 2676},
+                  Case{Variant::v5, v5::operations_in_halves, 47, 2116, 2676}});
+}
+
+// SSE4.2's Rader primes by their own analyses and inverses, and 34 and 38 by those pieces at the
+// roots w17^2 and w19^2: 17 (radix 2 in time both ways), 19 (2 x 9, two 9-point inverses by 3 x 3
+// with sqrt(3) / 2 in the kernel) and 31 (3 x 5 x 2, the inverse halves by 3 x 5).
+TEST(Sse42RaderPrimes, KeepTheirOperationBudgets) {
+  using Case = BudgetCase;
+  expect_budgets({Case{Variant::v4, v4::operations_in_halves, 17, 112, 268},
+                  Case{Variant::v4, v4::operations_in_halves, 19, 216, 364},
+                  Case{Variant::v4, v4::operations_in_halves, 31, 384, 692},
+                  Case{Variant::v4, v4::operations_in_halves, 34, 224, 604},
+                  Case{Variant::v4, v4::operations_in_halves, 38, 432, 804}});
 }
 
 }  // namespace
