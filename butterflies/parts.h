@@ -229,7 +229,8 @@ ZOR_INLINE Parts<V, 7> seven_parts_by_turned_rader(const Rows<V, 7>& y) {
   return {y[0] + sum, cosine - h2, centre - g2, cosine + h2, sine - h1, middle + g1, -(sine + h1)};
 }
 
-// cos and sin of 8 pi / 9 and 2 pi / 9, the turns of the 9-point transform toward its output 4.
+// cos and sin of 8 pi / 9 and 2 pi / 9, the turns of the 9-point transform toward its output 4,
+// and of 4 pi / 9, which with 8 pi / 9 turns it toward its output 2.
 template <class T>
 struct NineTurns;
 
@@ -237,6 +238,7 @@ template <>
 struct NineTurns<double> {
   static constexpr double cosine160 = -0.9396926207859084, sine160 = 0.3420201433256687;
   static constexpr double cosine40 = 0.7660444431189781, sine40 = 0.6427876096865393;
+  static constexpr double cosine80 = 0.17364817766693033, sine80 = 0.984807753012208;
 };
 
 // The 9-point transform as 3 x 3: 3-point steps over the classes j mod 3 give T_r and the parts
@@ -277,6 +279,46 @@ ZOR_INLINE Parts<V, 9> nine_parts(const Rows<V, 9>& y) {
   parts[8] = sine + turned_p;
   parts[2] = cosine - turned_q;
   parts[7] = turned_p - sine;
+  return parts;
+}
+
+// The same 3 x 3 with outputs 2, 5 and 8 primary: the parts a_r + i b_r of output 2 of the classes
+// 1 and 2 turn by w9^2 and w9^4 into P_r - i Q_r; the 3-point step across the classes on a_0 -
+// i (-b_0) and the turned values gives 2 from their sums, and 5 and 8 from their differences.
+template <class V>
+ZOR_INLINE Parts<V, 9> nine_parts_toward_two(const Rows<V, 9>& y) {
+  using T = typename V::Scalar;
+  using Turns = NineTurns<T>;
+  constexpr T half = 0.5;
+  constexpr T root = PrimeRoots<T, 3>::sine[1];
+  Rows<V, 3> t, a, b;
+  ZOR_UNROLL
+  for (int r = 0; r < 3; ++r) {
+    const V sum = y[r + 3] + y[r + 6];
+    t[r] = y[r] + sum;
+    a[r] = y[r] - half * sum;
+    b[r] = rounded(root * (y[r + 3] - y[r + 6]));
+  }
+  const V p1 = Turns::cosine80 * a[1] + rounded(Turns::sine80 * b[1]);
+  const V q1 = Turns::sine80 * a[1] - rounded(Turns::cosine80 * b[1]);
+  const V p2 = Turns::sine160 * b[2] + rounded(Turns::cosine160 * a[2]);
+  const V q2 = Turns::sine160 * a[2] - rounded(Turns::cosine160 * b[2]);
+  const V outer = t[1] + t[2];
+  const V p = p1 + p2, q = q1 + q2;
+  const V cosine = a[0] - half * p;
+  const V sine = b[0] + half * q;
+  const V turned_q = rounded(root * (q1 - q2));
+  const V turned_p = rounded(root * (p1 - p2));
+  Parts<V, 9> parts;
+  parts[0] = t[0] + outer;
+  parts[3] = t[0] - half * outer;
+  parts[6] = rounded(root * (t[1] - t[2]));
+  parts[2] = a[0] + p;
+  parts[7] = q - b[0];
+  parts[4] = cosine - turned_q;
+  parts[5] = sine - turned_p;
+  parts[1] = cosine + turned_q;
+  parts[8] = sine + turned_p;
   return parts;
 }
 

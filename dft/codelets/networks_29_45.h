@@ -49,15 +49,17 @@ struct ThirtyFiveParts {
   }
 };
 
-// SSSE3 and SSE2 take the turns by 45 degrees of 32 and the eighth turns of the 8-point
-// transforms of 32 and 40 on each value first, h u -+ h v; the others after the difference.
+// SSE4.2 and SSSE3 take the turns by 45 degrees of 32 and the eighth turns of the 8-point
+// transforms of 32 and 40 on each value first, h u -+ h v, as their 8-point transforms do, and SSE2
+// those of 32; the others after the difference.
 inline constexpr butterflies::EighthTurns eighth_turns_of_32 =
-    this_variant == Variant::v5 || this_variant == Variant::v6
+    this_variant == Variant::v4 || this_variant == Variant::v5 || this_variant == Variant::v6
         ? butterflies::EighthTurns::products_first
         : butterflies::EighthTurns::after_difference;
 inline constexpr butterflies::EighthTurns eighth_turns_of_40 =
-    this_variant == Variant::v5 ? butterflies::EighthTurns::products_first
-                                : butterflies::EighthTurns::after_difference;
+    this_variant == Variant::v4 || this_variant == Variant::v5
+        ? butterflies::EighthTurns::products_first
+        : butterflies::EighthTurns::after_difference;
 
 struct ThirtyTwoParts {
   template <class V>
@@ -82,7 +84,7 @@ struct FortyParts {
 
 // Rader's primes: 29 by 4 x 7, 31 by 3 x 5 x 2 or, on AVX2, by the residues, powers of 10, each
 // half by 3 x 5; 37 by 4 x 9, 41 by 5 x 8 and 43 by 2 x 7 x 3, each with its smallest primitive
-// root. SSE2 takes the inverse halves of 29 by 4 x 7, and SSE4.2 and SSE2 those of 31 by 3 x 5.
+// root. SSE4.2 and SSE2 take the inverse halves of 29 by 4 x 7 and those of 31 by 3 x 5.
 template <int Generator, class Network>
 struct RootAndAnalysis {
   static constexpr int generator = Generator;
@@ -91,7 +93,8 @@ struct RootAndAnalysis {
 
 template <>
 struct RaderRecipe<29> : RootAndAnalysis<2, CoprimeParts<4, 7>>,
-                         InverseWhere<this_variant == Variant::v6, FourByOddInverse<7>> {};
+                         InverseWhere<this_variant == Variant::v4 || this_variant == Variant::v6,
+                                      FourByOddInverse<7>> {};
 // The same 29 on given pairs, for the inverse halves of 59.
 struct TwentyNineOfPairs : RaderRecipe<29> {
   using Analysis = GivenPairs<4, 7, CoprimeParts<7>>;

@@ -81,6 +81,15 @@ struct NineTurnedParts {
   }
 };
 
+// The same toward its output 2, by w9^2 and w9^4: SSE4.2's 9 points of 18 and 19.
+struct NineTowardTwoParts {
+  static constexpr int length = 9;
+  template <class V>
+  ZOR_INLINE static Parts<V, 9> parts(const Rows<V, 9>& x) {
+    return nine_parts_toward_two(x);
+  }
+};
+
 // Rader's primes: the generator and the network of the p - 1 permuted inputs. 13 takes them as
 // 3 x 4, 17 by radix 4 in time, 19 and 23 as 2 x 9 and 2 x 11, the pairs first.
 template <int P>
@@ -135,7 +144,9 @@ struct RaderRecipe<19>
                        this_variant == Variant::v6,
                    NineByThreesInverse> {
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
-  using Analysis = CoprimePair<2, 9, TwoParts, NineParts>;
+  using Analysis =
+      CoprimePair<2, 9, TwoParts,
+                  std::conditional_t<this_variant == Variant::v4, NineTowardTwoParts, NineParts>>;
   using Half = NineParts;
   using HalfInverse = NineByThreeInverse;
 };
@@ -244,15 +255,17 @@ struct SmallNetwork<15>
     : networks::CoprimePair<5, 3, networks::PairParts<5>, networks::PairParts<3>> {};
 template <>
 struct SmallNetwork<17> : networks::RaderPrime<17> {};
-// 9 x 2, the 9-point transforms first: AVX2, SSE4.2 and SSSE3 turn their classes toward output
-// 4, by w9^4 and w9^8; AVX and SSE2 twiddle row 1 by w9 and w9^2.
+// 9 x 2, the 9-point transforms first: AVX2 and SSSE3 turn their classes toward output 4, by
+// w9^4 and w9^8, SSE4.2 toward output 2, by w9^2 and w9^4; AVX and SSE2 twiddle row 1 by w9 and
+// w9^2.
 template <>
 struct SmallNetwork<18>
     : networks::CoprimePair<
           9, 2,
-          std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v4 ||
-                                 this_variant == Variant::v5,
-                             networks::NineTurnedParts, networks::NineParts>,
+          std::conditional_t<
+              this_variant == Variant::v4, networks::NineTowardTwoParts,
+              std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v5,
+                                 networks::NineTurnedParts, networks::NineParts>>,
           networks::TwoParts> {};
 template <>
 struct SmallNetwork<19>

@@ -32,6 +32,7 @@ OperationCount operations_in_halves(int n, bool backward) {
     case 13: return backward ? operations<13, back>() : operations<13, forward>();
     case 17: return backward ? operations<17, back>() : operations<17, forward>();
     case 19: return backward ? operations<19, back>() : operations<19, forward>();
+    case 29: return backward ? operations<29, back>() : operations<29, forward>();
     case 31: return backward ? operations<31, back>() : operations<31, forward>();
     case 26: return backward ? operations<26, back>() : operations<26, forward>();
     case 34: return backward ? operations<34, back>() : operations<34, forward>();

@@ -484,11 +484,13 @@ TEST(RaderInHalves, KeepTheirOperationBudgets) {
 
 // SSE4.2's Rader primes by their own analyses and inverses, and 34 and 38 by those pieces at the
 // roots w17^2 and w19^2: 17 (radix 2 in time both ways), 19 (2 x 9, two 9-point inverses by 3 x 3
-// with sqrt(3) / 2 in the kernel) and 31 (3 x 5 x 2, the inverse halves by 3 x 5).
+// with sqrt(3) / 2 in the kernel) and 31 (3 x 5 x 2, the inverse halves by 3 x 5). 29's inverse
+// by 4 x 7 turns no 7-point column (24 products and 12 sums under 420 and 668): its own count.
 TEST(Sse42RaderPrimes, KeepTheirOperationBudgets) {
   using Case = BudgetCase;
   expect_budgets({Case{Variant::v4, v4::operations_in_halves, 17, 112, 268},
                   Case{Variant::v4, v4::operations_in_halves, 19, 216, 364},
+                  Case{Variant::v4, v4::operations_in_halves, 29, 396, 656},
                   Case{Variant::v4, v4::operations_in_halves, 31, 384, 692},
                   Case{Variant::v4, v4::operations_in_halves, 34, 224, 604},
                   Case{Variant::v4, v4::operations_in_halves, 38, 432, 804}});
