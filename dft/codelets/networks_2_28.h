@@ -81,7 +81,8 @@ struct NineTurnedParts {
   }
 };
 
-// The same toward its output 2, by w9^2 and w9^4: SSE4.2's 9 points of 18 and 19.
+// The same toward its output 2, by w9^2 and w9^4: SSE4.2's 9 points of 18 and 19, and SSSE3's
+// of 19.
 struct NineTowardTwoParts {
   static constexpr int length = 9;
   template <class V>
@@ -146,7 +147,8 @@ struct RaderRecipe<19>
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
   using Analysis =
       CoprimePair<2, 9, TwoParts,
-                  std::conditional_t<this_variant == Variant::v4, NineTowardTwoParts, NineParts>>;
+                  std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                                     NineTowardTwoParts, NineParts>>;
   using Half = NineParts;
   using HalfInverse = NineByThreeInverse;
 };
