@@ -156,6 +156,19 @@ ZOR_INLINE Rows<V, M> hermitian_direct(const V& w, const Rows<V, (M + 1) / 2>& r
   return r;
 }
 
+// The same by factors where M has them: 9 by 3 x 3 in time (nine_by_threes), a prime M in direct
+// form.
+template <int M, class Roots, class V>
+ZOR_INLINE Rows<V, M> hermitian_inverse(const V& w, const Rows<V, (M + 1) / 2>& re,
+                                        const Rows<V, (M + 1) / 2>& im) {
+  if constexpr (M == 9) {
+    return nine_by_threes<Roots, false, false>(w, {re[1], im[1]}, {re[4], im[4]}, {re[2], im[2]},
+                                               re[3], im[3]);
+  } else {
+    return hermitian_direct<M, Roots>(w, re, im);
+  }
+}
+
 }  // namespace rader_steps
 
 // L = 4 M, M odd, by prime factors, the 4-point stage first: a frequency f stands at
@@ -163,8 +176,8 @@ ZOR_INLINE Rows<V, M> hermitian_direct(const V& w, const Rows<V, (M + 1) / 2>& r
 // butterflies between f and f + 2 M remain, a product past L / 2 standing for conj_j of the one
 // at L - f: in the cosine half (f = 0, 2 mod 4) E+ = Z_f + Z_(f+2M) and E- = Z_f - Z_(f+2M), with
 // D and the middle product at q = 0, give p1 = 0 and 1; in the sine half (f = 1, 3 mod 4) E+ gives
-// p1 = 0 and j E- gives p1 = 1. Each is Hermitian over q and takes an M-point inverse in direct
-// form; a sine sum past L / 2 is the negated one of 2 M less.
+// p1 = 0 and j E- gives p1 = 1. Each is Hermitian over q and takes an M-point inverse
+// (rader_steps::hermitian_inverse); a sine sum past L / 2 is the negated one of 2 M less.
 template <int M>
 struct FourByOddInverse {
   template <int P, int G, class Roots, class V>
@@ -211,8 +224,8 @@ struct FourByOddInverse {
         minus_start = f < half ? -im[product] : im[product];
       }
       return Rows<Rows<V, M>, 2>{
-          rader_steps::hermitian_direct<M, Roots>(plus_start, plus_re, plus_im),
-          rader_steps::hermitian_direct<M, Roots>(minus_start, minus_re, minus_im)};
+          rader_steps::hermitian_inverse<M, Roots>(plus_start, plus_re, plus_im),
+          rader_steps::hermitian_inverse<M, Roots>(minus_start, minus_re, minus_im)};
     };
     const auto cosines = transforms(std::integral_constant<int, 0>{});
     const auto sines = transforms(std::integral_constant<int, 1>{});
@@ -331,6 +344,26 @@ struct ThreeByOddInverse {
         rader_steps::place_sums<P, G, p>(parts, cosines[p], sines[p]);
       } else {
         rader_steps::place_negated_sine<P, G, p>(parts, cosines[p], sines[p]);
+      }
+    });
+  }
+};
+
+// The h = 3 M outputs of a cyclic correlation over the quadratic residues, y_q = start + sum over
+// 0 < f < h / 2 of re_f cos(2 pi q f / h) - im_f sin(2 pi q f / h), by prime factors 3 x M, the
+// 3-point transforms first (rader_steps::three_by_odd): a `HalfInverse` of RaderByResidues.
+template <int M>
+struct ThreeByOddHalfInverse {
+  template <class Roots, class V>
+  ZOR_INLINE static Rows<V, 3 * M> outputs(const V& start, const Rows<V, (3 * M + 1) / 2>& re,
+                                           const Rows<V, (3 * M + 1) / 2>& im) {
+    constexpr int h = 3 * M;
+    return rader_steps::three_by_odd<M, Roots, false>(start, [&](auto k) ZOR_INLINED {
+      constexpr int f = k;
+      if constexpr (2 * f < h) {
+        return rader_steps::Formal<V>{re[f], im[f]};
+      } else {
+        return rader_steps::Formal<V>{re[h - f], -im[h - f]};
       }
     });
   }

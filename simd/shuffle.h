@@ -108,6 +108,17 @@ ZOR_INLINE V reverse(V value) {
   return permute(value, [](int lane) { return lane ^ (V::lanes - Item); });
 }
 
+// The two 16-byte halves of a 32-byte vector exchanged. The compiler takes the one-source lane
+// permute for this, 6 cycles on Zen 3; the two-source one, written out here, takes 3 there and
+// elsewhere.
+template <IsPack V>
+  requires(V::bytes == 32)
+ZOR_INLINE V exchange_halves(V value) {
+  V exchanged;
+  asm("vperm2f128 $1, %1, %1, %0" : "=x"(exchanged.native) : "x"(value.native));
+  return exchanged;
+}
+
 // Transposes the square of items held in rows[0] ... rows[V::lanes / Item - 1].
 template <int Item = 1, IsPack V>
 ZOR_INLINE void transpose(V* rows) {

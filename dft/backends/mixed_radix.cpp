@@ -1,7 +1,5 @@
 #include "dft/backends/mixed_radix.h"
 
-#include <atomic>
-#include <cstring>
 #include <limits>
 
 #include "dft/backends/four_step.h"
@@ -137,17 +135,26 @@ DftStatus zor_dft_mixrad_build_plan(DftDescriptor* d, Variant variant) {
   plan->npasses = f.k;
   const DftBatchTables<T> tables = zor_dft_batch_tables<T>(variant);
   const auto* first = zor_dft_batch_record(tables.first, f.f1);
+  const auto* first_columns = zor_dft_batch_record(tables.first_columns, f.f1);
   plan->pass1_fwd = first->forward;
   plan->pass1_bwd = first->backward;
+  plan->columns1[0] = first_columns->forward;
+  plan->columns1[1] = first_columns->backward;
   if (f.f2 > 1) {
     const auto* second = zor_dft_batch_record(tables.twiddled, f.f2);
+    const auto* second_columns = zor_dft_batch_record(tables.twiddled_columns, f.f2);
     plan->pass2_fwd = second->forward;
     plan->pass2_bwd = second->backward;
+    plan->columns2[0] = second_columns->forward;
+    plan->columns2[1] = second_columns->backward;
   }
   if (f.f3 > 1) {
     const auto* third = zor_dft_batch_record(tables.twiddled, f.f3);
+    const auto* third_columns = zor_dft_batch_record(tables.twiddled_columns, f.f3);
     plan->pass3_fwd = third->forward;
     plan->pass3_bwd = third->backward;
+    plan->columns3[0] = third_columns->forward;
+    plan->columns3[1] = third_columns->backward;
   }
   // Row i of a pass of radix R over the P points up to it: w^(i j) = exp(-2 pi i j / P); the
   // product is exact and the division the only rounding before the sine and cosine.
@@ -198,290 +205,12 @@ void zor_dft_mixrad_free_plan(DftDescriptor* d) {
 
 namespace {
 
-// One direction of a plan as the passes see it. Strides are in scalars; a row of the work area
-// is one group, 64 bytes.
-template <class T>
-struct Passes {
-  static constexpr std::ptrdiff_t row = 64 / sizeof(T);
-  static constexpr int lanes = mixrad_lanes<T>;
-  // Transforms of a block of up to four groups, and the scalars of its rows.
-  static constexpr int block_transforms = 4 * mixrad_group<T>;
-  static constexpr std::ptrdiff_t block_row = 2 * block_transforms;
-
-  Passes(const DftMixradPlan<T>& p, int direction)
-      : plan(p),
-        first(direction == 0 ? p.pass1_fwd : p.pass1_bwd),
-        second(direction == 0 ? p.pass2_fwd : p.pass2_bwd),
-        third(direction == 0 ? p.pass3_fwd : p.pass3_bwd),
-        scale(direction == 0 ? p.fwd_scale : p.bwd_scale),
-        f1(p.radix1),
-        f2(p.radix2),
-        f3(p.radix3),
-        is(2 * std::ptrdiff_t{p.istride}),
-        os(2 * std::ptrdiff_t{p.ostride}) {}
-
-  const DftMixradPlan<T>& plan;
-  DftBatchFirstKernel<T>* first;
-  DftBatchTwidKernel<T>* second;
-  DftBatchTwidKernel<T>* third;
-  T scale;
-  std::ptrdiff_t f1, f2, f3, is, os;
-
-  // The transforms of a block of up to four groups: r of them, from `in` and `out`, each group
-  // with its work area of one row per point, one after another from `work`.
-  struct Group {
-    const T* in;
-    T* out;
-    T* work;
-    int r;
-  };
-
-  // f(first scalar, work area, transforms) for each group of a block.
-  template <class F>
-  void each_group(const Group& g, F&& f) const {
-    constexpr int width = mixrad_group<T>;
-    for (int c = 0; c * width < g.r; ++c) {
-      const int r = g.r - c * width < width ? g.r - c * width : width;
-      f(2 * std::ptrdiff_t{width} * c, g.work + row * f1 * f2 * f3 * c, r);
-    }
-  }
-
-  // The lane calls of the first pass over the r transforms at src, each call's results scaled at
-  // once.
-  void first_calls(const T* src, T* dst, std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
-                   int r) const {
-    for (int h = 0; h < r; h += lanes) {
-      const int count = r - h < lanes ? r - h : lanes;
-      first(src + 2 * h, dst + 2 * h, static_cast<std::int32_t>(in_stride),
-            static_cast<std::int32_t>(out_stride), count);
-      // A NaN scale is applied too.
-      if (!(scale == T(1))) {
-        for (std::ptrdiff_t k = 0; k < f1; ++k) {
-          T* values = dst + k * out_stride + 2 * h;
-          for (int v = 0; v < 2 * count; ++v) values[v] *= scale;
-        }
-      }
-    }
-  }
-
-  // The rows of r transforms, `stride` apart in the caller's arrays, to or from a block of rows
-  // `to_stride` apart: whole rows of a block or a group, the transforms' scalars alone otherwise.
-  static void rows_to(T* to, std::ptrdiff_t to_stride, const T* from, std::ptrdiff_t stride,
-                      std::ptrdiff_t count, int r) {
-    const std::size_t bytes = 2 * sizeof(T) * std::size_t(r);
-    for (std::ptrdiff_t k = 0; k < count; ++k) {
-      if (r == block_transforms) {
-        std::memcpy(to + to_stride * k, from + stride * k, sizeof(T) * block_row);
-      } else if (r == mixrad_group<T>) {
-        std::memcpy(to + to_stride * k, from + stride * k, 64);
-      } else {
-        std::memcpy(to + to_stride * k, from + stride * k, bytes);
-      }
-    }
-  }
-
-  // One pass over the r transforms from `in`, through a block of their rows: each line of the
-  // arrays is read and written once, and the calls run on rows in the cache.
-  void single_pass(const T* in, T* out, int r) const {
-    alignas(64) T block[64 * block_row];
-    rows_to(block, block_row, in, is, f1, r);
-    first_calls(block, block, block_row, block_row, r);
-    rows_to(out, os, block, block_row, f1, r);
-  }
-
-  // Task (i3, j2) of the first pass: f1 points i3 + f3 (j2 + f2 k) into rows f1 (f2 i3 + j2) + k
-  // of the work areas, gathered first so that each line of the input is read once; the output
-  // itself in one pass.
-  void first_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t j2) const {
-    if (plan.npasses == 1) return single_pass(g.in, g.out, g.r);
-    alignas(64) T block[64 * block_row];
-    rows_to(block, block_row, g.in + is * (i3 + f3 * j2), is * f2 * f3, f1, g.r);
-    each_group(g, [&](std::ptrdiff_t at, T* work, int r) {
-      first_calls(block + at, work + row * (f1 * f2 * i3 + f1 * j2), block_row, row, r);
-    });
-  }
-
-  // The lane calls of a twiddled pass over r transforms, all with the same twiddles.
-  void twiddled(DftBatchTwidKernel<T>* kernel, int r, const T* src, T* dst, const T* twiddles,
-                std::ptrdiff_t in_stride, std::ptrdiff_t out_stride) const {
-    for (int h = 0; h < r; h += lanes) {
-      const int count = r - h < lanes ? r - h : lanes;
-      kernel(src + 2 * h, dst + 2 * h, twiddles, static_cast<std::int32_t>(in_stride),
-             static_cast<std::int32_t>(out_stride), count);
-    }
-  }
-
-  // The last pass: rows `stride` apart from row `from` of each work area to output elements
-  // `out_stride` apart, through a block of the rows, so that each line of the output is written
-  // once.
-  void last_pass(DftBatchTwidKernel<T>* kernel, std::ptrdiff_t radix, const Group& g,
-                 std::ptrdiff_t from, T* out, const T* twiddles, std::ptrdiff_t stride,
-                 std::ptrdiff_t out_stride) const {
-    alignas(64) T block[64 * block_row];
-    each_group(g, [&](std::ptrdiff_t at, T* work, int r) {
-      twiddled(kernel, r, work + row * from, block + at, twiddles, stride, block_row);
-    });
-    rows_to(out, out_stride, block, block_row, radix, g.r);
-  }
-
-  // Task (i3, k1) of the second pass: rows f1 f2 i3 + k1 + f1 j over j with twiddle row k1, back
-  // in place with three passes, to output elements k1 + f1 j with two.
-  void second_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t k1) const {
-    const T* twiddles = plan.twiddles2 + 2 * k1 * (f2 - 1);
-    if (plan.npasses == 3) {
-      each_group(g, [&](std::ptrdiff_t, T* work, int r) {
-        T* src = work + row * (f1 * f2 * i3 + k1);
-        twiddled(second, r, src, src, twiddles, row * f1, row * f1);
-      });
-    } else {
-      last_pass(second, f2, g, k1, g.out + os * k1, twiddles, row * f1, os * f1);
-    }
-  }
-
-  // Task q of the third pass: rows q + f1 f2 j over j with twiddle row q, to output elements
-  // q + f1 f2 j.
-  void third_task(const Group& g, std::ptrdiff_t q) const {
-    last_pass(third, f3, g, q, g.out + os * q, plan.twiddles3 + 2 * q * (f3 - 1), row * f1 * f2,
-              os * f1 * f2);
-  }
-
-  // A whole block on one thread: passes 1 and 2 of one i3 back to back while its rows are warm.
-  void group(const Group& g) const {
-    for (std::ptrdiff_t i3 = 0; i3 < f3; ++i3) {
-      for (std::ptrdiff_t j2 = 0; j2 < f2; ++j2) first_task(g, i3, j2);
-      if (plan.npasses >= 2) {
-        for (std::ptrdiff_t k1 = 0; k1 < f1; ++k1) second_task(g, i3, k1);
-      }
-    }
-    if (plan.npasses == 3) {
-      for (std::ptrdiff_t q = 0; q < f1 * f2; ++q) third_task(g, q);
-    }
-  }
-};
-
-template <class T>
-DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int direction,
-                    std::ptrdiff_t first, std::ptrdiff_t count) {
-  constexpr int width = mixrad_group<T>;
-  const Passes<T> passes(plan, direction);
-  // Out of place with an output stride of one group, the output has the work area's layout; it
-  // holds a single group. Blocks of several groups where their work areas stay in the cache.
-  const bool output_is_work = output != input && plan.ostride == width;
-  const bool needs_work = plan.npasses >= 2 && !output_is_work;
-  const int block = plan.npasses == 1 || (!output_is_work && plan.length <= 1024)
-                        ? Passes<T>::block_transforms
-                        : width;
-  DftFrameWork own(needs_work ? 64 * plan.length * (block / width) : 0);
-  if (own.failed()) return dft_no_memory;
-  T* work = output_is_work ? output : static_cast<T*>(own.get());
-  for (std::ptrdiff_t t0 = first; t0 < first + count; t0 += block) {
-    const std::ptrdiff_t left = first + count - t0;
-    passes.group(
-        {input + 2 * t0, output + 2 * t0, work, static_cast<int>(left < block ? left : block)});
-  }
-  return dft_ok;
-}
-
-// The synchronisation of one group of threads: arrivals and release, each in its own line.
-struct GroupCounters {
-  std::atomic_ref<std::int64_t> arrivals;
-  std::atomic_ref<std::int64_t> release;
-  explicit GroupCounters(TtlGroupBlock* block)
-      : arrivals(*reinterpret_cast<std::int64_t*>(block->bytes)),
-        release(*reinterpret_cast<std::int64_t*>(block->bytes + 64)) {}
-};
-
-// The first member waits for the others' arrivals and releases them; the arrivals are counted
-// under the variant's lock. Waits yield once they have spun a while, for oversubscribed machines.
-void group_barrier(TtlGroupBlock* block, int size, int index, ServSpinLock& lock) {
-  GroupCounters c(block);
-  const std::int64_t target = c.release.load(std::memory_order_acquire) + size - 1;
-  if (index == 0) {
-    spin_until([&] { return c.arrivals.load(std::memory_order_acquire) >= target; });
-    c.release.store(target, std::memory_order_release);
-    return;
-  }
-  zor_serv_lock(lock);
-  c.arrivals.fetch_add(1, std::memory_order_release);
-  zor_serv_unlock(lock);
-  spin_until([&] { return c.release.load(std::memory_order_acquire) >= target; });
-}
-
-template <class T>
-struct TeamArgs {
-  const DftMixradPlan<T>* plan;
-  std::byte* scratch;
-  const T* input;
-  T* output;
-  int direction;
-};
-
-template <class T>
-int team_worker(const TtlGroupPlace& place, const TeamArgs<T>& a, ServSpinLock& lock) {
-  const DftMixradPlan<T>& plan = *a.plan;
-  if (place.group >= place.groups) return 0;
-  constexpr int width = mixrad_group<T>;
-  if (place.group_size <= 1) {
-    const DftPartition share =
-        zor_dft_mixrad_partition(plan.howmany, width, place.groups, place.group);
-    return run_range(plan, a.input, a.output, a.direction, share.first, share.count);
-  }
-  const Passes<T> passes(plan, a.direction);
-  const std::int32_t g = place.group % plan.ngroups;
-  const std::ptrdiff_t t0 = std::ptrdiff_t{g} * width;
-  const std::ptrdiff_t left = plan.howmany - t0;
-  const typename Passes<T>::Group group = {
-      a.input + 2 * t0, a.output + 2 * t0,
-      reinterpret_cast<T*>(a.scratch + std::size_t(g) * 64 * std::size_t(plan.length)),
-      static_cast<int>(left < width ? left : width)};
-  const auto share = [&](std::int32_t items) {
-    return zor_dft_mixrad_partition(items, 1, place.group_size, place.index_in_group);
-  };
-  const DftPartition rows = share(plan.radix2);
-  for (std::int32_t i3 = 0; i3 < plan.radix3; ++i3) {
-    for (std::int32_t j2 = rows.first; j2 < rows.first + rows.count; ++j2) {
-      passes.first_task(group, i3, j2);
-    }
-  }
-  group_barrier(place.block, place.group_size, place.index_in_group, lock);
-  if (plan.npasses >= 2) {
-    const DftPartition columns = share(plan.radix1);
-    for (std::int32_t i3 = 0; i3 < plan.radix3; ++i3) {
-      for (std::int32_t k1 = columns.first; k1 < columns.first + columns.count; ++k1) {
-        passes.second_task(group, i3, k1);
-      }
-    }
-  }
-  group_barrier(place.block, place.group_size, place.index_in_group, lock);
-  if (plan.npasses == 3) {
-    const DftPartition positions = share(plan.radix1 * plan.radix2);
-    for (std::int32_t q = positions.first; q < positions.first + positions.count; ++q) {
-      passes.third_task(group, q);
-    }
-  }
-  return 0;
-}
-
-// Each variant's and precision's groups count their arrivals under a lock of their own.
-template <Variant V, class T>
-constinit ServSpinLock barrier_lock;
-
+// The compute entries of a variant's passes.
 template <Variant V, class T, int Direction>
-DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
-  const auto& plan = *static_cast<const DftMixradPlan<T>*>(d->plan);
-  T* input = static_cast<T*>(a1) + 2 * std::ptrdiff_t{d->offset_in};
-  T* output =
-      zor_dft_same_array(a1, a2) ? input : static_cast<T*>(a2) + 2 * std::ptrdiff_t{d->offset_out};
-  if (d->threads == 1) return run_range(plan, input, output, Direction, 0, plan.howmany);
-  // One work area of a group's rows for every group.
-  DftScratch scratch(std::size_t(plan.ngroups) * 64 * std::size_t(plan.length));
-  if (scratch.failed()) return dft_no_memory;
-  const TeamArgs<T> args = {&plan, scratch.get(), input, output, Direction};
-  const auto worker = [&](const TtlGroupPlace& place) {
-    return team_worker(place, args, barrier_lock<V, T>);
-  };
-  return static_cast<DftStatus>(
-      d->threading->parallel_syncable_nested_team(true, d->threads, plan.ngroups, worker));
+DftComputeFn* compute_of() {
+  if constexpr (V == Variant::v1) return v1::mixrad_compute<T, Direction>;
+  if constexpr (V == Variant::v2) return v2::mixrad_compute<T, Direction>;
+  if constexpr (V == Variant::v3) return v3::mixrad_compute<T, Direction>;
 }
 
 // Whether every stride that a kernel is given fits its 32-bit argument.
@@ -509,9 +238,13 @@ DftStatus DftMixradBackend<V, T>::commit(const DftBackendRecord* record, DftDesc
   if (!f) return dft_declines;
   // Every pass needs its kernel in this variant's tables; nothing stands in for a missing one.
   const DftBatchTables<T> tables = zor_dft_batch_tables<T>(V);
-  if (!zor_dft_batch_record(tables.first, f->f1) ||
-      (f->f2 > 1 && !zor_dft_batch_record(tables.twiddled, f->f2)) ||
-      (f->f3 > 1 && !zor_dft_batch_record(tables.twiddled, f->f3))) {
+  const auto has = [](const auto* table, const auto* columns, std::int32_t radix) {
+    return radix == 1 ||
+           (zor_dft_batch_record(table, radix) && zor_dft_batch_record(columns, radix));
+  };
+  if (!has(tables.first, tables.first_columns, f->f1) ||
+      !has(tables.twiddled, tables.twiddled_columns, f->f2) ||
+      !has(tables.twiddled, tables.twiddled_columns, f->f3)) {
     return dft_declines;
   }
   // A sizing commit lays its buffers out in the context's arenas, which the generic backend does.
@@ -536,7 +269,7 @@ DftStatus DftMixradBackend<V, T>::commit(const DftBackendRecord* record, DftDesc
   if (bytes <= cores * 16384 && cores < granted) granted = cores;
   if (per_group < 2 && plan.ngroups < granted) granted = plan.ngroups;
   d->threads = static_cast<std::int32_t>(granted);
-  zor_dft_backend_install(d, compute<V, T, 0>, compute<V, T, 1>);
+  zor_dft_backend_install(d, compute_of<V, T, 0>(), compute_of<V, T, 1>());
   zor_dft_backend_serve_as_kernel(d);
   return dft_ok;
 }

@@ -11,6 +11,7 @@
 
 #include "dft/interface/descriptor.h"
 #include "dft/kernels/batched.h"
+#include "service/dispatch.h"
 #include "service/variant.h"
 
 namespace zor::dft {
@@ -66,6 +67,10 @@ struct alignas(64) DftMixradPlan {
   DftBatchTwidKernel<T>* pass3_fwd;
   DftBatchTwidKernel<T>* pass3_bwd;
   std::int32_t placement;
+  // The same kernels of the three passes over a whole row of a block, forward then backward.
+  DftBatchFirstKernel<T>* columns1[2];
+  DftBatchTwidKernel<T>* columns2[2];
+  DftBatchTwidKernel<T>* columns3[2];
 };
 
 // Transforms of a group, and of one kernel call.
@@ -81,6 +86,12 @@ DftStatus zor_dft_mixrad_build_plan(DftDescriptor* d, Variant variant);
 // Frees the descriptor's plan, if any, and clears its plan word.
 template <class T>
 void zor_dft_mixrad_free_plan(DftDescriptor* d);
+
+// The compute entries of a committed plan in each direction (0 forward, 1 backward), built for
+// the variants with batched kernels, AVX-512, AVX2 and AVX.
+ZOR_IN_EACH_VARIANT(template <class T, int Direction>
+                    DftStatus mixrad_compute(DftDescriptor* d, void* a1, void* a2, void* a3,
+                                             void* a4, int context))
 
 template <Variant V, class T>
 struct DftMixradBackend {

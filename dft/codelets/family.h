@@ -666,6 +666,44 @@ static_assert(Ssse3FortyThree::root3_real_7 ==
 static_assert(Ssse3FortyThree::root3_imaginary_7 ==
               0.8660254037844386 * Ssse3FortyThree::magnitudes[2].imaginary);
 
+// SSE4.2, AVX2 and AVX store every magnitude of 43's kernel in that form, SSSE3's eight among them:
+// within 1.7e-16 of the formula, most of them not the nearest values. The middle value and the
+// products with sqrt(3) / 2 at frequency 7 are SSSE3's.
+struct FortyThree : Ssse3FortyThree {
+  static constexpr Magnitudes magnitudes[] = {
+      {1, 0.30123774821825133, 0.08222826754004829},
+      {2, 0.021530594632067687, 0.3115158140914035},
+      {3, 0.20124858610393936, 0.23875651933592443},
+      {4, 0.2307605762893189, 0.21036925955296285},
+      {5, 0.26511698856704335, 0.16498076041582097},
+      {6, 0.24532144471548137, 0.19319176405051378},
+      {7, 0.3110987818512671, 0.026892691663313838},
+      {8, 0.04915127741599876, 0.30836637440326714},
+      {9, 0.29410997341765927, 0.10490468278634749},
+      {10, 0.037002832535279265, 0.3100587997761174},
+      {11, 0.26981468083663773, 0.157180491598874},
+      {12, 0.3086821730091328, 0.04712732753509521},
+      {13, 0.04983953105321639, 0.30825588409410093},
+      {14, 0.23011209586976752, 0.21107840313178244},
+      {15, 0.15726931179327494, 0.26976291906470407},
+      {16, 0.3042741226030732, 0.0701635749400667},
+      {17, 0.06938393070305325, 0.3044528520057485},
+      {18, 0.18645814945888675, 0.2504775986682397},
+      {19, 0.2923067352701528, 0.10982914663214526},
+      {20, 0.008407870561774129, 0.3121457618595147},
+  };
+};
+static_assert([] {
+  for (const auto& stored : Ssse3FortyThree::magnitudes) {
+    const auto& all = FortyThree::magnitudes[stored.frequency - 1];
+    if (all.frequency != stored.frequency || all.real != stored.real ||
+        all.imaginary != stored.imaginary) {
+      return false;
+    }
+  }
+  return true;
+}());
+
 namespace detail {
 
 // Whether k is among the split pairs of SSSE3's 53, and alpha_k or beta_k from SSE4.2's 2 K_n.

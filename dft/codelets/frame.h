@@ -42,7 +42,7 @@ ZOR_INLINE void store_two(double* to, const butterflies::Parts<V, N>& parts, dou
   const auto [low, high] = output_pair<S>(simd::join(parts[K], parts[K + 1]),
                                           simd::join(parts[n - K], parts[n - K - 1]));
   simd::store(to + 2 * K, rounded(scale * low));
-  const Wide reversed = simd::permute(high, [](int lane) { return lane ^ 2; });
+  const Wide reversed = simd::exchange_halves(high);
   simd::store(to + 2 * (n - K - 1), rounded(scale * reversed));
 }
 

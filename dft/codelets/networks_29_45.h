@@ -9,6 +9,7 @@
 #include "butterflies/forty_two_inverse.h"
 #include "butterflies/parts.h"
 #include "butterflies/rader.h"
+#include "butterflies/twenty_nine_by_correlations.h"
 #include "dft/codelets/family.h"
 #include "dft/codelets/networks_2_28.h"
 #include "dft/codelets/on_parts.h"
@@ -82,6 +83,16 @@ struct FortyParts {
   }
 };
 
+// AVX2's 29 and AVX2's and AVX's 29 points of 58 by Rader's scheme as two correlations, 2 x 7
+// and the odd half of 4 x 7, each inverse half by its 2-point steps first and then 7-point
+// syntheses; AVX's sine synthesis in part turned.
+struct TwentyNineByCorrelations {
+  template <class V>
+  ZOR_INLINE static butterflies::Parts<V, 29> parts(const butterflies::Rows<V, 29>& x) {
+    return butterflies::twenty_nine_by_correlations < R, this_variant == Variant::v3 > (x);
+  }
+};
+
 // Rader's primes: 29 by 4 x 7, 31 by 3 x 5 x 2 or, on AVX2, by the residues, powers of 10, each
 // half by 3 x 5; 37 by 4 x 9, 41 by 5 x 8 and 43 by 2 x 7 x 3, each with its smallest primitive
 // root. SSE4.2 and SSE2 take the inverse halves of 29 by 4 x 7 and those of 31 by 3 x 5.
@@ -128,39 +139,60 @@ struct FortyByFiveEights {
 template <>
 struct RaderRecipe<41> : RootAndAnalysis<6, FortyByFiveEights>,
                          InverseWhere<true, butterflies::FortyByFivesInverse<FiveByQuarters>> {};
-// SSSE3 takes 43's stored kernel and its inverse halves as 7 x 3 by prime factors and 3 x 7 with
-// twiddles.
+// 43 takes its stored kernel and its inverse halves as 7 x 3 by prime factors and 3 x 7 with
+// twiddles; SSE2 sums them directly. Where a description forms the 3-point pieces of the even
+// half's groups 1 and 2 before their 7-point transforms (y_1 + y_2 and y_1 - y_2 position by
+// position), these are the pair sums and differences that the transforms of group 1's U and V
+// form, so it is the same network to the bit.
+template <class Stored>
 struct FortyThreeByHalves {
   static constexpr rader::Kernel kernel =
-      rader::with_stored_magnitudes<stored_constants::Ssse3FortyThree>(
-          rader::kernel(43, 3, 42, rader::KernelPart::by_parity));
+      rader::with_stored_magnitudes<Stored>(rader::kernel(43, 3, 42, rader::KernelPart::by_parity));
   using Inverse = FortyTwoByHalvesInverse<PartsSchedule>;
 };
-static_assert([] {
+template <class Stored>
+constexpr bool near_the_formula() {
   constexpr rader::Kernel formula = rader::kernel(43, 3, 42, rader::KernelPart::by_parity);
+  constexpr const rader::Kernel& stored = FortyThreeByHalves<Stored>::kernel;
   const auto near = [](double a, double b) { return a - b < 2e-16 && b - a < 2e-16; };
-  bool close = near(FortyThreeByHalves::kernel.middle, formula.middle);
+  bool close = near(stored.middle, formula.middle);
   for (int f = 1; f < 21; ++f) {
-    close = close && near(FortyThreeByHalves::kernel.re[f], formula.re[f]) &&
-            near(FortyThreeByHalves::kernel.im[f], formula.im[f]);
+    close = close && near(stored.re[f], formula.re[f]) && near(stored.im[f], formula.im[f]);
   }
   return close;
-}());
+}
+static_assert(near_the_formula<stored_constants::Ssse3FortyThree>() &&
+              near_the_formula<stored_constants::FortyThree>());
 template <>
-struct RaderRecipe<43> : RootAndAnalysis<3, CoprimeParts<2, 7, 3>>,
-                         std::conditional_t<this_variant == Variant::v5, FortyThreeByHalves,
-                                            InverseWhere<false, void>> {};
+struct RaderRecipe<43>
+    : RootAndAnalysis<3, CoprimeParts<2, 7, 3>>,
+      std::conditional_t<this_variant == Variant::v6, InverseWhere<false, void>,
+                         FortyThreeByHalves<std::conditional_t<this_variant == Variant::v5,
+                                                               stored_constants::Ssse3FortyThree,
+                                                               stored_constants::FortyThree>>> {};
+
+// AVX2's 37 by the powers of 22, 6^a 16^p for 22^q with q = a mod 4 and p mod 9, as 4 x 9 both
+// ways, its 9-point transforms by 3 x 3 with twiddles.
+struct ThirtySevenByFourNine : RootAndAnalysis<22, CoprimeParts<4, 9>> {
+  using Inverse = FourByOddInverse<9>;
+};
+// AVX2's 31 over the residues, both correlations back by 3 x 5 as they went.
+struct ThirtyOneByResidues : RaderRecipe<31> {
+  using HalfInverse = ThreeByOddHalfInverse<5>;
+};
 
 }  // namespace networks
 
 template <>
-struct SmallNetwork<29> : networks::RaderPrime<29> {};
+struct SmallNetwork<29>
+    : std::conditional_t<this_variant == Variant::v2, networks::TwentyNineByCorrelations,
+                         networks::RaderPrime<29>> {};
 template <>
 struct SmallNetwork<30> : networks::Passes<2, 5, 3> {};
 template <>
 struct SmallNetwork<31>
     : std::conditional_t<this_variant == Variant::v2,
-                         networks::RaderByResidues<31, networks::RaderRecipe<31>, networks::R>,
+                         networks::RaderByResidues<31, networks::ThirtyOneByResidues, networks::R>,
                          networks::RaderPrime<31>> {};
 template <>
 struct SmallNetwork<32> : networks::OnParts<32, networks::ThirtyTwoParts> {};
@@ -176,7 +208,10 @@ struct SmallNetwork<35> : networks::OnParts<35, networks::ThirtyFiveParts> {};
 template <>
 struct SmallNetwork<36> : networks::Passes<4, 9> {};
 template <>
-struct SmallNetwork<37> : networks::RaderPrime<37> {};
+struct SmallNetwork<37>
+    : std::conditional_t<this_variant == Variant::v2,
+                         networks::Rader<37, networks::ThirtySevenByFourNine, networks::R>,
+                         networks::RaderPrime<37>> {};
 // 2 x 19, the pairs first, and 3 x 13, the 3-point transforms first on AVX2; SSE2, SSE4.2, SSSE3
 // and AVX take the 13-point pieces first, at the root w^3.
 template <>

@@ -172,6 +172,13 @@ struct RaderRecipe<23>
 struct TwentyThreeOfPairs : RaderRecipe<23> {
   using Analysis = GivenPairs<2, 11, PairParts<11>>;
 };
+// AVX2 takes 23 over the quadratic residues, the powers of 2, each half by symmetric pairs and
+// both correlations back by Rader's scheme on 11 points.
+struct TwentyThreeByResidues {
+  static constexpr int generator = 2;
+  using Half = PairParts<11>;
+  using HalfInverse = ElevenByRaderInverse;
+};
 
 template <int P>
 using RaderPrime = Rader<P, RaderRecipe<P>, R>;
@@ -284,11 +291,15 @@ template <>
 struct SmallNetwork<22>
     : networks::CoprimePair<11, 2, networks::PairParts<11>, networks::TwoParts> {};
 // SSE4.2 and SSSE3 take 23 by Rader's scheme in halves, their inverses of 11 points by Rader's
-// scheme again.
+// scheme again; AVX2 over the quadratic residues, as in its 46 and 47.
 template <>
 struct SmallNetwork<23>
-    : std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
-                         networks::TwentyThreeInHalves, networks::RaderPrime<23>> {};
+    : std::conditional_t<
+          this_variant == Variant::v4 || this_variant == Variant::v5, networks::TwentyThreeInHalves,
+          std::conditional_t<
+              this_variant == Variant::v2,
+              networks::RaderByResidues<23, networks::TwentyThreeByResidues, networks::R>,
+              networks::RaderPrime<23>>> {};
 template <>
 struct SmallNetwork<24> : networks::CoprimePair<8, 3, networks::EightParts, networks::PairParts<3>,
                                                 networks::short_step_lanes> {};

@@ -152,15 +152,6 @@ struct TwentyNineBySevens {
 template <butterflies::Sign S>
 using FiftyEightInOrder = CoprimePair<29, 2, TwentyNineBySevens<S>, TwoParts>;
 
-// AVX2's and AVX's 29 points of 58 by Rader's scheme as two correlations, 2 x 7 and the odd half
-// of 4 x 7, AVX's sine synthesis in part turned.
-struct TwentyNineByCorrelations {
-  template <class V>
-  ZOR_INLINE static butterflies::Parts<V, 29> parts(const butterflies::Rows<V, 29>& x) {
-    return butterflies::twenty_nine_by_correlations < R, this_variant == Variant::v3 > (x);
-  }
-};
-
 // SSSE3's and SSE4.2's 59 by its quadratic residues and their negatives over the same 29 points,
 // the two halves back by Rader's syntheses, a few of their sums bracketed otherwise backward.
 template <butterflies::Sign S>
@@ -232,15 +223,9 @@ struct TwentySevenByClasses {
   }
 };
 
-// AVX2 and AVX take the 23-point transforms of 46 and 47 over the quadratic residues, the powers
-// of 2, each half by symmetric pairs and both correlations back by Rader's scheme on 11 points;
-// the other variants by Rader's scheme over all the units, SSE2 with its inverse halves by
+// AVX2 and AVX take the 23-point transforms of 46 and 47 over the quadratic residues, as AVX2's
+// 23; the other variants by Rader's scheme over all the units, SSE2 with its inverse halves by
 // Rader's scheme on 11 points, the others with the products summed into the outputs.
-struct TwentyThreeByResidues {
-  static constexpr int generator = 2;
-  using Half = PairParts<11>;
-  using HalfInverse = ElevenByRaderInverse;
-};
 using InnerTwentyThree =
     std::conditional_t<this_variant == Variant::v2 || this_variant == Variant::v3,
                        RaderByResidues<23, TwentyThreeByResidues, R>,
@@ -249,11 +234,19 @@ using InnerTwentyThree =
 
 // Rader's primes: 47 by 2 x 23, 59 by 2 x 29 and 61 by 3 x 4 x 5, on the networks of the shorter
 // primes; SSE2 takes the inverse halves of 47 and 59 by Rader's scheme for 23 and 29 and those of
-// 61 by 2 x 3 x 5, AVX those of 47 by Rader's scheme for 23 with its own 11-point inverses.
+// 61 by 2 x 3 x 5, AVX2 and AVX those of 47 by Rader's scheme for 23 with their own 11-point
+// inverses.
+// AVX2's and AVX's inner 23 takes its own inverse halves by Rader's scheme on 11 points.
+struct TwentyThreeOfPairsByElevens : TwentyThreeOfPairs {
+  using Inverse = OddHalvesInverse<11, ElevenByRaderInverse>;
+};
 template <>
-struct RaderRecipe<47> : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>>,
-                         InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v6,
-                                      ByInnerRaderInverse<Rader<23, TwentyThreeOfPairs, R>>> {};
+struct RaderRecipe<47>
+    : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>>,
+      InverseWhere<this_variant == Variant::v2 || this_variant == Variant::v3,
+                   ByInnerRaderInverse<Rader<23, TwentyThreeOfPairsByElevens, R>>>,
+      InverseWhere<this_variant == Variant::v6,
+                   ByInnerRaderInverse<Rader<23, TwentyThreeOfPairs, R>>> {};
 template <>
 struct RaderRecipe<59> : RootAndAnalysis<2, CoprimePair<2, 29, TwoParts, RaderPrime<29>>>,
                          InverseWhere<this_variant == Variant::v6,

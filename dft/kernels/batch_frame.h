@@ -20,13 +20,34 @@ using butterflies::Rows;
 using butterflies::Sign;
 
 // x w forward and x conj(w) backward: p = w.im swap(x) rounded, then x w.re -+ p and x w.re +- p
-// fused in the real and the imaginary parts. Both parts of w are broadcast from the block.
+// fused in the real and the imaginary parts, both parts of w in every lane.
 template <Sign S, simd::IsPack V>
-ZOR_INLINE V twiddled(V x, const typename V::Scalar* w) {
-  const V cross = rounded(simd::swap(x) * V::broadcast(w[1]));
-  const simd::Product<V> real = x * V::broadcast(w[0]);
+ZOR_INLINE V twiddled(V x, V real_part, V imaginary_part) {
+  const V cross = rounded(simd::swap(x) * imaginary_part);
+  const simd::Product<V> real = x * real_part;
   return S == butterflies::forward ? simd::subtract_add(real, cross)
                                    : simd::add_subtract(real, cross);
+}
+
+// The twiddles w_1 ... w_(N-1) of a call: broadcast from the block where they are used, or, in a
+// call over many vectors, broadcast once into `Held`.
+template <class V>
+ZOR_INLINE V twiddle_part(const typename V::Scalar* w, int j, int part) {
+  return V::broadcast(w[2 * (j - 1) + part]);
+}
+
+template <class V, int N>
+struct Held {
+  V parts[2 * (N - 1)];
+
+  ZOR_INLINE explicit Held(const typename V::Scalar* w) {
+    for (int at = 0; at < 2 * (N - 1); ++at) parts[at] = V::broadcast(w[at]);
+  }
+};
+
+template <class V, int N>
+ZOR_INLINE V twiddle_part(const Held<V, N>* w, int j, int part) {
+  return w->parts[2 * (j - 1) + part];
 }
 
 template <simd::IsPack V, int Transforms>
@@ -49,16 +70,18 @@ ZOR_INLINE void store_transforms(typename V::Scalar* to, V value) {
 
 // The inputs of a call as the network asks for them: row j loaded, and twiddled in a twiddled
 // pass, where the network first reads it.
-template <class V, Sign S, int Transforms, bool Twiddled>
+template <class V, Sign S, int Transforms, bool Twiddled, class W>
 struct InputRows {
   const typename V::Scalar* src;
-  const typename V::Scalar* twiddles;
+  W twiddles;
   std::ptrdiff_t stride;
 
   ZOR_INLINE V operator[](int j) const {
     const V x = load_transforms<V, Transforms>(src + j * stride);
     if constexpr (Twiddled) {
-      if (j > 0) return twiddled<S>(x, twiddles + 2 * (j - 1));
+      if (j > 0) {
+        return twiddled<S>(x, twiddle_part<V>(twiddles, j, 0), twiddle_part<V>(twiddles, j, 1));
+      }
     }
     return x;
   }
@@ -66,13 +89,13 @@ struct InputRows {
 
 // One call over `Transforms` transforms. The network reads every input before it hands on its
 // first output, so every input is loaded before the first store.
-template <class Net, int N, Sign S, int Transforms, bool Twiddled, class T>
-ZOR_INLINE void pass(const T* src, T* dst, const T* twiddles, std::ptrdiff_t stride_in,
+template <class Net, int N, Sign S, int Transforms, bool Twiddled, class T, class W>
+ZOR_INLINE void pass(const T* src, T* dst, W twiddles, std::ptrdiff_t stride_in,
                      std::ptrdiff_t stride_out) {
   using V = typename Net::Vector;
   constexpr auto kind =
       Twiddled ? butterflies::BatchedPass::twiddled : butterflies::BatchedPass::first;
-  const InputRows<V, S, Transforms, Twiddled> x{src, twiddles, stride_in};
+  const InputRows<V, S, Transforms, Twiddled, W> x{src, twiddles, stride_in};
   Net::template network<N, S, kind>(
       x, [&](int k, V y) ZOR_INLINED { store_transforms<Transforms>(dst + k * stride_out, y); });
 }
@@ -96,6 +119,45 @@ void twiddled_pass(const T* src, T* dst, const T* twiddles, std::int32_t stride_
   });
 }
 
+// The same passes over any number of transforms: whole vectors in a loop, the rest by one call of
+// the kernels above.
+template <class Net, class T, int N, Sign S>
+void first_columns(const T* src, T* dst, std::int32_t stride_in, std::int32_t stride_out,
+                   std::int32_t transforms) {
+  constexpr int whole = Net::Vector::lanes / 2;
+  std::int32_t t = 0;
+  for (; transforms - t >= whole; t += whole) {
+    if constexpr (N >= 32) {
+      // The split radix of 32 and 64 points fills the registers by itself and spills more in a
+      // loop: a call of the lane kernel for each vector.
+      first_pass<Net, T, N, S>(src + 2 * t, dst + 2 * t, stride_in, stride_out, whole);
+    } else {
+      pass<Net, N, S, whole, false>(src + 2 * t, dst + 2 * t, static_cast<const T*>(nullptr),
+                                    stride_in, stride_out);
+    }
+  }
+  if (t < transforms) {
+    first_pass<Net, T, N, S>(src + 2 * t, dst + 2 * t, stride_in, stride_out, transforms - t);
+  }
+}
+
+template <class Net, class T, int N, Sign S>
+void twiddled_columns(const T* src, T* dst, const T* twiddles, std::int32_t stride_in,
+                      std::int32_t stride_out, std::int32_t transforms) {
+  constexpr int whole = Net::Vector::lanes / 2;
+  std::int32_t t = 0;
+  if (transforms >= whole) {
+    const Held<typename Net::Vector, N> held(twiddles);
+    for (; transforms - t >= whole; t += whole) {
+      pass<Net, N, S, whole, true>(src + 2 * t, dst + 2 * t, &held, stride_in, stride_out);
+    }
+  }
+  if (t < transforms) {
+    twiddled_pass<Net, T, N, S>(src + 2 * t, dst + 2 * t, twiddles, stride_in, stride_out,
+                                transforms - t);
+  }
+}
+
 // The table of the lengths N..., forward member first, closed by a record of length 0.
 template <class Net, class T, int... N>
 inline constexpr DftBatchKernelRecord<DftBatchFirstKernel<T>> first_table[] = {
@@ -107,6 +169,18 @@ template <class Net, class T, int... N>
 inline constexpr DftBatchKernelRecord<DftBatchTwidKernel<T>> twiddled_table[] = {
     {N, &twiddled_pass<Net, T, N, butterflies::forward>,
      &twiddled_pass<Net, T, N, butterflies::backward>}...,
+    {0, nullptr, nullptr}};
+
+template <class Net, class T, int... N>
+inline constexpr DftBatchKernelRecord<DftBatchFirstKernel<T>> first_columns_table[] = {
+    {N, &first_columns<Net, T, N, butterflies::forward>,
+     &first_columns<Net, T, N, butterflies::backward>}...,
+    {0, nullptr, nullptr}};
+
+template <class Net, class T, int... N>
+inline constexpr DftBatchKernelRecord<DftBatchTwidKernel<T>> twiddled_columns_table[] = {
+    {N, &twiddled_columns<Net, T, N, butterflies::forward>,
+     &twiddled_columns<Net, T, N, butterflies::backward>}...,
     {0, nullptr, nullptr}};
 
 }  // namespace batch

@@ -40,6 +40,11 @@ template <class T>
 struct DftBatchTables {
   const DftBatchKernelRecord<DftBatchFirstKernel<T>>* first;
   const DftBatchKernelRecord<DftBatchTwidKernel<T>>* twiddled;
+  // The same kernels over any number of transforms side by side, the count their number: a call
+  // for a whole row of a block, with the loop over its vectors inside, and the bits of the calls
+  // above for each transform.
+  const DftBatchKernelRecord<DftBatchFirstKernel<T>>* first_columns;
+  const DftBatchKernelRecord<DftBatchTwidKernel<T>>* twiddled_columns;
 };
 
 // The tables of a variant's kernels, defined where the variant has them.

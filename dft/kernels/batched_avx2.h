@@ -57,8 +57,10 @@ struct QuadsOfFloats : Avx2Networks<float> {
 // The first passes that run the split radix, of 32 and 64 points, are built in a source of their
 // own (batched_avx2_split_radix.cpp), without the machine scheduler, whose interleaving of their
 // independent sub-networks spills twice as much; `prefix` is extern where the tables refer to them.
-#define ZOR_AVX2_SPLIT_RADIX_PASS(prefix, Net, T, N, S)                          \
-  prefix template void batch::first_pass<avx2_batch::Net, T, N, butterflies::S>( \
+#define ZOR_AVX2_SPLIT_RADIX_PASS(prefix, Net, T, N, S)                             \
+  prefix template void batch::first_pass<avx2_batch::Net, T, N, butterflies::S>(    \
+      const T*, T*, std::int32_t, std::int32_t, std::int32_t);                      \
+  prefix template void batch::first_columns<avx2_batch::Net, T, N, butterflies::S>( \
       const T*, T*, std::int32_t, std::int32_t, std::int32_t);
 #define ZOR_AVX2_SPLIT_RADIX_PASSES(prefix)                               \
   ZOR_AVX2_SPLIT_RADIX_PASS(prefix, PairsOfDoubles, double, 32, forward)  \

@@ -32,9 +32,10 @@ struct Call {
   int n;
   bool backward;
   bool twiddled;
-  int count;       // as passed
-  int stride_in;   // in doubles
-  int stride_out;  // in doubles; 0 for in place with stride_in
+  int count;             // as passed
+  int stride_in;         // in doubles
+  int stride_out;        // in doubles; 0 for in place with stride_in
+  bool columns = false;  // the tables' column members, count the number of transforms
 };
 
 // How many transforms a count selects: 2 in double precision, 2 to 4 in single, else 1.
@@ -49,7 +50,8 @@ std::string name_of(const Call& c) {
   return std::string(sizeof(T) == 4 ? "single " : "double ") +
          (c.twiddled ? "twiddled " : "first ") + std::to_string(c.n) +
          (c.backward ? " backward" : " forward") + " count " + std::to_string(c.count) +
-         " strides " + std::to_string(c.stride_in) + ", " + std::to_string(c.stride_out);
+         " strides " + std::to_string(c.stride_in) + ", " + std::to_string(c.stride_out) +
+         (c.columns ? " columns" : "");
 }
 
 // Runs one call on random data; checks every output against the model and every double that the
@@ -57,7 +59,7 @@ std::string name_of(const Call& c) {
 template <class T>
 void check(const DftBatchTables<T>& tables, const Call& c, unsigned seed) {
   SCOPED_TRACE(name_of<T>(c));
-  const int n = c.n, transforms = transforms_of<T>(c.count);
+  const int n = c.n, transforms = c.columns ? c.count : transforms_of<T>(c.count);
   const bool in_place = c.stride_out == 0;
   const int stride_out = in_place ? c.stride_in : c.stride_out;
   // Each array ends with the last slot that the call may touch.
@@ -70,12 +72,13 @@ void check(const DftBatchTables<T>& tables, const Call& c, unsigned seed) {
   T* dst = in_place ? src.data() : out.data();
 
   if (c.twiddled) {
-    const auto* record = zor_dft_batch_record(tables.twiddled, n);
+    const auto* record =
+        zor_dft_batch_record(c.columns ? tables.twiddled_columns : tables.twiddled, n);
     ASSERT_NE(record, nullptr);
     (c.backward ? record->backward : record->forward)(src.data(), dst, twiddles.data(), c.stride_in,
                                                       stride_out, c.count);
   } else {
-    const auto* record = zor_dft_batch_record(tables.first, n);
+    const auto* record = zor_dft_batch_record(c.columns ? tables.first_columns : tables.first, n);
     ASSERT_NE(record, nullptr);
     (c.backward ? record->backward : record->forward)(src.data(), dst, c.stride_in, stride_out,
                                                       c.count);
@@ -165,6 +168,37 @@ TEST(BatchedKernels, MatchTheirNetworksBitForBit) {
   if (!zor::test::processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
   check_tables<double>();
   check_tables<float>();
+}
+
+// The column members, which run whole vectors in a loop and the rest as one call, over blocks of
+// transforms side by side with rows that end where the block does, start mid-line or lie further
+// apart, out of place and in place; the same lengths as the lane members.
+template <class T>
+void check_columns() {
+  const auto tables = zor_dft_batch_tables<T>(Variant::v2);
+  ASSERT_TRUE(tables.first_columns && tables.twiddled_columns);
+  EXPECT_EQ(lengths_of(tables.first_columns), lengths_of(tables.first));
+  EXPECT_EQ(lengths_of(tables.twiddled_columns), lengths_of(tables.twiddled));
+  unsigned seed = 1;
+  for (const bool twiddled : {false, true}) {
+    for (const int n :
+         twiddled ? lengths_of(tables.twiddled_columns) : lengths_of(tables.first_columns)) {
+      for (const bool backward : {false, true}) {
+        for (const int transforms : {1, 3, 4, 7, 16}) {
+          const int row = 2 * transforms;
+          for (const int stride_out : {row, 0, row + 6}) {
+            check(tables, {n, backward, twiddled, transforms, row, stride_out, true}, seed++);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(BatchedKernels, RunWholeRowsOfABlockWithTheBitsOfTheirLanes) {
+  if (!zor::test::processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
+  check_columns<double>();
+  check_columns<float>();
 }
 
 // Unit twiddles make a twiddled kernel the plain transform; other twiddles multiply its inputs.

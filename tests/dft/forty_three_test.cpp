@@ -1,8 +1,9 @@
-// SSSE3's 43 to the bit against a scalar model of its Rader scheme: generator 3, the first pass
-// the 42-point transform by 2 x 7 x 3, the stored kernel, the product of frequency 7 only times
+// 43 to the bit against a scalar model of its Rader scheme: generator 3, the first pass the
+// 42-point transform by 2 x 7 x 3, the stored kernel, the product of frequency 7 only times
 // sqrt(3) / 2, and the second pass in halves, the even products as the 21-point transform by
 // 7 x 3 and the odd ones by 3 x 7 with twiddles. The kernel magnitudes are the stored values
-// where they are given, their formula in long double elsewhere.
+// where they are given, their formula in long double elsewhere: SSSE3 gives eight of them,
+// SSE4.2, AVX2 and AVX all forty.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,12 @@
 
 namespace zor::dft::test {
 
+namespace v3 {
+OperationCount operations_in_halves(int n, bool backward);
+}
+namespace v4 {
+OperationCount operations_in_halves(int n, bool backward);
+}
 namespace v5 {
 OperationCount operations_in_halves(int n, bool backward);
 }
@@ -105,11 +112,34 @@ void twenty_one(const std::vector<Value>& row, Value* c, Value* s) {
   }
 }
 
-// The stored kernel: 2 Re K_k and 2 Im K_k of the forward kernel, the given magnitudes at k = 1,
-// 2, 7 and 20 with the formula's signs.
+// The stored kernel: 2 Re K_k and 2 Im K_k of the forward kernel, the given magnitudes with the
+// formula's signs.
 struct Kernel {
   double re[21], im[21];
 };
+struct StoredMagnitudes {
+  int k;
+  double kappa, lambda;
+};
+// SSSE3's, at k = 1, 2, 7 and 20.
+constexpr StoredMagnitudes ssse3_magnitudes[] = {{1, 0.30123774821825133, 0.08222826754004829},
+                                                 {2, 0.021530594632067687, 0.3115158140914035},
+                                                 {7, 0.3110987818512671, 0.026892691663313838},
+                                                 {20, 0.008407870561774129, 0.3121457618595147}};
+// SSE4.2's, AVX2's and AVX's, |2 Re K_k| and |2 Im K_k| at every k.
+constexpr StoredMagnitudes all_magnitudes[] = {
+    {1, 0.30123774821825133, 0.08222826754004829},  {2, 0.021530594632067687, 0.3115158140914035},
+    {3, 0.20124858610393936, 0.23875651933592443},  {4, 0.2307605762893189, 0.21036925955296285},
+    {5, 0.26511698856704335, 0.16498076041582097},  {6, 0.24532144471548137, 0.19319176405051378},
+    {7, 0.3110987818512671, 0.026892691663313838},  {8, 0.04915127741599876, 0.30836637440326714},
+    {9, 0.29410997341765927, 0.10490468278634749},  {10, 0.037002832535279265, 0.3100587997761174},
+    {11, 0.26981468083663773, 0.157180491598874},   {12, 0.3086821730091328, 0.04712732753509521},
+    {13, 0.04983953105321639, 0.30825588409410093}, {14, 0.23011209586976752, 0.21107840313178244},
+    {15, 0.15726931179327494, 0.26976291906470407}, {16, 0.3042741226030732, 0.0701635749400667},
+    {17, 0.06938393070305325, 0.3044528520057485},  {18, 0.18645814945888675, 0.2504775986682397},
+    {19, 0.2923067352701528, 0.10982914663214526},  {20, 0.008407870561774129, 0.3121457618595147}};
+
+template <const auto& Stored>
 Kernel kernel() {
   const long double pi = 3.141592653589793238462643383279502884L;
   Kernel kernel{};
@@ -122,20 +152,14 @@ Kernel kernel() {
     kernel.re[k] = static_cast<double>(2 * re / 42);
     kernel.im[k] = static_cast<double>(2 * im / 42);
   }
-  const struct {
-    int k;
-    double kappa, lambda;
-  } stored[] = {{1, 0.30123774821825133, 0.08222826754004829},
-                {2, 0.021530594632067687, 0.3115158140914035},
-                {7, 0.3110987818512671, 0.026892691663313838},
-                {20, 0.008407870561774129, 0.3121457618595147}};
-  for (const auto& s : stored) {
+  for (const StoredMagnitudes& s : Stored) {
     kernel.re[s.k] = std::copysign(s.kappa, kernel.re[s.k]);
     kernel.im[s.k] = std::copysign(s.lambda, kernel.im[s.k]);
   }
   return kernel;
 }
 
+template <const auto& Stored>
 std::vector<double> forty_three_model(const std::vector<double>& in, double scale, bool backward) {
   const double sigma = backward ? 1 : -1;
   std::vector<Value> x(43);
@@ -163,7 +187,7 @@ std::vector<double> forty_three_model(const std::vector<double>& in, double scal
   const Value x0 = x[0] + C[0];
   const Value folded = x[0] - 0.023809523809523808 * C[0];
   // 6, 7. Pair products and the middle term; U_7 only times sqrt(3)/2.
-  static const Kernel K = kernel();
+  static const Kernel K = kernel<Stored>();
   Value U[21], V[21];
   for (int k = 1; k < 21; ++k) {
     U[k] = K.re[k] * C[k] + K.im[k] * S[k];
@@ -259,18 +283,24 @@ std::vector<double> forty_three_model(const std::vector<double>& in, double scal
   return result;
 }
 
-TEST(SmallCodelets, SsseThreeFortyThreeFollowsItsOrderToTheBit) {
-  expect_each_direction_by_its_model({Variant::v5, 43, forty_three_model});
+// SSE4.2's and AVX's descriptions leave the order of the sums free; their codelets run SSSE3's.
+TEST(SmallCodelets, FortyThreeFollowsItsOrderToTheBit) {
+  expect_each_direction_by_its_model({Variant::v5, 43, forty_three_model<ssse3_magnitudes>});
+  expect_each_direction_by_its_model({Variant::v4, 43, forty_three_model<all_magnitudes>});
+  expect_each_direction_by_its_model({Variant::v3, 43, forty_three_model<all_magnitudes>});
 }
 
-// 377 products besides the scale, the description's count: 136 in the first pass, 82 for the
+// 377 products besides the scale, SSSE3's and SSE4.2's count: 136 in the first pass, 82 for the
 // folded term, the middle term and the pairs, 68 in the even half and 91 in the odd half; and 586
-// sums, the output pairs included, as SSE4.2's description of the same scheme counts them.
-TEST(SmallCodelets, SsseThreeFortyThreeKeepsItsBudget) {
-  for (const bool backward : {false, true}) {
-    const OperationCount count = v5::operations_in_halves(43, backward);
-    EXPECT_EQ(count.multiplications, 377) << "backward " << backward;
-    EXPECT_EQ(count.additions, 586) << "backward " << backward;
+// sums, the output pairs included, as SSE4.2's description counts them. AVX runs the same.
+TEST(SmallCodelets, FortyThreeKeepsItsBudget) {
+  for (const auto operations :
+       {v3::operations_in_halves, v4::operations_in_halves, v5::operations_in_halves}) {
+    for (const bool backward : {false, true}) {
+      const OperationCount count = operations(43, backward);
+      EXPECT_EQ(count.multiplications, 377) << "backward " << backward;
+      EXPECT_EQ(count.additions, 586) << "backward " << backward;
+    }
   }
 }
 

@@ -47,9 +47,18 @@ void shuffle_vectors(const T* from, T* to) {
 }
 
 template <class T>
-constexpr Probes<T> probes_of = {Pack<T>::lanes,    fuses,         multiply<T>,
-                                 move_first<T>,     move_pairs<T>, transpose_square<T>,
-                                 shuffle_vectors<T>};
+void exchange(const T* from, T* to) {
+  if constexpr (vector_bytes >= 32) {
+    using V = Pack<T, 32>;
+    store(to, exchange_halves(V::load(from)));
+  }
+}
+
+template <class T>
+constexpr Probes<T> probes_of = {Pack<T>::lanes,     fuses,
+                                 multiply<T>,        move_first<T>,
+                                 move_pairs<T>,      transpose_square<T>,
+                                 shuffle_vectors<T>, vector_bytes >= 32 ? exchange<T> : nullptr};
 
 }  // namespace
 

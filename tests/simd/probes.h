@@ -19,6 +19,8 @@ struct Probes {
   void (*transpose)(T* square);
   // Of two vectors: interleaves them, then takes that apart again, then reverses the first's pairs.
   void (*shuffle)(const T* two_vectors, T* five_vectors);
+  // Loads 32 bytes and stores them with their two halves exchanged; null without 32-byte vectors.
+  void (*exchange_halves)(const T* from, T* to);
 };
 
 ZOR_DISPATCH_BY_PRECISION(Probes, probes);

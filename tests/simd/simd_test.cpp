@@ -95,5 +95,14 @@ TYPED_TEST(Simd, InterleavesAndReverses) {
   for (int at = 0; at < n; ++at) EXPECT_EQ(to[4 * n + at], from[n - 2 - at / 2 * 2 + at % 2]);
 }
 
+TYPED_TEST(Simd, ExchangesTheHalvesOfThirtyTwoBytes) {
+  if (this->probe.exchange_halves == nullptr) GTEST_SKIP() << "no 32-byte vectors";
+  constexpr int n = 32 / sizeof(TypeParam);
+  const auto from = this->counting(n);
+  std::vector<TypeParam> to(n);
+  this->probe.exchange_halves(from.data(), to.data());
+  for (int at = 0; at < n; ++at) EXPECT_EQ(to[at], from[(at + n / 2) % n]) << at;
+}
+
 }  // namespace
 }  // namespace zor::test
