@@ -244,13 +244,14 @@ struct SmallNetwork<37>
     : std::conditional_t<this_variant == Variant::v2,
                          networks::Rader<37, networks::ThirtySevenByFourNine, networks::R>,
                          networks::RaderPrime<37>> {};
-// 2 x 19, the pairs first, and 3 x 13, the 3-point transforms first on AVX2 and SSSE3; SSE2,
-// SSE4.2 and AVX take the 13-point pieces first, at the root w^3.
+// 2 x 19, the pairs first, and 3 x 13, the 3-point transforms first on AVX2; SSE2, SSE4.2, SSSE3
+// and AVX take the 13-point pieces first, at the root w^3.
 template <>
 struct SmallNetwork<38>
     : networks::CoprimePair<
           2, 19, networks::TwoParts,
-          std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v6,
+          std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5 ||
+                                 this_variant == Variant::v6,
                              networks::PieceOf<19, 2>, SmallNetwork<19>>> {};
 template <>
 struct SmallNetwork<39>

@@ -81,7 +81,8 @@ struct NineTurnedParts {
   }
 };
 
-// The same toward its output 2, by w9^2 and w9^4: AVX's 9 points of 18, SSE4.2's of 18 and 19.
+// The same toward its output 2, by w9^2 and w9^4: AVX's 9 points of 18, SSE4.2's of 18 and 19,
+// and SSSE3's of 19.
 struct NineTowardTwoParts {
   static constexpr int length = 9;
   template <class V>
@@ -95,34 +96,27 @@ struct NineTowardTwoParts {
 template <int P>
 struct RaderRecipe;
 
-// AVX2, SSSE3 and SSE2 take the inverse halves of 13 as 4 x 3.
+// AVX2 and SSE2 take the inverse halves of 13 as 4 x 3.
 template <>
-struct RaderRecipe<13> : InverseWhere<this_variant == Variant::v2 || this_variant == Variant::v5 ||
-                                          this_variant == Variant::v6,
-                                      FourByThreeInverse> {
+struct RaderRecipe<13>
+    : InverseWhere<this_variant == Variant::v2 || this_variant == Variant::v6, FourByThreeInverse> {
   static constexpr int generator = 2;
   using Analysis = CoprimePair<3, 4, PairParts<3>, FourParts>;
 };
-// Each variant's recipe of 17, generator 3: the 16 permuted inputs by radix 4 in time, on AVX as
-// 2 x 8 by halves in frequency; on AVX2 the pairs first, their sums by 2 x 4 and their
+// Each variant's recipe of 17, generator 3: the 16 permuted inputs by radix 4 in time (SSSE3),
+// on AVX as 2 x 8 by halves in frequency; on AVX2 the pairs first, their sums by 2 x 4 and their
 // differences by the parity of their index, and SSE4.2 and SSE2 by radix 2 in time, SSE4.2 with
-// the 8-point transform of its length 8 on each half. AVX2, AVX, SSE4.2 and SSE2 take the inverse
-// by radix 2 as well.
+// the 8-point transform of its length 8 on each half. Every variant takes the inverse by radix 2.
 template <Variant>
 struct SeventeenRecipe {
   static constexpr int generator = 3;
   using Analysis = SixteenParts;
+  using Inverse = RadixTwoInverse;
 };
 template <>
 struct SeventeenRecipe<Variant::v2> {
   static constexpr int generator = 3;
   using Analysis = PairsInTime<R, EightParts>;
-  using Inverse = RadixTwoInverse;
-};
-template <>
-struct SeventeenRecipe<Variant::v3> {
-  static constexpr int generator = 3;
-  using Analysis = SixteenParts;
   using Inverse = RadixTwoInverse;
 };
 template <>
@@ -142,17 +136,19 @@ struct SeventeenRecipe<Variant::v6> {
 template <>
 struct RaderRecipe<17> : SeventeenRecipe<this_variant> {};
 // AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3 and both
-// correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3, and SSE4.2
-// and SSE2 as two 9-point inverses by 3 x 3 with sqrt(3) / 2 taken into their constants.
+// correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3, and SSE4.2,
+// SSSE3 and SSE2 as two 9-point inverses by 3 x 3 with sqrt(3) / 2 taken into their constants.
 template <>
 struct RaderRecipe<19>
     : InverseWhere<this_variant == Variant::v3, OddHalvesInverse<9, NineByThreeInverse>>,
-      InverseWhere<this_variant == Variant::v4 || this_variant == Variant::v6,
+      InverseWhere<this_variant == Variant::v4 || this_variant == Variant::v5 ||
+                       this_variant == Variant::v6,
                    NineByThreesInverse> {
   static constexpr int generator = this_variant == Variant::v2 ? 4 : 2;
   using Analysis =
       CoprimePair<2, 9, TwoParts,
-                  std::conditional_t<this_variant == Variant::v4, NineTowardTwoParts, NineParts>>;
+                  std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5,
+                                     NineTowardTwoParts, NineParts>>;
   using Half = NineParts;
   using HalfInverse = NineByThreeInverse;
 };
@@ -194,9 +190,10 @@ struct Rotated : RaderRecipe<P> {
 };
 
 // SSE2 takes the Rader pieces of 26, 34, 38 and 39 by the root w^F of their other factor F, and
-// SSE4.2 those of 34 and 38.
+// SSE4.2 and SSSE3 those of 34 and 38.
 template <int P, int F>
-using PieceOf = std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v6,
+using PieceOf = std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5 ||
+                                       this_variant == Variant::v6,
                                    Rader<P, Rotated<P, F>, R>, RaderPrime<P>>;
 
 }  // namespace networks
@@ -232,8 +229,8 @@ template <>
 struct SmallNetwork<12> : networks::CoprimePair<3, 4, networks::PairParts<3>, networks::FourParts> {
 };
 namespace networks {
-// SSE4.2's and AVX's 13 points, alone and in 26 and 39: Rader's correlation through 12 points as
-// 4 x 3 and inverse halves of 6, the kernel read at the offset that the length stores.
+// SSE4.2's, SSSE3's and AVX's 13 points, alone and in 26 and 39: Rader's correlation through 12
+// points as 4 x 3 and inverse halves of 6, the kernel read at the offset that the length stores.
 template <class Multipliers>
 struct ThirteenByCorrelation {
   static constexpr int length = 13;
@@ -243,11 +240,12 @@ struct ThirteenByCorrelation {
   }
 };
 inline constexpr bool thirteen_by_correlation =
-    this_variant == Variant::v3 || this_variant == Variant::v4;
-// The 13 points by the kernel that SSE4.2 or AVX stores for the length.
+    this_variant == Variant::v3 || this_variant == Variant::v4 || this_variant == Variant::v5;
+// The 13 points by the kernel that SSE4.2 (and SSSE3, which stores the same values) or AVX stores
+// for the length.
 template <class Sse42, class Avx>
-using ThirteenOf =
-    ThirteenByCorrelation<std::conditional_t<this_variant == Variant::v4, Sse42, Avx>>;
+using ThirteenOf = ThirteenByCorrelation<
+    std::conditional_t<this_variant == Variant::v4 || this_variant == Variant::v5, Sse42, Avx>>;
 }  // namespace networks
 template <>
 struct SmallNetwork<13>
