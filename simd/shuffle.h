@@ -119,14 +119,14 @@ ZOR_INLINE V exchange_halves(V value) {
   return exchanged;
 }
 
-// Transposes the square of items held in rows[0] ... rows[V::lanes / Item - 1].
-template <int Item = 1, IsPack V>
-ZOR_INLINE void transpose(V* rows) {
-  constexpr int order = V::lanes / Item;
-  unrolled<__builtin_ctz(order)>([&](auto level) ZOR_INLINED {
+// Transposes each square of Order items that a run of Order items of the rows rows[0] ...
+// rows[Order - 1] holds: row l then holds in each run what item l of that run held in each row.
+template <int Item, int Order, IsPack V>
+ZOR_INLINE void transpose_squares(V* rows) {
+  unrolled<__builtin_ctz(Order)>([&](auto level) ZOR_INLINED {
     constexpr int distance = 1 << level;
     ZOR_UNROLL
-    for (int row = 0; row < order; ++row) {
+    for (int row = 0; row < Order; ++row) {
       if (row & distance) continue;
       const V upper = rows[row];
       const V lower = rows[row + distance];
@@ -134,6 +134,12 @@ ZOR_INLINE void transpose(V* rows) {
       rows[row + distance] = merge_odds<Item * distance>(upper, lower);
     }
   });
+}
+
+// Transposes the square of items held in rows[0] ... rows[V::lanes / Item - 1].
+template <int Item = 1, IsPack V>
+ZOR_INLINE void transpose(V* rows) {
+  transpose_squares<Item, V::lanes / Item>(rows);
 }
 
 // (re, im) to (im, re), to (re, re) and to (im, im).

@@ -587,24 +587,6 @@ ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, int first, Column c
   }
 }
 
-// Transposes the square of each 16-byte block of the block_lanes<V> rows: rows[l] then holds in
-// block b what lane l of block b held in each row.
-template <class V>
-ZOR_INLINE void transpose_blocks(V* rows) {
-  constexpr int order = block_lanes<V>;
-  unrolled<__builtin_ctz(order)>([&](auto level) ZOR_INLINED {
-    constexpr int distance = 1 << level;
-    ZOR_UNROLL
-    for (int row = 0; row < order; ++row) {
-      if (row & distance) continue;
-      const V upper = rows[row];
-      const V lower = rows[row + distance];
-      rows[row] = merge_evens<distance>(upper, lower);
-      rows[row + distance] = merge_odds<distance>(upper, lower);
-    }
-  });
-}
-
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
 // V holds W columns, or twice R of them, whose halves then go out in turn. Where a column's run is
 // shorter than a cache line, the P columns that share one line lie a P-th of the columns apart;
@@ -630,8 +612,8 @@ void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
       // halves of the rows.
       V re[radix], im[radix];
       for (int q = 0; q < radix; ++q) re[q] = x[q].re, im[q] = x[q].im;
-      transpose_blocks(re);
-      transpose_blocks(im);
+      transpose_squares<1, block_lanes<V>>(re);
+      transpose_squares<1, block_lanes<V>>(im);
       for (int lane = 0; lane < radix; ++lane) {
         out.put(run_of<radix>(j + column(lane), bitrev),
                 Cx<Half<V>>{low_half(re[lane]), low_half(im[lane])});
