@@ -15,25 +15,8 @@
 
 namespace zor::dft::test {
 
-namespace v3 {
-OperationCount operations_in_halves(int n, bool backward);
-}
-namespace v4 {
-OperationCount operations_in_halves(int n, bool backward);
-}
-namespace v5 {
-OperationCount operations_in_halves(int n, bool backward);
-}
-
 namespace {
 
-struct Value {
-  double re, im;
-};
-Value operator+(Value a, Value b) { return {a.re + b.re, a.im + b.im}; }
-Value operator-(Value a, Value b) { return {a.re - b.re, a.im - b.im}; }
-Value operator-(Value a) { return {-a.re, -a.im}; }
-Value operator*(double c, Value a) { return {c * a.re, c * a.im}; }
 Value times_i(Value a) { return {-a.im, a.re}; }
 
 constexpr double half = 0.5, root3_2 = 0.8660254037844386;
@@ -162,8 +145,7 @@ Kernel kernel() {
 template <const auto& Stored>
 std::vector<double> forty_three_model(const std::vector<double>& in, double scale, bool backward) {
   const double sigma = backward ? 1 : -1;
-  std::vector<Value> x(43);
-  for (int j = 0; j < 43; ++j) x[j] = {in[2 * j], in[2 * j + 1]};
+  const std::vector<Value> x = values_of(in);
   // 1. a_q = x_(3^q).
   std::vector<Value> a(42);
   for (int q = 0, j = 1; q < 42; ++q, j = j * 3 % 43) a[q] = x[j];

@@ -19,16 +19,6 @@
 
 namespace zor::dft::test {
 
-namespace v3 {
-OperationCount operations_in_halves(int n, bool backward);
-}
-namespace v4 {
-OperationCount operations_in_halves(int n, bool backward);
-}
-namespace v5 {
-OperationCount operations_in_halves(int n, bool backward);
-}
-
 namespace {
 
 using Values = std::vector<Value>;

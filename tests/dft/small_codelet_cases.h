@@ -21,6 +21,18 @@ struct OperationCount {
   int additions;
 };
 
+// The operations of the networks of length n of the Rader codelets in halves and of the Rader
+// primes and their composites on AVX, SSE4.2 and SSSE3, in either direction, the scale left out.
+namespace v3 {
+OperationCount operations_in_halves(int n, bool backward);
+}
+namespace v4 {
+OperationCount operations_in_halves(int n, bool backward);
+}
+namespace v5 {
+OperationCount operations_in_halves(int n, bool backward);
+}
+
 // The operations of the network and output pairs of length n on SSE2, the scale left out; and
 // those of the 13, 26, 39, 51, 52 and 57 that SSE4.2 and AVX run and of the 61 and 62 that SSE4.2
 // and SSSE3 run, by Rader's correlations.
