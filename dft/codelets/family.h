@@ -310,6 +310,18 @@ struct Sse42Seventeen {
                                                 -0.26161509500750635,
                                                 0};
 };
+// SSE4.2's 17 alone: its kernel the formula's but at the frequencies 1 and 7, where the stored
+// sigma_1, tau_1, sigma_7 and tau_7 of 2 K_f hold |tau_1| one unit below the nearest value and
+// |sigma_7| eight units above it.
+struct Sse42SeventeenAlone {
+  struct Magnitudes {
+    int frequency;
+    double real, imaginary;
+  };
+  static constexpr Magnitudes magnitudes[] = {{1, 0.29065303754661476, 0.425612278682049},
+                                              {7, 0.5103666946839882, 0.071769331593242}};
+  static constexpr double middle = 0.2576941016011038;
+};
 // SSE4.2's 19 of 57 over the squares mod 19: sqrt(19) / 18 and the magnitudes of 2 / 9 of the
 // transforms G and H of its cosine and sine kernels at 1 ... 4, up to 91 units off; AVX's 57
 // stores the same.
