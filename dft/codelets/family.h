@@ -657,9 +657,9 @@ inline constexpr KernelMultiplier rader_in_halves[] = {
 };
 
 // SSSE3's 43 stores the magnitudes of its kernel as their formula evaluated in double: these
-// eight, 2 |Re K_f| and 2 |Im K_f| at f = 1, 2, 7 and 20, stand 1 to 37 units off the nearest
-// values, and sqrt(43) / 42 one unit above; the others are the nearest values. Its inverse takes
-// the product of frequency 7 that meets a 3-point step with sqrt(3) / 2 in the constants.
+// eight, 2 |Re K_f| and 2 |Im K_f| at f = 1, 2, 7 and 20, seven of them 1 to 37 units off the
+// nearest values, and sqrt(43) / 42 one unit above. Its inverse takes the product of frequency 7
+// that meets a 3-point step with sqrt(3) / 2 in the constants.
 struct Ssse3FortyThree {
   struct Magnitudes {
     int frequency;
@@ -678,9 +678,9 @@ static_assert(Ssse3FortyThree::root3_real_7 ==
 static_assert(Ssse3FortyThree::root3_imaginary_7 ==
               0.8660254037844386 * Ssse3FortyThree::magnitudes[2].imaginary);
 
-// SSE4.2, AVX2 and AVX store every magnitude of 43's kernel in that form, SSSE3's eight among them:
-// within 1.7e-16 of the formula, most of them not the nearest values. The middle value and the
-// products with sqrt(3) / 2 at frequency 7 are SSSE3's.
+// SSE4.2, SSSE3, AVX2 and AVX store every magnitude of 43's kernel in that form, SSSE3's eight
+// above among them: within 1.7e-16 of the formula, most of them not the nearest values. The middle
+// value and the products with sqrt(3) / 2 at frequency 7 are SSSE3's.
 struct FortyThree : Ssse3FortyThree {
   static constexpr Magnitudes magnitudes[] = {
       {1, 0.30123774821825133, 0.08222826754004829},

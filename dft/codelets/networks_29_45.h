@@ -192,10 +192,6 @@ struct FortyThreeStored {
   using type = stored_constants::FortyThree;
 };
 template <>
-struct FortyThreeStored<Variant::v5> {
-  using type = stored_constants::Ssse3FortyThree;
-};
-template <>
 struct FortyThreeStored<Variant::v6> {
   using type = void;
 };
