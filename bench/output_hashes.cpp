@@ -7,9 +7,12 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "dft/backends/mixed_radix.h"
+#include "dft/codelets/small_codelets.h"
 #include "dft/interface/descriptor.h"
 #include "lapack/lu.h"
 #include "service/dispatch.h"
@@ -335,6 +338,68 @@ void print_routed_batches(const char* precision) {
   }
 }
 
+// Each codelet of the variant's table, lengths 2 to 64 and the power-of-two slots that no commit
+// installs among them, on inputs that reach the corners of its arithmetic: the values that bits
+// of its constants, the order of its sums and its scale decide.
+enum class CodeletInput { random, real, imaginary, zeros, impulse, impulse1, constant, huge, tiny };
+constexpr const char* codelet_input_names[] = {
+    "random", "real", "imaginary", "zeros", "impulse", "impulse1", "constant", "huge", "tiny"};
+
+std::vector<double> codelet_input(CodeletInput kind, int n) {
+  std::vector<double> values(2 * std::size_t(n));
+  std::mt19937 generator(n);
+  std::uniform_real_distribution<double> uniform(-1, 1);
+  for (std::size_t at = 0; at < values.size(); ++at) {
+    const double u = uniform(generator);
+    switch (kind) {
+      case CodeletInput::random: values[at] = u; break;
+      case CodeletInput::real: values[at] = at % 2 == 0 ? u : 0.0; break;
+      case CodeletInput::imaginary: values[at] = at % 2 == 1 ? u : 0.0; break;
+      case CodeletInput::zeros: values[at] = generator() & 1 ? -0.0 : 0.0; break;
+      case CodeletInput::impulse: values[at] = at == 0; break;
+      case CodeletInput::impulse1: values[at] = at == 2; break;
+      case CodeletInput::constant: values[at] = at % 2 == 0 ? 0.75 : -0.25; break;
+      case CodeletInput::huge: values[at] = u * 0x1p1020; break;
+      case CodeletInput::tiny: values[at] = u * 0x1p-1016; break;
+    }
+  }
+  return values;
+}
+
+void print_codelets() {
+  const dft::DftSmallCodeletTable* table = dft::small_codelet_table.get();
+  if (table == nullptr) return;
+  struct Scales {
+    const char* name;
+    double forward, backward;
+  };
+  for (int n = 2; n <= dft::DftSmallCodeletTable::longest; ++n) {
+    if (table->forward(n) == nullptr) continue;
+    const Scales scales[] = {{"unscaled", 1, 1}, {"scaled", 0.375, 1.0 / n}};
+    for (const bool backward : {false, true}) {
+      dft::DftKernel1D* codelet = backward ? table->backward(n) : table->forward(n);
+      for (int kind = 0; kind < 9; ++kind) {
+        for (const Scales& scale : scales) {
+          if (kind != 0 && scale.forward != 1) continue;
+          dft::DftDescriptor d{};
+          d.scale_forward = scale.forward;
+          d.scale_backward = scale.backward;
+          std::vector<double> data = codelet_input(CodeletInput(kind), n);
+          std::vector<double> out(data.size());
+          Hash hash;
+          codelet(data.data(), out.data(), &d, nullptr);
+          hash.add(out.data(), out.size() * sizeof(double));
+          codelet(data.data(), data.data(), &d, nullptr);
+          hash.add(data.data(), data.size() * sizeof(double));
+          std::printf("codelet %d %s %s %s %016llx\n", n, backward ? "backward" : "forward",
+                      codelet_input_names[kind], scale.name,
+                      static_cast<unsigned long long>(hash.value()));
+        }
+      }
+    }
+  }
+}
+
 // The kernels may take their first rows apart to align the rest, so the matrix starts on a cache
 // line or one value after it: the bits then do not depend on where the heap puts it.
 void print_lu(int m, int n, int threads, int offset) {
@@ -364,6 +429,14 @@ int main(int argument_count, char** arguments) {
     std::puts("This processor lacks the variant.");
     return 0;
   }
+  // --codelets prints only the small codelets' lines, the quick check of a change to them.
+  for (const std::string_view argument : std::span(arguments, argument_count)) {
+    if (argument == "--codelets") {
+      zor::bench::print_codelets();
+      return 0;
+    }
+  }
+  zor::bench::print_codelets();
   zor::bench::print_transforms<double>("double");
   zor::bench::print_transforms<float>("single");
   zor::bench::print_shapes<double>("double");
