@@ -347,7 +347,13 @@ ZOR_INLINE void twiddled_columns(const typename O::T* src, typename O::T* dst,
     };
     T* to = dst + 2 * std::ptrdiff_t{c - first};
     transform<O, N, Forward>(y, [&](int k, V value) ZOR_INLINED {
-      O::store(to + std::ptrdiff_t{k} * stride_out, value);
+      // A group fills half a line of each output row; the line after it, which the next two
+      // groups fill, is asked for with intent to write as this group stores, so that it is held
+      // for writing by the time they do. Passes of 16 points go without: a batch of transforms
+      // of 256 points, streamed from further out, loses a little by it.
+      T* row = to + std::ptrdiff_t{k} * stride_out;
+      if constexpr (N >= 32) __builtin_prefetch(row + 4 * group, 1, 3);
+      O::store(row, value);
     });
   }
 }
