@@ -716,6 +716,27 @@ static_assert([] {
   return true;
 }());
 
+// SSSE3's 31 (generator 3) stores these magnitudes of its kernel as their formula evaluated in
+// double, six of them 1 to 20 units off the nearest values and 2 |Im K_2| 1117 units above; the
+// other three here and the magnitudes of the frequencies not listed are the nearest. At 5 and 10
+// they are those of 62's kernel, which its offset of 9 only negates there: its inverse halves take
+// the products of 5 and 10 that meet a 3-point step alone with sqrt(3) / 2 in their constants, the
+// rounded products with these, as 62's do.
+struct Ssse3ThirtyOne {
+  using Magnitudes = Ssse3FortyThree::Magnitudes;
+  static constexpr Magnitudes magnitudes[] = {
+      {1, 0.3690354256607866, 0.03988273291964545},
+      {2, 0.3711833750943932, 0.0008245188371258649},
+      {5, -SixtyTwo::kappa_real[5], -SixtyTwo::kappa_imaginary[5]},
+      {10, SixtyTwo::kappa_real[10], -SixtyTwo::kappa_imaginary[10]},
+      {14, 0.18536257780875884, 0.3215874570406464}};
+  static constexpr double middle = 0.1855921454276674;
+};
+static_assert(0.8660254037844386 * Ssse3ThirtyOne::magnitudes[2].real == 0.23110095991255422 &&
+              0.8660254037844386 * Ssse3ThirtyOne::magnitudes[2].imaginary == 0.2234405506187928 &&
+              0.8660254037844386 * Ssse3ThirtyOne::magnitudes[3].real == 0.29593869398947054 &&
+              0.8660254037844386 * Ssse3ThirtyOne::magnitudes[3].imaginary == 0.12551343646454705);
+
 namespace detail {
 
 // Whether k is among the split pairs of SSSE3's 53, and alpha_k or beta_k from SSE4.2's 2 K_n.
