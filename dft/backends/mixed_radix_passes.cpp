@@ -38,7 +38,17 @@ struct Passes {
         is(2 * std::ptrdiff_t{p.istride}),
         os(2 * std::ptrdiff_t{p.ostride}),
         wrow(work_row),
-        block_row(2 * std::ptrdiff_t{transforms}) {}
+        block_row(2 * std::ptrdiff_t{transforms}),
+        direct_in(compact(p.istride, p.length)),
+        direct_out(compact(p.ostride, p.length)) {}
+
+  // Whether the caller's rows of a transform lie within `direct_bytes`: they then stay in the
+  // cache without conflicts, and the kernels read or write them where they are.
+  static constexpr std::int64_t direct_bytes = 16384;
+  static bool compact(std::int32_t stride, std::int32_t length) {
+    const std::int64_t magnitude = stride < 0 ? -std::int64_t{stride} : stride;
+    return magnitude * length * 2 * std::int64_t{sizeof(T)} <= direct_bytes;
+  }
 
   const DftMixradPlan<T>& plan;
   DftBatchFirstKernel<T>* first;
@@ -46,6 +56,7 @@ struct Passes {
   DftBatchTwidKernel<T>* third;
   T scale;
   std::ptrdiff_t f1, f2, f3, is, os, wrow, block_row;
+  bool direct_in, direct_out;
 
   // The r transforms of a block, from `in` and `out`, with their work area.
   struct Group {
@@ -92,7 +103,15 @@ struct Passes {
     } else if (r == group) {
       move<64>(target, source);
     } else {
-      std::memcpy(target, source, 2 * sizeof(T) * std::size_t(r));
+      // Lines of 32 bytes, then what is left of the row.
+      const std::size_t bytes = 2 * sizeof(T) * std::size_t(r);
+      std::size_t at = 0;
+      for (; at + 32 <= bytes; at += 32) move<32>(target + at, source + at);
+      if (bytes - at >= 16) {
+        simd::store(target + at, simd::Block<16>::load(source + at));
+        at += 16;
+      }
+      if (at < bytes) std::memcpy(target + at, source + at, 8);
     }
   }
 
@@ -126,10 +145,46 @@ struct Passes {
   // One pass over the r transforms from `in`, through a block of their rows: each line of the
   // arrays is read and written once, and the calls run on rows in the cache.
   void single_pass(const T* in, T* out, int r) const {
+    if (direct_in && direct_out) return first_calls(in, out, is, os, r);
     alignas(64) T block[64 * most_row];
     rows_to(block, block_row, in, is, f1, r);
     first_calls(block, block, block_row, block_row, r);
     rows_to(out, os, block, block_row, f1, r);
+  }
+
+  // One pass over `count` transforms from `in`, a block at a time, through one buffer of a
+  // block's rows: the results of a block leave it row by row as the rows of the next block come
+  // in, so that the caller's lines of both are asked for together rather than one block's misses
+  // after the other's.
+  void single_pass_blocks(const T* in, T* out, std::ptrdiff_t count) const {
+    const std::ptrdiff_t block = block_row / 2;
+    const auto transforms = [&](std::ptrdiff_t t0) {
+      return static_cast<int>(count - t0 < block ? count - t0 : block);
+    };
+    if (direct_in && direct_out) {
+      for (std::ptrdiff_t t0 = 0; t0 < count; t0 += block) {
+        first_calls(in + 2 * t0, out + 2 * t0, is, os, transforms(t0));
+      }
+      return;
+    }
+    alignas(64) T buffer[64 * most_row];
+    rows_to(buffer, block_row, in, is, f1, transforms(0));
+    for (std::ptrdiff_t t0 = 0; t0 < count; t0 += block) {
+      const int r = transforms(t0);
+      first_calls(buffer, buffer, block_row, block_row, r);
+      T* to = out + 2 * t0;
+      const std::ptrdiff_t t1 = t0 + block;
+      if (t1 >= count) {
+        rows_to(to, os, buffer, block_row, f1, r);
+        break;
+      }
+      const int next = transforms(t1);
+      const T* from = in + 2 * t1;
+      for (std::ptrdiff_t k = 0; k < f1; ++k) {
+        copy_row(to + os * k, buffer + block_row * k, r);
+        copy_row(buffer + block_row * k, from + is * k, next);
+      }
+    }
   }
 
   // Task (i3, j2) of the first pass: f1 points i3 + f3 (j2 + f2 k) into rows f1 (f2 i3 + j2) + k
@@ -137,9 +192,12 @@ struct Passes {
   // itself in one pass.
   void first_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t j2) const {
     if (plan.npasses == 1) return single_pass(g.in, g.out, g.r);
+    const T* from = g.in + is * (i3 + f3 * j2);
+    T* to = g.work + wrow * (f1 * f2 * i3 + f1 * j2);
+    if (direct_in) return first_calls(from, to, is * f2 * f3, wrow, g.r);
     alignas(64) T block[64 * most_row];
-    rows_to(block, block_row, g.in + is * (i3 + f3 * j2), is * f2 * f3, f1, g.r);
-    first_calls(block, g.work + wrow * (f1 * f2 * i3 + f1 * j2), block_row, wrow, g.r);
+    rows_to(block, block_row, from, is * f2 * f3, f1, g.r);
+    first_calls(block, to, block_row, wrow, g.r);
   }
 
   // The last pass: rows `stride` apart from row `from` of the work area to output elements
@@ -148,6 +206,10 @@ struct Passes {
   void last_pass(DftBatchTwidKernel<T>* kernel, std::ptrdiff_t radix, const Group& g,
                  std::ptrdiff_t from, T* out, const T* twiddles, std::ptrdiff_t stride,
                  std::ptrdiff_t out_stride) const {
+    if (direct_out) {
+      return kernel(g.work + wrow * from, out, twiddles, static_cast<std::int32_t>(stride),
+                    static_cast<std::int32_t>(out_stride), g.r);
+    }
     alignas(64) T block[64 * most_row];
     kernel(g.work + wrow * from, block, twiddles, static_cast<std::int32_t>(stride),
            static_cast<std::int32_t>(block_row), g.r);
@@ -230,14 +292,24 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   // Out of place with an output stride of one group, the output has the work area's layout; it
   // holds a single group.
   const bool output_is_work = output != input && plan.ostride == width;
-  const bool needs_work = plan.npasses >= 2 && !output_is_work;
+  const bool needs_work = !output_is_work;
   // A one-pass block is four groups. With more passes a work area of the backend's own holds
-  // eight, its rows a line longer than the block's, so that the strides of the later passes, f1
-  // and f1 f2 rows, seldom fall on the 4 KiB over which the sets of the first level repeat.
-  const bool own_blocks = !output_is_work && plan.length <= 1024;
-  const int block = plan.npasses == 1 ? 4 * width : own_blocks ? 8 * width : width;
-  const std::ptrdiff_t pitch =
-      plan.npasses > 1 && own_blocks ? 2 * block + Passes<T>::row : 2 * block;
+  // eight while that takes at most `most_work` bytes, and fewer, down to one, for the longest
+  // transforms. Rows of more than one group are a line longer than the block's, so that the
+  // strides of the later passes, f1 and f1 f2 rows, seldom fall on the 4 KiB over which the sets
+  // of the first level repeat.
+  if (plan.npasses == 1) {
+    const Passes<T> passes(plan, direction, 4 * width, 0);
+    if (count > 0) passes.single_pass_blocks(input + 2 * first, output + 2 * first, count);
+    return dft_ok;
+  }
+  constexpr std::size_t most_work = std::size_t{4} << 20;
+  int groups = output_is_work ? 1 : Passes<T>::most_groups;
+  while (groups > 1 && std::size_t(plan.length) * std::size_t(groups + 1) * 64 > most_work) {
+    groups /= 2;
+  }
+  const int block = groups * width;
+  const std::ptrdiff_t pitch = groups == 1 ? 2 * block : 2 * block + Passes<T>::row;
   const Passes<T> passes(plan, direction, block, pitch);
   DftFrameWork own(needs_work ? sizeof(T) * std::size_t(plan.length) * std::size_t(pitch) : 0);
   if (own.failed()) return dft_no_memory;
