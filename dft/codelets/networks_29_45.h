@@ -147,6 +147,13 @@ struct RaderRecipe<31>
                                stored_constants::Ssse3ThirtyOne> {
   using Half = CoprimeParts<3, 5>;
 };
+static_assert(
+    rader::near_the_formula(rader::StoredKernelWhere<true, 29, 2, Ssse3TwentyNine>::kernel,
+                            rader::kernel(29, 2, 28, rader::KernelPart::by_parity), 28, 3.6e-16) &&
+    rader::near_the_formula(
+        rader::StoredKernelWhere<true, 31, 3, stored_constants::Ssse3ThirtyOne>::kernel,
+        rader::kernel(31, 3, 30, rader::KernelPart::by_parity), 30, 4e-16,
+        ThreeByOddInverse<5>::im_scale<R>(5)));
 // SSE4.2 takes the inverse halves of 37 by the parity of the frequencies: the even ones as two
 // 9-point inverses and a 2-point step, the odd ones as one 9-point inverse turned by tens of
 // degrees.
@@ -194,23 +201,10 @@ struct FortyThreeByHalves {
   }();
   using Inverse = FortyTwoByHalvesInverse<PartsSchedule>;
 };
-// Whether the stored magnitudes of the prime P with generator G, with the formula's signs, lie
-// within `bound` of the formula's multipliers.
-template <int P, int G, class Stored>
-constexpr bool near_the_formula(double bound) {
-  constexpr rader::Kernel formula = rader::kernel(P, G, P - 1, rader::KernelPart::by_parity);
-  constexpr rader::Kernel stored = rader::with_stored_magnitudes<Stored>(formula);
-  const auto near = [&](double a, double b) { return a - b < bound && b - a < bound; };
-  bool close = near(stored.middle, formula.middle);
-  for (int f = 1; 2 * f < P - 1; ++f) {
-    close = close && near(stored.re[f], formula.re[f]) && near(stored.im[f], formula.im[f]);
-  }
-  return close;
-}
-static_assert(near_the_formula<43, 3, stored_constants::Ssse3FortyThree>(2e-16) &&
-              near_the_formula<43, 3, stored_constants::FortyThree>(2e-16));
-static_assert(near_the_formula<29, 2, Ssse3TwentyNine>(3.6e-16) &&
-              near_the_formula<31, 3, stored_constants::Ssse3ThirtyOne>(4e-16));
+static_assert(rader::near_the_formula(FortyThreeByHalves<stored_constants::Ssse3FortyThree>::kernel,
+                                      FortyThreeByHalves<void>::kernel, 42, 2e-16) &&
+              rader::near_the_formula(FortyThreeByHalves<stored_constants::FortyThree>::kernel,
+                                      FortyThreeByHalves<void>::kernel, 42, 2e-16));
 template <Variant>
 struct FortyThreeStored {
   using type = stored_constants::FortyThree;
