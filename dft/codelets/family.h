@@ -738,11 +738,13 @@ static_assert([] {
 // SSSE3's 31 (generator 3) stores these magnitudes of its kernel as their formula evaluated in
 // double, six of them 1 to 20 units off the nearest values and 2 |Im K_2| 1117 units above; the
 // other three here and the magnitudes of the frequencies not listed are the nearest. At 5 and 10
-// they are those of 62's kernel, which its offset of 9 only negates there: its inverse halves take
-// the products of 5 and 10 that meet a 3-point step alone with sqrt(3) / 2 in their constants, the
-// rounded products with these, as 62's do.
+// they are those of 62's kernel, which its offset of 9 only negates there. Its inverse halves take
+// the products of 5 and 10 that meet a 3-point step alone with sqrt(3) / 2 in their multipliers,
+// stored as 62 stores them: the rounded products with the magnitudes (re and im by parity, -2 Im K
+// and 2 Re K at the odd 5).
 struct Ssse3ThirtyOne {
   using Magnitudes = Ssse3FortyThree::Magnitudes;
+  using Folded = Sse42NineteenAlone::Folded;
   static constexpr Magnitudes magnitudes[] = {
       {1, 0.3690354256607866, 0.03988273291964545},
       {2, 0.3711833750943932, 0.0008245188371258649},
@@ -750,11 +752,15 @@ struct Ssse3ThirtyOne {
       {10, SixtyTwo::kappa_real[10], -SixtyTwo::kappa_imaginary[10]},
       {14, 0.18536257780875884, 0.3215874570406464}};
   static constexpr double middle = 0.1855921454276674;
+  static constexpr Folded folded[] = {{5, 0.2234405506187928, 0.23110095991255422},
+                                      {10, 0.29593869398947054, 0.12551343646454705}};
 };
-static_assert(0.8660254037844386 * Ssse3ThirtyOne::magnitudes[2].real == 0.23110095991255422 &&
-              0.8660254037844386 * Ssse3ThirtyOne::magnitudes[2].imaginary == 0.2234405506187928 &&
-              0.8660254037844386 * Ssse3ThirtyOne::magnitudes[3].real == 0.29593869398947054 &&
-              0.8660254037844386 * Ssse3ThirtyOne::magnitudes[3].imaginary == 0.12551343646454705);
+static_assert(SixtyTwo::q3 * Ssse3ThirtyOne::magnitudes[2].imaginary ==
+                  Ssse3ThirtyOne::folded[0].re &&
+              SixtyTwo::q3 * Ssse3ThirtyOne::magnitudes[2].real == Ssse3ThirtyOne::folded[0].im &&
+              SixtyTwo::q3 * Ssse3ThirtyOne::magnitudes[3].real == Ssse3ThirtyOne::folded[1].re &&
+              SixtyTwo::q3 * Ssse3ThirtyOne::magnitudes[3].imaginary ==
+                  Ssse3ThirtyOne::folded[1].im);
 
 namespace detail {
 
