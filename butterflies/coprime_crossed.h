@@ -189,23 +189,32 @@ ZOR_INLINE Parts<V, 56> seven_by_eight_parts(const Rows<V, 56>& x) {
 // 60 as 15 x 4: the 15-point transform of each slice x_((15 g + 4 m) mod 60) as 3 x 5, the
 // 5-point transform of the 3-point sums by quarters and those of its parts by cosines; then
 // 4-point steps across the slices.
+template <class Family>
+inline constexpr auto fifteen_of_sixty = [](auto, const auto& slice) ZOR_INLINED {
+  return prime_factor_parts<3, 5>(
+      slice,
+      [](auto, const auto& group)
+          ZOR_INLINED { return prime_parts<CrossedSchedule<Family>>(group); },
+      [](auto slot, const auto& row) ZOR_INLINED {
+        if constexpr (slot == 0) {
+          return five_parts_by_quarters<CrossedSchedule<Family>>(row);
+        } else {
+          return prime_parts<CrossedSchedule<Family>>(row);
+        }
+      });
+};
+inline constexpr auto four_of_sixty = [](auto, const auto& row)
+                                          ZOR_INLINED { return four_parts(row); };
+
 template <class Family, class V, Lanes L = Lanes::one>
 ZOR_INLINE Parts<V, 60> fifteen_by_four_parts(const Rows<V, 60>& x) {
-  const auto fifteen = [](auto, const auto& slice) ZOR_INLINED {
-    return prime_factor_parts<3, 5>(
-        slice,
-        [](auto, const auto& group)
-            ZOR_INLINED { return prime_parts<CrossedSchedule<Family>>(group); },
-        [](auto slot, const auto& row) ZOR_INLINED {
-          if constexpr (slot == 0) {
-            return five_parts_by_quarters<CrossedSchedule<Family>>(row);
-          } else {
-            return prime_parts<CrossedSchedule<Family>>(row);
-          }
-        });
-  };
-  return prime_factor_parts<15, 4, L>(
-      x, fifteen, [](auto, const auto& row) ZOR_INLINED { return four_parts(row); });
+  return prime_factor_parts<15, 4, L>(x, fifteen_of_sixty<Family>, four_of_sixty);
+}
+
+// The same in the paired form of the codelets' frame.
+template <class Family, class V, class Take>
+ZOR_INLINE void fifteen_by_four_paired_parts(const Rows<V, 60>& x, Take take) {
+  prime_factor_paired_parts<15, 4>(x, fifteen_of_sixty<Family>, four_of_sixty, take);
 }
 
 // 63 as 7 x 9: the 7-point transforms of x_((7 g + 9 m) mod 63), then 9-point steps.
