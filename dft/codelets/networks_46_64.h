@@ -69,11 +69,15 @@ struct LongParts {
       return butterflies::four_by_sixteen_parts<R, V, eighth_turns_of_64>(x);
     }
   }
-  // AVX2's 60 hands the codelets' frame the parts of its stores side by side.
+  // AVX2's 48 and 60 hand the codelets' frame the parts of its stores side by side.
   template <class V, class Take>
-    requires(N == 60 && short_step_lanes == butterflies::Lanes::every)
+    requires((N == 48 || N == 60) && short_step_lanes == butterflies::Lanes::every)
   ZOR_INLINE static void paired_parts(const butterflies::Rows<V, N>& x, Take take) {
-    butterflies::fifteen_by_four_paired_parts<CodeletRoots, V>(x, take);
+    if constexpr (N == 48) {
+      butterflies::sixteen_by_three_paired_parts<CodeletRoots, V>(x, take);
+    } else {
+      butterflies::fifteen_by_four_paired_parts<CodeletRoots, V>(x, take);
+    }
   }
 };
 
