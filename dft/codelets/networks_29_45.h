@@ -127,13 +127,21 @@ struct RaderRecipe<31>
                    ThreeByOddInverse<5>> {
   using Half = CoprimeParts<3, 5>;
 };
-// SSE4.2 takes the inverse halves of 37 by the parity of the frequencies: the even ones as two
-// 9-point inverses and a 2-point step, the odd ones as one 9-point inverse turned by tens of
-// degrees.
+// AVX, SSE4.2, SSSE3 and SSE2 take the inverse halves of 37 by the parity of the frequencies:
+// the even ones as two 9-point inverses and a 2-point step, the odd ones as one 9-point inverse
+// turned by tens of degrees, which SSSE3 and SSE2 take by their 9-point transform on the real
+// and on the imaginary parts of its products; AVX takes the odd ones by the prime-factor map of
+// 4 x 9, without the turns.
 template <>
 struct RaderRecipe<37>
     : RootAndAnalysis<2, CoprimeParts<4, 9>>,
-      InverseWhere<this_variant == Variant::v4, butterflies::ThirtySixByParityInverse> {};
+      InverseWhere<this_variant == Variant::v4, butterflies::ThirtySixByParityInverse<>>,
+      InverseWhere<this_variant == Variant::v3, butterflies::ThirtySixByParityInverse<
+                                                    butterflies::OddClasses::by_prime_factors>>,
+      InverseWhere<
+          this_variant == Variant::v5 || this_variant == Variant::v6,
+          butterflies::ThirtySixByParityInverse<butterflies::OddClasses::turned, SmallNetwork<9>>> {
+};
 // 41 takes its 5-point transforms by quarters and sqrt(5) / 4, and its inverse halves by prime
 // factors of 20, the cosine half 4 x 5 and the sine half 5 x 4. Its 8-point transforms turn by
 // eighths on each difference first, in frequency; AVX's in time, after the differences.
