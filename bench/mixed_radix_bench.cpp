@@ -1,6 +1,8 @@
 // Batches of short complex transforms that lie side by side (distance 1), in place on one thread,
 // through the mixed-radix backend of AVX2 alone: the shape of the column passes of the
 // multi-dimensional transforms, which other backends may take first as whole transforms.
+#include <type_traits>
+
 #include "bench/support.h"
 #include "dft/backends/mixed_radix.h"
 #include "dft/interface/descriptor.h"
@@ -9,12 +11,14 @@
 namespace zor::bench {
 namespace {
 
+template <class T>
 void side_by_side(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int transforms = static_cast<int>(state.range(1));
   const ThreadLimit limit(1);
   ZoreDescriptorHandle handle = nullptr;
-  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, 1, n);
+  ZoreCreateDescriptor(&handle, std::is_same_v<T, double> ? ZORE_DOUBLE : ZORE_SINGLE, ZORE_COMPLEX,
+                       1, n);
   const int strides[2] = {0, transforms};
   ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, transforms);
   ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides);
@@ -22,14 +26,14 @@ void side_by_side(benchmark::State& state) {
   ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1);
   ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1);
   static constexpr const dft::DftBackendRecord* mixed_radix[] = {
-      &dft::mixrad_record<Variant::v2, double>, nullptr};
+      &dft::mixrad_record<Variant::v2, T>, nullptr};
   dft::dft_of(handle)->candidates = mixed_radix;
   if (ZoreCommitDescriptor(handle) != 0) {
     state.SkipWithError("no AVX2 mixed-radix kernels here");
     ZoreFreeDescriptor(&handle);
     return;
   }
-  Array<double> data = random_array<double>(2 * static_cast<std::size_t>(n) * transforms);
+  Array<T> data = random_array<T>(2 * static_cast<std::size_t>(n) * transforms);
   for (auto _ : state) {
     ZoreComputeForward(handle, data.get());
     benchmark::DoNotOptimize(data[0]);
@@ -38,7 +42,17 @@ void side_by_side(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
-BENCHMARK(side_by_side)->Args({64, 1024})->Args({1000, 1024})->Unit(benchmark::kMicrosecond);
+// Lengths of one pass, three passes, and three passes beyond 1024 points.
+BENCHMARK(side_by_side<double>)
+    ->Args({64, 1024})
+    ->Args({1000, 1024})
+    ->Args({4096, 256})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(side_by_side<float>)
+    ->Args({64, 1024})
+    ->Args({1000, 1024})
+    ->Args({4096, 256})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zor::bench

@@ -241,38 +241,63 @@ struct NineTurns<double> {
   static constexpr double cosine80 = 0.17364817766693033, sine80 = 0.984807753012208;
 };
 
-// The 9-point transform as 3 x 3: 3-point steps over the classes j mod 3 give T_r and the parts
-// a_r, b_r of their output 1; those of classes 1 and 2 turn by w9^4 and w9^8 (P_r, Q_r), and
-// 3-point steps across the classes give outputs 0, 3 and 6 from the T_r, 4 from the sums of the
-// turned parts, and 1 and 2 from their differences.
+// The 3-point steps of the 9-point transform as 3 x 3 over the classes j mod 3: their sums T_r
+// and the parts a_r, b_r of their output 1.
+template <class V>
+struct NineClasses {
+  Rows<V, 3> t, a, b;
+};
+
+template <class V>
+ZOR_INLINE NineClasses<V> nine_classes(const Rows<V, 9>& y) {
+  using T = typename V::Scalar;
+  constexpr T half = 0.5;
+  constexpr T root = PrimeRoots<T, 3>::sine[1];
+  NineClasses<V> c;
+  ZOR_UNROLL
+  for (int r = 0; r < 3; ++r) {
+    const V sum = y[r + 3] + y[r + 6];
+    c.t[r] = y[r] + sum;
+    c.a[r] = y[r] - half * sum;
+    c.b[r] = rounded(root * (y[r + 3] - y[r + 6]));
+  }
+  return c;
+}
+
+// Outputs 0, 3 and 6: the 3-point step across the classes' sums.
+template <class V>
+ZOR_INLINE void nine_parts_of_sums(const NineClasses<V>& c, Parts<V, 9>& parts) {
+  using T = typename V::Scalar;
+  constexpr T half = 0.5;
+  constexpr T root = PrimeRoots<T, 3>::sine[1];
+  const V outer = c.t[1] + c.t[2];
+  parts[0] = c.t[0] + outer;
+  parts[3] = c.t[0] - half * outer;
+  parts[6] = rounded(root * (c.t[1] - c.t[2]));
+}
+
+// The 9-point transform as 3 x 3: the parts of output 1 of classes 1 and 2 turn by w9^4 and w9^8
+// (P_r, Q_r), and 3-point steps across the classes give outputs 0, 3 and 6 from the T_r, 4 from
+// the sums of the turned parts, and 1 and 2 from their differences.
 template <class V>
 ZOR_INLINE Parts<V, 9> nine_parts(const Rows<V, 9>& y) {
   using T = typename V::Scalar;
   using Turns = NineTurns<T>;
   constexpr T half = 0.5;
   constexpr T root = PrimeRoots<T, 3>::sine[1];
-  Rows<V, 3> t, a, b;
-  ZOR_UNROLL
-  for (int r = 0; r < 3; ++r) {
-    const V sum = y[r + 3] + y[r + 6];
-    t[r] = y[r] + sum;
-    a[r] = y[r] - half * sum;
-    b[r] = rounded(root * (y[r + 3] - y[r + 6]));
-  }
+  const NineClasses<V> c = nine_classes(y);
+  const Rows<V, 3>&a = c.a, &b = c.b;
   const V p1 = Turns::sine160 * b[1] - rounded(Turns::cosine160 * a[1]);
   const V q1 = Turns::sine160 * a[1] + rounded(Turns::cosine160 * b[1]);
   const V p2 = Turns::sine40 * b[2] + rounded(Turns::cosine40 * a[2]);
   const V q2 = Turns::cosine40 * b[2] - rounded(Turns::sine40 * a[2]);
-  const V outer = t[1] + t[2];
   const V p = p2 - p1, q = q1 + q2;
   const V cosine = a[0] - half * p;
   const V sine = b[0] - half * q;
   const V turned_q = rounded(root * (q1 - q2));
   const V turned_p = rounded(root * (p1 + p2));
   Parts<V, 9> parts;
-  parts[0] = t[0] + outer;
-  parts[3] = t[0] - half * outer;
-  parts[6] = rounded(root * (t[1] - t[2]));
+  nine_parts_of_sums(c, parts);
   parts[4] = a[0] + p;
   parts[5] = b[0] + q;
   parts[1] = cosine + turned_q;
@@ -291,28 +316,19 @@ ZOR_INLINE Parts<V, 9> nine_parts_toward_two(const Rows<V, 9>& y) {
   using Turns = NineTurns<T>;
   constexpr T half = 0.5;
   constexpr T root = PrimeRoots<T, 3>::sine[1];
-  Rows<V, 3> t, a, b;
-  ZOR_UNROLL
-  for (int r = 0; r < 3; ++r) {
-    const V sum = y[r + 3] + y[r + 6];
-    t[r] = y[r] + sum;
-    a[r] = y[r] - half * sum;
-    b[r] = rounded(root * (y[r + 3] - y[r + 6]));
-  }
+  const NineClasses<V> c = nine_classes(y);
+  const Rows<V, 3>&a = c.a, &b = c.b;
   const V p1 = Turns::cosine80 * a[1] + rounded(Turns::sine80 * b[1]);
   const V q1 = Turns::sine80 * a[1] - rounded(Turns::cosine80 * b[1]);
   const V p2 = Turns::sine160 * b[2] + rounded(Turns::cosine160 * a[2]);
   const V q2 = Turns::sine160 * a[2] - rounded(Turns::cosine160 * b[2]);
-  const V outer = t[1] + t[2];
   const V p = p1 + p2, q = q1 + q2;
   const V cosine = a[0] - half * p;
   const V sine = b[0] + half * q;
   const V turned_q = rounded(root * (q1 - q2));
   const V turned_p = rounded(root * (p1 - p2));
   Parts<V, 9> parts;
-  parts[0] = t[0] + outer;
-  parts[3] = t[0] - half * outer;
-  parts[6] = rounded(root * (t[1] - t[2]));
+  nine_parts_of_sums(c, parts);
   parts[2] = a[0] + p;
   parts[7] = q - b[0];
   parts[4] = cosine - turned_q;

@@ -225,10 +225,11 @@ constexpr int rotation_of() {
 }
 
 // The multipliers of a recipe's kernel: its stored `kernel` where it names one, else the kernel's
-// formula.
+// formula; a recipe turned to another root takes the formula, since the stored values are those of
+// the plain root.
 template <class Recipe, int P>
 constexpr rader::Kernel kernel_of() {
-  if constexpr (requires { Recipe::kernel; }) {
+  if constexpr (requires { Recipe::kernel; } && rotation_of<Recipe>() == 1) {
     return Recipe::kernel;
   } else {
     return rader::kernel(P, Recipe::generator, P - 1, rader::KernelPart::by_parity,

@@ -132,6 +132,35 @@ struct Passes {
     rows_to(out, os, block, block_row, f1, r);
   }
 
+  // One pass over `count` transforms from `in`, a block at a time, through one buffer of a
+  // block's rows: the results of a block leave it row by row as the rows of the next block come
+  // in, so that the caller's lines of both are asked for together rather than one block's misses
+  // after the other's.
+  void single_pass_blocks(const T* in, T* out, std::ptrdiff_t count) const {
+    alignas(64) T buffer[64 * most_row];
+    const std::ptrdiff_t block = block_row / 2;
+    const auto transforms = [&](std::ptrdiff_t t0) {
+      return static_cast<int>(count - t0 < block ? count - t0 : block);
+    };
+    rows_to(buffer, block_row, in, is, f1, transforms(0));
+    for (std::ptrdiff_t t0 = 0; t0 < count; t0 += block) {
+      const int r = transforms(t0);
+      first_calls(buffer, buffer, block_row, block_row, r);
+      T* to = out + 2 * t0;
+      const std::ptrdiff_t t1 = t0 + block;
+      if (t1 >= count) {
+        rows_to(to, os, buffer, block_row, f1, r);
+        break;
+      }
+      const int next = transforms(t1);
+      const T* from = in + 2 * t1;
+      for (std::ptrdiff_t k = 0; k < f1; ++k) {
+        copy_row(to + os * k, buffer + block_row * k, r);
+        copy_row(buffer + block_row * k, from + is * k, next);
+      }
+    }
+  }
+
   // Task (i3, j2) of the first pass: f1 points i3 + f3 (j2 + f2 k) into rows f1 (f2 i3 + j2) + k
   // of the work areas, gathered first so that each line of the input is read once; the output
   // itself in one pass.
@@ -230,14 +259,24 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   // Out of place with an output stride of one group, the output has the work area's layout; it
   // holds a single group.
   const bool output_is_work = output != input && plan.ostride == width;
-  const bool needs_work = plan.npasses >= 2 && !output_is_work;
+  const bool needs_work = !output_is_work;
   // A one-pass block is four groups. With more passes a work area of the backend's own holds
-  // eight, its rows a line longer than the block's, so that the strides of the later passes, f1
-  // and f1 f2 rows, seldom fall on the 4 KiB over which the sets of the first level repeat.
-  const bool own_blocks = !output_is_work && plan.length <= 1024;
-  const int block = plan.npasses == 1 ? 4 * width : own_blocks ? 8 * width : width;
-  const std::ptrdiff_t pitch =
-      plan.npasses > 1 && own_blocks ? 2 * block + Passes<T>::row : 2 * block;
+  // eight while that takes at most `most_work` bytes, and fewer, down to one, for the longest
+  // transforms. Rows of more than one group are a line longer than the block's, so that the
+  // strides of the later passes, f1 and f1 f2 rows, seldom fall on the 4 KiB over which the sets
+  // of the first level repeat.
+  if (plan.npasses == 1) {
+    const Passes<T> passes(plan, direction, 4 * width, 0);
+    if (count > 0) passes.single_pass_blocks(input + 2 * first, output + 2 * first, count);
+    return dft_ok;
+  }
+  constexpr std::size_t most_work = std::size_t{4} << 20;
+  int groups = output_is_work ? 1 : Passes<T>::most_groups;
+  while (groups > 1 && std::size_t(plan.length) * std::size_t(groups + 1) * 64 > most_work) {
+    groups /= 2;
+  }
+  const int block = groups * width;
+  const std::ptrdiff_t pitch = groups == 1 ? 2 * block : 2 * block + Passes<T>::row;
   const Passes<T> passes(plan, direction, block, pitch);
   DftFrameWork own(needs_work ? sizeof(T) * std::size_t(plan.length) * std::size_t(pitch) : 0);
   if (own.failed()) return dft_no_memory;

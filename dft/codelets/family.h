@@ -310,6 +310,18 @@ struct Sse42Seventeen {
                                                 -0.26161509500750635,
                                                 0};
 };
+// SSE4.2's 17 alone: its kernel the formula's but at the frequencies 1 and 7, where the stored
+// sigma_1, tau_1, sigma_7 and tau_7 of 2 K_f hold |tau_1| one unit below the nearest value and
+// |sigma_7| eight units above it.
+struct Sse42SeventeenAlone {
+  struct Magnitudes {
+    int frequency;
+    double real, imaginary;
+  };
+  static constexpr Magnitudes magnitudes[] = {{1, 0.29065303754661476, 0.425612278682049},
+                                              {7, 0.5103666946839882, 0.071769331593242}};
+  static constexpr double middle = 0.2576941016011038;
+};
 // SSE4.2's 19 of 57 over the squares mod 19: sqrt(19) / 18 and the magnitudes of 2 / 9 of the
 // transforms G and H of its cosine and sine kernels at 1 ... 4, up to 91 units off; AVX's 57
 // stores the same.
@@ -645,9 +657,9 @@ inline constexpr KernelMultiplier rader_in_halves[] = {
 };
 
 // SSSE3's 43 stores the magnitudes of its kernel as their formula evaluated in double: these
-// eight, 2 |Re K_f| and 2 |Im K_f| at f = 1, 2, 7 and 20, stand 1 to 37 units off the nearest
-// values, and sqrt(43) / 42 one unit above; the others are the nearest values. Its inverse takes
-// the product of frequency 7 that meets a 3-point step with sqrt(3) / 2 in the constants.
+// eight, 2 |Re K_f| and 2 |Im K_f| at f = 1, 2, 7 and 20, seven of them 1 to 37 units off the
+// nearest values, and sqrt(43) / 42 one unit above. Its inverse takes the product of frequency 7
+// that meets a 3-point step with sqrt(3) / 2 in the constants.
 struct Ssse3FortyThree {
   struct Magnitudes {
     int frequency;
@@ -666,9 +678,9 @@ static_assert(Ssse3FortyThree::root3_real_7 ==
 static_assert(Ssse3FortyThree::root3_imaginary_7 ==
               0.8660254037844386 * Ssse3FortyThree::magnitudes[2].imaginary);
 
-// SSE4.2, AVX2 and AVX store every magnitude of 43's kernel in that form, SSSE3's eight among them:
-// within 1.7e-16 of the formula, most of them not the nearest values. The middle value and the
-// products with sqrt(3) / 2 at frequency 7 are SSSE3's.
+// SSE4.2, SSSE3, AVX2 and AVX store every magnitude of 43's kernel in that form, SSSE3's eight
+// above among them: within 1.7e-16 of the formula, most of them not the nearest values. The middle
+// value and the products with sqrt(3) / 2 at frequency 7 are SSSE3's.
 struct FortyThree : Ssse3FortyThree {
   static constexpr Magnitudes magnitudes[] = {
       {1, 0.30123774821825133, 0.08222826754004829},

@@ -200,10 +200,6 @@ struct FortyThreeStored {
   using type = stored_constants::FortyThree;
 };
 template <>
-struct FortyThreeStored<Variant::v5> {
-  using type = stored_constants::Ssse3FortyThree;
-};
-template <>
 struct FortyThreeStored<Variant::v6> {
   using type = void;
 };
@@ -252,8 +248,8 @@ struct SmallNetwork<37>
     : std::conditional_t<this_variant == Variant::v2,
                          networks::Rader<37, networks::ThirtySevenByFourNine, networks::R>,
                          networks::RaderPrime<37>> {};
-// 2 x 19, the pairs first, and 3 x 13, the 3-point transforms first on AVX2; SSE2, SSE4.2, SSSE3
-// and AVX take the 13-point pieces first, at the root w^3.
+// 2 x 19, the pairs first, and 3 x 13, the 13-point pieces first: SSE2, SSE4.2, SSSE3 and AVX at
+// the root w^3, AVX2 by its 13 points of the plain root, whose output k is the piece's 3 k.
 template <>
 struct SmallNetwork<38>
     : networks::CoprimePair<
@@ -264,15 +260,12 @@ struct SmallNetwork<38>
 template <>
 struct SmallNetwork<39>
     : std::conditional_t<
-          this_variant == Variant::v6,
-          networks::CoprimePair<13, 3, networks::PieceOf<13, 3>, networks::PairParts<3>>,
-          std::conditional_t<
-              networks::thirteen_by_correlation,
-              networks::CoprimePair<13, 3,
-                                    networks::ThirteenOf<stored_constants::Sse42ThirteenOf39,
-                                                         stored_constants::AvxThirteenOf39>,
-                                    networks::PairParts<3>>,
-              networks::CoprimePair<3, 13, networks::PairParts<3>, networks::RaderPrime<13>>>> {};
+          networks::thirteen_by_correlation,
+          networks::CoprimePair<13, 3,
+                                networks::ThirteenOf<stored_constants::Sse42ThirteenOf39,
+                                                     stored_constants::AvxThirteenOf39>,
+                                networks::PairParts<3>>,
+          networks::CoprimePair<13, 3, networks::PieceOf<13, 3>, networks::PairParts<3>>> {};
 template <>
 struct SmallNetwork<40> : networks::OnParts<40, networks::FortyParts> {};
 template <>

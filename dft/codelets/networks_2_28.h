@@ -124,7 +124,20 @@ struct SeventeenRecipe<Variant::v4> {
   static constexpr int generator = 3;
   using Analysis = InParts<CooleyTukey<8, 2, EightPoint<R, difference_first>, TwoPoint, R>>;
   using Inverse = RadixTwoInverse;
+  static constexpr rader::Kernel kernel =
+      rader::with_stored_magnitudes<stored_constants::Sse42SeventeenAlone>(
+          rader::kernel(17, generator, 16, rader::KernelPart::by_parity));
 };
+static_assert([] {
+  constexpr rader::Kernel formula = rader::kernel(17, 3, 16, rader::KernelPart::by_parity);
+  constexpr const rader::Kernel& stored = SeventeenRecipe<Variant::v4>::kernel;
+  const auto near = [](double a, double b) { return a - b < 1.2e-16 && b - a < 1.2e-16; };
+  bool close = near(stored.middle, formula.middle);
+  for (int f = 1; f < 8; ++f) {
+    close = close && near(stored.re[f], formula.re[f]) && near(stored.im[f], formula.im[f]);
+  }
+  return close;
+}());
 template <>
 struct SeventeenRecipe<Variant::v6> {
   static constexpr int generator = 3;

@@ -4,6 +4,8 @@
 // split radix) take cosines and sines where AVX2 takes ratio or tangent chains.
 #include "dft/kernels/fixed_length.h"
 
+#include <type_traits>
+
 #include "butterflies/batched.h"
 #include "butterflies/conjugate_pair.h"
 #include "simd/inline.h"
@@ -179,34 +181,51 @@ void n168_twiddled_pass(const T* src, T* dst, const T* twiddles, std::int32_t st
 
 // ---- 96.
 
-template <class V>
-ZOR_INLINE butterflies::HalfSpectrum<32, V> half_spectrum_32(const Rows<V, 32>& x) {
-  using C = butterflies::TangentFactors<typename V::Scalar>;
-  if constexpr (simd::fuses) {
-    return butterflies::half_spectrum<32, 32, 0, 1, C>(x);
-  } else {
-    return butterflies::half_spectrum<32, 32, 0, 1, C, butterflies::SineRotations>(x);
+// Hands a half spectrum's entries to real(k, a_k), for k = 0 and L / 2, and to pair(k, a_k, b_k).
+template <class Real, class Pair>
+struct SpectrumPut {
+  const Real& real_entry;
+  const Pair& pair_entry;
+  template <class V>
+  ZOR_INLINE void real(int k, V a) {
+    real_entry(k, a);
   }
+  template <class V>
+  ZOR_INLINE void pair(int k, V a, V b) {
+    pair_entry(k, a, b);
+  }
+};
+
+// The 32-point half spectrum of x, each entry handed on as it forms.
+template <class V, class Real, class Pair>
+ZOR_INLINE void half_spectrum_32(const Rows<V, 32>& x, const Real& real, const Pair& pair) {
+  using C = butterflies::TangentFactors<typename V::Scalar>;
+  using Form =
+      std::conditional_t<simd::fuses, butterflies::TangentRotations, butterflies::SineRotations>;
+  SpectrumPut<Real, Pair> put{real, pair};
+  butterflies::merge_half_spectra<32, 32, 0, 1, C, Form>(x, put);
 }
 
 // Output (64 r + 33 q) mod 96 of the prime-factor split is output q of the r-th 32-point transform.
 constexpr int n96_output(int r, int q) { return (64 * r + 33 * q) % 96; }
 
-// One group: the 3-point transforms of x[(3 m + 32 a) mod 96] over a, whose sums s, centres
+// One group: the 3-point transforms of x((3 m + 32 a) mod 96) over a, whose sums s, centres
 // x0 - (x1 + x2) / 2 and differences x1 - x2 take one 32-point half spectrum each; the outputs of
 // the second and third transforms join the centres' and the differences' spectra, the latter times
-// sqrt(3)/2, and every turn by i is taken in the last step. emit(k, value) takes output k, each
-// once, after every input has been read; the first transform's outputs go before the others are
-// begun, which keeps fewer values waiting.
-template <Sign S, class V, class Emit>
-ZOR_INLINE void ninety_six(const Rows<V, 96>& x, Emit&& emit) {
+// sqrt(3)/2, and every turn by i is taken in the last step. x(j) reads input j, where the 3-point
+// transforms first need it, so that the inputs do not wait beside their sums; emit(k, value) takes
+// output k, each once, after every input has been read. The first transform's outputs go as the
+// sums' spectrum forms, the others' as the centres' spectrum forms against the differences' kept
+// whole, so that of the three spectra only that one waits.
+template <Sign S, class V, class Load, class Emit>
+ZOR_INLINE void ninety_six(const Load& x, Emit&& emit) {
   using C = FixedFactors<typename V::Scalar>;
   const V half = splat<V>(C::half), k = splat<V>(C::h);
   Rows<V, 32> s, a, d;
   ZOR_UNROLL
   for (int m = 0; m < 32; ++m) {
     const int p = 3 * m % 96;
-    const V x0 = x[p], x1 = x[(p + 32) % 96], x2 = x[(p + 64) % 96];
+    const V x0 = x(p), x1 = x((p + 32) % 96), x2 = x((p + 64) % 96);
     const V u = x1 + x2;
     s[m] = x0 + u;
     a[m] = x0 - half * u;
@@ -217,20 +236,22 @@ ZOR_INLINE void ninety_six(const Rows<V, 96>& x, Emit&& emit) {
     emit(n96_output(r1, q1), c + turned);
     emit(n96_output(r2, q2), c - turned);
   };
-  {
-    const auto hs = half_spectrum_32(s);
-    emit(n96_output(0, 0), hs.a[0]);
-    emit(n96_output(0, 16), hs.a[16]);
-    ZOR_UNROLL
-    for (int q = 1; q < 16; ++q) pair(0, q, 0, 32 - q, hs.a[q], hs.b[q]);
-  }
-  const auto ha = half_spectrum_32(a), hd = half_spectrum_32(d);
-  for (const int q : {0, 16}) pair(1, q, 2, (32 - q) % 32, ha.a[q], rounded(k * hd.a[q]));
-  ZOR_UNROLL
-  for (int q = 1; q < 16; ++q) {
-    pair(1, q, 2, 32 - q, ha.a[q] - k * hd.b[q], ha.b[q] + k * hd.a[q]);
-    pair(1, 32 - q, 2, q, ha.a[q] + k * hd.b[q], k * hd.a[q] - ha.b[q]);
-  }
+  half_spectrum_32(
+      s, [&](int q, V value) ZOR_INLINED { emit(n96_output(0, q), value); },
+      [&](int q, V c, V t) ZOR_INLINED { pair(0, q, 0, 32 - q, c, t); });
+  butterflies::HalfSpectrum<32, V> hd;
+  half_spectrum_32(
+      d, [&](int q, V value) ZOR_INLINED { hd.a[q] = value; },
+      [&](int q, V c, V t) ZOR_INLINED {
+        hd.a[q] = c;
+        hd.b[q] = t;
+      });
+  half_spectrum_32(
+      a, [&](int q, V c) ZOR_INLINED { pair(1, q, 2, (32 - q) % 32, c, rounded(k * hd.a[q])); },
+      [&](int q, V c, V t) ZOR_INLINED {
+        pair(1, q, 2, 32 - q, c - k * hd.b[q], t + k * hd.a[q]);
+        pair(1, 32 - q, 2, q, c + k * hd.b[q], k * hd.a[q] - t);
+      });
 }
 
 // Groups of transforms, element j of each read at offset in_at(j) and output k written at
@@ -242,12 +263,10 @@ ZOR_INLINE void n96_groups(const T* src, T* dst, std::int32_t count, std::int32_
   constexpr int group = pow2_group<T>;
   for (std::int32_t t = 0; t < count; t += group) {
     const T* from = src + std::ptrdiff_t{t} * dist_in;
-    Rows<V, 96> x;
-    ZOR_UNROLL
-    for (int j = 0; j < 96; ++j) x[j] = simd::load_strided<V, 2>(from + in_at(j), dist_in);
     T* to = dst + std::ptrdiff_t{t} * dist_out;
-    ninety_six<S>(
-        x, [&](int k, V y) ZOR_INLINED { simd::store_strided<2>(to + out_at(k), y, dist_out); });
+    ninety_six<S, V>(
+        [&](int j) ZOR_INLINED { return simd::load_strided<V, 2>(from + in_at(j), dist_in); },
+        [&](int k, V y) ZOR_INLINED { simd::store_strided<2>(to + out_at(k), y, dist_out); });
   }
 }
 

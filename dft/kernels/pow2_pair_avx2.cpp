@@ -235,10 +235,22 @@ ZOR_INLINE void first_columns(const typename O::T* src, typename O::T* dst, Stri
     const typename O::T* from = src + 2 * std::ptrdiff_t{c};
     const auto y = [&](int j) ZOR_INLINED { return O::load(from + std::ptrdiff_t{j} * stride); };
     typename O::T* to = dst + std::ptrdiff_t{c} * distance;
-    if constexpr (group == 2) {
-      // Each half of an output is element k of its column's row: it goes there as formed.
+    if constexpr (group == 2 && N > 16) {
+      // Each half of an output is element k of its column's row: it goes there as formed. Longer
+      // networks have no registers left to hold an output until its neighbour forms.
       transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED {
         O::store_halves(to + 2 * k, distance, value);
+      });
+    } else if constexpr (group == 2) {
+      // Outputs k and k + 1, k even, go to their columns' rows as one 2 x 2 transposition as soon
+      // as the later of the two is formed. The set of formed outputs is known at every step once
+      // the network is unrolled, so the test costs nothing.
+      std::array<typename O::V, N> x;
+      std::uint64_t formed = 0;
+      transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED {
+        x[k] = value;
+        formed |= std::uint64_t{1} << k;
+        if (formed >> (k ^ 1) & 1) O::store_rows(to + 2 * (k & ~1), distance, &x[k & ~1]);
       });
     } else {
       std::array<typename O::V, N> x;

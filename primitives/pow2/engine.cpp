@@ -402,6 +402,18 @@ ZOR_INLINE void stage_with(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t cou
     }
     return;
   }
+  // Groups that lie in the first-level cache together take each vector of twiddles once for all
+  // of them; wider ones go group by group, so that each sweeps its lines while they are there.
+  constexpr ptrdiff_t first_level_bytes = 32768;
+  if (count > 1 && 8 * m * count * ptrdiff_t{sizeof(T)} <= first_level_bytes) {
+    for (ptrdiff_t k = 0; k < m; k += V::lanes) {
+      const StageTwiddles<V> twiddles = stage_twiddles<V>(w + in_groups(k, g, 6), g);
+      for (ptrdiff_t c = 0; c < count; ++c) {
+        stage_butterfly<Forward, Natural>(data, base + 4 * m * c + k, m, twiddles, out);
+      }
+    }
+    return;
+  }
   for (ptrdiff_t c = 0; c < count; ++c) {
     const ptrdiff_t b = base + 4 * m * c;
     for (ptrdiff_t k = 0; k < m; k += V::lanes) {
@@ -789,7 +801,14 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
       halves<Forward>(data, n, stages, out);
       return;
     }
-    for (int q = 0; q < 4; ++q) block<Forward>(data, q * (n / 4), n / 4, stages);
+    if (n <= leaf_values) {
+      // A leaf whole: each stage below the last sweeps all of its groups at once.
+      for (ptrdiff_t L = stages.first_length; L < n; L *= 4) {
+        stage<Forward>(data, 0, L / 4, n / L, stages, data);
+      }
+    } else {
+      for (int q = 0; q < 4; ++q) block<Forward>(data, q * (n / 4), n / 4, stages);
+    }
     stage<Forward>(data, 0, n / 4, 1, stages, out);
   };
   // The SSE transforms keep the values in a destination of their own, or in the data that they

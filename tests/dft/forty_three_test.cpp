@@ -2,8 +2,8 @@
 // 42-point transform by 2 x 7 x 3, the stored kernel, the product of frequency 7 only times
 // sqrt(3) / 2, and the second pass in halves, the even products as the 21-point transform by
 // 7 x 3 and the odd ones by 3 x 7 with twiddles. The kernel magnitudes are the stored values
-// where they are given, their formula in long double elsewhere: SSSE3 gives eight of them,
-// SSE4.2, AVX2 and AVX all forty.
+// where they are given, their formula in long double elsewhere: SSSE3, SSE4.2, AVX2 and AVX store
+// all forty.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,12 +104,7 @@ struct StoredMagnitudes {
   int k;
   double kappa, lambda;
 };
-// SSSE3's, at k = 1, 2, 7 and 20.
-constexpr StoredMagnitudes ssse3_magnitudes[] = {{1, 0.30123774821825133, 0.08222826754004829},
-                                                 {2, 0.021530594632067687, 0.3115158140914035},
-                                                 {7, 0.3110987818512671, 0.026892691663313838},
-                                                 {20, 0.008407870561774129, 0.3121457618595147}};
-// SSE4.2's, AVX2's and AVX's, |2 Re K_k| and |2 Im K_k| at every k.
+// |2 Re K_k| and |2 Im K_k| at every k; SSSE3 prints those of k = 1, 2, 7 and 20 among them.
 constexpr StoredMagnitudes all_magnitudes[] = {
     {1, 0.30123774821825133, 0.08222826754004829},  {2, 0.021530594632067687, 0.3115158140914035},
     {3, 0.20124858610393936, 0.23875651933592443},  {4, 0.2307605762893189, 0.21036925955296285},
@@ -267,7 +262,7 @@ std::vector<double> forty_three_model(const std::vector<double>& in, double scal
 
 // SSE4.2's and AVX's descriptions leave the order of the sums free; their codelets run SSSE3's.
 TEST(SmallCodelets, FortyThreeFollowsItsOrderToTheBit) {
-  expect_each_direction_by_its_model({Variant::v5, 43, forty_three_model<ssse3_magnitudes>});
+  expect_each_direction_by_its_model({Variant::v5, 43, forty_three_model<all_magnitudes>});
   expect_each_direction_by_its_model({Variant::v4, 43, forty_three_model<all_magnitudes>});
   expect_each_direction_by_its_model({Variant::v3, 43, forty_three_model<all_magnitudes>});
 }

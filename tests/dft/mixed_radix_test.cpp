@@ -99,6 +99,9 @@ TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
   for (const int precision : {ZORE_DOUBLE, ZORE_SINGLE}) {
     for (LayoutCase c : std::vector<LayoutCase>{
              {.name = "one pass, one partial group", .lengths = {64}, .transforms = 3},
+             {.name = "one pass, whole blocks and a partial one",
+              .lengths = {64},
+              .transforms = 37},
              {.name = "two passes, whole groups", .lengths = {24}, .transforms = 8},
              {.name = "two passes out of place, offsets, scale",
               .lengths = {1000},
@@ -109,6 +112,9 @@ TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
               .scale_forward = 0.5,
               .scale_backward = 1.0 / 1000},
              {.name = "three passes", .lengths = {4096}, .transforms = 5},
+             {.name = "three passes beyond 1024 points, whole blocks and a partial one",
+              .lengths = {2880},
+              .transforms = 70},
              {.name = "three passes out of place, output of one group's stride",
               .lengths = {280},
               .transforms = 4,
