@@ -337,6 +337,37 @@ struct Sse42Nineteen {
                                    0.0003161186210583475};
 };
 
+// SSSE3's 37 (generator 2) stores the magnitudes of its kernel as their formula evaluated in
+// double. Of these 2 |Re K_f| and 2 |Im K_f|, those at f = 1 and 17 stand 2 to 26 units off the
+// nearest values; those at 6 and 12 are the values whose products with sqrt(3) / 2 it stores for
+// its inverse, 1 to 6 units below the nearest (of the two values with that product at 2 |Re K_6|,
+// the nearer). sqrt(37) / 36 stands one unit above the nearest.
+struct Ssse3ThirtySeven {
+  struct Magnitudes {
+    int frequency;
+    double real, imaginary;
+  };
+  static constexpr Magnitudes magnitudes[] = {{1, 0.29019472587628226, 0.17316048030017375},
+                                              {6, 0.07684148255397617, 0.32907889239983845},
+                                              {12, 0.12424540759822984, 0.31426200781346003},
+                                              {17, 0.33687558817522995, 0.026690240834250853}};
+  static constexpr double middle = 0.16896562584161723;
+};
+// SSE2's 37 stores the same values at f = 1, 6 and 12 and sqrt(37) / 36, and the nearest ones
+// elsewhere.
+struct Sse2ThirtySeven {
+  using Magnitudes = Ssse3ThirtySeven::Magnitudes;
+  static constexpr Magnitudes magnitudes[] = {Ssse3ThirtySeven::magnitudes[0],
+                                              Ssse3ThirtySeven::magnitudes[1],
+                                              Ssse3ThirtySeven::magnitudes[2]};
+  static constexpr double middle = Ssse3ThirtySeven::middle;
+};
+static_assert(0.8660254037844386 * Ssse3ThirtySeven::magnitudes[1].real == 0.0665466759562021 &&
+              0.8660254037844386 * Ssse3ThirtySeven::magnitudes[1].imaginary ==
+                  0.28499068066750594 &&
+              0.8660254037844386 * Ssse3ThirtySeven::magnitudes[2].real == 0.10759967928361916 &&
+              0.8660254037844386 * Ssse3ThirtySeven::magnitudes[2].imaginary == 0.2721588822107601);
+
 // 53 by Rader's scheme with generator 2 over 4 x 13: 2 K_n = outer_real + i outer_imaginary of
 // its correlation at n = 1 ... 25 in the forward sense and sqrt(53) / 52 at 26, one unit above
 // the nearest value; the 13-point blocks of 52, and the odd bins' blocks by exp(-2 pi i 4 / 13)

@@ -131,10 +131,51 @@ struct RaderRecipe<31>
 // the even ones as two 9-point inverses and a 2-point step, the odd ones as one 9-point inverse
 // turned by tens of degrees, which SSSE3 and SSE2 take by their 9-point transform on the real
 // and on the imaginary parts of its products; AVX takes the odd ones by the prime-factor map of
-// 4 x 9, without the turns.
+// 4 x 9, without the turns. SSSE3 and SSE2 store some of its multipliers (family.h), the others
+// take the formula's.
+template <Variant>
+struct ThirtySevenStored {
+  using type = void;
+};
+template <>
+struct ThirtySevenStored<Variant::v5> {
+  using type = stored_constants::Ssse3ThirtySeven;
+};
+template <>
+struct ThirtySevenStored<Variant::v6> {
+  using type = stored_constants::Sse2ThirtySeven;
+};
+template <class Stored>
+struct ThirtySevenKernel {
+  static constexpr rader::Kernel formula = rader::kernel(37, 2, 36, rader::KernelPart::by_parity);
+  static constexpr rader::Kernel kernel = [] {
+    if constexpr (std::is_void_v<Stored>) {
+      return formula;
+    } else {
+      return rader::with_stored_magnitudes<Stored>(formula);
+    }
+  }();
+};
+// Each stored kernel keeps the formula's signs and stands within 2e-16 of it.
+static_assert([] {
+  const auto near = [](double a, double b) { return a - b < 2e-16 && b - a < 2e-16; };
+  constexpr const rader::Kernel& formula = ThirtySevenKernel<void>::formula;
+  constexpr const rader::Kernel* stored[] = {
+      &ThirtySevenKernel<stored_constants::Ssse3ThirtySeven>::kernel,
+      &ThirtySevenKernel<stored_constants::Sse2ThirtySeven>::kernel};
+  bool close = true;
+  for (const rader::Kernel* k : stored) {
+    close = close && near(k->middle, formula.middle);
+    for (int f = 1; f < 18; ++f) {
+      close = close && near(k->re[f], formula.re[f]) && near(k->im[f], formula.im[f]);
+    }
+  }
+  return close;
+}());
 template <>
 struct RaderRecipe<37>
     : RootAndAnalysis<2, CoprimeParts<4, 9>>,
+      ThirtySevenKernel<typename ThirtySevenStored<this_variant>::type>,
       InverseWhere<this_variant == Variant::v4, butterflies::ThirtySixByParityInverse<>>,
       InverseWhere<this_variant == Variant::v3, butterflies::ThirtySixByParityInverse<
                                                     butterflies::OddClasses::by_prime_factors>>,
