@@ -322,6 +322,25 @@ struct Sse42SeventeenAlone {
                                               {7, 0.5103666946839882, 0.071769331593242}};
   static constexpr double middle = 0.2576941016011038;
 };
+// SSE4.2's 19 alone: its kernel the formula's but for the stored pair at frequency 1, tau_1 and
+// sigma_1 of 2 K_1 three units and one unit below the nearest values, sqrt(19) / 18 one unit
+// below, and the products with sqrt(3) / 2 that frequencies 3 and 6 take into the 3-point steps of
+// their inverse, 1 to 25 units below those of the formula's values (57 stores the same
+// sqrt(19) / 18).
+struct Sse42NineteenAlone {
+  struct Magnitudes {
+    int frequency;
+    double real, imaginary;
+  };
+  struct Folded {
+    int frequency;
+    double re, im;
+  };
+  static constexpr Magnitudes magnitudes[] = {{1, 0.09512810652215008, 0.47488792844636335}};
+  static constexpr double middle = 0.24216105241892627;
+  static constexpr Folded folded[] = {{3, 0.040993939033277936, 0.41742714680344134},
+                                      {6, 0.1282501103672911, 0.3993467604935634}};
+};
 // SSE4.2's 19 of 57 over the squares mod 19: sqrt(19) / 18 and the magnitudes of 2 / 9 of the
 // transforms G and H of its cosine and sine kernels at 1 ... 4, up to 91 units off; AVX's 57
 // stores the same.

@@ -223,19 +223,10 @@ struct FortyThreeByHalves {
   }();
   using Inverse = FortyTwoByHalvesInverse<PartsSchedule>;
 };
-template <class Stored>
-constexpr bool near_the_formula() {
-  constexpr rader::Kernel formula = rader::kernel(43, 3, 42, rader::KernelPart::by_parity);
-  constexpr const rader::Kernel& stored = FortyThreeByHalves<Stored>::kernel;
-  const auto near = [](double a, double b) { return a - b < 2e-16 && b - a < 2e-16; };
-  bool close = near(stored.middle, formula.middle);
-  for (int f = 1; f < 21; ++f) {
-    close = close && near(stored.re[f], formula.re[f]) && near(stored.im[f], formula.im[f]);
-  }
-  return close;
-}
-static_assert(near_the_formula<stored_constants::Ssse3FortyThree>() &&
-              near_the_formula<stored_constants::FortyThree>());
+static_assert(rader::near_the_formula(FortyThreeByHalves<stored_constants::Ssse3FortyThree>::kernel,
+                                      FortyThreeByHalves<void>::kernel, 42, 2e-16) &&
+              rader::near_the_formula(FortyThreeByHalves<stored_constants::FortyThree>::kernel,
+                                      FortyThreeByHalves<void>::kernel, 42, 2e-16));
 template <Variant>
 struct FortyThreeStored {
   using type = stored_constants::FortyThree;
