@@ -1499,9 +1499,9 @@ TEST(SmallCodelets, SseFourTwoTakesTheSameFiftyEightAndFiftyNine) {
 }
 
 // 59 runs its residues and their negatives through the same 29-point steps, 41 joins x_j and
-// x_(41-j) in the first butterflies of its 8-point transforms, as SSE4.2's 29 and 37 do in their
-// 4-point ones, and AVX2's 29, 31, 37 and 47 keep the halves of their pair
-// sums and differences apart through their factored inverses, so an even input (x_(n-j) = x_j)
+// x_(41-j) in the first butterflies of its 8-point transforms, as SSE4.2's and SSSE3's 29 and
+// SSE4.2's 37 do in their 4-point ones, and AVX2's 29, 31, 37 and 47 keep the halves of their
+// pair sums and differences apart through their factored inverses, so an even input (x_(n-j) = x_j)
 // gives X_(n-k) = X_k exactly and an odd one (x_0 = 0, x_(n-j) = -x_j) gives X_0 = 0 and
 // X_(n-k) = -X_k, on every variant that takes them so.
 TEST(SmallCodelets, RaderPrimesKeepEvenAndOddInputsExact) {
@@ -1512,7 +1512,7 @@ TEST(SmallCodelets, RaderPrimesKeepEvenAndOddInputsExact) {
   const Case cases[] = {
       {41, {Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6}},
       {59, {Variant::v2, Variant::v3, Variant::v4, Variant::v5}},
-      {29, {Variant::v2, Variant::v4}},
+      {29, {Variant::v2, Variant::v4, Variant::v5}},
       {31, {Variant::v2}},
       {37, {Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6}},
       {47, {Variant::v2}},
