@@ -113,11 +113,10 @@ struct RootAndAnalysis {
 // double, those of the g_k = 2 conj K_k that its 59 stores for its 29-point syntheses: 23 of the
 // 26 stand 1 to 18 units off the nearest values. sqrt(29) / 28 is the nearest value.
 struct Ssse3TwentyNine {
-  using Magnitudes = stored_constants::Ssse3FortyThree::Magnitudes;
-  static constexpr std::array<Magnitudes, 13> magnitudes = [] {
+  static constexpr std::array<stored_constants::KernelMagnitudes, 13> magnitudes = [] {
     using G = butterflies::FiftyNineFactors;
     const auto magnitude = [](double x) { return x < 0 ? -x : x; };
-    std::array<Magnitudes, 13> m{};
+    std::array<stored_constants::KernelMagnitudes, 13> m{};
     for (int f = 1; f <= 13; ++f) {
       m[f - 1] = {f, magnitude(G::g_real[f]), magnitude(G::g_imaginary[f])};
     }
