@@ -20,6 +20,8 @@ constexpr int bad_pivot_argument = 6;
 constexpr int shared_columns = 129;
 // Columns whose rows are swapped together; their lines stay in the first-level cache.
 constexpr int column_group = 16;
+// Passes over more bytes of columns than this read them from memory rather than the caches.
+constexpr double memory_bytes = 8 << 20;
 
 struct Interchanges {
   const int* ipiv;
@@ -60,11 +62,27 @@ struct Interchanges {
 
   // The first `count` interchanges, in order, in `columns` columns from `a`. A row's swaps in
   // neighbouring columns are one stride apart and independent, so they are made side by side.
-  void swap_rows(double* a, int columns, int count) const {
+  // The lines of the same rows in the `ahead` columns that follow are asked for meanwhile: the
+  // interchanges' own rows lie side by side, a line for eight of them; their entries anywhere.
+  void swap_rows(double* a, int columns, int count, int ahead = 0) const {
     const std::ptrdiff_t ld = lda;
+    const double* next = a + columns * ld;
     for (int t = 0; t < count; ++t) {
       const std::ptrdiff_t row = row_of(t) - 1;
       const std::ptrdiff_t entry = entry_of(t) - 1;
+      if (ahead > 0) {
+        if (t % 8 == 0) {
+          const std::ptrdiff_t seventh_on = step > 0 ? std::min<std::ptrdiff_t>(row + 7, last - 1)
+                                                     : std::max<std::ptrdiff_t>(row - 7, first - 1);
+          for (int j = 0; j < ahead; ++j) {
+            __builtin_prefetch(next + j * ld + row, 1);
+            __builtin_prefetch(next + j * ld + seventh_on, 1);
+          }
+        }
+        if (row != entry) {
+          for (int j = 0; j < ahead; ++j) __builtin_prefetch(next + j * ld + entry, 1);
+        }
+      }
       if (row == entry) continue;
       double* column = a;
       int j = 0;
@@ -183,9 +201,13 @@ bool Interchanges::apply(double* a, int begin, int end) const {
     RowPermutation permutation;
     if (permutation.plan(*this) && permutation.apply(a, lda, begin, end)) return true;
   }
+  // Columns of more than a few megabytes come from memory: each group then asks for the next
+  // one's lines, which the caches would keep for nothing on smaller passes.
+  const bool from_memory = double(end - begin) * lda * sizeof(double) > memory_bytes;
   for (int column = begin; column < end; column += column_group) {
-    swap_rows(a + static_cast<std::ptrdiff_t>(column) * lda, std::min(column_group, end - column),
-              count);
+    const int width = std::min(column_group, end - column);
+    const int ahead = from_memory ? std::min(column_group, end - column - width) : 0;
+    swap_rows(a + static_cast<std::ptrdiff_t>(column) * lda, width, count, ahead);
   }
   return true;
 }
