@@ -1004,12 +1004,20 @@ struct CooleyTukeyMap {
   static constexpr int input(int g, int i) { return g + B * i; }
   static constexpr int output(int k, int q) { return k + A * q; }
 
+  // The twiddles W_n^e, e < n, as constants: taken from a table, they fold into the unrolled code
+  // where a root computed in place may be left to a call.
+  static constexpr auto roots = [] {
+    Rows<Angle<double>, A * B> w{};
+    for (int e = 0; e < A * B; ++e) w[e] = Roots::root(e, A * B);
+    return w;
+  }();
+
   template <class V>
   ZOR_INLINE static void twiddle(int k, Rows<V, B>& t, Rows<V, B>& u, bool negative) {
     using T = typename V::Scalar;
     ZOR_UNROLL
     for (int g = 1; g < B; ++g) {
-      const Angle<double> w = Roots::root(g * k, A * B);
+      const Angle<double> w = roots[g * k];
       const T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
       if (8 * g * k == A * B) {
         const V ht = rounded(c * t[g]), hu = rounded(c * u[g]);

@@ -50,6 +50,13 @@ struct Lanes {
     simd::store(p, halves[0]);
     simd::store(p + std::ptrdiff_t{distance}, halves[1]);
   }
+  // Frequencies k and k + 1 (in a and b) of four columns, stored to the columns' rows.
+  template <class Distance>
+  ZOR_INLINE static void store_pair(T* p, Distance distance, V a, V b) {
+    const std::ptrdiff_t d{distance};
+    store_halves(p, 2 * d, simd::merge_evens<2>(a, b));
+    store_halves(p + d, 2 * d, simd::merge_odds<2>(a, b));
+  }
   // Frequencies k0 ... k0 + group - 1 of the group's columns, stored as the columns' rows.
   ZOR_INLINE static void store_rows(T* dst, std::int32_t distance, const V* x) {
     V rows[pow2_group<T>];
@@ -252,11 +259,23 @@ ZOR_INLINE void first_columns(const typename O::T* src, typename O::T* dst, Stri
         formed |= std::uint64_t{1} << k;
         if (formed >> (k ^ 1) & 1) O::store_rows(to + 2 * (k & ~1), distance, &x[k & ~1]);
       });
-    } else {
+    } else if constexpr (N < 64) {
       std::array<typename O::V, N> x;
       transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED { x[k] = value; });
       ZOR_UNROLL
       for (int k = 0; k < N; k += group) O::store_rows(to + 2 * k, distance, &x[k]);
+    } else {
+      // Outputs k and k + 1, k even, interleaved by columns within each half: every half then
+      // holds both outputs of one column and goes to that column's row, as soon as the later of
+      // the two outputs forms. Where the network is this long, that keeps fewer outputs waiting
+      // than whole transposed blocks of four, more than the twice as many stores cost.
+      std::array<typename O::V, N> x;
+      std::uint64_t formed = 0;
+      transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED {
+        x[k] = value;
+        formed |= std::uint64_t{1} << k;
+        if (formed >> (k ^ 1) & 1) O::store_pair(to + 2 * (k & ~1), distance, x[k & ~1], x[k | 1]);
+      });
     }
   }
 }
