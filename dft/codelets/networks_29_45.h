@@ -113,11 +113,10 @@ struct RootAndAnalysis {
 // double, those of the g_k = 2 conj K_k that its 59 stores for its 29-point syntheses: 23 of the
 // 26 stand 1 to 18 units off the nearest values. sqrt(29) / 28 is the nearest value.
 struct Ssse3TwentyNine {
-  using Magnitudes = stored_constants::Ssse3FortyThree::Magnitudes;
-  static constexpr std::array<Magnitudes, 13> magnitudes = [] {
+  static constexpr std::array<stored_constants::KernelMagnitudes, 13> magnitudes = [] {
     using G = butterflies::FiftyNineFactors;
     const auto magnitude = [](double x) { return x < 0 ? -x : x; };
-    std::array<Magnitudes, 13> m{};
+    std::array<stored_constants::KernelMagnitudes, 13> m{};
     for (int f = 1; f <= 13; ++f) {
       m[f - 1] = {f, magnitude(G::g_real[f]), magnitude(G::g_imaginary[f])};
     }
@@ -154,13 +153,34 @@ static_assert(
         rader::StoredKernelWhere<true, 31, 3, stored_constants::Ssse3ThirtyOne>::kernel,
         rader::kernel(31, 3, 30, rader::KernelPart::by_parity), 30, 4e-16,
         ThreeByOddInverse<5>::im_scale<R>(5)));
-// SSE4.2 takes the inverse halves of 37 by the parity of the frequencies: the even ones as two
-// 9-point inverses and a 2-point step, the odd ones as one 9-point inverse turned by tens of
-// degrees.
+// AVX, SSE4.2, SSSE3 and SSE2 take the inverse halves of 37 by the parity of the frequencies:
+// the even ones as two 9-point inverses and a 2-point step, the odd ones as one 9-point inverse
+// turned by tens of degrees, which SSSE3 and SSE2 take by their 9-point transform on the real
+// and on the imaginary parts of its products; AVX takes the odd ones by the prime-factor map of
+// 4 x 9, without the turns. SSSE3 and SSE2 store some of its multipliers (family.h), the others
+// take the formula's.
+using ThirtySevenByParity =
+    butterflies::ThirtySixByParityInverse<butterflies::OddClasses::turned, SmallNetwork<9>>;
+using ThirtySevenStored =
+    std::conditional_t<this_variant == Variant::v5, stored_constants::Ssse3ThirtySeven,
+                       stored_constants::Sse2ThirtySeven>;
 template <>
 struct RaderRecipe<37>
     : RootAndAnalysis<2, CoprimeParts<4, 9>>,
-      InverseWhere<this_variant == Variant::v4, butterflies::ThirtySixByParityInverse> {};
+      InverseWhere<this_variant == Variant::v4, butterflies::ThirtySixByParityInverse<>>,
+      InverseWhere<this_variant == Variant::v3, butterflies::ThirtySixByParityInverse<
+                                                    butterflies::OddClasses::by_prime_factors>>,
+      InverseWhere<this_variant == Variant::v5 || this_variant == Variant::v6, ThirtySevenByParity>,
+      rader::StoredKernelWhere<this_variant == Variant::v5 || this_variant == Variant::v6, 37, 2,
+                               ThirtySevenStored> {};
+static_assert(rader::near_the_formula(
+                  rader::StoredKernelWhere<true, 37, 2, stored_constants::Ssse3ThirtySeven>::kernel,
+                  rader::kernel(37, 2, 36, rader::KernelPart::by_parity), 36, 2e-16,
+                  ThirtySevenByParity::im_scale<R>(6)) &&
+              rader::near_the_formula(
+                  rader::StoredKernelWhere<true, 37, 2, stored_constants::Sse2ThirtySeven>::kernel,
+                  rader::kernel(37, 2, 36, rader::KernelPart::by_parity), 36, 2e-16,
+                  ThirtySevenByParity::im_scale<R>(6)));
 // 41 takes its 5-point transforms by quarters and sqrt(5) / 4, and its inverse halves by prime
 // factors of 20, the cosine half 4 x 5 and the sine half 5 x 4. Its 8-point transforms turn by
 // eighths on each difference first, in frequency; AVX's in time, after the differences.
