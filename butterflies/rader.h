@@ -42,6 +42,10 @@ struct Kernel {
   double im[64] = {};
   double zero = 0;
   double middle = 0;
+  // Where a factored inverse takes a frequency's second product times a constant, the stored
+  // multipliers that already hold it, in place of those of re and im; 0 where none is stored.
+  double folded_re[64] = {};
+  double folded_im[64] = {};
 };
 
 constexpr Kernel kernel(int p, int g, int length, KernelPart part, int r = 1) {
@@ -76,7 +80,8 @@ constexpr Kernel kernel(int p, int g, int length, KernelPart part, int r = 1) {
 // the signs the formula's: `Stored::magnitudes` lists frequencies f with 2 |Re K_f| and
 // 2 |Im K_f|, K_f the kernel's spectrum toward exp(-2 pi i g^-t / p), and `Stored::middle` is
 // |K_(L/2)|. By parity the multipliers are (2 Re K_f, 2 Im K_f) at even f and
-// (-2 Im K_f, 2 Re K_f) at odd f.
+// (-2 Im K_f, 2 Re K_f) at odd f. `Stored::folded`, where it has one, lists frequencies f with the
+// magnitudes of the multipliers re and im that a factored inverse takes times its constant.
 template <class Stored>
 constexpr Kernel with_stored_magnitudes(Kernel k) {
   const auto signed_as = [](double magnitude, double value) {
@@ -89,7 +94,40 @@ constexpr Kernel with_stored_magnitudes(Kernel k) {
     k.im[m.frequency] = signed_as(im, k.im[m.frequency]);
   }
   k.middle = signed_as(Stored::middle, k.middle);
+  if constexpr (requires { Stored::folded; }) {
+    for (const auto& m : Stored::folded) {
+      k.folded_re[m.frequency] = signed_as(m.re, k.re[m.frequency]);
+      k.folded_im[m.frequency] = signed_as(m.im, k.im[m.frequency]);
+    }
+  }
   return k;
+}
+
+// A recipe's `kernel` where a variant stores its own magnitudes: the kernel of p with generator g
+// over all the units, `Stored`'s magnitudes in place of the formula's.
+template <bool Taken, int P, int G, class Stored>
+struct StoredKernelWhere {};
+template <int P, int G, class Stored>
+struct StoredKernelWhere<true, P, G, Stored> {
+  static constexpr Kernel kernel =
+      with_stored_magnitudes<Stored>(rader::kernel(P, G, P - 1, KernelPart::by_parity));
+};
+
+// Whether a kernel with stored multipliers stays within `bound` of the formula's: the middle, both
+// multipliers of every pair 0 < f < length / 2, and those stored with a factored inverse's
+// constant within it of `factor` times the formula's.
+constexpr bool near_the_formula(const Kernel& stored, const Kernel& formula, int length,
+                                double bound, double factor = 1.0) {
+  const auto near = [bound](double a, double b) { return a - b < bound && b - a < bound; };
+  bool close = near(stored.middle, formula.middle);
+  for (int f = 1; 2 * f < length; ++f) {
+    close = close && near(stored.re[f], formula.re[f]) && near(stored.im[f], formula.im[f]);
+    if (stored.folded_re[f] != 0) {
+      close = close && near(stored.folded_re[f], factor * formula.re[f]) &&
+              near(stored.folded_im[f], factor * formula.im[f]);
+    }
+  }
+  return close;
 }
 
 }  // namespace rader
@@ -195,8 +233,9 @@ ZOR_INLINE void kernel_product(const V& u, const V& v, V& re, V& im) {
   if constexpr (ImScale == 1.0) {
     im = b * u - rounded(a * v);
   } else {
-    constexpr T scaled_a = static_cast<T>(ImScale * K.re[F]);
-    constexpr T scaled_b = static_cast<T>(ImScale * K.im[F]);
+    constexpr bool stored = K.folded_re[F] != 0;
+    constexpr T scaled_a = static_cast<T>(stored ? K.folded_re[F] : ImScale * K.re[F]);
+    constexpr T scaled_b = static_cast<T>(stored ? K.folded_im[F] : ImScale * K.im[F]);
     im = scaled_b * u - rounded(scaled_a * v);
   }
 }

@@ -38,7 +38,17 @@ struct Passes {
         is(2 * std::ptrdiff_t{p.istride}),
         os(2 * std::ptrdiff_t{p.ostride}),
         wrow(work_row),
-        block_row(2 * std::ptrdiff_t{transforms}) {}
+        block_row(2 * std::ptrdiff_t{transforms}),
+        direct_in(compact(p.istride, p.length)),
+        direct_out(compact(p.ostride, p.length)) {}
+
+  // Whether the caller's rows of a transform lie within `direct_bytes`: they then stay in the
+  // cache without conflicts, and the kernels read or write them where they are.
+  static constexpr std::int64_t direct_bytes = 16384;
+  static bool compact(std::int32_t stride, std::int32_t length) {
+    const std::int64_t magnitude = stride < 0 ? -std::int64_t{stride} : stride;
+    return magnitude * length * 2 * std::int64_t{sizeof(T)} <= direct_bytes;
+  }
 
   const DftMixradPlan<T>& plan;
   DftBatchFirstKernel<T>* first;
@@ -46,6 +56,7 @@ struct Passes {
   DftBatchTwidKernel<T>* third;
   T scale;
   std::ptrdiff_t f1, f2, f3, is, os, wrow, block_row;
+  bool direct_in, direct_out;
 
   // The r transforms of a block, from `in` and `out`, with their work area.
   struct Group {
@@ -92,7 +103,15 @@ struct Passes {
     } else if (r == group) {
       move<64>(target, source);
     } else {
-      std::memcpy(target, source, 2 * sizeof(T) * std::size_t(r));
+      // Lines of 32 bytes, then what is left of the row.
+      const std::size_t bytes = 2 * sizeof(T) * std::size_t(r);
+      std::size_t at = 0;
+      for (; at + 32 <= bytes; at += 32) move<32>(target + at, source + at);
+      if (bytes - at >= 16) {
+        simd::store(target + at, simd::Block<16>::load(source + at));
+        at += 16;
+      }
+      if (at < bytes) std::memcpy(target + at, source + at, 8);
     }
   }
 
@@ -126,6 +145,7 @@ struct Passes {
   // One pass over the r transforms from `in`, through a block of their rows: each line of the
   // arrays is read and written once, and the calls run on rows in the cache.
   void single_pass(const T* in, T* out, int r) const {
+    if (direct_in && direct_out) return first_calls(in, out, is, os, r);
     alignas(64) T block[64 * most_row];
     rows_to(block, block_row, in, is, f1, r);
     first_calls(block, block, block_row, block_row, r);
@@ -137,11 +157,17 @@ struct Passes {
   // in, so that the caller's lines of both are asked for together rather than one block's misses
   // after the other's.
   void single_pass_blocks(const T* in, T* out, std::ptrdiff_t count) const {
-    alignas(64) T buffer[64 * most_row];
     const std::ptrdiff_t block = block_row / 2;
     const auto transforms = [&](std::ptrdiff_t t0) {
       return static_cast<int>(count - t0 < block ? count - t0 : block);
     };
+    if (direct_in && direct_out) {
+      for (std::ptrdiff_t t0 = 0; t0 < count; t0 += block) {
+        first_calls(in + 2 * t0, out + 2 * t0, is, os, transforms(t0));
+      }
+      return;
+    }
+    alignas(64) T buffer[64 * most_row];
     rows_to(buffer, block_row, in, is, f1, transforms(0));
     for (std::ptrdiff_t t0 = 0; t0 < count; t0 += block) {
       const int r = transforms(t0);
@@ -166,9 +192,12 @@ struct Passes {
   // itself in one pass.
   void first_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t j2) const {
     if (plan.npasses == 1) return single_pass(g.in, g.out, g.r);
+    const T* from = g.in + is * (i3 + f3 * j2);
+    T* to = g.work + wrow * (f1 * f2 * i3 + f1 * j2);
+    if (direct_in) return first_calls(from, to, is * f2 * f3, wrow, g.r);
     alignas(64) T block[64 * most_row];
-    rows_to(block, block_row, g.in + is * (i3 + f3 * j2), is * f2 * f3, f1, g.r);
-    first_calls(block, g.work + wrow * (f1 * f2 * i3 + f1 * j2), block_row, wrow, g.r);
+    rows_to(block, block_row, from, is * f2 * f3, f1, g.r);
+    first_calls(block, to, block_row, wrow, g.r);
   }
 
   // The last pass: rows `stride` apart from row `from` of the work area to output elements
@@ -177,6 +206,10 @@ struct Passes {
   void last_pass(DftBatchTwidKernel<T>* kernel, std::ptrdiff_t radix, const Group& g,
                  std::ptrdiff_t from, T* out, const T* twiddles, std::ptrdiff_t stride,
                  std::ptrdiff_t out_stride) const {
+    if (direct_out) {
+      return kernel(g.work + wrow * from, out, twiddles, static_cast<std::int32_t>(stride),
+                    static_cast<std::int32_t>(out_stride), g.r);
+    }
     alignas(64) T block[64 * most_row];
     kernel(g.work + wrow * from, block, twiddles, static_cast<std::int32_t>(stride),
            static_cast<std::int32_t>(block_row), g.r);

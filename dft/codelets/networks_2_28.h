@@ -36,14 +36,21 @@ using LaneOf = typename std::remove_cvref_t<Row>::value_type;
 template <int A, int B, class First, class Second, Lanes L = codelet_lanes>
 struct CoprimePair {
   static constexpr int length = A * B;
+  static constexpr auto first = [](auto, const auto& group) ZOR_INLINED {
+    return First::template parts<LaneOf<decltype(group)>>(group);
+  };
+  static constexpr auto second = [](auto, const auto& row) ZOR_INLINED {
+    return Second::template parts<LaneOf<decltype(row)>>(row);
+  };
   template <class V>
   ZOR_INLINE static Parts<V, A * B> parts(const Rows<V, A * B>& x) {
-    return prime_factor_parts<A, B, L>(
-        x,
-        [](auto, const auto& group)
-            ZOR_INLINED { return First::template parts<LaneOf<decltype(group)>>(group); },
-        [](auto, const auto& row)
-            ZOR_INLINED { return Second::template parts<LaneOf<decltype(row)>>(row); });
+    return prime_factor_parts<A, B, L>(x, first, second);
+  }
+  // With every step paired, the codelets' frame takes the parts of its stores side by side.
+  template <class V, class Take>
+    requires(L == Lanes::every)
+  ZOR_INLINE static void paired_parts(const Rows<V, A * B>& x, Take take) {
+    prime_factor_paired_parts<A, B, L>(x, first, second, take);
   }
 };
 
@@ -128,16 +135,9 @@ struct SeventeenRecipe<Variant::v4> {
       rader::with_stored_magnitudes<stored_constants::Sse42SeventeenAlone>(
           rader::kernel(17, generator, 16, rader::KernelPart::by_parity));
 };
-static_assert([] {
-  constexpr rader::Kernel formula = rader::kernel(17, 3, 16, rader::KernelPart::by_parity);
-  constexpr const rader::Kernel& stored = SeventeenRecipe<Variant::v4>::kernel;
-  const auto near = [](double a, double b) { return a - b < 1.2e-16 && b - a < 1.2e-16; };
-  bool close = near(stored.middle, formula.middle);
-  for (int f = 1; f < 8; ++f) {
-    close = close && near(stored.re[f], formula.re[f]) && near(stored.im[f], formula.im[f]);
-  }
-  return close;
-}());
+static_assert(rader::near_the_formula(SeventeenRecipe<Variant::v4>::kernel,
+                                      rader::kernel(17, 3, 16, rader::KernelPart::by_parity), 16,
+                                      1.2e-16));
 template <>
 struct SeventeenRecipe<Variant::v6> {
   static constexpr int generator = 3;
@@ -151,9 +151,21 @@ struct RaderRecipe<17> : SeventeenRecipe<this_variant> {};
 // AVX2 orders the pairs of 19 by the residues, powers of 4, each half by 3 x 3 and both
 // correlations back by 3 x 3; AVX takes the inverse halves as 9 x 2, each by 3 x 3, and SSE4.2,
 // SSSE3 and SSE2 as two 9-point inverses by 3 x 3 with sqrt(3) / 2 taken into their constants.
+template <Variant>
+struct NineteenKernel {};
+template <>
+struct NineteenKernel<Variant::v4> {
+  static constexpr rader::Kernel kernel =
+      rader::with_stored_magnitudes<stored_constants::Sse42NineteenAlone>(
+          rader::kernel(19, 2, 18, rader::KernelPart::by_parity));
+};
+static_assert(rader::near_the_formula(NineteenKernel<Variant::v4>::kernel,
+                                      rader::kernel(19, 2, 18, rader::KernelPart::by_parity), 18,
+                                      2e-16, NineByThreesInverse::im_scale<R>(3)));
 template <>
 struct RaderRecipe<19>
-    : InverseWhere<this_variant == Variant::v3, OddHalvesInverse<9, NineByThreeInverse>>,
+    : NineteenKernel<this_variant>,
+      InverseWhere<this_variant == Variant::v3, OddHalvesInverse<9, NineByThreeInverse>>,
       InverseWhere<this_variant == Variant::v4 || this_variant == Variant::v5 ||
                        this_variant == Variant::v6,
                    NineByThreesInverse> {

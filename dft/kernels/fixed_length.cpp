@@ -196,9 +196,9 @@ struct SpectrumPut {
   }
 };
 
-// The 32-point half spectrum of x, each entry handed on as it forms.
-template <class V, class Real, class Pair>
-ZOR_INLINE void half_spectrum_32(const Rows<V, 32>& x, const Real& real, const Pair& pair) {
+// The 32-point half spectrum of the rows x[0 ... 31], each entry handed on as it forms.
+template <class V, class X, class Real, class Pair>
+ZOR_INLINE void half_spectrum_32(const X& x, const Real& real, const Pair& pair) {
   using C = butterflies::TangentFactors<typename V::Scalar>;
   using Form =
       std::conditional_t<simd::fuses, butterflies::TangentRotations, butterflies::SineRotations>;
@@ -209,44 +209,81 @@ ZOR_INLINE void half_spectrum_32(const Rows<V, 32>& x, const Real& real, const P
 // Output (64 r + 33 q) mod 96 of the prime-factor split is output q of the r-th 32-point transform.
 constexpr int n96_output(int r, int q) { return (64 * r + 33 * q) % 96; }
 
+// Rows m = 0 ... 31 formed from the inputs where a network first reads them: row(m, x0, x1, x2)
+// of the 3-point column x((3 m + 32 a) mod 96), a = 0, 1, 2.
+template <class V, class Load, class Row>
+struct ColumnRows {
+  const Load& x;
+  const Row& row;
+  ZOR_INLINE V operator[](int m) const {
+    const int p = 3 * m % 96;
+    return row(m, x(p), x((p + 32) % 96), x((p + 64) % 96));
+  }
+};
+
 // One group: the 3-point transforms of x((3 m + 32 a) mod 96) over a, whose sums s, centres
 // x0 - (x1 + x2) / 2 and differences x1 - x2 take one 32-point half spectrum each; the outputs of
 // the second and third transforms join the centres' and the differences' spectra, the latter times
-// sqrt(3)/2, and every turn by i is taken in the last step. x(j) reads input j, where the 3-point
-// transforms first need it, so that the inputs do not wait beside their sums; emit(k, value) takes
-// output k, each once, after every input has been read. The first transform's outputs go as the
-// sums' spectrum forms, the others' as the centres' spectrum forms against the differences' kept
-// whole, so that of the three spectra only that one waits.
-template <Sign S, class V, class Load, class Emit>
+// sqrt(3)/2, and every turn by i is taken in the last step. x(j) reads input j; emit(k, value)
+// takes output k, each once, after every input has been read. The first transform's outputs go
+// as the sums' spectrum forms, the others' as the centres' spectrum forms against the
+// differences' kept whole.
+//
+// With Twice, the inputs are read twice, so that no column's three values wait for a network:
+// first for the differences, then for the sums and the centres, the sums going straight into their
+// network and the centres kept for the last one; the second reading ends before the first output
+// is written. Where a vector gathers more than two transforms, reading is dear, and the 3-point
+// transforms are formed once, from one reading, before the networks.
+template <Sign S, bool Twice, class V, class Load, class Emit>
 ZOR_INLINE void ninety_six(const Load& x, Emit&& emit) {
   using C = FixedFactors<typename V::Scalar>;
   const V half = splat<V>(C::half), k = splat<V>(C::h);
-  Rows<V, 32> s, a, d;
-  ZOR_UNROLL
-  for (int m = 0; m < 32; ++m) {
-    const int p = 3 * m % 96;
-    const V x0 = x(p), x1 = x((p + 32) % 96), x2 = x((p + 64) % 96);
-    const V u = x1 + x2;
-    s[m] = x0 + u;
-    a[m] = x0 - half * u;
-    d[m] = x1 - x2;
-  }
   const auto pair = [&](int r1, int q1, int r2, int q2, V c, V t) ZOR_INLINED {
     const V turned = butterflies::quarter_turn<S>(t);
     emit(n96_output(r1, q1), c + turned);
     emit(n96_output(r2, q2), c - turned);
   };
-  half_spectrum_32(
-      s, [&](int q, V value) ZOR_INLINED { emit(n96_output(0, q), value); },
-      [&](int q, V c, V t) ZOR_INLINED { pair(0, q, 0, 32 - q, c, t); });
   butterflies::HalfSpectrum<32, V> hd;
-  half_spectrum_32(
-      d, [&](int q, V value) ZOR_INLINED { hd.a[q] = value; },
-      [&](int q, V c, V t) ZOR_INLINED {
-        hd.a[q] = c;
-        hd.b[q] = t;
-      });
-  half_spectrum_32(
+  const auto differences = [&](const auto& rows) ZOR_INLINED {
+    half_spectrum_32<V>(
+        rows, [&](int q, V value) ZOR_INLINED { hd.a[q] = value; },
+        [&](int q, V c, V t) ZOR_INLINED {
+          hd.a[q] = c;
+          hd.b[q] = t;
+        });
+  };
+  const auto sums = [&](const auto& rows) ZOR_INLINED {
+    half_spectrum_32<V>(
+        rows, [&](int q, V value) ZOR_INLINED { emit(n96_output(0, q), value); },
+        [&](int q, V c, V t) ZOR_INLINED { pair(0, q, 0, 32 - q, c, t); });
+  };
+  Rows<V, 32> a;
+  if constexpr (Twice) {
+    const auto difference = [](int, V, V x1, V x2) ZOR_INLINED { return x1 - x2; };
+    differences(ColumnRows<V, Load, decltype(difference)>{x, difference});
+    // Without it the first reading's values would be kept for the second, all 64 at once.
+    __asm__ volatile("" : : : "memory");
+    const auto sum = [&](int m, V x0, V x1, V x2) ZOR_INLINED {
+      const V u = x1 + x2;
+      a[m] = x0 - half * u;
+      return x0 + u;
+    };
+    sums(ColumnRows<V, Load, decltype(sum)>{x, sum});
+  } else {
+    Rows<V, 32> s, d;
+    ZOR_UNROLL
+    for (int m = 0; m < 32; ++m) {
+      const int p = 3 * m % 96;
+      const V x0 = x(p), x1 = x((p + 32) % 96), x2 = x((p + 64) % 96);
+      const V u = x1 + x2;
+      s[m] = x0 + u;
+      a[m] = x0 - half * u;
+      d[m] = x1 - x2;
+    }
+    sums(s);
+    differences(d);
+  }
+  half_spectrum_32<V>(
       a, [&](int q, V c) ZOR_INLINED { pair(1, q, 2, (32 - q) % 32, c, rounded(k * hd.a[q])); },
       [&](int q, V c, V t) ZOR_INLINED {
         pair(1, q, 2, 32 - q, c - k * hd.b[q], t + k * hd.a[q]);
@@ -264,7 +301,7 @@ ZOR_INLINE void n96_groups(const T* src, T* dst, std::int32_t count, std::int32_
   for (std::int32_t t = 0; t < count; t += group) {
     const T* from = src + std::ptrdiff_t{t} * dist_in;
     T* to = dst + std::ptrdiff_t{t} * dist_out;
-    ninety_six<S, V>(
+    ninety_six<S, group == 2, V>(
         [&](int j) ZOR_INLINED { return simd::load_strided<V, 2>(from + in_at(j), dist_in); },
         [&](int k, V y) ZOR_INLINED { simd::store_strided<2>(to + out_at(k), y, dist_out); });
   }

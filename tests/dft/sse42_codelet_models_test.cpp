@@ -747,6 +747,142 @@ std::vector<double> fifty_seven_model(const std::vector<double>& in, double scal
   return outputs_of(bin, scale);
 }
 
+// 19 alone by Rader's scheme with generator 2: a_m = x(2^m) as 2 x 9, the pairs a_j, a_(j+9)
+// first and each row by 3 x 3 toward its output 2; the products by 2 K_f, the stored pair at
+// f = 1 and at f = 3 and 6 the second product by sqrt(3) / 2 K_f as stored, the others from the
+// formula in long double; both halves back by 3 x 3 to the positions p of output 2^-p.
+struct NineParts {
+  Value part[9];  // C_k at k and S_k at 9 - k, k = 1 ... 4
+};
+
+NineParts nine_toward_two(const Value* y) {
+  constexpr double c160 = -c20, s160 = s20;
+  Value t[3], a[3], b[3];
+  for (int r = 0; r < 3; ++r) {
+    const Value sum = y[r + 3] + y[r + 6];
+    t[r] = y[r] + sum, a[r] = y[r] - 0.5 * sum, b[r] = q3 * (y[r + 3] - y[r + 6]);
+  }
+  const Value p1 = c80 * a[1] + s80 * b[1], q1 = s80 * a[1] - c80 * b[1];
+  const Value p2 = s160 * b[2] + c160 * a[2], q2 = s160 * a[2] - c160 * b[2];
+  const Value p = p1 + p2, q = q1 + q2, cosine = a[0] - 0.5 * p, sine = b[0] + 0.5 * q;
+  const Value tq = q3 * (q1 - q2), tp = q3 * (p1 - p2), outer = t[1] + t[2];
+  NineParts x;
+  x.part[0] = t[0] + outer, x.part[3] = t[0] - 0.5 * outer, x.part[6] = q3 * (t[1] - t[2]);
+  x.part[2] = a[0] + p, x.part[7] = q - b[0];
+  x.part[4] = cosine - tq, x.part[5] = sine - tp;
+  x.part[1] = cosine + tq, x.part[8] = sine + tp;
+  return x;
+}
+
+// w + sum over f < 5 of Re(Z_f exp(2 pi j p f / 9)) by 3 x 3 from (a, b, conj c) = (Z_1, Z_4,
+// conj Z_2) and (z3re, z3im) = (Re Z_3, sqrt(3) / 2 Im Z_3); `swapped` takes (b, c) = (conj Z_2,
+// conj Z_4), which exchanges the second and third 3-point outputs.
+std::vector<Value> nine_back(bool swapped, Value w, const Value (&a)[2], const Value (&b)[2],
+                             const Value (&c)[2], Value z3re, Value z3im) {
+  const Value g[3] = {w + z3re, (w - 0.5 * z3re) - z3im, (w - 0.5 * z3re) + z3im};
+  const Value sum_re = b[0] + c[0], sum_im = b[1] - c[1];
+  const Value dre = b[0] - c[0], dim = b[1] + c[1];
+  const Value m_re = a[0] - 0.5 * sum_re, m_im = a[1] - 0.5 * sum_im;
+  const Value e_re = q3 * dre, e_im = q3 * dim;
+  Value t1re = m_re - e_im, t1im = m_im + e_re, t2re = m_re + e_im, t2im = m_im - e_re;
+  if (swapped) std::swap(t1re, t2re), std::swap(t1im, t2im);
+  const Value y_re[3] = {a[0] + sum_re, c40 * t1re - s40 * t1im, c80 * t2re - s80 * t2im};
+  const Value y_im[3] = {q3 * (a[1] + sum_im), qs40 * t1re + qc40 * t1im,
+                         qs80 * t2re + qc80 * t2im};
+  std::vector<Value> r(9);
+  for (int p = 0; p < 3; ++p) {
+    const Value rest = g[p] - 0.5 * y_re[p];
+    r[p] = g[p] + y_re[p], r[p + 3] = rest - y_im[p], r[p + 6] = rest + y_im[p];
+  }
+  return r;
+}
+
+std::vector<double> nineteen_model(const std::vector<double>& in, double scale, bool) {
+  const std::vector<Value> x = values_of(in);
+  // 2 K_f = re + j im of kappa_t = exp(2 pi i 2^-t / 19), cosines at even f and sines at odd,
+  // and K_9 of the sines; the stored magnitudes take the formula's signs.
+  const long double pi = 3.14159265358979323846264338327950288L;
+  double kre[9] = {}, kim[9] = {};
+  long double k9 = 0;
+  for (int f = 1; f <= 9; ++f) {
+    long double re = 0, im = 0;
+    for (int t = 0, e = 1; t < 18; ++t, e = 10 * e % 19) {
+      const long double angle = 2 * pi * e / 19;
+      const long double kappa = f % 2 == 0 ? std::cos(angle) : std::sin(angle);
+      re += kappa * std::cos(2 * pi * (t * f % 18) / 18);
+      im -= kappa * std::sin(2 * pi * (t * f % 18) / 18);
+    }
+    if (f == 9) {
+      k9 = re / 18;
+    } else {
+      kre[f] = static_cast<double>(re / 9), kim[f] = static_cast<double>(im / 9);
+    }
+  }
+  const auto stored = [](double magnitude, long double formula) {
+    EXPECT_NEAR(magnitude, std::fabs(static_cast<double>(formula)), 2e-16);
+    return formula < 0 ? -magnitude : magnitude;
+  };
+  kre[1] = stored(0.47488792844636335, kre[1]), kim[1] = stored(0.09512810652215008, kim[1]);
+  const double root19 = stored(0.24216105241892627, k9);
+  // sqrt(3) / 2 times re and im at 3 and 6, as stored.
+  double folded_re[9] = {}, folded_im[9] = {};
+  folded_re[3] = stored(0.040993939033277936, q3 * kre[3]);
+  folded_im[3] = stored(0.41742714680344134, q3 * kim[3]);
+  folded_re[6] = stored(0.1282501103672911, q3 * kre[6]);
+  folded_im[6] = stored(0.3993467604935634, q3 * kim[6]);
+
+  Value a[18];
+  for (int m = 0, e = 1; m < 18; ++m, e = 2 * e % 19) a[m] = x[e];
+  Value sums[9], differences[9];
+  for (int g = 0; g < 9; ++g) {
+    sums[g] = a[2 * g] + a[(2 * g + 9) % 18], differences[g] = a[2 * g] - a[(2 * g + 9) % 18];
+  }
+  const NineParts row[2] = {nine_toward_two(sums), nine_toward_two(differences)};
+  // A_f = U_f - j V_f of the 18 points at frequency f = 0 ... 9.
+  Value u[10], v[10];
+  for (int f = 0; f <= 9; ++f) {
+    const int k2 = f % 9;
+    const NineParts& r = row[f % 2];
+    u[f] = r.part[k2 <= 4 ? k2 : 9 - k2];
+    if (k2 != 0) v[f] = k2 <= 4 ? r.part[9 - k2] : -r.part[k2];
+  }
+  const Value d = x[0] - 0.05555555555555555 * u[0];
+  const Value middle = root19 * u[9];
+  Value re[9], im[9];
+  for (int f = 1; f < 9; ++f) {
+    re[f] = kre[f] * u[f] + kim[f] * v[f];
+    im[f] = folded_re[f] != 0 ? folded_im[f] * u[f] - folded_re[f] * v[f]
+                              : kim[f] * u[f] - kre[f] * v[f];
+  }
+  const std::vector<Value> cosines =
+      nine_back(false, d, {re[2], im[2]}, {re[8], im[8]}, {re[4], im[4]}, re[6], im[6]);
+  const std::vector<Value> sines =
+      nine_back(true, middle, {re[1], im[1]}, {re[7], im[7]}, {re[5], im[5]}, re[3], im[3]);
+
+  std::vector<Bin> bin(19);
+  bin[0].c = x[0] + u[0];
+  // Position p is output 2^-p = 10^p: C there, S below the half and -S past it.
+  const auto place = [&](int p, Value c, Value s) {
+    int k = 1;
+    for (int i = 0; i < p; ++i) k = 10 * k % 19;
+    if (2 * k < 19) {
+      bin[k] = {c, s};
+    } else {
+      bin[19 - k] = {c, -s};
+    }
+  };
+  // The sine half at p = 2q, past 9 the negated sine sum of p - 9.
+  for (int q = 0; q < 9; ++q) {
+    const int p = 2 * q;
+    if (p < 9) {
+      place(p, cosines[p], sines[q]);
+    } else {
+      place(p - 9, cosines[p - 9], -sines[q]);
+    }
+  }
+  return outputs_of(bin, scale);
+}
+
 // 64: 4 x 16 in time, each 16 points in real form by decimation in frequency; the sines of
 // 2 pi 2 / 64 and 2 pi 3 / 64 stored a unit low.
 std::pair<double, double> turn64(int e) {
@@ -1460,7 +1596,8 @@ std::vector<double> sixty_two_model(const std::vector<double>& in, double scale,
 
 // SSSE3's 56 takes the same 7-point sums and 8-point transforms as SSE4.2's.
 TEST(Sse42Codelets, FollowTheirOrderToTheBit) {
-  for (const DirectedModelCase& c : {DirectedModelCase{Variant::v4, 54, fifty_four_model},
+  for (const DirectedModelCase& c : {DirectedModelCase{Variant::v4, 19, nineteen_model},
+                                     DirectedModelCase{Variant::v4, 54, fifty_four_model},
                                      DirectedModelCase{Variant::v4, 52, fifty_two_model},
                                      DirectedModelCase{Variant::v4, 53, fifty_three_model},
                                      DirectedModelCase{Variant::v4, 51, fifty_one_model},

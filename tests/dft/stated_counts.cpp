@@ -1,5 +1,5 @@
-// The operations of AVX's and SSSE3's networks, counted on the lane that only counts, for the
-// lengths whose descriptions state their operation counts.
+// The operations of AVX's, SSE4.2's and SSSE3's networks, counted on the lane that only counts, for
+// the lengths whose descriptions state their operation counts.
 #include <utility>
 
 #include "dft/codelets/frame.h"
@@ -41,6 +41,10 @@ OperationCount stated_count_operations(int n, bool backward) {
     return operations_among(
         n, backward,
         std::integer_sequence<int, 23, 40, 48, 49, 50, 53, 54, 55, 56, 60, 61, 62, 63, 64>{});
+  } else if constexpr (this_variant == Variant::v4) {
+    return operations_among(n, backward,
+                            std::integer_sequence<int, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
+                                                  59, 60, 61, 62, 63, 64>{});
   } else {
     return operations_among(
         n, backward,

@@ -1,5 +1,5 @@
-// AVX's and SSSE3's networks against the operation counts that their descriptions state: real
-// multiplications by constants and real additions and subtractions, two to a packed operation,
+// AVX's, SSE4.2's and SSSE3's networks against the operation counts that their descriptions state:
+// real multiplications by constants and real additions and subtractions, two to a packed operation,
 // the scale left out, the same in both directions. A count of -1 is not stated.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,9 @@
 namespace zor::dft::test {
 
 namespace v3 {
+OperationCount stated_count_operations(int n, bool backward);
+}
+namespace v4 {
 OperationCount stated_count_operations(int n, bool backward);
 }
 namespace v5 {
@@ -31,6 +34,15 @@ constexpr StatedCount avx_counts[] = {
     {61, 834, 1644}, {62, 768, 1508}, {63, 604, 1100}, {64, 264, 920},
 };
 
+// SSE4.2: 48 to 64 as its family table gives them, the products by i times a constant among the
+// products.
+constexpr StatedCount sse42_counts[] = {
+    {48, 136, 624},  {49, 648, 912},   {50, 400, 804},  {51, 404, 1008}, {52, 328, 928},
+    {53, 976, 1816}, {54, 440, 868},   {55, 676, 1052}, {56, 316, 844},  {57, 724, 1320},
+    {58, 840, 1452}, {59, 1956, 2820}, {60, 256, 864},  {61, 834, 1644}, {62, 768, 1508},
+    {63, 604, 1100}, {64, 264, 920},
+};
+
 // SSSE3: the direct, prime-power and prime-factor lengths by the multiplications of their
 // butterflies; 13 by the products of its Rader scheme; 44 and 45 by their packed products; 48 to 60
 // by their complex operations, 48's two products by i times sqrt(3)/2 and 53's 48 by rotation
@@ -44,13 +56,14 @@ constexpr StatedCount ssse3_counts[] = {
     {58, 840, 1452}, {60, 256, 864},
 };
 
-TEST(StatedCounts, AvxAndSsseThreeNetworksMakeTheirStatedOperations) {
+TEST(StatedCounts, SseAndAvxNetworksMakeTheirStatedOperations) {
   struct Family {
     Variant variant;
     OperationCount (*count)(int, bool);
     std::span<const StatedCount> cases;
   };
   for (const Family& family : {Family{Variant::v3, v3::stated_count_operations, avx_counts},
+                               Family{Variant::v4, v4::stated_count_operations, sse42_counts},
                                Family{Variant::v5, v5::stated_count_operations, ssse3_counts}}) {
     if (!zor::test::processor_runs(family.variant)) continue;
     for (const StatedCount& c : family.cases) {
