@@ -168,11 +168,24 @@ ZOR_INLINE Parts<V, 9> nine_parts_by_second_frequency(const Rows<V, 9>& u) {
 
 // 48 as 16 x 3: the 16-point transforms of x_((16 g + 3 m) mod 48), then 3-point steps on each
 // part row.
+template <class Family>
+inline constexpr auto sixteen_of_forty_eight =
+    [](auto, const auto& group) ZOR_INLINED { return sixteen_parts<Family>(group); };
+template <class Family>
+inline constexpr auto three_of_forty_eight =
+    [](auto, const auto& row) ZOR_INLINED { return prime_parts<CrossedSchedule<Family>>(row); };
+
 template <class Family, class V, Lanes L = Lanes::one>
 ZOR_INLINE Parts<V, 48> sixteen_by_three_parts(const Rows<V, 48>& x) {
-  return prime_factor_parts<16, 3, L>(
-      x, [](auto, const auto& group) ZOR_INLINED { return sixteen_parts<Family>(group); },
-      [](auto, const auto& row) ZOR_INLINED { return prime_parts<CrossedSchedule<Family>>(row); });
+  return prime_factor_parts<16, 3, L>(x, sixteen_of_forty_eight<Family>,
+                                      three_of_forty_eight<Family>);
+}
+
+// The same in the paired form of the codelets' frame.
+template <class Family, class V, class Take>
+ZOR_INLINE void sixteen_by_three_paired_parts(const Rows<V, 48>& x, Take take) {
+  prime_factor_paired_parts<16, 3>(x, sixteen_of_forty_eight<Family>, three_of_forty_eight<Family>,
+                                   take);
 }
 
 // 56 as 7 x 8: the 7-point transforms of x_((7 g + 8 m) mod 56), then 8-point steps.
@@ -189,23 +202,32 @@ ZOR_INLINE Parts<V, 56> seven_by_eight_parts(const Rows<V, 56>& x) {
 // 60 as 15 x 4: the 15-point transform of each slice x_((15 g + 4 m) mod 60) as 3 x 5, the
 // 5-point transform of the 3-point sums by quarters and those of its parts by cosines; then
 // 4-point steps across the slices.
+template <class Family>
+inline constexpr auto fifteen_of_sixty = [](auto, const auto& slice) ZOR_INLINED {
+  return prime_factor_parts<3, 5>(
+      slice,
+      [](auto, const auto& group)
+          ZOR_INLINED { return prime_parts<CrossedSchedule<Family>>(group); },
+      [](auto slot, const auto& row) ZOR_INLINED {
+        if constexpr (slot == 0) {
+          return five_parts_by_quarters<CrossedSchedule<Family>>(row);
+        } else {
+          return prime_parts<CrossedSchedule<Family>>(row);
+        }
+      });
+};
+inline constexpr auto four_of_sixty = [](auto, const auto& row)
+                                          ZOR_INLINED { return four_parts(row); };
+
 template <class Family, class V, Lanes L = Lanes::one>
 ZOR_INLINE Parts<V, 60> fifteen_by_four_parts(const Rows<V, 60>& x) {
-  const auto fifteen = [](auto, const auto& slice) ZOR_INLINED {
-    return prime_factor_parts<3, 5>(
-        slice,
-        [](auto, const auto& group)
-            ZOR_INLINED { return prime_parts<CrossedSchedule<Family>>(group); },
-        [](auto slot, const auto& row) ZOR_INLINED {
-          if constexpr (slot == 0) {
-            return five_parts_by_quarters<CrossedSchedule<Family>>(row);
-          } else {
-            return prime_parts<CrossedSchedule<Family>>(row);
-          }
-        });
-  };
-  return prime_factor_parts<15, 4, L>(
-      x, fifteen, [](auto, const auto& row) ZOR_INLINED { return four_parts(row); });
+  return prime_factor_parts<15, 4, L>(x, fifteen_of_sixty<Family>, four_of_sixty);
+}
+
+// The same in the paired form of the codelets' frame.
+template <class Family, class V, class Take>
+ZOR_INLINE void fifteen_by_four_paired_parts(const Rows<V, 60>& x, Take take) {
+  prime_factor_paired_parts<15, 4>(x, fifteen_of_sixty<Family>, four_of_sixty, take);
 }
 
 // 63 as 7 x 9: the 7-point transforms of x_((7 g + 9 m) mod 63), then 9-point steps.

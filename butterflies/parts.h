@@ -389,15 +389,14 @@ constexpr bool side_by_side() {
 
 }  // namespace detail
 
-// A prime-factor step whose stages give parts: first(Constant<g>{}, group) the A-point parts of
-// group g (as `prime_factor` takes its groups), second(Constant<slot>{}, row) the B-point parts of
-// the row that slot `slot` of the groups' parts forms.
-template <int A, int B, Lanes L = Lanes::one, class V, class First, class Second>
-ZOR_INLINE Parts<V, A * B> prime_factor_parts(const Rows<V, A * B>& x, First first, Second second) {
+namespace detail {
+
+// The first stage of a prime-factor step on parts: the A-point parts of each of its B groups.
+template <int A, int B, Lanes L, class V, class First>
+ZOR_INLINE Rows<Parts<V, A>, B> first_stage(const Rows<V, A * B>& x, First& first) {
   constexpr int n = A * B;
   Rows<Parts<V, A>, B> stage;
-  Rows<Parts<V, B>, A> rows;
-  if constexpr (!detail::side_by_side<L, V, A>()) {
+  if constexpr (!side_by_side<L, V, A>()) {
     unrolled<B>([&](auto g) ZOR_INLINED {
       Rows<V, A> group;
       ZOR_UNROLL
@@ -421,6 +420,41 @@ ZOR_INLINE Parts<V, A * B> prime_factor_parts(const Rows<V, A * B>& x, First fir
       }
     });
   }
+  return stage;
+}
+
+// Part `part` of the prime-factor step as a_sign a + b_sign b of the second-stage parts a = part
+// a_at of row a_row and b, a sign 0 leaving the term out. For k up to n/2 whose slots have signs
+// s1 and s2, part k is CC - s1 s2 SS and part n - k is s2 CS + s1 SC, where CS is the sine part of
+// the second stage on the first stage's cosine parts; a real slot leaves CC and s2 CS + s1 SC.
+struct PartTerms {
+  int a_row, a_at, a_sign;
+  int b_row, b_at, b_sign;
+};
+
+template <int A, int B>
+constexpr PartTerms part_terms(int part) {
+  constexpr int n = A * B;
+  const int k = 2 * part <= n ? part : n - part;
+  const PartSlots first = part_slots(A, k % A), second = part_slots(B, k % B);
+  const int s1 = first.sign, s2 = second.sign;
+  if (part == k) {
+    if (s1 == 0 || s2 == 0) return {first.cosine, second.cosine, 1, 0, 0, 0};
+    return {first.cosine, second.cosine, 1, first.sine, second.sine, -s1 * s2};
+  }
+  return {first.cosine, second.sine, s2, first.sine, second.cosine, s1};
+}
+
+}  // namespace detail
+
+// A prime-factor step whose stages give parts: first(Constant<g>{}, group) the A-point parts of
+// group g (as `prime_factor` takes its groups), second(Constant<slot>{}, row) the B-point parts of
+// the row that slot `slot` of the groups' parts forms.
+template <int A, int B, Lanes L = Lanes::one, class V, class First, class Second>
+ZOR_INLINE Parts<V, A * B> prime_factor_parts(const Rows<V, A * B>& x, First first, Second second) {
+  constexpr int n = A * B;
+  const Rows<Parts<V, A>, B> stage = detail::first_stage<A, B, L>(x, first);
+  Rows<Parts<V, B>, A> rows;
   if constexpr (!detail::side_by_side<L, V, B>()) {
     unrolled<A>([&](auto slot) ZOR_INLINED {
       Rows<V, B> row;
@@ -444,29 +478,176 @@ ZOR_INLINE Parts<V, A * B> prime_factor_parts(const Rows<V, A * B>& x, First fir
     });
   }
   Parts<V, n> parts;
-  unrolled<n / 2 + 1>([&](auto at) ZOR_INLINED {
-    constexpr int k = at;
-    constexpr PartSlots first_slots = part_slots(A, k % A);
-    constexpr PartSlots second_slots = part_slots(B, k % B);
-    constexpr int s1 = first_slots.sign, s2 = second_slots.sign;
-    const Parts<V, B>& cosine_row = rows[first_slots.cosine];
-    const Parts<V, B>& sine_row = rows[first_slots.sine];
-    const V& cc = cosine_row[second_slots.cosine];
-    if constexpr (s1 == 0 && s2 == 0) {
-      parts[k] = cc;
-    } else {
-      const V& cs = cosine_row[second_slots.sine];
-      const V& sc = sine_row[second_slots.cosine];
-      const V& ss = sine_row[second_slots.sine];
-      if constexpr (s1 == 0 || s2 == 0) {
-        parts[k] = cc;
-      } else {
-        parts[k] = detail::signed_sum<1, -s1 * s2>(cc, ss);
-      }
-      parts[n - k] = detail::signed_sum<s2, s1>(cs, sc);
-    }
+  unrolled<n>([&](auto part) ZOR_INLINED {
+    constexpr detail::PartTerms t = detail::part_terms<A, B>(part);
+    parts[part] =
+        detail::signed_sum<t.a_sign, t.b_sign>(rows[t.a_row][t.a_at], rows[t.b_row][t.b_at]);
   });
   return parts;
+}
+
+// The codelets' frame stores outputs k and k + 1 side by side for each odd k below the last pair,
+// and n - k - 1 and n - k beside them. The paired form of a prime-factor step hands it the parts
+// of those outputs in the same lanes, (C_k, C_(k+1)) and (S_k, S_(k+1)), so that its last
+// combination and the stores stay in the wide vectors; the pairs after those and the real outputs
+// 0 and n/2 come one to a vector.
+template <int N>
+struct PairedOutputs {
+  static constexpr int pairs = (N - 1) / 2;
+  static constexpr int side_by_side = pairs / 2;
+};
+
+namespace detail {
+
+// The slots of first-stage parts whose rows the second stage of the paired form transforms side
+// by side, so that each part lands in the lane where its outputs are stored. For even A an output
+// k takes slots of the parity of k, so an odd slot goes low beside the next even one (A - 1 beside
+// 0); for odd A slot s goes beside A - s, which its outputs share, and slot 0 beside itself.
+template <int A>
+struct PairedSlots {
+  static constexpr bool even = A % 2 == 0;
+  static constexpr int count = even ? A / 2 : (A + 1) / 2;
+  static constexpr int low(int pair) { return even ? 2 * pair + 1 : pair; }
+  static constexpr int high(int pair) { return even ? (2 * pair + 2) % A : (A - pair) % A; }
+  static constexpr int pair_of(int slot) {
+    if constexpr (even) return slot % 2 == 1 ? slot / 2 : (slot + A - 2) % A / 2;
+    return 2 * slot <= A ? slot : A - slot;
+  }
+  // The lane of the slot's values, or -1 for a slot beside itself, which both lanes hold.
+  static constexpr int lane_of(int slot) {
+    if (!even && slot == 0) return -1;
+    return low(pair_of(slot)) == slot ? 0 : 1;
+  }
+};
+
+// The same as one operation: x op y (op 1 a sum, -1 a difference, 0 x alone), then negated where
+// `negated`; the order of the operands is that of signed_sum.
+struct LaneTerms {
+  int x_row, x_at, y_row, y_at, op;
+  bool negated;
+};
+
+constexpr LaneTerms lane_terms(PartTerms t) {
+  if (t.a_sign == 0) return {t.b_row, t.b_at, t.b_row, t.b_at, 0, t.b_sign < 0};
+  if (t.b_sign == 0) return {t.a_row, t.a_at, t.a_row, t.a_at, 0, t.a_sign < 0};
+  if (t.a_sign > 0) return {t.a_row, t.a_at, t.b_row, t.b_at, t.b_sign, false};
+  if (t.b_sign > 0) return {t.b_row, t.b_at, t.a_row, t.a_at, -1, false};
+  return {t.a_row, t.a_at, t.b_row, t.b_at, 1, true};
+}
+
+// Second-stage part `at` of row `row` in the low lane and of `high_row` in the high one.
+template <class Slots, int Row, int At, int HighRow, int HighAt, class W, std::size_t P, class Q>
+ZOR_INLINE W paired_lanes(const Rows<Q, P>& rows) {
+  constexpr int half = W::lanes / 2;
+  constexpr int low = Slots::lane_of(Row) < 0 ? 0 : Slots::lane_of(Row);
+  constexpr int high = Slots::lane_of(HighRow) < 0 ? 1 : Slots::lane_of(HighRow);
+  return simd::permute(
+      rows[Slots::pair_of(Row)][At], rows[Slots::pair_of(HighRow)][HighAt], [](int lane) {
+        return lane < half ? low * half + lane : W::lanes + high * half + lane - half;
+      });
+}
+
+// The low lane of `low`, the high lane of `high`.
+template <class W>
+ZOR_INLINE W lanes_of(const W& low, const W& high) {
+  return simd::permute(low, high,
+                       [](int lane) { return lane < W::lanes / 2 ? lane : W::lanes + lane; });
+}
+
+// Parts `Low` and `High` side by side from the second-stage parts, each by the operations that
+// prime_factor_parts takes for it.
+template <int A, int B, class Slots, int Low, int High, class W, std::size_t P, class Q>
+ZOR_INLINE W paired_part(const Rows<Q, P>& rows) {
+  constexpr LaneTerms low = lane_terms(part_terms<A, B>(Low));
+  constexpr LaneTerms high = lane_terms(part_terms<A, B>(High));
+  const W x = paired_lanes<Slots, low.x_row, low.x_at, high.x_row, high.x_at, W>(rows);
+  W sum = x;
+  if constexpr (low.op != 0 || high.op != 0) {
+    // A lone term's lane takes the other lane's second operand, and is replaced after.
+    constexpr LaneTerms l = low.op != 0 ? low : high, h = high.op != 0 ? high : low;
+    const W y = paired_lanes<Slots, l.y_row, l.y_at, h.y_row, h.y_at, W>(rows);
+    if constexpr (l.op == h.op) {
+      sum = l.op > 0 ? x + y : x - y;
+    } else {
+      sum = l.op > 0 ? lanes_of(x + y, x - y) : lanes_of(x - y, x + y);
+    }
+    if constexpr (low.op == 0) sum = lanes_of(x, sum);
+    if constexpr (high.op == 0) sum = lanes_of(sum, x);
+  }
+  if constexpr (low.negated || high.negated) {
+    sum = simd::flip(sum, lanes_of(W::broadcast(low.negated ? -0.0 : 0.0),
+                                   W::broadcast(high.negated ? -0.0 : 0.0)));
+  }
+  return sum;
+}
+
+// Part `Part` alone from its lanes of the second-stage parts.
+template <int A, int B, class Slots, int Part, class V, std::size_t P, class Q>
+ZOR_INLINE V lone_part(const Rows<Q, P>& rows) {
+  constexpr PartTerms t = part_terms<A, B>(Part);
+  const auto lane = [&](auto row, auto at) ZOR_INLINED {
+    const auto& both = rows[Slots::pair_of(row)][at];
+    return Slots::lane_of(row) == 1 ? simd::high_half(both) : simd::low_half(both);
+  };
+  const V a = lane(Constant<t.a_row>{}, Constant<t.a_at>{});
+  const V b = lane(Constant<t.b_row>{}, Constant<t.b_at>{});
+  return signed_sum<t.a_sign, t.b_sign>(a, b);
+}
+
+// The pair of second-stage rows after which part `part` can be formed.
+template <int A, int B, class Slots>
+constexpr int ready_after(int part) {
+  const LaneTerms t = lane_terms(part_terms<A, B>(part));
+  const int x = Slots::pair_of(t.x_row), y = Slots::pair_of(t.y_row);
+  return x > y ? x : y;
+}
+
+}  // namespace detail
+
+// The prime-factor step of prime_factor_parts, both stages two transforms side by side, in the
+// paired form: the same operations on every part. The rows of the second stage go in pairs by
+// PairedSlots, and as soon as the rows of a store's parts are there take(Constant<k>{}, cosines,
+// sines) receives them, two wide vectors for outputs k, k + 1, n - k - 1 and n - k, or one vector
+// each for k and n - k; take(Constant<k>{}, value) receives the real parts of outputs 0 and n/2.
+template <int A, int B, Lanes L = Lanes::every, class V, class First, class Second, class Take>
+ZOR_INLINE void prime_factor_paired_parts(const Rows<V, A * B>& x, First first, Second second,
+                                          Take take) {
+  static_assert(detail::side_by_side<L, V, B>());
+  constexpr int n = A * B;
+  using W = detail::Doubled<V>;
+  using Slots = detail::PairedSlots<A>;
+  using Outputs = PairedOutputs<n>;
+  const Rows<Parts<V, A>, B> stage = detail::first_stage<A, B, L>(x, first);
+  Rows<Parts<W, B>, Slots::count> rows;
+  constexpr auto ready = [](int part) { return detail::ready_after<A, B, Slots>(part); };
+  unrolled<Slots::count>([&](auto pair) ZOR_INLINED {
+    constexpr int slot = Slots::low(pair), other = Slots::high(pair);
+    Rows<W, B> row;
+    ZOR_UNROLL
+    for (int g = 0; g < B; ++g) row[g] = simd::join(stage[g][slot], stage[g][other]);
+    rows[pair] = second(Constant<slot>{}, row);
+    // Every store whose parts are now at hand.
+    unrolled<Outputs::side_by_side>([&](auto j) ZOR_INLINED {
+      constexpr int k = 2 * j + 1;
+      constexpr int after =
+          std::max(std::max(ready(k), ready(k + 1)), std::max(ready(n - k), ready(n - k - 1)));
+      if constexpr (after == pair) {
+        take(Constant<k>{}, detail::paired_part<A, B, Slots, k, k + 1, W>(rows),
+             detail::paired_part<A, B, Slots, n - k, n - k - 1, W>(rows));
+      }
+    });
+    unrolled<Outputs::pairs - 2 * Outputs::side_by_side>([&](auto j) ZOR_INLINED {
+      constexpr int k = 2 * Outputs::side_by_side + 1 + j;
+      if constexpr (std::max(ready(k), ready(n - k)) == pair) {
+        take(Constant<k>{}, detail::lone_part<A, B, Slots, k, V>(rows),
+             detail::lone_part<A, B, Slots, n - k, V>(rows));
+      }
+    });
+    if constexpr (ready(0) == pair) take(Constant<0>{}, detail::lone_part<A, B, Slots, 0, V>(rows));
+    if constexpr (n % 2 == 0 && ready(n / 2) == pair) {
+      take(Constant<n / 2>{}, detail::lone_part<A, B, Slots, n / 2, V>(rows));
+    }
+  });
 }
 
 namespace detail {
@@ -823,12 +1004,20 @@ struct CooleyTukeyMap {
   static constexpr int input(int g, int i) { return g + B * i; }
   static constexpr int output(int k, int q) { return k + A * q; }
 
+  // The twiddles W_n^e, e < n, as constants: taken from a table, they fold into the unrolled code
+  // where a root computed in place may be left to a call.
+  static constexpr auto roots = [] {
+    Rows<Angle<double>, A * B> w{};
+    for (int e = 0; e < A * B; ++e) w[e] = Roots::root(e, A * B);
+    return w;
+  }();
+
   template <class V>
   ZOR_INLINE static void twiddle(int k, Rows<V, B>& t, Rows<V, B>& u, bool negative) {
     using T = typename V::Scalar;
     ZOR_UNROLL
     for (int g = 1; g < B; ++g) {
-      const Angle<double> w = Roots::root(g * k, A * B);
+      const Angle<double> w = roots[g * k];
       const T c = static_cast<T>(w.cosine), s = static_cast<T>(w.sine);
       if (8 * g * k == A * B) {
         const V ht = rounded(c * t[g]), hu = rounded(c * u[g]);

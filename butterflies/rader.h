@@ -103,6 +103,16 @@ constexpr Kernel with_stored_magnitudes(Kernel k) {
   return k;
 }
 
+// A recipe's `kernel` where a variant stores its own magnitudes: the kernel of p with generator g
+// over all the units, `Stored`'s magnitudes in place of the formula's.
+template <bool Taken, int P, int G, class Stored>
+struct StoredKernelWhere {};
+template <int P, int G, class Stored>
+struct StoredKernelWhere<true, P, G, Stored> {
+  static constexpr Kernel kernel =
+      with_stored_magnitudes<Stored>(rader::kernel(P, G, P - 1, KernelPart::by_parity));
+};
+
 // Whether a kernel with stored multipliers stays within `bound` of the formula's: the middle, both
 // multipliers of every pair 0 < f < length / 2, and those stored with a factored inverse's
 // constant within it of `factor` times the formula's.

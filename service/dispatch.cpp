@@ -29,4 +29,11 @@ Variant zor_serv_variant() {
   return reproducible && own >= Variant::v5 ? Variant::v6c : own;
 }
 
+#if defined(__clang__)
+[[clang::preserve_most]]
+#endif
+Variant zor_serv_slot_variant(bool reproducible_target) {
+  return reproducible_target ? zor_serv_variant() : zor_serv_processor_variant();
+}
+
 }  // namespace zor

@@ -25,6 +25,14 @@ Variant zor_serv_variant();
 // The same for the families that have no reproducible variant: never v6c.
 Variant zor_serv_processor_variant();
 
+// A slot's first choice: zor_serv_variant() where the slot has a v6c target, else
+// zor_serv_processor_variant(). It saves every general register that it uses, so that the slots'
+// callers need no register saves of their own for a path that only their first call takes.
+#if defined(__clang__)
+[[clang::preserve_most]]
+#endif
+Variant zor_serv_slot_variant(bool reproducible_target);
+
 template <class Target>
 class ServDispatchSlot {
  public:
@@ -38,7 +46,7 @@ class ServDispatchSlot {
     // Racing first callers all store the same target.
     Target* target = chosen_.load(std::memory_order_relaxed);
     if (!target) [[unlikely]] {
-      target = of(of(Variant::v6c) ? zor_serv_variant() : zor_serv_processor_variant());
+      target = of(zor_serv_slot_variant(of(Variant::v6c) != nullptr));
       chosen_.store(target, std::memory_order_relaxed);
     }
     return target;

@@ -130,7 +130,15 @@ DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t lengt
   constexpr std::ptrdiff_t block = md_gather_block<T>;
   constexpr std::int64_t element = 2 * sizeof(T);
   const std::ptrdiff_t ld = length + 64 / element;
-  const std::int64_t bytes = (std::int64_t{length} + 64 / element) * block * element;
+  // A sweep over the rows gathers up to four blocks of short lines, as long as their buffers
+  // together take at most 32 KiB: each row then gives one run of up to 512 bytes rather than 128,
+  // where rows far apart meet in the same cache sets and every run is a miss.
+  constexpr std::int64_t sweep_bytes = 32768;
+  const std::int64_t block_bytes = std::max<std::int64_t>(length, 1) * block * element;
+  const std::ptrdiff_t sweep =
+      lines.batched ? std::clamp<std::int64_t>(sweep_bytes / block_bytes, 1, 4) : 1;
+  const std::int64_t bytes =
+      std::max((std::int64_t{length} + 64 / element) * block * element, sweep * block_bytes);
   if (bytes > std::numeric_limits<std::int32_t>::max()) return dft_no_memory;
   const DftFrameWork work(static_cast<std::int32_t>(bytes));
   T* const buffer = static_cast<T*>(work.get());
@@ -150,22 +158,35 @@ DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t lengt
   };
   DftStatus status = dft_ok;
   std::ptrdiff_t k = start;
-  for (; k + block <= end; k += block) {
-    if (lines.batched) {
-      // Each element of the strided dimension is one run of 128 bytes, copied whole.
-      constexpr std::size_t run_bytes = block * element;
-      T* const from = base + 2 * k;
-      for (std::ptrdiff_t j = 0; j < length; ++j) {
-        std::memcpy(buffer + 2 * block * j, from + 2 * j * stride, run_bytes);
+  // Blocks first to first + count - 1 of a sweep, block b in area b of the buffer: each element of
+  // the strided dimension is one run of 128 bytes a block, copied whole.
+  const auto gathered = [&](std::ptrdiff_t first, std::ptrdiff_t count) {
+    constexpr std::size_t run_bytes = block * element;
+    const std::ptrdiff_t area = 2 * block * length;
+    T* const from = base + 2 * first;
+    for (std::ptrdiff_t j = 0; j < length; ++j) {
+      for (std::ptrdiff_t b = 0; b < count; ++b) {
+        std::memcpy(buffer + area * b + 2 * block * j, from + 2 * (block * b + j * stride),
+                    run_bytes);
       }
-      status = run(lines.block, forward, buffer, nullptr);
-      for (std::ptrdiff_t j = 0; j < length; ++j) {
-        std::memcpy(from + 2 * j * stride, buffer + 2 * block * j, run_bytes);
-      }
-    } else {
-      status = one_by_one(k, block);
     }
+    DftStatus status = dft_ok;
+    for (std::ptrdiff_t b = 0; b < count && status == dft_ok; ++b) {
+      status = run(lines.block, forward, buffer + area * b, nullptr);
+    }
+    for (std::ptrdiff_t j = 0; j < length; ++j) {
+      for (std::ptrdiff_t b = 0; b < count; ++b) {
+        std::memcpy(from + 2 * (block * b + j * stride), buffer + area * b + 2 * block * j,
+                    run_bytes);
+      }
+    }
+    return status;
+  };
+  for (; k + block <= end;) {
+    const std::ptrdiff_t count = std::min<std::ptrdiff_t>(sweep, (end - k) / block);
+    status = lines.batched ? gathered(k, count) : one_by_one(k, block);
     if (status != dft_ok) return status;
+    k += lines.batched ? count * block : block;
   }
   return k < end ? one_by_one(k, end - k) : dft_ok;
 }

@@ -140,9 +140,11 @@ struct DftMdLines {
 // Lines of `length` elements `stride` apart in complex elements, line k starting at element k of
 // `base`: the lines start to end - 1, in place, md_gather_block<T> adjacent lines at a time
 // gathered into a buffer, transformed there and scattered back, also when their transform failed;
-// the lines left over go one by one through the single-line descriptor. The buffer pads each line
-// by 64 bytes; it lies in the frame below 16 KiB. 1 when no buffer can be had, 7 for a batched
-// set without its block descriptor, else the first failure of an inner call.
+// the lines left over go one by one through the single-line descriptor. A sweep over the rows
+// gathers up to four blocks of short lines, as long as their buffers take at most 32 KiB
+// together; the buffer of single lines pads each by 64 bytes. A buffer below 16 KiB lies in the
+// frame. 1 when no buffer can be had, 7 for a batched set without its block descriptor, else the
+// first failure of an inner call.
 template <class T>
 DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t length,
                                    std::ptrdiff_t stride, bool forward, std::ptrdiff_t start,

@@ -16,6 +16,17 @@ namespace stored_constants {
 using butterflies::root_of_unity;
 using butterflies::RootOverride;
 
+// A Rader kernel's stored values at frequency f: 2 |Re K_f| and 2 |Im K_f|, and the magnitudes of
+// the multipliers that a factored inverse takes with its constant already in them.
+struct KernelMagnitudes {
+  int frequency;
+  double real, imaginary;
+};
+struct FoldedMultipliers {
+  int frequency;
+  double re, im;
+};
+
 // Each variant's constants that stand a unit or a few off the nearest value, by the cosine (or,
 // written as the cosine of the complementary angle, the sine) that each replaces. Every codelet of
 // the variant that uses the constant stores the same value.
@@ -314,12 +325,8 @@ struct Sse42Seventeen {
 // sigma_1, tau_1, sigma_7 and tau_7 of 2 K_f hold |tau_1| one unit below the nearest value and
 // |sigma_7| eight units above it.
 struct Sse42SeventeenAlone {
-  struct Magnitudes {
-    int frequency;
-    double real, imaginary;
-  };
-  static constexpr Magnitudes magnitudes[] = {{1, 0.29065303754661476, 0.425612278682049},
-                                              {7, 0.5103666946839882, 0.071769331593242}};
+  static constexpr KernelMagnitudes magnitudes[] = {{1, 0.29065303754661476, 0.425612278682049},
+                                                    {7, 0.5103666946839882, 0.071769331593242}};
   static constexpr double middle = 0.2576941016011038;
 };
 // SSE4.2's 19 alone: its kernel the formula's but for the stored pair at frequency 1, tau_1 and
@@ -328,18 +335,10 @@ struct Sse42SeventeenAlone {
 // their inverse, 1 to 25 units below those of the formula's values (57 stores the same
 // sqrt(19) / 18).
 struct Sse42NineteenAlone {
-  struct Magnitudes {
-    int frequency;
-    double real, imaginary;
-  };
-  struct Folded {
-    int frequency;
-    double re, im;
-  };
-  static constexpr Magnitudes magnitudes[] = {{1, 0.09512810652215008, 0.47488792844636335}};
+  static constexpr KernelMagnitudes magnitudes[] = {{1, 0.09512810652215008, 0.47488792844636335}};
   static constexpr double middle = 0.24216105241892627;
-  static constexpr Folded folded[] = {{3, 0.040993939033277936, 0.41742714680344134},
-                                      {6, 0.1282501103672911, 0.3993467604935634}};
+  static constexpr FoldedMultipliers folded[] = {{3, 0.040993939033277936, 0.41742714680344134},
+                                                 {6, 0.1282501103672911, 0.3993467604935634}};
 };
 // SSE4.2's 19 of 57 over the squares mod 19: sqrt(19) / 18 and the magnitudes of 2 / 9 of the
 // transforms G and H of its cosine and sine kernels at 1 ... 4, up to 91 units off; AVX's 57
@@ -354,6 +353,45 @@ struct Sse42Nineteen {
                                    0.4843220016720129};
   static constexpr double hb[5] = {0, 0.48419213608836237, 0.4454859456092568, 0.28199561460730244,
                                    0.0003161186210583475};
+};
+
+// SSSE3's 37 (generator 2) stores the magnitudes of its kernel as their formula evaluated in
+// double. Of these 2 |Re K_f| and 2 |Im K_f|, those at f = 1 and 17 stand 2 to 26 units off the
+// nearest values; at 6 and 12, which its inverse also takes times sqrt(3) / 2, it stores those
+// products, 1 to 5 units below the products of the nearest values, and as the plain magnitudes
+// the values whose double products with sqrt(3) / 2 they are, 1 to 6 units below the nearest (of
+// the two values with that product at 2 |Re K_6|, the nearer). sqrt(37) / 36 stands one unit
+// above the nearest.
+struct Ssse3ThirtySeven {
+  static constexpr KernelMagnitudes magnitudes[] = {
+      {1, 0.29019472587628226, 0.17316048030017375},
+      {6, 0.07684148255397617, 0.32907889239983845},
+      {12, 0.12424540759822984, 0.31426200781346003},
+      {17, 0.33687558817522995, 0.026690240834250853}};
+  static constexpr double middle = 0.16896562584161723;
+  static constexpr FoldedMultipliers folded[] = {{6, 0.0665466759562021, 0.28499068066750594},
+                                                 {12, 0.10759967928361916, 0.2721588822107601}};
+};
+static_assert([] {
+  bool products = true;
+  for (int i = 0; i < 2; ++i) {
+    const auto& plain = Ssse3ThirtySeven::magnitudes[i + 1];
+    const auto& folded = Ssse3ThirtySeven::folded[i];
+    products = products && plain.frequency == folded.frequency &&
+               0.8660254037844386 * plain.real == folded.re &&
+               0.8660254037844386 * plain.imaginary == folded.im;
+  }
+  return products;
+}());
+// SSE2's 37 stores the same values at f = 1, 6 and 12 and sqrt(37) / 36, and the nearest ones
+// elsewhere.
+struct Sse2ThirtySeven {
+  static constexpr KernelMagnitudes magnitudes[] = {Ssse3ThirtySeven::magnitudes[0],
+                                                    Ssse3ThirtySeven::magnitudes[1],
+                                                    Ssse3ThirtySeven::magnitudes[2]};
+  static constexpr double middle = Ssse3ThirtySeven::middle;
+  static constexpr FoldedMultipliers folded[] = {Ssse3ThirtySeven::folded[0],
+                                                 Ssse3ThirtySeven::folded[1]};
 };
 
 // 53 by Rader's scheme with generator 2 over 4 x 13: 2 K_n = outer_real + i outer_imaginary of
@@ -680,14 +718,10 @@ inline constexpr KernelMultiplier rader_in_halves[] = {
 // nearest values, and sqrt(43) / 42 one unit above. Its inverse takes the product of frequency 7
 // that meets a 3-point step with sqrt(3) / 2 in the constants.
 struct Ssse3FortyThree {
-  struct Magnitudes {
-    int frequency;
-    double real, imaginary;
-  };
-  static constexpr Magnitudes magnitudes[] = {{1, 0.30123774821825133, 0.08222826754004829},
-                                              {2, 0.021530594632067687, 0.3115158140914035},
-                                              {7, 0.3110987818512671, 0.026892691663313838},
-                                              {20, 0.008407870561774129, 0.3121457618595147}};
+  static constexpr KernelMagnitudes magnitudes[] = {{1, 0.30123774821825133, 0.08222826754004829},
+                                                    {2, 0.021530594632067687, 0.3115158140914035},
+                                                    {7, 0.3110987818512671, 0.026892691663313838},
+                                                    {20, 0.008407870561774129, 0.3121457618595147}};
   static constexpr double middle = 0.15612948867385718;
   static constexpr double root3_real_7 = 0.26941944816959057;
   static constexpr double root3_imaginary_7 = 0.023289754156571772;
@@ -701,7 +735,7 @@ static_assert(Ssse3FortyThree::root3_imaginary_7 ==
 // above among them: within 1.7e-16 of the formula, most of them not the nearest values. The middle
 // value and the products with sqrt(3) / 2 at frequency 7 are SSSE3's.
 struct FortyThree : Ssse3FortyThree {
-  static constexpr Magnitudes magnitudes[] = {
+  static constexpr KernelMagnitudes magnitudes[] = {
       {1, 0.30123774821825133, 0.08222826754004829},
       {2, 0.021530594632067687, 0.3115158140914035},
       {3, 0.20124858610393936, 0.23875651933592443},
@@ -734,6 +768,31 @@ static_assert([] {
   }
   return true;
 }());
+
+// SSSE3's 31 (generator 3) stores these magnitudes of its kernel as their formula evaluated in
+// double, six of them 1 to 20 units off the nearest values and 2 |Im K_2| 1117 units above; the
+// other three here and the magnitudes of the frequencies not listed are the nearest. At 5 and 10
+// they are those of 62's kernel, which its offset of 9 only negates there. Its inverse halves take
+// the products of 5 and 10 that meet a 3-point step alone with sqrt(3) / 2 in their multipliers,
+// stored as 62 stores them: the rounded products with the magnitudes (re and im by parity, -2 Im K
+// and 2 Re K at the odd 5).
+struct Ssse3ThirtyOne {
+  static constexpr KernelMagnitudes magnitudes[] = {
+      {1, 0.3690354256607866, 0.03988273291964545},
+      {2, 0.3711833750943932, 0.0008245188371258649},
+      {5, -SixtyTwo::kappa_real[5], -SixtyTwo::kappa_imaginary[5]},
+      {10, SixtyTwo::kappa_real[10], -SixtyTwo::kappa_imaginary[10]},
+      {14, 0.18536257780875884, 0.3215874570406464}};
+  static constexpr double middle = 0.1855921454276674;
+  static constexpr FoldedMultipliers folded[] = {{5, 0.2234405506187928, 0.23110095991255422},
+                                                 {10, 0.29593869398947054, 0.12551343646454705}};
+};
+static_assert(SixtyTwo::q3 * Ssse3ThirtyOne::magnitudes[2].imaginary ==
+                  Ssse3ThirtyOne::folded[0].re &&
+              SixtyTwo::q3 * Ssse3ThirtyOne::magnitudes[2].real == Ssse3ThirtyOne::folded[0].im &&
+              SixtyTwo::q3 * Ssse3ThirtyOne::magnitudes[3].real == Ssse3ThirtyOne::folded[1].re &&
+              SixtyTwo::q3 * Ssse3ThirtyOne::magnitudes[3].imaginary ==
+                  Ssse3ThirtyOne::folded[1].im);
 
 namespace detail {
 

@@ -4,9 +4,11 @@
 // the primes by Rader's scheme over their permuted inputs, alone or as a factor of 34, 38 and 39.
 #pragma once
 
+#include <array>
 #include <type_traits>
 
 #include "butterflies/coprime.h"
+#include "butterflies/fifty_nine_by_classes.h"
 #include "butterflies/forty_by_fives.h"
 #include "butterflies/forty_two_inverse.h"
 #include "butterflies/parts.h"
@@ -98,23 +100,40 @@ struct TwentyNineByCorrelations {
 
 // Rader's primes: 29 by 4 x 7, 31 by 3 x 5 x 2 or, on AVX2, by the residues, powers of 10, each
 // half by 3 x 5; 37 by 4 x 9, 41 by 5 x 8 and 43 by 2 x 7 x 3, each with its smallest primitive
-// root. AVX and SSE2 take the inverse halves of 29 by 4 x 7, SSE4.2 its cosine half by 2 x 7 and
-// its sine half by residues mod 7 with turned differences; AVX, SSE4.2 and SSE2 take those of 31
-// by 3 x 5.
+// root. AVX and SSE2 take the inverse halves of 29 by 4 x 7, SSE4.2 and SSSE3 its cosine half by
+// 2 x 7 and its sine half by residues mod 7 with turned differences; all but AVX2 take those of 31
+// by 3 x 5. SSSE3's 29 and 31 run on the kernel magnitudes that it stores.
 template <int Generator, class Network>
 struct RootAndAnalysis {
   static constexpr int generator = Generator;
   using Analysis = Network;
 };
 
+// SSSE3's 29 stores the magnitudes of its kernel (generator 2) as their formula evaluated in
+// double, those of the g_k = 2 conj K_k that its 59 stores for its 29-point syntheses: 23 of the
+// 26 stand 1 to 18 units off the nearest values. sqrt(29) / 28 is the nearest value.
+struct Ssse3TwentyNine {
+  static constexpr std::array<stored_constants::KernelMagnitudes, 13> magnitudes = [] {
+    using G = butterflies::FiftyNineFactors;
+    const auto magnitude = [](double x) { return x < 0 ? -x : x; };
+    std::array<stored_constants::KernelMagnitudes, 13> m{};
+    for (int f = 1; f <= 13; ++f) {
+      m[f - 1] = {f, magnitude(G::g_real[f]), magnitude(G::g_imaginary[f])};
+    }
+    return m;
+  }();
+  static constexpr double middle = 0.192327314540518;
+};
+
 template <>
 struct RaderRecipe<29>
     : RootAndAnalysis<2, CoprimeParts<4, 7>>,
       InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v4 ||
-                       this_variant == Variant::v6,
-                   FourByOddInverse<7, this_variant == Variant::v4 ? SineHalf::turned
-                                                                   : SineHalf::by_prime_factors>> {
-};
+                       this_variant == Variant::v5 || this_variant == Variant::v6,
+                   FourByOddInverse<7, this_variant == Variant::v4 || this_variant == Variant::v5
+                                           ? SineHalf::turned
+                                           : SineHalf::by_prime_factors>>,
+      rader::StoredKernelWhere<this_variant == Variant::v5, 29, 2, Ssse3TwentyNine> {};
 // The same 29 on given pairs, for the inverse halves of 59.
 struct TwentyNineOfPairs : RaderRecipe<29> {
   using Analysis = GivenPairs<4, 7, CoprimeParts<7>>;
@@ -122,18 +141,46 @@ struct TwentyNineOfPairs : RaderRecipe<29> {
 template <>
 struct RaderRecipe<31>
     : RootAndAnalysis<this_variant == Variant::v2 ? 10 : 3, CoprimeParts<3, 5, 2>>,
-      InverseWhere<this_variant == Variant::v3 || this_variant == Variant::v4 ||
-                       this_variant == Variant::v6,
-                   ThreeByOddInverse<5>> {
+      InverseWhere<this_variant != Variant::v2, ThreeByOddInverse<5>>,
+      rader::StoredKernelWhere<this_variant == Variant::v5, 31, 3,
+                               stored_constants::Ssse3ThirtyOne> {
   using Half = CoprimeParts<3, 5>;
 };
-// SSE4.2 takes the inverse halves of 37 by the parity of the frequencies: the even ones as two
-// 9-point inverses and a 2-point step, the odd ones as one 9-point inverse turned by tens of
-// degrees.
+static_assert(
+    rader::near_the_formula(rader::StoredKernelWhere<true, 29, 2, Ssse3TwentyNine>::kernel,
+                            rader::kernel(29, 2, 28, rader::KernelPart::by_parity), 28, 3.6e-16) &&
+    rader::near_the_formula(
+        rader::StoredKernelWhere<true, 31, 3, stored_constants::Ssse3ThirtyOne>::kernel,
+        rader::kernel(31, 3, 30, rader::KernelPart::by_parity), 30, 4e-16,
+        ThreeByOddInverse<5>::im_scale<R>(5)));
+// AVX, SSE4.2, SSSE3 and SSE2 take the inverse halves of 37 by the parity of the frequencies:
+// the even ones as two 9-point inverses and a 2-point step, the odd ones as one 9-point inverse
+// turned by tens of degrees, which SSSE3 and SSE2 take by their 9-point transform on the real
+// and on the imaginary parts of its products; AVX takes the odd ones by the prime-factor map of
+// 4 x 9, without the turns. SSSE3 and SSE2 store some of its multipliers (family.h), the others
+// take the formula's.
+using ThirtySevenByParity =
+    butterflies::ThirtySixByParityInverse<butterflies::OddClasses::turned, SmallNetwork<9>>;
+using ThirtySevenStored =
+    std::conditional_t<this_variant == Variant::v5, stored_constants::Ssse3ThirtySeven,
+                       stored_constants::Sse2ThirtySeven>;
 template <>
 struct RaderRecipe<37>
     : RootAndAnalysis<2, CoprimeParts<4, 9>>,
-      InverseWhere<this_variant == Variant::v4, butterflies::ThirtySixByParityInverse> {};
+      InverseWhere<this_variant == Variant::v4, butterflies::ThirtySixByParityInverse<>>,
+      InverseWhere<this_variant == Variant::v3, butterflies::ThirtySixByParityInverse<
+                                                    butterflies::OddClasses::by_prime_factors>>,
+      InverseWhere<this_variant == Variant::v5 || this_variant == Variant::v6, ThirtySevenByParity>,
+      rader::StoredKernelWhere<this_variant == Variant::v5 || this_variant == Variant::v6, 37, 2,
+                               ThirtySevenStored> {};
+static_assert(rader::near_the_formula(
+                  rader::StoredKernelWhere<true, 37, 2, stored_constants::Ssse3ThirtySeven>::kernel,
+                  rader::kernel(37, 2, 36, rader::KernelPart::by_parity), 36, 2e-16,
+                  ThirtySevenByParity::im_scale<R>(6)) &&
+              rader::near_the_formula(
+                  rader::StoredKernelWhere<true, 37, 2, stored_constants::Sse2ThirtySeven>::kernel,
+                  rader::kernel(37, 2, 36, rader::KernelPart::by_parity), 36, 2e-16,
+                  ThirtySevenByParity::im_scale<R>(6)));
 // 41 takes its 5-point transforms by quarters and sqrt(5) / 4, and its inverse halves by prime
 // factors of 20, the cosine half 4 x 5 and the sine half 5 x 4. Its 8-point transforms turn by
 // eighths on each difference first, in frequency; AVX's in time, after the differences.

@@ -36,14 +36,21 @@ using LaneOf = typename std::remove_cvref_t<Row>::value_type;
 template <int A, int B, class First, class Second, Lanes L = codelet_lanes>
 struct CoprimePair {
   static constexpr int length = A * B;
+  static constexpr auto first = [](auto, const auto& group) ZOR_INLINED {
+    return First::template parts<LaneOf<decltype(group)>>(group);
+  };
+  static constexpr auto second = [](auto, const auto& row) ZOR_INLINED {
+    return Second::template parts<LaneOf<decltype(row)>>(row);
+  };
   template <class V>
   ZOR_INLINE static Parts<V, A * B> parts(const Rows<V, A * B>& x) {
-    return prime_factor_parts<A, B, L>(
-        x,
-        [](auto, const auto& group)
-            ZOR_INLINED { return First::template parts<LaneOf<decltype(group)>>(group); },
-        [](auto, const auto& row)
-            ZOR_INLINED { return Second::template parts<LaneOf<decltype(row)>>(row); });
+    return prime_factor_parts<A, B, L>(x, first, second);
+  }
+  // With every step paired, the codelets' frame takes the parts of its stores side by side.
+  template <class V, class Take>
+    requires(L == Lanes::every)
+  ZOR_INLINE static void paired_parts(const Rows<V, A * B>& x, Take take) {
+    prime_factor_paired_parts<A, B, L>(x, first, second, take);
   }
 };
 

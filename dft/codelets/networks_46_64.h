@@ -69,6 +69,16 @@ struct LongParts {
       return butterflies::four_by_sixteen_parts<R, V, eighth_turns_of_64>(x);
     }
   }
+  // AVX2's 48 and 60 hand the codelets' frame the parts of its stores side by side.
+  template <class V, class Take>
+    requires((N == 48 || N == 60) && short_step_lanes == butterflies::Lanes::every)
+  ZOR_INLINE static void paired_parts(const butterflies::Rows<V, N>& x, Take take) {
+    if constexpr (N == 48) {
+      butterflies::sixteen_by_three_paired_parts<CodeletRoots, V>(x, take);
+    } else {
+      butterflies::fifteen_by_four_paired_parts<CodeletRoots, V>(x, take);
+    }
+  }
 };
 
 // SSSE3's and SSE4.2's 11-point sums of 55: X_0 = ((((a_4 + a_2) + a_3) + a_5) + a_1) + x_0, and

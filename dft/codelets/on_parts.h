@@ -15,6 +15,13 @@ struct OnParts {
   ZOR_INLINE static butterflies::Parts<V, N> parts(const butterflies::Rows<V, N>& x) {
     return Network::template parts<V>(x);
   }
+  template <class V, class Take>
+    requires requires(const butterflies::Rows<V, N>& x, Take take) {
+      Network::template paired_parts<V>(x, take);
+    }
+  ZOR_INLINE static void paired_parts(const butterflies::Rows<V, N>& x, Take take) {
+    Network::template paired_parts<V>(x, take);
+  }
   template <class V>
   ZOR_INLINE static butterflies::Halves<V, N> halves(const butterflies::Rows<V, N>& x) {
     const butterflies::Parts<V, N> parts = Network::template parts<V>(x);

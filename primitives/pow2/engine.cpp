@@ -1417,6 +1417,18 @@ void scale(const VrxFftSpec<T>& spec, bool forward, T* data, ptrdiff_t count) {
   }
 }
 
+// The complex orders that run more than a codelet, or that take a buffer of their own.
+template <class T, bool Forward>
+[[gnu::noinline]] VrxStatus buffered_complex_entry(const VrxFftSpec<T>& spec, const T* src, T* dst,
+                                                   void* buffer) {
+  const WorkBuffer<T> work(spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  if (!run<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get())) {
+    scale(spec, Forward, dst, ptrdiff_t{2} << spec.order);
+  }
+  return VrxStatus::ok;
+}
+
 template <class T, bool Forward>
 VrxStatus complex_entry(const T* src, T* dst, const void* fft_spec, void* buffer) {
   if (const VrxStatus status = check<T>(fft_spec, VrxStorage::complex); status != VrxStatus::ok) {
@@ -1424,17 +1436,13 @@ VrxStatus complex_entry(const T* src, T* dst, const void* fft_spec, void* buffer
   }
   if (!src || !dst) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
-  // A codelet's order that takes no buffer of its own runs without the longer orders' frames.
+  // A codelet's order that takes no buffer of its own runs without the longer orders' frames,
+  // which the call below keeps to itself.
   if ((spec.work_bytes <= 0 || buffer) && spec.order <= Traits<T>::bands.small_complex &&
       run_codelet<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst})) {
     return VrxStatus::ok;
   }
-  const WorkBuffer<T> work(spec, buffer);
-  if (work.failed()) return VrxStatus::no_memory;
-  if (!run<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get())) {
-    scale(spec, Forward, dst, ptrdiff_t{2} << spec.order);
-  }
-  return VrxStatus::ok;
+  return buffered_complex_entry<T, Forward>(spec, src, dst, buffer);
 }
 
 template <class T, bool Forward>

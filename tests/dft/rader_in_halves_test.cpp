@@ -490,26 +490,36 @@ TEST(Sse42RaderPrimes, KeepTheirOperationBudgets) {
 
 // AVX's 29 and 31 take SSE2's inverses: 29's halves by 4 x 7 with the butterflies between f and
 // f + 14 first (its own count: no 7-point column turned), 31's by 3 x 5 with sqrt(3) / 2 in the
-// products at 5 and 10, as SSE4.2's. Summed directly they took 540/788 and 612/868.
+// products at 5 and 10, as SSE4.2's. Summed directly they took 540/788 and 612/868. 37 takes
+// SSE4.2's even half and its odd frequencies by the prime-factor map of 4 x 9: SSE4.2's count
+// less the eight turns of its odd half, 32 products and 16 sums.
 TEST(AvxRaderPrimes, KeepTheirOperationCounts) {
   using Case = BudgetCase;
   expect_budgets({Case{Variant::v3, v3::operations_in_halves, 29, 396, 656},
-                  Case{Variant::v3, v3::operations_in_halves, 31, 384, 692}});
+                  Case{Variant::v3, v3::operations_in_halves, 31, 384, 692},
+                  Case{Variant::v3, v3::operations_in_halves, 37, 448, 864}});
 }
 
-// SSSE3's Rader primes up to 19 and the composites of their rotated pieces: 13 (3 x 4, inverse
-// halves of 6 with 0.7499999999999999 and sqrt(3) / 4), 17 (radix 4 in time, inverse by radix 2)
-// and 19 (2 x 9, two 9-point inverses by 3 x 3 with sqrt(3) / 2 in the kernel); 26 and 39 take
-// the 13 points first, 34 and 38 the pairs. 17 takes 108 products where its description counts
-// 112: the 16 points turn row 1 of groups 1 and 3 apart, not the second by 45 degrees and then
-// their sum and difference (34 likewise, 216 against 224).
+// SSSE3's Rader primes up to 31 and the composites of their rotated pieces: 13 (3 x 4, inverse
+// halves of 6 with 0.7499999999999999 and sqrt(3) / 4), 17 (radix 4 in time, inverse by radix 2),
+// 19 (2 x 9, two 9-point inverses by 3 x 3 with sqrt(3) / 2 in the kernel), 29 (4 x 7, the
+// inverse halves by 2-point steps and 7-point inverses) and 31 (3 x 5 x 2, the inverse halves by
+// 3 x 5); 26 and 39 take the 13 points first, 34 and 38 the pairs. 17 takes 108 products where its
+// description counts 112: the 16 points turn row 1 of groups 1 and 3 apart, not the second by 45
+// degrees and then their sum and difference (34 likewise, 216 against 224).
 TEST(SsseThreeRaderPrimes, KeepTheirOperationBudgets) {
   using Case = BudgetCase;
   expect_budgets({Case{Variant::v5, v5::operations_in_halves, 13, 82, 180},
                   Case{Variant::v5, v5::operations_in_halves, 17, 108, 264},
                   Case{Variant::v5, v5::operations_in_halves, 19, 216, 364},
+                  Case{Variant::v5, v5::operations_in_halves, 29, 420, 668},
+                  Case{Variant::v5, v5::operations_in_halves, 31, 384, 692},
                   Case{Variant::v5, v5::operations_in_halves, 26, 164, 412},
                   Case{Variant::v5, v5::operations_in_halves, 34, 216, 596},
+                  // 37 (4 x 9) takes SSE4.2's count: its odd half transforms the real and the
+                  // imaginary parts of its products by the 9-point transform of the variant
+                  // where SSE4.2's transforms their formal values, and turns them last alike.
+                  Case{Variant::v5, v5::operations_in_halves, 37, 512, 896},
                   Case{Variant::v5, v5::operations_in_halves, 38, 432, 804},
                   Case{Variant::v5, v5::operations_in_halves, 39, 298, 696}});
 }

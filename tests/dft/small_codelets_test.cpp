@@ -29,7 +29,7 @@ std::span<const SmallCodeletCase> small_codelet_cases() {
       {22, 122, 162},   {23, 265, 322}, {24, 46, 126},   {25, 137, 176}, {26, 108, 206},
       {27, 137, 190},   {28, 100, 176}, {29, 227, 328},  {30, 98, 186},  {31, 223, 346},
       {32, 76, 188},    {33, 205, 276}, {34, 146, 302},  {35, 165, 266}, {36, 116, 232},
-      {37, 0, 0},       {38, 254, 402}, {39, 188, 348},  {40, 114, 258}, {41, 267, 488},
+      {37, 293, 448},   {38, 254, 402}, {39, 188, 348},  {40, 114, 258}, {41, 267, 488},
       {42, 178, 306},   {43, 420, 586}, {44, 244, 368},  {45, 217, 344}, {46, 530, 690},
       {47, 1105, 1338}, {48, 116, 312}, {49, 373, 456},  {50, 250, 402}, {51, 253, 504},
       {52, 216, 464},   {53, 535, 904}, {54, 274, 434},  {55, 393, 526}, {56, 214, 422},
@@ -1499,9 +1499,9 @@ TEST(SmallCodelets, SseFourTwoTakesTheSameFiftyEightAndFiftyNine) {
 }
 
 // 59 runs its residues and their negatives through the same 29-point steps, 41 joins x_j and
-// x_(41-j) in the first butterflies of its 8-point transforms, as SSE4.2's 29 and 37 do in their
-// 4-point ones, and AVX2's 29, 31, 37 and 47 keep the halves of their pair
-// sums and differences apart through their factored inverses, so an even input (x_(n-j) = x_j)
+// x_(41-j) in the first butterflies of its 8-point transforms, as SSE4.2's and SSSE3's 29 and
+// SSE4.2's 37 do in their 4-point ones, and AVX2's 29, 31, 37 and 47 keep the halves of their
+// pair sums and differences apart through their factored inverses, so an even input (x_(n-j) = x_j)
 // gives X_(n-k) = X_k exactly and an odd one (x_0 = 0, x_(n-j) = -x_j) gives X_0 = 0 and
 // X_(n-k) = -X_k, on every variant that takes them so.
 TEST(SmallCodelets, RaderPrimesKeepEvenAndOddInputsExact) {
@@ -1512,9 +1512,9 @@ TEST(SmallCodelets, RaderPrimesKeepEvenAndOddInputsExact) {
   const Case cases[] = {
       {41, {Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6}},
       {59, {Variant::v2, Variant::v3, Variant::v4, Variant::v5}},
-      {29, {Variant::v2, Variant::v4}},
+      {29, {Variant::v2, Variant::v4, Variant::v5}},
       {31, {Variant::v2}},
-      {37, {Variant::v2, Variant::v4}},
+      {37, {Variant::v2, Variant::v3, Variant::v4, Variant::v5, Variant::v6}},
       {47, {Variant::v2}},
   };
   for (const Case& c : cases) {

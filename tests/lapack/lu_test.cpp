@@ -358,6 +358,53 @@ TEST(LuInterchanges, ApplyTheRowsInOrderOrInReverse) {
   }
 }
 
+// Long runs of interchanges that keep to their rows, as the deferred passes of LU make, are
+// applied as one permutation of the rows; the columns must come out as the swaps leave them.
+TEST(LuInterchanges, MoveLongRunsOfRowsAsTheSwapsWould) {
+  enum class Entries { interacting, few_move, one_below };
+  struct Case {
+    int rows, k1, k2, incx;
+    Entries entries;
+    const char* what;
+  };
+  const Case cases[] = {
+      {200, 1, 200, 1, Entries::interacting, "every row"},
+      {300, 30, 272, 1, Entries::interacting, "rows inside, an odd count"},
+      {200, 1, 200, -1, Entries::interacting, "in reverse"},
+      {700, 5, 700, 1, Entries::interacting, "more rows than the stack holds"},
+      {200, 1, 200, 1, Entries::few_move, "a few rows move"},
+      {200, 1, 150, 1, Entries::one_below, "an entry below the rows"},
+  };
+  for (const Case& c : cases) {
+    const int count = c.k2 - c.k1 + 1;
+    Swaps swaps{c.k1, c.k2, c.incx, std::vector<int>(c.k2, 1)};
+    for (int t = 0; t < count; ++t) {
+      // Entries from the row itself to the last of the range, some of them repeated, so that
+      // the interchanges interact; the first and last ten rows stay.
+      const int row = c.k1 + t;
+      int entry = row + (t * 37 + 11) % (c.k2 - row + 1);
+      if (t % 5 == 0) entry = c.k2 - (t % 3);
+      if (t < 10 || t >= count - 10 || (c.entries == Entries::few_move && t % 8 != 0)) {
+        entry = row;
+      }
+      swaps.ipiv[row - 1] = entry;
+    }
+    if (c.entries == Entries::one_below) swaps.ipiv[c.k1 + 20] = c.rows;
+    const int columns = 5;
+    std::vector<double> a(std::size_t(c.rows) * columns);
+    for (std::size_t at = 0; at < a.size(); ++at) a[at] = static_cast<double>(at);
+    std::vector<double> expected;
+    for (int j = 0; j < columns; ++j) {
+      const std::vector<double> column(a.begin() + j * c.rows, a.begin() + (j + 1) * c.rows);
+      const auto moved = swapped_one_at_a_time(column, swaps);
+      expected.insert(expected.end(), moved.begin(), moved.end());
+    }
+    zor_lapack_dlaswp_serial(&columns, a.data(), &c.rows, &swaps.k1, &swaps.k2, swaps.ipiv.data(),
+                             &swaps.incx);
+    EXPECT_EQ(a, expected) << c.what;
+  }
+}
+
 TEST(LuInterchanges, StopAtABadEntryAndReportIt) {
   const int rows = 6, k1 = 1, k2 = 6, step = 1;
   for (const int columns : {2, 200}) {
@@ -398,19 +445,26 @@ TEST(LuInterchanges, StopAtABadEntryAndReportIt) {
   EXPECT_EQ(a, (std::vector<double>{3, 1, 2}));
 }
 
+// Swapped by each thread, or moved as a permutation that each thread works out for its block.
 TEST(LuInterchanges, ShareManyColumnsOverATeam) {
-  const int rows = 50, columns = 301, k1 = 1, k2 = 50, step = 1;
-  std::vector<int> ipiv(rows);
-  for (int i = 0; i < rows; ++i) ipiv[i] = (i * 7) % rows + 1 > i ? (i * 7) % rows + 1 : i + 1;
-  std::vector<double> a(rows * columns), serial;
-  for (std::size_t at = 0; at < a.size(); ++at) a[at] = static_cast<double>(at);
-  serial = a;
-  zor_lapack_dlaswp_serial(&columns, serial.data(), &rows, &k1, &k2, ipiv.data(), &step);
-  for (const int threads : {1, 4, 31}) {
-    const ThreadLimit limit(threads);
-    std::vector<double> shared = a;
-    zor_lapack_dlaswp(&columns, shared.data(), &rows, &k1, &k2, ipiv.data(), &step);
-    EXPECT_EQ(shared, serial) << threads;
+  for (const int rows : {50, 200}) {
+    const int columns = 301, k1 = 1, k2 = rows, step = 1;
+    std::vector<int> ipiv(rows);
+    for (int i = 0; i < rows; ++i) ipiv[i] = (i * 7) % rows + 1 > i ? (i * 7) % rows + 1 : i + 1;
+    std::vector<double> a(std::size_t(rows) * columns), serial;
+    for (std::size_t at = 0; at < a.size(); ++at) a[at] = static_cast<double>(at);
+    serial = a;
+    for (int j = 0; j < columns; ++j) {
+      const std::vector<double> column(a.begin() + j * rows, a.begin() + (j + 1) * rows);
+      const auto moved = swapped_one_at_a_time(column, {k1, k2, step, ipiv});
+      std::copy(moved.begin(), moved.end(), serial.begin() + j * rows);
+    }
+    for (const int threads : {1, 4, 31}) {
+      const ThreadLimit limit(threads);
+      std::vector<double> shared = a;
+      zor_lapack_dlaswp(&columns, shared.data(), &rows, &k1, &k2, ipiv.data(), &step);
+      EXPECT_EQ(shared, serial) << rows << " rows on " << threads;
+    }
   }
 }
 
