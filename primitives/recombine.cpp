@@ -84,9 +84,15 @@ constexpr int block_reversed(int lane) {
   return (V::lanes / B - 1 - lane / B) * B + lane % B;
 }
 
+// The exchange of a 32-byte vector's halves is written out: the compiler's one-source lane permute
+// takes two operations on Zen 3.
 template <class V>
 ZOR_INLINE V reverse_blocks(V value) {
-  return permute(value, [](int lane) { return block_reversed<V>(lane); });
+  if constexpr (V::bytes == 32) {
+    return exchange_halves(value);
+  } else {
+    return permute(value, [](int lane) { return block_reversed<V>(lane); });
+  }
 }
 
 // The G pairs of a run in the natural order into the two vectors at `to`, backwards if Mirrored.
@@ -124,54 +130,25 @@ ZOR_INLINE void store_natural(T* to, Run<V> run) {
   }
 }
 
-// The mirrors of a run of 32-byte vectors lie in the four 16-byte blocks b0 ... b3 at their
-// address (b3 the highest) so that a lane's block of the vector is never that of its value's
-// block in memory. They are loaded as (b3, b2) and (b1, b0), each block broadcast and two kept,
-// and stored as (b1, b2) whole and (b3, b0) by halves: the shuffles then stay within blocks, and
-// only the one high half's store crosses them. The alternative, a block exchange each way, takes
-// on Zen 3 the port of the products.
-template <class V>
-constexpr int mirror_scalar(int lane, int imaginary) {
-  return 2 * (V::lanes - 1 - order<V>(lane)) + imaginary;
-}
-
-// Lane `lane` of (b3, b2) and (b1, b0), numbered one after the other, that holds a scalar.
-template <class V>
-constexpr int loaded_lane(int scalar) {
-  constexpr int B = block_lanes<V>;
-  const int block = scalar / B;
-  return block >= 2 ? (3 - block) * B + scalar % B : V::lanes + (1 - block) * B + scalar % B;
-}
-
 // The lane of the planes, those of the imaginary parts numbered after the real ones, that holds
-// scalar `scalar` of the mirrors.
+// scalar `scalar` of a run's mirrors.
 template <class V>
-constexpr int plane_lane(int scalar) {
+constexpr int mirror_lane(int scalar) {
   return lane_of<V>(V::lanes - 1 - scalar / 2) + (scalar % 2 ? V::lanes : 0);
 }
 
-template <class V, class T>
-ZOR_INLINE Run<V> load_mirror_blocks(const T* data) {
-  constexpr int B = block_lanes<V>;
-  constexpr auto keep = [](int lane) { return lane < B ? lane : lane + V::lanes; };
-  const V upper =
-      permute(load_to_every_block<V>(data + 3 * B), load_to_every_block<V>(data + 2 * B), keep);
-  const V lower = permute(load_to_every_block<V>(data + B), load_to_every_block<V>(data), keep);
-  const auto part = [&](auto imaginary) ZOR_INLINED {
-    constexpr auto source = [](int lane) {
-      return loaded_lane<V>(mirror_scalar<V>(lane, decltype(imaginary)()));
-    };
-    static_assert(within_blocks<V>(source));
-    return permute(upper, lower, source);
-  };
-  return {part(std::integral_constant<int, 0>{}), part(std::integral_constant<int, 1>{})};
-}
+// Double's mirrors on 32 bytes go back without exchanging the planes' halves: of the four
+// 16-byte blocks b0 ... b3 that they fill, (b1, b2) is formed within the planes' blocks by one
+// shuffle and stored whole, and so is (b3, b0), whose halves are stored apart. Single would take
+// two shuffles a vector so, and exchanges the halves first.
+template <class V>
+constexpr bool mirrors_by_halves = V::bytes == 32 && sizeof(typename V::Scalar) == sizeof(double);
 
 template <class V, class T>
-ZOR_INLINE void store_mirror_blocks(T* data, Run<V> run) {
+ZOR_INLINE void store_mirrors_by_halves(T* data, Run<V> run) {
   constexpr int B = block_lanes<V>;
-  constexpr auto middle = [](int lane) { return plane_lane<V>(B + lane); };
-  constexpr auto ends = [](int lane) { return plane_lane<V>(lane < B ? 3 * B + lane : lane - B); };
+  constexpr auto middle = [](int lane) { return mirror_lane<V>(B + lane); };
+  constexpr auto ends = [](int lane) { return mirror_lane<V>(lane < B ? 3 * B + lane : lane - B); };
   static_assert(within_blocks<V>(middle) && within_blocks<V>(ends));
   const V outer = permute(run.re, run.im, ends);
   store(data + B, permute(run.re, run.im, middle));
@@ -180,32 +157,28 @@ ZOR_INLINE void store_mirror_blocks(T* data, Run<V> run) {
 }
 
 // The parts of the values at offsets order(l) of 2G interleaved scalars, or Mirrored at G - 1 -
-// order(l), and back. In the blocked order of AVX-512 the mirrors of a block's lanes lie in one
-// block of the data, that of the block's mirror: they are taken within it and the blocks reversed
-// after, and reversed first on the way back.
+// order(l), and back. In the blocked order the mirrors of a block's lanes lie in one block of the
+// data, that of the block's mirror: they are taken within it and the blocks reversed after, and
+// reversed first on the way back.
 template <class V, bool Mirrored, class T>
 ZOR_INLINE Run<V> load_parts(const T* data) {
-  if constexpr (Mirrored && blocked_order<V> && V::bytes == 32) {
-    return load_mirror_blocks<V>(data);
+  const V low = V::load(data), high = V::load(data + V::lanes);
+  if constexpr (!blocked_order<V>) {
+    const V re = evens(low, high), im = odds(low, high);
+    if constexpr (Mirrored) return {reverse(re), reverse(im)};
+    return {re, im};
   } else {
-    const V low = V::load(data), high = V::load(data + V::lanes);
-    if constexpr (!blocked_order<V>) {
-      const V re = evens(low, high), im = odds(low, high);
-      if constexpr (Mirrored) return {reverse(re), reverse(im)};
-      return {re, im};
-    } else {
-      const auto part = [&](auto imaginary) ZOR_INLINED {
-        return permute(low, high, [](int lane) {
-          const int offset =
-              Mirrored ? V::lanes - 1 - order<V>(block_reversed<V>(lane)) : order<V>(lane);
-          return 2 * offset + decltype(imaginary)();
-        });
-      };
-      const V re = part(std::integral_constant<int, 0>{});
-      const V im = part(std::integral_constant<int, 1>{});
-      if constexpr (Mirrored) return {reverse_blocks(re), reverse_blocks(im)};
-      return {re, im};
-    }
+    const auto part = [&](auto imaginary) ZOR_INLINED {
+      return permute(low, high, [](int lane) {
+        const int offset =
+            Mirrored ? V::lanes - 1 - order<V>(block_reversed<V>(lane)) : order<V>(lane);
+        return 2 * offset + decltype(imaginary)();
+      });
+    };
+    const V re = part(std::integral_constant<int, 0>{});
+    const V im = part(std::integral_constant<int, 1>{});
+    if constexpr (Mirrored) return {reverse_blocks(re), reverse_blocks(im)};
+    return {re, im};
   }
 }
 
@@ -213,8 +186,8 @@ template <class V, bool Mirrored, class T>
 ZOR_INLINE void store_parts(T* data, Run<V> run) {
   if constexpr (!blocked_order<V>) {
     store_natural<Mirrored>(data, run);
-  } else if constexpr (Mirrored && V::bytes == 32) {
-    store_mirror_blocks(data, run);
+  } else if constexpr (Mirrored && mirrors_by_halves<V>) {
+    store_mirrors_by_halves(data, run);
   } else {
     if constexpr (Mirrored) run = {reverse_blocks(run.re), reverse_blocks(run.im)};
     const auto vector = [&](auto index) ZOR_INLINED {
