@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "primitives/variant_kernels.h"
+#include "simd/memory.h"
 #include "simd/pack.h"
 #include "simd/shuffle.h"
 
@@ -29,24 +30,30 @@ void table_entry(const T* table, std::ptrdiff_t k, T& first, T& second) {
 
 // Values k ... k + G - 1 of interleaved data as a plane of real parts and one of imaginary parts,
 // or their mirrors m - k ... m - k - G + 1, and back. Lane l holds value k + order(l), or
-// m - k - order(l). The steps act lane by lane, so the order changes no result. Single takes the
-// order in which parting the two vectors of a run never moves a lane out of its 16-byte block,
-// one shuffle a plane each way, and so do its tables' pairs of entries; double keeps the natural
-// order, in which its tables' blocks of two entries stay whole.
+// m - k - order(l). The steps act lane by lane, so the order changes no result. 32-byte vectors
+// and AVX-512 single take the order in which parting the two vectors of a run never moves a lane
+// out of its 16-byte block, one shuffle a plane each way; their tables' entries are taken in the
+// same order. AVX-512 double keeps the natural order, in which its tables' blocks of two entries
+// stay whole.
 template <class V>
 struct Run {
   V re, im;
 };
 
 template <class V>
-constexpr bool blocked_order = sizeof(typename V::Scalar) < sizeof(double) && V::bytes > 16;
+constexpr bool blocked_order =
+    sizeof(typename V::Scalar) < sizeof(double) ? V::bytes > 16 : V::bytes == 32;
+
+// Scalars to a 16-byte block.
+template <class V>
+constexpr int block_lanes = 16 / int{sizeof(typename V::Scalar)};
 
 template <class V>
 constexpr int order(int lane) {
   if constexpr (!blocked_order<V>) {
     return lane;
   } else {
-    constexpr int B = 16 / int{sizeof(typename V::Scalar)}, P = B / 2;
+    constexpr int B = block_lanes<V>, P = B / 2;
     const int block = lane / B, p = lane % B;
     return p < P ? block * P + p : V::lanes / 2 + block * P + p - P;
   }
@@ -60,16 +67,32 @@ constexpr int lane_of(int value) {
   return -1;
 }
 
+// Whether every lane of a permute of two vectors by `source` comes from its own 16-byte block of
+// one of them, so that the permute never crosses blocks.
+template <class V, class Rule>
+constexpr bool within_blocks(Rule source) {
+  for (int lane = 0; lane < V::lanes; ++lane) {
+    if (source(lane) % V::lanes / block_lanes<V> != lane / block_lanes<V>) return false;
+  }
+  return true;
+}
+
 // Lane l of a vector with its 16-byte blocks in reverse order.
 template <class V>
 constexpr int block_reversed(int lane) {
-  constexpr int B = 16 / int{sizeof(typename V::Scalar)};
+  constexpr int B = block_lanes<V>;
   return (V::lanes / B - 1 - lane / B) * B + lane % B;
 }
 
+// The exchange of a 32-byte vector's halves is written out: the compiler's one-source lane permute
+// takes two operations on Zen 3.
 template <class V>
 ZOR_INLINE V reverse_blocks(V value) {
-  return permute(value, [](int lane) { return block_reversed<V>(lane); });
+  if constexpr (V::bytes == 32) {
+    return exchange_halves(value);
+  } else {
+    return permute(value, [](int lane) { return block_reversed<V>(lane); });
+  }
 }
 
 // The G pairs of a run in the natural order into the two vectors at `to`, backwards if Mirrored.
@@ -107,6 +130,32 @@ ZOR_INLINE void store_natural(T* to, Run<V> run) {
   }
 }
 
+// The lane of the planes, those of the imaginary parts numbered after the real ones, that holds
+// scalar `scalar` of a run's mirrors.
+template <class V>
+constexpr int mirror_lane(int scalar) {
+  return lane_of<V>(V::lanes - 1 - scalar / 2) + (scalar % 2 ? V::lanes : 0);
+}
+
+// Double's mirrors on 32 bytes go back without exchanging the planes' halves: of the four
+// 16-byte blocks b0 ... b3 that they fill, (b1, b2) is formed within the planes' blocks by one
+// shuffle and stored whole, and so is (b3, b0), whose halves are stored apart. Single would take
+// two shuffles a vector so, and exchanges the halves first.
+template <class V>
+constexpr bool mirrors_by_halves = V::bytes == 32 && sizeof(typename V::Scalar) == sizeof(double);
+
+template <class V, class T>
+ZOR_INLINE void store_mirrors_by_halves(T* data, Run<V> run) {
+  constexpr int B = block_lanes<V>;
+  constexpr auto middle = [](int lane) { return mirror_lane<V>(B + lane); };
+  constexpr auto ends = [](int lane) { return mirror_lane<V>(lane < B ? 3 * B + lane : lane - B); };
+  static_assert(within_blocks<V>(middle) && within_blocks<V>(ends));
+  const V outer = permute(run.re, run.im, ends);
+  store(data + B, permute(run.re, run.im, middle));
+  store(data + 3 * B, low_half(outer));
+  store(data, high_half(outer));
+}
+
 // The parts of the values at offsets order(l) of 2G interleaved scalars, or Mirrored at G - 1 -
 // order(l), and back. In the blocked order the mirrors of a block's lanes lie in one block of the
 // data, that of the block's mirror: they are taken within it and the blocks reversed after, and
@@ -137,6 +186,8 @@ template <class V, bool Mirrored, class T>
 ZOR_INLINE void store_parts(T* data, Run<V> run) {
   if constexpr (!blocked_order<V>) {
     store_natural<Mirrored>(data, run);
+  } else if constexpr (Mirrored && mirrors_by_halves<V>) {
+    store_mirrors_by_halves(data, run);
   } else {
     if constexpr (Mirrored) run = {reverse_blocks(run.re), reverse_blocks(run.im)};
     const auto vector = [&](auto index) ZOR_INLINED {
@@ -151,39 +202,55 @@ ZOR_INLINE void store_parts(T* data, Run<V> run) {
   }
 }
 
-template <class V, class T>
-ZOR_INLINE Run<V> load_run(const T* data, std::ptrdiff_t k) {
-  return load_parts<V, false>(data + 2 * k);
+// Where part `second` of the table entry that lane l takes lies from the run's first entry.
+template <class V, int Block>
+struct Entries {
+  static constexpr int offset(int lane, int second) {
+    const int entry = order<V>(lane);
+    return entry / Block * 2 * Block + entry % Block + second * Block;
+  }
+};
+
+// Whether the lanes of a part draw on the 16-byte blocks of its first and last lanes alone.
+template <class V, int Block>
+constexpr bool from_two_blocks(int second) {
+  constexpr int B = block_lanes<V>;
+  for (int lane = 0; lane < V::lanes; ++lane) {
+    const int block = Entries<V, Block>::offset(lane, second) / B;
+    if (block != Entries<V, Block>::offset(0, second) / B &&
+        block != Entries<V, Block>::offset(V::lanes - 1, second) / B) {
+      return false;
+    }
+  }
+  return true;
 }
 
-template <class V, class T>
-ZOR_INLINE Run<V> load_mirrors(const T* data, std::ptrdiff_t j) {
-  return load_parts<V, true>(data + 2 * (j - V::lanes + 1));
-}
-
-template <class V, class T>
-ZOR_INLINE void store_run(T* data, std::ptrdiff_t k, Run<V> run) {
-  store_parts<V, false>(data + 2 * k, run);
-}
-
-template <class V, class T>
-ZOR_INLINE void store_mirrors(T* data, std::ptrdiff_t j, Run<V> run) {
-  store_parts<V, true>(data + 2 * (j - V::lanes + 1), run);
-}
-
-// Entries k ... k + G - 1 of a table in the runs' order, k - 1 a multiple of Block: G / Block
-// whole blocks.
+// Entries k ... k + G - 1 of a table, from those of k on, in the runs' order, k - 1 a multiple of
+// Block: G / Block whole blocks. Where the order would take a lane across 16-byte blocks, as
+// double's does, the two 16-byte blocks that a part's lanes come from are broadcast and the lanes
+// taken within blocks.
 template <class V, int Block, class T>
-ZOR_INLINE Run<V> load_entries(const T* table, std::ptrdiff_t k) {
-  const V low = V::load(table + 2 * (k - 1)), high = V::load(table + 2 * (k - 1) + V::lanes);
+ZOR_INLINE Run<V> load_entries(const T* from) {
   if constexpr (!blocked_order<V>) {
+    const V low = V::load(from), high = V::load(from + V::lanes);
     return {evens<Block>(low, high), odds<Block>(low, high)};
   } else {
+    constexpr int B = block_lanes<V>;
     const auto part = [&](auto second) ZOR_INLINED {
-      return permute(low, high, [](int lane) {
-        const int entry = order<V>(lane);
-        return entry / Block * 2 * Block + entry % Block + decltype(second)() * Block;
-      });
+      constexpr int s = decltype(second)();
+      constexpr auto offset = [](int lane) { return Entries<V, Block>::offset(lane, s); };
+      if constexpr (within_blocks<V>(offset)) {
+        return permute(V::load(from), V::load(from + V::lanes), offset);
+      } else {
+        static_assert(from_two_blocks<V, Block>(s));
+        constexpr int first = Entries<V, Block>::offset(0, s) / B;
+        constexpr int last = Entries<V, Block>::offset(V::lanes - 1, s) / B;
+        return permute(load_to_every_block<V>(from + first * B),
+                       load_to_every_block<V>(from + last * B), [](int lane) {
+                         const int at = Entries<V, Block>::offset(lane, s);
+                         return (at / B == first ? 0 : V::lanes) + lane / B * B + at % B;
+                       });
+      }
     };
     return {part(std::integral_constant<int, 0>{}), part(std::integral_constant<int, 1>{})};
   }
@@ -198,16 +265,17 @@ ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* t
   using V = Pack<T>;
   constexpr int G = V::lanes;
   const std::ptrdiff_t last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
-  std::ptrdiff_t k = 1;
-  for (; k + G - 1 <= last; k += G) {
-    const std::ptrdiff_t j = m - k;
-    const Run<V> x = load_run<V>(src, k), y = load_mirrors<V>(src, j);
-    const Run<V> w = load_entries<V, Block>(table, k);
+  // The scalar offsets of values k and m - k - G + 1, the first of a run and of its mirrors.
+  std::ptrdiff_t front = 2, back = 2 * (std::ptrdiff_t{m} - G);
+  for (; front <= 2 * (last - G + 1); front += 2 * G, back -= 2 * G) {
+    const Run<V> x = load_parts<V, false>(src + front), y = load_parts<V, true>(src + back);
+    const Run<V> w = load_entries<V, Block>(table + (front - 2));
     Run<V> low, high;
     step(x.re, x.im, y.re, y.im, w.re, w.im, low, high);
-    store_run(dst, k, low);
-    store_mirrors(dst, j, high);
+    store_parts<V, false>(dst + front, low);
+    store_parts<V, true>(dst + back, high);
   }
+  std::ptrdiff_t k = front / 2;
   for (; k <= (m - 1) / 2; ++k) {
     using L = Lane<T>;
     const std::ptrdiff_t j = m - k;

@@ -153,6 +153,23 @@ ZOR_INLINE void store_lanes(typename V::Scalar* to, V value) {
   }
 }
 
+// The 16 bytes at `from` in every 16-byte block of the vector. On 32 bytes the broadcast is hidden
+// from the compiler, which would join it with a following blend into one load and an insert: on
+// Zen 3 the insert takes the port that also multiplies and moves lanes across blocks, where the
+// broadcast takes a load port alone.
+template <IsPack V>
+ZOR_INLINE V load_to_every_block(const typename V::Scalar* from) {
+  static_assert(V::bytes == 16 || V::bytes == 32);
+  if constexpr (V::bytes == 16) {
+    return V::load(from);
+  } else {
+    const Half<V> block = Half<V>::load(from);
+    V value = join(block, block);
+    asm("" : "+x"(value.native));
+    return value;
+  }
+}
+
 // Items of `Item` adjacent lanes that lie `stride` scalars apart. A load with stride 0 repeats one.
 template <IsPack V, int Item = 1>
 ZOR_INLINE V load_strided(const typename V::Scalar* from, std::ptrdiff_t stride) {
