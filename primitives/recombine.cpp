@@ -247,8 +247,10 @@ ZOR_INLINE Run<V> load_entries(const T* from) {
         constexpr int last = Entries<V, Block>::offset(V::lanes - 1, s) / B;
         return permute(load_to_every_block<V>(from + first * B),
                        load_to_every_block<V>(from + last * B), [](int lane) {
+                         // GCC 12 takes B from the function's scope as a capture.
+                         constexpr int b = block_lanes<V>;
                          const int at = Entries<V, Block>::offset(lane, s);
-                         return (at / B == first ? 0 : V::lanes) + lane / B * B + at % B;
+                         return (at / b == first ? 0 : V::lanes) + lane / b * b + at % b;
                        });
       }
     };
