@@ -32,10 +32,20 @@ enum Phase { leaf_entry = -1, leaf_exit = 0, block_factored = 1, block_left_swap
 // "At least 0, or NaN": whatever a thread posts ends the wait, a NaN magnitude included.
 bool has_arrived(const LuPanelPost& post) { return !(post.flag.load(acquire) < 0); }
 
+// Thread 0 looks at every other thread's post at each turn, so that lines which arrive together
+// are fetched together rather than one round trip after the other.
+void wait_for_all(const LuPanelSync& sync, int size) {
+  spin_until([&] {
+    bool all = true;
+    for (int other = 1; other < size; ++other) all = has_arrived(sync.posts[other]) && all;
+    return all;
+  });
+}
+
 void barrier(LuPanelSync& sync, int rank, int size, int value) {
   if (rank == 0) {
+    wait_for_all(sync, size);
     for (int other = 1; other < size; ++other) {
-      spin_until([&] { return has_arrived(sync.posts[other]); });
       sync.posts[other].flag.store(not_arrived, std::memory_order_relaxed);
     }
     sync.phase.store(value, release);
@@ -43,6 +53,16 @@ void barrier(LuPanelSync& sync, int rank, int size, int value) {
     sync.posts[rank].flag.store(arrived, release);
     spin_until([&] { return sync.phase.load(acquire) == value; });
   }
+}
+
+// Asks for the thread's rows of the next column while it waits for the pivot: the column was
+// last written by whichever thread updated it before the panel, often another one.
+void prefetch_rows(const double* column, LuShare rows) {
+  if (rows.count <= 0) return;
+  const double* const first = column + rows.start;
+  const double* const last = first + rows.count - 1;
+  for (const double* at = first; at < last; at += 8) __builtin_prefetch(at, 1);
+  __builtin_prefetch(last, 1);
 }
 
 // The width of the blocks of a panel of n > 8 columns.
@@ -62,8 +82,6 @@ int zor_lapack_dgetrf_panel_tg(LuPanelSync& sync, int rank, int size, int m, int
                                int lda, int* ipiv, int* info) {
   const std::ptrdiff_t ld = lda;
   const auto at = [&](int i, int j) { return a + i + j * ld; };
-  if (rank == 0) sync.ahead.store(0, release);
-  barrier(sync, rank, size, leaf_entry);
 
   // Thread 0 takes 2 n rows fewer than its share, for it alone pivots and updates the pivot rows.
   LuShare rows{0, m};
@@ -78,6 +96,10 @@ int zor_lapack_dgetrf_panel_tg(LuPanelSync& sync, int rank, int size, int m, int
       rows.start += first_rows;
     }
   }
+  // The first column comes in while the team meets.
+  if (size > 1 && n > 0) prefetch_rows(a, rows);
+  if (rank == 0) sync.ahead.store(0, release);
+  barrier(sync, rank, size, leaf_entry);
   if (rank == 0) *info = 0;
   const double safe_minimum = zor_lapack_machine_constant("Safe minimum");
   const int unit = 1, steps = std::min(m, n);
@@ -105,14 +127,15 @@ int zor_lapack_dgetrf_panel_tg(LuPanelSync& sync, int rank, int size, int m, int
       post.flag.store(std::fabs(*at(rows.start + offset - 1, j)), release);
     }
 
+    if (size > 1 && j + 1 < n) prefetch_rows(at(0, j + 1), rows);
     int pivot = 0;
     if (rank == 0) {
       // Ties and NaN candidates of the others never replace the current best.
       int best = 0;
       double best_value = post.flag.load(std::memory_order_relaxed);
+      wait_for_all(sync, size);
       for (int other = 1; other < size; ++other) {
         LuPanelPost& theirs = sync.posts[other];
-        spin_until([&] { return has_arrived(theirs); });
         const double value = theirs.flag.load(acquire);
         if (value > best_value) {
           best = other;
