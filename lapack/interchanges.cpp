@@ -83,17 +83,21 @@ struct Interchanges {
           for (int j = 0; j < ahead; ++j) __builtin_prefetch(next + j * ld + entry, 1);
         }
       }
-      if (row == entry) continue;
-      double* column = a;
-      int j = 0;
-      for (; j + 4 <= columns; j += 4, column += 4 * ld) {
-        std::swap(column[row], column[entry]);
-        std::swap(column[ld + row], column[ld + entry]);
-        std::swap(column[2 * ld + row], column[2 * ld + entry]);
-        std::swap(column[3 * ld + row], column[3 * ld + entry]);
-      }
-      for (; j < columns; ++j, column += ld) std::swap(column[row], column[entry]);
+      if (row != entry) swap_pair(a + row, a + entry, ld, columns);
     }
+  }
+
+  // Elements of two rows in `columns` columns ld apart. The four columns of a step are read before
+  // any is written, so that the stores need not wait on the loads' addresses.
+  static void swap_pair(double* x, double* y, std::ptrdiff_t ld, int columns) {
+    int j = 0;
+    for (; j + 4 <= columns; j += 4, x += 4 * ld, y += 4 * ld) {
+      const double x0 = x[0], x1 = x[ld], x2 = x[2 * ld], x3 = x[3 * ld];
+      const double y0 = y[0], y1 = y[ld], y2 = y[2 * ld], y3 = y[3 * ld];
+      x[0] = y0, x[ld] = y1, x[2 * ld] = y2, x[3 * ld] = y3;
+      y[0] = x0, y[ld] = x1, y[2 * ld] = x2, y[3 * ld] = x3;
+    }
+    for (; j < columns; ++j, x += ld, y += ld) std::swap(*x, *y);
   }
 
   // Columns [begin, end) of a; false at a bad entry, which ends the first column there and

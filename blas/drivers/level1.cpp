@@ -36,11 +36,13 @@ constexpr int stacked_parts = 512;
 
 }  // namespace
 
-double zor_blas_ddot(const int* n, const double* x, const int* incx, const double* y,
-                     const int* incy) {
-  if (*n <= 0) return 0.0;
-  const int parts = *incx * *incy != 0 ? parts_for(*n, dot_sharing) : 1;
-  if (parts == 1) return zor_blas_ddot_kernel(n, x, incx, y, incy);
+// The shared forms are kept out of the entries: a function that opens a parallel region asks the
+// runtime for its thread on every call, which the short vectors of the panels would pay for each
+// time.
+namespace {
+
+[[gnu::noinline]] double shared_ddot(int parts, const int* n, const double* x, const int* incx,
+                                     const double* y, const int* incy) {
   double stacked[stacked_parts];
   WorkBuffer<double> heaped;
   double* partials = stacked;
@@ -65,10 +67,20 @@ double zor_blas_ddot(const int* n, const double* x, const int* incx, const doubl
   return sum;
 }
 
-void zor_blas_dcopy(const int* n, const double* x, const int* incx, double* y, const int* incy) {
-  if (*n <= 0) return;
-  const int parts = *incy != 0 ? parts_for(*n, copy_sharing) : 1;
-  if (parts == 1) return zor_blas_dcopy_kernel(n, x, incx, y, incy);
+}  // namespace
+
+double zor_blas_ddot(const int* n, const double* x, const int* incx, const double* y,
+                     const int* incy) {
+  if (*n <= 0) return 0.0;
+  const int parts = *incx * *incy != 0 ? parts_for(*n, dot_sharing) : 1;
+  if (parts == 1) return zor_blas_ddot_kernel(n, x, incx, y, incy);
+  return shared_ddot(parts, n, x, incx, y, incy);
+}
+
+namespace {
+
+[[gnu::noinline]] void shared_dcopy(int parts, const int* n, const double* x, const int* incx,
+                                    double* y, const int* incy) {
 #pragma omp parallel num_threads(parts)
   {
     const Piece piece = even_piece(*n, omp_get_thread_num(), omp_get_num_threads());
@@ -77,15 +89,33 @@ void zor_blas_dcopy(const int* n, const double* x, const int* incx, double* y, c
   }
 }
 
-void zor_blas_dscal(const int* n, const double* alpha, double* x, const int* incx) {
+}  // namespace
+
+void zor_blas_dcopy(const int* n, const double* x, const int* incx, double* y, const int* incy) {
   if (*n <= 0) return;
-  const int parts = *incx != 0 ? parts_for(*n, scale_sharing) : 1;
-  if (parts == 1) return zor_blas_dscal_kernel(n, alpha, x, incx);
+  const int parts = *incy != 0 ? parts_for(*n, copy_sharing) : 1;
+  if (parts == 1) return zor_blas_dcopy_kernel(n, x, incx, y, incy);
+  shared_dcopy(parts, n, x, incx, y, incy);
+}
+
+namespace {
+
+[[gnu::noinline]] void shared_dscal(int parts, const int* n, const double* alpha, double* x,
+                                    const int* incx) {
 #pragma omp parallel num_threads(parts)
   {
     const Piece piece = even_piece(*n, omp_get_thread_num(), omp_get_num_threads());
     zor_blas_dscal_kernel(&piece.length, alpha, x + piece_offset(piece, *n, *incx), incx);
   }
+}
+
+}  // namespace
+
+void zor_blas_dscal(const int* n, const double* alpha, double* x, const int* incx) {
+  if (*n <= 0) return;
+  const int parts = *incx != 0 ? parts_for(*n, scale_sharing) : 1;
+  if (parts == 1) return zor_blas_dscal_kernel(n, alpha, x, incx);
+  shared_dscal(parts, n, alpha, x, incx);
 }
 
 }  // namespace zor::blas
@@ -99,23 +129,12 @@ std::uint64_t magnitude_bits(double value) {
 
 bool is_nan(std::uint64_t magnitude) { return magnitude > 0x7ff0'0000'0000'0000; }
 
-int zor_blas_idamax(const int* n, const double* x, const int* incx) {
+namespace {
+
+[[gnu::noinline]] int shared_idamax(int threads, const int* n, const double* x, const int* incx) {
   const int count = *n;
   const std::ptrdiff_t inc = *incx;
-  if (count <= 0 || inc <= 0) return 0;
-  if (count == 1) return 1;
   const auto magnitude = [&](int position) { return magnitude_bits(x[(position - 1) * inc]); };
-  if (count <= 20) {
-    int best = 1;
-    for (int position = 2; position <= count && !is_nan(magnitude(best)); ++position) {
-      if (magnitude(position) > magnitude(best)) best = position;
-    }
-    return best;
-  }
-  // Asked only for a vector long enough to share: the panels of LU search thousands of short ones.
-  if (count < 8192) return zor_blas_idamax_kernel(n, x, incx);
-  const int threads = zor_serv_domain_get_max_threads(ServThreadDomain::blas);
-  if (threads <= 1) return zor_blas_idamax_kernel(n, x, incx);
   const int requested = std::min((count + 4095) / 4096, threads);
   int stacked[stacked_parts];
   WorkBuffer<int> heaped;
@@ -142,6 +161,28 @@ int zor_blas_idamax(const int* n, const double* x, const int* incx) {
     if (magnitude(results[t]) > magnitude(best)) best = results[t];
   }
   return best;
+}
+
+}  // namespace
+
+int zor_blas_idamax(const int* n, const double* x, const int* incx) {
+  const int count = *n;
+  const std::ptrdiff_t inc = *incx;
+  if (count <= 0 || inc <= 0) return 0;
+  if (count == 1) return 1;
+  const auto magnitude = [&](int position) { return magnitude_bits(x[(position - 1) * inc]); };
+  if (count <= 20) {
+    int best = 1;
+    for (int position = 2; position <= count && !is_nan(magnitude(best)); ++position) {
+      if (magnitude(position) > magnitude(best)) best = position;
+    }
+    return best;
+  }
+  // Asked only for a vector long enough to share: the panels of LU search thousands of short ones.
+  if (count < 8192) return zor_blas_idamax_kernel(n, x, incx);
+  const int threads = zor_serv_domain_get_max_threads(ServThreadDomain::blas);
+  if (threads <= 1) return zor_blas_idamax_kernel(n, x, incx);
+  return shared_idamax(threads, n, x, incx);
 }
 
 }  // namespace zor::blas

@@ -5,9 +5,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "blas/kernels/kernels.h"
+#include "simd/inline.h"
 
 namespace zor::blas::ZOR_VARIANT {
 namespace {
@@ -20,40 +22,53 @@ Magnitude magnitude_of(double value) {
   return std::bit_cast<Magnitude>(value) & std::numeric_limits<Magnitude>::max();
 }
 
-// Values taken a block at a time: the largest magnitude of a block is a reduction without
-// branches, and its first position is looked for only when it beats every earlier block.
-constexpr int block = 16;
+// Two sweeps: the largest magnitude first, then the first value that reaches it, or the first NaN
+// when the largest is one. Both run in lanes without branches but their loops' own; the variants
+// before SSE4.2 have no comparison of 64-bit lanes and take one lane.
+constexpr int lanes = this_variant <= Variant::v4 ? 4 : 1;
+using Lanes = Magnitude __attribute__((vector_size(lanes * sizeof(Magnitude))));
 
-template <int Length, bool Unit>
-Magnitude largest_in(const double* x, std::ptrdiff_t inc, int length) {
-  const int count = Length > 0 ? Length : length;
-  Magnitude largest = 0;
-  for (int i = 0; i < count; ++i) largest = std::max(largest, magnitude_of(x[Unit ? i : i * inc]));
-  return largest;
+template <bool Unit>
+ZOR_INLINE Lanes magnitudes_at(const double* x, std::ptrdiff_t inc) {
+  Lanes values;
+  if constexpr (Unit) {
+    std::memcpy(&values, x, sizeof values);
+  } else {
+    for (int k = 0; k < lanes; ++k) values[k] = std::bit_cast<Magnitude>(x[k * inc]);
+  }
+  return values & std::numeric_limits<Magnitude>::max();
 }
+
+ZOR_INLINE Lanes larger(Lanes a, Lanes b) { return a > b ? a : b; }
 
 template <bool Unit>
 int first_largest(int n, const double* x, std::ptrdiff_t inc) {
-  Magnitude largest = -1;
-  int best = 0;
-  // The start is as wide as a pointer: n may lie within a block of the largest int.
-  for (std::ptrdiff_t start = 0; start < n; start += block) {
-    const int length = static_cast<int>(std::min<std::ptrdiff_t>(block, n - start));
-    const double* values = x + start * inc;
-    const Magnitude candidate = length == block ? largest_in<block, Unit>(values, inc, block)
-                                                : largest_in<0, Unit>(values, inc, length);
-    if (candidate <= largest) continue;
-    int i = 0;
-    if (candidate > infinity) {
-      // The block holds the first NaN.
-      while (magnitude_of(values[i * inc]) <= infinity) ++i;
-      return static_cast<int>(start + i + 1);
-    }
-    while (magnitude_of(values[i * inc]) != candidate) ++i;
-    largest = candidate;
-    best = static_cast<int>(start + i);
+  const auto at = [&](std::ptrdiff_t i) { return x + i * (Unit ? 1 : inc); };
+  Lanes top[4] = {};
+  std::ptrdiff_t i = 0;
+  for (; i + 4 * lanes <= n; i += 4 * lanes) {
+    for (int k = 0; k < 4; ++k)
+      top[k] = larger(top[k], magnitudes_at<Unit>(at(i + k * lanes), inc));
   }
-  return best + 1;
+  for (; i + lanes <= n; i += lanes) top[0] = larger(top[0], magnitudes_at<Unit>(at(i), inc));
+  const Lanes joined = larger(larger(top[0], top[1]), larger(top[2], top[3]));
+  Magnitude largest = 0;
+  for (int k = 0; k < lanes; ++k) largest = std::max(largest, joined[k]);
+  for (; i < n; ++i) largest = std::max(largest, magnitude_of(*at(i)));
+  // No magnitude lies above the largest, so the first at or above the threshold is the answer; any
+  // NaN passes a threshold just above the infinity.
+  const Magnitude threshold = std::min(largest, infinity + 1);
+  const Lanes below = Lanes{} + (threshold - 1);
+  std::ptrdiff_t j = 0;
+  for (; j + 2 * lanes <= n; j += 2 * lanes) {
+    const Lanes hits =
+        larger(magnitudes_at<Unit>(at(j), inc), magnitudes_at<Unit>(at(j + lanes), inc)) > below;
+    Magnitude any = 0;
+    for (int k = 0; k < lanes; ++k) any |= hits[k];
+    if (any) break;
+  }
+  while (magnitude_of(*at(j)) < threshold) ++j;
+  return static_cast<int>(j + 1);
 }
 
 }  // namespace

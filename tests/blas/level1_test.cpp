@@ -216,12 +216,21 @@ TEST(Level1, IdamaxFindsTheFirstLargestOrTheFirstNaN) {
   EXPECT_EQ(idamax({1, 2}, 0), 0);
   EXPECT_EQ(idamax({1, 2}, -1), 0);
   EXPECT_EQ(idamax({}, 1, 0), 0);
-  // The first NaN, not the one whose bits are largest, in one block of values or in two.
-  for (const int later : {25, 40}) {
+  // The same values with unit steps and with three apart, the others between them larger.
+  const auto position = [&](const std::vector<double>& x) {
+    std::vector<double> spread(3 * x.size(), 1e300);
+    for (std::size_t i = 0; i < x.size(); ++i) spread[3 * i] = x[i];
+    const int unit = idamax(x), strided = idamax(spread, 3, static_cast<int>(x.size()));
+    EXPECT_EQ(unit, strided) << x.size();
+    return unit;
+  };
+  // The first NaN, not the one whose bits are largest, in one block of values or in two, before
+  // or after it.
+  for (const int later : {3, 18, 25, 40}) {
     std::vector<double> x(48, 1.0);
     x[21] = nan;
     x[later] = -std::bit_cast<double>(std::uint64_t{0x7fff'ffff'ffff'ffff});
-    EXPECT_EQ(idamax(x), 22) << later;
+    EXPECT_EQ(position(x), std::min(later, 21) + 1) << later;
   }
   // Long vectors, with the extremes in every place a vector block can put them.
   for (const int n : {9, 29, 30, 31, 64, 100}) {
@@ -230,12 +239,12 @@ TEST(Level1, IdamaxFindsTheFirstLargestOrTheFirstNaN) {
         std::vector<double> x = random_values<double>(n, n + first);
         x[first] = -7;
         x[second] = 7;
-        EXPECT_EQ(idamax(x), first + 1) << n << " " << first;
+        EXPECT_EQ(position(x), first + 1) << n << " " << first;
         x[second] = nan;
-        EXPECT_EQ(idamax(x), second + 1) << n << " " << second;
+        EXPECT_EQ(position(x), second + 1) << n << " " << second;
         x[second] = 0;
         x[std::max(0, second - 1)] = inf;
-        EXPECT_EQ(idamax(x), std::max(0, second - 1) + 1);
+        EXPECT_EQ(position(x), std::max(0, second - 1) + 1);
       }
     }
   }
