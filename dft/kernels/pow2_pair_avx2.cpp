@@ -4,6 +4,7 @@
 // imaginary lanes never meet inside the network, so one text serves both precisions.
 #include <array>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "dft/kernels/pow2_pair.h"
@@ -124,8 +125,11 @@ struct Piece {
   }
 
   // The same, handing each frequency k to put(k, U_k, V_k) as soon as both parts are formed
-  // (V_0 and V_(L/2) vanish and are given as zeros).
-  template <class Source, class Put>
+  // (V_0 and V_(L/2) vanish and are given as zeros). Streamed, the piece forms its two quarters
+  // first and its even half last, and each frequency goes out as soon as the even parts that it
+  // takes are formed: where the outputs leave as they form, fewer of the even half's parts then
+  // wait in the registers. The sums are the same either way.
+  template <bool Streamed = false, class Source, class Put>
   ZOR_INLINE static void run(const Source& y, const Put& put) {
     if constexpr (L == 1) {
       put(0, y(0), V{});
@@ -137,32 +141,70 @@ struct Piece {
       const auto even = [&](int m) ZOR_INLINED { return y(2 * m); };
       const auto first = [&](int m) ZOR_INLINED { return y(4 * m + 1); };
       const auto last = [&](int m) ZOR_INLINED { return y((4 * m + L - 1) % L); };
-      const Parts<O, L / 2> e = Piece<O, L / 2>::run(even);
-      const Parts<O, L / 4> a = Piece<O, L / 4>::run(first);
-      const Parts<O, L / 4> b = Piece<O, L / 4>::run(last);
       constexpr int q = L / 4;
       constexpr int h = L / 8;
-      const V sum = O::add(a.u[0], b.u[0]);
-      const V difference = O::sub(a.u[0], b.u[0]);
-      put(0, O::add(e.u[0], sum), V{});
-      put(2 * q, O::sub(e.u[0], sum), V{});
-      put(q, e.u[q], difference);
-      // 0 < phi = 2 pi k / L < pi / 4: each branch rotated in tangent form, cos phi folded into
-      // the sum with E; the symmetries give the frequencies q - k, q + k and 2q - k.
-      [&]<int... K>(std::integer_sequence<int, K...>) ZOR_INLINED {
-        (rotate<K + 1>(e, a, b, put), ...);
-      }(std::make_integer_sequence<int, (h > 1 ? h - 1 : 0)>{});
-      if constexpr (h >= 1) {
-        // phi = pi / 4: A and B are at their middle frequency, where their sine parts vanish.
-        const V c = O::splat(static_cast<T>(half_sqrt2));
-        const V s = O::add(a.u[h], b.u[h]);
-        const V d = O::sub(a.u[h], b.u[h]);
-        put(h, O::fmadd(c, s, e.u[h]), O::fmadd(c, d, e.v[h]));
-        put(3 * h, O::fnmadd(c, s, e.u[h]), O::fmsub(c, d, e.v[h]));
+      if constexpr (Streamed) {
+        const Parts<O, L / 4> a = Piece<O, L / 4>::run(first);
+        const Parts<O, L / 4> b = Piece<O, L / 4>::run(last);
+        Parts<O, L / 2> e;
+        std::uint64_t formed = 0;
+        Piece<O, L / 2>::run(even, [&](int k, V u, V v) ZOR_INLINED {
+          e.u[k] = u;
+          e.v[k] = v;
+          formed |= std::uint64_t{1} << k;
+          if (k == 0) {
+            const V sum = O::add(a.u[0], b.u[0]);
+            put(0, O::add(e.u[0], sum), V{});
+            put(2 * q, O::sub(e.u[0], sum), V{});
+          } else if (k == q) {
+            put(q, e.u[q], O::sub(a.u[0], b.u[0]));
+          } else if (k == h) {
+            middle(e, a, b, put);
+          }
+          // Rotation K takes the even parts K and q - K: it goes when the later of them forms.
+          // The set of formed parts is known at every step once the network is unrolled.
+          const auto turn = [&]<int K>(std::integral_constant<int, K>) ZOR_INLINED {
+            if ((k == K || k == q - K) && (formed >> K & 1) && (formed >> (q - K) & 1)) {
+              rotate<K>(e, a, b, put);
+            }
+          };
+          [&]<int... K>(std::integer_sequence<int, K...>) ZOR_INLINED {
+            (turn(std::integral_constant<int, K + 1>{}), ...);
+          }(std::make_integer_sequence<int, (h > 1 ? h - 1 : 0)>{});
+        });
+      } else {
+        const Parts<O, L / 2> e = Piece<O, L / 2>::run(even);
+        const Parts<O, L / 4> a = Piece<O, L / 4>::run(first);
+        const Parts<O, L / 4> b = Piece<O, L / 4>::run(last);
+        const V sum = O::add(a.u[0], b.u[0]);
+        const V difference = O::sub(a.u[0], b.u[0]);
+        put(0, O::add(e.u[0], sum), V{});
+        put(2 * q, O::sub(e.u[0], sum), V{});
+        put(q, e.u[q], difference);
+        [&]<int... K>(std::integer_sequence<int, K...>) ZOR_INLINED {
+          (rotate<K + 1>(e, a, b, put), ...);
+        }(std::make_integer_sequence<int, (h > 1 ? h - 1 : 0)>{});
+        middle(e, a, b, put);
       }
     }
   }
 
+  // phi = pi / 4: A and B are at their middle frequency, where their sine parts vanish.
+  template <class Put>
+  ZOR_INLINE static void middle(const Parts<O, L / 2>& e, const Parts<O, L / 4>& a,
+                                const Parts<O, L / 4>& b, const Put& put) {
+    constexpr int h = L / 8;
+    if constexpr (h >= 1) {
+      const V c = O::splat(static_cast<T>(half_sqrt2));
+      const V s = O::add(a.u[h], b.u[h]);
+      const V d = O::sub(a.u[h], b.u[h]);
+      put(h, O::fmadd(c, s, e.u[h]), O::fmadd(c, d, e.v[h]));
+      put(3 * h, O::fnmadd(c, s, e.u[h]), O::fmsub(c, d, e.v[h]));
+    }
+  }
+
+  // 0 < phi = 2 pi K / L < pi / 4: each branch rotated in tangent form, cos phi folded into the
+  // sum with E; the symmetries give the frequencies q - K, q + K and 2q - K.
   template <int K, class Put>
   ZOR_INLINE static void rotate(const Parts<O, L / 2>& e, const Parts<O, L / 4>& a,
                                 const Parts<O, L / 4>& b, const Put& put) {
@@ -186,11 +228,12 @@ struct Piece {
 };
 
 // The whole N-point transform: sign -1 forward, X_k = U_k - i V_k and X_(N-k) = U_k + i V_k;
-// the backward transform swaps the two. emit(k, X_k) takes each output as soon as it is formed.
-template <class O, int N, bool Forward, class Source, class Emit>
+// the backward transform swaps the two. emit(k, X_k) takes each output as soon as it is formed;
+// Streamed where emit stores it at once (see Piece::run).
+template <class O, int N, bool Forward, bool Streamed = false, class Source, class Emit>
 ZOR_INLINE void transform(const Source& y, const Emit& emit) {
   using V = typename O::V;
-  Piece<O, N>::run(y, [&](int k, V u, V v) ZOR_INLINED {
+  Piece<O, N>::template run<Streamed>(y, [&](int k, V u, V v) ZOR_INLINED {
     if (k == 0 || k == N / 2) return emit(k, u);
     const V swapped = O::swap(v);
     const V plus = O::addsub(u, swapped);
@@ -245,7 +288,7 @@ ZOR_INLINE void first_columns(const typename O::T* src, typename O::T* dst, Stri
     if constexpr (group == 2 && N > 16) {
       // Each half of an output is element k of its column's row: it goes there as formed. Longer
       // networks have no registers left to hold an output until its neighbour forms.
-      transform<O, N, Forward>(y, [&](int k, typename O::V value) ZOR_INLINED {
+      transform<O, N, Forward, true>(y, [&](int k, typename O::V value) ZOR_INLINED {
         O::store_halves(to + 2 * k, distance, value);
       });
     } else if constexpr (group == 2) {
@@ -346,7 +389,7 @@ ZOR_INLINE void twiddled_columns(const typename O::T* src, typename O::T* dst,
       return j == 0 ? z : twiddled<O, Forward>(z, w + 4 * group * (j - 1));
     };
     T* to = dst + 2 * std::ptrdiff_t{c - first};
-    transform<O, N, Forward>(y, [&](int k, V value) ZOR_INLINED {
+    transform<O, N, Forward, true>(y, [&](int k, V value) ZOR_INLINED {
       // A group fills half a line of each output row; the line after it, which the next two
       // groups fill, is asked for with intent to write as this group stores, so that it is held
       // for writing by the time they do. Passes of 16 points go without: a batch of transforms
