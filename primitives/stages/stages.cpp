@@ -44,6 +44,25 @@ std::ptrdiff_t real_at(std::ptrdiff_t p, int width) {
 template <int Direction>
 constexpr Sign sign_of = Direction == 0 ? butterflies::forward : butterflies::backward;
 
+// Two groups' parts, from `first` (their real parts, then their imaginary ones) and `second`
+// alike: the real parts of both and the imaginary parts of both, for 32-byte W. The first block is
+// loaded whole and each result takes the second's half from memory, three instructions where two
+// halves apiece take four. Both moves are written out: the compiler would load the second block
+// once and move its halves in registers, or load the first block's lower half again.
+template <class W, class T>
+ZOR_INLINE Split<W> two_groups(const T* first, const T* second) {
+  static_assert(W::bytes == 32);
+  const W block = W::load(first);
+  W lower, upper;
+  asm("vinsertf128 $1, %1, %2, %0"
+      : "=x"(lower.native)
+      : "m"(*reinterpret_cast<const T(*)[W::lanes / 2]>(second)), "x"(block.native));
+  asm("vperm2f128 $0x31, %1, %2, %0"
+      : "=x"(upper.native)
+      : "m"(*reinterpret_cast<const T(*)[W::lanes]>(second)), "x"(block.native));
+  return {lower, upper};
+}
+
 // A form of the work layout: W holds `Lanes` adjacent positions of data whose groups are `Width`
 // positions wide (1: interleaved). Lanes is 1, the group, or two groups where the vectors have room
 // for them.
@@ -73,6 +92,9 @@ struct Form {
   }
   static Value load(const T* data, std::ptrdiff_t p) {
     const std::ptrdiff_t re = real_at<T>(p, Width);
+    if constexpr (Lanes == 2 * Width && W::bytes == 32) {
+      return two_groups<W>(data + re, data + re + 2 * Width);
+    }
     return {parts(data + re), parts(data + re + Width)};
   }
   static void store(T* data, std::ptrdiff_t p, Value value) {
@@ -129,11 +151,12 @@ ZOR_INLINE typename F::Value twiddled(typename F::Value x, const T* table, Stage
   const VrxTwiddleSlot slot = twiddle_slot(stage.layout, stage.rows, stage.first_row, t, j);
   W cosines, sines;
   if constexpr (W::lanes > group<T>) {
-    // The next group of columns lies one block of rows further in the grouped tables.
-    using H = simd::Half<W>;
+    // The next group of columns lies one block of rows further in the grouped tables, whose
+    // sines follow the cosines of their group.
     const std::ptrdiff_t next = 2 * group<T> * std::ptrdiff_t{stage.rows};
-    cosines = simd::join(H::load(table + slot.re), H::load(table + slot.re + next));
-    sines = simd::join(H::load(table + slot.im), H::load(table + slot.im + next));
+    const Split<W> roots = two_groups<W>(table + slot.re, table + slot.re + next);
+    cosines = roots.re;
+    sines = roots.im;
   } else {
     cosines = W::load(table + slot.re);
     sines = W::load(table + slot.im);
