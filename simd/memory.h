@@ -170,6 +170,31 @@ ZOR_INLINE V load_to_every_block(const typename V::Scalar* from) {
   }
 }
 
+// The lower 16-byte blocks of the 32 bytes at `first` and at `second`, and their upper blocks.
+// `first` is loaded whole and each result takes its block of `second` from memory: three
+// instructions where two halves apiece take four. Both moves are written out, for the compiler
+// would load `second` once and move its blocks in registers, or load `first`'s lower block again.
+template <IsPack V>
+struct BlockPair {
+  V lower, upper;
+};
+
+template <IsPack V>
+ZOR_INLINE BlockPair<V> lower_and_upper_blocks(const typename V::Scalar* first,
+                                               const typename V::Scalar* second) {
+  static_assert(V::bytes == 32);
+  using T = typename V::Scalar;
+  const V whole = V::load(first);
+  BlockPair<V> blocks;
+  asm("vinsertf128 $1, %1, %2, %0"
+      : "=x"(blocks.lower.native)
+      : "m"(*reinterpret_cast<const T(*)[V::lanes / 2]>(second)), "x"(whole.native));
+  asm("vperm2f128 $0x31, %1, %2, %0"
+      : "=x"(blocks.upper.native)
+      : "m"(*reinterpret_cast<const T(*)[V::lanes]>(second)), "x"(whole.native));
+  return blocks;
+}
+
 // Items of `Item` adjacent lanes that lie `stride` scalars apart. A load with stride 0 repeats one.
 template <IsPack V, int Item = 1>
 ZOR_INLINE V load_strided(const typename V::Scalar* from, std::ptrdiff_t stride) {

@@ -45,22 +45,11 @@ template <int Direction>
 constexpr Sign sign_of = Direction == 0 ? butterflies::forward : butterflies::backward;
 
 // Two groups' parts, from `first` (their real parts, then their imaginary ones) and `second`
-// alike: the real parts of both and the imaginary parts of both, for 32-byte W. The first block is
-// loaded whole and each result takes the second's half from memory, three instructions where two
-// halves apiece take four. Both moves are written out: the compiler would load the second block
-// once and move its halves in registers, or load the first block's lower half again.
+// alike: the real parts of both and the imaginary parts of both, for 32-byte W.
 template <class W, class T>
 ZOR_INLINE Split<W> two_groups(const T* first, const T* second) {
-  static_assert(W::bytes == 32);
-  const W block = W::load(first);
-  W lower, upper;
-  asm("vinsertf128 $1, %1, %2, %0"
-      : "=x"(lower.native)
-      : "m"(*reinterpret_cast<const T(*)[W::lanes / 2]>(second)), "x"(block.native));
-  asm("vperm2f128 $0x31, %1, %2, %0"
-      : "=x"(upper.native)
-      : "m"(*reinterpret_cast<const T(*)[W::lanes]>(second)), "x"(block.native));
-  return {lower, upper};
+  const simd::BlockPair<W> blocks = simd::lower_and_upper_blocks<W>(first, second);
+  return {blocks.lower, blocks.upper};
 }
 
 // A form of the work layout: W holds `Lanes` adjacent positions of data whose groups are `Width`
