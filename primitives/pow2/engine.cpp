@@ -391,8 +391,11 @@ ZOR_INLINE void stage_butterfly(Data data, ptrdiff_t at, ptrdiff_t m, const Stag
 }
 
 // `count` groups of 4m values from `base` on, combined by the stage whose twiddles are `w`. Where
-// a quarter is one vector, every group takes the same twiddles.
-template <bool Forward, class V, bool Natural = false, class T, class Data, class Out>
+// a quarter is one vector, every group takes the same twiddles. A stage into the destination
+// sweeps wide groups `Downward`: it starts where the stage before it ended, on the lines that are
+// still in the cache, and leaves the start of the destination there for whoever reads it next.
+template <bool Forward, class V, bool Natural = false, bool Downward = false, class T, class Data,
+          class Out>
 ZOR_INLINE void stage_with(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const T* w,
                            ptrdiff_t g, Out out) {
   if (m == V::lanes) {
@@ -416,9 +419,19 @@ ZOR_INLINE void stage_with(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t cou
   }
   for (ptrdiff_t c = 0; c < count; ++c) {
     const ptrdiff_t b = base + 4 * m * c;
-    for (ptrdiff_t k = 0; k < m; k += V::lanes) {
-      stage_butterfly<Forward, Natural>(data, b + k, m,
-                                        stage_twiddles<V>(w + in_groups(k, g, 6), g), out);
+    if constexpr (Downward) {
+      // By twiddle groups from the last, each group's vectors in order.
+      for (ptrdiff_t k0 = m - g; k0 >= 0; k0 -= g) {
+        const T* t = w + 6 * k0;
+        for (ptrdiff_t r = 0; r < g; r += V::lanes) {
+          stage_butterfly<Forward, Natural>(data, b + k0 + r, m, stage_twiddles<V>(t + r, g), out);
+        }
+      }
+    } else {
+      for (ptrdiff_t k = 0; k < m; k += V::lanes) {
+        stage_butterfly<Forward, Natural>(data, b + k, m,
+                                          stage_twiddles<V>(w + in_groups(k, g, 6), g), out);
+      }
     }
   }
 }
@@ -474,7 +487,7 @@ void stage(Data data, ptrdiff_t base, ptrdiff_t m, ptrdiff_t count, const Stages
         return;
       }
     }
-    stage_with<Forward, V, Natural>(data, base, m, count, w, group, out);
+    stage_with<Forward, V, Natural, true>(data, base, m, count, w, group, out);
   };
   if (g == G && G >= Wide::lanes) {
     run(Wide{}, G);
