@@ -13,6 +13,7 @@
 #include "simd/memory.h"
 #include "simd/pack.h"
 #include "simd/shuffle.h"
+#include "simd/staging.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 namespace {
@@ -229,9 +230,9 @@ constexpr bool from_two_blocks(int second) {
 // Block: G / Block whole blocks. Where the order would take a lane across 16-byte blocks, as
 // double's does, the two 16-byte blocks that a part's lanes come from are broadcast and the lanes
 // taken within blocks.
-template <class V, int Block, class T>
+template <class V, int Block, bool Blocked = blocked_order<V>, class T>
 ZOR_INLINE Run<V> load_entries(const T* from) {
-  if constexpr (!blocked_order<V>) {
+  if constexpr (!Blocked) {
     const V low = V::load(from), high = V::load(from + V::lanes);
     return {evens<Block>(low, high), odds<Block>(low, high)};
   } else {
@@ -257,6 +258,20 @@ ZOR_INLINE Run<V> load_entries(const T* from) {
     return {part(std::integral_constant<int, 0>{}), part(std::integral_constant<int, 1>{})};
   }
 }
+
+// The forward step of the values a + ib of k and g + ih of m - k, with the coefficients
+// A = cos(2 pi k / n) / 2 and B = 1/2 - sin(2 pi k / n) / 2 of k.
+struct ForwardStep {
+  template <class L>
+  ZOR_INLINE void operator()(L a, L b, L g, L h, L A, L B, Run<L>& low, Run<L>& high) const {
+    const L s = b + h;
+    const L t = a - g;
+    const L t1 = s * A + rounded(B * t);
+    const L t2 = s * B - rounded(A * t);
+    low = {g + t1, t2 - h};
+    high = {a - t1, t2 - b};
+  }
+};
 
 // The pairs k, m - k of both recombinations for k = 1 ... (m - 1) / 2, each by `step` on the
 // values a + ib of k and g + ih of m - k and its table entry: G at a time, then one at a time.
@@ -293,27 +308,127 @@ ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* t
   }
 }
 
+// The forward recombination from planes. 32-byte double vectors read a run and write it back
+// without moving lanes across their 16-byte halves, where Zen 3 has one port for such moves: the
+// mirrors' halves are exchanged by loading each to both halves, the table's entries likewise, and
+// the interleaved pairs go out by halves.
+template <class V>
+constexpr bool whole_halves = V::bytes == 32 && sizeof(typename V::Scalar) == sizeof(double);
+
+// The G values from `at` on, lane l holding value G - 1 - l.
+template <class V, class T>
+ZOR_INLINE V load_reversed(const T* at) {
+  if constexpr (whole_halves<V>) {
+    return permute(load_to_every_block<V>(at + 2), load_to_every_block<V>(at),
+                   [](int lane) { return lane < 2 ? 1 - lane : V::lanes + 5 - lane; });
+  } else {
+    return reverse(V::load(at));
+  }
+}
+
+// Entries k ... k + G - 1 of a table in blocks of Block, from those of k on, k - 1 a multiple of
+// Block, in the natural order.
+template <class V, int Block, class T>
+ZOR_INLINE Run<V> load_natural_entries(const T* from) {
+  if constexpr (whole_halves<V> && Block == 2) {
+    const auto part = [from](int second) ZOR_INLINED {
+      return permute(load_to_every_block<V>(from + 2 * second),
+                     load_to_every_block<V>(from + 4 + 2 * second),
+                     [](int lane) { return lane < 2 ? lane : V::lanes + lane; });
+    };
+    return {part(0), part(1)};
+  } else {
+    return load_entries<V, Block, false>(from);
+  }
+}
+
+// The G pairs of a run in the natural order into the 2G scalars at `to`, backwards if Mirrored.
+// 32-byte double: pairs 1 and 2 lie in different halves of the planes and go out as one whole
+// vector, pairs 0 and 3 as its halves; backwards, no two pairs that adjoin in memory lie in
+// different halves in the right order, and all four go out by halves, two and two, which the
+// compiler would otherwise join across the halves.
+template <bool Mirrored, class V, class T>
+ZOR_INLINE void store_pairs(T* to, Run<V> run) {
+  if constexpr (whole_halves<V>) {
+    // Pairs a and b of the planes' lanes into the low and the high half.
+    const auto pairs = [&](auto a, auto b) ZOR_INLINED {
+      return permute(run.re, run.im, [](int lane) {
+        return (lane < 2 ? decltype(a)() : decltype(b)()) + (lane % 2 ? V::lanes : 0);
+      });
+    };
+    using std::integral_constant;
+    if constexpr (!Mirrored) {
+      const V ends = pairs(integral_constant<int, 0>{}, integral_constant<int, 3>{});
+      store(to + 2, pairs(integral_constant<int, 1>{}, integral_constant<int, 2>{}));
+      store(to, low_half(ends));
+      store(to + 6, high_half(ends));
+    } else {
+      const V even = pairs(integral_constant<int, 0>{}, integral_constant<int, 2>{});
+      const V odd = pairs(integral_constant<int, 1>{}, integral_constant<int, 3>{});
+      store(to + 6, low_half(even));
+      store(to + 2, high_half(even));
+      keep_in_memory(*to);
+      store(to + 4, low_half(odd));
+      store(to, high_half(odd));
+    }
+  } else {
+    store_natural<Mirrored>(to, run);
+  }
+}
+
 }  // namespace
 
-// Coefficients A = cos(2 pi k / n) / 2, B = 1/2 - sin(2 pi k / n) / 2.
+// Coefficients A and B of the forward step.
 template <class T, int Block>
 void real_post(T* data, std::int32_t m, const T* coefficients) {
   const T z0re = data[0], z0im = data[1];
   const T middle_re = m % 2 == 0 ? data[m] : T{}, middle_im = m % 2 == 0 ? data[m + 1] : T{};
   data[0] = z0re + z0im;
   data[1] = z0re - z0im;
-  recombine_pairs<Block>(data, data, m, coefficients,
-                         []<class L>(L a, L b, L g, L h, L A, L B, Run<L>& low, Run<L>& high) {
-                           const L s = b + h;
-                           const L t = a - g;
-                           const L t1 = s * A + rounded(B * t);
-                           const L t2 = s * B - rounded(A * t);
-                           low = {g + t1, t2 - h};
-                           high = {a - t1, t2 - b};
-                         });
+  recombine_pairs<Block>(data, data, m, coefficients, ForwardStep{});
   if (m % 2 == 0) {
     data[m] = middle_re;
     data[m + 1] = -middle_im;
+  }
+}
+
+// real_post from the values of the half-length transform as planes of real and imaginary parts
+// into dst: a run's values and its mirrors are whole vectors of the planes, so that only the
+// mirrors' reversal and the outputs' interleaving move lanes. The runs, the pairs left over and
+// each pair's step are those of real_post.
+template <class T, int Block>
+void real_post_planes(const T* re, const T* im, T* dst, std::int32_t m, const T* coefficients) {
+  using V = Pack<T>;
+  constexpr int G = V::lanes;
+  const std::ptrdiff_t last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
+  std::ptrdiff_t k = 1;
+  for (; k <= last - G + 1; k += G) {
+    const std::ptrdiff_t mirror = m - k - G + 1;
+    const Run<V> x{V::load(re + k), V::load(im + k)};
+    const Run<V> y{load_reversed<V>(re + mirror), load_reversed<V>(im + mirror)};
+    const Run<V> w = load_natural_entries<V, Block>(coefficients + 2 * (k - 1));
+    Run<V> low, high;
+    ForwardStep{}(x.re, x.im, y.re, y.im, w.re, w.im, low, high);
+    store_pairs<false>(dst + 2 * k, low);
+    store_pairs<true>(dst + 2 * mirror, high);
+  }
+  for (; k <= (m - 1) / 2; ++k) {
+    using L = Lane<T>;
+    const std::ptrdiff_t j = m - k;
+    T first, second;
+    table_entry<Block>(coefficients, k, first, second);
+    Run<L> low, high;
+    ForwardStep{}(L{re[k]}, L{im[k]}, L{re[j]}, L{im[j]}, L{first}, L{second}, low, high);
+    dst[2 * k] = low.re[0];
+    dst[2 * k + 1] = low.im[0];
+    dst[2 * j] = high.re[0];
+    dst[2 * j + 1] = high.im[0];
+  }
+  dst[0] = re[0] + im[0];
+  dst[1] = re[0] - im[0];
+  if (m % 2 == 0) {
+    dst[m] = re[m / 2];
+    dst[m + 1] = -im[m / 2];
   }
 }
 
@@ -350,6 +465,8 @@ void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles) {
 template void real_post<float, 1>(float*, std::int32_t, const float*);
 template void real_post<float, 2>(float*, std::int32_t, const float*);
 template void real_post<double, 2>(double*, std::int32_t, const double*);
+template void real_post_planes<double, 2>(const double*, const double*, double*, std::int32_t,
+                                          const double*);
 template void real_pre<float, 1>(const float*, float*, std::int32_t, const float*);
 template void real_pre<float, 2>(const float*, float*, std::int32_t, const float*);
 template void real_pre<double, 2>(const double*, double*, std::int32_t, const double*);

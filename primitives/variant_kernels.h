@@ -54,6 +54,10 @@ template <class T, int Block = 2>
 void real_post(T* data, std::int32_t m, const T* coefficients);
 template <class T, int Block = 2>
 void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles);
+// The forward one from the values of the half-length transform as planes of real and imaginary
+// parts into dst (double).
+template <class T, int Block = 2>
+void real_post_planes(const T* re, const T* im, T* dst, std::int32_t m, const T* coefficients);
 
 // The stages of the odd real drivers; radices of odd real plans stay below this.
 inline constexpr int vrx_real_radix_limit = 90;

@@ -95,6 +95,9 @@ struct Traits {
   // AVX-512 runs the in-cache orders on the radix-8 engine: its lower level (radix8.h), then its
   // upper level (upper.h) up to the in-cache limit.
   static constexpr bool radix8_engine = route_variant == Variant::v1;
+  // The in-cache orders of the AVX2 and AVX engines keep their values in two planes of the work
+  // buffer up to the last stage.
+  static constexpr bool planes_last_stage = !sse && !radix8_engine;
   static_assert(!radix8_engine || vrx_pow2_pass_twiddles_fit<T>(stage_layout.group),
                 "the lower level's pass twiddles outgrow the record's room at this width");
   // The split of the large orders: the in-cache limit, the order from which the bit reversal
@@ -779,11 +782,22 @@ void radix2_pass(Data data, ptrdiff_t n) {
   }
 }
 
+// The last stage of a transform of n values: the stage of length n into the caller's layout.
+template <bool Forward>
+struct LastStage {
+  template <class T, class Data, class Out>
+  ZOR_INLINE void operator()(Data data, ptrdiff_t n, const Stages<T>& stages, Out out) const {
+    stage<Forward>(data, 0, n / 4, 1, stages, out);
+  }
+};
+
 // The transform of 2^order values, with the record's tables or ones of the same form, from
-// natural order or, for the rows of a large order, from values in bit-reversed order.
-template <bool Forward, class T, class In, class Out, bool Reversed = false>
+// natural order or, for the rows of a large order, from values in bit-reversed order; `last`
+// runs its last stage.
+template <bool Forward, class T, class In, class Out, bool Reversed = false,
+          class Last = LastStage<Forward>>
 void transform(In in, Out out, std::int32_t order, const T* twiddles, const std::uint32_t* bitrev,
-               T* work) {
+               T* work, Last last = {}) {
   const ptrdiff_t n = ptrdiff_t{1} << order;
   if (order == 0) {
     out.put(0, in.get(0));
@@ -822,7 +836,7 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     } else {
       for (int q = 0; q < 4; ++q) block<Forward>(data, q * (n / 4), n / 4, stages);
     }
-    stage<Forward>(data, 0, n / 4, 1, stages, out);
+    last(data, n, stages, out);
   };
   // The SSE transforms keep the values in a destination of their own, or in the data that they
   // transform from bit-reversed order, where it is 16-byte aligned: blocks of a vector's real
@@ -1256,9 +1270,11 @@ void from_reversed(const VrxFftSpec<T>& spec, std::int32_t order, SplitIn<T> in,
 }
 
 // Runs a complex transform of the complex order by a codelet, with the record's tables or with
-// small ones. True when it has scaled the result: the codelets and the large orders do.
-template <bool Forward, class T, class In, class Out>
-bool run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, T* work) {
+// small ones; `last` runs the last stage of an in-cache order transformed from natural order. True
+// when it has scaled the result: the codelets and the large orders do.
+template <bool Forward, class T, class In, class Out, class Last = LastStage<Forward>>
+bool run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, T* work,
+         Last last = {}) {
   if (complex_order <= Traits<T>::bands.small_complex &&
       run_codelet<Forward>(spec, complex_order, in, out)) {
     return true;
@@ -1278,13 +1294,15 @@ bool run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, 
   } else if (spec.stage_twiddles && complex_order >= Traits<T>::reversed_from) {
     from_reversed<Forward>(spec, complex_order, in, out, work);
   } else if (spec.stage_twiddles) {
-    transform<Forward, T>(in, out, complex_order, spec.stage_twiddles, spec.bitrev, work);
+    transform<Forward, T, In, Out, false>(in, out, complex_order, spec.stage_twiddles, spec.bitrev,
+                                          work, last);
   } else {
     const VrxPow2SmallTables<T> small =
         complex_order >= 2 ? vrx_pow2_small_tables<T>(complex_order, Traits<T>::stage_layout)
                            : VrxPow2SmallTables<T>{};
     SmallWork<T> own;
-    transform<Forward, T>(in, out, complex_order, small.twiddles, small.bitrev, own.values);
+    transform<Forward, T, In, Out, false>(in, out, complex_order, small.twiddles, small.bitrev,
+                                          own.values, last);
   }
   return false;
 }
@@ -1533,6 +1551,35 @@ bool is_long_real(std::int32_t order) {
   return order >= large_plan<T>.real_long_from;
 }
 
+// The last stage of a real forward's half-length transform of n values in place in the planes,
+// and the recombination from there into the destination: its pairs then come without parting
+// interleaved values, and the stage's outputs go without interleaving them.
+template <class T>
+struct RecombinedLast {
+  const T* table;
+
+  void operator()(PlanesOut<T> data, ptrdiff_t n, const Stages<T>& stages,
+                  InterleavedOut<T> out) const {
+    stage<true>(data, 0, n / 4, 1, stages, data);
+    real_post_planes(data.re, data.im, out.data, static_cast<std::int32_t>(n), table);
+  }
+};
+
+// Whether a double real forward recombines from the planes of its half-length transform: an
+// order of the planes engines past the codelets, whose half-length transform is one leaf from
+// natural order, unscaled. Longer ones, whose planes and destination outgrow the first-level
+// cache, showed no steady gain.
+template <class T>
+bool recombines_from_planes(const VrxFftSpec<T>& spec) {
+  const std::int32_t order = spec.order - 1;
+  return Traits<T>::planes_last_stage && sizeof(T) == sizeof(double) &&
+         order > Traits<T>::bands.small_complex && order >= 4 &&
+         (ptrdiff_t{1} << order) <= leaf_values && !is_long_real<T>(spec.order) &&
+         !is_large<T>(order) && !is_radix8(spec, order) &&
+         !(spec.stage_twiddles && order >= Traits<T>::reversed_from) &&
+         !(spec.fwd_scaled && spec.scale != T(1));
+}
+
 // Forward: the half-length transform of x[2j] + i x[2j + 1], scaled, then recombined.
 template <class T>
 VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer) {
@@ -1549,6 +1596,15 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   }
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
+  if constexpr (Traits<T>::planes_last_stage && sizeof(T) == sizeof(double)) {
+    if (recombines_from_planes(spec)) {
+      const T* table =
+          spec.real_fwd ? spec.real_fwd : vrx_pow2_small_real_table<T>(spec.order, true);
+      run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get(),
+                RecombinedLast<T>{table});
+      return VrxStatus::ok;
+    }
+  }
   if (!run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get())) {
     scale(spec, true, dst, n);
   }
