@@ -1557,11 +1557,13 @@ bool is_long_real(std::int32_t order) {
 template <class T>
 struct RecombinedLast {
   const T* table;
+  bool* recombined;
 
   void operator()(PlanesOut<T> data, ptrdiff_t n, const Stages<T>& stages,
                   InterleavedOut<T> out) const {
     stage<true>(data, 0, n / 4, 1, stages, data);
     real_post_planes(data.re, data.im, out.data, static_cast<std::int32_t>(n), table);
+    *recombined = true;
   }
 };
 
@@ -1596,24 +1598,31 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   }
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
+  // The half-length transform in dst, scaled unless `scaled`, becomes the half spectrum.
+  const auto recombine = [&](bool scaled) {
+    if (!scaled) scale(spec, true, dst, n);
+    if (is_long_real<T>(spec.order)) {
+      recombine_long<true>(dst, dst, n / 2, spec.real_fwd);
+    } else {
+      real_post(dst, static_cast<std::int32_t>(n / 2),
+                spec.real_fwd ? spec.real_fwd : vrx_pow2_small_real_table<T>(spec.order, true));
+    }
+  };
   if constexpr (Traits<T>::planes_last_stage && sizeof(T) == sizeof(double)) {
     if (recombines_from_planes(spec)) {
       const T* table =
           spec.real_fwd ? spec.real_fwd : vrx_pow2_small_real_table<T>(spec.order, true);
-      run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get(),
-                RecombinedLast<T>{table});
+      bool recombined = false;
+      const bool scaled =
+          run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get(),
+                    RecombinedLast<T>{table, &recombined});
+      // Should the transform have taken another last stage, its output stands in dst as below.
+      if (!recombined) recombine(scaled);
       return VrxStatus::ok;
     }
   }
-  if (!run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get())) {
-    scale(spec, true, dst, n);
-  }
-  if (is_long_real<T>(spec.order)) {
-    recombine_long<true>(dst, dst, n / 2, spec.real_fwd);
-  } else {
-    real_post(dst, static_cast<std::int32_t>(n / 2),
-              spec.real_fwd ? spec.real_fwd : vrx_pow2_small_real_table<T>(spec.order, true));
-  }
+  recombine(
+      run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get()));
   return VrxStatus::ok;
 }
 
