@@ -95,9 +95,8 @@ template <class T>
   return status;
 }
 
-template <class T>
-VrxStatus complex_transform(VrxDirection direction, const T* src, T* dst, const VrxDftSpec<T>* spec,
-                            void* buffer) {
+template <class T, VrxDirection direction>
+VrxStatus complex_transform(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
   if (const VrxStatus status = check(spec, VrxStorage::complex, src, dst);
       status != VrxStatus::ok) {
     return status;
@@ -292,12 +291,12 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
 
 template <class T>
 VrxStatus vrx_dft_fwd_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  return complex_transform(VrxDirection::forward, src, dst, spec, buffer);
+  return complex_transform<T, VrxDirection::forward>(src, dst, spec, buffer);
 }
 
 template <class T>
 VrxStatus vrx_dft_inv_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  return complex_transform(VrxDirection::backward, src, dst, spec, buffer);
+  return complex_transform<T, VrxDirection::backward>(src, dst, spec, buffer);
 }
 
 template <class T>
