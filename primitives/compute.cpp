@@ -114,11 +114,12 @@ VrxStatus complex_transform(const T* src, T* dst, const VrxDftSpec<T>* spec, voi
     }
     return VrxStatus::ok;
   }
-  // A power of two whose work the caller gives, or that needs none, ends with a jump to its engine.
-  if (spec->is_pow2 && (buffer || spec->work_bytes <= 0)) {
-    return (forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c)(
-        src, dst, spec->fft_spec,
-        spec->work_bytes > 0 ? align64(static_cast<std::byte*>(buffer)) : nullptr);
+  // A power of two that needs no work, or whose work the caller gives, ends with a jump to its
+  // engine.
+  if (spec->is_pow2) {
+    auto* const engine = forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c;
+    if (spec->work_bytes <= 0) return engine(src, dst, spec->fft_spec, nullptr);
+    if (buffer) return engine(src, dst, spec->fft_spec, align64(static_cast<std::byte*>(buffer)));
   }
   return planned_transform(kernels, direction, src, dst, spec, buffer);
 }
