@@ -95,9 +95,8 @@ template <class T>
   return status;
 }
 
-template <class T>
-VrxStatus complex_transform(VrxDirection direction, const T* src, T* dst, const VrxDftSpec<T>* spec,
-                            void* buffer) {
+template <class T, VrxDirection direction>
+VrxStatus complex_transform(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
   if (const VrxStatus status = check(spec, VrxStorage::complex, src, dst);
       status != VrxStatus::ok) {
     return status;
@@ -115,11 +114,12 @@ VrxStatus complex_transform(VrxDirection direction, const T* src, T* dst, const 
     }
     return VrxStatus::ok;
   }
-  // A power of two whose work the caller gives, or that needs none, ends with a jump to its engine.
-  if (spec->is_pow2 && (buffer || spec->work_bytes <= 0)) {
-    return (forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c)(
-        src, dst, spec->fft_spec,
-        spec->work_bytes > 0 ? align64(static_cast<std::byte*>(buffer)) : nullptr);
+  // A power of two that needs no work, or whose work the caller gives, ends with a jump to its
+  // engine.
+  if (spec->is_pow2) {
+    auto* const engine = forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c;
+    if (spec->work_bytes <= 0) return engine(src, dst, spec->fft_spec, nullptr);
+    if (buffer) return engine(src, dst, spec->fft_spec, align64(static_cast<std::byte*>(buffer)));
   }
   return planned_transform(kernels, direction, src, dst, spec, buffer);
 }
@@ -292,12 +292,12 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
 
 template <class T>
 VrxStatus vrx_dft_fwd_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  return complex_transform(VrxDirection::forward, src, dst, spec, buffer);
+  return complex_transform<T, VrxDirection::forward>(src, dst, spec, buffer);
 }
 
 template <class T>
 VrxStatus vrx_dft_inv_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  return complex_transform(VrxDirection::backward, src, dst, spec, buffer);
+  return complex_transform<T, VrxDirection::backward>(src, dst, spec, buffer);
 }
 
 template <class T>

@@ -114,6 +114,20 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
   return (zor_dft_sizing_only(d) ? kernels.commit_sized : kernels.commit)(s, d);
 }
 
+// Whether the one dimension of a descriptor on the single-thread path computes without work:
+// none was sized, or its kernels are codelets, which never read it.
+template <class T>
+bool computes_without_work(const DftDescriptor* d) {
+  if (d->work_size == 0) return true;
+  if constexpr (sizeof(T) == 8) {
+    const DftSmallCodeletTable* codelets = small_codelet_table.get();
+    return codelets && takes_small_codelet(d->length) &&
+           d->kernel1d_fwd_z == codelets->forward(d->length) &&
+           d->kernel1d_bwd_z == codelets->backward(d->length);
+  }
+  return false;
+}
+
 }  // namespace
 
 int zor_dft_thread_heuristic(const DftDescriptor* d) {
@@ -201,8 +215,13 @@ DftStatus zor_dft_commit_complex(DftDescriptor* d, DftCreation creation) {
   }
   // A descriptor that only sized its buffers has nothing to compute with.
   const bool sizing = zor_dft_sizing_only(d);
-  d->compute_forward = sizing ? nullptr : complex_entry<T>(true, in_place);
-  d->compute_backward = sizing ? nullptr : complex_entry<T>(false, in_place);
+  // One interleaved transform on the calling thread whose kernels take no work goes to them
+  // straight.
+  const bool direct = (d->flags & dft_flag_single_thread_path) && d->transforms == 1 &&
+                      d->storage_complex != dft_split && !d->next && computes_without_work<T>(d);
+  DftComputeFn* (*const entry)(bool, bool) = direct ? complex_direct_entry<T> : complex_entry<T>;
+  d->compute_forward = sizing ? nullptr : entry(true, in_place);
+  d->compute_backward = sizing ? nullptr : entry(false, in_place);
   d->array_count = (in_place ? 1 : 2) * (d->storage_complex == dft_split ? 2 : 1);
   d->commit_state = dft_committed;
   return dft_ok;

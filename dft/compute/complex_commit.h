@@ -13,6 +13,10 @@ DftStatus zor_dft_commit_complex(DftDescriptor* descriptor, DftCreation creation
 template <class T>
 DftComputeFn* complex_entry(bool forward, bool in_place);
 
+// The same for one transform of interleaved data on the calling thread whose kernels take no work.
+template <class T>
+DftComputeFn* complex_direct_entry(bool forward, bool in_place);
+
 // The thread count, the single-thread flags and the limits that lower them, for either domain.
 template <class T>
 void zor_dft_thread_decision(DftDescriptor* descriptor, DftCreation creation);

@@ -163,6 +163,18 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
   return single<T, Forward>(d, in, out, split);
 }
 
+// One transform of interleaved data on one thread whose kernel takes no work: the commit chose
+// it, so that the call goes straight on to the kernel.
+template <class T, bool Forward, bool InPlace>
+DftStatus direct(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  constexpr std::ptrdiff_t item = 2 * sizeof(T);
+  const auto at = [&](void* array, std::int32_t offset) {
+    return array ? static_cast<std::byte*>(array) + offset * item : nullptr;
+  };
+  std::byte* const in = at(a1, d->offset_in);
+  return complex_kernel_of<T>(d, Forward)(in, InPlace ? in : at(a2, d->offset_out), d, nullptr);
+}
+
 }  // namespace
 
 template <class T>
@@ -171,7 +183,15 @@ DftComputeFn* complex_entry(bool forward, bool in_place) {
   return in_place ? compute<T, false, true> : compute<T, false, false>;
 }
 
+template <class T>
+DftComputeFn* complex_direct_entry(bool forward, bool in_place) {
+  if (forward) return in_place ? direct<T, true, true> : direct<T, true, false>;
+  return in_place ? direct<T, false, true> : direct<T, false, false>;
+}
+
 template DftComputeFn* complex_entry<float>(bool, bool);
 template DftComputeFn* complex_entry<double>(bool, bool);
+template DftComputeFn* complex_direct_entry<float>(bool, bool);
+template DftComputeFn* complex_direct_entry<double>(bool, bool);
 
 }  // namespace zor::dft

@@ -63,9 +63,9 @@ DftStatus create_1d(ZoreDescriptorHandle* handle, std::int32_t precision, std::i
 }
 
 // Inlined into both exports. Their quiet calls make no call but the entry's, and keep nothing
-// in registers across it.
+// in registers across it. `further` is read only for a descriptor that asks for further arrays.
 [[gnu::always_inline]] inline DftStatus compute(DftDescriptor* d, bool forward, void* first,
-                                                std::va_list further) {
+                                                std::va_list* further) {
   if (!d) return dft_bad_descriptor;
   DftComputeFn* entry = forward ? d->compute_forward : d->compute_backward;
   if (!entry) return dft_invalid_configuration;
@@ -74,7 +74,7 @@ DftStatus create_1d(ZoreDescriptorHandle* handle, std::int32_t precision, std::i
   void* further_arrays[3] = {nullptr, nullptr, nullptr};
   const int count = d->array_count;
   for (int k = 0; k < 3 && k + 1 < count; ++k) {
-    further_arrays[k] = va_arg(further, void*);
+    further_arrays[k] = va_arg(*further, void*);
     if (!further_arrays[k]) return dft_inconsistent_configuration;
   }
   void* const a2 = further_arrays[0];
@@ -150,19 +150,29 @@ ZOR_EXPORT int ZoreCreateDescriptor_s_1d(ZoreDescriptorHandle* handle, int domai
 }
 
 ZOR_EXPORT int ZoreComputeForward(ZoreDescriptorHandle handle, void* data, ...) {
-  std::va_list further;
-  va_start(further, data);
-  const DftStatus status = compute(dft_of(handle), true, data, further);
-  va_end(further);
-  return status;
+  // The argument list is opened only for a descriptor that asks for further arrays.
+  DftDescriptor* const d = dft_of(handle);
+  if (d && d->array_count > 1) {
+    std::va_list further;
+    va_start(further, data);
+    const DftStatus status = compute(d, true, data, &further);
+    va_end(further);
+    return status;
+  }
+  return compute(d, true, data, nullptr);
 }
 
 ZOR_EXPORT int ZoreComputeBackward(ZoreDescriptorHandle handle, void* data, ...) {
-  std::va_list further;
-  va_start(further, data);
-  const DftStatus status = compute(dft_of(handle), false, data, further);
-  va_end(further);
-  return status;
+  // The argument list is opened only for a descriptor that asks for further arrays.
+  DftDescriptor* const d = dft_of(handle);
+  if (d && d->array_count > 1) {
+    std::va_list further;
+    va_start(further, data);
+    const DftStatus status = compute(d, false, data, &further);
+    va_end(further);
+    return status;
+  }
+  return compute(d, false, data, nullptr);
 }
 
 ZOR_EXPORT int ZoreCopyDescriptor(ZoreDescriptorHandle source_handle,

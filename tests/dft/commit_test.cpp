@@ -15,6 +15,7 @@
 #include "tests/dft/layout_check.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/fresh_process.h"
+#include "tests/support/numerics.h"
 
 namespace zor::dft {
 namespace {
@@ -426,6 +427,54 @@ TEST(DftCommit, NoTransformsTouchNothing) {
   std::vector<double> data(16, 1.0);
   ASSERT_EQ(ZoreComputeForward(d.handle, data.data()), 0);
   EXPECT_EQ(data, std::vector<double>(16, 1.0));
+}
+
+// One transform on one thread reaches its kernel, a codelet without work (24), a power of two
+// without work (64) or a length with work (1000), with the offset of each side in either
+// placement: the bits of the same transform without offsets, and nothing else written.
+TEST(DftCommit, OneTransformTakesTheOffsetsOfBothSides) {
+  constexpr int offset_in = 3, offset_out = 5;
+  for (const int n : {24, 64, 1000}) {
+    for (const bool in_place : {true, false}) {
+      for (const bool forward : {true, false}) {
+        SCOPED_TRACE(testing::Message() << n << (in_place ? " in place " : " out of place ")
+                                        << (forward ? "forward" : "backward"));
+        const auto compute = [&](ZoreDescriptorHandle handle, double* in, double* out) {
+          if (in_place)
+            return forward ? ZoreComputeForward(handle, in) : ZoreComputeBackward(handle, in);
+          return forward ? ZoreComputeForward(handle, in, out)
+                         : ZoreComputeBackward(handle, in, out);
+        };
+        const std::vector<double> signal = zor::test::random_values<double>(2 * n, n);
+        Descriptor plain(ZORE_DOUBLE, {n});
+        ASSERT_EQ(ZoreCommitDescriptor(plain.handle), 0);
+        std::vector<double> expected = signal;
+        ASSERT_EQ(forward ? ZoreComputeForward(plain.handle, expected.data())
+                          : ZoreComputeBackward(plain.handle, expected.data()),
+                  0);
+
+        Descriptor shifted(ZORE_DOUBLE, {n});
+        const int in_strides[] = {offset_in, 1}, out_strides[] = {offset_out, 1};
+        ASSERT_EQ(ZoreSetValue(shifted.handle, ZORE_INPUT_STRIDES, in_strides), 0);
+        ASSERT_EQ(ZoreSetValue(shifted.handle, ZORE_OUTPUT_STRIDES, out_strides), 0);
+        if (!in_place) ASSERT_EQ(ZoreSetValue(shifted.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+        ASSERT_EQ(ZoreCommitDescriptor(shifted.handle), 0);
+        std::vector<double> in(2 * (n + offset_in), -1.0), out(2 * (n + offset_out), -2.0);
+        std::copy(signal.begin(), signal.end(), in.begin() + 2 * offset_in);
+        const std::vector<double> given = in;
+        ASSERT_EQ(compute(shifted.handle, in.data(), out.data()), 0);
+
+        const std::vector<double>& result = in_place ? in : out;
+        const int offset = in_place ? offset_in : offset_out;
+        EXPECT_EQ(std::memcmp(result.data() + 2 * offset, expected.data(),
+                              expected.size() * sizeof(double)),
+                  0);
+        const double fill = in_place ? -1.0 : -2.0;
+        for (int k = 0; k < 2 * offset; ++k) EXPECT_EQ(result[k], fill) << k;
+        if (!in_place) EXPECT_EQ(in, given);
+      }
+    }
+  }
 }
 
 // Each allocation of create, commit, copy and compute is refused once in turn, for complex data
