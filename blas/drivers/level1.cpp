@@ -34,12 +34,16 @@ int parts_for(int n, Sharing sharing) {
 // Parts whose partial sums live on the stack.
 constexpr int stacked_parts = 512;
 
-}  // namespace
+// Magnitudes compared as integers, which puts NaN above infinity and raises no flag.
+std::uint64_t magnitude_bits(double value) {
+  return std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+}
+
+bool is_nan(std::uint64_t magnitude) { return magnitude > 0x7ff0'0000'0000'0000; }
 
 // The shared forms are kept out of the entries: a function that opens a parallel region asks the
 // runtime for its thread on every call, which the short vectors of the panels would pay for each
 // time.
-namespace {
 
 [[gnu::noinline]] double shared_ddot(int parts, const int* n, const double* x, const int* incx,
                                      const double* y, const int* incy) {
@@ -67,18 +71,6 @@ namespace {
   return sum;
 }
 
-}  // namespace
-
-double zor_blas_ddot(const int* n, const double* x, const int* incx, const double* y,
-                     const int* incy) {
-  if (*n <= 0) return 0.0;
-  const int parts = *incx * *incy != 0 ? parts_for(*n, dot_sharing) : 1;
-  if (parts == 1) return zor_blas_ddot_kernel(n, x, incx, y, incy);
-  return shared_ddot(parts, n, x, incx, y, incy);
-}
-
-namespace {
-
 [[gnu::noinline]] void shared_dcopy(int parts, const int* n, const double* x, const int* incx,
                                     double* y, const int* incy) {
 #pragma omp parallel num_threads(parts)
@@ -89,17 +81,6 @@ namespace {
   }
 }
 
-}  // namespace
-
-void zor_blas_dcopy(const int* n, const double* x, const int* incx, double* y, const int* incy) {
-  if (*n <= 0) return;
-  const int parts = *incy != 0 ? parts_for(*n, copy_sharing) : 1;
-  if (parts == 1) return zor_blas_dcopy_kernel(n, x, incx, y, incy);
-  shared_dcopy(parts, n, x, incx, y, incy);
-}
-
-namespace {
-
 [[gnu::noinline]] void shared_dscal(int parts, const int* n, const double* alpha, double* x,
                                     const int* incx) {
 #pragma omp parallel num_threads(parts)
@@ -108,28 +89,6 @@ namespace {
     zor_blas_dscal_kernel(&piece.length, alpha, x + piece_offset(piece, *n, *incx), incx);
   }
 }
-
-}  // namespace
-
-void zor_blas_dscal(const int* n, const double* alpha, double* x, const int* incx) {
-  if (*n <= 0) return;
-  const int parts = *incx != 0 ? parts_for(*n, scale_sharing) : 1;
-  if (parts == 1) return zor_blas_dscal_kernel(n, alpha, x, incx);
-  shared_dscal(parts, n, alpha, x, incx);
-}
-
-}  // namespace zor::blas
-
-namespace zor::blas {
-
-// Magnitudes compared as integers, which puts NaN above infinity and raises no flag.
-std::uint64_t magnitude_bits(double value) {
-  return std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
-}
-
-bool is_nan(std::uint64_t magnitude) { return magnitude > 0x7ff0'0000'0000'0000; }
-
-namespace {
 
 [[gnu::noinline]] int shared_idamax(int threads, const int* n, const double* x, const int* incx) {
   const int count = *n;
@@ -164,6 +123,28 @@ namespace {
 }
 
 }  // namespace
+
+double zor_blas_ddot(const int* n, const double* x, const int* incx, const double* y,
+                     const int* incy) {
+  if (*n <= 0) return 0.0;
+  const int parts = *incx * *incy != 0 ? parts_for(*n, dot_sharing) : 1;
+  if (parts == 1) return zor_blas_ddot_kernel(n, x, incx, y, incy);
+  return shared_ddot(parts, n, x, incx, y, incy);
+}
+
+void zor_blas_dcopy(const int* n, const double* x, const int* incx, double* y, const int* incy) {
+  if (*n <= 0) return;
+  const int parts = *incy != 0 ? parts_for(*n, copy_sharing) : 1;
+  if (parts == 1) return zor_blas_dcopy_kernel(n, x, incx, y, incy);
+  shared_dcopy(parts, n, x, incx, y, incy);
+}
+
+void zor_blas_dscal(const int* n, const double* alpha, double* x, const int* incx) {
+  if (*n <= 0) return;
+  const int parts = *incx != 0 ? parts_for(*n, scale_sharing) : 1;
+  if (parts == 1) return zor_blas_dscal_kernel(n, alpha, x, incx);
+  shared_dscal(parts, n, alpha, x, incx);
+}
 
 int zor_blas_idamax(const int* n, const double* x, const int* incx) {
   const int count = *n;
