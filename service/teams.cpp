@@ -27,10 +27,9 @@ int run_syncable_team(bool at_most_requested, int requested, TtlSyncableWorker w
   });
 }
 
-}  // namespace
-
-int ttl_lib_specific_dispatcher(bool at_most_requested, int requested, TtlPlainWorker worker) {
-  if (requested < 2) return worker(0, 1);
+// A team of more than the caller. Apart from the dispatcher because a function that holds a
+// region asks the runtime for the thread's number on entry, which the caller alone need not pay.
+[[gnu::noinline]] int run_team(bool at_most_requested, int requested, TtlPlainWorker worker) {
   int threads = ttl_get_max_threads();
   if (at_most_requested || zor_serv_get_dynamic()) threads = std::min(threads, requested);
 
@@ -41,6 +40,13 @@ int ttl_lib_specific_dispatcher(bool at_most_requested, int requested, TtlPlainW
     if (status != 0) result.store(status, std::memory_order_relaxed);
   }
   return result.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+int ttl_lib_specific_dispatcher(bool at_most_requested, int requested, TtlPlainWorker worker) {
+  if (requested < 2) return worker(0, 1);
+  return run_team(at_most_requested, requested, worker);
 }
 
 int ttl_parallel_team(int requested, TtlPlainWorker worker) {

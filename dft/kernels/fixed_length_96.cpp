@@ -193,32 +193,18 @@ void n96_inplace(T* data, std::int32_t stride, std::int32_t count, std::int32_t 
   n96_kernel<S>(data, data, stride, stride, count, distance, distance);
 }
 
-// The instances of the table.
-template void n96_kernel<forward, double>(const double*, double*, std::int32_t, std::int32_t,
-                                          std::int32_t, std::int32_t, std::int32_t);
-template void n96_outofplace<forward, double>(const double*, double*, std::int32_t, std::int32_t,
-                                              std::int32_t, std::int32_t, std::int32_t);
-template void n96_inplace<forward, double>(double*, std::int32_t, std::int32_t, std::int32_t);
-template void n96_kernel<butterflies::backward, double>(const double*, double*, std::int32_t,
-                                                        std::int32_t, std::int32_t, std::int32_t,
-                                                        std::int32_t);
-template void n96_outofplace<butterflies::backward, double>(const double*, double*, std::int32_t,
-                                                            std::int32_t, std::int32_t,
-                                                            std::int32_t, std::int32_t);
-template void n96_inplace<butterflies::backward, double>(double*, std::int32_t, std::int32_t,
-                                                         std::int32_t);
-template void n96_kernel<forward, float>(const float*, float*, std::int32_t, std::int32_t,
-                                         std::int32_t, std::int32_t, std::int32_t);
-template void n96_outofplace<forward, float>(const float*, float*, std::int32_t, std::int32_t,
-                                             std::int32_t, std::int32_t, std::int32_t);
-template void n96_inplace<forward, float>(float*, std::int32_t, std::int32_t, std::int32_t);
-template void n96_kernel<butterflies::backward, float>(const float*, float*, std::int32_t,
-                                                       std::int32_t, std::int32_t, std::int32_t,
-                                                       std::int32_t);
-template void n96_outofplace<butterflies::backward, float>(const float*, float*, std::int32_t,
-                                                           std::int32_t, std::int32_t, std::int32_t,
-                                                           std::int32_t);
-template void n96_inplace<butterflies::backward, float>(float*, std::int32_t, std::int32_t,
-                                                        std::int32_t);
+// The instances that the table in fixed_length.cpp takes: every member in both directions and
+// both precisions.
+#define ZOR_N96_MEMBERS(S, T)                                                                \
+  template void n96_kernel<S, T>(const T*, T*, std::int32_t, std::int32_t, std::int32_t,     \
+                                 std::int32_t, std::int32_t);                                \
+  template void n96_outofplace<S, T>(const T*, T*, std::int32_t, std::int32_t, std::int32_t, \
+                                     std::int32_t, std::int32_t);                            \
+  template void n96_inplace<S, T>(T*, std::int32_t, std::int32_t, std::int32_t);
+#define ZOR_N96_DIRECTIONS(T) ZOR_N96_MEMBERS(forward, T) ZOR_N96_MEMBERS(butterflies::backward, T)
+ZOR_N96_DIRECTIONS(double)
+ZOR_N96_DIRECTIONS(float)
+#undef ZOR_N96_DIRECTIONS
+#undef ZOR_N96_MEMBERS
 
 }  // namespace zor::dft::ZOR_VARIANT
