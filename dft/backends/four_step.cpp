@@ -6,6 +6,7 @@
 #include <new>
 
 #include "dft/backends/inner.h"
+#include "dft/backends/tabrad.h"
 #include "dft/compute/splits.h"
 #include "dft/copy/movers.h"
 #include "dft/interface/allocation.h"
@@ -251,6 +252,16 @@ DftKernel1D* kernel_of(const DftDescriptor* inner, int direction) {
   }
 }
 
+// Reads one byte of each 64-byte line of `bytes` in address order. In a team, a row of the work
+// area was written in pieces by every member; the power-of-two table backend's first pass reads
+// down the columns of its split and would take those lines from the other members' caches a stride
+// apart, out of step with the prefetchers, where an ascending sweep lets them fetch ahead. A team
+// of one, and inners that read their input in order, are left as they are.
+void draw_in(const void* row, std::size_t bytes) {
+  const auto* line = static_cast<const volatile unsigned char*>(row);
+  for (std::size_t at = 0; at < bytes; at += 64) static_cast<void>(line[at]);
+}
+
 // The columns of a thread, one barrier, then its rows: the intermediate array is complete before
 // any row is read, and in place every read of the input comes before the first write.
 template <class T>
@@ -293,6 +304,7 @@ DftStatus four_step_team(DftDescriptor* d, DftFourStepPlan* plan, int direction,
       return 0;
     }
     DftKernel1D* kernel = kernel_of<T>(plan->inner2, direction);
+    const bool sweep = team_size > 1 && plan->inner2->owner == &tabrad_record<T>;
     const T scale = zor_dft_scale_of<T>(d, direction == 1);
     if (avoid) {
       status.note(kernels.step4(y + 2 * rows.first, n1, n2, ld2, kernel, rows.count, plan->inner2,
@@ -308,6 +320,7 @@ DftStatus four_step_team(DftDescriptor* d, DftFourStepPlan* plan, int direction,
       T* first_row = work + 2 * k * ld2;
       for (std::ptrdiff_t j = 0; j < b; ++j) {
         T* row = first_row + 2 * j * ld2;
+        if (sweep) draw_in(row, 2 * sizeof(T) * n2);
         status.note(kernel(row, row, plan->inner2, scratch.get()));
         if (scale != T(1)) transpose::scaling<T>->scale_complex(n2, scale, row, 1);
       }
