@@ -45,11 +45,58 @@ template <int Direction>
 constexpr Sign sign_of = Direction == 0 ? butterflies::forward : butterflies::backward;
 
 // Two groups' parts, from `first` (their real parts, then their imaginary ones) and `second`
-// alike: the real parts of both and the imaginary parts of both, for 32-byte W.
+// alike: the real parts of both and the imaginary parts of both, for 32-byte W. `second` lies at
+// least a group after `first`, and every byte between them is readable: each result is a blend of
+// a load at `first` or 16 bytes on with one that ends or starts at `second`'s upper 16 bytes.
+// Blends keep every lane within its 16-byte block; on Zen 3 they take either of the two ports that
+// multiply, where an insert or an exchange of blocks takes one of them alone. The blends are
+// written out, for the compiler would turn them back into inserts.
 template <class W, class T>
 ZOR_INLINE Split<W> two_groups(const T* first, const T* second) {
-  const simd::BlockPair<W> blocks = simd::lower_and_upper_blocks<W>(first, second);
-  return {blocks.lower, blocks.upper};
+  static_assert(W::bytes == 32);
+  constexpr int half = W::lanes / 2;
+  const W whole = W::load(first), shifted = W::load(first + half);
+  Split<W> parts;
+  asm("vblendpd $12, %1, %2, %0"
+      : "=x"(parts.re.native)
+      : "m"(*reinterpret_cast<const T(*)[W::lanes]>(second - half)), "x"(whole.native));
+  asm("vblendpd $12, %1, %2, %0"
+      : "=x"(parts.im.native)
+      : "m"(*reinterpret_cast<const T(*)[W::lanes]>(second)), "x"(shifted.native));
+  return parts;
+}
+
+// The same for two groups that follow each other at `first`: the 32 bytes that straddle them
+// hold the first's imaginary parts and the second's real ones, and each result takes its other
+// half from memory in a blend.
+template <class W, class T>
+ZOR_INLINE Split<W> adjacent_groups(const T* first) {
+  static_assert(W::bytes == 32);
+  constexpr int half = W::lanes / 2;
+  const W middle = W::load(first + half);
+  Split<W> parts;
+  asm("vblendpd $3, %1, %2, %0"
+      : "=x"(parts.re.native)
+      : "m"(*reinterpret_cast<const T(*)[W::lanes]>(first)), "x"(middle.native));
+  asm("vblendpd $12, %1, %2, %0"
+      : "=x"(parts.im.native)
+      : "m"(*reinterpret_cast<const T(*)[W::lanes]>(first + W::lanes)), "x"(middle.native));
+  return parts;
+}
+
+// The inverse: the imaginary parts go whole to the second group's 32 bytes, then the 32 bytes
+// that straddle the groups take the first group's imaginary parts and the second's real ones,
+// blended within blocks, and the first 16 bytes the first group's real parts. Three stores and no
+// lane moved across blocks, where the halves of each part would take two exchanges.
+template <class W, class T>
+ZOR_INLINE void store_adjacent_groups(T* first, Split<W> value) {
+  static_assert(W::bytes == 32);
+  constexpr int half = W::lanes / 2;
+  simd::store(first + W::lanes, value.im);
+  simd::store(first + half, simd::permute(value.im, value.re, [](int lane) {
+                return lane < W::lanes / 2 ? lane : lane + W::lanes;
+              }));
+  simd::store(first, simd::low_half(value.re));
 }
 
 // A form of the work layout: W holds `Lanes` adjacent positions of data whose groups are `Width`
@@ -82,12 +129,16 @@ struct Form {
   static Value load(const T* data, std::ptrdiff_t p) {
     const std::ptrdiff_t re = real_at<T>(p, Width);
     if constexpr (Lanes == 2 * Width && W::bytes == 32) {
-      return two_groups<W>(data + re, data + re + 2 * Width);
+      return adjacent_groups<W>(data + re);
     }
     return {parts(data + re), parts(data + re + Width)};
   }
   static void store(T* data, std::ptrdiff_t p, Value value) {
     const std::ptrdiff_t re = real_at<T>(p, Width);
+    if constexpr (Lanes == 2 * Width && W::bytes == 32) {
+      store_adjacent_groups(data + re, value);
+      return;
+    }
     store_parts(data + re, value.re);
     store_parts(data + re + Width, value.im);
   }
@@ -96,6 +147,17 @@ struct Form {
     if constexpr (Lanes == 1) {
       data[2 * p] = value.re[0];
       data[2 * p + 1] = value.im[0];
+    } else if constexpr (W::bytes == 32) {
+      // The pairs of each block's first half and of its second half, whose blocks then go to the
+      // 64 bytes in turn.
+      constexpr int B = 16 / int{sizeof(T)};
+      const auto pairs = [&](auto half) ZOR_INLINED {
+        return simd::permute(value.re, value.im, [](int lane) {
+          return lane / B * B + lane % B / 2 + (lane % 2 ? W::lanes : 0) + decltype(half)() * B / 2;
+        });
+      };
+      store_adjacent_groups<W>(data + 2 * p, {pairs(std::integral_constant<int, 0>{}),
+                                              pairs(std::integral_constant<int, 1>{})});
     } else {
       primitives::ZOR_VARIANT::store_interleaved(data + 2 * p, value);
     }
