@@ -170,29 +170,30 @@ ZOR_INLINE V load_to_every_block(const typename V::Scalar* from) {
   }
 }
 
-// The lower 16-byte blocks of the 32 bytes at `first` and at `second`, and their upper blocks.
-// `first` is loaded whole and each result takes its block of `second` from memory: three
-// instructions where two halves apiece take four. Both moves are written out, for the compiler
-// would load `second` once and move its blocks in registers, or load `first`'s lower block again.
+// `value` with its lower or its upper 16-byte block taken from the 32 bytes at `from`, in one
+// blend with a memory operand. A blend keeps every lane within its block; on Zen 3 it takes
+// either of two ports, where an insert or an exchange of blocks takes one that also multiplies.
+// The blends are written out, for the compiler would turn them back into inserts.
 template <IsPack V>
-struct BlockPair {
-  V lower, upper;
-};
-
-template <IsPack V>
-ZOR_INLINE BlockPair<V> lower_and_upper_blocks(const typename V::Scalar* first,
-                                               const typename V::Scalar* second) {
+ZOR_INLINE V with_lower_block_of(V value, const typename V::Scalar* from) {
   static_assert(V::bytes == 32);
   using T = typename V::Scalar;
-  const V whole = V::load(first);
-  BlockPair<V> blocks;
-  asm("vinsertf128 $1, %1, %2, %0"
-      : "=x"(blocks.lower.native)
-      : "m"(*reinterpret_cast<const T(*)[V::lanes / 2]>(second)), "x"(whole.native));
-  asm("vperm2f128 $0x31, %1, %2, %0"
-      : "=x"(blocks.upper.native)
-      : "m"(*reinterpret_cast<const T(*)[V::lanes]>(second)), "x"(whole.native));
-  return blocks;
+  V result;
+  asm("vblendpd $3, %1, %2, %0"
+      : "=x"(result.native)
+      : "m"(*reinterpret_cast<const T(*)[V::lanes]>(from)), "x"(value.native));
+  return result;
+}
+
+template <IsPack V>
+ZOR_INLINE V with_upper_block_of(V value, const typename V::Scalar* from) {
+  static_assert(V::bytes == 32);
+  using T = typename V::Scalar;
+  V result;
+  asm("vblendpd $12, %1, %2, %0"
+      : "=x"(result.native)
+      : "m"(*reinterpret_cast<const T(*)[V::lanes]>(from)), "x"(value.native));
+  return result;
 }
 
 // Items of `Item` adjacent lanes that lie `stride` scalars apart. A load with stride 0 repeats one.

@@ -46,42 +46,23 @@ constexpr Sign sign_of = Direction == 0 ? butterflies::forward : butterflies::ba
 
 // Two groups' parts, from `first` (their real parts, then their imaginary ones) and `second`
 // alike: the real parts of both and the imaginary parts of both, for 32-byte W. `second` lies at
-// least a group after `first`, and every byte between them is readable: each result is a blend of
-// a load at `first` or 16 bytes on with one that ends or starts at `second`'s upper 16 bytes.
-// Blends keep every lane within its 16-byte block; on Zen 3 they take either of the two ports that
-// multiply, where an insert or an exchange of blocks takes one of them alone. The blends are
-// written out, for the compiler would turn them back into inserts.
+// least a group after `first`, and every byte between them is readable: each result is a load at
+// `first` or 16 bytes on, blended with the 32 bytes that end or start at `second`'s upper 16 bytes.
 template <class W, class T>
 ZOR_INLINE Split<W> two_groups(const T* first, const T* second) {
-  static_assert(W::bytes == 32);
   constexpr int half = W::lanes / 2;
-  const W whole = W::load(first), shifted = W::load(first + half);
-  Split<W> parts;
-  asm("vblendpd $12, %1, %2, %0"
-      : "=x"(parts.re.native)
-      : "m"(*reinterpret_cast<const T(*)[W::lanes]>(second - half)), "x"(whole.native));
-  asm("vblendpd $12, %1, %2, %0"
-      : "=x"(parts.im.native)
-      : "m"(*reinterpret_cast<const T(*)[W::lanes]>(second)), "x"(shifted.native));
-  return parts;
+  return {simd::with_upper_block_of(W::load(first), second - half),
+          simd::with_upper_block_of(W::load(first + half), second)};
 }
 
 // The same for two groups that follow each other at `first`: the 32 bytes that straddle them
 // hold the first's imaginary parts and the second's real ones, and each result takes its other
-// half from memory in a blend.
+// block from memory.
 template <class W, class T>
 ZOR_INLINE Split<W> adjacent_groups(const T* first) {
-  static_assert(W::bytes == 32);
-  constexpr int half = W::lanes / 2;
-  const W middle = W::load(first + half);
-  Split<W> parts;
-  asm("vblendpd $3, %1, %2, %0"
-      : "=x"(parts.re.native)
-      : "m"(*reinterpret_cast<const T(*)[W::lanes]>(first)), "x"(middle.native));
-  asm("vblendpd $12, %1, %2, %0"
-      : "=x"(parts.im.native)
-      : "m"(*reinterpret_cast<const T(*)[W::lanes]>(first + W::lanes)), "x"(middle.native));
-  return parts;
+  const W middle = W::load(first + W::lanes / 2);
+  return {simd::with_lower_block_of(middle, first),
+          simd::with_upper_block_of(middle, first + W::lanes)};
 }
 
 // The inverse: the imaginary parts go whole to the second group's 32 bytes, then the 32 bytes
