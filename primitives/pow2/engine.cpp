@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -615,14 +616,32 @@ ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, int first, Column c
   }
 }
 
+// f(r) for r = 0 ... count - 1, count a power of two up to n/4: in bit-reversed order from the
+// table of the first pass, whose entry i is 2 bitrev(i) over the bits of n/4, where the planes
+// of a radix-4 pass outgrow a leaf; up to a leaf they stay in the first-level cache, and go in
+// natural order. The radix-8 passes, whose runs are twice as long, showed no steady gain.
+template <int radix, class F>
+ZOR_INLINE void in_column_order(ptrdiff_t count, ptrdiff_t n, const std::uint32_t* bitrev, F f) {
+  if (radix != 4 || n <= leaf_values) {
+    for (ptrdiff_t t = 0; t < count; ++t) f(t);
+    return;
+  }
+  const int shift = std::countr_zero(static_cast<std::uint64_t>(n / 4)) -
+                    std::countr_zero(static_cast<std::uint64_t>(count));
+  for (ptrdiff_t t = 0; t < count; ++t) f(static_cast<ptrdiff_t>(bitrev[t << shift] / 2));
+}
+
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
 // V holds W columns, or twice R of them, whose halves then go out in turn. Where a column's run is
 // shorter than a cache line, the P columns that share one line lie a P-th of the columns apart;
 // they are taken one after the other, so that each line of the planes is written whole while it
-// is in the cache rather than in pieces, each fetching it again. The bit reversal maps the lines
-// of a vector's columns to one set of the first-level cache, whose eight ways hold four columns'
-// lines in both planes; wider interleaved legs in blocks take half of their columns from one such
-// part and half from the next, so that a vector writes half as many lines.
+// is in the cache rather than in pieces, each fetching it again. Past a leaf the radix-4 vectors'
+// first columns go in bit-reversed order, so that the runs that they write follow each other
+// through the planes, where the hardware's prefetch finds the lines ahead, rather than lying far
+// apart. The bit reversal maps the lines of a vector's columns to one set of the first-level cache,
+// whose eight ways hold four columns' lines in both planes; wider interleaved legs in blocks take
+// half of their columns from one such part and half from the next, so that a vector writes half as
+// many lines.
 template <bool Forward, class V, int radix, class In, class Data>
 void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
@@ -662,15 +681,15 @@ void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   };
   if constexpr (legs_in_blocks<V, In> && W > 4) {
     if (ways > 1) {
-      for (ptrdiff_t first = 0; first < part; first += W / 2) {
-        for (ptrdiff_t j = first; j < columns; j += 2 * part) columns_from(j, part);
-      }
+      in_column_order<radix>(part / (W / 2), n, bitrev, [&](ptrdiff_t r) ZOR_INLINED {
+        for (ptrdiff_t j = r * (W / 2); j < columns; j += 2 * part) columns_from(j, part);
+      });
       return;
     }
   }
-  for (ptrdiff_t first = 0; first < part; first += W) {
-    for (ptrdiff_t j = first; j < columns; j += part) columns_from(j, W / 2);
-  }
+  in_column_order<radix>(part / W, n, bitrev, [&](ptrdiff_t r) ZOR_INLINED {
+    for (ptrdiff_t j = r * W; j < columns; j += part) columns_from(j, W / 2);
+  });
 }
 
 // The first pass of values already in bit-reversed order: group g of R consecutive values holds
