@@ -273,41 +273,6 @@ struct ForwardStep {
   }
 };
 
-// The pairs k, m - k of both recombinations for k = 1 ... (m - 1) / 2, each by `step` on the
-// values a + ib of k and g + ih of m - k and its table entry: G at a time, then one at a time.
-// Where m is a multiple of 2G the vectors run up to k = m/2, whose entry the tables' last block
-// holds; the caller rewrites the middle value after them.
-template <int Block, class T, class Step>
-ZOR_INLINE void recombine_pairs(const T* src, T* dst, std::int32_t m, const T* table, Step step) {
-  using V = Pack<T>;
-  constexpr int G = V::lanes;
-  const std::ptrdiff_t last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
-  // The scalar offsets of values k and m - k - G + 1, the first of a run and of its mirrors.
-  std::ptrdiff_t front = 2, back = 2 * (std::ptrdiff_t{m} - G);
-  for (; front <= 2 * (last - G + 1); front += 2 * G, back -= 2 * G) {
-    const Run<V> x = load_parts<V, false>(src + front), y = load_parts<V, true>(src + back);
-    const Run<V> w = load_entries<V, Block>(table + (front - 2));
-    Run<V> low, high;
-    step(x.re, x.im, y.re, y.im, w.re, w.im, low, high);
-    store_parts<V, false>(dst + front, low);
-    store_parts<V, true>(dst + back, high);
-  }
-  std::ptrdiff_t k = front / 2;
-  for (; k <= (m - 1) / 2; ++k) {
-    using L = Lane<T>;
-    const std::ptrdiff_t j = m - k;
-    T first, second;
-    table_entry<Block>(table, k, first, second);
-    Run<L> low, high;
-    step(L{src[2 * k]}, L{src[2 * k + 1]}, L{src[2 * j]}, L{src[2 * j + 1]}, L{first}, L{second},
-         low, high);
-    dst[2 * k] = low.re[0];
-    dst[2 * k + 1] = low.im[0];
-    dst[2 * j] = high.re[0];
-    dst[2 * j + 1] = high.im[0];
-  }
-}
-
 // The forward recombination from planes. 32-byte double vectors read a run and write it back
 // without moving lanes across their 16-byte halves, where Zen 3 has one port for such moves: the
 // mirrors' halves are exchanged by loading each to both halves, the table's entries likewise, and
@@ -376,6 +341,96 @@ ZOR_INLINE void store_pairs(T* to, Run<V> run) {
   }
 }
 
+// The half-length values that a recombination reads and the pairs that it writes: interleaved
+// pairs, read and written in the runs' order, or planes of real and imaginary parts written out
+// as pairs in the natural order. A run is values k ... k + G - 1, its mirrors m - k ... m - k - G +
+// 1, from offset `mirror` = m - k - G + 1 on.
+template <class T>
+struct InterleavedPairs {
+  const T* src;
+  T* dst;
+
+  template <class V>
+  ZOR_INLINE Run<V> run(std::ptrdiff_t k) const {
+    return load_parts<V, false>(src + 2 * k);
+  }
+  template <class V>
+  ZOR_INLINE Run<V> mirrors(std::ptrdiff_t mirror) const {
+    return load_parts<V, true>(src + 2 * mirror);
+  }
+  template <class V, int Block>
+  ZOR_INLINE Run<V> entries(const T* from) const {
+    return load_entries<V, Block>(from);
+  }
+  template <class V>
+  ZOR_INLINE void put(std::ptrdiff_t k, Run<V> low, std::ptrdiff_t mirror, Run<V> high) const {
+    store_parts<V, false>(dst + 2 * k, low);
+    store_parts<V, true>(dst + 2 * mirror, high);
+  }
+  ZOR_INLINE T re(std::ptrdiff_t k) const { return src[2 * k]; }
+  ZOR_INLINE T im(std::ptrdiff_t k) const { return src[2 * k + 1]; }
+};
+
+template <class T>
+struct PlanesPairs {
+  const T* re_of;
+  const T* im_of;
+  T* dst;
+
+  template <class V>
+  ZOR_INLINE Run<V> run(std::ptrdiff_t k) const {
+    return {V::load(re_of + k), V::load(im_of + k)};
+  }
+  template <class V>
+  ZOR_INLINE Run<V> mirrors(std::ptrdiff_t mirror) const {
+    return {load_reversed<V>(re_of + mirror), load_reversed<V>(im_of + mirror)};
+  }
+  template <class V, int Block>
+  ZOR_INLINE Run<V> entries(const T* from) const {
+    return load_natural_entries<V, Block>(from);
+  }
+  template <class V>
+  ZOR_INLINE void put(std::ptrdiff_t k, Run<V> low, std::ptrdiff_t mirror, Run<V> high) const {
+    store_pairs<false>(dst + 2 * k, low);
+    store_pairs<true>(dst + 2 * mirror, high);
+  }
+  ZOR_INLINE T re(std::ptrdiff_t k) const { return re_of[k]; }
+  ZOR_INLINE T im(std::ptrdiff_t k) const { return im_of[k]; }
+};
+
+// The pairs k, m - k of both recombinations for k = 1 ... (m - 1) / 2, each by `step` on the
+// values a + ib of k and g + ih of m - k and its table entry: G at a time, then one at a time.
+// Where m is a multiple of 2G the vectors run up to k = m/2, whose entry the tables' last block
+// holds; the caller rewrites the middle value after them.
+template <int Block, class T, class Pairs, class Step>
+ZOR_INLINE void recombine_pairs(Pairs pairs, std::int32_t m, const T* table, Step step) {
+  using V = Pack<T>;
+  constexpr int G = V::lanes;
+  const std::ptrdiff_t last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
+  std::ptrdiff_t k = 1;
+  for (; k <= last - G + 1; k += G) {
+    const std::ptrdiff_t mirror = m - k - G + 1;
+    const Run<V> x = pairs.template run<V>(k), y = pairs.template mirrors<V>(mirror);
+    const Run<V> w = pairs.template entries<V, Block>(table + 2 * (k - 1));
+    Run<V> low, high;
+    step(x.re, x.im, y.re, y.im, w.re, w.im, low, high);
+    pairs.put(k, low, mirror, high);
+  }
+  for (; k <= (m - 1) / 2; ++k) {
+    using L = Lane<T>;
+    const std::ptrdiff_t j = m - k;
+    T first, second;
+    table_entry<Block>(table, k, first, second);
+    Run<L> low, high;
+    step(L{pairs.re(k)}, L{pairs.im(k)}, L{pairs.re(j)}, L{pairs.im(j)}, L{first}, L{second}, low,
+         high);
+    pairs.dst[2 * k] = low.re[0];
+    pairs.dst[2 * k + 1] = low.im[0];
+    pairs.dst[2 * j] = high.re[0];
+    pairs.dst[2 * j + 1] = high.im[0];
+  }
+}
+
 }  // namespace
 
 // Coefficients A and B of the forward step.
@@ -385,7 +440,7 @@ void real_post(T* data, std::int32_t m, const T* coefficients) {
   const T middle_re = m % 2 == 0 ? data[m] : T{}, middle_im = m % 2 == 0 ? data[m + 1] : T{};
   data[0] = z0re + z0im;
   data[1] = z0re - z0im;
-  recombine_pairs<Block>(data, data, m, coefficients, ForwardStep{});
+  recombine_pairs<Block>(InterleavedPairs<T>{data, data}, m, coefficients, ForwardStep{});
   if (m % 2 == 0) {
     data[m] = middle_re;
     data[m + 1] = -middle_im;
@@ -394,36 +449,10 @@ void real_post(T* data, std::int32_t m, const T* coefficients) {
 
 // real_post from the values of the half-length transform as planes of real and imaginary parts
 // into dst: a run's values and its mirrors are whole vectors of the planes, so that only the
-// mirrors' reversal and the outputs' interleaving move lanes. The runs, the pairs left over and
-// each pair's step are those of real_post.
+// mirrors' reversal and the outputs' interleaving move lanes. The loop is real_post's.
 template <class T, int Block>
 void real_post_planes(const T* re, const T* im, T* dst, std::int32_t m, const T* coefficients) {
-  using V = Pack<T>;
-  constexpr int G = V::lanes;
-  const std::ptrdiff_t last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
-  std::ptrdiff_t k = 1;
-  for (; k <= last - G + 1; k += G) {
-    const std::ptrdiff_t mirror = m - k - G + 1;
-    const Run<V> x{V::load(re + k), V::load(im + k)};
-    const Run<V> y{load_reversed<V>(re + mirror), load_reversed<V>(im + mirror)};
-    const Run<V> w = load_natural_entries<V, Block>(coefficients + 2 * (k - 1));
-    Run<V> low, high;
-    ForwardStep{}(x.re, x.im, y.re, y.im, w.re, w.im, low, high);
-    store_pairs<false>(dst + 2 * k, low);
-    store_pairs<true>(dst + 2 * mirror, high);
-  }
-  for (; k <= (m - 1) / 2; ++k) {
-    using L = Lane<T>;
-    const std::ptrdiff_t j = m - k;
-    T first, second;
-    table_entry<Block>(coefficients, k, first, second);
-    Run<L> low, high;
-    ForwardStep{}(L{re[k]}, L{im[k]}, L{re[j]}, L{im[j]}, L{first}, L{second}, low, high);
-    dst[2 * k] = low.re[0];
-    dst[2 * k + 1] = low.im[0];
-    dst[2 * j] = high.re[0];
-    dst[2 * j + 1] = high.im[0];
-  }
+  recombine_pairs<Block>(PlanesPairs<T>{re, im, dst}, m, coefficients, ForwardStep{});
   dst[0] = re[0] + im[0];
   dst[1] = re[0] - im[0];
   if (m % 2 == 0) {
@@ -437,7 +466,7 @@ template <class T, int Block>
 void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles) {
   const T x0 = src[0], xm = src[1];
   const T middle_re = m % 2 == 0 ? 2 * src[m] : T{}, middle_im = m % 2 == 0 ? -2 * src[m + 1] : T{};
-  recombine_pairs<Block>(src, dst, m, twiddles,
+  recombine_pairs<Block>(InterleavedPairs<T>{src, dst}, m, twiddles,
                          []<class L>(L a, L b, L g, L h, L wr, L wi, Run<L>& low, Run<L>& high) {
                            const L s = b + h;
                            const L t = a - g;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -615,14 +616,32 @@ ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, int first, Column c
   }
 }
 
+// f(r) for r = 0 ... count - 1, count a power of two up to n/4: in bit-reversed order from the
+// table of the first pass, whose entry i is 2 bitrev(i) over the bits of n/4, where the planes
+// of a radix-4 pass outgrow a leaf; up to a leaf they stay in the first-level cache, and go in
+// natural order. The radix-8 passes, whose runs are twice as long, showed no steady gain.
+template <int radix, class F>
+ZOR_INLINE void in_column_order(ptrdiff_t count, ptrdiff_t n, const std::uint32_t* bitrev, F f) {
+  if (radix != 4 || n <= leaf_values) {
+    for (ptrdiff_t t = 0; t < count; ++t) f(t);
+    return;
+  }
+  const int shift = std::countr_zero(static_cast<std::uint64_t>(n / 4)) -
+                    std::countr_zero(static_cast<std::uint64_t>(count));
+  for (ptrdiff_t t = 0; t < count; ++t) f(static_cast<ptrdiff_t>(bitrev[t << shift] / 2));
+}
+
 // The first pass: column j of the R legs x[j + r n / R] becomes values R bitrev(j) ... + R - 1.
 // V holds W columns, or twice R of them, whose halves then go out in turn. Where a column's run is
 // shorter than a cache line, the P columns that share one line lie a P-th of the columns apart;
 // they are taken one after the other, so that each line of the planes is written whole while it
-// is in the cache rather than in pieces, each fetching it again. The bit reversal maps the lines
-// of a vector's columns to one set of the first-level cache, whose eight ways hold four columns'
-// lines in both planes; wider interleaved legs in blocks take half of their columns from one such
-// part and half from the next, so that a vector writes half as many lines.
+// is in the cache rather than in pieces, each fetching it again. Past a leaf the radix-4 vectors'
+// first columns go in bit-reversed order, so that the runs that they write follow each other
+// through the planes, where the hardware's prefetch finds the lines ahead, rather than lying far
+// apart. The bit reversal maps the lines of a vector's columns to one set of the first-level cache,
+// whose eight ways hold four columns' lines in both planes; wider interleaved legs in blocks take
+// half of their columns from one such part and half from the next, so that a vector writes half as
+// many lines.
 template <bool Forward, class V, int radix, class In, class Data>
 void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
@@ -662,15 +681,15 @@ void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   };
   if constexpr (legs_in_blocks<V, In> && W > 4) {
     if (ways > 1) {
-      for (ptrdiff_t first = 0; first < part; first += W / 2) {
-        for (ptrdiff_t j = first; j < columns; j += 2 * part) columns_from(j, part);
-      }
+      in_column_order<radix>(part / (W / 2), n, bitrev, [&](ptrdiff_t r) ZOR_INLINED {
+        for (ptrdiff_t j = r * (W / 2); j < columns; j += 2 * part) columns_from(j, part);
+      });
       return;
     }
   }
-  for (ptrdiff_t first = 0; first < part; first += W) {
-    for (ptrdiff_t j = first; j < columns; j += part) columns_from(j, W / 2);
-  }
+  in_column_order<radix>(part / W, n, bitrev, [&](ptrdiff_t r) ZOR_INLINED {
+    for (ptrdiff_t j = r * W; j < columns; j += part) columns_from(j, W / 2);
+  });
 }
 
 // The first pass of values already in bit-reversed order: group g of R consecutive values holds
@@ -791,6 +810,26 @@ struct LastStage {
   }
 };
 
+// Whether a transform of 2^order values closes an odd order with a radix-2 stage of length N,
+// and the radix of its first pass.
+template <class T>
+constexpr bool closes_with_halves(std::int32_t order) {
+  return Traits<T>::radix2_last && order % 2 && order > 3;
+}
+
+template <class T>
+constexpr int first_radix(std::int32_t order) {
+  return order % 2 && !closes_with_halves<T>(order) ? 8 : 4;
+}
+
+// Whether a transform of 2^order values ends in its `last` stage: not the orders of one first
+// butterfly, nor those that close with the radix-2 stage.
+template <class T>
+constexpr bool ends_in_last_stage(std::int32_t order) {
+  return order >= 2 && (ptrdiff_t{1} << order) != first_radix<T>(order) &&
+         !closes_with_halves<T>(order);
+}
+
 // The transform of 2^order values, with the record's tables or ones of the same form, from
 // natural order or, for the rows of a large order, from values in bit-reversed order; `last`
 // runs its last stage.
@@ -809,8 +848,8 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     out.put(1, Cx<Lane<T>>{a.re - b.re, a.im - b.im});
     return;
   }
-  const bool halved = Traits<T>::radix2_last && order % 2 && order > 3;
-  const int radix = order % 2 && !halved ? 8 : 4;
+  const bool halved = closes_with_halves<T>(order);
+  const int radix = first_radix<T>(order);
   if (n == radix) {
     first_pass<Forward, false, T>(in, out, n, radix, bitrev);
     return;
@@ -1187,32 +1226,49 @@ bool is_large(std::int32_t complex_order) {
   return complex_order > large_plan<T>.in_cache_limit;
 }
 
-// The whole-transform codelet of a small complex order, scaled when the direction's flag is
-// set; false when the variant has none.
+// The whole-transform codelets of a small complex order for the direction, plain and scaled;
+// none when the variant has none.
+template <class Plain, class Scaled>
+struct Codelet {
+  Plain* plain = nullptr;
+  Scaled* with_scale = nullptr;
+  explicit operator bool() const { return plain && with_scale; }
+};
+
+template <bool Forward, class T, class In>
+auto codelet_of(std::int32_t order) {
+  using Rows = typename VrxCdlFftTable<T>::Rows;
+  const VrxCdlFftTable<T>& table = *zor::primitives::vrx_cdl_fft_table<T>.of(this_variant);
+  if constexpr (std::is_same_v<In, SplitIn<T>>) {
+    using Found = Codelet<typename Rows::Split, typename Rows::SplitScaled>;
+    if (order >= table.split_orders) return Found{};
+    return Found{Forward ? table.split_fwd[order] : table.split_bwd[order],
+                 Forward ? table.split_fwd_scaled[order] : table.split_bwd_scaled[order]};
+  } else {
+    using Found = Codelet<typename Rows::Complex, typename Rows::ComplexScaled>;
+    if (order >= table.complex_orders) return Found{};
+    return Found{Forward ? table.complex_fwd[order] : table.complex_bwd[order],
+                 Forward ? table.complex_fwd_scaled[order] : table.complex_bwd_scaled[order]};
+  }
+}
+
+// The codelet of a small complex order, scaled when the direction's flag is set; false when the
+// variant has none.
 template <bool Forward, class T, class In, class Out>
 bool run_codelet(const VrxFftSpec<T>& spec, std::int32_t order, In in, Out out) {
-  const VrxCdlFftTable<T>& table = *zor::primitives::vrx_cdl_fft_table<T>.of(this_variant);
+  const auto codelet = codelet_of<Forward, T, In>(order);
+  if (!codelet) return false;
   const bool scaled = Forward ? spec.fwd_scaled : spec.inv_scaled;
   if constexpr (std::is_same_v<In, SplitIn<T>>) {
-    if (order >= table.split_orders) return false;
-    auto* plain = Forward ? table.split_fwd[order] : table.split_bwd[order];
-    auto* with_scale = Forward ? table.split_fwd_scaled[order] : table.split_bwd_scaled[order];
-    if (!plain || !with_scale) return false;
     if (scaled) {
-      with_scale(in.re, in.im, out.re, out.im, spec.scale);
+      codelet.with_scale(in.re, in.im, out.re, out.im, spec.scale);
     } else {
-      plain(in.re, in.im, out.re, out.im);
+      codelet.plain(in.re, in.im, out.re, out.im);
     }
+  } else if (scaled) {
+    codelet.with_scale(in.data, out.data, spec.scale);
   } else {
-    if (order >= table.complex_orders) return false;
-    auto* plain = Forward ? table.complex_fwd[order] : table.complex_bwd[order];
-    auto* with_scale = Forward ? table.complex_fwd_scaled[order] : table.complex_bwd_scaled[order];
-    if (!plain || !with_scale) return false;
-    if (scaled) {
-      with_scale(in.data, out.data, spec.scale);
-    } else {
-      plain(in.data, out.data);
-    }
+    codelet.plain(in.data, out.data);
   }
   return true;
 }
@@ -1269,17 +1325,40 @@ void from_reversed(const VrxFftSpec<T>& spec, std::int32_t order, SplitIn<T> in,
                                                         spec.stage_twiddles, nullptr, work);
 }
 
-// Runs a complex transform of the complex order by a codelet, with the record's tables or with
-// small ones; `last` runs the last stage of an in-cache order transformed from natural order. True
-// when it has scaled the result: the codelets and the large orders do.
+// The ways of a complex transform: a codelet, the large orders' levels, the radix-8 engine, the
+// passes from bit-reversed order, and those from natural order with the record's tables or with
+// small ones.
+enum class Path { codelet, large, radix8, reversed, record_tables, small_tables };
+
+template <bool Forward, class T, class In>
+Path path_of(const VrxFftSpec<T>& spec, std::int32_t complex_order) {
+  if (complex_order <= Traits<T>::bands.small_complex &&
+      codelet_of<Forward, T, In>(complex_order)) {
+    return Path::codelet;
+  }
+  if (is_large<T>(complex_order)) return Path::large;
+  if (is_radix8(spec, complex_order)) return Path::radix8;
+  if (!spec.stage_twiddles) return Path::small_tables;
+  return complex_order >= Traits<T>::reversed_from ? Path::reversed : Path::record_tables;
+}
+
+// Whether `run` ends the transform of the complex order in its `last` stage.
+template <bool Forward, class T, class In>
+bool runs_last_stage(const VrxFftSpec<T>& spec, std::int32_t complex_order) {
+  const Path path = path_of<Forward, T, In>(spec, complex_order);
+  return (path == Path::record_tables || path == Path::small_tables) &&
+         ends_in_last_stage<T>(complex_order);
+}
+
+// Runs a complex transform of the complex order on its path; `last` runs the last stage of an
+// in-cache order transformed from natural order. True when it has scaled the result: the codelets
+// and the large orders do.
 template <bool Forward, class T, class In, class Out, class Last = LastStage<Forward>>
 bool run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, T* work,
          Last last = {}) {
-  if (complex_order <= Traits<T>::bands.small_complex &&
-      run_codelet<Forward>(spec, complex_order, in, out)) {
-    return true;
-  }
-  if (is_large<T>(complex_order)) {
+  const Path path = path_of<Forward, T, In>(spec, complex_order);
+  if (path == Path::codelet) return run_codelet<Forward>(spec, complex_order, in, out);
+  if (path == Path::large) {
     const bool scaled = (Forward ? spec.fwd_scaled : spec.inv_scaled) && spec.scale != T(1);
     const T scale = scaled ? spec.scale : T(0);
     if constexpr (std::is_same_v<In, SplitIn<T>>) {
@@ -1289,11 +1368,11 @@ bool run(const VrxFftSpec<T>& spec, std::int32_t complex_order, In in, Out out, 
     }
     return true;
   }
-  if (is_radix8(spec, complex_order)) {
+  if (path == Path::radix8) {
     run_radix8<Forward>(spec, complex_order, in, out, work);
-  } else if (spec.stage_twiddles && complex_order >= Traits<T>::reversed_from) {
+  } else if (path == Path::reversed) {
     from_reversed<Forward>(spec, complex_order, in, out, work);
-  } else if (spec.stage_twiddles) {
+  } else if (path == Path::record_tables) {
     transform<Forward, T, In, Out, false>(in, out, complex_order, spec.stage_twiddles, spec.bitrev,
                                           work, last);
   } else {
@@ -1568,18 +1647,16 @@ struct RecombinedLast {
 };
 
 // Whether a double real forward recombines from the planes of its half-length transform: an
-// order of the planes engines past the codelets, whose half-length transform is one leaf from
-// natural order, unscaled. Longer ones, whose planes and destination outgrow the first-level
-// cache, showed no steady gain.
+// order of the planes engines whose half-length transform ends in the last stage of one leaf,
+// unscaled. Longer ones, whose planes and destination outgrow the first-level cache, showed no
+// steady gain.
 template <class T>
 bool recombines_from_planes(const VrxFftSpec<T>& spec) {
   const std::int32_t order = spec.order - 1;
   return Traits<T>::planes_last_stage && sizeof(T) == sizeof(double) &&
-         order > Traits<T>::bands.small_complex && order >= 4 &&
          (ptrdiff_t{1} << order) <= leaf_values && !is_long_real<T>(spec.order) &&
-         !is_large<T>(order) && !is_radix8(spec, order) &&
-         !(spec.stage_twiddles && order >= Traits<T>::reversed_from) &&
-         !(spec.fwd_scaled && spec.scale != T(1));
+         !(spec.fwd_scaled && spec.scale != T(1)) &&
+         runs_last_stage<true, T, InterleavedIn<T>>(spec, order);
 }
 
 // Forward: the half-length transform of x[2j] + i x[2j + 1], scaled, then recombined.
