@@ -163,14 +163,16 @@ TEST_P(FactorTableLayouts, TakesExactlyItsShapesAndComputesThem) {
 INSTANTIATE_TEST_SUITE_P(Threads, FactorTableLayouts, testing::Values(1, 3, 8));
 
 // The plan, its twiddle tables and the scratch of a three-factor length refused in turn, side by
-// side and with unit strides (whose scratch of 2744 points is beyond the stack's).
+// side and with unit strides (whose scratch of 2744 points is beyond the stack's), on a team.
 template <class T>
 void survives_any_refused_allocation() {
   constexpr bool single = sizeof(T) == 4;
   const PrivateList<T> list;
-  constexpr int transforms = 5;
+  const ThreadLimit limit(3);
   for (const bool side : {true, false}) {
     const int n = side ? 3920 : 2744;
+    // Side by side, three groups of columns for a team, the last one masked.
+    const int transforms = side ? 3 * mcol_columns<T> - 1 : 5;
     // Element 1 of transform 0, and element 0 of transform 1.
     const int next = side ? transforms : 1, second = side ? 1 : n;
     // Sums of n halves, rounded in T.
