@@ -162,6 +162,61 @@ TEST_P(FactorTableLayouts, TakesExactlyItsShapesAndComputesThem) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, FactorTableLayouts, testing::Values(1, 3, 8));
 
+// A team of one member per started page of the data with unit strides, never more than the
+// transforms; side by side, one per group of a vector's columns unless the data fit the first
+// cache (here 32 KiB).
+TEST(FactorTableBackend, ChoosesItsThreads) {
+  if (!on_avx512()) GTEST_SKIP() << "AVX-512 backend";
+  TtlInterfaceTable table = ttl_interface;
+  table.cache_size = [](int level) { return std::int64_t{level == 1 ? 32768 : 1 << 20}; };
+  const PrivateList<double> z;
+  const PrivateList<float> c;
+  const ThreadLimit limit(8);
+  struct Case {
+    int precision, n, transforms;
+    bool side, in_place;
+    int threads;
+  };
+  for (const Case k : std::vector<Case>{
+           {ZORE_SINGLE, 1024, 1, false, true, 1},
+           {ZORE_SINGLE, 12, 2, false, true, 1},     // 192 bytes
+           {ZORE_SINGLE, 1024, 5, false, true, 5},   // 10 pages
+           {ZORE_SINGLE, 64, 16, false, true, 2},    // 8192 bytes
+           {ZORE_SINGLE, 64, 16, false, false, 4},   // read and written
+           {ZORE_SINGLE, 64, 64, false, false, 8},   // 16 pages
+           {ZORE_SINGLE, 48, 20, true, false, 1},    // 15360 bytes
+           {ZORE_SINGLE, 3920, 8, true, true, 1},    // one group
+           {ZORE_SINGLE, 3920, 20, true, true, 3},   // three groups
+           {ZORE_SINGLE, 3920, 159, true, true, 8},  // twenty
+           {ZORE_DOUBLE, 1024, 5, false, true, 5},   // 20 pages
+           {ZORE_DOUBLE, 64, 16, false, true, 4},    // 16384 bytes
+           {ZORE_DOUBLE, 3920, 20, true, true, 5},   // five groups of four
+       }) {
+    const bool single = k.precision == ZORE_SINGLE;
+    ZoreDescriptorHandle handle = nullptr;
+    ASSERT_EQ((single ? ZoreCreateDescriptor_s_1d : ZoreCreateDescriptor_d_1d)(&handle,
+                                                                               ZORE_COMPLEX, k.n),
+              0);
+    DftDescriptor* d = dft_of(handle);
+    d->candidates = single ? c.records : z.records;
+    d->threading = &table;
+    if (k.transforms > 1) {
+      const int strides[] = {0, k.side ? k.transforms : 1};
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, k.transforms), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, k.side ? 1 : k.n), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, k.side ? 1 : k.n), 0);
+    }
+    if (!k.in_place) ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+    EXPECT_EQ(d->accepted, single ? c.records[0] : z.records[0]) << k.n;
+    EXPECT_EQ(d->threads, k.threads) << (single ? "single " : "double ") << k.n << " x "
+                                     << k.transforms << (k.side ? " side by side" : "");
+    ZoreFreeDescriptor(&handle);
+  }
+}
+
 // The plan, its twiddle tables and the scratch of a three-factor length refused in turn, side by
 // side and with unit strides (whose scratch of 2744 points is beyond the stack's), on a team.
 template <class T>
