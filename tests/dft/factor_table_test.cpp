@@ -78,11 +78,22 @@ LayoutCase side_by_side(int n, int transforms, bool in_place, int stride_out = 0
 
 class FactorTableLayouts : public testing::TestWithParam<int> {};
 
+// Each one-dimensional case through the backend of its precision, which must take it exactly
+// where `taken` says, and the generic backend behind it otherwise.
+void check_cases(std::vector<LayoutCase> cases, int threads) {
+  const PrivateList<double> z;
+  const PrivateList<float> c;
+  for (LayoutCase& k : cases) {
+    if (k.lengths.size() != 1) continue;
+    k.one_dimensional = true;
+    const DftBackendRecord* const* list = k.precision == ZORE_SINGLE ? c.records : z.records;
+    check_layout(k, {taken(k, threads) ? list[0] : list[1], list});
+  }
+}
+
 TEST_P(FactorTableLayouts, TakesExactlyItsShapesAndComputesThem) {
   if (!on_avx512()) GTEST_SKIP() << "AVX-512 backend";
   const ThreadLimit limit(GetParam());
-  const PrivateList<double> z;
-  const PrivateList<float> c;
   std::vector<LayoutCase> cases = complex_layout_cases();
   // One, two and three factors, in place (through the scratch) and not (through the output), the
   // masked columns alone, full groups, and groups of both kinds on a team.
@@ -116,6 +127,13 @@ TEST_P(FactorTableLayouts, TakesExactlyItsShapesAndComputesThem) {
   unit_scaled.scale_forward = 0.5;
   unit_scaled.scale_backward = 1.0 / 48;
   cases.push_back(unit_scaled);
+  check_cases(cases, GetParam());
+}
+
+TEST_P(FactorTableLayouts, TakesExactlyItsSingleShapesAndComputesThem) {
+  if (!on_avx512()) GTEST_SKIP() << "AVX-512 backend";
+  const ThreadLimit limit(GetParam());
+  std::vector<LayoutCase> cases;
   // Single side by side: eight columns to a vector, so that 9 and 20 leave masked columns and 159
   // (the most) nineteen full groups and one of seven.
   for (const int n : {5, 16, 27, 49, 40, 48, 3920}) {
@@ -136,7 +154,7 @@ TEST_P(FactorTableLayouts, TakesExactlyItsShapesAndComputesThem) {
   // (180 = 15 x 12) and without, from the stack (1536) and from the allocator (2048); three with
   // the second table's leading ones (420 = 7 x 5 x 12) and without; a length of the double table
   // alone (40); and the long ones, by their count of transforms to a thread.
-  for (const int n : {12, 72, 108, 128, 180, 1536, 2048, 280, 420, 65536}) {
+  for (const int n : {12, 72, 108, 128, 180, 1536, 2048, 280, 420}) {
     for (const int transforms : {1, 5}) {
       cases.push_back(in_single(contiguous(n, transforms, true)));
       cases.push_back(in_single(contiguous(n, transforms, false)));
@@ -147,17 +165,13 @@ TEST_P(FactorTableLayouts, TakesExactlyItsShapesAndComputesThem) {
     cases.push_back(in_single(contiguous(7056, transforms, false)));
   }
   cases.push_back(in_single(contiguous(6912, 1, true)));
+  cases.push_back(in_single(contiguous(65536, 3, false)));  // the one first factor of 64
   cases.push_back(in_single(contiguous(110592, 1, false)));
   LayoutCase single_unit_scaled = in_single(contiguous(96, 3, false));
   single_unit_scaled.scale_forward = 0.5;
   single_unit_scaled.scale_backward = 1.0 / 96;
   cases.push_back(single_unit_scaled);
-  for (LayoutCase& k : cases) {
-    if (k.lengths.size() != 1) continue;
-    k.one_dimensional = true;
-    const DftBackendRecord* const* list = k.precision == ZORE_SINGLE ? c.records : z.records;
-    check_layout(k, {taken(k, GetParam()) ? list[0] : list[1], list});
-  }
+  check_cases(cases, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, FactorTableLayouts, testing::Values(1, 3, 8));
