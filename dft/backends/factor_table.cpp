@@ -175,8 +175,8 @@ template float* zor_dft_tabrad_twiddles<float>(std::int32_t, std::int32_t, std::
 
 namespace {
 
-// What a precision changes: its unit-stride lengths, the most transforms side by side and the
-// bytes of a point; the columns of a vector are mcol_columns<T>.
+// What a precision changes besides its codelets and the columns of a vector (mcol_columns<T>): its
+// unit-stride lengths and the most transforms side by side.
 template <class T>
 struct Traits;
 
