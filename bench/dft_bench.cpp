@@ -255,7 +255,7 @@ BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
     ->Args({65536, 8})
     ->Args({1 << 20, 8})
     ->UseRealTime();
-BENCHMARK(one_dimensional<float, ZORE_COMPLEX>)->Args({1024, 1})->UseRealTime();
+BENCHMARK(one_dimensional<float, ZORE_COMPLEX>)->Args({1024, 1})->Args({65536, 1})->UseRealTime();
 // The fixed lengths 168 and 96, the latter in one pair and in a batch of 64, a batch of 256
 // transforms of 256 points, and 64 of 64 in both precisions.
 BENCHMARK(one_dimensional_batch<double>)
