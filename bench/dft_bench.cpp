@@ -197,21 +197,23 @@ void one_dimensional(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
-// `count` double complex transforms of the given length side by side, out of place, created
-// through the one-dimensional constructor, on one thread.
+// `count` complex transforms of the given length side by side, out of place, created through the
+// one-dimensional constructor of their precision, on one thread.
+template <class T>
 void one_dimensional_batch(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
   const ThreadLimit limit(1);
   ZoreDescriptorHandle handle = nullptr;
-  ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n);
+  (sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(&handle, ZORE_COMPLEX,
+                                                                           n);
   ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, count);
   ZoreSetValue(handle, ZORE_INPUT_DISTANCE, n);
   ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, n);
   ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
   ZoreCommitDescriptor(handle);
-  Array<double> in = random_array<double>(2 * std::size_t(n) * count);
-  Array<double> out = random_array<double>(2 * std::size_t(n) * count);
+  Array<T> in = random_array<T>(2 * std::size_t(n) * count);
+  Array<T> out = random_array<T>(2 * std::size_t(n) * count);
   for (auto _ : state) {
     ZoreComputeForward(handle, in.get(), out.get());
     benchmark::DoNotOptimize(out[0]);
@@ -253,15 +255,17 @@ BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
     ->Args({65536, 8})
     ->Args({1 << 20, 8})
     ->UseRealTime();
-BENCHMARK(one_dimensional<float, ZORE_COMPLEX>)->Args({1024, 1})->UseRealTime();
-// The fixed lengths 168 and 96, the latter in one pair and in a batch of 64, and a batch of 256
-// transforms of 256 points.
-BENCHMARK(one_dimensional_batch)
+BENCHMARK(one_dimensional<float, ZORE_COMPLEX>)->Args({1024, 1})->Args({65536, 1})->UseRealTime();
+// The fixed lengths 168 and 96, the latter in one pair and in a batch of 64, a batch of 256
+// transforms of 256 points, and 64 of 64 in both precisions.
+BENCHMARK(one_dimensional_batch<double>)
     ->Args({168, 1})
     ->Args({96, 2})
     ->Args({96, 64})
     ->Args({256, 256})
+    ->Args({64, 64})
     ->UseRealTime();
+BENCHMARK(one_dimensional_batch<float>)->Args({64, 64})->UseRealTime();
 
 }  // namespace
 }  // namespace zor::bench

@@ -123,7 +123,7 @@ constinit const DftBackendRecord* const real_md_oldest[] = {
 
 template <Variant V, class T>
 constinit const DftBackendRecord* const complex_1d_v1[] = {
-    &factor_table_record,
+    &factor_table_record<T>,
     &mixrad_record<V, T>,
     &four_step_record<V, T>,
     &batch_loop_record<V, T>,

@@ -127,26 +127,19 @@ constinit const DftTabradFactorRecord tabrad_real_factor_table_s[] = {
 
 namespace {
 
-// The half-length codelets and the factor table of a precision.
+// The factor table of a precision.
 template <class T>
 struct RealSets;
 
 template <>
 struct RealSets<double> {
   static constexpr const DftTabradFactorRecord* table = tabrad_real_factor_table_d;
-  static const DftMcolCodeletSetsOf<double>* sets() { return &v1::mcol_codelet_sets; }
 };
 
 template <>
 struct RealSets<float> {
   static constexpr const DftTabradFactorRecord* table = tabrad_real_factor_table_s;
-  static const DftMcolCodeletSetsOf<float>* sets() { return &v1::mcol_codelet_sets_single; }
 };
-
-// Complex values of T in a 512-bit vector: the looped twiddle stage's leading ones pad a row to
-// whole vectors.
-template <class T>
-constexpr std::int32_t vector_values = 64 / (2 * sizeof(T));
 
 template <class T>
 using Plan = DftTabradRealPlan<T>;
@@ -322,15 +315,15 @@ DftStatus build(DftDescriptor* d, const DftTabradFactorRecord& row, std::int32_t
   if (f2) {
     // The last pass is the looped twiddle stage: with two factors it reads row 0 from its last
     // whole vector on, after the leading ones.
-    const std::int32_t ones = f3 ? 0 : f2 % vector_values<T>;
+    const std::int32_t ones = f3 ? 0 : f2 % mcol_columns<T>;
     plan->twiddles2 = zor_dft_tabrad_twiddles<T>(f1 - 1, f2, f1 * f2, ones);
     if (!plan->twiddles2) return dft_no_memory;
   }
   if (f3) {
-    plan->twiddles3 = zor_dft_tabrad_twiddles<T>(f1 * f2 - 1, f3, m, f3 % vector_values<T>);
+    plan->twiddles3 = zor_dft_tabrad_twiddles<T>(f1 * f2 - 1, f3, m, f3 % mcol_columns<T>);
     if (!plan->twiddles3) return dft_no_memory;
   }
-  const auto& sets = *RealSets<T>::sets();
+  const auto& sets = zor_dft_mcol_sets<T>();
   const auto pick = [](auto* scaled, auto* unscaled, std::int32_t n, double scale, bool forward) {
     const auto* r = zor_dft_batch_record(scale == 1.0 ? unscaled : scaled, n);
     return forward ? r->forward : r->backward;
@@ -385,7 +378,7 @@ DftStatus DftFactorTableRealBackend<T>::commit(const DftBackendRecord* record, D
   // Long transforms, two or fewer to a thread, are left to the backends that split one.
   if (2 * std::int64_t{howmany} <= d->threads && n > 14000) return dft_declines;
   const DftTabradFactorRecord* row = row_of(RealSets<T>::table, n / 2);
-  if (!row || !has_codelets(*RealSets<T>::sets(), *row)) return dft_declines;
+  if (!row || !has_codelets(zor_dft_mcol_sets<T>(), *row)) return dft_declines;
   zor_dft_backend_take(record, d);
   if (const DftStatus status = build<T>(d, *row, howmany, batch); status != dft_ok) {
     release<T>(d);

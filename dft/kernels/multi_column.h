@@ -31,8 +31,9 @@ using DftMcolCodeletOf = void(const void* aux, const T* src, T* dst, std::uint32
 template <class T>
 using DftMcolRecordOf = DftBatchKernelRecord<DftMcolCodeletOf<T>>;
 
-using DftMcolCodelet = DftMcolCodeletOf<double>;
-using DftMcolRecord = DftMcolRecordOf<double>;
+// Complex columns to a codelet's vector of 64 bytes: four in double, eight in single.
+template <class T>
+inline constexpr std::int32_t mcol_columns = 64 / (2 * sizeof(T));
 
 // Tables in ascending n, each ending with the record {0, null, null}.
 //
@@ -68,5 +69,15 @@ namespace v1 {
 extern DftMcolCodeletSets mcol_codelet_sets;
 extern DftMcolCodeletSetsOf<float> mcol_codelet_sets_single;
 }  // namespace v1
+
+// The sets of a precision.
+template <class T>
+const DftMcolCodeletSetsOf<T>& zor_dft_mcol_sets() {
+  if constexpr (sizeof(T) == 8) {
+    return v1::mcol_codelet_sets;
+  } else {
+    return v1::mcol_codelet_sets_single;
+  }
+}
 
 }  // namespace zor::dft

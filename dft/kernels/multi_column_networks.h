@@ -694,10 +694,11 @@ constexpr RootTable<37> forty_nine_roots = root_table<37>(forty_nine_held);
 // and sine of its own angle, W^24 at (6, 4) included; the single twiddle stage takes them too.
 enum class SixtyFourRoots { quadrants, octants };
 
-// 64 = 8 x 8: 8-point transforms of the points eight apart, carrying the scale, then 8-point
-// transforms of their outputs k1 times W^(j2 k1); W^16 is a quarter turn.
-template <Sign S, SixtyFourRoots Form = SixtyFourRoots::quadrants, class Scale, class V>
-ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& x, const Scale& sc) {
+// The second pass of 64 = 8 x 8 at row k1: the outputs k1 of the eight first-pass transforms,
+// t[j] that of transform j, times W^(j k1), and the 8-point transform across them, giving outputs
+// k1 + 8 k2.
+template <Sign S, SixtyFourRoots Form, class V>
+ZOR_INLINE Rows<V, 8> sixty_four_across(const Rows<V, 8>& t, int k1) {
   // The nearest doubles: OctantRoots's cosines, and sines of their own, since two of OctantRoots's
   // sit one unit in the last place low.
   constexpr const double* c = butterflies::OctantRoots<double>::cosine;
@@ -710,6 +711,63 @@ ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& x, const Scale& sc) {
                            0.5555702330196022,
                            0.6343932841636455,
                            half_root};
+  constexpr bool octants = Form == SixtyFourRoots::octants;
+  Rows<V, 8> z;
+  // sqrt(1/2), or its negation, that the first step of the pass takes at row j, else 0.
+  double folded[8] = {};
+  ZOR_UNROLL
+  for (int j = 0; j < 8; ++j) {
+    const int d = j * k1, q = d / 16, m = d % 16;
+    V v = t[j];
+    if (d == 0) {
+      z[j] = v;
+      continue;
+    }
+    if (octants && m == 8 && !(d == 24 && k1 == 4)) {
+      z[j] = d == 8 ? less_turn<S>(v, v) : more_turn<S>(v, v);
+      folded[j] = d == 8 ? half_root : -half_root;
+      continue;
+    }
+    if (octants && q % 2 == 1 && m != 0) {
+      // W^(16 q + m) = (-+ i)^(q - 1) times -(sin - -+ i cos) of 2 pi m / 64.
+      const double cm = m <= 8 ? (m == 8 ? half_root : c[m]) : sn[16 - m];
+      const double sm = m <= 8 ? sn[m] : c[16 - m];
+      v = rotated<butterflies::opposite(S)>(v, sm, cm);
+      z[j] = q == 1 ? -v : v;
+      continue;
+    }
+    if (m == 8 && eighths_rotated<V>) {
+      v = rotated<S>(v, half_root, half_root);
+    } else if (m == 8) {
+      v = rounded(splat<V>(half_root) * less_turn<S>(v, v));
+    } else if (m != 0) {
+      v = m < 8 ? rotated<S>(v, c[m], sn[m]) : rotated<S>(v, sn[16 - m], c[16 - m]);
+    }
+    ZOR_UNROLL
+    for (int turn = 0; turn < q; ++turn) v = butterflies::quarter_turn<S>(v);
+    z[j] = v;
+  }
+  V a[4], b[4];
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    if (folded[j + 4] != 0) {
+      a[j] = z[j] + splat<V>(folded[j + 4]) * z[j + 4];
+      b[j] = z[j] - splat<V>(folded[j + 4]) * z[j + 4];
+    } else if (folded[j] != 0) {
+      a[j] = splat<V>(folded[j]) * z[j] + z[j + 4];
+      b[j] = splat<V>(folded[j]) * z[j] - z[j + 4];
+    } else {
+      a[j] = z[j] + z[j + 4];
+      b[j] = z[j] - z[j + 4];
+    }
+  }
+  return eight_from_pairs<S>(a, b, Unit<V>{});
+}
+
+// 64 = 8 x 8: 8-point transforms of the points eight apart, carrying the scale, then 8-point
+// transforms of their outputs k1 times W^(j2 k1); W^16 is a quarter turn.
+template <Sign S, SixtyFourRoots Form = SixtyFourRoots::quadrants, class Scale, class V>
+ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& x, const Scale& sc) {
   std::array<Rows<V, 8>, 8> t;
   ZOR_UNROLL
   for (int j = 0; j < 8; ++j) {
@@ -718,60 +776,13 @@ ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& x, const Scale& sc) {
     for (int b = 0; b < 8; ++b) part[b] = x[j + 8 * b];
     t[j] = eight<S>(part, sc);
   }
-  constexpr bool octants = Form == SixtyFourRoots::octants;
   Rows<V, 64> y;
   ZOR_UNROLL
   for (int k1 = 0; k1 < 8; ++k1) {
-    Rows<V, 8> z;
-    // sqrt(1/2), or its negation, that the first step of the pass takes at row j, else 0.
-    double folded[8] = {};
+    Rows<V, 8> column;
     ZOR_UNROLL
-    for (int j = 0; j < 8; ++j) {
-      const int d = j * k1, q = d / 16, m = d % 16;
-      V v = t[j][k1];
-      if (d == 0) {
-        z[j] = v;
-        continue;
-      }
-      if (octants && m == 8 && !(d == 24 && k1 == 4)) {
-        z[j] = d == 8 ? less_turn<S>(v, v) : more_turn<S>(v, v);
-        folded[j] = d == 8 ? half_root : -half_root;
-        continue;
-      }
-      if (octants && q % 2 == 1 && m != 0) {
-        // W^(16 q + m) = (-+ i)^(q - 1) times -(sin - -+ i cos) of 2 pi m / 64.
-        const double cm = m <= 8 ? (m == 8 ? half_root : c[m]) : sn[16 - m];
-        const double sm = m <= 8 ? sn[m] : c[16 - m];
-        v = rotated<butterflies::opposite(S)>(v, sm, cm);
-        z[j] = q == 1 ? -v : v;
-        continue;
-      }
-      if (m == 8 && eighths_rotated<V>) {
-        v = rotated<S>(v, half_root, half_root);
-      } else if (m == 8) {
-        v = rounded(splat<V>(half_root) * less_turn<S>(v, v));
-      } else if (m != 0) {
-        v = m < 8 ? rotated<S>(v, c[m], sn[m]) : rotated<S>(v, sn[16 - m], c[16 - m]);
-      }
-      ZOR_UNROLL
-      for (int turn = 0; turn < q; ++turn) v = butterflies::quarter_turn<S>(v);
-      z[j] = v;
-    }
-    V a[4], b[4];
-    ZOR_UNROLL
-    for (int j = 0; j < 4; ++j) {
-      if (folded[j + 4] != 0) {
-        a[j] = z[j] + splat<V>(folded[j + 4]) * z[j + 4];
-        b[j] = z[j] - splat<V>(folded[j + 4]) * z[j + 4];
-      } else if (folded[j] != 0) {
-        a[j] = splat<V>(folded[j]) * z[j] + z[j + 4];
-        b[j] = splat<V>(folded[j]) * z[j] - z[j + 4];
-      } else {
-        a[j] = z[j] + z[j + 4];
-        b[j] = z[j] - z[j + 4];
-      }
-    }
-    const Rows<V, 8> out = eight_from_pairs<S>(a, b, Unit<V>{});
+    for (int j = 0; j < 8; ++j) column[j] = t[j][k1];
+    const Rows<V, 8> out = sixty_four_across<S, Form>(column, k1);
     ZOR_UNROLL
     for (int k2 = 0; k2 < 8; ++k2) y[k1 + 8 * k2] = out[k2];
   }
@@ -1440,6 +1451,58 @@ ZOR_INLINE void looped_twiddle_group(const T* in, const T* table, std::ptrdiff_t
   }
 }
 
+// The single stage's 64 over a full group of eight columns, one pass at a time: each column's
+// eight rows of eight points, twiddled, take the first pass's 8-point transforms across the rows,
+// lane by lane; then the outputs k1 of the eight columns, transposed so that a vector holds one
+// sub-transform of every column, take the second pass at k1. The same steps as the whole network
+// on the transposed points, so the same bits. Each column and each k1 is a call of its own, which
+// keeps its rows in registers where the whole group would spill.
+template <Sign S, class T>
+[[gnu::noinline]] void looped_sixty_four_column(const T* in, const T* table, std::ptrdiff_t entry,
+                                                Rows<PackOf<T>, 8>& passed) {
+  using V = PackOf<T>;
+  Rows<V, 8> rows;
+  ZOR_UNROLL
+  for (int r = 0; r < 8; ++r) {
+    V x = V::load(in + 16 * r);
+    if (entry + 8 * r >= 0) {
+      const V t = V::load(table + 2 * (entry + 8 * r));
+      x = twiddled<S>(x, simd::duplicate_real(t), simd::duplicate_imaginary(t));
+    }
+    rows[r] = x;
+  }
+  passed = eight<S>(rows, Unit<V>{});
+}
+
+template <Sign S, int K1, class T>
+[[gnu::noinline]] void looped_sixty_four_row(const Rows<PackOf<T>, 8>* passed, T* out,
+                                             std::ptrdiff_t stride_out) {
+  using V = PackOf<T>;
+  V t[8];
+  ZOR_UNROLL
+  for (int c = 0; c < 8; ++c) t[c] = passed[c][K1];
+  simd::transpose<2>(t);
+  Rows<V, 8> column;
+  ZOR_UNROLL
+  for (int j = 0; j < 8; ++j) column[j] = t[j];
+  const Rows<V, 8> y = sixty_four_across<S, SixtyFourRoots::octants>(column, K1);
+  ZOR_UNROLL
+  for (int k2 = 0; k2 < 8; ++k2) simd::store(out + (K1 + 8 * k2) * stride_out, y[k2]);
+}
+
+template <Sign S, class T>
+ZOR_INLINE void looped_sixty_four_group(const T* in, const T* table, std::ptrdiff_t first, T* out,
+                                        std::ptrdiff_t stride_out) {
+  static_assert(block_columns<PackOf<T>> == 8);
+  Rows<PackOf<T>, 8> passed[8];
+  for (int c = 0; c < 8; ++c) {
+    looped_sixty_four_column<S>(in + 128 * c, table, first + 64 * c - 64, passed[c]);
+  }
+  [&]<int... K1>(std::integer_sequence<int, K1...>) {
+    (looped_sixty_four_row<S, K1>(passed, out, stride_out), ...);
+  }(std::make_integer_sequence<int, 8>{});
+}
+
 // aux is the table; count is the number of columns. Groups of C, then the columns left, each loop
 // testing its count first.
 template <class T, int N, Sign S>
@@ -1452,7 +1515,11 @@ void looped_twiddle_codelet(const void* aux, const T* src, T* dst, std::uint32_t
   std::int32_t j = 0;
   for (; count - j >= C; j += C) {
     const std::ptrdiff_t first = std::ptrdiff_t{j} * N;
-    looped_twiddle_group<N, S>(src + 2 * first, table, first, dst + 2 * j, so, C);
+    if constexpr (std::is_same_v<T, float> && N == 64) {
+      looped_sixty_four_group<S>(src + 2 * first, table, first, dst + 2 * j, so);
+    } else {
+      looped_twiddle_group<N, S>(src + 2 * first, table, first, dst + 2 * j, so, C);
+    }
   }
   if (const int left = count - j; left > 0) {
     const std::ptrdiff_t first = std::ptrdiff_t{j} * N;

@@ -729,3 +729,66 @@ std::vector<C> model_looped_twiddle(int n, const std::vector<C>& x, int g) {
   }
   return model_butterfly(n, x, 1, false, g);
 }
+
+// The looped unscaled 60 = 4 x 15: in each of the four columns j (points j + 4m) a 15-point
+// transform, 5-point butterflies over the points twelve apart (sets m = q + 3t), the rotations by
+// w15^(q u) and 3-point butterflies across the sets; the rotations by w60^(j k), element 0 by 1
+// included; 4-point butterflies across the columns, output k + 15 q2. Single binds this order.
+[[maybe_unused]] std::vector<C> model_looped_sixty(const std::vector<C>& x, int g) {
+  const auto root = [](int m, int n) {
+    const long double angle = 2 * 3.14159265358979323846264338327950288L * m / n;
+    return std::pair<Real, Real>{static_cast<Real>(std::cos(angle)),
+                                 static_cast<Real>(std::sin(angle))};
+  };
+  const auto five = [&](const C(&a)[5], C(&f)[5]) {
+    const Real centre = -1.25f, half_difference = 0.5590169943749475f, sine = 0.9510565162951535f,
+               sine_sum = 1.5388417685876268f, sine_difference = -0.36327126400268045f;
+    const C s14 = a[1] + a[4], d14 = a[1] - a[4], s23 = a[2] + a[3], d32 = a[3] - a[2];
+    const C s = s14 + s23, e = s14 - s23, sum = d14 + d32;
+    f[0] = a[0] + s;
+    const C r = fma(centre, s, f[0]);
+    const C r1 = fma(half_difference, e, r), r2 = fnma(half_difference, e, r);
+    const C u = fms(sine, sum, times(sine_sum, d32));
+    const C v = fma(sine, sum, times(sine_difference, d14));
+    f[1] = turn(1, r1, g, u);
+    f[4] = turn(1, r1, -g, u);
+    f[2] = turn(1, r2, g, v);
+    f[3] = turn(1, r2, -g, v);
+  };
+  const Real third = Real(0.8660254037844386);
+  C p[4][15];
+  for (int j = 0; j < 4; ++j) {
+    C a[3][5];
+    for (int q = 0; q < 3; ++q) {
+      C in[5];
+      for (int t = 0; t < 5; ++t) in[t] = x[j + 4 * (q + 3 * t)];
+      five(in, a[q]);
+      for (int u = 1; q > 0 && u < 5; ++u) {
+        const auto [c, s] = root(q * u, 15);
+        a[q][u] = rot(a[q][u], c, s, g);
+      }
+    }
+    for (int u = 0; u < 5; ++u) {
+      const C sum = a[1][u] + a[2][u], difference = a[1][u] - a[2][u];
+      p[j][u] = a[0][u] + sum;
+      const C t = fnma(Real(0.5), sum, a[0][u]);
+      const C d = times(third, difference);
+      p[j][u + 5] = turn(1, t, g, d);
+      p[j][u + 10] = turn(1, t, -g, d);
+    }
+    for (int k = 0; j > 0 && k < 15; ++k) {
+      const auto [c, s] = root(j * k, 60);
+      p[j][k] = rot(p[j][k], c, s, g);
+    }
+  }
+  std::vector<C> y(60);
+  for (int k = 0; k < 15; ++k) {
+    const C s02 = p[0][k] + p[2][k], d02 = p[0][k] - p[2][k];
+    const C s13 = p[1][k] + p[3][k], d13 = p[1][k] - p[3][k];
+    y[k] = s02 + s13;
+    y[k + 30] = s02 - s13;
+    y[k + 15] = turn(1, d02, g, d13);
+    y[k + 45] = turn(1, d02, -g, d13);
+  }
+  return y;
+}

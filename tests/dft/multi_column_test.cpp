@@ -487,5 +487,35 @@ TYPED_TEST(MultiColumnCodelets, LoopedTwiddleStageFollowsItsOrderOfOperations) {
   EXPECT_EQ(held, Precision<T>::looped_twiddle_lengths());
 }
 
+// The single looped unscaled 60 against its model, bit for bit, in both directions, over three
+// transforms at distances above the length.
+TEST(SingleLoopedCodelets, SixtyFollowsItsOrderOfOperations) {
+  if (!processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  using T = float;
+  using C = in_single::C;
+  const DftMcolRecordOf<T>* r = Precision<T>::sets().looped_unscaled;
+  while (r->n != 60) ++r;
+  constexpr int n = 60, count = 3, dist_in = n + 3, dist_out = n + 5;
+  const std::vector<T> input = zor::test::random_values<T>(2 * count * dist_in, 37);
+  for (const int sign : {-1, 1}) {
+    std::vector<T> output(2 * count * dist_out, T{7});
+    std::vector<T> expected = output;
+    for (int t = 0; t < count; ++t) {
+      std::vector<C> x(n);
+      for (int j = 0; j < n; ++j) {
+        x[j] = {input[2 * (t * dist_in + j)], input[2 * (t * dist_in + j) + 1]};
+      }
+      const std::vector<C> y = in_single::model_looped_sixty(x, sign);
+      for (int k = 0; k < n; ++k) {
+        expected[2 * (t * dist_out + k)] = y[k].re;
+        expected[2 * (t * dist_out + k) + 1] = y[k].im;
+      }
+    }
+    (sign < 0 ? r->forward : r->backward)(nullptr, input.data(), output.data(), 0, 0, 0, count,
+                                          dist_in, dist_out);
+    EXPECT_TRUE(zor::test::same_bits(output, expected)) << "sign " << sign;
+  }
+}
+
 }  // namespace
 }  // namespace zor::dft::test

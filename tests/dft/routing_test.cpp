@@ -97,6 +97,8 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
   for (const Case& c : std::vector<Case>{
            {"short complex", ZORE_DOUBLE, ZORE_COMPLEX, 64, true, Expected::library},
            {"short complex batch", ZORE_SINGLE, ZORE_COMPLEX, 4096, true, Expected::library, 3},
+           {"a length of the double table alone", ZORE_SINGLE, ZORE_COMPLEX, 40, true,
+            Expected::library},
            {"power of two", ZORE_DOUBLE, ZORE_COMPLEX, 1024, true, Expected::tabrad},
            {"power of two batch", ZORE_SINGLE, ZORE_COMPLEX, 128, true, Expected::tabrad, 5},
            {"power of two, rank 1", ZORE_DOUBLE, ZORE_COMPLEX, 2048, false, Expected::tabrad},
@@ -138,11 +140,12 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
     }
     ASSERT_EQ(ZoreCommitDescriptor(handle), 0) << c.name;
     const bool real = c.domain == ZORE_REAL;
-    // AVX-512's one-dimensional double complex list first takes every unit-stride length of its
-    // factor table; on one thread none is left for being long.
-    bool factor_table = zor_serv_processor_variant() == Variant::v1 && c.one_dimensional && !real &&
-                        !single && !c.split;
-    const DftTabradFactorRecord* row = tabrad_contig_factor_table;
+    // AVX-512's one-dimensional complex lists first take every unit-stride length of their
+    // precision's factor table; on one thread none is left for being long.
+    bool factor_table =
+        zor_serv_processor_variant() == Variant::v1 && c.one_dimensional && !real && !c.split;
+    const DftTabradFactorRecord* row =
+        single ? tabrad_contig_factor_table_s : tabrad_contig_factor_table;
     while (row->n && row->n != c.length) ++row;
     factor_table = factor_table && row->n;
     // Its one-dimensional real lists take every even length whose half is a key of their table.
@@ -152,7 +155,7 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
     while (row->n && row->n != c.length / 2) ++row;
     real_table = real_table && row->n;
     const DftBackendRecord* expected =
-        factor_table ? &factor_table_record
+        factor_table ? (single ? &factor_table_record<float> : &factor_table_record<double>)
         : real_table
             ? (single ? &factor_table_real_record<float> : &factor_table_real_record<double>)
         : single ? record_of<float>(c.expected, real, c.one_dimensional)
