@@ -298,9 +298,11 @@ template <Variant V, class T, bool Forward>
 DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   constexpr std::int64_t g = group_of<T>;
   const auto& plan = *static_cast<const DftFourStepChirpPlan<T>*>(d->plan);
+  // The same array twice computes in place at the input offset; so does an output offset that
+  // brings another array onto the input, since the effective addresses decide.
   auto* in = static_cast<Cx<T>*>(a1) + d->offset_in;
-  const bool in_place = zor_dft_same_array(a1, a2);
-  auto* out = in_place ? in : static_cast<Cx<T>*>(a2) + d->offset_out;
+  auto* out = zor_dft_same_array(a1, a2) ? in : static_cast<Cx<T>*>(a2) + d->offset_out;
+  const bool in_place = out == in;
   const Pass<T> p = {d,        plan,    plan.chirp[Forward ? 0 : 1],        in, out,
                      in_place, Forward, dft_movers.of(V)->of(sizeof(Cx<T>))};
   DftFirstStatus status;

@@ -125,6 +125,82 @@ TEST(FourStepBackend, TransformsWholeRowsOfAMultipleOf4096) {
   expect_whole_rows_transformed<float>();
 }
 
+// The relative error of n interleaved values, times `scale`, against `expected`, in the Euclidean
+// norm.
+template <class T>
+double relative_error(const T* values, double scale,
+                      const std::vector<std::complex<double>>& expected) {
+  double error = 0, norm = 0;
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    const std::complex<double> value(values[2 * k], values[2 * k + 1]);
+    error += std::norm(scale * value - expected[k]);
+    norm += std::norm(expected[k]);
+  }
+  return std::sqrt(error / norm);
+}
+
+// An out-of-place descriptor whose output offset brings the output array onto the input: with
+// x = buf + 8, y = buf and an output offset of 8 both effective addresses are buf + 8, so the call
+// is in place there, and the eight values below it are left alone. The signal, two impulses and a
+// tone, has a spectrum known exactly; the backward transform then brings back n times the input.
+template <class T>
+void expect_coinciding_addresses_in_place(int n, int threads,
+                                          const std::vector<std::complex<double>>& signal,
+                                          const std::vector<std::complex<double>>& spectrum) {
+  constexpr int offset = 8;
+  const PrivateList<T> list;
+  const ThreadLimit limit(threads);
+  ZoreDescriptorHandle handle = nullptr;
+  ASSERT_EQ(sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n)
+                           : ZoreCreateDescriptor_s_1d(&handle, ZORE_COMPLEX, n),
+            0);
+  dft_of(handle)->candidates = list.records;
+  const int strides_out[] = {offset, 1};
+  ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+  ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides_out), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+  EXPECT_EQ(dft_of(handle)->owner, list.records[0]);
+  constexpr T guard = -7;
+  std::vector<T> buffer(2 * (std::size_t(n) + offset + 1), guard);
+  T* const x = buffer.data() + 2 * offset;
+  for (int j = 0; j < n; ++j) {
+    x[2 * j] = static_cast<T>(signal[j].real());
+    x[2 * j + 1] = static_cast<T>(signal[j].imag());
+  }
+  EXPECT_EQ(ZoreComputeForward(handle, x, buffer.data()), 0);
+  EXPECT_LT(relative_error(x, 1, spectrum), zor::test::transform_tolerance<T>(16, n))
+      << n << " on " << threads;
+  EXPECT_EQ(ZoreComputeBackward(handle, x, buffer.data()), 0);
+  ZoreFreeDescriptor(&handle);
+  EXPECT_LT(relative_error(x, 1.0 / n, signal), zor::test::transform_tolerance<T>(32, n))
+      << n << " on " << threads << ", backward";
+  const auto untouched = [&](std::size_t at) { return buffer[at] == guard; };
+  for (int at = 0; at < 2 * offset; ++at) EXPECT_TRUE(untouched(at)) << n << " below, " << at;
+  EXPECT_TRUE(untouched(buffer.size() - 2) && untouched(buffer.size() - 1)) << n << " above";
+}
+
+TEST(FourStepBackend, ComputesInPlaceWhereTheEffectiveAddressesCoincide) {
+  for (const int n : {4104, 6006, 65536, 100000, 1 << 20, 3 << 18, 1 << 22}) {
+    // x[j] = [j = p] + [j = q] / 2 + exp(2 pi i f j / n) / sqrt(n), whose spectrum is
+    // X[k] = w^(pk) + w^(qk) / 2 + sqrt(n) [k = f] with w = exp(-2 pi i / n).
+    const long long p = n / 3 + 1, q = n - 5, f = n / 7;
+    const double amplitude = 1 / std::sqrt(static_cast<double>(n));
+    const auto root = [n](long long k) {
+      return std::polar(1.0, 2 * std::numbers::pi * static_cast<double>(k % n) / n);
+    };
+    std::vector<std::complex<double>> signal(n), spectrum(n);
+    for (long long k = 0; k < n; ++k) {
+      signal[k] = amplitude * root(f * k) + double(k == p) + double(k == q) / 2;
+      spectrum[k] = root(n - p * k % n) + root(n - q * k % n) / 2.0;
+    }
+    spectrum[f] += std::sqrt(static_cast<double>(n));
+    for (const int threads : {1, 4}) {
+      expect_coinciding_addresses_in_place<double>(n, threads, signal, spectrum);
+      expect_coinciding_addresses_in_place<float>(n, threads, signal, spectrum);
+    }
+  }
+}
+
 // Each allocation of commit and compute refused in turn, on a team.
 TEST(FourStepBackend, SurvivesAnyRefusedAllocation) {
   const ThreadLimit limit(3);
