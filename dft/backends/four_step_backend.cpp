@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "dft/backends/inner.h"
+#include "dft/backends/md_team.h"
 #include "dft/backends/protocol.h"
 #include "dft/compute/splits.h"
 #include "dft/copy/movers.h"
+#include "service/lock.h"
 #include "service/memory.h"
+#include "service/teams.h"
 
 namespace zor::dft {
 namespace {
@@ -30,6 +33,20 @@ template <class T>
 Cx<T> conj(Cx<T> a) {
   return {a.re, -a.im};
 }
+
+// The arrivals at the barriers of every four-step team are counted under this lock.
+constinit ServSpinLock sync_lock;
+
+// One member of a team, and the barrier that it meets with the others: none in a team of one.
+struct Member {
+  TtlGroupBlock* sync;
+  int thread;
+  int team_size;
+
+  void barrier() const {
+    if (team_size > 1) zor_dft_md_barrier(sync, team_size, thread, sync_lock);
+  }
+};
 
 // The inner descriptors, in the order of their release.
 enum Inner { row, gather, block, gather_tail, block_tail, small, small_tail, inner_count };
@@ -203,15 +220,12 @@ struct Pass {
 // of its route. false when a scratch block could not be had; the barriers are passed all the
 // same.
 template <class T>
-bool first_pass(const Pass<T>& p, std::int64_t f, std::int64_t h, std::int64_t w, int team_size,
-                bool committed_in_place, DftFirstStatus& status) {
+bool first_pass(const Pass<T>& p, std::int64_t f, std::int64_t h, std::int64_t w,
+                const Member& member, bool committed_in_place, DftFirstStatus& status) {
   constexpr std::int64_t g = group_of<T>;
   const auto& plan = p.plan;
   const std::int64_t n1 = plan.n1;
   const std::int64_t n2 = plan.n2;
-  const auto barrier = [&] {
-    if (team_size > 1) p.d->threading->barrier(0);
-  };
   // Route A transforms whole rows; route B W columns at a time, which the gather descriptor
   // reads from the data and writes at the stride it was committed with: the column block of the
   // committing team in place, W otherwise.
@@ -255,14 +269,14 @@ bool first_pass(const Pass<T>& p, std::int64_t f, std::int64_t h, std::int64_t w
     }
     if (!p.in_place) p.copy_in(p.out + j1 * n2, n2, s, g, 1, n2, count);
   }
-  barrier();
+  member.barrier();
   if (p.in_place) {
     for (std::int64_t i = 0; i < h && !failed; i += g) {
       const std::int64_t count = std::min(g, h - i);
       const Cx<T>* built = rows ? b + i * n2 : b + i;
       p.copy_in(p.in + (f + i) * n2, n2, built, rows ? 1 : w, rows ? n2 : 1, n2, count);
     }
-    barrier();
+    member.barrier();
   }
   return !failed;
 }
@@ -306,18 +320,20 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const Pass<T> p = {d,        plan,    plan.chirp[Forward ? 0 : 1],        in, out,
                      in_place, Forward, dft_movers.of(V)->of(sizeof(Cx<T>))};
   DftFirstStatus status;
-  const auto worker = [&](int thread, int team_size) {
+  // The team has at most the descriptor's threads, whatever the dynamic adjustment; the shares
+  // follow the size that the runtime grants.
+  const auto worker = [&](TtlGroupBlock* sync, int thread, int team_size) {
     const std::int64_t w = blocks_of(plan.n1, g, team_size);
     const std::int64_t f = thread * w;
     const std::int64_t h = std::max<std::int64_t>(std::min(w, plan.n1 - f), 0);
-    if (!first_pass(p, f, h, w, team_size, d->placement == dft_in_place, status)) {
+    if (!first_pass(p, f, h, w, {sync, thread, team_size}, d->placement == dft_in_place, status)) {
       status.note(dft_no_memory);
       return 0;
     }
     status.note(second_pass(p, zor_dft_thread_slice(plan.n2, team_size, thread, g)));
     return 0;
   };
-  d->threading->parallel_team(d->threads, worker);
+  d->threading->parallel_syncable_dynamic_team(d->threads, worker);
   return status.get();
 }
 

@@ -2,6 +2,7 @@
 // the shapes it takes, and its results on every route, placement and team size.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -10,6 +11,7 @@
 
 #include "dft/backends/four_step_backend.h"
 #include "dft/backends/generic.h"
+#include "service/teams.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 #include "tests/support/failing_allocator.h"
@@ -198,6 +200,84 @@ TEST(FourStepBackend, ComputesInPlaceWhereTheEffectiveAddressesCoincide) {
       expect_coinciding_addresses_in_place<double>(n, threads, signal, spectrum);
       expect_coinciding_addresses_in_place<float>(n, threads, signal, spectrum);
     }
+  }
+}
+
+// The largest team run through the table of watching_teams() since it was last cleared.
+std::atomic<int> largest_team{0};
+
+void note_team(int size) {
+  int seen = largest_team.load();
+  while (size > seen && !largest_team.compare_exchange_weak(seen, size)) {
+  }
+}
+
+// The machine's teams of every kind, each noting the size of the team that it runs.
+TtlInterfaceTable watching_teams() {
+  TtlInterfaceTable table = ttl_interface;
+  table.parallel_team = [](int requested, TtlPlainWorker worker) {
+    return ttl_parallel_team(requested, [&](int thread, int size) {
+      note_team(size);
+      return worker(thread, size);
+    });
+  };
+  table.parallel_dynamic_team = [](int requested, TtlPlainWorker worker) {
+    return ttl_parallel_dynamic_team(requested, [&](int thread, int size) {
+      note_team(size);
+      return worker(thread, size);
+    });
+  };
+  table.parallel_syncable_team = [](int requested, TtlSyncableWorker worker) {
+    return ttl_parallel_syncable_team(requested, [&](TtlGroupBlock* sync, int thread, int size) {
+      note_team(size);
+      return worker(sync, thread, size);
+    });
+  };
+  table.parallel_syncable_dynamic_team = [](int requested, TtlSyncableWorker worker) {
+    return ttl_parallel_syncable_dynamic_team(requested,
+                                              [&](TtlGroupBlock* sync, int thread, int size) {
+                                                note_team(size);
+                                                return worker(sync, thread, size);
+                                              });
+  };
+  return table;
+}
+
+// With dynamic adjustment off a plain team has the domain's maximum, here 8; a descriptor limited
+// to 2 threads runs no more than 2 all the same, in place and out of place.
+template <class T>
+void expect_team_within_the_limit(bool in_place) {
+  constexpr int n = 6006;
+  const PrivateList<T> list;
+  ZoreDescriptorHandle handle = nullptr;
+  ASSERT_EQ(sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n)
+                           : ZoreCreateDescriptor_s_1d(&handle, ZORE_COMPLEX, n),
+            0);
+  dft_of(handle)->candidates = list.records;
+  ASSERT_EQ(ZoreSetValue(handle, ZORE_THREAD_LIMIT, 2), 0);
+  if (!in_place) ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+  EXPECT_EQ(dft_of(handle)->owner, list.records[0]);
+  const TtlInterfaceTable table = watching_teams();
+  dft_of(handle)->threading = &table;
+  std::vector<T> in(2 * n, T(0.5)), out(2 * n);
+  largest_team = 0;
+  EXPECT_EQ(ZoreComputeForward(handle, in.data(), out.data()), 0);
+  ZoreFreeDescriptor(&handle);
+  EXPECT_TRUE(largest_team >= 1 && largest_team <= 2) << largest_team << ", in place " << in_place;
+  EXPECT_NEAR((in_place ? in : out)[0], T(n / 2), n * 1e-6);
+}
+
+TEST(FourStepBackend, RunsATeamOfAtMostTheDescriptorsThreads) {
+  struct DynamicOff {
+    bool former = zor_serv_get_dynamic();
+    DynamicOff() { zor_serv_set_dynamic(false); }
+    ~DynamicOff() { zor_serv_set_dynamic(former); }
+  } dynamic_off;
+  const ThreadLimit limit(8);
+  for (const bool in_place : {false, true}) {
+    expect_team_within_the_limit<double>(in_place);
+    expect_team_within_the_limit<float>(in_place);
   }
 }
 
