@@ -24,16 +24,6 @@ struct Cx {
   T im;
 };
 
-template <class T>
-Cx<T> operator*(Cx<T> a, Cx<T> b) {
-  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
-
-template <class T>
-Cx<T> conj(Cx<T> a) {
-  return {a.re, -a.im};
-}
-
 // The arrivals at the barriers of every four-step team are counted under this lock.
 constinit ServSpinLock sync_lock;
 
@@ -192,6 +182,7 @@ struct Pass {
   bool in_place;
   bool forward;
   DftMover* move;
+  const DftFourStepTwiddles<T>* twiddles;
 
   // count vectors of len items: item i of vector j from from + i stride + j distance to
   // to + i + j ld, or back.
@@ -210,9 +201,14 @@ struct Pass {
                                                                         nullptr, 0);
   }
 
-  // Element (column j1, frequency k2) times c[j1 + k2] conj(c[j1] c[k2]).
-  void twiddle(Cx<T>* v, std::int64_t j1, std::int64_t k2) const {
-    *v = *v * (chirp[j1 + k2] * conj(chirp[j1] * chirp[k2]));
+  // Row j1 of Z, or `count` columns from j1 with column j1 + a at frequency k2 at
+  // block[a + k2 stride], times their twiddles.
+  void twiddle_row(Cx<T>* line, std::int64_t j1) const {
+    twiddles->row(&line->re, &chirp->re, j1, plan.n2);
+  }
+  void twiddle_columns(Cx<T>* block, std::int64_t stride, std::int64_t j1,
+                       std::int64_t count) const {
+    twiddles->columns(&block->re, stride, &chirp->re, j1, count, plan.n2);
   }
 };
 
@@ -249,7 +245,7 @@ bool first_pass(const Pass<T>& p, std::int64_t f, std::int64_t h, std::int64_t w
       for (std::int64_t r = 0; r < count; ++r) {
         Cx<T>* line = first + r * n2;
         status.note(p.run(row, line, nullptr));
-        for (std::int64_t k2 = 0; k2 < n2; ++k2) p.twiddle(line + k2, j1 + r, k2);
+        p.twiddle_row(line, j1 + r);
       }
       continue;
     }
@@ -264,9 +260,7 @@ bool first_pass(const Pass<T>& p, std::int64_t f, std::int64_t h, std::int64_t w
     } else {
       status.note(p.run(tail ? gather_tail : gather, p.in + j1, target));
     }
-    for (std::int64_t k2 = 0; k2 < n2; ++k2) {
-      for (std::int64_t a = 0; a < count; ++a) p.twiddle(target + a + k2 * stride, j1 + a, k2);
-    }
+    p.twiddle_columns(target, stride, j1, count);
     if (!p.in_place) p.copy_in(p.out + j1 * n2, n2, s, g, 1, n2, count);
   }
   member.barrier();
@@ -317,8 +311,15 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   auto* in = static_cast<Cx<T>*>(a1) + d->offset_in;
   auto* out = zor_dft_same_array(a1, a2) ? in : static_cast<Cx<T>*>(a2) + d->offset_out;
   const bool in_place = out == in;
-  const Pass<T> p = {d,        plan,    plan.chirp[Forward ? 0 : 1],        in, out,
-                     in_place, Forward, dft_movers.of(V)->of(sizeof(Cx<T>))};
+  const Pass<T> p = {d,
+                     plan,
+                     plan.chirp[Forward ? 0 : 1],
+                     in,
+                     out,
+                     in_place,
+                     Forward,
+                     dft_movers.of(V)->of(sizeof(Cx<T>)),
+                     four_step_twiddles<T>.of(V)};
   DftFirstStatus status;
   // The team has at most the descriptor's threads, whatever the dynamic adjustment; the shares
   // follow the size that the runtime grants.

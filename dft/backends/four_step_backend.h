@@ -6,7 +6,10 @@
 // direction's scale, which it so applies once. Columns go W at a time: 4 double or 8 single.
 #pragma once
 
+#include <cstddef>
+
 #include "dft/interface/descriptor.h"
+#include "service/dispatch.h"
 #include "service/variant.h"
 
 namespace zor::dft {
@@ -20,6 +23,23 @@ struct DftFourStepBackend {
 template <Variant V, class T>
 inline constexpr DftBackendRecord four_step_record = {DftFourStepBackend<V, T>::commit,
                                                       DftFourStepBackend<V, T>::decommit, 0};
+
+// The twiddle products of the first pass, in the variant's vectors, on interleaved complex values.
+// T is the direction's chirp; the value of column j1 at frequency k2 becomes Q v, where
+// P = T[k2] T[j1] and Q = T[j1 + k2] conj(P). Each part of each product is one rounded product and
+// one fused step on a variant that fuses (a b is (a.re b.re - a.im b.im, a.im b.re + a.re b.im),
+// the second product of each part rounded), two roundings on the others.
+template <class T>
+struct DftFourStepTwiddles {
+  // Row j1 of Z: its n2 values, frequency k2 at line[k2].
+  void (*row)(T* line, const T* chirp, std::ptrdiff_t j1, std::ptrdiff_t n2);
+  // Columns j1 ... j1 + count - 1, at most 64 bytes of them: column j1 + a at frequency k2 at
+  // block[a + k2 stride], counted in complex values.
+  void (*columns)(T* block, std::ptrdiff_t stride, const T* chirp, std::ptrdiff_t j1,
+                  std::ptrdiff_t count, std::ptrdiff_t n2);
+};
+
+ZOR_DISPATCH_BY_PRECISION(DftFourStepTwiddles, four_step_twiddles);
 
 // The smaller factor: the largest divisor of n not above the integer part of its square root,
 // found downwards for even n and by Fermat's search for odd n; 1 for a prime.

@@ -37,6 +37,29 @@ struct PrivateList {
       four_step_of<T>(), &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
 };
 
+// A committed descriptor of one complex transform of n points on the private list, which the
+// backend must take; `settings` makes any further settings before the commit. Null on failure.
+template <class T, class Settings>
+ZoreDescriptorHandle four_step_descriptor(long long n, bool in_place, const PrivateList<T>& list,
+                                          Settings settings) {
+  ZoreDescriptorHandle handle = nullptr;
+  int status = sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n)
+                              : ZoreCreateDescriptor_s_1d(&handle, ZORE_COMPLEX, n);
+  if (status == 0) dft_of(handle)->candidates = list.records;
+  if (status == 0 && !in_place) status = ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  if (status == 0) status = settings(handle);
+  if (status == 0) status = ZoreCommitDescriptor(handle);
+  if (status == 0 && dft_of(handle)->owner == list.records[0]) return handle;
+  ADD_FAILURE() << n << ": status " << status << ", or another backend took it";
+  if (handle) ZoreFreeDescriptor(&handle);
+  return nullptr;
+}
+
+template <class T>
+ZoreDescriptorHandle four_step_descriptor(long long n, bool in_place, const PrivateList<T>& list) {
+  return four_step_descriptor(n, in_place, list, [](ZoreDescriptorHandle) { return 0; });
+}
+
 class FourStepBackendLayouts : public testing::TestWithParam<int> {};
 
 TEST_P(FourStepBackendLayouts, TakesItsLengthsAndComputesThem) {
@@ -90,14 +113,8 @@ void expect_whole_rows_transformed() {
   ASSERT_EQ(zor_dft_four_step_split(n), 2053);
   for (const auto [threads, in_place] : {std::pair{1, false}, std::pair{3, true}}) {
     const ThreadLimit limit(threads);
-    ZoreDescriptorHandle handle = nullptr;
-    ASSERT_EQ(sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n)
-                             : ZoreCreateDescriptor_s_1d(&handle, ZORE_COMPLEX, n),
-              0);
-    dft_of(handle)->candidates = list.records;
-    if (!in_place) ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
-    ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
-    EXPECT_EQ(dft_of(handle)->owner, list.records[0]);
+    ZoreDescriptorHandle handle = four_step_descriptor(n, in_place, list);
+    ASSERT_NE(handle, nullptr);
     std::vector<T> in(2 * n), out(in_place ? 0 : 2 * n);
     in[2 * first] = 1;
     in[2 * second] = 0.5;
@@ -141,6 +158,132 @@ double relative_error(const T* values, double scale,
   return std::sqrt(error / norm);
 }
 
+// a b as the twiddles form it: (a.re b.re - a.im b.im, a.im b.re + a.re b.im), the second product
+// of each part rounded and the first fused with it where the variant fuses.
+template <class T>
+std::complex<T> product(std::complex<T> a, std::complex<T> b, bool fuses) {
+  const T real_rounded = a.imag() * b.imag();
+  const T imaginary_rounded = a.real() * b.imag();
+  if (fuses) {
+    return {std::fma(a.real(), b.real(), -real_rounded),
+            std::fma(a.imag(), b.real(), imaginary_rounded)};
+  }
+  return {a.real() * b.real() - real_rounded, a.imag() * b.real() + imaginary_rounded};
+}
+
+// The value of column j1 at frequency k2 times Q = T[j1 + k2] conj(P), P = T[k2] T[j1], on random
+// entries and values: rows and blocks of columns, whole vectors and tails, bit for bit.
+template <class T>
+void expect_twiddles_in_their_order() {
+  using C = std::complex<T>;
+  const Variant variant = zor_serv_processor_variant();
+  const bool fuses = variant == Variant::v1 || variant == Variant::v2;
+  const DftFourStepTwiddles<T>& twiddles = *four_step_twiddles<T>.of(variant);
+  constexpr int group = 64 / sizeof(C);
+  constexpr int n1 = 2 * group + 3, n2 = 37;
+  const std::vector<T> entries = zor::test::random_values<T>(2 * (n1 + n2), 5);
+  const auto* chirp = reinterpret_cast<const C*>(entries.data());
+  const auto expected = [&](C v, int j1, int k2) {
+    return product(product(chirp[j1 + k2], std::conj(product(chirp[k2], chirp[j1], fuses)), fuses),
+                   v, fuses);
+  };
+  for (const int j1 : {0, 5, n1 - 1}) {
+    for (const int n : {1, group - 1, n2}) {
+      std::vector<T> line = zor::test::random_values<T>(2 * n2, j1 + n);
+      const std::vector<T> before = line;
+      twiddles.row(line.data(), entries.data(), j1, n);
+      for (int k2 = 0; k2 < n2; ++k2) {
+        const C v(before[2 * k2], before[2 * k2 + 1]);
+        const C want = k2 < n ? expected(v, j1, k2) : v;
+        EXPECT_TRUE(zor::test::same_bits(std::vector<T>{line[2 * k2], line[2 * k2 + 1]},
+                                         std::vector<T>{want.real(), want.imag()}))
+            << "row " << j1 << " of " << n << ", frequency " << k2;
+      }
+    }
+  }
+  for (const int j1 : {0, group, 2 * group}) {
+    for (const int count : {group, group - 1, 1, 3}) {
+      if (j1 + count > n1) continue;
+      for (const int stride : {group, 2 * group + 3}) {
+        std::vector<T> block = zor::test::random_values<T>(2 * stride * n2, j1 + count + stride);
+        const std::vector<T> before = block;
+        twiddles.columns(block.data(), stride, entries.data(), j1, count, n2);
+        for (int k2 = 0; k2 < n2; ++k2) {
+          for (int a = 0; a < stride; ++a) {
+            const std::size_t at = 2 * (a + std::size_t(k2) * stride);
+            const C v(before[at], before[at + 1]);
+            const C want = a < count ? expected(v, j1 + a, k2) : v;
+            EXPECT_TRUE(zor::test::same_bits(std::vector<T>{block[at], block[at + 1]},
+                                             std::vector<T>{want.real(), want.imag()}))
+                << count << " columns from " << j1 << " at stride " << stride << ": column " << a
+                << ", frequency " << k2;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(FourStepBackend, TwiddlesInTheirOrderOfProducts) {
+  expect_twiddles_in_their_order<double>();
+  expect_twiddles_in_their_order<float>();
+}
+
+// The chirp that the commit builds: T[m] = exp(sign i pi m^2 / n) at the scale 1, double's angle
+// as ((m sign pi) m) / n, single's from m^2 reduced mod 2n.
+template <class T>
+std::complex<T> chirp_entry(long long m, long long n, double sign) {
+  constexpr double pi = 3.141592653589793;
+  if constexpr (sizeof(T) == 8) {
+    const double angle = (static_cast<double>(m) * (sign * pi)) * static_cast<double>(m) / n;
+    return {std::cos(angle), std::sin(angle)};
+  } else {
+    const auto angle = static_cast<float>(sign * pi * static_cast<double>(m * m % (2 * n)) / n);
+    return {std::cos(angle), std::sin(angle)};
+  }
+}
+
+// An impulse at j1 < n1 is a column of ones after the first pass and a single row after the
+// twiddles, so the first n2 outputs are its twiddles, which no rounding of the inner transforms
+// reaches: through the exports they are the products in their order, but for the sign of a zero.
+template <class T>
+void expect_impulse_twiddled(int n, int j1, bool forward, bool in_place) {
+  using C = std::complex<T>;
+  const Variant variant = zor_serv_processor_variant();
+  const bool fuses = variant == Variant::v1 || variant == Variant::v2;
+  const PrivateList<T> list;
+  ZoreDescriptorHandle handle = four_step_descriptor(n, in_place, list);
+  ASSERT_NE(handle, nullptr);
+  std::vector<C> in(n), out(n);
+  in[j1] = 1;
+  const auto compute = forward ? ZoreComputeForward : ZoreComputeBackward;
+  ASSERT_EQ(in_place ? compute(handle, in.data()) : compute(handle, in.data(), out.data()), 0);
+  ZoreFreeDescriptor(&handle);
+  const std::vector<C>& result = in_place ? in : out;
+  const long long n1 = zor_dft_four_step_split(n), n2 = n / n1;
+  const double sign = forward ? -1 : 1;
+  const auto t = [&](long long m) { return chirp_entry<T>(m, n, sign); };
+  int differing = 0;
+  for (long long k2 = 0; k2 < n2; ++k2) {
+    const C p = product(t(k2), t(j1), fuses);
+    const C q = product(t(j1 + k2), std::conj(p), fuses);
+    const C twiddle = product(q, C(1), fuses);
+    differing += result[k2] != twiddle;
+  }
+  EXPECT_EQ(differing, 0) << n << ", column " << j1 << (forward ? " forward" : " backward")
+                          << (in_place ? " in place" : "");
+}
+
+TEST(FourStepBackend, TwiddlesAnImpulseInTheirOrderOfProducts) {
+  const ThreadLimit limit(2);
+  for (const auto [n, j1] : {std::pair{6006, 5}, std::pair{6006, 76}, std::pair{65536, 201}}) {
+    for (const bool forward : {true, false}) {
+      expect_impulse_twiddled<double>(n, j1, forward, !forward);
+      expect_impulse_twiddled<float>(n, j1, forward, forward);
+    }
+  }
+}
+
 // An out-of-place descriptor whose output offset brings the output array onto the input: with
 // x = buf + 8, y = buf and an output offset of 8 both effective addresses are buf + 8, so the call
 // is in place there, and the eight values below it are left alone. The signal, two impulses and a
@@ -152,16 +295,11 @@ void expect_coinciding_addresses_in_place(int n, int threads,
   constexpr int offset = 8;
   const PrivateList<T> list;
   const ThreadLimit limit(threads);
-  ZoreDescriptorHandle handle = nullptr;
-  ASSERT_EQ(sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n)
-                           : ZoreCreateDescriptor_s_1d(&handle, ZORE_COMPLEX, n),
-            0);
-  dft_of(handle)->candidates = list.records;
-  const int strides_out[] = {offset, 1};
-  ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
-  ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides_out), 0);
-  ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
-  EXPECT_EQ(dft_of(handle)->owner, list.records[0]);
+  static constexpr int strides_out[] = {offset, 1};
+  ZoreDescriptorHandle handle = four_step_descriptor(n, false, list, [](ZoreDescriptorHandle h) {
+    return ZoreSetValue(h, ZORE_OUTPUT_STRIDES, strides_out);
+  });
+  ASSERT_NE(handle, nullptr);
   constexpr T guard = -7;
   std::vector<T> buffer(2 * (std::size_t(n) + offset + 1), guard);
   T* const x = buffer.data() + 2 * offset;
@@ -249,15 +387,10 @@ template <class T>
 void expect_team_within_the_limit(bool in_place) {
   constexpr int n = 6006;
   const PrivateList<T> list;
-  ZoreDescriptorHandle handle = nullptr;
-  ASSERT_EQ(sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n)
-                           : ZoreCreateDescriptor_s_1d(&handle, ZORE_COMPLEX, n),
-            0);
-  dft_of(handle)->candidates = list.records;
-  ASSERT_EQ(ZoreSetValue(handle, ZORE_THREAD_LIMIT, 2), 0);
-  if (!in_place) ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
-  ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
-  EXPECT_EQ(dft_of(handle)->owner, list.records[0]);
+  ZoreDescriptorHandle handle = four_step_descriptor(n, in_place, list, [](ZoreDescriptorHandle h) {
+    return ZoreSetValue(h, ZORE_THREAD_LIMIT, 2);
+  });
+  ASSERT_NE(handle, nullptr);
   const TtlInterfaceTable table = watching_teams();
   dft_of(handle)->threading = &table;
   std::vector<T> in(2 * n, T(0.5)), out(2 * n);
