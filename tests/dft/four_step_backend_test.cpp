@@ -1,5 +1,6 @@
 // AVX-512's four-step backend, run here through the members of the running variant: its split,
-// the shapes it takes, and its results on every route, placement and team size.
+// the shapes it takes, its results on every route, placement and team size, the bits of its
+// twiddle products, and the size of its team.
 #include <gtest/gtest.h>
 
 #include <atomic>
