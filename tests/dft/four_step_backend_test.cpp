@@ -415,22 +415,36 @@ TEST(FourStepBackend, RunsATeamOfAtMostTheDescriptorsThreads) {
   }
 }
 
-// Each allocation of commit and compute refused in turn, on a team.
+// Each allocation of commit and compute refused in turn, on a team: in place, out of place, and out
+// of place with an output offset that brings the output onto the input.
 TEST(FourStepBackend, SurvivesAnyRefusedAllocation) {
   const ThreadLimit limit(3);
   const PrivateList<double> list;
-  for (const bool in_place : {true, false}) {
+  enum class Placement { in_place, out_of_place, onto_the_input };
+  for (const Placement placement :
+       {Placement::in_place, Placement::out_of_place, Placement::onto_the_input}) {
     for (int refused = 0;; ++refused) {
       zor::test::FailingAllocator allocator(refused);
-      constexpr int n = 6006;
+      constexpr int n = 6006, offset = 8;
+      const int strides_out[] = {offset, 1};
       ZoreDescriptorHandle handle = nullptr;
       int status = ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n);
       if (status == 0) dft_of(handle)->candidates = list.records;
-      if (status == 0 && !in_place) status = ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+      if (status == 0 && placement != Placement::in_place) {
+        status = ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+      }
+      if (status == 0 && placement == Placement::onto_the_input) {
+        status = ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides_out);
+      }
       if (status == 0) status = ZoreCommitDescriptor(handle);
-      std::vector<double> in(2 * n, 0.5), out(2 * n);
-      if (status == 0) status = ZoreComputeForward(handle, in.data(), out.data());
-      if (status == 0) EXPECT_NEAR((in_place ? in : out)[0], 3003.0, 1e-9) << refused;
+      std::vector<double> in(2 * (n + offset), 0.5), out(2 * n);
+      double* const x = in.data() + 2 * offset;
+      double* const y = placement == Placement::onto_the_input ? in.data() : out.data();
+      if (status == 0) status = ZoreComputeForward(handle, x, y);
+      if (status == 0) {
+        EXPECT_NEAR((placement == Placement::out_of_place ? out.data() : x)[0], 3003.0, 1e-9)
+            << refused;
+      }
       if (handle) ZoreFreeDescriptor(&handle);
       EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
       EXPECT_EQ(allocator.outstanding(), 0) << refused;
