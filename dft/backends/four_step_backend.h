@@ -2,7 +2,7 @@
 // two passes of short inner transforms, for AVX-512's lists: the columns j1 of N2 points, each
 // turned by the twiddles into row j1 of Z, then the N2 columns of Z of N1 points, which leaves
 // X[k2 + N2 k1] in natural order. The twiddle of row j1 and frequency k2 is the product
-// c[j1 + k2] conj(c[j1] c[k2]) of a chirp c[k] = u exp(-+i pi k^2 / N), u the cube root of the
+// c[j1 + k2] conj(c[k2] c[j1]) of a chirp c[k] = u exp(-+i pi k^2 / N), u the cube root of the
 // direction's scale, which it so applies once. Columns go W at a time: 4 double or 8 single.
 #pragma once
 
