@@ -26,7 +26,7 @@ inline constexpr DftBackendRecord four_step_record = {DftFourStepBackend<V, T>::
 
 // The twiddle products of the first pass, in the variant's vectors, on interleaved complex values.
 // T is the direction's chirp; the value of column j1 at frequency k2 becomes Q v, where
-// P = T[k2] T[j1] and Q = T[j1 + k2] conj(P). Each part of each product is one rounded product and
+// P = T[k2] T[j1] and Q = conj(P) T[j1 + k2]. Each part of each product is one rounded product and
 // one fused step on a variant that fuses (a b is (a.re b.re - a.im b.im, a.im b.re + a.re b.im),
 // the second product of each part rounded), two roundings on the others.
 template <class T>

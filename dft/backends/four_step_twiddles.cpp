@@ -16,10 +16,11 @@ using Vector = simd::Pack<T>;
 template <class T>
 inline constexpr int values_of = Vector<T>::lanes / 2;
 
-// Q v with P = a b and Q = s conj(P), for a = T[k2], b = T[j1] and s = T[j1 + k2].
+// Q v with P = a b and Q = conj(P) s, for a = T[k2], b = T[j1] and s = T[j1 + k2]: the operands
+// stay in this order, since the product rounds its parts unevenly.
 template <class V>
 ZOR_INLINE V twiddled(V v, V a, V b, V s) {
-  return simd::multiply(simd::multiply_conjugate(s, simd::multiply(a, b)), v);
+  return simd::multiply(simd::multiply(simd::flip_imaginary(simd::multiply(a, b)), s), v);
 }
 
 // `count` complex values: a whole vector, or its first values with the others zero.

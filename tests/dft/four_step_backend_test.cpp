@@ -172,7 +172,7 @@ std::complex<T> product(std::complex<T> a, std::complex<T> b, bool fuses) {
   return {a.real() * b.real() - real_rounded, a.imag() * b.real() + imaginary_rounded};
 }
 
-// The value of column j1 at frequency k2 times Q = T[j1 + k2] conj(P), P = T[k2] T[j1], on random
+// The value of column j1 at frequency k2 times Q = conj(P) T[j1 + k2], P = T[k2] T[j1], on random
 // entries and values: rows and blocks of columns, whole vectors and tails, bit for bit.
 template <class T>
 void expect_twiddles_in_their_order() {
@@ -185,7 +185,7 @@ void expect_twiddles_in_their_order() {
   const std::vector<T> entries = zor::test::random_values<T>(2 * (n1 + n2), 5);
   const auto* chirp = reinterpret_cast<const C*>(entries.data());
   const auto expected = [&](C v, int j1, int k2) {
-    return product(product(chirp[j1 + k2], std::conj(product(chirp[k2], chirp[j1], fuses)), fuses),
+    return product(product(std::conj(product(chirp[k2], chirp[j1], fuses)), chirp[j1 + k2], fuses),
                    v, fuses);
   };
   for (const int j1 : {0, 5, n1 - 1}) {
@@ -267,7 +267,7 @@ void expect_impulse_twiddled(int n, int j1, bool forward, bool in_place) {
   int differing = 0;
   for (long long k2 = 0; k2 < n2; ++k2) {
     const C p = product(t(k2), t(j1), fuses);
-    const C q = product(t(j1 + k2), std::conj(p), fuses);
+    const C q = product(std::conj(p), t(j1 + k2), fuses);
     const C twiddle = product(q, C(1), fuses);
     differing += result[k2] != twiddle;
   }
