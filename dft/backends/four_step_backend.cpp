@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "dft/backends/inner.h"
+#include "dft/backends/md_team.h"
 #include "dft/backends/protocol.h"
 #include "dft/compute/splits.h"
 #include "dft/copy/movers.h"
+#include "service/lock.h"
 #include "service/memory.h"
+#include "service/teams.h"
 
 namespace zor::dft {
 namespace {
@@ -21,15 +24,19 @@ struct Cx {
   T im;
 };
 
-template <class T>
-Cx<T> operator*(Cx<T> a, Cx<T> b) {
-  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
+// The arrivals at the barriers of every four-step team are counted under this lock.
+constinit ServSpinLock sync_lock;
 
-template <class T>
-Cx<T> conj(Cx<T> a) {
-  return {a.re, -a.im};
-}
+// One member of a team, and the barrier that it meets with the others: none in a team of one.
+struct Member {
+  TtlGroupBlock* sync;
+  int thread;
+  int team_size;
+
+  void barrier() const {
+    if (team_size > 1) zor_dft_md_barrier(sync, team_size, thread, sync_lock);
+  }
+};
 
 // The inner descriptors, in the order of their release.
 enum Inner { row, gather, block, gather_tail, block_tail, small, small_tail, inner_count };
@@ -175,6 +182,7 @@ struct Pass {
   bool in_place;
   bool forward;
   DftMover* move;
+  const DftFourStepTwiddles<T>* twiddles;
 
   // count vectors of len items: item i of vector j from from + i stride + j distance to
   // to + i + j ld, or back.
@@ -193,9 +201,14 @@ struct Pass {
                                                                         nullptr, 0);
   }
 
-  // Element (column j1, frequency k2) times c[j1 + k2] conj(c[j1] c[k2]).
-  void twiddle(Cx<T>* v, std::int64_t j1, std::int64_t k2) const {
-    *v = *v * (chirp[j1 + k2] * conj(chirp[j1] * chirp[k2]));
+  // Row j1 of Z, or `count` columns from j1 with column j1 + a at frequency k2 at
+  // block[a + k2 stride], times their twiddles.
+  void twiddle_row(Cx<T>* line, std::int64_t j1) const {
+    twiddles->row(&line->re, &chirp->re, j1, plan.n2);
+  }
+  void twiddle_columns(Cx<T>* block, std::int64_t stride, std::int64_t j1,
+                       std::int64_t count) const {
+    twiddles->columns(&block->re, stride, &chirp->re, j1, count, plan.n2);
   }
 };
 
@@ -203,15 +216,12 @@ struct Pass {
 // of its route. false when a scratch block could not be had; the barriers are passed all the
 // same.
 template <class T>
-bool first_pass(const Pass<T>& p, std::int64_t f, std::int64_t h, std::int64_t w, int team_size,
-                bool committed_in_place, DftFirstStatus& status) {
+bool first_pass(const Pass<T>& p, std::int64_t f, std::int64_t h, std::int64_t w,
+                const Member& member, bool committed_in_place, DftFirstStatus& status) {
   constexpr std::int64_t g = group_of<T>;
   const auto& plan = p.plan;
   const std::int64_t n1 = plan.n1;
   const std::int64_t n2 = plan.n2;
-  const auto barrier = [&] {
-    if (team_size > 1) p.d->threading->barrier(0);
-  };
   // Route A transforms whole rows; route B W columns at a time, which the gather descriptor
   // reads from the data and writes at the stride it was committed with: the column block of the
   // committing team in place, W otherwise.
@@ -235,7 +245,7 @@ bool first_pass(const Pass<T>& p, std::int64_t f, std::int64_t h, std::int64_t w
       for (std::int64_t r = 0; r < count; ++r) {
         Cx<T>* line = first + r * n2;
         status.note(p.run(row, line, nullptr));
-        for (std::int64_t k2 = 0; k2 < n2; ++k2) p.twiddle(line + k2, j1 + r, k2);
+        p.twiddle_row(line, j1 + r);
       }
       continue;
     }
@@ -250,19 +260,17 @@ bool first_pass(const Pass<T>& p, std::int64_t f, std::int64_t h, std::int64_t w
     } else {
       status.note(p.run(tail ? gather_tail : gather, p.in + j1, target));
     }
-    for (std::int64_t k2 = 0; k2 < n2; ++k2) {
-      for (std::int64_t a = 0; a < count; ++a) p.twiddle(target + a + k2 * stride, j1 + a, k2);
-    }
+    p.twiddle_columns(target, stride, j1, count);
     if (!p.in_place) p.copy_in(p.out + j1 * n2, n2, s, g, 1, n2, count);
   }
-  barrier();
+  member.barrier();
   if (p.in_place) {
     for (std::int64_t i = 0; i < h && !failed; i += g) {
       const std::int64_t count = std::min(g, h - i);
       const Cx<T>* built = rows ? b + i * n2 : b + i;
       p.copy_in(p.in + (f + i) * n2, n2, built, rows ? 1 : w, rows ? n2 : 1, n2, count);
     }
-    barrier();
+    member.barrier();
   }
   return !failed;
 }
@@ -298,24 +306,35 @@ template <Variant V, class T, bool Forward>
 DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   constexpr std::int64_t g = group_of<T>;
   const auto& plan = *static_cast<const DftFourStepChirpPlan<T>*>(d->plan);
+  // The same array twice computes in place at the input offset; so does an output offset that
+  // brings another array onto the input, since the effective addresses decide.
   auto* in = static_cast<Cx<T>*>(a1) + d->offset_in;
-  const bool in_place = zor_dft_same_array(a1, a2);
-  auto* out = in_place ? in : static_cast<Cx<T>*>(a2) + d->offset_out;
-  const Pass<T> p = {d,        plan,    plan.chirp[Forward ? 0 : 1],        in, out,
-                     in_place, Forward, dft_movers.of(V)->of(sizeof(Cx<T>))};
+  auto* out = zor_dft_same_array(a1, a2) ? in : static_cast<Cx<T>*>(a2) + d->offset_out;
+  const bool in_place = out == in;
+  const Pass<T> p = {d,
+                     plan,
+                     plan.chirp[Forward ? 0 : 1],
+                     in,
+                     out,
+                     in_place,
+                     Forward,
+                     dft_movers.of(V)->of(sizeof(Cx<T>)),
+                     four_step_twiddles<T>.of(V)};
   DftFirstStatus status;
-  const auto worker = [&](int thread, int team_size) {
+  // The team has at most the descriptor's threads, whatever the dynamic adjustment; the shares
+  // follow the size that the runtime grants.
+  const auto worker = [&](TtlGroupBlock* sync, int thread, int team_size) {
     const std::int64_t w = blocks_of(plan.n1, g, team_size);
     const std::int64_t f = thread * w;
     const std::int64_t h = std::max<std::int64_t>(std::min(w, plan.n1 - f), 0);
-    if (!first_pass(p, f, h, w, team_size, d->placement == dft_in_place, status)) {
+    if (!first_pass(p, f, h, w, {sync, thread, team_size}, d->placement == dft_in_place, status)) {
       status.note(dft_no_memory);
       return 0;
     }
     status.note(second_pass(p, zor_dft_thread_slice(plan.n2, team_size, thread, g)));
     return 0;
   };
-  d->threading->parallel_team(d->threads, worker);
+  d->threading->parallel_syncable_dynamic_team(d->threads, worker);
   return status.get();
 }
 
