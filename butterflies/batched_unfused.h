@@ -1,0 +1,530 @@
+// The networks of the batched passes of the variants that do not fuse: every product rounded before
+// it is added, real factors only, and i applied once per output pair, as +i on the value it turns.
+//
+// Where a network shares its shape with one of batched.h, it is that network with this family's
+// factors or its order of sums; the others are written here in the family's own order. A sum is
+// evaluated as written, innermost parentheses first. Written for both directions: `Sign` picks the
+// orientation of the differences and the sides of the pairs where the two differ.
+#pragma once
+
+#include "butterflies/batched.h"
+#include "butterflies/symmetric_pairs.h"
+
+namespace zor::butterflies {
+
+// The factors of the family, each the nearest double of its closed form; magnitudes only, a
+// negative coefficient enters by subtraction.
+template <class T>
+struct UnfusedBatchedFactors;
+
+template <>
+struct UnfusedBatchedFactors<double> {
+  static constexpr double half = 0.5, quarter = 0.25, h = 0.8660254037844386;
+  static constexpr double sqrt_half = 0.7071067811865476;
+  // 5: sqrt(5) / 4, sin 72 and sin 36.
+  static constexpr double sqrt5_4 = 0.5590169943749475;
+  static constexpr double sin72 = 0.9510565162951535, sin36 = 0.5877852522924731;
+  // 9 and 18, in degrees: cos and sin of 20, 40 and 80, and both times sqrt(3) / 2.
+  static constexpr double cos20 = 0.9396926207859084, sin20 = 0.3420201433256687;
+  static constexpr double cos40 = 0.766044443118978, sin40 = 0.6427876096865394;
+  static constexpr double cos80 = 0.17364817766693036, sin80 = 0.984807753012208;
+  static constexpr double h_cos20 = 0.8137976813493737, h_sin20 = 0.29619813272602386;
+  static constexpr double h_cos40 = 0.6634139481689384, h_sin40 = 0.5566703992264194;
+  static constexpr double h_cos80 = 0.1503837331804353, h_sin80 = 0.8528685319524432;
+  // 15: sqrt(3) / 2 times 1/4, sqrt(5) / 4, sin 72 and sin 36.
+  static constexpr double h_quarter = 0.21650635094610965, h_sqrt5_4 = 0.4841229182759271;
+  static constexpr double h_sin72 = 0.823639103546332, h_sin36 = 0.5090369604551271;
+  // 16: cos(pi / 8) and sin(pi / 8).
+  static constexpr double cos16 = 0.9238795325112867, sin16 = 0.3826834323650898;
+  // 13 by Rader's correlation of length 12 through its 12-point transform: sqrt(3), 2, and the
+  // transformed kernel's parts over their normalisations, in the names of its steps.
+  static constexpr double sqrt3 = 1.7320508075688772, two = 2.0;
+  static constexpr double alpha0 = 0.08333333333333333, alpha6 = 0.3004626062886658;
+  static constexpr double alpha2 = 0.25826039031174486, beta2 = 0.3873905854676173;
+  static constexpr double gamma2 = 0.2659662492148373, delta2 = 0.13298312460741865;
+  static constexpr double alpha4 = 0.07590298603719386, beta4 = 0.1138544790557908;
+  static constexpr double gamma4 = 0.5035370328637666, delta4 = 0.2517685164318833;
+  static constexpr double sigma1 = 0.15689139105158462, tau1 = 0.2562476715829366;
+  static constexpr double sigma3 = 0.1741386011521359, tau3 = 0.5751407294740031;
+  static constexpr double sigma5 = 0.01159910560576829, tau5 = 0.30023863596633266;
+};
+
+// The roots of 7 and 11 of the family, in the layout of PrimeRoots.
+template <class T, int P>
+struct UnfusedPrimeRoots;
+
+template <>
+struct UnfusedPrimeRoots<double, 7> {
+  static constexpr double cosine[] = {1, 0.6234898018587335, -0.2225209339563144,
+                                      -0.9009688679024191};
+  static constexpr double sine[] = {0, 0.7818314824680298, 0.9749279121818236, 0.4338837391175581};
+};
+
+template <>
+struct UnfusedPrimeRoots<double, 11> {
+  static constexpr double cosine[] = {1,
+                                      0.8412535328311812,
+                                      0.41541501300188644,
+                                      -0.14231483827328514,
+                                      -0.6548607339452851,
+                                      -0.9594929736144974};
+  static constexpr double sine[] = {0,
+                                    0.5406408174555976,
+                                    0.9096319953545183,
+                                    0.9898214418809327,
+                                    0.7557495743542583,
+                                    0.28173255684142967};
+};
+
+namespace schedule {
+
+// The signs of the sines sin(2 pi j k / p) that a sum sees, each turned where its pair's difference
+// is formed the other way round (bit j of `turned`).
+constexpr bool positive_sine(int p, int j, int k, unsigned turned) {
+  return (j * k % p <= p / 2) != ((turned >> j & 1u) != 0);
+}
+
+constexpr bool positive_cosine(int p, int j, int k) {
+  const int r = j * k % p;
+  return 4 * (r <= p / 2 ? r : p - r) < p;
+}
+
+// The centre, then the negative products in ascending j, then the positive ones in descending j.
+constexpr Order centre_negatives_positives(int p, int k) {
+  Chain chain = {1, {0}};
+  for (int j = 1; j <= (p - 1) / 2; ++j) {
+    if (!positive_cosine(p, j, k)) chain.terms[chain.length++] = j;
+  }
+  for (int j = (p - 1) / 2; j >= 1; --j) {
+    if (positive_cosine(p, j, k)) chain.terms[chain.length++] = j;
+  }
+  return order({chain});
+}
+
+// From the positive product of the highest j, then the negative ones in ascending j, then the
+// other positive ones in descending j.
+constexpr Order sines_by_sign(int p, int k, unsigned turned) {
+  int first = 0;
+  for (int j = (p - 1) / 2; j >= 1 && first == 0; --j) {
+    if (positive_sine(p, j, k, turned)) first = j;
+  }
+  Chain chain = {1, {first}};
+  for (int j = 1; j <= (p - 1) / 2; ++j) {
+    if (!positive_sine(p, j, k, turned)) chain.terms[chain.length++] = j;
+  }
+  for (int j = (p - 1) / 2; j >= 1; --j) {
+    if (j != first && positive_sine(p, j, k, turned)) chain.terms[chain.length++] = j;
+  }
+  return order({chain});
+}
+
+// X_0 as x_0 + (a_1 + (a_2 + ... + a_m)).
+constexpr Order centre_then_nested_pairs(int p) {
+  Chain chain;
+  for (int j = (p - 1) / 2; j >= 1; --j) chain.terms[chain.length++] = j;
+  chain.terms[chain.length++] = 0;
+  return order({chain});
+}
+
+}  // namespace schedule
+
+// The unfused schedule of symmetric pairs by the signs of their coefficients: every product
+// rounded, the cosine sums from the centre through the negative products in ascending order and the
+// positive ones in descending order, the sine sums likewise from the positive product of the
+// highest pair; `Turned` marks the pairs whose difference a family forms the other way round, whose
+// sines count with the opposite sign.
+template <unsigned Turned = 0>
+struct UnfusedBySigns {
+  static constexpr Order centre(int p) { return schedule::centre_then_nested_pairs(p); }
+  static constexpr Order cosine(int p, int k) { return schedule::centre_negatives_positives(p, k); }
+  static constexpr Order sine(int p, int k) { return schedule::sines_by_sign(p, k, Turned); }
+  static constexpr bool lone_sine_unrounded = false;
+};
+
+// The 7 of the sums of 14, whose sines of outputs 1 and 2 sum in the order of their pairs:
+// ((s_1 d_1 + s_2 d_2) + s_3 d_3) and s_2 d_1 - (s_3 d_2 + s_1 d_3).
+struct UnfusedFourteenSums : UnfusedBySigns<> {
+  static constexpr Order sine(int p, int k) {
+    if (k == 1) return order({chain({1, 2, 3})});
+    if (k == 2) return order({chain({1}), chain({2, 3})});
+    return UnfusedBySigns<>::sine(p, k);
+  }
+};
+
+inline namespace ZOR_VARIANT {
+
+template <class V>
+using UnfusedFactorsOf = UnfusedBatchedFactors<typename V::Scalar>;
+
+// i z, exactly.
+template <class V>
+ZOR_INLINE V times_i(V z) {
+  return quarter_turn<backward>(z);
+}
+
+// A prime by its symmetric pairs in the family's order, with the family's roots bound.
+template <class Schedule, Sign S, class V, std::size_t P>
+ZOR_INLINE Rows<V, P> unfused_prime(const std::array<V, P>& x) {
+  using Bound = WithPrimeRoots<Schedule, UnfusedPrimeRoots<typename V::Scalar, int{P}>>;
+  return prime<Bound, S>(x);
+}
+
+// 5 by its pairs: m = u_0 - u / 4, q = sqrt(5) / 4 (p_1 - p_2), and the sine parts
+// J_1 = sin 72 m_1 + sin 36 m_2, J_2 = sin 36 m_1 - sin 72 m_2; output 1 is (m + q) -+ i J_1.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 5> unfused_five(const Rows<V, 5>& u) {
+  const V p1 = u[1] + u[4], m1 = u[1] - u[4], p2 = u[2] + u[3], m2 = u[2] - u[3];
+  const V sum = p1 + p2;
+  const V q = rounded(C::sqrt5_4 * (p1 - p2));
+  const V m = u[0] - rounded(C::quarter * sum);
+  const V r1 = m + q, r2 = m - q;
+  const V j1 = rounded(C::sin72 * m1) + rounded(C::sin36 * m2);
+  const V j2 = rounded(C::sin36 * m1) - rounded(C::sin72 * m2);
+  return {u[0] + sum, minus_i<S>(r1, j1), minus_i<S>(r2, j2), plus_i<S>(r2, j2), plus_i<S>(r1, j1)};
+}
+
+// 9 as 3 x 3 in time: the columns' middles M_r and differences D_r, the twiddles of columns 1 and
+// 2 as real factors with sqrt(3) / 2 folded into those of D; output 2 straight from the columns.
+// The two directions sum outputs 2 and 7 in orders of their own.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 9> unfused_nine(const Rows<V, 9>& x) {
+  constexpr bool fwd = S == forward;
+  V y[3], m[3], d[3];
+  ZOR_UNROLL
+  for (int r = 0; r < 3; ++r) {
+    const V pair = x[r + 3] + x[r + 6];
+    y[r] = x[r] + pair;
+    m[r] = x[r] - rounded(C::half * pair);
+    d[r] = fwd ? x[r + 6] - x[r + 3] : x[r + 3] - x[r + 6];
+  }
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  const V hd0 = p(C::h, d[0]);
+  V p1, q1, p2, q2, r2, i2;
+  if constexpr (fwd) {
+    p1 = p(C::cos40, m[1]) + p(C::h_sin40, d[1]);
+    q1 = p(C::h_cos40, d[1]) - p(C::sin40, m[1]);
+    p2 = p(C::cos80, m[2]) + p(C::h_sin80, d[2]);
+    q2 = p(C::h_cos80, d[2]) - p(C::sin80, m[2]);
+    r2 = (((m[0] - p(C::h_sin80, d[1])) - p(C::cos20, m[2])) - p(C::h_sin20, d[2])) +
+         p(C::cos80, m[1]);
+    i2 = (((p(C::h_cos20, d[2]) - p(C::sin80, m[1])) - p(C::h_cos80, d[1])) - p(C::sin20, m[2])) -
+         hd0;
+  } else {
+    p1 = p(C::cos40, m[1]) - p(C::h_sin40, d[1]);
+    q1 = p(C::sin40, m[1]) + p(C::h_cos40, d[1]);
+    p2 = p(C::cos80, m[2]) - p(C::h_sin80, d[2]);
+    q2 = p(C::sin80, m[2]) + p(C::h_cos80, d[2]);
+    r2 = (((m[0] - p(C::cos20, m[2])) + p(C::h_sin20, d[2])) + p(C::cos80, m[1])) +
+         p(C::h_sin80, d[1]);
+    i2 = (((p(C::sin20, m[2]) - p(C::h_cos80, d[1])) + p(C::h_cos20, d[2])) + p(C::sin80, m[1])) -
+         hd0;
+  }
+  const V pair = y[1] + y[2];
+  const V centre = y[0] - p(C::half, pair);
+  const V t = times_i(p(C::h, fwd ? y[2] - y[1] : y[1] - y[2]));
+  const V psum = p1 + p2, qsum = q1 + q2;
+  const V r1 = m[0] + psum, i1 = hd0 + qsum;
+  const V r4 = (m[0] - p(C::half, psum)) + p(C::h, fwd ? q1 - q2 : q2 - q1);
+  const V i4 = hd0 + (p(C::h, fwd ? p2 - p1 : p1 - p2) - p(C::half, qsum));
+  const V t1 = times_i(i1), t4 = times_i(i4), t2 = times_i(i2);
+  return {y[0] + pair, r1 + t1,    r2 + t2, centre + t, r4 + t4,
+          r4 - t4,     centre - t, r2 - t2, r1 - t1};
+}
+
+// 12 = 3 x 4 in prime-factor form: the 3-point sums Y, middles M and differences D of the groups,
+// three 4-point transforms over them with sqrt(3) / 2 taken inside the one over D, combined last.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 12> unfused_twelve(const Rows<V, 12>& x) {
+  constexpr bool fwd = S == forward;
+  V y[4], m[4], d[4];
+  ZOR_UNROLL
+  for (int g = 0; g < 4; ++g) {
+    const V u0 = x[3 * g], u1 = x[(3 * g + 4) % 12], u2 = x[(3 * g + 8) % 12];
+    const V s = u1 + u2;
+    y[g] = u0 + s;
+    m[g] = u0 - rounded(C::half * s);
+    d[g] = fwd ? u2 - u1 : u1 - u2;
+  }
+  const V e1a = rounded(C::h * (d[0] - d[2])), e1b = rounded(C::h * (d[1] - d[3]));
+  const V d02 = d[0] + d[2], d13 = d[1] + d[3];
+  const V e0 = rounded(C::h * (d02 + d13)), e2 = times_i(rounded(C::h * (d13 - d02)));
+  Rows<V, 12> out;
+  const V y02 = y[0] + y[2], y13 = y[1] + y[3], y02_ = y[0] - y[2];
+  const V e = times_i(y[1] - y[3]);
+  out[0] = y02 + y13;
+  out[6] = y02 - y13;
+  out[3] = fwd ? e + y02_ : y02_ - e;
+  out[9] = fwd ? y02_ - e : e + y02_;
+  const V p = m[0] - m[2], q = m[1] - m[3];
+  const V plus = e1b + p, minus = p - e1b;
+  if constexpr (fwd) {
+    const V a = times_i(e1a - q), b = times_i(e1a + q);
+    out[1] = plus + a, out[11] = plus - a, out[7] = minus + b, out[5] = minus - b;
+  } else {
+    const V a = times_i(e1a + q), b = times_i(q - e1a);
+    out[1] = minus + a, out[11] = minus - a, out[5] = plus + b, out[7] = plus - b;
+  }
+  const V m02 = m[0] + m[2], m13 = m[1] + m[3];
+  const V f1 = m02 + m13, f3 = m02 - m13, t0 = times_i(e0);
+  out[4] = f1 + t0, out[8] = f1 - t0, out[2] = f3 + e2, out[10] = f3 - e2;
+  return out;
+}
+
+// 13 by Rader's algorithm with the generator 2: a cyclic correlation of length 12, split into a
+// cosine side on the symmetric pairs and a sine side on the others, each through a 12-point
+// transform in the factored form 2 x 3 whose kernel products carry the normalisation; the inverse
+// 3-point steps as x - e and x + 2 e. The backward sine side forms the negated values.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 13> unfused_thirteen(const Rows<V, 13>& x) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  const V a = x[1] + (x[3] + x[9]), m = x[1] - p(C::half, x[3] + x[9]), d = x[3] - x[9];
+  const V a_ = x[12] + (x[10] + x[4]), m_ = x[12] - p(C::half, x[10] + x[4]), d_ = x[10] - x[4];
+  const V u = x[8] - x[5], big_u = x[8] + x[5], v = x[11] - x[6], big_v = x[11] + x[6];
+  const V w = x[7] - x[2], big_w = x[7] + x[2];
+  const V e = v + w, f = v - w, big_e = big_v + big_w;
+  const V big_f = big_v - big_w;
+  const V b_s = u + e, b_m = u - p(C::half, e), big_bs = big_u + big_e;
+  const V big_bm = big_u - p(C::half, big_e);
+  const V residues = a_ + a;
+  const V total = residues + big_bs;
+  const V base = x[0] - p(C::alpha0, total);
+  const V g = p(C::alpha6, residues - big_bs);
+  const V mm_minus = (m_ + m) - big_bm, mm_plus = (m_ + m) + big_bm;
+  const V dd_minus = (d_ + d) - f, dd_plus = f + (d_ + d);
+  const V e1 = p(C::alpha2, mm_minus) - p(C::delta2, dd_minus);
+  const V e2 = p(C::gamma2, mm_minus) + p(C::beta2, dd_minus);
+  const V e3 = p(C::beta4, dd_plus) - p(C::gamma4, mm_plus);
+  const V e4 = p(C::alpha4, mm_plus) + p(C::delta4, dd_plus);
+  const V f1 = e2 + e3, f2 = e2 - e3;
+  const V g1 = g - e1, g2 = g + p(C::two, e1), h1 = base - e4, h2 = base + p(C::two, e4);
+  const V r1 = g2 + h2, r5 = h2 - g2, gh = g1 + h1, hg = h1 - g1;
+  const V r4 = f1 + gh, r3 = gh - f1, r2 = f2 + hg, r6 = hg - f2;
+  const V s_a = a - a_, mm = m - m_, cf = p(C::h, big_f), cd = p(C::h, d - d_);
+  const V ms1 = cf + mm, ms2 = mm - cf, n1 = cd - b_m, n2 = b_m + cd;
+  V i1, i5, i3, i4, i6, i2;
+  if constexpr (S == forward) {
+    const V w1 = p(C::sigma3, b_s) + p(C::tau3, s_a), w2 = p(C::tau3, b_s) - p(C::sigma3, s_a);
+    const V w3 = p(C::tau1, ms2) - p(C::sigma1, n2), w4 = p(C::sigma1, ms2) + p(C::tau1, n2);
+    const V w5 = p(C::tau5, ms1) + p(C::sigma5, n1), w6 = p(C::sigma5, ms1) - p(C::tau5, n1);
+    const V q1 = w3 - w5, q2 = w3 + w5, q3 = w6 - w4, q4 = w4 + w6;
+    const V j = w2 - q3, k = w1 + q1, rq2 = p(C::sqrt3, q2), rq4 = p(C::sqrt3, q4);
+    i1 = w2 + p(C::two, q3), i5 = p(C::two, q1) - w1;
+    i3 = j - rq2, i4 = rq2 + j, i6 = rq4 - k, i2 = k + rq4;
+  } else {
+    const V w1 = p(C::sigma3, s_a) - p(C::tau3, b_s), w2 = p(C::sigma3, b_s) + p(C::tau3, s_a);
+    const V w3 = p(C::sigma1, n2) - p(C::tau1, ms2), w4 = p(C::sigma1, ms2) + p(C::tau1, n2);
+    const V w5 = p(C::tau5, n1) - p(C::sigma5, ms1), w6 = p(C::tau5, ms1) + p(C::sigma5, n1);
+    const V q1 = w3 + w6, q2 = w3 - w6, q3 = w4 + w5, q4 = w5 - w4;
+    const V j = w1 - q3, k = w2 - q1, rq2 = p(C::sqrt3, q2), rq4 = p(C::sqrt3, q4);
+    i1 = w1 + p(C::two, q3), i5 = w2 + p(C::two, q1);
+    i3 = j - rq2, i4 = rq2 + j, i6 = k + rq4, i2 = k - rq4;
+  }
+  // Output k = R + i I and 13 - k = R - i I for the pairs (1, 12), (5, 8), (3, 10), (9, 4),
+  // (6, 7) and (11, 2) forward; the backward 2 and 11 trade sides.
+  Rows<V, 13> y;
+  y[0] = x[0] + total;
+  const auto pair = [&](int k, V r, V i) ZOR_INLINED {
+    const V t = times_i(i);
+    y[k] = r + t;
+    y[13 - k] = r - t;
+  };
+  pair(1, r1, i1);
+  pair(5, r5, i5);
+  pair(3, r3, i3);
+  pair(9, r4, i4);
+  pair(6, r6, i6);
+  pair(S == forward ? 11 : 2, r2, i2);
+  return y;
+}
+
+// 15 = 3 x 5 in nested prime-factor form: the 3-point sums A, middles M and differences D of the
+// groups, a 5-point transform on each, with sqrt(3) / 2 folded into the factors of the one on D;
+// the product of the two sines is real and enters the cosine parts.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 15> unfused_fifteen(const Rows<V, 15>& x) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  V a[5], m[5], d[5];
+  ZOR_UNROLL
+  for (int g = 0; g < 5; ++g) {
+    const V head = x[3 * g], second = x[(3 * g + 5) % 15], third = x[(3 * g + 10) % 15];
+    const V s = second + third;
+    a[g] = head + s;
+    m[g] = head - p(C::half, s);
+    d[g] = third - second;
+  }
+  struct Folds {
+    V sum, difference, q1, q2;
+  };
+  const auto folds = [](const V* z) ZOR_INLINED {
+    const V p1 = z[1] + z[4], p2 = z[2] + z[3];
+    return Folds{p1 + p2, p1 - p2, z[1] - z[4], z[2] - z[3]};
+  };
+  const Folds fa = folds(a), fm = folds(m), fd = folds(d);
+  const auto cosines = [&](const V* z, const Folds& f, V& c1, V& c2) ZOR_INLINED {
+    const V centre = z[0] - p(C::quarter, f.sum), e = p(C::sqrt5_4, f.difference);
+    c1 = centre + e, c2 = centre - e;
+  };
+  const auto sines = [&](const Folds& f, V& s1, V& s2) ZOR_INLINED {
+    s1 = p(C::sin72, f.q1) + p(C::sin36, f.q2);
+    s2 = p(C::sin72, f.q2) - p(C::sin36, f.q1);
+  };
+  V ca1, ca2, sa1, sa2, cm1, cm2, sm1, sm2;
+  cosines(a, fa, ca1, ca2);
+  sines(fa, sa1, sa2);
+  cosines(m, fm, cm1, cm2);
+  sines(fm, sm1, sm2);
+  const V e = p(C::h, d[0] + fd.sum);
+  const V centre_d = p(C::h, d[0]) - p(C::h_quarter, fd.sum), ed = p(C::h_sqrt5_4, fd.difference);
+  const V cd1 = centre_d + ed, cd2 = centre_d - ed;
+  const V sd1 = p(C::h_sin72, fd.q1) + p(C::h_sin36, fd.q2);
+  const V sd2 = p(C::h_sin72, fd.q2) - p(C::h_sin36, fd.q1);
+  // Output k = R + i T and its partner R - i T; the backward kernel stores them the other way.
+  Rows<V, 15> y;
+  const auto pair = [&](int plus, int minus, V r, V t) ZOR_INLINED {
+    const V turned = times_i(t);
+    y[S == forward ? plus : minus] = r + turned;
+    y[S == forward ? minus : plus] = r - turned;
+  };
+  y[0] = a[0] + fa.sum;
+  pair(9, 6, ca1, sa1);
+  pair(12, 3, ca2, sa2);
+  pair(10, 5, m[0] + fm.sum, e);
+  pair(1, 14, cm1 + sd1, cd1 - sm1);
+  pair(4, 11, cm1 - sd1, sm1 + cd1);
+  pair(7, 8, cm2 - sd2, sm2 + cd2);
+  pair(2, 13, cm2 + sd2, sm2 - cd2);
+  return y;
+}
+
+// 16 = 4 x 4 in time: the 4-point transforms of the classes modulo 4 with their i deferred, the
+// twiddles as products with cos and sin of pi / 8 and sqrt(1/2), the 4-point transforms across.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 16> unfused_sixteen(const Rows<V, 16>& x) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  V f[4], d[4], a[4], b[4];
+  ZOR_UNROLL
+  for (int r = 0; r < 4; ++r) {
+    const V e = x[r] + x[r + 8], g = x[r + 4] + x[r + 12];
+    f[r] = x[r] - x[r + 8], d[r] = x[r + 4] - x[r + 12];
+    a[r] = e + g, b[r] = e - g;
+  }
+  const V pp = p(C::cos16, f[1]) - p(C::sin16, d[1]), qq = p(C::sin16, f[1]) + p(C::cos16, d[1]);
+  const V k1 = p(C::sqrt_half, f[2] - d[2]), k2 = p(C::sqrt_half, f[2] + d[2]);
+  const V t1 = p(C::sin16, f[3]) - p(C::cos16, d[3]), t2 = p(C::cos16, f[3]) + p(C::sin16, d[3]);
+  const V e1 = p(C::sqrt_half, b[1] - b[3]), e2 = p(C::sqrt_half, b[1] + b[3]);
+  // Output k = R - i T and its partner R + i T forward, the other way backward.
+  Rows<V, 16> y;
+  const auto pair = [&](int minus, int plus, V r, V t) ZOR_INLINED {
+    const V turned = times_i(t);
+    y[S == forward ? minus : plus] = r - turned;
+    y[S == forward ? plus : minus] = r + turned;
+  };
+  const V a02 = a[0] + a[2], a13 = a[1] + a[3];
+  y[0] = a02 + a13;
+  y[8] = a02 - a13;
+  pair(4, 12, a[0] - a[2], a[1] - a[3]);
+  pair(2, 14, b[0] + e1, b[2] + e2);
+  pair(10, 6, b[0] - e1, b[2] - e2);
+  const V fk = f[0] + k1, dk = d[0] + k2, fk_ = f[0] - k1, dk_ = d[0] - k2;
+  const V pt = pp + t1, qt = qq + t2, qt_ = qq - t2, pt_ = pp - t1;
+  pair(1, 15, fk + pt, dk + qt);
+  pair(9, 7, fk - pt, dk - qt);
+  pair(5, 11, fk_ - qt_, dk_ + pt_);
+  pair(13, 3, fk_ + qt_, dk_ - pt_);
+  return y;
+}
+
+// The 9 of the 18: 3 x 3 as the 9 above, with the twiddles of both rows as real factors and the
+// second stage over each half; the sums take the products of the rows the other way round. The
+// backward cosine parts of the pairs through the other row take their sqrt(3) / 2 term first.
+template <Sign S, bool Sums, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 9> unfused_nine_of_eighteen(const Rows<V, 9>& w) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  V a[3], m[3], d[3];
+  ZOR_UNROLL
+  for (int j = 0; j < 3; ++j) {
+    const V s = w[j + 3] + w[j + 6];
+    a[j] = w[j] + s;
+    m[j] = w[j] - p(C::half, s);
+    d[j] = w[j + 6] - w[j + 3];
+  }
+  const V e0 = p(C::h, d[0]);
+  const V p1 = p(C::cos40, m[1]) + p(C::h_sin40, d[1]),
+          q1 = p(C::h_cos40, d[1]) - p(C::sin40, m[1]);
+  const V p2 = p(C::cos80, m[2]) + p(C::h_sin80, d[2]),
+          q2 = p(C::h_cos80, d[2]) - p(C::sin80, m[2]);
+  const V p1_ = p(C::cos80, m[1]) - p(C::h_sin80, d[1]),
+          q1_ = p(C::h_cos80, d[1]) + p(C::sin80, m[1]);
+  const V p2_ = -(p(C::cos20, m[2]) + p(C::h_sin20, d[2]));
+  const V q2_ = p(C::sin20, m[2]) - p(C::h_cos20, d[2]);
+  Rows<V, 9> y;
+  // Output k = R - i T and its partner R + i T forward, the other way backward.
+  const auto pair = [&](int minus, int plus, V r, V t) ZOR_INLINED {
+    const V turned = times_i(t);
+    y[S == forward ? minus : plus] = r - turned;
+    y[S == forward ? plus : minus] = r + turned;
+  };
+  const V a12 = a[1] + a[2];
+  y[0] = Sums ? a[0] + a12 : a12 + a[0];
+  pair(6, 3, a[0] - p(C::half, a12), p(C::h, a[2] - a[1]));
+  const auto late = [](V centre, V product, V half_sum) ZOR_INLINED {
+    return S == forward ? (centre - half_sum) + product : (centre + product) - half_sum;
+  };
+  if constexpr (Sums) {
+    pair(2, 7, m[0] + (p1_ + p2_), (q1_ + q2_) + e0);
+    const V g = p(C::h, p1_ - p2_) + p(C::half, q1_ + q2_);
+    pair(1, 8, (m[0] - p(C::half, p1_ + p2_)) + p(C::h, q1_ - q2_), g - e0);
+    pair(5, 4, late(m[0], p(C::h, q1 - q2), p(C::half, p1 + p2)),
+         (p(C::half, g) + p(C::h, p2 - p1)) + e0);
+  } else {
+    pair(8, 1, m[0] + (p1 + p2), (q1 + q2) + e0);
+    const V g = p(C::h, p1 - p2) - p(C::half, q1 + q2);
+    pair(2, 7, (m[0] - p(C::half, p1 + p2)) + p(C::h, q2 - q1), e0 + g);
+    pair(4, 5, late(m[0], p(C::h, q2_ - q1_), p(C::half, p1_ + p2_)),
+         (p(C::half, g) + p(C::h, p2_ - p1_)) - e0);
+  }
+  return y;
+}
+
+// 18 = 2 x 9 in prime-factor form over the 9 above.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 18> unfused_eighteen(const Rows<V, 18>& x) {
+  return two_by_odd<9>(
+      x, [](const Rows<V, 9>& z) ZOR_INLINED { return unfused_nine_of_eighteen<S, true, V, C>(z); },
+      [](const Rows<V, 9>& z) ZOR_INLINED { return unfused_nine_of_eighteen<S, false, V, C>(z); });
+}
+
+// Which lengths the family has as first passes, and as twiddled passes.
+template <int N>
+inline constexpr bool has_unfused_batched_network =
+    N == 4 || N == 5 || (N >= 6 && N <= 16) || N == 18;
+
+// The network of a batched pass of the family: the twiddled passes run the first pass's network
+// on their products, and 4 and 5, which have no first pass, networks of their own.
+template <int N, Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
+  if constexpr (N == 4) return four_point<S>(x[0], x[1], x[2], x[3]);
+  if constexpr (N == 5) return unfused_five<S, V, C>(x);
+  if constexpr (N == 6) return batched_six<S, V, C>(x);
+  if constexpr (N == 7) return unfused_prime<UnfusedBySigns<>, S>(x);
+  if constexpr (N == 8) return fused_eight<S, V, C>(x);
+  if constexpr (N == 9) return unfused_nine<S, V, C>(x);
+  if constexpr (N == 10) {
+    const auto five = [](const Rows<V, 5>& z) ZOR_INLINED { return unfused_five<S, V, C>(z); };
+    return two_by_odd<5>(x, five, five);
+  }
+  if constexpr (N == 11) return unfused_prime<UnfusedBySigns<>, S>(x);
+  if constexpr (N == 12) return unfused_twelve<S, V, C>(x);
+  if constexpr (N == 13) return unfused_thirteen<S, V, C>(x);
+  if constexpr (N == 14) {
+    return two_by_odd<7>(
+        x, [](const Rows<V, 7>& z) ZOR_INLINED { return unfused_prime<UnfusedFourteenSums, S>(z); },
+        [](const Rows<V, 7>& z) ZOR_INLINED { return unfused_prime<UnfusedBySigns<>, S>(z); });
+  }
+  if constexpr (N == 15) return unfused_fifteen<S, V, C>(x);
+  if constexpr (N == 16) return unfused_sixteen<S, V, C>(x);
+  if constexpr (N == 18) return unfused_eighteen<S, V, C>(x);
+}
+
+}  // namespace ZOR_VARIANT
+}  // namespace zor::butterflies

@@ -1,0 +1,479 @@
+// Scalar models of the networks of the batched kernels that do not fuse, step by step as their
+// texts give them: every product rounded on its own, i z as (-z.im, z.re), and the sums in the
+// order written. Each model takes its direction and gives the outputs in natural order.
+#pragma once
+
+#include <vector>
+
+#include "tests/dft/batched_models.h"
+
+namespace zor::dft::test::unfused {
+
+using C = Cx<double>;
+using Col = Column<double>;
+
+inline C mul(double k, C v) { return {k * v.re, k * v.im}; }
+inline C turn(C z) { return {-z.im, z.re}; }  // i z
+inline C neg(C z) { return {-z.re, -z.im}; }
+
+// The twiddle of the unfused family: both products rounded, then one sum or difference per part.
+inline C twiddle(C x, C w, bool backward) {
+  const double a_re = x.re * w.re, a_im = x.im * w.re;
+  const double b_re = x.im * w.im, b_im = x.re * w.im;
+  return backward ? C{a_re + b_re, a_im - b_im} : C{a_re - b_re, a_im + b_im};
+}
+
+constexpr double h = 0.8660254037844386;
+
+// 4: two radix-2 stages, e = i (x1 - x3).
+inline Col four(const Col& x, bool bwd) {
+  const C s0 = x[0] + x[2], d0 = x[0] - x[2], s1 = x[1] + x[3], e = turn(x[1] - x[3]);
+  return {s0 + s1, bwd ? e + d0 : d0 - e, s0 - s1, bwd ? d0 - e : e + d0};
+}
+
+// 5 as the twiddled pass's text gives it.
+inline Col five(const Col& x, bool bwd) {
+  const C s1 = x[1] + x[4], d1 = x[1] - x[4], s2 = x[2] + x[3], d2 = x[2] - x[3];
+  const C a = s1 + s2;
+  const C m = x[0] - mul(0.25, a), b = mul(0.5590169943749475, s1 - s2);
+  const C p = b + m, q = m - b;
+  const double s36 = 0.5877852522924731, s72 = 0.9510565162951535;
+  const C u = mul(s36, d2) + mul(s72, d1);
+  const C v = bwd ? mul(s36, d1) - mul(s72, d2) : mul(s72, d2) - mul(s36, d1);
+  const C ui = turn(u), vi = turn(v);
+  if (bwd) return {x[0] + a, ui + p, vi + q, q - vi, p - ui};
+  return {x[0] + a, p - ui, vi + q, q - vi, ui + p};
+}
+
+// The 3-point transform of 6, 9 and 12: Y0, M + T, M - T with T = i (h D).
+inline Col three(C u0, C u1, C u2, bool bwd) {
+  const C s = u1 + u2, m = u0 - mul(0.5, s);
+  const C t = turn(mul(h, bwd ? u1 - u2 : u2 - u1));
+  return {u0 + s, m + t, m - t};
+}
+
+inline Col six(const Col& x, bool bwd) {
+  const Col a = three(x[0] + x[3], x[2] + x[5], x[4] + x[1], bwd);
+  const Col b = three(x[0] - x[3], x[2] - x[5], x[4] - x[1], bwd);
+  return {a[0], b[1], a[2], b[0], a[1], b[2]};
+}
+
+// The direct symmetric form of 7 and 11: R_k from x_0, the negative cosine products subtracted in
+// ascending j, the positive ones added in descending j; I_k from the positive sine product of the
+// highest j, then likewise. `turned` marks the pairs whose difference is formed the other way,
+// whose coefficient counts with the opposite sign; `sine_order` replaces the order of some I_k.
+struct Prime {
+  int p;
+  const double* cosines;  // magnitudes, index m' = 1 ... h
+  const double* sines;
+};
+
+inline const double seven_cos[] = {0, 0.6234898018587335, 0.2225209339563144, 0.9009688679024191};
+inline const double seven_sin[] = {0, 0.7818314824680298, 0.9749279121818236, 0.4338837391175581};
+inline const double eleven_cos[] = {0,
+                                    0.8412535328311812,
+                                    0.41541501300188644,
+                                    0.14231483827328514,
+                                    0.6548607339452851,
+                                    0.9594929736144974};
+inline const double eleven_sin[] = {0,
+                                    0.5406408174555976,
+                                    0.9096319953545183,
+                                    0.9898214418809327,
+                                    0.7557495743542583,
+                                    0.28173255684142967};
+
+// The differences d_j = u[p - j] - u[j] forward, u[j] - u[p - j] backward, turned where marked;
+// U[k] = R_k + i I_k, U[p - k] = R_k - i I_k.
+inline Col symmetric(const Prime& q, const Col& u, bool bwd, unsigned turned = 0) {
+  const int p = q.p, m = (p - 1) / 2;
+  std::vector<C> s(m + 1), d(m + 1);
+  for (int j = 1; j <= m; ++j) {
+    s[j] = u[j] + u[p - j];
+    const bool other_way = bwd != ((turned >> j & 1u) != 0);
+    d[j] = other_way ? u[j] - u[p - j] : u[p - j] - u[j];
+  }
+  Col y(p);
+  C centre = s[m];
+  for (int j = m - 1; j >= 1; --j) centre = s[j] + centre;
+  y[0] = u[0] + centre;
+  for (int k = 1; k <= m; ++k) {
+    // Signed coefficients of the differences as formed.
+    std::vector<double> cs(m + 1), sn(m + 1);
+    for (int j = 1; j <= m; ++j) {
+      const int r = j * k % p, mm = r <= m ? r : p - r;
+      cs[j] = 4 * mm < p ? q.cosines[mm] : -q.cosines[mm];
+      sn[j] = (r <= m ? 1 : -1) * ((turned >> j & 1u) ? -1 : 1) * q.sines[mm];
+    }
+    C r = u[0];
+    for (int j = 1; j <= m; ++j)
+      if (cs[j] < 0) r = r - mul(-cs[j], s[j]);
+    for (int j = m; j >= 1; --j)
+      if (cs[j] > 0) r = r + mul(cs[j], s[j]);
+    int first = m;
+    while (sn[first] < 0) --first;
+    C i = mul(sn[first], d[first]);
+    for (int j = 1; j <= m; ++j)
+      if (sn[j] < 0) i = i - mul(-sn[j], d[j]);
+    for (int j = m; j >= 1; --j)
+      if (sn[j] > 0 && j != first) i = i + mul(sn[j], d[j]);
+    y[k] = r + turn(i);
+    y[p - k] = r - turn(i);
+  }
+  return y;
+}
+
+inline Col seven(const Col& x, bool bwd) { return symmetric({7, seven_cos, seven_sin}, x, bwd); }
+inline Col eleven(const Col& x, bool bwd) {
+  return symmetric({11, eleven_cos, eleven_sin}, x, bwd);
+}
+
+// 8: one radix-2 stage, b3 = x7 - x3, then the 4-point transforms.
+inline Col eight(const Col& x, bool bwd) {
+  C a[4], b[4];
+  for (int j = 0; j < 3; ++j) a[j] = x[j] + x[j + 4], b[j] = x[j] - x[j + 4];
+  a[3] = x[3] + x[7];
+  b[3] = x[7] - x[3];
+  const double r = 0.7071067811865476;
+  const C f = mul(r, b[1] + b[3]), g = mul(r, bwd ? b[1] - b[3] : b[3] - b[1]);
+  const C p = b[0] - f, q = b[0] + f;
+  const C u = turn(bwd ? b[2] + g : g - b[2]), v = turn(bwd ? g - b[2] : b[2] + g);
+  const C c0 = a[0] + a[2], c1 = a[0] - a[2], hh = a[1] + a[3];
+  const C w = turn(bwd ? a[1] - a[3] : a[3] - a[1]);
+  return {c0 + hh, q + u, c1 + w, p + v, c0 - hh, p - v, c1 - w, q - u};
+}
+
+// 9: 3 x 3 in time with the twiddles folded into the columns' middles and differences.
+inline Col nine(const Col& x, bool bwd) {
+  const double c20 = 0.9396926207859084, s20 = 0.3420201433256687, c40 = 0.766044443118978;
+  const double s40 = 0.6427876096865394, c80 = 0.17364817766693036, s80 = 0.984807753012208;
+  const double hc20 = 0.8137976813493737, hs20 = 0.29619813272602386;
+  const double hc40 = 0.6634139481689384, hs40 = 0.5566703992264194;
+  const double hc80 = 0.1503837331804353, hs80 = 0.8528685319524432;
+  C Y[3], M[3], D[3];
+  for (int r = 0; r < 3; ++r) {
+    Y[r] = x[r] + (x[r + 3] + x[r + 6]);
+    M[r] = x[r] - mul(0.5, x[r + 3] + x[r + 6]);
+    D[r] = bwd ? x[r + 3] - x[r + 6] : x[r + 6] - x[r + 3];
+  }
+  C P1, Q1, P2, Q2, R2, I2;
+  if (!bwd) {
+    P1 = mul(c40, M[1]) + mul(hs40, D[1]);
+    Q1 = mul(hc40, D[1]) - mul(s40, M[1]);
+    P2 = mul(c80, M[2]) + mul(hs80, D[2]);
+    Q2 = mul(hc80, D[2]) - mul(s80, M[2]);
+    R2 = (((M[0] - mul(hs80, D[1])) - mul(c20, M[2])) - mul(hs20, D[2])) + mul(c80, M[1]);
+    I2 = ((((mul(hc20, D[2]) - mul(s80, M[1])) - mul(hc80, D[1])) - mul(s20, M[2])) - mul(h, D[0]));
+  } else {
+    P1 = mul(c40, M[1]) - mul(hs40, D[1]);
+    Q1 = mul(s40, M[1]) + mul(hc40, D[1]);
+    P2 = mul(c80, M[2]) - mul(hs80, D[2]);
+    Q2 = mul(s80, M[2]) + mul(hc80, D[2]);
+    R2 = (((M[0] - mul(c20, M[2])) + mul(hs20, D[2])) + mul(c80, M[1])) + mul(hs80, D[1]);
+    I2 = (((mul(s20, M[2]) - mul(hc80, D[1])) + mul(hc20, D[2])) + mul(s80, M[1])) - mul(h, D[0]);
+  }
+  Col y(9);
+  y[0] = Y[0] + (Y[1] + Y[2]);
+  const C m = Y[0] - mul(0.5, Y[1] + Y[2]);
+  const C t = turn(mul(h, bwd ? Y[1] - Y[2] : Y[2] - Y[1]));
+  y[3] = m + t;
+  y[6] = m - t;
+  const C R1 = M[0] + (P1 + P2), I1 = mul(h, D[0]) + (Q1 + Q2);
+  const C R4 = (M[0] - mul(0.5, P1 + P2)) + mul(h, bwd ? Q2 - Q1 : Q1 - Q2);
+  const C I4 = mul(h, D[0]) + (mul(h, bwd ? P1 - P2 : P2 - P1) - mul(0.5, Q1 + Q2));
+  y[1] = R1 + turn(I1), y[8] = R1 - turn(I1);
+  y[4] = R4 + turn(I4), y[5] = R4 - turn(I4);
+  y[2] = R2 + turn(I2), y[7] = R2 - turn(I2);
+  return y;
+}
+
+// 10: prime factor 2 x 5 over the 5 of its text, U1 = R1 -+ i J1.
+inline Col five_of_ten(const Col& u, bool bwd) {
+  const C p1 = u[1] + u[4], m1 = u[1] - u[4], p2 = u[2] + u[3], m2 = u[2] - u[3];
+  const C P = p1 + p2, q = mul(0.5590169943749475, p1 - p2);
+  const C m = u[0] - mul(0.25, P), R1 = m + q, R2 = m - q;
+  const C J1 = mul(0.9510565162951535, m1) + mul(0.5877852522924731, m2);
+  const C J2 = mul(0.5877852522924731, m1) - mul(0.9510565162951535, m2);
+  const C t1 = turn(J1), t2 = turn(J2);
+  if (bwd) return {u[0] + P, R1 + t1, R2 + t2, R2 - t2, R1 - t1};
+  return {u[0] + P, R1 - t1, R2 - t2, R2 + t2, R1 + t1};
+}
+
+// 2 x M by prime factors: the pairs (2 m, 2 m + M), branch outputs at (M + 1) k and M + (M + 1) k.
+template <class Sums, class Differences>
+inline Col two_by(int M, const Col& x, Sums sums, Differences differences) {
+  Col a(M), b(M);
+  for (int m = 0; m < M; ++m) {
+    a[m] = x[2 * m % (2 * M)] + x[(2 * m + M) % (2 * M)];
+    b[m] = x[2 * m % (2 * M)] - x[(2 * m + M) % (2 * M)];
+  }
+  const Col A = sums(a), B = differences(b);
+  Col y(2 * M);
+  for (int k = 0; k < M; ++k) {
+    y[(M + 1) * k % (2 * M)] = A[k];
+    y[(M + (M + 1) * k) % (2 * M)] = B[k];
+  }
+  return y;
+}
+
+inline Col ten(const Col& x, bool bwd) {
+  const auto f = [&](const Col& z) { return five_of_ten(z, bwd); };
+  return two_by(5, x, f, f);
+}
+
+// 12: prime factor 3 x 4, the 4-point transforms over Y, M and D combined last.
+inline Col twelve(const Col& x, bool bwd) {
+  C Y[4], M[4], D[4];
+  for (int g = 0; g < 4; ++g) {
+    const C u0 = x[3 * g], u1 = x[(3 * g + 4) % 12], u2 = x[(3 * g + 8) % 12];
+    const C S = u1 + u2;
+    Y[g] = u0 + S;
+    M[g] = u0 - mul(0.5, S);
+    D[g] = bwd ? u1 - u2 : u2 - u1;
+  }
+  const C e1a = mul(h, D[0] - D[2]), e1b = mul(h, D[1] - D[3]);
+  const C e0 = mul(h, (D[0] + D[2]) + (D[1] + D[3]));
+  const C e2 = turn(mul(h, (D[1] + D[3]) - (D[0] + D[2])));
+  Col y(12);
+  y[0] = (Y[0] + Y[2]) + (Y[1] + Y[3]);
+  y[6] = (Y[0] + Y[2]) - (Y[1] + Y[3]);
+  const C E = turn(Y[1] - Y[3]);
+  const C P = M[0] - M[2], Q = M[1] - M[3];
+  if (!bwd) {
+    y[3] = E + (Y[0] - Y[2]), y[9] = (Y[0] - Y[2]) - E;
+    y[1] = (e1b + P) + turn(e1a - Q), y[11] = (e1b + P) - turn(e1a - Q);
+    y[7] = (P - e1b) + turn(e1a + Q), y[5] = (P - e1b) - turn(e1a + Q);
+  } else {
+    y[3] = (Y[0] - Y[2]) - E, y[9] = E + (Y[0] - Y[2]);
+    y[1] = (P - e1b) + turn(e1a + Q), y[11] = (P - e1b) - turn(e1a + Q);
+    y[5] = (e1b + P) + turn(Q - e1a), y[7] = (e1b + P) - turn(Q - e1a);
+  }
+  const C F1 = (M[0] + M[2]) + (M[1] + M[3]), F3 = (M[0] + M[2]) - (M[1] + M[3]);
+  y[4] = F1 + turn(e0), y[8] = F1 - turn(e0), y[2] = F3 + e2, y[10] = F3 - e2;
+  return y;
+}
+
+// 13 by Rader's algorithm, steps 1 to 10 of its text.
+inline Col thirteen(const Col& x, bool bwd) {
+  const double c3 = h, r3 = 1.7320508075688772, a0 = 0.08333333333333333, a6 = 0.3004626062886658;
+  const double a2 = 0.25826039031174486, b2 = 0.3873905854676173, g2 = 0.2659662492148373;
+  const double dl2 = 0.13298312460741865, a4 = 0.07590298603719386, b4 = 0.1138544790557908;
+  const double g4 = 0.5035370328637666, dl4 = 0.2517685164318833, s1 = 0.15689139105158462;
+  const double t1 = 0.2562476715829366, s3 = 0.1741386011521359, t3 = 0.5751407294740031;
+  const double s5 = 0.01159910560576829, t5 = 0.30023863596633266;
+  const C a = x[1] + (x[3] + x[9]), m = x[1] - mul(0.5, x[3] + x[9]), d = x[3] - x[9];
+  const C a_ = x[12] + (x[10] + x[4]), m_ = x[12] - mul(0.5, x[10] + x[4]), d_ = x[10] - x[4];
+  const C u = x[8] - x[5], U = x[8] + x[5], v = x[11] - x[6], V = x[11] + x[6];
+  const C w = x[7] - x[2], W = x[7] + x[2];
+  const C e = v + w, f = v - w, E = V + W, F = V - W;
+  const C bS = u + e, bM = u - mul(0.5, e), BS = U + E, BM = U - mul(0.5, E);
+  const C T = (a_ + a) + BS;
+  Col y(13);
+  y[0] = x[0] + T;
+  const C base = x[0] - mul(a0, T), G = mul(a6, (a_ + a) - BS);
+  const C MMm = (m_ + m) - BM, MMp = (m_ + m) + BM, DDm = (d_ + d) - f, DDp = f + (d_ + d);
+  const C e1 = mul(a2, MMm) - mul(dl2, DDm), e2 = mul(g2, MMm) + mul(b2, DDm);
+  const C e3 = mul(b4, DDp) - mul(g4, MMp), e4 = mul(a4, MMp) + mul(dl4, DDp);
+  const C f1 = e2 + e3, f2 = e2 - e3;
+  const C g1 = G - e1, gg2 = G + mul(2.0, e1), h1 = base - e4, h2 = base + mul(2.0, e4);
+  const C R1 = gg2 + h2, R5 = h2 - gg2, R4 = f1 + (g1 + h1), R3 = (g1 + h1) - f1;
+  const C R2 = f2 + (h1 - g1), R6 = (h1 - g1) - f2;
+  const C sA = a - a_, Ms1 = mul(c3, F) + (m - m_), Ms2 = (m - m_) - mul(c3, F);
+  const C N1 = mul(c3, d - d_) - bM, N2 = bM + mul(c3, d - d_);
+  const auto out = [&](int k, C r, C i) { y[k] = r + turn(i), y[13 - k] = r - turn(i); };
+  if (!bwd) {
+    const C w1 = mul(s3, bS) + mul(t3, sA), w2 = mul(t3, bS) - mul(s3, sA);
+    const C w3 = mul(t1, Ms2) - mul(s1, N2), w4 = mul(s1, Ms2) + mul(t1, N2);
+    const C w5 = mul(t5, Ms1) + mul(s5, N1), w6 = mul(s5, Ms1) - mul(t5, N1);
+    const C q1 = w3 - w5, q2 = w3 + w5, q3 = w6 - w4, q4 = w4 + w6;
+    const C I1 = w2 + mul(2.0, q3), I5 = mul(2.0, q1) - w1, J = w2 - q3, K = w1 + q1;
+    out(1, R1, I1), out(5, R5, I5), out(3, R3, J - mul(r3, q2)), out(9, R4, mul(r3, q2) + J);
+    out(6, R6, mul(r3, q4) - K), out(11, R2, K + mul(r3, q4));
+  } else {
+    const C w1 = mul(s3, sA) - mul(t3, bS), w2 = mul(s3, bS) + mul(t3, sA);
+    const C w3 = mul(s1, N2) - mul(t1, Ms2), w4 = mul(s1, Ms2) + mul(t1, N2);
+    const C w5 = mul(t5, N1) - mul(s5, Ms1), w6 = mul(t5, Ms1) + mul(s5, N1);
+    const C q1 = w3 + w6, q2 = w3 - w6, q3 = w4 + w5, q4 = w5 - w4;
+    const C I1 = w1 + mul(2.0, q3), I5 = w2 + mul(2.0, q1), J = w1 - q3, K = w2 - q1;
+    out(1, R1, I1), out(5, R5, I5), out(3, R3, J - mul(r3, q2)), out(9, R4, mul(r3, q2) + J);
+    out(6, R6, K + mul(r3, q4)), out(2, R2, K - mul(r3, q4));
+  }
+  return y;
+}
+
+// The 7 of 14: b_j = w[j] - w[7 - j] and W[k] = R_k - i T_k forward; the sum half sums T1 and T2
+// in orders of their own.
+inline Col seven_of_fourteen(const Col& w, bool bwd, bool sums) {
+  const double C1 = 0.6234898018587335, C2 = 0.2225209339563144, C3 = 0.9009688679024191;
+  const double S1 = 0.7818314824680298, S2 = 0.9749279121818236, S3 = 0.4338837391175581;
+  const C a1 = w[1] + w[6], a2 = w[2] + w[5], a3 = w[3] + w[4];
+  const C b1 = w[1] - w[6], b2 = w[2] - w[5], b3 = w[3] - w[4];
+  Col y(7);
+  y[0] = w[0] + (a1 + (a2 + a3));
+  const C R1 = ((w[0] - mul(C2, a2)) - mul(C3, a3)) + mul(C1, a1);
+  const C R2 = ((w[0] - mul(C2, a1)) - mul(C3, a2)) + mul(C1, a3);
+  const C R3 = ((w[0] - mul(C3, a1)) - mul(C2, a3)) + mul(C1, a2);
+  const C T1 =
+      sums ? (mul(S1, b1) + mul(S2, b2)) + mul(S3, b3) : (mul(S3, b3) + mul(S2, b2)) + mul(S1, b1);
+  const C T2 =
+      sums ? mul(S2, b1) - (mul(S3, b2) + mul(S1, b3)) : (mul(S2, b1) - mul(S3, b2)) - mul(S1, b3);
+  const C T3 = (mul(S2, b3) - mul(S1, b2)) + mul(S3, b1);
+  const C R[] = {{}, R1, R2, R3}, Tt[] = {{}, T1, T2, T3};
+  for (int k = 1; k <= 3; ++k) {
+    y[bwd ? 7 - k : k] = R[k] - turn(Tt[k]);
+    y[bwd ? k : 7 - k] = R[k] + turn(Tt[k]);
+  }
+  return y;
+}
+
+inline Col fourteen(const Col& x, bool bwd) {
+  return two_by(
+      7, x, [&](const Col& z) { return seven_of_fourteen(z, bwd, true); },
+      [&](const Col& z) { return seven_of_fourteen(z, bwd, false); });
+}
+
+// 15: nested prime factor 3 x 5, the 5-point transforms of A, M and D.
+inline Col fifteen(const Col& x, bool bwd) {
+  const double F = 0.5590169943749475, G72 = 0.9510565162951535, G36 = 0.5877852522924731;
+  const double H3Q = 0.21650635094610965, H3F = 0.4841229182759271, H3G72 = 0.823639103546332;
+  const double H3G36 = 0.5090369604551271;
+  C A[5], M[5], D[5];
+  for (int g = 0; g < 5; ++g) {
+    const C s = x[(3 * g + 5) % 15] + x[(3 * g + 10) % 15];
+    A[g] = x[3 * g] + s;
+    M[g] = x[3 * g] - mul(0.5, s);
+    D[g] = x[(3 * g + 10) % 15] - x[(3 * g + 5) % 15];
+  }
+  struct Pre {
+    C sum, e, q1, q2;
+  };
+  const auto pre = [](const C* z) {
+    const C p1 = z[1] + z[4], p2 = z[2] + z[3];
+    return Pre{p1 + p2, p1 - p2, z[1] - z[4], z[2] - z[3]};
+  };
+  const Pre a = pre(A), mm = pre(M), dd = pre(D);
+  const C cA1 = (A[0] - mul(0.25, a.sum)) + mul(F, a.e),
+          cA2 = (A[0] - mul(0.25, a.sum)) - mul(F, a.e);
+  const C sA1 = mul(G72, a.q1) + mul(G36, a.q2), sA2 = mul(G72, a.q2) - mul(G36, a.q1);
+  const C cM1 = (M[0] - mul(0.25, mm.sum)) + mul(F, mm.e);
+  const C cM2 = (M[0] - mul(0.25, mm.sum)) - mul(F, mm.e);
+  const C sM1 = mul(G72, mm.q1) + mul(G36, mm.q2), sM2 = mul(G72, mm.q2) - mul(G36, mm.q1);
+  const C e = mul(h, D[0] + dd.sum);
+  const C cD1 = (mul(h, D[0]) - mul(H3Q, dd.sum)) + mul(H3F, dd.e);
+  const C cD2 = (mul(h, D[0]) - mul(H3Q, dd.sum)) - mul(H3F, dd.e);
+  const C sD1 = mul(H3G72, dd.q1) + mul(H3G36, dd.q2), sD2 = mul(H3G72, dd.q2) - mul(H3G36, dd.q1);
+  Col y(15);
+  y[0] = A[0] + a.sum;
+  // Forward output `plus` = R + i T, `minus` = R - i T; backward the other way round.
+  const auto out = [&](int plus, int minus, C r, C t) {
+    y[bwd ? minus : plus] = r + turn(t);
+    y[bwd ? plus : minus] = r - turn(t);
+  };
+  out(9, 6, cA1, sA1), out(12, 3, cA2, sA2), out(10, 5, M[0] + mm.sum, e);
+  out(1, 14, cM1 + sD1, cD1 - sM1), out(4, 11, cM1 - sD1, sM1 + cD1);
+  out(7, 8, cM2 - sD2, sM2 + cD2), out(2, 13, cM2 + sD2, sM2 - cD2);
+  return y;
+}
+
+// 16: 4 x 4 in time.
+inline Col sixteen(const Col& x, bool bwd) {
+  const double g = 0.9238795325112867, s = 0.3826834323650898, r = 0.7071067811865476;
+  C f[4], d[4], A[4], B[4];
+  for (int c = 0; c < 4; ++c) {
+    const C e = x[c] + x[c + 8], gg = x[c + 4] + x[c + 12];
+    f[c] = x[c] - x[c + 8], d[c] = x[c + 4] - x[c + 12], A[c] = e + gg, B[c] = e - gg;
+  }
+  const C P = mul(g, f[1]) - mul(s, d[1]), Q = mul(s, f[1]) + mul(g, d[1]);
+  const C K1 = mul(r, f[2] - d[2]), K2 = mul(r, f[2] + d[2]);
+  const C T1 = mul(s, f[3]) - mul(g, d[3]), T2 = mul(g, f[3]) + mul(s, d[3]);
+  const C E1 = mul(r, B[1] - B[3]), E2 = mul(r, B[1] + B[3]);
+  Col y(16);
+  // Forward output `minus` = R - i S and `plus` = R + i S; backward the other way round.
+  const auto out = [&](int minus, int plus, C R, C S) {
+    y[bwd ? plus : minus] = R - turn(S);
+    y[bwd ? minus : plus] = R + turn(S);
+  };
+  y[0] = (A[0] + A[2]) + (A[1] + A[3]);
+  y[8] = (A[0] + A[2]) - (A[1] + A[3]);
+  out(4, 12, A[0] - A[2], A[1] - A[3]);
+  out(2, 14, B[0] + E1, B[2] + E2);
+  out(10, 6, B[0] - E1, B[2] - E2);
+  out(1, 15, (f[0] + K1) + (P + T1), (d[0] + K2) + (Q + T2));
+  out(9, 7, (f[0] + K1) - (P + T1), (d[0] + K2) - (Q + T2));
+  out(5, 11, (f[0] - K1) - (Q - T2), (d[0] - K2) + (P - T1));
+  out(13, 3, (f[0] - K1) + (Q - T2), (d[0] - K2) - (P - T1));
+  return y;
+}
+
+// The 9 of 18: the difference half V and the sum half U of its text.
+inline Col nine_of_eighteen(const Col& w, bool bwd, bool sums) {
+  const double c40 = 0.766044443118978, s40 = 0.6427876096865394, c80 = 0.17364817766693036;
+  const double s80 = 0.984807753012208, m160 = 0.9396926207859084, s160 = 0.3420201433256687;
+  const double hs40 = 0.5566703992264194, hc40 = 0.6634139481689384;
+  const double hs80 = 0.8528685319524432, hc80 = 0.1503837331804353;
+  const double hs160 = 0.29619813272602386, hm160 = 0.8137976813493737;
+  C A[3], M[3], D[3];
+  for (int j = 0; j < 3; ++j) {
+    const C s = w[j + 3] + w[j + 6];
+    A[j] = w[j] + s, M[j] = w[j] - mul(0.5, s), D[j] = w[j + 6] - w[j + 3];
+  }
+  const C e0 = mul(h, D[0]);
+  const C P1 = mul(c40, M[1]) + mul(hs40, D[1]), Q1 = mul(hc40, D[1]) - mul(s40, M[1]);
+  const C P2 = mul(c80, M[2]) + mul(hs80, D[2]), Q2 = mul(hc80, D[2]) - mul(s80, M[2]);
+  const C P1_ = mul(c80, M[1]) - mul(hs80, D[1]), Q1_ = mul(hc80, D[1]) + mul(s80, M[1]);
+  const C P2_ = neg(mul(m160, M[2]) + mul(hs160, D[2])), Q2_ = mul(s160, M[2]) - mul(hm160, D[2]);
+  Col y(9);
+  // Forward output `plus` = R + i S, `minus` = R - i S; backward the other way round.
+  const auto out = [&](int plus, int minus, C R, C S) {
+    y[bwd ? minus : plus] = R + turn(S);
+    y[bwd ? plus : minus] = R - turn(S);
+  };
+  y[0] = (A[1] + A[2]) + A[0];
+  out(3, 6, A[0] - mul(0.5, A[1] + A[2]), mul(h, A[2] - A[1]));
+  if (!sums) {
+    out(1, 8, M[0] + (P1 + P2), (Q1 + Q2) + e0);
+    const C G = mul(h, P1 - P2) - mul(0.5, Q1 + Q2);
+    out(7, 2, (M[0] - mul(0.5, P1 + P2)) + mul(h, Q2 - Q1), e0 + G);
+    const C R = bwd ? (M[0] + mul(h, Q2_ - Q1_)) - mul(0.5, P1_ + P2_)
+                    : (M[0] - mul(0.5, P1_ + P2_)) + mul(h, Q2_ - Q1_);
+    out(5, 4, R, (mul(0.5, G) + mul(h, P2_ - P1_)) - e0);
+  } else {
+    out(7, 2, M[0] + (P1_ + P2_), (Q1_ + Q2_) + e0);
+    const C G = mul(h, P1_ - P2_) + mul(0.5, Q1_ + Q2_);
+    out(8, 1, (M[0] - mul(0.5, P1_ + P2_)) + mul(h, Q1_ - Q2_), G - e0);
+    const C R = bwd ? (M[0] + mul(h, Q1 - Q2)) - mul(0.5, P1 + P2)
+                    : (M[0] - mul(0.5, P1 + P2)) + mul(h, Q1 - Q2);
+    out(4, 5, R, (mul(0.5, G) + mul(h, P2 - P1)) + e0);
+  }
+  return y;
+}
+
+inline Col eighteen(const Col& x, bool bwd) {
+  return two_by(
+      9, x, [&](const Col& z) { return nine_of_eighteen(z, bwd, true); },
+      [&](const Col& z) { return nine_of_eighteen(z, bwd, false); });
+}
+
+// The network of a pass, for the lengths that the family has; empty for the others.
+inline Col network(bool twiddled, const Col& x, bool bwd) {
+  (void)twiddled;
+  switch (x.size()) {
+    case 4: return four(x, bwd);
+    case 5: return five(x, bwd);
+    case 6: return six(x, bwd);
+    case 7: return seven(x, bwd);
+    case 8: return eight(x, bwd);
+    case 9: return nine(x, bwd);
+    case 10: return ten(x, bwd);
+    case 11: return eleven(x, bwd);
+    case 12: return twelve(x, bwd);
+    case 13: return thirteen(x, bwd);
+    case 14: return fourteen(x, bwd);
+    case 15: return fifteen(x, bwd);
+    case 16: return sixteen(x, bwd);
+    case 18: return eighteen(x, bwd);
+  }
+  return {};
+}
+
+}  // namespace zor::dft::test::unfused
