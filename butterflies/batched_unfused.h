@@ -47,6 +47,88 @@ struct UnfusedBatchedFactors<double> {
   static constexpr double sigma1 = 0.15689139105158462, tau1 = 0.2562476715829366;
   static constexpr double sigma3 = 0.1741386011521359, tau3 = 0.5751407294740031;
   static constexpr double sigma5 = 0.01159910560576829, tau5 = 0.30023863596633266;
+  // 25: sin 72 and sin 36 halved for the half-scale sines of columns 1 to 4, cos 72 and cos 36;
+  // cos(2 pi m / 25) with its sign and sin(2 pi m / 25), m = 0 ... 12, and both doubled.
+  static constexpr double half_sin72 = 0.47552825814757677, half_sin36 = 0.29389262614623657;
+  static constexpr double cos72 = 0.30901699437494745, cos36 = 0.80901699437494745;
+  static constexpr double cos25[13] = {1,
+                                       0.96858316112863108,
+                                       0.87630668004386358,
+                                       0.72896862742141155,
+                                       0.53582679497899666,
+                                       0,
+                                       0.062790519529313374,
+                                       0,
+                                       -0.42577929156507266,
+                                       -0.63742398974868975,
+                                       0,
+                                       0,
+                                       -0.99211470131447788};
+  static constexpr double sin25[13] = {0,
+                                       0.24868988716485479,
+                                       0.48175367410171527,
+                                       0.68454710592868873,
+                                       0.84432792550201508,
+                                       0,
+                                       0.99802672842827156,
+                                       0,
+                                       0.90482705246601958,
+                                       0.77051324277578925,
+                                       0,
+                                       0,
+                                       0.12533323356430426};
+  static constexpr double twice_cos25[13] = {2,
+                                             1.9371663222572622,
+                                             1.7526133600877272,
+                                             1.4579372548428231,
+                                             1.0716535899579933,
+                                             0,
+                                             0.12558103905862675,
+                                             0,
+                                             -0.85155858313014532,
+                                             -1.2748479794973795,
+                                             0,
+                                             0,
+                                             -1.9842294026289558};
+  static constexpr double twice_sin25[13] = {0,
+                                             0.49737977432970959,
+                                             0.96350734820343054,
+                                             1.3690942118573775,
+                                             1.6886558510040302,
+                                             0,
+                                             1.9960534568565431,
+                                             0,
+                                             1.8096541049320392,
+                                             1.5410264855515785,
+                                             0,
+                                             0,
+                                             0.25066646712860852};
+};
+
+// cos and sin of 2 pi k / 64, k = 0 ... 8, for the split radix of 32 and 64 points.
+template <class T>
+struct UnfusedOctantRoots;
+
+template <>
+struct UnfusedOctantRoots<double> {
+  static constexpr double cosine[] = {1,
+                                      0.99518472667219693,
+                                      0.98078528040323043,
+                                      0.95694033573220882,
+                                      0.92387953251128674,
+                                      0.88192126434835505,
+                                      0.83146961230254524,
+                                      0.77301045336273699,
+                                      0.70710678118654757};
+  static constexpr double sine[] = {0,
+                                    0.098017140329560604,
+                                    0.19509032201612828,
+                                    0.29028467725446239,
+                                    0.38268343236508978,
+                                    0.47139673682599764,
+                                    0.55557023301960218,
+                                    0.63439328416364549,
+                                    0.70710678118654757};
 };
 
 // The roots of 7 and 11 of the family, in the layout of PrimeRoots.
@@ -494,10 +576,100 @@ ZOR_INLINE Rows<V, 18> unfused_eighteen(const Rows<V, 18>& x) {
       [](const Rows<V, 9>& z) ZOR_INLINED { return unfused_nine_of_eighteen<S, false, V, C>(z); });
 }
 
-// Which lengths the family has as first passes, and as twiddled passes.
-template <int N>
-inline constexpr bool has_unfused_batched_network =
-    N == 4 || N == 5 || (N >= 6 && N <= 16) || N == 18;
+// 25 = 5 x 5 in time: the columns' cosine and sine parts kept apart (the sines of columns 1 to 4
+// at half scale), the sixteen twiddles as four real products each on them, then row 0 as a column
+// and each mirrored pair of rows 1 to 4 from one row: P = Ac - sign Bs, Q = Bc + sign As.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
+  constexpr bool fwd = S == forward;
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  struct Column {
+    V sum, r1, r2, s1, s2;
+  };
+  // A column in the form of the 5 of 10, its sines by (s72, s36).
+  const auto column = [&](V c0, V c1, V c2, V c3, V c4, auto s72, auto s36) ZOR_INLINED {
+    const V sa = c1 + c4, sb = c2 + c3, da = c1 - c4, db = c2 - c3;
+    const V t = sa + sb, m = c0 - p(C::quarter, t), e = p(C::sqrt5_4, sa - sb);
+    return Column{c0 + t, m + e, m - e, p(s72, da) + p(s36, db), p(s36, da) - p(s72, db)};
+  };
+  Column col[5];
+  ZOR_UNROLL
+  for (int j = 0; j < 5; ++j) {
+    col[j] = j == 0 ? column(x[0], x[5], x[10], x[15], x[20], C::sin72, C::sin36)
+                    : column(x[j], x[j + 5], x[j + 10], x[j + 15], x[j + 20], C::half_sin72,
+                             C::half_sin36);
+  }
+  // Row r of the twiddled columns as Z = A + i B.
+  V a[5][5], b[5][5];
+  ZOR_UNROLL
+  for (int r = 1; r <= 4; ++r) {
+    const bool low = r <= 2;
+    ZOR_UNROLL
+    for (int j = 0; j < 5; ++j) {
+      const V rr = low ? (r == 1 ? col[j].r1 : col[j].r2) : (r == 4 ? col[j].r1 : col[j].r2);
+      const V ss = low ? (r == 1 ? col[j].s1 : col[j].s2) : (r == 4 ? col[j].s1 : col[j].s2);
+      if (j == 0) {
+        a[r][0] = rr;
+        b[r][0] = (low == fwd) ? -ss : ss;
+        continue;
+      }
+      // m = j r, and 16 by the factors of 9 with the sine's sign turned.
+      const int m = j * r == 16 ? 9 : j * r;
+      const double turn = j * r == 16 ? -1 : 1;
+      const V cr = p(C::cos25[m], rr), sr = p(turn * C::sin25[m], rr);
+      const V cs = p(C::twice_cos25[m], ss), sn = p(turn * C::twice_sin25[m], ss);
+      if (low) {
+        a[r][j] = cr - sn;
+        b[r][j] = fwd ? -(sr + cs) : sr + cs;
+      } else {
+        a[r][j] = cr + sn;
+        b[r][j] = fwd ? cs - sr : sr - cs;
+      }
+    }
+  }
+  Rows<V, 25> y;
+  const auto pair = [&](int k, V pp, V q) ZOR_INLINED {
+    const V t = times_i(q);
+    y[k] = pp + t;
+    y[25 - k] = pp - t;
+  };
+  const Column row0 =
+      column(col[0].sum, col[1].sum, col[2].sum, col[3].sum, col[4].sum, C::sin72, C::sin36);
+  y[0] = row0.sum;
+  // X[5] = (M' + E') + sign i S'1 and X[10] = (M' - E') + sign i S'2.
+  const auto sign_i = [&](int k, V r, V s) ZOR_INLINED {
+    y[k] = r + quarter_turn<S>(s);
+    y[25 - k] = r - quarter_turn<S>(s);
+  };
+  sign_i(5, row0.r1, row0.s1);
+  sign_i(10, row0.r2, row0.s2);
+  ZOR_UNROLL
+  for (int r = 1; r <= 4; ++r) {
+    const V* A = a[r];
+    const V* B = b[r];
+    const V asa = A[1] + A[4], asb = A[2] + A[3], bsa = B[1] + B[4], bsb = B[2] + B[3];
+    const V ada = A[1] - A[4], adb = A[2] - A[3], bda = B[1] - B[4], bdb = B[2] - B[3];
+    const V at = asa + asb, bt = bsa + bsb;
+    pair(r, A[0] + at, B[0] + bt);
+    const V as1 = p(C::sin72, ada) + p(C::sin36, adb), bs1 = p(C::sin72, bda) + p(C::sin36, bdb);
+    // P = Ac - sign Bs and Q = Bc + sign As.
+    const auto combine = [&](int k, V ac, V bc, V as, V bs) ZOR_INLINED {
+      pair(k, fwd ? ac + bs : ac - bs, fwd ? bc - as : bc + as);
+    };
+    if (r <= 2) {
+      const V am = A[0] - p(C::quarter, at), ae = p(C::sqrt5_4, asa - asb);
+      const V bm = B[0] - p(C::quarter, bt), be = p(C::sqrt5_4, bsa - bsb);
+      const V as2 = p(C::sin36, ada) - p(C::sin72, adb), bs2 = p(C::sin36, bda) - p(C::sin72, bdb);
+      combine(r + 5, am + ae, bm + be, as1, bs1);
+      combine(r + 10, am - ae, bm - be, as2, bs2);
+    } else {
+      const V ac = (A[0] + p(C::cos72, asa)) - p(C::cos36, asb);
+      const V bc = (B[0] + p(C::cos72, bsa)) - p(C::cos36, bsb);
+      combine(r + 5, ac, bc, as1, bs1);
+    }
+  }
+  return y;
+}
 
 // The network of a batched pass of the family: the twiddled passes run the first pass's network
 // on their products, and 4 and 5, which have no first pass, networks of their own.
@@ -524,6 +696,37 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
   if constexpr (N == 15) return unfused_fifteen<S, V, C>(x);
   if constexpr (N == 16) return unfused_sixteen<S, V, C>(x);
   if constexpr (N == 18) return unfused_eighteen<S, V, C>(x);
+  if constexpr (N == 22) {
+    // The sums' differences of the pairs 3, 4 and 5 are formed the other way round.
+    return two_by_odd<11>(
+        x,
+        [](const Rows<V, 11>& z)
+            ZOR_INLINED { return unfused_prime<UnfusedBySigns<0b111000>, S>(z); },
+        [](const Rows<V, 11>& z) ZOR_INLINED { return unfused_prime<UnfusedBySigns<>, S>(z); });
+  }
+  if constexpr (N == 25) return unfused_twenty_five<S, V, C>(x);
+}
+
+// The first passes of 32 and 64 run the conjugate-pair split radix with rounded rotations by the
+// sine and cosine.
+template <int N, BatchedPass P>
+inline constexpr bool unfused_split_radix = (N == 32 || N == 64) && P == BatchedPass::first;
+
+// The same network from a source of rows, output k handed to store(k, y_k); every row is read
+// before the first output.
+template <int N, Sign S, BatchedPass P, class X, class Store, class V = RowOf<X>>
+ZOR_INLINE void unfused_batched_network_to(const X& source, Store&& store) {
+  if constexpr (unfused_split_radix<N, P>) {
+    conjugate_pair_split_radix_to<N, S, X, V, UnfusedOctantRoots<typename V::Scalar>,
+                                  SineRotations>(source, store);
+  } else {
+    Rows<V, N> x;
+    ZOR_UNROLL
+    for (int j = 0; j < N; ++j) x[j] = source[j];
+    const Rows<V, N> y = unfused_batched_network<N, S, V>(x);
+    ZOR_UNROLL
+    for (int k = 0; k < N; ++k) store(k, y[k]);
+  }
 }
 
 }  // namespace ZOR_VARIANT

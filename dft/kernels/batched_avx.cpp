@@ -14,12 +14,7 @@ struct AvxPairsOfDoubles {
 
   template <int N, Sign S, butterflies::BatchedPass P, class X, class Store>
   ZOR_INLINE static void network(const X& source, Store&& store) {
-    butterflies::Rows<Vector, N> x;
-    ZOR_UNROLL
-    for (int j = 0; j < N; ++j) x[j] = source[j];
-    const butterflies::Rows<Vector, N> y = butterflies::unfused_batched_network<N, S>(x);
-    ZOR_UNROLL
-    for (int k = 0; k < N; ++k) store(k, y[k]);
+    butterflies::unfused_batched_network_to<N, S, P>(source, store);
   }
 
   // Two transforms or the first alone: a count of 2 and anything else.
@@ -35,8 +30,8 @@ struct AvxPairsOfDoubles {
 
 }  // namespace
 
-#define ZOR_AVX_FIRST_DOUBLE_LENGTHS 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18
-#define ZOR_AVX_TWIDDLED_DOUBLE_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18
+#define ZOR_AVX_FIRST_DOUBLE_LENGTHS 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 32, 64
+#define ZOR_AVX_TWIDDLED_DOUBLE_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 25
 
 template <>
 constinit DftBatchTables<double> batch_tables<double> = {

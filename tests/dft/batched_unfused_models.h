@@ -454,6 +454,179 @@ inline Col eighteen(const Col& x, bool bwd) {
       [&](const Col& z) { return nine_of_eighteen(z, bwd, false); });
 }
 
+inline Col twenty_two(const Col& x, bool bwd) {
+  const Prime q{11, eleven_cos, eleven_sin};
+  return two_by(
+      11, x, [&](const Col& z) { return symmetric(q, z, bwd, 0b111000); },
+      [&](const Col& z) { return symmetric(q, z, bwd); });
+}
+
+// 25: 5 x 5 in time; the sums of several terms in the order that the kernels take: the pairs
+// (1, 4) and (2, 3) first, as in a column.
+inline Col twenty_five(const Col& x, bool bwd) {
+  const double sg = bwd ? 1 : -1;
+  const double F = 0.55901699437494745, s72 = 0.95105651629515353, s36 = 0.58778525229247314;
+  const double c72 = 0.30901699437494745, c36 = 0.80901699437494745;
+  // Signed cos and sin of 2 pi m / 25 and their doubles, m = 1 ... 12 where used.
+  double cs[13] = {}, sn[13] = {}, cs2[13] = {}, sn2[13] = {};
+  const struct {
+    int m;
+    double c, s, c2, s2;
+  } roots[] = {
+      {1, 0.96858316112863108, 0.24868988716485479, 1.9371663222572622, 0.49737977432970959},
+      {2, 0.87630668004386358, 0.48175367410171527, 1.7526133600877272, 0.96350734820343054},
+      {3, 0.72896862742141155, 0.68454710592868873, 1.4579372548428231, 1.3690942118573775},
+      {4, 0.53582679497899666, 0.84432792550201508, 1.0716535899579933, 1.6886558510040302},
+      {6, 0.062790519529313374, 0.99802672842827156, 0.12558103905862675, 1.9960534568565431},
+      {8, -0.42577929156507266, 0.90482705246601958, -0.85155858313014532, 1.8096541049320392},
+      {9, -0.63742398974868975, 0.77051324277578925, -1.2748479794973795, 1.5410264855515785},
+      {12, -0.99211470131447788, 0.12533323356430426, -1.9842294026289558, 0.25066646712860852}};
+  for (const auto& r : roots) cs[r.m] = r.c, sn[r.m] = r.s, cs2[r.m] = r.c2, sn2[r.m] = r.s2;
+  struct Five {
+    C sum, r1, r2, s1, s2;
+  };
+  const auto five = [&](C c0, C c1, C c2, C c3, C c4, double a, double b) {
+    const C sa = c1 + c4, sb = c2 + c3, da = c1 - c4, db = c2 - c3, t = sa + sb;
+    const C m = c0 - mul(0.25, t), e = mul(F, sa - sb);
+    return Five{c0 + t, m + e, m - e, mul(a, da) + mul(b, db), mul(b, da) - mul(a, db)};
+  };
+  Five col[5];
+  for (int j = 0; j < 5; ++j) {
+    const bool full = j == 0;
+    col[j] = five(x[j], x[j + 5], x[j + 10], x[j + 15], x[j + 20], full ? s72 : 0.47552825814757677,
+                  full ? s36 : 0.29389262614623657);
+  }
+  Col y(25);
+  const auto out = [&](int k, C P, C Q) { y[k] = P + turn(Q), y[25 - k] = P - turn(Q); };
+  const Five row = five(col[0].sum, col[1].sum, col[2].sum, col[3].sum, col[4].sum, s72, s36);
+  y[0] = row.sum;
+  // X = R + sign i S: P = R and Q = sign S.
+  out(5, row.r1, mul(sg, row.s1));
+  out(10, row.r2, mul(sg, row.s2));
+  for (int r = 1; r <= 4; ++r) {
+    C A[5], B[5];
+    for (int j = 0; j < 5; ++j) {
+      const C R = r == 1 || r == 4 ? col[j].r1 : col[j].r2;
+      const C Sv = r == 1 || r == 4 ? col[j].s1 : col[j].s2;  // half scale for j >= 1
+      const double rs = r <= 2 ? 1 : -1;                      // Y = R + rs sign i S
+      if (j == 0) {
+        A[0] = R, B[0] = mul(rs * sg, Sv);
+        continue;
+      }
+      const int m = j * r == 16 ? 9 : j * r;
+      const double turned = j * r == 16 ? -1 : 1;
+      const C cR = mul(cs[m], R), sR = mul(turned * sn[m], R);
+      const C cS = mul(cs2[m], Sv), sS = mul(turned * sn2[m], Sv);
+      // (c + sign i s)(R + rs sign i S) = (c R - rs s S) + sign i (s R + rs c S).
+      A[j] = rs > 0 ? cR - sS : cR + sS;
+      const C b = rs > 0 ? sR + cS : sR - cS;
+      B[j] = bwd ? b : neg(b);
+    }
+    const auto cosines = [&](const C* Z, C& c0, C& c1, C& c2) {
+      const C sa = Z[1] + Z[4], sb = Z[2] + Z[3], t = sa + sb;
+      c0 = Z[0] + t;
+      if (r <= 2) {
+        const C m = Z[0] - mul(0.25, t), e = mul(F, sa - sb);
+        c1 = m + e, c2 = m - e;
+      } else {
+        c1 = (Z[0] + mul(c72, sa)) - mul(c36, sb);
+      }
+    };
+    const auto sines = [&](const C* Z, C& s1, C& s2) {
+      const C da = Z[1] - Z[4], db = Z[2] - Z[3];
+      s1 = mul(s72, da) + mul(s36, db), s2 = mul(s36, da) - mul(s72, db);
+    };
+    C ac0, ac1, ac2, bc0, bc1, bc2, as1, as2, bs1, bs2;
+    cosines(A, ac0, ac1, ac2), cosines(B, bc0, bc1, bc2), sines(A, as1, as2), sines(B, bs1, bs2);
+    // P = Ac - sign Bs, Q = Bc + sign As.
+    const auto pq = [&](int k, C ac, C bc, C as, C bs) {
+      out(k, ac - mul(sg, bs), bc + mul(sg, as));
+    };
+    out(r, ac0, bc0);
+    pq(r + 5, ac1, bc1, as1, bs1);
+    if (r <= 2) pq(r + 10, ac2, bc2, as2, bs2);
+  }
+  return y;
+}
+
+// The half spectrum R[0 ... L/2], I[1 ... L/2 - 1] of u[(first + step m) mod N], I = sign times
+// the sine sums, by the conjugate-pair split radix in time.
+struct HalfSpectrum {
+  std::vector<C> R, I;
+};
+
+inline HalfSpectrum half_spectrum(const Col& x, int L, int first, int step, double sg) {
+  const int N = int(x.size());
+  const auto at = [&](int m) { return x[((first + step * m) % N + N) % N]; };
+  HalfSpectrum h{std::vector<C>(L / 2 + 1), std::vector<C>(L / 2 + 1)};
+  if (L == 1) {
+    h.R[0] = at(0);
+    return h;
+  }
+  if (L == 2) {
+    h.R[0] = at(0) + at(1), h.R[1] = at(0) - at(1);
+    return h;
+  }
+  const double cosines[] = {1,
+                            0.99518472667219693,
+                            0.98078528040323043,
+                            0.95694033573220882,
+                            0.92387953251128674,
+                            0.88192126434835505,
+                            0.83146961230254524,
+                            0.77301045336273699,
+                            0.70710678118654757};
+  const double sines[] = {0,
+                          0.098017140329560604,
+                          0.19509032201612828,
+                          0.29028467725446239,
+                          0.38268343236508978,
+                          0.47139673682599764,
+                          0.55557023301960218,
+                          0.63439328416364549};
+  const HalfSpectrum E = half_spectrum(x, L / 2, first, 2 * step, sg);
+  const HalfSpectrum P = half_spectrum(x, L / 4, first + step, 4 * step, sg);
+  const HalfSpectrum Q = half_spectrum(x, L / 4, first - step, 4 * step, sg);
+  const auto sig = [&](C v) { return sg < 0 ? neg(v) : v; };
+  const C T0 = P.R[0] + Q.R[0], D0 = P.R[0] - Q.R[0];
+  h.R[0] = E.R[0] + T0, h.R[L / 2] = E.R[0] - T0;
+  h.R[L / 4] = E.R[L / 4], h.I[L / 4] = sig(D0);
+  for (int k = 1; k < L / 8; ++k) {
+    const double a = cosines[64 / L * k], b = sines[64 / L * k];
+    const C pa = P.R[k], pb = P.I[k], qa = Q.R[k], qb = Q.I[k];
+    C wp_re, wp_im, wq_re, wq_im;
+    if (sg < 0) {
+      wp_re = mul(a, pa) + mul(b, pb), wp_im = mul(a, pb) - mul(b, pa);
+      wq_re = mul(a, qa) - mul(b, qb), wq_im = mul(a, qb) + mul(b, qa);
+    } else {
+      wp_re = mul(a, pa) - mul(b, pb), wp_im = mul(a, pb) + mul(b, pa);
+      wq_re = mul(a, qa) + mul(b, qb), wq_im = mul(a, qb) - mul(b, qa);
+    }
+    const C t_re = wp_re + wq_re, t_im = wp_im + wq_im, d_re = wp_re - wq_re, d_im = wp_im - wq_im;
+    const int j = L / 4 - k;
+    h.R[k] = E.R[k] + t_re, h.I[k] = E.I[k] + t_im;
+    h.R[L / 2 - k] = E.R[k] - t_re, h.I[L / 2 - k] = t_im - E.I[k];
+    h.R[L / 4 + k] = E.R[j] - sig(d_im), h.I[L / 4 + k] = sig(d_re) - E.I[j];
+    h.R[L / 4 - k] = E.R[j] + sig(d_im), h.I[L / 4 - k] = E.I[j] + sig(d_re);
+  }
+  if (L >= 8) {
+    const int k = L / 8;
+    const C g = mul(cosines[8], P.R[k] + Q.R[k]), hh = mul(cosines[8], P.R[k] - Q.R[k]);
+    h.R[k] = E.R[k] + g, h.I[k] = E.I[k] + sig(hh);
+    h.R[L / 2 - k] = E.R[k] - g, h.I[L / 2 - k] = sig(hh) - E.I[k];
+  }
+  return h;
+}
+
+inline Col split_radix(const Col& x, bool bwd) {
+  const int L = int(x.size());
+  const HalfSpectrum h = half_spectrum(x, L, 0, 1, bwd ? 1 : -1);
+  Col y(L);
+  y[0] = h.R[0], y[L / 2] = h.R[L / 2];
+  for (int k = 1; k < L / 2; ++k) y[k] = h.R[k] + turn(h.I[k]), y[L - k] = h.R[k] - turn(h.I[k]);
+  return y;
+}
+
 // The network of a pass, for the lengths that the family has; empty for the others.
 inline Col network(bool twiddled, const Col& x, bool bwd) {
   (void)twiddled;
@@ -472,6 +645,10 @@ inline Col network(bool twiddled, const Col& x, bool bwd) {
     case 15: return fifteen(x, bwd);
     case 16: return sixteen(x, bwd);
     case 18: return eighteen(x, bwd);
+    case 22: return twenty_two(x, bwd);
+    case 25: return twenty_five(x, bwd);
+    case 32: return split_radix(x, bwd);
+    case 64: return split_radix(x, bwd);
   }
   return {};
 }
