@@ -49,6 +49,64 @@ struct UnfusedBatchedFactors<double> {
   static constexpr double sigma5 = 0.01159910560576829, tau5 = 0.30023863596633266;
   // 25: sin 72 and sin 36 halved for the half-scale sines of columns 1 to 4, cos 72 and cos 36;
   // cos(2 pi m / 25) with its sign and sin(2 pi m / 25), m = 0 ... 12, and both doubled.
+  // 27: cos(2 pi m / 27) with its sign, sin(2 pi m / 27), and both times sqrt(3) / 2, m = 0 ... 13;
+  // m = 9 is no twiddle.
+  static constexpr double cos27[14] = {1,
+                                       0.97304487057982381,
+                                       0.89363264032341228,
+                                       0.76604444311897801,
+                                       0.59715859170278618,
+                                       0.39607976603915684,
+                                       0.17364817766693036,
+                                       -0.058144828910475829,
+                                       -0.28680323271109026,
+                                       0,
+                                       -0.6862416378687336,
+                                       -0.83548781141293638,
+                                       -0.93969262078590843,
+                                       -0.99323835774194302};
+  static constexpr double sin27[14] = {0,
+                                       0.23061587074244017,
+                                       0.44879918020046217,
+                                       0.64278760968653936,
+                                       0.80212319275504373,
+                                       0.918216106880274,
+                                       0.98480775301220802,
+                                       0.99830815827126818,
+                                       0.9579895123154889,
+                                       0,
+                                       0.72737364157304873,
+                                       0.54950897807080601,
+                                       0.34202014332566871,
+                                       0.11609291412523023};
+  static constexpr double h_cos27[14] = {0,
+                                         0.84268157694426882,
+                                         0.77390856817103715,
+                                         0.66341394816893839,
+                                         0.51715451050275207,
+                                         0.34301513931490679,
+                                         0.1503837331804353,
+                                         -0.050354898935171928,
+                                         -0.24837888541530426,
+                                         0,
+                                         -0.59430269152896453,
+                                         -0.72355366923586517,
+                                         -0.81379768134937369,
+                                         -0.86016964981765887};
+  static constexpr double h_sin27[14] = {0,
+                                         0.19971920257882167,
+                                         0.38867149125123029,
+                                         0.55667039922641937,
+                                         0.69465906189054993,
+                                         0.7951984747223646,
+                                         0.85286853195244317,
+                                         0.86456022586817438,
+                                         0.82964325422427876,
+                                         0,
+                                         0.62992405164545706,
+                                         0.47588873461694403,
+                                         0.29619813272602386,
+                                         0.10053941283181467};
   static constexpr double half_sin72 = 0.47552825814757677, half_sin36 = 0.29389262614623657;
   static constexpr double cos72 = 0.30901699437494745, cos36 = 0.80901699437494745;
   static constexpr double cos25[13] = {1,
@@ -265,6 +323,27 @@ ZOR_INLINE Rows<V, 5> unfused_five(const Rows<V, 5>& u) {
   return {u[0] + sum, minus_i<S>(r1, j1), minus_i<S>(r2, j2), plus_i<S>(r2, j2), plus_i<S>(r1, j1)};
 }
 
+// Output 2 of the 9 below, R + i I, straight from the middles m_r and differences d_r of its
+// columns, whose outputs 2 turn by 80 and 160 degrees; hd0 = sqrt(3) / 2 d_0. Each direction sums
+// in an order of its own.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE std::array<V, 2> nine_output_two(const V* m, const V* d, V hd0) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  if constexpr (S == forward) {
+    return {
+        (((m[0] - p(C::h_sin80, d[1])) - p(C::cos20, m[2])) - p(C::h_sin20, d[2])) +
+            p(C::cos80, m[1]),
+        (((p(C::h_cos20, d[2]) - p(C::sin80, m[1])) - p(C::h_cos80, d[1])) - p(C::sin20, m[2])) -
+            hd0};
+  } else {
+    return {
+        (((m[0] - p(C::cos20, m[2])) + p(C::h_sin20, d[2])) + p(C::cos80, m[1])) +
+            p(C::h_sin80, d[1]),
+        (((p(C::sin20, m[2]) - p(C::h_cos80, d[1])) + p(C::h_cos20, d[2])) + p(C::sin80, m[1])) -
+            hd0};
+  }
+}
+
 // 9 as 3 x 3 in time: the columns' middles M_r and differences D_r, the twiddles of columns 1 and
 // 2 as real factors with sqrt(3) / 2 folded into those of D; output 2 straight from the columns.
 // The two directions sum outputs 2 and 7 in orders of their own.
@@ -281,26 +360,19 @@ ZOR_INLINE Rows<V, 9> unfused_nine(const Rows<V, 9>& x) {
   }
   const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
   const V hd0 = p(C::h, d[0]);
-  V p1, q1, p2, q2, r2, i2;
+  V p1, q1, p2, q2;
   if constexpr (fwd) {
     p1 = p(C::cos40, m[1]) + p(C::h_sin40, d[1]);
     q1 = p(C::h_cos40, d[1]) - p(C::sin40, m[1]);
     p2 = p(C::cos80, m[2]) + p(C::h_sin80, d[2]);
     q2 = p(C::h_cos80, d[2]) - p(C::sin80, m[2]);
-    r2 = (((m[0] - p(C::h_sin80, d[1])) - p(C::cos20, m[2])) - p(C::h_sin20, d[2])) +
-         p(C::cos80, m[1]);
-    i2 = (((p(C::h_cos20, d[2]) - p(C::sin80, m[1])) - p(C::h_cos80, d[1])) - p(C::sin20, m[2])) -
-         hd0;
   } else {
     p1 = p(C::cos40, m[1]) - p(C::h_sin40, d[1]);
     q1 = p(C::sin40, m[1]) + p(C::h_cos40, d[1]);
     p2 = p(C::cos80, m[2]) - p(C::h_sin80, d[2]);
     q2 = p(C::sin80, m[2]) + p(C::h_cos80, d[2]);
-    r2 = (((m[0] - p(C::cos20, m[2])) + p(C::h_sin20, d[2])) + p(C::cos80, m[1])) +
-         p(C::h_sin80, d[1]);
-    i2 = (((p(C::sin20, m[2]) - p(C::h_cos80, d[1])) + p(C::h_cos20, d[2])) + p(C::sin80, m[1])) -
-         hd0;
   }
+  const auto [r2, i2] = nine_output_two<S, V, C>(m, d, hd0);
   const V pair = y[1] + y[2];
   const V centre = y[0] - p(C::half, pair);
   const V t = times_i(p(C::h, fwd ? y[2] - y[1] : y[1] - y[2]));
@@ -671,6 +743,135 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
   return y;
 }
 
+// 27 = 3 x 3 x 3 in time, the widest spacing first: the 3-point transforms of stage 1 with their
+// twiddles folded into their middles t and differences d (sqrt(3) / 2 in the factors of d), the
+// outputs 3 k by the 9 on the stage's sums, the other branches on split values (P, Q) = P + i Q
+// with i deferred to the last step. Only outputs 0 to 13 are formed, each with its partner.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 27> unfused_twenty_seven(const Rows<V, 27>& x) {
+  constexpr bool fwd = S == forward;
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  struct Split {
+    V re, im;
+  };
+  const auto add = [](Split a, Split b) ZOR_INLINED { return Split{a.re + b.re, a.im + b.im}; };
+  const auto partner = [](Split a) ZOR_INLINED { return Split{a.re, -a.im}; };
+  // The signed cos and sin of 2 pi m / 27 and both times sqrt(3) / 2.
+  struct Root {
+    double c, s, hc, hs;
+  };
+  const auto root = [](int m) ZOR_INLINED {
+    const int n = m <= 13 ? m : 27 - m;
+    const double turn = m <= 13 ? 1 : -1;
+    return Root{C::cos27[n], turn * C::sin27[n], C::h_cos27[n], turn * C::h_sin27[n]};
+  };
+  V sums[9], t[9], d[9];
+  ZOR_UNROLL
+  for (int r = 0; r < 9; ++r) {
+    const V pair = x[r + 9] + x[r + 18];
+    sums[r] = x[r] + pair;
+    t[r] = x[r] - p(C::half, pair);
+    d[r] = fwd ? x[r + 18] - x[r + 9] : x[r + 9] - x[r + 18];
+  }
+  const V e0 = p(C::h, d[0]);
+  // w^m (t + i e) = (c t - sign s e, c e + sign s t) and w^m (t - i e) = (c t + sign s e,
+  // sign s t - c e), where s e and c e are products of d.
+  const auto after_one = [&](int m, V tt, V dd) ZOR_INLINED {
+    const Root w = root(m);
+    const V ct = p(w.c, tt), st = p(w.s, tt), se = p(w.hs, dd), ce = p(w.hc, dd);
+    return fwd ? Split{ct + se, ce - st} : Split{ct - se, ce + st};
+  };
+  const auto after_two = [&](int m, V tt, V dd) ZOR_INLINED {
+    const Root w = root(m);
+    const V ct = p(w.c, tt), st = p(w.s, tt), se = p(w.hs, dd), ce = p(w.hc, dd);
+    return fwd ? Split{ct - se, -(st + ce)} : Split{ct + se, st - ce};
+  };
+  // w^m (P, Q) = (c P - sign s Q, c Q + sign s P).
+  const auto rotate = [&](int m, Split z) ZOR_INLINED {
+    const Root w = root(m);
+    const V cp = p(w.c, z.re), sq = p(w.s, z.im), cq = p(w.c, z.im), sp = p(w.s, z.re);
+    return fwd ? Split{cp + sq, cq - sp} : Split{cp - sq, cq + sp};
+  };
+  Split u1[9], u2[9];
+  u1[0] = {t[0], e0};
+  u2[0] = {t[0], -e0};
+  ZOR_UNROLL
+  for (int r = 1; r < 9; ++r) {
+    u1[r] = after_one(r, t[r], d[r]);
+    if (r != 3 && r != 6) u2[r] = after_two(2 * r, t[r], d[r]);
+  }
+  // The 3-point transform of split values, and its outputs 0 and 1 alone, whose output 1 takes
+  // its imaginary part as u0 + (e - s / 2).
+  struct Three {
+    Split zero, one, two;
+  };
+  const auto difference = [](Split b, Split c) ZOR_INLINED {
+    return fwd ? Split{c.re - b.re, c.im - b.im} : Split{b.re - c.re, b.im - c.im};
+  };
+  const auto three = [&](Split a, Split b, Split c) ZOR_INLINED {
+    const Split sum = add(b, c), dd = difference(b, c);
+    const V tr = a.re - p(C::half, sum.re), ti = a.im - p(C::half, sum.im);
+    const V er = p(C::h, dd.re), ei = p(C::h, dd.im);
+    return Three{add(a, sum), {tr - ei, ti + er}, {tr + ei, ti - er}};
+  };
+  const auto three_two = [&](Split a, Split b, Split c) ZOR_INLINED {
+    const Split sum = add(b, c), dd = difference(b, c);
+    const V er = p(C::h, dd.re), ei = p(C::h, dd.im);
+    return Three{
+        add(a, sum), {(a.re - p(C::half, sum.re)) - ei, a.im + (er - p(C::half, sum.im))}, {}};
+  };
+  Rows<V, 27> y;
+  Rows<V, 9> nine_of_sums;
+  ZOR_UNROLL
+  for (int r = 0; r < 9; ++r) nine_of_sums[r] = sums[r];
+  const Rows<V, 9> thirds = unfused_nine<S, V, C>(nine_of_sums);
+  ZOR_UNROLL
+  for (int k = 0; k < 9; ++k) y[3 * k] = thirds[k];
+  // v[k1][k2][r0]: stage 2 of the branches k1 = 1 and 2, twiddled by w^(3 r0 k2). Of r0 = 0 the
+  // three that are not partners of the others.
+  Split v[3][3][3];
+  ZOR_UNROLL
+  for (int r0 = 1; r0 <= 2; ++r0) {
+    ZOR_UNROLL
+    for (int k1 = 1; k1 <= 2; ++k1) {
+      const Split* u = k1 == 1 ? u1 : u2;
+      const Three b = three(u[r0], u[r0 + 3], u[r0 + 6]);
+      v[k1][0][r0] = b.zero;
+      v[k1][1][r0] = rotate(3 * r0, b.one);
+      v[k1][2][r0] = rotate(6 * r0, b.two);
+    }
+  }
+  const Three first = three_two(u1[0], u1[3], u1[6]);
+  v[1][0][0] = first.zero;
+  v[1][1][0] = first.one;
+  const V middles[3] = {t[0], t[3], t[6]}, differences[3] = {d[0], d[3], d[6]};
+  const auto [r2, i2] = nine_output_two<S, V, C>(middles, differences, e0);
+  v[2][0][0] = {r2, i2};
+  v[1][2][0] = partner(v[2][0][0]);
+  v[2][1][0] = partner(v[1][1][0]);
+  v[2][2][0] = partner(v[1][0][0]);
+  const auto pair = [&](int k, Split z) ZOR_INLINED {
+    const V turned = times_i(z.im);
+    y[k] = z.re + turned;
+    y[27 - k] = z.re - turned;
+  };
+  const auto both = [&](int k1, int k2) ZOR_INLINED {
+    const Three b = three_two(v[k1][k2][0], v[k1][k2][1], v[k1][k2][2]);
+    pair(k1 + 3 * k2, b.zero);
+    pair(k1 + 3 * k2 + 9, b.one);
+  };
+  const auto total = [&](int k1, int k2) ZOR_INLINED {
+    pair(k1 + 3 * k2, add(v[k1][k2][0], add(v[k1][k2][1], v[k1][k2][2])));
+  };
+  both(1, 0);
+  both(2, 0);
+  both(1, 1);
+  total(2, 1);
+  total(1, 2);
+  total(2, 2);
+  return y;
+}
+
 // The network of a batched pass of the family: the twiddled passes run the first pass's network
 // on their products, and 4 and 5, which have no first pass, networks of their own.
 template <int N, Sign S, class V, class C = UnfusedFactorsOf<V>>
@@ -705,6 +906,7 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
         [](const Rows<V, 11>& z) ZOR_INLINED { return unfused_prime<UnfusedBySigns<>, S>(z); });
   }
   if constexpr (N == 25) return unfused_twenty_five<S, V, C>(x);
+  if constexpr (N == 27) return unfused_twenty_seven<S, V, C>(x);
 }
 
 // The first passes of 32 and 64 run the conjugate-pair split radix with rounded rotations by the

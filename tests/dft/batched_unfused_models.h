@@ -3,6 +3,7 @@
 // order written. Each model takes its direction and gives the outputs in natural order.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "tests/dft/batched_models.h"
@@ -143,11 +144,24 @@ inline Col eight(const Col& x, bool bwd) {
   return {c0 + hh, q + u, c1 + w, p + v, c0 - hh, p - v, c1 - w, q - u};
 }
 
+// Output 2 of the 9, R2 + i I2, from its columns' middles and differences; hd0 = h D0.
+inline void nine_two(const C* M, const C* D, C hd0, bool bwd, C& R2, C& I2) {
+  const double c20 = 0.9396926207859084, s20 = 0.3420201433256687, c80 = 0.17364817766693036;
+  const double s80 = 0.984807753012208, hc20 = 0.8137976813493737, hs20 = 0.29619813272602386;
+  const double hc80 = 0.1503837331804353, hs80 = 0.8528685319524432;
+  if (!bwd) {
+    R2 = (((M[0] - mul(hs80, D[1])) - mul(c20, M[2])) - mul(hs20, D[2])) + mul(c80, M[1]);
+    I2 = (((mul(hc20, D[2]) - mul(s80, M[1])) - mul(hc80, D[1])) - mul(s20, M[2])) - hd0;
+  } else {
+    R2 = (((M[0] - mul(c20, M[2])) + mul(hs20, D[2])) + mul(c80, M[1])) + mul(hs80, D[1]);
+    I2 = (((mul(s20, M[2]) - mul(hc80, D[1])) + mul(hc20, D[2])) + mul(s80, M[1])) - hd0;
+  }
+}
+
 // 9: 3 x 3 in time with the twiddles folded into the columns' middles and differences.
 inline Col nine(const Col& x, bool bwd) {
-  const double c20 = 0.9396926207859084, s20 = 0.3420201433256687, c40 = 0.766044443118978;
-  const double s40 = 0.6427876096865394, c80 = 0.17364817766693036, s80 = 0.984807753012208;
-  const double hc20 = 0.8137976813493737, hs20 = 0.29619813272602386;
+  const double c40 = 0.766044443118978, s40 = 0.6427876096865394;
+  const double c80 = 0.17364817766693036, s80 = 0.984807753012208;
   const double hc40 = 0.6634139481689384, hs40 = 0.5566703992264194;
   const double hc80 = 0.1503837331804353, hs80 = 0.8528685319524432;
   C Y[3], M[3], D[3];
@@ -156,22 +170,20 @@ inline Col nine(const Col& x, bool bwd) {
     M[r] = x[r] - mul(0.5, x[r + 3] + x[r + 6]);
     D[r] = bwd ? x[r + 3] - x[r + 6] : x[r + 6] - x[r + 3];
   }
-  C P1, Q1, P2, Q2, R2, I2;
+  C P1, Q1, P2, Q2;
   if (!bwd) {
     P1 = mul(c40, M[1]) + mul(hs40, D[1]);
     Q1 = mul(hc40, D[1]) - mul(s40, M[1]);
     P2 = mul(c80, M[2]) + mul(hs80, D[2]);
     Q2 = mul(hc80, D[2]) - mul(s80, M[2]);
-    R2 = (((M[0] - mul(hs80, D[1])) - mul(c20, M[2])) - mul(hs20, D[2])) + mul(c80, M[1]);
-    I2 = ((((mul(hc20, D[2]) - mul(s80, M[1])) - mul(hc80, D[1])) - mul(s20, M[2])) - mul(h, D[0]));
   } else {
     P1 = mul(c40, M[1]) - mul(hs40, D[1]);
     Q1 = mul(s40, M[1]) + mul(hc40, D[1]);
     P2 = mul(c80, M[2]) - mul(hs80, D[2]);
     Q2 = mul(s80, M[2]) + mul(hc80, D[2]);
-    R2 = (((M[0] - mul(c20, M[2])) + mul(hs20, D[2])) + mul(c80, M[1])) + mul(hs80, D[1]);
-    I2 = (((mul(s20, M[2]) - mul(hc80, D[1])) + mul(hc20, D[2])) + mul(s80, M[1])) - mul(h, D[0]);
   }
+  C R2, I2;
+  nine_two(M, D, mul(h, D[0]), bwd, R2, I2);
   Col y(9);
   y[0] = Y[0] + (Y[1] + Y[2]);
   const C m = Y[0] - mul(0.5, Y[1] + Y[2]);
@@ -549,6 +561,137 @@ inline Col twenty_five(const Col& x, bool bwd) {
   return y;
 }
 
+// 27: 3 x 3 x 3, stage 1 over inputs nine apart with its twiddles folded in, the outputs 3 k by the
+// 9 on the sums, the other branches on split values (P, Q) = P + i Q.
+struct Sp {
+  C p, q;
+};
+inline Sp operator+(Sp a, Sp b) { return {a.p + b.p, a.q + b.q}; }
+inline Sp operator-(Sp a, Sp b) { return {a.p - b.p, a.q - b.q}; }
+
+inline Col twenty_seven(const Col& x, bool bwd) {
+  const double sg = bwd ? 1 : -1;
+  const double cs[] = {1,
+                       0.97304487057982381,
+                       0.89363264032341228,
+                       0.76604444311897801,
+                       0.59715859170278618,
+                       0.39607976603915684,
+                       0.17364817766693036,
+                       -0.058144828910475829,
+                       -0.28680323271109026,
+                       0,
+                       -0.6862416378687336,
+                       -0.83548781141293638,
+                       -0.93969262078590843,
+                       -0.99323835774194302};
+  const double sn[] = {0,
+                       0.23061587074244017,
+                       0.44879918020046217,
+                       0.64278760968653936,
+                       0.80212319275504373,
+                       0.918216106880274,
+                       0.98480775301220802,
+                       0.99830815827126818,
+                       0.9579895123154889,
+                       0,
+                       0.72737364157304873,
+                       0.54950897807080601,
+                       0.34202014332566871,
+                       0.11609291412523023};
+  const double hcs[] = {0,
+                        0.84268157694426882,
+                        0.77390856817103715,
+                        0.66341394816893839,
+                        0.51715451050275207,
+                        0.34301513931490679,
+                        0.1503837331804353,
+                        -0.050354898935171928,
+                        -0.24837888541530426,
+                        0,
+                        -0.59430269152896453,
+                        -0.72355366923586517,
+                        -0.81379768134937369,
+                        -0.86016964981765887};
+  const double hsn[] = {0,
+                        0.19971920257882167,
+                        0.38867149125123029,
+                        0.55667039922641937,
+                        0.69465906189054993,
+                        0.7951984747223646,
+                        0.85286853195244317,
+                        0.86456022586817438,
+                        0.82964325422427876,
+                        0,
+                        0.62992405164545706,
+                        0.47588873461694403,
+                        0.29619813272602386,
+                        0.10053941283181467};
+  // cos, sign sin and their sqrt(3) / 2 multiples of 2 pi m / 27; sin is odd.
+  const auto c = [&](int m) { return cs[m <= 13 ? m : 27 - m]; };
+  const auto hc = [&](int m) { return hcs[m <= 13 ? m : 27 - m]; };
+  const auto s = [&](int m) { return sg * (m <= 13 ? sn[m] : -sn[27 - m]); };
+  const auto hs = [&](int m) { return sg * (m <= 13 ? hsn[m] : -hsn[27 - m]); };
+  C U0[9], t[9], d[9];
+  for (int r = 0; r < 9; ++r) {
+    U0[r] = x[r] + (x[r + 9] + x[r + 18]);
+    t[r] = x[r] - mul(0.5, x[r + 9] + x[r + 18]);
+    d[r] = bwd ? x[r + 9] - x[r + 18] : x[r + 18] - x[r + 9];
+  }
+  const C e0 = mul(h, d[0]);
+  Sp U1[9], U2[9];
+  U1[0] = {t[0], e0}, U2[0] = {t[0], neg(e0)};
+  for (int r = 1; r < 9; ++r) {
+    // w^m (t + i e) with e = h d, and w^2m (t - i e).
+    U1[r] = {mul(c(r), t[r]) - mul(hs(r), d[r]), mul(hc(r), d[r]) + mul(s(r), t[r])};
+    const int m = 2 * r;
+    U2[r] = {mul(c(m), t[r]) + mul(hs(m), d[r]), mul(s(m), t[r]) - mul(hc(m), d[r])};
+  }
+  Col y(27);
+  const Col ninth = nine(Col(U0, U0 + 9), bwd);
+  for (int k = 0; k < 9; ++k) y[3 * k] = ninth[k];
+  struct Three {
+    Sp o0, o1, o2;
+  };
+  const auto three = [&](Sp a, Sp b, Sp cc) {
+    const Sp sum = b + cc, dl = bwd ? b - cc : cc - b;
+    const Sp tt = {a.p - mul(0.5, sum.p), a.q - mul(0.5, sum.q)}, e = {mul(h, dl.p), mul(h, dl.q)};
+    return Three{a + sum, {tt.p - e.q, tt.q + e.p}, {tt.p + e.q, tt.q - e.p}};
+  };
+  const auto three_two = [&](Sp a, Sp b, Sp cc) {
+    const Sp sum = b + cc, dl = bwd ? b - cc : cc - b;
+    const Sp e = {mul(h, dl.p), mul(h, dl.q)};
+    return Three{a + sum, {(a.p - mul(0.5, sum.p)) - e.q, a.q + (e.p - mul(0.5, sum.q))}, {}};
+  };
+  const auto rot = [&](int m, Sp z) {
+    return Sp{mul(c(m), z.p) - mul(s(m), z.q), mul(c(m), z.q) + mul(s(m), z.p)};
+  };
+  Sp V[3][3][3];
+  for (int r0 = 1; r0 <= 2; ++r0) {
+    for (int k1 = 1; k1 <= 2; ++k1) {
+      const Sp* U = k1 == 1 ? U1 : U2;
+      const Three B = three(U[r0], U[r0 + 3], U[r0 + 6]);
+      V[k1][0][r0] = B.o0, V[k1][1][r0] = rot(3 * r0, B.o1), V[k1][2][r0] = rot(6 * r0, B.o2);
+    }
+  }
+  const Three B = three_two(U1[0], U1[3], U1[6]);
+  V[1][0][0] = B.o0, V[1][1][0] = B.o1;
+  const C M[3] = {t[0], t[3], t[6]}, D[3] = {d[0], d[3], d[6]};
+  nine_two(M, D, e0, bwd, V[2][0][0].p, V[2][0][0].q);
+  const auto partner = [](Sp z) { return Sp{z.p, neg(z.q)}; };
+  V[1][2][0] = partner(V[2][0][0]), V[2][1][0] = partner(V[1][1][0]);
+  V[2][2][0] = partner(V[1][0][0]);
+  const auto out = [&](int k, Sp z) { y[k] = z.p + turn(z.q), y[27 - k] = z.p - turn(z.q); };
+  for (const auto [k1, k2] : {std::pair{1, 0}, {2, 0}, {1, 1}}) {
+    const Three T = three_two(V[k1][k2][0], V[k1][k2][1], V[k1][k2][2]);
+    out(k1 + 3 * k2, T.o0), out(k1 + 3 * k2 + 9, T.o1);
+  }
+  for (const auto [k1, k2] : {std::pair{2, 1}, {1, 2}, {2, 2}}) {
+    out(k1 + 3 * k2, V[k1][k2][0] + (V[k1][k2][1] + V[k1][k2][2]));
+  }
+  return y;
+}
+
 // The half spectrum R[0 ... L/2], I[1 ... L/2 - 1] of u[(first + step m) mod N], I = sign times
 // the sine sums, by the conjugate-pair split radix in time.
 struct HalfSpectrum {
@@ -647,6 +790,7 @@ inline Col network(bool twiddled, const Col& x, bool bwd) {
     case 18: return eighteen(x, bwd);
     case 22: return twenty_two(x, bwd);
     case 25: return twenty_five(x, bwd);
+    case 27: return twenty_seven(x, bwd);
     case 32: return split_radix(x, bwd);
     case 64: return split_radix(x, bwd);
   }
