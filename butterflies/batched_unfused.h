@@ -872,6 +872,153 @@ ZOR_INLINE Rows<V, 27> unfused_twenty_seven(const Rows<V, 27>& x) {
   return y;
 }
 
+// The twiddled pass's 32 = 4 x 8 in time: 4-point transforms over the points eight apart, whose
+// outputs 1 and 3 stay as split values (A, B) = A + sign i B, then per output class k1 the
+// internal twiddles and an 8-point transform of an even half and of pairs of the odd one combined
+// before their twiddles. A twiddle w^e = cos + sign i sin acts on a split value by four real
+// products, on a plain value by two, and by sqrt(1/2) alone at odd multiples of 45 degrees.
+namespace four_by_eight {
+
+template <class V>
+struct Split {
+  V p, q;  // p + sign i q
+};
+
+template <class V>
+ZOR_INLINE Split<V> operator+(Split<V> a, Split<V> b) {
+  return {a.p + b.p, a.q + b.q};
+}
+
+template <class V>
+ZOR_INLINE Split<V> operator-(Split<V> a, Split<V> b) {
+  return {a.p - b.p, a.q - b.q};
+}
+
+// sign i z, exactly.
+template <Sign S, class V>
+ZOR_INLINE V turned(V z) {
+  return quarter_turn<S>(z);
+}
+
+template <Sign S, class V>
+ZOR_INLINE Split<V> turned(Split<V> z) {
+  return {-z.q, z.p};
+}
+
+template <Sign S, class V>
+ZOR_INLINE V finished(V z) {
+  return z;
+}
+
+template <Sign S, class V>
+ZOR_INLINE V finished(Split<V> z) {
+  return z.p + quarter_turn<S>(z.q);
+}
+
+// cos and sin of 2 pi e / 32, from the first octant of 64.
+template <class C>
+constexpr std::array<double, 2> root(int e) {
+  e = (e % 32 + 32) % 32;
+  const int rest = e % 8;
+  const double c = rest <= 4 ? C::cosine[2 * rest] : C::sine[2 * (8 - rest)];
+  const double s = rest <= 4 ? C::sine[2 * rest] : C::cosine[2 * (8 - rest)];
+  switch (e / 8) {
+    case 0: return {c, s};
+    case 1: return {-s, c};
+    case 2: return {-c, -s};
+    default: return {s, -c};
+  }
+}
+
+template <int E, Sign S, class C, class T>
+ZOR_INLINE T twiddled(T z) {
+  constexpr int e = (E % 32 + 32) % 32;
+  if constexpr (e == 0) {
+    return z;
+  } else if constexpr (e % 8 == 0) {
+    // sign i, -1 and -sign i.
+    if constexpr (e == 8) return turned<S>(z);
+    if constexpr (e == 16) return T{} - z;
+    if constexpr (e == 24) return T{} - turned<S>(z);
+  } else {
+    constexpr std::array<double, 2> w = root<C>(e);
+    if constexpr (requires { z.q; }) {
+      using V = decltype(z.p);
+      if constexpr (e % 8 == 4) {
+        // |cos| = |sin| = sqrt(1/2): the sum and the difference first.
+        const V sum = rounded(C::cosine[8] * (z.p + z.q));
+        const V difference = rounded(C::cosine[8] * (z.p - z.q));
+        if constexpr (e == 4) return T{difference, sum};
+        if constexpr (e == 12) return T{V{} - sum, difference};
+        if constexpr (e == 20) return T{V{} - difference, V{} - sum};
+        if constexpr (e == 28) return T{sum, V{} - difference};
+      } else {
+        return T{rounded(w[0] * z.p) - rounded(w[1] * z.q),
+                 rounded(w[1] * z.p) + rounded(w[0] * z.q)};
+      }
+    } else {
+      if constexpr (e % 8 == 4) {
+        const T t = rounded(C::cosine[8] * z);
+        if constexpr (e == 4) return t + turned<S>(t);
+        if constexpr (e == 12) return turned<S>(t) - t;
+        if constexpr (e == 20) return T{} - (t + turned<S>(t));
+        if constexpr (e == 28) return t - turned<S>(t);
+      } else {
+        return rounded(w[0] * z) + turned<S>(rounded(w[1] * z));
+      }
+    }
+  }
+}
+
+// Output class k1: y_(k1 + 4 k2) from the values y[r] of the 4-point transforms at k1.
+template <int K1, Sign S, class C, class T, class Store>
+ZOR_INLINE void output_class(const T* y, Store& store) {
+  const T z0 = y[0], z2 = twiddled<2 * K1, S, C>(y[2]);
+  const T z4 = twiddled<4 * K1, S, C>(y[4]), z6 = twiddled<6 * K1, S, C>(y[6]);
+  const T e_0 = z0 + z4, e_1 = z0 - z4, e_2 = z2 + z6, e_3 = z2 - z6;
+  const T even0 = e_0 + e_2, even2 = e_0 - e_2;
+  const T even1 = e_1 + turned<S>(e_3), even3 = e_1 - turned<S>(e_3);
+  const T five = twiddled<4 * K1, S, C>(y[5]), three = twiddled<-4 * K1, S, C>(y[3]);
+  const T p_plus = y[1] + five, p_minus = y[1] - five;
+  const T q_plus = three + y[7], q_minus = three - y[7];
+  const T u = twiddled<K1, S, C>(p_plus), v = twiddled<7 * K1, S, C>(q_plus);
+  const T u_ = twiddled<K1 + 4, S, C>(p_minus), v_ = twiddled<7 * K1 + 12, S, C>(q_minus);
+  const T sum = u + v, difference = turned<S>(u - v);
+  const T sum_ = u_ + v_, difference_ = turned<S>(u_ - v_);
+  store(K1, finished<S>(even0 + sum));
+  store(K1 + 16, finished<S>(even0 - sum));
+  store(K1 + 8, finished<S>(even2 + difference));
+  store(K1 + 24, finished<S>(even2 - difference));
+  store(K1 + 4, finished<S>(even1 + sum_));
+  store(K1 + 20, finished<S>(even1 - sum_));
+  store(K1 + 12, finished<S>(even3 + difference_));
+  store(K1 + 28, finished<S>(even3 - difference_));
+}
+
+}  // namespace four_by_eight
+
+template <Sign S, class V, class C = UnfusedOctantRoots<typename V::Scalar>>
+ZOR_INLINE Rows<V, 32> unfused_thirty_two_by_fours(const Rows<V, 32>& x) {
+  using four_by_eight::Split;
+  V y0[8], y2[8];
+  Split<V> y1[8], y3[8];
+  ZOR_UNROLL
+  for (int r = 0; r < 8; ++r) {
+    const V s0 = x[r] + x[r + 16], a = x[r] - x[r + 16];
+    const V s1 = x[r + 8] + x[r + 24], b = x[r + 8] - x[r + 24];
+    y0[r] = s0 + s1, y2[r] = s0 - s1;
+    y1[r] = {a, b};
+    y3[r] = {a, V{} - b};
+  }
+  Rows<V, 32> out;
+  auto store = [&](int k, V value) ZOR_INLINED { out[k] = value; };
+  four_by_eight::output_class<0, S, C>(y0, store);
+  four_by_eight::output_class<2, S, C>(y2, store);
+  four_by_eight::output_class<1, S, C>(y1, store);
+  four_by_eight::output_class<3, S, C>(y3, store);
+  return out;
+}
+
 // The network of a batched pass of the family: the twiddled passes run the first pass's network
 // on their products, and 4 and 5, which have no first pass, networks of their own.
 template <int N, Sign S, class V, class C = UnfusedFactorsOf<V>>
@@ -910,7 +1057,7 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
 }
 
 // The first passes of 32 and 64 run the conjugate-pair split radix with rounded rotations by the
-// sine and cosine.
+// sine and cosine; the twiddled pass of 32 runs 4 x 8.
 template <int N, BatchedPass P>
 inline constexpr bool unfused_split_radix = (N == 32 || N == 64) && P == BatchedPass::first;
 
@@ -925,7 +1072,12 @@ ZOR_INLINE void unfused_batched_network_to(const X& source, Store&& store) {
     Rows<V, N> x;
     ZOR_UNROLL
     for (int j = 0; j < N; ++j) x[j] = source[j];
-    const Rows<V, N> y = unfused_batched_network<N, S, V>(x);
+    Rows<V, N> y;
+    if constexpr (N == 32) {
+      y = unfused_thirty_two_by_fours<S>(x);
+    } else {
+      y = unfused_batched_network<N, S, V>(x);
+    }
     ZOR_UNROLL
     for (int k = 0; k < N; ++k) store(k, y[k]);
   }

@@ -770,9 +770,75 @@ inline Col split_radix(const Col& x, bool bwd) {
   return y;
 }
 
+// The twiddled pass's 32: 4 x 8, the 4-point outputs 1 and 3 kept as A + sign i B, w^e acting on
+// the real parts of such a value, at odd multiples of 45 degrees through the sum and difference.
+inline Col thirty_two_by_fours(const Col& x, bool bwd) {
+  const double sg = bwd ? 1 : -1, r = 0.70710678118654757;
+  const double c[] = {1, 0.98078528040323043, 0.92387953251128674, 0.83146961230254524, r};
+  const double sn[] = {0, 0.19509032201612828, 0.38268343236508978, 0.55557023301960218, r};
+  // z = p + sign i q; plain values have no q.
+  struct Z {
+    C p, q;
+    bool split;
+  };
+  const auto sturn = [&](C v) { return sg < 0 ? C{v.im, -v.re} : turn(v); };  // sign i v
+  const auto add = [](Z a, Z b) { return Z{a.p + b.p, a.q + b.q, a.split}; };
+  const auto sub = [](Z a, Z b) { return Z{a.p - b.p, a.q - b.q, a.split}; };
+  const auto tn = [&](Z z) { return z.split ? Z{neg(z.q), z.p, true} : Z{sturn(z.p), {}, false}; };
+  const auto ng = [](Z z) { return Z{neg(z.p), neg(z.q), z.split}; };
+  const auto w = [&](int e, Z z) {
+    e = (e % 32 + 32) % 32;
+    if (e == 0) return z;
+    if (e == 8) return tn(z);
+    if (e == 16) return ng(z);
+    if (e == 24) return ng(tn(z));
+    // w^e = (c + sign i s) for the angle e of the quarter, then the quarter turns.
+    const int quarter = e / 8, rest = e % 8;
+    Z out;
+    if (rest == 4) {
+      // (1 + sign i) sqrt(1/2) z.
+      if (z.split) {
+        out = {mul(r, z.p - z.q), mul(r, z.p + z.q), true};
+      } else {
+        const C t = mul(r, z.p);
+        out = {t + sturn(t), {}, false};
+      }
+    } else {
+      const double cc = rest < 4 ? c[rest] : sn[8 - rest], ss = rest < 4 ? sn[rest] : c[8 - rest];
+      out = z.split ? Z{mul(cc, z.p) - mul(ss, z.q), mul(ss, z.p) + mul(cc, z.q), true}
+                    : Z{mul(cc, z.p) + sturn(mul(ss, z.p)), {}, false};
+    }
+    for (int t = 0; t < quarter; ++t) out = tn(out);
+    return out;
+  };
+  const auto value = [&](Z z) { return z.split ? z.p + sturn(z.q) : z.p; };
+  Z y[4][8];
+  for (int j = 0; j < 8; ++j) {
+    const C s0 = x[j] + x[j + 16], a = x[j] - x[j + 16], s1 = x[j + 8] + x[j + 24];
+    const C b = x[j + 8] - x[j + 24];
+    y[0][j] = {s0 + s1, {}, false}, y[2][j] = {s0 - s1, {}, false};
+    y[1][j] = {a, b, true}, y[3][j] = {a, neg(b), true};
+  }
+  Col out(32);
+  for (int k1 = 0; k1 < 4; ++k1) {
+    const Z* Y = y[k1];
+    const Z z0 = Y[0], z2 = w(2 * k1, Y[2]), z4 = w(4 * k1, Y[4]), z6 = w(6 * k1, Y[6]);
+    const Z E0 = add(z0, z4), E1 = sub(z0, z4), E2 = add(z2, z6), E3 = sub(z2, z6);
+    const Z e0 = add(E0, E2), e2 = sub(E0, E2), e1 = add(E1, tn(E3)), e3 = sub(E1, tn(E3));
+    const Z f = w(4 * k1, Y[5]), g = w(-4 * k1, Y[3]);
+    const Z U = w(k1, add(Y[1], f)), V = w(7 * k1, add(g, Y[7]));
+    const Z U_ = w(k1 + 4, sub(Y[1], f)), V_ = w(7 * k1 + 12, sub(g, Y[7]));
+    const Z s = add(U, V), d = tn(sub(U, V)), s_ = add(U_, V_), d_ = tn(sub(U_, V_));
+    out[k1] = value(add(e0, s)), out[k1 + 16] = value(sub(e0, s));
+    out[k1 + 8] = value(add(e2, d)), out[k1 + 24] = value(sub(e2, d));
+    out[k1 + 4] = value(add(e1, s_)), out[k1 + 20] = value(sub(e1, s_));
+    out[k1 + 12] = value(add(e3, d_)), out[k1 + 28] = value(sub(e3, d_));
+  }
+  return out;
+}
+
 // The network of a pass, for the lengths that the family has; empty for the others.
 inline Col network(bool twiddled, const Col& x, bool bwd) {
-  (void)twiddled;
   switch (x.size()) {
     case 4: return four(x, bwd);
     case 5: return five(x, bwd);
@@ -791,7 +857,7 @@ inline Col network(bool twiddled, const Col& x, bool bwd) {
     case 22: return twenty_two(x, bwd);
     case 25: return twenty_five(x, bwd);
     case 27: return twenty_seven(x, bwd);
-    case 32: return split_radix(x, bwd);
+    case 32: return twiddled ? thirty_two_by_fours(x, bwd) : split_radix(x, bwd);
     case 64: return split_radix(x, bwd);
   }
   return {};
