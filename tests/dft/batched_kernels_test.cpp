@@ -77,7 +77,9 @@ Column<T> fused_network(bool twiddled, const Column<T>& x, bool backward) {
 template <class T>
 constexpr Family<T> avx2_family{Variant::v2, &fused_network<T>, &twiddle_product<T>};
 
-constexpr Family<double> avx_family{Variant::v3, &unfused::network, &unfused::twiddle};
+template <class T>
+constexpr Family<T> avx_family{Variant::v3, &unfused::Models<T>::network,
+                               &unfused::Models<T>::twiddle};
 
 // Runs one call on random data; checks every output against the model and every double that the
 // call must leave alone.
@@ -328,8 +330,8 @@ TEST(BatchedKernels, GiveTheirCheckValues) {
 // every call, the column members, and the long double transform.
 TEST(UnfusedBatchedKernels, MatchTheirNetworksBitForBit) {
   if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
-  check_tables(avx_family);
-  check_columns(avx_family);
+  check_tables(avx_family<double>);
+  check_columns(avx_family<double>);
 }
 
 TEST(UnfusedBatchedKernels, AgreeWithTheLongDoubleTransform) {
