@@ -163,6 +163,29 @@ struct UnfusedBatchedFactors<double> {
                                              0.25066646712860852};
 };
 
+// Single precision: the nearest floats of the same closed forms, by the same names.
+template <>
+struct UnfusedBatchedFactors<float> {
+  static constexpr float half = 0.5f, quarter = 0.25f, h = 0.866025388f;
+  static constexpr float sqrt_half = 0.707106769f;
+  static constexpr float sqrt5_4 = 0.559017003f, sin72 = 0.95105654f, sin36 = 0.587785244f;
+  static constexpr float cos20 = 0.939692616f, sin20 = 0.342020154f;
+  static constexpr float cos40 = 0.766044438f, sin40 = 0.642787635f;
+  static constexpr float cos80 = 0.173648179f, sin80 = 0.98480773f;
+  static constexpr float h_cos20 = 0.813797653f, h_sin20 = 0.29619813f;
+  static constexpr float h_cos40 = 0.663413942f, h_sin40 = 0.556670427f;
+  static constexpr float h_cos80 = 0.150383726f, h_sin80 = 0.852868557f;
+  static constexpr float sqrt3 = 1.7320508f, two = 2.0f;
+  static constexpr float alpha0 = 0.083333336f, alpha6 = 0.3004626f;
+  static constexpr float alpha2 = 0.2582604f, beta2 = 0.38739058f;
+  static constexpr float gamma2 = 0.26596624f, delta2 = 0.13298312f;
+  static constexpr float alpha4 = 0.07590298f, beta4 = 0.11385448f;
+  static constexpr float gamma4 = 0.50353706f, delta4 = 0.25176853f;
+  static constexpr float sigma1 = 0.15689139f, tau1 = 0.25624767f;
+  static constexpr float sigma3 = 0.1741386f, tau3 = 0.5751407f;
+  static constexpr float sigma5 = 0.011599106f, tau5 = 0.30023864f;
+};
+
 // cos and sin of 2 pi k / 64, k = 0 ... 8, for the split radix of 32 and 64 points.
 template <class T>
 struct UnfusedOctantRoots;
@@ -208,12 +231,27 @@ struct UnfusedPrimeRoots<double, 11> {
                                       -0.14231483827328514,
                                       -0.6548607339452851,
                                       -0.9594929736144974};
+
   static constexpr double sine[] = {0,
                                     0.5406408174555976,
                                     0.9096319953545183,
                                     0.9898214418809327,
                                     0.7557495743542583,
                                     0.28173255684142967};
+};
+
+template <>
+struct UnfusedPrimeRoots<float, 7> {
+  static constexpr float cosine[] = {1, 0.6234898f, -0.22252093f, -0.90096885f};
+  static constexpr float sine[] = {0, 0.7818315f, 0.9749279f, 0.43388373f};
+};
+
+template <>
+struct UnfusedPrimeRoots<float, 11> {
+  static constexpr float cosine[] = {
+      1, 0.841253519f, 0.415415019f, -0.142314836f, -0.654860735f, -0.959492981f};
+  static constexpr float sine[] = {
+      0, 0.540640831f, 0.909631968f, 0.989821434f, 0.755749583f, 0.281732559f};
 };
 
 namespace schedule {

@@ -204,11 +204,13 @@ TEST(BatchedKernels, MatchTheirNetworksBitForBit) {
 template <class T>
 void check_columns(const Family<T>& family = avx2_family<T>) {
   const auto tables = zor_dft_batch_tables<T>(family.variant);
-  ASSERT_TRUE(tables.first_columns && tables.twiddled_columns);
+  ASSERT_TRUE(tables.first_columns);
   EXPECT_EQ(lengths_of(tables.first_columns), lengths_of(tables.first));
-  EXPECT_EQ(lengths_of(tables.twiddled_columns), lengths_of(tables.twiddled));
+  ASSERT_EQ(tables.twiddled_columns == nullptr, tables.twiddled == nullptr);
+  if (tables.twiddled) EXPECT_EQ(lengths_of(tables.twiddled_columns), lengths_of(tables.twiddled));
   unsigned seed = 1;
   for (const bool twiddled : {false, true}) {
+    if (twiddled && !tables.twiddled) continue;
     for (const int n :
          twiddled ? lengths_of(tables.twiddled_columns) : lengths_of(tables.first_columns)) {
       for (const bool backward : {false, true}) {
@@ -332,11 +334,14 @@ TEST(UnfusedBatchedKernels, MatchTheirNetworksBitForBit) {
   if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
   check_tables(avx_family<double>);
   check_columns(avx_family<double>);
+  check_tables(avx_family<float>);
+  check_columns(avx_family<float>);
 }
 
 TEST(UnfusedBatchedKernels, AgreeWithTheLongDoubleTransform) {
   if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
   check_accuracy<double>(Variant::v3);
+  check_accuracy<float>(Variant::v3);
 }
 
 }  // namespace

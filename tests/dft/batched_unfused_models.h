@@ -26,8 +26,8 @@ struct Models {
 
   // The twiddle of the unfused family: both products rounded, then one sum or difference per part.
   static C twiddle(C x, C w, bool backward) {
-    const double a_re = x.re * w.re, a_im = x.im * w.re;
-    const double b_re = x.im * w.im, b_im = x.re * w.im;
+    const Real a_re = x.re * w.re, a_im = x.im * w.re;
+    const Real b_re = x.im * w.im, b_im = x.re * w.im;
     return backward ? C{a_re + b_re, a_im - b_im} : C{a_re - b_re, a_im + b_im};
   }
 
