@@ -175,6 +175,9 @@ struct UnfusedBatchedFactors<float> {
   static constexpr float h_cos20 = 0.813797653f, h_sin20 = 0.29619813f;
   static constexpr float h_cos40 = 0.663413942f, h_sin40 = 0.556670427f;
   static constexpr float h_cos80 = 0.150383726f, h_sin80 = 0.852868557f;
+  static constexpr float h_quarter = 0.216506347f, h_sqrt5_4 = 0.484122932f;
+  static constexpr float h_sin72 = 0.823639095f, h_sin36 = 0.509036958f;
+  static constexpr float cos16 = 0.923879504f, sin16 = 0.382683426f;
   static constexpr float sqrt3 = 1.7320508f, two = 2.0f;
   static constexpr float alpha0 = 0.083333336f, alpha6 = 0.3004626f;
   static constexpr float alpha2 = 0.2582604f, beta2 = 0.38739058f;
@@ -327,6 +330,18 @@ struct UnfusedFourteenSums : UnfusedBySigns<> {
     if (k == 2) return order({chain({1}), chain({2, 3})});
     return UnfusedBySigns<>::sine(p, k);
   }
+};
+
+// Where the family's networks differ by precision: the order of the sines of the sums' 7 in 14,
+// whose pairs 2 and 3 single precision takes the other way round.
+template <class T>
+struct UnfusedForms {
+  using FourteenSums = UnfusedFourteenSums;
+};
+
+template <>
+struct UnfusedForms<float> {
+  using FourteenSums = UnfusedBySigns<0b1100>;
 };
 
 inline namespace ZOR_VARIANT {
@@ -542,7 +557,7 @@ ZOR_INLINE Rows<V, 15> unfused_fifteen(const Rows<V, 15>& x) {
     const V s = second + third;
     a[g] = head + s;
     m[g] = head - p(C::half, s);
-    d[g] = third - second;
+    d[g] = S == forward ? third - second : second - third;
   }
   struct Folds {
     V sum, difference, q1, q2;
@@ -556,9 +571,11 @@ ZOR_INLINE Rows<V, 15> unfused_fifteen(const Rows<V, 15>& x) {
     const V centre = z[0] - p(C::quarter, f.sum), e = p(C::sqrt5_4, f.difference);
     c1 = centre + e, c2 = centre - e;
   };
+  // The backward kernel takes the second sine part the other way round.
   const auto sines = [&](const Folds& f, V& s1, V& s2) ZOR_INLINED {
     s1 = p(C::sin72, f.q1) + p(C::sin36, f.q2);
-    s2 = p(C::sin72, f.q2) - p(C::sin36, f.q1);
+    s2 = S == forward ? p(C::sin72, f.q2) - p(C::sin36, f.q1)
+                      : p(C::sin36, f.q1) - p(C::sin72, f.q2);
   };
   V ca1, ca2, sa1, sa2, cm1, cm2, sm1, sm2;
   cosines(a, fa, ca1, ca2);
@@ -569,20 +586,23 @@ ZOR_INLINE Rows<V, 15> unfused_fifteen(const Rows<V, 15>& x) {
   const V centre_d = p(C::h, d[0]) - p(C::h_quarter, fd.sum), ed = p(C::h_sqrt5_4, fd.difference);
   const V cd1 = centre_d + ed, cd2 = centre_d - ed;
   const V sd1 = p(C::h_sin72, fd.q1) + p(C::h_sin36, fd.q2);
-  const V sd2 = p(C::h_sin72, fd.q2) - p(C::h_sin36, fd.q1);
-  // Output k = R + i T and its partner R - i T; the backward kernel stores them the other way.
+  const V sd2 = S == forward ? p(C::h_sin72, fd.q2) - p(C::h_sin36, fd.q1)
+                             : p(C::h_sin36, fd.q1) - p(C::h_sin72, fd.q2);
+  // Output `plus` = R + i T and `minus` = R - i T. With its differences and second sines turned,
+  // the backward kernel keeps the sides but for the pairs of the first sines.
   Rows<V, 15> y;
   const auto pair = [&](int plus, int minus, V r, V t) ZOR_INLINED {
     const V turned = times_i(t);
-    y[S == forward ? plus : minus] = r + turned;
-    y[S == forward ? minus : plus] = r - turned;
+    y[plus] = r + turned;
+    y[minus] = r - turned;
   };
+  constexpr bool fwd = S == forward;
   y[0] = a[0] + fa.sum;
-  pair(9, 6, ca1, sa1);
+  pair(fwd ? 9 : 6, fwd ? 6 : 9, ca1, sa1);
   pair(12, 3, ca2, sa2);
   pair(10, 5, m[0] + fm.sum, e);
-  pair(1, 14, cm1 + sd1, cd1 - sm1);
-  pair(4, 11, cm1 - sd1, sm1 + cd1);
+  pair(1, 14, fwd ? cm1 + sd1 : cm1 - sd1, fwd ? cd1 - sm1 : sm1 + cd1);
+  pair(4, 11, fwd ? cm1 - sd1 : cm1 + sd1, fwd ? sm1 + cd1 : cd1 - sm1);
   pair(7, 8, cm2 - sd2, sm2 + cd2);
   pair(2, 13, cm2 + sd2, sm2 - cd2);
   return y;
@@ -1076,7 +1096,10 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
   if constexpr (N == 13) return unfused_thirteen<S, V, C>(x);
   if constexpr (N == 14) {
     return two_by_odd<7>(
-        x, [](const Rows<V, 7>& z) ZOR_INLINED { return unfused_prime<UnfusedFourteenSums, S>(z); },
+        x,
+        [](const Rows<V, 7>& z) ZOR_INLINED {
+          return unfused_prime<typename UnfusedForms<typename V::Scalar>::FourteenSums, S>(z);
+        },
         [](const Rows<V, 7>& z) ZOR_INLINED { return unfused_prime<UnfusedBySigns<>, S>(z); });
   }
   if constexpr (N == 15) return unfused_fifteen<S, V, C>(x);

@@ -348,23 +348,28 @@ struct Models {
     return y;
   }
 
+  // Single precision's sums take Q_2 = u_2 - u_5 and Q_3 = u_3 - u_4 forward, which the sign rule
+  // of the 7 orders.
   static Col fourteen(const Col& x, bool bwd) {
-    return two_by(
-        7, x, [&](const Col& z) { return seven_of_fourteen(z, bwd, true); },
-        [&](const Col& z) { return seven_of_fourteen(z, bwd, false); });
+    const Prime q{7, seven_cos, seven_sin};
+    const auto sums = [&](const Col& z) {
+      return sizeof(Real) == 4 ? symmetric(q, z, bwd, 0b1100) : seven_of_fourteen(z, bwd, true);
+    };
+    return two_by(7, x, sums, [&](const Col& z) { return seven_of_fourteen(z, bwd, false); });
   }
 
-  // 15: nested prime factor 3 x 5, the 5-point transforms of A, M and D.
+  // 15: nested prime factor 3 x 5 (F1 to F23), the 5-point transforms of the rows A, M and D; the
+  // backward kernel takes the differences and the second sines the other way round.
   static Col fifteen(const Col& x, bool bwd) {
     const double F = 0.5590169943749475, G72 = 0.9510565162951535, G36 = 0.5877852522924731;
     const double H3Q = 0.21650635094610965, H3F = 0.4841229182759271, H3G72 = 0.823639103546332;
     const double H3G36 = 0.5090369604551271;
     C A[5], M[5], D[5];
     for (int g = 0; g < 5; ++g) {
-      const C s = x[(3 * g + 5) % 15] + x[(3 * g + 10) % 15];
+      const C q = x[(3 * g + 5) % 15], r = x[(3 * g + 10) % 15], s = q + r;
       A[g] = x[3 * g] + s;
       M[g] = x[3 * g] - mul(0.5, s);
-      D[g] = x[(3 * g + 10) % 15] - x[(3 * g + 5) % 15];
+      D[g] = bwd ? q - r : r - q;
     }
     struct Pre {
       C sum, e, q1, q2;
@@ -373,27 +378,36 @@ struct Models {
       const C p1 = z[1] + z[4], p2 = z[2] + z[3];
       return Pre{p1 + p2, p1 - p2, z[1] - z[4], z[2] - z[3]};
     };
+    // V = sin 36 H + sin 72 G, and U = sin 72 H - sin 36 G forward, the other way backward.
+    const auto v = [&](double k72, double k36, const Pre& z) {
+      return mul(k72, z.q1) + mul(k36, z.q2);
+    };
+    const auto u = [&](double k72, double k36, const Pre& z) {
+      return bwd ? mul(k36, z.q1) - mul(k72, z.q2) : mul(k72, z.q2) - mul(k36, z.q1);
+    };
     const Pre a = pre(A), mm = pre(M), dd = pre(D);
-    const C cA1 = (A[0] - mul(0.25, a.sum)) + mul(F, a.e),
-            cA2 = (A[0] - mul(0.25, a.sum)) - mul(F, a.e);
-    const C sA1 = mul(G72, a.q1) + mul(G36, a.q2), sA2 = mul(G72, a.q2) - mul(G36, a.q1);
+    const C cA1 = (A[0] - mul(0.25, a.sum)) + mul(F, a.e);
+    const C cA2 = (A[0] - mul(0.25, a.sum)) - mul(F, a.e);
     const C cM1 = (M[0] - mul(0.25, mm.sum)) + mul(F, mm.e);
     const C cM2 = (M[0] - mul(0.25, mm.sum)) - mul(F, mm.e);
-    const C sM1 = mul(G72, mm.q1) + mul(G36, mm.q2), sM2 = mul(G72, mm.q2) - mul(G36, mm.q1);
     const C e = mul(h, D[0] + dd.sum);
     const C cD1 = (mul(h, D[0]) - mul(H3Q, dd.sum)) + mul(H3F, dd.e);
     const C cD2 = (mul(h, D[0]) - mul(H3Q, dd.sum)) - mul(H3F, dd.e);
-    const C sD1 = mul(H3G72, dd.q1) + mul(H3G36, dd.q2),
-            sD2 = mul(H3G72, dd.q2) - mul(H3G36, dd.q1);
+    const C sA1 = v(G72, G36, a), sA2 = u(G72, G36, a), sM1 = v(G72, G36, mm);
+    const C sM2 = u(G72, G36, mm), sD1 = v(H3G72, H3G36, dd), sD2 = u(H3G72, H3G36, dd);
     Col y(15);
     y[0] = A[0] + a.sum;
-    // Forward output `plus` = R + i T, `minus` = R - i T; backward the other way round.
+    // Output `plus` = R + i T and `minus` = R - i T.
     const auto out = [&](int plus, int minus, C r, C t) {
-      y[bwd ? minus : plus] = r + turn(t);
-      y[bwd ? plus : minus] = r - turn(t);
+      y[plus] = r + turn(t);
+      y[minus] = r - turn(t);
     };
-    out(9, 6, cA1, sA1), out(12, 3, cA2, sA2), out(10, 5, M[0] + mm.sum, e);
-    out(1, 14, cM1 + sD1, cD1 - sM1), out(4, 11, cM1 - sD1, sM1 + cD1);
+    out(bwd ? 6 : 9, bwd ? 9 : 6, cA1, sA1), out(12, 3, cA2, sA2), out(10, 5, M[0] + mm.sum, e);
+    if (!bwd) {
+      out(1, 14, cM1 + sD1, cD1 - sM1), out(4, 11, cM1 - sD1, sM1 + cD1);
+    } else {
+      out(1, 14, cM1 - sD1, sM1 + cD1), out(4, 11, cM1 + sD1, cD1 - sM1);
+    }
     out(7, 8, cM2 - sD2, sM2 + cD2), out(2, 13, cM2 + sD2, sM2 - cD2);
     return y;
   }
