@@ -337,11 +337,14 @@ struct UnfusedFourteenSums : UnfusedBySigns<> {
 template <class T>
 struct UnfusedForms {
   using FourteenSums = UnfusedFourteenSums;
+  static constexpr bool backward_sixteen_by_halves = false;
 };
 
+// Single precision's backward 16 splits by halves in frequency.
 template <>
 struct UnfusedForms<float> {
   using FourteenSums = UnfusedBySigns<0b1100>;
+  static constexpr bool backward_sixteen_by_halves = true;
 };
 
 inline namespace ZOR_VARIANT {
@@ -643,6 +646,45 @@ ZOR_INLINE Rows<V, 16> unfused_sixteen(const Rows<V, 16>& x) {
   pair(9, 7, fk - pt, dk - qt);
   pair(5, 11, fk_ - qt_, dk_ + pt_);
   pair(13, 3, fk_ + qt_, dk_ - pt_);
+  return y;
+}
+
+// 16 by halves in frequency, single precision's backward 16: the sums a_j = x_j + x_(j+8) give the
+// even outputs, the differences b_j the odd ones, each pair (k, 16 - k) as A + i B and A - i B
+// from sums with real coefficients only, the rotations by pi / 8 as four rounded products.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 16> unfused_sixteen_by_halves(const Rows<V, 16>& x) {
+  static_assert(S == backward, "the text gives the backward direction alone");
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  V a[8], b[8];
+  ZOR_UNROLL
+  for (int j = 0; j < 8; ++j) a[j] = x[j] + x[j + 8], b[j] = x[j] - x[j + 8];
+  V ps[4], qs[4];
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) ps[j] = a[j] + a[j + 4], qs[j] = a[j] - a[j + 4];
+  Rows<V, 16> y;
+  const V p02 = ps[0] + ps[2], p13 = ps[1] + ps[3];
+  y[0] = p02 + p13;
+  y[8] = p02 - p13;
+  const V u = p(C::sqrt_half, qs[1] - qs[3]), w = p(C::sqrt_half, qs[1] + qs[3]);
+  const V e0 = qs[0] + u, e1 = qs[0] - u, f0 = qs[2] + w, f1 = w - qs[2];
+  const V d0 = p(C::sqrt_half, b[2] - b[6]), d1 = p(C::sqrt_half, b[2] + b[6]);
+  const V g0 = b[0] + d0, g1 = b[0] - d0, h0 = b[4] + d1, h1 = d1 - b[4];
+  const V m1 = p(C::cos16, b[1]) - p(C::sin16, b[5]), m2 = p(C::sin16, b[1]) + p(C::cos16, b[5]);
+  const V m3 = p(C::sin16, b[3]) - p(C::cos16, b[7]), m4 = p(C::cos16, b[3]) + p(C::sin16, b[7]);
+  const V p0 = m1 + m3, p1 = m1 - m3, q0 = m2 + m4, q1 = m2 - m4;
+  const auto pair = [&](int k, V r, V t) ZOR_INLINED {
+    const V turned = times_i(t);
+    y[k] = r + turned;
+    y[16 - k] = r - turned;
+  };
+  pair(4, ps[0] - ps[2], ps[1] - ps[3]);
+  pair(2, e0, f0);
+  pair(6, e1, f1);
+  pair(1, g0 + p0, h0 + q0);
+  pair(7, g0 - p0, q0 - h0);
+  pair(3, g1 + q1, p1 + h1);
+  pair(5, g1 - q1, p1 - h1);
   return y;
 }
 
@@ -1103,7 +1145,13 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
         [](const Rows<V, 7>& z) ZOR_INLINED { return unfused_prime<UnfusedBySigns<>, S>(z); });
   }
   if constexpr (N == 15) return unfused_fifteen<S, V, C>(x);
-  if constexpr (N == 16) return unfused_sixteen<S, V, C>(x);
+  if constexpr (N == 16) {
+    if constexpr (S == backward && UnfusedForms<typename V::Scalar>::backward_sixteen_by_halves) {
+      return unfused_sixteen_by_halves<S, V, C>(x);
+    } else {
+      return unfused_sixteen<S, V, C>(x);
+    }
+  }
   if constexpr (N == 18) return unfused_eighteen<S, V, C>(x);
   if constexpr (N == 22) {
     // The sums' differences of the pairs 3, 4 and 5 are formed the other way round.

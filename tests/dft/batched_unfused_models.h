@@ -442,6 +442,30 @@ struct Models {
     return y;
   }
 
+  // Single precision's backward 16: a radix-2 split into halves in frequency, then sums with real
+  // coefficients for each pair.
+  static Col sixteen_by_halves(const Col& x) {
+    const double c8 = 0.9238795325112867, s8 = 0.3826834323650898, r2 = 0.7071067811865476;
+    C a[8], b[8], p[4], q[4];
+    for (int j = 0; j < 8; ++j) a[j] = x[j] + x[j + 8], b[j] = x[j] - x[j + 8];
+    for (int j = 0; j < 4; ++j) p[j] = a[j] + a[j + 4], q[j] = a[j] - a[j + 4];
+    Col y(16);
+    y[0] = (p[0] + p[2]) + (p[1] + p[3]);
+    y[8] = (p[0] + p[2]) - (p[1] + p[3]);
+    const C u = mul(r2, q[1] - q[3]), w = mul(r2, q[1] + q[3]);
+    const C e0 = q[0] + u, e1 = q[0] - u, f0 = q[2] + w, f1 = w - q[2];
+    const C d0 = mul(r2, b[2] - b[6]), d1 = mul(r2, b[2] + b[6]);
+    const C g0 = b[0] + d0, g1 = b[0] - d0, h0 = b[4] + d1, h1 = d1 - b[4];
+    const C m1 = mul(c8, b[1]) - mul(s8, b[5]), m2 = mul(s8, b[1]) + mul(c8, b[5]);
+    const C m3 = mul(s8, b[3]) - mul(c8, b[7]), m4 = mul(c8, b[3]) + mul(s8, b[7]);
+    const C P0 = m1 + m3, P1 = m1 - m3, Q0 = m2 + m4, Q1 = m2 - m4;
+    const auto out = [&](int k, C A, C B) { y[k] = A + turn(B), y[16 - k] = A - turn(B); };
+    out(4, p[0] - p[2], p[1] - p[3]), out(2, e0, f0), out(6, e1, f1);
+    out(1, g0 + P0, h0 + Q0), out(7, g0 - P0, Q0 - h0), out(3, g1 + Q1, P1 + h1);
+    out(5, g1 - Q1, P1 - h1);
+    return y;
+  }
+
   // The 9 of 18: the difference half V and the sum half U of its text.
   static Col nine_of_eighteen(const Col& w, bool bwd, bool sums) {
     const double c40 = 0.766044443118978, s40 = 0.6427876096865394, c80 = 0.17364817766693036;
@@ -881,7 +905,7 @@ struct Models {
       case 13: return thirteen(x, bwd);
       case 14: return fourteen(x, bwd);
       case 15: return fifteen(x, bwd);
-      case 16: return sixteen(x, bwd);
+      case 16: return sizeof(Real) == 4 && bwd ? sixteen_by_halves(x) : sixteen(x, bwd);
       case 18: return eighteen(x, bwd);
       case 22: return twenty_two(x, bwd);
       case 25: return twenty_five(x, bwd);
