@@ -337,14 +337,16 @@ struct UnfusedFourteenSums : UnfusedBySigns<> {
 template <class T>
 struct UnfusedForms {
   using FourteenSums = UnfusedFourteenSums;
-  static constexpr bool backward_sixteen_by_halves = false;
+  static constexpr bool sixteen_by_halves(Sign, bool /*twiddled*/) { return false; }
 };
 
-// Single precision's backward 16 splits by halves in frequency.
+// Single precision's 16 splits by halves in frequency, but for the forward first pass.
 template <>
 struct UnfusedForms<float> {
   using FourteenSums = UnfusedBySigns<0b1100>;
-  static constexpr bool backward_sixteen_by_halves = true;
+  static constexpr bool sixteen_by_halves(Sign s, bool twiddled) {
+    return twiddled || s == backward;
+  }
 };
 
 inline namespace ZOR_VARIANT {
@@ -649,12 +651,12 @@ ZOR_INLINE Rows<V, 16> unfused_sixteen(const Rows<V, 16>& x) {
   return y;
 }
 
-// 16 by halves in frequency, single precision's backward 16: the sums a_j = x_j + x_(j+8) give the
-// even outputs, the differences b_j the odd ones, each pair (k, 16 - k) as A + i B and A - i B
-// from sums with real coefficients only, the rotations by pi / 8 as four rounded products.
+// 16 by halves in frequency, single precision's backward first pass and its twiddled passes: the
+// sums a_j = x_j + x_(j+8) give the even outputs, the differences b_j the odd ones, each pair
+// (k, 16 - k) as A -+ i B forward and A +- i B backward from sums with real coefficients only,
+// the rotations by pi / 8 as four rounded products.
 template <Sign S, class V, class C = UnfusedFactorsOf<V>>
 ZOR_INLINE Rows<V, 16> unfused_sixteen_by_halves(const Rows<V, 16>& x) {
-  static_assert(S == backward, "the text gives the backward direction alone");
   const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
   V a[8], b[8];
   ZOR_UNROLL
@@ -675,8 +677,8 @@ ZOR_INLINE Rows<V, 16> unfused_sixteen_by_halves(const Rows<V, 16>& x) {
   const V p0 = m1 + m3, p1 = m1 - m3, q0 = m2 + m4, q1 = m2 - m4;
   const auto pair = [&](int k, V r, V t) ZOR_INLINED {
     const V turned = times_i(t);
-    y[k] = r + turned;
-    y[16 - k] = r - turned;
+    y[S == forward ? 16 - k : k] = r + turned;
+    y[S == forward ? k : 16 - k] = r - turned;
   };
   pair(4, ps[0] - ps[2], ps[1] - ps[3]);
   pair(2, e0, f0);
@@ -1121,7 +1123,7 @@ ZOR_INLINE Rows<V, 32> unfused_thirty_two_by_fours(const Rows<V, 32>& x) {
 
 // The network of a batched pass of the family: the twiddled passes run the first pass's network
 // on their products, and 4 and 5, which have no first pass, networks of their own.
-template <int N, Sign S, class V, class C = UnfusedFactorsOf<V>>
+template <int N, Sign S, BatchedPass P, class V, class C = UnfusedFactorsOf<V>>
 ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
   if constexpr (N == 4) return four_point<S>(x[0], x[1], x[2], x[3]);
   if constexpr (N == 5) return unfused_five<S, V, C>(x);
@@ -1146,7 +1148,8 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
   }
   if constexpr (N == 15) return unfused_fifteen<S, V, C>(x);
   if constexpr (N == 16) {
-    if constexpr (S == backward && UnfusedForms<typename V::Scalar>::backward_sixteen_by_halves) {
+    if constexpr (UnfusedForms<typename V::Scalar>::sixteen_by_halves(S,
+                                                                      P == BatchedPass::twiddled)) {
       return unfused_sixteen_by_halves<S, V, C>(x);
     } else {
       return unfused_sixteen<S, V, C>(x);
@@ -1185,7 +1188,7 @@ ZOR_INLINE void unfused_batched_network_to(const X& source, Store&& store) {
     if constexpr (N == 32) {
       y = unfused_thirty_two_by_fours<S>(x);
     } else {
-      y = unfused_batched_network<N, S, V>(x);
+      y = unfused_batched_network<N, S, P, V>(x);
     }
     ZOR_UNROLL
     for (int k = 0; k < N; ++k) store(k, y[k]);

@@ -442,9 +442,9 @@ struct Models {
     return y;
   }
 
-  // Single precision's backward 16: a radix-2 split into halves in frequency, then sums with real
-  // coefficients for each pair.
-  static Col sixteen_by_halves(const Col& x) {
+  // Single precision's 16 but for the forward first pass: a radix-2 split into halves in frequency,
+  // then sums with real coefficients for each pair, y_k = A - i B forward, A + i B backward.
+  static Col sixteen_by_halves(const Col& x, bool bwd) {
     const double c8 = 0.9238795325112867, s8 = 0.3826834323650898, r2 = 0.7071067811865476;
     C a[8], b[8], p[4], q[4];
     for (int j = 0; j < 8; ++j) a[j] = x[j] + x[j + 8], b[j] = x[j] - x[j + 8];
@@ -459,7 +459,9 @@ struct Models {
     const C m1 = mul(c8, b[1]) - mul(s8, b[5]), m2 = mul(s8, b[1]) + mul(c8, b[5]);
     const C m3 = mul(s8, b[3]) - mul(c8, b[7]), m4 = mul(c8, b[3]) + mul(s8, b[7]);
     const C P0 = m1 + m3, P1 = m1 - m3, Q0 = m2 + m4, Q1 = m2 - m4;
-    const auto out = [&](int k, C A, C B) { y[k] = A + turn(B), y[16 - k] = A - turn(B); };
+    const auto out = [&](int k, C A, C B) {
+      y[bwd ? k : 16 - k] = A + turn(B), y[bwd ? 16 - k : k] = A - turn(B);
+    };
     out(4, p[0] - p[2], p[1] - p[3]), out(2, e0, f0), out(6, e1, f1);
     out(1, g0 + P0, h0 + Q0), out(7, g0 - P0, Q0 - h0), out(3, g1 + Q1, P1 + h1);
     out(5, g1 - Q1, P1 - h1);
@@ -905,7 +907,8 @@ struct Models {
       case 13: return thirteen(x, bwd);
       case 14: return fourteen(x, bwd);
       case 15: return fifteen(x, bwd);
-      case 16: return sizeof(Real) == 4 && bwd ? sixteen_by_halves(x) : sixteen(x, bwd);
+      case 16:
+        return sizeof(Real) == 4 && (bwd || twiddled) ? sixteen_by_halves(x, bwd) : sixteen(x, bwd);
       case 18: return eighteen(x, bwd);
       case 22: return twenty_two(x, bwd);
       case 25: return twenty_five(x, bwd);
