@@ -189,9 +189,10 @@ struct UnfusedBatchedFactors<float> {
   static constexpr float sigma5 = 0.011599106f, tau5 = 0.30023864f;
 };
 
-// cos and sin of 2 pi k / 64, k = 0 ... 8, for the split radix of 32 and 64 points.
+// cos and sin of 2 pi k / 64, k = 0 ... 8, for the split radix of 32 and 64 points; single
+// precision binds the nearest floats of roots.h.
 template <class T>
-struct UnfusedOctantRoots;
+struct UnfusedOctantRoots : OctantRoots<T> {};
 
 template <>
 struct UnfusedOctantRoots<double> {
@@ -338,6 +339,7 @@ template <class T>
 struct UnfusedForms {
   using FourteenSums = UnfusedFourteenSums;
   static constexpr bool sixteen_by_halves(Sign, bool /*twiddled*/) { return false; }
+  static constexpr bool thirty_two_by_quads(Sign) { return false; }
 };
 
 // Single precision's 16 splits by halves in frequency, but for the forward first pass.
@@ -347,6 +349,8 @@ struct UnfusedForms<float> {
   static constexpr bool sixteen_by_halves(Sign s, bool twiddled) {
     return twiddled || s == backward;
   }
+  // And its forward first pass of 32 in frequency by 4-point blocks.
+  static constexpr bool thirty_two_by_quads(Sign s) { return s == forward; }
 };
 
 inline namespace ZOR_VARIANT {
@@ -1121,6 +1125,84 @@ ZOR_INLINE Rows<V, 32> unfused_thirty_two_by_fours(const Rows<V, 32>& x) {
   return out;
 }
 
+// Single precision's forward 32 in frequency: butterflies of the points 16 apart, the sums to the
+// even outputs through a second split, the differences to the odd ones through 4-point blocks of
+// the points 4 apart; cosine sums C_k and negated sine sums D_k, y_k = C_k + i D_k and
+// y_(32-k) = C_k - i D_k. Some differences are taken the other way round, as the text orders them.
+template <class V, class C = UnfusedOctantRoots<typename V::Scalar>>
+ZOR_INLINE Rows<V, 32> unfused_thirty_two_by_quads(const Rows<V, 32>& x) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  constexpr auto h = C::cosine[8];
+  constexpr auto c1 = C::cosine[2], s1 = C::sine[2], c2 = C::cosine[4], s2 = C::sine[4];
+  constexpr auto c3 = C::cosine[6], s3 = C::sine[6];
+  struct Quad {
+    V ta, tb, ua, ub;
+  };
+  const auto quad = [&](V p0, V p1, V p2, V p3) ZOR_INLINED {
+    const V hm = p(h, p3 - p1), hn = p(h, p1 + p3);
+    return Quad{p0 + hn, p0 - hn, p2 + hm, hm - p2};
+  };
+  struct Rotation {
+    V p, q;
+  };
+  const auto rotation = [&](V a, V b, auto cw, auto sw) ZOR_INLINED {
+    return Rotation{p(cw, a) - p(sw, b), p(cw, b) + p(sw, a)};
+  };
+  struct Pair {
+    V w1, w2, w3, w4;
+  };
+  const auto pair_of = [](Rotation r, Rotation s)
+                           ZOR_INLINED { return Pair{r.p + s.q, s.q - r.p, r.q + s.p, s.p - r.q}; };
+  V a[16], b[16];
+  ZOR_UNROLL
+  for (int j = 0; j < 16; ++j) {
+    a[j] = x[j] + x[j + 16];
+    b[j] = j <= 10 ? x[j] - x[j + 16] : x[j + 16] - x[j];
+  }
+  V c[17], d[16];
+  // The even outputs.
+  V e[8], f[8];
+  ZOR_UNROLL
+  for (int j = 0; j < 8; ++j) {
+    e[j] = a[j] + a[j + 8];
+    f[j] = j <= 2 ? a[j] - a[j + 8] : a[j + 8] - a[j];
+  }
+  V g[4];
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) g[j] = e[j] + e[j + 4];
+  const V h0 = e[0] - e[4], h1 = e[1] - e[5], h2 = e[6] - e[2], h3 = e[7] - e[3];
+  const V g0 = g[0] + g[2], g1 = g[3] + g[1];
+  c[0] = g0 + g1, c[16] = g0 - g1, c[8] = g[0] - g[2], d[8] = g[3] - g[1];
+  const Quad kh = quad(h0, h1, h2, h3);
+  c[4] = kh.ta, c[12] = kh.tb, d[4] = kh.ua, d[12] = kh.ub;
+  const Quad kf = quad(f[0], f[2], f[4], f[6]);
+  const Pair wf = pair_of(rotation(f[5], f[1], c2, s2), rotation(f[7], f[3], c2, s2));
+  c[2] = wf.w3 + kf.ta, c[14] = kf.ta - wf.w3, d[2] = kf.ua + wf.w1, d[14] = wf.w1 - kf.ua;
+  c[6] = kf.tb + wf.w2, c[10] = kf.tb - wf.w2, d[6] = wf.w4 + kf.ub, d[10] = wf.w4 - kf.ub;
+  // The odd outputs: the shares of the even and of the odd points of the differences.
+  const Quad k0 = quad(b[0], b[4], b[8], b[12]), k1 = quad(b[1], b[5], b[9], b[13]);
+  const Quad k3 = quad(b[15], b[3], b[7], b[11]);
+  const Pair w2 = pair_of(rotation(b[2], b[10], c2, s2), rotation(b[14], b[6], s2, c2));
+  const V p1 = k0.ta + w2.w1, q1 = k0.ub + w2.w4, p7 = k0.ta - w2.w1, q7 = w2.w4 - k0.ub;
+  const V p3 = k0.tb + w2.w3, q3 = k0.ua + w2.w2, p5 = k0.tb - w2.w3, q5 = w2.w2 - k0.ua;
+  const Pair wa = pair_of(rotation(k1.ub, k1.ta, c1, s1), rotation(k3.ta, k3.ub, c1, s1));
+  const Pair wb = pair_of(rotation(k1.ua, k1.tb, c3, s3), rotation(k3.tb, k3.ua, c3, s3));
+  c[1] = p1 + wa.w3, c[15] = p1 - wa.w3, d[1] = q1 + wa.w1, d[15] = wa.w1 - q1;
+  c[7] = p7 + wa.w2, c[9] = p7 - wa.w2, d[7] = q7 + wa.w4, d[9] = wa.w4 - q7;
+  c[3] = p3 + wb.w3, c[13] = p3 - wb.w3, d[3] = q3 + wb.w1, d[13] = wb.w1 - q3;
+  c[5] = p5 + wb.w2, c[11] = p5 - wb.w2, d[5] = q5 + wb.w4, d[11] = wb.w4 - q5;
+  Rows<V, 32> y;
+  y[0] = c[0];
+  y[16] = c[16];
+  ZOR_UNROLL
+  for (int k = 1; k < 16; ++k) {
+    const V turned = times_i(d[k]);
+    y[k] = c[k] + turned;
+    y[32 - k] = c[k] - turned;
+  }
+  return y;
+}
+
 // The network of a batched pass of the family: the twiddled passes run the first pass's network
 // on their products, and 4 and 5, which have no first pass, networks of their own.
 template <int N, Sign S, BatchedPass P, class V, class C = UnfusedFactorsOf<V>>
@@ -1170,14 +1252,15 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
 
 // The first passes of 32 and 64 run the conjugate-pair split radix with rounded rotations by the
 // sine and cosine; the twiddled pass of 32 runs 4 x 8.
-template <int N, BatchedPass P>
-inline constexpr bool unfused_split_radix = (N == 32 || N == 64) && P == BatchedPass::first;
+template <int N, Sign S, BatchedPass P, class T>
+inline constexpr bool unfused_split_radix =
+    (N == 64 || (N == 32 && !UnfusedForms<T>::thirty_two_by_quads(S))) && P == BatchedPass::first;
 
 // The same network from a source of rows, output k handed to store(k, y_k); every row is read
 // before the first output.
 template <int N, Sign S, BatchedPass P, class X, class Store, class V = RowOf<X>>
 ZOR_INLINE void unfused_batched_network_to(const X& source, Store&& store) {
-  if constexpr (unfused_split_radix<N, P>) {
+  if constexpr (unfused_split_radix<N, S, P, typename V::Scalar>) {
     conjugate_pair_split_radix_to<N, S, X, V, UnfusedOctantRoots<typename V::Scalar>,
                                   SineRotations>(source, store);
   } else {
@@ -1185,7 +1268,9 @@ ZOR_INLINE void unfused_batched_network_to(const X& source, Store&& store) {
     ZOR_UNROLL
     for (int j = 0; j < N; ++j) x[j] = source[j];
     Rows<V, N> y;
-    if constexpr (N == 32) {
+    if constexpr (N == 32 && P == BatchedPass::first) {
+      y = unfused_thirty_two_by_quads(x);
+    } else if constexpr (N == 32) {
       y = unfused_thirty_two_by_fours<S>(x);
     } else {
       y = unfused_batched_network<N, S, P, V>(x);

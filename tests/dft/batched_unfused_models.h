@@ -892,6 +892,62 @@ struct Models {
     return out;
   }
 
+  // Single precision's forward 32 (steps 1 to 4 of its text): Quad, Rot and Pair blocks.
+  static Col thirty_two_by_quads(const Col& x) {
+    const double h = 0.70710678118654757, c1 = 0.98078528040323043, s1 = 0.19509032201612828;
+    const double c2 = 0.92387953251128674, s2 = 0.38268343236508978, c3 = 0.83146961230254524;
+    const double s3 = 0.55557023301960218;
+    struct Q4 {
+      C ta, tb, ua, ub;
+    };
+    const auto quad = [&](C p0, C p1, C p2, C p3) {
+      const C m = p3 - p1, n = p1 + p3, hm = mul(h, m), hn = mul(h, n);
+      return Q4{p0 + hn, p0 - hn, p2 + hm, hm - p2};
+    };
+    struct R2 {
+      C p, q;
+    };
+    const auto rot = [&](C a, C b, double cw, double sw) {
+      return R2{mul(cw, a) - mul(sw, b), mul(cw, b) + mul(sw, a)};
+    };
+    struct W4 {
+      C w1, w2, w3, w4;
+    };
+    const auto pair = [](R2 r, R2 t) { return W4{r.p + t.q, t.q - r.p, r.q + t.p, t.p - r.q}; };
+    C A[16], B[16], E[8], F[8], G[4], Cs[17], D[16];
+    for (int j = 0; j < 16; ++j) {
+      A[j] = x[j] + x[j + 16];
+      B[j] = j <= 10 ? x[j] - x[j + 16] : x[j + 16] - x[j];
+    }
+    for (int j = 0; j < 8; ++j)
+      E[j] = A[j] + A[j + 8], F[j] = j <= 2 ? A[j] - A[j + 8] : A[j + 8] - A[j];
+    for (int j = 0; j < 4; ++j) G[j] = E[j] + E[j + 4];
+    const C H0 = E[0] - E[4], H1 = E[1] - E[5], H2 = E[6] - E[2], H3 = E[7] - E[3];
+    const C g0 = G[0] + G[2], g1 = G[3] + G[1];
+    Cs[0] = g0 + g1, Cs[16] = g0 - g1, Cs[8] = G[0] - G[2], D[8] = G[3] - G[1];
+    const Q4 KH = quad(H0, H1, H2, H3);
+    Cs[4] = KH.ta, Cs[12] = KH.tb, D[4] = KH.ua, D[12] = KH.ub;
+    const Q4 KF = quad(F[0], F[2], F[4], F[6]);
+    const W4 WF = pair(rot(F[5], F[1], c2, s2), rot(F[7], F[3], c2, s2));
+    Cs[2] = WF.w3 + KF.ta, Cs[14] = KF.ta - WF.w3, D[2] = KF.ua + WF.w1, D[14] = WF.w1 - KF.ua;
+    Cs[6] = KF.tb + WF.w2, Cs[10] = KF.tb - WF.w2, D[6] = WF.w4 + KF.ub, D[10] = WF.w4 - KF.ub;
+    const Q4 K0 = quad(B[0], B[4], B[8], B[12]), K1 = quad(B[1], B[5], B[9], B[13]);
+    const Q4 K3 = quad(B[15], B[3], B[7], B[11]);
+    const W4 W2 = pair(rot(B[2], B[10], c2, s2), rot(B[14], B[6], s2, c2));
+    const C P1 = K0.ta + W2.w1, Q1 = K0.ub + W2.w4, P7 = K0.ta - W2.w1, Q7 = W2.w4 - K0.ub;
+    const C P3 = K0.tb + W2.w3, Q3 = K0.ua + W2.w2, P5 = K0.tb - W2.w3, Q5 = W2.w2 - K0.ua;
+    const W4 Wa = pair(rot(K1.ub, K1.ta, c1, s1), rot(K3.ta, K3.ub, c1, s1));
+    const W4 Wb = pair(rot(K1.ua, K1.tb, c3, s3), rot(K3.tb, K3.ua, c3, s3));
+    Cs[1] = P1 + Wa.w3, Cs[15] = P1 - Wa.w3, D[1] = Q1 + Wa.w1, D[15] = Wa.w1 - Q1;
+    Cs[7] = P7 + Wa.w2, Cs[9] = P7 - Wa.w2, D[7] = Q7 + Wa.w4, D[9] = Wa.w4 - Q7;
+    Cs[3] = P3 + Wb.w3, Cs[13] = P3 - Wb.w3, D[3] = Q3 + Wb.w1, D[13] = Wb.w1 - Q3;
+    Cs[5] = P5 + Wb.w2, Cs[11] = P5 - Wb.w2, D[5] = Q5 + Wb.w4, D[11] = Wb.w4 - Q5;
+    Col y(32);
+    y[0] = Cs[0], y[16] = Cs[16];
+    for (int k = 1; k < 16; ++k) y[k] = Cs[k] + turn(D[k]), y[32 - k] = Cs[k] - turn(D[k]);
+    return y;
+  }
+
   // The network of a pass, for the lengths that the family has; empty for the others.
   static Col network(bool twiddled, const Col& x, bool bwd) {
     switch (x.size()) {
@@ -913,7 +969,9 @@ struct Models {
       case 22: return twenty_two(x, bwd);
       case 25: return twenty_five(x, bwd);
       case 27: return twenty_seven(x, bwd);
-      case 32: return twiddled ? thirty_two_by_fours(x, bwd) : split_radix(x, bwd);
+      case 32:
+        if (twiddled) return thirty_two_by_fours(x, bwd);
+        return sizeof(Real) == 4 && !bwd ? thirty_two_by_quads(x) : split_radix(x, bwd);
       case 64: return split_radix(x, bwd);
     }
     return {};
