@@ -178,6 +178,40 @@ struct UnfusedBatchedFactors<float> {
   static constexpr float h_quarter = 0.216506347f, h_sqrt5_4 = 0.484122932f;
   static constexpr float h_sin72 = 0.823639095f, h_sin36 = 0.509036958f;
   static constexpr float cos16 = 0.923879504f, sin16 = 0.382683426f;
+  static constexpr float half_sin72 = 0.47552827f, half_sin36 = 0.293892622f;
+  static constexpr float cos72 = 0.309017003f, cos36 = 0.809017003f;
+  static constexpr float cos25[13] = {1,
+                                      0.968583167f,
+                                      0.876306653f,
+                                      0.72896862f,
+                                      0.535826802f,
+                                      0,
+                                      0.0627905205f,
+                                      0,
+                                      -0.425779283f,
+                                      -0.637423992f,
+                                      0,
+                                      0,
+                                      -0.992114723f};
+  static constexpr float sin25[13] = {0,
+                                      0.24868989f,
+                                      0.481753677f,
+                                      0.684547126f,
+                                      0.844327927f,
+                                      0,
+                                      0.998026729f,
+                                      0,
+                                      0.904827058f,
+                                      0.770513237f,
+                                      0,
+                                      0,
+                                      0.125333235f};
+  static constexpr float twice_cos25[13] = {
+      2, 1.93716633f,   1.75261331f,  1.45793724f, 1.0716536f, 0,           0.125581041f,
+      0, -0.851558566f, -1.27484798f, 0,           0,          -1.98422945f};
+  static constexpr float twice_sin25[13] = {
+      0, 0.49737978f, 0.963507354f, 1.36909425f, 1.68865585f, 0,           1.99605346f,
+      0, 1.80965412f, 1.54102647f,  0,           0,           0.250666469f};
   static constexpr float sqrt3 = 1.7320508f, two = 2.0f;
   static constexpr float alpha0 = 0.083333336f, alpha6 = 0.3004626f;
   static constexpr float alpha2 = 0.2582604f, beta2 = 0.38739058f;
@@ -340,6 +374,7 @@ struct UnfusedForms {
   using FourteenSums = UnfusedFourteenSums;
   static constexpr bool sixteen_by_halves(Sign, bool /*twiddled*/) { return false; }
   static constexpr bool thirty_two_by_quads(Sign) { return false; }
+  static constexpr bool twenty_five_by_parts = false;
 };
 
 // Single precision's 16 splits by halves in frequency, but for the forward first pass.
@@ -351,6 +386,8 @@ struct UnfusedForms<float> {
   }
   // And its forward first pass of 32 in frequency by 4-point blocks.
   static constexpr bool thirty_two_by_quads(Sign s) { return s == forward; }
+  // And its 25 crosses the 5-point transforms of the twiddles' real parts.
+  static constexpr bool twenty_five_by_parts = true;
 };
 
 inline namespace ZOR_VARIANT {
@@ -1203,6 +1240,111 @@ ZOR_INLINE Rows<V, 32> unfused_thirty_two_by_quads(const Rows<V, 32>& x) {
   return y;
 }
 
+// Single precision's 25 = 5 x 5 in time: the columns' 5-point butterflies, the sines of columns 1
+// to 4 at half scale, the twiddles as two real parts U and V of each column's outputs, then per
+// first-stage frequency the 5-point transforms of the U and of the V sequences crossed into the
+// cosine sums E and sine sums S, y_k = E_k -+ i S_k; the V pair differences enter the even parts
+// one product at a time. The two directions group eight of the sums each in an order of its own.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
+  constexpr bool fwd = S == forward;
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  struct Butterfly {
+    V s1, d1, s2, d2, t, m, h;
+  };
+  const auto butterfly = [&](V a, V b1, V b2, V b3, V b4) ZOR_INLINED {
+    const V s1 = b1 + b4, d1 = b1 - b4, s2 = b2 + b3, d2 = b2 - b3, t = s1 + s2;
+    return Butterfly{s1, d1, s2, d2, t, a - p(C::quarter, t), p(C::sqrt5_4, s1 - s2)};
+  };
+  // The columns: sums, pair sums P1, P2 and pair differences R1, R2 (halved past column 0).
+  V sum[5], p1[5], p2[5], r1[5], r2[5];
+  ZOR_UNROLL
+  for (int q = 0; q < 5; ++q) {
+    const Butterfly c = butterfly(x[q], x[q + 5], x[q + 10], x[q + 15], x[q + 20]);
+    const auto s72 = q == 0 ? C::sin72 : C::half_sin72, s36 = q == 0 ? C::sin36 : C::half_sin36;
+    sum[q] = x[q] + c.t, p1[q] = c.m + c.h, p2[q] = c.m - c.h;
+    r1[q] = p(s72, c.d1) + p(s36, c.d2), r2[q] = p(s36, c.d1) - p(s72, c.d2);
+  }
+  // u[f][q] and v[f][q]: B[q][f] = U -+ i V, by four products with the signed cos and sin of
+  // 2 pi e / 25, e = q f, those of 9 with the sine turned for 16.
+  V u[5][5], v[5][5];
+  ZOR_UNROLL
+  for (int f = 1; f <= 4; ++f) {
+    const bool main = f <= 2;
+    const V* pp = f == 1 || f == 4 ? p1 : p2;
+    const V* hp = f == 1 || f == 4 ? r1 : r2;
+    u[f][0] = pp[0];
+    v[f][0] = main ? hp[0] : V{} - hp[0];
+    ZOR_UNROLL
+    for (int q = 1; q <= 4; ++q) {
+      const int e = q * f == 16 ? 9 : q * f;
+      const double turn = q * f == 16 ? -1 : 1;
+      const V cp = p(C::cos25[e], pp[q]), sp = p(turn * C::sin25[e], pp[q]);
+      const V ch = p(C::twice_cos25[e], hp[q]), sh = p(turn * C::twice_sin25[e], hp[q]);
+      u[f][q] = main ? cp - sh : cp + sh;
+      v[f][q] = main ? sp + ch : sp - ch;
+    }
+  }
+  Rows<V, 25> y;
+  // y_k = E - i S forward, E + i S backward, and y_(25-k) the other.
+  const auto pair = [&](int k, V e, V s) ZOR_INLINED {
+    const V turned = times_i(s);
+    y[fwd ? 25 - k : k] = e + turned;
+    y[fwd ? k : 25 - k] = e - turned;
+  };
+  {
+    const Butterfly z = butterfly(sum[0], sum[1], sum[2], sum[3], sum[4]);
+    y[0] = sum[0] + z.t;
+    pair(5, z.m + z.h, p(C::sin72, z.d1) + p(C::sin36, z.d2));
+    pair(10, z.m - z.h, p(C::sin36, z.d1) - p(C::sin72, z.d2));
+  }
+  const auto sequence = [&](const V* w)
+                            ZOR_INLINED { return butterfly(w[0], w[1], w[2], w[3], w[4]); };
+  ZOR_UNROLL
+  for (int f = 1; f <= 2; ++f) {
+    const Butterfly a = sequence(u[f]), b = sequence(v[f]);
+    const V ru1 = p(C::sin72, a.d1) + p(C::sin36, a.d2);
+    const V ru2 = p(C::sin36, a.d1) - p(C::sin72, a.d2);
+    const V s36 = p(C::sin36, b.d2), s72 = p(C::sin72, b.d1);
+    const V t72 = p(C::sin72, b.d2), t36 = p(C::sin36, b.d1);
+    pair(f, u[f][0] + a.t, v[f][0] + b.t);
+    if (f == 1 || !fwd) {
+      pair(f + 5, ((a.m - s36) + a.h) - s72, ru1 + (b.m + b.h));
+      pair(f + 10, ((a.m - a.h) + t72) - t36, ru2 + (b.m - b.h));
+    } else {
+      pair(f + 5, ((a.m + a.h) - s36) - s72, (b.m + ru1) + b.h);
+      pair(f + 10, ((a.m + t72) - a.h) - t36, b.m + (ru2 - b.h));
+    }
+  }
+  ZOR_UNROLL
+  for (int f = 3; f <= 4; ++f) {
+    const V* uu = u[f];
+    const V* vv = v[f];
+    const V su1 = uu[1] + uu[4], du1 = uu[1] - uu[4], su2 = uu[2] + uu[3], du2 = uu[2] - uu[3];
+    const V sv1 = vv[1] + vv[4], dv1 = vv[1] - vv[4], sv2 = vv[2] + vv[3], dv2 = vv[2] - vv[3];
+    pair(f, uu[0] + (su1 + su2), vv[0] + (sv1 + sv2));
+    const V c36u = p(C::cos36, su2), c72u = p(C::cos72, su1), c36v = p(C::cos36, sv2);
+    const V c72v = p(C::cos72, sv1), s36v = p(C::sin36, dv2), s72v = p(C::sin72, dv1);
+    const V s72u = p(C::sin72, du1), s36u = p(C::sin36, du2);
+    V e, s;
+    if (fwd && f == 4) {
+      e = (((uu[0] - c36u) - s36v) - s72v) + c72u;
+      s = vv[0] + (((s72u - c36v) + s36u) + c72v);
+    } else if (fwd) {
+      e = (((uu[0] - s72v) - s36v) - c36u) + c72u;
+      s = (((c72v + s72u) - c36v) + s36u) + vv[0];
+    } else if (f == 4) {
+      e = (((uu[0] - c36u) - s36v) + c72u) - s72v;
+      s = (((s36u - c36v) + s72u) + c72v) + vv[0];
+    } else {
+      e = (((uu[0] - c36u) - s36v) - s72v) + c72u;
+      s = (((s36u - c36v) + c72v) + s72u) + vv[0];
+    }
+    pair(f + 5, e, s);
+  }
+  return y;
+}
+
 // The network of a batched pass of the family: the twiddled passes run the first pass's network
 // on their products, and 4 and 5, which have no first pass, networks of their own.
 template <int N, Sign S, BatchedPass P, class V, class C = UnfusedFactorsOf<V>>
@@ -1246,7 +1388,13 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
             ZOR_INLINED { return unfused_prime<UnfusedBySigns<0b111000>, S>(z); },
         [](const Rows<V, 11>& z) ZOR_INLINED { return unfused_prime<UnfusedBySigns<>, S>(z); });
   }
-  if constexpr (N == 25) return unfused_twenty_five<S, V, C>(x);
+  if constexpr (N == 25) {
+    if constexpr (UnfusedForms<typename V::Scalar>::twenty_five_by_parts) {
+      return unfused_twenty_five_by_parts<S, V, C>(x);
+    } else {
+      return unfused_twenty_five<S, V, C>(x);
+    }
+  }
   if constexpr (N == 27) return unfused_twenty_seven<S, V, C>(x);
 }
 

@@ -948,6 +948,104 @@ struct Models {
     return y;
   }
 
+  // Single precision's 25: the U and V parts of the twiddled columns, the 5-point transforms of
+  // each crossed into E_k and S_k, with the groupings of its two texts.
+  static Col twenty_five_by_parts(const Col& x, bool bwd) {
+    const double F = 0.55901699437494745, s72 = 0.95105651629515353, s36 = 0.58778525229247314;
+    const double c72 = 0.30901699437494745, c36 = 0.80901699437494745;
+    double cs[13] = {}, sn[13] = {};
+    const struct {
+      int m;
+      double c, s;
+    } roots[] = {{1, 0.96858316112863108, 0.24868988716485479},
+                 {2, 0.87630668004386358, 0.48175367410171527},
+                 {3, 0.72896862742141155, 0.68454710592868873},
+                 {4, 0.53582679497899666, 0.84432792550201508},
+                 {6, 0.062790519529313374, 0.99802672842827156},
+                 {8, -0.42577929156507266, 0.90482705246601958},
+                 {9, -0.63742398974868975, 0.77051324277578925},
+                 {12, -0.99211470131447788, 0.12533323356430426}};
+    for (const auto& r : roots) cs[r.m] = r.c, sn[r.m] = r.s;
+    struct Bf {
+      C s1, d1, s2, d2, t, m, h;
+    };
+    const auto bf = [&](C a, C b1, C b2, C b3, C b4) {
+      const C s1 = b1 + b4, d1 = b1 - b4, s2 = b2 + b3, d2 = b2 - b3, t = s1 + s2;
+      return Bf{s1, d1, s2, d2, t, a - mul(0.25, t), mul(F, s1 - s2)};
+    };
+    C A0[5], P1[5], P2[5], R1[5], R2[5];
+    for (int q = 0; q < 5; ++q) {
+      const Bf b = bf(x[q], x[q + 5], x[q + 10], x[q + 15], x[q + 20]);
+      // Columns 1 to 4 with the halved sines: H1 and H2.
+      const double k72 = q == 0 ? s72 : s72 / 2, k36 = q == 0 ? s36 : s36 / 2;
+      A0[q] = x[q] + b.t, P1[q] = b.m + b.h, P2[q] = b.m - b.h;
+      R1[q] = mul(k72, b.d1) + mul(k36, b.d2), R2[q] = mul(k36, b.d1) - mul(k72, b.d2);
+    }
+    C U[5][5], V[5][5];
+    for (int f = 1; f <= 4; ++f) {
+      const bool main = f <= 2;
+      const C* Pp = f == 1 || f == 4 ? P1 : P2;
+      const C* Hp = f == 1 || f == 4 ? R1 : R2;
+      U[f][0] = Pp[0], V[f][0] = main ? Hp[0] : neg(Hp[0]);
+      for (int q = 1; q <= 4; ++q) {
+        const int e = q * f == 16 ? 9 : q * f;
+        const double c = cs[e], sv = q * f == 16 ? -sn[e] : sn[e];
+        U[f][q] = main ? mul(c, Pp[q]) - mul(2 * sv, Hp[q]) : mul(c, Pp[q]) + mul(2 * sv, Hp[q]);
+        V[f][q] = main ? mul(sv, Pp[q]) + mul(2 * c, Hp[q]) : mul(sv, Pp[q]) - mul(2 * c, Hp[q]);
+      }
+    }
+    Col y(25);
+    std::vector<C> E(13), S(13);
+    const Bf z = bf(A0[0], A0[1], A0[2], A0[3], A0[4]);
+    y[0] = A0[0] + z.t;
+    E[5] = z.m + z.h, S[5] = mul(s72, z.d1) + mul(s36, z.d2);
+    E[10] = z.m - z.h, S[10] = mul(s36, z.d1) - mul(s72, z.d2);
+    for (int f = 1; f <= 2; ++f) {
+      const Bf a = bf(U[f][0], U[f][1], U[f][2], U[f][3], U[f][4]);
+      const Bf b = bf(V[f][0], V[f][1], V[f][2], V[f][3], V[f][4]);
+      const C RU1 = mul(s72, a.d1) + mul(s36, a.d2), RU2 = mul(s36, a.d1) - mul(s72, a.d2);
+      E[f] = U[f][0] + a.t, S[f] = V[f][0] + b.t;
+      if (f == 1 || bwd) {
+        E[f + 5] = ((a.m - mul(s36, b.d2)) + a.h) - mul(s72, b.d1);
+        S[f + 5] = RU1 + (b.m + b.h);
+        E[f + 10] = ((a.m - a.h) + mul(s72, b.d2)) - mul(s36, b.d1);
+        S[f + 10] = RU2 + (b.m - b.h);
+      } else {
+        E[7] = ((a.m + a.h) - mul(s36, b.d2)) - mul(s72, b.d1);
+        S[7] = (b.m + RU1) + b.h;
+        E[12] = ((a.m + mul(s72, b.d2)) - a.h) - mul(s36, b.d1);
+        S[12] = b.m + (RU2 - b.h);
+      }
+    }
+    for (int f = 3; f <= 4; ++f) {
+      const C* u = U[f];
+      const C* v = V[f];
+      const C sU1 = u[1] + u[4], dU1 = u[1] - u[4], sU2 = u[2] + u[3], dU2 = u[2] - u[3];
+      const C sV1 = v[1] + v[4], dV1 = v[1] - v[4], sV2 = v[2] + v[3], dV2 = v[2] - v[3];
+      E[f] = u[0] + (sU1 + sU2), S[f] = v[0] + (sV1 + sV2);
+      C e, sv;
+      if (!bwd && f == 4) {
+        e = (((u[0] - mul(c36, sU2)) - mul(s36, dV2)) - mul(s72, dV1)) + mul(c72, sU1);
+        sv = v[0] + (((mul(s72, dU1) - mul(c36, sV2)) + mul(s36, dU2)) + mul(c72, sV1));
+      } else if (!bwd) {
+        e = (((u[0] - mul(s72, dV1)) - mul(s36, dV2)) - mul(c36, sU2)) + mul(c72, sU1);
+        sv = (((mul(c72, sV1) + mul(s72, dU1)) - mul(c36, sV2)) + mul(s36, dU2)) + v[0];
+      } else if (f == 4) {
+        e = (((u[0] - mul(c36, sU2)) - mul(s36, dV2)) + mul(c72, sU1)) - mul(s72, dV1);
+        sv = (((mul(s36, dU2) - mul(c36, sV2)) + mul(s72, dU1)) + mul(c72, sV1)) + v[0];
+      } else {
+        e = (((u[0] - mul(c36, sU2)) - mul(s36, dV2)) - mul(s72, dV1)) + mul(c72, sU1);
+        sv = (((mul(s36, dU2) - mul(c36, sV2)) + mul(c72, sV1)) + mul(s72, dU1)) + v[0];
+      }
+      E[f + 5] = e, S[f + 5] = sv;
+    }
+    for (int k = 1; k <= 12; ++k) {
+      y[bwd ? k : 25 - k] = E[k] + turn(S[k]);
+      y[bwd ? 25 - k : k] = E[k] - turn(S[k]);
+    }
+    return y;
+  }
+
   // The network of a pass, for the lengths that the family has; empty for the others.
   static Col network(bool twiddled, const Col& x, bool bwd) {
     switch (x.size()) {
@@ -967,7 +1065,7 @@ struct Models {
         return sizeof(Real) == 4 && (bwd || twiddled) ? sixteen_by_halves(x, bwd) : sixteen(x, bwd);
       case 18: return eighteen(x, bwd);
       case 22: return twenty_two(x, bwd);
-      case 25: return twenty_five(x, bwd);
+      case 25: return sizeof(Real) == 4 ? twenty_five_by_parts(x, bwd) : twenty_five(x, bwd);
       case 27: return twenty_seven(x, bwd);
       case 32:
         if (twiddled) return thirty_two_by_fours(x, bwd);
