@@ -375,6 +375,7 @@ struct UnfusedForms {
   static constexpr bool sixteen_by_halves(Sign, bool /*twiddled*/) { return false; }
   static constexpr bool thirty_two_by_quads(Sign) { return false; }
   static constexpr bool twenty_five_by_parts = false;
+  static constexpr bool twiddled_thirty_two_by_real_parts = false;
 };
 
 // Single precision's 16 splits by halves in frequency, but for the forward first pass.
@@ -388,6 +389,8 @@ struct UnfusedForms<float> {
   static constexpr bool thirty_two_by_quads(Sign s) { return s == forward; }
   // And its 25 crosses the 5-point transforms of the twiddles' real parts.
   static constexpr bool twenty_five_by_parts = true;
+  // And its twiddled 32 keeps the 4-point outputs 1 and 3 as real parts throughout.
+  static constexpr bool twiddled_thirty_two_by_real_parts = true;
 };
 
 inline namespace ZOR_VARIANT {
@@ -1345,6 +1348,77 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
   return y;
 }
 
+// Single precision's twiddled 32 = 4 x 8 in time on real parts: the 4-point transforms of the
+// points eight apart, then per output class the 8-point transforms with their twiddles as real
+// products on the parts d_n and e_n of the classes 1 and 3; each pair (k, 32 - k) forms last as
+// alpha +- i beta. Written forward; the backward network is its mirror, bit for bit.
+template <Sign S, class V, class C = UnfusedOctantRoots<typename V::Scalar>>
+ZOR_INLINE Rows<V, 32> unfused_thirty_two_by_real_parts(const Rows<V, 32>& u) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  constexpr auto h = C::cosine[8], c1 = C::cosine[2], s1 = C::sine[2];
+  constexpr auto c2 = C::cosine[4], s2 = C::sine[4], c3 = C::cosine[6], s3 = C::sine[6];
+  V a[8], d[8], e[8], A[8], B[8];
+  ZOR_UNROLL
+  for (int n = 0; n < 8; ++n) {
+    a[n] = u[n] + u[n + 16], d[n] = u[n] - u[n + 16];
+    const V b = u[n + 8] + u[n + 24];
+    e[n] = u[n + 8] - u[n + 24];
+    A[n] = a[n] + b, B[n] = a[n] - b;
+  }
+  Rows<V, 32> y;
+  // Output `plus` = alpha + i beta and `minus` = alpha - i beta of the forward network.
+  const auto pair = [&](int plus, int minus, V alpha, V beta) ZOR_INLINED {
+    const V turned = times_i(beta);
+    y[S == forward ? plus : (32 - plus) % 32] = alpha + turned;
+    y[S == forward ? minus : (32 - minus) % 32] = alpha - turned;
+  };
+  const V g0 = A[0] + A[4], g1 = A[0] - A[4], g2 = A[2] + A[6], g3 = A[6] - A[2];
+  const V g4 = A[1] + A[5], g5 = A[1] - A[5], g6 = A[3] + A[7], g7 = A[7] - A[3];
+  y[0] = (g0 + g2) + (g4 + g6);
+  y[16] = (g0 + g2) - (g4 + g6);
+  pair(8, 24, g0 - g2, g6 - g4);
+  const V f1 = p(h, g5 + g7), f2 = p(h, g7 - g5);
+  pair(4, 28, g1 + f1, g3 + f2);
+  pair(12, 20, g1 - f1, f2 - g3);
+  const V m1 = p(h, B[2] - B[6]), m2 = p(h, B[2] + B[6]);
+  const V r1 = B[0] + m1, r2 = B[0] - m1, r3 = B[4] + m2, r4 = B[4] - m2;
+  const V z1 = p(c2, B[1]) - p(s2, B[5]), z2 = p(s2, B[1]) + p(c2, B[5]);
+  const V z3 = p(c2, B[3]) + p(s2, B[7]), z4 = p(s2, B[3]) - p(c2, B[7]);
+  pair(30, 2, r1 + (z1 + z4), r3 + (z2 + z3));
+  pair(14, 18, r1 - (z1 + z4), r3 - (z2 + z3));
+  pair(6, 26, r2 + (z2 - z3), r4 + (z4 - z1));
+  pair(10, 22, r2 - (z2 - z3), (z4 - z1) - r4);
+  V pn[8], qn[8];
+  ZOR_UNROLL
+  for (int n = 3; n <= 5; ++n) pn[n] = p(h, d[n] - e[n]), qn[n] = p(h, d[n] + e[n]);
+  const V j2 = p(c2, d[2]) - p(s2, e[2]), k2 = p(s2, d[2]) + p(c2, e[2]);
+  const V j6 = p(s2, d[6]) - p(c2, e[6]), k6 = p(c2, d[6]) + p(s2, e[6]);
+  // G_n = R_n + i S_n of the outputs 1 mod 4, G'_n of the outputs 3 mod 4.
+  V r[4], s[4], r_[4], s_[4];
+  r[0] = d[0] + pn[4], s[0] = -(e[0] + qn[4]);
+  r_[0] = d[0] - pn[4], s_[0] = e[0] - qn[4];
+  const V uu = d[1] + pn[5], vv = e[1] + qn[5], uu_ = d[1] - pn[5], vv_ = e[1] - qn[5];
+  r[1] = p(c1, uu) - p(s1, vv), s[1] = -(p(s1, uu) + p(c1, vv));
+  r_[1] = p(c3, uu_) + p(s3, vv_), s_[1] = p(c3, vv_) - p(s3, uu_);
+  r[2] = j2 + j6, s[2] = -(k2 + k6);
+  r_[2] = k2 - k6, s_[2] = j6 - j2;
+  const V zz = pn[3] - e[7], tt = qn[3] + d[7], zz_ = -(pn[3] + e[7]), tt_ = d[7] - qn[3];
+  r[3] = p(c1, zz) + p(s1, tt), s[3] = p(s1, zz) - p(c1, tt);
+  r_[3] = p(c3, zz_) - p(s3, tt_), s_[3] = p(c3, tt_) + p(s3, zz_);
+  const auto combine = [&](const V* rr, const V* ss, int k) ZOR_INLINED {
+    const V r02 = rr[0] + rr[2], r13 = rr[1] + rr[3], s02 = ss[0] + ss[2], s13 = ss[1] + ss[3];
+    const V r02_ = rr[0] - rr[2], r13_ = rr[1] - rr[3], s02_ = ss[0] - ss[2];
+    const V s13_ = ss[1] - ss[3];
+    pair(k, 32 - k, r02 + r13, s02 + s13);
+    pair(k + 16, 16 - k, r02 - r13, s02 - s13);
+    pair(k + 8, 24 - k, r02_ + s13_, s02_ - r13_);
+    pair(k + 24, 8 - k, r02_ - s13_, s02_ + r13_);
+  };
+  combine(r, s, 1);
+  combine(r_, s_, 3);
+  return y;
+}
+
 // The network of a batched pass of the family: the twiddled passes run the first pass's network
 // on their products, and 4 and 5, which have no first pass, networks of their own.
 template <int N, Sign S, BatchedPass P, class V, class C = UnfusedFactorsOf<V>>
@@ -1418,6 +1492,9 @@ ZOR_INLINE void unfused_batched_network_to(const X& source, Store&& store) {
     Rows<V, N> y;
     if constexpr (N == 32 && P == BatchedPass::first) {
       y = unfused_thirty_two_by_quads(x);
+    } else if constexpr (N == 32 &&
+                         UnfusedForms<typename V::Scalar>::twiddled_thirty_two_by_real_parts) {
+      y = unfused_thirty_two_by_real_parts<S>(x);
     } else if constexpr (N == 32) {
       y = unfused_thirty_two_by_fours<S>(x);
     } else {

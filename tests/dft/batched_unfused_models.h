@@ -1046,6 +1046,56 @@ struct Models {
     return y;
   }
 
+  // Single precision's twiddled 32, steps 2 to 6 of its text; backward, the mirror of the forward.
+  static Col thirty_two_by_real_parts(const Col& u, bool bwd) {
+    const double h = 0.70710678118654757, c1 = 0.98078528040323043, s1 = 0.19509032201612828;
+    const double c2 = 0.92387953251128674, s2 = 0.38268343236508978, c3 = 0.83146961230254524;
+    const double s3 = 0.55557023301960218;
+    C d[8], e[8], A[8], B[8];
+    for (int n = 0; n < 8; ++n) {
+      const C a = u[n] + u[n + 16], b = u[n + 8] + u[n + 24];
+      d[n] = u[n] - u[n + 16], e[n] = u[n + 8] - u[n + 24], A[n] = a + b, B[n] = a - b;
+    }
+    Col y(32);
+    const auto out = [&](int plus, int minus, C al, C be) {
+      y[plus] = al + turn(be), y[minus] = al - turn(be);
+    };
+    const C g0 = A[0] + A[4], g1 = A[0] - A[4], g2 = A[2] + A[6], g3 = A[6] - A[2];
+    const C g4 = A[1] + A[5], g5 = A[1] - A[5], g6 = A[3] + A[7], g7 = A[7] - A[3];
+    y[0] = (g0 + g2) + (g4 + g6), y[16] = (g0 + g2) - (g4 + g6);
+    out(8, 24, g0 - g2, g6 - g4);
+    const C f1 = mul(h, g5 + g7), f2 = mul(h, g7 - g5);
+    out(4, 28, g1 + f1, g3 + f2), out(12, 20, g1 - f1, f2 - g3);
+    const C m1 = mul(h, B[2] - B[6]), m2 = mul(h, B[2] + B[6]);
+    const C r1 = B[0] + m1, r2 = B[0] - m1, r3 = B[4] + m2, r4 = B[4] - m2;
+    const C z1 = mul(c2, B[1]) - mul(s2, B[5]), z2 = mul(s2, B[1]) + mul(c2, B[5]);
+    const C z3 = mul(c2, B[3]) + mul(s2, B[7]), z4 = mul(s2, B[3]) - mul(c2, B[7]);
+    out(30, 2, r1 + (z1 + z4), r3 + (z2 + z3)), out(14, 18, r1 - (z1 + z4), r3 - (z2 + z3));
+    out(6, 26, r2 + (z2 - z3), r4 + (z4 - z1)), out(10, 22, r2 - (z2 - z3), (z4 - z1) - r4);
+    C P[8], Q[8];
+    for (int n = 3; n <= 5; ++n) P[n] = mul(h, d[n] - e[n]), Q[n] = mul(h, d[n] + e[n]);
+    const C J2 = mul(c2, d[2]) - mul(s2, e[2]), K2 = mul(s2, d[2]) + mul(c2, e[2]);
+    const C J6 = mul(s2, d[6]) - mul(c2, e[6]), K6 = mul(c2, d[6]) + mul(s2, e[6]);
+    const C U = d[1] + P[5], V = e[1] + Q[5], U_ = d[1] - P[5], V_ = e[1] - Q[5];
+    const C Z = P[3] - e[7], T = Q[3] + d[7], Z_ = neg(P[3] + e[7]), T_ = d[7] - Q[3];
+    const C R[4] = {d[0] + P[4], mul(c1, U) - mul(s1, V), J2 + J6, mul(c1, Z) + mul(s1, T)};
+    const C Sv[4] = {neg(e[0] + Q[4]), neg(mul(s1, U) + mul(c1, V)), neg(K2 + K6),
+                     mul(s1, Z) - mul(c1, T)};
+    const C R_[4] = {d[0] - P[4], mul(c3, U_) + mul(s3, V_), K2 - K6, mul(c3, Z_) - mul(s3, T_)};
+    const C S_[4] = {e[0] - Q[4], mul(c3, V_) - mul(s3, U_), J6 - J2, mul(c3, T_) + mul(s3, Z_)};
+    const auto four = [&](const C* r, const C* s, int k) {
+      out(k, 32 - k, (r[0] + r[2]) + (r[1] + r[3]), (s[0] + s[2]) + (s[1] + s[3]));
+      out(k + 16, 16 - k, (r[0] + r[2]) - (r[1] + r[3]), (s[0] + s[2]) - (s[1] + s[3]));
+      out(k + 8, 24 - k, (r[0] - r[2]) + (s[1] - s[3]), (s[0] - s[2]) - (r[1] - r[3]));
+      out(k + 24, 8 - k, (r[0] - r[2]) - (s[1] - s[3]), (s[0] - s[2]) + (r[1] - r[3]));
+    };
+    four(R, Sv, 1), four(R_, S_, 3);
+    if (!bwd) return y;
+    Col mirrored(32);
+    for (int k = 0; k < 32; ++k) mirrored[k] = y[(32 - k) % 32];
+    return mirrored;
+  }
+
   // The network of a pass, for the lengths that the family has; empty for the others.
   static Col network(bool twiddled, const Col& x, bool bwd) {
     switch (x.size()) {
@@ -1068,7 +1118,9 @@ struct Models {
       case 25: return sizeof(Real) == 4 ? twenty_five_by_parts(x, bwd) : twenty_five(x, bwd);
       case 27: return twenty_seven(x, bwd);
       case 32:
-        if (twiddled) return thirty_two_by_fours(x, bwd);
+        if (twiddled) {
+          return sizeof(Real) == 4 ? thirty_two_by_real_parts(x, bwd) : thirty_two_by_fours(x, bwd);
+        }
         return sizeof(Real) == 4 && !bwd ? thirty_two_by_quads(x) : split_radix(x, bwd);
       case 64: return split_radix(x, bwd);
     }

@@ -213,7 +213,8 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
            {ZORE_SINGLE, 64, 4, 1, true},
            {ZORE_SINGLE, 25, 4, 1, true, false, true},
            {ZORE_SINGLE, 250, 4, 1, true, false, true},
-           {ZORE_SINGLE, 1024, 3, 1, true},
+           {ZORE_SINGLE, 1024, 3, 1, true, false, true},
+           {ZORE_SINGLE, 64, 2, 1, true},
        }) {
     ZoreDescriptorHandle handle = committed(c.precision, c.n, c.transforms, c.distance);
     const Variant variant = zor_serv_processor_variant();
