@@ -376,6 +376,7 @@ struct UnfusedForms {
   static constexpr bool thirty_two_by_quads(Sign) { return false; }
   static constexpr bool twenty_five_by_parts = false;
   static constexpr bool twiddled_thirty_two_by_real_parts = false;
+  static constexpr bool backward_sixty_four_by_columns = false;
 };
 
 // Single precision's 16 splits by halves in frequency, but for the forward first pass.
@@ -391,6 +392,8 @@ struct UnfusedForms<float> {
   static constexpr bool twenty_five_by_parts = true;
   // And its twiddled 32 keeps the 4-point outputs 1 and 3 as real parts throughout.
   static constexpr bool twiddled_thirty_two_by_real_parts = true;
+  // And its backward 64 goes by radix-8 columns.
+  static constexpr bool backward_sixty_four_by_columns = true;
 };
 
 inline namespace ZOR_VARIANT {
@@ -1419,6 +1422,101 @@ ZOR_INLINE Rows<V, 32> unfused_thirty_two_by_real_parts(const Rows<V, 32>& u) {
   return y;
 }
 
+// Single precision's backward 64: radix-8 columns of the points 8 apart (columns 6 and 7 read from
+// one row earlier), then the split-radix recombination, on pairs (P, Q) that stand for the two
+// values P + i Q and P - i Q, so that each output leaves with its mirror 64 - j. C_m is
+// cos(2 pi m / 64), and sin(2 pi m / 64) is C_(16-m).
+template <class V, class C = UnfusedOctantRoots<typename V::Scalar>>
+ZOR_INLINE Rows<V, 64> unfused_sixty_four_backward_by_columns(const Rows<V, 64>& x) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  // C_m from the octant: cos of m up to 8, the sine of 16 - m above.
+  const auto c = [](int m) { return m <= 8 ? C::cosine[m] : C::sine[16 - m]; };
+  struct Pair {
+    V p, q;
+  };
+  const auto add = [](Pair a, Pair b) ZOR_INLINED { return Pair{a.p + b.p, a.q + b.q}; };
+  const auto sub = [](Pair a, Pair b) ZOR_INLINED { return Pair{a.p - b.p, a.q - b.q}; };
+  // By w^e and w^-e, 0 < e < 16 and e not 8; by w^8 through the sum and the difference.
+  const auto up = [&](int e, Pair z) ZOR_INLINED {
+    return Pair{p(c(e), z.p) - p(c(16 - e), z.q), p(c(16 - e), z.p) + p(c(e), z.q)};
+  };
+  const auto down = [&](int e, Pair z) ZOR_INLINED {
+    return Pair{p(c(e), z.p) + p(c(16 - e), z.q), p(c(e), z.q) - p(c(16 - e), z.p)};
+  };
+  const auto eighth = [&](Pair z)
+                          ZOR_INLINED { return Pair{p(c(8), z.p - z.q), p(c(8), z.p + z.q)}; };
+  Rows<V, 64> y;
+  const auto emit = [&](int plus, int minus, Pair z) ZOR_INLINED {
+    const V turned = times_i(z.q);
+    y[plus % 64] = z.p + turned;
+    y[(minus + 64) % 64] = z.p - turned;
+  };
+  V zero[8], four[8];
+  Pair t[8][4];
+  ZOR_UNROLL
+  for (int r = 0; r < 8; ++r) {
+    V xm[8];
+    ZOR_UNROLL
+    for (int m = 0; m < 8; ++m) xm[m] = x[((r < 6 ? r : r - 8) + 8 * m + 64) % 64];
+    V a[4], b[4];
+    ZOR_UNROLL
+    for (int m = 0; m < 4; ++m) a[m] = xm[m] + xm[m + 4], b[m] = xm[m] - xm[m + 4];
+    const V e0 = a[0] + a[2], e1 = a[1] + a[3];
+    zero[r] = e0 + e1, four[r] = e0 - e1;
+    Pair two{a[0] - a[2], a[1] - a[3]}, one, three;
+    if (r == 3 || r == 4 || r == 5) {
+      const V u = p(c(4), b[0]) - p(c(12), b[2]), v = p(c(12), b[0]) + p(c(4), b[2]);
+      const V s = p(c(4), b[1]) + p(c(12), b[3]), w = p(c(12), b[1]) - p(c(4), b[3]);
+      one = {u + w, v + s}, three = {v - s, u - w}, two = eighth(two);
+    } else {
+      const V s = p(c(8), b[1] - b[3]), w = p(c(8), b[1] + b[3]);
+      one = {b[0] + s, b[2] + w}, three = {b[0] - s, w - b[2]};
+    }
+    if (r == 2) one = up(2, one), two = up(4, two), three = up(6, three);
+    if (r == 6) one = down(2, one), two = down(4, two), three = down(6, three);
+    t[r][1] = one, t[r][2] = two, t[r][3] = three;
+  }
+  {
+    V a[4], b[4];
+    ZOR_UNROLL
+    for (int r = 0; r < 4; ++r) a[r] = zero[r] + zero[r + 4], b[r] = zero[r] - zero[r + 4];
+    const V e0 = a[0] + a[2], e1 = a[1] + a[3];
+    y[0] = e0 + e1;
+    y[32] = e0 - e1;
+    const V s = p(c(8), b[1] - b[3]), w = p(c(8), b[1] + b[3]);
+    emit(16, 48, {a[0] - a[2], a[1] - a[3]});
+    emit(8, 56, {b[0] + s, b[2] + w});
+    emit(24, 40, {b[0] - s, w - b[2]});
+  }
+  {
+    const Pair r0{four[0], four[4]}, r1 = up(4, Pair{four[1], four[5]});
+    const Pair r2{p(c(8), four[2] + four[6]), p(c(8), four[2] - four[6])};
+    const Pair r3 = down(4, Pair{four[7], four[3]});
+    const Pair e = add(r0, r2), f = sub(r0, r2), g = add(r1, r3), k = sub(r1, r3);
+    emit(4, 60, add(e, g));
+    emit(36, 28, sub(e, g));
+    emit(20, 44, {f.p - k.q, f.q + k.p});
+    emit(52, 12, {f.p + k.q, f.q - k.p});
+  }
+  ZOR_UNROLL
+  for (int q = 1; q <= 3; ++q) {
+    const Pair s0 = add(t[0][q], t[4][q]), d0 = sub(t[0][q], t[4][q]);
+    const Pair s1 = add(t[1][q], t[5][q]), d1 = sub(t[1][q], t[5][q]);
+    const Pair s3 = add(t[7][q], t[3][q]), d3 = sub(t[7][q], t[3][q]);
+    const Pair s2 = add(t[2][q], t[6][q]), d2 = sub(t[2][q], t[6][q]);
+    const auto half = [&](int h, Pair m, Pair m_, Pair one, Pair three) ZOR_INLINED {
+      const Pair o = add(up(h, one), down(h, three)), o_ = sub(up(h, one), down(h, three));
+      emit(h, 64 - h, add(m, o));
+      emit(h + 32, 32 - h, sub(m, o));
+      emit(h + 16, 48 - h, {m_.p - o_.q, m_.q + o_.p});
+      emit(h + 48, 16 - h, {m_.p + o_.q, m_.q - o_.p});
+    };
+    half(q, add(s0, s2), sub(s0, s2), s1, s3);
+    half(q + 8, {d0.p - d2.q, d0.q + d2.p}, {d0.p + d2.q, d0.q - d2.p}, d1, d3);
+  }
+  return y;
+}
+
 // The network of a batched pass of the family: the twiddled passes run the first pass's network
 // on their products, and 4 and 5, which have no first pass, networks of their own.
 template <int N, Sign S, BatchedPass P, class V, class C = UnfusedFactorsOf<V>>
@@ -1476,7 +1574,9 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
 // sine and cosine; the twiddled pass of 32 runs 4 x 8.
 template <int N, Sign S, BatchedPass P, class T>
 inline constexpr bool unfused_split_radix =
-    (N == 64 || (N == 32 && !UnfusedForms<T>::thirty_two_by_quads(S))) && P == BatchedPass::first;
+    ((N == 64 && !(S == backward && UnfusedForms<T>::backward_sixty_four_by_columns)) ||
+     (N == 32 && !UnfusedForms<T>::thirty_two_by_quads(S))) &&
+    P == BatchedPass::first;
 
 // The same network from a source of rows, output k handed to store(k, y_k); every row is read
 // before the first output.
@@ -1490,7 +1590,9 @@ ZOR_INLINE void unfused_batched_network_to(const X& source, Store&& store) {
     ZOR_UNROLL
     for (int j = 0; j < N; ++j) x[j] = source[j];
     Rows<V, N> y;
-    if constexpr (N == 32 && P == BatchedPass::first) {
+    if constexpr (N == 64) {
+      y = unfused_sixty_four_backward_by_columns(x);
+    } else if constexpr (N == 32 && P == BatchedPass::first) {
       y = unfused_thirty_two_by_quads(x);
     } else if constexpr (N == 32 &&
                          UnfusedForms<typename V::Scalar>::twiddled_thirty_two_by_real_parts) {

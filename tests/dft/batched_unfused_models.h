@@ -1096,6 +1096,107 @@ struct Models {
     return mirrored;
   }
 
+  // Single precision's backward 64 (steps 1 to 6 of its text), in pair form: (P, Q) stands for
+  // P + i Q and P - i Q.
+  static Col sixty_four_by_columns(const Col& X) {
+    double Cm[17];
+    for (int m = 0; m <= 16; ++m) {
+      const double oct_c[] = {1,
+                              0.99518472667219693,
+                              0.98078528040323043,
+                              0.95694033573220882,
+                              0.92387953251128674,
+                              0.88192126434835505,
+                              0.83146961230254524,
+                              0.77301045336273699,
+                              0.70710678118654757};
+      const double oct_s[] = {0,
+                              0.098017140329560604,
+                              0.19509032201612828,
+                              0.29028467725446239,
+                              0.38268343236508978,
+                              0.47139673682599764,
+                              0.55557023301960218,
+                              0.63439328416364549,
+                              0.70710678118654757};
+      Cm[m] = m <= 8 ? oct_c[m] : oct_s[16 - m];
+    }
+    struct Pr {
+      C P, Q;
+    };
+    const auto add = [](Pr a, Pr b) { return Pr{a.P + b.P, a.Q + b.Q}; };
+    const auto sub = [](Pr a, Pr b) { return Pr{a.P - b.P, a.Q - b.Q}; };
+    const auto rot = [&](int e, Pr z) {  // by w^e, or w^-e for negative e
+      const int f = e < 0 ? -e : e;
+      return e > 0 ? Pr{mul(Cm[f], z.P) - mul(Cm[16 - f], z.Q),
+                        mul(Cm[16 - f], z.P) + mul(Cm[f], z.Q)}
+                   : Pr{mul(Cm[f], z.P) + mul(Cm[16 - f], z.Q),
+                        mul(Cm[f], z.Q) - mul(Cm[16 - f], z.P)};
+    };
+    Col Y(64);
+    const auto emit = [&](int plus, int minus, Pr z) {
+      Y[plus % 64] = z.P + turn(z.Q), Y[(minus + 64) % 64] = z.P - turn(z.Q);
+    };
+    C Z0[8], Z4[8];
+    Pr T[8][4];
+    for (int r = 0; r < 8; ++r) {
+      C x[8], a[4], b[4];
+      for (int m = 0; m < 8; ++m) x[m] = X[((r < 6 ? r : r - 8) + 8 * m + 64) % 64];
+      for (int m = 0; m < 4; ++m) a[m] = x[m] + x[m + 4], b[m] = x[m] - x[m + 4];
+      const C E0 = a[0] + a[2], E1 = a[1] + a[3];
+      Z0[r] = E0 + E1, Z4[r] = E0 - E1;
+      Pr p2{a[0] - a[2], a[1] - a[3]}, p1, p3;
+      if (r >= 3 && r <= 5) {
+        const C U = mul(Cm[4], b[0]) - mul(Cm[12], b[2]), V = mul(Cm[12], b[0]) + mul(Cm[4], b[2]);
+        const C Sx = mul(Cm[4], b[1]) + mul(Cm[12], b[3]),
+                Tx = mul(Cm[12], b[1]) - mul(Cm[4], b[3]);
+        p1 = {U + Tx, V + Sx}, p3 = {V - Sx, U - Tx};
+        p2 = {mul(Cm[8], p2.P - p2.Q), mul(Cm[8], p2.P + p2.Q)};
+      } else {
+        const C sv = mul(Cm[8], b[1] - b[3]), tv = mul(Cm[8], b[1] + b[3]);
+        p1 = {b[0] + sv, b[2] + tv}, p3 = {b[0] - sv, tv - b[2]};
+      }
+      if (r == 2) p1 = rot(2, p1), p2 = rot(4, p2), p3 = rot(6, p3);
+      if (r == 6) p1 = rot(-2, p1), p2 = rot(-4, p2), p3 = rot(-6, p3);
+      T[r][1] = p1, T[r][2] = p2, T[r][3] = p3;
+    }
+    {
+      C a[4], b[4];
+      for (int r = 0; r < 4; ++r) a[r] = Z0[r] + Z0[r + 4], b[r] = Z0[r] - Z0[r + 4];
+      const C E0 = a[0] + a[2], E1 = a[1] + a[3];
+      Y[0] = E0 + E1, Y[32] = E0 - E1;
+      const C sv = mul(Cm[8], b[1] - b[3]), tv = mul(Cm[8], b[1] + b[3]);
+      emit(16, 48, {a[0] - a[2], a[1] - a[3]});
+      emit(8, 56, {b[0] + sv, b[2] + tv});
+      emit(24, 40, {b[0] - sv, tv - b[2]});
+    }
+    {
+      const Pr R0{Z4[0], Z4[4]}, R1 = rot(4, Pr{Z4[1], Z4[5]});
+      const Pr R2{mul(Cm[8], Z4[2] + Z4[6]), mul(Cm[8], Z4[2] - Z4[6])};
+      const Pr R3 = rot(-4, Pr{Z4[7], Z4[3]});
+      const Pr E = add(R0, R2), F = sub(R0, R2), G = add(R1, R3), K = sub(R1, R3);
+      emit(4, 60, add(E, G)), emit(36, 28, sub(E, G));
+      emit(20, 44, {F.P - K.Q, F.Q + K.P}), emit(52, 12, {F.P + K.Q, F.Q - K.P});
+    }
+    for (int q = 1; q <= 3; ++q) {
+      const Pr S0 = add(T[0][q], T[4][q]), D0 = sub(T[0][q], T[4][q]);
+      const Pr S1 = add(T[1][q], T[5][q]), D1 = sub(T[1][q], T[5][q]);
+      const Pr S3 = add(T[7][q], T[3][q]), D3 = sub(T[7][q], T[3][q]);
+      const Pr S2 = add(T[2][q], T[6][q]), D2 = sub(T[2][q], T[6][q]);
+      for (const int h : {q, q + 8}) {
+        const bool low = h == q;
+        const Pr R1 = rot(h, low ? S1 : D1), R3 = rot(-h, low ? S3 : D3);
+        const Pr M = low ? add(S0, S2) : Pr{D0.P - D2.Q, D0.Q + D2.P};
+        const Pr M_ = low ? sub(S0, S2) : Pr{D0.P + D2.Q, D0.Q - D2.P};
+        const Pr O = add(R1, R3), O_ = sub(R1, R3);
+        emit(h, 64 - h, add(M, O)), emit(h + 32, 32 - h, sub(M, O));
+        emit(h + 16, 48 - h, {M_.P - O_.Q, M_.Q + O_.P});
+        emit(h + 48, 16 - h, {M_.P + O_.Q, M_.Q - O_.P});
+      }
+    }
+    return Y;
+  }
+
   // The network of a pass, for the lengths that the family has; empty for the others.
   static Col network(bool twiddled, const Col& x, bool bwd) {
     switch (x.size()) {
@@ -1122,7 +1223,7 @@ struct Models {
           return sizeof(Real) == 4 ? thirty_two_by_real_parts(x, bwd) : thirty_two_by_fours(x, bwd);
         }
         return sizeof(Real) == 4 && !bwd ? thirty_two_by_quads(x) : split_radix(x, bwd);
-      case 64: return split_radix(x, bwd);
+      case 64: return sizeof(Real) == 4 && bwd ? sixty_four_by_columns(x) : split_radix(x, bwd);
     }
     return {};
   }

@@ -210,11 +210,11 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
            {ZORE_DOUBLE, 1000, 2, 1, true},
            {ZORE_DOUBLE, 4000, 2, 1, true},
            {ZORE_DOUBLE, 1024, 3, 1, true, true},
-           {ZORE_SINGLE, 64, 4, 1, true},
+           {ZORE_SINGLE, 64, 4, 1, true, false, true},
            {ZORE_SINGLE, 25, 4, 1, true, false, true},
            {ZORE_SINGLE, 250, 4, 1, true, false, true},
            {ZORE_SINGLE, 1024, 3, 1, true, false, true},
-           {ZORE_SINGLE, 64, 2, 1, true},
+           {ZORE_SINGLE, 27, 4, 1, true},  // AVX has no single 27 yet
        }) {
     ZoreDescriptorHandle handle = committed(c.precision, c.n, c.transforms, c.distance);
     const Variant variant = zor_serv_processor_variant();
