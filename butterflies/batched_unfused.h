@@ -178,6 +178,63 @@ struct UnfusedBatchedFactors<float> {
   static constexpr float h_quarter = 0.216506347f, h_sqrt5_4 = 0.484122932f;
   static constexpr float h_sin72 = 0.823639095f, h_sin36 = 0.509036958f;
   static constexpr float cos16 = 0.923879504f, sin16 = 0.382683426f;
+  // 27: magnitudes of cos and sin of 2 pi k / 27 and both times sqrt(3) / 2, k = 0 ... 13.
+  static constexpr float co27[14] = {1,
+                                     0.973044872f,
+                                     0.89363265f,
+                                     0.766044438f,
+                                     0.597158611f,
+                                     0.396079779f,
+                                     0.173648179f,
+                                     0.0581448302f,
+                                     0.286803246f,
+                                     0,
+                                     0.686241627f,
+                                     0.835487783f,
+                                     0.939692616f,
+                                     0.99323833f};
+  static constexpr float si27[14] = {0,
+                                     0.230615869f,
+                                     0.448799193f,
+                                     0.642787635f,
+                                     0.802123189f,
+                                     0.918216109f,
+                                     0.98480773f,
+                                     0.998308182f,
+                                     0.957989514f,
+                                     0,
+                                     0.72737366f,
+                                     0.549508989f,
+                                     0.342020154f,
+                                     0.116092913f};
+  static constexpr float h_co27[14] = {0,
+                                       0.842681587f,
+                                       0.773908556f,
+                                       0.663413942f,
+                                       0.517154515f,
+                                       0.343015134f,
+                                       0.150383726f,
+                                       0.050354898f,
+                                       0.248378888f,
+                                       0,
+                                       0.594302714f,
+                                       0.723553658f,
+                                       0.813797653f,
+                                       0.860169649f};
+  static constexpr float h_si27[14] = {0,
+                                       0.199719205f,
+                                       0.388671488f,
+                                       0.556670427f,
+                                       0.694659054f,
+                                       0.7951985f,
+                                       0.852868557f,
+                                       0.864560246f,
+                                       0.82964325f,
+                                       0,
+                                       0.629924059f,
+                                       0.475888729f,
+                                       0.29619813f,
+                                       0.100539416f};
   static constexpr float half_sin72 = 0.47552827f, half_sin36 = 0.293892622f;
   static constexpr float cos72 = 0.309017003f, cos36 = 0.809017003f;
   static constexpr float cos25[13] = {1,
@@ -377,6 +434,7 @@ struct UnfusedForms {
   static constexpr bool twenty_five_by_parts = false;
   static constexpr bool twiddled_thirty_two_by_real_parts = false;
   static constexpr bool backward_sixty_four_by_columns = false;
+  static constexpr bool twenty_seven_by_triads = false;
 };
 
 // Single precision's 16 splits by halves in frequency, but for the forward first pass.
@@ -394,6 +452,8 @@ struct UnfusedForms<float> {
   static constexpr bool twiddled_thirty_two_by_real_parts = true;
   // And its backward 64 goes by radix-8 columns.
   static constexpr bool backward_sixty_four_by_columns = true;
+  // And its 27 goes by triads and output triples.
+  static constexpr bool twenty_seven_by_triads = true;
 };
 
 inline namespace ZOR_VARIANT {
@@ -1517,6 +1577,154 @@ ZOR_INLINE Rows<V, 64> unfused_sixty_four_backward_by_columns(const Rows<V, 64>&
   return y;
 }
 
+// Single precision's 27 = 3 x 3 x 3: triads of the points nine apart, their outputs 1 and 2 turned
+// by real products into pairs (g, h), group combinations of three pairs, and output triples that
+// form the pairs (k, 27 - k) as A + i B and A - i B; the long sums as five-term chains. The two
+// directions turn differences, operators and the order of the chains as their texts give them.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 27> unfused_twenty_seven_by_triads(const Rows<V, 27>& x) {
+  constexpr bool fwd = S == forward;
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  const auto& co = C::co27;
+  const auto& si = C::si27;
+  const auto& rc = C::h_co27;
+  const auto& rs = C::h_si27;
+  constexpr auto R = C::h, half = C::half;
+  V t[9], m[9], d[9];
+  ZOR_UNROLL
+  for (int j = 0; j < 9; ++j) {
+    const V s = x[j + 9] + x[j + 18];
+    d[j] = fwd ? x[j + 18] - x[j + 9] : x[j + 9] - x[j + 18];
+    t[j] = x[j] + s, m[j] = x[j] - p(half, s);
+  }
+  const V e = p(R, d[0]);
+  struct Pair {
+    V g, h;
+  };
+  // The rotation rows of triad j by the multipliers of k: `one` for its class-1 row, else class 2.
+  const auto row = [&](int j, int k) ZOR_INLINED {
+    const V cm = p(co[k], m[j]), sm = p(si[k], m[j]), rcd = p(rc[k], d[j]), rsd = p(rs[k], d[j]);
+    const bool one = k == j, late = j >= 7, plain_late = j == 4 || j == 5;
+    if (fwd) {
+      if (late) return Pair{rsd - cm, rcd + sm};
+      if (one || plain_late) return Pair{rsd + cm, rcd - sm};
+      return Pair{cm - rsd, j == 1 ? sm + rcd : rcd + sm};
+    }
+    if (late) return one ? Pair{rsd + cm, sm - rcd} : Pair{rsd + cm, rcd - sm};
+    if (plain_late && !one) return Pair{rsd - cm, rcd + sm};
+    if (one) return Pair{cm - rsd, rcd + sm};
+    return Pair{cm + rsd, sm - rcd};
+  };
+  const Pair r11 = row(1, 1), r12 = row(1, 2), r22 = row(2, 2), r24 = row(2, 4);
+  const Pair r33 = row(3, 3), r44 = row(4, 4), r48 = row(4, 8), r55 = row(5, 5);
+  const Pair r5_10 = row(5, 10), r66 = row(6, 6), r77 = row(7, 7), r7_13 = row(7, 13);
+  const Pair r88 = row(8, 8), r8_11 = row(8, 11);
+  V sc[3], tc[3], mc[3], dc[3];
+  ZOR_UNROLL
+  for (int r = 0; r < 3; ++r) {
+    sc[r] = t[r + 3] + t[r + 6];
+    tc[r] = t[r] + sc[r];
+    mc[r] = t[r] - p(half, sc[r]);
+    dc[r] = fwd ? t[r + 6] - t[r + 3] : t[r + 3] - t[r + 6];
+  }
+  const V big_e = p(R, dc[0]);
+  struct Group {
+    V gs, gd, gt, gm, hs, hd, ht, hm;
+  };
+  const auto group = [&](bool first_class, Pair z0, Pair z3, Pair z6) ZOR_INLINED {
+    Group g;
+    if (!fwd || first_class) {
+      g.gs = fwd ? z6.g + z3.g : z3.g - z6.g;
+      g.gd = fwd ? p(R, z6.g - z3.g) : p(R, z6.g + z3.g);
+      g.hs = fwd ? z3.h - z6.h : z6.h + z3.h;
+      g.hd = fwd ? p(R, z6.h + z3.h) : p(R, z6.h - z3.h);
+      g.ht = z0.h + g.hs;
+      g.hm = z0.h - p(half, g.hs);
+    } else {
+      g.gs = z6.g - z3.g;
+      g.gd = p(R, z6.g + z3.g);
+      g.hs = z6.h + z3.h;
+      g.hd = p(R, z3.h - z6.h);
+      g.ht = g.hs - z0.h;
+      g.hm = z0.h + p(half, g.hs);
+    }
+    g.gt = z0.g + g.gs;
+    g.gm = z0.g - p(half, g.gs);
+    return g;
+  };
+  const Group g11 = group(true, r11, r44, r77), g12 = group(true, r22, r55, r88);
+  const Group g21 = group(false, r12, r48, r7_13), g22 = group(false, r24, r5_10, r8_11);
+  const V sa0 = r33.g + r66.g, sb0 = r33.h + r66.h;
+  const V ka0 = m[0] + sa0, kb0 = e + sb0;
+  const V ka1 = p(R, fwd ? r33.h - r66.h : r66.h - r33.h) + (m[0] - p(half, sa0));
+  const V kb1 = e + (p(R, fwd ? r66.g - r33.g : r33.g - r66.g) - p(half, sb0));
+  // The chains of Ka[2], Kb[2], A[6] and B[6], as the 9's output 2.
+  const V m9[3] = {m[0], m[3], m[6]}, d9[3] = {d[0], d[3], d[6]};
+  const auto [ka2, kb2] = nine_output_two<S, V, C>(m9, d9, e);
+  const auto [a6, b6] = nine_output_two<S, V, C>(mc, dc, big_e);
+  const V w1 = g11.gm + g11.hd, v1 = g11.gd + g11.hm, w2 = g12.gm + g12.hd, v2 = g12.gd + g12.hm;
+  struct Z {
+    V a, b;
+  };
+  // Triple 3 turns (M, D) by 40 and 80 degrees, sqrt(3) / 2 folded into the factors of D.
+  const auto turned = [&](int k, V c0, V d0) ZOR_INLINED {
+    const V cd = p(rc[k], d0), sd = p(rs[k], d0), cc = p(co[k], c0), sc_ = p(si[k], c0);
+    return fwd ? Z{sd + cc, cd - sc_} : Z{cc - sd, cd + sc_};
+  };
+  Rows<V, 27> y;
+  const auto pair = [&](int k, V a, V b) ZOR_INLINED {
+    const V ib = times_i(b);
+    y[k] = a + ib;
+    y[27 - k] = a - ib;
+  };
+  const auto triple = [&](int q, Z z0, Z z1, Z z2) ZOR_INLINED {
+    const V sa = z1.a + z2.a, sb = z1.b + z2.b;
+    pair(q, z0.a + sa, z0.b + sb);
+    pair(q + 9, p(R, fwd ? z1.b - z2.b : z2.b - z1.b) + (z0.a - p(half, sa)),
+         z0.b + (p(R, fwd ? z2.a - z1.a : z1.a - z2.a) - p(half, sb)));
+  };
+  {
+    const V s0 = tc[1] + tc[2];
+    y[0] = tc[0] + s0;
+    pair(9, tc[0] - p(half, s0), p(R, fwd ? tc[2] - tc[1] : tc[1] - tc[2]));
+  }
+  triple(1, {ka0, kb0}, {g11.gt, g11.ht}, {g12.gt, g12.ht});
+  triple(2, {ka2, kb2}, {g21.gt, g21.ht}, {g22.gt, g22.ht});
+  triple(3, {mc[0], big_e}, turned(3, mc[1], dc[1]), turned(6, mc[2], dc[2]));
+  {
+    // Triple 4 turns (W, V) by the plain factors: sin V + cos W and cos V - sin W forward.
+    const auto plain = [&](int k, V w, V v) ZOR_INLINED {
+      return fwd ? Z{p(si[k], v) + p(co[k], w), p(co[k], v) - p(si[k], w)}
+                 : Z{p(co[k], w) - p(si[k], v), p(co[k], v) + p(si[k], w)};
+    };
+    triple(4, {ka1, kb1}, plain(3, w1, v1), plain(6, w2, v2));
+  }
+  pair(6, a6, b6);
+  V l51, n51, l52, n52, l71, n71, l72, n72, l81, n81, l82, n82;
+  if constexpr (fwd) {
+    l51 = g21.hd + g21.gm, n51 = g21.gd - g21.hm, l52 = g22.hd + g22.gm, n52 = g22.gd - g22.hm;
+    l71 = g11.gm - g11.hd, n71 = g11.hm - g11.gd, l72 = g12.hd - g12.gm, n72 = g12.hm - g12.gd;
+    l81 = g21.gm - g21.hd, n81 = g21.gd + g21.hm, l82 = g22.hd - g22.gm, n82 = g22.gd + g22.hm;
+    pair(7, (((ka2 + p(si[12], n72)) + p(co[12], l72)) + p(si[6], n71)) + p(co[6], l71),
+         (((p(si[12], l72) - p(si[6], l71)) - p(co[12], n72)) + p(co[6], n71)) - kb2);
+    pair(5, (((ka1 + p(si[6], n52)) + p(co[6], l52)) + p(si[3], n51)) + p(co[3], l51),
+         (((p(co[6], n52) - p(si[3], l51)) - p(si[6], l52)) + p(co[3], n51)) - kb1);
+    pair(8, (((ka0 - p(si[6], n81)) - p(si[12], n82)) + p(co[12], l82)) + p(co[6], l81),
+         (((p(co[12], n82) - p(si[6], l81)) - p(co[6], n81)) + p(si[12], l82)) - kb0);
+  } else {
+    l51 = g21.hd + g21.gm, n51 = g21.gd + g21.hm, l52 = g22.hd + g22.gm, n52 = g22.gd + g22.hm;
+    l71 = g11.gm - g11.hd, n71 = g11.hm - g11.gd, l72 = g12.gm - g12.hd, n72 = g12.gd - g12.hm;
+    l81 = g21.gm - g21.hd, n81 = g21.hm - g21.gd, l82 = g22.gm - g22.hd, n82 = g22.gd - g22.hm;
+    pair(7, (((ka2 - p(si[6], n71)) - p(co[12], l72)) + p(si[12], n72)) + p(co[6], l71),
+         (((p(si[12], l72) + p(co[12], n72)) + p(si[6], l71)) + p(co[6], n71)) - kb2);
+    pair(5, (((ka1 - p(si[3], n51)) - p(si[6], n52)) + p(co[6], l52)) + p(co[3], l51),
+         (((p(co[6], n52) + p(si[6], l52)) + p(co[3], n51)) + p(si[3], l51)) - kb1);
+    pair(8, (((ka0 - p(si[6], n81)) - p(co[12], l82)) + p(si[12], n82)) + p(co[6], l81),
+         (((p(co[12], n82) + p(si[12], l82)) + p(co[6], n81)) + p(si[6], l81)) - kb0);
+  }
+  return y;
+}
+
 // The network of a batched pass of the family: the twiddled passes run the first pass's network
 // on their products, and 4 and 5, which have no first pass, networks of their own.
 template <int N, Sign S, BatchedPass P, class V, class C = UnfusedFactorsOf<V>>
@@ -1567,7 +1775,13 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
       return unfused_twenty_five<S, V, C>(x);
     }
   }
-  if constexpr (N == 27) return unfused_twenty_seven<S, V, C>(x);
+  if constexpr (N == 27) {
+    if constexpr (UnfusedForms<typename V::Scalar>::twenty_seven_by_triads) {
+      return unfused_twenty_seven_by_triads<S, V, C>(x);
+    } else {
+      return unfused_twenty_seven<S, V, C>(x);
+    }
+  }
 }
 
 // The first passes of 32 and 64 run the conjugate-pair split radix with rounded rotations by the

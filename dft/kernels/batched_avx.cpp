@@ -60,7 +60,7 @@ constinit DftBatchTables<double> batch_tables<double> = {
     batch::first_columns_table<AvxPairsOfDoubles, double, ZOR_AVX_FIRST_DOUBLE_LENGTHS>,
     batch::twiddled_columns_table<AvxPairsOfDoubles, double, ZOR_AVX_TWIDDLED_DOUBLE_LENGTHS>};
 
-#define ZOR_AVX_FIRST_SINGLE_LENGTHS 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 32, 64
+#define ZOR_AVX_FIRST_SINGLE_LENGTHS 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 27, 32, 64
 #define ZOR_AVX_TWIDDLED_SINGLE_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 25, 32
 
 template <>

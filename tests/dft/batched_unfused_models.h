@@ -1197,6 +1197,180 @@ struct Models {
     return Y;
   }
 
+  // Single precision's 27 by triads, stages 1 to 6 of its two texts.
+  static Col twenty_seven_by_triads(const Col& x, bool bwd) {
+    const double co[] = {1,
+                         0.97304487057982381,
+                         0.89363264032341228,
+                         0.76604444311897801,
+                         0.59715859170278618,
+                         0.39607976603915684,
+                         0.17364817766693036,
+                         0.058144828910475829,
+                         0.28680323271109026,
+                         0,
+                         0.6862416378687336,
+                         0.83548781141293638,
+                         0.93969262078590843,
+                         0.99323835774194302};
+    const double si[] = {0,
+                         0.23061587074244017,
+                         0.44879918020046217,
+                         0.64278760968653936,
+                         0.80212319275504373,
+                         0.918216106880274,
+                         0.98480775301220802,
+                         0.99830815827126818,
+                         0.9579895123154889,
+                         0,
+                         0.72737364157304873,
+                         0.54950897807080601,
+                         0.34202014332566871,
+                         0.11609291412523023};
+    const double rc[] = {0,
+                         0.84268157694426882,
+                         0.77390856817103715,
+                         0.66341394816893839,
+                         0.51715451050275207,
+                         0.34301513931490679,
+                         0.1503837331804353,
+                         0.050354898935171928,
+                         0.24837888541530426,
+                         0,
+                         0.59430269152896453,
+                         0.72355366923586517,
+                         0.81379768134937369,
+                         0.86016964981765887};
+    const double rs[] = {0,
+                         0.19971920257882167,
+                         0.38867149125123029,
+                         0.55667039922641937,
+                         0.69465906189054993,
+                         0.7951984747223646,
+                         0.85286853195244317,
+                         0.86456022586817438,
+                         0.82964325422427876,
+                         0,
+                         0.62992405164545706,
+                         0.47588873461694403,
+                         0.29619813272602386,
+                         0.10053941283181467};
+    const double R = h;
+    C t[9], mm[9], d[9];
+    for (int j = 0; j < 9; ++j) {
+      const C sj = x[j + 9] + x[j + 18];
+      t[j] = x[j] + sj, mm[j] = x[j] - mul(0.5, sj);
+      d[j] = bwd ? x[j + 9] - x[j + 18] : x[j + 18] - x[j + 9];
+    }
+    const C e = mul(R, d[0]);
+    struct G {
+      C g, h;
+    };
+    // Stage 2, row (j, k): the terms cm = co m, sm = si m, rcd = Rco d, rsd = Rsi d.
+    const auto row = [&](int j, int k) {
+      const C cm = mul(co[k], mm[j]), sm = mul(si[k], mm[j]), rcd = mul(rc[k], d[j]);
+      const C rsd = mul(rs[k], d[j]);
+      if (!bwd) {
+        if (j >= 7) return G{rsd - cm, rcd + sm};
+        if (k == j || j == 4 || j == 5) return G{rsd + cm, rcd - sm};
+        return G{cm - rsd, j == 1 ? sm + rcd : rcd + sm};
+      }
+      if (j >= 7) return k == j ? G{rsd + cm, sm - rcd} : G{rsd + cm, rcd - sm};
+      if (k == j) return G{cm - rsd, rcd + sm};
+      if (j == 4 || j == 5) return G{rsd - cm, rcd + sm};
+      return G{cm + rsd, sm - rcd};
+    };
+    C T[3], M[3], D[3];
+    for (int r = 0; r < 3; ++r) {
+      const C Sr = t[r + 3] + t[r + 6];
+      T[r] = t[r] + Sr, M[r] = t[r] - mul(0.5, Sr);
+      D[r] = bwd ? t[r + 3] - t[r + 6] : t[r + 6] - t[r + 3];
+    }
+    const C E = mul(R, D[0]);
+    struct Gr {
+      C GS, GD, GT, GM, HS, HD, HT, HM;
+    };
+    const auto group = [&](int cls, G z0, G z3, G z6) {
+      Gr g;
+      if (bwd) {
+        g.GS = z3.g - z6.g, g.GD = mul(R, z6.g + z3.g), g.HS = z6.h + z3.h;
+        g.HD = mul(R, z6.h - z3.h), g.HT = z0.h + g.HS, g.HM = z0.h - mul(0.5, g.HS);
+      } else if (cls == 1) {
+        g.GS = z6.g + z3.g, g.GD = mul(R, z6.g - z3.g), g.HS = z3.h - z6.h;
+        g.HD = mul(R, z6.h + z3.h), g.HT = z0.h + g.HS, g.HM = z0.h - mul(0.5, g.HS);
+      } else {
+        g.GS = z6.g - z3.g, g.GD = mul(R, z6.g + z3.g), g.HS = z6.h + z3.h;
+        g.HD = mul(R, z3.h - z6.h), g.HT = g.HS - z0.h, g.HM = z0.h + mul(0.5, g.HS);
+      }
+      g.GT = z0.g + g.GS, g.GM = z0.g - mul(0.5, g.GS);
+      return g;
+    };
+    const Gr g11 = group(1, row(1, 1), row(4, 4), row(7, 7));
+    const Gr g12 = group(1, row(2, 2), row(5, 5), row(8, 8));
+    const Gr g21 = group(2, row(1, 2), row(4, 8), row(7, 13));
+    const Gr g22 = group(2, row(2, 4), row(5, 10), row(8, 11));
+    const G r33 = row(3, 3), r66 = row(6, 6);
+    const C sa0 = r33.g + r66.g, sb0 = r33.h + r66.h;
+    const C Ka0 = mm[0] + sa0, Kb0 = e + sb0;
+    const C Ka1 = mul(R, bwd ? r66.h - r33.h : r33.h - r66.h) + (mm[0] - mul(0.5, sa0));
+    const C Kb1 = e + (mul(R, bwd ? r33.g - r66.g : r66.g - r33.g) - mul(0.5, sb0));
+    C Ka2, Kb2, A6, B6;
+    const C m9[3] = {mm[0], mm[3], mm[6]}, d9[3] = {d[0], d[3], d[6]};
+    nine_two(m9, d9, e, bwd, Ka2, Kb2);
+    nine_two(M, D, E, bwd, A6, B6);
+    const C W1 = g11.GM + g11.HD, V1 = g11.GD + g11.HM, W2 = g12.GM + g12.HD;
+    const C V2 = g12.GD + g12.HM;
+    Col y(27);
+    const auto out = [&](int k, C a, C b) { y[k] = a + turn(b), y[27 - k] = a - turn(b); };
+    const auto triple = [&](int q, C a0, C b0, C a1, C b1, C a2, C b2) {
+      const C sa = a1 + a2, sb = b1 + b2;
+      out(q, a0 + sa, b0 + sb);
+      out(q + 9, mul(R, bwd ? b2 - b1 : b1 - b2) + (a0 - mul(0.5, sa)),
+          b0 + (mul(R, bwd ? a1 - a2 : a2 - a1) - mul(0.5, sb)));
+    };
+    const C s0 = T[1] + T[2];
+    y[0] = T[0] + s0;
+    out(9, T[0] - mul(0.5, s0), mul(R, bwd ? T[1] - T[2] : T[2] - T[1]));
+    triple(1, Ka0, Kb0, g11.GT, g11.HT, g12.GT, g12.HT);
+    triple(2, Ka2, Kb2, g21.GT, g21.HT, g22.GT, g22.HT);
+    if (!bwd) {
+      triple(3, M[0], E, mul(rs[3], D[1]) + mul(co[3], M[1]), mul(rc[3], D[1]) - mul(si[3], M[1]),
+             mul(rs[6], D[2]) + mul(co[6], M[2]), mul(rc[6], D[2]) - mul(si[6], M[2]));
+      triple(4, Ka1, Kb1, mul(si[3], V1) + mul(co[3], W1), mul(co[3], V1) - mul(si[3], W1),
+             mul(si[6], V2) + mul(co[6], W2), mul(co[6], V2) - mul(si[6], W2));
+    } else {
+      triple(3, M[0], E, mul(co[3], M[1]) - mul(rs[3], D[1]), mul(rc[3], D[1]) + mul(si[3], M[1]),
+             mul(co[6], M[2]) - mul(rs[6], D[2]), mul(rc[6], D[2]) + mul(si[6], M[2]));
+      triple(4, Ka1, Kb1, mul(co[3], W1) - mul(si[3], V1), mul(co[3], V1) + mul(si[3], W1),
+             mul(co[6], W2) - mul(si[6], V2), mul(co[6], V2) + mul(si[6], W2));
+    }
+    out(6, A6, B6);
+    if (!bwd) {
+      const C L51 = g21.HD + g21.GM, N51 = g21.GD - g21.HM, L52 = g22.HD + g22.GM;
+      const C N52 = g22.GD - g22.HM, L71 = g11.GM - g11.HD, N71 = g11.HM - g11.GD;
+      const C L72 = g12.HD - g12.GM, N72 = g12.HM - g12.GD, L81 = g21.GM - g21.HD;
+      const C N81 = g21.GD + g21.HM, L82 = g22.HD - g22.GM, N82 = g22.GD + g22.HM;
+      out(7, (((Ka2 + mul(si[12], N72)) + mul(co[12], L72)) + mul(si[6], N71)) + mul(co[6], L71),
+          (((mul(si[12], L72) - mul(si[6], L71)) - mul(co[12], N72)) + mul(co[6], N71)) - Kb2);
+      out(5, (((Ka1 + mul(si[6], N52)) + mul(co[6], L52)) + mul(si[3], N51)) + mul(co[3], L51),
+          (((mul(co[6], N52) - mul(si[3], L51)) - mul(si[6], L52)) + mul(co[3], N51)) - Kb1);
+      out(8, (((Ka0 - mul(si[6], N81)) - mul(si[12], N82)) + mul(co[12], L82)) + mul(co[6], L81),
+          (((mul(co[12], N82) - mul(si[6], L81)) - mul(co[6], N81)) + mul(si[12], L82)) - Kb0);
+    } else {
+      const C L51 = g21.HD + g21.GM, N51 = g21.GD + g21.HM, L52 = g22.HD + g22.GM;
+      const C N52 = g22.GD + g22.HM, L71 = g11.GM - g11.HD, N71 = g11.HM - g11.GD;
+      const C L72 = g12.GM - g12.HD, N72 = g12.GD - g12.HM, L81 = g21.GM - g21.HD;
+      const C N81 = g21.HM - g21.GD, L82 = g22.GM - g22.HD, N82 = g22.GD - g22.HM;
+      out(7, (((Ka2 - mul(si[6], N71)) - mul(co[12], L72)) + mul(si[12], N72)) + mul(co[6], L71),
+          (((mul(si[12], L72) + mul(co[12], N72)) + mul(si[6], L71)) + mul(co[6], N71)) - Kb2);
+      out(5, (((Ka1 - mul(si[3], N51)) - mul(si[6], N52)) + mul(co[6], L52)) + mul(co[3], L51),
+          (((mul(co[6], N52) + mul(si[6], L52)) + mul(co[3], N51)) + mul(si[3], L51)) - Kb1);
+      out(8, (((Ka0 - mul(si[6], N81)) - mul(co[12], L82)) + mul(si[12], N82)) + mul(co[6], L81),
+          (((mul(co[12], N82) + mul(si[12], L82)) + mul(co[6], N81)) + mul(si[6], L81)) - Kb0);
+    }
+    return y;
+  }
+
   // The network of a pass, for the lengths that the family has; empty for the others.
   static Col network(bool twiddled, const Col& x, bool bwd) {
     switch (x.size()) {
@@ -1217,7 +1391,7 @@ struct Models {
       case 18: return eighteen(x, bwd);
       case 22: return twenty_two(x, bwd);
       case 25: return sizeof(Real) == 4 ? twenty_five_by_parts(x, bwd) : twenty_five(x, bwd);
-      case 27: return twenty_seven(x, bwd);
+      case 27: return sizeof(Real) == 4 ? twenty_seven_by_triads(x, bwd) : twenty_seven(x, bwd);
       case 32:
         if (twiddled) {
           return sizeof(Real) == 4 ? thirty_two_by_real_parts(x, bwd) : thirty_two_by_fours(x, bwd);

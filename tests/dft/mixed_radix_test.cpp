@@ -78,31 +78,13 @@ TEST(MixedRadixFactors, PartitionGivesWholeUnitsAndShortensTheLast) {
   }
 }
 
-// AVX2 has every batched kernel in both precisions, AVX every one in double precision; AVX's single
-// passes lack some radices yet (has_passes).
-bool has_kernels(int precision) {
+// AVX2 and AVX have batched kernels in both precisions.
+bool has_kernels() {
   const Variant variant = zor_serv_processor_variant();
-  return variant == v2 || (variant == v3 && precision == ZORE_DOUBLE);
+  return variant == v2 || variant == v3;
 }
 
-// Whether the running variant has a kernel for every pass of length n.
-template <class T>
-bool has_passes(int n) {
-  const DftBatchTables<T> tables = zor_dft_batch_tables<T>(zor_serv_processor_variant());
-  const std::optional<DftLengthFactorRecord> f = zor_dft_mixrad_factorize(n);
-  return f && zor_dft_batch_record(tables.first, f->f1) &&
-         (f->f2 == 1 || zor_dft_batch_record(tables.twiddled, f->f2)) &&
-         (f->f3 == 1 || zor_dft_batch_record(tables.twiddled, f->f3));
-}
-
-bool has_passes(int precision, int n) {
-  return precision == ZORE_DOUBLE ? has_passes<double>(n) : has_passes<float>(n);
-}
-
-bool has_kernels() { return has_kernels(ZORE_DOUBLE); }
-
-// The member of the running variant; AVX-512's declines until it has kernels, and so do AVX's in
-// single precision.
+// The member of the running variant; AVX-512's declines until it has kernels.
 template <class T>
 const DftBackendRecord* record_of() {
   switch (zor_serv_processor_variant()) {
@@ -152,8 +134,6 @@ TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
               .strides_in = {0, 4},
               .strides_out = {0, precision == ZORE_DOUBLE ? 4 : 8}},
          }) {
-      // AVX's single passes lack some radices yet: the shapes that need them go elsewhere.
-      if (!has_passes(precision, c.lengths[0])) continue;
       c.precision = precision;
       c.one_dimensional = true;
       c.distance_in = c.distance_out = 1;
@@ -198,7 +178,6 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
     int precision, n, transforms, distance;
     bool taken;
     bool twiddled_32 = false;  // 1024 = 32 x 32, whose second pass AVX alone has in double
-    bool avx_single = false;   // AVX has the single passes too
   };
   for (const Case c : std::vector<Case>{
            {ZORE_DOUBLE, 64, 4, 1, true},
@@ -210,16 +189,15 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
            {ZORE_DOUBLE, 1000, 2, 1, true},
            {ZORE_DOUBLE, 4000, 2, 1, true},
            {ZORE_DOUBLE, 1024, 3, 1, true, true},
-           {ZORE_SINGLE, 64, 4, 1, true, false, true},
-           {ZORE_SINGLE, 25, 4, 1, true, false, true},
-           {ZORE_SINGLE, 250, 4, 1, true, false, true},
-           {ZORE_SINGLE, 1024, 3, 1, true, false, true},
-           {ZORE_SINGLE, 27, 4, 1, true},  // AVX has no single 27 yet
+           {ZORE_SINGLE, 64, 4, 1, true},
+           {ZORE_SINGLE, 25, 4, 1, true},
+           {ZORE_SINGLE, 250, 4, 1, true},
+           {ZORE_SINGLE, 1024, 3, 1, true},
+           {ZORE_SINGLE, 27, 4, 1, true},
        }) {
     ZoreDescriptorHandle handle = committed(c.precision, c.n, c.transforms, c.distance);
     const Variant variant = zor_serv_processor_variant();
-    const bool served = (variant == v2 && !c.twiddled_32) ||
-                        (variant == v3 && (c.precision == ZORE_DOUBLE || c.avx_single));
+    const bool served = (variant == v2 && !c.twiddled_32) || variant == v3;
     EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && served)
         << c.precision << " " << c.n;
     ZoreFreeDescriptor(&handle);
@@ -245,7 +223,6 @@ TEST(MixedRadixRouting, ChoosesItsThreads) {
            {ZORE_SINGLE, 4096, 16, false, 3, 2},
            {ZORE_SINGLE, 4096, 100, true, 8, 8},
        }) {
-    if (!has_kernels(c.precision)) continue;
     const ThreadLimit limit(c.threads);
     ZoreDescriptorHandle handle =
         committed(c.precision, c.n, c.transforms, 1, 1, c.in_place, &table);
@@ -323,7 +300,6 @@ TEST(MixedRadixThreads, GiveTheBitsOfOneThread) {
           0)
           << c.n << " x " << c.transforms << " on " << threads;
     }
-    if (!has_passes<float>(c.n)) continue;
     const std::vector<float> s = forward_on<float>(1, c.n, c.transforms, c.scale);
     for (const int threads : {3, 8}) {
       EXPECT_EQ(std::memcmp(s.data(), forward_on<float>(threads, c.n, c.transforms, c.scale).data(),
@@ -340,7 +316,6 @@ TEST(MixedRadixThreads, ApplyANanScaleToEveryOutput) {
   for (const int n : {64, 24, 280}) {
     for (const double v : forward_on<double>(1, n, 5, std::nan("")))
       ASSERT_TRUE(std::isnan(v)) << n;
-    if (!has_passes<float>(n)) continue;
     for (const float v : forward_on<float>(1, n, 5, std::nan(""))) ASSERT_TRUE(std::isnan(v)) << n;
   }
 }
