@@ -1,6 +1,7 @@
 // Batches of short complex transforms that lie side by side (distance 1), in place on one thread,
-// through the mixed-radix backend of AVX2 alone: the shape of the column passes of the
-// multi-dimensional transforms, which other backends may take first as whole transforms.
+// through the mixed-radix backend of the running variant alone (ZOR_ENABLE_INSTRUCTIONS=AVX for
+// AVX's): the shape of the column passes of the multi-dimensional transforms, which other
+// backends may take first as whole transforms.
 #include <type_traits>
 
 #include "bench/support.h"
@@ -25,11 +26,13 @@ void side_by_side(benchmark::State& state) {
   ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides);
   ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1);
   ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1);
-  static constexpr const dft::DftBackendRecord* mixed_radix[] = {
-      &dft::mixrad_record<Variant::v2, T>, nullptr};
-  dft::dft_of(handle)->candidates = mixed_radix;
+  static constexpr const dft::DftBackendRecord* avx2[] = {&dft::mixrad_record<Variant::v2, T>,
+                                                          nullptr};
+  static constexpr const dft::DftBackendRecord* avx[] = {&dft::mixrad_record<Variant::v3, T>,
+                                                         nullptr};
+  dft::dft_of(handle)->candidates = zor_serv_processor_variant() == Variant::v3 ? avx : avx2;
   if (ZoreCommitDescriptor(handle) != 0) {
-    state.SkipWithError("no AVX2 mixed-radix kernels here");
+    state.SkipWithError("no mixed-radix kernels of this variant here");
     ZoreFreeDescriptor(&handle);
     return;
   }

@@ -177,7 +177,7 @@ ZOR_INLINE void merge_half_spectra(const X& x, Put& put) {
 // The transform of N = 2^n points, 8 <= N <= 64, from its half spectrum, output k handed to
 // store(k, y_k) as it forms; every row is read before the first output.
 template <int N, Sign S, class X, class V = RowOf<X>, class C = TangentFactors<typename V::Scalar>,
-          class Store>
+          class Form = TangentRotations, class Store>
 ZOR_INLINE void conjugate_pair_split_radix_to(const X& x, Store&& store) {
   static_assert(N >= 8 && N <= 64 && (N & (N - 1)) == 0);
   struct {
@@ -188,7 +188,7 @@ ZOR_INLINE void conjugate_pair_split_radix_to(const X& x, Store&& store) {
       store(N - k, a - quarter_turn<S>(b));
     }
   } put{store};
-  merge_half_spectra<N, N, 0, 1, C, TangentRotations>(x, put);
+  merge_half_spectra<N, N, 0, 1, C, Form>(x, put);
 }
 
 // The same transform as rows.

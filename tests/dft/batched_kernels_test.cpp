@@ -10,6 +10,7 @@
 
 #include "dft/kernels/batched.h"
 #include "tests/dft/batched_models.h"
+#include "tests/dft/batched_unfused_models.h"
 #include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
 #include "tests/support/variants.h"
@@ -54,10 +55,37 @@ std::string name_of(const Call& c) {
          (c.columns ? " columns" : "");
 }
 
+// A family of kernels as its models see it: the network of a pass, outputs in natural order, and
+// the product of an input and its twiddle.
+template <class T>
+struct Family {
+  Variant variant;
+  Column<T> (*network)(bool twiddled, const Column<T>& x, bool backward);
+  Cx<T> (*twiddle)(Cx<T> x, Cx<T> w, bool backward);
+};
+
+// The fused family, whose backward kernel gives output (n - k) mod n of its forward network.
+template <class T>
+Column<T> fused_network(bool twiddled, const Column<T>& x, bool backward) {
+  const Column<T> y = forward_model(twiddled, x, backward);
+  if (!backward) return y;
+  Column<T> mirrored(y.size());
+  for (std::size_t k = 0; k < y.size(); ++k) mirrored[k] = y[(y.size() - k) % y.size()];
+  return mirrored;
+}
+
+template <class T>
+constexpr Family<T> avx2_family{Variant::v2, &fused_network<T>, &twiddle_product<T>};
+
+template <class T>
+constexpr Family<T> avx_family{Variant::v3, &unfused::Models<T>::network,
+                               &unfused::Models<T>::twiddle};
+
 // Runs one call on random data; checks every output against the model and every double that the
 // call must leave alone.
 template <class T>
-void check(const DftBatchTables<T>& tables, const Call& c, unsigned seed) {
+void check(const Family<T>& family, const Call& c, unsigned seed) {
+  const DftBatchTables<T> tables = zor_dft_batch_tables<T>(family.variant);
   SCOPED_TRACE(name_of<T>(c));
   const int n = c.n, transforms = c.columns ? c.count : transforms_of<T>(c.count);
   const bool in_place = c.stride_out == 0;
@@ -91,12 +119,12 @@ void check(const DftBatchTables<T>& tables, const Call& c, unsigned seed) {
       const T* at = values.data() + std::ptrdiff_t(j) * c.stride_in + 2 * t;
       x[j] = {at[0], at[1]};
       if (c.twiddled && j > 0)
-        x[j] = twiddle_product(x[j], {w[2 * j - 2], w[2 * j - 1]}, c.backward);
+        x[j] = family.twiddle(x[j], {w[2 * j - 2], w[2 * j - 1]}, c.backward);
     }
-    const Column<T> y = forward_model(c.twiddled, x, c.backward);
+    const Column<T> y = family.network(c.twiddled, x, c.backward);
     for (int k = 0; k < n; ++k) {
       const std::size_t at = std::size_t(k) * stride_out + 2 * t;
-      const Cx<T> expected = y[c.backward ? (n - k) % n : k];
+      const Cx<T> expected = y[k];
       EXPECT_TRUE(same_value(dst[at], expected.re) && same_value(dst[at + 1], expected.im))
           << "transform " << t << " output " << k << ": " << dst[at] << ", " << dst[at + 1]
           << " for " << expected.re << ", " << expected.im;
@@ -140,8 +168,8 @@ TEST(BatchedKernels, ListTheirLengthsInOrder) {
 // Every member of a precision's tables on fixed rows of the work block, whole rows, single
 // elements and a long stride, out of place and in place, for every count.
 template <class T>
-void check_tables() {
-  const auto tables = zor_dft_batch_tables<T>(Variant::v2);
+void check_tables(const Family<T>& family = avx2_family<T>) {
+  const auto tables = zor_dft_batch_tables<T>(family.variant);
   constexpr int row = sizeof(T) == 8 ? 8 : 16;  // four transforms side by side
   const struct {
     int stride_in, stride_out;
@@ -156,7 +184,7 @@ void check_tables() {
           for (const auto& s : strides) {
             const int slots = 2 * transforms_of<T>(count);
             if (s.stride_in < slots || (s.stride_out != 0 && s.stride_out < slots)) continue;
-            check(tables, {n, backward, twiddled, count, s.stride_in, s.stride_out}, seed++);
+            check(family, {n, backward, twiddled, count, s.stride_in, s.stride_out}, seed++);
           }
         }
       }
@@ -174,20 +202,22 @@ TEST(BatchedKernels, MatchTheirNetworksBitForBit) {
 // transforms side by side with rows that end where the block does, start mid-line or lie further
 // apart, out of place and in place; the same lengths as the lane members.
 template <class T>
-void check_columns() {
-  const auto tables = zor_dft_batch_tables<T>(Variant::v2);
-  ASSERT_TRUE(tables.first_columns && tables.twiddled_columns);
+void check_columns(const Family<T>& family = avx2_family<T>) {
+  const auto tables = zor_dft_batch_tables<T>(family.variant);
+  ASSERT_TRUE(tables.first_columns);
   EXPECT_EQ(lengths_of(tables.first_columns), lengths_of(tables.first));
-  EXPECT_EQ(lengths_of(tables.twiddled_columns), lengths_of(tables.twiddled));
+  ASSERT_EQ(tables.twiddled_columns == nullptr, tables.twiddled == nullptr);
+  if (tables.twiddled) EXPECT_EQ(lengths_of(tables.twiddled_columns), lengths_of(tables.twiddled));
   unsigned seed = 1;
   for (const bool twiddled : {false, true}) {
+    if (twiddled && !tables.twiddled) continue;
     for (const int n :
          twiddled ? lengths_of(tables.twiddled_columns) : lengths_of(tables.first_columns)) {
       for (const bool backward : {false, true}) {
         for (const int transforms : {1, 3, 4, 7, 16}) {
           const int row = 2 * transforms;
           for (const int stride_out : {row, 0, row + 6}) {
-            check(tables, {n, backward, twiddled, transforms, row, stride_out, true}, seed++);
+            check(family, {n, backward, twiddled, transforms, row, stride_out, true}, seed++);
           }
         }
       }
@@ -203,8 +233,8 @@ TEST(BatchedKernels, RunWholeRowsOfABlockWithTheBitsOfTheirLanes) {
 
 // Unit twiddles make a twiddled kernel the plain transform; other twiddles multiply its inputs.
 template <class T>
-void check_accuracy() {
-  const auto tables = zor_dft_batch_tables<T>(Variant::v2);
+void check_accuracy(Variant variant = Variant::v2) {
+  const auto tables = zor_dft_batch_tables<T>(variant);
   for (const bool twiddled : {false, true}) {
     if (twiddled && !tables.twiddled) continue;
     for (const int n : twiddled ? lengths_of(tables.twiddled) : lengths_of(tables.first)) {
@@ -296,6 +326,22 @@ TEST(BatchedKernels, GiveTheirCheckValues) {
     EXPECT_EQ(f[2 * k], f[2 * (25 - k)]) << k;
     EXPECT_EQ(f[2 * k + 1], -f[2 * (25 - k) + 1]) << k;
   }
+}
+
+// The AVX kernels, which fuse nothing: their own networks, bit for bit, on both code paths of
+// every call, the column members, and the long double transform.
+TEST(UnfusedBatchedKernels, MatchTheirNetworksBitForBit) {
+  if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
+  check_tables(avx_family<double>);
+  check_columns(avx_family<double>);
+  check_tables(avx_family<float>);
+  check_columns(avx_family<float>);
+}
+
+TEST(UnfusedBatchedKernels, AgreeWithTheLongDoubleTransform) {
+  if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
+  check_accuracy<double>(Variant::v3);
+  check_accuracy<float>(Variant::v3);
 }
 
 }  // namespace

@@ -78,9 +78,13 @@ TEST(MixedRadixFactors, PartitionGivesWholeUnitsAndShortensTheLast) {
   }
 }
 
-bool has_kernels() { return zor_serv_processor_variant() == v2; }
+// AVX2 and AVX have batched kernels in both precisions.
+bool has_kernels() {
+  const Variant variant = zor_serv_processor_variant();
+  return variant == v2 || variant == v3;
+}
 
-// The member of the running variant; AVX-512's and AVX's decline until they have kernels.
+// The member of the running variant; AVX-512's declines until it has kernels.
 template <class T>
 const DftBackendRecord* record_of() {
   switch (zor_serv_processor_variant()) {
@@ -141,7 +145,7 @@ TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, MixedRadixLayouts, testing::Values(1, 3));
+INSTANTIATE_TEST_SUITE_P(Threads, MixedRadixLayouts, testing::Values(1, 3, 8));
 
 // A committed batch of `transforms` transforms of length n side by side, `distance` apart.
 ZoreDescriptorHandle committed(int precision, int n, int transforms, int distance, double scale = 1,
@@ -167,11 +171,13 @@ const DftBackendRecord* record_of(int precision) {
   return precision == ZORE_DOUBLE ? record_of<double>() : record_of<float>();
 }
 
-// The shapes it does not take go on down the list.
+// The shapes it does not take go on down the list: those without a kernel for every pass in the
+// running variant's tables among them.
 TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
   struct Case {
     int precision, n, transforms, distance;
     bool taken;
+    bool twiddled_32 = false;  // 1024 = 32 x 32, whose second pass AVX alone has in double
   };
   for (const Case c : std::vector<Case>{
            {ZORE_DOUBLE, 64, 4, 1, true},
@@ -180,12 +186,19 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
            {ZORE_DOUBLE, 64, 4, 64, false},  // transforms one after another
            {ZORE_DOUBLE, 64, 1, 0, false},   // one transform of default distance
            {ZORE_DOUBLE, 6, 1, 1, true},
+           {ZORE_DOUBLE, 1000, 2, 1, true},
+           {ZORE_DOUBLE, 4000, 2, 1, true},
+           {ZORE_DOUBLE, 1024, 3, 1, true, true},
            {ZORE_SINGLE, 64, 4, 1, true},
            {ZORE_SINGLE, 25, 4, 1, true},
            {ZORE_SINGLE, 250, 4, 1, true},
+           {ZORE_SINGLE, 1024, 3, 1, true},
+           {ZORE_SINGLE, 27, 4, 1, true},
        }) {
     ZoreDescriptorHandle handle = committed(c.precision, c.n, c.transforms, c.distance);
-    EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && has_kernels())
+    const Variant variant = zor_serv_processor_variant();
+    const bool served = (variant == v2 && !c.twiddled_32) || variant == v3;
+    EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && served)
         << c.precision << " " << c.n;
     ZoreFreeDescriptor(&handle);
   }
@@ -222,7 +235,7 @@ TEST(MixedRadixRouting, ChoosesItsThreads) {
 // The plan's kernels by radix, and its twiddle rows w^(i j) of the points up to each pass.
 TEST(MixedRadixRouting, PlansItsPassesAndTwiddles) {
   if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
-  const DftBatchTables<double> tables = zor_dft_batch_tables<double>(v2);
+  const DftBatchTables<double> tables = zor_dft_batch_tables<double>(zor_serv_processor_variant());
   struct Case {
     int n, f1, f2, f3;
   };
@@ -280,13 +293,15 @@ TEST(MixedRadixThreads, GiveTheBitsOfOneThread) {
   for (const Case c : std::vector<Case>{
            {64, 1024, 1}, {1000, 37, 0.25}, {4096, 5, 1}, {2880, 3, 0.5}, {30, 9, 1}}) {
     const std::vector<double> z = forward_on<double>(1, c.n, c.transforms, c.scale);
-    const std::vector<float> s = forward_on<float>(1, c.n, c.transforms, c.scale);
     for (const int threads : {3, 8}) {
       EXPECT_EQ(
           std::memcmp(z.data(), forward_on<double>(threads, c.n, c.transforms, c.scale).data(),
                       z.size() * sizeof(double)),
           0)
           << c.n << " x " << c.transforms << " on " << threads;
+    }
+    const std::vector<float> s = forward_on<float>(1, c.n, c.transforms, c.scale);
+    for (const int threads : {3, 8}) {
       EXPECT_EQ(std::memcmp(s.data(), forward_on<float>(threads, c.n, c.transforms, c.scale).data(),
                             s.size() * sizeof(float)),
                 0)
