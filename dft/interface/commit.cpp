@@ -50,18 +50,20 @@ DftStatus commit_walk(DftDescriptor* d) {
   if (d->threads == 0) d->threads = d->threading->get_max_threads();
   d->dynamic = d->threading->get_dynamic();
 
-  DftStatus status = dft_declines;
+  // A backend that failed, for memory say, keeps its status through the records that decline
+  // after it: the shape was taken and could not be built, which is not a configuration error.
+  DftStatus failure = dft_declines;
   for (DftCandidateList record = d->candidates; record && *record; ++record) {
-    status = (*record)->commit(*record, d);
+    const DftStatus status = (*record)->commit(*record, d);
     if (status == dft_ok) {
       d->accepted = *record;
       return dft_ok;
     }
-    if (status != dft_declines && ((*record)->options & dft_backend_failure_ends_walk)) {
-      return status;
-    }
+    if (status == dft_declines) continue;
+    failure = status;
+    if ((*record)->options & dft_backend_failure_ends_walk) return failure;
   }
-  if (status != dft_declines) return status;
+  if (failure != dft_declines) return failure;
 
   const DftDimRecord& user_first = d->user_dims.records[0];
   const auto length = static_cast<std::uint32_t>(d->length);
