@@ -115,7 +115,7 @@ Signal reference(const Signal& values, const std::vector<std::int64_t>& lengths,
     long double scale;
     Signal result;
   };
-  constexpr std::size_t kept_at_most = 6;
+  constexpr std::size_t kept_at_most = 8;
   thread_local std::deque<Kept> kept;
   for (const Kept& k : kept) {
     if (k.sign == sign && k.scale == scale && k.lengths == lengths && k.values == values) {
