@@ -702,6 +702,7 @@ TEST(DftCommit, ARefusedAllocationGivesOneAtCommitAndCopy) {
       {ZORE_DOUBLE, {29}, false, ZORE_CCS_FORMAT, 17, true},
       {ZORE_DOUBLE, {29}, true, ZORE_CCS_FORMAT, 17},
       {ZORE_SINGLE, {524288}, false, 0, 2, true},
+      {ZORE_SINGLE, {524288, 2}, false},
       {ZORE_DOUBLE, {404, 404}, true},
       {ZORE_SINGLE, {256, 28}, false},
       {ZORE_SINGLE, {34, 34}, false},
