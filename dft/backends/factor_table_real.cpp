@@ -362,12 +362,13 @@ DftStatus build(DftDescriptor* d, const DftTabradFactorRecord& row, std::int32_t
 template <class T>
 DftStatus DftFactorTableRealBackend<T>::commit(const DftBackendRecord* record, DftDescriptor* d) {
   // A sizing commit lays its buffers out in the context's arenas, which the generic backend does;
-  // the packed formats of a row of reals are left to the backends that write them; the rest is
-  // the table's.
+  // the packed formats of a row of reals are left to the backends that write them, and so are the
+  // in-place layouts whose spectrum starts elsewhere than the real data; the rest is the table's.
   if (zor_dft_sizing_only(d) || d->domain != dft_real ||
       d->storage_conjugate_even != dft_interleaved || d->packed_format == dft_pack_format ||
       d->packed_format == dft_perm_format || d->working_dims.count != 1 ||
-      d->working_batch.count > 1) {
+      d->working_batch.count > 1 ||
+      (d->placement == dft_in_place && !zor_dft_real_sides_start_together(d))) {
     return dft_declines;
   }
   const DftDimRecord& dim = d->working_dims.records[0];

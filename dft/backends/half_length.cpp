@@ -88,6 +88,13 @@ DftStatus build_plan(DftDescriptor* d, Variant variant) {
   return static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
 }
 
+// The array that the output lies in, at its own offset: in place the input's, where it starts
+// at the input's place (zor_dft_half_length_takes).
+template <class T>
+T* output_array(const DftDescriptor* d, void* a1, void* a2) {
+  return static_cast<T*>(d->placement == dft_in_place ? a1 : a2);
+}
+
 // Pairs 1 ... h / 2 of a pass, shared among a team in blocks.
 template <class T, class Pass>
 void run_pass(const DftDescriptor* d, std::ptrdiff_t half, Pass pass) {
@@ -103,8 +110,7 @@ template <Variant V, class T>
 DftStatus compute_forward(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const auto* plan = static_cast<const DftHalfLengthPlan*>(d->plan);
   T* in = static_cast<T*>(a1) + d->offset_in;
-  T* out =
-      d->placement == dft_in_place ? in : static_cast<T*>(a2) + 2 * std::ptrdiff_t{d->offset_out};
+  T* out = output_array<T>(d, a1, a2) + zor_dft_spectrum_unit(d) * std::ptrdiff_t{d->offset_out};
   DftDescriptor* inner = plan->inner_forward;
   if (const DftStatus status = inner->compute_forward(inner, in, out, nullptr, nullptr, 0);
       status != dft_ok) {
@@ -128,8 +134,8 @@ DftStatus compute_forward(DftDescriptor* d, void* a1, void* a2, void*, void*, in
 template <Variant V, class T>
 DftStatus compute_backward(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const auto* plan = static_cast<const DftHalfLengthPlan*>(d->plan);
-  const T* in = static_cast<const T*>(a1) + 2 * std::ptrdiff_t{d->offset_in};
-  T* out = d->placement == dft_in_place ? const_cast<T*>(in) : static_cast<T*>(a2) + d->offset_out;
+  const T* in = static_cast<const T*>(a1) + zor_dft_spectrum_unit(d) * std::ptrdiff_t{d->offset_in};
+  T* out = output_array<T>(d, a1, a2) + d->offset_out;
   const std::ptrdiff_t h = plan->half;
   // The imaginary parts of X[0] and X[h] are not read.
   const T first = in[0];
@@ -156,8 +162,10 @@ bool zor_dft_half_length_takes(const DftDescriptor* d) {
   const DftDimRecord& r = d->working_dims.records[0];
   const auto n = static_cast<std::uint32_t>(r.n);
   const std::uint32_t longest_library = d->precision == dft_double ? 4096 : 8192;
+  // In place the inner transforms work where the data lie.
   return r.step_in == 1 && r.step_out == 1 && d->working_batch.records[0].n == 1 && n % 2 == 0 &&
-         n > longest_library;
+         n > longest_library &&
+         (d->placement != dft_in_place || zor_dft_real_sides_start_together(d));
 }
 
 template <Variant V, class T>

@@ -29,7 +29,8 @@ inline constexpr DftBackendRecord half_length_record = {DftHalfLengthBackend<V, 
                                                         DftHalfLengthBackend<V, T>::decommit, 0};
 
 // Whether the backend takes the descriptor: one real transform of unit strides whose length is
-// even and longer than the primitives library takes in its precision.
+// even and longer than the primitives library takes in its precision, and whose real data and
+// spectrum, in place, start at one place in both directions.
 bool zor_dft_half_length_takes(const DftDescriptor* descriptor);
 
 // The pass of pairs first .. last, each pair k with its mirror h - k, in the variant's vectors.

@@ -51,6 +51,22 @@ inline bool zor_dft_same_array(const void* first, const void* second) {
   return second == nullptr || second == first;
 }
 
+// The reals of one unit of a real transform's spectrum offset: a complex pair, or one real of a
+// spectrum stored as a row of reals, as the descriptor layer counts them. The real side's offset
+// counts reals.
+inline std::ptrdiff_t zor_dft_spectrum_unit(const DftDescriptor* descriptor) {
+  return descriptor->storage_conjugate_even == dft_interleaved ? 2 : 1;
+}
+
+// Whether an in-place real transform's real data and spectrum start at one place in both
+// directions. A backend that turns the data into the spectrum where they lie, and back, takes no
+// other in-place layout: in pairs only offsets of 0 do.
+inline bool zor_dft_real_sides_start_together(const DftDescriptor* descriptor) {
+  const std::int64_t unit = zor_dft_spectrum_unit(descriptor);
+  return descriptor->offset_in == unit * descriptor->offset_out &&
+         descriptor->offset_out == unit * descriptor->offset_in;
+}
+
 // A thread's share of a range of items.
 struct DftSlice {
   std::ptrdiff_t first;

@@ -50,18 +50,23 @@ DftStatus commit_walk(DftDescriptor* d) {
   if (d->threads == 0) d->threads = d->threading->get_max_threads();
   d->dynamic = d->threading->get_dynamic();
 
+  // A backend that could not have its memory keeps that status through the records that decline
+  // after it: the shape was taken and could not be built, which is no configuration error.
   DftStatus status = dft_declines;
+  bool out_of_memory = false;
   for (DftCandidateList record = d->candidates; record && *record; ++record) {
     status = (*record)->commit(*record, d);
     if (status == dft_ok) {
       d->accepted = *record;
       return dft_ok;
     }
+    out_of_memory = out_of_memory || status == dft_no_memory;
     if (status != dft_declines && ((*record)->options & dft_backend_failure_ends_walk)) {
       return status;
     }
   }
   if (status != dft_declines) return status;
+  if (out_of_memory) return dft_no_memory;
 
   const DftDimRecord& user_first = d->user_dims.records[0];
   const auto length = static_cast<std::uint32_t>(d->length);

@@ -139,7 +139,9 @@ using DftRealRank2Fn = DftStatus(const DftPlane& plane, DftDescriptor* d, void* 
 
 // A backend: commit returns dft_declines and leaves the descriptor as it was, or dft_ok after
 // taking it (compute entries, owner, plan, committed state), or the status of its failure, after
-// which the walk offers the descriptor to the next record unless `options` says otherwise.
+// which the walk offers the descriptor to the next record unless `options` says otherwise; when no
+// record takes it, the walk answers with the last record's failure, else with 1 where a record
+// could not have its memory.
 // Decommit is null for a backend that owns nothing; otherwise it gives dft_internal_error unless
 // the record owns the descriptor, and releases the plan.
 struct DftBackendRecord {

@@ -1,7 +1,10 @@
 // Committing and computing: the working arrays, the chain, the statuses, failures and threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
+#include "tests/dft/refusals.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/fresh_process.h"
 #include "tests/support/numerics.h"
@@ -87,12 +91,15 @@ TEST(DftCommit, AWalkThatFindsNoBackendSaysWhy) {
   };
   const DftBackendRecord* const none[] = {&declining, nullptr};
   const DftBackendRecord* const failed[] = {&declining, &failing, nullptr};
+  // A failure is not a decline: the records that decline after it leave its status.
+  const DftBackendRecord* const failed_first[] = {&failing, &declining, nullptr};
   const DftBackendRecord* const stopped[] = {&final_failing, &declining, nullptr};
   for (const Case c : std::vector<Case>{{ZORE_DOUBLE, (1 << 26) + 2, 2, none, 9},
                                         {ZORE_DOUBLE, (1 << 26) + 2, 1, none, 3},
                                         {ZORE_SINGLE, (1 << 26) + 2, 2, none, 3},
                                         {ZORE_DOUBLE, 1 << 26, 2, none, 3},
                                         {ZORE_DOUBLE, 64, 1, failed, 1},
+                                        {ZORE_DOUBLE, 64, 1, failed_first, 1},
                                         {ZORE_DOUBLE, 64, 1, stopped, 1}}) {
     Descriptor d(c.precision, {c.length});
     const int strides[] = {0, c.stride};
@@ -562,6 +569,159 @@ TEST(DftCommit, LeaksNothingInSplitStorageWhenAnyAllocationFails) {
     EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
     EXPECT_EQ(allocator.outstanding(), 0) << refused;
     if (!allocator.has_refused()) break;
+  }
+}
+
+// A real shape of the caller's: a spectrum of complex pairs (format 0) or, at rank 1, packed.
+struct RealShape {
+  int precision;
+  std::vector<int> lengths;  // slowest first
+  bool in_place;
+  int format = 0;
+  int transforms = 1;
+  bool one_dimensional = false;
+};
+
+// The shape's descriptor, configured: its strides, the spectrum's counted in its items, and the
+// reals that each side spans.
+struct RealDescriptor {
+  int status;
+  std::size_t real_span, spectrum_span;
+};
+
+RealDescriptor create_real(const RealShape& s, ZoreDescriptorHandle* handle) {
+  const int rank = static_cast<int>(s.lengths.size());
+  const int n = s.lengths.back();
+  const bool pairs = s.format == 0;
+  // The reals of one spectrum row, and of one real row: in place each row holds its spectrum.
+  const int row = pairs ? 2 * (n / 2 + 1) : s.format == ZORE_CCS_FORMAT ? n + 2 : n;
+  const int real_row = s.in_place ? row : n;
+  std::vector<int> real_strides(rank + 1), spectrum_strides(rank + 1);
+  std::size_t real_span = 1, spectrum_span = 1;
+  for (int k = rank; k-- > 0;) {
+    real_strides[k + 1] = static_cast<int>(real_span);
+    spectrum_strides[k + 1] = static_cast<int>(spectrum_span / (pairs ? 2 : 1));
+    real_span *= k == rank - 1 ? real_row : s.lengths[k];
+    spectrum_span *= k == rank - 1 ? row : s.lengths[k];
+  }
+  int status = s.one_dimensional
+                   ? (s.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d
+                                                 : ZoreCreateDescriptor_s_1d)(handle, ZORE_REAL, n)
+               : rank == 1
+                   ? ZoreCreateDescriptor(handle, s.precision, ZORE_REAL, 1, n)
+                   : ZoreCreateDescriptor(handle, s.precision, ZORE_REAL, rank, s.lengths.data());
+  const auto set = [&](auto... arguments) {
+    if (status == 0) status = ZoreSetValue(*handle, arguments...);
+  };
+  set(ZORE_PLACEMENT, s.in_place ? ZORE_INPLACE : ZORE_NOT_INPLACE);
+  if (!pairs) {
+    set(ZORE_CONJUGATE_EVEN_STORAGE, ZORE_COMPLEX_REAL);
+    set(ZORE_PACKED_FORMAT, s.format);
+  }
+  set(ZORE_INPUT_STRIDES, real_strides.data());
+  set(ZORE_OUTPUT_STRIDES, spectrum_strides.data());
+  if (s.transforms > 1) {
+    set(ZORE_NUMBER_OF_TRANSFORMS, s.transforms);
+    set(ZORE_INPUT_DISTANCE, static_cast<int>(real_span));
+    set(ZORE_OUTPUT_DISTANCE, static_cast<int>(spectrum_span / (pairs ? 2 : 1)));
+  }
+  return {status, real_span * s.transforms, spectrum_span * s.transforms};
+}
+
+// Commits the shape and a copy of it: the copy, or null after a failure, whose status `run` keeps.
+ZoreDescriptorHandle committed_copy(const RealShape& s, test::RefusalRun& run,
+                                    RealDescriptor& made) {
+  made = create_real(s, &run.handle);
+  run.step(made.status);
+  run.step(ZoreCommitDescriptor(run.handle));
+  ZoreDescriptorHandle copy = nullptr;
+  run.step(ZoreCopyDescriptor(run.handle, &copy));
+  if (!run.ok() && copy) ZoreFreeDescriptor(&copy);
+  return copy;
+}
+
+// The forward transform of `signal` in the shape's layout: its spectrum, or none after a failure.
+template <class T>
+std::vector<T> forward_of(const RealShape& s, const RealDescriptor& made,
+                          ZoreDescriptorHandle handle, const std::vector<T>& signal) {
+  std::vector<T> in(std::max(made.real_span, made.spectrum_span));
+  std::copy(signal.begin(), signal.begin() + made.real_span, in.begin());
+  std::vector<T> out(s.in_place ? 0 : made.spectrum_span);
+  if (ZoreComputeForward(handle, in.data(), out.data()) != 0) return {};
+  std::vector<T>& result = s.in_place ? in : out;
+  result.resize(made.spectrum_span);
+  return result;
+}
+
+template <class T>
+void expect_refusals_reported(const RealShape& s) {
+  const std::size_t points =
+      std::accumulate(s.lengths.begin(), s.lengths.end(), std::size_t{1}, std::multiplies<>()) *
+      s.transforms;
+  // Enough for the widest real layout, the padded rows in place.
+  const std::vector<T> signal = zor::test::random_values<T>(2 * points + 2 * s.transforms, 3);
+  const auto signal_of = [](const std::vector<T>& values) {
+    return zor::test::signal_of(values.data(), static_cast<const T*>(nullptr), values.size());
+  };
+  std::vector<T> expected;
+  for (int refused = -1;; ++refused) {
+    // Refused only at commit and copy: a refusal that a run leaves for the compute ends the loop.
+    zor::test::FailingAllocator allocator(refused < 0 ? zor::test::FailingAllocator::never
+                                                      : refused);
+    test::RefusalRun run{refused};
+    RealDescriptor made;
+    ZoreDescriptorHandle copy = committed_copy(s, run, made);
+    const bool refusal_made = allocator.has_refused();
+    if (run.ok() && (refused < 0 || refusal_made)) {
+      const std::vector<T> spectrum = forward_of(s, made, copy, signal);
+      if (refused < 0) {
+        expected = spectrum;
+        ASSERT_FALSE(expected.empty());
+      } else {
+        // Another backend may serve the shape once one could not: the values, not the bits.
+        EXPECT_LE(zor::test::relative_error(signal_of(spectrum), signal_of(expected)),
+                  zor::test::transform_tolerance<T>(16, points))
+            << refused;
+      }
+    }
+    if (copy) ZoreFreeDescriptor(&copy);
+    if (run.handle) ZoreFreeDescriptor(&run.handle);
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << refused << ": " << run.status;
+    EXPECT_EQ(allocator.outstanding(), 0) << refused;
+    if (refused >= 0 && !refusal_made) break;
+  }
+}
+
+// Each allocation of commit and copy refused in turn, in shapes whose inner descriptors or whose
+// later candidates decline after a backend could not have its memory: 0 with the right values, or
+// 1, and never the 3 of a configuration that no backend takes.
+TEST(DftCommit, ARefusedAllocationGivesOneAtCommitAndCopy) {
+  const std::vector<RealShape> shapes = {
+      {ZORE_SINGLE, {1024}, true, ZORE_PERM_FORMAT, 1, true},
+      {ZORE_SINGLE, {2048}, false, ZORE_CCS_FORMAT, 1, true},
+      {ZORE_DOUBLE, {29}, false, ZORE_CCS_FORMAT, 17, true},
+      {ZORE_DOUBLE, {29}, true, ZORE_CCS_FORMAT, 17},
+      {ZORE_SINGLE, {524288}, false, 0, 2, true},
+      {ZORE_SINGLE, {524288, 2}, false},
+      {ZORE_DOUBLE, {404, 404}, true},
+      {ZORE_SINGLE, {256, 28}, false},
+      {ZORE_SINGLE, {34, 34}, false},
+      {ZORE_SINGLE, {48, 128, 40}, true},
+      {ZORE_SINGLE, {59, 86, 3}, true},
+  };
+  for (const int threads : {1, 4}) {
+    const ThreadLimit limit(threads);
+    for (const RealShape& s : shapes) {
+      SCOPED_TRACE(testing::Message()
+                   << s.lengths[0] << (s.lengths.size() > 1 ? " x .." : "") << ", " << s.transforms
+                   << " transforms, format " << s.format << (s.in_place ? " in place" : "") << ", "
+                   << threads << " threads");
+      if (s.precision == ZORE_DOUBLE) {
+        expect_refusals_reported<double>(s);
+      } else {
+        expect_refusals_reported<float>(s);
+      }
+    }
   }
 }
 

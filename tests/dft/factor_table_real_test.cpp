@@ -56,10 +56,15 @@ bool has_codelets() {
   return taken;
 }
 
+// The offset of a side, 0 for the default strides.
+int offset_of(const std::vector<int>& strides) { return strides.empty() ? 0 : strides[0]; }
+
 // Even n of unit strides whose half is a key, and above 14000 more than two transforms to a
-// thread; a spectrum of complex pairs, not a row of reals.
+// thread; a spectrum of complex pairs, not a row of reals; in place, offsets of 0, where the
+// spectrum starts at the real data in both directions.
 bool taken(const LayoutCase& c, int threads) {
   if (!c.real || c.lengths.size() != 1 || c.packed_format != 0) return false;
+  if (c.in_place && (offset_of(c.strides_in) != 0 || offset_of(c.strides_out) != 0)) return false;
   const int n = c.lengths[0];
   const bool unit_in = c.strides_in.empty() || c.strides_in.back() == 1;
   const bool unit_out = c.strides_out.empty() || c.strides_out.back() == 1;
@@ -115,6 +120,10 @@ TEST_P(FactorTableRealLayouts, TakesExactlyItsShapesAndComputesThem) {
       for (const int transforms : {1, 5}) {
         cases.push_back(unit_strides(n, transforms, true, precision));
         cases.push_back(unit_strides(n, transforms, false, precision));
+        LayoutCase at_start = unit_strides(n, transforms, true, precision);
+        at_start.name += ", in place at offset 0";
+        at_start.strides_in = at_start.strides_out = {0, 1};
+        cases.push_back(at_start);
       }
     }
     for (const int n : {22, 25, 100}) cases.push_back(unit_strides(n, 2, false, precision));

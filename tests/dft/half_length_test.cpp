@@ -30,14 +30,20 @@ struct PrivateList {
 };
 
 bool unit(const std::vector<int>& strides) { return strides.empty() || strides[1] == 1; }
+int offset_of(const std::vector<int>& strides) { return strides.empty() ? 0 : strides[0]; }
 
-// One real transform of unit strides, even and longer than the primitives library takes.
+// One real transform of unit strides, even and longer than the primitives library takes; in
+// place, its spectrum starting at the real data in both directions: equal offsets in the CCS
+// format, which counts reals, and offsets of 0 in pairs.
 bool taken(const LayoutCase& c) {
   const int n = c.lengths[0];
   const int longest = c.precision == ZORE_DOUBLE ? 4096 : 8192;
+  const int real = offset_of(c.strides_in), spectrum = offset_of(c.strides_out);
+  const bool together =
+      c.packed_format == ZORE_CCS_FORMAT ? real == spectrum : real == 0 && spectrum == 0;
   return c.lengths.size() == 1 && unit(c.strides_in) && unit(c.strides_out) && c.transforms == 1 &&
          n % 2 == 0 && n > longest && c.packed_format != ZORE_PACK_FORMAT &&
-         c.packed_format != ZORE_PERM_FORMAT;
+         c.packed_format != ZORE_PERM_FORMAT && (!c.in_place || together);
 }
 
 std::vector<LayoutCase> cases() {
@@ -59,6 +65,23 @@ std::vector<LayoutCase> cases() {
       {.name = "two transforms", .lengths = {5000}, .transforms = 2, .in_place = false},
       {.name = "strided", .lengths = {5000}, .in_place = false, .strides_in = {0, 2}},
       {.name = "CCS", .lengths = {8194}, .in_place = false, .packed_format = ZORE_CCS_FORMAT},
+      // Each side at its own offset, which the CCS format counts in reals.
+      {.name = "CCS with offsets",
+       .lengths = {8190},
+       .in_place = false,
+       .strides_in = {3, 1},
+       .strides_out = {5, 1},
+       .packed_format = ZORE_CCS_FORMAT},
+      {.name = "CCS in place with offsets",
+       .lengths = {8190},
+       .strides_in = {3, 1},
+       .strides_out = {3, 1},
+       .packed_format = ZORE_CCS_FORMAT},
+      {.name = "CCS in place, offsets apart",
+       .lengths = {8190},
+       .strides_in = {3, 1},
+       .strides_out = {0, 1},
+       .packed_format = ZORE_CCS_FORMAT},
       {.name = "PACK", .lengths = {8194}, .in_place = false, .packed_format = ZORE_PACK_FORMAT},
       {.name = "the longest single declined",
        .lengths = {8192},

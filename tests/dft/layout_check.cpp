@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <utility>
 
+#include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
 
 namespace zor::dft::test {
@@ -80,8 +84,8 @@ void for_each_index(const std::vector<std::int64_t>& lengths, Visit visit) {
 }
 
 // The transform of a whole array in long double, one dimension after another.
-Signal reference(const Signal& values, const std::vector<std::int64_t>& lengths, int sign,
-                 long double scale) {
+Signal transform_of(const Signal& values, const std::vector<std::int64_t>& lengths, int sign,
+                    long double scale) {
   Signal result = values;
   std::int64_t inner = 1;
   for (std::size_t k = lengths.size(); k-- > 0;) {
@@ -98,6 +102,29 @@ Signal reference(const Signal& values, const std::vector<std::int64_t>& lengths,
     inner *= n;
   }
   return result;
+}
+
+// transform_of, kept for the cases that follow: the cases of one shape transform the same signal,
+// one layout after another.
+Signal reference(const Signal& values, const std::vector<std::int64_t>& lengths, int sign,
+                 long double scale) {
+  struct Kept {
+    Signal values;
+    std::vector<std::int64_t> lengths;
+    int sign;
+    long double scale;
+    Signal result;
+  };
+  constexpr std::size_t kept_at_most = 8;
+  thread_local std::deque<Kept> kept;
+  for (const Kept& k : kept) {
+    if (k.sign == sign && k.scale == scale && k.lengths == lengths && k.values == values) {
+      return k.result;
+    }
+  }
+  kept.push_front({values, lengths, sign, scale, transform_of(values, lengths, sign, scale)});
+  if (kept.size() > kept_at_most) kept.pop_back();
+  return kept.front().result;
 }
 
 // Every element of `result` that the transform was not to write still holds what `before` holds.
@@ -120,6 +147,26 @@ std::vector<T> marked(std::size_t items) {
   }
   return values;
 }
+
+// The caller's array as a transform sees it: a copy that ends at an unmapped page, so that a read
+// or a write past its last element stops the test there, brought back when the call is over.
+template <class T>
+class GuardedCopy {
+ public:
+  explicit GuardedCopy(std::vector<T>& values) : values_(values) {
+    if (!values.empty()) guarded_.emplace(values);
+  }
+  ~GuardedCopy() {
+    if (guarded_) std::ranges::copy(*guarded_, values_.begin());
+  }
+  GuardedCopy(const GuardedCopy&) = delete;
+  GuardedCopy& operator=(const GuardedCopy&) = delete;
+  T* data() const { return guarded_ ? guarded_->data() : values_.data(); }
+
+ private:
+  std::vector<T>& values_;
+  std::optional<zor::test::GuardedArray<T>> guarded_;
+};
 
 // Arrays of one part each, marked.
 template <class T>
@@ -159,15 +206,22 @@ class Run {
   }
 
   void check(ZoreDescriptorHandle handle) {
-    std::vector<void*> arrays;
-    for (auto& part : input_.parts) arrays.push_back(part.data());
-    if (!c_.in_place) {
-      for (auto& part : output_.parts) arrays.push_back(part.data());
+    int status;
+    {
+      std::vector<std::unique_ptr<GuardedCopy<T>>> copies;
+      std::vector<void*> arrays;
+      const auto guard = [&](std::vector<T>& part) {
+        copies.push_back(std::make_unique<GuardedCopy<T>>(part));
+        arrays.push_back(copies.back()->data());
+      };
+      for (auto& part : input_.parts) guard(part);
+      if (!c_.in_place) {
+        for (auto& part : output_.parts) guard(part);
+      }
+      arrays.resize(4, nullptr);
+      status = forward_ ? ZoreComputeForward(handle, arrays[0], arrays[1], arrays[2], arrays[3])
+                        : ZoreComputeBackward(handle, arrays[0], arrays[1], arrays[2], arrays[3]);
     }
-    arrays.resize(4, nullptr);
-    const int status =
-        forward_ ? ZoreComputeForward(handle, arrays[0], arrays[1], arrays[2], arrays[3])
-                 : ZoreComputeBackward(handle, arrays[0], arrays[1], arrays[2], arrays[3]);
     ASSERT_EQ(status, 0) << ZoreErrorMessage(status);
 
     Arrays<T>& result = c_.in_place ? input_ : output_;
@@ -379,8 +433,12 @@ class RealRun {
 
   void check(ZoreDescriptorHandle handle) {
     std::vector<T>& result = c_.in_place ? input_ : output_;
-    const int status = forward_ ? ZoreComputeForward(handle, input_.data(), output_.data())
-                                : ZoreComputeBackward(handle, input_.data(), output_.data());
+    int status;
+    {
+      GuardedCopy<T> in(input_), out(output_);
+      status = forward_ ? ZoreComputeForward(handle, in.data(), out.data())
+                        : ZoreComputeBackward(handle, in.data(), out.data());
+    }
     ASSERT_EQ(status, 0) << ZoreErrorMessage(status);
     std::vector<char> written(result.size());
     double worst = 0;

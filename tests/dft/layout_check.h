@@ -44,8 +44,9 @@ struct LayoutExpectation {
 };
 
 // Creates, commits and computes the case forward and backward on the calling thread's limit, with
-// every element around the data marked: right values, nothing written outside the output, and an
-// input left as it was when out of place unless the case lets it be overwritten.
+// every element around the data marked and each array ending at an unmapped page: right values,
+// nothing read or written past an array, nothing written outside the output, and an input left
+// as it was when out of place unless the case lets it be overwritten.
 void check_layout(const LayoutCase& layout, LayoutExpectation expectation = {});
 
 // pick.template operator()<V>() for the variant V that the process runs as: a backend's record of
