@@ -97,11 +97,11 @@ DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet& set, const DftMdSlab&
 
 // A group member's run through the slabs of its group's share, slab(i) computing slab i: after
 // its first failure the member makes no further calls but meets the barrier of each later slab,
-// so that its group never waits for it; that failure is the result.
+// so that its group never waits for it; that failure is the result. A member that failed before
+// its share, with `status`, meets every slab's barrier.
 template <class Slab>
 DftStatus zor_dft_md_run_share(DftSlice share, const TtlGroupPlace& place, ServSpinLock& lock,
-                               const Slab& slab) {
-  DftStatus status = dft_ok;
+                               const Slab& slab, DftStatus status = dft_ok) {
   for (std::ptrdiff_t i = share.first; i < share.first + share.count; ++i) {
     if (status == dft_ok) {
       status = slab(i);

@@ -185,7 +185,8 @@ Schedule schedule_of(const Run<T>& r, int team, std::int64_t plane_bytes) {
 }
 
 // The planes of the shared plane pass, plane(t, k3, place) for each of the member's planes in
-// order: by groups of `group` members meeting at their group's record, else one to a member.
+// order: by groups of `group` members meeting at their group's record, else one to a member. A
+// member that failed before computes nothing, but still meets its group at every plane.
 template <class T, class Plane>
 DftStatus plane_pass(const Run<T>& r, std::int64_t group, int member, int team, DftMemberStatus& o,
                      const Plane& plane) {
@@ -198,9 +199,9 @@ DftStatus plane_pass(const Run<T>& r, std::int64_t group, int member, int team, 
     const TtlGroupPlace place = {r.groups + g, groups, g, static_cast<int>(group),
                                  static_cast<int>(member % group)};
     const DftSlice share = zor_dft_thread_slice(planes, groups, g, 1);
-    o.note(zor_dft_md_run_share(share, place, r.lock, [&](std::ptrdiff_t p) {
-      return plane(p / r.s.n3, p % r.s.n3, place);
-    }));
+    o.status = zor_dft_md_run_share(
+        share, place, r.lock,
+        [&](std::ptrdiff_t p) { return plane(p / r.s.n3, p % r.s.n3, place); }, o.status);
     return o.status;
   }
   const TtlGroupPlace alone = {nullptr, 1, 0, 1, 0};
@@ -536,8 +537,8 @@ DftStatus backward_worker(const Run<T>& r, TtlGroupBlock* sync, int member, int 
       b.flush(last / s.n2, last % s.n2, spilled, buffer);
     }
   }
+  // A member that failed goes on to the planes only to meet its group there.
   if (team > 1) zor_dft_md_barrier(sync, team, member, r.lock);
-  if (!o.ok()) return o.status;
   if (s.n1 % 2 != 0) {
     const auto odd = [&](std::ptrdiff_t t, std::ptrdiff_t k3, const TtlGroupPlace& place) {
       return b.plane_odd(t, k3, place);

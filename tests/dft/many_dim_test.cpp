@@ -19,6 +19,7 @@
 #include "tests/dft/layout_check.h"
 #include "tests/dft/md_cases.h"
 #include "tests/dft/refusals.h"
+#include "tests/support/time_limit.h"
 
 namespace zor::dft::test {
 namespace {
@@ -359,9 +360,10 @@ TEST(ManyDimBackend, TheListsOfferTheShapesInOrder) {
   }
 }
 
-// Each allocation of commit and compute refused in turn, on several threads: a status, no hang
-// and nothing left behind.
-// The third shape's slabs are shared by groups whose members gather columns 130 long.
+// Each allocation of commit and compute refused in turn, on several threads, forward and
+// backward: a status, no hang and nothing left behind. With the small cache, the slabs are shared
+// by groups, whose members gather columns 130 long or meet at each slab's barrier also after one
+// of them failed.
 TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
   struct Shape {
     std::vector<int> lengths;
@@ -369,14 +371,21 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
     bool shared_slabs;
   };
   const TtlInterfaceTable shared_slabs = tiny_cache();
-  for (const Shape& shape : std::vector<Shape>{{{130, 10, 12}, many_dim_of<double, 3>(), false},
-                                               {{130, 9, 10, 12}, many_dim_of<double, 4>(), false},
-                                               {{9, 130, 64}, many_dim_of<double, 3>(), true}}) {
+  for (const Shape& shape :
+       std::vector<Shape>{{{130, 10, 12}, many_dim_of<double, 3>(), false},
+                          {{130, 9, 10, 12}, many_dim_of<double, 4>(), false},
+                          {{9, 130, 64}, many_dim_of<double, 3>(), true},
+                          {{10, 9, 130, 12}, many_dim_of<double, 4>(), true}}) {
     const DftBackendRecord* alone[] = {shape.record, nullptr};
     const int rank = static_cast<int>(shape.lengths.size());
     int points = 1;
     for (const int n : shape.lengths) points *= n;
     for (const int threads : {1, 3, 8}) {
+      const std::string name = std::to_string(rank) + " dimensions, " + std::to_string(points) +
+                               " points on " + std::to_string(threads) +
+                               (shape.shared_slabs ? ", shared slabs" : "");
+      SCOPED_TRACE(name);
+      const zor::test::TimeLimit time_limit(120, "refusals in " + name);
       const ThreadLimit limit(threads);
       expect_survives_every_refusal(
           [&](RefusalRun& run) {
@@ -392,6 +401,11 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
             std::vector<double> in(2 * points * 2, 0.5), out(2 * points * 2);
             run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
             if (run.ok()) EXPECT_EQ(out[2 * points], 0.5 * points) << run.refused;
+            // Back from the spectrum of the constant: `points` times it.
+            run.step(ZoreComputeBackward(run.handle, out.data(), in.data()));
+            if (run.ok()) {
+              EXPECT_NEAR(in[4 * points - 2], 0.5 * points, 1e-12 * points) << run.refused;
+            }
           },
           RefusalEnds::memory_or_declined);
     }
