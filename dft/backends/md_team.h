@@ -142,9 +142,9 @@ struct DftMdLines {
 // gathered into a buffer, transformed there and scattered back, also when their transform failed;
 // the lines left over go one by one through the single-line descriptor. A sweep over the rows
 // gathers up to four blocks of short lines, as long as their buffers take at most 32 KiB
-// together; the buffer of single lines pads each by 64 bytes. A buffer below 16 KiB lies in the
-// frame. 1 when no buffer can be had, 7 for a batched set without its block descriptor, else the
-// first failure of an inner call.
+// together; the buffer of single lines pads each by 64 bytes. Where that buffer of one block is
+// below 16 KiB, the buffer lies in the frame, a sweep's too. 1 when no buffer can be had, 7 for a
+// batched set without its block descriptor, else the first failure of an inner call.
 template <class T>
 DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t length,
                                    std::ptrdiff_t stride, bool forward, std::ptrdiff_t start,

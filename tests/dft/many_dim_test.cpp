@@ -19,6 +19,7 @@
 #include "tests/dft/layout_check.h"
 #include "tests/dft/md_cases.h"
 #include "tests/dft/refusals.h"
+#include "tests/support/failing_allocator.h"
 #include "tests/support/time_limit.h"
 
 namespace zor::dft::test {
@@ -265,6 +266,37 @@ TEST(MdGatheredPass, BlocksTailAndFailure) {
   const DftMdLines without_block = {&line, nullptr, 1};
   EXPECT_EQ(zor_dft_md_gathered_pass(without_block, 5, 64, true, 0, 8, data.data(), *dft_movers),
             dft_internal_error);
+}
+
+// Lines of 32 to 123 double (119 single) go through the frame, also in sweeps of up to four
+// gathered blocks, so that the pass asks for no memory; one line more needs more than the frame's
+// 16 KiB for one block of 128-byte rows padded by 64 bytes, and a refusal of it is status 1.
+template <class T>
+void expect_gathered_pass_memory() {
+  DftDescriptor line{}, block{};
+  line.compute_forward = block.compute_forward = [](DftDescriptor*, void*, void*, void*, void*,
+                                                    int) { return dft_ok; };
+  constexpr std::ptrdiff_t width = md_gather_block<T>, stride = 4 * width + 1;
+  constexpr std::ptrdiff_t last_in_frame = 16384 / 128 - 64 / (2 * sizeof(T)) - 1;
+  for (const std::ptrdiff_t length :
+       std::vector<std::ptrdiff_t>{32, 48, 64, last_in_frame, last_in_frame + 1}) {
+    for (const bool batched : {true, false}) {
+      std::vector<T> data(2 * stride * length);
+      const DftMdLines lines = {&line, &block, batched};
+      const zor::test::FailingAllocator refusing = zor::test::FailingAllocator::always();
+      const bool in_frame = length <= last_in_frame;
+      EXPECT_EQ(zor_dft_md_gathered_pass(lines, length, stride, true, 0, stride, data.data(),
+                                         *dft_movers),
+                in_frame ? dft_ok : dft_no_memory)
+          << length << (batched ? " batched" : " line by line");
+      EXPECT_EQ(refusing.requests() == 0, in_frame) << length;
+    }
+  }
+}
+
+TEST(MdGatheredPass, TakesItsBufferFromTheFrameBelow16KiB) {
+  expect_gathered_pass_memory<double>();
+  expect_gathered_pass_memory<float>();
 }
 
 // A slab of 44 x 48 with rows 72 apart, five gathered blocks and four columns,, in place, through
