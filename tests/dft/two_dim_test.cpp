@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "tests/dft/layout_check.h"
 #include "tests/dft/md_cases.h"
 #include "tests/dft/refusals.h"
+#include "tests/support/failing_allocator.h"
 #include "tests/support/time_limit.h"
 
 namespace zor::dft::test {
@@ -193,6 +195,44 @@ TEST(MdTeam, BalancedAndChunkedSplits) {
   EXPECT_EQ(shares(balanced, 3, 5), (Counts{1, 1, 1, 0, 0}));
   EXPECT_EQ(shares(chunked, 10, 4), (Counts{3, 3, 3, 1}));
   EXPECT_EQ(shares(chunked, 5, 4), (Counts{2, 2, 1, 0}));
+}
+
+// One call's buffers in turn from the frame while each ends below its 16 KiB, at its alignment
+// past the ones before: the group records of three threads, then a spill plane of 12 x 48 values.
+// One that does not fit, as the records of 128 threads, is asked
+// of the allocator and leaves the frame to the next. A size that cannot be had, also one beyond 32
+// bits, gives null, and is asked for whole, not cut to a size that the frame would hold.
+TEST(MdTeam, FrameAreaHoldsWhatFitsAndAsksForTheRest) {
+  const auto at = [](void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  {
+    const zor::test::FailingAllocator counting;
+    DftFrameArea area;
+    void* const records = area.take(3 * 128, 64);
+    void* const spill = area.take(12 * 48 * 16, 4096);
+    EXPECT_EQ(at(records) % 4096, 0u);
+    EXPECT_EQ(at(spill) - at(records), 4096u);
+    EXPECT_EQ(counting.requests(), 0);
+    void* const rest = area.take(16384 - 4096 - 12 * 48 * 16, 1);
+    EXPECT_NE(rest, nullptr);
+    EXPECT_GT(counting.requests(), 0) << "a buffer that ends at the frame's end lies outside it";
+  }
+  {
+    const zor::test::FailingAllocator counting;
+    DftFrameArea area;
+    void* const records = area.take(128 * 128, 64);
+    const int asked = counting.requests();
+    EXPECT_GT(asked, 0);
+    void* const spill = area.take(4096, 4096);
+    EXPECT_EQ(counting.requests(), asked);
+    EXPECT_NE(records, nullptr);
+    EXPECT_EQ(at(spill) % 4096, 0u);
+  }
+  const zor::test::FailingAllocator refusing = zor::test::FailingAllocator::always();
+  DftFrameArea area;
+  EXPECT_EQ(area.take(SIZE_MAX, 4096), nullptr);
+  const std::size_t beyond = (std::size_t{1} << (8 * sizeof(std::size_t) - 1)) + 64;
+  EXPECT_EQ(area.take(beyond, 64), nullptr);
+  EXPECT_GT(refusing.requests(), 0);
 }
 
 // Inner descriptors that count their calls and fail on one first array.
