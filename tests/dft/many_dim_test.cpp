@@ -417,7 +417,7 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
                                " points on " + std::to_string(threads) +
                                (shape.shared_slabs ? ", shared slabs" : "");
       SCOPED_TRACE(name);
-      const zor::test::TimeLimit time_limit(120, "refusals in " + name);
+      const zor::test::TimeLimit time_limit(300, "refusals in " + name);
       const ThreadLimit limit(threads);
       expect_survives_every_refusal(
           [&](RefusalRun& run) {

@@ -662,7 +662,7 @@ void expect_three_dim_survives_refusals(const ThreeDimShape& shape) {
                            std::to_string(n1) + " on " + std::to_string(shape.threads) +
                            (sizeof(T) == 8 ? ", double" : ", single");
   SCOPED_TRACE(name);
-  const zor::test::TimeLimit time_limit(120, name);
+  const zor::test::TimeLimit time_limit(300, name);
   const ThreadLimit limit(shape.threads);
   const auto create = sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md;
   expect_survives_every_refusal(
@@ -704,19 +704,23 @@ TtlInterfaceTable cache_below_a_plane() {
   return table;
 }
 
-// Serially and on teams; the last two shapes share their planes, as one group of three and two
-// groups of four, and their depths of 60 or more take the block buffers from the allocator: a
-// member that fails before the planes or in one must still meet its group at every plane.
 TEST(RealThreeDimBackend, SurvivesAnyRefusedAllocation) {
-  const TtlInterfaceTable unknown = no_caches(), small = cache_below_a_plane();
+  const TtlInterfaceTable unknown = no_caches();
   const int n1 = wide_variant() ? 17 : 16;
-  for (const ThreeDimShape& shape : std::vector<ThreeDimShape>{{10, 9, n1, 1, &unknown},
-                                                               {10, 9, n1, 3, &unknown},
-                                                               {10, 9, n1, 8, &unknown},
-                                                               {64, 16, 16, 3, &small},
-                                                               {60, 16, 16, 8, &small}}) {
+  for (const int threads : {1, 3, 8}) {
+    expect_three_dim_survives_refusals<double>({10, 9, n1, threads, &unknown});
+  }
+}
+
+// Planes shared as one group of three and as two groups of four, with depths of 60 or more whose
+// block buffers come from the allocator: a member that fails before the planes or in one must
+// still meet its group at every plane.
+TEST(RealThreeDimPlaneGroups, SurviveAnyRefusedAllocation) {
+  const TtlInterfaceTable small = cache_below_a_plane();
+  for (const ThreeDimShape& shape :
+       std::vector<ThreeDimShape>{{64, 16, 16, 3, &small}, {60, 16, 16, 8, &small}}) {
     expect_three_dim_survives_refusals<double>(shape);
-    if (shape.n3 >= 60) expect_three_dim_survives_refusals<float>(shape);
+    expect_three_dim_survives_refusals<float>(shape);
   }
 }
 

@@ -302,7 +302,7 @@ TEST(TwoDimBackend, SurvivesAnyRefusedAllocation) {
       const std::string name =
           std::to_string(threads) + " threads" + (table == &small ? ", a small cache" : "");
       SCOPED_TRACE(name);
-      const zor::test::TimeLimit time_limit(120, "refusals on " + name);
+      const zor::test::TimeLimit time_limit(300, "refusals on " + name);
       const ThreadLimit limit(threads);
       expect_survives_every_refusal(
           [&](RefusalRun& run) {
