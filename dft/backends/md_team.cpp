@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "service/memory.h"
+
 namespace zor::dft {
 namespace {
 
@@ -137,11 +139,14 @@ DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t lengt
   const std::int64_t block_bytes = std::max<std::int64_t>(length, 1) * block * element;
   const std::ptrdiff_t sweep =
       lines.batched ? std::clamp<std::int64_t>(sweep_bytes / block_bytes, 1, 4) : 1;
-  const std::int64_t bytes =
-      std::max((std::int64_t{length} + 64 / element) * block * element, sweep * block_bytes);
-  if (bytes > std::numeric_limits<std::int32_t>::max()) return dft_no_memory;
-  const DftFrameWork work(static_cast<std::int32_t>(bytes));
-  T* const buffer = static_cast<T*>(work.get());
+  const std::int64_t one_block = std::int64_t{ld} * block * element;
+  const std::int64_t bytes = std::max(one_block, sweep * block_bytes);
+  // Lines whose one block takes less than 16 KiB go through the frame, their sweep's buffer of up
+  // to 32 KiB too: a committed transform of them asks for no memory.
+  alignas(4096) std::byte frame[sweep_bytes];
+  const bool in_frame = one_block < 16384 && bytes <= sweep_bytes;
+  const DftScratch scratch(in_frame ? 0 : size_product(bytes));
+  T* const buffer = reinterpret_cast<T*>(in_frame ? frame : scratch.get());
   if (!buffer) return dft_no_memory;
   if (lines.batched && !lines.block) return dft_internal_error;
   DftMover* const move = movers.of(element);

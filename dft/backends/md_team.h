@@ -19,6 +19,46 @@
 
 namespace zor::dft {
 
+// A 16 KiB area of the caller's frame, aligned to 4096, from which one call takes its buffers in
+// turn: a buffer lies in the area where it ends below the area's end, its start raised to its
+// alignment past the buffers before it; else it comes from the scratch allocator (two such at
+// most), and the area is left to the next. So small transforms make no allocator call. The
+// allocator's blocks are given back at the end of the scope.
+class DftFrameArea {
+ public:
+  DftFrameArea() = default;
+  ~DftFrameArea() {
+    for (std::byte* block : blocks_) {
+      if (block) dft_allocator().scratch_release(block);
+    }
+  }
+  DftFrameArea(const DftFrameArea&) = delete;
+  DftFrameArea& operator=(const DftFrameArea&) = delete;
+
+  // `bytes` at `alignment`, a power of two up to 4096; null for none, or where they cannot be had.
+  void* take(std::size_t bytes, std::size_t alignment) {
+    if (bytes == 0) return nullptr;
+    const std::size_t start = (used_ + alignment - 1) & ~(alignment - 1);
+    if (start < area_bytes && bytes < area_bytes - start) {
+      used_ = start + bytes;
+      return area_ + start;
+    }
+    for (std::byte*& block : blocks_) {
+      if (block) continue;
+      block = static_cast<std::byte*>(
+          dft_allocator().scratch_allocate(bytes, static_cast<int>(alignment), 0));
+      return block;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t area_bytes = 16384;
+  alignas(4096) std::byte area_[area_bytes];
+  std::size_t used_ = 0;
+  std::array<std::byte*, 2> blocks_ = {};
+};
+
 // The barrier of `members` threads on a group's zeroed block: an arrival counter at byte 0 and a
 // release mark at byte 64, both only growing, by members - 1 a barrier, so that one block serves
 // every barrier of a run. Member 0 waits for the others' arrivals and publishes the mark; the
@@ -97,11 +137,11 @@ DftStatus zor_dft_md_two_phase_step(const DftMd2dInnerSet& set, const DftMdSlab&
 
 // A group member's run through the slabs of its group's share, slab(i) computing slab i: after
 // its first failure the member makes no further calls but meets the barrier of each later slab,
-// so that its group never waits for it; that failure is the result.
+// so that its group never waits for it; that failure is the result. A member that failed before
+// its share, with `status`, meets every slab's barrier.
 template <class Slab>
 DftStatus zor_dft_md_run_share(DftSlice share, const TtlGroupPlace& place, ServSpinLock& lock,
-                               const Slab& slab) {
-  DftStatus status = dft_ok;
+                               const Slab& slab, DftStatus status = dft_ok) {
   for (std::ptrdiff_t i = share.first; i < share.first + share.count; ++i) {
     if (status == dft_ok) {
       status = slab(i);
@@ -142,9 +182,9 @@ struct DftMdLines {
 // gathered into a buffer, transformed there and scattered back, also when their transform failed;
 // the lines left over go one by one through the single-line descriptor. A sweep over the rows
 // gathers up to four blocks of short lines, as long as their buffers take at most 32 KiB
-// together; the buffer of single lines pads each by 64 bytes. A buffer below 16 KiB lies in the
-// frame. 1 when no buffer can be had, 7 for a batched set without its block descriptor, else the
-// first failure of an inner call.
+// together; the buffer of single lines pads each by 64 bytes. Where that buffer of one block is
+// below 16 KiB, the buffer lies in the frame, a sweep's too. 1 when no buffer can be had, 7 for a
+// batched set without its block descriptor, else the first failure of an inner call.
 template <class T>
 DftStatus zor_dft_md_gathered_pass(const DftMdLines& lines, std::ptrdiff_t length,
                                    std::ptrdiff_t stride, bool forward, std::ptrdiff_t start,

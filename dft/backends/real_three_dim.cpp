@@ -185,7 +185,8 @@ Schedule schedule_of(const Run<T>& r, int team, std::int64_t plane_bytes) {
 }
 
 // The planes of the shared plane pass, plane(t, k3, place) for each of the member's planes in
-// order: by groups of `group` members meeting at their group's record, else one to a member.
+// order: by groups of `group` members meeting at their group's record, else one to a member. A
+// member that failed before computes nothing, but still meets its group at every plane.
 template <class T, class Plane>
 DftStatus plane_pass(const Run<T>& r, std::int64_t group, int member, int team, DftMemberStatus& o,
                      const Plane& plane) {
@@ -198,9 +199,9 @@ DftStatus plane_pass(const Run<T>& r, std::int64_t group, int member, int team, 
     const TtlGroupPlace place = {r.groups + g, groups, g, static_cast<int>(group),
                                  static_cast<int>(member % group)};
     const DftSlice share = zor_dft_thread_slice(planes, groups, g, 1);
-    o.note(zor_dft_md_run_share(share, place, r.lock, [&](std::ptrdiff_t p) {
-      return plane(p / r.s.n3, p % r.s.n3, place);
-    }));
+    o.status = zor_dft_md_run_share(
+        share, place, r.lock,
+        [&](std::ptrdiff_t p) { return plane(p / r.s.n3, p % r.s.n3, place); }, o.status);
     return o.status;
   }
   const TtlGroupPlace alone = {nullptr, 1, 0, 1, 0};
@@ -474,14 +475,16 @@ struct Backward {
   class Staging {
    public:
     Staging(const Run<T>& r, bool needed)
-        : r_(r), work_(needed ? static_cast<std::int32_t>(bytes(r)) : 0) {
-      if (work_.get()) std::memset(work_.get(), 0, bytes(r));
+        : r_(r),
+          bytes_(needed ? size_product(r.s.n2, plane_block<T>, 2 * sizeof(T)) : 0),
+          buffer_(static_cast<T*>(area_.take(bytes_, 4096))) {
+      if (buffer_) std::memset(buffer_, 0, bytes_);
     }
-    bool failed() const { return work_.failed(); }
+    bool failed() const { return bytes_ != 0 && !buffer_; }
     // `n` columns from the rows at `from`, transformed by `inner` (the block's columns, or one),
     // back to the rows at `to`, also when the transform failed.
     DftStatus columns(const T* from, T* to, std::ptrdiff_t n, DftDescriptor* inner) const {
-      T* buffer = static_cast<T*>(work_.get());
+      T* const buffer = buffer_;
       zor_dft_pairs_from_rows(from, buffer, {n, r_.s.n2, 1, plane_block<T>, 2, r_.s.os2});
       const DftStatus status = zor_dft_inner_compute(inner, false, buffer);
       zor_dft_pairs_to_rows(buffer, to, {n, r_.s.n2, 1, plane_block<T>, 2, r_.s.os2});
@@ -489,9 +492,10 @@ struct Backward {
     }
 
    private:
-    static std::size_t bytes(const Run<T>& r) { return r.s.n2 * plane_block<T> * 2 * sizeof(T); }
     const Run<T>& r_;
-    DftFrameWork work_;
+    DftFrameArea area_;
+    std::size_t bytes_;
+    T* buffer_;
   };
 };
 
@@ -502,11 +506,9 @@ DftStatus backward_worker(const Run<T>& r, TtlGroupBlock* sync, int member, int 
   DftMemberStatus o;
   {
     const std::ptrdiff_t ld = s.n3 + 64 / (2 * sizeof(T));
-    const std::size_t bytes = size_product(ld, 2 * depth_block<T>, 2 * sizeof(T));
-    const DftFrameWork work(bytes > std::size_t{std::numeric_limits<std::int32_t>::max()}
-                                ? std::numeric_limits<std::int32_t>::max()
-                                : static_cast<std::int32_t>(bytes));
-    const BlockBuffer<T> buffer = {ld, static_cast<T*>(work.get())};
+    DftFrameArea area;
+    const BlockBuffer<T> buffer = {
+        ld, static_cast<T*>(area.take(size_product(ld, 2 * depth_block<T>, 2 * sizeof(T)), 4096))};
     if (!buffer.work) o.note(dft_no_memory);
     std::ptrdiff_t spilled = 0;
     const std::ptrdiff_t sharing = s.m == 1 ? team / s.n2 : 0;
@@ -536,8 +538,8 @@ DftStatus backward_worker(const Run<T>& r, TtlGroupBlock* sync, int member, int 
       b.flush(last / s.n2, last % s.n2, spilled, buffer);
     }
   }
+  // A member that failed goes on to the planes only to meet its group there.
   if (team > 1) zor_dft_md_barrier(sync, team, member, r.lock);
-  if (!o.ok()) return o.status;
   if (s.n1 % 2 != 0) {
     const auto odd = [&](std::ptrdiff_t t, std::ptrdiff_t k3, const TtlGroupPlace& place) {
       return b.plane_odd(t, k3, place);
@@ -580,20 +582,25 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   }
   T* x = static_cast<T*>(a1) + (IsForward ? 1 : 2) * std::ptrdiff_t{d->offset_in};
   T* y = in_place ? x : static_cast<T*>(a2) + (IsForward ? 2 : 1) * std::ptrdiff_t{d->offset_out};
-  const DftFrameWork records(threads * static_cast<std::int32_t>(sizeof(TtlGroupBlock)));
-  if (!records.get()) return dft_no_memory;
-  std::memset(records.get(), 0, threads * sizeof(TtlGroupBlock));
-  // Backward, the Nyquist column of every depth row, transformed, until the planes take it.
-  const std::size_t spill_bytes = IsForward ? 0 : size_product(s.m, s.n2, s.n3, 2 * sizeof(T));
-  const DftScratch spill(spill_bytes);
-  if (spill.failed()) return dft_no_memory;
+  // The group records, then backward the spill plane: the Nyquist column of every depth row,
+  // transformed, until the planes take it. Both lie in the frame where they fit.
+  DftFrameArea area;
+  const std::size_t record_bytes = size_product(threads, sizeof(TtlGroupBlock));
+  void* const records = area.take(record_bytes, 64);
+  if (!records) return dft_no_memory;
+  std::memset(records, 0, record_bytes);
+  T* spill = nullptr;
+  if (!IsForward) {
+    spill = static_cast<T*>(area.take(size_product(s.m, s.n2, s.n3, 2 * sizeof(T)), 4096));
+    if (!spill) return dft_no_memory;
+  }
   const Run<T> run = {*static_cast<const DftReal3dPlan*>(d->plan),
                       s,
                       x,
                       y,
-                      static_cast<TtlGroupBlock*>(records.get()),
+                      static_cast<TtlGroupBlock*>(records),
                       threads,
-                      reinterpret_cast<T*>(spill.get()),
+                      spill,
                       barrier_lock<V, T>,
                       d};
   const auto worker = [&](TtlGroupBlock* sync, int member, int team) -> int {

@@ -19,6 +19,8 @@
 #include "tests/dft/layout_check.h"
 #include "tests/dft/md_cases.h"
 #include "tests/dft/refusals.h"
+#include "tests/support/failing_allocator.h"
+#include "tests/support/time_limit.h"
 
 namespace zor::dft::test {
 namespace {
@@ -266,6 +268,37 @@ TEST(MdGatheredPass, BlocksTailAndFailure) {
             dft_internal_error);
 }
 
+// Lines of 32 to 123 double (119 single) go through the frame, also in sweeps of up to four
+// gathered blocks, so that the pass asks for no memory; one line more needs more than the frame's
+// 16 KiB for one block of 128-byte rows padded by 64 bytes, and a refusal of it is status 1.
+template <class T>
+void expect_gathered_pass_memory() {
+  DftDescriptor line{}, block{};
+  line.compute_forward = block.compute_forward = [](DftDescriptor*, void*, void*, void*, void*,
+                                                    int) { return dft_ok; };
+  constexpr std::ptrdiff_t width = md_gather_block<T>, stride = 4 * width + 1;
+  constexpr std::ptrdiff_t last_in_frame = 16384 / 128 - 64 / (2 * sizeof(T)) - 1;
+  for (const std::ptrdiff_t length :
+       std::vector<std::ptrdiff_t>{32, 48, 64, last_in_frame, last_in_frame + 1}) {
+    for (const bool batched : {true, false}) {
+      std::vector<T> data(2 * stride * length);
+      const DftMdLines lines = {&line, &block, batched};
+      const zor::test::FailingAllocator refusing = zor::test::FailingAllocator::always();
+      const bool in_frame = length <= last_in_frame;
+      EXPECT_EQ(zor_dft_md_gathered_pass(lines, length, stride, true, 0, stride, data.data(),
+                                         *dft_movers),
+                in_frame ? dft_ok : dft_no_memory)
+          << length << (batched ? " batched" : " line by line");
+      EXPECT_EQ(refusing.requests() == 0, in_frame) << length;
+    }
+  }
+}
+
+TEST(MdGatheredPass, TakesItsBufferFromTheFrameBelow16KiB) {
+  expect_gathered_pass_memory<double>();
+  expect_gathered_pass_memory<float>();
+}
+
 // A slab of 44 x 48 with rows 72 apart, five gathered blocks and four columns,, in place, through
 // the step with and without gathered columns, alone and in a group of three: the gathered route has
 // the column descriptors' bits.
@@ -359,9 +392,10 @@ TEST(ManyDimBackend, TheListsOfferTheShapesInOrder) {
   }
 }
 
-// Each allocation of commit and compute refused in turn, on several threads: a status, no hang
-// and nothing left behind.
-// The third shape's slabs are shared by groups whose members gather columns 130 long.
+// Each allocation of commit and compute refused in turn, on several threads, forward and
+// backward: a status, no hang and nothing left behind. With the small cache, the slabs are shared
+// by groups, whose members gather columns 130 long or meet at each slab's barrier also after one
+// of them failed.
 TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
   struct Shape {
     std::vector<int> lengths;
@@ -369,14 +403,21 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
     bool shared_slabs;
   };
   const TtlInterfaceTable shared_slabs = tiny_cache();
-  for (const Shape& shape : std::vector<Shape>{{{130, 10, 12}, many_dim_of<double, 3>(), false},
-                                               {{130, 9, 10, 12}, many_dim_of<double, 4>(), false},
-                                               {{9, 130, 64}, many_dim_of<double, 3>(), true}}) {
+  for (const Shape& shape :
+       std::vector<Shape>{{{130, 10, 12}, many_dim_of<double, 3>(), false},
+                          {{130, 9, 10, 12}, many_dim_of<double, 4>(), false},
+                          {{9, 130, 64}, many_dim_of<double, 3>(), true},
+                          {{10, 9, 130, 12}, many_dim_of<double, 4>(), true}}) {
     const DftBackendRecord* alone[] = {shape.record, nullptr};
     const int rank = static_cast<int>(shape.lengths.size());
     int points = 1;
     for (const int n : shape.lengths) points *= n;
     for (const int threads : {1, 3, 8}) {
+      const std::string name = std::to_string(rank) + " dimensions, " + std::to_string(points) +
+                               " points on " + std::to_string(threads) +
+                               (shape.shared_slabs ? ", shared slabs" : "");
+      SCOPED_TRACE(name);
+      const zor::test::TimeLimit time_limit(300, "refusals in " + name);
       const ThreadLimit limit(threads);
       expect_survives_every_refusal(
           [&](RefusalRun& run) {
@@ -392,6 +433,11 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
             std::vector<double> in(2 * points * 2, 0.5), out(2 * points * 2);
             run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
             if (run.ok()) EXPECT_EQ(out[2 * points], 0.5 * points) << run.refused;
+            // Back from the spectrum of the constant: `points` times it.
+            run.step(ZoreComputeBackward(run.handle, out.data(), in.data()));
+            if (run.ok()) {
+              EXPECT_NEAR(in[4 * points - 2], 0.5 * points, 1e-12 * points) << run.refused;
+            }
           },
           RefusalEnds::memory_or_declined);
     }

@@ -20,6 +20,7 @@
 #include "tests/dft/layout_check.h"
 #include "tests/dft/md_cases.h"
 #include "tests/dft/refusals.h"
+#include "tests/support/time_limit.h"
 
 namespace zor::dft::test {
 namespace {
@@ -644,40 +645,82 @@ TEST(RealThreeDimBackend, RefusesTheDirectionThatItsLayoutCannotServe) {
   }
 }
 
-// Each allocation of commit and compute refused in turn, serially and on teams: a status, no
-// hang, nothing left behind, and a right result when nothing was refused.
+// The shape of a real three-dimensional transform, its team and what its machine reports.
+struct ThreeDimShape {
+  int n3, n2, n1, threads;
+  const TtlInterfaceTable* table;
+};
+
+// Each allocation of commit and compute refused in turn, forward and backward out of place: a
+// status, no hang, nothing left behind, and a right result when nothing was refused.
+template <class T>
+void expect_three_dim_survives_refusals(const ThreeDimShape& shape) {
+  const DftBackendRecord* alone[] = {three_dim_of<T>(), nullptr};
+  const int n3 = shape.n3, n2 = shape.n2, n1 = shape.n1, k = n1 / 2 + 1;
+  const double points = double{1} * n1 * n2 * n3;
+  const std::string name = std::to_string(n3) + " x " + std::to_string(n2) + " x " +
+                           std::to_string(n1) + " on " + std::to_string(shape.threads) +
+                           (sizeof(T) == 8 ? ", double" : ", single");
+  SCOPED_TRACE(name);
+  const zor::test::TimeLimit time_limit(300, name);
+  const ThreadLimit limit(shape.threads);
+  const auto create = sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md;
+  expect_survives_every_refusal(
+      [&](RefusalRun& run) {
+        const int lengths[3] = {n3, n2, n1};
+        run.step(create(&run.handle, ZORE_REAL, 3, lengths));
+        if (run.ok()) {
+          dft_of(run.handle)->candidates = alone;
+          dft_of(run.handle)->threading = shape.table;
+        }
+        const int real_strides[4] = {0, n1 * n2, n1, 1};
+        const int spectrum_strides[4] = {0, k * n2, k, 1};
+        run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+        run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, real_strides));
+        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
+        run.step(ZoreCommitDescriptor(run.handle));
+        std::vector<T> real(n1 * n2 * n3, T{0.5}), spectrum(2 * k * n2 * n3);
+        run.step(ZoreComputeForward(run.handle, real.data(), spectrum.data()));
+        if (run.ok()) EXPECT_EQ(spectrum[0], T(0.5 * points)) << run.refused;
+        run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
+        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
+        run.step(ZoreCommitDescriptor(run.handle));
+        run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
+        // The round trip of a constant is exact but for the rounding of the inner transforms.
+        if (run.ok()) {
+          const double epsilon = sizeof(T) == 8 ? 1e-12 : 1e-4;
+          EXPECT_NEAR(real.back(), 0.5 * points, epsilon * points) << run.refused;
+        }
+      },
+      RefusalEnds::memory_or_declined);
+}
+
+// A last-level cache of 4 KiB on packages of four cores: a plane of 16 x 16 reals, in and out,
+// does not fit, and three or four members share each plane as a group.
+TtlInterfaceTable cache_below_a_plane() {
+  TtlInterfaceTable table = ttl_interface;
+  table.get_cores_per_package = [] { return 4; };
+  table.cache_size = [](int) -> std::int64_t { return 4096; };
+  return table;
+}
+
 TEST(RealThreeDimBackend, SurvivesAnyRefusedAllocation) {
-  const DftBackendRecord* alone[] = {three_dim_of(), nullptr};
-  const TtlInterfaceTable table = no_caches();
-  const int n3 = 10, n2 = 9, n1 = wide_variant() ? 17 : 16, k = n1 / 2 + 1;
+  const TtlInterfaceTable unknown = no_caches();
+  const int n1 = wide_variant() ? 17 : 16;
   for (const int threads : {1, 3, 8}) {
-    const ThreadLimit limit(threads);
-    expect_survives_every_refusal(
-        [&](RefusalRun& run) {
-          const int lengths[3] = {n3, n2, n1};
-          run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_REAL, 3, lengths));
-          if (run.ok()) {
-            dft_of(run.handle)->candidates = alone;
-            dft_of(run.handle)->threading = &table;
-          }
-          const int real_strides[4] = {0, n1 * n2, n1, 1};
-          const int spectrum_strides[4] = {0, k * n2, k, 1};
-          run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-          run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, real_strides));
-          run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
-          run.step(ZoreCommitDescriptor(run.handle));
-          std::vector<double> real(n1 * n2 * n3, 0.5), spectrum(2 * k * n2 * n3);
-          run.step(ZoreComputeForward(run.handle, real.data(), spectrum.data()));
-          if (run.ok()) EXPECT_EQ(spectrum[0], 0.5 * n1 * n2 * n3) << run.refused;
-          run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
-          run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
-          run.step(ZoreCommitDescriptor(run.handle));
-          run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
-          // The round trip of a constant is exact but for the rounding of the inner transforms.
-          if (run.ok())
-            EXPECT_NEAR(real.back(), 0.5 * n1 * n2 * n3, 1e-12 * n1 * n2 * n3) << run.refused;
-        },
-        RefusalEnds::memory_or_declined);
+    expect_three_dim_survives_refusals<double>({10, 9, n1, threads, &unknown});
+  }
+}
+
+// Planes shared as one group of three and as two groups of four, with depths of 60 or more whose
+// block buffers come from the allocator: a member that fails before the planes or in one must
+// still meet its group at every plane.
+TEST(RealThreeDimPlaneGroups, SurviveAnyRefusedAllocation) {
+  const TtlInterfaceTable small = cache_below_a_plane();
+  for (const ThreeDimShape& shape :
+       std::vector<ThreeDimShape>{{64, 16, 16, 3, &small}, {60, 16, 16, 8, &small}}) {
+    expect_three_dim_survives_refusals<double>(shape);
+    if (shape.threads == 3) expect_three_dim_survives_refusals<float>(shape);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dft/backends/generic.h"
@@ -15,6 +17,8 @@
 #include "tests/dft/layout_check.h"
 #include "tests/dft/md_cases.h"
 #include "tests/dft/refusals.h"
+#include "tests/support/failing_allocator.h"
+#include "tests/support/time_limit.h"
 
 namespace zor::dft::test {
 namespace {
@@ -193,6 +197,44 @@ TEST(MdTeam, BalancedAndChunkedSplits) {
   EXPECT_EQ(shares(chunked, 5, 4), (Counts{2, 2, 1, 0}));
 }
 
+// One call's buffers in turn from the frame while each ends below its 16 KiB, at its alignment
+// past the ones before: the group records of three threads, then a spill plane of 12 x 48 values.
+// One that does not fit, as the records of 128 threads, is asked
+// of the allocator and leaves the frame to the next. A size that cannot be had, also one beyond 32
+// bits, gives null, and is asked for whole, not cut to a size that the frame would hold.
+TEST(MdTeam, FrameAreaHoldsWhatFitsAndAsksForTheRest) {
+  const auto at = [](void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  {
+    const zor::test::FailingAllocator counting;
+    DftFrameArea area;
+    void* const records = area.take(3 * 128, 64);
+    void* const spill = area.take(12 * 48 * 16, 4096);
+    EXPECT_EQ(at(records) % 4096, 0u);
+    EXPECT_EQ(at(spill) - at(records), 4096u);
+    EXPECT_EQ(counting.requests(), 0);
+    void* const rest = area.take(16384 - 4096 - 12 * 48 * 16, 1);
+    EXPECT_NE(rest, nullptr);
+    EXPECT_GT(counting.requests(), 0) << "a buffer that ends at the frame's end lies outside it";
+  }
+  {
+    const zor::test::FailingAllocator counting;
+    DftFrameArea area;
+    void* const records = area.take(128 * 128, 64);
+    const int asked = counting.requests();
+    EXPECT_GT(asked, 0);
+    void* const spill = area.take(4096, 4096);
+    EXPECT_EQ(counting.requests(), asked);
+    EXPECT_NE(records, nullptr);
+    EXPECT_EQ(at(spill) % 4096, 0u);
+  }
+  const zor::test::FailingAllocator refusing = zor::test::FailingAllocator::always();
+  DftFrameArea area;
+  EXPECT_EQ(area.take(SIZE_MAX, 4096), nullptr);
+  const std::size_t beyond = (std::size_t{1} << (8 * sizeof(std::size_t) - 1)) + 64;
+  EXPECT_EQ(area.take(beyond, 64), nullptr);
+  EXPECT_GT(refusing.requests(), 0);
+}
+
 // Inner descriptors that count their calls and fail on one first array.
 std::atomic<int> calls{0};
 const void* failing_at = nullptr;
@@ -239,28 +281,51 @@ TEST(MdTeam, AMemberThatFailsKeepsMeetingItsGroup) {
   }
 }
 
-// Each allocation of commit and compute refused in turn, on several threads: a status, no hang
-// and nothing left behind.
+// A last-level cache of 8 KiB: every transform is shared by all threads as one group.
+TtlInterfaceTable tiny_cache() {
+  TtlInterfaceTable table = ttl_interface;
+  table.get_cores_per_package = [] { return 2; };
+  table.cache_size = [](int) -> std::int64_t { return 8192; };
+  return table;
+}
+
+// Each allocation of commit and compute refused in turn, on several threads, forward and
+// backward: a status, no hang and nothing left behind. Teams of eight form groups of two, and
+// with the small cache every team is one group, whose members must meet at each transform's
+// barrier also after one of them failed.
 TEST(TwoDimBackend, SurvivesAnyRefusedAllocation) {
   if (!wide_variant()) GTEST_SKIP() << "no two-dimensional backend on this variant";
   const DftBackendRecord* alone[] = {two_dim_of<double>(), nullptr};
-  for (const int threads : {1, 3, 8}) {
-    const ThreadLimit limit(threads);
-    expect_survives_every_refusal(
-        [&](RefusalRun& run) {
-          const int lengths[2] = {48, 64};
-          run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_COMPLEX, 2, lengths));
-          if (run.ok()) dft_of(run.handle)->candidates = alone;
-          run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-          run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 3));
-          run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 3072));
-          run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 3072));
-          run.step(ZoreCommitDescriptor(run.handle));
-          std::vector<double> in(2 * 3072 * 3, 0.5), out(2 * 3072 * 3);
-          run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
-          if (run.ok()) EXPECT_EQ(out[2 * 3072 * 2], 1536.0) << run.refused;
-        },
-        RefusalEnds::memory_or_declined);
+  const TtlInterfaceTable small = tiny_cache();
+  for (const TtlInterfaceTable* table : {&ttl_interface, &small}) {
+    for (const int threads : {1, 3, 8}) {
+      const std::string name =
+          std::to_string(threads) + " threads" + (table == &small ? ", a small cache" : "");
+      SCOPED_TRACE(name);
+      const zor::test::TimeLimit time_limit(300, "refusals on " + name);
+      const ThreadLimit limit(threads);
+      expect_survives_every_refusal(
+          [&](RefusalRun& run) {
+            const int lengths[2] = {48, 64};
+            run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_COMPLEX, 2, lengths));
+            if (run.ok()) {
+              dft_of(run.handle)->candidates = alone;
+              dft_of(run.handle)->threading = table;
+            }
+            run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+            run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 3));
+            run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 3072));
+            run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 3072));
+            run.step(ZoreCommitDescriptor(run.handle));
+            std::vector<double> in(2 * 3072 * 3, 0.5), out(2 * 3072 * 3);
+            run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
+            if (run.ok()) EXPECT_EQ(out[2 * 3072 * 2], 1536.0) << run.refused;
+            // Back from the spectrum of the constant: 3072 times it.
+            run.step(ZoreComputeBackward(run.handle, out.data(), in.data()));
+            if (run.ok()) EXPECT_NEAR(in[2 * 3072 * 3 - 2], 1536.0, 1e-9) << run.refused;
+          },
+          RefusalEnds::memory_or_declined);
+    }
   }
 }
 
