@@ -6,6 +6,7 @@
 // which run the same operations, so a transform's bits do not depend on its neighbours.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -50,10 +51,18 @@ ZOR_INLINE V twiddle_part(const Held<V, N>* w, int j, int part) {
   return w->parts[2 * (j - 1) + part];
 }
 
+// A part of a 64-byte vector that is no narrower vector, as three double transforms are, moves
+// in one masked load or store; the others in whole narrower moves.
+template <simd::IsPack V, int Transforms>
+inline constexpr bool masked_transforms =
+    V::bytes == 64 && !std::has_single_bit(unsigned{2 * Transforms});
+
 template <simd::IsPack V, int Transforms>
 ZOR_INLINE V load_transforms(const typename V::Scalar* from) {
   if constexpr (2 * Transforms == V::lanes) {
     return V::load(from);
+  } else if constexpr (masked_transforms<V, Transforms>) {
+    return simd::load_first<V>(from, 2 * Transforms);
   } else {
     return simd::load_first<V, 2 * Transforms>(from);
   }
@@ -63,6 +72,8 @@ template <int Transforms, simd::IsPack V>
 ZOR_INLINE void store_transforms(typename V::Scalar* to, V value) {
   if constexpr (2 * Transforms == V::lanes) {
     simd::store(to, value);
+  } else if constexpr (masked_transforms<V, Transforms>) {
+    simd::store_first(to, value, 2 * Transforms);
   } else {
     simd::store_first<2 * Transforms>(to, value);
   }

@@ -866,8 +866,14 @@ inline Column<T> model14_by_folds(const Column<T>& x) {
 // Single precision's twiddled 32 by radix-2 decimation in frequency, cosine and sine sums apart.
 template <class T>
 inline Column<T> model32_by_frequency(const Column<T>& x) {
-  const T c1 = 0.980785251f, t1 = 0.198912367f, c3 = 0.831469595f, t3 = 0.668178618f;
-  const T c2 = 0.923879504f, t2 = 0.414213568f, r = 0.707106769f;
+  const bool single = sizeof(T) == 4;
+  const T c1 = single ? 0.980785251f : 0.9807852804032304;
+  const T t1 = single ? 0.198912367f : 0.198912367379658;
+  const T c3 = single ? 0.831469595f : 0.8314696123025452;
+  const T t3 = single ? 0.668178618f : 0.6681786379192989;
+  const T c2 = single ? 0.923879504f : 0.9238795325112867;
+  const T t2 = single ? 0.414213568f : 0.41421356237309503;
+  const T r = single ? 0.707106769f : 0.7071067811865476;
   const auto fms = [](T k, Cx<T> a, Cx<T> b) {  // k a - b
     return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
   };

@@ -78,9 +78,15 @@ TEST(MixedRadixFactors, PartitionGivesWholeUnitsAndShortensTheLast) {
   }
 }
 
-bool has_kernels() { return zor_serv_processor_variant() == v2; }
+// Whether the running variant has batched kernels of a precision: AVX2's of both, AVX-512's of
+// double precision; AVX's decline until they have kernels.
+bool has_kernels(int precision) {
+  const Variant variant = zor_serv_processor_variant();
+  return precision == ZORE_DOUBLE ? zor_dft_batch_tables<double>(variant).first != nullptr
+                                  : zor_dft_batch_tables<float>(variant).first != nullptr;
+}
 
-// The member of the running variant; AVX-512's and AVX's decline until they have kernels.
+// The member of the running variant.
 template <class T>
 const DftBackendRecord* record_of() {
   switch (zor_serv_processor_variant()) {
@@ -90,13 +96,27 @@ const DftBackendRecord* record_of() {
   }
 }
 
+// The member alone, ahead of the generic backend: AVX-512's lists offer many of these shapes to
+// the factor table first.
+template <class T>
+DftCandidateList alone() {
+  static const DftBackendRecord* const list[] = {
+      record_of<T>(), &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
+  return list;
+}
+
+DftCandidateList alone(int precision) {
+  return precision == ZORE_DOUBLE ? alone<double>() : alone<float>();
+}
+
 class MixedRadixLayouts : public testing::TestWithParam<int> {};
 
 // One, two and three passes, partial groups, strides, offsets and scales, in both precisions.
 TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   const ThreadLimit limit(GetParam());
   for (const int precision : {ZORE_DOUBLE, ZORE_SINGLE}) {
+    if (!has_kernels(precision)) continue;
     for (LayoutCase c : std::vector<LayoutCase>{
              {.name = "one pass, one partial group", .lengths = {64}, .transforms = 3},
              {.name = "one pass, whole blocks and a partial one",
@@ -135,8 +155,9 @@ TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
       c.distance_in = c.distance_out = 1;
       if (c.strides_in.empty()) c.strides_in = c.strides_out = {0, c.transforms};
       SCOPED_TRACE(c.name);
-      check_layout(
-          c, {.backend = precision == ZORE_DOUBLE ? record_of<double>() : record_of<float>()});
+      check_layout(c,
+                   {.backend = precision == ZORE_DOUBLE ? record_of<double>() : record_of<float>(),
+                    .candidates = alone(precision)});
     }
   }
 }
@@ -159,6 +180,7 @@ ZoreDescriptorHandle committed(int precision, int n, int transforms, int distanc
   EXPECT_EQ(ZoreSetValue(handle, ZORE_FORWARD_SCALE, scale), 0);
   if (!in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
   if (threading) dft_of(handle)->threading = threading;
+  dft_of(handle)->candidates = alone(precision);
   EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
   return handle;
 }
@@ -185,7 +207,7 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
            {ZORE_SINGLE, 250, 4, 1, true},
        }) {
     ZoreDescriptorHandle handle = committed(c.precision, c.n, c.transforms, c.distance);
-    EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && has_kernels())
+    EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && has_kernels(c.precision))
         << c.precision << " " << c.n;
     ZoreFreeDescriptor(&handle);
   }
@@ -194,7 +216,7 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
 // Small data stays on one package of 4 cores; fewer than two threads a group get no more threads
 // than groups.
 TEST(MixedRadixRouting, ChoosesItsThreads) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   TtlInterfaceTable table = ttl_interface;
   table.get_cores_per_package = [] { return 4; };
   struct Case {
@@ -210,6 +232,7 @@ TEST(MixedRadixRouting, ChoosesItsThreads) {
            {ZORE_SINGLE, 4096, 16, false, 3, 2},
            {ZORE_SINGLE, 4096, 100, true, 8, 8},
        }) {
+    if (!has_kernels(c.precision)) continue;
     const ThreadLimit limit(c.threads);
     ZoreDescriptorHandle handle =
         committed(c.precision, c.n, c.transforms, 1, 1, c.in_place, &table);
@@ -221,8 +244,8 @@ TEST(MixedRadixRouting, ChoosesItsThreads) {
 
 // The plan's kernels by radix, and its twiddle rows w^(i j) of the points up to each pass.
 TEST(MixedRadixRouting, PlansItsPassesAndTwiddles) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
-  const DftBatchTables<double> tables = zor_dft_batch_tables<double>(v2);
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
+  const DftBatchTables<double> tables = zor_dft_batch_tables<double>(zor_serv_processor_variant());
   struct Case {
     int n, f1, f2, f3;
   };
@@ -272,7 +295,7 @@ std::vector<T> forward_on(int threads, int n, int transforms, double scale) {
 // Threads share whole groups (many transforms) or the passes of one group (few transforms of a
 // long length); the bits are those of one thread either way.
 TEST(MixedRadixThreads, GiveTheBitsOfOneThread) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   struct Case {
     int n, transforms;
     double scale;
@@ -280,13 +303,16 @@ TEST(MixedRadixThreads, GiveTheBitsOfOneThread) {
   for (const Case c : std::vector<Case>{
            {64, 1024, 1}, {1000, 37, 0.25}, {4096, 5, 1}, {2880, 3, 0.5}, {30, 9, 1}}) {
     const std::vector<double> z = forward_on<double>(1, c.n, c.transforms, c.scale);
-    const std::vector<float> s = forward_on<float>(1, c.n, c.transforms, c.scale);
     for (const int threads : {3, 8}) {
       EXPECT_EQ(
           std::memcmp(z.data(), forward_on<double>(threads, c.n, c.transforms, c.scale).data(),
                       z.size() * sizeof(double)),
           0)
           << c.n << " x " << c.transforms << " on " << threads;
+    }
+    if (!has_kernels(ZORE_SINGLE)) continue;
+    const std::vector<float> s = forward_on<float>(1, c.n, c.transforms, c.scale);
+    for (const int threads : {3, 8}) {
       EXPECT_EQ(std::memcmp(s.data(), forward_on<float>(threads, c.n, c.transforms, c.scale).data(),
                             s.size() * sizeof(float)),
                 0)
@@ -297,10 +323,11 @@ TEST(MixedRadixThreads, GiveTheBitsOfOneThread) {
 
 // A NaN scale is a scale like any other than 1: every output is NaN, in every pass count.
 TEST(MixedRadixThreads, ApplyANanScaleToEveryOutput) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   for (const int n : {64, 24, 280}) {
     for (const double v : forward_on<double>(1, n, 5, std::nan("")))
       ASSERT_TRUE(std::isnan(v)) << n;
+    if (!has_kernels(ZORE_SINGLE)) continue;
     for (const float v : forward_on<float>(1, n, 5, std::nan(""))) ASSERT_TRUE(std::isnan(v)) << n;
   }
 }
@@ -308,7 +335,7 @@ TEST(MixedRadixThreads, ApplyANanScaleToEveryOutput) {
 // Each allocation of commit and compute refused in turn, serially and on a team: a plan built in
 // part is given back, and the generic backend behind takes the descriptor.
 TEST(MixedRadixThreads, SurviveAnyRefusedAllocation) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   const DftBackendRecord* const list[] = {
       record_of<double>(), &generic_complex_record<double, DftCreation::one_dimensional>, nullptr};
   constexpr int n = 4096;
