@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dft/backends/generic.h"
@@ -164,6 +165,60 @@ TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, MixedRadixLayouts, testing::Values(1, 3));
 
+// Every radix of both tables in every pass it takes, with counts from a pair (a single transform
+// is no batch) to whole blocks and partial groups, against the long double transform: one pass of
+// each first radix, two and three passes through each twiddled radix, up to the longest length.
+class MixedRadixLengths : public testing::TestWithParam<int> {};
+
+// Whether the running variant's tables hold every radix of n's passes.
+template <class T>
+bool serves(std::int32_t n) {
+  const DftBatchTables<T> tables = zor_dft_batch_tables<T>(zor_serv_processor_variant());
+  const DftLengthFactorRecord f = *zor_dft_mixrad_factorize(n);
+  return zor_dft_batch_record(tables.first, f.f1) &&
+         (f.f2 == 1 || zor_dft_batch_record(tables.twiddled, f.f2)) &&
+         (f.f3 == 1 || zor_dft_batch_record(tables.twiddled, f.f3));
+}
+
+bool serves(int precision, std::int32_t n) {
+  return precision == ZORE_DOUBLE ? serves<double>(n) : serves<float>(n);
+}
+
+TEST_P(MixedRadixLengths, MatchTheLongDoubleTransform) {
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
+  const ThreadLimit limit(GetParam());
+  const struct {
+    int n, transforms;
+  } cases[] = {
+      {6, 2},   {7, 64},   {8, 3},    {9, 5},    {10, 2},   {11, 4},    {12, 7},    {13, 9},
+      {14, 16}, {15, 33},  {16, 2},   {18, 6},   {22, 12},  {25, 64},   {27, 3},    {32, 4},
+      {64, 5},  {24, 8},   {30, 3},   {90, 17},  {162, 2},  {196, 5},   {256, 3},   {384, 5},
+      {576, 3}, {704, 2},  {800, 4},  {832, 3},  {1024, 2}, {2048, 3},  {280, 64},  {520, 6},
+      {550, 5}, {1458, 3}, {4096, 3}, {5760, 2}, {8000, 2}, {10000, 2}, {65536, 3},
+  };
+  for (const int precision : {ZORE_DOUBLE, ZORE_SINGLE}) {
+    if (!has_kernels(precision)) continue;
+    for (const auto& [n, transforms] : cases) {
+      if (!serves(precision, n)) continue;
+      LayoutCase c{.name = std::to_string(n) + " x " + std::to_string(transforms),
+                   .lengths = {n},
+                   .precision = precision,
+                   .transforms = transforms,
+                   .one_dimensional = true,
+                   .strides_in = {0, transforms},
+                   .strides_out = {0, transforms},
+                   .distance_in = 1,
+                   .distance_out = 1};
+      SCOPED_TRACE(c.name);
+      check_layout(c,
+                   {.backend = precision == ZORE_DOUBLE ? record_of<double>() : record_of<float>(),
+                    .candidates = alone(precision)});
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, MixedRadixLengths, testing::Values(1, 3, 8));
+
 // A committed batch of `transforms` transforms of length n side by side, `distance` apart.
 ZoreDescriptorHandle committed(int precision, int n, int transforms, int distance, double scale = 1,
                                bool in_place = true, const TtlInterfaceTable* threading = nullptr) {
@@ -180,7 +235,7 @@ ZoreDescriptorHandle committed(int precision, int n, int transforms, int distanc
   EXPECT_EQ(ZoreSetValue(handle, ZORE_FORWARD_SCALE, scale), 0);
   if (!in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
   if (threading) dft_of(handle)->threading = threading;
-  dft_of(handle)->candidates = alone(precision);
+  if (has_kernels(precision)) dft_of(handle)->candidates = alone(precision);
   EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
   return handle;
 }
