@@ -51,6 +51,7 @@ void shapes(benchmark::internal::Benchmark* family) {
 
 BENCHMARK(side_by_side<Variant::v1, double>)->Apply(shapes);
 BENCHMARK(side_by_side<Variant::v2, double>)->Apply(shapes);
+BENCHMARK(side_by_side<Variant::v1, float>)->Apply(shapes);
 BENCHMARK(side_by_side<Variant::v2, float>)->Apply(shapes);
 
 }  // namespace

@@ -47,15 +47,20 @@ template <class T>
 int transforms_of(Variant variant, int count) {
   const int most = (variant == Variant::v1 ? 64 : 32) / (2 * int{sizeof(T)});
   if (most == 2) return count == 2 ? 2 : 1;
-  return count >= 2 && count <= 4 ? count : 1;
+  return count >= 2 && count <= most ? count : 1;
 }
 
-// The forward network of a variant's kernel: AVX-512's twiddled 18 is the first pass's, its
-// twiddled 32 splits by frequency as single precision's does.
+// The forward network of a variant's kernel: AVX-512's double twiddled 18 is the first pass's,
+// its twiddled 32 splits by frequency as single precision's does, and its single twiddled 18
+// runs over classes of its own.
 template <class T>
 Column<T> model_of(Variant variant, const Call& c, const Column<T>& x) {
-  if (variant == Variant::v1 && c.twiddled && c.n == 32) return model32_by_frequency(x);
-  return forward_model(c.twiddled && !(variant == Variant::v1 && c.n == 18), x, c.backward);
+  const bool double_avx512 = variant == Variant::v1 && sizeof(T) == 8;
+  if (double_avx512 && c.twiddled && c.n == 32) return model32_by_frequency(x);
+  if (variant == Variant::v1 && !double_avx512 && c.twiddled && c.n == 18) {
+    return model18_by_classes(x);
+  }
+  return forward_model(c.twiddled && !(double_avx512 && c.n == 18), x, c.backward);
 }
 
 template <class T>
@@ -167,7 +172,7 @@ void check_tables(Variant variant) {
     if (twiddled && !tables.twiddled) continue;
     for (const int n : twiddled ? lengths_of(tables.twiddled) : lengths_of(tables.first)) {
       for (const bool backward : {false, true}) {
-        for (const int count : {4, 3, 2, 1, 0, -1}) {
+        for (const int count : {8, 7, 6, 5, 4, 3, 2, 1, 0, -1, 9}) {
           for (const auto& s : strides) {
             const int slots = 2 * transforms_of<T>(variant, count);
             if (s.stride_in < slots || (s.stride_out != 0 && s.stride_out < slots)) continue;
@@ -332,9 +337,10 @@ TEST(BatchedKernels, GiveTheirCheckValues) {
 }
 
 // One column through a v1 kernel, with unit twiddles in a twiddled pass.
-std::vector<double> avx512_column(int n, bool twiddled, bool backward, std::vector<double> x) {
-  const auto tables = zor_dft_batch_tables<double>(Variant::v1);
-  std::vector<double> y(2 * n), units(2 * (n - 1));
+template <class T>
+std::vector<T> avx512_column(int n, bool twiddled, bool backward, std::vector<T> x) {
+  const auto tables = zor_dft_batch_tables<T>(Variant::v1);
+  std::vector<T> y(2 * n), units(2 * (n - 1));
   for (int j = 0; j < n - 1; ++j) units[2 * j] = 1;
   if (twiddled) {
     const auto* r = zor_dft_batch_record(tables.twiddled, n);
@@ -346,20 +352,58 @@ std::vector<double> avx512_column(int n, bool twiddled, bool backward, std::vect
   return y;
 }
 
-std::vector<double> impulse(int n, int at, double re = 1, double im = 0) {
-  std::vector<double> x(2 * n);
+template <class T = double>
+std::vector<T> impulse(int n, int at, std::type_identity_t<T> re = 1,
+                       std::type_identity_t<T> im = 0) {
+  std::vector<T> x(2 * n);
   x[2 * at] = re;
   x[2 * at + 1] = im;
   return x;
 }
 
-std::vector<double> constant(int n, double re, double im) {
-  std::vector<double> x(2 * n);
+template <class T = double>
+std::vector<T> constant(int n, std::type_identity_t<T> re, std::type_identity_t<T> im) {
+  std::vector<T> x(2 * n);
   for (int j = 0; j < n; ++j) x[2 * j] = re, x[2 * j + 1] = im;
   return x;
 }
 
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// A table of check values: row `row` of the forward transform of x, and its mirror backward.
+template <class T>
+struct CheckValue {
+  int n;
+  bool twiddled;
+  std::vector<T> x;
+  int row;
+  T re, im;
+};
+
+template <class T>
+void check_values(const std::vector<CheckValue<T>>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + (c.twiddled ? " twiddled" : " first") + " row " +
+                 std::to_string(c.row));
+    const std::vector<T> forward = avx512_column(c.n, c.twiddled, false, c.x);
+    const std::vector<T> backward = avx512_column(c.n, c.twiddled, true, c.x);
+    const int mirror = (c.n - c.row) % c.n;
+    EXPECT_EQ(bits(forward[2 * c.row]), bits(c.re)) << forward[2 * c.row];
+    EXPECT_EQ(bits(forward[2 * c.row + 1]), bits(c.im)) << forward[2 * c.row + 1];
+    // A real input has conjugate pairs of outputs; the backward kernel mirrors them.
+    bool real = true;
+    for (int j = 0; j < c.n; ++j) real = real && c.x[2 * j + 1] == 0;
+    if (real) {
+      EXPECT_EQ(bits(backward[2 * c.row]), bits(c.re)) << backward[2 * c.row];
+      EXPECT_EQ(bits(backward[2 * c.row + 1]), bits(c.im == 0 ? c.im : -c.im))
+          << backward[2 * c.row + 1];
+    } else {
+      EXPECT_EQ(bits(backward[2 * mirror]), bits(c.re)) << backward[2 * mirror];
+      EXPECT_EQ(bits(backward[2 * mirror + 1]), bits(c.im)) << backward[2 * mirror + 1];
+    }
+  }
+}
 
 // The values that the AVX-512 kernels' texts give, zeros with their signs: the residues that the
 // rounded ratios of 13, 14 and 22 leave of a constant, the roots of unity that the tangent forms
@@ -367,13 +411,7 @@ std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 TEST(BatchedKernels, GiveTheirCheckValuesOnAvx512) {
   if (!zor::test::processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
   const double h = 0.8660254037844386, r = 0.7071067811865476;
-  const struct {
-    int n;
-    bool twiddled;
-    std::vector<double> x;
-    int row;
-    double re, im;
-  } cases[] = {
+  check_values<double>({
       {13, false, constant(13, 1, 0), 0, 13, 0},
       {13, false, constant(13, 1, 0), 5, 5.551115123125783e-17, 0},
       {13, false, constant(13, 1, 0), 12, 5.551115123125783e-17, 0},
@@ -423,25 +461,89 @@ TEST(BatchedKernels, GiveTheirCheckValuesOnAvx512) {
       {64, false, impulse(64, 1), 63, 0.9951847266721969, 0.0980171403295606},
       {64, false, constant(64, 1, 0), 0, 64, 0},
       {64, false, constant(64, 1, 0), 21, 0, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.n) + (c.twiddled ? " twiddled" : " first") + " row " +
-                 std::to_string(c.row));
-    const std::vector<double> forward = avx512_column(c.n, c.twiddled, false, c.x);
-    const std::vector<double> backward = avx512_column(c.n, c.twiddled, true, c.x);
-    const int mirror = (c.n - c.row) % c.n;
-    EXPECT_EQ(bits(forward[2 * c.row]), bits(c.re)) << forward[2 * c.row];
-    EXPECT_EQ(bits(forward[2 * c.row + 1]), bits(c.im)) << forward[2 * c.row + 1];
-    // A real input has conjugate pairs of outputs; the backward kernel mirrors them.
-    if (c.x[1] == 0) {
-      EXPECT_EQ(bits(backward[2 * c.row]), bits(c.re)) << backward[2 * c.row];
-      EXPECT_EQ(bits(backward[2 * c.row + 1]), bits(c.im == 0 ? c.im : -c.im))
-          << backward[2 * c.row + 1];
-    } else {
-      EXPECT_EQ(bits(backward[2 * mirror]), bits(c.re)) << backward[2 * mirror];
-      EXPECT_EQ(bits(backward[2 * mirror + 1]), bits(c.im)) << backward[2 * mirror + 1];
-    }
+  });
+}
+
+// The single precision values of the same texts: roots of unity as the chains round them, the
+// residues of constants, and where a product stands fused or rounded.
+TEST(BatchedKernels, GiveTheirSingleCheckValuesOnAvx512) {
+  if (!zor::test::processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  std::vector<float> six_a = impulse<float>(6, 0, 2), twelve_a = impulse<float>(12, 0, 2);
+  six_a[9] = 3;
+  std::vector<float> two_three[16];
+  for (const int n : {6, 8, 9, 12}) {
+    two_three[n] = impulse<float>(n, 0, 2);
+    two_three[n][2] = 3;
   }
+  twelve_a = impulse<float>(12, 0, 0, 2);
+  twelve_a[2] = 3;
+  std::vector<float> pair = impulse<float>(7, 1);
+  pair[12] = 1;
+  check_values<float>({
+      {6, false, impulse<float>(6, 1), 1, 0.5f, -0.866025388f},
+      {6, false, six_a, 1, -0.598076105f, -1.5f},
+      {6, false, six_a, 2, 4.59807587f, -1.5f},
+      {6, false, two_three[6], 1, 3.5f, -2.59807611f},
+      {7, false, impulse<float>(7, 1), 1, 0.623489797f, -0.781831503f},
+      {7, false, impulse<float>(7, 1), 3, -0.90096885f, -0.433883727f},
+      {7, false, constant<float>(7, 1, 0), 4, 6.8901187e-08f, 0},
+      {7, false, constant<float>(7, 3, 0), 2, 2.06703561e-07f, 0},
+      {7, false, pair, 1, 1.24697959f, 0},
+      {7, false, pair, 3, -1.8019377f, 0},
+      {8, false, impulse<float>(8, 1), 3, -0.707106769f, -0.707106769f},
+      {8, false, two_three[8], 1, 4.12132025f, -2.12132025f},
+      {8, false, two_three[8], 3, -0.121320307f, -2.12132025f},
+      {9, false, impulse<float>(9, 1), 1, 0.766044497f, -0.642787576f},
+      {9, false, impulse<float>(9, 1), 2, 0.173648164f, -0.98480773f},
+      {9, false, impulse<float>(9, 1), 4, -0.939692676f, -0.342020154f},
+      {9, false, two_three[9], 1, 4.29813337f, -1.92836273f},
+      {9, false, two_three[9], 2, 2.5209446f, -2.95442319f},
+      {9, false, two_three[9], 4, -0.819077969f, -1.02606034f},
+      {10, false, constant<float>(10, 1, 0), 0, 10, 0},
+      {11, false, constant<float>(11, 1, 0), 3, -2.6574604e-08f, 0},
+      {12, false, two_three[12], 1, 4.59807634f, -1.5f},
+      {12, false, two_three[12], 5, -0.598076165f, -1.5f},
+      {12, false, two_three[12], 2, 3.5f, -2.59807611f},
+      {12, false, twelve_a, 4, -1.5f, -0.598076105f},
+      {12, false, twelve_a, 8, -1.5f, 4.59807587f},
+      {13, false, constant<float>(13, 1, 0), 7, -2.98023224e-08f, 0},
+      {14, false, constant<float>(14, 1, 0), 4, 1.37802374e-07f, 0},
+      {15, false, impulse<float>(15, 1), 1, 0.913545489f, -0.406736612f},
+      {15, false, impulse<float>(15, 1), 4, -0.104528464f, -0.994521916f},
+      {15, false, impulse<float>(15, 1), 7, -0.978147626f, -0.207911685f},
+      {15, false, impulse<float>(15, 5), 1, -0.5f, -0.866025388f},
+      {16, false, impulse<float>(16, 1), 1, 0.923879504f, -0.382683426f},
+      {16, false, impulse<float>(16, 1), 4, 0, -1},
+      {16, false, impulse<float>(16, 1), 8, -1, 0},
+      {16, false, impulse<float>(16, 2, 0, 1), 1, 0.707106769f, 0.707106769f},
+      {16, false, impulse<float>(16, 2, 0, 1), 6, -1, 0},
+      {18, false, constant<float>(18, 1, 1), 0, 18, 18},
+      {18, false, constant<float>(18, 1, 1), 5, 0, 0},
+      {18, false, constant<float>(18, -0.0f, -0.0f), 0, -0.0f, -0.0f},
+      {18, false, constant<float>(18, -0.0f, -0.0f), 7, 0, 0},
+      {18, false, impulse<float>(18, 1), 1, 0.939692676f, -0.342020124f},
+      {18, false, impulse<float>(18, 1), 2, 0.766044438f, -0.642787576f},
+      {18, false, impulse<float>(18, 1), 4, 0.173648193f, -0.984807849f},
+      {18, false, impulse<float>(18, 1), 5, -0.173648164f, -0.98480773f},
+      {18, false, impulse<float>(18, 1), 7, -0.766044497f, -0.642787635f},
+      {18, false, impulse<float>(18, 1), 9, -1, 0},
+  });
+  // The backward 32 of an impulse at 1: the sines of odd multiples of pi / 16 are the products
+  // of a cosine and a tangent rounded once, and zeros are positive.
+  const struct {
+    int row;
+    float re, im;
+  } rows[] = {{1, 0.980785251f, 0.195090309f},   {4, 0.707106769f, 0.707106769f},
+              {7, 0.195090309f, 0.980785251f},   {8, 0, 1},
+              {13, -0.831469595f, 0.555570185f}, {16, -1, 0}};
+  const std::vector<float> y = avx512_column<float>(32, false, true, impulse<float>(32, 1));
+  for (const auto& r : rows) {
+    EXPECT_EQ(bits(y[2 * r.row]), bits(r.re)) << r.row;
+    EXPECT_EQ(bits(y[2 * r.row + 1]), bits(r.im)) << r.row;
+  }
+  const std::vector<float> zeros =
+      avx512_column<float>(32, false, true, constant<float>(32, -0.0f, -0.0f));
+  for (int at = 0; at < 64; ++at) EXPECT_EQ(bits(zeros[at]), bits(at < 2 ? -0.0f : 0.0f)) << at;
 }
 
 // The backward 25 and 64 mirror their forward kernels bit for bit, zeros of either sign included.

@@ -1409,6 +1409,79 @@ inline Column<T> model25(const Column<T>& x) {
   return y;
 }
 
+// Single precision's twiddled 18 of AVX-512: 2-point butterflies on (j, j + 9), the differences
+// signed (-1)^j, then 9-point networks over the classes (0; 3, 6), (4; 7, 1) and (2; 5, 8), one
+// chain for the sums and another for the differences; output m of the sums lands in row 2 m.
+template <class T>
+inline Column<T> model18_by_classes(const Column<T>& v) {
+  const T h = 0.866025388f, sn2 = 0.98480773f, kap = 0.852868557f, alp = 0.898197591f,
+          bet = 0.72668159f, gam = 0.203604862f, mu = 0.879385233f, rho = 0.673648179f,
+          sig = 0.968908787f, tau = 0.152703643f, ups = 0.315207481f, eta = 0.742227197f,
+          chi = 0.60506916f, nu1 = 0.939692616f, nu2 = 0.907603741f, lam1 = 0.826351821f,
+          lam2 = 0.420276612f, lam3 = 0.439692616f, tt = 0.666666687f;
+  auto fma = [](T k, Cx<T> a, Cx<T> b) { return fma_plus(b, k, a); };    // k a + b
+  auto fnma = [](T k, Cx<T> a, Cx<T> b) { return fma_minus(b, k, a); };  // b - k a
+  Column<T> S(9), E(9);
+  for (int j = 0; j < 9; ++j) {
+    S[j] = v[j] + v[j + 9];
+    E[j] = j % 2 == 0 ? v[j] - v[j + 9] : v[j + 9] - v[j];
+  }
+  auto nine = [&](const Column<T>& X, bool s) {
+    const int centre[3] = {0, 4, 2}, a[3] = {3, 7, 5}, b[3] = {6, 1, 8};
+    Cx<T> Tt[3], U[3], M[3];
+    for (int r = 0; r < 3; ++r) {
+      const Cx<T> P = X[a[r]] + X[b[r]];
+      Tt[r] = X[centre[r]] + P;
+      U[r] = fma_minus(X[centre[r]], 0.5f, P);
+    }
+    M[0] = X[3] - X[6];
+    M[1] = X[7] - X[1];
+    M[2] = s ? X[8] - X[5] : X[5] - X[8];
+    Column<T> Y(9);
+    Y[0] = Tt[0] + (Tt[1] + Tt[2]);
+    const Cx<T> R = fma_minus(Tt[0], 0.5f, Tt[1] + Tt[2]), Q = times(h, Tt[1] - Tt[2]);
+    Y[3] = minus_i(R, Q);
+    Y[6] = plus_i(R, Q);
+    auto pair = [&](int m, Cx<T> A, Cx<T> B) {
+      Y[m] = minus_i(A, B);
+      Y[9 - m] = plus_i(A, B);
+    };
+    if (s) {
+      const Cx<T> F1 = fnma(bet, M[2], U[2]), F2 = fma(sig, U[2], M[2]), F3 = fma(gam, U[2], M[2]);
+      const Cx<T> F4 = fma(gam, U[1], M[1]), F5 = fma(ups, M[1], U[1]), F6 = fnma(tau, M[1], U[1]);
+      const Cx<T> F7 = fnma(lam2, fnma(lam3, M[2], U[1]), M[1]), F8 = fnma(lam1, F7, U[2]);
+      const Cx<T> G1 = fma(alp, F1, F4), G2 = fnma(alp, F1, F4), G3 = fma(nu2, F3, F5),
+                  G4 = fnma(nu2, F3, F5);
+      const Cx<T> G5 = fma(eta, G1, F2), G6 = fma(rho, F2, F6), G7 = fnma(rho, G5, F6),
+                  G8 = fma(tt, G6, G2);
+      const Cx<T> G9 = fma(chi, F8, G3);
+      pair(1, fnma(nu1, G4, U[0]), times(sn2, fma(mu, M[0], F8)));
+      pair(4, fma(kap, G1, U[0]), times(h, fnma(nu1, G9, M[0])));
+      pair(7, fma(kap, G7, U[0]), times(h, fma(kap, G8, M[0])));
+    } else {
+      const Cx<T> L1 = fma(bet, M[2], U[2]), L2 = fnma(sig, U[2], M[2]), L3 = fnma(gam, U[2], M[2]);
+      const Cx<T> L4 = fma(tau, M[2], U[2]), L5 = fnma(tau, M[1], U[1]), L6 = fma(ups, M[1], U[1]);
+      const Cx<T> L7 = fnma(lam2, U[1], M[1]), L8 = fma(gam, U[1], M[1]);
+      const Cx<T> J1 = fma(nu2, L3, L6), J2 = fnma(tt, J1, L7), J3 = fma(lam1, J2, L4),
+                  J4 = fnma(lam1, L7, L4);
+      const Cx<T> J5 = fma(tt, J4, L3), J6 = fnma(nu2, J5, L6), J7 = fma(nu1, J6, M[0]);
+      const Cx<T> J8 = fma(rho, L2, L5), J9 = fnma(rho, L2, L5), J10 = fnma(mu, M[0], J9);
+      const Cx<T> J11 = fma(alp, L1, L8), J12 = fnma(alp, L1, L8), J13 = fma(0.5f, J11, J8);
+      const Cx<T> J14 = fnma(tt, J9, J12), J15 = fnma(kap, J14, M[0]);
+      pair(7, fnma(kap, J3, U[0]), times(h, J7));
+      pair(5, fma(kap, J11, U[0]), times(sn2, J10));
+      pair(1, fnma(kap, J13, U[0]), times(h, J15));
+    }
+    return Y;
+  };
+  const Column<T> YS = nine(S, true), YE = nine(E, false);
+  Column<T> y(18);
+  for (int m = 0; m < 9; ++m) {
+    y[2 * m] = YS[m];
+    y[(9 + 2 * m) % 18] = YE[m];
+  }
+  return y;
+}
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 template <class T>

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,21 @@ bool has_kernels(int precision) {
                                   : zor_dft_batch_tables<float>(variant).first != nullptr;
 }
 
+// Whether the running variant's tables hold every radix of n's passes.
+template <class T>
+bool serves(std::int32_t n) {
+  const DftBatchTables<T> tables = zor_dft_batch_tables<T>(zor_serv_processor_variant());
+  const std::optional<DftLengthFactorRecord> f = zor_dft_mixrad_factorize(n);
+  if (!f) return false;
+  return zor_dft_batch_record(tables.first, f->f1) &&
+         (f->f2 == 1 || zor_dft_batch_record(tables.twiddled, f->f2)) &&
+         (f->f3 == 1 || zor_dft_batch_record(tables.twiddled, f->f3));
+}
+
+bool serves(int precision, std::int32_t n) {
+  return precision == ZORE_DOUBLE ? serves<double>(n) : serves<float>(n);
+}
+
 // The member of the running variant.
 template <class T>
 const DftBackendRecord* record_of() {
@@ -151,6 +167,7 @@ TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
               .strides_in = {0, 4},
               .strides_out = {0, precision == ZORE_DOUBLE ? 4 : 8}},
          }) {
+      if (!serves(precision, c.lengths[0])) continue;
       c.precision = precision;
       c.one_dimensional = true;
       c.distance_in = c.distance_out = 1;
@@ -169,20 +186,6 @@ INSTANTIATE_TEST_SUITE_P(Threads, MixedRadixLayouts, testing::Values(1, 3));
 // is no batch) to whole blocks and partial groups, against the long double transform: one pass of
 // each first radix, two and three passes through each twiddled radix, up to the longest length.
 class MixedRadixLengths : public testing::TestWithParam<int> {};
-
-// Whether the running variant's tables hold every radix of n's passes.
-template <class T>
-bool serves(std::int32_t n) {
-  const DftBatchTables<T> tables = zor_dft_batch_tables<T>(zor_serv_processor_variant());
-  const DftLengthFactorRecord f = *zor_dft_mixrad_factorize(n);
-  return zor_dft_batch_record(tables.first, f.f1) &&
-         (f.f2 == 1 || zor_dft_batch_record(tables.twiddled, f.f2)) &&
-         (f.f3 == 1 || zor_dft_batch_record(tables.twiddled, f.f3));
-}
-
-bool serves(int precision, std::int32_t n) {
-  return precision == ZORE_DOUBLE ? serves<double>(n) : serves<float>(n);
-}
 
 TEST_P(MixedRadixLengths, MatchTheLongDoubleTransform) {
   if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
@@ -262,7 +265,7 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
            {ZORE_SINGLE, 250, 4, 1, true},
        }) {
     ZoreDescriptorHandle handle = committed(c.precision, c.n, c.transforms, c.distance);
-    EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && has_kernels(c.precision))
+    EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && serves(c.precision, c.n))
         << c.precision << " " << c.n;
     ZoreFreeDescriptor(&handle);
   }
@@ -287,7 +290,7 @@ TEST(MixedRadixRouting, ChoosesItsThreads) {
            {ZORE_SINGLE, 4096, 16, false, 3, 2},
            {ZORE_SINGLE, 4096, 100, true, 8, 8},
        }) {
-    if (!has_kernels(c.precision)) continue;
+    if (!serves(c.precision, c.n)) continue;
     const ThreadLimit limit(c.threads);
     ZoreDescriptorHandle handle =
         committed(c.precision, c.n, c.transforms, 1, 1, c.in_place, &table);
@@ -365,7 +368,7 @@ TEST(MixedRadixThreads, GiveTheBitsOfOneThread) {
           0)
           << c.n << " x " << c.transforms << " on " << threads;
     }
-    if (!has_kernels(ZORE_SINGLE)) continue;
+    if (!serves(ZORE_SINGLE, c.n)) continue;
     const std::vector<float> s = forward_on<float>(1, c.n, c.transforms, c.scale);
     for (const int threads : {3, 8}) {
       EXPECT_EQ(std::memcmp(s.data(), forward_on<float>(threads, c.n, c.transforms, c.scale).data(),
@@ -382,7 +385,7 @@ TEST(MixedRadixThreads, ApplyANanScaleToEveryOutput) {
   for (const int n : {64, 24, 280}) {
     for (const double v : forward_on<double>(1, n, 5, std::nan("")))
       ASSERT_TRUE(std::isnan(v)) << n;
-    if (!has_kernels(ZORE_SINGLE)) continue;
+    if (!serves(ZORE_SINGLE, n)) continue;
     for (const float v : forward_on<float>(1, n, 5, std::nan(""))) ASSERT_TRUE(std::isnan(v)) << n;
   }
 }
