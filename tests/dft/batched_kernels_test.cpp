@@ -51,14 +51,21 @@ int transforms_of(Variant variant, int count) {
 }
 
 // The forward network of a variant's kernel: AVX-512's double twiddled 18 is the first pass's,
-// its twiddled 32 splits by frequency as single precision's does, and its single twiddled 18
-// runs over classes of its own.
+// its twiddled 32 splits by frequency as single precision's does, and its single twiddled 18 and
+// backward first 32 are networks of their own.
 template <class T>
 Column<T> model_of(Variant variant, const Call& c, const Column<T>& x) {
   const bool double_avx512 = variant == Variant::v1 && sizeof(T) == 8;
   if (double_avx512 && c.twiddled && c.n == 32) return model32_by_frequency(x);
   if (variant == Variant::v1 && !double_avx512 && c.twiddled && c.n == 18) {
     return model18_by_classes(x);
+  }
+  if (variant == Variant::v1 && !double_avx512 && !c.twiddled && c.n == 32 && c.backward) {
+    // Its own backward network, given as the forward one whose rows it mirrors.
+    const Column<T> y = model32_backward_by_residues(x);
+    Column<T> mirrored(32);
+    for (int k = 0; k < 32; ++k) mirrored[k] = y[(32 - k) % 32];
+    return mirrored;
   }
   return forward_model(c.twiddled && !(double_avx512 && c.n == 18), x, c.backward);
 }
@@ -564,6 +571,27 @@ TEST(BatchedKernels, MirrorSignedZerosOnAvx512) {
         EXPECT_EQ(bits(backward[2 * k]), bits(forward[2 * mirror])) << k;
         EXPECT_EQ(bits(backward[2 * k + 1]), bits(forward[2 * mirror + 1])) << k;
       }
+    }
+  }
+}
+
+// Single precision's 25 on real columns: row 0 is real, rows 25 - k and k are conjugates, and the
+// backward kernel gives the conjugate of the forward one, bit for bit.
+TEST(BatchedKernels, KeepTheSymmetriesOfRealSingleColumnsOnAvx512) {
+  if (!zor::test::processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    std::vector<float> x = zor::test::random_values<float>(50, seed);
+    for (int j = 0; j < 25; ++j) x[2 * j + 1] = 0;
+    const std::vector<float> forward = avx512_column<float>(25, false, false, x);
+    const std::vector<float> backward = avx512_column<float>(25, false, true, x);
+    EXPECT_EQ(forward[1], 0);
+    EXPECT_EQ(backward[1], 0);
+    for (int k = 1; k < 25; ++k) {
+      const int mirror = (25 - k) % 25;
+      EXPECT_EQ(bits(forward[2 * mirror]), bits(forward[2 * k])) << k;
+      EXPECT_EQ(bits(forward[2 * mirror + 1]), bits(-forward[2 * k + 1])) << k;
+      EXPECT_EQ(bits(backward[2 * k]), bits(forward[2 * k])) << k;
+      EXPECT_EQ(bits(backward[2 * k + 1]), bits(-forward[2 * k + 1])) << k;
     }
   }
 }

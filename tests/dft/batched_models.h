@@ -1482,6 +1482,101 @@ inline Column<T> model18_by_classes(const Column<T>& v) {
   }
   return y;
 }
+// Single precision's backward 32 of AVX-512, itself rather than a mirror of a forward network:
+// butterflies of span 16, the 8-point cosine and sine sums of the residues modulo 4, and a
+// combination by the output groups k = +-h modulo 8 with the residues rotated in tangent form;
+// y_k = C_k + i S_k.
+template <class T>
+inline Column<T> model32_backward_by_residues(const Column<T>& x) {
+  const T c1 = 0.980785251f, t1 = 0.198912367f, c2 = 0.923879504f, t2 = 0.414213568f;
+  const T c3 = 0.831469595f, t3 = 0.668178618f, c4 = 0.707106769f;
+  auto fms = [](T k, Cx<T> a, Cx<T> b) {
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };  // k a - b
+  Cx<T> s[16], d[16], A[4][5], B[4][4];
+  for (int j = 0; j < 16; ++j) s[j] = x[j] + x[j + 16], d[j] = x[j] - x[j + 16];
+  for (int m = 0; m < 4; ++m) {
+    const Cx<T> e = s[m] + s[m + 8], f = s[m + 4] + s[m + 12];
+    A[m][2] = s[m] - s[m + 8];
+    B[m][2] = s[m + 4] - s[m + 12];
+    A[m][0] = e + f;
+    A[m][4] = e - f;
+  }
+  for (int m = 0; m < 2; ++m) {
+    const Cx<T> p = d[m + 4] - d[m + 12], r = d[m + 4] + d[m + 12];
+    A[m][1] = fma_plus(d[m], c4, p);
+    A[m][3] = fma_minus(d[m], c4, p);
+    B[m][1] = fma_plus(d[m + 8], c4, r);
+    B[m][3] = fms(c4, r, d[m + 8]);
+  }
+  const Cx<T> z1 = fma_plus(d[10], t2, d[2]), z2 = fma_minus(d[2], t2, d[10]);
+  const Cx<T> z3 = fms(t2, d[6], d[14]), z4 = fma_plus(d[6], t2, d[14]);
+  const Cx<T> P1 = z2 + z3, Q1 = z1 + z4, P3 = z1 - z4, Q3 = z2 - z3;
+  const Cx<T> de3 = d[3] - d[11], si3 = d[3] + d[11];
+  const Cx<T> U1 = fms(c4, de3, d[15]), V1 = fma_plus(d[7], c4, si3);
+  const Cx<T> U3 = fms(c4, si3, d[7]), V3 = fma_plus(d[15], c4, de3);
+  Cx<T> C[17], S[16];
+  {
+    const Cx<T> a = A[0][0] + A[2][0], b = A[1][0] + A[3][0];
+    C[0] = a + b;
+    C[16] = a - b;
+    C[8] = A[0][0] - A[2][0];
+    S[8] = A[1][0] - A[3][0];
+  }
+  {
+    const Cx<T> u = A[1][4] - A[3][4], w = A[1][4] + A[3][4];
+    C[4] = fma_plus(A[0][4], c4, u);
+    C[12] = fma_minus(A[0][4], c4, u);
+    S[4] = fma_plus(A[2][4], c4, w);
+    S[12] = fms(c4, w, A[2][4]);
+  }
+  for (int h = 1; h <= 3; ++h) {
+    Cx<T> P, Q, R3, I3;
+    T Kp, t, K;
+    if (h == 1) {
+      P = P1;
+      Q = Q1;
+      Kp = c2;
+      t = t1;
+      K = c1;
+      R3 = fma_plus(U1, t1, V1);
+      I3 = fma_minus(V1, t1, U1);
+    } else if (h == 2) {
+      P = A[2][2] - B[2][2];
+      Q = A[2][2] + B[2][2];
+      Kp = c4;
+      t = t2;
+      K = c2;
+      R3 = fms(t2, A[3][2], B[3][2]);
+      I3 = fma_plus(A[3][2], t2, B[3][2]);
+    } else {
+      P = P3;
+      Q = Q3;
+      Kp = c2;
+      t = t3;
+      K = c3;
+      R3 = fms(t3, U3, V3);
+      I3 = fma_plus(U3, t3, V3);
+    }
+    const Cx<T> Ep = fma_plus(A[0][h], Kp, P), Em = fma_minus(A[0][h], Kp, P);
+    const Cx<T> Fp = fma_plus(B[0][h], Kp, Q), Fm = fma_minus(B[0][h], Kp, Q);
+    const Cx<T> R1 = fma_minus(A[1][h], t, B[1][h]), I1 = fma_plus(B[1][h], t, A[1][h]);
+    const Cx<T> Rs = R1 + R3, Rd = R1 - R3, Is = I1 + I3, Id = I1 - I3;
+    C[h] = fma_plus(Ep, K, Rs);
+    C[16 - h] = fma_minus(Ep, K, Rs);
+    S[h] = fma_plus(Fp, K, Is);
+    S[16 - h] = fms(K, Is, Fp);
+    C[8 - h] = fma_plus(Em, K, Id);
+    C[8 + h] = fma_minus(Em, K, Id);
+    S[8 - h] = fms(K, Rd, Fm);
+    S[8 + h] = fma_plus(Fm, K, Rd);
+  }
+  Column<T> y(32);
+  y[0] = C[0];
+  y[16] = C[16];
+  for (int k = 1; k < 16; ++k) y[k] = plus_i(C[k], S[k]), y[32 - k] = minus_i(C[k], S[k]);
+  return y;
+}
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 template <class T>
