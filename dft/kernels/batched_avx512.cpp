@@ -60,9 +60,9 @@ constinit DftBatchTables<double> batch_tables<double> = {
     batch::first_columns_table<QuadsOfDoubles, double, ZOR_AVX512_FIRST_LENGTHS>,
     batch::twiddled_columns_table<QuadsOfDoubles, double, ZOR_AVX512_TWIDDLED_LENGTHS>};
 
-// Single precision has no first pass of 27 or 64 points yet, whose networks are not AVX2's: the
-// backend declines the lengths that would begin with one, and the lists go on down.
-#define ZOR_AVX512_SINGLE_FIRST_LENGTHS 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 32
+// Single precision has no first pass of 27 points yet, whose backward network is not AVX2's: the
+// backend declines the lengths that would begin with it, and the lists go on down.
+#define ZOR_AVX512_SINGLE_FIRST_LENGTHS 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 32, 64
 
 template <>
 constinit DftBatchTables<float> batch_tables<float> = {

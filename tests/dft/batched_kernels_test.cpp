@@ -52,7 +52,7 @@ int transforms_of(Variant variant, int count) {
 
 // The forward network of a variant's kernel: AVX-512's double twiddled 18 is the first pass's,
 // its twiddled 32 splits by frequency as single precision's does, and its single twiddled 18 and
-// backward first 32 are networks of their own.
+// backward first 32 and 64 are networks of their own.
 template <class T>
 Column<T> model_of(Variant variant, const Call& c, const Column<T>& x) {
   const bool double_avx512 = variant == Variant::v1 && sizeof(T) == 8;
@@ -60,11 +60,12 @@ Column<T> model_of(Variant variant, const Call& c, const Column<T>& x) {
   if (variant == Variant::v1 && !double_avx512 && c.twiddled && c.n == 18) {
     return model18_by_classes(x);
   }
-  if (variant == Variant::v1 && !double_avx512 && !c.twiddled && c.n == 32 && c.backward) {
-    // Its own backward network, given as the forward one whose rows it mirrors.
-    const Column<T> y = model32_backward_by_residues(x);
-    Column<T> mirrored(32);
-    for (int k = 0; k < 32; ++k) mirrored[k] = y[(32 - k) % 32];
+  if (variant == Variant::v1 && !double_avx512 && !c.twiddled && c.backward &&
+      (c.n == 32 || c.n == 64)) {
+    // Its own backward networks, given as the forward ones whose rows they mirror.
+    const Column<T> y = c.n == 32 ? model32_backward_by_residues(x) : model64_backward_by_levels(x);
+    Column<T> mirrored(c.n);
+    for (int k = 0; k < c.n; ++k) mirrored[k] = y[(c.n - k) % c.n];
     return mirrored;
   }
   return forward_model(c.twiddled && !(double_avx512 && c.n == 18), x, c.backward);
@@ -551,6 +552,23 @@ TEST(BatchedKernels, GiveTheirSingleCheckValuesOnAvx512) {
   const std::vector<float> zeros =
       avx512_column<float>(32, false, true, constant<float>(32, -0.0f, -0.0f));
   for (int at = 0; at < 64; ++at) EXPECT_EQ(bits(zeros[at]), bits(at < 2 ? -0.0f : 0.0f)) << at;
+  // The backward 64 of an impulse at 1 gives the quarter turns exactly, and of one at 16 the
+  // powers of i.
+  const std::vector<float> z = avx512_column<float>(64, false, true, impulse<float>(64, 1));
+  const struct {
+    int row;
+    float re, im;
+  } turns[] = {{0, 1, 0}, {8, 0.707106769f, 0.707106769f}, {16, 0, 1}, {32, -1, 0}, {48, 0, -1}};
+  for (const auto& r : turns) {
+    EXPECT_EQ(bits(z[2 * r.row]), bits(r.re)) << r.row;
+    EXPECT_EQ(bits(z[2 * r.row + 1]), bits(r.im)) << r.row;
+  }
+  const std::vector<float> powers = avx512_column<float>(64, false, true, impulse<float>(64, 16));
+  for (int k = 0; k < 64; ++k) {
+    const float i_to_k[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    EXPECT_EQ(powers[2 * k], i_to_k[k % 4][0]) << k;
+    EXPECT_EQ(powers[2 * k + 1], i_to_k[k % 4][1]) << k;
+  }
 }
 
 // The backward 25 and 64 mirror their forward kernels bit for bit, zeros of either sign included.

@@ -1577,6 +1577,134 @@ inline Column<T> model32_backward_by_residues(const Column<T>& x) {
   for (int k = 1; k < 16; ++k) y[k] = plus_i(C[k], S[k]), y[32 - k] = minus_i(C[k], S[k]);
   return y;
 }
+// A held pair of vectors (cosine sum, sine sum) of one set of rows and frequency.
+template <class T>
+struct HeldPair {
+  Cx<T> a, b;
+};
+
+// Single precision's backward 64 of AVX-512, itself rather than a mirror of a forward network:
+// radix 2 by decimation in time over the low bits of the row in six levels, residue classes
+// modulo 8 in three forms, rotations as tangent steps whose cosines the later scaled butterflies
+// take; y_k = C_k + i S_k.
+template <class T>
+inline Column<T> model64_backward_by_levels(const Column<T>& x) {
+  using P2 = HeldPair<T>;
+  T c[9], t[8];
+  for (int m = 1; m <= 8; ++m) c[m] = T(std::cos(m * 3.14159265358979323846L / 32));
+  for (int m = 1; m <= 7; ++m) t[m] = T(std::tan(m * 3.14159265358979323846L / 32));
+  const auto neg = [](Cx<T> v) { return Cx<T>{-v.re, -v.im}; };
+  const auto fms = [](T k, Cx<T> a, Cx<T> b) {
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };  // k a - b
+  const auto forward = [&](int m, P2 p) {
+    return P2{fma_minus(p.a, t[m], p.b), fma_plus(p.b, t[m], p.a)};
+  };
+  const auto backward = [&](int m, P2 p) {
+    return P2{fma_plus(p.a, t[m], p.b), fma_minus(p.b, t[m], p.a)};
+  };
+  const auto eighth = [](P2 p) { return P2{p.a - p.b, p.a + p.b}; };
+  Cx<T> s[32], d[32], a[16], b[16];
+  for (int j = 0; j < 32; ++j) s[j] = x[j] + x[j + 32], d[j] = x[j] - x[j + 32];
+  for (int j = 0; j < 16; ++j) a[j] = s[j] + s[j + 16], b[j] = s[j] - s[j + 16];
+  Cx<T> g0[8], g4[8];
+  P2 g[8][4];
+  for (int r = 0; r < 8; ++r) {
+    g0[r] = a[r] + a[r + 8];
+    g4[r] = a[r] - a[r + 8];
+    const Cx<T> d0 = d[r], d8 = d[r + 8], d16 = d[r + 16], d24 = d[r + 24];
+    if (r <= 2) {
+      const P2 v{d8 - d24, d8 + d24};
+      g[r][1] = {fma_plus(d0, c[8], v.a), fma_plus(d16, c[8], v.b)};
+      g[r][3] = {fma_minus(d0, c[8], v.a), fms(c[8], v.b, d16)};
+      g[r][2] = {b[r], b[r + 8]};
+    } else if (r <= 5) {
+      const P2 l = forward(4, {d0, d16});
+      const P2 v = backward(4, {neg(d24), d8});
+      g[r][1] = {l.a + v.a, l.b + v.b};
+      g[r][3] = {l.b - v.b, l.a - v.a};
+      g[r][2] = eighth({b[r], b[r + 8]});
+    } else {
+      const P2 w = eighth({d0, d16});
+      g[r][1] = {fms(c[8], w.a, d24), fma_plus(d8, c[8], w.b)};
+      g[r][3] = {neg(fma_plus(d24, c[8], w.a)), fms(c[8], w.b, d8)};
+      g[r][2] = {neg(b[r + 8]), b[r]};
+    }
+  }
+  for (int K = 1; K <= 3; ++K)
+    g[2][K] = forward(2 * K, g[2][K]), g[6][K] = backward(2 * K, g[6][K]);
+  // Level 4: pairs r and r + 4.
+  Cx<T> p0[4], h[4];
+  P2 H[4][8];
+  for (int r = 0; r < 4; ++r) {
+    p0[r] = g0[r] + g0[r + 4];
+    h[r] = g0[r] - g0[r + 4];
+    for (int K = 1; K <= 3; ++K) {
+      const P2 p = g[r][K], q = g[r + 4][K];
+      const T cm = K == 2 ? c[8] : c[4];
+      P2 sum, dif;
+      if (r <= 1) {
+        sum = {fma_plus(p.a, cm, q.a), fma_plus(p.b, cm, q.b)};
+        dif = {fma_minus(p.a, cm, q.a), fma_minus(p.b, cm, q.b)};
+      } else if (r == 2) {
+        sum = {p.a + q.a, p.b + q.b};
+        dif = {p.a - q.a, p.b - q.b};
+      } else {
+        sum = {fma_plus(q.a, cm, p.a), fma_plus(q.b, cm, p.b)};
+        dif = {fms(cm, p.a, q.a), fms(cm, p.b, q.b)};
+      }
+      H[r][K] = sum;
+      H[r][8 - K] = r <= 1   ? P2{dif.a, neg(dif.b)}
+                    : r == 2 ? P2{dif.b, dif.a}
+                             : P2{neg(dif.a), dif.b};
+    }
+    const P2 f4{g4[r], g4[r + 4]};
+    H[r][4] = r == 0   ? f4
+              : r == 1 ? forward(4, f4)
+              : r == 2 ? eighth(f4)
+                       : backward(4, P2{neg(f4.b), f4.a});
+  }
+  for (const int F : {1, 2, 3, 5, 6, 7})
+    H[1][F] = forward(F, H[1][F]), H[3][F] = backward(F, H[3][F]);
+  // Level 5.
+  P2 E[17], O[17];
+  Cx<T> E0, E16, O0, OQ16;
+  for (int K = 1; K <= 7; ++K) {
+    const T cm = c[K <= 4 ? 2 * K : 16 - 2 * K];
+    const P2 p = H[0][K], q = H[2][K];
+    E[K] = {fma_plus(p.a, cm, q.a), fma_plus(p.b, cm, q.b)};
+    const P2 dif{fma_minus(p.a, cm, q.a), fma_minus(p.b, cm, q.b)};
+    E[16 - K] = {dif.a, neg(dif.b)};
+    const P2 u = H[1][K], v = H[3][K];
+    O[K] = {u.a + v.a, u.b + v.b};
+    const P2 od{u.a - v.a, u.b - v.b};
+    O[16 - K] = {od.b, od.a};
+  }
+  E0 = p0[0] + p0[2];
+  E16 = p0[0] - p0[2];
+  E[8] = {h[0], h[2]};
+  O0 = p0[1] + p0[3];
+  OQ16 = p0[1] - p0[3];
+  O[8] = eighth({h[1], h[3]});
+  // Level 6.
+  Cx<T> C[33], S[32];
+  for (int K = 1; K <= 15; ++K) {
+    const T cm = c[K <= 8 ? K : 16 - K];
+    C[K] = fma_plus(E[K].a, cm, O[K].a);
+    S[K] = fma_plus(E[K].b, cm, O[K].b);
+    C[32 - K] = fma_minus(E[K].a, cm, O[K].a);
+    S[32 - K] = fms(cm, O[K].b, E[K].b);
+  }
+  C[0] = E0 + O0;
+  C[32] = E0 - O0;
+  C[16] = E16;
+  S[16] = OQ16;
+  Column<T> y(64);
+  y[0] = C[0];
+  y[32] = C[32];
+  for (int K = 1; K <= 31; ++K) y[K] = plus_i(C[K], S[K]), y[64 - K] = minus_i(C[K], S[K]);
+  return y;
+}
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 template <class T>
