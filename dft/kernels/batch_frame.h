@@ -76,21 +76,6 @@ ZOR_INLINE void store_transforms(typename V::Scalar* to, V value, std::int32_t c
   }
 }
 
-// The count rule of a vector of four transforms: a count of 4, 2 or 3 that many, and the first
-// alone for anything else.
-template <class Body>
-ZOR_INLINE void up_to_four(std::int32_t count, Body&& body) {
-  if (count == 4) {
-    body.template operator()<4>();
-  } else if (count == 2) {
-    body.template operator()<2>();
-  } else if (count == 3) {
-    body.template operator()<3>();
-  } else {
-    body.template operator()<1>();
-  }
-}
-
 // The inputs of a call as the network asks for them: row j loaded, and twiddled in a twiddled
 // pass, where the network first reads it.
 template <class V, Sign S, int Transforms, bool Twiddled, class W>

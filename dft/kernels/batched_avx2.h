@@ -40,7 +40,15 @@ struct PairsOfDoubles : Avx2Networks<double> {
 struct QuadsOfFloats : Avx2Networks<float> {
   template <class Body>
   ZOR_INLINE static void dispatch(std::int32_t count, Body&& body) {
-    batch::up_to_four(count, body);
+    if (count == 4) {
+      body.template operator()<4>();
+    } else if (count == 2) {
+      body.template operator()<2>();
+    } else if (count == 3) {
+      body.template operator()<3>();
+    } else {
+      body.template operator()<1>();
+    }
   }
 };
 
