@@ -50,9 +50,15 @@ ZOR_INLINE V twiddle_part(const Held<V, N>* w, int j, int part) {
   return w->parts[2 * (j - 1) + part];
 }
 
+// `Transforms` of a call in whole or narrower vectors, or, as `counted`, the first `count` of them
+// by one masked move whose count is known at run time.
+inline constexpr int counted = 0;
+
 template <simd::IsPack V, int Transforms>
-ZOR_INLINE V load_transforms(const typename V::Scalar* from) {
-  if constexpr (2 * Transforms == V::lanes) {
+ZOR_INLINE V load_transforms(const typename V::Scalar* from, std::int32_t count) {
+  if constexpr (Transforms == counted) {
+    return simd::load_first<V>(from, 2 * count);
+  } else if constexpr (2 * Transforms == V::lanes) {
     return V::load(from);
   } else {
     return simd::load_first<V, 2 * Transforms>(from);
@@ -60,8 +66,10 @@ ZOR_INLINE V load_transforms(const typename V::Scalar* from) {
 }
 
 template <int Transforms, simd::IsPack V>
-ZOR_INLINE void store_transforms(typename V::Scalar* to, V value) {
-  if constexpr (2 * Transforms == V::lanes) {
+ZOR_INLINE void store_transforms(typename V::Scalar* to, V value, std::int32_t count) {
+  if constexpr (Transforms == counted) {
+    simd::store_first(to, value, 2 * count);
+  } else if constexpr (2 * Transforms == V::lanes) {
     simd::store(to, value);
   } else {
     simd::store_first<2 * Transforms>(to, value);
@@ -75,9 +83,10 @@ struct InputRows {
   const typename V::Scalar* src;
   W twiddles;
   std::ptrdiff_t stride;
+  std::int32_t count;
 
   ZOR_INLINE V operator[](int j) const {
-    const V x = load_transforms<V, Transforms>(src + j * stride);
+    const V x = load_transforms<V, Transforms>(src + j * stride, count);
     if constexpr (Twiddled) {
       if (j > 0) {
         return twiddled<S>(x, twiddle_part<V>(twiddles, j, 0), twiddle_part<V>(twiddles, j, 1));
@@ -87,17 +96,19 @@ struct InputRows {
   }
 };
 
-// One call over `Transforms` transforms. The network reads every input before it hands on its
-// first output, so every input is loaded before the first store.
+// One call over `Transforms` transforms, or over `count` of them where they are `counted`. The
+// network reads every input before it hands on its first output, so every input is loaded before
+// the first store.
 template <class Net, int N, Sign S, int Transforms, bool Twiddled, class T, class W>
 ZOR_INLINE void pass(const T* src, T* dst, W twiddles, std::ptrdiff_t stride_in,
-                     std::ptrdiff_t stride_out) {
+                     std::ptrdiff_t stride_out, std::int32_t count = Transforms) {
   using V = typename Net::Vector;
   constexpr auto kind =
       Twiddled ? butterflies::BatchedPass::twiddled : butterflies::BatchedPass::first;
-  const InputRows<V, S, Transforms, Twiddled, W> x{src, twiddles, stride_in};
-  Net::template network<N, S, kind>(
-      x, [&](int k, V y) ZOR_INLINED { store_transforms<Transforms>(dst + k * stride_out, y); });
+  const InputRows<V, S, Transforms, Twiddled, W> x{src, twiddles, stride_in, count};
+  Net::template network<N, S, kind>(x, [&](int k, V y) ZOR_INLINED {
+    store_transforms<Transforms>(dst + k * stride_out, y, count);
+  });
 }
 
 // The members of a table, by the traits `Net` of a precision and a variant: its vector, its count
@@ -105,17 +116,17 @@ ZOR_INLINE void pass(const T* src, T* dst, W twiddles, std::ptrdiff_t stride_in,
 template <class Net, class T, int N, Sign S>
 void first_pass(const T* src, T* dst, std::int32_t stride_in, std::int32_t stride_out,
                 std::int32_t count) {
-  Net::dispatch(count, [&]<int Transforms>() ZOR_INLINED {
+  Net::dispatch(count, [&]<int Transforms>(std::int32_t transforms = Transforms) ZOR_INLINED {
     pass<Net, N, S, Transforms, false>(src, dst, static_cast<const T*>(nullptr), stride_in,
-                                       stride_out);
+                                       stride_out, transforms);
   });
 }
 
 template <class Net, class T, int N, Sign S>
 void twiddled_pass(const T* src, T* dst, const T* twiddles, std::int32_t stride_in,
                    std::int32_t stride_out, std::int32_t count) {
-  Net::dispatch(count, [&]<int Transforms>() ZOR_INLINED {
-    pass<Net, N, S, Transforms, true>(src, dst, twiddles, stride_in, stride_out);
+  Net::dispatch(count, [&]<int Transforms>(std::int32_t transforms = Transforms) ZOR_INLINED {
+    pass<Net, N, S, Transforms, true>(src, dst, twiddles, stride_in, stride_out, transforms);
   });
 }
 

@@ -39,55 +39,78 @@ struct Call {
   bool columns = false;  // the tables' column members, count the number of transforms
 };
 
-// How many transforms a count selects: 2 in double precision, 2 to 4 in single, else 1.
+// The variants with batched kernels.
+constexpr Variant batched_variants[] = {Variant::v1, Variant::v2, Variant::v3};
+
+// How many transforms a count selects: up to the transforms of a vector, 2, 3 or 4 of them where
+// a vector holds four (AVX2 single, AVX-512 double) and 2 in AVX2 double; 1 for any other count.
 template <class T>
-int transforms_of(int count) {
-  if (sizeof(T) == 8) return count == 2 ? 2 : 1;
-  return count >= 2 && count <= 4 ? count : 1;
+int transforms_of(Variant variant, int count) {
+  const int most = (variant == Variant::v1 ? 64 : 32) / (2 * int{sizeof(T)});
+  if (most == 2) return count == 2 ? 2 : 1;
+  return count >= 2 && count <= most ? count : 1;
+}
+
+// The forward network of a fused variant's kernel: AVX-512's double twiddled 18 is the first
+// pass's, its twiddled 32 splits by frequency as single precision's does, and its single twiddled
+// 18 and backward first 32 and 64 are networks of their own.
+template <class T>
+Column<T> fused_model_of(Variant variant, const Call& c, const Column<T>& x) {
+  const bool double_avx512 = variant == Variant::v1 && sizeof(T) == 8;
+  if (double_avx512 && c.twiddled && c.n == 32) return model32_by_frequency(x);
+  if (variant == Variant::v1 && !double_avx512 && c.twiddled && c.n == 18) {
+    return model18_by_classes(x);
+  }
+  if (variant == Variant::v1 && !double_avx512 && !c.twiddled && c.backward &&
+      (c.n == 32 || c.n == 64)) {
+    // Its own backward networks, given as the forward ones whose rows they mirror.
+    const Column<T> y = c.n == 32 ? model32_backward_by_residues(x) : model64_backward_by_levels(x);
+    Column<T> mirrored(c.n);
+    for (int k = 0; k < c.n; ++k) mirrored[k] = y[(c.n - k) % c.n];
+    return mirrored;
+  }
+  return forward_model(c.twiddled && !(double_avx512 && c.n == 18), x, c.backward);
+}
+
+// A variant's kernel, outputs in natural order: the fused kernels give output (n - k) mod n of
+// their forward network backward; AVX's, which fuse nothing, have networks of their own.
+template <class T>
+Column<T> model_of(Variant variant, const Call& c, const Column<T>& x) {
+  if (variant == Variant::v3) return unfused::Models<T>::network(c.twiddled, x, c.backward);
+  const Column<T> y = fused_model_of(variant, c, x);
+  if (!c.backward) return y;
+  Column<T> mirrored(c.n);
+  for (int k = 0; k < c.n; ++k) mirrored[k] = y[(c.n - k) % c.n];
+  return mirrored;
+}
+
+// The product of an input and its twiddle in a variant's kernels.
+template <class T>
+Cx<T> twiddled_input(Variant variant, Cx<T> x, Cx<T> w, bool backward) {
+  return variant == Variant::v3 ? unfused::Models<T>::twiddle(x, w, backward)
+                                : twiddle_product(x, w, backward);
+}
+
+const char* name_of(Variant variant) {
+  return variant == Variant::v1 ? "AVX-512" : variant == Variant::v2 ? "AVX2" : "AVX";
 }
 
 template <class T>
-std::string name_of(const Call& c) {
-  return std::string(sizeof(T) == 4 ? "single " : "double ") +
+std::string name_of(Variant variant, const Call& c) {
+  return std::string(name_of(variant)) + " " + (sizeof(T) == 4 ? "single " : "double ") +
          (c.twiddled ? "twiddled " : "first ") + std::to_string(c.n) +
          (c.backward ? " backward" : " forward") + " count " + std::to_string(c.count) +
          " strides " + std::to_string(c.stride_in) + ", " + std::to_string(c.stride_out) +
          (c.columns ? " columns" : "");
 }
 
-// A family of kernels as its models see it: the network of a pass, outputs in natural order, and
-// the product of an input and its twiddle.
-template <class T>
-struct Family {
-  Variant variant;
-  Column<T> (*network)(bool twiddled, const Column<T>& x, bool backward);
-  Cx<T> (*twiddle)(Cx<T> x, Cx<T> w, bool backward);
-};
-
-// The fused family, whose backward kernel gives output (n - k) mod n of its forward network.
-template <class T>
-Column<T> fused_network(bool twiddled, const Column<T>& x, bool backward) {
-  const Column<T> y = forward_model(twiddled, x, backward);
-  if (!backward) return y;
-  Column<T> mirrored(y.size());
-  for (std::size_t k = 0; k < y.size(); ++k) mirrored[k] = y[(y.size() - k) % y.size()];
-  return mirrored;
-}
-
-template <class T>
-constexpr Family<T> avx2_family{Variant::v2, &fused_network<T>, &twiddle_product<T>};
-
-template <class T>
-constexpr Family<T> avx_family{Variant::v3, &unfused::Models<T>::network,
-                               &unfused::Models<T>::twiddle};
-
 // Runs one call on random data; checks every output against the model and every double that the
 // call must leave alone.
 template <class T>
-void check(const Family<T>& family, const Call& c, unsigned seed) {
-  const DftBatchTables<T> tables = zor_dft_batch_tables<T>(family.variant);
-  SCOPED_TRACE(name_of<T>(c));
-  const int n = c.n, transforms = c.columns ? c.count : transforms_of<T>(c.count);
+void check(Variant variant, const Call& c, unsigned seed) {
+  SCOPED_TRACE(name_of<T>(variant, c));
+  const DftBatchTables<T> tables = zor_dft_batch_tables<T>(variant);
+  const int n = c.n, transforms = c.columns ? c.count : transforms_of<T>(variant, c.count);
   const bool in_place = c.stride_out == 0;
   const int stride_out = in_place ? c.stride_in : c.stride_out;
   // Each array ends with the last slot that the call may touch.
@@ -119,9 +142,9 @@ void check(const Family<T>& family, const Call& c, unsigned seed) {
       const T* at = values.data() + std::ptrdiff_t(j) * c.stride_in + 2 * t;
       x[j] = {at[0], at[1]};
       if (c.twiddled && j > 0)
-        x[j] = family.twiddle(x[j], {w[2 * j - 2], w[2 * j - 1]}, c.backward);
+        x[j] = twiddled_input(variant, x[j], {w[2 * j - 2], w[2 * j - 1]}, c.backward);
     }
-    const Column<T> y = family.network(c.twiddled, x, c.backward);
+    const Column<T> y = model_of(variant, c, x);
     for (int k = 0; k < n; ++k) {
       const std::size_t at = std::size_t(k) * stride_out + 2 * t;
       const Cx<T> expected = y[k];
@@ -168,8 +191,9 @@ TEST(BatchedKernels, ListTheirLengthsInOrder) {
 // Every member of a precision's tables on fixed rows of the work block, whole rows, single
 // elements and a long stride, out of place and in place, for every count.
 template <class T>
-void check_tables(const Family<T>& family = avx2_family<T>) {
-  const auto tables = zor_dft_batch_tables<T>(family.variant);
+void check_tables(Variant variant) {
+  const auto tables = zor_dft_batch_tables<T>(variant);
+  if (!tables.first) return;
   constexpr int row = sizeof(T) == 8 ? 8 : 16;  // four transforms side by side
   const struct {
     int stride_in, stride_out;
@@ -180,11 +204,11 @@ void check_tables(const Family<T>& family = avx2_family<T>) {
     if (twiddled && !tables.twiddled) continue;
     for (const int n : twiddled ? lengths_of(tables.twiddled) : lengths_of(tables.first)) {
       for (const bool backward : {false, true}) {
-        for (const int count : {4, 3, 2, 1, 0, -1}) {
+        for (const int count : {8, 7, 6, 5, 4, 3, 2, 1, 0, -1, 9}) {
           for (const auto& s : strides) {
-            const int slots = 2 * transforms_of<T>(count);
+            const int slots = 2 * transforms_of<T>(variant, count);
             if (s.stride_in < slots || (s.stride_out != 0 && s.stride_out < slots)) continue;
-            check(family, {n, backward, twiddled, count, s.stride_in, s.stride_out}, seed++);
+            check<T>(variant, {n, backward, twiddled, count, s.stride_in, s.stride_out}, seed++);
           }
         }
       }
@@ -192,19 +216,34 @@ void check_tables(const Family<T>& family = avx2_family<T>) {
   }
 }
 
+// Each variant with batched kernels that the processor runs.
+template <class Body>
+void in_each_batched_variant(Body&& body) {
+  int ran = 0;
+  for (const Variant variant : batched_variants) {
+    if (!zor::test::processor_runs(variant)) continue;
+    SCOPED_TRACE(name_of(variant));
+    body(variant);
+    ++ran;
+  }
+  if (ran == 0) GTEST_SKIP() << "no batched kernels here";
+}
+
 TEST(BatchedKernels, MatchTheirNetworksBitForBit) {
-  if (!zor::test::processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
-  check_tables<double>();
-  check_tables<float>();
+  in_each_batched_variant([](Variant variant) {
+    check_tables<double>(variant);
+    check_tables<float>(variant);
+  });
 }
 
 // The column members, which run whole vectors in a loop and the rest as one call, over blocks of
 // transforms side by side with rows that end where the block does, start mid-line or lie further
 // apart, out of place and in place; the same lengths as the lane members.
 template <class T>
-void check_columns(const Family<T>& family = avx2_family<T>) {
-  const auto tables = zor_dft_batch_tables<T>(family.variant);
-  ASSERT_TRUE(tables.first_columns);
+void check_columns(Variant variant) {
+  const auto tables = zor_dft_batch_tables<T>(variant);
+  if (!tables.first) return;
+  ASSERT_TRUE(tables.first_columns && tables.twiddled_columns);
   EXPECT_EQ(lengths_of(tables.first_columns), lengths_of(tables.first));
   ASSERT_EQ(tables.twiddled_columns == nullptr, tables.twiddled == nullptr);
   if (tables.twiddled) EXPECT_EQ(lengths_of(tables.twiddled_columns), lengths_of(tables.twiddled));
@@ -217,7 +256,7 @@ void check_columns(const Family<T>& family = avx2_family<T>) {
         for (const int transforms : {1, 3, 4, 7, 16}) {
           const int row = 2 * transforms;
           for (const int stride_out : {row, 0, row + 6}) {
-            check(family, {n, backward, twiddled, transforms, row, stride_out, true}, seed++);
+            check<T>(variant, {n, backward, twiddled, transforms, row, stride_out, true}, seed++);
           }
         }
       }
@@ -226,15 +265,17 @@ void check_columns(const Family<T>& family = avx2_family<T>) {
 }
 
 TEST(BatchedKernels, RunWholeRowsOfABlockWithTheBitsOfTheirLanes) {
-  if (!zor::test::processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
-  check_columns<double>();
-  check_columns<float>();
+  in_each_batched_variant([](Variant variant) {
+    check_columns<double>(variant);
+    check_columns<float>(variant);
+  });
 }
 
 // Unit twiddles make a twiddled kernel the plain transform; other twiddles multiply its inputs.
 template <class T>
-void check_accuracy(Variant variant = Variant::v2) {
+void check_accuracy(Variant variant) {
   const auto tables = zor_dft_batch_tables<T>(variant);
+  if (!tables.first) return;
   for (const bool twiddled : {false, true}) {
     if (twiddled && !tables.twiddled) continue;
     for (const int n : twiddled ? lengths_of(tables.twiddled) : lengths_of(tables.first)) {
@@ -269,9 +310,10 @@ void check_accuracy(Variant variant = Variant::v2) {
 }
 
 TEST(BatchedKernels, AgreeWithTheLongDoubleTransform) {
-  if (!zor::test::processor_runs(Variant::v2)) GTEST_SKIP() << "no AVX2";
-  check_accuracy<double>();
-  check_accuracy<float>();
+  in_each_batched_variant([](Variant variant) {
+    check_accuracy<double>(variant);
+    check_accuracy<float>(variant);
+  });
 }
 
 // The values that the kernels' texts give: the 6-, 32- and 64-point transforms of an impulse at
@@ -328,21 +370,274 @@ TEST(BatchedKernels, GiveTheirCheckValues) {
   }
 }
 
-// The AVX kernels, which fuse nothing: their own networks, bit for bit, on both code paths of
-// every call, the column members, and the long double transform.
-TEST(UnfusedBatchedKernels, MatchTheirNetworksBitForBit) {
-  if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
-  check_tables(avx_family<double>);
-  check_columns(avx_family<double>);
-  check_tables(avx_family<float>);
-  check_columns(avx_family<float>);
+// One column through a v1 kernel, with unit twiddles in a twiddled pass.
+template <class T>
+std::vector<T> avx512_column(int n, bool twiddled, bool backward, std::vector<T> x) {
+  const auto tables = zor_dft_batch_tables<T>(Variant::v1);
+  std::vector<T> y(2 * n), units(2 * (n - 1));
+  for (int j = 0; j < n - 1; ++j) units[2 * j] = 1;
+  if (twiddled) {
+    const auto* r = zor_dft_batch_record(tables.twiddled, n);
+    (backward ? r->backward : r->forward)(x.data(), y.data(), units.data(), 2, 2, 1);
+  } else {
+    const auto* r = zor_dft_batch_record(tables.first, n);
+    (backward ? r->backward : r->forward)(x.data(), y.data(), 2, 2, 1);
+  }
+  return y;
 }
 
-TEST(UnfusedBatchedKernels, AgreeWithTheLongDoubleTransform) {
-  if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
-  check_accuracy<double>(Variant::v3);
-  check_accuracy<float>(Variant::v3);
+template <class T = double>
+std::vector<T> impulse(int n, int at, std::type_identity_t<T> re = 1,
+                       std::type_identity_t<T> im = 0) {
+  std::vector<T> x(2 * n);
+  x[2 * at] = re;
+  x[2 * at + 1] = im;
+  return x;
 }
 
+template <class T = double>
+std::vector<T> constant(int n, std::type_identity_t<T> re, std::type_identity_t<T> im) {
+  std::vector<T> x(2 * n);
+  for (int j = 0; j < n; ++j) x[2 * j] = re, x[2 * j + 1] = im;
+  return x;
+}
+
+std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// A table of check values: row `row` of the forward transform of x, and its mirror backward.
+template <class T>
+struct CheckValue {
+  int n;
+  bool twiddled;
+  std::vector<T> x;
+  int row;
+  T re, im;
+};
+
+template <class T>
+void check_values(const std::vector<CheckValue<T>>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + (c.twiddled ? " twiddled" : " first") + " row " +
+                 std::to_string(c.row));
+    const std::vector<T> forward = avx512_column(c.n, c.twiddled, false, c.x);
+    const std::vector<T> backward = avx512_column(c.n, c.twiddled, true, c.x);
+    const int mirror = (c.n - c.row) % c.n;
+    EXPECT_EQ(bits(forward[2 * c.row]), bits(c.re)) << forward[2 * c.row];
+    EXPECT_EQ(bits(forward[2 * c.row + 1]), bits(c.im)) << forward[2 * c.row + 1];
+    // A real input has conjugate pairs of outputs; the backward kernel mirrors them.
+    bool real = true;
+    for (int j = 0; j < c.n; ++j) real = real && c.x[2 * j + 1] == 0;
+    if (real) {
+      EXPECT_EQ(bits(backward[2 * c.row]), bits(c.re)) << backward[2 * c.row];
+      EXPECT_EQ(bits(backward[2 * c.row + 1]), bits(c.im == 0 ? c.im : -c.im))
+          << backward[2 * c.row + 1];
+    } else {
+      EXPECT_EQ(bits(backward[2 * mirror]), bits(c.re)) << backward[2 * mirror];
+      EXPECT_EQ(bits(backward[2 * mirror + 1]), bits(c.im)) << backward[2 * mirror + 1];
+    }
+  }
+}
+
+// The values that the AVX-512 kernels' texts give, zeros with their signs: the residues that the
+// rounded ratios of 13, 14 and 22 leave of a constant, the roots of unity that the tangent forms
+// of 16, 27, 32 and 64 round once, and the positive zeros of 15, 25, 27, 32 and 64.
+TEST(BatchedKernels, GiveTheirCheckValuesOnAvx512) {
+  if (!zor::test::processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  const double h = 0.8660254037844386, r = 0.7071067811865476;
+  check_values<double>({
+      {13, false, constant(13, 1, 0), 0, 13, 0},
+      {13, false, constant(13, 1, 0), 5, 5.551115123125783e-17, 0},
+      {13, false, constant(13, 1, 0), 12, 5.551115123125783e-17, 0},
+      {13, false, impulse(13, 1), 1, 0.8854560256532099, -0.4647231720437686},
+      {13, true, constant(13, 1, 0), 0, 13, 0},
+      {14, false, constant(14, 1, 0), 0, 14, 0},
+      {14, false, constant(14, 1, 0), 2, -1.261281866861127e-16, 0},
+      {14, false, constant(14, 1, 0), 3, 0, 0},
+      {14, false, impulse(14, 1), 1, 0.9009688679024191, -0.4338837391175582},
+      {15, false, constant(15, 0.75, -2.5), 0, 11.25, -37.5},
+      {15, false, constant(15, 0.75, -2.5), 7, 0, 0},
+      {16, false, impulse(16, 1), 1, 0.92387953251128674, -0.38268343236508973},
+      {16, false, impulse(16, 1), 4, 0, -1},
+      {16, true, impulse(16, 1), 1, 0.9238795325112867, -0.3826834323650897},
+      {16, true, impulse(16, 1), 3, 0.3826834323650897, -0.9238795325112867},
+      {18, true, impulse(18, 6), 3, 1, 0},
+      {18, true, impulse(18, 6), 7, -0.5, -h},
+      {18, true, impulse(18, 6), 8, -0.5, h},
+      {22, false, constant(22, 1, 0), 4, 2.5150739398733777e-16, 0},
+      {22, false, constant(22, 1, 0), 11, 0, 0},
+      {22, false, impulse(22, 1), 1, 0.95949297361449737, -0.28173255684142967},
+      {25, false, constant(25, 0.75, -2.5), 0, 18.75, -62.5},
+      {25, false, constant(25, 0.75, -2.5), 13, 0, 0},
+      {25, true, constant(25, 1, 0), 0, 25, 0},
+      {25, true, constant(25, 1, 0), 24, 0, 0},
+      {27, false, impulse(27, 1), 1, 0.9730448705798238, -0.23061587074244017},
+      {27, false, constant(27, -0.0, -0.0), 0, -0.0, -0.0},
+      {27, false, constant(27, -0.0, -0.0), 9, 0, 0},
+      {32, false, impulse(32, 1), 1, 0.9807852804032304, -0.19509032201612828},
+      {32, false, impulse(32, 1), 2, 0.9238795325112867, -0.3826834323650897},
+      {32, false, impulse(32, 1), 7, 0.19509032201612828, -0.9807852804032304},
+      {32, false, impulse(32, 1), 8, 0, -1},
+      {32, false, impulse(32, 3), 1, 0.8314696123025453, -0.5555702330196023},
+      {32, false, constant(32, -0.0, -0.0), 0, -0.0, -0.0},
+      {32, false, constant(32, -0.0, -0.0), 5, 0, 0},
+      {32, true, impulse(32, 1), 1, 0.9807852804032304, -0.19509032201612828},
+      {32, true, impulse(32, 1), 3, 0.8314696123025452, -0.5555702330196022},
+      {32, true, impulse(32, 1), 8, 0, -1},
+      {64, false, impulse(64, 1), 1, 0.9951847266721969, -0.0980171403295606},
+      {64, false, impulse(64, 1), 3, 0.9569403357322088, -0.2902846772544624},
+      {64, false, impulse(64, 1), 4, 0.9238795325112867, -0.3826834323650897},
+      {64, false, impulse(64, 1), 5, 0.881921264348355, -0.4713967368259977},
+      {64, false, impulse(64, 1), 8, r, -r},
+      {64, false, impulse(64, 1), 16, 0, -1},
+      {64, false, impulse(64, 1), 32, -1, 0},
+      {64, false, impulse(64, 1), 48, 0, 1},
+      {64, false, impulse(64, 1), 63, 0.9951847266721969, 0.0980171403295606},
+      {64, false, constant(64, 1, 0), 0, 64, 0},
+      {64, false, constant(64, 1, 0), 21, 0, 0},
+  });
+}
+
+// The single precision values of the same texts: roots of unity as the chains round them, the
+// residues of constants, and where a product stands fused or rounded.
+TEST(BatchedKernels, GiveTheirSingleCheckValuesOnAvx512) {
+  if (!zor::test::processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  std::vector<float> six_a = impulse<float>(6, 0, 2), twelve_a = impulse<float>(12, 0, 2);
+  six_a[9] = 3;
+  std::vector<float> two_three[16];
+  for (const int n : {6, 8, 9, 12}) {
+    two_three[n] = impulse<float>(n, 0, 2);
+    two_three[n][2] = 3;
+  }
+  twelve_a = impulse<float>(12, 0, 0, 2);
+  twelve_a[2] = 3;
+  std::vector<float> pair = impulse<float>(7, 1);
+  pair[12] = 1;
+  check_values<float>({
+      {6, false, impulse<float>(6, 1), 1, 0.5f, -0.866025388f},
+      {6, false, six_a, 1, -0.598076105f, -1.5f},
+      {6, false, six_a, 2, 4.59807587f, -1.5f},
+      {6, false, two_three[6], 1, 3.5f, -2.59807611f},
+      {7, false, impulse<float>(7, 1), 1, 0.623489797f, -0.781831503f},
+      {7, false, impulse<float>(7, 1), 3, -0.90096885f, -0.433883727f},
+      {7, false, constant<float>(7, 1, 0), 4, 6.8901187e-08f, 0},
+      {7, false, constant<float>(7, 3, 0), 2, 2.06703561e-07f, 0},
+      {7, false, pair, 1, 1.24697959f, 0},
+      {7, false, pair, 3, -1.8019377f, 0},
+      {8, false, impulse<float>(8, 1), 3, -0.707106769f, -0.707106769f},
+      {8, false, two_three[8], 1, 4.12132025f, -2.12132025f},
+      {8, false, two_three[8], 3, -0.121320307f, -2.12132025f},
+      {9, false, impulse<float>(9, 1), 1, 0.766044497f, -0.642787576f},
+      {9, false, impulse<float>(9, 1), 2, 0.173648164f, -0.98480773f},
+      {9, false, impulse<float>(9, 1), 4, -0.939692676f, -0.342020154f},
+      {9, false, two_three[9], 1, 4.29813337f, -1.92836273f},
+      {9, false, two_three[9], 2, 2.5209446f, -2.95442319f},
+      {9, false, two_three[9], 4, -0.819077969f, -1.02606034f},
+      {10, false, constant<float>(10, 1, 0), 0, 10, 0},
+      {11, false, constant<float>(11, 1, 0), 3, -2.6574604e-08f, 0},
+      {12, false, two_three[12], 1, 4.59807634f, -1.5f},
+      {12, false, two_three[12], 5, -0.598076165f, -1.5f},
+      {12, false, two_three[12], 2, 3.5f, -2.59807611f},
+      {12, false, twelve_a, 4, -1.5f, -0.598076105f},
+      {12, false, twelve_a, 8, -1.5f, 4.59807587f},
+      {13, false, constant<float>(13, 1, 0), 7, -2.98023224e-08f, 0},
+      {14, false, constant<float>(14, 1, 0), 4, 1.37802374e-07f, 0},
+      {15, false, impulse<float>(15, 1), 1, 0.913545489f, -0.406736612f},
+      {15, false, impulse<float>(15, 1), 4, -0.104528464f, -0.994521916f},
+      {15, false, impulse<float>(15, 1), 7, -0.978147626f, -0.207911685f},
+      {15, false, impulse<float>(15, 5), 1, -0.5f, -0.866025388f},
+      {16, false, impulse<float>(16, 1), 1, 0.923879504f, -0.382683426f},
+      {16, false, impulse<float>(16, 1), 4, 0, -1},
+      {16, false, impulse<float>(16, 1), 8, -1, 0},
+      {16, false, impulse<float>(16, 2, 0, 1), 1, 0.707106769f, 0.707106769f},
+      {16, false, impulse<float>(16, 2, 0, 1), 6, -1, 0},
+      {18, false, constant<float>(18, 1, 1), 0, 18, 18},
+      {18, false, constant<float>(18, 1, 1), 5, 0, 0},
+      {18, false, constant<float>(18, -0.0f, -0.0f), 0, -0.0f, -0.0f},
+      {18, false, constant<float>(18, -0.0f, -0.0f), 7, 0, 0},
+      {18, false, impulse<float>(18, 1), 1, 0.939692676f, -0.342020124f},
+      {18, false, impulse<float>(18, 1), 2, 0.766044438f, -0.642787576f},
+      {18, false, impulse<float>(18, 1), 4, 0.173648193f, -0.984807849f},
+      {18, false, impulse<float>(18, 1), 5, -0.173648164f, -0.98480773f},
+      {18, false, impulse<float>(18, 1), 7, -0.766044497f, -0.642787635f},
+      {18, false, impulse<float>(18, 1), 9, -1, 0},
+  });
+  // The backward 32 of an impulse at 1: the sines of odd multiples of pi / 16 are the products
+  // of a cosine and a tangent rounded once, and zeros are positive.
+  const struct {
+    int row;
+    float re, im;
+  } rows[] = {{1, 0.980785251f, 0.195090309f},   {4, 0.707106769f, 0.707106769f},
+              {7, 0.195090309f, 0.980785251f},   {8, 0, 1},
+              {13, -0.831469595f, 0.555570185f}, {16, -1, 0}};
+  const std::vector<float> y = avx512_column<float>(32, false, true, impulse<float>(32, 1));
+  for (const auto& r : rows) {
+    EXPECT_EQ(bits(y[2 * r.row]), bits(r.re)) << r.row;
+    EXPECT_EQ(bits(y[2 * r.row + 1]), bits(r.im)) << r.row;
+  }
+  const std::vector<float> zeros =
+      avx512_column<float>(32, false, true, constant<float>(32, -0.0f, -0.0f));
+  for (int at = 0; at < 64; ++at) EXPECT_EQ(bits(zeros[at]), bits(at < 2 ? -0.0f : 0.0f)) << at;
+  // The backward 64 of an impulse at 1 gives the quarter turns exactly, and of one at 16 the
+  // powers of i.
+  const std::vector<float> z = avx512_column<float>(64, false, true, impulse<float>(64, 1));
+  const struct {
+    int row;
+    float re, im;
+  } turns[] = {{0, 1, 0}, {8, 0.707106769f, 0.707106769f}, {16, 0, 1}, {32, -1, 0}, {48, 0, -1}};
+  for (const auto& r : turns) {
+    EXPECT_EQ(bits(z[2 * r.row]), bits(r.re)) << r.row;
+    EXPECT_EQ(bits(z[2 * r.row + 1]), bits(r.im)) << r.row;
+  }
+  const std::vector<float> powers = avx512_column<float>(64, false, true, impulse<float>(64, 16));
+  for (int k = 0; k < 64; ++k) {
+    const float i_to_k[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    EXPECT_EQ(powers[2 * k], i_to_k[k % 4][0]) << k;
+    EXPECT_EQ(powers[2 * k + 1], i_to_k[k % 4][1]) << k;
+  }
+}
+
+// The backward 25 and 64 mirror their forward kernels bit for bit, zeros of either sign included.
+TEST(BatchedKernels, MirrorSignedZerosOnAvx512) {
+  if (!zor::test::processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  for (const auto& [n, twiddled] : {std::pair{25, false}, {25, true}, {64, false}}) {
+    SCOPED_TRACE(std::to_string(n) + (twiddled ? " twiddled" : " first"));
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+      std::vector<double> x = zor::test::random_values<double>(2 * n, seed);
+      // Zeros of both signs in some of the parts, and whole rows of them.
+      for (int at = 0; at < 2 * n; ++at) {
+        if ((at * 7 + seed) % 3 == 0) x[at] = (at + seed) % 2 ? 0.0 : -0.0;
+      }
+      const std::vector<double> forward = avx512_column(n, twiddled, false, x);
+      const std::vector<double> backward = avx512_column(n, twiddled, true, x);
+      for (int k = 0; k < n; ++k) {
+        const int mirror = (n - k) % n;
+        EXPECT_EQ(bits(backward[2 * k]), bits(forward[2 * mirror])) << k;
+        EXPECT_EQ(bits(backward[2 * k + 1]), bits(forward[2 * mirror + 1])) << k;
+      }
+    }
+  }
+}
+
+// Single precision's 25 on real columns: row 0 is real, rows 25 - k and k are conjugates, and the
+// backward kernel gives the conjugate of the forward one, bit for bit.
+TEST(BatchedKernels, KeepTheSymmetriesOfRealSingleColumnsOnAvx512) {
+  if (!zor::test::processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    std::vector<float> x = zor::test::random_values<float>(50, seed);
+    for (int j = 0; j < 25; ++j) x[2 * j + 1] = 0;
+    const std::vector<float> forward = avx512_column<float>(25, false, false, x);
+    const std::vector<float> backward = avx512_column<float>(25, false, true, x);
+    EXPECT_EQ(forward[1], 0);
+    EXPECT_EQ(backward[1], 0);
+    for (int k = 1; k < 25; ++k) {
+      const int mirror = (25 - k) % 25;
+      EXPECT_EQ(bits(forward[2 * mirror]), bits(forward[2 * k])) << k;
+      EXPECT_EQ(bits(forward[2 * mirror + 1]), bits(-forward[2 * k + 1])) << k;
+      EXPECT_EQ(bits(backward[2 * k]), bits(forward[2 * k])) << k;
+      EXPECT_EQ(bits(backward[2 * k + 1]), bits(-forward[2 * k + 1])) << k;
+    }
+  }
+}
 }  // namespace
 }  // namespace zor::dft::test

@@ -866,8 +866,14 @@ inline Column<T> model14_by_folds(const Column<T>& x) {
 // Single precision's twiddled 32 by radix-2 decimation in frequency, cosine and sine sums apart.
 template <class T>
 inline Column<T> model32_by_frequency(const Column<T>& x) {
-  const T c1 = 0.980785251f, t1 = 0.198912367f, c3 = 0.831469595f, t3 = 0.668178618f;
-  const T c2 = 0.923879504f, t2 = 0.414213568f, r = 0.707106769f;
+  const bool single = sizeof(T) == 4;
+  const T c1 = single ? 0.980785251f : 0.9807852804032304;
+  const T t1 = single ? 0.198912367f : 0.198912367379658;
+  const T c3 = single ? 0.831469595f : 0.8314696123025452;
+  const T t3 = single ? 0.668178618f : 0.6681786379192989;
+  const T c2 = single ? 0.923879504f : 0.9238795325112867;
+  const T t2 = single ? 0.414213568f : 0.41421356237309503;
+  const T r = single ? 0.707106769f : 0.7071067811865476;
   const auto fms = [](T k, Cx<T> a, Cx<T> b) {  // k a - b
     return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
   };
@@ -1403,6 +1409,302 @@ inline Column<T> model25(const Column<T>& x) {
   return y;
 }
 
+// Single precision's twiddled 18 of AVX-512: 2-point butterflies on (j, j + 9), the differences
+// signed (-1)^j, then 9-point networks over the classes (0; 3, 6), (4; 7, 1) and (2; 5, 8), one
+// chain for the sums and another for the differences; output m of the sums lands in row 2 m.
+template <class T>
+inline Column<T> model18_by_classes(const Column<T>& v) {
+  const T h = 0.866025388f, sn2 = 0.98480773f, kap = 0.852868557f, alp = 0.898197591f,
+          bet = 0.72668159f, gam = 0.203604862f, mu = 0.879385233f, rho = 0.673648179f,
+          sig = 0.968908787f, tau = 0.152703643f, ups = 0.315207481f, eta = 0.742227197f,
+          chi = 0.60506916f, nu1 = 0.939692616f, nu2 = 0.907603741f, lam1 = 0.826351821f,
+          lam2 = 0.420276612f, lam3 = 0.439692616f, tt = 0.666666687f;
+  auto fma = [](T k, Cx<T> a, Cx<T> b) { return fma_plus(b, k, a); };    // k a + b
+  auto fnma = [](T k, Cx<T> a, Cx<T> b) { return fma_minus(b, k, a); };  // b - k a
+  Column<T> S(9), E(9);
+  for (int j = 0; j < 9; ++j) {
+    S[j] = v[j] + v[j + 9];
+    E[j] = j % 2 == 0 ? v[j] - v[j + 9] : v[j + 9] - v[j];
+  }
+  auto nine = [&](const Column<T>& X, bool s) {
+    const int centre[3] = {0, 4, 2}, a[3] = {3, 7, 5}, b[3] = {6, 1, 8};
+    Cx<T> Tt[3], U[3], M[3];
+    for (int r = 0; r < 3; ++r) {
+      const Cx<T> P = X[a[r]] + X[b[r]];
+      Tt[r] = X[centre[r]] + P;
+      U[r] = fma_minus(X[centre[r]], 0.5f, P);
+    }
+    M[0] = X[3] - X[6];
+    M[1] = X[7] - X[1];
+    M[2] = s ? X[8] - X[5] : X[5] - X[8];
+    Column<T> Y(9);
+    Y[0] = Tt[0] + (Tt[1] + Tt[2]);
+    const Cx<T> R = fma_minus(Tt[0], 0.5f, Tt[1] + Tt[2]), Q = times(h, Tt[1] - Tt[2]);
+    Y[3] = minus_i(R, Q);
+    Y[6] = plus_i(R, Q);
+    auto pair = [&](int m, Cx<T> A, Cx<T> B) {
+      Y[m] = minus_i(A, B);
+      Y[9 - m] = plus_i(A, B);
+    };
+    if (s) {
+      const Cx<T> F1 = fnma(bet, M[2], U[2]), F2 = fma(sig, U[2], M[2]), F3 = fma(gam, U[2], M[2]);
+      const Cx<T> F4 = fma(gam, U[1], M[1]), F5 = fma(ups, M[1], U[1]), F6 = fnma(tau, M[1], U[1]);
+      const Cx<T> F7 = fnma(lam2, fnma(lam3, M[2], U[1]), M[1]), F8 = fnma(lam1, F7, U[2]);
+      const Cx<T> G1 = fma(alp, F1, F4), G2 = fnma(alp, F1, F4), G3 = fma(nu2, F3, F5),
+                  G4 = fnma(nu2, F3, F5);
+      const Cx<T> G5 = fma(eta, G1, F2), G6 = fma(rho, F2, F6), G7 = fnma(rho, G5, F6),
+                  G8 = fma(tt, G6, G2);
+      const Cx<T> G9 = fma(chi, F8, G3);
+      pair(1, fnma(nu1, G4, U[0]), times(sn2, fma(mu, M[0], F8)));
+      pair(4, fma(kap, G1, U[0]), times(h, fnma(nu1, G9, M[0])));
+      pair(7, fma(kap, G7, U[0]), times(h, fma(kap, G8, M[0])));
+    } else {
+      const Cx<T> L1 = fma(bet, M[2], U[2]), L2 = fnma(sig, U[2], M[2]), L3 = fnma(gam, U[2], M[2]);
+      const Cx<T> L4 = fma(tau, M[2], U[2]), L5 = fnma(tau, M[1], U[1]), L6 = fma(ups, M[1], U[1]);
+      const Cx<T> L7 = fnma(lam2, U[1], M[1]), L8 = fma(gam, U[1], M[1]);
+      const Cx<T> J1 = fma(nu2, L3, L6), J2 = fnma(tt, J1, L7), J3 = fma(lam1, J2, L4),
+                  J4 = fnma(lam1, L7, L4);
+      const Cx<T> J5 = fma(tt, J4, L3), J6 = fnma(nu2, J5, L6), J7 = fma(nu1, J6, M[0]);
+      const Cx<T> J8 = fma(rho, L2, L5), J9 = fnma(rho, L2, L5), J10 = fnma(mu, M[0], J9);
+      const Cx<T> J11 = fma(alp, L1, L8), J12 = fnma(alp, L1, L8), J13 = fma(0.5f, J11, J8);
+      const Cx<T> J14 = fnma(tt, J9, J12), J15 = fnma(kap, J14, M[0]);
+      pair(7, fnma(kap, J3, U[0]), times(h, J7));
+      pair(5, fma(kap, J11, U[0]), times(sn2, J10));
+      pair(1, fnma(kap, J13, U[0]), times(h, J15));
+    }
+    return Y;
+  };
+  const Column<T> YS = nine(S, true), YE = nine(E, false);
+  Column<T> y(18);
+  for (int m = 0; m < 9; ++m) {
+    y[2 * m] = YS[m];
+    y[(9 + 2 * m) % 18] = YE[m];
+  }
+  return y;
+}
+// Single precision's backward 32 of AVX-512, itself rather than a mirror of a forward network:
+// butterflies of span 16, the 8-point cosine and sine sums of the residues modulo 4, and a
+// combination by the output groups k = +-h modulo 8 with the residues rotated in tangent form;
+// y_k = C_k + i S_k.
+template <class T>
+inline Column<T> model32_backward_by_residues(const Column<T>& x) {
+  const T c1 = 0.980785251f, t1 = 0.198912367f, c2 = 0.923879504f, t2 = 0.414213568f;
+  const T c3 = 0.831469595f, t3 = 0.668178618f, c4 = 0.707106769f;
+  auto fms = [](T k, Cx<T> a, Cx<T> b) {
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };  // k a - b
+  Cx<T> s[16], d[16], A[4][5], B[4][4];
+  for (int j = 0; j < 16; ++j) s[j] = x[j] + x[j + 16], d[j] = x[j] - x[j + 16];
+  for (int m = 0; m < 4; ++m) {
+    const Cx<T> e = s[m] + s[m + 8], f = s[m + 4] + s[m + 12];
+    A[m][2] = s[m] - s[m + 8];
+    B[m][2] = s[m + 4] - s[m + 12];
+    A[m][0] = e + f;
+    A[m][4] = e - f;
+  }
+  for (int m = 0; m < 2; ++m) {
+    const Cx<T> p = d[m + 4] - d[m + 12], r = d[m + 4] + d[m + 12];
+    A[m][1] = fma_plus(d[m], c4, p);
+    A[m][3] = fma_minus(d[m], c4, p);
+    B[m][1] = fma_plus(d[m + 8], c4, r);
+    B[m][3] = fms(c4, r, d[m + 8]);
+  }
+  const Cx<T> z1 = fma_plus(d[10], t2, d[2]), z2 = fma_minus(d[2], t2, d[10]);
+  const Cx<T> z3 = fms(t2, d[6], d[14]), z4 = fma_plus(d[6], t2, d[14]);
+  const Cx<T> P1 = z2 + z3, Q1 = z1 + z4, P3 = z1 - z4, Q3 = z2 - z3;
+  const Cx<T> de3 = d[3] - d[11], si3 = d[3] + d[11];
+  const Cx<T> U1 = fms(c4, de3, d[15]), V1 = fma_plus(d[7], c4, si3);
+  const Cx<T> U3 = fms(c4, si3, d[7]), V3 = fma_plus(d[15], c4, de3);
+  Cx<T> C[17], S[16];
+  {
+    const Cx<T> a = A[0][0] + A[2][0], b = A[1][0] + A[3][0];
+    C[0] = a + b;
+    C[16] = a - b;
+    C[8] = A[0][0] - A[2][0];
+    S[8] = A[1][0] - A[3][0];
+  }
+  {
+    const Cx<T> u = A[1][4] - A[3][4], w = A[1][4] + A[3][4];
+    C[4] = fma_plus(A[0][4], c4, u);
+    C[12] = fma_minus(A[0][4], c4, u);
+    S[4] = fma_plus(A[2][4], c4, w);
+    S[12] = fms(c4, w, A[2][4]);
+  }
+  for (int h = 1; h <= 3; ++h) {
+    Cx<T> P, Q, R3, I3;
+    T Kp, t, K;
+    if (h == 1) {
+      P = P1;
+      Q = Q1;
+      Kp = c2;
+      t = t1;
+      K = c1;
+      R3 = fma_plus(U1, t1, V1);
+      I3 = fma_minus(V1, t1, U1);
+    } else if (h == 2) {
+      P = A[2][2] - B[2][2];
+      Q = A[2][2] + B[2][2];
+      Kp = c4;
+      t = t2;
+      K = c2;
+      R3 = fms(t2, A[3][2], B[3][2]);
+      I3 = fma_plus(A[3][2], t2, B[3][2]);
+    } else {
+      P = P3;
+      Q = Q3;
+      Kp = c2;
+      t = t3;
+      K = c3;
+      R3 = fms(t3, U3, V3);
+      I3 = fma_plus(U3, t3, V3);
+    }
+    const Cx<T> Ep = fma_plus(A[0][h], Kp, P), Em = fma_minus(A[0][h], Kp, P);
+    const Cx<T> Fp = fma_plus(B[0][h], Kp, Q), Fm = fma_minus(B[0][h], Kp, Q);
+    const Cx<T> R1 = fma_minus(A[1][h], t, B[1][h]), I1 = fma_plus(B[1][h], t, A[1][h]);
+    const Cx<T> Rs = R1 + R3, Rd = R1 - R3, Is = I1 + I3, Id = I1 - I3;
+    C[h] = fma_plus(Ep, K, Rs);
+    C[16 - h] = fma_minus(Ep, K, Rs);
+    S[h] = fma_plus(Fp, K, Is);
+    S[16 - h] = fms(K, Is, Fp);
+    C[8 - h] = fma_plus(Em, K, Id);
+    C[8 + h] = fma_minus(Em, K, Id);
+    S[8 - h] = fms(K, Rd, Fm);
+    S[8 + h] = fma_plus(Fm, K, Rd);
+  }
+  Column<T> y(32);
+  y[0] = C[0];
+  y[16] = C[16];
+  for (int k = 1; k < 16; ++k) y[k] = plus_i(C[k], S[k]), y[32 - k] = minus_i(C[k], S[k]);
+  return y;
+}
+// A held pair of vectors (cosine sum, sine sum) of one set of rows and frequency.
+template <class T>
+struct HeldPair {
+  Cx<T> a, b;
+};
+
+// Single precision's backward 64 of AVX-512, itself rather than a mirror of a forward network:
+// radix 2 by decimation in time over the low bits of the row in six levels, residue classes
+// modulo 8 in three forms, rotations as tangent steps whose cosines the later scaled butterflies
+// take; y_k = C_k + i S_k.
+template <class T>
+inline Column<T> model64_backward_by_levels(const Column<T>& x) {
+  using P2 = HeldPair<T>;
+  T c[9], t[8];
+  for (int m = 1; m <= 8; ++m) c[m] = T(std::cos(m * 3.14159265358979323846L / 32));
+  for (int m = 1; m <= 7; ++m) t[m] = T(std::tan(m * 3.14159265358979323846L / 32));
+  const auto neg = [](Cx<T> v) { return Cx<T>{-v.re, -v.im}; };
+  const auto fms = [](T k, Cx<T> a, Cx<T> b) {
+    return Cx<T>{std::fma(k, a.re, -b.re), std::fma(k, a.im, -b.im)};
+  };  // k a - b
+  const auto forward = [&](int m, P2 p) {
+    return P2{fma_minus(p.a, t[m], p.b), fma_plus(p.b, t[m], p.a)};
+  };
+  const auto backward = [&](int m, P2 p) {
+    return P2{fma_plus(p.a, t[m], p.b), fma_minus(p.b, t[m], p.a)};
+  };
+  const auto eighth = [](P2 p) { return P2{p.a - p.b, p.a + p.b}; };
+  Cx<T> s[32], d[32], a[16], b[16];
+  for (int j = 0; j < 32; ++j) s[j] = x[j] + x[j + 32], d[j] = x[j] - x[j + 32];
+  for (int j = 0; j < 16; ++j) a[j] = s[j] + s[j + 16], b[j] = s[j] - s[j + 16];
+  Cx<T> g0[8], g4[8];
+  P2 g[8][4];
+  for (int r = 0; r < 8; ++r) {
+    g0[r] = a[r] + a[r + 8];
+    g4[r] = a[r] - a[r + 8];
+    const Cx<T> d0 = d[r], d8 = d[r + 8], d16 = d[r + 16], d24 = d[r + 24];
+    if (r <= 2) {
+      const P2 v{d8 - d24, d8 + d24};
+      g[r][1] = {fma_plus(d0, c[8], v.a), fma_plus(d16, c[8], v.b)};
+      g[r][3] = {fma_minus(d0, c[8], v.a), fms(c[8], v.b, d16)};
+      g[r][2] = {b[r], b[r + 8]};
+    } else if (r <= 5) {
+      const P2 l = forward(4, {d0, d16});
+      const P2 v = backward(4, {neg(d24), d8});
+      g[r][1] = {l.a + v.a, l.b + v.b};
+      g[r][3] = {l.b - v.b, l.a - v.a};
+      g[r][2] = eighth({b[r], b[r + 8]});
+    } else {
+      const P2 w = eighth({d0, d16});
+      g[r][1] = {fms(c[8], w.a, d24), fma_plus(d8, c[8], w.b)};
+      g[r][3] = {neg(fma_plus(d24, c[8], w.a)), fms(c[8], w.b, d8)};
+      g[r][2] = {neg(b[r + 8]), b[r]};
+    }
+  }
+  for (int K = 1; K <= 3; ++K)
+    g[2][K] = forward(2 * K, g[2][K]), g[6][K] = backward(2 * K, g[6][K]);
+  // Level 4: pairs r and r + 4.
+  Cx<T> p0[4], h[4];
+  P2 H[4][8];
+  for (int r = 0; r < 4; ++r) {
+    p0[r] = g0[r] + g0[r + 4];
+    h[r] = g0[r] - g0[r + 4];
+    for (int K = 1; K <= 3; ++K) {
+      const P2 p = g[r][K], q = g[r + 4][K];
+      const T cm = K == 2 ? c[8] : c[4];
+      P2 sum, dif;
+      if (r <= 1) {
+        sum = {fma_plus(p.a, cm, q.a), fma_plus(p.b, cm, q.b)};
+        dif = {fma_minus(p.a, cm, q.a), fma_minus(p.b, cm, q.b)};
+      } else if (r == 2) {
+        sum = {p.a + q.a, p.b + q.b};
+        dif = {p.a - q.a, p.b - q.b};
+      } else {
+        sum = {fma_plus(q.a, cm, p.a), fma_plus(q.b, cm, p.b)};
+        dif = {fms(cm, p.a, q.a), fms(cm, p.b, q.b)};
+      }
+      H[r][K] = sum;
+      H[r][8 - K] = r <= 1   ? P2{dif.a, neg(dif.b)}
+                    : r == 2 ? P2{dif.b, dif.a}
+                             : P2{neg(dif.a), dif.b};
+    }
+    const P2 f4{g4[r], g4[r + 4]};
+    H[r][4] = r == 0   ? f4
+              : r == 1 ? forward(4, f4)
+              : r == 2 ? eighth(f4)
+                       : backward(4, P2{neg(f4.b), f4.a});
+  }
+  for (const int F : {1, 2, 3, 5, 6, 7})
+    H[1][F] = forward(F, H[1][F]), H[3][F] = backward(F, H[3][F]);
+  // Level 5.
+  P2 E[17], O[17];
+  Cx<T> E0, E16, O0, OQ16;
+  for (int K = 1; K <= 7; ++K) {
+    const T cm = c[K <= 4 ? 2 * K : 16 - 2 * K];
+    const P2 p = H[0][K], q = H[2][K];
+    E[K] = {fma_plus(p.a, cm, q.a), fma_plus(p.b, cm, q.b)};
+    const P2 dif{fma_minus(p.a, cm, q.a), fma_minus(p.b, cm, q.b)};
+    E[16 - K] = {dif.a, neg(dif.b)};
+    const P2 u = H[1][K], v = H[3][K];
+    O[K] = {u.a + v.a, u.b + v.b};
+    const P2 od{u.a - v.a, u.b - v.b};
+    O[16 - K] = {od.b, od.a};
+  }
+  E0 = p0[0] + p0[2];
+  E16 = p0[0] - p0[2];
+  E[8] = {h[0], h[2]};
+  O0 = p0[1] + p0[3];
+  OQ16 = p0[1] - p0[3];
+  O[8] = eighth({h[1], h[3]});
+  // Level 6.
+  Cx<T> C[33], S[32];
+  for (int K = 1; K <= 15; ++K) {
+    const T cm = c[K <= 8 ? K : 16 - K];
+    C[K] = fma_plus(E[K].a, cm, O[K].a);
+    S[K] = fma_plus(E[K].b, cm, O[K].b);
+    C[32 - K] = fma_minus(E[K].a, cm, O[K].a);
+    S[32 - K] = fms(cm, O[K].b, E[K].b);
+  }
+  C[0] = E0 + O0;
+  C[32] = E0 - O0;
+  C[16] = E16;
+  S[16] = OQ16;
+  Column<T> y(64);
+  y[0] = C[0];
+  y[32] = C[32];
+  for (int K = 1; K <= 31; ++K) y[K] = plus_i(C[K], S[K]), y[64 - K] = minus_i(C[K], S[K]);
+  return y;
+}
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 template <class T>

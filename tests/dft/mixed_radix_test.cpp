@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "dft/backends/generic.h"
@@ -78,13 +80,29 @@ TEST(MixedRadixFactors, PartitionGivesWholeUnitsAndShortensTheLast) {
   }
 }
 
-// AVX2 and AVX have batched kernels in both precisions.
-bool has_kernels() {
+// Whether the running variant has batched kernels of a precision.
+bool has_kernels(int precision) {
   const Variant variant = zor_serv_processor_variant();
-  return variant == v2 || variant == v3;
+  return precision == ZORE_DOUBLE ? zor_dft_batch_tables<double>(variant).first != nullptr
+                                  : zor_dft_batch_tables<float>(variant).first != nullptr;
 }
 
-// The member of the running variant; AVX-512's declines until it has kernels.
+// Whether the running variant's tables hold every radix of n's passes.
+template <class T>
+bool serves(std::int32_t n) {
+  const DftBatchTables<T> tables = zor_dft_batch_tables<T>(zor_serv_processor_variant());
+  const std::optional<DftLengthFactorRecord> f = zor_dft_mixrad_factorize(n);
+  if (!f) return false;
+  return zor_dft_batch_record(tables.first, f->f1) &&
+         (f->f2 == 1 || zor_dft_batch_record(tables.twiddled, f->f2)) &&
+         (f->f3 == 1 || zor_dft_batch_record(tables.twiddled, f->f3));
+}
+
+bool serves(int precision, std::int32_t n) {
+  return precision == ZORE_DOUBLE ? serves<double>(n) : serves<float>(n);
+}
+
+// The member of the running variant.
 template <class T>
 const DftBackendRecord* record_of() {
   switch (zor_serv_processor_variant()) {
@@ -94,13 +112,27 @@ const DftBackendRecord* record_of() {
   }
 }
 
+// The member alone, ahead of the generic backend: AVX-512's lists offer many of these shapes to
+// the factor table first.
+template <class T>
+DftCandidateList alone() {
+  static const DftBackendRecord* const list[] = {
+      record_of<T>(), &generic_complex_record<T, DftCreation::one_dimensional>, nullptr};
+  return list;
+}
+
+DftCandidateList alone(int precision) {
+  return precision == ZORE_DOUBLE ? alone<double>() : alone<float>();
+}
+
 class MixedRadixLayouts : public testing::TestWithParam<int> {};
 
 // One, two and three passes, partial groups, strides, offsets and scales, in both precisions.
 TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   const ThreadLimit limit(GetParam());
   for (const int precision : {ZORE_DOUBLE, ZORE_SINGLE}) {
+    if (!has_kernels(precision)) continue;
     for (LayoutCase c : std::vector<LayoutCase>{
              {.name = "one pass, one partial group", .lengths = {64}, .transforms = 3},
              {.name = "one pass, whole blocks and a partial one",
@@ -134,18 +166,60 @@ TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
               .strides_in = {0, 4},
               .strides_out = {0, precision == ZORE_DOUBLE ? 4 : 8}},
          }) {
+      if (!serves(precision, c.lengths[0])) continue;
       c.precision = precision;
       c.one_dimensional = true;
       c.distance_in = c.distance_out = 1;
       if (c.strides_in.empty()) c.strides_in = c.strides_out = {0, c.transforms};
       SCOPED_TRACE(c.name);
-      check_layout(
-          c, {.backend = precision == ZORE_DOUBLE ? record_of<double>() : record_of<float>()});
+      check_layout(c,
+                   {.backend = precision == ZORE_DOUBLE ? record_of<double>() : record_of<float>(),
+                    .candidates = alone(precision)});
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, MixedRadixLayouts, testing::Values(1, 3, 8));
+
+// Every radix of both tables in every pass it takes, with counts from a pair (a single transform
+// is no batch) to whole blocks and partial groups, against the long double transform: one pass of
+// each first radix, two and three passes through each twiddled radix, up to the longest length.
+class MixedRadixLengths : public testing::TestWithParam<int> {};
+
+TEST_P(MixedRadixLengths, MatchTheLongDoubleTransform) {
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
+  const ThreadLimit limit(GetParam());
+  const struct {
+    int n, transforms;
+  } cases[] = {
+      {6, 2},   {7, 64},   {8, 3},    {9, 5},    {10, 2},   {11, 4},    {12, 7},    {13, 9},
+      {14, 16}, {15, 33},  {16, 2},   {18, 6},   {22, 12},  {25, 64},   {27, 3},    {32, 4},
+      {64, 5},  {24, 8},   {30, 3},   {90, 17},  {162, 2},  {196, 5},   {256, 3},   {384, 5},
+      {576, 3}, {704, 2},  {800, 4},  {832, 3},  {1024, 2}, {2048, 3},  {280, 64},  {520, 6},
+      {550, 5}, {1458, 3}, {4096, 3}, {5760, 2}, {8000, 2}, {10000, 2}, {65536, 3},
+  };
+  for (const int precision : {ZORE_DOUBLE, ZORE_SINGLE}) {
+    if (!has_kernels(precision)) continue;
+    for (const auto& [n, transforms] : cases) {
+      if (!serves(precision, n)) continue;
+      LayoutCase c{.name = std::to_string(n) + " x " + std::to_string(transforms),
+                   .lengths = {n},
+                   .precision = precision,
+                   .transforms = transforms,
+                   .one_dimensional = true,
+                   .strides_in = {0, transforms},
+                   .strides_out = {0, transforms},
+                   .distance_in = 1,
+                   .distance_out = 1};
+      SCOPED_TRACE(c.name);
+      check_layout(c,
+                   {.backend = precision == ZORE_DOUBLE ? record_of<double>() : record_of<float>(),
+                    .candidates = alone(precision)});
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, MixedRadixLengths, testing::Values(1, 3, 8));
 
 // A committed batch of `transforms` transforms of length n side by side, `distance` apart.
 ZoreDescriptorHandle committed(int precision, int n, int transforms, int distance, double scale = 1,
@@ -163,6 +237,7 @@ ZoreDescriptorHandle committed(int precision, int n, int transforms, int distanc
   EXPECT_EQ(ZoreSetValue(handle, ZORE_FORWARD_SCALE, scale), 0);
   if (!in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
   if (threading) dft_of(handle)->threading = threading;
+  if (has_kernels(precision)) dft_of(handle)->candidates = alone(precision);
   EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
   return handle;
 }
@@ -177,7 +252,6 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
   struct Case {
     int precision, n, transforms, distance;
     bool taken;
-    bool twiddled_32 = false;  // 1024 = 32 x 32, whose second pass AVX alone has in double
   };
   for (const Case c : std::vector<Case>{
            {ZORE_DOUBLE, 64, 4, 1, true},
@@ -188,7 +262,7 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
            {ZORE_DOUBLE, 6, 1, 1, true},
            {ZORE_DOUBLE, 1000, 2, 1, true},
            {ZORE_DOUBLE, 4000, 2, 1, true},
-           {ZORE_DOUBLE, 1024, 3, 1, true, true},
+           {ZORE_DOUBLE, 1024, 3, 1, true},
            {ZORE_SINGLE, 64, 4, 1, true},
            {ZORE_SINGLE, 25, 4, 1, true},
            {ZORE_SINGLE, 250, 4, 1, true},
@@ -196,9 +270,7 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
            {ZORE_SINGLE, 27, 4, 1, true},
        }) {
     ZoreDescriptorHandle handle = committed(c.precision, c.n, c.transforms, c.distance);
-    const Variant variant = zor_serv_processor_variant();
-    const bool served = (variant == v2 && !c.twiddled_32) || variant == v3;
-    EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && served)
+    EXPECT_EQ(dft_of(handle)->owner == record_of(c.precision), c.taken && serves(c.precision, c.n))
         << c.precision << " " << c.n;
     ZoreFreeDescriptor(&handle);
   }
@@ -207,7 +279,7 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
 // Small data stays on one package of 4 cores; fewer than two threads a group get no more threads
 // than groups.
 TEST(MixedRadixRouting, ChoosesItsThreads) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   TtlInterfaceTable table = ttl_interface;
   table.get_cores_per_package = [] { return 4; };
   struct Case {
@@ -223,6 +295,7 @@ TEST(MixedRadixRouting, ChoosesItsThreads) {
            {ZORE_SINGLE, 4096, 16, false, 3, 2},
            {ZORE_SINGLE, 4096, 100, true, 8, 8},
        }) {
+    if (!serves(c.precision, c.n)) continue;
     const ThreadLimit limit(c.threads);
     ZoreDescriptorHandle handle =
         committed(c.precision, c.n, c.transforms, 1, 1, c.in_place, &table);
@@ -234,7 +307,7 @@ TEST(MixedRadixRouting, ChoosesItsThreads) {
 
 // The plan's kernels by radix, and its twiddle rows w^(i j) of the points up to each pass.
 TEST(MixedRadixRouting, PlansItsPassesAndTwiddles) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   const DftBatchTables<double> tables = zor_dft_batch_tables<double>(zor_serv_processor_variant());
   struct Case {
     int n, f1, f2, f3;
@@ -285,7 +358,7 @@ std::vector<T> forward_on(int threads, int n, int transforms, double scale) {
 // Threads share whole groups (many transforms) or the passes of one group (few transforms of a
 // long length); the bits are those of one thread either way.
 TEST(MixedRadixThreads, GiveTheBitsOfOneThread) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   struct Case {
     int n, transforms;
     double scale;
@@ -300,6 +373,7 @@ TEST(MixedRadixThreads, GiveTheBitsOfOneThread) {
           0)
           << c.n << " x " << c.transforms << " on " << threads;
     }
+    if (!serves(ZORE_SINGLE, c.n)) continue;
     const std::vector<float> s = forward_on<float>(1, c.n, c.transforms, c.scale);
     for (const int threads : {3, 8}) {
       EXPECT_EQ(std::memcmp(s.data(), forward_on<float>(threads, c.n, c.transforms, c.scale).data(),
@@ -312,10 +386,11 @@ TEST(MixedRadixThreads, GiveTheBitsOfOneThread) {
 
 // A NaN scale is a scale like any other than 1: every output is NaN, in every pass count.
 TEST(MixedRadixThreads, ApplyANanScaleToEveryOutput) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   for (const int n : {64, 24, 280}) {
     for (const double v : forward_on<double>(1, n, 5, std::nan("")))
       ASSERT_TRUE(std::isnan(v)) << n;
+    if (!serves(ZORE_SINGLE, n)) continue;
     for (const float v : forward_on<float>(1, n, 5, std::nan(""))) ASSERT_TRUE(std::isnan(v)) << n;
   }
 }
@@ -323,7 +398,7 @@ TEST(MixedRadixThreads, ApplyANanScaleToEveryOutput) {
 // Each allocation of commit and compute refused in turn, serially and on a team: a plan built in
 // part is given back, and the generic backend behind takes the descriptor.
 TEST(MixedRadixThreads, SurviveAnyRefusedAllocation) {
-  if (!has_kernels()) GTEST_SKIP() << "no batched kernels in this variant";
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
   const DftBackendRecord* const list[] = {
       record_of<double>(), &generic_complex_record<double, DftCreation::one_dimensional>, nullptr};
   constexpr int n = 4096;

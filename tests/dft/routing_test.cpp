@@ -12,6 +12,7 @@
 #include "dft/backends/generic.h"
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
+#include "dft/backends/mixed_radix.h"
 #include "dft/backends/split_single.h"
 #include "dft/backends/tabrad.h"
 #include "service/dispatch.h"
@@ -30,6 +31,7 @@ enum class Expected {
   tabrad,
   n168,
   n96,
+  mixed_radix,
   generic
 };
 
@@ -57,6 +59,12 @@ const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensi
           return expected == Expected::n168 ? &n168_record<V, T> : &n96_record<V, T>;
         }
         return &library_complex_record<V, T>;
+      case Expected::mixed_radix:
+        // The variants with batched kernels of the precision; the others' lists go on down.
+        if constexpr (V == Variant::v1 || V == Variant::v2 || V == Variant::v3) {
+          if (zor_dft_batch_tables<T>(V).first) return &mixrad_record<V, T>;
+        }
+        break;
       case Expected::batch_loop:
         // AVX-512's and AVX2's lists alone loop over batches.
         if (V == Variant::v1 || V == Variant::v2) return &batch_loop_record<V, T>;
@@ -92,6 +100,7 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
     Expected expected;
     int transforms = 1;
     bool split = false;
+    bool side_by_side = false;  // transforms one element apart, their elements `transforms` apart
   };
   const ThreadLimit limit(1);
   for (const Case& c : std::vector<Case>{
@@ -123,6 +132,18 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
            {"split", ZORE_DOUBLE, ZORE_COMPLEX, 64, true, Expected::split_single, 1, true},
            {"split batch, rank 1", ZORE_SINGLE, ZORE_COMPLEX, 100, false, Expected::split_single, 4,
             true},
+           {"side by side", ZORE_DOUBLE, ZORE_COMPLEX, 1000, true, Expected::mixed_radix, 8, false,
+            true},
+           {"side by side, single", ZORE_SINGLE, ZORE_COMPLEX, 1000, true, Expected::mixed_radix, 8,
+            false, true},
+           {"side by side, three passes", ZORE_DOUBLE, ZORE_COMPLEX, 4096, true,
+            Expected::mixed_radix, 3, false, true},
+           {"side by side, many of a columns length", ZORE_DOUBLE, ZORE_COMPLEX, 25, true,
+            Expected::mixed_radix, 100, false, true},
+           {"side by side, a few of a columns length", ZORE_DOUBLE, ZORE_COMPLEX, 25, true,
+            Expected::mixed_radix, 8, false, true},
+           {"side by side, no radix", ZORE_DOUBLE, ZORE_COMPLEX, 17, true, Expected::generic, 8,
+            false, true},
        }) {
     ZoreDescriptorHandle handle = nullptr;
     const bool single = c.precision == ZORE_SINGLE;
@@ -134,18 +155,26 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
     dft_of(handle)->threading = &table;
     if (c.split) ASSERT_EQ(ZoreSetValue(handle, ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL), 0);
     if (c.transforms > 1) {
+      const int distance = c.side_by_side ? 1 : c.length;
       ASSERT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, c.transforms), 0);
-      ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, c.length), 0);
-      ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, c.length), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, distance), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, distance), 0);
+    }
+    if (c.side_by_side) {
+      const int strides[2] = {0, c.transforms};
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides), 0);
     }
     ASSERT_EQ(ZoreCommitDescriptor(handle), 0) << c.name;
     const bool real = c.domain == ZORE_REAL;
     // AVX-512's one-dimensional complex lists first take every unit-stride length of their
-    // precision's factor table; on one thread none is left for being long.
-    bool factor_table =
-        zor_serv_processor_variant() == Variant::v1 && c.one_dimensional && !real && !c.split;
-    const DftTabradFactorRecord* row =
-        single ? tabrad_contig_factor_table_s : tabrad_contig_factor_table;
+    // precision's factor table, and up to 79 double or 159 single transforms side by side of a
+    // length of its columns table; on one thread none is left for being long.
+    bool factor_table = zor_serv_processor_variant() == Variant::v1 && c.one_dimensional && !real &&
+                        !c.split && (!c.side_by_side || c.transforms <= (single ? 159 : 79));
+    const DftTabradFactorRecord* row = c.side_by_side ? tabrad_mcol_factor_table
+                                       : single       ? tabrad_contig_factor_table_s
+                                                      : tabrad_contig_factor_table;
     while (row->n && row->n != c.length) ++row;
     factor_table = factor_table && row->n;
     // Its one-dimensional real lists take every even length whose half is a key of their table.

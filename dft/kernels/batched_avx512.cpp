@@ -1,0 +1,20 @@
+// The batched double kernels of AVX-512 and their table.
+#include "dft/kernels/batched_avx512.h"
+
+namespace zor::dft::ZOR_VARIANT {
+
+ZOR_AVX512_SPLIT_RADIX_PASSES(extern, QuadsOfDoubles, double)
+
+// The lengths of each table.
+#define ZOR_AVX512_FIRST_LENGTHS 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 27, 32, 64
+#define ZOR_AVX512_TWIDDLED_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 25, 32
+
+template <>
+constinit DftBatchTables<double> batch_tables<double> = {
+    batch::first_table<avx512_batch::QuadsOfDoubles, double, ZOR_AVX512_FIRST_LENGTHS>,
+    batch::twiddled_table<avx512_batch::QuadsOfDoubles, double, ZOR_AVX512_TWIDDLED_LENGTHS>,
+    batch::first_columns_table<avx512_batch::QuadsOfDoubles, double, ZOR_AVX512_FIRST_LENGTHS>,
+    batch::twiddled_columns_table<avx512_batch::QuadsOfDoubles, double,
+                                  ZOR_AVX512_TWIDDLED_LENGTHS>};
+
+}  // namespace zor::dft::ZOR_VARIANT
