@@ -1,0 +1,162 @@
+// The two-array codelets of the small real backend: one frame, and one network per length in the
+// arithmetic class of the variant.
+//
+// A register holds the real parts, and another the imaginary parts, of point k of every lane of
+// the call. AVX-512 and AVX2 fuse what the networks mark and give the same bits lane for lane;
+// AVX rounds every product, and takes 8, and the 8-point transforms of 32, in time with their
+// products first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "butterflies/prime_factor.h"
+#include "butterflies/split.h"
+#include "butterflies/split_powers.h"
+#include "butterflies/symmetric_pairs.h"
+#include "dft/codelets/small_real.h"
+#include "primitives/stages/tail.h"
+#include "simd/pack.h"
+#include "simd/shuffle.h"
+
+namespace zor::dft {
+namespace ZOR_VARIANT {
+namespace small_real {
+
+using butterflies::Rows;
+using butterflies::Sign;
+using butterflies::Split;
+
+// What a variant changes in the networks.
+struct SplitTraits {
+  static constexpr bool fused = simd::fuses;
+  static constexpr butterflies::EightForm eight =
+      fused ? butterflies::EightForm::split_radix : butterflies::EightForm::in_time;
+  // The symmetric pairs: the fusing variants' chains from the centre, the pairs from the last
+  // down, a lone sine of 3 fused into its outputs; elsewhere every product rounded, ascending.
+  using Pairs = std::conditional_t<fused, butterflies::Fused<>, butterflies::Unfused>;
+};
+
+template <Sign S, int N, class V>
+ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x) {
+  using namespace butterflies;
+  using Traits = SplitTraits;
+  using Pairs = typename Traits::Pairs;
+  if constexpr (N == 1) {
+    return x;
+  } else if constexpr (N == 2) {
+    return two_point(x[0], x[1]);
+  } else if constexpr (N == 4) {
+    return four_point<S>(x[0], x[1], x[2], x[3]);
+  } else if constexpr (N == 8) {
+    return eight_point<Traits::eight, S>(x);
+  } else if constexpr (N == 16) {
+    return sixteen_point_by_fours<S, Traits::fused>(x);
+  } else if constexpr (N == 32) {
+    return thirty_two_point_by_four_eights<Traits::eight, S>(x);
+  } else if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
+    return prime<Pairs, S>(x);
+  } else if constexpr (N == 9) {
+    const auto three = [](const Rows<V, 3>& row) ZOR_INLINED { return prime<Pairs, S>(row); };
+    const auto twiddle_by = [](int j, int k, V z) ZOR_INLINED {
+      using T = typename V::Scalar;
+      return twiddle<TwiddleOrder::cosine_fused, S>(z, NinthRoots<T>::cosine[j * k],
+                                                    NinthRoots<T>::sine[j * k]);
+    };
+    return cooley_tukey<3, 3>(x, three, twiddle_by, three);
+  } else {
+    // Good-Thomas: 6 = 3 x 2, 10 = 5 x 2, 14 = 7 x 2, 12 = 3 x 4, 15 = 5 x 3.
+    constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;
+    constexpr int second = N / first;
+    const auto groups = [](auto, const Rows<V, first>& group)
+                            ZOR_INLINED { return prime<Pairs, S>(group); };
+    const auto columns = [](const Rows<V, second>& column) ZOR_INLINED {
+      if constexpr (second == 2) {
+        return two_point(column[0], column[1]);
+      } else if constexpr (second == 3) {
+        return prime<Pairs, S>(column);
+      } else {
+        return four_point<S>(column[0], column[1], column[2], column[3]);
+      }
+    };
+    return prime_factor<first, second>(x, groups, columns);
+  }
+}
+
+// The scalars of a row that a call covers: none, some pairs, or the whole register (`lanes`).
+template <class T>
+ZOR_INLINE int scalars_of(std::int32_t columns) {
+  constexpr int lanes = simd::Pack<T>::lanes;
+  if (this_variant == Variant::v1 && columns <= 0) return 0;
+  return columns >= 1 && 2 * columns < lanes ? 2 * columns : lanes;
+}
+
+// Every point is loaded before the first store, so that the output may be the input.
+template <class T, Sign S, int N>
+ZOR_INLINE void split_codelet(const T* re_in, const T* im_in, std::int32_t in_stride, T* re_out,
+                              T* im_out, std::int32_t out_stride, std::int32_t columns,
+                              bool pairs_out) {
+  using W = simd::Pack<T>;
+  using primitives::ZOR_VARIANT::load_part;
+  using primitives::ZOR_VARIANT::store_part;
+  const int scalars = scalars_of<T>(columns);
+  if (scalars == 0) return;
+  Rows<Split<W>, N> x;
+  ZOR_UNROLL
+  for (int k = 0; k < N; ++k) {
+    const std::ptrdiff_t at = 2 * std::ptrdiff_t{k} * in_stride;
+    x[k] = {load_part<W>(re_in + at, scalars), load_part<W>(im_in + at, scalars)};
+  }
+  const Rows<Split<W>, N> y = split_network<S, N>(x);
+  ZOR_UNROLL
+  for (int k = 0; k < N; ++k) {
+    const std::ptrdiff_t at = 2 * std::ptrdiff_t{k} * out_stride;
+    if (pairs_out) {
+      // (re, im) of each lane in order, over two registers.
+      store_part(re_out + at, simd::interleave_low(y[k].re, y[k].im), 2 * scalars);
+      if (scalars > W::lanes / 2) {
+        store_part(re_out + at + W::lanes, simd::interleave_high(y[k].re, y[k].im),
+                   2 * scalars - W::lanes);
+      }
+    } else {
+      store_part(re_out + at, y[k].re, scalars);
+      store_part(im_out + at, y[k].im, scalars);
+    }
+  }
+}
+
+template <class T, int N>
+void forward_codelet(const T* re_in, const T* im_in, std::int32_t in_stride, T* re_out, T* im_out,
+                     std::int32_t out_stride, std::int32_t columns, std::uint32_t split) {
+  split_codelet<T, butterflies::forward, N>(re_in, im_in, in_stride, re_out, im_out, out_stride,
+                                            columns, split == 0);
+}
+
+template <class T, int N>
+void backward_codelet(const T* re_in, const T* im_in, std::int32_t in_stride, T* re_out, T* im_out,
+                      std::int32_t out_stride, std::int32_t columns) {
+  split_codelet<T, butterflies::backward, N>(re_in, im_in, in_stride, re_out, im_out, out_stride,
+                                             columns, false);
+}
+
+inline constexpr int split_lengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32};
+
+template <class T>
+constexpr DftSmallRealCodeletTables<T> codelet_tables(const DftSqCubeColumnTables<T>* columns) {
+  DftSmallRealCodeletTables<T> tables{};
+  tables.columns = simd::Pack<T>::lanes / 2;
+  tables.interleaved = columns;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((tables.split_forward[small_real_entry(split_lengths[I])] =
+          &forward_codelet<T, split_lengths[I]>,
+      tables.split_backward[small_real_entry(split_lengths[I])] =
+          &backward_codelet<T, split_lengths[I]>),
+     ...);
+  }(std::make_index_sequence<std::size(split_lengths)>{});
+  return tables;
+}
+
+}  // namespace small_real
+}  // namespace ZOR_VARIANT
+}  // namespace zor::dft
