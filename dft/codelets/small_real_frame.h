@@ -36,6 +36,12 @@ struct SplitTraits {
   // The symmetric pairs: the fusing variants' chains from the centre, the pairs from the last
   // down, a lone sine of 3 fused into its outputs; elsewhere every product rounded, ascending.
   using Pairs = std::conditional_t<fused, butterflies::Fused<>, butterflies::Unfused>;
+  // The 3-point steps of 12 forward round their sine products before the sums.
+  struct RoundedLoneSine : Pairs {
+    static constexpr bool lone_sine_unrounded = false;
+  };
+  template <Sign S, int N>
+  using PairsOf = std::conditional_t<N == 12 && S == butterflies::forward, RoundedLoneSine, Pairs>;
 };
 
 template <Sign S, int N, class V>
@@ -69,8 +75,9 @@ ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x) {
     // Good-Thomas: 6 = 3 x 2, 10 = 5 x 2, 14 = 7 x 2, 12 = 3 x 4, 15 = 5 x 3.
     constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;
     constexpr int second = N / first;
+    using GroupPairs = typename Traits::template PairsOf<S, N>;
     const auto groups = [](auto, const Rows<V, first>& group)
-                            ZOR_INLINED { return prime<Pairs, S>(group); };
+                            ZOR_INLINED { return prime<GroupPairs, S>(group); };
     const auto columns = [](const Rows<V, second>& column) ZOR_INLINED {
       if constexpr (second == 2) {
         return two_point(column[0], column[1]);
