@@ -35,23 +35,25 @@ struct DftSmallRealPlan {
   void* backward_recombination;
 };
 
-// One block of `lanes` transforms: the input and the output at the block's first transform, and
-// a work area of `work_bytes(plan)` bytes, aligned to 64, of the calling thread's own.
+// `blocks` (1 or 2) adjacent blocks of `lanes` transforms each: the input and the output at the
+// first block's first transform, and a work area of `zor_dft_small_real_work_bytes` bytes,
+// aligned to 64, of the calling thread's own.
 template <class T>
 struct DftSmallRealKernels {
   std::int32_t lanes;  // 0 where the variant has no such backend
-  void (*forward)(const DftSmallRealPlan& plan, const T* in, T* out, T* work);
-  void (*backward)(const DftSmallRealPlan& plan, const T* in, T* out, T* work);
+  void (*forward)(const DftSmallRealPlan& plan, const T* in, T* out, T* work, int blocks);
+  void (*backward)(const DftSmallRealPlan& plan, const T* in, T* out, T* work, int blocks);
 };
 
 ZOR_DISPATCH_BY_PRECISION(DftSmallRealKernels, dft_small_real_kernels);
 
-// The work area of a block: the half-length sequence of its lanes as split vectors, and for the
-// backward transform the recombined input as well.
+// Adjacent blocks taken at once, and the work area of a call of the kernels: two areas of the
+// half-length sequence of a block's lanes as split vectors for each of them.
+inline constexpr int small_real_blocks_at_once = 2;
+
 template <class T>
-std::int32_t zor_dft_small_real_work_bytes(const DftSmallRealPlan& plan, std::int32_t lanes,
-                                           bool forward) {
-  return (forward ? 1 : 2) * plan.half * lanes * 2 * std::int32_t{sizeof(T)};
+std::int32_t zor_dft_small_real_work_bytes(const DftSmallRealPlan& plan, std::int32_t lanes) {
+  return 2 * small_real_blocks_at_once * plan.half * lanes * 2 * std::int32_t{sizeof(T)};
 }
 
 // The factors a <= b of m with the largest a not above sqrt(m); the backend takes m when both

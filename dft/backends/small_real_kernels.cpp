@@ -1,7 +1,9 @@
 // The blocks of the small real backend: a register holds one element of each of the block's
 // transforms. The work areas hold split vectors, the real parts of an element's lanes followed by
-// their imaginary parts; the output of the forward second pass takes that form too, in place of
-// the interleaved vectors that the recombination then writes over it.
+// their imaginary parts. The forward second pass writes its spectrum to a work area rather than
+// to the output, which the recombination then writes once: strided rows of a power-of-two
+// distance share their cache sets and would not stay there between the two. The outputs leave
+// the work areas in the order of their elements.
 #include "butterflies/split.h"
 #include "dft/backends/small_real.h"
 #include "dft/codelets/small_real.h"
@@ -52,114 +54,158 @@ ZOR_INLINE void twiddle_entry(T* at, const T* entry) {
       at, butterflies::twiddle<TwiddleOrder::cosine_fused, S>(load_split(at), entry[0], entry[1]));
 }
 
+// Blocks q = 0 ... blocks - 1 lie L transforms apart; each pass runs over all of them before the
+// next, so that the rows of the arrays that blocks share in a cache line are used together. Block
+// q's half-length sequence is work area q, its spectrum area blocks + q.
 template <class T>
-void forward_block(const DftSmallRealPlan& plan, const T* in, T* out, T* work) {
+void forward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, int blocks) {
   constexpr int L = lanes<T>;
   using V = W<T>;
   const DftSmallRealCodeletTables<T>& codelets = dft_small_real_codelets<T>;
   const std::ptrdiff_t is = plan.stride_in, os = plan.stride_out;
   const int m = plan.half, a = plan.first, b = plan.second;
+  const std::ptrdiff_t area = 2 * std::ptrdiff_t{L} * m;
   const auto* twiddles = static_cast<const T*>(plan.forward_twiddles);
-  const auto element = [&](int k) { return out + 2 * k * os; };
+  const auto element = [&](int q, int k) { return out + 2 * L * q + 2 * k * os; };
   if (m == 1) {
-    const V x0 = V::load(in), x1 = V::load(in + is);
-    if (plan.forward_scale_is_one) {
-      store_pairs(element(0), x0 + x1, V{});
-      store_pairs(element(1), x0 - x1, V{});
-    } else {
-      const T s = twiddles[0];
-      const V p = rounded(s * x1);
-      store_pairs(element(0), s * x0 + p, V{});
-      store_pairs(element(1), s * x0 - p, V{});
+    for (int q = 0; q < blocks; ++q) {
+      const V x0 = V::load(in + L * q), x1 = V::load(in + L * q + is);
+      if (plan.forward_scale_is_one) {
+        store_pairs(element(q, 0), x0 + x1, V{});
+        store_pairs(element(q, 1), x0 - x1, V{});
+      } else {
+        const T s = twiddles[0];
+        const V p = rounded(s * x1);
+        store_pairs(element(q, 0), s * x0 + p, V{});
+        store_pairs(element(q, 1), s * x0 - p, V{});
+      }
     }
     return;
   }
   // z[i + b r] = x[2 (i + b r)] + i x[2 (i + b r) + 1], transformed over r into entries i + b r.
   DftSmallRealForward<T>* first = codelets.split_forward[small_real_entry(a)];
   for (int i = 0; i < b; ++i) {
-    T* entry = work + 2 * L * i;
-    const T* even = in + 2 * i * is;
-    if (a >= 2) {
-      first(even, even + is, static_cast<std::int32_t>(is * b), entry, entry + L, b * L, L / 2, 1);
-    } else {
-      store_split(entry, Split<V>{V::load(even), V::load(even + is)});
-    }
-    for (int r = plan.forward_scale_is_one; r < a; ++r) {
-      twiddle_entry<butterflies::backward>(work + 2 * L * (i + b * r), twiddles + 2 * (r * b + i));
+    for (int q = 0; q < blocks; ++q) {
+      T* entry = work + q * area + 2 * L * i;
+      const T* even = in + L * q + 2 * i * is;
+      if (a >= 2) {
+        first(even, even + is, static_cast<std::int32_t>(is * b), entry, entry + L, b * L, L / 2,
+              1);
+      } else {
+        store_split(entry, Split<V>{V::load(even), V::load(even + is)});
+      }
+      for (int r = plan.forward_scale_is_one; r < a; ++r) {
+        twiddle_entry<butterflies::backward>(entry + 2 * L * b * r, twiddles + 2 * (r * b + i));
+      }
     }
   }
+  // Z[r + a q'] into entry r + a q' of the spectrum's area.
   DftSmallRealForward<T>* second = codelets.split_forward[small_real_entry(b)];
   for (int r = 0; r < a; ++r) {
-    second(work + 2 * L * r * b, work + 2 * L * r * b + L, L, element(r), element(r) + L,
-           static_cast<std::int32_t>(a * os), L / 2, 1);
+    for (int q = 0; q < blocks; ++q) {
+      const T* row = work + q * area + 2 * L * r * b;
+      T* to = work + (blocks + q) * area + 2 * L * r;
+      second(row, row + L, L, to, to + L, a * L, L / 2, 1);
+    }
   }
-  // The pairs (k, m - k) of the half-length spectrum Z into X[k] and X[m - k].
+  // The pairs (k, m - k) of the half-length spectrum Z into X[k] and X[m - k], in the area of the
+  // half-length sequence, which is free again; then X[0] ... X[m] to the output in order, the
+  // blocks' rows side by side.
   const auto* factors = static_cast<const T*>(plan.forward_recombination);
-  const Split<V> z0 = load_split(element(0));
-  for (int k = 1; 2 * k < m; ++k) {
-    const Split<V> A = load_split(element(k)), B = load_split(element(m - k));
-    const V rho = V::broadcast(factors[2 * k]), sigma = V::broadcast(factors[2 * k + 1]);
-    const V p = A.im + B.im, d = A.re - B.re;
-    const V u = p * rho + rounded(d * sigma);
-    const V v = rounded(p * sigma) - d * rho;
-    store_pairs(element(k), B.re + u, v - B.im);
-    store_pairs(element(m - k), A.re - u, v - A.im);
+  for (int q = 0; q < blocks; ++q) {
+    const T* z = work + (blocks + q) * area;
+    T* x = work + q * area;
+    const auto entry = [&](int k) { return load_split(z + 2 * L * k); };
+    for (int k = 1; 2 * k < m; ++k) {
+      const Split<V> A = entry(k), B = entry(m - k);
+      const V rho = V::broadcast(factors[2 * k]), sigma = V::broadcast(factors[2 * k + 1]);
+      const V p = A.im + B.im, d = A.re - B.re;
+      const V u = p * rho + rounded(d * sigma);
+      const V v = rounded(p * sigma) - d * rho;
+      store_split(x + 2 * L * k, Split<V>{B.re + u, v - B.im});
+      store_split(x + 2 * L * (m - k), Split<V>{A.re - u, v - A.im});
+    }
+    if (m % 2 == 0) {
+      const Split<V> middle = entry(m / 2);
+      store_split(x + 2 * L * (m / 2), Split<V>{middle.re, -middle.im});
+    }
   }
-  store_pairs(element(0), z0.re + z0.im, V{});
-  store_pairs(element(m), z0.re - z0.im, V{});
-  if (m % 2 == 0) {
-    const Split<V> middle = load_split(element(m / 2));
-    store_pairs(element(m / 2), middle.re, -middle.im);
+  for (int k = 0; k <= m; ++k) {
+    for (int q = 0; q < blocks; ++q) {
+      if (k == 0 || k == m) {
+        const Split<V> z0 = load_split(work + (blocks + q) * area);
+        store_pairs(element(q, k), k == 0 ? z0.re + z0.im : z0.re - z0.im, V{});
+      } else {
+        const Split<V> x = load_split(work + q * area + 2 * L * k);
+        store_pairs(element(q, k), x.re, x.im);
+      }
+    }
   }
 }
 
+// Block q's recombined input is work area q, its first pass's output area blocks + q; the output
+// is staged in whichever of the two the second pass does not read.
 template <class T>
-void backward_block(const DftSmallRealPlan& plan, const T* in, T* out, T* work) {
+void backward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, int blocks) {
   constexpr int L = lanes<T>;
   using V = W<T>;
   const DftSmallRealCodeletTables<T>& codelets = dft_small_real_codelets<T>;
   const std::ptrdiff_t is = plan.stride_in, os = plan.stride_out;
   const int m = plan.half, a = plan.first, b = plan.second;
-  const auto element = [&](int k) { return in + 2 * k * is; };
+  const std::ptrdiff_t area = 2 * std::ptrdiff_t{L} * m;
   // V[k] = (Y[k] + conj Y[m - k]) + i (Y[k] - conj Y[m - k]) conj(w^k): twice the half-length
   // spectrum. The imaginary parts of Y[0] and Y[m] are not read.
-  T* recombined = work + 2 * L * m;
-  const auto entry = [&](int k) { return recombined + 2 * L * k; };
-  {
-    const V first = load_pairs(element(0)).re, last = load_pairs(element(m)).re;
-    store_split(entry(0), Split<V>{first + last, first - last});
-  }
   const auto* factors = static_cast<const T*>(plan.backward_recombination);
-  for (int k = 1; 2 * k < m; ++k) {
-    const Split<V> A = load_pairs(element(k)), B = load_pairs(element(m - k));
-    const V alpha = V::broadcast(factors[2 * k]), beta = V::broadcast(factors[2 * k + 1]);
-    const V q1 = A.re - B.re, q2 = A.im + B.im;
-    const V p1 = A.re + B.re, p2 = A.im - B.im;
-    const V g = q1 * beta - rounded(alpha * q2);
-    const V h = q1 * alpha + rounded(beta * q2);
-    store_split(entry(k), Split<V>{p1 + g, p2 + h});
-    store_split(entry(m - k), Split<V>{p1 - g, h - p2});
-  }
-  if (m % 2 == 0 && m > 1) {
-    const Split<V> middle = load_pairs(element(m / 2));
-    store_split(entry(m / 2), Split<V>{middle.re + middle.re, -(middle.im + middle.im)});
-  }
-  const auto* twiddles = static_cast<const T*>(plan.backward_twiddles);
-  T* const transformed = a >= 2 ? work : recombined;
-  DftSmallRealBackward<T>* first = codelets.split_backward[small_real_entry(a)];
-  for (int i = 0; i < b; ++i) {
-    T* at = transformed + 2 * L * i;
-    if (a >= 2) first(entry(i), entry(i) + L, b * L, at, at + L, b * L, L / 2);
-    for (int r = plan.backward_scale_is_one; r < a; ++r) {
-      twiddle_entry<butterflies::forward>(at + 2 * L * b * r, twiddles + 2 * (r * b + i));
+  for (int q = 0; q < blocks; ++q) {
+    const auto element = [&](int k) { return load_pairs(in + 2 * L * q + 2 * k * is); };
+    T* recombined = work + q * area;
+    const auto entry = [&](int k) { return recombined + 2 * L * k; };
+    const V first = element(0).re, last = element(m).re;
+    store_split(entry(0), Split<V>{first + last, first - last});
+    for (int k = 1; 2 * k < m; ++k) {
+      const Split<V> A = element(k), B = element(m - k);
+      const V alpha = V::broadcast(factors[2 * k]), beta = V::broadcast(factors[2 * k + 1]);
+      const V q1 = A.re - B.re, q2 = A.im + B.im;
+      const V p1 = A.re + B.re, p2 = A.im - B.im;
+      const V g = q1 * beta - rounded(alpha * q2);
+      const V h = q1 * alpha + rounded(beta * q2);
+      store_split(entry(k), Split<V>{p1 + g, p2 + h});
+      store_split(entry(m - k), Split<V>{p1 - g, h - p2});
+    }
+    if (m % 2 == 0 && m > 1) {
+      const Split<V> middle = element(m / 2);
+      store_split(entry(m / 2), Split<V>{middle.re + middle.re, -(middle.im + middle.im)});
     }
   }
-  // z[r + a q] into the real elements 2 (r + a q) and 2 (r + a q) + 1.
+  const auto* twiddles = static_cast<const T*>(plan.backward_twiddles);
+  // The first pass's output, or with a = 1 the recombined input itself.
+  const auto transformed = [&](int q) { return work + (a >= 2 ? blocks + q : q) * area; };
+  DftSmallRealBackward<T>* first = codelets.split_backward[small_real_entry(a)];
+  for (int i = 0; i < b; ++i) {
+    for (int q = 0; q < blocks; ++q) {
+      T* at = transformed(q) + 2 * L * i;
+      if (a >= 2) {
+        const T* from = work + q * area + 2 * L * i;
+        first(from, from + L, b * L, at, at + L, b * L, L / 2);
+      }
+      for (int r = plan.backward_scale_is_one; r < a; ++r) {
+        twiddle_entry<butterflies::forward>(at + 2 * L * b * r, twiddles + 2 * (r * b + i));
+      }
+    }
+  }
+  // z[r + a q'] into the real elements 2 (r + a q') and 2 (r + a q') + 1 of an area that is free
+  // again, then to the output in order, the blocks' rows side by side.
+  const auto staged = [&](int q) { return work + (a >= 2 ? q : blocks + q) * area; };
   DftSmallRealBackward<T>* second = codelets.split_backward[small_real_entry(b)];
   for (int r = 0; r < a; ++r) {
-    T* row = transformed + 2 * L * r * b;
-    second(row, row + L, L, out + 2 * r * os, out + (2 * r + 1) * os,
-           static_cast<std::int32_t>(a * os), L / 2);
+    for (int q = 0; q < blocks; ++q) {
+      const T* row = transformed(q) + 2 * L * r * b;
+      T* to = staged(q) + 2 * L * r;
+      second(row, row + L, L, to, to + L, a * L, L / 2);
+    }
+  }
+  for (int e = 0; e < 2 * m; ++e) {
+    for (int q = 0; q < blocks; ++q) simd::store(out + L * q + e * os, V::load(staged(q) + L * e));
   }
 }
 
@@ -168,7 +214,7 @@ constexpr DftSmallRealKernels<T> kernels_of() {
   if constexpr (simd::vector_bytes < 32) {
     return {};
   } else {
-    return {lanes<T>, forward_block<T>, backward_block<T>};
+    return {lanes<T>, forward_blocks<T>, backward_blocks<T>};
   }
 }
 
