@@ -4,9 +4,12 @@
 // to the output, which the recombination then writes once: strided rows of a power-of-two
 // distance share their cache sets and would not stay there between the two. The outputs leave
 // the work areas in the order of their elements.
+#include <array>
+#include <utility>
+
 #include "butterflies/split.h"
 #include "dft/backends/small_real.h"
-#include "dft/codelets/small_real.h"
+#include "dft/codelets/small_real_frame.h"
 #include "simd/memory.h"
 #include "simd/pack.h"
 #include "simd/shuffle.h"
@@ -57,6 +60,39 @@ ZOR_INLINE void twiddle_entry(T* at, const T* entry) {
 // Blocks q = 0 ... blocks - 1 lie L transforms apart; each pass runs over all of them before the
 // next, so that the rows of the arrays that blocks share in a cache line are used together. Block
 // q's half-length sequence is work area q, its spectrum area blocks + q.
+// The first pass over one column of a block: the two-array codelet of length A on rows `in_step`
+// scalars apart, then its outputs r >= `from` times the twiddles at `twiddles` + 2 r `step` (by
+// the entry forward, by its conjugate backward), into split entries `out_step` scalars apart.
+// The codelet and the twiddle products of the table's codelet, in one pass over the rows.
+template <class T, butterflies::Sign S, int A>
+void first_pass(const T* re, const T* im, std::ptrdiff_t in_step, T* out, std::ptrdiff_t out_step,
+                const T* twiddles, std::ptrdiff_t step, int from) {
+  using V = W<T>;
+  butterflies::Rows<Split<V>, A> x;
+  ZOR_UNROLL
+  for (int k = 0; k < A; ++k) x[k] = {V::load(re + k * in_step), V::load(im + k * in_step)};
+  butterflies::Rows<Split<V>, A> y = small_real::split_network<S, A>(x);
+  ZOR_UNROLL
+  for (int r = 0; r < A; ++r) {
+    if (r >= from) {
+      const T* entry = twiddles + 2 * r * step;
+      y[r] = butterflies::twiddle<TwiddleOrder::cosine_fused, butterflies::opposite(S)>(
+          y[r], entry[0], entry[1]);
+    }
+    store_split(out + r * out_step, y[r]);
+  }
+}
+
+template <class T, butterflies::Sign S>
+using FirstPass = void(const T* re, const T* im, std::ptrdiff_t in_step, T* out,
+                       std::ptrdiff_t out_step, const T* twiddles, std::ptrdiff_t step, int from);
+
+// Entry a for the lengths 2 to 16.
+template <class T, butterflies::Sign S>
+constexpr auto first_passes = []<int... A>(std::integer_sequence<int, A...>) {
+  return std::array<FirstPass<T, S>*, 17>{nullptr, nullptr, &first_pass<T, S, A + 2>...};
+}(std::make_integer_sequence<int, 15>{});
+
 template <class T>
 void forward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, int blocks) {
   constexpr int L = lanes<T>;
@@ -83,19 +119,19 @@ void forward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, 
     return;
   }
   // z[i + b r] = x[2 (i + b r)] + i x[2 (i + b r) + 1], transformed over r into entries i + b r.
-  DftSmallRealForward<T>* first = codelets.split_forward[small_real_entry(a)];
+  FirstPass<T, butterflies::forward>* first = first_passes<T, butterflies::forward>[a];
   for (int i = 0; i < b; ++i) {
     for (int q = 0; q < blocks; ++q) {
       T* entry = work + q * area + 2 * L * i;
       const T* even = in + L * q + 2 * i * is;
       if (a >= 2) {
-        first(even, even + is, static_cast<std::int32_t>(is * b), entry, entry + L, b * L, L / 2,
-              1);
+        first(even, even + is, 2 * is * b, entry, 2 * L * b, twiddles + 2 * i, b,
+              plan.forward_scale_is_one);
       } else {
         store_split(entry, Split<V>{V::load(even), V::load(even + is)});
-      }
-      for (int r = plan.forward_scale_is_one; r < a; ++r) {
-        twiddle_entry<butterflies::backward>(entry + 2 * L * b * r, twiddles + 2 * (r * b + i));
+        if (!plan.forward_scale_is_one) {
+          twiddle_entry<butterflies::backward>(entry, twiddles + 2 * i);
+        }
       }
     }
   }
@@ -180,16 +216,16 @@ void backward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work,
   const auto* twiddles = static_cast<const T*>(plan.backward_twiddles);
   // The first pass's output, or with a = 1 the recombined input itself.
   const auto transformed = [&](int q) { return work + (a >= 2 ? blocks + q : q) * area; };
-  DftSmallRealBackward<T>* first = codelets.split_backward[small_real_entry(a)];
+  FirstPass<T, butterflies::backward>* first = first_passes<T, butterflies::backward>[a];
   for (int i = 0; i < b; ++i) {
     for (int q = 0; q < blocks; ++q) {
       T* at = transformed(q) + 2 * L * i;
       if (a >= 2) {
         const T* from = work + q * area + 2 * L * i;
-        first(from, from + L, b * L, at, at + L, b * L, L / 2);
-      }
-      for (int r = plan.backward_scale_is_one; r < a; ++r) {
-        twiddle_entry<butterflies::forward>(at + 2 * L * b * r, twiddles + 2 * (r * b + i));
+        first(from, from + L, 2 * L * b, at, 2 * L * b, twiddles + 2 * i, b,
+              plan.backward_scale_is_one);
+      } else if (!plan.backward_scale_is_one) {
+        twiddle_entry<butterflies::forward>(at, twiddles + 2 * i);
       }
     }
   }
