@@ -12,8 +12,8 @@ inline namespace ZOR_VARIANT {
 // How the odd outputs of 8 take their roots: `split_radix` turns d1 +- rho d3 by w and w^3, the
 // product of the imaginary part rounded and that of the real part fused into both sums;
 // `in_time` runs two 4-point transforms and rounds sqrt(1/2) times both parts of O_1 and O_3
-// before their sums.
-enum class EightForm { split_radix, in_time };
+// before their sums; `in_time_fused` turns O_1 and O_3 as split radix turns its pairs.
+enum class EightForm { split_radix, in_time, in_time_fused };
 
 namespace detail {
 
@@ -91,14 +91,19 @@ ZOR_INLINE Rows<Split<W>, 8> eight_point(const Rows<Split<W>, 8>& x) {
   } else {
     const Rows<V, 4> even = four_point<S>(x[0], x[2], x[4], x[6]);
     Rows<V, 4> odd = four_point<S>(x[1], x[3], x[5], x[7]);
-    const V p = rounded(h * odd[1]);
-    const V q = rounded(-h * odd[3]);
-    if constexpr (S == forward) {
-      odd[1] = {p.re + p.im, p.im - p.re};
-      odd[3] = {q.re - q.im, q.re + q.im};
+    if constexpr (Form == EightForm::in_time_fused) {
+      odd[1] = detail::times_first_eighth<S>(odd[1], h);
+      odd[3] = detail::times_third_eighth<S>(odd[3], h);
     } else {
-      odd[1] = {p.re - p.im, p.re + p.im};
-      odd[3] = {q.re + q.im, q.im - q.re};
+      const V p = rounded(h * odd[1]);
+      const V q = rounded(-h * odd[3]);
+      if constexpr (S == forward) {
+        odd[1] = {p.re + p.im, p.im - p.re};
+        odd[3] = {q.re - q.im, q.re + q.im};
+      } else {
+        odd[1] = {p.re - p.im, p.re + p.im};
+        odd[3] = {q.re + q.im, q.im - q.re};
+      }
     }
     odd[2] = quarter_turn<S>(odd[2]);
     ZOR_UNROLL

@@ -4,7 +4,7 @@
 // A register holds the real parts, and another the imaginary parts, of point k of every lane of
 // the call. AVX-512 and AVX2 fuse what the networks mark and give the same bits lane for lane;
 // AVX rounds every product, and takes 8, and the 8-point transforms of 32, in time with their
-// products first.
+// products first; single precision takes them in time on every variant.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +28,16 @@ using butterflies::Rows;
 using butterflies::Sign;
 using butterflies::Split;
 
-// What a variant changes in the networks.
+// What a variant and a precision change in the networks.
+template <class T>
 struct SplitTraits {
   static constexpr bool fused = simd::fuses;
-  static constexpr butterflies::EightForm eight =
-      fused ? butterflies::EightForm::split_radix : butterflies::EightForm::in_time;
+  // 8, and the 8-point transforms of 32: by split radix in double precision where the variant
+  // fuses, in time elsewhere, the turns of single precision fused as those of split radix.
+  static constexpr butterflies::EightForm eight = !fused ? butterflies::EightForm::in_time
+                                                  : sizeof(T) == 8
+                                                      ? butterflies::EightForm::split_radix
+                                                      : butterflies::EightForm::in_time_fused;
   // The symmetric pairs: the fusing variants' chains from the centre, the pairs from the last
   // down, a lone sine of 3 fused into its outputs; elsewhere every product rounded, ascending.
   using Pairs = std::conditional_t<fused, butterflies::Fused<>, butterflies::Unfused>;
@@ -47,7 +52,7 @@ struct SplitTraits {
 template <Sign S, int N, class V>
 ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x) {
   using namespace butterflies;
-  using Traits = SplitTraits;
+  using Traits = SplitTraits<typename V::Scalar>;
   using Pairs = typename Traits::Pairs;
   if constexpr (N == 1) {
     return x;

@@ -98,10 +98,11 @@ class SplitModel {
     return out;
   }
 
-  // Fused: radix 2 in frequency, the odd outputs by split radix; else in time, products first.
+  // Fused double: radix 2 in frequency, the odd outputs by split radix; else in time, the
+  // products by sqrt(1/2) first, or in single precision fused as split radix fuses them.
   std::vector<Z> eight(const std::vector<Z>& x) const {
     std::vector<Z> y(8);
-    if (fused_) {
+    if (fused_ && sizeof(T) == 8) {
       Z s[4], d[4];
       for (int k = 0; k < 4; ++k) s[k] = add(x[k], x[k + 4]), d[k] = sub(x[k], x[k + 4]);
       const std::vector<Z> even = four(s[0], s[1], s[2], s[3]);
@@ -116,9 +117,18 @@ class SplitModel {
     } else {
       const std::vector<Z> even = four(x[0], x[2], x[4], x[6]);
       std::vector<Z> odd = four(x[1], x[3], x[5], x[7]);
-      const Z p = {h * odd[1].re, h * odd[1].im}, q = {-h * odd[3].re, -h * odd[3].im};
-      odd[1] = forward_ ? Z{p.re + p.im, p.im - p.re} : Z{p.re - p.im, p.re + p.im};
-      odd[3] = forward_ ? Z{q.re - q.im, q.re + q.im} : Z{q.re + q.im, q.im - q.re};
+      if (fused_) {
+        const T r1 = h * odd[1].im, r3 = -h * odd[3].im;
+        const T a1 = odd[1].re, a3 = odd[3].re;
+        odd[1] = forward_ ? Z{std::fma(h, a1, r1), std::fma(-h, a1, r1)}
+                          : Z{std::fma(h, a1, -r1), std::fma(h, a1, r1)};
+        odd[3] = forward_ ? Z{std::fma(-h, a3, -r3), std::fma(-h, a3, r3)}
+                          : Z{std::fma(-h, a3, r3), std::fma(h, a3, r3)};
+      } else {
+        const Z p = {h * odd[1].re, h * odd[1].im}, q = {-h * odd[3].re, -h * odd[3].im};
+        odd[1] = forward_ ? Z{p.re + p.im, p.im - p.re} : Z{p.re - p.im, p.re + p.im};
+        odd[3] = forward_ ? Z{q.re - q.im, q.re + q.im} : Z{q.re + q.im, q.im - q.re};
+      }
       odd[2] = turn(odd[2]);
       for (int k = 0; k < 4; ++k) y[k] = add(even[k], odd[k]), y[k + 4] = sub(even[k], odd[k]);
     }
