@@ -41,12 +41,18 @@ struct SplitTraits {
   // The symmetric pairs: the fusing variants' chains from the centre, the pairs from the last
   // down, a lone sine of 3 fused into its outputs; elsewhere every product rounded, ascending.
   using Pairs = std::conditional_t<fused, butterflies::Fused<>, butterflies::Unfused>;
-  // The 3-point steps of 12 forward round their sine products before the sums.
+  // Where the 3-point steps round their sine products before the sums: 12 forward, and in single
+  // precision 3 backward and 6 forward.
   struct RoundedLoneSine : Pairs {
     static constexpr bool lone_sine_unrounded = false;
   };
   template <Sign S, int N>
-  using PairsOf = std::conditional_t<N == 12 && S == butterflies::forward, RoundedLoneSine, Pairs>;
+  static constexpr bool rounds_lone_sine =
+      (N == 12 && S == butterflies::forward) ||
+      (sizeof(T) == 4 &&
+       ((N == 3 && S == butterflies::backward) || (N == 6 && S == butterflies::forward)));
+  template <Sign S, int N>
+  using PairsOf = std::conditional_t<rounds_lone_sine<S, N>, RoundedLoneSine, Pairs>;
 };
 
 template <Sign S, int N, class V>
@@ -67,7 +73,7 @@ ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x) {
   } else if constexpr (N == 32) {
     return thirty_two_point_by_four_eights<Traits::eight, S>(x);
   } else if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
-    return prime<Pairs, S>(x);
+    return prime<typename Traits::template PairsOf<S, N>, S>(x);
   } else if constexpr (N == 9) {
     const auto three = [](const Rows<V, 3>& row) ZOR_INLINED { return prime<Pairs, S>(row); };
     const auto twiddle_by = [](int j, int k, V z) ZOR_INLINED {

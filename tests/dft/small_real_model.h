@@ -28,7 +28,7 @@ class SplitModel {
     switch (x.size()) {
       case 1: return x;
       case 2: return {add(x[0], x[1]), sub(x[0], x[1])};
-      case 3: return three(x[0], x[1], x[2], false);
+      case 3: return three(x[0], x[1], x[2], single && !forward_);
       case 4: return four(x[0], x[1], x[2], x[3]);
       case 6: return six(x);
       case 8: return eight(x);
@@ -40,6 +40,7 @@ class SplitModel {
 
  private:
   static constexpr T h = T(0.70710678118654757);
+  static constexpr bool single = sizeof(T) == 4;
 
   static Z add(Z a, Z b) { return {a.re + b.re, a.im + b.im}; }
   static Z sub(Z a, Z b) { return {a.re - b.re, a.im - b.im}; }
@@ -77,8 +78,12 @@ class SplitModel {
   }
 
   // Good-Thomas 3 x 2: E of x0, x2, x4 and B of x3, x5, x1; X_k = E_(k mod 3) +- B_(k mod 3).
+  // The fused single forward rounds the sine products of its 3-point steps, as the fused single
+  // 3 backward does.
   std::vector<Z> six(const std::vector<Z>& x) const {
-    const std::vector<Z> e = three(x[0], x[2], x[4], false), b = three(x[3], x[5], x[1], false);
+    const bool rounded = single && forward_;
+    const std::vector<Z> e = three(x[0], x[2], x[4], rounded);
+    const std::vector<Z> b = three(x[3], x[5], x[1], rounded);
     std::vector<Z> y(6);
     for (int k = 0; k < 6; ++k) y[k] = k % 2 ? sub(e[k % 3], b[k % 3]) : add(e[k % 3], b[k % 3]);
     return y;
