@@ -28,6 +28,39 @@ using butterflies::Rows;
 using butterflies::Sign;
 using butterflies::Split;
 
+// The fused two-array sums of single precision: the cosine sums of 7 in two chains forward, a
+// product rounded and one from the centre, in one chain from the centre backward, each part of
+// the third in an order of its own; the second cosine sum of 5 from its first pair up, on AVX-512
+// forward in the imaginary parts alone; X_0 of 7 as (a_1 + a_2) + (a_3 + x_0).
+template <Sign S>
+struct SingleSplitPairs : butterflies::Fused<> {
+  static constexpr bool part_orders = true;
+  static constexpr butterflies::Order centre_of_part(int p, int /*part*/) {
+    using butterflies::chain;
+    return p == 7 ? butterflies::order({chain({1, 2}), chain({3, 0})}) : Fused::centre(p);
+  }
+  static constexpr butterflies::Order cosine_of_part(int p, int k, int part) {
+    using butterflies::chain;
+    using butterflies::order;
+    constexpr bool forward = S == butterflies::forward;
+    if (p == 5 && k == 2 && (!forward || this_variant != Variant::v1 || part == 1)) {
+      return order({chain({0, 1, 2})});
+    }
+    if (p == 7 && forward) {
+      return order({chain({2, 1}), k == 3 && part == 1 ? chain({3, 0}) : chain({0, 3})});
+    }
+    if (p == 7) {
+      constexpr int orders[4][2][4] = {{},
+                                       {{0, 3, 2, 1}, {0, 3, 2, 1}},
+                                       {{0, 2, 1, 3}, {0, 2, 1, 3}},
+                                       {{0, 3, 1, 2}, {0, 1, 3, 2}}};
+      const int* terms = orders[k][part];
+      return order({chain({terms[0], terms[1], terms[2], terms[3]})});
+    }
+    return Fused::cosine(p, k);
+  }
+};
+
 // What a variant and a precision change in the networks.
 template <class T>
 struct SplitTraits {
@@ -39,11 +72,16 @@ struct SplitTraits {
                                                       ? butterflies::EightForm::split_radix
                                                       : butterflies::EightForm::in_time_fused;
   // The symmetric pairs: the fusing variants' chains from the centre, the pairs from the last
-  // down, a lone sine of 3 fused into its outputs; elsewhere every product rounded, ascending.
-  using Pairs = std::conditional_t<fused, butterflies::Fused<>, butterflies::Unfused>;
+  // down, a lone sine of 3 fused into its outputs, and in single precision the sums of 5 and 7 of
+  // their own; elsewhere every product rounded, ascending.
+  template <Sign S>
+  using Pairs = std::conditional_t<
+      !fused, butterflies::Unfused,
+      std::conditional_t<sizeof(T) == 8, butterflies::Fused<>, SingleSplitPairs<S>>>;
   // Where the 3-point steps round their sine products before the sums: 12 forward, and in single
   // precision 3 backward and 6 forward.
-  struct RoundedLoneSine : Pairs {
+  template <class Schedule>
+  struct RoundedLoneSine : Schedule {
     static constexpr bool lone_sine_unrounded = false;
   };
   template <Sign S, int N>
@@ -52,14 +90,13 @@ struct SplitTraits {
       (sizeof(T) == 4 &&
        ((N == 3 && S == butterflies::backward) || (N == 6 && S == butterflies::forward)));
   template <Sign S, int N>
-  using PairsOf = std::conditional_t<rounds_lone_sine<S, N>, RoundedLoneSine, Pairs>;
+  using PairsOf = std::conditional_t<rounds_lone_sine<S, N>, RoundedLoneSine<Pairs<S>>, Pairs<S>>;
 };
 
 template <Sign S, int N, class V>
 ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x) {
   using namespace butterflies;
   using Traits = SplitTraits<typename V::Scalar>;
-  using Pairs = typename Traits::Pairs;
   if constexpr (N == 1) {
     return x;
   } else if constexpr (N == 2) {
@@ -75,7 +112,9 @@ ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x) {
   } else if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
     return prime<typename Traits::template PairsOf<S, N>, S>(x);
   } else if constexpr (N == 9) {
-    const auto three = [](const Rows<V, 3>& row) ZOR_INLINED { return prime<Pairs, S>(row); };
+    const auto three = [](const Rows<V, 3>& row) ZOR_INLINED {
+      return prime<typename Traits::template Pairs<S>, S>(row);
+    };
     const auto twiddle_by = [](int j, int k, V z) ZOR_INLINED {
       using T = typename V::Scalar;
       return twiddle<TwiddleOrder::cosine_fused, S>(z, NinthRoots<T>::cosine[j * k],
@@ -93,7 +132,7 @@ ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x) {
       if constexpr (second == 2) {
         return two_point(column[0], column[1]);
       } else if constexpr (second == 3) {
-        return prime<Pairs, S>(column);
+        return prime<typename Traits::template Pairs<S>, S>(column);
       } else {
         return four_point<S>(column[0], column[1], column[2], column[3]);
       }

@@ -97,7 +97,7 @@ void expect_transforms() {
         const Rows2<T> in(n, lanes / 2 + 3, 11 * n + forward);
         Rows2<T> out(n, lanes / 2 + 1, 5);
         run(call, in, out);
-        const SplitModel<T> model(v != Variant::v3, forward);
+        const SplitModel<T> model(v != Variant::v3, forward, v == Variant::v1);
         for (int l = 0; l < lanes; ++l) {
           Rows2<T> a = in, b = out;
           std::vector<typename SplitModel<T>::Z> x(n);
@@ -111,7 +111,7 @@ void expect_transforms() {
           ASSERT_LE(zor::test::relative_error(result, exact),
                     zor::test::transform_tolerance<T>(4, n))
               << describe(call) << " lane " << l;
-          if (!SplitModel<T>::models(n)) continue;
+          if (!model.models(n)) continue;
           const std::vector<typename SplitModel<T>::Z> y = model.transform(x);
           for (int k = 0; k < n; ++k) {
             ASSERT_TRUE(zor::test::same_bits(std::vector<T>{y[k].re, y[k].im},
@@ -129,12 +129,14 @@ TEST(SmallRealCodelets, TransformEveryLaneAsTheirNetworks) {
   expect_transforms<float>();
 }
 
-// AVX-512 and AVX2 share every order: the first lanes of a full AVX-512 call are AVX2's.
+// AVX-512 and AVX2 share every order, but for the real parts of the second cosine sum of 5
+// forward in single precision: the first lanes of a full AVX-512 call are AVX2's.
 template <class T>
 void expect_wide_variants_agree() {
   if (!processor_runs(Variant::v1) || !processor_runs(Variant::v2)) GTEST_SKIP();
   for (const int n : lengths) {
     for (const bool forward : {true, false}) {
+      if (sizeof(T) == 4 && forward && n % 5 == 0) continue;
       const Rows2<T> in(n, 8, 3 * n);
       Rows2<T> wide(n, 8, 1), narrow(n, 8, 1);
       run({Variant::v1, n, forward, full_lanes<T>(Variant::v1) / 2}, in, wide);

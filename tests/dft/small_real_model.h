@@ -17,11 +17,14 @@ class SplitModel {
     T re, im;
   };
 
-  SplitModel(bool fused, bool forward) : fused_(fused), forward_(forward) {}
+  // `wide`: AVX-512, whose fused single 5 forward sums one part in an order of its own.
+  SplitModel(bool fused, bool forward, bool wide = false)
+      : fused_(fused), forward_(forward), wide_(wide) {}
 
-  static bool models(int n) {
+  bool models(int n) const {
+    const bool fused_single_primes = fused_ && single && (n == 5 || n == 7);
     return n == 1 || n == 2 || n == 3 || n == 4 || n == 6 || n == 8 || n == 12 || n == 16 ||
-           n == 32;
+           n == 32 || fused_single_primes;
   }
 
   std::vector<Z> transform(const std::vector<Z>& x) const {
@@ -30,7 +33,9 @@ class SplitModel {
       case 2: return {add(x[0], x[1]), sub(x[0], x[1])};
       case 3: return three(x[0], x[1], x[2], single && !forward_);
       case 4: return four(x[0], x[1], x[2], x[3]);
+      case 5: return five(x);
       case 6: return six(x);
+      case 7: return seven(x);
       case 8: return eight(x);
       case 12: return twelve(x);
       case 16: return sixteen(x);
@@ -70,6 +75,64 @@ class SplitModel {
     }
     const Z x0_out = add(x0, sum);
     return forward_ ? std::vector<Z>{x0_out, first, second} : std::vector<Z>{x0_out, second, first};
+  }
+
+  // y_k = t - i u and y_(n-k) = t + i u forward, the reverse backward.
+  void pair_out(std::vector<Z>& y, int k, Z t, Z u) const {
+    const Z minus = {t.re + u.im, t.im - u.re}, plus = {t.re - u.im, t.im + u.re};
+    y[k] = forward_ ? minus : plus;
+    y[y.size() - k] = forward_ ? plus : minus;
+  }
+  static Z fma_z(T c, Z v, Z w) { return {std::fma(c, v.re, w.re), std::fma(c, v.im, w.im)}; }
+  static Z mul_z(T c, Z v) { return {c * v.re, c * v.im}; }
+  static Z neg_z(Z v) { return {-v.re, -v.im}; }
+
+  // The fused single two-array 5: y_0 = (a_1 + a_2) + x_0, T_1 = c_1 a_1 + (c_2 a_2 + x_0) and
+  // T_2 = c_1 a_2 + (c_2 a_1 + x_0), whose real part on AVX-512 forward is c_2 a_1 + (c_1 a_2 +
+  // x_0); U_1 = s_1 b_1 + s_2 b_2 and U_2 = s_2 b_1 - s_1 b_2 from the rounded second product.
+  std::vector<Z> five(const std::vector<Z>& x) const {
+    const T c1 = 0.309017003f, c2 = -0.809017003f, s1 = 0.95105654f, s2 = 0.587785244f;
+    const Z a1 = add(x[1], x[4]), b1 = sub(x[1], x[4]), a2 = add(x[2], x[3]), b2 = sub(x[2], x[3]);
+    std::vector<Z> y(5);
+    y[0] = add(add(a1, a2), x[0]);
+    const Z t1 = fma_z(c1, a1, fma_z(c2, a2, x[0]));
+    Z t2 = fma_z(c1, a2, fma_z(c2, a1, x[0]));
+    if (wide_ && forward_) t2.re = std::fma(c2, a1.re, std::fma(c1, a2.re, x[0].re));
+    const Z u1 = fma_z(s1, b1, mul_z(s2, b2)), u2 = fma_z(s2, b1, neg_z(mul_z(s1, b2)));
+    pair_out(y, 1, t1, u1);
+    pair_out(y, 2, t2, u2);
+    return y;
+  }
+
+  // The fused single two-array 7: y_0 = (a_1 + a_2) + (a_3 + x_0); forward each cosine sum in a
+  // chain from a rounded product and one from the centre, the imaginary part of the third with
+  // its centre added to a rounded product; backward in one chain from the centre.
+  std::vector<Z> seven(const std::vector<Z>& x) const {
+    const T c[4] = {1, 0.623489797f, -0.222520933f, -0.90096885f};
+    const T s[4] = {0, 0.781831503f, 0.974927902f, 0.433883727f};
+    Z a[4], b[4];
+    for (int j = 1; j <= 3; ++j) a[j] = add(x[j], x[7 - j]), b[j] = sub(x[j], x[7 - j]);
+    std::vector<Z> y(7);
+    y[0] = add(add(a[1], a[2]), add(a[3], x[0]));
+    Z t[4];
+    if (forward_) {
+      t[1] = add(fma_z(c[1], a[1], mul_z(c[2], a[2])), fma_z(c[3], a[3], x[0]));
+      t[2] = add(fma_z(c[2], a[1], mul_z(c[3], a[2])), fma_z(c[1], a[3], x[0]));
+      const Z pair = fma_z(c[3], a[1], mul_z(c[1], a[2]));
+      t[3] = {pair.re + std::fma(c[2], a[3].re, x[0].re), pair.im + (x[0].im + c[2] * a[3].im)};
+    } else {
+      t[1] = fma_z(c[1], a[1], fma_z(c[2], a[2], fma_z(c[3], a[3], x[0])));
+      t[2] = fma_z(c[1], a[3], fma_z(c[2], a[1], fma_z(c[3], a[2], x[0])));
+      t[3] = {std::fma(c[1], a[2].re, std::fma(c[3], a[1].re, std::fma(c[2], a[3].re, x[0].re))),
+              std::fma(c[1], a[2].im, std::fma(c[2], a[3].im, std::fma(c[3], a[1].im, x[0].im)))};
+    }
+    const Z u1 = fma_z(s[3], b[3], fma_z(s[1], b[1], mul_z(s[2], b[2])));
+    const Z u2 = fma_z(-s[1], b[3], fma_z(s[2], b[1], neg_z(mul_z(s[3], b[2]))));
+    const Z u3 = fma_z(s[2], b[3], fma_z(s[3], b[1], neg_z(mul_z(s[1], b[2]))));
+    pair_out(y, 1, t[1], u1);
+    pair_out(y, 2, t[2], u2);
+    pair_out(y, 3, t[3], u3);
+    return y;
   }
 
   std::vector<Z> four(Z a0, Z a1, Z a2, Z a3) const {
@@ -230,6 +293,7 @@ class SplitModel {
 
   bool fused_;
   bool forward_;
+  bool wide_;
 };
 
 }  // namespace zor::dft::test
