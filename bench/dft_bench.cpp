@@ -222,6 +222,34 @@ void one_dimensional_batch(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
+// `count` real transforms of the given length side by side (distance 1), out of place, created
+// through the one-dimensional constructor, forward on one thread; a real transform counts half the
+// operations of a complex one.
+template <class T>
+void real_side_by_side(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const ThreadLimit limit(1);
+  ZoreDescriptorHandle handle = nullptr;
+  (sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(&handle, ZORE_REAL, n);
+  const int strides[] = {0, count};
+  ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, count);
+  ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1);
+  ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1);
+  ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides);
+  ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides);
+  ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  ZoreCommitDescriptor(handle);
+  Array<T> in = random_array<T>(std::size_t(n) * count);
+  Array<T> out = random_array<T>(std::size_t(n + 2) * count);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, in.get(), out.get());
+    benchmark::DoNotOptimize(out[0]);
+  }
+  report_speed(state, count * transform_operations(n) / 2);
+  ZoreFreeDescriptor(&handle);
+}
+
 BENCHMARK(primitives_entry);
 BENCHMARK(descriptor_compute<double>)
     ->Arg(12)
@@ -247,6 +275,8 @@ BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);
 BENCHMARK(real_plane<double>)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_plane<float>)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_square<double>)->Arg(16);
+BENCHMARK(real_side_by_side<double>)->Args({64, 1024})->Args({64, 1032})->Args({64, 64});
+BENCHMARK(real_side_by_side<float>)->Args({64, 1024});
 BENCHMARK(one_dimensional<double, ZORE_REAL>)->Args({65536, 1})->UseRealTime();
 BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
     ->Args({1024, 1})

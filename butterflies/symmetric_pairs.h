@@ -225,6 +225,12 @@ struct WithPrimeRoots : Schedule {
   using BoundRoots = Roots;
 };
 
+// A schedule of split values whose real and imaginary parts may sum in orders of their own:
+// centre_of_part(p, part) and cosine_of_part(p, k, part), part 0 the real parts and 1 the
+// imaginary ones, in place of centre and cosine.
+template <class Schedule>
+inline constexpr bool orders_parts = requires { requires Schedule::part_orders; };
+
 template <class Schedule, class T, int P>
 struct RootsOfSchedule {
   using Type = PrimeRoots<T, P>;
@@ -249,24 +255,60 @@ ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V
   using T = typename V::Scalar;
   using Roots = RootsOf<Schedule, T, P>;
   Spectrum<V, SineOf<Schedule, P, V>, P> spectrum;
-  spectrum.cosine[0] = evaluate<Schedule::centre(P)>([&](auto j) ZOR_INLINED {
-    if constexpr (j == 0) {
-      return folded.centre;
-    } else if constexpr (j == scaled_centre) {
-      return folded.scale * folded.unscaled_centre;
-    } else {
-      return folded.sums[j - 1];
-    }
-  });
-  unrolled<pair_count<P>>([&](auto at) ZOR_INLINED {
-    constexpr int k = at + 1;
-    spectrum.cosine[k] = evaluate<Schedule::cosine(P, k)>([&](auto j) ZOR_INLINED {
+  if constexpr (orders_parts<Schedule>) {
+    // Each part of each cosine sum in its own order, from the same terms.
+    const auto part_of = [&](auto part, auto k) ZOR_INLINED {
+      const auto of = [&](const V& value) ZOR_INLINED {
+        if constexpr (part == 0) {
+          return value.re;
+        } else {
+          return value.im;
+        }
+      };
+      const auto term = [&](auto j) ZOR_INLINED {
+        if constexpr (j == 0) {
+          return of(folded.centre);
+        } else {
+          return cosine_coefficient<T, P, Roots>(j, k) * of(folded.sums[j - 1]);
+        }
+      };
+      if constexpr (k == 0) {
+        return evaluate<Schedule::centre_of_part(P, part)>([&](auto j) ZOR_INLINED {
+          if constexpr (j == 0) {
+            return of(folded.centre);
+          } else {
+            return of(folded.sums[j - 1]);
+          }
+        });
+      } else {
+        return evaluate<Schedule::cosine_of_part(P, k, part)>(term);
+      }
+    };
+    unrolled<pair_count<P> + 1>([&](auto k) ZOR_INLINED {
+      spectrum.cosine[k] = {part_of(Constant<0>{}, k), part_of(Constant<1>{}, k)};
+    });
+  } else {
+    spectrum.cosine[0] = evaluate<Schedule::centre(P)>([&](auto j) ZOR_INLINED {
       if constexpr (j == 0) {
         return folded.centre;
+      } else if constexpr (j == scaled_centre) {
+        return folded.scale * folded.unscaled_centre;
       } else {
-        return cosine_coefficient<T, P, Roots>(j, k) * folded.sums[j - 1];
+        return folded.sums[j - 1];
       }
     });
+  }
+  unrolled<pair_count<P>>([&](auto at) ZOR_INLINED {
+    constexpr int k = at + 1;
+    if constexpr (!orders_parts<Schedule>) {
+      spectrum.cosine[k] = evaluate<Schedule::cosine(P, k)>([&](auto j) ZOR_INLINED {
+        if constexpr (j == 0) {
+          return folded.centre;
+        } else {
+          return cosine_coefficient<T, P, Roots>(j, k) * folded.sums[j - 1];
+        }
+      });
+    }
     const auto sine_term = [&](auto j) ZOR_INLINED {
       const T coefficient = sine_coefficient<T, P, Roots>(j, k);
       const T signed_coefficient = negates_sines<Schedule> ? -coefficient : coefficient;

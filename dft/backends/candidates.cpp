@@ -18,6 +18,7 @@
 #include "dft/backends/real_three_dim.h"
 #include "dft/backends/real_two_dim.h"
 #include "dft/backends/real_two_dim_small.h"
+#include "dft/backends/small_real.h"
 #include "dft/backends/split.h"
 #include "dft/backends/split_single.h"
 #include "dft/backends/sqcube.h"
@@ -177,7 +178,7 @@ constinit const DftBackendRecord* const real_1d_v1[] = {
     &factor_table_real_record<T>,
     &library_real_record<V, T>,
     &half_length_record<V, T>,
-    // small
+    &small_real_record<V, T>,
     generic_real_1d<T>,
     &bluestein_real_record<V, T>,
     nullptr,
@@ -186,12 +187,8 @@ constinit const DftBackendRecord* const real_1d_v1[] = {
 // AVX2 and AVX.
 template <Variant V, class T>
 constinit const DftBackendRecord* const real_1d_wide[] = {
-    &library_real_record<V, T>,
-    &half_length_record<V, T>,
-    // small
-    generic_real_1d<T>,
-    &bluestein_real_record<V, T>,
-    nullptr,
+    &library_real_record<V, T>, &half_length_record<V, T>,    &small_real_record<V, T>,
+    generic_real_1d<T>,         &bluestein_real_record<V, T>, nullptr,
 };
 
 // SSE4.2, SSSE3 and SSE2.

@@ -13,6 +13,7 @@
 #include "dft/backends/half_length.h"
 #include "dft/backends/library.h"
 #include "dft/backends/mixed_radix.h"
+#include "dft/backends/small_real.h"
 #include "dft/backends/split_single.h"
 #include "dft/backends/tabrad.h"
 #include "service/dispatch.h"
@@ -25,6 +26,7 @@ namespace {
 enum class Expected {
   library,
   half_length,
+  small_real,
   batch_loop,
   split_single,
   four_step,
@@ -42,6 +44,12 @@ const DftBackendRecord* record_of(Expected expected, bool real, bool one_dimensi
       case Expected::library:
         return real ? &library_real_record<V, T> : &library_complex_record<V, T>;
       case Expected::half_length: return &half_length_record<V, T>;
+      case Expected::small_real:
+        // AVX-512, AVX2 and AVX alone have the small real backend.
+        if constexpr (V == Variant::v1 || V == Variant::v2 || V == Variant::v3) {
+          return &small_real_record<V, T>;
+        }
+        break;
       case Expected::split_single: return &split_single_record<V, T>;
       case Expected::four_step:
         // AVX-512's lists alone have the four-step backend.
@@ -100,7 +108,9 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
     Expected expected;
     int transforms = 1;
     bool split = false;
-    bool side_by_side = false;  // transforms one element apart, their elements `transforms` apart
+    // Transforms one element apart, their elements `transforms` apart: out of place where 1, in
+    // place where -1.
+    int side_by_side = 0;
   };
   const ThreadLimit limit(1);
   for (const Case& c : std::vector<Case>{
@@ -129,21 +139,29 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
             Expected::batch_loop, 3},
            {"a batch within the cache", ZORE_DOUBLE, ZORE_COMPLEX, 65535, true, Expected::generic,
             3},
+           {"small reals side by side", ZORE_DOUBLE, ZORE_REAL, 64, true, Expected::small_real, 16,
+            false, 1},
+           {"single small reals side by side", ZORE_SINGLE, ZORE_REAL, 480, true,
+            Expected::small_real, 32, false, 1},
+           {"small reals of a long factor", ZORE_DOUBLE, ZORE_REAL, 68, true, Expected::generic, 16,
+            false, 1},
+           {"small reals side by side in place", ZORE_DOUBLE, ZORE_REAL, 64, true,
+            Expected::generic, 16, false, -1},
            {"split", ZORE_DOUBLE, ZORE_COMPLEX, 64, true, Expected::split_single, 1, true},
            {"split batch, rank 1", ZORE_SINGLE, ZORE_COMPLEX, 100, false, Expected::split_single, 4,
             true},
            {"side by side", ZORE_DOUBLE, ZORE_COMPLEX, 1000, true, Expected::mixed_radix, 8, false,
-            true},
+            -1},
            {"side by side, single", ZORE_SINGLE, ZORE_COMPLEX, 1000, true, Expected::mixed_radix, 8,
-            false, true},
+            false, -1},
            {"side by side, three passes", ZORE_DOUBLE, ZORE_COMPLEX, 4096, true,
-            Expected::mixed_radix, 3, false, true},
+            Expected::mixed_radix, 3, false, -1},
            {"side by side, many of a columns length", ZORE_DOUBLE, ZORE_COMPLEX, 25, true,
-            Expected::mixed_radix, 100, false, true},
+            Expected::mixed_radix, 100, false, -1},
            {"side by side, a few of a columns length", ZORE_DOUBLE, ZORE_COMPLEX, 25, true,
-            Expected::mixed_radix, 8, false, true},
+            Expected::mixed_radix, 8, false, -1},
            {"side by side, no radix", ZORE_DOUBLE, ZORE_COMPLEX, 17, true, Expected::generic, 8,
-            false, true},
+            false, -1},
        }) {
     ZoreDescriptorHandle handle = nullptr;
     const bool single = c.precision == ZORE_SINGLE;
@@ -154,16 +172,20 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
     ASSERT_EQ(created, 0) << c.name;
     dft_of(handle)->threading = &table;
     if (c.split) ASSERT_EQ(ZoreSetValue(handle, ZORE_COMPLEX_STORAGE, ZORE_REAL_REAL), 0);
-    if (c.transforms > 1) {
-      const int distance = c.side_by_side ? 1 : c.length;
-      ASSERT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, c.transforms), 0);
-      ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, distance), 0);
-      ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, distance), 0);
-    }
     if (c.side_by_side) {
-      const int strides[2] = {0, c.transforms};
+      const int strides[] = {0, c.transforms};
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, c.transforms), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1), 0);
       ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides), 0);
       ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides), 0);
+      if (c.side_by_side > 0) {
+        ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+      }
+    } else if (c.transforms > 1) {
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, c.transforms), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, c.length), 0);
+      ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, c.length), 0);
     }
     ASSERT_EQ(ZoreCommitDescriptor(handle), 0) << c.name;
     const bool real = c.domain == ZORE_REAL;
@@ -177,9 +199,10 @@ TEST(DftRouting, EachShapeReachesItsBackend) {
                                                       : tabrad_contig_factor_table;
     while (row->n && row->n != c.length) ++row;
     factor_table = factor_table && row->n;
-    // Its one-dimensional real lists take every even length whose half is a key of their table.
+    // Its one-dimensional real lists take every even length of unit strides whose half is a key
+    // of their table.
     bool real_table = zor_serv_processor_variant() == Variant::v1 && c.one_dimensional && real &&
-                      c.length % 2 == 0;
+                      c.length % 2 == 0 && !c.side_by_side;
     row = single ? tabrad_real_factor_table_s : tabrad_real_factor_table_d;
     while (row->n && row->n != c.length / 2) ++row;
     real_table = real_table && row->n;

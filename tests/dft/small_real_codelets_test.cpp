@@ -1,0 +1,261 @@
+// The codelets of the small real backend, in both precisions and on every variant that has them
+// and that this processor runs: each lane against the exact transform, and bit for bit against
+// the scalar model where the order of operations is fixed; AVX-512 against AVX2; the lanes and
+// the rows that a call must leave alone; the interleaved output; and the interleaved tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dft/codelets/small_real.h"
+#include "tests/dft/small_real_model.h"
+#include "tests/support/numerics.h"
+#include "tests/support/variants.h"
+
+namespace zor::dft::test {
+namespace {
+
+using zor::test::processor_runs;
+
+constexpr Variant small_real_variants[] = {Variant::v1, Variant::v2, Variant::v3};
+constexpr int lengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32};
+
+const char* name_of(Variant v) {
+  static const char* const names[] = {"v1", "v2", "v3", "v4", "v5", "v6", "v6c"};
+  return names[static_cast<int>(v)];
+}
+
+template <class T>
+const DftSmallRealCodeletTables<T>& tables(Variant v) {
+  return *dft_small_real_codelets<T>.of(v);
+}
+
+// n rows of two arrays, `stride` complex elements of the precision apart, amid guard values; the
+// rows hold `scalars` values, which do not change with the number of them.
+template <class T>
+struct Rows2 {
+  int n, stride;
+  std::vector<T> re, im;
+  Rows2(int n, int stride, unsigned seed)
+      : n(n),
+        stride(stride),
+        re(zor::test::random_values<T>(2 * std::size_t(n) * stride, seed)),
+        im(zor::test::random_values<T>(2 * std::size_t(n) * stride, seed + 7)) {}
+  T& at(std::vector<T>& part, int row, int lane) { return part[2 * row * stride + lane]; }
+};
+
+struct Call {
+  Variant v;
+  int n;
+  bool forward;
+  int columns;
+  unsigned split = 1;
+};
+
+std::string describe(const Call& c) {
+  return std::string(name_of(c.v)) + " n = " + std::to_string(c.n) +
+         (c.forward ? " forward" : " backward") + " columns " + std::to_string(c.columns) +
+         (c.split ? "" : " pairs");
+}
+
+template <class T>
+void run(const Call& c, const Rows2<T>& in, Rows2<T>& out) {
+  const DftSmallRealCodeletTables<T>& t = tables<T>(c.v);
+  const int entry = small_real_entry(c.n);
+  if (c.forward) {
+    t.split_forward[entry](in.re.data(), in.im.data(), in.stride, out.re.data(), out.im.data(),
+                           out.stride, c.columns, c.split);
+  } else {
+    t.split_backward[entry](in.re.data(), in.im.data(), in.stride, out.re.data(), out.im.data(),
+                            out.stride, c.columns);
+  }
+}
+
+template <class T>
+int full_lanes(Variant v) {
+  return 2 * tables<T>(v).columns;
+}
+
+template <class T>
+void for_each_variant(const auto& check) {
+  for (const Variant v : small_real_variants) {
+    if (!processor_runs(v)) continue;
+    check(v);
+  }
+}
+
+// Each lane of a full call against the long double transform, and against the model where it
+// has the length, bit for bit.
+template <class T>
+void expect_transforms() {
+  for_each_variant<T>([](Variant v) {
+    const int lanes = full_lanes<T>(v);
+    for (const int n : lengths) {
+      for (const bool forward : {true, false}) {
+        const Call call{v, n, forward, lanes / 2};
+        const Rows2<T> in(n, lanes / 2 + 3, 11 * n + forward);
+        Rows2<T> out(n, lanes / 2 + 1, 5);
+        run(call, in, out);
+        const SplitModel<T> model(v != Variant::v3, forward, v == Variant::v1);
+        for (int l = 0; l < lanes; ++l) {
+          Rows2<T> a = in, b = out;
+          std::vector<typename SplitModel<T>::Z> x(n);
+          zor::test::Signal signal, result;
+          for (int j = 0; j < n; ++j) {
+            x[j] = {a.at(a.re, j, l), a.at(a.im, j, l)};
+            signal.emplace_back(x[j].re, x[j].im);
+            result.emplace_back(b.at(b.re, j, l), b.at(b.im, j, l));
+          }
+          const zor::test::Signal exact = zor::test::reference_dft(signal, forward ? -1 : 1);
+          ASSERT_LE(zor::test::relative_error(result, exact),
+                    zor::test::transform_tolerance<T>(4, n))
+              << describe(call) << " lane " << l;
+          if (!model.models(n)) continue;
+          const std::vector<typename SplitModel<T>::Z> y = model.transform(x);
+          for (int k = 0; k < n; ++k) {
+            ASSERT_TRUE(zor::test::same_bits(std::vector<T>{y[k].re, y[k].im},
+                                             std::vector<T>{b.at(b.re, k, l), b.at(b.im, k, l)}))
+                << describe(call) << " lane " << l << " row " << k;
+          }
+        }
+      }
+    }
+  });
+}
+
+TEST(SmallRealCodelets, TransformEveryLaneAsTheirNetworks) {
+  expect_transforms<double>();
+  expect_transforms<float>();
+}
+
+// AVX-512 and AVX2 share every order, but for the real parts of the second cosine sum of 5
+// forward in single precision: the first lanes of a full AVX-512 call are AVX2's.
+template <class T>
+void expect_wide_variants_agree() {
+  if (!processor_runs(Variant::v1) || !processor_runs(Variant::v2)) GTEST_SKIP();
+  for (const int n : lengths) {
+    for (const bool forward : {true, false}) {
+      if (sizeof(T) == 4 && forward && n % 5 == 0) continue;
+      const Rows2<T> in(n, 8, 3 * n);
+      Rows2<T> wide(n, 8, 1), narrow(n, 8, 1);
+      run({Variant::v1, n, forward, full_lanes<T>(Variant::v1) / 2}, in, wide);
+      run({Variant::v2, n, forward, full_lanes<T>(Variant::v2) / 2}, in, narrow);
+      for (int k = 0; k < n; ++k) {
+        for (int l = 0; l < full_lanes<T>(Variant::v2); ++l) {
+          ASSERT_EQ(wide.at(wide.re, k, l), narrow.at(narrow.re, k, l)) << n << " " << k;
+          ASSERT_EQ(wide.at(wide.im, k, l), narrow.at(narrow.im, k, l)) << n << " " << k;
+        }
+      }
+    }
+  }
+}
+
+TEST(SmallRealCodelets, GiveAvx512AndAvx2TheSameBits) {
+  expect_wide_variants_agree<double>();
+  expect_wide_variants_agree<float>();
+}
+
+// A call reads and writes the lanes of its count and nothing else; it may write over its input;
+// and the forward codelets' pairs hold the values of their split output.
+template <class T>
+void expect_lanes_and_layouts() {
+  for_each_variant<T>([](Variant v) {
+    const int lanes = full_lanes<T>(v);
+    for (const int n : lengths) {
+      for (const bool forward : {true, false}) {
+        const Rows2<T> in(n, lanes / 2 + 2, n);
+        Rows2<T> full(n, lanes / 2 + 2, 9);
+        run({v, n, forward, lanes / 2}, in, full);
+        for (const int columns : {-1, 0, 1, 2, 3, lanes / 2, lanes / 2 + 1}) {
+          const Call call{v, n, forward, columns};
+          const int taken = v == Variant::v1 && columns <= 0      ? 0
+                            : columns >= 1 && 2 * columns < lanes ? 2 * columns
+                                                                  : lanes;
+          Rows2<T> out(n, lanes / 2 + 2, 9);
+          const Rows2<T> before = out;
+          // Lanes past the count hold other values, which must not reach the others.
+          Rows2<T> changed = in;
+          for (int j = 0; j < n; ++j) {
+            for (int l = taken; l < lanes; ++l) changed.at(changed.re, j, l) = T(100 + l);
+          }
+          run(call, changed, out);
+          for (std::size_t i = 0; i < out.re.size(); ++i) {
+            const int row = int(i) / (2 * out.stride), lane = int(i) % (2 * out.stride);
+            const bool written = row < n && lane < taken;
+            const std::vector<T>& expect_re = written ? full.re : before.re;
+            const std::vector<T>& expect_im = written ? full.im : before.im;
+            ASSERT_EQ(out.re[i], expect_re[i]) << describe(call) << " at " << i;
+            ASSERT_EQ(out.im[i], expect_im[i]) << describe(call) << " at " << i;
+          }
+        }
+        Rows2<T> in_place = in;
+        run({v, n, forward, lanes / 2}, in_place, in_place);
+        for (int k = 0; k < n; ++k) {
+          for (int l = 0; l < lanes; ++l) {
+            ASSERT_EQ(in_place.at(in_place.re, k, l), full.at(full.re, k, l)) << n;
+            ASSERT_EQ(in_place.at(in_place.im, k, l), full.at(full.im, k, l)) << n;
+          }
+        }
+        if (!forward) continue;
+        Rows2<T> pairs(n, lanes + 1, 9);
+        const std::vector<T> untouched = pairs.im;
+        run({v, n, true, lanes / 2, 0}, in, pairs);
+        EXPECT_EQ(pairs.im, untouched);
+        for (int k = 0; k < n; ++k) {
+          for (int l = 0; l < lanes; ++l) {
+            ASSERT_EQ(pairs.at(pairs.re, k, 2 * l), full.at(full.re, k, l)) << n << " " << k;
+            ASSERT_EQ(pairs.at(pairs.re, k, 2 * l + 1), full.at(full.im, k, l)) << n << " " << k;
+          }
+        }
+      }
+    }
+  });
+}
+
+TEST(SmallRealCodelets, TouchTheirLanesAlone) {
+  expect_lanes_and_layouts<double>();
+  expect_lanes_and_layouts<float>();
+}
+
+// The entries that no length fills are null, and the interleaved tables are the square and cube
+// backends' masked column codelets, which transform their columns.
+template <class T>
+void expect_tables() {
+  for_each_variant<T>([](Variant v) {
+    const DftSmallRealCodeletTables<T>& t = tables<T>(v);
+    for (int entry = 0; entry < small_real_entries; ++entry) {
+      const bool held = entry < 16 || entry == 27;
+      EXPECT_EQ(t.split_forward[entry] != nullptr, held) << entry;
+      EXPECT_EQ(t.split_backward[entry] != nullptr, held) << entry;
+    }
+    ASSERT_EQ(t.interleaved, dft_sqcube_columns<T>.of(v));
+    const int columns = t.interleaved->masked_columns;
+    for (const int n : lengths) {
+      for (const int direction : {0, 1}) {
+        const int stride = columns + 1;
+        std::vector<T> in = zor::test::random_values<T>(2 * std::size_t(n) * stride, n);
+        std::vector<T> out(in.size());
+        t.interleaved->masked[direction][sqcube_slot(n)](in.data(), stride, out.data(), stride,
+                                                         columns);
+        for (int c = 0; c < columns; ++c) {
+          const zor::test::Signal x =
+              zor::test::signal_of(&in[2 * c], &in[2 * c + 1], n, 2 * stride);
+          const zor::test::Signal y =
+              zor::test::signal_of(&out[2 * c], &out[2 * c + 1], n, 2 * stride);
+          EXPECT_LE(zor::test::relative_error(y, zor::test::reference_dft(x, direction ? 1 : -1)),
+                    zor::test::transform_tolerance<T>(4, n))
+              << name_of(v) << " n = " << n << " column " << c;
+        }
+      }
+    }
+  });
+}
+
+TEST(SmallRealCodelets, HoldTheirLengthsAndTheMaskedColumns) {
+  expect_tables<double>();
+  expect_tables<float>();
+}
+
+}  // namespace
+}  // namespace zor::dft::test
