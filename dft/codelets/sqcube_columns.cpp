@@ -15,16 +15,16 @@ constexpr DftSqCubeColumnTables<T> tables_of_variant() {
 using enum sqcube::ColumnSet;
 
 template <>
-constinit DftSqCubeColumnTables<double> dft_sqcube_columns<double> =
+constinit const DftSqCubeColumnTables<double> dft_sqcube_columns_by_precision<double>::value =
     tables_of_variant<double, complex>();
 template <>
-constinit DftSqCubeColumnTables<float> dft_sqcube_columns<float> =
+constinit const DftSqCubeColumnTables<float> dft_sqcube_columns_by_precision<float>::value =
     tables_of_variant<float, complex>();
 template <>
-constinit DftSqCubeColumnTables<double> dft_sqcube_real_columns<double> =
+constinit const DftSqCubeColumnTables<double> dft_sqcube_real_columns_by_precision<double>::value =
     tables_of_variant<double, real>();
 template <>
-constinit DftSqCubeColumnTables<float> dft_sqcube_real_columns<float> =
+constinit const DftSqCubeColumnTables<float> dft_sqcube_real_columns_by_precision<float>::value =
     tables_of_variant<float, real>();
 
 }  // namespace zor::dft::ZOR_VARIANT
