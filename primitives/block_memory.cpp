@@ -372,7 +372,7 @@ void* copy_blocks_sse2(const void* src, void* dst, std::int32_t bytes, VrxCacheL
 
 }  // namespace
 
-constinit VrxBlockMemory block_memory = {
+constinit const VrxBlockMemory block_memory = {
     .copy = this_variant >= Variant::v6 ? copy_blocks_sse2 : copy_blocks_sse4,
     .zero = zero_blocks,
     .fill8 = fill8,

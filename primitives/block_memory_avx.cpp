@@ -220,7 +220,7 @@ void* copy_of(const void* src, void* dst, std::int32_t bytes, VrxCacheLookup) {
 
 }  // namespace
 
-constinit VrxBlockMemory avx_block_memory = {
+constinit const VrxBlockMemory avx_block_memory = {
     .copy = this_variant == Variant::v2 ? copy_of<copy_bytes_short> : copy_of<copy_blocks>,
     .zero = zero_blocks,
     .fill8 = fill8,

@@ -60,8 +60,8 @@ constexpr VrxKernels<T> kernels_of = {
 }  // namespace
 
 template <>
-constinit VrxKernels<float> vrx_kernels<float> = kernels_of<float>;
+constinit const VrxKernels<float> vrx_kernels_by_precision<float>::value = kernels_of<float>;
 template <>
-constinit VrxKernels<double> vrx_kernels<double> = kernels_of<double>;
+constinit const VrxKernels<double> vrx_kernels_by_precision<double>::value = kernels_of<double>;
 
 }  // namespace zor::primitives::ZOR_VARIANT

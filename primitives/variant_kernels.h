@@ -32,8 +32,8 @@ namespace zor::primitives::ZOR_VARIANT {
 
 // The SSE variants' block memory routines, and the AVX2 and AVX ones (only those variants have
 // the latter).
-extern VrxBlockMemory block_memory;
-extern VrxBlockMemory avx_block_memory;
+extern const VrxBlockMemory block_memory;
+extern const VrxBlockMemory avx_block_memory;
 void* fill64_pattern(std::uint64_t value, void* dst, std::int32_t count, std::int32_t (*lookup)());
 void* fill128_pattern(std::uint64_t low, std::uint64_t high, void* dst, std::int32_t count,
                       std::int32_t (*lookup)());

@@ -89,17 +89,26 @@ class ServDispatchSlot {
   ZOR_IN_EACH_VARIANT(extern Target name)       \
   inline constinit ::zor::ServDispatchSlot<Target> name{ZOR_SIX_TARGETS(name), &v6c::name}
 
-// The slots name<float> and name<double> over a record template. The kernel source defines the
-// record of each precision as a specialisation:
+// A constant record of each precision, name<float> and name<double>, in read-only data. GCC can
+// neither instantiate a variable template that was declared extern nor give a constant
+// specialisation of one external linkage; the constant static member of a class template it links
+// as it should. So the records are the members of name_by_precision<T>, and name<T> refers to
+// them. The kernel source defines each precision's:
 //   template <class T> constexpr Record<T> name_of = {...};  // In an unnamed namespace.
-//   template <> constinit Record<float> name<float> = name_of<float>;
-//   template <> constinit Record<double> name<double> = name_of<double>;
-// GCC can neither instantiate a variable template that was declared extern nor give a constant
-// specialisation external linkage, hence the specialisations and the absent const; callers see
-// the records as constant all the same.
-#define ZOR_DISPATCH_BY_PRECISION(Record, name)                 \
-  ZOR_IN_EACH_VARIANT(template <class T> extern Record<T> name) \
-  template <class T>                                            \
+//   template <> constinit const Record<float> name_by_precision<float>::value = name_of<float>;
+//   template <> constinit const Record<double> name_by_precision<double>::value = name_of<double>;
+#define ZOR_CONSTANT_BY_PRECISION(Record, name) \
+  template <class T>                          \
+  struct name##_by_precision {                \
+    static const Record<T> value;             \
+  };                                          \
+  template <class T>                          \
+  inline constexpr const Record<T>& name = name##_by_precision<T>::value
+
+// The slots name<float> and name<double> over such records of every variant.
+#define ZOR_DISPATCH_BY_PRECISION(Record, name)                \
+  ZOR_IN_EACH_VARIANT(ZOR_CONSTANT_BY_PRECISION(Record, name)) \
+  template <class T>                                           \
   inline constinit ::zor::ServDispatchSlot<const Record<T>> name{ZOR_SIX_TARGETS(name<T>)}
 
 // clang-format on

@@ -36,8 +36,8 @@ constexpr Scaling<T> scaling_of = {scale_complex<T>, scale_parts<T>};
 }  // namespace
 
 template <>
-constinit Scaling<float> scaling<float> = scaling_of<float>;
+constinit const Scaling<float> scaling_by_precision<float>::value = scaling_of<float>;
 template <>
-constinit Scaling<double> scaling<double> = scaling_of<double>;
+constinit const Scaling<double> scaling_by_precision<double>::value = scaling_of<double>;
 
 }  // namespace zor::transpose::ZOR_VARIANT

@@ -102,8 +102,10 @@ constexpr DftBluesteinKernels<T> kernels_of = {multiply<T>, multiply_reals<T>, m
 }  // namespace
 
 template <>
-constinit DftBluesteinKernels<float> bluestein_kernels<float> = kernels_of<float>;
+constinit const DftBluesteinKernels<float> bluestein_kernels_by_precision<float>::value =
+    kernels_of<float>;
 template <>
-constinit DftBluesteinKernels<double> bluestein_kernels<double> = kernels_of<double>;
+constinit const DftBluesteinKernels<double> bluestein_kernels_by_precision<double>::value =
+    kernels_of<double>;
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -408,8 +408,10 @@ constexpr DftFourStepKernels<T> four_step_kernels_of = {step1<T>, step4<T>, seri
 }  // namespace
 
 template <>
-constinit DftFourStepKernels<float> four_step_kernels<float> = four_step_kernels_of<float>;
+constinit const DftFourStepKernels<float> four_step_kernels_by_precision<float>::value =
+    four_step_kernels_of<float>;
 template <>
-constinit DftFourStepKernels<double> four_step_kernels<double> = four_step_kernels_of<double>;
+constinit const DftFourStepKernels<double> four_step_kernels_by_precision<double>::value =
+    four_step_kernels_of<double>;
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -113,8 +113,10 @@ constexpr DftFourStepTwiddles<T> twiddles_of = {row<T>, columns<T>};
 }  // namespace
 
 template <>
-constinit DftFourStepTwiddles<float> four_step_twiddles<float> = twiddles_of<float>;
+constinit const DftFourStepTwiddles<float> four_step_twiddles_by_precision<float>::value =
+    twiddles_of<float>;
 template <>
-constinit DftFourStepTwiddles<double> four_step_twiddles<double> = twiddles_of<double>;
+constinit const DftFourStepTwiddles<double> four_step_twiddles_by_precision<double>::value =
+    twiddles_of<double>;
 
 }  // namespace zor::dft::ZOR_VARIANT

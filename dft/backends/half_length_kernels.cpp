@@ -120,8 +120,10 @@ constexpr DftHalfLengthKernels<T> kernels_of = {forward<T>, backward<T>};
 }  // namespace
 
 template <>
-constinit DftHalfLengthKernels<float> half_length_kernels<float> = kernels_of<float>;
+constinit const DftHalfLengthKernels<float> half_length_kernels_by_precision<float>::value =
+    kernels_of<float>;
 template <>
-constinit DftHalfLengthKernels<double> half_length_kernels<double> = kernels_of<double>;
+constinit const DftHalfLengthKernels<double> half_length_kernels_by_precision<double>::value =
+    kernels_of<double>;
 
 }  // namespace zor::dft::ZOR_VARIANT

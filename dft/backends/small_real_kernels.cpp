@@ -257,8 +257,10 @@ constexpr DftSmallRealKernels<T> kernels_of() {
 }  // namespace
 
 template <>
-constinit DftSmallRealKernels<float> dft_small_real_kernels<float> = kernels_of<float>();
+constinit const DftSmallRealKernels<float> dft_small_real_kernels_by_precision<float>::value =
+    kernels_of<float>();
 template <>
-constinit DftSmallRealKernels<double> dft_small_real_kernels<double> = kernels_of<double>();
+constinit const DftSmallRealKernels<double> dft_small_real_kernels_by_precision<double>::value =
+    kernels_of<double>();
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -40,7 +40,8 @@ inline void zor_dft_sqcube_install(const DftBackendRecord* record, DftDescriptor
 }
 
 // The row codelet, complex or real, and the column codelets of one length and direction
-// (0 forward, 1 backward) on one variant, with the columns of a full-width call.
+// (0 forward, 1 backward) on one variant, with the columns of a full-width call: the real
+// transforms' set where the rows are real.
 template <class T>
 struct DftSqCubeCodelets {
   typename primitives::VrxCdlDftTable<T>::Complex* row;
@@ -54,7 +55,8 @@ template <Variant V, class T>
 DftSqCubeCodelets<T> zor_dft_sqcube_codelets(int n, int direction, bool real_rows) {
   const primitives::VrxCdlRowTable<T>& rows = *primitives::vrx_cdl_row_table<T>.of(V);
   const primitives::DftSqCubeRowTable<T>& kind = real_rows ? rows.real : rows.complex;
-  const DftSqCubeColumnTables<T>& columns = *dft_sqcube_columns<T>.of(V);
+  const DftSqCubeColumnTables<T>& columns =
+      *(real_rows ? dft_sqcube_real_columns<T> : dft_sqcube_columns<T>).of(V);
   const int slot = sqcube_slot(n);
   return {direction ? kind.backward[slot] : kind.forward[slot], columns.full[direction][slot],
           columns.masked[direction][slot], columns.columns,

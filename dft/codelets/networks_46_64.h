@@ -250,9 +250,14 @@ using InnerTwentyThree =
 struct TwentyThreeOfPairsByElevens : TwentyThreeOfPairs {
   using Inverse = OddHalvesInverse<11, ElevenByRaderInverse>;
 };
+// AVX takes the 23-point transforms of 47's residues and of its non-residues before their sums and
+// differences; the others take the sums and differences of the points first.
+using FortySevenAnalysis =
+    std::conditional_t<this_variant == Variant::v3, CoprimePair<23, 2, InnerTwentyThree, TwoParts>,
+                       CoprimePair<2, 23, TwoParts, InnerTwentyThree>>;
 template <>
 struct RaderRecipe<47>
-    : RootAndAnalysis<5, CoprimePair<2, 23, TwoParts, InnerTwentyThree>>,
+    : RootAndAnalysis<5, FortySevenAnalysis>,
       InverseWhere<this_variant == Variant::v2 || this_variant == Variant::v3,
                    ByInnerRaderInverse<Rader<23, TwentyThreeOfPairsByElevens, R>>>,
       InverseWhere<this_variant == Variant::v6,

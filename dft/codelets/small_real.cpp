@@ -13,10 +13,10 @@ constexpr DftSmallRealCodeletTables<T> small_real_tables_of_variant() {
 }
 
 template <>
-constinit DftSmallRealCodeletTables<double> dft_small_real_codelets<double> =
-    small_real_tables_of_variant<double>();
+constinit const DftSmallRealCodeletTables<double>
+    dft_small_real_codelets_by_precision<double>::value = small_real_tables_of_variant<double>();
 template <>
-constinit DftSmallRealCodeletTables<float> dft_small_real_codelets<float> =
-    small_real_tables_of_variant<float>();
+constinit const DftSmallRealCodeletTables<float>
+    dft_small_real_codelets_by_precision<float>::value = small_real_tables_of_variant<float>();
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -3,18 +3,28 @@
 
 namespace zor::dft::ZOR_VARIANT {
 
-template <class T>
+template <class T, sqcube::ColumnSet Set>
 constexpr DftSqCubeColumnTables<T> tables_of_variant() {
   if constexpr (this_variant == Variant::v6) {
     return {};
   } else {
-    return sqcube::column_tables<T>();
+    return sqcube::column_tables<T, Set>();
   }
 }
 
+using enum sqcube::ColumnSet;
+
 template <>
-constinit DftSqCubeColumnTables<double> dft_sqcube_columns<double> = tables_of_variant<double>();
+constinit const DftSqCubeColumnTables<double> dft_sqcube_columns_by_precision<double>::value =
+    tables_of_variant<double, complex>();
 template <>
-constinit DftSqCubeColumnTables<float> dft_sqcube_columns<float> = tables_of_variant<float>();
+constinit const DftSqCubeColumnTables<float> dft_sqcube_columns_by_precision<float>::value =
+    tables_of_variant<float, complex>();
+template <>
+constinit const DftSqCubeColumnTables<double> dft_sqcube_real_columns_by_precision<double>::value =
+    tables_of_variant<double, real>();
+template <>
+constinit const DftSqCubeColumnTables<float> dft_sqcube_real_columns_by_precision<float>::value =
+    tables_of_variant<float, real>();
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -56,7 +56,9 @@ struct DftSqCubeColumnTables {
 };
 
 // dft_sqcube_columns<double>->full[direction][sqcube_slot(n)], or .of(variant) for another
-// variant's tables.
+// variant's tables: those of the complex transforms, and those that the real transforms run down
+// their half spectrum, which differ in AVX-512 double alone (sqcube_frame.h).
 ZOR_DISPATCH_BY_PRECISION(DftSqCubeColumnTables, dft_sqcube_columns);
+ZOR_DISPATCH_BY_PRECISION(DftSqCubeColumnTables, dft_sqcube_real_columns);
 
 }  // namespace zor::dft

@@ -5,8 +5,9 @@
 // variant's vector holds. The fused class (AVX-512, AVX2) fuses what the networks mark; the
 // unfused one (AVX, SSE4.2, SSSE3) rounds every product, and its members give the same bits
 // column for column whatever their width. The full-width codelets of AVX2, and of AVX-512 in
-// single precision, group a few sums of 10, 13, 14, 15 and 16 apart from their masked ones;
-// AVX-512 runs double 16 by rows of four.
+// single precision, group a few sums of 10, 13, 14, 15 and 16 apart from their masked ones.
+// AVX-512's double codelets come in two sets: the complex transforms' keeps the kinds together
+// and runs 16 by rows of four, the real transforms' computes AVX2's arithmetic column for column.
 #pragma once
 
 #include <cstddef>
@@ -30,15 +31,27 @@ using butterflies::Sign;
 
 enum class ColumnKind { full, masked };
 
-// What a variant and a precision change in the column networks.
-template <class T>
-struct ColumnTraits {
+// The codelets of the complex transforms, and those that the real transforms run down their half
+// spectrum.
+enum class ColumnSet { complex, real };
+
+// What a variant, a precision and a set change in the column networks. Sets that agree share one
+// form, and so their codelets.
+template <bool KindsApart, bool ByRowsOfFour>
+struct ColumnForm {
   static constexpr bool fused = simd::fuses;
-  static constexpr bool double_precision = sizeof(T) == 8;
-  static constexpr bool by_rows_of_four = this_variant == Variant::v1 && double_precision;
-  static constexpr bool kinds_apart =
-      this_variant == Variant::v2 || (this_variant == Variant::v1 && !double_precision);
+  static constexpr bool kinds_apart = KindsApart;
+  static constexpr bool by_rows_of_four = ByRowsOfFour;
 };
+
+template <class T, ColumnSet Set>
+inline constexpr bool avx512_complex_double =
+    this_variant == Variant::v1 && sizeof(T) == 8 && Set == ColumnSet::complex;
+
+template <class T, ColumnSet Set>
+using ColumnTraits = ColumnForm<this_variant == Variant::v2 ||
+                                    (this_variant == Variant::v1 && !avx512_complex_double<T, Set>),
+                                avx512_complex_double<T, Set>>;
 
 // y_0 of 13 from the centre and the last pair: ((x_0 + a_6) + (a_5 + a_4)) + ((a_3 + a_1) + a_2).
 template <class Schedule>
@@ -63,10 +76,9 @@ struct PairSchedules {
       std::conditional_t<apart, butterflies::TurnedDifferences<butterflies::Fused<true>>, First>;
 };
 
-template <ColumnKind K, Sign S, int N, class V>
+template <class Traits, ColumnKind K, Sign S, int N, class V>
 ZOR_INLINE Rows<V, N> column_network(const Rows<V, N>& x) {
   using namespace butterflies;
-  using Traits = ColumnTraits<typename V::Scalar>;
   using Pairs = PairSchedules<Traits, K>;
   using First = typename Pairs::First;
   constexpr bool fused = Traits::fused;
@@ -127,7 +139,7 @@ template <class T>
 inline constexpr int register_columns = simd::vector_bytes / (2 * int{sizeof(T)});
 
 // Every point is loaded before the first store, so that out may be in.
-template <class T, ColumnKind K, Sign S, int N>
+template <class T, class Form, ColumnKind K, Sign S, int N>
 void column_codelet(const T* in, std::int32_t in_stride, T* out, std::int32_t out_stride,
                     int lanes) {
   using V = simd::Pack<T>;
@@ -141,7 +153,7 @@ void column_codelet(const T* in, std::int32_t in_stride, T* out, std::int32_t ou
       x[k] = simd::load_first<V>(point, lanes);
     }
   }
-  const Rows<V, N> y = column_network<K, S, N>(x);
+  const Rows<V, N> y = column_network<Form, K, S, N>(x);
   ZOR_UNROLL
   for (int k = 0; k < N; ++k) {
     T* point = out + 2 * std::ptrdiff_t{k} * out_stride;
@@ -153,27 +165,33 @@ void column_codelet(const T* in, std::int32_t in_stride, T* out, std::int32_t ou
   }
 }
 
-template <class T, Sign S, int N>
+template <class T, class Form, Sign S, int N>
 void full_columns(const T* in, std::int32_t in_stride, T* out, std::int32_t out_stride) {
-  column_codelet<T, ColumnKind::full, S, N>(in, in_stride, out, out_stride, 0);
+  column_codelet<T, Form, ColumnKind::full, S, N>(in, in_stride, out, out_stride, 0);
 }
 
 // A count above the register's columns takes them all. AVX-512 moves the lanes of its mask, and
 // so nothing for a count of 0 or below; the others take such a count as the whole register too.
-template <class T, Sign S, int N>
+// In single precision a count of the whole register gives the full-width codelet's bits.
+template <class T, class Form, Sign S, int N>
 void masked_columns(const T* in, std::int32_t in_stride, T* out, std::int32_t out_stride,
                     std::int32_t columns) {
   constexpr int most = register_columns<T>;
   if (this_variant == Variant::v1 && columns <= 0) return;
+  if (sizeof(T) == 4 && columns >= most) {
+    full_columns<T, Form, S, N>(in, in_stride, out, out_stride);
+    return;
+  }
   const int taken = columns >= 1 && columns < most ? columns : most;
-  column_codelet<T, ColumnKind::masked, S, N>(in, in_stride, out, out_stride, 2 * taken);
+  column_codelet<T, Form, ColumnKind::masked, S, N>(in, in_stride, out, out_stride, 2 * taken);
 }
 
 inline constexpr int column_lengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32};
 
 // Lengths 1 and 2 are the same function in both directions.
-template <class T>
+template <class T, ColumnSet Set>
 constexpr DftSqCubeColumnTables<T> column_tables() {
+  using Form = ColumnTraits<T, Set>;
   DftSqCubeColumnTables<T> tables{};
   tables.columns = register_columns<T>;
   tables.masked_columns = register_columns<T> > 1 ? register_columns<T> : 0;
@@ -182,11 +200,11 @@ constexpr DftSqCubeColumnTables<T> column_tables() {
         [&] {
           constexpr int n = column_lengths[I];
           constexpr Sign backward = n <= 2 ? butterflies::forward : butterflies::backward;
-          tables.full[0][sqcube_slot(n)] = &full_columns<T, butterflies::forward, n>;
-          tables.full[1][sqcube_slot(n)] = &full_columns<T, backward, n>;
+          tables.full[0][sqcube_slot(n)] = &full_columns<T, Form, butterflies::forward, n>;
+          tables.full[1][sqcube_slot(n)] = &full_columns<T, Form, backward, n>;
           if (tables.masked_columns) {
-            tables.masked[0][sqcube_slot(n)] = &masked_columns<T, butterflies::forward, n>;
-            tables.masked[1][sqcube_slot(n)] = &masked_columns<T, backward, n>;
+            tables.masked[0][sqcube_slot(n)] = &masked_columns<T, Form, butterflies::forward, n>;
+            tables.masked[1][sqcube_slot(n)] = &masked_columns<T, Form, backward, n>;
           }
           if constexpr (rows_group<T, n>) {
             tables.row_groups[0][sqcube_slot(n)] = &row_groups<T, butterflies::forward, n>;

@@ -48,7 +48,7 @@ struct DftBatchTables {
 };
 
 // The tables of a variant's kernels, defined where the variant has them.
-ZOR_IN_EACH_VARIANT(template <class T> extern DftBatchTables<T> batch_tables)
+ZOR_IN_EACH_VARIANT(ZOR_CONSTANT_BY_PRECISION(DftBatchTables, batch_tables))
 
 // A variant's tables; null members where the variant has none of that precision.
 template <class T>

@@ -54,7 +54,7 @@ struct AvxQuadsOfFloats : AvxNetworks<float> {
 #define ZOR_AVX_TWIDDLED_DOUBLE_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 25, 32
 
 template <>
-constinit DftBatchTables<double> batch_tables<double> = {
+constinit const DftBatchTables<double> batch_tables_by_precision<double>::value = {
     batch::first_table<AvxPairsOfDoubles, double, ZOR_AVX_FIRST_DOUBLE_LENGTHS>,
     batch::twiddled_table<AvxPairsOfDoubles, double, ZOR_AVX_TWIDDLED_DOUBLE_LENGTHS>,
     batch::first_columns_table<AvxPairsOfDoubles, double, ZOR_AVX_FIRST_DOUBLE_LENGTHS>,
@@ -64,7 +64,7 @@ constinit DftBatchTables<double> batch_tables<double> = {
 #define ZOR_AVX_TWIDDLED_SINGLE_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 25, 32
 
 template <>
-constinit DftBatchTables<float> batch_tables<float> = {
+constinit const DftBatchTables<float> batch_tables_by_precision<float>::value = {
     batch::first_table<AvxQuadsOfFloats, float, ZOR_AVX_FIRST_SINGLE_LENGTHS>,
     batch::twiddled_table<AvxQuadsOfFloats, float, ZOR_AVX_TWIDDLED_SINGLE_LENGTHS>,
     batch::first_columns_table<AvxQuadsOfFloats, float, ZOR_AVX_FIRST_SINGLE_LENGTHS>,

@@ -7,23 +7,20 @@ ZOR_AVX2_SPLIT_RADIX_PASSES(extern)
 
 // The lengths of each table.
 #define ZOR_AVX2_FIRST_LENGTHS 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 27, 32, 64
-#define ZOR_AVX2_TWIDDLED_DOUBLE_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 25
-#define ZOR_AVX2_TWIDDLED_SINGLE_LENGTHS ZOR_AVX2_TWIDDLED_DOUBLE_LENGTHS, 32
+#define ZOR_AVX2_TWIDDLED_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 25, 32
 
 template <>
-constinit DftBatchTables<double> batch_tables<double> = {
+constinit const DftBatchTables<double> batch_tables_by_precision<double>::value = {
     batch::first_table<avx2_batch::PairsOfDoubles, double, ZOR_AVX2_FIRST_LENGTHS>,
-    batch::twiddled_table<avx2_batch::PairsOfDoubles, double, ZOR_AVX2_TWIDDLED_DOUBLE_LENGTHS>,
+    batch::twiddled_table<avx2_batch::PairsOfDoubles, double, ZOR_AVX2_TWIDDLED_LENGTHS>,
     batch::first_columns_table<avx2_batch::PairsOfDoubles, double, ZOR_AVX2_FIRST_LENGTHS>,
-    batch::twiddled_columns_table<avx2_batch::PairsOfDoubles, double,
-                                  ZOR_AVX2_TWIDDLED_DOUBLE_LENGTHS>};
+    batch::twiddled_columns_table<avx2_batch::PairsOfDoubles, double, ZOR_AVX2_TWIDDLED_LENGTHS>};
 
 template <>
-constinit DftBatchTables<float> batch_tables<float> = {
+constinit const DftBatchTables<float> batch_tables_by_precision<float>::value = {
     batch::first_table<avx2_batch::QuadsOfFloats, float, ZOR_AVX2_FIRST_LENGTHS>,
-    batch::twiddled_table<avx2_batch::QuadsOfFloats, float, ZOR_AVX2_TWIDDLED_SINGLE_LENGTHS>,
+    batch::twiddled_table<avx2_batch::QuadsOfFloats, float, ZOR_AVX2_TWIDDLED_LENGTHS>,
     batch::first_columns_table<avx2_batch::QuadsOfFloats, float, ZOR_AVX2_FIRST_LENGTHS>,
-    batch::twiddled_columns_table<avx2_batch::QuadsOfFloats, float,
-                                  ZOR_AVX2_TWIDDLED_SINGLE_LENGTHS>};
+    batch::twiddled_columns_table<avx2_batch::QuadsOfFloats, float, ZOR_AVX2_TWIDDLED_LENGTHS>};
 
 }  // namespace zor::dft::ZOR_VARIANT

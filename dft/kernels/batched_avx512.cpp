@@ -10,7 +10,7 @@ ZOR_AVX512_SPLIT_RADIX_PASSES(extern, QuadsOfDoubles, double)
 #define ZOR_AVX512_TWIDDLED_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 25, 32
 
 template <>
-constinit DftBatchTables<double> batch_tables<double> = {
+constinit const DftBatchTables<double> batch_tables_by_precision<double>::value = {
     batch::first_table<avx512_batch::QuadsOfDoubles, double, ZOR_AVX512_FIRST_LENGTHS>,
     batch::twiddled_table<avx512_batch::QuadsOfDoubles, double, ZOR_AVX512_TWIDDLED_LENGTHS>,
     batch::first_columns_table<avx512_batch::QuadsOfDoubles, double, ZOR_AVX512_FIRST_LENGTHS>,

@@ -11,7 +11,7 @@ ZOR_AVX512_SPLIT_RADIX_PASSES(extern, OctetsOfFloats, float)
 #define ZOR_AVX512_SINGLE_TWIDDLED_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 25, 32
 
 template <>
-constinit DftBatchTables<float> batch_tables<float> = {
+constinit const DftBatchTables<float> batch_tables_by_precision<float>::value = {
     batch::first_table<avx512_batch::OctetsOfFloats, float, ZOR_AVX512_SINGLE_FIRST_LENGTHS>,
     batch::twiddled_table<avx512_batch::OctetsOfFloats, float, ZOR_AVX512_SINGLE_TWIDDLED_LENGTHS>,
     batch::first_columns_table<avx512_batch::OctetsOfFloats, float,

@@ -182,8 +182,10 @@ constexpr DftFixedLengthKernels<T> kernels_of() {
 }  // namespace
 
 template <>
-DftFixedLengthKernels<double> fixed_length_kernels<double> = kernels_of<double>();
+constinit const DftFixedLengthKernels<double> fixed_length_kernels_by_precision<double>::value =
+    kernels_of<double>();
 template <>
-DftFixedLengthKernels<float> fixed_length_kernels<float> = kernels_of<float>();
+constinit const DftFixedLengthKernels<float> fixed_length_kernels_by_precision<float>::value =
+    kernels_of<float>();
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -52,12 +52,10 @@ struct DftFixedLengthKernels {
 };
 
 namespace v2 {
-template <class T>
-extern DftFixedLengthKernels<T> fixed_length_kernels;
+ZOR_CONSTANT_BY_PRECISION(DftFixedLengthKernels, fixed_length_kernels);
 }  // namespace v2
 namespace v3 {
-template <class T>
-extern DftFixedLengthKernels<T> fixed_length_kernels;
+ZOR_CONSTANT_BY_PRECISION(DftFixedLengthKernels, fixed_length_kernels);
 }  // namespace v3
 
 }  // namespace zor::dft

@@ -20,7 +20,7 @@ constinit const auto looped_twiddled_table =
 
 }  // namespace
 
-constinit DftMcolCodeletSets mcol_codelet_sets = {
+constinit const DftMcolCodeletSets mcol_codelet_sets = {
     scaled_table.data(),        twiddled_table.data(),        unscaled_table.data(),
     looped_scaled_table.data(), looped_unscaled_table.data(), looped_twiddled_table.data(),
 };

@@ -66,8 +66,8 @@ struct DftMcolCodeletSetsOf {
 using DftMcolCodeletSets = DftMcolCodeletSetsOf<double>;
 
 namespace v1 {
-extern DftMcolCodeletSets mcol_codelet_sets;
-extern DftMcolCodeletSetsOf<float> mcol_codelet_sets_single;
+extern const DftMcolCodeletSets mcol_codelet_sets;
+extern const DftMcolCodeletSetsOf<float> mcol_codelet_sets_single;
 }  // namespace v1
 
 // The sets of a precision.

@@ -213,14 +213,20 @@ ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& x, const Scale& sc) {
   return eight_from_pairs<S>(a, b, sc);
 }
 
-// 4 with the scale: s a3 rounded, s a1 fused against it, s on the even sums by the final steps.
+// 4 of points whose last carries the scale already: s a1 fused against it, s on the even sums by
+// the final steps.
 template <Sign S, class Scale, class V>
-ZOR_INLINE Rows<V, 4> four(const Rows<V, 4>& x, const Scale& sc) {
-  const V u = sc.times(x[3]);
-  const V sum = sc.plus(x[1], u), difference = sc.minus(x[1], u);
+ZOR_INLINE Rows<V, 4> four_onto_scaled(const Rows<V, 4>& x, const Scale& sc) {
+  const V sum = sc.plus(x[1], x[3]), difference = sc.minus(x[1], x[3]);
   const V e = x[0] + x[2], f = x[0] - x[2];
   return {sc.plus(e, sum), less_turn<S>(sc.term(f), difference), sc.minus(e, sum),
           more_turn<S>(sc.term(f), difference)};
+}
+
+// 4 with the scale: s a3 rounded, then as above.
+template <Sign S, class Scale, class V>
+ZOR_INLINE Rows<V, 4> four(const Rows<V, 4>& x, const Scale& sc) {
+  return four_onto_scaled<S>(Rows<V, 4>{x[0], x[1], x[2], sc.times(x[3])}, sc);
 }
 
 // z (c - i s) forward and z (c + i s) backward, for the cosine c and sine s of a forward root:
@@ -1271,6 +1277,126 @@ constexpr LoopedTwiddles<T, P, Q> looped_twiddle_table = looped_twiddles<T, P, Q
 // Where each length carries its scale.
 enum class Carrier { rows, columns };
 
+// z w8 forward and z conj(w8) backward but for the factor sqrt(1/2): z -+ i z, one rounding a part.
+template <Sign S, class V>
+ZOR_INLINE V eighth_turn(V z) {
+  return less_turn<S>(z, z);
+}
+
+// 8 as 2 x 4 in time, the first pass of the looped 32: 2-point steps on the points four apart,
+// a_r and b_r, then the 4-point transform of the a_r (with the scale) for the even outputs and that
+// of b_r w8^r for the odd ones. b_1 w8 and b_3 w8^3 = -sqrt(1/2) (1 +- i) b_3 take the scale with
+// sqrt(1/2), b_0 and b_2 w8^2 = -+ i b_2 take it in the final steps.
+template <Sign S, class Scale, class V>
+ZOR_INLINE Rows<V, 8> eight_as_two_by_four(const Rows<V, 8>& x, const Scale& sc) {
+  Rows<V, 4> a, b;
+  ZOR_UNROLL
+  for (int r = 0; r < 4; ++r) {
+    a[r] = x[r] + x[r + 4];
+    b[r] = x[r] - x[r + 4];
+  }
+  const Rows<V, 4> even = four<S>(a, sc);
+  const V c = sc.constant(half_root);
+  const V b1 = rounded(c * eighth_turn<S>(b[1]));
+  const V b3 = rounded(c * eighth_turn<butterflies::opposite(S)>(b[3]));  // -b_3 w8^3
+  const V e = less_turn<S>(b[0], b[2]), f = more_turn<S>(b[0], b[2]);
+  const V sum = b1 - b3, difference = b1 + b3;
+  Rows<V, 8> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) y[2 * k] = even[k];
+  y[1] = sc.plus(e, sum);
+  y[5] = sc.minus(e, sum);
+  y[3] = less_turn<S>(sc.term(f), difference);
+  y[7] = more_turn<S>(sc.term(f), difference);
+  return y;
+}
+
+// 8 in frequency by radix-2 stages on the points four, two and one apart, the second pass of the
+// looped 48, which carries no scale: the differences of the first stage turned by w8^j (j = 1 and
+// 3 as sqrt(1/2) (1 -+ i) z and -sqrt(1/2) (1 +- i) z), those of the second by w4 = -+ i.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 8> eight_in_frequency(const Rows<V, 8>& x) {
+  const V h = splat<V>(half_root);
+  V a[4], d[4];
+  ZOR_UNROLL
+  for (int j = 0; j < 4; ++j) {
+    a[j] = x[j] + x[j + 4];
+    d[j] = x[j] - x[j + 4];
+  }
+  const V b1 = rounded(h * eighth_turn<S>(d[1]));
+  const V b3 = rounded(h * eighth_turn<butterflies::opposite(S)>(d[3]));  // -d_3 w8^3
+  const V e0 = a[0] + a[2], e2 = a[0] - a[2], e1 = a[1] + a[3], e3 = a[1] - a[3];
+  const V g0 = less_turn<S>(d[0], d[2]), g2 = more_turn<S>(d[0], d[2]);
+  const V g1 = b1 - b3, g3 = b1 + b3;
+  Rows<V, 8> y;
+  y[0] = e0 + e1;
+  y[4] = e0 - e1;
+  y[2] = less_turn<S>(e2, e3);
+  y[6] = more_turn<S>(e2, e3);
+  y[1] = g0 + g1;
+  y[5] = g0 - g1;
+  y[3] = less_turn<S>(g2, g3);
+  y[7] = more_turn<S>(g2, g3);
+  return y;
+}
+
+// cos and sin of 2 pi m / 16 for the products m = r h of 16 as 4 x 4.
+constexpr double sixteen_cosine[] = {
+    1, 0.9238795325112867, half_root, 0.3826834323650898, 0, 0, -half_root, 0,
+    0, -0.9238795325112867};
+constexpr double sixteen_sine[] = {
+    0, 0.3826834323650898, half_root, 0.9238795325112867, 1, 0, half_root, 0,
+    0, -0.3826834323650898};
+
+// 16 as 4 x 4 in time, the first pass of the looped 64: the 4-point transforms G_r of the points r,
+// r + 4, r + 8, r + 12, G_r(h) turned by w16^(r h) (w16^4 = -+ i exactly), and the 4-point
+// transforms across r, output h + 4 d. The last point takes the scale on loading, as the scaled
+// 4-point transform of its group does, and the steps across give it to the other groups fused.
+template <Sign S, class Scale, class V>
+ZOR_INLINE Rows<V, 16> sixteen_as_four_by_four(const Rows<V, 16>& x, const Scale& sc) {
+  std::array<Rows<V, 4>, 4> g;
+  ZOR_UNROLL
+  for (int r = 0; r < 4; ++r) {
+    const Rows<V, 4> group = {x[r], x[r + 4], x[r + 8], x[r + 12]};
+    g[r] = r == 3 ? four<S>(group, sc) : four<S>(group, Unit<V>{});
+  }
+  ZOR_UNROLL
+  for (int r = 1; r < 4; ++r) {
+    ZOR_UNROLL
+    for (int h = 1; h < 4; ++h) {
+      const int m = r * h;
+      g[r][h] = m == 4 ? less_turn<S>(V{}, g[r][h])
+                       : rotated<S>(g[r][h], sixteen_cosine[m], sixteen_sine[m]);
+    }
+  }
+  Rows<V, 16> y;
+  ZOR_UNROLL
+  for (int h = 0; h < 4; ++h) {
+    const Rows<V, 4> across =
+        four_onto_scaled<S>(Rows<V, 4>{g[0][h], g[1][h], g[2][h], g[3][h]}, sc);
+    ZOR_UNROLL
+    for (int d = 0; d < 4; ++d) y[h + 4 * d] = across[d];
+  }
+  return y;
+}
+
+// The networks of a pass of the looped set: in double its own 16 (of 64), 8 of the rows (of 32)
+// and 8 of the columns (of 48); the others, and single precision's, are the column sets'.
+template <int N, Sign S, Carrier Pass, class Scale, class V>
+ZOR_INLINE Rows<V, N> looped_network(const Rows<V, N>& x, const Scale& sc) {
+  constexpr bool in_double = std::is_same_v<typename V::Scalar, double>;
+  if constexpr (in_double && N == 16) {
+    return sixteen_as_four_by_four<S>(x, sc);
+  } else if constexpr (in_double && N == 8 && Pass == Carrier::rows) {
+    return eight_as_two_by_four<S>(x, sc);
+  } else if constexpr (in_double && N == 8) {
+    static_assert(std::is_same_v<Scale, Unit<V>>, "48 carries its scale in its rows");
+    return eight_in_frequency<S>(x);
+  } else {
+    return network<N, S>(x, sc);
+  }
+}
+
 template <int P, int Q, Sign S, Carrier W, class Scale, class T>
 ZOR_INLINE void looped_transform(const T* in, T* out, const Scale& sc) {
   using V = typename Scale::Vector;
@@ -1290,9 +1416,9 @@ ZOR_INLINE void looped_transform(const T* in, T* out, const Scale& sc) {
   ZOR_UNROLL
   for (int b = 0; b < Shape::blocks; ++b) {
     if constexpr (W == Carrier::rows) {
-      u[b] = network<P, S>(u[b], sc);
+      u[b] = looped_network<P, S, Carrier::rows>(u[b], sc);
     } else {
-      u[b] = network<P, S>(u[b], Unit<V>{});
+      u[b] = looped_network<P, S, Carrier::rows>(u[b], Unit<V>{});
     }
     ZOR_UNROLL
     for (int k1 = 1; k1 < P; ++k1) {
@@ -1315,9 +1441,9 @@ ZOR_INLINE void looped_transform(const T* in, T* out, const Scale& sc) {
     }
     Rows<V, Q> y;
     if constexpr (W == Carrier::rows) {
-      y = network<Q, S>(c, Unit<V>{});
+      y = looped_network<Q, S, Carrier::columns>(c, Unit<V>{});
     } else {
-      y = network<Q, S>(c, sc);
+      y = looped_network<Q, S, Carrier::columns>(c, sc);
     }
     ZOR_UNROLL
     for (int k2 = 0; k2 < Q; ++k2) {

@@ -21,7 +21,7 @@ constinit const auto looped_twiddled_table =
 
 }  // namespace
 
-constinit DftMcolCodeletSetsOf<float> mcol_codelet_sets_single = {
+constinit const DftMcolCodeletSetsOf<float> mcol_codelet_sets_single = {
     scaled_table.data(),        twiddled_table.data(),        unscaled_table.data(),
     looped_scaled_table.data(), looped_unscaled_table.data(), looped_twiddled_table.data(),
 };

@@ -55,8 +55,7 @@ template <class T>
 void zor_dft_pow2_twiddles(T* table, std::int32_t n1, std::int32_t n2);
 
 namespace v2 {
-template <class T>
-extern DftPow2Tables<T> pow2_tables;
+ZOR_CONSTANT_BY_PRECISION(DftPow2Tables, pow2_tables);
 }  // namespace v2
 
 }  // namespace zor::dft

@@ -431,10 +431,10 @@ constexpr DftBatchKernelRecord<DftPow2TwidKernel<typename O::T>> twiddled_table[
 }  // namespace
 
 template <>
-DftPow2Tables<double> pow2_tables<double> = {factor_table, first_table<DoubleLanes>,
-                                             twiddled_table<DoubleLanes>};
+constinit const DftPow2Tables<double> pow2_tables_by_precision<double>::value = {
+    factor_table, first_table<DoubleLanes>, twiddled_table<DoubleLanes>};
 template <>
-DftPow2Tables<float> pow2_tables<float> = {factor_table, first_table<FloatLanes>,
-                                           twiddled_table<FloatLanes>};
+constinit const DftPow2Tables<float> pow2_tables_by_precision<float>::value = {
+    factor_table, first_table<FloatLanes>, twiddled_table<FloatLanes>};
 
 }  // namespace zor::dft::ZOR_VARIANT

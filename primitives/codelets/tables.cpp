@@ -14,10 +14,13 @@ struct Members<double> : DoubleMembers<ComplexTraits<this_variant>> {
 }  // namespace codelets
 
 template <>
-constinit VrxCdlDftTable<double> vrx_cdl_dft_table<double> = codelets::dft_table<double>();
+constinit const VrxCdlDftTable<double> vrx_cdl_dft_table_by_precision<double>::value =
+    codelets::dft_table<double>();
 template <>
-constinit VrxCdlFftTable<double> vrx_cdl_fft_table<double> = codelets::fft_table<double>();
+constinit const VrxCdlFftTable<double> vrx_cdl_fft_table_by_precision<double>::value =
+    codelets::fft_table<double>();
 template <>
-constinit VrxCdlRowTable<double> vrx_cdl_row_table<double> = codelets::row_table<double>();
+constinit const VrxCdlRowTable<double> vrx_cdl_row_table_by_precision<double>::value =
+    codelets::row_table<double>();
 
 }  // namespace zor::primitives::ZOR_VARIANT

@@ -14,10 +14,13 @@ struct Members<float> : SingleMembers<SingleTraits<this_variant>, simd::Pack<flo
 }  // namespace codelets
 
 template <>
-constinit VrxCdlDftTable<float> vrx_cdl_dft_table<float> = codelets::dft_table<float>();
+constinit const VrxCdlDftTable<float> vrx_cdl_dft_table_by_precision<float>::value =
+    codelets::dft_table<float>();
 template <>
-constinit VrxCdlFftTable<float> vrx_cdl_fft_table<float> = codelets::fft_table<float>();
+constinit const VrxCdlFftTable<float> vrx_cdl_fft_table_by_precision<float>::value =
+    codelets::fft_table<float>();
 template <>
-constinit VrxCdlRowTable<float> vrx_cdl_row_table<float> = codelets::row_table<float>();
+constinit const VrxCdlRowTable<float> vrx_cdl_row_table_by_precision<float>::value =
+    codelets::row_table<float>();
 
 }  // namespace zor::primitives::ZOR_VARIANT

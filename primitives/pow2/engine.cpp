@@ -1835,11 +1835,11 @@ constexpr VrxFftRoutines<T> routines_of = {
 }  // namespace
 
 #ifndef ZOR_POW2_AVX512_ROUTE
-// Not const: GCC gives a constant specialisation internal linkage.
 template <>
-constinit VrxFftRoutines<float> pow2_routines<float> = routines_of<float>;
+constinit const VrxFftRoutines<float> pow2_routines_by_precision<float>::value = routines_of<float>;
 template <>
-constinit VrxFftRoutines<double> pow2_routines<double> = routines_of<double>;
+constinit const VrxFftRoutines<double> pow2_routines_by_precision<double>::value =
+    routines_of<double>;
 #endif
 
 }  // namespace zor::primitives::ZOR_VARIANT

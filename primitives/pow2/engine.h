@@ -6,11 +6,10 @@
 #endif
 
 #include "primitives/fft_routines.h"
+#include "service/dispatch.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 
-// Constant in use; not so declared, since GCC gives a constant specialisation internal linkage.
-template <class T>
-extern VrxFftRoutines<T> pow2_routines;
+ZOR_CONSTANT_BY_PRECISION(VrxFftRoutines, pow2_routines);
 
 }  // namespace zor::primitives::ZOR_VARIANT

@@ -30,8 +30,10 @@ constexpr VrxInterleavedFirst<T> stages_of_all =
 }  // namespace
 
 template <>
-constinit VrxInterleavedFirst<float> interleaved_first_stages<float> = stages_of_all<float>;
+constinit const VrxInterleavedFirst<float> interleaved_first_stages_by_precision<float>::value =
+    stages_of_all<float>;
 template <>
-constinit VrxInterleavedFirst<double> interleaved_first_stages<double> = stages_of_all<double>;
+constinit const VrxInterleavedFirst<double> interleaved_first_stages_by_precision<double>::value =
+    stages_of_all<double>;
 
 }  // namespace zor::primitives::ZOR_VARIANT

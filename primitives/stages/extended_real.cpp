@@ -327,8 +327,10 @@ constexpr VrxRealRadixCodelets<T> codelets_of = {
 }  // namespace
 
 template <>
-constinit VrxRealRadixCodelets<float> vrx_real_radix_codelets<float> = codelets_of<float>;
+constinit const VrxRealRadixCodelets<float> vrx_real_radix_codelets_by_precision<float>::value =
+    codelets_of<float>;
 template <>
-constinit VrxRealRadixCodelets<double> vrx_real_radix_codelets<double> = codelets_of<double>;
+constinit const VrxRealRadixCodelets<double> vrx_real_radix_codelets_by_precision<double>::value =
+    codelets_of<double>;
 
 }  // namespace zor::primitives::ZOR_VARIANT

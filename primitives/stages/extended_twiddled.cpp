@@ -116,8 +116,10 @@ constexpr VrxExtendedTwiddled<T> table_of =
 }  // namespace
 
 template <>
-constinit VrxExtendedTwiddled<float> vrx_extended_twiddled<float> = table_of<float>;
+constinit const VrxExtendedTwiddled<float> vrx_extended_twiddled_by_precision<float>::value =
+    table_of<float>;
 template <>
-constinit VrxExtendedTwiddled<double> vrx_extended_twiddled<double> = table_of<double>;
+constinit const VrxExtendedTwiddled<double> vrx_extended_twiddled_by_precision<double>::value =
+    table_of<double>;
 
 }  // namespace zor::primitives::ZOR_VARIANT

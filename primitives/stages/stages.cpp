@@ -962,8 +962,10 @@ constexpr VrxStageKernels<T> kernels_of() {
 }  // namespace
 
 template <>
-constinit VrxStageKernels<float> stage_kernels<float> = kernels_of<float>();
+constinit const VrxStageKernels<float> stage_kernels_by_precision<float>::value =
+    kernels_of<float>();
 template <>
-constinit VrxStageKernels<double> stage_kernels<double> = kernels_of<double>();
+constinit const VrxStageKernels<double> stage_kernels_by_precision<double>::value =
+    kernels_of<double>();
 
 }  // namespace zor::primitives::ZOR_VARIANT

@@ -12,15 +12,13 @@
 #pragma once
 
 #include "primitives/stage_kernels.h"
+#include "service/dispatch.h"
 
 namespace zor::primitives::ZOR_VARIANT {
 
-// Constant in use; not so declared, since GCC gives a constant specialisation internal linkage.
-template <class T>
-extern VrxStageKernels<T> stage_kernels;
+ZOR_CONSTANT_BY_PRECISION(VrxStageKernels, stage_kernels);
 
 // AVX-512 only (extended_first.cpp).
-template <class T>
-extern VrxInterleavedFirst<T> interleaved_first_stages;
+ZOR_CONSTANT_BY_PRECISION(VrxInterleavedFirst, interleaved_first_stages);
 
 }  // namespace zor::primitives::ZOR_VARIANT

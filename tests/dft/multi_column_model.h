@@ -792,3 +792,129 @@ std::vector<C> model_looped_twiddle(int n, const std::vector<C>& x, int g) {
   }
   return y;
 }
+
+// ---- The double looped set: n = P Q, the P-point transforms down the rows x[a + Q r], the
+// products of U[k1][a] by w^(a k1), the Q-point transforms across the columns, output k1 + P k2,
+// the scale on the rows or on the columns.
+
+// 3 of u0 ... u2: t = u0 - (u1 + u2) / 2, outputs u0 + (u1 + u2) and t -+ i (sqrt(3) / 2)(u1 - u2).
+std::vector<C> model_three(const std::vector<C>& x, int g) {
+  const C p = x[1] + x[2];
+  const C t = fnma(Real(0.5), p, x[0]), d = times(Real(0.8660254037844386), x[1] - x[2]);
+  return {p + x[0], turn(1, t, g, d), turn(1, t, -g, d)};
+}
+
+// 4 of points whose last carries s already: (u0 + u2) s +- (s u1 + u3) and (u0 - u2) s -+
+// i (s u1 - u3).
+std::vector<C> model_four_onto_scaled(const std::vector<C>& x, Real s, int g) {
+  const C sum = fma(s, x[1], x[3]), difference = fms(s, x[1], x[3]);
+  const C e = x[0] + x[2], f = x[0] - x[2];
+  return {fma(s, e, sum), turn(s, f, g, difference), fms(s, e, sum), turn(s, f, -g, difference)};
+}
+
+// 4 with s on u3 first.
+std::vector<C> model_four(const std::vector<C>& x, Real s, int g) {
+  return model_four_onto_scaled({x[0], x[1], x[2], times(s, x[3])}, s, g);
+}
+
+// (1 -+ i) z, one rounding a part.
+C eighth(C z, int g) { return turn(1, z, g, z); }
+
+// 8 as 2 x 4: a_r, b_r = x_r +- x_(r+4); the 4-point transform of the a_r with s gives outputs
+// 2k; that of b_0, b_1 w8, b_2 w8^2 = -+ i b_2 and b_3 w8^3 = -sqrt(1/2)(1 +- i) b_3 gives outputs
+// 2k + 1, s with sqrt(1/2) and in the final steps.
+std::vector<C> model_eight_as_two_by_four(const std::vector<C>& x, Real s, int g) {
+  std::vector<C> a(4), b(4);
+  for (int r = 0; r < 4; ++r) a[r] = x[r] + x[r + 4], b[r] = x[r] - x[r + 4];
+  const std::vector<C> even = model_four(a, s, g);
+  const Real c = s * Real(0.7071067811865476);
+  const C b1 = times(c, eighth(b[1], g)), b3 = times(c, eighth(b[3], -g));
+  const C e = turn(1, b[0], g, b[2]), f = turn(1, b[0], -g, b[2]);
+  const C sum = b1 - b3, difference = b1 + b3;
+  return {even[0], fma(s, e, sum), even[1], turn(s, f, g, difference),
+          even[2], fms(s, e, sum), even[3], turn(s, f, -g, difference)};
+}
+
+// 8 in frequency: radix-2 steps four apart, the differences d_j turned by w8^j, steps two apart,
+// the differences of the odd ones turned by w4, steps one apart; no scale.
+std::vector<C> model_eight_in_frequency(const std::vector<C>& x, int g) {
+  const Real h = 0.7071067811865476;
+  C a[4], d[4];
+  for (int j = 0; j < 4; ++j) a[j] = x[j] + x[j + 4], d[j] = x[j] - x[j + 4];
+  const C b1 = times(h, eighth(d[1], g)), b3 = times(h, eighth(d[3], -g));  // d_1 w8, -d_3 w8^3
+  const C e0 = a[0] + a[2], e2 = a[0] - a[2], e1 = a[1] + a[3], e3 = a[1] - a[3];
+  const C g0 = turn(1, d[0], g, d[2]), g2 = turn(1, d[0], -g, d[2]);
+  const C g1 = b1 - b3, g3 = b1 + b3;
+  return {e0 + e1, g0 + g1, turn(1, e2, g, e3),  turn(1, g2, g, g3),
+          e0 - e1, g0 - g1, turn(1, e2, -g, e3), turn(1, g2, -g, g3)};
+}
+
+// The root w^m of n points, the nearest doubles to its cosine and sine.
+C looped_root(int m, int n) {
+  const long double angle = 2 * 3.14159265358979323846264338327950288L * (m % n) / n;
+  return {static_cast<Real>(std::cos(angle)), static_cast<Real>(std::sin(angle))};
+}
+
+// 16 as 4 x 4: G_r the 4-point transforms of x_r, x_(r+4), x_(r+8), x_(r+12), the last of r = 3
+// with s; G_r(h) turned by w16^(r h), exactly -+ i for r h = 4; 4-point transforms across r onto
+// the scaled G_3, output h + 4 d.
+std::vector<C> model_sixteen_as_four_by_four(const std::vector<C>& x, Real s, int g) {
+  std::vector<std::vector<C>> G(4);
+  for (int r = 0; r < 4; ++r) {
+    G[r] = model_four({x[r], x[r + 4], x[r + 8], x[r + 12]}, r == 3 ? s : Real(1), g);
+  }
+  for (int r = 1; r < 4; ++r) {
+    for (int h = 1; h < 4; ++h) {
+      const C w = looped_root(r * h, 16);
+      G[r][h] = r * h == 4 ? turn(1, C{0, 0}, g, G[r][h]) : rot(G[r][h], w.re, w.im, g);
+    }
+  }
+  std::vector<C> y(16);
+  for (int h = 0; h < 4; ++h) {
+    const std::vector<C> across =
+        model_four_onto_scaled({G[0][h], G[1][h], G[2][h], G[3][h]}, s, g);
+    for (int d = 0; d < 4; ++d) y[h + 4 * d] = across[d];
+  }
+  return y;
+}
+
+// The rows' and the columns' networks of the double looped set.
+std::vector<C> model_looped_pass(int n, bool rows, const std::vector<C>& x, Real s, int g) {
+  switch (n) {
+    case 3: return model_three(x, g);
+    case 4: return model_four(x, s, g);
+    case 8: return rows ? model_eight_as_two_by_four(x, s, g) : model_eight_in_frequency(x, g);
+    case 16: return model_sixteen_as_four_by_four(x, s, g);
+    default: return model_butterfly(n, x, s, s != 1, g);
+  }
+}
+
+// The double looped transform of length n with sign g and scale s (1 for the unscaled set); single
+// precision factors its lengths otherwise.
+[[maybe_unused]] std::vector<C> model_looped(int n, const std::vector<C>& x, Real s, int g) {
+  struct Factors {
+    int n, p, q;
+    bool rows;  // whether the rows carry the scale
+  };
+  constexpr Factors factors[] = {{12, 3, 4, false}, {16, 4, 4, true},  {24, 4, 6, false},
+                                 {32, 8, 4, true},  {36, 4, 9, false}, {48, 6, 8, true},
+                                 {60, 15, 4, true}, {64, 16, 4, true}};
+  const Factors f = *std::find_if(std::begin(factors), std::end(factors),
+                                  [&](const Factors& e) { return e.n == n; });
+  std::vector<std::vector<C>> u(f.p, std::vector<C>(f.q));
+  for (int a = 0; a < f.q; ++a) {
+    std::vector<C> column(f.p);
+    for (int r = 0; r < f.p; ++r) column[r] = x[a + f.q * r];
+    const std::vector<C> y = model_looped_pass(f.p, true, column, f.rows ? s : Real(1), g);
+    for (int k1 = 0; k1 < f.p; ++k1) {
+      const C w = looped_root(a * k1, n);
+      u[k1][a] = a * k1 == 0 ? y[k1] : rot(y[k1], w.re, w.im, g);
+    }
+  }
+  std::vector<C> out(n);
+  for (int k1 = 0; k1 < f.p; ++k1) {
+    const std::vector<C> y = model_looped_pass(f.q, false, u[k1], f.rows ? Real(1) : s, g);
+    for (int k2 = 0; k2 < f.q; ++k2) out[k1 + f.p * k2] = y[k2];
+  }
+  return out;
+}

@@ -440,6 +440,39 @@ TYPED_TEST(MultiColumnCodelets, LoopedSetsAgreeAcrossPlacementDirectionAndScale)
   }
 }
 
+// The double looped set against its model of each length, bit for bit, both sets and directions,
+// three transforms apart.
+TEST(MultiColumnCodelets, DoubleLoopedSetsFollowTheirOrderOfOperations) {
+  if (!processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  using C = in_double::C;
+  for (const LoopedSet<double>& set : looped_sets<double>()) {
+    for (const DftMcolRecordOf<double>* r = set.table; r->n; ++r) {
+      const int n = r->n, count = 3, distance = n + 2;
+      for (int sign : {-1, 1}) {
+        const double scale = set.scaled ? 0.375 : 1;
+        const std::vector<double> input =
+            zor::test::random_values<double>(2 * count * distance, 37);
+        std::vector<double> output(input.size(), 7.0), expected = output;
+        for (int t = 0; t < count; ++t) {
+          std::vector<C> x(n);
+          for (int j = 0; j < n; ++j) {
+            x[j] = {input[2 * (t * distance + j)], input[2 * (t * distance + j) + 1]};
+          }
+          const std::vector<C> y = in_double::model_looped(n, x, scale, sign);
+          for (int k = 0; k < n; ++k) {
+            expected[2 * (t * distance + k)] = y[k].re;
+            expected[2 * (t * distance + k) + 1] = y[k].im;
+          }
+        }
+        (sign < 0 ? r->forward : r->backward)(&scale, input.data(), output.data(), 0, 0, 0, count,
+                                              distance, distance);
+        EXPECT_TRUE(zor::test::same_bits(output, expected))
+            << set.name << " n " << n << " sign " << sign;
+      }
+    }
+  }
+}
+
 // The looped twiddle stage against its model of each length, bit for bit: counts
 // below, at and above a vector's columns, with and without a remainder, rows wider than the count,
 // and a source and table of exactly the elements the call may read.

@@ -1543,6 +1543,24 @@ TEST(SmallCodelets, RaderPrimesKeepEvenAndOddInputsExact) {
   }
 }
 
+// AVX's 47 transforms its residues u_n = x(25^n) and its non-residues v_n = x(-25^n) by 23 points
+// each before their sums and differences, and a 23-point transform starts from its pair sums and
+// differences z_n +- z_(23-n). With u_22 = x_32 = 1, v_22 = x_15 = -1 and v_1 = x_22 far below
+// them, v_1 vanishes in its pairs: the sums of the two transforms are exactly zero, and so are the
+// real parts of every output, the sine parts being real. Summed before the transforms, u_1 + v_1
+// would reach the cosine parts.
+TEST(SmallCodelets, AvxFortySevenTransformsResiduesBeforeTheirSums) {
+  if (!processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
+  const DftSmallCodeletTable& table = *small_codelet_table.of(Variant::v3);
+  std::vector<double> in(2 * 47, 0.0);
+  in[2 * 32] = 1, in[2 * 15] = -1, in[2 * 22] = 0x1p-60;
+  DftDescriptor d = scaled(0.5, 2.0);
+  for (DftKernel1D* codelet : {table.forward(47), table.backward(47)}) {
+    const std::vector<double> out = run(codelet, in, d);
+    for (int k = 0; k < 47; ++k) EXPECT_EQ(out[2 * k], 0.0) << "k = " << k;
+  }
+}
+
 // AVX's 13-point kernels, of the roots w, w^2 and w^3 that 13, 26 and 39 read: kappa(u) within
 // 2e-16 of 2 K(u) = (1 / 6) sum_t w^(r 2^t) exp(-2 pi i t u / 12) (K(6) at u = 6), and at u = 3
 // the pair that AVX stores once for all of them, 0.57514072947400308 and 0.174138601152136, with

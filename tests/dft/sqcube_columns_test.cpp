@@ -29,9 +29,17 @@ const char* name_of(Variant v) {
   return names[static_cast<int>(v)];
 }
 
+// The complex transforms' set, or the one that the real transforms run down their half spectrum.
 template <class T>
-const DftSqCubeColumnTables<T>& tables(Variant v) {
-  return *dft_sqcube_columns<T>.of(v);
+const DftSqCubeColumnTables<T>& tables(Variant v, bool real = false) {
+  return *(real ? dft_sqcube_real_columns<T> : dft_sqcube_columns<T>).of(v);
+}
+
+// Whether the real transforms' set has codelets of its own in v.
+template <class T>
+bool sets_differ(Variant v) {
+  const DftSqCubeColumnTables<T>&complex = tables<T>(v), &real = tables<T>(v, true);
+  return !std::ranges::equal(complex.full[0], real.full[0]);
 }
 
 // n points of `columns` columns, `stride` complex elements apart, amid guard values. Column c
@@ -70,18 +78,25 @@ struct Call {
   int n;
   int direction;
   Kind kind;
-  int count;  // what a masked call passes
+  int count;          // what a masked call passes
+  bool real = false;  // the real transforms' set
 };
+
+template <class T>
+const DftSqCubeColumnTables<T>& tables(const Call& call) {
+  return tables<T>(call.v, call.real);
+}
 
 std::string describe(const Call& call) {
   return std::string(name_of(call.v)) + " n = " + std::to_string(call.n) +
          (call.direction ? " backward" : " forward") +
-         (call.kind == Kind::full ? " full" : " masked " + std::to_string(call.count));
+         (call.kind == Kind::full ? " full" : " masked " + std::to_string(call.count)) +
+         (call.real ? " of the real set" : "");
 }
 
 template <class T>
 void run(const Call& call, Lines<T>& in, Lines<T>& out) {
-  const DftSqCubeColumnTables<T>& t = tables<T>(call.v);
+  const DftSqCubeColumnTables<T>& t = tables<T>(call);
   const int slot = sqcube_slot(call.n);
   if (call.kind == Kind::full) {
     t.full[call.direction][slot](in.data.data(), in.stride, out.data.data(), out.stride);
@@ -94,7 +109,7 @@ void run(const Call& call, Lines<T>& in, Lines<T>& out) {
 // The columns that a call transforms.
 template <class T>
 int columns_of(const Call& call) {
-  const DftSqCubeColumnTables<T>& t = tables<T>(call.v);
+  const DftSqCubeColumnTables<T>& t = tables<T>(call);
   if (call.kind == Kind::full) return t.columns;
   if (call.v == Variant::v1 && call.count < 1) return 0;
   return call.count >= 1 && call.count < t.masked_columns ? call.count : t.masked_columns;
@@ -103,7 +118,7 @@ int columns_of(const Call& call) {
 // In place on the lines, or out of place into lines filled with -9.
 template <class T>
 Lines<T> transformed(const Call& call, unsigned seed, bool in_place = true) {
-  Lines<T> lines(call.n, tables<T>(call.v).columns, seed);
+  Lines<T> lines(call.n, tables<T>(call).columns, seed);
   if (in_place) {
     run(call, lines, lines);
     return lines;
@@ -120,11 +135,14 @@ void for_each_call(Check check) {
   for (const Variant v : column_variants) {
     if (!processor_runs(v)) continue;
     const DftSqCubeColumnTables<T>& t = tables<T>(v);
-    for (const int n : lengths) {
-      for (int direction = 0; direction < 2; ++direction) {
-        check(Call{v, n, direction, Kind::full, 0});
-        for (int count = -1; t.masked_columns && count <= t.masked_columns + 1; ++count) {
-          check(Call{v, n, direction, Kind::masked, count});
+    for (const bool real : {false, true}) {
+      if (real && !sets_differ<T>(v)) continue;
+      for (const int n : lengths) {
+        for (int direction = 0; direction < 2; ++direction) {
+          check(Call{v, n, direction, Kind::full, 0, real});
+          for (int count = -1; t.masked_columns && count <= t.masked_columns + 1; ++count) {
+            check(Call{v, n, direction, Kind::masked, count, real});
+          }
         }
       }
     }
@@ -178,6 +196,10 @@ TYPED_TEST(SqCubeColumns, TablesHoldTheLengthsOfEachVariant) {
   }
   EXPECT_EQ(tables<T>(Variant::v6).columns, 0);
   EXPECT_EQ(tables<T>(Variant::v6).full[0][0], nullptr);
+  // The real transforms' set is the complex one's but in AVX-512 double.
+  for (const Variant v : column_variants) {
+    EXPECT_EQ(sets_differ<T>(v), v == Variant::v1 && sizeof(T) == 8) << name_of(v);
+  }
 }
 
 // Each transformed column is the exact transform of its input within the rounding of a sound
@@ -187,7 +209,7 @@ TYPED_TEST(SqCubeColumns, TransformTheirColumnsAndNothingElse) {
   for_each_call<T>([](const Call& call) {
     SCOPED_TRACE(describe(call));
     for (const bool in_place : {true, false}) {
-      const Lines<T> before(call.n, tables<T>(call.v).columns, 5);
+      const Lines<T> before(call.n, tables<T>(call).columns, 5);
       const Lines<T> after = transformed<T>(call, 5, in_place);
       const int handled = columns_of<T>(call);
       for (int c = 0; c < before.columns; ++c) {
@@ -267,10 +289,11 @@ TYPED_TEST(SqCubeColumns, UnfusedVariantsGiveTheSameBits) {
   }
 }
 
-// The full-width kinds of AVX2, and of AVX-512 in single precision, group apart from the masked
-// ones V's cosine chains of 10 and 14, y_0 of 13, a_2 of the later groups of 15 and the even
-// half's products by sqrt(1/2) of 16; otherwise the fused variants agree. AVX-512's double 16 is
-// a network of its own.
+// The full-width kinds of AVX2, of AVX-512 in single precision and of AVX-512's real set in
+// double, group apart from the masked ones V's cosine chains of 10 and 14, y_0 of 13, a_2 of the
+// later groups of 15 and the even half's products by sqrt(1/2) of 16; otherwise the fused
+// variants agree. A masked single call of the whole register is the full-width one. AVX-512's
+// complex double 16 is a network of its own.
 TYPED_TEST(SqCubeColumns, FusedVariantsAndKindsGiveTheSameBits) {
   using T = TypeParam;
   constexpr bool single = sizeof(T) == 4;
@@ -284,22 +307,34 @@ TYPED_TEST(SqCubeColumns, FusedVariantsAndKindsGiveTheSameBits) {
       default: return false;
     }
   };
-  const int width = tables<T>(Variant::v2).columns;
+  const int width = tables<T>(Variant::v2).columns, wide_width = tables<T>(Variant::v1).columns;
   for (const int n : lengths) {
     for (int direction = 0; direction < 2; ++direction) {
       const Call full{Variant::v2, n, direction, Kind::full, 0};
-      const Call masked{Variant::v2, n, direction, Kind::masked, width};
-      expect_same_columns<T>(full, masked, 0, grouped_apart);
-      expect_same_columns<T>(full, masked, width - 1, grouped_apart);
-      expect_same_columns<T>(masked, Call{Variant::v2, n, direction, Kind::masked, 1}, 0, none);
+      const Call part{Variant::v2, n, direction, Kind::masked, width - 1};
+      const Call whole{Variant::v2, n, direction, Kind::masked, width};
+      expect_same_columns<T>(full, part, 0, grouped_apart);
+      expect_same_columns<T>(part, Call{Variant::v2, n, direction, Kind::masked, 1}, 0, none);
+      expect_same_columns<T>(whole, single ? full : part, 0, none);
+      expect_same_columns<T>(full, whole, width - 1, single ? none : grouped_apart);
       const Call wide{Variant::v1, n, direction, Kind::full, 0};
-      const Call wide_masked{Variant::v1, n, direction, Kind::masked, width + 1};
+      const Call wide_part{Variant::v1, n, direction, Kind::masked, width + 1};
+      const Call wide_whole{Variant::v1, n, direction, Kind::masked, wide_width};
       if (single) {
         expect_same_columns<T>(full, wide, 1, none);
-        expect_same_columns<T>(masked, wide_masked, 1, none);
-      } else if (n != 16) {
-        expect_same_columns<T>(masked, wide, 1, none);
-        expect_same_columns<T>(masked, wide_masked, 1, none);
+        expect_same_columns<T>(part, wide_part, 1, none);
+        expect_same_columns<T>(wide, wide_whole, wide_width - 1, none);
+      } else {
+        if (n != 16) {
+          expect_same_columns<T>(part, wide, 0, none);
+          expect_same_columns<T>(part, wide_part, 0, none);
+          expect_same_columns<T>(wide, wide_whole, wide_width - 1, none);
+        }
+        Call real_wide = wide, real_part = wide_part, real_whole = wide_whole;
+        real_wide.real = real_part.real = real_whole.real = true;
+        expect_same_columns<T>(full, real_wide, 1, none);
+        expect_same_columns<T>(part, real_part, 0, none);
+        expect_same_columns<T>(part, real_whole, 0, none);
       }
     }
   }
@@ -312,12 +347,14 @@ TYPED_TEST(SqCubeColumns, MatchTheModelOfTheirOrders) {
   for_each_call<T>([](const Call& call) {
     constexpr bool single = sizeof(T) == 4;
     const bool wide = call.v == Variant::v1;
-    if (wide && !single && call.n == 16) return;
+    if (wide && !single && call.n == 16 && !call.real) return;
     SCOPED_TRACE(describe(call));
     const bool fused = wide || call.v == Variant::v2;
-    const bool apart = call.kind == Kind::full && (call.v == Variant::v2 || (wide && single));
+    const bool full_bits =
+        call.kind == Kind::full || (single && call.count >= tables<T>(call).masked_columns);
+    const bool apart = full_bits && (call.v == Variant::v2 || (wide && (single || call.real)));
     const ColumnModel<T> model({fused, apart}, call.direction == 0);
-    const Lines<T> before(call.n, tables<T>(call.v).columns, 13);
+    const Lines<T> before(call.n, tables<T>(call).columns, 13);
     const Lines<T> after = transformed<T>(call, 13);
     for (int c = 0; c < columns_of<T>(call); ++c) {
       const std::vector<T> x = before.column(c), y = after.column(c);

@@ -18,6 +18,7 @@
 #include "tests/dft/md_cases.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
+#include "tests/support/variants.h"
 
 namespace zor::dft::test {
 namespace {
@@ -286,16 +287,16 @@ TEST(SqCubeRealBackend, CommitTakesDeclinesOrRefuses) {
 }
 
 // `transforms` transforms of real data of `lengths` (slowest first), one after the other, forward
-// or backward through the running variant's backend.
+// or backward through the running variant's backend, or through `own`.
 template <class T>
 class Transform {
  public:
   explicit Transform(std::vector<int> lengths, bool forward, bool in_place = false,
-                     int transforms = 1) {
+                     int transforms = 1, const DftBackendRecord* own = nullptr) {
     const int rank = static_cast<int>(lengths.size());
     const auto create = sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md;
     EXPECT_EQ(create(&d_.handle, ZORE_REAL, rank, lengths.data()), 0);
-    const DftBackendRecord* own = rank == 3 ? record_of<T, 3>() : record_of<T, 2>();
+    if (!own) own = rank == 3 ? record_of<T, 3>() : record_of<T, 2>();
     list_[0] = own;
     dft_of(d_.handle)->candidates = list_;
     const int n = lengths.back();
@@ -333,6 +334,33 @@ class Transform {
   const DftBackendRecord* list_[2] = {nullptr, nullptr};
   int reals_ = 0, pairs_ = 0;
 };
+
+// AVX-512 gives AVX2's bits in double precision where both run their rows alike and each column
+// in the same kind: squares and cubes of 14 and 15, whose half spectra are two registers of AVX-512
+// columns, and whose full-width columns group sums apart from the masked ones; both directions.
+TEST(SqCubeRealBackend, Avx512GivesTheBitsOfAvx2) {
+  if (!zor::test::processor_runs(Variant::v1)) GTEST_SKIP() << "no AVX-512";
+  const auto result = []<Variant V>(const std::vector<int>& lengths, bool forward) {
+    const DftBackendRecord* own = lengths.size() == 2 ? &sqcube_real_square_record<V, double>
+                                                      : &sqcube_real_cube_record<V, double>;
+    const Transform<double> t(lengths, forward, false, 1, own);
+    std::vector<double> in =
+        zor::test::random_values<double>(forward ? t.reals() : 2 * t.pairs(), 17);
+    std::vector<double> out(forward ? 2 * t.pairs() : t.reals());
+    EXPECT_EQ(
+        (forward ? ZoreComputeForward : ZoreComputeBackward)(t.handle(), in.data(), out.data()), 0);
+    return out;
+  };
+  for (const int n : {14, 15}) {
+    for (const std::vector<int>& lengths : {std::vector<int>{n, n}, std::vector<int>{n, n, n}}) {
+      for (const bool forward : {true, false}) {
+        EXPECT_TRUE(zor::test::same_bits(result.operator()<Variant::v1>(lengths, forward),
+                                         result.operator()<Variant::v2>(lengths, forward)))
+            << lengths.size() << " dimensions of " << n << (forward ? " forward" : " backward");
+      }
+    }
+  }
+}
 
 // The backward rows read only the real parts of X0 and X(n/2) of each row: an imaginary part
 // there, at the first row, which the columns spread to every row's X0 and X(n/2), changes no bit.

@@ -7,10 +7,10 @@
 namespace zor::test {
 
 template <>
-constinit primitives::VrxFftRoutines<float> avx512_route<float> =
+constinit const primitives::VrxFftRoutines<float> avx512_route_by_precision<float>::value =
     primitives::ZOR_VARIANT::routines_of<float>;
 template <>
-constinit primitives::VrxFftRoutines<double> avx512_route<double> =
+constinit const primitives::VrxFftRoutines<double> avx512_route_by_precision<double>::value =
     primitives::ZOR_VARIANT::routines_of<double>;
 
 }  // namespace zor::test

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "primitives/fft_routines.h"
+#include "service/dispatch.h"
 
 namespace zor::test {
 
-template <class T>
-extern primitives::VrxFftRoutines<T> avx512_route;
+ZOR_CONSTANT_BY_PRECISION(primitives::VrxFftRoutines, avx512_route);
 
 }  // namespace zor::test

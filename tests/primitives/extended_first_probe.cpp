@@ -30,8 +30,10 @@ constexpr ExtendedFirstProbe<T> probe_of_all =
 }  // namespace
 
 template <>
-constinit ExtendedFirstProbe<float> extended_first_probe<float> = probe_of_all<float>;
+constinit const ExtendedFirstProbe<float> extended_first_probe_by_precision<float>::value =
+    probe_of_all<float>;
 template <>
-constinit ExtendedFirstProbe<double> extended_first_probe<double> = probe_of_all<double>;
+constinit const ExtendedFirstProbe<double> extended_first_probe_by_precision<double>::value =
+    probe_of_all<double>;
 
 }  // namespace zor::test::ZOR_VARIANT

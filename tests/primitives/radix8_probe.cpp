@@ -76,8 +76,9 @@ constexpr Radix8Probe<T> radix8_probe_of = {
 }  // namespace
 
 template <>
-constinit Radix8Probe<float> radix8_probe<float> = radix8_probe_of<float>;
+constinit const Radix8Probe<float> radix8_probe_by_precision<float>::value = radix8_probe_of<float>;
 template <>
-constinit Radix8Probe<double> radix8_probe<double> = radix8_probe_of<double>;
+constinit const Radix8Probe<double> radix8_probe_by_precision<double>::value =
+    radix8_probe_of<double>;
 
 }  // namespace zor::test::ZOR_VARIANT

@@ -53,8 +53,10 @@ constexpr SmallCodeletProbe<T> probe_of() {
 }  // namespace
 
 template <>
-constinit SmallCodeletProbe<float> small_codelet_probe<float> = probe_of<float>();
+constinit const SmallCodeletProbe<float> small_codelet_probe_by_precision<float>::value =
+    probe_of<float>();
 template <>
-constinit SmallCodeletProbe<double> small_codelet_probe<double> = probe_of<double>();
+constinit const SmallCodeletProbe<double> small_codelet_probe_by_precision<double>::value =
+    probe_of<double>();
 
 }  // namespace zor::test::ZOR_VARIANT

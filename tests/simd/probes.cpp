@@ -63,8 +63,8 @@ constexpr Probes<T> probes_of = {Pack<T>::lanes,     fuses,
 }  // namespace
 
 template <>
-constinit Probes<float> probes<float> = probes_of<float>;
+constinit const Probes<float> probes_by_precision<float>::value = probes_of<float>;
 template <>
-constinit Probes<double> probes<double> = probes_of<double>;
+constinit const Probes<double> probes_by_precision<double>::value = probes_of<double>;
 
 }  // namespace zor::test::ZOR_VARIANT

@@ -255,8 +255,10 @@ constexpr ImatcopyKernels<T> imatcopy_kernels_of = {copy_square<T>,
 }  // namespace
 
 template <>
-constinit ImatcopyKernels<float> imatcopy_kernels<float> = imatcopy_kernels_of<float>;
+constinit const ImatcopyKernels<float> imatcopy_kernels_by_precision<float>::value =
+    imatcopy_kernels_of<float>;
 template <>
-constinit ImatcopyKernels<double> imatcopy_kernels<double> = imatcopy_kernels_of<double>;
+constinit const ImatcopyKernels<double> imatcopy_kernels_by_precision<double>::value =
+    imatcopy_kernels_of<double>;
 
 }  // namespace zor::transpose::ZOR_VARIANT

@@ -227,8 +227,10 @@ constexpr OmatcopyKernels<T> omatcopy_kernels_of = {
 }  // namespace
 
 template <>
-constinit OmatcopyKernels<float> omatcopy_kernels<float> = omatcopy_kernels_of<float>;
+constinit const OmatcopyKernels<float> omatcopy_kernels_by_precision<float>::value =
+    omatcopy_kernels_of<float>;
 template <>
-constinit OmatcopyKernels<double> omatcopy_kernels<double> = omatcopy_kernels_of<double>;
+constinit const OmatcopyKernels<double> omatcopy_kernels_by_precision<double>::value =
+    omatcopy_kernels_of<double>;
 
 }  // namespace zor::transpose::ZOR_VARIANT
