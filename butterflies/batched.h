@@ -16,6 +16,7 @@
 #include "butterflies/radix.h"
 #include "butterflies/twenty_five.h"
 #include "butterflies/twenty_seven.h"
+#include "butterflies/twenty_seven_by_columns.h"
 
 namespace zor::butterflies {
 
@@ -518,6 +519,11 @@ template <int N, BatchedPass P, class V>
 inline constexpr bool batched_split_radix =
     N == 64 || (N == 32 && !(sizeof(typename V::Scalar) == 4 && P == BatchedPass::twiddled));
 
+// Whether a factor set takes single precision's backward 27 by columns, as AVX-512's does.
+template <class C>
+inline constexpr bool backward_twenty_seven_by_columns =
+    requires { requires C::backward_twenty_seven_by_columns; };
+
 // The network of a batched pass of length N. The backward 11 sums its output 0 from x_0 onward.
 template <int N, Sign S, BatchedPass P, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
@@ -542,7 +548,9 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 18 && twiddled && !single) return batched_eighteen_twiddled<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
   if constexpr (N == 25) return twenty_five_in_pair_form<S, V, C>(x);
-  if constexpr (N == 27) return twenty_seven_by_rotations<S, V, C>(x);
+  constexpr bool by_columns = single && S == backward && backward_twenty_seven_by_columns<C>;
+  if constexpr (N == 27 && by_columns) return twenty_seven_backward_by_columns(x);
+  if constexpr (N == 27 && !by_columns) return twenty_seven_by_rotations<S, V, C>(x);
   if constexpr (N == 32 && single && twiddled) return frequency_split_thirty_two<S>(x);
   if constexpr (batched_split_radix<N, P, V>) return conjugate_pair_split_radix<N, S>(x);
 }

@@ -15,6 +15,12 @@ using batch::Sign;
 // the first pass's 18 and as a split by frequency: those round as these do, bit for bit. A call
 // takes a whole vector of transforms, four double or eight single, or any count of 2 up to that
 // by masked moves, and the first transform alone for any other count.
+// AVX2's constants, and single precision's backward 27 by a network of its own.
+template <class T>
+struct Avx512Factors : butterflies::BatchedFactors<T> {
+  static constexpr bool backward_twenty_seven_by_columns = true;
+};
+
 template <class T>
 struct Avx512Networks {
   using Vector = simd::Pack<T, 64>;
@@ -22,8 +28,7 @@ struct Avx512Networks {
 
   template <int N, Sign S, butterflies::BatchedPass P, class X, class Store>
   ZOR_INLINE static void network(const X& x, Store&& store) {
-    butterflies::batched_network_to<N, S, P, butterflies::RowOf<X>, butterflies::BatchedFactors<T>>(
-        x, store);
+    butterflies::batched_network_to<N, S, P, butterflies::RowOf<X>, Avx512Factors<T>>(x, store);
   }
 
   template <class Body>

@@ -5,9 +5,8 @@ namespace zor::dft::ZOR_VARIANT {
 
 ZOR_AVX512_SPLIT_RADIX_PASSES(extern, OctetsOfFloats, float)
 
-// Single precision has no first pass of 27 points yet, whose backward network is not AVX2's: the
-// backend declines the lengths that would begin with it, and the lists go on down.
-#define ZOR_AVX512_SINGLE_FIRST_LENGTHS 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 32, 64
+#define ZOR_AVX512_SINGLE_FIRST_LENGTHS \
+  6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 27, 32, 64
 #define ZOR_AVX512_SINGLE_TWIDDLED_LENGTHS 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 25, 32
 
 template <>

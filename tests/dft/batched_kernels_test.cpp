@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,7 @@ int transforms_of(Variant variant, int count) {
 
 // The forward network of a fused variant's kernel: AVX-512's double twiddled 18 is the first
 // pass's, its twiddled 32 splits by frequency as single precision's does, and its single twiddled
-// 18 and backward first 32 and 64 are networks of their own.
+// 18 and backward first 27, 32 and 64 are networks of their own.
 template <class T>
 Column<T> fused_model_of(Variant variant, const Call& c, const Column<T>& x) {
   const bool double_avx512 = variant == Variant::v1 && sizeof(T) == 8;
@@ -62,9 +64,11 @@ Column<T> fused_model_of(Variant variant, const Call& c, const Column<T>& x) {
     return model18_by_classes(x);
   }
   if (variant == Variant::v1 && !double_avx512 && !c.twiddled && c.backward &&
-      (c.n == 32 || c.n == 64)) {
+      (c.n == 27 || c.n == 32 || c.n == 64)) {
     // Its own backward networks, given as the forward ones whose rows they mirror.
-    const Column<T> y = c.n == 32 ? model32_backward_by_residues(x) : model64_backward_by_levels(x);
+    const Column<T> y = c.n == 27   ? model27_backward_by_columns(x)
+                        : c.n == 32 ? model32_backward_by_residues(x)
+                                    : model64_backward_by_levels(x);
     Column<T> mirrored(c.n);
     for (int k = 0; k < c.n; ++k) mirrored[k] = y[(c.n - k) % c.n];
     return mirrored;
@@ -561,7 +565,27 @@ TEST(BatchedKernels, GiveTheirSingleCheckValuesOnAvx512) {
       {18, false, impulse<float>(18, 1), 5, -0.173648164f, -0.98480773f},
       {18, false, impulse<float>(18, 1), 7, -0.766044497f, -0.642787635f},
       {18, false, impulse<float>(18, 1), 9, -1, 0},
+      {27, false, impulse<float>(27, 0), 1, 1, 0},
+      {27, false, impulse<float>(27, 0), 14, 1, 0},
+      {27, false, impulse<float>(27, 0, 1, -1), 5, 1, -1},
+      {27, false, constant<float>(27, 1, 0), 0, 27, 0},
+      {27, false, constant<float>(27, 1, 0), 7, 0, 0},
+      {27, false, constant<float>(27, 1, 0), 13, 0, 0},
   });
+  // A NaN in the real part of element 9 of 27 reaches every real part, and the imaginary parts of
+  // the outputs whose index is not a multiple of 3; one in x_0 only the real parts.
+  for (const bool backward : {false, true}) {
+    for (const int at : {0, 9}) {
+      std::vector<float> x = zor::test::random_values<float>(54, 27 + at);
+      x[2 * at] = std::numeric_limits<float>::quiet_NaN();
+      const std::vector<float> y = avx512_column<float>(27, false, backward, x);
+      for (int k = 0; k < 27; ++k) {
+        EXPECT_TRUE(std::isnan(y[2 * k])) << backward << " " << at << " " << k;
+        EXPECT_EQ(std::isnan(y[2 * k + 1]), at == 9 && k % 3 != 0)
+            << backward << " " << at << " " << k;
+      }
+    }
+  }
   // The backward 32 of an impulse at 1: the sines of odd multiples of pi / 16 are the products
   // of a cosine and a tangent rounded once, and zeros are positive.
   const struct {

@@ -1705,6 +1705,197 @@ inline Column<T> model64_backward_by_levels(const Column<T>& x) {
   for (int K = 1; K <= 31; ++K) y[K] = plus_i(C[K], S[K]), y[64 - K] = minus_i(C[K], S[K]);
   return y;
 }
+// Single precision's backward 27 of AVX-512, itself rather than a mirror of a forward network:
+// 3 x 9 with the sums a_n, middles b_n and differences d_n of the triples, the 9 of the a_n for
+// the outputs 3 l, and two columns of twiddled values (j = 1 + 3 q and 2 + 3 q) whose group sums
+// meet group 0 per output class; every step takes the heavier value as its addend. The output of
+// a pair that holds C + i M, M = c_j Q, is given first; y_k = C_k + i S_k.
+template <class T>
+inline Column<T> model27_backward_by_columns(const Column<T>& x) {
+  using C = Cx<T>;
+  C a[9], b[9], d[9];
+  for (int n = 0; n < 9; ++n) {
+    const C s = x[n + 9] + x[n + 18];
+    a[n] = x[n] + s, b[n] = fma_minus(x[n], T(0.5), s);
+    d[n] = n <= 4 ? x[n + 9] - x[n + 18] : x[n + 18] - x[n + 9];
+  }
+  // The 9 of cosine sums P_l and scaled sine sums Q_l, l = 1, 2, 4.
+  struct Nine {
+    C P1, Q1, P2, Q2, P4, Q4;
+  };
+  const auto nine = [](C h0, C e0, C h1, C e1, C h2, C e2) {
+    Nine o;
+    const C m1 = fma_minus(e2, T(0.586256802), h1), m2 = fma_minus(e1, T(0.347296357), m1);
+    const C m3 = fma_minus(h2, T(0.907603741), m2);
+    o.P2 = fma_minus(h0, T(0.939692616), m3);
+    const C m5 = fma_minus(h2, T(0.439692616), e1), m6 = fma_minus(e2, T(0.420276612), m5);
+    const C m7 = fma_minus(h1, T(0.826351821), m6);
+    o.Q2 = fma_minus(m7, T(0.879385233), e0);
+    const C m9 = fma_minus(h2, T(0.152703643), e2), m10 = fma_plus(e2, T(0.203604862), h2);
+    const C m11 = fma_minus(h1, T(0.72668159), e1), m12 = fma_plus(e1, T(0.968908787), h1);
+    const C m13 = fma_minus(m9, T(0.673648179), m12), m14 = fma_plus(m9, T(0.673648179), m12);
+    const C m15 = fma_plus(m10, T(0.898197591), m11), m16 = fma_minus(m10, T(0.898197591), m11);
+    const C m17 = fma_minus(m13, T(0.5), m15);
+    o.P1 = fma_plus(h0, T(0.852868557), m15);
+    const C m19 = fma_plus(m16, T(0.666666687), m14);
+    o.P4 = fma_plus(h0, T(0.852868557), m17);
+    o.Q1 = fma_plus(m14, T(0.879385233), e0);
+    o.Q4 = fma_minus(e0, T(0.852868557), m19);
+    return o;
+  };
+  Column<T> y(27);
+  const auto pairing = [&](int first, int second, C c, C q, T multiplier) {
+    const C m = times(multiplier, q);
+    y[first] = plus_i(c, m), y[second] = minus_i(c, m);
+  };
+  C E[3], A[3], B[3];
+  for (int p = 0; p < 3; ++p) {
+    E[p] = a[p + 3] + a[p + 6], A[p] = a[p] + E[p], B[p] = fma_minus(a[p], T(0.5), E[p]);
+  }
+  const C G = A[1] + A[2];
+  y[0] = A[0] + G;
+  pairing(9, 18, fma_minus(A[0], T(0.5), G), A[1] - A[2], T(0.866025388));
+  const Nine u = nine(B[0], a[3] - a[6], B[1], a[4] - a[7], B[2], a[8] - a[5]);
+  pairing(3, 24, u.P1, u.Q1, T(0.98480773));
+  pairing(6, 21, u.P2, u.Q2, T(0.98480773));
+  pairing(12, 15, u.P4, u.Q4, T(0.866025388));
+
+  const Nine z = nine(b[0], d[0], b[3], d[3], b[6], d[6]);
+  // Twiddle stage: cp and sp of Z_n (column 1) and Z'_n (column 2).
+  C p[2][9], q[2][9];
+  p[0][1] = fma_minus(b[1], T(0.205251798), d[1]), q[0][1] = fma_plus(d[1], T(0.273669064), b[1]);
+  p[0][2] = fma_minus(b[2], T(0.434934318), d[2]), q[0][2] = fma_plus(d[2], T(0.579912424), b[2]);
+  p[0][4] = fma_minus(d[4], T(0.859642684), b[4]), q[0][4] = fma_plus(b[4], T(0.644731998), d[4]);
+  p[0][5] = fma_plus(d[5], T(0.498089194), b[5]), q[0][5] = fma_minus(b[5], T(0.373566896), d[5]);
+  p[0][7] = fma_minus(d[7], T(0.0672536492), b[7]);
+  q[0][7] = fma_plus(b[7], T(0.0504402369), d[7]);
+  p[0][8] = fma_minus(d[8], T(0.345694661), b[8]), q[0][8] = fma_plus(b[8], T(0.259270996), d[8]);
+  p[1][1] = fma_plus(b[1], T(0.434934318), d[1]), q[1][1] = fma_minus(d[1], T(0.579912424), b[1]);
+  p[1][2] = fma_plus(d[2], T(0.859642684), b[2]), q[1][2] = fma_minus(b[2], T(0.644731998), d[2]);
+  p[1][4] = fma_minus(d[4], T(0.345694661), b[4]), q[1][4] = fma_plus(b[4], T(0.259270996), d[4]);
+  p[1][5] = fma_plus(b[5], T(0.917933285), d[5]), q[1][5] = fma_minus(b[5], T(0.817052841), d[5]);
+  p[1][7] = fma_minus(b[7], T(0.101223849), d[7]), q[1][7] = fma_plus(d[7], T(0.134965137), b[7]);
+  p[1][8] = fma_minus(b[8], T(0.569593847), d[8]), q[1][8] = fma_plus(d[8], T(0.759458482), b[8]);
+
+  // Group stage: Vc[col][g][h] and Vs[col][g][h] for g = 1, 2.
+  C Vc[2][3][3], Vs[2][3][3];
+  {  // column 1, group 1
+    const C ps = fma_minus(p[0][7], T(0.803482533), p[0][4]);
+    const C pd = fma_plus(p[0][7], T(0.803482533), p[0][4]);
+    const C qs = fma_plus(q[0][7], T(0.803482533), q[0][4]);
+    const C qd = fma_minus(q[0][7], T(0.803482533), q[0][4]);
+    Vc[0][1][0] = fma_plus(p[0][1], T(0.888510108), ps);
+    const C pm = fma_minus(p[0][1], T(0.444255054), ps);
+    Vs[0][1][0] = fma_plus(qs, T(0.844109654), q[0][1]);
+    const C qm = fma_minus(q[0][1], T(0.592340112), qs);
+    Vc[0][1][1] = fma_plus(pm, T(0.888510108), qd), Vc[0][1][2] = fma_minus(pm, T(0.888510108), qd);
+    Vs[0][1][1] = fma_minus(qm, T(0.888510108), pd), Vs[0][1][2] = fma_plus(qm, T(0.888510108), pd);
+  }
+  {  // column 1, group 2
+    const C ps = fma_plus(p[0][8], T(0.958482444), p[0][5]);
+    const C pd = fma_minus(p[0][8], T(0.958482444), p[0][5]);
+    const C qs = fma_plus(q[0][8], T(0.958482444), q[0][5]);
+    const C qd = fma_minus(q[0][8], T(0.958482444), q[0][5]);
+    Vc[0][2][0] = fma_plus(p[0][2], T(0.928394079), ps);
+    const C pm = fma_minus(p[0][2], T(0.46419704), ps);
+    Vs[0][2][0] = fma_plus(qs, T(0.807846606), q[0][2]);
+    const C qm = fma_minus(q[0][2], T(0.618929386), qs);
+    Vc[0][2][1] = fma_plus(pm, T(0.928394079), qd), Vc[0][2][2] = fma_minus(pm, T(0.928394079), qd);
+    Vs[0][2][1] = fma_minus(qm, T(0.928394079), pd), Vs[0][2][2] = fma_plus(qm, T(0.928394079), pd);
+  }
+  {  // column 2, group 1
+    const C ps = fma_minus(p[1][7], T(0.835291207), p[1][4]);
+    const C pd = fma_plus(p[1][7], T(0.835291207), p[1][4]);
+    const C qs = fma_minus(q[1][4], T(0.897890449), q[1][7]);
+    const C qd = fma_plus(q[1][4], T(0.897890449), q[1][7]);
+    Vc[1][1][0] = fma_minus(ps, T(0.899716198), p[1][1]);
+    const C pm = fma_plus(p[1][1], T(0.55573082), ps);
+    Vs[1][1][0] = fma_minus(qs, T(0.807846606), q[1][1]);
+    const C qm = fma_plus(q[1][1], T(0.618929386), qs);
+    Vc[1][1][1] = fma_minus(pm, T(0.928394079), qd), Vc[1][1][2] = fma_plus(pm, T(0.928394079), qd);
+    Vs[1][1][1] = fma_minus(pd, T(0.899716198), qm), Vs[1][1][2] = fma_plus(pd, T(0.899716198), qm);
+  }
+  {  // column 2, group 2
+    const C ps = fma_plus(p[1][8], T(0.821366429), p[1][5]);
+    const C pd = fma_minus(p[1][8], T(0.821366429), p[1][5]);
+    const C qs = fma_minus(q[1][5], T(0.994748294), q[1][8]);
+    const C qd = fma_plus(q[1][5], T(0.994748294), q[1][8]);
+    Vc[1][2][0] = fma_minus(ps, T(0.831441283), p[1][2]);
+    const C pm = fma_plus(p[1][2], T(0.601365387), ps);
+    Vs[1][2][0] = fma_plus(q[1][2], T(0.906810403), qs);
+    const C qm = fma_minus(q[1][2], T(0.453405201), qs);
+    Vc[1][2][1] = fma_minus(pm, T(0.906810403), qd), Vc[1][2][2] = fma_plus(pm, T(0.906810403), qd);
+    Vs[1][2][1] = fma_plus(qm, T(0.902048051), pd), Vs[1][2][2] = fma_minus(qm, T(0.902048051), pd);
+  }
+
+  // Class h = 0 of column 1 (outputs 1, 10) and of column 2 (outputs 2, 11).
+  {
+    const C k1 = fma_plus(Vc[0][1][0], T(0.91838789), Vc[0][2][0]);
+    const C k2 = fma_minus(Vc[0][1][0], T(0.91838789), Vc[0][2][0]);
+    const C k3 = fma_plus(Vs[0][1][0], T(0.959613025), Vs[0][2][0]);
+    const C k4 = fma_minus(Vs[0][1][0], T(0.959613025), Vs[0][2][0]);
+    const C C1 = fma_plus(z.P1, T(0.973044872), k1), Q1 = fma_plus(k3, T(0.986476719), z.Q1);
+    const C k5 = fma_plus(k4, T(0.562739789), k1), C10 = fma_minus(z.P1, T(0.864560246), k5);
+    const C k6 = fma_minus(k2, T(0.592340112), k3), Q10 = fma_plus(z.Q1, T(0.8556813), k6);
+    pairing(1, 26, C1, Q1, T(0.998308182));
+    pairing(10, 17, C10, Q10, T(0.98480773));
+  }
+  {
+    const C k1 = fma_plus(Vc[1][1][0], T(0.841175556), Vc[1][2][0]);
+    const C k2 = fma_minus(Vc[1][1][0], T(0.841175556), Vc[1][2][0]);
+    const C k3 = fma_plus(Vs[1][1][0], T(0.837298512), Vs[1][2][0]);
+    const C k4 = fma_minus(Vs[1][1][0], T(0.837298512), Vs[1][2][0]);
+    const C C2 = fma_minus(z.P2, T(0.99323833), k1), Q2 = fma_plus(z.Q2, T(0.972768068), k3);
+    const C k5 = fma_minus(k4, T(0.598593652), k1), C11 = fma_minus(z.P2, T(0.82964325), k5);
+    const C k6 = fma_plus(k2, T(0.556860805), k3), Q11 = fma_minus(z.Q2, T(0.873439133), k6);
+    pairing(2, 25, C2, Q2, T(0.98480773));
+    pairing(11, 16, C11, Q11, T(0.98480773));
+  }
+  // Class h = 1 of column 1: outputs 4 and 13.
+  {
+    const C k1 = fma_plus(Vs[0][1][1], T(0.968908787), Vc[0][1][1]);
+    const C k2 = fma_minus(Vc[0][1][1], T(0.72668159), Vs[0][1][1]);
+    const C k3 = fma_plus(Vc[0][2][1], T(0.152703643), Vs[0][2][1]);
+    const C k4 = fma_minus(Vs[0][2][1], T(0.203604862), Vc[0][2][1]);
+    const C k5 = fma_plus(k3, T(0.733511567), k1), k6 = fma_minus(k3, T(0.733511567), k1);
+    const C k7 = fma_minus(k4, T(0.978015482), k2), k8 = fma_plus(k4, T(0.978015482), k2);
+    const C Q4 = fma_plus(k5, T(0.984056771), z.Q4), C4 = fma_minus(z.P4, T(0.762151182), k7);
+    const C k9 = fma_plus(k6, T(0.5), k7), k10 = fma_minus(k8, T(0.666666687), k5);
+    const C Q13 = fma_plus(z.Q4, T(0.762151182), k10), C13 = fma_plus(z.P4, T(0.762151182), k9);
+    pairing(4, 23, C4, Q4, T(0.880056381));
+    pairing(13, 14, C13, Q13, T(0.866025388));
+  }
+  // The single-output classes 5, 7 and 8, whose sine vectors hold -S_j.
+  const C C5 = fma_minus(z.P4, T(0.789937139),
+                         fma_minus(Vs[1][2][1], T(0.866603553),
+                                   fma_minus(Vc[1][1][1], T(0.807678699),
+                                             fma_minus(Vs[1][1][1], T(0.218167633), Vc[1][2][1]))));
+  const C Q5 = fma_minus(z.Q4, T(0.789937139),
+                         fma_plus(Vc[1][2][1], T(0.963196576),
+                                  fma_plus(Vs[1][1][1], T(0.871742964),
+                                           fma_plus(Vc[1][1][1], T(0.242484942), Vs[1][2][1]))));
+  const C C7 = fma_minus(z.P2, T(0.839739978),
+                         fma_plus(Vc[0][2][2], T(0.988257527),
+                                  fma_plus(Vs[0][1][2], T(0.318952769),
+                                           fma_minus(Vs[0][2][2], T(0.638354242), Vc[0][1][2]))));
+  const C Q7 = fma_minus(z.Q2, T(0.973044872),
+                         fma_minus(Vc[0][1][2], T(0.75891149),
+                                   fma_minus(Vs[0][2][2], T(0.420276612),
+                                             fma_plus(Vc[0][2][2], T(0.478765696), Vs[0][1][2]))));
+  const C C8 = fma_plus(z.P1, T(0.847101748),
+                        fma_minus(Vs[1][1][2], T(0.770587504),
+                                  fma_plus(Vc[1][2][2], T(0.420276612),
+                                           fma_minus(Vs[1][2][2], T(0.565635264), Vc[1][1][2]))));
+  const C Q8 = fma_minus(z.Q1, T(0.89363265),
+                         fma_minus(Vc[1][1][2], T(0.856478393),
+                                   fma_minus(Vs[1][2][2], T(0.315207481),
+                                             fma_minus(Vc[1][2][2], T(0.628681898), Vs[1][1][2]))));
+  pairing(22, 5, C5, Q5, T(0.866025388));
+  pairing(20, 7, C7, Q7, T(0.98480773));
+  pairing(19, 8, C8, Q8, T(0.98480773));
+  return y;
+}
+
 // The forward network of a pass and a length; `backward` where the backward network is not its
 // mirror alone.
 template <class T>
