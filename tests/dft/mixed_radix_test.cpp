@@ -280,14 +280,11 @@ TEST(MixedRadixRouting, DeclinesWhatItDoesNotServe) {
 // precisions: no pass of any factorisation lacks its kernel.
 TEST(MixedRadixRouting, TakesEveryLengthThatFactorises) {
   if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
-  // AVX-512's single tables have no first pass of 27 yet.
-  const bool single_complete = zor_serv_processor_variant() != v1;
   int lengths = 0;
   for (int n = 1; n <= 65536; ++n) {
     if (!zor_dft_mixrad_factorize(n)) continue;
     ++lengths;
     for (const int precision : {ZORE_DOUBLE, ZORE_SINGLE}) {
-      if (precision == ZORE_SINGLE && !single_complete) continue;
       ZoreDescriptorHandle handle = committed(precision, n, 2, 1);
       EXPECT_EQ(dft_of(handle)->owner, record_of(precision))
           << (precision == ZORE_DOUBLE ? "double " : "single ") << n;
