@@ -779,12 +779,19 @@ TEST(DftCommit, ARefusedAllocationAtComputeGivesOneOrTheRightValues) {
     int domain;
     std::vector<int> lengths;  // slowest first
     bool in_place = false;
+    // Spectrum values every other pair, so that the rows pass through each member's row buffer.
+    bool spaced = false;
   };
   const std::vector<Shape> shapes = {
-      {ZORE_SINGLE, ZORE_REAL, {256, 28}},       {ZORE_SINGLE, ZORE_REAL, {34, 34}},
-      {ZORE_DOUBLE, ZORE_REAL, {30, 48}},        {ZORE_DOUBLE, ZORE_REAL, {20, 12, 18}},
-      {ZORE_SINGLE, ZORE_REAL, {40, 36}, true},  {ZORE_DOUBLE, ZORE_COMPLEX, {34, 34}},
-      {ZORE_SINGLE, ZORE_COMPLEX, {12, 20, 18}}, {ZORE_DOUBLE, ZORE_COMPLEX, {40, 24}, true},
+      {ZORE_SINGLE, ZORE_REAL, {256, 28}},
+      {ZORE_SINGLE, ZORE_REAL, {34, 34}},
+      {ZORE_SINGLE, ZORE_REAL, {256, 28}, false, true},
+      {ZORE_DOUBLE, ZORE_REAL, {30, 48}},
+      {ZORE_DOUBLE, ZORE_REAL, {20, 12, 18}},
+      {ZORE_SINGLE, ZORE_REAL, {40, 36}, true},
+      {ZORE_DOUBLE, ZORE_COMPLEX, {34, 34}},
+      {ZORE_SINGLE, ZORE_COMPLEX, {12, 20, 18}},
+      {ZORE_DOUBLE, ZORE_COMPLEX, {40, 24}, true},
   };
   for (const int threads : {1, 4}) {
     const ThreadLimit limit(threads);
@@ -792,7 +799,10 @@ TEST(DftCommit, ARefusedAllocationAtComputeGivesOneOrTheRightValues) {
       SCOPED_TRACE(testing::Message()
                    << (s.domain == ZORE_REAL ? "real " : "complex ") << s.lengths[0] << " x "
                    << s.lengths[1] << (s.lengths.size() > 2 ? " x .." : "")
-                   << (s.in_place ? " in place, " : ", ") << threads << " threads");
+                   << (s.in_place ? " in place, "
+                       : s.spaced ? " spaced, "
+                                  : ", ")
+                   << threads << " threads");
       const std::size_t points =
           std::accumulate(s.lengths.begin(), s.lengths.end(), std::size_t{1}, std::multiplies<>());
       test::RefusalRun made{0};
@@ -802,6 +812,12 @@ TEST(DftCommit, ARefusedAllocationAtComputeGivesOneOrTheRightValues) {
         made.step(real.status);
         in_size = real.real_span;
         out_size = real.spectrum_span;
+        if (s.spaced) {
+          const int half = s.lengths[1] / 2 + 1;
+          const int spaced_strides[] = {0, 2 * half, 2};
+          made.step(ZoreSetValue(made.handle, ZORE_OUTPUT_STRIDES, spaced_strides));
+          out_size = 4 * static_cast<std::size_t>(half) * s.lengths[0];
+        }
       } else {
         made.step(ZoreCreateDescriptor(&made.handle, s.precision, ZORE_COMPLEX,
                                        static_cast<int>(s.lengths.size()), s.lengths.data()));
