@@ -8,6 +8,7 @@
 #include "dft/backends/md_team.h"
 #include "dft/backends/protocol.h"
 #include "dft/interface/allocation.h"
+#include "service/memory.h"
 
 namespace zor::dft {
 namespace {
@@ -267,11 +268,12 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
     return run.worker(nullptr, 0, 1);
   }
   // Each group of the slab stage has a barrier block of its own, at most one per thread.
-  const std::int64_t cell_bytes = std::int64_t{threads} * sizeof(TtlGroupBlock);
-  const DftFrameWork cells(static_cast<std::int32_t>(cell_bytes));
-  if (!cells.get()) return dft_no_memory;
-  std::memset(cells.get(), 0, static_cast<std::size_t>(cell_bytes));
-  const Run<V, T, Rank> run = {d, plan, x, y, static_cast<TtlGroupBlock*>(cells.get()), Forward};
+  const std::size_t cell_bytes = size_product(threads, sizeof(TtlGroupBlock));
+  DftFrameArea area;
+  void* cells = area.take(cell_bytes, alignof(TtlGroupBlock));
+  if (!cells) return dft_no_memory;
+  std::memset(cells, 0, cell_bytes);
+  const Run<V, T, Rank> run = {d, plan, x, y, static_cast<TtlGroupBlock*>(cells), Forward};
   return static_cast<DftStatus>(d->threading->parallel_syncable_dynamic_team(
       threads, [&](TtlGroupBlock* sync, int thread, int team) -> int {
         return run.worker(sync, thread, team);

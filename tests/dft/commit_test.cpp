@@ -596,14 +596,16 @@ RealDescriptor create_real(const RealShape& s, ZoreDescriptorHandle* handle) {
   // The reals of one spectrum row, and of one real row: in place each row holds its spectrum.
   const int row = pairs ? 2 * (n / 2 + 1) : s.format == ZORE_CCS_FORMAT ? n + 2 : n;
   const int real_row = s.in_place ? row : n;
+  const int unit = pairs ? 2 : 1;
   std::vector<int> real_strides(rank + 1), spectrum_strides(rank + 1);
-  std::size_t real_span = 1, spectrum_span = 1;
+  std::size_t real_span = 1, spectrum_items = 1;
   for (int k = rank; k-- > 0;) {
     real_strides[k + 1] = static_cast<int>(real_span);
-    spectrum_strides[k + 1] = static_cast<int>(spectrum_span / (pairs ? 2 : 1));
+    spectrum_strides[k + 1] = static_cast<int>(spectrum_items);
     real_span *= k == rank - 1 ? real_row : s.lengths[k];
-    spectrum_span *= k == rank - 1 ? row : s.lengths[k];
+    spectrum_items *= k == rank - 1 ? row / unit : s.lengths[k];
   }
+  const std::size_t spectrum_span = unit * spectrum_items;
   int status = s.one_dimensional
                    ? (s.precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d
                                                  : ZoreCreateDescriptor_s_1d)(handle, ZORE_REAL, n)
@@ -623,7 +625,7 @@ RealDescriptor create_real(const RealShape& s, ZoreDescriptorHandle* handle) {
   if (s.transforms > 1) {
     set(ZORE_NUMBER_OF_TRANSFORMS, s.transforms);
     set(ZORE_INPUT_DISTANCE, static_cast<int>(real_span));
-    set(ZORE_OUTPUT_DISTANCE, static_cast<int>(spectrum_span / (pairs ? 2 : 1)));
+    set(ZORE_OUTPUT_DISTANCE, static_cast<int>(spectrum_items));
   }
   return {status, real_span * s.transforms, spectrum_span * s.transforms};
 }
@@ -721,6 +723,120 @@ TEST(DftCommit, ARefusedAllocationGivesOneAtCommitAndCopy) {
       } else {
         expect_refusals_reported<float>(s);
       }
+    }
+  }
+}
+
+// Each allocation of a compute refused in turn, after a commit that had all its memory, both ways:
+// 0 with the right values, or 1, and never 0 with the output unwritten. The backward transform,
+// where the strides serve it, takes the forward one's spectrum, whose zero and Nyquist terms are
+// real.
+template <class T>
+void expect_compute_refusals_reported(ZoreDescriptorHandle handle, bool in_place,
+                                      std::size_t in_size, std::size_t out_size, std::size_t points,
+                                      bool backward) {
+  std::vector<T> signal = zor::test::random_values<T>(in_size, 5);
+  for (const bool forward : {true, false}) {
+    if (!forward && !backward) break;
+    SCOPED_TRACE(forward ? "forward" : "backward");
+    const std::size_t source = forward ? in_size : out_size;
+    const std::size_t target = forward ? out_size : in_size;
+    const auto run = [&](std::vector<T>& in, std::vector<T>& out) {
+      in.assign(std::max(source, in_place ? target : 0), T{});
+      std::copy(signal.begin(), signal.end(), in.begin());
+      out.assign(in_place ? 0 : target, T{});
+      const int status = forward ? ZoreComputeForward(handle, in.data(), out.data())
+                                 : ZoreComputeBackward(handle, in.data(), out.data());
+      std::vector<T>& result = in_place ? in : out;
+      result.resize(target);
+      return status;
+    };
+    const auto signal_of = [](const std::vector<T>& values) {
+      return zor::test::signal_of(values.data(), static_cast<const T*>(nullptr), values.size());
+    };
+    std::vector<T> in, out;
+    ASSERT_EQ(run(in, out), 0);
+    const std::vector<T> expected = in_place ? in : out;
+    for (int refused = 0;; ++refused) {
+      zor::test::FailingAllocator allocator(refused);
+      const int status = run(in, out);
+      if (status == 0) {
+        EXPECT_LE(zor::test::relative_error(signal_of(in_place ? in : out), signal_of(expected)),
+                  zor::test::transform_tolerance<T>(16, points))
+            << refused;
+      }
+      EXPECT_TRUE(status == 0 || status == 1) << refused << ": " << status;
+      EXPECT_EQ(allocator.outstanding(), 0) << refused;
+      if (!allocator.has_refused()) break;
+    }
+    signal = expected;
+  }
+}
+
+TEST(DftCommit, ARefusedAllocationAtComputeGivesOneOrTheRightValues) {
+  struct Shape {
+    int precision;
+    int domain;
+    std::vector<int> lengths;  // slowest first
+    bool in_place = false;
+    // Spectrum values every other pair, so that the rows pass through each member's row buffer.
+    bool spaced = false;
+  };
+  const std::vector<Shape> shapes = {
+      {ZORE_SINGLE, ZORE_REAL, {256, 28}},
+      {ZORE_SINGLE, ZORE_REAL, {34, 34}},
+      {ZORE_SINGLE, ZORE_REAL, {256, 28}, false, true},
+      {ZORE_DOUBLE, ZORE_REAL, {30, 48}},
+      {ZORE_DOUBLE, ZORE_REAL, {20, 12, 18}},
+      {ZORE_SINGLE, ZORE_REAL, {40, 36}, true},
+      {ZORE_DOUBLE, ZORE_COMPLEX, {34, 34}},
+      {ZORE_SINGLE, ZORE_COMPLEX, {12, 20, 18}},
+      {ZORE_DOUBLE, ZORE_COMPLEX, {40, 24}, true},
+  };
+  for (const int threads : {1, 4}) {
+    const ThreadLimit limit(threads);
+    for (const Shape& s : shapes) {
+      SCOPED_TRACE(testing::Message()
+                   << (s.domain == ZORE_REAL ? "real " : "complex ") << s.lengths[0] << " x "
+                   << s.lengths[1] << (s.lengths.size() > 2 ? " x .." : "")
+                   << (s.in_place ? " in place, "
+                       : s.spaced ? " spaced, "
+                                  : ", ")
+                   << threads << " threads");
+      const std::size_t points =
+          std::accumulate(s.lengths.begin(), s.lengths.end(), std::size_t{1}, std::multiplies<>());
+      test::RefusalRun made{0};
+      std::size_t in_size, out_size;
+      if (s.domain == ZORE_REAL) {
+        const RealDescriptor real = create_real({s.precision, s.lengths, s.in_place}, &made.handle);
+        made.step(real.status);
+        in_size = real.real_span;
+        out_size = real.spectrum_span;
+        if (s.spaced) {
+          const int half = s.lengths[1] / 2 + 1;
+          const int spaced_strides[] = {0, 2 * half, 2};
+          made.step(ZoreSetValue(made.handle, ZORE_OUTPUT_STRIDES, spaced_strides));
+          out_size = 4 * static_cast<std::size_t>(half) * s.lengths[0];
+        }
+      } else {
+        made.step(ZoreCreateDescriptor(&made.handle, s.precision, ZORE_COMPLEX,
+                                       static_cast<int>(s.lengths.size()), s.lengths.data()));
+        made.step(ZoreSetValue(made.handle, ZORE_PLACEMENT,
+                               s.in_place ? ZORE_INPLACE : ZORE_NOT_INPLACE));
+        in_size = out_size = 2 * points;
+      }
+      made.step(ZoreCommitDescriptor(made.handle));
+      ASSERT_EQ(made.status, 0);
+      // The real strides are set for the forward transform's sides.
+      const bool backward = s.domain == ZORE_COMPLEX;
+      if (s.precision == ZORE_DOUBLE) {
+        expect_compute_refusals_reported<double>(made.handle, s.in_place, in_size, out_size, points,
+                                                 backward);
+      } else {
+        expect_compute_refusals_reported<float>(made.handle, s.in_place, in_size, out_size, points,
+                                                backward);
+      }
+      ZoreFreeDescriptor(&made.handle);
     }
   }
 }

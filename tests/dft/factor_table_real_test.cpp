@@ -425,6 +425,36 @@ TYPED_TEST(FactorTableRealPlan, ComputesAsItsModelToTheBit) {
   }
 }
 
+// An out-of-place descriptor whose output offset of four complex values brings its output onto
+// an input eight reals into the same array computes there as on arrays apart, to the bit.
+TYPED_TEST(FactorTableRealPlan, ComputesWhereTheEffectiveAddressesCoincide) {
+  using T = TypeParam;
+  if (!on_avx512() || !has_codelets<T>()) GTEST_SKIP() << "AVX-512 codelets of the precision";
+  static const PrivateList<T> list;
+  for (const int n : {24, 140, 2160}) {
+    if (!row_of(table_of<T>(), n / 2)) continue;
+    ZoreDescriptorHandle h = nullptr;
+    ASSERT_EQ(
+        (sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(&h, ZORE_REAL, n),
+        0);
+    dft_of(h)->candidates = list.records;
+    const int output_strides[] = {4, 1};
+    ASSERT_EQ(ZoreSetValue(h, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+    ASSERT_EQ(ZoreSetValue(h, ZORE_OUTPUT_STRIDES, output_strides), 0);
+    ASSERT_EQ(ZoreCommitDescriptor(h), 0);
+    ASSERT_EQ(dft_of(h)->accepted, list.records[0]) << n;
+    const std::vector<T> signal = zor::test::random_values<T>(n, n);
+    const std::size_t spectrum = n + 2;
+    std::vector<T> apart(8 + spectrum, T{-7});
+    ASSERT_EQ(ZoreComputeForward(h, const_cast<T*>(signal.data()), apart.data()), 0);
+    std::vector<T> shared(8 + spectrum, T{-7});
+    std::copy(signal.begin(), signal.end(), shared.begin() + 8);
+    ASSERT_EQ(ZoreComputeForward(h, shared.data() + 8, shared.data()), 0);
+    EXPECT_EQ(std::memcmp(shared.data() + 8, apart.data() + 8, spectrum * sizeof(T)), 0) << n;
+    ZoreFreeDescriptor(&h);
+  }
+}
+
 TEST(FactorTableRealShares, WholeTransformsInConsecutiveBlocks) {
   struct Case {
     int items, team;

@@ -444,5 +444,26 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
   }
 }
 
+// The barrier blocks of 2^25 + 1 threads take 4 GiB and 128 bytes, which a 32-bit count of them
+// wrapped to 128: the compute asks for them all, and says 1 when it cannot have them.
+TEST(ManyDimBackend, SizesTheBarrierBlocksOfAnyTeam) {
+  const int lengths[] = {9, 10, 12};
+  const DftBackendRecord* alone[] = {many_dim_of<double, 3>(), nullptr};
+  const ThreadLimit limit(3);
+  ZoreDescriptorHandle handle = nullptr;
+  ASSERT_EQ(ZoreCreateDescriptor_d_md(&handle, ZORE_COMPLEX, 3, lengths), 0);
+  dft_of(handle)->candidates = alone;
+  ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+  ASSERT_GT(dft_of(handle)->threads, 1);
+  dft_of(handle)->threads = (1 << 25) + 1;
+  std::vector<double> in(2 * 1080, 0.5), out(2 * 1080);
+  {
+    const zor::test::FailingAllocator refusing = zor::test::FailingAllocator::always();
+    EXPECT_EQ(ZoreComputeForward(handle, in.data(), out.data()), 1);
+  }
+  ZoreFreeDescriptor(&handle);
+}
+
 }  // namespace
 }  // namespace zor::dft::test
