@@ -5,6 +5,7 @@
 // two-level form. Four lanes everywhere, whatever the variant, and no fused step: every copy of
 // the set gives the same bits.
 #include <cstddef>
+#include <type_traits>
 
 #include "dft/kernels/pow2_single.h"
 #include "simd/pack.h"
@@ -15,9 +16,11 @@ namespace {
 
 using simd::rounded;
 using Quad = simd::Pack<float, 16>;
+using Doubles = simd::Pack<double, 16>;
 
 // Products, rounded, of lanes or of single floats.
 ZOR_INLINE Quad times(Quad a, Quad b) { return rounded(a * b); }
+ZOR_INLINE Doubles times(Doubles a, Doubles b) { return rounded(a * b); }
 ZOR_INLINE double times(double a, double b) { return a * b; }
 
 template <class R>
@@ -103,12 +106,6 @@ ZOR_INLINE Triple<float> triple_record(const float* triples, std::ptrdiff_t g) {
 
 ZOR_INLINE Triple<Quad> broadcast(const Triple<float>& t) {
   return {broadcast(t.w1), broadcast(t.w2), broadcast(t.w3)};
-}
-
-ZOR_INLINE Twiddle<double> widened(Twiddle<float> w) { return {w.twist, w.u, w.v}; }
-
-ZOR_INLINE Triple<double> widened(const Triple<float>& t) {
-  return {widened(t.w1), widened(t.w2), widened(t.w3)};
 }
 
 // Groups 0 to 3 of block 0 from the constants cos pi/4 (c4), cos pi/8 (c8) and -sin pi/8 (s8):
@@ -263,23 +260,88 @@ void combined_step(float* group, std::ptrdiff_t leg, const Triple<float>& t) {
   }
 }
 
-// The radix-4 step inside one chunk, its four values the legs, one value at a time: interleaved
-// in and block-split out (backward), or the reverse (forward). Its sums and products are carried
-// in double, where the 32-bit build would otherwise keep x87's wider format or not as registers
-// allow, and only the stored values are rounded to single.
-template <bool Forward>
-void chunk_step(float* chunk, const Triple<float>& t) {
-  Cx<double> x[4];
-  for (int l = 0; l < 4; ++l) {
-    x[l] =
-        Forward ? Cx<double>{chunk[l], chunk[4 + l]} : Cx<double>{chunk[2 * l], chunk[2 * l + 1]};
+// The radix-4 step inside each chunk, its four values the legs: interleaved in and block-split
+// out (backward), or the reverse (forward). Its sums and products are carried in double, where
+// the 32-bit build would otherwise keep x87's wider format or not as registers allow, and only the
+// stored values are rounded to single. Lane k of the doubles serves chunk k, with that chunk's
+// twiddles, which are all of one kind.
+constexpr int chunks_at_once = Doubles::lanes;
+
+template <int Lanes>
+struct WideTwiddles {
+  using R = std::conditional_t<Lanes == 1, double, Doubles>;
+
+  static R of(const float (&values)[Lanes]) {
+    if constexpr (Lanes == 1) {
+      return values[0];
+    } else {
+      return {typename Doubles::Native{values[0], values[1]}};
+    }
   }
-  combined<Forward>(x, widened(t));
+
+  static Twiddle<R> of(const Twiddle<float> (&w)[Lanes]) {
+    float u[Lanes];
+    float v[Lanes];
+    for (int k = 0; k < Lanes; ++k) {
+      u[k] = w[k].u;
+      v[k] = w[k].v;
+    }
+    return {w[0].twist, of(u), of(v)};
+  }
+
+  static Triple<R> of(const Triple<float> (&t)[Lanes]) {
+    Twiddle<float> w1[Lanes], w2[Lanes], w3[Lanes];
+    for (int k = 0; k < Lanes; ++k) {
+      w1[k] = t[k].w1;
+      w2[k] = t[k].w2;
+      w3[k] = t[k].w3;
+    }
+    return {of(w1), of(w2), of(w3)};
+  }
+};
+
+template <bool Forward, int Lanes>
+void chunk_step(float* chunks, const Triple<float> (&t)[Lanes]) {
+  using Wide = WideTwiddles<Lanes>;
+  using R = typename Wide::R;
+  Cx<R> x[4];
   for (int l = 0; l < 4; ++l) {
-    const auto re = static_cast<float>(x[l].re);
-    const auto im = static_cast<float>(x[l].im);
-    chunk[Forward ? 2 * l : l] = re;
-    chunk[Forward ? 2 * l + 1 : 4 + l] = im;
+    float re[Lanes];
+    float im[Lanes];
+    for (int k = 0; k < Lanes; ++k) {
+      re[k] = chunks[8 * k + (Forward ? l : 2 * l)];
+      im[k] = chunks[8 * k + (Forward ? 4 + l : 2 * l + 1)];
+    }
+    x[l] = {Wide::of(re), Wide::of(im)};
+  }
+  combined<Forward>(x, Wide::of(t));
+  for (int l = 0; l < 4; ++l) {
+    for (int k = 0; k < Lanes; ++k) {
+      double re;
+      double im;
+      if constexpr (Lanes == 1) {
+        re = x[l].re;
+        im = x[l].im;
+      } else {
+        re = x[l].re[k];
+        im = x[l].im[k];
+      }
+      chunks[8 * k + (Forward ? 2 * l : l)] = static_cast<float>(re);
+      chunks[8 * k + (Forward ? 2 * l + 1 : 4 + l)] = static_cast<float>(im);
+    }
+  }
+}
+
+// The chunk steps of `count` chunks, chunk m with the twiddles triple_of(m): the first four of
+// block 0, whose twiddles have formulas of their own, one at a time.
+template <bool Forward, class TripleOf>
+void chunk_steps(float* block, std::ptrdiff_t count, bool first_block, TripleOf triple_of) {
+  std::ptrdiff_t m = 0;
+  for (; first_block && m < 4; ++m) chunk_step<Forward, 1>(block + 8 * m, {triple_of(m)});
+  for (; m < count; m += chunks_at_once) {
+    Triple<float> t[chunks_at_once];
+    for (int k = 0; k < chunks_at_once; ++k) t[k] = triple_of(m + k);
+    chunk_step<Forward, chunks_at_once>(block + 8 * m, t);
   }
 }
 
@@ -299,8 +361,8 @@ struct BlockTwiddles {
 // values, and a last radix-2 level on the halves when the level count is odd.
 void block_bwd(float* block, int levels, std::ptrdiff_t b, BlockTwiddles twiddles) {
   std::ptrdiff_t groups = std::ptrdiff_t{1} << (levels - 2);
-  for (std::ptrdiff_t m = 0; m < groups; ++m)
-    chunk_step<false>(block + 8 * m, twiddles(groups * b + m));
+  chunk_steps<false>(block, groups, twiddles.constants,
+                     [&](std::ptrdiff_t m) { return twiddles(groups * b + m); });
   std::ptrdiff_t leg = 1;
   int left = levels - 2;
   for (groups /= 4; left >= 2; groups /= 4, leg *= 4, left -= 2) {
@@ -337,12 +399,10 @@ void block_fwd(float* block, int levels, std::ptrdiff_t b, BlockTwiddles twiddle
     }
   }
   // The chunks of block 0 past the first two take their records.
-  for (std::ptrdiff_t m = 0; m < groups; ++m) {
+  chunk_steps<true>(block, groups, twiddles.constants, [&](std::ptrdiff_t m) {
     const std::ptrdiff_t g = base + m;
-    chunk_step<true>(block + 8 * m, twiddles.constants && g >= 2
-                                        ? triple_record(twiddles.triples, g)
-                                        : twiddles(g));
-  }
+    return twiddles.constants && g >= 2 ? triple_record(twiddles.triples, g) : twiddles(g);
+  });
 }
 
 // Group twiddles of the levels across blocks, from the pair records (W(g), W(2g)); `first` gives
