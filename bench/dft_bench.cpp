@@ -151,6 +151,29 @@ void real_plane(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
+// One real transform of 65536 x 4 points in place, its real rows padded to the spectrum's, on the
+// given number of threads: the columns of 65536 points take the power-of-two drivers.
+void real_long_columns(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  const ThreadLimit limit(threads);
+  constexpr int n = 65536, m = 4, half = m / 2 + 1;
+  const int lengths[] = {n, m};
+  const int real_strides[] = {0, 2 * half, 1};
+  const int spectrum_strides[] = {0, half, 1};
+  ZoreDescriptorHandle handle = nullptr;
+  ZoreCreateDescriptor(&handle, ZORE_SINGLE, ZORE_REAL, 2, lengths);
+  ZoreSetValue(handle, ZORE_INPUT_STRIDES, real_strides);
+  ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, spectrum_strides);
+  ZoreCommitDescriptor(handle);
+  Array<float> data = random_array<float>(std::size_t(2) * half * n);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, data.get());
+    benchmark::DoNotOptimize(data[0]);
+  }
+  report_speed(state, transform_operations(n * m) / 2, threads);
+  ZoreFreeDescriptor(&handle);
+}
+
 // One small real square of n x n points, out of place on one thread: the rows of reals to the
 // pairs of their half spectra, then the columns.
 template <class T>
@@ -277,6 +300,7 @@ BENCHMARK(real_plane<float>)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(real_square<double>)->Arg(16);
 BENCHMARK(real_side_by_side<double>)->Args({64, 1024})->Args({64, 1032})->Args({64, 64});
 BENCHMARK(real_side_by_side<float>)->Args({64, 1024});
+BENCHMARK(real_long_columns)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(one_dimensional<double, ZORE_REAL>)->Args({65536, 1})->UseRealTime();
 BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
     ->Args({1024, 1})

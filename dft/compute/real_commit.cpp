@@ -5,6 +5,7 @@
 #include "dft/compute/complex_commit.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/packed_rank2.h"
+#include "dft/cores/pow2_drivers.h"
 #include "dft/cores/real_codelets.h"
 #include "dft/cores/real_kernels.h"
 #include "dft/cores/real_rank2.h"
@@ -12,15 +13,26 @@
 namespace zor::dft {
 namespace {
 
+bool takes_pow2_drivers(const DftDescriptor* s, const DftDescriptor* d) {
+  if (!pow2_drivers_serve(s->length)) return false;
+  const DftDescriptor* before = d;
+  while (before->next != s) before = before->next;
+  return s->placement == dft_in_place || before->stride_in != 1 || before->stride_out != 1;
+}
+
 // Every dimension after the first transforms the half spectrum as complex values; every dimension
 // holds a real specification too.
 template <class T>
 DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d, int index, DftCreation creation) {
   const bool sizing = zor_dft_sizing_only(d);
   if (index > 0) {
-    // Single powers of two above 32768 take the library's pair until their own kernels exist.
-    // Only sizing, the single set-up installs no pair.
-    const DftComplexKernels<T>& complex = complex_kernels<T>(false);
+    // Single powers of two above 32768 take the power-of-two drivers, but out of place behind a
+    // record of unit strides, where the library's pair serves. Only sizing, the single set-up
+    // installs no pair.
+    static constexpr DftComplexKernels<T> pow2 = {zor_dft_pow2_forward_s, zor_dft_pow2_backward_s,
+                                                  zor_dft_pow2_commit_s, nullptr};
+    const DftComplexKernels<T>& complex =
+        sizeof(T) == 4 && !sizing && takes_pow2_drivers(s, d) ? pow2 : complex_kernels<T>(false);
     if (!sizing || sizeof(T) == 8) install_complex_kernels(s, complex);
     if (const DftStatus status = (sizing ? complex.commit_sized : complex.commit)(s, d);
         status != dft_ok) {

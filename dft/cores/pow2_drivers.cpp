@@ -1,0 +1,133 @@
+#include "dft/cores/pow2_drivers.h"
+
+#include <bit>
+#include <cstring>
+
+#include "dft/interface/allocation.h"
+#include "dft/kernels/pow2_single.h"
+#include "dft/kernels/pow2_single_table.h"
+
+namespace zor::dft {
+namespace {
+
+constexpr std::int32_t block_length = 512;
+constexpr std::int32_t group_length = 16384;
+constexpr std::int32_t strip_length = 256;
+constexpr std::int32_t longest_order = 27;
+
+// The words that the kernels take by address; the scale lies inside the record, as the backward
+// final pass loads 16 bytes from it.
+struct Words {
+  std::int32_t n;
+  std::int32_t unit = 1;
+  std::int32_t block = block_length;
+  std::int32_t group = group_length;
+  std::int32_t strip = strip_length;
+  std::int32_t block_levels = 9;
+  std::int32_t group_levels = 5;
+  std::int32_t whole_levels;
+  std::int32_t index = 0;
+  float scale;
+  float after_scale[3] = {};
+};
+
+struct Regions {
+  float* triples;
+  float* constants;
+  float* pairs;
+};
+
+Regions regions_of(const DftDescriptor* d) {
+  auto* t =
+      reinterpret_cast<float*>(pow2_table_base(d->aux_buffer_1, zor_serv_processor_variant()));
+  const std::ptrdiff_t n = d->length;
+  // T, T + 6n bytes and T + 6n + 64 bytes.
+  return {t, t + 3 * n / 2, t + 3 * n / 2 + 16};
+}
+
+float* column_of(const void* in, void* out, std::int32_t n) {
+  if (in != out) std::memmove(out, in, std::size_t(n) * 8);
+  return static_cast<float*>(out);
+}
+
+}  // namespace
+
+bool pow2_drivers_serve(std::int32_t length) {
+  return length > 32768 && length <= (1 << longest_order) &&
+         std::has_single_bit(std::uint32_t(length));
+}
+
+DftStatus zor_dft_pow2_commit_s(DftDescriptor* d, DftDescriptor* owner) {
+  if (d->length > (1 << longest_order)) return dft_dimension_too_large;
+  const Variant variant = zor_serv_processor_variant();
+  d->aux_buffer_1 = zor_dft_alloc(pow2_table_bytes(d->length, variant),
+                                  static_cast<int>(pow2_table_alignment(variant)));
+  if (!d->aux_buffer_1) {
+    owner->release_plan(owner);
+    return dft_no_memory;
+  }
+  const std::int32_t order = std::countr_zero(std::uint32_t(d->length));
+  zor_dft_pow2_twiddles_s(&order, d->aux_buffer_1, variant);
+  d->dim_work_size = 0;
+  return dft_ok;
+}
+
+// Bit reversal; the nine levels of blocks 0 to 31; the five of group 0; then, group by group, the
+// nine levels of its blocks and its own five; last the levels across groups, with the scale.
+DftStatus zor_dft_pow2_backward_s(const void* in, void* out, DftDescriptor* d, void* /*work*/) {
+  const DftPow2SingleKernels& k = *pow2_single_kernels;
+  const Regions t = regions_of(d);
+  Words w{.n = d->length,
+          .whole_levels = std::countr_zero(std::uint32_t(d->length)) - 14,
+          .scale = d->scale_backward_f};
+  float* x = column_of(in, out, w.n);
+  k.bitrev_large(x, &w.n, &w.unit, t.triples);
+  k.large_pass1_bwd(x, &w.block, t.triples, t.constants, &w.block_levels);
+  for (w.index = 1; w.index < 32; ++w.index) {
+    k.large_block_bwd(x + 2 * block_length * w.index, &w.block, t.triples, &w.block_levels,
+                      &w.index);
+  }
+  k.large_pass2_bwd(x, &w.block, t.pairs, &w.strip, &w.group_levels);
+  for (std::int32_t j = 1; j < w.n / group_length; ++j) {
+    for (w.index = 32 * j; w.index < 32 * j + 32; ++w.index) {
+      k.large_block_bwd(x + 2 * block_length * w.index, &w.block, t.triples, &w.block_levels,
+                        &w.index);
+    }
+    w.index = j;
+    k.large_block2_bwd(x + 2 * group_length * j, &w.block, t.pairs, &w.strip, &w.group_levels,
+                       &w.index);
+  }
+  k.large_fin_bwd(x, &w.group, t.pairs, &w.strip, &w.whole_levels, &w.scale);
+  return dft_ok;
+}
+
+// The mirror image: the levels across groups with the scale; group 0's five levels and the nine
+// of its blocks; each further group's five and its blocks' nine; the bit reversal last.
+DftStatus zor_dft_pow2_forward_s(const void* in, void* out, DftDescriptor* d, void* /*work*/) {
+  const DftPow2SingleKernels& k = *pow2_single_kernels;
+  const Regions t = regions_of(d);
+  Words w{.n = d->length,
+          .whole_levels = std::countr_zero(std::uint32_t(d->length)) - 14,
+          .scale = d->scale_forward_f};
+  float* x = column_of(in, out, w.n);
+  k.large_pass1_fwd(x, &w.n, t.pairs, &w.strip, &w.whole_levels, &w.scale);
+  k.large_pass2_fwd(x, &w.group, t.pairs, &w.strip, &w.group_levels);
+  k.large_pass3_fwd(x, &w.block, t.triples, t.constants, &w.block_levels);
+  for (w.index = 1; w.index < 32; ++w.index) {
+    k.large_block_fwd(x + 2 * block_length * w.index, &w.block, t.triples, &w.block_levels,
+                      &w.index);
+  }
+  for (std::int32_t j = 1; j < w.n / group_length; ++j) {
+    w.index = j;
+    k.large_block2_fwd(x + 2 * group_length * j, &w.group, t.pairs, &w.strip, &w.group_levels,
+                       &w.index);
+    for (w.index = 32 * j; w.index < 32 * j + 32; ++w.index) {
+      k.large_block_fwd(x + 2 * block_length * w.index, &w.block, t.triples, &w.block_levels,
+                        &w.index);
+    }
+  }
+  k.bitrev_large(x, &w.n, &w.unit, t.triples);
+  return dft_ok;
+}
+
+}  // namespace zor::dft

@@ -1,0 +1,605 @@
+// The single power-of-two kernel set (pow2_single.h). Every level is radix 2 or a radix-4 step of
+// two levels, evaluated in one of two forms that round differently: the two-level form finishes
+// one level's butterflies before the next, the combined form takes the three twiddles of one
+// triple record at once. The blocks use the combined form, the groups and the whole array the
+// two-level form. Four lanes everywhere, whatever the variant, and no fused step: every copy of
+// the set gives the same bits.
+#include <cstddef>
+#include <type_traits>
+
+#include "dft/kernels/pow2_single.h"
+#include "simd/pack.h"
+#include "simd/shuffle.h"
+
+namespace zor::dft::ZOR_VARIANT {
+namespace {
+
+using simd::rounded;
+using Quad = simd::Pack<float, 16>;
+using Doubles = simd::Pack<double, 16>;
+
+// Products, rounded, of lanes or of single floats.
+ZOR_INLINE Quad times(Quad a, Quad b) { return rounded(a * b); }
+ZOR_INLINE Doubles times(Doubles a, Doubles b) { return rounded(a * b); }
+ZOR_INLINE double times(double a, double b) { return a * b; }
+
+template <class R>
+struct Cx {
+  R re;
+  R im;
+};
+
+template <class R>
+ZOR_INLINE Cx<R> operator+(Cx<R> a, Cx<R> b) {
+  return {a.re + b.re, a.im + b.im};
+}
+template <class R>
+ZOR_INLINE Cx<R> operator-(Cx<R> a, Cx<R> b) {
+  return {a.re - b.re, a.im - b.im};
+}
+template <class R>
+ZOR_INLINE Cx<R> times_i(Cx<R> z) {
+  return {-z.im, z.re};
+}
+template <class R>
+ZOR_INLINE Cx<R> times_minus_i(Cx<R> z) {
+  return {z.im, -z.re};
+}
+template <class R>
+ZOR_INLINE Cx<R> scaled(R s, Cx<R> z) {
+  return {times(s, z.re), times(s, z.im)};
+}
+
+// How a twiddle w = (u, v) = (cos t, -sin t) is applied. The first groups' twiddles are applied by
+// their own formulas: -i by an exchange, sqrt(1/2) (1 - i) and sqrt(1/2) (-1 - i) as one product
+// of sqrt(1/2) by a sum.
+enum class Twist { unit, minus_i, half_root, half_root3, general };
+
+template <class R>
+struct Twiddle {
+  Twist twist;
+  R u;
+  R v;
+};
+
+template <class R>
+ZOR_INLINE Twiddle<R> unit() {
+  return {Twist::unit, R{}, R{}};
+}
+
+ZOR_INLINE Twiddle<Quad> broadcast(Twiddle<float> w) {
+  return {w.twist, Quad::broadcast(w.u), Quad::broadcast(w.v)};
+}
+
+// w z forward, conj(w) z backward.
+template <bool Forward, class R>
+ZOR_INLINE Cx<R> twist(const Twiddle<R>& w, Cx<R> z) {
+  switch (w.twist) {
+    case Twist::unit: return z;
+    case Twist::minus_i: return Forward ? times_minus_i(z) : times_i(z);
+    case Twist::half_root:
+      return Forward ? Cx<R>{times(w.u, z.re + z.im), times(w.u, z.im - z.re)}
+                     : Cx<R>{times(w.u, z.re - z.im), times(w.u, z.re + z.im)};
+    case Twist::half_root3:
+      return Forward ? Cx<R>{times(w.u, z.im - z.re), -times(w.u, z.re + z.im)}
+                     : Cx<R>{-times(w.u, z.re + z.im), times(w.u, z.re - z.im)};
+    case Twist::general: break;
+  }
+  return Forward ? Cx<R>{times(z.re, w.u) - times(z.im, w.v), times(z.re, w.v) + times(z.im, w.u)}
+                 : Cx<R>{times(z.re, w.u) + times(z.im, w.v), times(z.im, w.u) - times(z.re, w.v)};
+}
+
+// The three twiddles W(g), W(2g), W(g) W(2g) of a radix-4 step on group g.
+template <class R>
+struct Triple {
+  Twiddle<R> w1;
+  Twiddle<R> w2;
+  Twiddle<R> w3;
+};
+
+ZOR_INLINE Twiddle<float> stored(const float* pair) { return {Twist::general, pair[0], pair[1]}; }
+
+ZOR_INLINE Triple<float> triple_record(const float* triples, std::ptrdiff_t g) {
+  const float* record = triples + 6 * g;
+  return {stored(record), stored(record + 2), stored(record + 4)};
+}
+
+ZOR_INLINE Triple<Quad> broadcast(const Triple<float>& t) {
+  return {broadcast(t.w1), broadcast(t.w2), broadcast(t.w3)};
+}
+
+// Groups 0 to 3 of block 0 from the constants cos pi/4 (c4), cos pi/8 (c8) and -sin pi/8 (s8):
+// W(1) = -i, W(2) = (c4, -c4), W(3) = (-c4, -c4), W(4) = (c8, s8), W(6) = (-s8, -c8).
+ZOR_INLINE Triple<float> first_triple(std::ptrdiff_t g, float c4, float c8, float s8) {
+  switch (g) {
+    case 0: return {unit<float>(), unit<float>(), unit<float>()};
+    case 1: return {{Twist::minus_i, 0, 0}, {Twist::half_root, c4, 0}, {Twist::half_root3, c4, 0}};
+    case 2:
+      return {{Twist::general, c4, -c4}, {Twist::general, c8, s8}, {Twist::general, -s8, -c8}};
+    default:
+      return {{Twist::general, -c4, -c4}, {Twist::general, -s8, -c8}, {Twist::general, -c8, -s8}};
+  }
+}
+
+// A radix-4 step on one position of the four legs, combined form.
+template <bool Forward, class R>
+ZOR_INLINE void combined(Cx<R>* x, const Triple<R>& t) {
+  if constexpr (Forward) {
+    const Cx<R> t0 = twist<true>(t.w1, x[2]);
+    const Cx<R> t1 = twist<true>(t.w2, x[1]);
+    const Cx<R> t2 = twist<true>(t.w3, x[3]);
+    const Cx<R> a = x[0] + t0;
+    const Cx<R> b = x[0] - t0;
+    const Cx<R> s = t1 + t2;
+    const Cx<R> d = t1 - t2;
+    x[0] = a + s;
+    x[1] = a - s;
+    x[2] = {b.re + d.im, b.im - d.re};
+    x[3] = {b.re - d.im, b.im + d.re};
+  } else {
+    const Cx<R> p = x[0] + x[1];
+    const Cx<R> q = x[2] + x[3];
+    const Cx<R> d = x[0] - x[1];
+    const Cx<R> e = x[2] - x[3];
+    x[0] = p + q;
+    x[2] = twist<false>(t.w1, p - q);
+    x[1] = twist<false>(t.w2, Cx<R>{d.re - e.im, d.im + e.re});
+    x[3] = twist<false>(t.w3, Cx<R>{d.re + e.im, d.im - e.re});
+  }
+}
+
+// Chunks of four values, block-split or interleaved.
+enum class Form { split, interleaved };
+
+template <Form F>
+ZOR_INLINE Cx<Quad> load(const float* chunk) {
+  const Quad low = Quad::load(chunk);
+  const Quad high = Quad::load(chunk + 4);
+  if constexpr (F == Form::split) {
+    return {low, high};
+  } else {
+    return {simd::evens(low, high), simd::odds(low, high)};
+  }
+}
+
+template <Form F>
+ZOR_INLINE void store(float* chunk, Cx<Quad> z) {
+  if constexpr (F == Form::split) {
+    simd::store(chunk, z.re);
+    simd::store(chunk + 4, z.im);
+  } else {
+    simd::store(chunk, simd::interleave_low(z.re, z.im));
+    simd::store(chunk + 4, simd::interleave_high(z.re, z.im));
+  }
+}
+
+// Where a pass applies the scale: to the outputs of the first level it performs (forward) or of
+// the last (backward), and nowhere.
+enum class Scaling { none, first, last };
+
+// One radix-2 level on the two halves of a group of 2 * half chunks.
+template <bool Forward, Form In, Form Out, Scaling S = Scaling::none>
+void radix2(float* group, std::ptrdiff_t half, Twiddle<float> w, float scale = 1) {
+  const Twiddle<Quad> twiddle = broadcast(w);
+  const Quad s = Quad::broadcast(scale);
+  float* upper = group + 8 * half;
+  for (std::ptrdiff_t q = 0; q < half; ++q) {
+    const Cx<Quad> a = load<In>(group + 8 * q);
+    const Cx<Quad> b = load<In>(upper + 8 * q);
+    Cx<Quad> sum;
+    Cx<Quad> difference;
+    if constexpr (Forward) {
+      const Cx<Quad> t = twist<true>(twiddle, b);
+      sum = a + t;
+      difference = a - t;
+    } else {
+      sum = a + b;
+      difference = twist<false>(twiddle, a - b);
+    }
+    if constexpr (S != Scaling::none) {
+      sum = scaled(s, sum);
+      difference = scaled(s, difference);
+    }
+    store<Out>(group + 8 * q, sum);
+    store<Out>(upper + 8 * q, difference);
+  }
+}
+
+// A radix-4 step on a group of four legs of `leg` chunks, two-level form: forward level s with
+// W(g) on legs (0, 2) and (1, 3), then level s + 1 with W(2g) on (0, 1) and -i W(2g) on (2, 3);
+// backward level s + 1 first, with conj W(2g) and i conj W(2g), then level s with conj W(g). Each
+// position goes through both levels at once, which gives the bits of strip-wise sub-passes.
+template <bool Forward, Form In, Form Out, Scaling S = Scaling::none>
+void two_level(float* group, std::ptrdiff_t leg, Twiddle<float> wg, Twiddle<float> w2g,
+               float scale = 1) {
+  const Twiddle<Quad> w1 = broadcast(wg);
+  const Twiddle<Quad> w2 = broadcast(w2g);
+  const Quad s = Quad::broadcast(scale);
+  for (std::ptrdiff_t q = 0; q < leg; ++q) {
+    Cx<Quad> x[4];
+    for (int l = 0; l < 4; ++l) x[l] = load<In>(group + 8 * (l * leg + q));
+    if constexpr (Forward) {
+      const Cx<Quad> t2 = twist<true>(w1, x[2]);
+      const Cx<Quad> t3 = twist<true>(w1, x[3]);
+      Cx<Quad> a[4] = {x[0] + t2, x[1] + t3, x[0] - t2, x[1] - t3};
+      if constexpr (S == Scaling::first) {
+        for (Cx<Quad>& value : a) value = scaled(s, value);
+      }
+      const Cx<Quad> u1 = twist<true>(w2, a[1]);
+      const Cx<Quad> u3 = times_minus_i(twist<true>(w2, a[3]));
+      x[0] = a[0] + u1;
+      x[1] = a[0] - u1;
+      x[2] = a[2] + u3;
+      x[3] = a[2] - u3;
+    } else {
+      const Cx<Quad> a0 = x[0] + x[1];
+      const Cx<Quad> a1 = twist<false>(w2, x[0] - x[1]);
+      const Cx<Quad> a2 = x[2] + x[3];
+      const Cx<Quad> a3 = times_i(twist<false>(w2, x[2] - x[3]));
+      x[0] = a0 + a2;
+      x[2] = twist<false>(w1, a0 - a2);
+      x[1] = a1 + a3;
+      x[3] = twist<false>(w1, a1 - a3);
+      if constexpr (S == Scaling::last) {
+        for (Cx<Quad>& value : x) value = scaled(s, value);
+      }
+    }
+    for (int l = 0; l < 4; ++l) store<Out>(group + 8 * (l * leg + q), x[l]);
+  }
+}
+
+// A radix-4 step on a group of four legs of `leg` chunks, combined form, block-split.
+template <bool Forward>
+void combined_step(float* group, std::ptrdiff_t leg, const Triple<float>& t) {
+  const Triple<Quad> twiddles = broadcast(t);
+  for (std::ptrdiff_t q = 0; q < leg; ++q) {
+    Cx<Quad> x[4];
+    for (int l = 0; l < 4; ++l) x[l] = load<Form::split>(group + 8 * (l * leg + q));
+    combined<Forward>(x, twiddles);
+    for (int l = 0; l < 4; ++l) store<Form::split>(group + 8 * (l * leg + q), x[l]);
+  }
+}
+
+// The radix-4 step inside each chunk, its four values the legs: interleaved in and block-split
+// out (backward), or the reverse (forward). Its sums and products are carried in double, where
+// the 32-bit build would otherwise keep x87's wider format or not as registers allow, and only the
+// stored values are rounded to single. Lane k of the doubles serves chunk k, with that chunk's
+// twiddles, which are all of one kind.
+constexpr int chunks_at_once = Doubles::lanes;
+
+template <int Lanes>
+struct WideTwiddles {
+  using R = std::conditional_t<Lanes == 1, double, Doubles>;
+
+  static R of(const float (&values)[Lanes]) {
+    if constexpr (Lanes == 1) {
+      return values[0];
+    } else {
+      return {typename Doubles::Native{values[0], values[1]}};
+    }
+  }
+
+  static Twiddle<R> of(const Twiddle<float> (&w)[Lanes]) {
+    float u[Lanes];
+    float v[Lanes];
+    for (int k = 0; k < Lanes; ++k) {
+      u[k] = w[k].u;
+      v[k] = w[k].v;
+    }
+    return {w[0].twist, of(u), of(v)};
+  }
+
+  static Triple<R> of(const Triple<float> (&t)[Lanes]) {
+    Twiddle<float> w1[Lanes], w2[Lanes], w3[Lanes];
+    for (int k = 0; k < Lanes; ++k) {
+      w1[k] = t[k].w1;
+      w2[k] = t[k].w2;
+      w3[k] = t[k].w3;
+    }
+    return {of(w1), of(w2), of(w3)};
+  }
+};
+
+template <bool Forward, int Lanes>
+void chunk_step(float* chunks, const Triple<float> (&t)[Lanes]) {
+  using Wide = WideTwiddles<Lanes>;
+  using R = typename Wide::R;
+  Cx<R> x[4];
+  for (int l = 0; l < 4; ++l) {
+    float re[Lanes];
+    float im[Lanes];
+    for (int k = 0; k < Lanes; ++k) {
+      re[k] = chunks[8 * k + (Forward ? l : 2 * l)];
+      im[k] = chunks[8 * k + (Forward ? 4 + l : 2 * l + 1)];
+    }
+    x[l] = {Wide::of(re), Wide::of(im)};
+  }
+  combined<Forward>(x, Wide::of(t));
+  for (int l = 0; l < 4; ++l) {
+    for (int k = 0; k < Lanes; ++k) {
+      double re;
+      double im;
+      if constexpr (Lanes == 1) {
+        re = x[l].re;
+        im = x[l].im;
+      } else {
+        re = x[l].re[k];
+        im = x[l].im[k];
+      }
+      chunks[8 * k + (Forward ? 2 * l : l)] = static_cast<float>(re);
+      chunks[8 * k + (Forward ? 2 * l + 1 : 4 + l)] = static_cast<float>(im);
+    }
+  }
+}
+
+// The chunk steps of `count` chunks, chunk m with the twiddles triple_of(m): the first four of
+// block 0, whose twiddles have formulas of their own, one at a time.
+template <bool Forward, class TripleOf>
+void chunk_steps(float* block, std::ptrdiff_t count, bool first_block, TripleOf triple_of) {
+  std::ptrdiff_t m = 0;
+  for (; first_block && m < 4; ++m) chunk_step<Forward, 1>(block + 8 * m, {triple_of(m)});
+  for (; m < count; m += chunks_at_once) {
+    Triple<float> t[chunks_at_once];
+    for (int k = 0; k < chunks_at_once; ++k) t[k] = triple_of(m + k);
+    chunk_step<Forward, chunks_at_once>(block + 8 * m, t);
+  }
+}
+
+// Group twiddles of the blocks: the first block's groups 0 to 3 from the constants, every other
+// group from its triple record.
+struct BlockTwiddles {
+  const float* triples;
+  const float* constants;  // null but in block 0
+
+  Triple<float> operator()(std::ptrdiff_t g) const {
+    if (constants && g < 4) return first_triple(g, constants[0], constants[4], constants[8]);
+    return triple_record(triples, g);
+  }
+};
+
+// Backward, block b: the radix-4 step inside each chunk, radix-4 steps on groups of 4, 16, 64 ...
+// values, and a last radix-2 level on the halves when the level count is odd.
+void block_bwd(float* block, int levels, std::ptrdiff_t b, BlockTwiddles twiddles) {
+  std::ptrdiff_t groups = std::ptrdiff_t{1} << (levels - 2);
+  chunk_steps<false>(block, groups, twiddles.constants,
+                     [&](std::ptrdiff_t m) { return twiddles(groups * b + m); });
+  std::ptrdiff_t leg = 1;
+  int left = levels - 2;
+  for (groups /= 4; left >= 2; groups /= 4, leg *= 4, left -= 2) {
+    for (std::ptrdiff_t m = 0; m < groups; ++m) {
+      combined_step<false>(block + 32 * leg * m, leg, twiddles(groups * b + m));
+    }
+  }
+  if (left == 1) {
+    const Twiddle<float> w =
+        twiddles.constants ? unit<float>() : triple_record(twiddles.triples, b).w1;
+    radix2<false, Form::split, Form::split>(block, leg, w);
+  }
+}
+
+// Forward, block b: a first radix-2 level when the level count is odd, radix-4 steps down to
+// groups of 16 values, and the radix-4 step inside each chunk, which interleaves.
+void block_fwd(float* block, int levels, std::ptrdiff_t b, BlockTwiddles twiddles) {
+  std::ptrdiff_t base = b;
+  std::ptrdiff_t groups = 1;
+  std::ptrdiff_t leg = std::ptrdiff_t{1} << (levels - 4);  // chunks, of a radix-4 step on the block
+  int left = levels;
+  if (left % 2 == 1) {
+    const Twiddle<float> w =
+        twiddles.constants ? unit<float>() : triple_record(twiddles.triples, b).w1;
+    radix2<true, Form::split, Form::split>(block, 2 * leg, w);
+    base *= 2;
+    groups = 2;
+    leg /= 2;
+    left -= 1;
+  }
+  for (; left > 2; base *= 4, groups *= 4, leg /= 4, left -= 2) {
+    for (std::ptrdiff_t m = 0; m < groups; ++m) {
+      combined_step<true>(block + 32 * leg * m, leg, twiddles(base + m));
+    }
+  }
+  // The chunks of block 0 past the first two take their records.
+  chunk_steps<true>(block, groups, twiddles.constants, [&](std::ptrdiff_t m) {
+    const std::ptrdiff_t g = base + m;
+    return twiddles.constants && g >= 2 ? triple_record(twiddles.triples, g) : twiddles(g);
+  });
+}
+
+// Group twiddles of the levels across blocks, from the pair records (W(g), W(2g)); `first` gives
+// groups 0 and 1 their own formulas, group 1 only forward.
+struct PairTwiddles {
+  const float* pairs;
+  bool first;
+  bool forward;
+
+  void operator()(std::ptrdiff_t g, Twiddle<float>& wg, Twiddle<float>& w2g) const {
+    if (first && g == 0) {
+      wg = w2g = unit<float>();
+    } else if (first && forward && g == 1) {
+      wg = {Twist::minus_i, 0, 0};
+      w2g = {Twist::half_root, pairs[0], 0};
+    } else {
+      wg = stored(pairs + 4 * g);
+      w2g = stored(pairs + 4 * g + 2);
+    }
+  }
+};
+
+// Backward, levels across the blocks of a group (or across groups): radix-4 steps from legs of
+// `leg` chunks up, groups g = count j + m, then a radix-2 level on the halves when one is left.
+// The final pass instead ends with two levels or one that scale and interleave.
+template <bool Final>
+void group_bwd(float* data, std::ptrdiff_t leg, int levels, std::ptrdiff_t j, PairTwiddles twiddles,
+               float scale = 1) {
+  std::ptrdiff_t count = levels >= 2 ? std::ptrdiff_t{1} << (levels - 2) : 0;
+  int left = levels;
+  for (; left >= (Final ? 3 : 2); count /= 4, leg *= 4, left -= 2) {
+    for (std::ptrdiff_t m = 0; m < count; ++m) {
+      Twiddle<float> wg;
+      Twiddle<float> w2g;
+      twiddles(count * j + m, wg, w2g);
+      two_level<false, Form::split, Form::split>(data + 32 * leg * m, leg, wg, w2g);
+    }
+  }
+  if constexpr (Final) {
+    if (left == 1) {
+      radix2<false, Form::split, Form::interleaved, Scaling::last>(data, leg, unit<float>(), scale);
+    } else {
+      two_level<false, Form::split, Form::interleaved, Scaling::last>(data, leg, unit<float>(),
+                                                                      unit<float>(), scale);
+    }
+  } else if (left == 1) {
+    const Twiddle<float> w = twiddles.first ? unit<float>() : stored(twiddles.pairs + 4 * j);
+    radix2<false, Form::split, Form::split>(data, leg, w);
+  }
+}
+
+// Forward, levels across groups (pass 1, which scales and splits in its first level) or across
+// the blocks of a group: a radix-2 level first when the count is odd, then radix-4 steps.
+template <bool Whole>
+void group_fwd(float* data, std::ptrdiff_t length, int levels, std::ptrdiff_t j,
+               PairTwiddles twiddles, float scale = 1) {
+  std::ptrdiff_t leg = length / 16;  // chunks, of a radix-4 step on the whole range
+  std::ptrdiff_t base = j;
+  std::ptrdiff_t groups = 1;
+  int left = levels;
+  if (left % 2 == 1) {
+    if constexpr (Whole) {
+      radix2<true, Form::interleaved, Form::split, Scaling::first>(data, 2 * leg, unit<float>(),
+                                                                   scale);
+    } else {
+      const Twiddle<float> w = twiddles.first ? unit<float>() : stored(twiddles.pairs + 4 * j);
+      radix2<true, Form::split, Form::split>(data, 2 * leg, w);
+    }
+    base *= 2;
+    groups = 2;
+    leg /= 2;
+    left -= 1;
+  } else if constexpr (Whole) {
+    two_level<true, Form::interleaved, Form::split, Scaling::first>(data, leg, unit<float>(),
+                                                                    unit<float>(), scale);
+    base = 0;
+    groups = 4;
+    leg /= 4;
+    left -= 2;
+  }
+  for (; left >= 2; base *= 4, groups *= 4, leg /= 4, left -= 2) {
+    for (std::ptrdiff_t m = 0; m < groups; ++m) {
+      Twiddle<float> wg;
+      Twiddle<float> w2g;
+      twiddles(base + m, wg, w2g);
+      two_level<true, Form::split, Form::split>(data + 32 * leg * m, leg, wg, w2g);
+    }
+  }
+}
+
+void large_pass1_bwd(float* data, const std::int32_t* /*length*/, const float* triples,
+                     const float* constants, const std::int32_t* levels) {
+  block_bwd(data, *levels, 0, {triples, constants});
+}
+
+void large_block_bwd(float* block, const std::int32_t* /*length*/, const float* triples,
+                     const std::int32_t* levels, const std::int32_t* index) {
+  block_bwd(block, *levels, *index, {triples, nullptr});
+}
+
+void large_pass2_bwd(float* data, const std::int32_t* leg, const float* pairs,
+                     const std::int32_t* /*strip*/, const std::int32_t* levels) {
+  group_bwd<false>(data, *leg / 4, *levels, 0, {pairs, true, false});
+}
+
+void large_block2_bwd(float* group, const std::int32_t* leg, const float* pairs,
+                      const std::int32_t* /*strip*/, const std::int32_t* levels,
+                      const std::int32_t* index) {
+  group_bwd<false>(group, *leg / 4, *levels, *index, {pairs, false, false});
+}
+
+void large_fin_bwd(float* data, const std::int32_t* leg, const float* pairs,
+                   const std::int32_t* /*strip*/, const std::int32_t* levels, const float* scale) {
+  group_bwd<true>(data, *leg / 4, *levels, 0, {pairs, true, false}, *scale);
+}
+
+void large_pass1_fwd(float* data, const std::int32_t* length, const float* pairs,
+                     const std::int32_t* /*strip*/, const std::int32_t* levels,
+                     const float* scale) {
+  group_fwd<true>(data, *length, *levels, 0, {pairs, true, true}, *scale);
+}
+
+void large_pass2_fwd(float* data, const std::int32_t* length, const float* pairs,
+                     const std::int32_t* /*strip*/, const std::int32_t* levels) {
+  group_fwd<false>(data, *length, *levels, 0, {pairs, true, true});
+}
+
+void large_block2_fwd(float* group, const std::int32_t* length, const float* pairs,
+                      const std::int32_t* /*strip*/, const std::int32_t* levels,
+                      const std::int32_t* index) {
+  group_fwd<false>(group, *length, *levels, *index, {pairs, false, true});
+}
+
+void large_pass3_fwd(float* data, const std::int32_t* /*length*/, const float* triples,
+                     const float* constants, const std::int32_t* levels) {
+  block_fwd(data, *levels, 0, {triples, constants});
+}
+
+void large_block_fwd(float* block, const std::int32_t* /*length*/, const float* triples,
+                     const std::int32_t* levels, const std::int32_t* index) {
+  block_fwd(block, *levels, *index, {triples, nullptr});
+}
+
+// 2-bit reversal: 1 and 2 trade places.
+constexpr int rev2(int r) { return ((r & 1) << 1) | (r >> 1); }
+
+// Element (q, g, r) is q n/4 + 4g + r: tile g of group pair (i, j) takes T_i[q][r] = T_j[rev2(r)]
+// [rev2(q)] and the reverse, which is the whole bit reversal when every pair i <= rev(i) is met.
+void bitrev_large(float* data, const std::int32_t* n, const std::int32_t* /*unit*/,
+                  const void* table) {
+  const std::ptrdiff_t length = *n;
+  if (length <= 2) return;
+  auto* values = reinterpret_cast<std::uint64_t*>(data);
+  auto exchange = [values](std::ptrdiff_t a, std::ptrdiff_t b) {
+    const std::uint64_t t = values[a];
+    values[a] = values[b];
+    values[b] = t;
+  };
+  if (length <= 16) {
+    static constexpr std::int8_t exchanges[] = {1, 2, 1,  4, 3,  6, 1,  8,  2,
+                                                4, 3, 12, 5, 10, 7, 14, 11, 13};
+    const int first = length == 4 ? 0 : length == 8 ? 2 : 6;
+    const int count = length == 4 ? 1 : length == 8 ? 2 : 6;
+    for (int e = 0; e < count; ++e)
+      exchange(exchanges[2 * (first + e)], exchanges[2 * (first + e) + 1]);
+    return;
+  }
+  const auto* words =
+      reinterpret_cast<const std::int32_t*>(static_cast<const char*>(table) + 8 * length);
+  const std::int32_t pairs = words[1];
+  const std::ptrdiff_t quarter = length / 4;
+  for (std::int32_t p = 0; p < pairs; ++p) {
+    const std::ptrdiff_t i = words[2 + 2 * p];
+    const std::ptrdiff_t j = words[3 + 2 * p];
+    std::uint64_t ti[4][4];
+    std::uint64_t tj[4][4];
+    for (int q = 0; q < 4; ++q) {
+      for (int r = 0; r < 4; ++r) {
+        ti[q][r] = values[q * quarter + 4 * i + r];
+        tj[q][r] = values[q * quarter + 4 * j + r];
+      }
+    }
+    for (int q = 0; q < 4; ++q) {
+      for (int r = 0; r < 4; ++r) {
+        values[q * quarter + 4 * i + r] = tj[rev2(r)][rev2(q)];
+        values[q * quarter + 4 * j + r] = ti[rev2(r)][rev2(q)];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+constinit const DftPow2SingleKernels pow2_single_kernels = {
+    bitrev_large,     large_pass1_bwd, large_block_bwd,  large_pass2_bwd,
+    large_block2_bwd, large_fin_bwd,   large_pass1_fwd,  large_pass2_fwd,
+    large_pass3_fwd,  large_block_fwd, large_block2_fwd,
+};
+
+}  // namespace zor::dft::ZOR_VARIANT
