@@ -405,18 +405,27 @@ constexpr Order centre_then_nested_pairs(int p) {
 // rounded, the cosine sums from the centre through the negative products in ascending order and the
 // positive ones in descending order, the sine sums likewise from the positive product of the
 // highest pair; `Turned` marks the pairs whose difference a family forms the other way round, whose
-// sines count with the opposite sign.
+// sines count with the opposite sign. The differences are x_(p-j) - x_j forward and x_j - x_(p-j)
+// backward but for the turned pairs, and each output is A_k + i B_k.
 template <unsigned Turned = 0>
 struct UnfusedBySigns {
   static constexpr Order centre(int p) { return schedule::centre_then_nested_pairs(p); }
   static constexpr Order cosine(int p, int k) { return schedule::centre_negatives_positives(p, k); }
   static constexpr Order sine(int p, int k) { return schedule::sines_by_sign(p, k, Turned); }
   static constexpr bool lone_sine_unrounded = false;
+  static constexpr bool oriented_differences = true;
+  static constexpr unsigned turned_pairs = Turned;
 };
 
-// The 7 of the sums of 14, whose sines of outputs 1 and 2 sum in the order of their pairs:
+// Double precision's 7s of 14, whose differences are x_j - x_(7-j) in both directions, each
+// output A_k -+ i B_k.
+struct UnfusedFourteenDifferences : UnfusedBySigns<> {
+  static constexpr bool oriented_differences = false;
+};
+
+// The 7 of its sums, whose sines of outputs 1 and 2 sum in the order of their pairs:
 // ((s_1 d_1 + s_2 d_2) + s_3 d_3) and s_2 d_1 - (s_3 d_2 + s_1 d_3).
-struct UnfusedFourteenSums : UnfusedBySigns<> {
+struct UnfusedFourteenSums : UnfusedFourteenDifferences {
   static constexpr Order sine(int p, int k) {
     if (k == 1) return order({chain({1, 2, 3})});
     if (k == 2) return order({chain({1}), chain({2, 3})});
@@ -424,11 +433,12 @@ struct UnfusedFourteenSums : UnfusedBySigns<> {
   }
 };
 
-// Where the family's networks differ by precision: the order of the sines of the sums' 7 in 14,
-// whose pairs 2 and 3 single precision takes the other way round.
+// Where the family's networks differ by precision: the 7s of 14, whose sums single precision
+// takes with the pairs 2 and 3 the other way round.
 template <class T>
 struct UnfusedForms {
   using FourteenSums = UnfusedFourteenSums;
+  using FourteenDifferences = UnfusedFourteenDifferences;
   static constexpr bool sixteen_by_halves(Sign, bool /*twiddled*/) { return false; }
   static constexpr bool thirty_two_by_quads(Sign) { return false; }
   static constexpr bool twenty_five_by_parts = false;
@@ -441,6 +451,7 @@ struct UnfusedForms {
 template <>
 struct UnfusedForms<float> {
   using FourteenSums = UnfusedBySigns<0b1100>;
+  using FourteenDifferences = UnfusedBySigns<>;
   static constexpr bool sixteen_by_halves(Sign s, bool twiddled) {
     return twiddled || s == backward;
   }
@@ -1748,7 +1759,10 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
         [](const Rows<V, 7>& z) ZOR_INLINED {
           return unfused_prime<typename UnfusedForms<typename V::Scalar>::FourteenSums, S>(z);
         },
-        [](const Rows<V, 7>& z) ZOR_INLINED { return unfused_prime<UnfusedBySigns<>, S>(z); });
+        [](const Rows<V, 7>& z) ZOR_INLINED {
+          return unfused_prime<typename UnfusedForms<typename V::Scalar>::FourteenDifferences, S>(
+              z);
+        });
   }
   if constexpr (N == 15) return unfused_fifteen<S, V, C>(x);
   if constexpr (N == 16) {

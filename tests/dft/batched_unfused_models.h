@@ -348,14 +348,18 @@ struct Models {
     return y;
   }
 
-  // Single precision's sums take Q_2 = u_2 - u_5 and Q_3 = u_3 - u_4 forward, which the sign rule
-  // of the 7 orders.
+  // Single precision's 7s are those of 7, Q_1 = u_6 - u_1 forward, with the sums' Q_2 = u_2 - u_5
+  // and Q_3 = u_3 - u_4 the other way round, which the sign rule of the 7 orders.
   static Col fourteen(const Col& x, bool bwd) {
     const Prime q{7, seven_cos, seven_sin};
-    const auto sums = [&](const Col& z) {
-      return sizeof(Real) == 4 ? symmetric(q, z, bwd, 0b1100) : seven_of_fourteen(z, bwd, true);
-    };
-    return two_by(7, x, sums, [&](const Col& z) { return seven_of_fourteen(z, bwd, false); });
+    if (sizeof(Real) == 4) {
+      return two_by(
+          7, x, [&](const Col& z) { return symmetric(q, z, bwd, 0b1100); },
+          [&](const Col& z) { return symmetric(q, z, bwd); });
+    }
+    return two_by(
+        7, x, [&](const Col& z) { return seven_of_fourteen(z, bwd, true); },
+        [&](const Col& z) { return seven_of_fourteen(z, bwd, false); });
   }
 
   // 15: nested prime factor 3 x 5 (F1 to F23), the 5-point transforms of the rows A, M and D; the
