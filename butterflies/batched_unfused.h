@@ -440,6 +440,7 @@ struct UnfusedForms {
   using FourteenSums = UnfusedFourteenSums;
   using FourteenDifferences = UnfusedFourteenDifferences;
   static constexpr bool sixteen_by_halves(Sign, bool /*twiddled*/) { return false; }
+  static constexpr bool sixteen_by_classes = false;
   static constexpr bool thirty_two_by_quads(Sign) { return false; }
   static constexpr bool twenty_five_by_parts = false;
   static constexpr bool twiddled_thirty_two_by_real_parts = false;
@@ -455,6 +456,8 @@ struct UnfusedForms<float> {
   static constexpr bool sixteen_by_halves(Sign s, bool twiddled) {
     return twiddled || s == backward;
   }
+  // Its forward first pass takes the differences of classes 2 and 3 the other way round.
+  static constexpr bool sixteen_by_classes = true;
   // And its forward first pass of 32 in frequency by 4-point blocks.
   static constexpr bool thirty_two_by_quads(Sign s) { return s == forward; }
   // And its 25 crosses the 5-point transforms of the twiddles' real parts.
@@ -766,6 +769,44 @@ ZOR_INLINE Rows<V, 16> unfused_sixteen(const Rows<V, 16>& x) {
   pair(9, 7, fk - pt, dk - qt);
   pair(5, 11, fk_ - qt_, dk_ + pt_);
   pair(13, 3, fk_ + qt_, dk_ - pt_);
+  return y;
+}
+
+// Single precision's forward first pass of 16: the 4 x 4 above with the differences of classes 2
+// and 3 from their last elements, x_(r+12) - x_(r+4), and their second sums the other way round,
+// so that each pair leaves as X + i Y and X - i Y from its cosine sum X and negated sine sum Y.
+template <class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 16> unfused_sixteen_by_classes(const Rows<V, 16>& x) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  const V a1 = x[4] - x[12], a2 = x[4] + x[12], a3 = x[0] + x[8], a4 = x[0] - x[8];
+  const V b1 = x[1] + x[9], b2 = x[1] - x[9], b3 = x[5] + x[13], b4 = x[5] - x[13];
+  const V c1 = x[14] + x[6], c2 = x[14] - x[6], c3 = x[2] + x[10], c4 = x[2] - x[10];
+  const V d1 = x[15] + x[7], d2 = x[15] - x[7], d3 = x[3] + x[11], d4 = x[3] - x[11];
+  const V a_0 = a2 + a3, a_2 = a3 - a2, b_0 = b1 + b3, b_2 = b1 - b3;
+  const V c_0 = c1 + c3, c_2 = c1 - c3, d_0 = d1 + d3, d_2 = d1 - d3;
+  // w K_1(1) = P - i Q, w^2 K_2(1) = U + i W, w^3 K_3(1) = R + i T.
+  const V P = p(C::cos16, b2) - p(C::sin16, b4), Q = p(C::cos16, b4) + p(C::sin16, b2);
+  const V U = p(C::sqrt_half, c2 + c4), W = p(C::sqrt_half, c2 - c4);
+  const V R = p(C::sin16, d4) + p(C::cos16, d2), T = p(C::sin16, d2) - p(C::cos16, d4);
+  Rows<V, 16> y;
+  const auto pair = [&](int k, V cosines, V sines) ZOR_INLINED {
+    const V turned = times_i(sines);
+    y[k] = cosines + turned;
+    y[16 - k] = cosines - turned;
+  };
+  const V g0 = a_0 + c_0, g1 = a_0 - c_0, g2 = d_0 + b_0, g3 = d_0 - b_0;
+  y[0] = g0 + g2;
+  y[8] = g0 - g2;
+  pair(4, g1, g3);
+  const V l1 = p(C::sqrt_half, d_2 - b_2), l2 = p(C::sqrt_half, d_2 + b_2);
+  pair(2, a_2 + l2, c_2 + l1);
+  pair(6, a_2 - l2, l1 - c_2);
+  const V w1 = a4 + U, w2 = R + P, w3 = T - Q, w4 = W - a1;
+  pair(1, w1 + w2, w3 + w4);
+  pair(7, w1 - w2, w3 - w4);
+  const V z1 = a4 - U, z2 = T + Q, z3 = R - P, z4 = a1 + W;
+  pair(3, z1 + z2, z4 + z3);
+  pair(5, z1 - z2, z3 - z4);
   return y;
 }
 
@@ -1769,6 +1810,8 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
     if constexpr (UnfusedForms<typename V::Scalar>::sixteen_by_halves(S,
                                                                       P == BatchedPass::twiddled)) {
       return unfused_sixteen_by_halves<S, V, C>(x);
+    } else if constexpr (UnfusedForms<typename V::Scalar>::sixteen_by_classes) {
+      return unfused_sixteen_by_classes<V, C>(x);
     } else {
       return unfused_sixteen<S, V, C>(x);
     }
