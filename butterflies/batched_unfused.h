@@ -405,18 +405,27 @@ constexpr Order centre_then_nested_pairs(int p) {
 // rounded, the cosine sums from the centre through the negative products in ascending order and the
 // positive ones in descending order, the sine sums likewise from the positive product of the
 // highest pair; `Turned` marks the pairs whose difference a family forms the other way round, whose
-// sines count with the opposite sign.
+// sines count with the opposite sign. The differences are x_(p-j) - x_j forward and x_j - x_(p-j)
+// backward but for the turned pairs, and each output is A_k + i B_k.
 template <unsigned Turned = 0>
 struct UnfusedBySigns {
   static constexpr Order centre(int p) { return schedule::centre_then_nested_pairs(p); }
   static constexpr Order cosine(int p, int k) { return schedule::centre_negatives_positives(p, k); }
   static constexpr Order sine(int p, int k) { return schedule::sines_by_sign(p, k, Turned); }
   static constexpr bool lone_sine_unrounded = false;
+  static constexpr bool oriented_differences = true;
+  static constexpr unsigned turned_pairs = Turned;
 };
 
-// The 7 of the sums of 14, whose sines of outputs 1 and 2 sum in the order of their pairs:
+// Double precision's 7s of 14, whose differences are x_j - x_(7-j) in both directions, each
+// output A_k -+ i B_k.
+struct UnfusedFourteenDifferences : UnfusedBySigns<> {
+  static constexpr bool oriented_differences = false;
+};
+
+// The 7 of its sums, whose sines of outputs 1 and 2 sum in the order of their pairs:
 // ((s_1 d_1 + s_2 d_2) + s_3 d_3) and s_2 d_1 - (s_3 d_2 + s_1 d_3).
-struct UnfusedFourteenSums : UnfusedBySigns<> {
+struct UnfusedFourteenSums : UnfusedFourteenDifferences {
   static constexpr Order sine(int p, int k) {
     if (k == 1) return order({chain({1, 2, 3})});
     if (k == 2) return order({chain({1}), chain({2, 3})});
@@ -424,12 +433,14 @@ struct UnfusedFourteenSums : UnfusedBySigns<> {
   }
 };
 
-// Where the family's networks differ by precision: the order of the sines of the sums' 7 in 14,
-// whose pairs 2 and 3 single precision takes the other way round.
+// Where the family's networks differ by precision: the 7s of 14, whose sums single precision
+// takes with the pairs 2 and 3 the other way round.
 template <class T>
 struct UnfusedForms {
   using FourteenSums = UnfusedFourteenSums;
+  using FourteenDifferences = UnfusedFourteenDifferences;
   static constexpr bool sixteen_by_halves(Sign, bool /*twiddled*/) { return false; }
+  static constexpr bool sixteen_by_classes = false;
   static constexpr bool thirty_two_by_quads(Sign) { return false; }
   static constexpr bool twenty_five_by_parts = false;
   static constexpr bool twiddled_thirty_two_by_real_parts = false;
@@ -441,9 +452,12 @@ struct UnfusedForms {
 template <>
 struct UnfusedForms<float> {
   using FourteenSums = UnfusedBySigns<0b1100>;
+  using FourteenDifferences = UnfusedBySigns<>;
   static constexpr bool sixteen_by_halves(Sign s, bool twiddled) {
     return twiddled || s == backward;
   }
+  // Its forward first pass takes the differences of classes 2 and 3 the other way round.
+  static constexpr bool sixteen_by_classes = true;
   // And its forward first pass of 32 in frequency by 4-point blocks.
   static constexpr bool thirty_two_by_quads(Sign s) { return s == forward; }
   // And its 25 crosses the 5-point transforms of the twiddles' real parts.
@@ -755,6 +769,44 @@ ZOR_INLINE Rows<V, 16> unfused_sixteen(const Rows<V, 16>& x) {
   pair(9, 7, fk - pt, dk - qt);
   pair(5, 11, fk_ - qt_, dk_ + pt_);
   pair(13, 3, fk_ + qt_, dk_ - pt_);
+  return y;
+}
+
+// Single precision's forward first pass of 16: the 4 x 4 above with the differences of classes 2
+// and 3 from their last elements, x_(r+12) - x_(r+4), and their second sums the other way round,
+// so that each pair leaves as X + i Y and X - i Y from its cosine sum X and negated sine sum Y.
+template <class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 16> unfused_sixteen_by_classes(const Rows<V, 16>& x) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  const V a1 = x[4] - x[12], a2 = x[4] + x[12], a3 = x[0] + x[8], a4 = x[0] - x[8];
+  const V b1 = x[1] + x[9], b2 = x[1] - x[9], b3 = x[5] + x[13], b4 = x[5] - x[13];
+  const V c1 = x[14] + x[6], c2 = x[14] - x[6], c3 = x[2] + x[10], c4 = x[2] - x[10];
+  const V d1 = x[15] + x[7], d2 = x[15] - x[7], d3 = x[3] + x[11], d4 = x[3] - x[11];
+  const V a_0 = a2 + a3, a_2 = a3 - a2, b_0 = b1 + b3, b_2 = b1 - b3;
+  const V c_0 = c1 + c3, c_2 = c1 - c3, d_0 = d1 + d3, d_2 = d1 - d3;
+  // w K_1(1) = P - i Q, w^2 K_2(1) = U + i W, w^3 K_3(1) = R + i T.
+  const V P = p(C::cos16, b2) - p(C::sin16, b4), Q = p(C::cos16, b4) + p(C::sin16, b2);
+  const V U = p(C::sqrt_half, c2 + c4), W = p(C::sqrt_half, c2 - c4);
+  const V R = p(C::sin16, d4) + p(C::cos16, d2), T = p(C::sin16, d2) - p(C::cos16, d4);
+  Rows<V, 16> y;
+  const auto pair = [&](int k, V cosines, V sines) ZOR_INLINED {
+    const V turned = times_i(sines);
+    y[k] = cosines + turned;
+    y[16 - k] = cosines - turned;
+  };
+  const V g0 = a_0 + c_0, g1 = a_0 - c_0, g2 = d_0 + b_0, g3 = d_0 - b_0;
+  y[0] = g0 + g2;
+  y[8] = g0 - g2;
+  pair(4, g1, g3);
+  const V l1 = p(C::sqrt_half, d_2 - b_2), l2 = p(C::sqrt_half, d_2 + b_2);
+  pair(2, a_2 + l2, c_2 + l1);
+  pair(6, a_2 - l2, l1 - c_2);
+  const V w1 = a4 + U, w2 = R + P, w3 = T - Q, w4 = W - a1;
+  pair(1, w1 + w2, w3 + w4);
+  pair(7, w1 - w2, w3 - w4);
+  const V z1 = a4 - U, z2 = T + Q, z3 = R - P, z4 = a1 + W;
+  pair(3, z1 + z2, z4 + z3);
+  pair(5, z1 - z2, z3 - z4);
   return y;
 }
 
@@ -1748,13 +1800,18 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
         [](const Rows<V, 7>& z) ZOR_INLINED {
           return unfused_prime<typename UnfusedForms<typename V::Scalar>::FourteenSums, S>(z);
         },
-        [](const Rows<V, 7>& z) ZOR_INLINED { return unfused_prime<UnfusedBySigns<>, S>(z); });
+        [](const Rows<V, 7>& z) ZOR_INLINED {
+          return unfused_prime<typename UnfusedForms<typename V::Scalar>::FourteenDifferences, S>(
+              z);
+        });
   }
   if constexpr (N == 15) return unfused_fifteen<S, V, C>(x);
   if constexpr (N == 16) {
     if constexpr (UnfusedForms<typename V::Scalar>::sixteen_by_halves(S,
                                                                       P == BatchedPass::twiddled)) {
       return unfused_sixteen_by_halves<S, V, C>(x);
+    } else if constexpr (UnfusedForms<typename V::Scalar>::sixteen_by_classes) {
+      return unfused_sixteen_by_classes<V, C>(x);
     } else {
       return unfused_sixteen<S, V, C>(x);
     }

@@ -182,6 +182,34 @@ ZOR_INLINE Folded<V, P> fold(const Rows<V, P>& x, Factor<V> scale) {
   return folded;
 }
 
+// A schedule that forms each difference as its family's texts do, x_(p-j) - x_j forward and
+// x_j - x_(p-j) backward, the other way round for the pairs of bit j of `Schedule::turned_pairs`,
+// whose sines then count with the opposite sign; every output is X_k = A_k + i B_k. The values are
+// those of `fold`, and the zeros of a sum that cancels take the signs of this orientation.
+template <class Schedule>
+inline constexpr bool orients_differences = requires { requires Schedule::oriented_differences; };
+
+template <class Schedule>
+constexpr bool turned_pair(int j) {
+  if constexpr (orients_differences<Schedule>) {
+    return (Schedule::turned_pairs >> j & 1u) != 0;
+  } else {
+    return false;
+  }
+}
+
+template <class Schedule, Sign S, int P, class V>
+ZOR_INLINE Folded<V, P> oriented_fold(const Rows<V, P>& x) {
+  Folded<V, P> folded{x[0], {}, {}};
+  ZOR_UNROLL
+  for (int j = 1; j <= pair_count<P>; ++j) {
+    folded.sums[j - 1] = x[j] + x[P - j];
+    const bool mirrored_first = (S == forward) != turned_pair<Schedule>(j);
+    folded.differences[j - 1] = mirrored_first ? x[P - j] - x[j] : x[j] - x[P - j];
+  }
+  return folded;
+}
+
 template <class V, class Sine, int P>
 struct Spectrum {
   Rows<V, pair_count<P> + 1> cosine;   // X_0 at index 0
@@ -311,7 +339,8 @@ ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V
     }
     const auto sine_term = [&](auto j) ZOR_INLINED {
       const T coefficient = sine_coefficient<T, P, Roots>(j, k);
-      const T signed_coefficient = negates_sines<Schedule> ? -coefficient : coefficient;
+      const T signed_coefficient =
+          negates_sines<Schedule> != turned_pair<Schedule>(int{j}) ? -coefficient : coefficient;
       if constexpr (turns_differences<Schedule>) {
         return signed_coefficient * quarter_turn<forward>(folded.differences[j - 1]);
       } else {
@@ -351,6 +380,10 @@ ZOR_INLINE Rows<V, P> finish(const Spectrum<V, Sine, P>& spectrum) {
 // A whole prime-length transform of interleaved complex data.
 template <class Schedule, Sign S, class V, std::size_t P>
 ZOR_INLINE Rows<V, P> prime(const std::array<V, P>& x) {
+  if constexpr (orients_differences<Schedule>) {
+    // X_k = A_k + i B_k: forward, B_k sums sin(2 pi jk / p) (x_(p-j) - x_j).
+    return finish<backward>(symmetric_pairs<Schedule>(oriented_fold<Schedule, S, int{P}>(x)));
+  }
   return finish<S, turns_differences<Schedule>>(symmetric_pairs<Schedule>(fold<int{P}>(x)));
 }
 

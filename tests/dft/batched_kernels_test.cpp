@@ -24,6 +24,9 @@ using zor::test::GuardedArray;
 
 constexpr double untouched = -1234.5;
 
+std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
 // Equal bits, but for the sign of an exact zero, which the orientation of a difference decides.
 template <class T>
 bool same_value(T a, T b) {
@@ -39,6 +42,7 @@ struct Call {
   int stride_in;         // in doubles
   int stride_out;        // in doubles; 0 for in place with stride_in
   bool columns = false;  // the tables' column members, count the number of transforms
+  bool zeros = false;    // inputs of 0, -0, 1 and -1 and twiddles of the powers of i
 };
 
 // The variants with batched kernels.
@@ -119,10 +123,28 @@ void check(Variant variant, const Call& c, unsigned seed) {
   const int stride_out = in_place ? c.stride_in : c.stride_out;
   // Each array ends with the last slot that the call may touch.
   const auto extent = [&](int stride) { return std::size_t(n - 1) * stride + 2 * transforms; };
-  const std::vector<T> values = zor::test::random_values<T>(extent(c.stride_in), seed);
+  std::vector<T> values = zor::test::random_values<T>(extent(c.stride_in), seed);
+  std::vector<T> w = zor::test::random_values<T>(2 * (n - 1), seed + 1);
+  if (c.zeros) {
+    // Sums that cancel exactly, so that the orientation of each difference shows in a zero.
+    // Mostly zeros of either sign, whose sums and differences keep a sign that the order decides.
+    constexpr T parts[] = {0, -0.0, -0.0, 1, 0, -0.0, 0, -1, -0.0, 0, 0, -0.0, 2};
+    for (std::size_t at = 0; at < values.size(); ++at) {
+      values[at] = parts[(at * 5 + seed * 3 + at / 7 + at * at / 11) % std::size(parts)];
+      if (seed % 2 && values[at] != 0) values[at] = (at + seed) % 3 ? 0.0 : -0.0;
+    }
+    constexpr T powers[][2] = {{1, 0}, {1, -0.0}, {-0.0, 1}, {0, -1}, {-1, 0}, {-1, -0.0}};
+    for (int j = 0; j + 1 < n; ++j) {
+      const T* power = powers[(j * 3 + seed) % std::size(powers)];
+      w[2 * j] = power[0], w[2 * j + 1] = power[1];
+    }
+  }
+  // AVX's models follow its texts to the sign of zero; the fused models only to the value.
+  const auto same = [&](T a, T b) {
+    return variant == Variant::v3 ? bits(a) == bits(b) : same_value(a, b);
+  };
   GuardedArray<T> src(values);
   GuardedArray<T> out(std::vector<T>(extent(stride_out), T(untouched)));
-  const std::vector<T> w = zor::test::random_values<T>(2 * (n - 1), seed + 1);
   GuardedArray<T> twiddles(w);
   T* dst = in_place ? src.data() : out.data();
 
@@ -152,7 +174,7 @@ void check(Variant variant, const Call& c, unsigned seed) {
     for (int k = 0; k < n; ++k) {
       const std::size_t at = std::size_t(k) * stride_out + 2 * t;
       const Cx<T> expected = y[k];
-      EXPECT_TRUE(same_value(dst[at], expected.re) && same_value(dst[at + 1], expected.im))
+      EXPECT_TRUE(same(dst[at], expected.re) && same(dst[at + 1], expected.im))
           << "transform " << t << " output " << k << ": " << dst[at] << ", " << dst[at + 1]
           << " for " << expected.re << ", " << expected.im;
       written[at] = written[at + 1] = true;
@@ -160,7 +182,7 @@ void check(Variant variant, const Call& c, unsigned seed) {
   }
   for (std::size_t at = 0; at < written.size(); ++at) {
     if (!written[at]) {
-      EXPECT_TRUE(same_value(dst[at], in_place ? values[at] : T(untouched))) << "double " << at;
+      EXPECT_TRUE(same(dst[at], in_place ? values[at] : T(untouched))) << "double " << at;
     }
   }
 }
@@ -238,6 +260,34 @@ TEST(BatchedKernels, MatchTheirNetworksBitForBit) {
     check_tables<double>(variant);
     check_tables<float>(variant);
   });
+}
+
+// AVX's kernels on inputs whose sums cancel exactly: the signs of the zeros are its texts' own.
+// The 5, 6, 8, 32 and 64 still form some differences the other way round from their models.
+TEST(BatchedKernels, GiveTheSignsOfTheirZerosOnAvx) {
+  static constexpr int differing[] = {5, 6, 8, 32, 64};
+  if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
+  const auto run = [](auto precision) {
+    using T = decltype(precision);
+    const auto tables = zor_dft_batch_tables<T>(Variant::v3);
+    ASSERT_TRUE(tables.first && tables.twiddled);
+    const int row = 8 * int{sizeof(double) / sizeof(T)};
+    unsigned seed = 1;
+    for (const bool twiddled : {false, true}) {
+      for (const int n : twiddled ? lengths_of(tables.twiddled) : lengths_of(tables.first)) {
+        if (std::ranges::find(differing, n) != std::end(differing)) continue;
+        for (const bool backward : {false, true}) {
+          for (const int count : {1, 2, 3, 4}) {
+            for (int repeat = 0; repeat < 8; ++repeat) {
+              check<T>(Variant::v3, {n, backward, twiddled, count, row, row, false, true}, seed++);
+            }
+          }
+        }
+      }
+    }
+  };
+  run(double{});
+  run(float{});
 }
 
 // The column members, which run whole vectors in a loop and the rest as one call, over blocks of
@@ -405,9 +455,6 @@ std::vector<T> constant(int n, std::type_identity_t<T> re, std::type_identity_t<
   for (int j = 0; j < n; ++j) x[2 * j] = re, x[2 * j + 1] = im;
   return x;
 }
-
-std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
-std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 // A table of check values: row `row` of the forward transform of x, and its mirror backward.
 template <class T>

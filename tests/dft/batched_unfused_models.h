@@ -348,14 +348,18 @@ struct Models {
     return y;
   }
 
-  // Single precision's sums take Q_2 = u_2 - u_5 and Q_3 = u_3 - u_4 forward, which the sign rule
-  // of the 7 orders.
+  // Single precision's 7s are those of 7, Q_1 = u_6 - u_1 forward, with the sums' Q_2 = u_2 - u_5
+  // and Q_3 = u_3 - u_4 the other way round, which the sign rule of the 7 orders.
   static Col fourteen(const Col& x, bool bwd) {
     const Prime q{7, seven_cos, seven_sin};
-    const auto sums = [&](const Col& z) {
-      return sizeof(Real) == 4 ? symmetric(q, z, bwd, 0b1100) : seven_of_fourteen(z, bwd, true);
-    };
-    return two_by(7, x, sums, [&](const Col& z) { return seven_of_fourteen(z, bwd, false); });
+    if (sizeof(Real) == 4) {
+      return two_by(
+          7, x, [&](const Col& z) { return symmetric(q, z, bwd, 0b1100); },
+          [&](const Col& z) { return symmetric(q, z, bwd); });
+    }
+    return two_by(
+        7, x, [&](const Col& z) { return seven_of_fourteen(z, bwd, true); },
+        [&](const Col& z) { return seven_of_fourteen(z, bwd, false); });
   }
 
   // 15: nested prime factor 3 x 5 (F1 to F23), the 5-point transforms of the rows A, M and D; the
@@ -439,6 +443,41 @@ struct Models {
     out(9, 7, (f[0] + K1) - (P + T1), (d[0] + K2) - (Q + T2));
     out(5, 11, (f[0] - K1) - (Q - T2), (d[0] - K2) + (P - T1));
     out(13, 3, (f[0] - K1) + (Q - T2), (d[0] - K2) - (P - T1));
+    return y;
+  }
+
+  // Single precision's forward first pass of 16: the classes x_r, x_(r+4), x_(r+8), x_(r+12), those
+  // of 2 and 3 differenced from their last elements; y_k = X_k + i Y_k, y_(16-k) = X_k - i Y_k from
+  // the cosine sums X and the negated sine sums Y.
+  static Col sixteen_by_classes(const Col& x) {
+    const double cs = 0.9238795325112867, sn = 0.3826834323650898, r = 0.7071067811865476;
+    const C a1 = x[4] - x[12], a2 = x[4] + x[12], a3 = x[0] + x[8], a4 = x[0] - x[8];
+    const C A0 = a2 + a3, A2 = a3 - a2;
+    const C b1 = x[1] + x[9], b2 = x[1] - x[9], b3 = x[5] + x[13], b4 = x[5] - x[13];
+    const C P = mul(cs, b2) - mul(sn, b4), Q = mul(cs, b4) + mul(sn, b2);
+    const C B0 = b1 + b3, B2 = b1 - b3;
+    const C c1 = x[14] + x[6], c2 = x[14] - x[6], c3 = x[2] + x[10], c4 = x[2] - x[10];
+    const C U = mul(r, c2 + c4), V = mul(r, c2 - c4);
+    const C C0 = c1 + c3, C2 = c1 - c3;
+    const C d1 = x[15] + x[7], d2 = x[15] - x[7], d3 = x[3] + x[11], d4 = x[3] - x[11];
+    const C R = mul(sn, d4) + mul(cs, d2), T = mul(sn, d2) - mul(cs, d4);
+    const C D0 = d1 + d3, D2 = d1 - d3;
+    Col y(16);
+    const auto out = [&](int k, C X, C Y) {
+      y[k] = X + turn(Y);
+      y[16 - k] = X - turn(Y);
+    };
+    const C G0 = A0 + C0, G1 = A0 - C0, G2 = D0 + B0, G3 = D0 - B0;
+    y[0] = G0 + G2;
+    y[8] = G0 - G2;
+    out(4, G1, G3);
+    const C L1 = mul(r, D2 - B2), L2 = mul(r, D2 + B2);
+    const C N1 = A2 + L2, N2 = A2 - L2, M1 = L1 - C2, M2 = C2 + L1;
+    out(2, N1, M2), out(6, N2, M1);
+    const C W1 = a4 + U, W2 = R + P, W3 = T - Q, W4 = V - a1;
+    out(1, W1 + W2, W3 + W4), out(7, W1 - W2, W3 - W4);
+    const C Z1 = a4 - U, Z2 = T + Q, Z3 = R - P, Z4 = a1 + V;
+    out(3, Z1 + Z2, Z4 + Z3), out(5, Z1 - Z2, Z3 - Z4);
     return y;
   }
 
@@ -1387,7 +1426,8 @@ struct Models {
       case 14: return fourteen(x, bwd);
       case 15: return fifteen(x, bwd);
       case 16:
-        return sizeof(Real) == 4 && (bwd || twiddled) ? sixteen_by_halves(x, bwd) : sixteen(x, bwd);
+        if (sizeof(Real) == 8) return sixteen(x, bwd);
+        return bwd || twiddled ? sixteen_by_halves(x, bwd) : sixteen_by_classes(x);
       case 18: return eighteen(x, bwd);
       case 22: return twenty_two(x, bwd);
       case 25: return sizeof(Real) == 4 ? twenty_five_by_parts(x, bwd) : twenty_five(x, bwd);
