@@ -76,6 +76,36 @@ ZOR_INLINE void store_transforms(typename V::Scalar* to, V value, std::int32_t c
   }
 }
 
+// The counts of a 256-bit vector over the networks `Networks`: two double transforms, or the first
+// alone for any other count; up to four single transforms (4, 2 or 3), the first alone otherwise.
+template <class Networks>
+struct PairsOf : Networks {
+  template <class Body>
+  ZOR_INLINE static void dispatch(std::int32_t count, Body&& body) {
+    if (count == 2) {
+      body.template operator()<2>();
+    } else {
+      body.template operator()<1>();
+    }
+  }
+};
+
+template <class Networks>
+struct QuadsOf : Networks {
+  template <class Body>
+  ZOR_INLINE static void dispatch(std::int32_t count, Body&& body) {
+    if (count == 4) {
+      body.template operator()<4>();
+    } else if (count == 2) {
+      body.template operator()<2>();
+    } else if (count == 3) {
+      body.template operator()<3>();
+    } else {
+      body.template operator()<1>();
+    }
+  }
+};
+
 // The inputs of a call as the network asks for them: row j loaded, and twiddled in a twiddled
 // pass, where the network first reads it.
 template <class V, Sign S, int Transforms, bool Twiddled, class W>

@@ -20,33 +20,8 @@ struct AvxNetworks {
   }
 };
 
-// Two double transforms or the first alone: a count of 2 and anything else.
-struct AvxPairsOfDoubles : AvxNetworks<double> {
-  template <class Body>
-  ZOR_INLINE static void dispatch(std::int32_t count, Body&& body) {
-    if (count == 2) {
-      body.template operator()<2>();
-    } else {
-      body.template operator()<1>();
-    }
-  }
-};
-
-// Up to four single transforms: a count of 4, 2 or 3, and the first alone for anything else.
-struct AvxQuadsOfFloats : AvxNetworks<float> {
-  template <class Body>
-  ZOR_INLINE static void dispatch(std::int32_t count, Body&& body) {
-    if (count == 4) {
-      body.template operator()<4>();
-    } else if (count == 2) {
-      body.template operator()<2>();
-    } else if (count == 3) {
-      body.template operator()<3>();
-    } else {
-      body.template operator()<1>();
-    }
-  }
-};
+using AvxPairsOfDoubles = batch::PairsOf<AvxNetworks<double>>;
+using AvxQuadsOfFloats = batch::QuadsOf<AvxNetworks<float>>;
 
 }  // namespace
 

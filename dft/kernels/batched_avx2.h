@@ -24,33 +24,8 @@ struct Avx2Networks {
   }
 };
 
-// Two double transforms or the first alone: a count of 2 and anything else.
-struct PairsOfDoubles : Avx2Networks<double> {
-  template <class Body>
-  ZOR_INLINE static void dispatch(std::int32_t count, Body&& body) {
-    if (count == 2) {
-      body.template operator()<2>();
-    } else {
-      body.template operator()<1>();
-    }
-  }
-};
-
-// Up to four single transforms: a count of 4, 2 or 3, and the first alone for anything else.
-struct QuadsOfFloats : Avx2Networks<float> {
-  template <class Body>
-  ZOR_INLINE static void dispatch(std::int32_t count, Body&& body) {
-    if (count == 4) {
-      body.template operator()<4>();
-    } else if (count == 2) {
-      body.template operator()<2>();
-    } else if (count == 3) {
-      body.template operator()<3>();
-    } else {
-      body.template operator()<1>();
-    }
-  }
-};
+using PairsOfDoubles = batch::PairsOf<Avx2Networks<double>>;
+using QuadsOfFloats = batch::QuadsOf<Avx2Networks<float>>;
 
 }  // namespace avx2_batch
 
