@@ -1,0 +1,156 @@
+// The objects of a plan of the double complex plan-node engine (SSE4.2), and the calling forms of
+// the codelets that its nodes carry. Every object takes one 256-byte piece of the plan arena; the
+// fields are the engine's in their order, addresses pointer-sized and counts signed 32-bit values
+// in complex elements of 16 bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "dft/engine/arena.h"
+
+namespace zor::dft {
+
+// A complex double as the codelets address it: real part, then imaginary part.
+struct DftZ {
+  double re;
+  double im;
+};
+
+struct DftStageNode;
+struct DftStageOopNode;
+struct DftDirectLeaf;
+struct DftTwiddleLeaf;
+struct DftTwiddleLeafOop;
+
+// The calling forms. Every codelet and executor returns a status, 0 for the codelets.
+using DftNotwIp = DftStatus (*)(const DftStageNode* node, DftZ* data, DftArenaTop* workspace,
+                                std::int32_t offset, std::int32_t count);
+using DftNotwOop = DftStatus (*)(const DftStageOopNode* node, DftZ* dst, const DftZ* src,
+                                 DftArenaTop* workspace, std::int32_t src_offset,
+                                 std::int32_t count, std::int32_t dst_offset);
+using DftDirect = DftStatus (*)(const DftDirectLeaf* node, DftZ* dst, const DftZ* src,
+                                DftArenaTop* workspace, std::int32_t src_offset, std::int32_t count,
+                                std::int32_t dst_offset);
+// Twiddled stage codelets: per butterfly and per column, in place and out of place.
+using DftTwIp = DftStatus (*)(const DftTwiddleLeaf* leaf, DftZ* data, DftArenaTop* scratch,
+                              std::int32_t start);
+using DftTwColIp = DftStatus (*)(const DftTwiddleLeaf* leaf, DftZ* data, DftArenaTop* scratch,
+                                 std::int32_t start, std::int32_t ncols, std::int32_t set);
+using DftTwOop = DftStatus (*)(const DftTwiddleLeafOop* leaf, DftZ* dst, const DftZ* src,
+                               DftArenaTop* scratch, std::int32_t src_start,
+                               std::int32_t dst_start);
+using DftTwColOop = DftStatus (*)(const DftTwiddleLeafOop* leaf, DftZ* dst, const DftZ* src,
+                                  DftArenaTop* scratch, std::int32_t src_start, std::int32_t ncols,
+                                  std::int32_t dst_start, std::int32_t set);
+
+// The angle object that a stage makes for its twiddle leaf: its factor m and length n.
+struct DftAngleNode {
+  const DftNodeClass* node_class;
+  DftArenaTop* arena;
+  std::int32_t m;
+  std::int32_t n;
+};
+
+// In-place radix stage.
+struct DftStageNode {
+  const DftNodeClass* node_class;
+  DftArenaTop* arena;
+  DftArenaPtrArray* twiddle_leaves;
+  DftArenaPtrArray* sub_stages;
+  DftArenaList* owned;
+  DftNotwIp codelet;  // a radix codelet or a composite stage executor
+  std::int32_t radix_index;
+  std::int32_t butterfly_factor;
+  std::int32_t column_factor;
+  std::int32_t n;
+  std::int32_t span;
+  std::int32_t stride;
+  std::int32_t distance;
+  std::int32_t count;
+};
+
+// Out-of-place radix stage: the in-place stage's first nine fields, then both sides' geometry.
+struct DftStageOopNode {
+  const DftNodeClass* node_class;
+  DftArenaTop* arena;
+  DftArenaPtrArray* twiddle_leaves;
+  DftArenaPtrArray* sub_stages;
+  DftArenaList* owned;
+  DftNotwOop codelet;
+  std::int32_t radix_index;
+  std::int32_t butterfly_factor;
+  std::int32_t column_factor;
+  std::int32_t n;
+  std::int32_t in_span;
+  std::int32_t in_stride;
+  std::int32_t in_distance;
+  std::int32_t count;
+  std::int32_t out_span;
+  std::int32_t out_stride;
+  std::int32_t out_distance;
+};
+
+// Direct-length leaf, column layout (set a: transforms one element apart, steps are the element
+// strides) or row layout (set b: elements contiguous, steps are the transform distances).
+struct DftDirectLeaf {
+  const DftNodeClass* node_class;
+  DftArenaTop* arena;
+  DftArenaList* owned;
+  DftDirect codelet;
+  std::int32_t direct_index;
+  std::int32_t n;
+  std::int32_t in_extent;
+  std::int32_t in_step;
+  std::int32_t out_extent;
+  std::int32_t out_step;
+};
+
+// In-place twiddle leaf, per butterfly or per column.
+struct DftTwiddleLeaf {
+  const DftNodeClass* node_class;
+  DftArenaTop* arena;
+  DftArenaList* owned;
+  const double* twiddles;
+  union {
+    DftTwIp butterfly;
+    DftTwColIp column;
+  } codelet;  // by the leaf's class
+  std::int32_t radix_index;
+  std::int32_t radix;
+  std::int32_t length;
+  std::int32_t stride;
+  std::int32_t step;
+  std::int32_t count;
+  const DftAngleNode* angle;
+};
+
+// Out-of-place twiddle leaf, per butterfly or per column.
+struct DftTwiddleLeafOop {
+  const DftNodeClass* node_class;
+  DftArenaTop* arena;
+  DftArenaList* owned;
+  const double* twiddles;
+  union {
+    DftTwOop butterfly;
+    DftTwColOop column;
+  } codelet;  // by the leaf's class
+  std::int32_t radix_index;
+  std::int32_t radix;
+  std::int32_t in_length;
+  std::int32_t in_stride;
+  std::int32_t in_step;
+  std::int32_t count;
+  std::int32_t out_length;
+  std::int32_t out_stride;
+  std::int32_t out_step;
+  const DftAngleNode* angle;
+};
+
+// The radices of the radix index 1 to 19 and the direct lengths of the direct index 1 to 45.
+inline constexpr std::int32_t dft_engine_radices[19] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                        12, 13, 14, 15, 16, 20, 25, 32, 64};
+inline constexpr std::int32_t dft_engine_direct_lengths[45] = {
+    2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 20, 21, 22, 24, 25, 26, 27,
+    28, 30, 32, 33, 35, 36, 39, 40, 42, 44, 45, 48, 49, 50, 52, 54, 55, 56, 60, 63, 64, 128};
+
+}  // namespace zor::dft
