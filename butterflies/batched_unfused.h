@@ -488,9 +488,28 @@ ZOR_INLINE Rows<V, P> unfused_prime(const std::array<V, P>& x) {
   return prime<Bound, S>(x);
 }
 
+// 3: Y_0 = u_0 + s, M -+ T with M = u_0 - s / 2 and T = i (sqrt(3) / 2 D), where D is u_2 - u_1
+// forward and u_1 - u_2 backward.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 3> unfused_three(V u0, V u1, V u2) {
+  const V s = u1 + u2;
+  const V m = u0 - rounded(C::half * s);
+  const V t = times_i(rounded(C::h * (S == forward ? u2 - u1 : u1 - u2)));
+  return {u0 + s, m + t, m - t};
+}
+
+// 6 = 2 x 3 in prime-factor form over the 3 above.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 6> unfused_six(const Rows<V, 6>& x) {
+  return six_by_threes(
+      x, [](V u0, V u1, V u2) ZOR_INLINED { return unfused_three<S, V, C>(u0, u1, u2); });
+}
+
 // 5 by its pairs: m = u_0 - u / 4, q = sqrt(5) / 4 (p_1 - p_2), and the sine parts
 // J_1 = sin 72 m_1 + sin 36 m_2, J_2 = sin 36 m_1 - sin 72 m_2; output 1 is (m + q) -+ i J_1.
-template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+// The twiddled pass's own 5 (`Alone`) takes J_2 forward as sin 72 m_2 - sin 36 m_1, its output 2
+// as (m - q) + i J_2.
+template <Sign S, bool Alone = false, class V, class C = UnfusedFactorsOf<V>>
 ZOR_INLINE Rows<V, 5> unfused_five(const Rows<V, 5>& u) {
   const V p1 = u[1] + u[4], m1 = u[1] - u[4], p2 = u[2] + u[3], m2 = u[2] - u[3];
   const V sum = p1 + p2;
@@ -498,8 +517,33 @@ ZOR_INLINE Rows<V, 5> unfused_five(const Rows<V, 5>& u) {
   const V m = u[0] - rounded(C::quarter * sum);
   const V r1 = m + q, r2 = m - q;
   const V j1 = rounded(C::sin72 * m1) + rounded(C::sin36 * m2);
-  const V j2 = rounded(C::sin36 * m1) - rounded(C::sin72 * m2);
-  return {u[0] + sum, minus_i<S>(r1, j1), minus_i<S>(r2, j2), plus_i<S>(r2, j2), plus_i<S>(r1, j1)};
+  if constexpr (Alone && S == forward) {
+    const V j2 = rounded(C::sin72 * m2) - rounded(C::sin36 * m1), t2 = times_i(j2);
+    return {u[0] + sum, minus_i<S>(r1, j1), r2 + t2, r2 - t2, plus_i<S>(r1, j1)};
+  } else {
+    const V j2 = rounded(C::sin36 * m1) - rounded(C::sin72 * m2);
+    return {u[0] + sum, minus_i<S>(r1, j1), minus_i<S>(r2, j2), plus_i<S>(r2, j2),
+            plus_i<S>(r1, j1)};
+  }
+}
+
+// 8: one radix-2 stage over the points four apart, the last difference as x_7 - x_3, then the
+// 4-point transforms of the sums and of the differences, whose rotations by 45 degrees take one
+// product of the sum and one of the difference of b_1 and b_3.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 8> unfused_eight(const Rows<V, 8>& x) {
+  constexpr bool fwd = S == forward;
+  V a[4], b[4];
+  ZOR_UNROLL
+  for (int j = 0; j < 3; ++j) a[j] = x[j] + x[j + 4], b[j] = x[j] - x[j + 4];
+  a[3] = x[3] + x[7], b[3] = x[7] - x[3];
+  const V f = rounded(C::sqrt_half * (b[1] + b[3]));
+  const V g = rounded(C::sqrt_half * (fwd ? b[3] - b[1] : b[1] - b[3]));
+  const V p = b[0] - f, q = b[0] + f;
+  const V u = times_i(fwd ? g - b[2] : b[2] + g), v = times_i(fwd ? b[2] + g : g - b[2]);
+  const V c0 = a[0] + a[2], c1 = a[0] - a[2], h = a[1] + a[3];
+  const V w = times_i(fwd ? a[3] - a[1] : a[1] - a[3]);
+  return {c0 + h, q + u, c1 + w, p + v, c0 - h, p - v, c1 - w, q - u};
 }
 
 // Output 2 of the 9 below, R + i I, straight from the middles m_r and differences d_r of its
@@ -1155,6 +1199,11 @@ ZOR_INLINE Split<V> operator-(Split<V> a, Split<V> b) {
   return {a.p - b.p, a.q - b.q};
 }
 
+template <class V>
+ZOR_INLINE Split<V> operator-(Split<V> a) {
+  return {-a.p, -a.q};
+}
+
 // sign i z, exactly.
 template <Sign S, class V>
 ZOR_INLINE V turned(V z) {
@@ -1194,13 +1243,19 @@ constexpr std::array<double, 2> root(int e) {
 template <int E, Sign S, class C, class T>
 ZOR_INLINE T twiddled(T z) {
   constexpr int e = (E % 32 + 32) % 32;
+  constexpr Sign opposite = S == forward ? backward : forward;
   if constexpr (e == 0) {
     return z;
   } else if constexpr (e % 8 == 0) {
-    // sign i, -1 and -sign i.
+    // sign i, -1 and -sign i, each exact.
     if constexpr (e == 8) return turned<S>(z);
-    if constexpr (e == 16) return T{} - z;
-    if constexpr (e == 24) return T{} - turned<S>(z);
+    if constexpr (e == 16) return -z;
+    if constexpr (e == 24) {
+      if constexpr (requires { z.q; })
+        return T{z.q, -z.p};
+      else
+        return turned<opposite>(z);
+    }
   } else {
     constexpr std::array<double, 2> w = root<C>(e);
     if constexpr (requires { z.q; }) {
@@ -1210,9 +1265,9 @@ ZOR_INLINE T twiddled(T z) {
         const V sum = rounded(C::cosine[8] * (z.p + z.q));
         const V difference = rounded(C::cosine[8] * (z.p - z.q));
         if constexpr (e == 4) return T{difference, sum};
-        if constexpr (e == 12) return T{V{} - sum, difference};
-        if constexpr (e == 20) return T{V{} - difference, V{} - sum};
-        if constexpr (e == 28) return T{sum, V{} - difference};
+        if constexpr (e == 12) return T{-sum, difference};
+        if constexpr (e == 20) return T{-difference, -sum};
+        if constexpr (e == 28) return T{sum, -difference};
       } else {
         return T{rounded(w[0] * z.p) - rounded(w[1] * z.q),
                  rounded(w[1] * z.p) + rounded(w[0] * z.q)};
@@ -1222,7 +1277,7 @@ ZOR_INLINE T twiddled(T z) {
         const T t = rounded(C::cosine[8] * z);
         if constexpr (e == 4) return t + turned<S>(t);
         if constexpr (e == 12) return turned<S>(t) - t;
-        if constexpr (e == 20) return T{} - (t + turned<S>(t));
+        if constexpr (e == 20) return -(t + turned<S>(t));
         if constexpr (e == 28) return t - turned<S>(t);
       } else {
         return rounded(w[0] * z) + turned<S>(rounded(w[1] * z));
@@ -1782,13 +1837,14 @@ ZOR_INLINE Rows<V, 27> unfused_twenty_seven_by_triads(const Rows<V, 27>& x) {
 template <int N, Sign S, BatchedPass P, class V, class C = UnfusedFactorsOf<V>>
 ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
   if constexpr (N == 4) return four_point<S>(x[0], x[1], x[2], x[3]);
-  if constexpr (N == 5) return unfused_five<S, V, C>(x);
-  if constexpr (N == 6) return batched_six<S, V, C>(x);
+  if constexpr (N == 5) return unfused_five<S, true, V, C>(x);
+  if constexpr (N == 6) return unfused_six<S, V, C>(x);
   if constexpr (N == 7) return unfused_prime<UnfusedBySigns<>, S>(x);
-  if constexpr (N == 8) return fused_eight<S, V, C>(x);
+  if constexpr (N == 8) return unfused_eight<S, V, C>(x);
   if constexpr (N == 9) return unfused_nine<S, V, C>(x);
   if constexpr (N == 10) {
-    const auto five = [](const Rows<V, 5>& z) ZOR_INLINED { return unfused_five<S, V, C>(z); };
+    const auto five = [](const Rows<V, 5>& z)
+                          ZOR_INLINED { return unfused_five<S, false, V, C>(z); };
     return two_by_odd<5>(x, five, five);
   }
   if constexpr (N == 11) return unfused_prime<UnfusedBySigns<>, S>(x);

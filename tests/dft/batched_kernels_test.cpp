@@ -263,9 +263,7 @@ TEST(BatchedKernels, MatchTheirNetworksBitForBit) {
 }
 
 // AVX's kernels on inputs whose sums cancel exactly: the signs of the zeros are its texts' own.
-// The 5, 6, 8, 32 and 64 still form some differences the other way round from their models.
 TEST(BatchedKernels, GiveTheSignsOfTheirZerosOnAvx) {
-  static constexpr int differing[] = {5, 6, 8, 32, 64};
   if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
   const auto run = [](auto precision) {
     using T = decltype(precision);
@@ -275,7 +273,6 @@ TEST(BatchedKernels, GiveTheSignsOfTheirZerosOnAvx) {
     unsigned seed = 1;
     for (const bool twiddled : {false, true}) {
       for (const int n : twiddled ? lengths_of(tables.twiddled) : lengths_of(tables.first)) {
-        if (std::ranges::find(differing, n) != std::end(differing)) continue;
         for (const bool backward : {false, true}) {
           for (const int count : {1, 2, 3, 4}) {
             for (int repeat = 0; repeat < 8; ++repeat) {

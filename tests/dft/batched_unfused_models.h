@@ -783,13 +783,13 @@ struct Models {
     return y;
   }
 
-  // The half spectrum R[0 ... L/2], I[1 ... L/2 - 1] of u[(first + step m) mod N], I = sign times
+  // The half spectrum R[0 ... L/2], I[1 ... L/2 - 1] of u[(first + step m) mod N], the cosine and
   // the sine sums, by the conjugate-pair split radix in time.
   struct HalfSpectrum {
     std::vector<C> R, I;
   };
 
-  static HalfSpectrum half_spectrum(const Col& x, int L, int first, int step, double sg) {
+  static HalfSpectrum half_spectrum(const Col& x, int L, int first, int step) {
     const int N = int(x.size());
     const auto at = [&](int m) { return x[((first + step * m) % N + N) % N]; };
     HalfSpectrum h{std::vector<C>(L / 2 + 1), std::vector<C>(L / 2 + 1)};
@@ -818,47 +818,46 @@ struct Models {
                             0.47139673682599764,
                             0.55557023301960218,
                             0.63439328416364549};
-    const HalfSpectrum E = half_spectrum(x, L / 2, first, 2 * step, sg);
-    const HalfSpectrum P = half_spectrum(x, L / 4, first + step, 4 * step, sg);
-    const HalfSpectrum Q = half_spectrum(x, L / 4, first - step, 4 * step, sg);
-    const auto sig = [&](C v) { return sg < 0 ? neg(v) : v; };
+    const HalfSpectrum E = half_spectrum(x, L / 2, first, 2 * step);
+    const HalfSpectrum P = half_spectrum(x, L / 4, first + step, 4 * step);
+    const HalfSpectrum Q = half_spectrum(x, L / 4, first - step, 4 * step);
     const C T0 = P.R[0] + Q.R[0], D0 = P.R[0] - Q.R[0];
     h.R[0] = E.R[0] + T0, h.R[L / 2] = E.R[0] - T0;
-    h.R[L / 4] = E.R[L / 4], h.I[L / 4] = sig(D0);
+    h.R[L / 4] = E.R[L / 4], h.I[L / 4] = D0;
     for (int k = 1; k < L / 8; ++k) {
       const double a = cosines[64 / L * k], b = sines[64 / L * k];
       const C pa = P.R[k], pb = P.I[k], qa = Q.R[k], qb = Q.I[k];
-      C wp_re, wp_im, wq_re, wq_im;
-      if (sg < 0) {
-        wp_re = mul(a, pa) + mul(b, pb), wp_im = mul(a, pb) - mul(b, pa);
-        wq_re = mul(a, qa) - mul(b, qb), wq_im = mul(a, qb) + mul(b, qa);
-      } else {
-        wp_re = mul(a, pa) - mul(b, pb), wp_im = mul(a, pb) + mul(b, pa);
-        wq_re = mul(a, qa) + mul(b, qb), wq_im = mul(a, qb) - mul(b, qa);
-      }
+      const C wp_re = mul(a, pa) - mul(b, pb), wp_im = mul(a, pb) + mul(b, pa);
+      const C wq_re = mul(a, qa) + mul(b, qb), wq_im = mul(a, qb) - mul(b, qa);
       const C t_re = wp_re + wq_re, t_im = wp_im + wq_im, d_re = wp_re - wq_re,
               d_im = wp_im - wq_im;
       const int j = L / 4 - k;
       h.R[k] = E.R[k] + t_re, h.I[k] = E.I[k] + t_im;
       h.R[L / 2 - k] = E.R[k] - t_re, h.I[L / 2 - k] = t_im - E.I[k];
-      h.R[L / 4 + k] = E.R[j] - sig(d_im), h.I[L / 4 + k] = sig(d_re) - E.I[j];
-      h.R[L / 4 - k] = E.R[j] + sig(d_im), h.I[L / 4 - k] = E.I[j] + sig(d_re);
+      h.R[L / 4 + k] = E.R[j] - d_im, h.I[L / 4 + k] = d_re - E.I[j];
+      h.R[L / 4 - k] = E.R[j] + d_im, h.I[L / 4 - k] = E.I[j] + d_re;
     }
     if (L >= 8) {
       const int k = L / 8;
       const C g = mul(cosines[8], P.R[k] + Q.R[k]), hh = mul(cosines[8], P.R[k] - Q.R[k]);
-      h.R[k] = E.R[k] + g, h.I[k] = E.I[k] + sig(hh);
-      h.R[L / 2 - k] = E.R[k] - g, h.I[L / 2 - k] = sig(hh) - E.I[k];
+      h.R[k] = E.R[k] + g, h.I[k] = E.I[k] + hh;
+      h.R[L / 2 - k] = E.R[k] - g, h.I[L / 2 - k] = hh - E.I[k];
     }
     return h;
   }
 
+  // Both directions form the same cosine and sine sums; the forward outputs are CT(k) - i ST(k)
+  // and CT(k) + i ST(k), the backward ones the other way round.
   static Col split_radix(const Col& x, bool bwd) {
     const int L = int(x.size());
-    const HalfSpectrum h = half_spectrum(x, L, 0, 1, bwd ? 1 : -1);
+    const HalfSpectrum h = half_spectrum(x, L, 0, 1);
     Col y(L);
     y[0] = h.R[0], y[L / 2] = h.R[L / 2];
-    for (int k = 1; k < L / 2; ++k) y[k] = h.R[k] + turn(h.I[k]), y[L - k] = h.R[k] - turn(h.I[k]);
+    for (int k = 1; k < L / 2; ++k) {
+      const C t = turn(h.I[k]);
+      y[k] = bwd ? h.R[k] + t : h.R[k] - t;
+      y[L - k] = bwd ? h.R[k] - t : h.R[k] + t;
+    }
     return y;
   }
 
@@ -880,30 +879,33 @@ struct Models {
       return z.split ? Z{neg(z.q), z.p, true} : Z{sturn(z.p), {}, false};
     };
     const auto ng = [](Z z) { return Z{neg(z.p), neg(z.q), z.split}; };
+    // w^e = c + sign i s with the signed cosine and sine of its angle; -1 and -+i exact.
     const auto w = [&](int e, Z z) {
       e = (e % 32 + 32) % 32;
       if (e == 0) return z;
       if (e == 8) return tn(z);
       if (e == 16) return ng(z);
       if (e == 24) return ng(tn(z));
-      // w^e = (c + sign i s) for the angle e of the quarter, then the quarter turns.
       const int quarter = e / 8, rest = e % 8;
-      Z out;
       if (rest == 4) {
-        // (1 + sign i) sqrt(1/2) z.
+        // (1 + sign i) sqrt(1/2) z, turned.
         if (z.split) {
-          out = {mul(r, z.p - z.q), mul(r, z.p + z.q), true};
-        } else {
-          const C t = mul(r, z.p);
-          out = {t + sturn(t), {}, false};
+          const C sum = mul(r, z.p + z.q), diff = mul(r, z.p - z.q);
+          const Z turns[] = {{diff, sum, true},
+                             {neg(sum), diff, true},
+                             {neg(diff), neg(sum), true},
+                             {sum, neg(diff), true}};
+          return turns[quarter];
         }
-      } else {
-        const double cc = rest < 4 ? c[rest] : sn[8 - rest], ss = rest < 4 ? sn[rest] : c[8 - rest];
-        out = z.split ? Z{mul(cc, z.p) - mul(ss, z.q), mul(ss, z.p) + mul(cc, z.q), true}
-                      : Z{mul(cc, z.p) + sturn(mul(ss, z.p)), {}, false};
+        const C t = mul(r, z.p);
+        const C turns[] = {t + sturn(t), sturn(t) - t, neg(t + sturn(t)), t - sturn(t)};
+        return Z{turns[quarter], {}, false};
       }
-      for (int t = 0; t < quarter; ++t) out = tn(out);
-      return out;
+      const double cc = rest < 4 ? c[rest] : sn[8 - rest], ss = rest < 4 ? sn[rest] : c[8 - rest];
+      const double cs[][2] = {{cc, ss}, {-ss, cc}, {-cc, -ss}, {ss, -cc}};
+      const double u = cs[quarter][0], v = cs[quarter][1];
+      return z.split ? Z{mul(u, z.p) - mul(v, z.q), mul(v, z.p) + mul(u, z.q), true}
+                     : Z{mul(u, z.p) + sturn(mul(v, z.p)), {}, false};
     };
     const auto value = [&](Z z) { return z.split ? z.p + sturn(z.q) : z.p; };
     Z y[4][8];
