@@ -29,6 +29,7 @@ struct UnfusedForms {
   static constexpr bool twiddled_thirty_two_by_real_parts = false;
   static constexpr bool backward_sixty_four_by_columns = false;
   static constexpr bool twenty_seven_by_triads = false;
+  static constexpr bool eighteen_plus_i(BatchedPass) { return false; }
 };
 
 // Single precision's 16 splits by halves in frequency, but for the forward first pass.
@@ -51,6 +52,8 @@ struct UnfusedForms<float> {
   static constexpr bool backward_sixty_four_by_columns = true;
   // And its 27 goes by triads and output triples.
   static constexpr bool twenty_seven_by_triads = true;
+  // And its first 18 holds every rotated value of its 9s as P + i Q.
+  static constexpr bool eighteen_plus_i(BatchedPass p) { return p == BatchedPass::first; }
 };
 
 inline namespace ZOR_VARIANT {
@@ -95,7 +98,10 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
       return unfused_sixteen<S, V, C>(x);
     }
   }
-  if constexpr (N == 18) return unfused_eighteen<S, V, C>(x);
+  if constexpr (N == 18) {
+    constexpr bool plus_i = UnfusedForms<typename V::Scalar>::eighteen_plus_i(P);
+    return unfused_eighteen<S, plus_i, V, C>(x);
+  }
   if constexpr (N == 22) {
     // The sums' differences of the pairs 3, 4 and 5 are formed the other way round.
     return two_by_odd<11>(

@@ -3,6 +3,8 @@
 // innermost parentheses first.
 #pragma once
 
+#include <type_traits>
+
 #include "butterflies/batched.h"
 #include "butterflies/symmetric_pairs.h"
 #include "butterflies/unfused_factors.h"
@@ -444,12 +446,73 @@ ZOR_INLINE Rows<V, 9> unfused_nine_of_eighteen(const Rows<V, 9>& w) {
   return y;
 }
 
-// 18 = 2 x 9 in prime-factor form over the 9 above.
-template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+// Single precision's 9 of its first 18: the 9 above with every rotated value held as P + i Q, so
+// that the second row's Q_12 = -(cos 10 u_1 + sin 10 h e_1) and Q_22 = cos 20 h e_2 - sin 20 u_2
+// keep their own signs, and each pair (k, 9 - k) formed as G + i H and G - i H forward from the
+// sums of its rows; the sums take W = h (P_12 - P_22) - (Q_12 + Q_22) / 2, the differences
+// W = h (P_11 - P_21) - (Q_11 + Q_21) / 2.
+template <Sign S, bool Sums, class V, class C = UnfusedFactorsOf<V>>
+ZOR_INLINE Rows<V, 9> unfused_nine_of_eighteen_plus_i(const Rows<V, 9>& g) {
+  const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
+  V s[3], u[3], e[3];
+  ZOR_UNROLL
+  for (int r = 0; r < 3; ++r) {
+    const V t = g[r + 3] + g[r + 6];
+    s[r] = g[r] + t;
+    u[r] = g[r] - p(C::half, t);
+    e[r] = g[r + 6] - g[r + 3];
+  }
+  const V h = p(C::h, e[0]);
+  const V p11 = p(C::cos40, u[1]) + p(C::h_sin40, e[1]);
+  const V q11 = p(C::h_cos40, e[1]) - p(C::sin40, u[1]);
+  const V p21 = p(C::cos80, u[2]) + p(C::h_sin80, e[2]);
+  const V q21 = p(C::h_cos80, e[2]) - p(C::sin80, u[2]);
+  const V p12 = p(C::cos80, u[1]) - p(C::h_sin80, e[1]);
+  const V q12 = -(p(C::sin80, u[1]) + p(C::h_cos80, e[1]));
+  const V p22 = -(p(C::cos20, u[2]) + p(C::h_sin20, e[2]));
+  const V q22 = p(C::h_cos20, e[2]) - p(C::sin20, u[2]);
+  Rows<V, 9> y;
+  // G + i H to `first` and G - i H to `second` forward, the other way backward.
+  const auto pair = [&](int first, int second, V big_g, V big_h) ZOR_INLINED {
+    const V turned = times_i(big_h);
+    y[S == forward ? first : second] = big_g + turned;
+    y[S == forward ? second : first] = big_g - turned;
+  };
+  const V s12 = s[1] + s[2];
+  y[0] = s[0] + s12;
+  pair(3, 6, s[0] - p(C::half, s12), p(C::h, s[2] - s[1]));
+  // The last pair of a half, whose backward cosine part takes its sine term first.
+  const auto last = [&](V pa, V qa, V pb, V qb) ZOR_INLINED {
+    return S == forward ? (u[0] - p(C::half, pa + pb)) + p(C::h, qa - qb)
+                        : (u[0] + p(C::h, qa - qb)) - p(C::half, pa + pb);
+  };
+  if constexpr (Sums) {
+    const V q = q12 + q22, w = p(C::h, p12 - p22) - p(C::half, q);
+    pair(2, 7, u[0] + (p12 + p22), q - h);
+    pair(8, 1, (u[0] - p(C::half, p12 + p22)) - p(C::h, q12 - q22), w - h);
+    pair(4, 5, last(p11, q11, p21, q21), h + (p(C::half, w) - p(C::h, p11 - p21)));
+  } else {
+    const V q = q11 + q21, w = p(C::h, p11 - p21) - p(C::half, q);
+    pair(1, 8, u[0] + (p11 + p21), q + h);
+    pair(7, 2, (u[0] - p(C::half, p11 + p21)) - p(C::h, q11 - q21), h + w);
+    pair(5, 4, last(p12, q12, p22, q22), (p(C::half, w) - p(C::h, p12 - p22)) - h);
+  }
+  return y;
+}
+
+// 18 = 2 x 9 in prime-factor form over the 9 above, or over single precision's (`PlusI`).
+template <Sign S, bool PlusI, class V, class C = UnfusedFactorsOf<V>>
 ZOR_INLINE Rows<V, 18> unfused_eighteen(const Rows<V, 18>& x) {
+  const auto nine = [](auto sums, const Rows<V, 9>& z) ZOR_INLINED {
+    if constexpr (PlusI) {
+      return unfused_nine_of_eighteen_plus_i<S, decltype(sums)::value, V, C>(z);
+    } else {
+      return unfused_nine_of_eighteen<S, decltype(sums)::value, V, C>(z);
+    }
+  };
   return two_by_odd<9>(
-      x, [](const Rows<V, 9>& z) ZOR_INLINED { return unfused_nine_of_eighteen<S, true, V, C>(z); },
-      [](const Rows<V, 9>& z) ZOR_INLINED { return unfused_nine_of_eighteen<S, false, V, C>(z); });
+      x, [&](const Rows<V, 9>& z) ZOR_INLINED { return nine(std::true_type{}, z); },
+      [&](const Rows<V, 9>& z) ZOR_INLINED { return nine(std::false_type{}, z); });
 }
 
 }  // namespace ZOR_VARIANT

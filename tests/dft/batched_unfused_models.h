@@ -556,6 +556,57 @@ struct Models {
         [&](const Col& z) { return nine_of_eighteen(z, bwd, false); });
   }
 
+  // Single precision's 9 of its first 18: every rotated value P + i Q, the Q of the second row with
+  // their own signs, and the pairs in the rows of its text.
+  static Col nine_of_eighteen_plus_i(const Col& g, bool bwd, bool sums) {
+    const double c40 = 0.766044443118978, s40 = 0.6427876096865394, s10 = 0.17364817766693036;
+    const double c10 = 0.984807753012208, c20 = 0.9396926207859084, s20 = 0.3420201433256687;
+    const double s40h = 0.5566703992264194, c40h = 0.6634139481689384;
+    const double s80h = 0.8528685319524432, s10h = 0.1503837331804353;
+    const double s20h = 0.29619813272602386, c20h = 0.8137976813493737;
+    C S[3], u[3], e[3];
+    for (int r = 0; r < 3; ++r) {
+      const C t = g[r + 3] + g[r + 6];
+      S[r] = g[r] + t, u[r] = g[r] - mul(0.5, t), e[r] = g[r + 6] - g[r + 3];
+    }
+    const C hh = mul(h, e[0]);
+    const C P11 = mul(c40, u[1]) + mul(s40h, e[1]), Q11 = mul(c40h, e[1]) - mul(s40, u[1]);
+    const C P21 = mul(s10, u[2]) + mul(s80h, e[2]), Q21 = mul(s10h, e[2]) - mul(c10, u[2]);
+    const C P12 = mul(s10, u[1]) - mul(s80h, e[1]), Q12 = neg(mul(c10, u[1]) + mul(s10h, e[1]));
+    const C P22 = neg(mul(c20, u[2]) + mul(s20h, e[2])), Q22 = mul(c20h, e[2]) - mul(s20, u[2]);
+    Col y(9);
+    // Forward G + i H to frequency `first` and G - i H to `second`; backward the other way round.
+    const auto out = [&](int first, int second, C G, C H) {
+      y[bwd ? second : first] = G + turn(H);
+      y[bwd ? first : second] = G - turn(H);
+    };
+    y[0] = S[0] + (S[1] + S[2]);
+    out(3, 6, S[0] - mul(0.5, S[1] + S[2]), mul(h, S[2] - S[1]));
+    // The last pair of a half, its sine term first backward.
+    const auto last = [&](C Pa, C Qa, C Pb, C Qb) {
+      return bwd ? (u[0] + mul(h, Qa - Qb)) - mul(0.5, Pa + Pb)
+                 : (u[0] - mul(0.5, Pa + Pb)) + mul(h, Qa - Qb);
+    };
+    if (sums) {
+      const C W = mul(h, P12 - P22) - mul(0.5, Q12 + Q22);
+      out(2, 7, u[0] + (P12 + P22), (Q12 + Q22) - hh);
+      out(8, 1, (u[0] - mul(0.5, P12 + P22)) - mul(h, Q12 - Q22), W - hh);
+      out(4, 5, last(P11, Q11, P21, Q21), hh + (mul(0.5, W) - mul(h, P11 - P21)));
+    } else {
+      const C W = mul(h, P11 - P21) - mul(0.5, Q11 + Q21);
+      out(1, 8, u[0] + (P11 + P21), (Q11 + Q21) + hh);
+      out(7, 2, (u[0] - mul(0.5, P11 + P21)) - mul(h, Q11 - Q21), hh + W);
+      out(5, 4, last(P12, Q12, P22, Q22), (mul(0.5, W) - mul(h, P12 - P22)) - hh);
+    }
+    return y;
+  }
+
+  static Col eighteen_plus_i(const Col& x, bool bwd) {
+    return two_by(
+        9, x, [&](const Col& z) { return nine_of_eighteen_plus_i(z, bwd, true); },
+        [&](const Col& z) { return nine_of_eighteen_plus_i(z, bwd, false); });
+  }
+
   static Col twenty_two(const Col& x, bool bwd) {
     const Prime q{11, eleven_cos, eleven_sin};
     return two_by(
@@ -1430,7 +1481,7 @@ struct Models {
       case 16:
         if (sizeof(Real) == 8) return sixteen(x, bwd);
         return bwd || twiddled ? sixteen_by_halves(x, bwd) : sixteen_by_classes(x);
-      case 18: return eighteen(x, bwd);
+      case 18: return sizeof(Real) == 4 && !twiddled ? eighteen_plus_i(x, bwd) : eighteen(x, bwd);
       case 22: return twenty_two(x, bwd);
       case 25: return sizeof(Real) == 4 ? twenty_five_by_parts(x, bwd) : twenty_five(x, bwd);
       case 27: return sizeof(Real) == 4 ? twenty_seven_by_triads(x, bwd) : twenty_seven(x, bwd);
