@@ -91,7 +91,7 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
   if constexpr (N == 16) {
     if constexpr (UnfusedForms<typename V::Scalar>::sixteen_by_halves(S,
                                                                       P == BatchedPass::twiddled)) {
-      return unfused_sixteen_by_halves<S, V, C>(x);
+      return unfused_sixteen_by_halves < S, P == BatchedPass::twiddled, V, C > (x);
     } else if constexpr (UnfusedForms<typename V::Scalar>::sixteen_by_classes) {
       return unfused_sixteen_by_classes<V, C>(x);
     } else {

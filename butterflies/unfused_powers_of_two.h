@@ -89,39 +89,84 @@ ZOR_INLINE Rows<V, 16> unfused_sixteen_by_classes(const Rows<V, 16>& x) {
 // 16 by halves in frequency, single precision's backward first pass and its twiddled passes: the
 // sums a_j = x_j + x_(j+8) give the even outputs, the differences b_j the odd ones, each pair
 // (k, 16 - k) as A -+ i B forward and A +- i B backward from sums with real coefficients only,
-// the rotations by pi / 8 as four rounded products.
-template <Sign S, class V, class C = UnfusedFactorsOf<V>>
+// the rotations by pi / 8 as four rounded products. The twiddled passes form b_6, b_7 and
+// f_3 = a_3 - a_7 as their negatives; forward they also form f_2, s = sqrt(1/2) (b_2 + b_6),
+// q = sqrt(1/2) (f_1 + f_3), V = cos(pi / 8) b_3 + sin(pi / 8) b_7, F- = e_1 - e_3, h+ = b_4 + s
+// and m_2 = V + Q as their negatives and turn the negated sine sums, output k leaving as A + i
+// (-B).
+template <Sign S, bool Twiddled, class V, class C = UnfusedFactorsOf<V>>
 ZOR_INLINE Rows<V, 16> unfused_sixteen_by_halves(const Rows<V, 16>& x) {
+  constexpr bool fwd = S == forward;
   const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
   V a[8], b[8];
   ZOR_UNROLL
-  for (int j = 0; j < 8; ++j) a[j] = x[j] + x[j + 8], b[j] = x[j] - x[j + 8];
+  for (int j = 0; j < 8; ++j) {
+    a[j] = x[j] + x[j + 8];
+    b[j] = Twiddled && j >= 6 ? x[j + 8] - x[j] : x[j] - x[j + 8];
+  }
   V ps[4], qs[4];
   ZOR_UNROLL
-  for (int j = 0; j < 4; ++j) ps[j] = a[j] + a[j + 4], qs[j] = a[j] - a[j + 4];
+  for (int j = 0; j < 4; ++j) {
+    ps[j] = a[j] + a[j + 4];
+    qs[j] = Twiddled && (j == 3 || (fwd && j == 2)) ? a[j + 4] - a[j] : a[j] - a[j + 4];
+  }
   Rows<V, 16> y;
   const V p02 = ps[0] + ps[2], p13 = ps[1] + ps[3];
   y[0] = p02 + p13;
   y[8] = p02 - p13;
-  const V u = p(C::sqrt_half, qs[1] - qs[3]), w = p(C::sqrt_half, qs[1] + qs[3]);
-  const V e0 = qs[0] + u, e1 = qs[0] - u, f0 = qs[2] + w, f1 = w - qs[2];
-  const V d0 = p(C::sqrt_half, b[2] - b[6]), d1 = p(C::sqrt_half, b[2] + b[6]);
-  const V g0 = b[0] + d0, g1 = b[0] - d0, h0 = b[4] + d1, h1 = d1 - b[4];
-  const V m1 = p(C::cos16, b[1]) - p(C::sin16, b[5]), m2 = p(C::sin16, b[1]) + p(C::cos16, b[5]);
-  const V m3 = p(C::sin16, b[3]) - p(C::cos16, b[7]), m4 = p(C::cos16, b[3]) + p(C::sin16, b[7]);
-  const V p0 = m1 + m3, p1 = m1 - m3, q0 = m2 + m4, q1 = m2 - m4;
-  const auto pair = [&](int k, V r, V t) ZOR_INLINED {
-    const V turned = times_i(t);
-    y[S == forward ? 16 - k : k] = r + turned;
-    y[S == forward ? k : 16 - k] = r - turned;
-  };
-  pair(4, ps[0] - ps[2], ps[1] - ps[3]);
-  pair(2, e0, f0);
-  pair(6, e1, f1);
-  pair(1, g0 + p0, h0 + q0);
-  pair(7, g0 - p0, q0 - h0);
-  pair(3, g1 + q1, p1 + h1);
-  pair(5, g1 - q1, p1 - h1);
+  const V big_p = p(C::cos16, b[1]) - p(C::sin16, b[5]);
+  const V big_q = p(C::sin16, b[1]) + p(C::cos16, b[5]);
+  if constexpr (Twiddled && fwd) {
+    // With the negatives: q_ = -q, s_ = -s, v_ = -V, f2_ = -f_2, f3_ = -f_3, b_6 and b_7 negated.
+    const V f2_ = qs[2], f3_ = qs[3];
+    const V pp = p(C::sqrt_half, qs[1] + f3_), q_ = p(C::sqrt_half, f3_ - qs[1]);
+    const V r = p(C::sqrt_half, b[2] + b[6]), s_ = p(C::sqrt_half, b[6] - b[2]);
+    const V u = p(C::sin16, b[3]) + p(C::cos16, b[7]);
+    const V v_ = p(C::sin16, b[7]) - p(C::cos16, b[3]);
+    const V g_plus = b[0] + r, g_minus = b[0] - r, h_plus_ = s_ - b[4], h_minus = b[4] + s_;
+    const V m1 = u + big_p, m2_ = v_ - big_q, m3 = v_ + big_q, m4 = u - big_p;
+    // Output k = r + i (-t) and 16 - k = r - i (-t).
+    const auto negated_pair = [&](int k, V r_k, V t_) ZOR_INLINED {
+      const V turned = times_i(t_);
+      y[k] = turned + r_k;
+      y[16 - k] = r_k - turned;
+    };
+    negated_pair(4, ps[0] - ps[2], ps[3] - ps[1]);
+    negated_pair(2, qs[0] + pp, q_ + f2_);
+    negated_pair(6, qs[0] - pp, q_ - f2_);
+    negated_pair(1, g_plus + m1, m2_ + h_plus_);
+    negated_pair(7, g_plus - m1, m2_ - h_plus_);
+    negated_pair(3, g_minus + m3, h_minus + m4);
+    negated_pair(5, g_minus - m3, m4 - h_minus);
+  } else {
+    V u, w, d0, d1, m3, m4;
+    if constexpr (Twiddled) {
+      // b_6, b_7 and f_3 negated.
+      u = p(C::sqrt_half, qs[1] + qs[3]), w = p(C::sqrt_half, qs[1] - qs[3]);
+      d0 = p(C::sqrt_half, b[2] + b[6]), d1 = p(C::sqrt_half, b[2] - b[6]);
+      m3 = p(C::sin16, b[3]) + p(C::cos16, b[7]), m4 = p(C::cos16, b[3]) - p(C::sin16, b[7]);
+    } else {
+      u = p(C::sqrt_half, qs[1] - qs[3]), w = p(C::sqrt_half, qs[1] + qs[3]);
+      d0 = p(C::sqrt_half, b[2] - b[6]), d1 = p(C::sqrt_half, b[2] + b[6]);
+      m3 = p(C::sin16, b[3]) - p(C::cos16, b[7]), m4 = p(C::cos16, b[3]) + p(C::sin16, b[7]);
+    }
+    const V e0 = qs[0] + u, e1 = qs[0] - u, f0 = qs[2] + w, f1 = w - qs[2];
+    const V g0 = b[0] + d0, g1 = b[0] - d0, h0 = b[4] + d1, h1 = d1 - b[4];
+    const V p0 = big_p + m3, p1 = big_p - m3, q0 = big_q + m4, q1 = big_q - m4;
+    // Output k = r - i t and 16 - k = r + i t forward, the other way backward.
+    const auto pair = [&](int k, V r, V t) ZOR_INLINED {
+      const V turned = times_i(t);
+      y[fwd ? 16 - k : k] = r + turned;
+      y[fwd ? k : 16 - k] = r - turned;
+    };
+    pair(4, ps[0] - ps[2], ps[1] - ps[3]);
+    pair(2, e0, f0);
+    pair(6, e1, f1);
+    pair(1, g0 + p0, h0 + q0);
+    pair(7, g0 - p0, q0 - h0);
+    pair(3, g1 + q1, p1 + h1);
+    pair(5, g1 - q1, p1 - h1);
+  }
   return y;
 }
 

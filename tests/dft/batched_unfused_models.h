@@ -507,6 +507,43 @@ struct Models {
     return y;
   }
 
+  // Single precision's twiddled 16: the 16 by halves, with the values that its text forms as their
+  // negatives (n...): b_6, b_7 and f_3 in both directions, and forward f_2, s, q, V, F-, h+ and
+  // m_2, whose pairs turn the negated sine sums.
+  static Col twiddled_sixteen(const Col& X, bool bwd) {
+    const double c8 = 0.9238795325112867, s8 = 0.3826834323650898, r2 = 0.7071067811865476;
+    C a[8], b[8], e[4], f[4];
+    for (int j = 0; j < 8; ++j) a[j] = X[j] + X[j + 8], b[j] = X[j] - X[j + 8];
+    for (int j = 0; j < 4; ++j) e[j] = a[j] + a[j + 4], f[j] = a[j] - a[j + 4];
+    const C nb6 = X[14] - X[6], nb7 = X[15] - X[7], nf2 = a[6] - a[2], nf3 = a[7] - a[3];
+    const C P = mul(c8, b[1]) - mul(s8, b[5]), Q = mul(s8, b[1]) + mul(c8, b[5]);
+    const C U = mul(s8, b[3]) + mul(c8, nb7);
+    const C r = mul(r2, b[2] + nb6), p = mul(r2, f[1] + nf3);
+    const C Ep = e[0] + e[2], Em = e[0] - e[2], Fp = e[1] + e[3];
+    const C gp = b[0] + r, gm = b[0] - r, m1 = U + P;
+    Col y(16);
+    y[0] = Ep + Fp, y[8] = Ep - Fp;
+    C R[8] = {{}, gp + m1, f[0] + p, {}, Em, {}, f[0] - p, gp - m1};
+    if (!bwd) {
+      const C ns = mul(r2, nb6 - b[2]), nq = mul(r2, nf3 - f[1]);
+      const C nV = mul(s8, nb7) - mul(c8, b[3]);
+      const C nhp = ns - b[4], hm = b[4] + ns, nm2 = nV - Q, m3 = nV + Q, m4 = U - P;
+      R[3] = gm + m3, R[5] = gm - m3;
+      const C negated[8] = {{},          nm2 + nhp, nq + nf2, hm + m4,
+                            e[3] - e[1], m4 - hm,   nq - nf2, nm2 - nhp};
+      for (int j = 1; j < 8; ++j)
+        y[j] = turn(negated[j]) + R[j], y[16 - j] = R[j] - turn(negated[j]);
+      return y;
+    }
+    const C s = mul(r2, b[2] - nb6), q = mul(r2, f[1] - nf3), V = mul(c8, b[3]) - mul(s8, nb7);
+    const C hp = b[4] + s, nhm = s - b[4], m2 = V + Q, m3 = Q - V, nm4 = P - U;
+    R[3] = gm + m3, R[5] = gm - m3;
+    const C sines[8] = {{},          hp + m2,   f[2] + q, nm4 + nhm,
+                        e[1] - e[3], nm4 - nhm, q - f[2], m2 - hp};
+    for (int j = 1; j < 8; ++j) y[j] = turn(sines[j]) + R[j], y[16 - j] = R[j] - turn(sines[j]);
+    return y;
+  }
+
   // The 9 of 18: the difference half V and the sum half U of its text.
   static Col nine_of_eighteen(const Col& w, bool bwd, bool sums) {
     const double c40 = 0.766044443118978, s40 = 0.6427876096865394, c80 = 0.17364817766693036;
@@ -1480,7 +1517,8 @@ struct Models {
       case 15: return fifteen(x, bwd);
       case 16:
         if (sizeof(Real) == 8) return sixteen(x, bwd);
-        return bwd || twiddled ? sixteen_by_halves(x, bwd) : sixteen_by_classes(x);
+        if (twiddled) return twiddled_sixteen(x, bwd);
+        return bwd ? sixteen_by_halves(x, bwd) : sixteen_by_classes(x);
       case 18: return sizeof(Real) == 4 && !twiddled ? eighteen_plus_i(x, bwd) : eighteen(x, bwd);
       case 22: return twenty_two(x, bwd);
       case 25: return sizeof(Real) == 4 ? twenty_five_by_parts(x, bwd) : twenty_five(x, bwd);
