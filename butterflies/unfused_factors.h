@@ -43,9 +43,10 @@ struct UnfusedBatchedFactors<double> {
   static constexpr double sigma3 = 0.1741386011521359, tau3 = 0.5751407294740031;
   static constexpr double sigma5 = 0.01159910560576829, tau5 = 0.30023863596633266;
   // 25: sin 72 and sin 36 halved for the half-scale sines of columns 1 to 4, cos 72 and cos 36;
-  // cos(2 pi m / 25) with its sign and sin(2 pi m / 25), m = 0 ... 12, and both doubled.
-  // 27: cos(2 pi m / 27) with its sign, sin(2 pi m / 27), and both times sqrt(3) / 2, m = 0 ... 13;
-  // m = 9 is no twiddle.
+  // |cos(2 pi m / 25)| and sin(2 pi m / 25), m = 0 ... 12, and both doubled; the cosine is
+  // negative where 4 m > 25.
+  // 27: |cos(2 pi m / 27)|, sin(2 pi m / 27), and both times sqrt(3) / 2, m = 0 ... 13, the cosine
+  // negative where 4 m > 27; m = 9 is no twiddle.
   static constexpr double cos27[14] = {1,
                                        0.97304487057982381,
                                        0.89363264032341228,
@@ -53,13 +54,13 @@ struct UnfusedBatchedFactors<double> {
                                        0.59715859170278618,
                                        0.39607976603915684,
                                        0.17364817766693036,
-                                       -0.058144828910475829,
-                                       -0.28680323271109026,
+                                       0.058144828910475829,
+                                       0.28680323271109026,
                                        0,
-                                       -0.6862416378687336,
-                                       -0.83548781141293638,
-                                       -0.93969262078590843,
-                                       -0.99323835774194302};
+                                       0.6862416378687336,
+                                       0.83548781141293638,
+                                       0.93969262078590843,
+                                       0.99323835774194302};
   static constexpr double sin27[14] = {0,
                                        0.23061587074244017,
                                        0.44879918020046217,
@@ -81,13 +82,13 @@ struct UnfusedBatchedFactors<double> {
                                          0.51715451050275207,
                                          0.34301513931490679,
                                          0.1503837331804353,
-                                         -0.050354898935171928,
-                                         -0.24837888541530426,
+                                         0.050354898935171928,
+                                         0.24837888541530426,
                                          0,
-                                         -0.59430269152896453,
-                                         -0.72355366923586517,
-                                         -0.81379768134937369,
-                                         -0.86016964981765887};
+                                         0.59430269152896453,
+                                         0.72355366923586517,
+                                         0.81379768134937369,
+                                         0.86016964981765887};
   static constexpr double h_sin27[14] = {0,
                                          0.19971920257882167,
                                          0.38867149125123029,
@@ -112,11 +113,11 @@ struct UnfusedBatchedFactors<double> {
                                        0,
                                        0.062790519529313374,
                                        0,
-                                       -0.42577929156507266,
-                                       -0.63742398974868975,
+                                       0.42577929156507266,
+                                       0.63742398974868975,
                                        0,
                                        0,
-                                       -0.99211470131447788};
+                                       0.99211470131447788};
   static constexpr double sin25[13] = {0,
                                        0.24868988716485479,
                                        0.48175367410171527,
@@ -138,11 +139,11 @@ struct UnfusedBatchedFactors<double> {
                                              0,
                                              0.12558103905862675,
                                              0,
-                                             -0.85155858313014532,
-                                             -1.2748479794973795,
+                                             0.85155858313014532,
+                                             1.2748479794973795,
                                              0,
                                              0,
-                                             -1.9842294026289558};
+                                             1.9842294026289558};
   static constexpr double twice_sin25[13] = {0,
                                              0.49737977432970959,
                                              0.96350734820343054,
@@ -240,11 +241,11 @@ struct UnfusedBatchedFactors<float> {
                                       0,
                                       0.0627905205f,
                                       0,
-                                      -0.425779283f,
-                                      -0.637423992f,
+                                      0.425779283f,
+                                      0.637423992f,
                                       0,
                                       0,
-                                      -0.992114723f};
+                                      0.992114723f};
   static constexpr float sin25[13] = {0,
                                       0.24868989f,
                                       0.481753677f,
@@ -259,8 +260,8 @@ struct UnfusedBatchedFactors<float> {
                                       0,
                                       0.125333235f};
   static constexpr float twice_cos25[13] = {
-      2, 1.93716633f,   1.75261331f,  1.45793724f, 1.0716536f, 0,           0.125581041f,
-      0, -0.851558566f, -1.27484798f, 0,           0,          -1.98422945f};
+      2, 1.93716633f,  1.75261331f, 1.45793724f, 1.0716536f, 0,          0.125581041f,
+      0, 0.851558566f, 1.27484798f, 0,           0,          1.98422945f};
   static constexpr float twice_sin25[13] = {
       0, 0.49737978f, 0.963507354f, 1.36909425f, 1.68865585f, 0,           1.99605346f,
       0, 1.80965412f, 1.54102647f,  0,           0,           0.250666469f};
@@ -348,6 +349,14 @@ inline namespace ZOR_VARIANT {
 
 template <class V>
 using UnfusedFactorsOf = UnfusedBatchedFactors<typename V::Scalar>;
+
+// k v for a coefficient of magnitude k and a sign that the network knows: the rounded product,
+// negated exactly where the coefficient is negative.
+template <class V, class K>
+ZOR_INLINE V signed_product(bool negative, K magnitude, V v) {
+  const V product = rounded(magnitude * v);
+  return negative ? -product : product;
+}
 
 // i z, exactly.
 template <class V>

@@ -48,9 +48,11 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
       }
       // m = j r, and 16 by the factors of 9 with the sine's sign turned.
       const int m = j * r == 16 ? 9 : j * r;
-      const double turn = j * r == 16 ? -1 : 1;
-      const V cr = p(C::cos25[m], rr), sr = p(turn * C::sin25[m], rr);
-      const V cs = p(C::twice_cos25[m], ss), sn = p(turn * C::twice_sin25[m], ss);
+      const bool cos_negative = 4 * m > 25, sin_negative = j * r == 16;
+      const V cr = signed_product(cos_negative, C::cos25[m], rr);
+      const V sr = signed_product(sin_negative, C::sin25[m], rr);
+      const V cs = signed_product(cos_negative, C::twice_cos25[m], ss);
+      const V sn = signed_product(sin_negative, C::twice_sin25[m], ss);
       if (low) {
         a[r][j] = cr - sn;
         b[r][j] = fwd ? -(sr + cs) : sr + cs;
@@ -142,9 +144,11 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
     ZOR_UNROLL
     for (int q = 1; q <= 4; ++q) {
       const int e = q * f == 16 ? 9 : q * f;
-      const double turn = q * f == 16 ? -1 : 1;
-      const V cp = p(C::cos25[e], pp[q]), sp = p(turn * C::sin25[e], pp[q]);
-      const V ch = p(C::twice_cos25[e], hp[q]), sh = p(turn * C::twice_sin25[e], hp[q]);
+      const bool cos_negative = 4 * e > 25, sin_negative = q * f == 16;
+      const V cp = signed_product(cos_negative, C::cos25[e], pp[q]);
+      const V sp = signed_product(sin_negative, C::sin25[e], pp[q]);
+      const V ch = signed_product(cos_negative, C::twice_cos25[e], hp[q]);
+      const V sh = signed_product(sin_negative, C::twice_sin25[e], hp[q]);
       u[f][q] = main ? cp - sh : cp + sh;
       v[f][q] = main ? sp + ch : sp - ch;
     }

@@ -21,14 +21,23 @@ ZOR_INLINE Rows<V, 27> unfused_twenty_seven(const Rows<V, 27>& x) {
   };
   const auto add = [](Split a, Split b) ZOR_INLINED { return Split{a.re + b.re, a.im + b.im}; };
   const auto partner = [](Split a) ZOR_INLINED { return Split{a.re, -a.im}; };
-  // The signed cos and sin of 2 pi m / 27 and both times sqrt(3) / 2.
+  // The magnitudes of cos and sin of 2 pi m / 27 and of both times sqrt(3) / 2, with their signs.
   struct Root {
     double c, s, hc, hs;
+    bool c_negative, s_negative;
   };
   const auto root = [](int m) ZOR_INLINED {
     const int n = m <= 13 ? m : 27 - m;
-    const double turn = m <= 13 ? 1 : -1;
-    return Root{C::cos27[n], turn * C::sin27[n], C::h_cos27[n], turn * C::h_sin27[n]};
+    return Root{C::cos27[n], C::sin27[n], C::h_cos27[n], C::h_sin27[n], 4 * n > 27, m > 13};
+  };
+  // The four products of a twiddle: c a, s a, s' b and c' b, where c' and s' carry sqrt(3) / 2.
+  struct Products {
+    V ca, sa, sb, cb;
+  };
+  const auto products = [](const Root& w, V a, V b, bool halved) ZOR_INLINED {
+    return Products{signed_product(w.c_negative, w.c, a), signed_product(w.s_negative, w.s, a),
+                    signed_product(w.s_negative, halved ? w.hs : w.s, b),
+                    signed_product(w.c_negative, halved ? w.hc : w.c, b)};
   };
   V sums[9], t[9], d[9];
   ZOR_UNROLL
@@ -42,19 +51,16 @@ ZOR_INLINE Rows<V, 27> unfused_twenty_seven(const Rows<V, 27>& x) {
   // w^m (t + i e) = (c t - sign s e, c e + sign s t) and w^m (t - i e) = (c t + sign s e,
   // sign s t - c e), where s e and c e are products of d.
   const auto after_one = [&](int m, V tt, V dd) ZOR_INLINED {
-    const Root w = root(m);
-    const V ct = p(w.c, tt), st = p(w.s, tt), se = p(w.hs, dd), ce = p(w.hc, dd);
+    const auto [ct, st, se, ce] = products(root(m), tt, dd, true);
     return fwd ? Split{ct + se, ce - st} : Split{ct - se, ce + st};
   };
   const auto after_two = [&](int m, V tt, V dd) ZOR_INLINED {
-    const Root w = root(m);
-    const V ct = p(w.c, tt), st = p(w.s, tt), se = p(w.hs, dd), ce = p(w.hc, dd);
+    const auto [ct, st, se, ce] = products(root(m), tt, dd, true);
     return fwd ? Split{ct - se, -(st + ce)} : Split{ct + se, st - ce};
   };
   // w^m (P, Q) = (c P - sign s Q, c Q + sign s P).
   const auto rotate = [&](int m, Split z) ZOR_INLINED {
-    const Root w = root(m);
-    const V cp = p(w.c, z.re), sq = p(w.s, z.im), cq = p(w.c, z.im), sp = p(w.s, z.re);
+    const auto [cp, sp, sq, cq] = products(root(m), z.re, z.im, false);
     return fwd ? Split{cp + sq, cq - sp} : Split{cp - sq, cq + sp};
   };
   Split u1[9], u2[9];
