@@ -30,6 +30,10 @@ struct UnfusedForms {
   static constexpr bool backward_sixty_four_by_columns = false;
   static constexpr bool twenty_seven_by_triads = false;
   static constexpr bool eighteen_plus_i(BatchedPass) { return false; }
+  // The split radix of 32 and 64 turns the conjugate rotation's sine part and the 8-point steps'
+  // 45-degree sine parts.
+  template <Sign>
+  using SplitRadixRotations = SineRotationsOf<true, true>;
 };
 
 // Single precision's 16 splits by halves in frequency, but for the forward first pass.
@@ -54,6 +58,9 @@ struct UnfusedForms<float> {
   static constexpr bool twenty_seven_by_triads = true;
   // And its first 18 holds every rotated value of its 9s as P + i Q.
   static constexpr bool eighteen_plus_i(BatchedPass p) { return p == BatchedPass::first; }
+  // And its forward split radix of 64 turns only the conjugate rotation's sine part.
+  template <Sign S>
+  using SplitRadixRotations = SineRotationsOf<S == forward, false>;
 };
 
 inline namespace ZOR_VARIANT {
@@ -139,8 +146,9 @@ inline constexpr bool unfused_split_radix =
 template <int N, Sign S, BatchedPass P, class X, class Store, class V = RowOf<X>>
 ZOR_INLINE void unfused_batched_network_to(const X& source, Store&& store) {
   if constexpr (unfused_split_radix<N, S, P, typename V::Scalar>) {
-    conjugate_pair_split_radix_to<N, S, X, V, UnfusedOctantRoots<typename V::Scalar>,
-                                  SineRotations>(source, store);
+    conjugate_pair_split_radix_to<
+        N, S, X, V, UnfusedOctantRoots<typename V::Scalar>,
+        typename UnfusedForms<typename V::Scalar>::template SplitRadixRotations<S>>(source, store);
   } else {
     Rows<V, N> x;
     ZOR_UNROLL

@@ -877,7 +877,14 @@ struct Models {
     std::vector<C> R, I;
   };
 
-  static HalfSpectrum half_spectrum(const Col& x, int L, int first, int step) {
+  // How a text orients two of the differences: the sine part of the rotation of the points -1 mod
+  // 4 as s a - c b, subtracted (`conjugate`), and the 45-degree sine part of each 8-point step as
+  // I_1 = E_1 - t and I_3 = -(E_1 + t) from t = c (v - u) (`eighth_of_eight`).
+  struct Turns {
+    bool conjugate, eighth_of_eight;
+  };
+
+  static HalfSpectrum half_spectrum(const Col& x, int L, int first, int step, Turns turns) {
     const int N = int(x.size());
     const auto at = [&](int m) { return x[((first + step * m) % N + N) % N]; };
     HalfSpectrum h{std::vector<C>(L / 2 + 1), std::vector<C>(L / 2 + 1)};
@@ -906,9 +913,9 @@ struct Models {
                             0.47139673682599764,
                             0.55557023301960218,
                             0.63439328416364549};
-    const HalfSpectrum E = half_spectrum(x, L / 2, first, 2 * step);
-    const HalfSpectrum P = half_spectrum(x, L / 4, first + step, 4 * step);
-    const HalfSpectrum Q = half_spectrum(x, L / 4, first - step, 4 * step);
+    const HalfSpectrum E = half_spectrum(x, L / 2, first, 2 * step, turns);
+    const HalfSpectrum P = half_spectrum(x, L / 4, first + step, 4 * step, turns);
+    const HalfSpectrum Q = half_spectrum(x, L / 4, first - step, 4 * step, turns);
     const C T0 = P.R[0] + Q.R[0], D0 = P.R[0] - Q.R[0];
     h.R[0] = E.R[0] + T0, h.R[L / 2] = E.R[0] - T0;
     h.R[L / 4] = E.R[L / 4], h.I[L / 4] = D0;
@@ -916,9 +923,11 @@ struct Models {
       const double a = cosines[64 / L * k], b = sines[64 / L * k];
       const C pa = P.R[k], pb = P.I[k], qa = Q.R[k], qb = Q.I[k];
       const C wp_re = mul(a, pa) - mul(b, pb), wp_im = mul(a, pb) + mul(b, pa);
-      const C wq_re = mul(a, qa) + mul(b, qb), wq_im = mul(a, qb) - mul(b, qa);
-      const C t_re = wp_re + wq_re, t_im = wp_im + wq_im, d_re = wp_re - wq_re,
-              d_im = wp_im - wq_im;
+      const C wq_re = mul(a, qa) + mul(b, qb);
+      const C wq_im = turns.conjugate ? mul(b, qa) - mul(a, qb) : mul(a, qb) - mul(b, qa);
+      const C t_re = wp_re + wq_re, d_re = wp_re - wq_re;
+      const C t_im = turns.conjugate ? wp_im - wq_im : wp_im + wq_im;
+      const C d_im = turns.conjugate ? wp_im + wq_im : wp_im - wq_im;
       const int j = L / 4 - k;
       h.R[k] = E.R[k] + t_re, h.I[k] = E.I[k] + t_im;
       h.R[L / 2 - k] = E.R[k] - t_re, h.I[L / 2 - k] = t_im - E.I[k];
@@ -927,18 +936,26 @@ struct Models {
     }
     if (L >= 8) {
       const int k = L / 8;
-      const C g = mul(cosines[8], P.R[k] + Q.R[k]), hh = mul(cosines[8], P.R[k] - Q.R[k]);
-      h.R[k] = E.R[k] + g, h.I[k] = E.I[k] + hh;
-      h.R[L / 2 - k] = E.R[k] - g, h.I[L / 2 - k] = hh - E.I[k];
+      const C g = mul(cosines[8], P.R[k] + Q.R[k]);
+      h.R[k] = E.R[k] + g, h.R[L / 2 - k] = E.R[k] - g;
+      if (L == 8 && turns.eighth_of_eight) {
+        const C t = mul(cosines[8], Q.R[k] - P.R[k]);
+        h.I[k] = E.I[k] - t, h.I[L / 2 - k] = neg(E.I[k] + t);
+      } else {
+        const C hh = mul(cosines[8], P.R[k] - Q.R[k]);
+        h.I[k] = E.I[k] + hh, h.I[L / 2 - k] = hh - E.I[k];
+      }
     }
     return h;
   }
 
   // Both directions form the same cosine and sine sums; the forward outputs are CT(k) - i ST(k)
-  // and CT(k) + i ST(k), the backward ones the other way round.
+  // and CT(k) + i ST(k), the backward ones the other way round. Double precision's texts turn both
+  // differences, single precision's forward 64 the conjugate one alone.
   static Col split_radix(const Col& x, bool bwd) {
+    const Turns turns = sizeof(Real) == 8 ? Turns{true, true} : Turns{!bwd, false};
     const int L = int(x.size());
-    const HalfSpectrum h = half_spectrum(x, L, 0, 1);
+    const HalfSpectrum h = half_spectrum(x, L, 0, 1, turns);
     Col y(L);
     y[0] = h.R[0], y[L / 2] = h.R[L / 2];
     for (int k = 1; k < L / 2; ++k) {
