@@ -98,7 +98,8 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
   if constexpr (N == 16) {
     if constexpr (UnfusedForms<typename V::Scalar>::sixteen_by_halves(S,
                                                                       P == BatchedPass::twiddled)) {
-      return unfused_sixteen_by_halves < S, P == BatchedPass::twiddled, V, C > (x);
+      constexpr bool twiddled = P == BatchedPass::twiddled;
+      return unfused_sixteen_by_halves<S, twiddled, V, C>(x);
     } else if constexpr (UnfusedForms<typename V::Scalar>::sixteen_by_classes) {
       return unfused_sixteen_by_classes<V, C>(x);
     } else {
