@@ -249,11 +249,17 @@ ZOR_INLINE Rows<V, 5> batched_five(const Rows<V, 5>& u) {
 
 // 6 = 2 x 3 in prime-factor form: the pairs (2 j, 2 j + 3) mod 6, a 3-point transform of their
 // sums and one of their differences; output k2 of branch k1 is row (3 k1 + 4 k2) mod 6.
+template <class V, class Three>
+ZOR_INLINE Rows<V, 6> six_by_threes(const Rows<V, 6>& t, Three&& three) {
+  const Rows<V, 3> sums = three(t[0] + t[3], t[2] + t[5], t[4] + t[1]);
+  const Rows<V, 3> differences = three(t[0] - t[3], t[2] - t[5], t[4] - t[1]);
+  return {sums[0], differences[1], sums[2], differences[0], sums[1], differences[2]};
+}
+
 template <Sign S, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, 6> batched_six(const Rows<V, 6>& t) {
-  const Rows<V, 3> sums = batched_three<S, V, C>(t[0] + t[3], t[2] + t[5], t[4] + t[1]);
-  const Rows<V, 3> differences = batched_three<S, V, C>(t[0] - t[3], t[2] - t[5], t[4] - t[1]);
-  return {sums[0], differences[1], sums[2], differences[0], sums[1], differences[2]};
+  return six_by_threes(
+      t, [](V u0, V u1, V u2) ZOR_INLINED { return batched_three<S, V, C>(u0, u1, u2); });
 }
 
 // 2 x M in prime-factor form, M odd: the pairs (2 m, 2 m + M) mod 2 M, one M-point network on

@@ -57,6 +57,8 @@ struct HalfSpectrum {
 // with the tangent and the cosine in the fused step against E. Sine form, for the variants that do
 // not fuse: four rounded products by the cosine and sine of theta, the sums against E plain.
 struct TangentRotations {
+  static constexpr bool turned_conjugate = false;
+  static constexpr bool turned_eighth_of_eight = false;
   // c x at pi / 4, where the tangent is 1: left to the sum against E.
   template <class C, class V>
   static ZOR_INLINE auto eighth(V x) {
@@ -77,7 +79,15 @@ struct TangentRotations {
   }
 };
 
-struct SineRotations {
+//
+// The sine form may turn two differences, which moves only the signs of exact zeros: with
+// `TurnedConjugate` the sine part of W^-k V is formed as s a - c b and subtracted where it would be
+// added, and with `TurnedEighthOfEight` each 8-point step takes its 45-degree sine part as
+// b_1 = e_1 - t and b_3 = -(e_1 + t) from t = c (v - u).
+template <bool TurnedConjugate = false, bool TurnedEighthOfEight = false>
+struct SineRotationsOf {
+  static constexpr bool turned_conjugate = TurnedConjugate;
+  static constexpr bool turned_eighth_of_eight = TurnedEighthOfEight;
   template <class C, class V>
   static ZOR_INLINE V eighth(V x) {
     return rounded(C::cosine[8] * x);
@@ -89,13 +99,15 @@ struct SineRotations {
     p1 = rounded(c * ua) - rounded(s * ub);
     p2 = rounded(c * ub) + rounded(s * ua);
     q1 = rounded(c * va) + rounded(s * vb);
-    q2 = rounded(c * vb) - rounded(s * va);
+    q2 = TurnedConjugate ? rounded(s * va) - rounded(c * vb) : rounded(c * vb) - rounded(s * va);
   }
   template <class C, class V>
   static ZOR_INLINE V outer(int, V x) {
     return x;
   }
 };
+
+using SineRotations = SineRotationsOf<>;
 
 // The vector that a row source yields: Rows, or anything else whose x[j] forms row j when asked,
 // so that a source that loads its rows reads each one where the network first needs it.
@@ -145,20 +157,29 @@ ZOR_INLINE void merge_half_spectra(const X& x, Put& put) {
   put.real(L / 2, e.a[0] - t);
   put.pair(L / 4, e.a[L / 4], u.a[0] - v.a[0]);
   if constexpr (L >= 8) {
-    const V s = u.a[L / 8] + v.a[L / 8], d = u.a[L / 8] - v.a[L / 8];
+    const V s = u.a[L / 8] + v.a[L / 8];
     const V a1 = e.a[L / 8] + Form::template eighth<C>(s);
     const V a3 = e.a[L / 8] - Form::template eighth<C>(s);
-    const V b1 = e.b[L / 8] + Form::template eighth<C>(d);
-    const V b3 = Form::template eighth<C>(d) - e.b[L / 8];
-    put.pair(L / 8, a1, b1);
-    put.pair(3 * L / 8, a3, b3);
+    if constexpr (L == 8 && Form::turned_eighth_of_eight) {
+      const V t = Form::template eighth<C>(v.a[1] - u.a[1]);
+      put.pair(1, a1, e.b[1] - t);
+      put.pair(3, a3, -(e.b[1] + t));
+    } else {
+      const V d = u.a[L / 8] - v.a[L / 8];
+      const V b1 = e.b[L / 8] + Form::template eighth<C>(d);
+      const V b3 = Form::template eighth<C>(d) - e.b[L / 8];
+      put.pair(L / 8, a1, b1);
+      put.pair(3 * L / 8, a3, b3);
+    }
   }
   ZOR_UNROLL
   for (int k = 1; k < L / 8; ++k) {
     const int i = 64 / L * k, j = L / 4 - k;
     V p1, p2, q1, q2;
     Form::template rotate<C>(i, u.a[k], u.b[k], v.a[k], v.b[k], p1, p2, q1, q2);
-    const V s1 = p1 + q1, s2 = p2 + q2, d1 = p1 - q1, d2 = p2 - q2;
+    const V s1 = p1 + q1, d1 = p1 - q1;
+    const V s2 = Form::turned_conjugate ? p2 - q2 : p2 + q2;
+    const V d2 = Form::turned_conjugate ? p2 + q2 : p2 - q2;
     const V ak = e.a[k] + Form::template outer<C>(i, s1);
     const V ah = e.a[k] - Form::template outer<C>(i, s1);
     const V bk = e.b[k] + Form::template outer<C>(i, s2);

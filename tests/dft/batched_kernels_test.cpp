@@ -263,9 +263,7 @@ TEST(BatchedKernels, MatchTheirNetworksBitForBit) {
 }
 
 // AVX's kernels on inputs whose sums cancel exactly: the signs of the zeros are its texts' own.
-// The 5, 6, 8, 32 and 64 still form some differences the other way round from their models.
 TEST(BatchedKernels, GiveTheSignsOfTheirZerosOnAvx) {
-  static constexpr int differing[] = {5, 6, 8, 32, 64};
   if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
   const auto run = [](auto precision) {
     using T = decltype(precision);
@@ -275,7 +273,6 @@ TEST(BatchedKernels, GiveTheSignsOfTheirZerosOnAvx) {
     unsigned seed = 1;
     for (const bool twiddled : {false, true}) {
       for (const int n : twiddled ? lengths_of(tables.twiddled) : lengths_of(tables.first)) {
-        if (std::ranges::find(differing, n) != std::end(differing)) continue;
         for (const bool backward : {false, true}) {
           for (const int count : {1, 2, 3, 4}) {
             for (int repeat = 0; repeat < 8; ++repeat) {
@@ -288,6 +285,25 @@ TEST(BatchedKernels, GiveTheSignsOfTheirZerosOnAvx) {
   };
   run(double{});
   run(float{});
+}
+
+// Single precision's twiddled 16 on AVX, on elements of -0 with twiddles of 1: its text's zeros,
+// which set output 11 of either direction apart from its mirror.
+TEST(BatchedKernels, LeaveTheZerosOfTheirTextInTheTwiddledSingleSixteenOnAvx) {
+  if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
+  const auto* record = zor_dft_batch_record(zor_dft_batch_tables<float>(Variant::v3).twiddled, 16);
+  ASSERT_NE(record, nullptr);
+  for (const bool backward : {false, true}) {
+    SCOPED_TRACE(backward ? "backward" : "forward");
+    std::vector<float> x(32, -0.0f), y(32), w(30);
+    for (int j = 0; j < 15; ++j) w[2 * j] = 1, w[2 * j + 1] = backward ? 0.0f : -0.0f;
+    (backward ? record->backward : record->forward)(x.data(), y.data(), w.data(), 2, 2, 1);
+    for (int k = 0; k < 16; ++k) {
+      const float re = k == 0 ? -0.0f : 0.0f, im = k == 11 ? -0.0f : 0.0f;
+      EXPECT_TRUE(bits(y[2 * k]) == bits(re) && bits(y[2 * k + 1]) == bits(im))
+          << "output " << k << ": " << y[2 * k] << ", " << y[2 * k + 1];
+    }
+  }
 }
 
 // The column members, which run whole vectors in a loop and the rest as one call, over blocks of

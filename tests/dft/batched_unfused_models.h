@@ -507,6 +507,43 @@ struct Models {
     return y;
   }
 
+  // Single precision's twiddled 16: the 16 by halves, with the values that its text forms as their
+  // negatives (n...): b_6, b_7 and f_3 in both directions, and forward f_2, s, q, V, F-, h+ and
+  // m_2, whose pairs turn the negated sine sums.
+  static Col twiddled_sixteen(const Col& X, bool bwd) {
+    const double c8 = 0.9238795325112867, s8 = 0.3826834323650898, r2 = 0.7071067811865476;
+    C a[8], b[8], e[4], f[4];
+    for (int j = 0; j < 8; ++j) a[j] = X[j] + X[j + 8], b[j] = X[j] - X[j + 8];
+    for (int j = 0; j < 4; ++j) e[j] = a[j] + a[j + 4], f[j] = a[j] - a[j + 4];
+    const C nb6 = X[14] - X[6], nb7 = X[15] - X[7], nf2 = a[6] - a[2], nf3 = a[7] - a[3];
+    const C P = mul(c8, b[1]) - mul(s8, b[5]), Q = mul(s8, b[1]) + mul(c8, b[5]);
+    const C U = mul(s8, b[3]) + mul(c8, nb7);
+    const C r = mul(r2, b[2] + nb6), p = mul(r2, f[1] + nf3);
+    const C Ep = e[0] + e[2], Em = e[0] - e[2], Fp = e[1] + e[3];
+    const C gp = b[0] + r, gm = b[0] - r, m1 = U + P;
+    Col y(16);
+    y[0] = Ep + Fp, y[8] = Ep - Fp;
+    C R[8] = {{}, gp + m1, f[0] + p, {}, Em, {}, f[0] - p, gp - m1};
+    if (!bwd) {
+      const C ns = mul(r2, nb6 - b[2]), nq = mul(r2, nf3 - f[1]);
+      const C nV = mul(s8, nb7) - mul(c8, b[3]);
+      const C nhp = ns - b[4], hm = b[4] + ns, nm2 = nV - Q, m3 = nV + Q, m4 = U - P;
+      R[3] = gm + m3, R[5] = gm - m3;
+      const C negated[8] = {{},          nm2 + nhp, nq + nf2, hm + m4,
+                            e[3] - e[1], m4 - hm,   nq - nf2, nm2 - nhp};
+      for (int j = 1; j < 8; ++j)
+        y[j] = turn(negated[j]) + R[j], y[16 - j] = R[j] - turn(negated[j]);
+      return y;
+    }
+    const C s = mul(r2, b[2] - nb6), q = mul(r2, f[1] - nf3), V = mul(c8, b[3]) - mul(s8, nb7);
+    const C hp = b[4] + s, nhm = s - b[4], m2 = V + Q, m3 = Q - V, nm4 = P - U;
+    R[3] = gm + m3, R[5] = gm - m3;
+    const C sines[8] = {{},          hp + m2,   f[2] + q, nm4 + nhm,
+                        e[1] - e[3], nm4 - nhm, q - f[2], m2 - hp};
+    for (int j = 1; j < 8; ++j) y[j] = turn(sines[j]) + R[j], y[16 - j] = R[j] - turn(sines[j]);
+    return y;
+  }
+
   // The 9 of 18: the difference half V and the sum half U of its text.
   static Col nine_of_eighteen(const Col& w, bool bwd, bool sums) {
     const double c40 = 0.766044443118978, s40 = 0.6427876096865394, c80 = 0.17364817766693036;
@@ -554,6 +591,57 @@ struct Models {
     return two_by(
         9, x, [&](const Col& z) { return nine_of_eighteen(z, bwd, true); },
         [&](const Col& z) { return nine_of_eighteen(z, bwd, false); });
+  }
+
+  // Single precision's 9 of its first 18: every rotated value P + i Q, the Q of the second row with
+  // their own signs, and the pairs in the rows of its text.
+  static Col nine_of_eighteen_plus_i(const Col& g, bool bwd, bool sums) {
+    const double c40 = 0.766044443118978, s40 = 0.6427876096865394, s10 = 0.17364817766693036;
+    const double c10 = 0.984807753012208, c20 = 0.9396926207859084, s20 = 0.3420201433256687;
+    const double s40h = 0.5566703992264194, c40h = 0.6634139481689384;
+    const double s80h = 0.8528685319524432, s10h = 0.1503837331804353;
+    const double s20h = 0.29619813272602386, c20h = 0.8137976813493737;
+    C S[3], u[3], e[3];
+    for (int r = 0; r < 3; ++r) {
+      const C t = g[r + 3] + g[r + 6];
+      S[r] = g[r] + t, u[r] = g[r] - mul(0.5, t), e[r] = g[r + 6] - g[r + 3];
+    }
+    const C hh = mul(h, e[0]);
+    const C P11 = mul(c40, u[1]) + mul(s40h, e[1]), Q11 = mul(c40h, e[1]) - mul(s40, u[1]);
+    const C P21 = mul(s10, u[2]) + mul(s80h, e[2]), Q21 = mul(s10h, e[2]) - mul(c10, u[2]);
+    const C P12 = mul(s10, u[1]) - mul(s80h, e[1]), Q12 = neg(mul(c10, u[1]) + mul(s10h, e[1]));
+    const C P22 = neg(mul(c20, u[2]) + mul(s20h, e[2])), Q22 = mul(c20h, e[2]) - mul(s20, u[2]);
+    Col y(9);
+    // Forward G + i H to frequency `first` and G - i H to `second`; backward the other way round.
+    const auto out = [&](int first, int second, C G, C H) {
+      y[bwd ? second : first] = G + turn(H);
+      y[bwd ? first : second] = G - turn(H);
+    };
+    y[0] = S[0] + (S[1] + S[2]);
+    out(3, 6, S[0] - mul(0.5, S[1] + S[2]), mul(h, S[2] - S[1]));
+    // The last pair of a half, its sine term first backward.
+    const auto last = [&](C Pa, C Qa, C Pb, C Qb) {
+      return bwd ? (u[0] + mul(h, Qa - Qb)) - mul(0.5, Pa + Pb)
+                 : (u[0] - mul(0.5, Pa + Pb)) + mul(h, Qa - Qb);
+    };
+    if (sums) {
+      const C W = mul(h, P12 - P22) - mul(0.5, Q12 + Q22);
+      out(2, 7, u[0] + (P12 + P22), (Q12 + Q22) - hh);
+      out(8, 1, (u[0] - mul(0.5, P12 + P22)) - mul(h, Q12 - Q22), W - hh);
+      out(4, 5, last(P11, Q11, P21, Q21), hh + (mul(0.5, W) - mul(h, P11 - P21)));
+    } else {
+      const C W = mul(h, P11 - P21) - mul(0.5, Q11 + Q21);
+      out(1, 8, u[0] + (P11 + P21), (Q11 + Q21) + hh);
+      out(7, 2, (u[0] - mul(0.5, P11 + P21)) - mul(h, Q11 - Q21), hh + W);
+      out(5, 4, last(P12, Q12, P22, Q22), (mul(0.5, W) - mul(h, P12 - P22)) - hh);
+    }
+    return y;
+  }
+
+  static Col eighteen_plus_i(const Col& x, bool bwd) {
+    return two_by(
+        9, x, [&](const Col& z) { return nine_of_eighteen_plus_i(z, bwd, true); },
+        [&](const Col& z) { return nine_of_eighteen_plus_i(z, bwd, false); });
   }
 
   static Col twenty_two(const Col& x, bool bwd) {
@@ -783,13 +871,20 @@ struct Models {
     return y;
   }
 
-  // The half spectrum R[0 ... L/2], I[1 ... L/2 - 1] of u[(first + step m) mod N], I = sign times
+  // The half spectrum R[0 ... L/2], I[1 ... L/2 - 1] of u[(first + step m) mod N], the cosine and
   // the sine sums, by the conjugate-pair split radix in time.
   struct HalfSpectrum {
     std::vector<C> R, I;
   };
 
-  static HalfSpectrum half_spectrum(const Col& x, int L, int first, int step, double sg) {
+  // How a text orients two of the differences: the sine part of the rotation of the points -1 mod
+  // 4 as s a - c b, subtracted (`conjugate`), and the 45-degree sine part of each 8-point step as
+  // I_1 = E_1 - t and I_3 = -(E_1 + t) from t = c (v - u) (`eighth_of_eight`).
+  struct Turns {
+    bool conjugate, eighth_of_eight;
+  };
+
+  static HalfSpectrum half_spectrum(const Col& x, int L, int first, int step, Turns turns) {
     const int N = int(x.size());
     const auto at = [&](int m) { return x[((first + step * m) % N + N) % N]; };
     HalfSpectrum h{std::vector<C>(L / 2 + 1), std::vector<C>(L / 2 + 1)};
@@ -818,47 +913,56 @@ struct Models {
                             0.47139673682599764,
                             0.55557023301960218,
                             0.63439328416364549};
-    const HalfSpectrum E = half_spectrum(x, L / 2, first, 2 * step, sg);
-    const HalfSpectrum P = half_spectrum(x, L / 4, first + step, 4 * step, sg);
-    const HalfSpectrum Q = half_spectrum(x, L / 4, first - step, 4 * step, sg);
-    const auto sig = [&](C v) { return sg < 0 ? neg(v) : v; };
+    const HalfSpectrum E = half_spectrum(x, L / 2, first, 2 * step, turns);
+    const HalfSpectrum P = half_spectrum(x, L / 4, first + step, 4 * step, turns);
+    const HalfSpectrum Q = half_spectrum(x, L / 4, first - step, 4 * step, turns);
     const C T0 = P.R[0] + Q.R[0], D0 = P.R[0] - Q.R[0];
     h.R[0] = E.R[0] + T0, h.R[L / 2] = E.R[0] - T0;
-    h.R[L / 4] = E.R[L / 4], h.I[L / 4] = sig(D0);
+    h.R[L / 4] = E.R[L / 4], h.I[L / 4] = D0;
     for (int k = 1; k < L / 8; ++k) {
       const double a = cosines[64 / L * k], b = sines[64 / L * k];
       const C pa = P.R[k], pb = P.I[k], qa = Q.R[k], qb = Q.I[k];
-      C wp_re, wp_im, wq_re, wq_im;
-      if (sg < 0) {
-        wp_re = mul(a, pa) + mul(b, pb), wp_im = mul(a, pb) - mul(b, pa);
-        wq_re = mul(a, qa) - mul(b, qb), wq_im = mul(a, qb) + mul(b, qa);
-      } else {
-        wp_re = mul(a, pa) - mul(b, pb), wp_im = mul(a, pb) + mul(b, pa);
-        wq_re = mul(a, qa) + mul(b, qb), wq_im = mul(a, qb) - mul(b, qa);
-      }
-      const C t_re = wp_re + wq_re, t_im = wp_im + wq_im, d_re = wp_re - wq_re,
-              d_im = wp_im - wq_im;
+      const C wp_re = mul(a, pa) - mul(b, pb), wp_im = mul(a, pb) + mul(b, pa);
+      const C wq_re = mul(a, qa) + mul(b, qb);
+      const C wq_im = turns.conjugate ? mul(b, qa) - mul(a, qb) : mul(a, qb) - mul(b, qa);
+      const C t_re = wp_re + wq_re, d_re = wp_re - wq_re;
+      const C t_im = turns.conjugate ? wp_im - wq_im : wp_im + wq_im;
+      const C d_im = turns.conjugate ? wp_im + wq_im : wp_im - wq_im;
       const int j = L / 4 - k;
       h.R[k] = E.R[k] + t_re, h.I[k] = E.I[k] + t_im;
       h.R[L / 2 - k] = E.R[k] - t_re, h.I[L / 2 - k] = t_im - E.I[k];
-      h.R[L / 4 + k] = E.R[j] - sig(d_im), h.I[L / 4 + k] = sig(d_re) - E.I[j];
-      h.R[L / 4 - k] = E.R[j] + sig(d_im), h.I[L / 4 - k] = E.I[j] + sig(d_re);
+      h.R[L / 4 + k] = E.R[j] - d_im, h.I[L / 4 + k] = d_re - E.I[j];
+      h.R[L / 4 - k] = E.R[j] + d_im, h.I[L / 4 - k] = E.I[j] + d_re;
     }
     if (L >= 8) {
       const int k = L / 8;
-      const C g = mul(cosines[8], P.R[k] + Q.R[k]), hh = mul(cosines[8], P.R[k] - Q.R[k]);
-      h.R[k] = E.R[k] + g, h.I[k] = E.I[k] + sig(hh);
-      h.R[L / 2 - k] = E.R[k] - g, h.I[L / 2 - k] = sig(hh) - E.I[k];
+      const C g = mul(cosines[8], P.R[k] + Q.R[k]);
+      h.R[k] = E.R[k] + g, h.R[L / 2 - k] = E.R[k] - g;
+      if (L == 8 && turns.eighth_of_eight) {
+        const C t = mul(cosines[8], Q.R[k] - P.R[k]);
+        h.I[k] = E.I[k] - t, h.I[L / 2 - k] = neg(E.I[k] + t);
+      } else {
+        const C hh = mul(cosines[8], P.R[k] - Q.R[k]);
+        h.I[k] = E.I[k] + hh, h.I[L / 2 - k] = hh - E.I[k];
+      }
     }
     return h;
   }
 
+  // Both directions form the same cosine and sine sums; the forward outputs are CT(k) - i ST(k)
+  // and CT(k) + i ST(k), the backward ones the other way round. Double precision's texts turn both
+  // differences, single precision's forward 64 the conjugate one alone.
   static Col split_radix(const Col& x, bool bwd) {
+    const Turns turns = sizeof(Real) == 8 ? Turns{true, true} : Turns{!bwd, false};
     const int L = int(x.size());
-    const HalfSpectrum h = half_spectrum(x, L, 0, 1, bwd ? 1 : -1);
+    const HalfSpectrum h = half_spectrum(x, L, 0, 1, turns);
     Col y(L);
     y[0] = h.R[0], y[L / 2] = h.R[L / 2];
-    for (int k = 1; k < L / 2; ++k) y[k] = h.R[k] + turn(h.I[k]), y[L - k] = h.R[k] - turn(h.I[k]);
+    for (int k = 1; k < L / 2; ++k) {
+      const C t = turn(h.I[k]);
+      y[k] = bwd ? h.R[k] + t : h.R[k] - t;
+      y[L - k] = bwd ? h.R[k] - t : h.R[k] + t;
+    }
     return y;
   }
 
@@ -880,30 +984,33 @@ struct Models {
       return z.split ? Z{neg(z.q), z.p, true} : Z{sturn(z.p), {}, false};
     };
     const auto ng = [](Z z) { return Z{neg(z.p), neg(z.q), z.split}; };
+    // w^e = c + sign i s with the signed cosine and sine of its angle; -1 and -+i exact.
     const auto w = [&](int e, Z z) {
       e = (e % 32 + 32) % 32;
       if (e == 0) return z;
       if (e == 8) return tn(z);
       if (e == 16) return ng(z);
       if (e == 24) return ng(tn(z));
-      // w^e = (c + sign i s) for the angle e of the quarter, then the quarter turns.
       const int quarter = e / 8, rest = e % 8;
-      Z out;
       if (rest == 4) {
-        // (1 + sign i) sqrt(1/2) z.
+        // (1 + sign i) sqrt(1/2) z, turned.
         if (z.split) {
-          out = {mul(r, z.p - z.q), mul(r, z.p + z.q), true};
-        } else {
-          const C t = mul(r, z.p);
-          out = {t + sturn(t), {}, false};
+          const C sum = mul(r, z.p + z.q), diff = mul(r, z.p - z.q);
+          const Z turns[] = {{diff, sum, true},
+                             {neg(sum), diff, true},
+                             {neg(diff), neg(sum), true},
+                             {sum, neg(diff), true}};
+          return turns[quarter];
         }
-      } else {
-        const double cc = rest < 4 ? c[rest] : sn[8 - rest], ss = rest < 4 ? sn[rest] : c[8 - rest];
-        out = z.split ? Z{mul(cc, z.p) - mul(ss, z.q), mul(ss, z.p) + mul(cc, z.q), true}
-                      : Z{mul(cc, z.p) + sturn(mul(ss, z.p)), {}, false};
+        const C t = mul(r, z.p);
+        const C turns[] = {t + sturn(t), sturn(t) - t, neg(t + sturn(t)), t - sturn(t)};
+        return Z{turns[quarter], {}, false};
       }
-      for (int t = 0; t < quarter; ++t) out = tn(out);
-      return out;
+      const double cc = rest < 4 ? c[rest] : sn[8 - rest], ss = rest < 4 ? sn[rest] : c[8 - rest];
+      const double cs[][2] = {{cc, ss}, {-ss, cc}, {-cc, -ss}, {ss, -cc}};
+      const double u = cs[quarter][0], v = cs[quarter][1];
+      return z.split ? Z{mul(u, z.p) - mul(v, z.q), mul(v, z.p) + mul(u, z.q), true}
+                     : Z{mul(u, z.p) + sturn(mul(v, z.p)), {}, false};
     };
     const auto value = [&](Z z) { return z.split ? z.p + sturn(z.q) : z.p; };
     Z y[4][8];
@@ -1427,8 +1534,9 @@ struct Models {
       case 15: return fifteen(x, bwd);
       case 16:
         if (sizeof(Real) == 8) return sixteen(x, bwd);
-        return bwd || twiddled ? sixteen_by_halves(x, bwd) : sixteen_by_classes(x);
-      case 18: return eighteen(x, bwd);
+        if (twiddled) return twiddled_sixteen(x, bwd);
+        return bwd ? sixteen_by_halves(x, bwd) : sixteen_by_classes(x);
+      case 18: return sizeof(Real) == 4 && !twiddled ? eighteen_plus_i(x, bwd) : eighteen(x, bwd);
       case 22: return twenty_two(x, bwd);
       case 25: return sizeof(Real) == 4 ? twenty_five_by_parts(x, bwd) : twenty_five(x, bwd);
       case 27: return sizeof(Real) == 4 ? twenty_seven_by_triads(x, bwd) : twenty_seven(x, bwd);
