@@ -136,14 +136,14 @@ void run_columns(const DftCnodeColumns& c) {
 
 }  // namespace
 
-template <DftCnodeDirection D, int R, DftCnodeTable T>
+template <DftCnodeSign D, int R, DftCnodeTable T>
 void zor_dft_cnode_columns(const DftCnodeColumns& columns) {
   run_columns<static_cast<Sign>(D), R, T>(columns);
 }
 
 namespace {
 
-template <DftCnodeDirection D, DftCnodeTable T, int... Radix>
+template <DftCnodeSign D, DftCnodeTable T, int... Radix>
 constexpr std::array<DftCnodeKernel, 20> instances(std::integer_sequence<int, Radix...>) {
   return {&zor_dft_cnode_columns<D, Radix, T>...};
 }

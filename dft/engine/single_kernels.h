@@ -13,10 +13,9 @@
 #include <cstdint>
 #include <initializer_list>
 
-namespace zor::dft {
+#include "dft/engine/single_nodes.h"
 
-// The sign of the exponent.
-enum DftCnodeDirection : int { dft_cnode_forward = -1, dft_cnode_backward = 1 };
+namespace zor::dft {
 
 // The twiddle table that a pass reads, by the executor that owns it: tables hold 32-byte records
 // (cos a, cos a, cos b, cos b, -sin a, sin a, -sin b, sin b) of two legs each, in one or two
@@ -39,17 +38,6 @@ struct DftCnodeColumns {
   std::int32_t count;     // columns; none below 1
   const float* twiddles;  // the table of `count` columns, unless the form has none
 };
-
-// The radices of the engine, and the radix index of each (1 to 20); 0 for any other length.
-inline constexpr int dft_cnode_radices[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                            12, 13, 14, 15, 16, 20, 25, 32, 64, 128};
-
-constexpr std::int32_t zor_dft_cnode_radix_index(std::int32_t n) {
-  for (int index = 0; index < 20; ++index) {
-    if (dft_cnode_radices[index] == n) return index + 1;
-  }
-  return 0;
-}
 
 // The legs that the lanes of a column's share of a table serve, section by section, first lane
 // then second lane of each record; -1 marks a pad lane. Leg 0 of the radices 3, 5, 7, 11 and 13
@@ -178,10 +166,49 @@ enum DftCnodeForm : int {
 
 namespace v4 {
 
-template <DftCnodeDirection D, int R, DftCnodeTable T>
+template <DftCnodeSign S, int R, DftCnodeTable T>
 void zor_dft_cnode_columns(const DftCnodeColumns& columns);
 
 extern const std::array<std::array<DftCnodeKernel, 20>, 6> zor_dft_cnode_kernels;
+
+// The executors below the node executor (single_executors.h), each of a sign. An index outside
+// the executor's range gives dft_internal_error with nothing touched; a count below 1 is dft_ok.
+//
+// Recursive stage executor: `count` transforms of the node's length from in to out, untwiddled; a
+// composite length splits as radix x m, the sub-transforms of m written straight into out and
+// finished there by stage executor b. Radix indices 1 to 21.
+template <DftCnodeSign S>
+DftStatus zor_dft_cnode_stage_exec_rec(const DftCnodeStageOop* node, DftC* out, const DftC* in,
+                                       DftArenaTop* arena, std::int32_t in_offset,
+                                       std::int32_t count, std::int32_t out_offset);
+
+// Twiddled pass of an in-place split: the leaf's columns from in to out. Radix indices 1 to 20.
+template <DftCnodeSign S>
+DftStatus zor_dft_cnode_stage_exec_a(const DftCnodeLeaf* leaf, DftC* out, const DftC* in,
+                                     DftArenaTop* arena, std::int32_t in_offset,
+                                     std::int32_t out_offset);
+
+// Twiddled pass of an out-of-place split, in place. Radix indices 1 to 20.
+template <DftCnodeSign S>
+DftStatus zor_dft_cnode_stage_exec_b(const DftCnodeLeafOop* leaf, DftC* data, DftArenaTop* arena,
+                                     std::int32_t offset);
+
+// One radix in each executor's calling form; dft_ok always.
+template <DftCnodeSign S, int R>
+DftStatus zor_dft_cnode_node_exec_radix(const DftCnodeStage* node, DftC* data, DftArenaTop* arena,
+                                        std::int32_t offset, std::int32_t count);
+template <DftCnodeSign S, int R>
+DftStatus zor_dft_cnode_stage_exec_rec_radix(const DftCnodeStageOop* node, DftC* out,
+                                             const DftC* in, DftArenaTop* arena,
+                                             std::int32_t in_offset, std::int32_t count,
+                                             std::int32_t out_offset);
+template <DftCnodeSign S, int R>
+DftStatus zor_dft_cnode_stage_exec_a_radix(const DftCnodeLeaf* leaf, DftC* out, const DftC* in,
+                                           DftArenaTop* arena, std::int32_t in_offset,
+                                           std::int32_t out_offset);
+template <DftCnodeSign S, int R>
+DftStatus zor_dft_cnode_stage_exec_b_radix(const DftCnodeLeafOop* leaf, DftC* data,
+                                           DftArenaTop* arena, std::int32_t offset);
 
 }  // namespace v4
 }  // namespace zor::dft

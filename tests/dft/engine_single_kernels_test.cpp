@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "dft/engine/single_executors.h"
 #include "dft/engine/single_kernels.h"
 #include "tests/dft/engine_single_model.h"
 #include "tests/support/numerics.h"
@@ -274,6 +276,310 @@ TEST(CnodeTables, SectionsAndLanes) {
       }
       for (int j = 0; j < radix; ++j) {
         EXPECT_EQ(seen[j], j == 0 && !has_leg_zero_factor(radix) ? 0 : 1) << radix << " " << j;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::dft
+
+namespace zor::dft {
+namespace {
+
+// A plan made by hand: an in-place stage of n split by `factors` in turn, the last factor a radix
+// of the engine, with the passes' strides as the builders set them and tables of the exact
+// factors rounded to single.
+class HandPlan {
+ public:
+  HandPlan(int sign, std::vector<int> factors, std::int32_t stride, std::int32_t distance,
+           std::int32_t count)
+      : sign_(sign) {
+    int n = 1;
+    for (int f : factors) n *= f;
+    stage_ = make<DftCnodeStage>();
+    stage_->n = n;
+    stage_->radix_index = zor_dft_cnode_stage_index(n);
+    stage_->span =
+        std::abs(stride) < std::abs(distance) ? count * std::abs(distance) : n * std::abs(stride);
+    stage_->stride = stride;
+    stage_->distance = distance;
+    if (factors.size() == 1) return;
+    const int radix = factors[0], m = n / radix;
+    split_ = make<DftCnodeSplit>();
+    split_->built = 1;
+    split_->radix = radix;
+    split_->n = n;
+    split_->span = stage_->span;
+    split_->stride = stride;
+    stage_->split = list_of(split_);
+    leaf_ = make<DftCnodeLeaf>();
+    leaf_->radix = radix;
+    leaf_->radix_index = zor_dft_cnode_radix_index(radix);
+    leaf_->in_leg = leaf_->out_leg = m * stride;
+    leaf_->in_stride = leaf_->out_stride = stride;
+    leaf_->columns = m;
+    leaf_->table = table(
+        sign < 0 ? DftCnodeTable::stage_a_forward : DftCnodeTable::stage_a_backward, radix, m, n);
+    split_->leaf = list_of(leaf_);
+    sub_ = out_of_place({factors.begin() + 1, factors.end()}, radix * stride, stride, stride,
+                        m * stride);
+    split_->sub = list_of(sub_);
+  }
+
+  DftCnodeStage* stage() const { return stage_; }
+  DftCnodeSplit* split() const { return split_; }
+  DftCnodeLeaf* leaf() const { return leaf_; }
+  DftCnodeStageOop* sub() const { return sub_; }
+
+ private:
+  template <class Node>
+  Node* make() {
+    pieces_.emplace_back(std::make_unique<Piece>());
+    return reinterpret_cast<Node*>(pieces_.back()->bytes);
+  }
+
+  DftArenaList* list_of(void* node) {
+    auto* list = make<DftArenaList>();
+    list->item = static_cast<DftPlanNode*>(node);
+    return list;
+  }
+
+  const DftCnodeTwiddle* table(DftCnodeTable kind, int radix, int columns, int n) {
+    const std::vector<float> t = table_of(kind, radix, columns, [&](int leg, int column) {
+      const Exact w = test::root_of_unity(static_cast<long long>(sign_) * leg * column, n);
+      return std::complex<float>(static_cast<float>(w.real()), static_cast<float>(w.imag()));
+    });
+    tables_.emplace_back(t.size() / 8 + 1);
+    std::memcpy(tables_.back().data(), t.data(), t.size() * sizeof(float));
+    return tables_.back().data();
+  }
+
+ public:
+  // An out-of-place stage of the product of `factors` with the given geometry.
+  DftCnodeStageOop* out_of_place(std::vector<int> factors, std::int32_t in_stride,
+                                 std::int32_t in_distance, std::int32_t out_stride,
+                                 std::int32_t out_distance) {
+    int n = 1;
+    for (int f : factors) n *= f;
+    auto* node = make<DftCnodeStageOop>();
+    node->n = n;
+    node->radix_index = zor_dft_cnode_stage_index(n);
+    node->in_stride = in_stride;
+    node->in_distance = in_distance;
+    node->out_stride = out_stride;
+    node->out_distance = out_distance;
+    if (factors.size() == 1) return node;
+    const int radix = factors[0], m = n / radix;
+    auto* split = make<DftCnodeSplitOop>();
+    split->built = 1;
+    split->radix = radix;
+    split->n = n;
+    split->in_stride = in_stride;
+    split->out_stride = out_stride;
+    auto* leaf = make<DftCnodeLeafOop>();
+    leaf->radix = radix;
+    leaf->radix_index = zor_dft_cnode_radix_index(radix);
+    leaf->leg = m * out_stride;
+    leaf->stride = out_stride;
+    leaf->columns = m;
+    leaf->table = table(
+        sign_ < 0 ? DftCnodeTable::stage_b_forward : DftCnodeTable::stage_b_backward, radix, m, n);
+    split->leaf = list_of(leaf);
+    split->sub = list_of(out_of_place({factors.begin() + 1, factors.end()}, radix * in_stride,
+                                      in_stride, out_stride, m * out_stride));
+    node->split = list_of(split);
+    return node;
+  }
+
+ private:
+  struct Piece {
+    alignas(16) std::byte bytes[256] = {};
+  };
+
+  int sign_;
+  std::vector<std::unique_ptr<Piece>> pieces_;
+  std::vector<std::vector<DftCnodeTwiddle>> tables_;
+  DftCnodeStage* stage_ = nullptr;
+  DftCnodeSplit* split_ = nullptr;
+  DftCnodeLeaf* leaf_ = nullptr;
+  DftCnodeStageOop* sub_ = nullptr;
+};
+
+// A thread's workspace: the arena head, then room for one composite buffer and more.
+struct Workspace {
+  std::vector<std::byte> block = std::vector<std::byte>(1 << 20);
+  DftArenaTop* top = zor_dft_arena_open(block.data());
+};
+
+DftStatus node_exec(int sign, const DftCnodeStage* node, std::vector<float>& data,
+                    DftArenaTop* arena, std::int32_t offset, std::int32_t count) {
+  DftC* at = reinterpret_cast<DftC*>(data.data());
+  return sign < 0 ? v4::zor_dft_cnode_node_exec<dft_cnode_forward>(node, at, arena, offset, count)
+                  : v4::zor_dft_cnode_node_exec<dft_cnode_backward>(node, at, arena, offset, count);
+}
+
+// Checks the columns of a run against the long double transform and every other element against
+// its value before.
+void expect_transformed(int sign, int n, const Geometry& g, int count,
+                        const std::vector<float>& before, const std::vector<float>& after) {
+  std::vector<bool> column_element(before.size() / 2);
+  for (int b = 0; b < count; ++b) {
+    Signal x(n), y(n);
+    for (int j = 0; j < n; ++j) {
+      const std::ptrdiff_t at = position(g, b, j);
+      x[j] = Exact(before[2 * at], before[2 * at + 1]);
+      y[j] = Exact(after[2 * at], after[2 * at + 1]);
+      column_element[at] = true;
+    }
+    EXPECT_LT(test::relative_error(y, test::reference_dft(x, sign)),
+              test::transform_tolerance<float>(6, n))
+        << "column " << b;
+  }
+  for (std::size_t at = 0; at < column_element.size(); ++at) {
+    if (!column_element[at]) {
+      ASSERT_EQ(after[2 * at], before[2 * at]) << at;
+      ASSERT_EQ(after[2 * at + 1], before[2 * at + 1]) << at;
+    }
+  }
+}
+
+struct Composite {
+  std::vector<int> factors;
+};
+
+struct CompositeCase : testing::TestWithParam<Composite> {};
+
+// A composite stage gives the transform of each column, contiguous or interleaved, and leaves the
+// arena as it found it.
+TEST_P(CompositeCase, NodeExecutorTransformsEachColumn) {
+  const std::vector<int>& factors = GetParam().factors;
+  int n = 1;
+  for (int f : factors) n *= f;
+  constexpr int count = 3;
+  for (int sign : {-1, 1}) {
+    for (const Geometry g : {Geometry{3, 1, n}, Geometry{0, count, 1}, Geometry{1, count + 1, 1}}) {
+      SCOPED_TRACE(testing::Message() << "sign " << sign << " stride " << g.leg);
+      const HandPlan plan(sign, factors, static_cast<std::int32_t>(g.leg),
+                          static_cast<std::int32_t>(g.column), count);
+      const std::size_t size = elements_for(g, n, count);
+      const std::vector<float> before = test::random_values<float>(2 * size, n + 3 * sign);
+      std::vector<float> data = before;
+      Workspace workspace;
+      const DftArenaTop top = *workspace.top;
+      ASSERT_EQ(node_exec(sign, plan.stage(), data, workspace.top,
+                          static_cast<std::int32_t>(g.offset), count),
+                dft_ok);
+      EXPECT_EQ(*workspace.top, top);
+      expect_transformed(sign, n, g, count, before, data);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, CompositeCase,
+    testing::Values(Composite{{2, 8}}, Composite{{2, 2, 4}}, Composite{{2, 3, 16}},
+                    Composite{{2, 11}}, Composite{{2, 13}}, Composite{{7, 6}}, Composite{{3, 5, 7}},
+                    Composite{{8, 25}}, Composite{{9, 32}}, Composite{{5, 64}}, Composite{{3, 128}},
+                    Composite{{4, 4, 12}}, Composite{{2, 2, 2, 2, 2, 3}}, Composite{{20, 9}},
+                    Composite{{13, 15}}, Composite{{25, 2, 10}}, Composite{{11, 14}},
+                    Composite{{128, 2}}, Composite{{64, 3}}, Composite{{32, 5}},
+                    Composite{{16, 2, 7}}));
+
+// Leaves of every radix in place, with negative strides and distances.
+TEST(CnodeNodeExecutor, LeavesWithAnyGeometry) {
+  for (int radix : dft_cnode_radices) {
+    for (int sign : {-1, 1}) {
+      for (const Geometry g : {Geometry{400, -1, -130}, Geometry{400, -3, 1}, Geometry{7, 5, 1}}) {
+        const int count = 3;
+        const HandPlan plan(sign, {radix}, static_cast<std::int32_t>(g.leg),
+                            static_cast<std::int32_t>(g.column), count);
+        const std::size_t size = elements_for(g, radix, count);
+        const std::vector<float> before = test::random_values<float>(2 * size, radix);
+        std::vector<float> data = before;
+        Workspace workspace;
+        ASSERT_EQ(node_exec(sign, plan.stage(), data, workspace.top,
+                            static_cast<std::int32_t>(g.offset), count),
+                  dft_ok);
+        expect_transformed(sign, radix, g, count, before, data);
+      }
+    }
+  }
+}
+
+// Radix indices outside 1 to 21 give 7, counts below 1 give 0, and a split that is not built
+// gives 7; none of them touches the data or keeps scratch.
+TEST(CnodeNodeExecutor, Statuses) {
+  for (int sign : {-1, 1}) {
+    HandPlan plan(sign, {2, 8}, 1, 16, 3);
+    std::vector<float> data = test::random_values<float>(2 * 64, 5);
+    const std::vector<float> before = data;
+    Workspace workspace;
+    const DftArenaTop top = *workspace.top;
+    for (std::int32_t index : {0, 22, -1}) {
+      plan.stage()->radix_index = index;
+      EXPECT_EQ(node_exec(sign, plan.stage(), data, workspace.top, 0, 3), dft_internal_error);
+    }
+    for (std::int32_t index = 1; index <= 21; ++index) {
+      plan.stage()->radix_index = index;
+      EXPECT_EQ(node_exec(sign, plan.stage(), data, workspace.top, 0, 0), dft_ok);
+      EXPECT_EQ(node_exec(sign, plan.stage(), data, workspace.top, 0, -1), dft_ok);
+    }
+    plan.stage()->radix_index = dft_cnode_composite;
+    for (std::int32_t built : {0, 2}) {
+      plan.split()->built = built;
+      EXPECT_EQ(node_exec(sign, plan.stage(), data, workspace.top, 0, 3), dft_internal_error);
+    }
+    plan.split()->built = 1;
+    // A pass that fails: the recursive pass before writing the data, the twiddled one before
+    // reading; either way the column's buffer is given back.
+    plan.sub()->radix_index = 0;
+    EXPECT_EQ(node_exec(sign, plan.stage(), data, workspace.top, 0, 3), dft_internal_error);
+    EXPECT_EQ(*workspace.top, top);
+    plan.sub()->radix_index = zor_dft_cnode_radix_index(8);
+    plan.leaf()->radix_index = dft_cnode_composite;
+    EXPECT_EQ(node_exec(sign, plan.stage(), data, workspace.top, 0, 3), dft_internal_error);
+    EXPECT_EQ(*workspace.top, top);
+    EXPECT_EQ(data, before);
+  }
+}
+
+// The recursive executor alone: out of place with independent geometries, the input unchanged,
+// the spare output elements unchanged; a composite of 16 split 2 x 8 and 2 x 2 x 4.
+TEST(CnodeRecursiveExecutor, OutOfPlace) {
+  for (int sign : {-1, 1}) {
+    for (const std::vector<int>& factors :
+         std::vector<std::vector<int>>{{16}, {2, 8}, {2, 2, 4}, {5, 5}, {128}, {3, 64}}) {
+      int n = 1;
+      for (int f : factors) n *= f;
+      const int count = 3;
+      const Geometry in_g{5, 3, 1}, out_g{3, 1, n + 2};
+      HandPlan plan(sign, {n}, 1, n, 1);
+      const DftCnodeStageOop* node = plan.out_of_place(
+          factors, static_cast<std::int32_t>(in_g.leg), static_cast<std::int32_t>(in_g.column),
+          static_cast<std::int32_t>(out_g.leg), static_cast<std::int32_t>(out_g.column));
+      const std::vector<float> in = test::random_values<float>(2 * elements_for(in_g, n, count), n);
+      std::vector<float> out(2 * elements_for(out_g, n, count), 9.0f);
+      const std::vector<float> out_before = out;
+      const DftStatus status =
+          sign < 0 ? v4::zor_dft_cnode_stage_exec_rec<dft_cnode_forward>(
+                         node, reinterpret_cast<DftC*>(out.data()),
+                         reinterpret_cast<const DftC*>(in.data()), nullptr, 5, count, 3)
+                   : v4::zor_dft_cnode_stage_exec_rec<dft_cnode_backward>(
+                         node, reinterpret_cast<DftC*>(out.data()),
+                         reinterpret_cast<const DftC*>(in.data()), nullptr, 5, count, 3);
+      ASSERT_EQ(status, dft_ok);
+      for (int b = 0; b < count; ++b) {
+        Signal x(n), y(n);
+        for (int j = 0; j < n; ++j) {
+          const std::ptrdiff_t from = position(in_g, b, j), to = position(out_g, b, j);
+          x[j] = Exact(in[2 * from], in[2 * from + 1]);
+          y[j] = Exact(out[2 * to], out[2 * to + 1]);
+        }
+        EXPECT_LT(test::relative_error(y, test::reference_dft(x, sign)),
+                  test::transform_tolerance<float>(6, n));
+        EXPECT_EQ(out[2 * position(out_g, b, n)], 9.0f);
+        EXPECT_EQ(out[2 * position(out_g, b, n + 1)], 9.0f);
       }
     }
   }
