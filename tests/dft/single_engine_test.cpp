@@ -561,8 +561,10 @@ TEST_F(SingleEngine, RadicesWithoutAnIndexTakeNoTable) {
   }
 }
 
-// Adjacent columns of the commit's plans: column c at c, its elements `stride` apart.
-void expect_plan_transforms(DftCnodeSign sign, int n, int stride, int count, int threads) {
+// Adjacent columns of the commit's plans: column c at c, its elements `stride` apart. The
+// executors run them, or the model of how they read the plan.
+void expect_plan_transforms(DftCnodeSign sign, int n, int stride, int count, int threads,
+                            bool model = false) {
   SCOPED_TRACE(::testing::Message() << "n " << n << " stride " << stride << " count " << count
                                     << " threads " << threads << " sign " << sign);
   Plan plan;
@@ -580,7 +582,10 @@ void expect_plan_transforms(DftCnodeSign sign, int n, int stride, int count, int
     team.emplace_back([&, t] {
       std::vector<std::byte> workspace(workspace_bytes);
       const DftNodeExecContext context{threads, t, workspace.data()};
-      statuses[t] = zor_dft_cnode_plan_execute(sign, data.data(), &context, plan.root);
+      statuses[t] = model ? model_node_exec(sign, first<DftCnodeStage>(share_of(plan, true)->tail),
+                                            data.data(), zor_dft_arena_open(workspace.data()), 0,
+                                            count, nullptr)
+                          : zor_dft_cnode_plan_execute(sign, data.data(), &context, plan.root);
     });
   }
   for (std::thread& member : team) member.join();
@@ -606,7 +611,10 @@ void expect_plan_transforms(DftCnodeSign sign, int n, int stride, int count, int
 TEST_F(SingleEngine, PlansTransformEveryLengthThatBuilds) {
   for (int n = 65; n <= 256; ++n) {
     if (!smooth(n)) continue;
-    for (const DftCnodeSign sign : signs) expect_plan_transforms(sign, n, 3, 2, 1);
+    for (const DftCnodeSign sign : signs) {
+      expect_plan_transforms(sign, n, 3, 2, 1);
+      expect_plan_transforms(sign, n, 3, 2, 1, true);
+    }
   }
 }
 
