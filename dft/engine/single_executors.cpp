@@ -31,7 +31,7 @@ const float* floats(const DftC* at) { return reinterpret_cast<const float*>(at);
 float* floats(DftC* at) { return reinterpret_cast<float*>(at); }
 
 void run(DftCnodeForm form, std::int32_t index, const DftCnodeColumns& columns) {
-  zor_dft_cnode_kernels[form][index - 1](columns);
+  zor_dft_cnode_kernel(form, index)(columns);
 }
 
 // The buffer of a composite column, given back on every way out.

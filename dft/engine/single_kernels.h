@@ -169,7 +169,17 @@ namespace v4 {
 template <DftCnodeSign S, int R, DftCnodeTable T>
 void zor_dft_cnode_columns(const DftCnodeColumns& columns);
 
-extern const std::array<std::array<DftCnodeKernel, 20>, 6> zor_dft_cnode_kernels;
+extern const std::array<DftCnodeKernel, 20> zor_dft_cnode_plain_kernels[2];
+extern const std::array<DftCnodeKernel, 20> zor_dft_cnode_forward_table_kernels[2];
+extern const std::array<DftCnodeKernel, 20> zor_dft_cnode_backward_table_kernels[2];
+
+inline DftCnodeKernel zor_dft_cnode_kernel(DftCnodeForm form, std::int32_t index) {
+  const std::array<DftCnodeKernel, 20>& of = form < 2 ? zor_dft_cnode_plain_kernels[form]
+                                             : form < 4
+                                                 ? zor_dft_cnode_forward_table_kernels[form - 2]
+                                                 : zor_dft_cnode_backward_table_kernels[form - 4];
+  return of[index - 1];
+}
 
 // The executors below the node executor (single_executors.h), each of a sign. An index outside
 // the executor's range gives dft_internal_error with nothing touched; a count below 1 is dft_ok.

@@ -40,7 +40,8 @@ int sign_of(DftCnodeTable table) {
 }
 
 void run(DftCnodeTable table, int sign, int radix, const DftCnodeColumns& columns) {
-  v4::zor_dft_cnode_kernels[form_of(table, sign)][zor_dft_cnode_radix_index(radix) - 1](columns);
+  v4::zor_dft_cnode_kernel(static_cast<DftCnodeForm>(form_of(table, sign)),
+                           zor_dft_cnode_radix_index(radix))(columns);
 }
 
 // Where a run of columns lies: offset, leg stride and column distance in complex elements.
