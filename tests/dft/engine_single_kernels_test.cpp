@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "dft/engine/single_executors.h"
@@ -15,6 +16,10 @@
 #include "tests/support/numerics.h"
 
 namespace zor::dft {
+namespace v4 {
+std::pair<float, float> engine_rader_constant(int p, int k);
+}  // namespace v4
+
 namespace {
 
 using test::Exact;
@@ -243,6 +248,57 @@ TEST_P(RadixCase, ForwardMatchesTheScalarModel) {
 INSTANTIATE_TEST_SUITE_P(Radices, RadixCase,
                          testing::Values(2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 25,
                                          32, 64, 128));
+
+// The constants of the primes by Rader's scheme, B_k = (1 / L) sum_q W_p^(g^q) exp(2 pi i q k / L)
+// with each part rounded to single, as the networks hold them: their decimal forms, which each
+// name one float.
+TEST(CnodeRaderConstants, AreTheRoundedSums) {
+  struct Constant {
+    int p;
+    int k;
+    float re;
+    float im;
+  };
+  const Constant constants[] = {
+      {5, 0, -0.25f, 0},
+      {5, 1, 0.29389262f, -0.47552827f},
+      {5, 2, 0.559017f, 0},
+      {5, 3, -0.29389262f, -0.47552827f},
+      {7, 0, -0.16666667f, 0},
+      {7, 1, 0.4066889f, -0.17043647f},
+      {7, 2, 0.39507824f, -0.19585104f},
+      {7, 3, 0, -0.44095856f},
+      {7, 4, 0.39507824f, 0.19585104f},
+      {7, 5, -0.4066889f, -0.17043647f},
+      {11, 0, -0.1f, 0},
+      {11, 1, 0.09553019f, -0.31760666f},
+      {11, 2, 0.26361054f, 0.20126966f},
+      {11, 3, 0.2541278f, 0.21311748f},
+      {11, 4, 0.20701621f, 0.25912216f},
+      {11, 5, 0, -0.33166248f},
+      {11, 6, 0.20701621f, -0.25912216f},
+      {11, 7, -0.2541278f, 0.21311748f},
+      {11, 8, 0.26361054f, -0.20126966f},
+      {11, 9, -0.09553019f, -0.31760666f},
+      {13, 0, -0.083333336f, 0},
+      {13, 1, 0.25624767f, -0.15689139f},
+      {13, 2, 0.2582604f, 0.15355569f},
+      {13, 3, 0.28757036f, -0.087069303f},
+      {13, 4, 0.075902984f, 0.29071724f},
+      {13, 5, -0.30023864f, 0.011599106f},
+      {13, 6, 0.3004626f, 0},
+      {13, 7, 0.30023864f, 0.011599106f},
+      {13, 8, 0.075902984f, -0.29071724f},
+      {13, 9, -0.28757036f, -0.087069303f},
+      {13, 10, 0.2582604f, -0.15355569f},
+      {13, 11, -0.25624767f, -0.15689139f},
+  };
+  for (const Constant& c : constants) {
+    const auto [re, im] = v4::engine_rader_constant(c.p, c.k);
+    EXPECT_EQ(re, c.re) << c.p << ", " << c.k;
+    EXPECT_EQ(im, c.im) << c.p << ", " << c.k;
+  }
+}
 
 // Only the lanes listed for a radix are read: a factor on one leg multiplies that leg alone, and
 // the second section starts at the first section's size rounded up to 256 bytes.
