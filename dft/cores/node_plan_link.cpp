@@ -32,7 +32,8 @@ bool suits_node_plans(const DftDescriptor* s, const DftDescriptor* d, std::int32
   if (d->storage_complex != dft_interleaved || d->stride_in != 1) return false;
   if (!in_place && d->stride_out != 1) return false;
   if (n == 0 || 4096 / n < 16 || n == 196) return false;
-  if ((stride & -stride) >= 256) return false;
+  const auto bits = static_cast<std::uint32_t>(stride);
+  if ((bits & (0u - bits)) >= 256) return false;
   // Each thread's share of the first dimension's columns must be an even count.
   return d->threads <= 1 || ((d->length - 1) / d->threads + 1) % 2 == 0;
 }
