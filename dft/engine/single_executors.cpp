@@ -57,43 +57,40 @@ const Node* first_item(const DftArenaList* list) {
   return reinterpret_cast<const Node*>(list->item);
 }
 
-}  // namespace
-
+// The passes, each of which may take every column's right neighbour in the data along as its
+// twin (DftCnodeColumns), for the node executor's adjacent columns.
 template <DftCnodeSign S>
-DftStatus zor_dft_cnode_stage_exec_a(const DftCnodeLeaf* leaf, DftC* out, const DftC* in,
-                                     DftArenaTop* /*arena*/, std::int32_t in_offset,
-                                     std::int32_t out_offset) {
+DftStatus pass_a(const DftCnodeLeaf* leaf, DftC* out, const DftC* in, std::int32_t in_offset,
+                 std::int32_t out_offset, bool twins) {
   const std::int32_t index = leaf->radix_index;
   if (!index_within(index, 20)) return dft_internal_error;
   run(stage_a_form<S>, index,
       {floats(in + in_offset), floats(out + out_offset), leaf->in_leg, leaf->in_stride,
-       leaf->out_leg, leaf->out_stride, leaf->columns,
-       reinterpret_cast<const float*>(leaf->table)});
+       leaf->out_leg, leaf->out_stride, leaf->columns, reinterpret_cast<const float*>(leaf->table),
+       twins});
   return dft_ok;
 }
 
 template <DftCnodeSign S>
-DftStatus zor_dft_cnode_stage_exec_b(const DftCnodeLeafOop* leaf, DftC* data,
-                                     DftArenaTop* /*arena*/, std::int32_t offset) {
+DftStatus pass_b(const DftCnodeLeafOop* leaf, DftC* data, std::int32_t offset, bool twins) {
   const std::int32_t index = leaf->radix_index;
   if (!index_within(index, 20)) return dft_internal_error;
   float* at = floats(data + offset);
   run(stage_b_form<S>, index,
       {at, at, leaf->leg, leaf->stride, leaf->leg, leaf->stride, leaf->columns,
-       reinterpret_cast<const float*>(leaf->table)});
+       reinterpret_cast<const float*>(leaf->table), twins});
   return dft_ok;
 }
 
 template <DftCnodeSign S>
-DftStatus zor_dft_cnode_stage_exec_rec(const DftCnodeStageOop* node, DftC* out, const DftC* in,
-                                       DftArenaTop* arena, std::int32_t in_offset,
-                                       std::int32_t count, std::int32_t out_offset) {
+DftStatus pass_rec(const DftCnodeStageOop* node, DftC* out, const DftC* in, std::int32_t in_offset,
+                   std::int32_t count, std::int32_t out_offset, bool twins) {
   const std::int32_t index = node->radix_index;
   if (!index_within(index, 21)) return dft_internal_error;
   if (index != dft_cnode_composite) {
     run(plain_form<S>, index,
         {floats(in + in_offset), floats(out + out_offset), node->in_stride, node->in_distance,
-         node->out_stride, node->out_distance, count, nullptr});
+         node->out_stride, node->out_distance, count, nullptr, twins});
     return dft_ok;
   }
   for (std::int32_t b = 0; b < count; ++b) {
@@ -101,14 +98,35 @@ DftStatus zor_dft_cnode_stage_exec_rec(const DftCnodeStageOop* node, DftC* out, 
     if (split->built != 1) return dft_internal_error;
     const std::int32_t in_b = in_offset + b * node->in_distance;
     const std::int32_t out_b = out_offset + b * node->out_distance;
-    DftStatus status = zor_dft_cnode_stage_exec_rec<S>(first_item<DftCnodeStageOop>(split->sub),
-                                                       out, in, arena, in_b, split->radix, out_b);
+    DftStatus status = pass_rec<S>(first_item<DftCnodeStageOop>(split->sub), out, in, in_b,
+                                   split->radix, out_b, twins);
     if (status != dft_ok) return status;
-    status =
-        zor_dft_cnode_stage_exec_b<S>(first_item<DftCnodeLeafOop>(split->leaf), out, arena, out_b);
+    status = pass_b<S>(first_item<DftCnodeLeafOop>(split->leaf), out, out_b, twins);
     if (status != dft_ok) return status;
   }
   return dft_ok;
+}
+
+}  // namespace
+
+template <DftCnodeSign S>
+DftStatus zor_dft_cnode_stage_exec_a(const DftCnodeLeaf* leaf, DftC* out, const DftC* in,
+                                     DftArenaTop* /*arena*/, std::int32_t in_offset,
+                                     std::int32_t out_offset) {
+  return pass_a<S>(leaf, out, in, in_offset, out_offset, false);
+}
+
+template <DftCnodeSign S>
+DftStatus zor_dft_cnode_stage_exec_b(const DftCnodeLeafOop* leaf, DftC* data,
+                                     DftArenaTop* /*arena*/, std::int32_t offset) {
+  return pass_b<S>(leaf, data, offset, false);
+}
+
+template <DftCnodeSign S>
+DftStatus zor_dft_cnode_stage_exec_rec(const DftCnodeStageOop* node, DftC* out, const DftC* in,
+                                       DftArenaTop* /*arena*/, std::int32_t in_offset,
+                                       std::int32_t count, std::int32_t out_offset) {
+  return pass_rec<S>(node, out, in, in_offset, count, out_offset, false);
 }
 
 template <DftCnodeSign S>
@@ -122,19 +140,21 @@ DftStatus zor_dft_cnode_node_exec(const DftCnodeStage* node, DftC* data, DftAren
         {at, at, node->stride, node->distance, node->stride, node->distance, count, nullptr});
     return dft_ok;
   }
-  for (std::int32_t b = 0; b < count; ++b) {
+  // Adjacent columns go two at a time, each in its own lanes of every pass, as each alone.
+  for (std::int32_t b = 0; b < count;) {
     const auto* split = first_item<DftCnodeSplit>(node->split);
     if (split->built != 1) return dft_internal_error;
+    const bool twins = node->distance == 1 && b + 1 < count;
     const std::int32_t column = offset + b * node->distance;
     // Both passes address the buffer by the data's own offsets, so it covers the whole span.
     const Scratch scratch(arena, split->span);
-    DftStatus status =
-        zor_dft_cnode_stage_exec_rec<S>(first_item<DftCnodeStageOop>(split->sub), scratch.data(),
-                                        data, arena, column, split->radix, column);
+    DftStatus status = pass_rec<S>(first_item<DftCnodeStageOop>(split->sub), scratch.data(), data,
+                                   column, split->radix, column, twins);
     if (status != dft_ok) return status;
-    status = zor_dft_cnode_stage_exec_a<S>(first_item<DftCnodeLeaf>(split->leaf), data,
-                                           scratch.data(), arena, column, column);
+    status = pass_a<S>(first_item<DftCnodeLeaf>(split->leaf), data, scratch.data(), column, column,
+                       twins);
     if (status != dft_ok) return status;
+    b += twins ? 2 : 1;
   }
   return dft_ok;
 }

@@ -82,12 +82,13 @@ constexpr LegFactor leg_factor(int leg) {
 
 // The pairs of columns b, b + 1 of a call: element j of both in one vector, from two 8-byte
 // moves, or from one 16-byte move where the columns are adjacent on both sides; an odd last
-// column runs alone.
-enum class Pairing { adjacent, apart, alone };
+// column runs alone. Twins are column b of the call and its neighbour in the data, one 16-byte
+// move, which share the column's factors.
+enum class Pairing { adjacent, apart, alone, twins };
 
 template <Pairing P>
 ZOR_INLINE V load_columns(const float* at, std::ptrdiff_t next) {
-  if constexpr (P == Pairing::adjacent) {
+  if constexpr (P == Pairing::adjacent || P == Pairing::twins) {
     return V::load(at);
   } else if constexpr (P == Pairing::apart) {
     return join(simd::detail::load_two(at), simd::detail::load_two(at + next));
@@ -98,7 +99,7 @@ ZOR_INLINE V load_columns(const float* at, std::ptrdiff_t next) {
 
 template <Pairing P>
 ZOR_INLINE void store_columns(float* at, std::ptrdiff_t next, V value) {
-  if constexpr (P == Pairing::adjacent) {
+  if constexpr (P == Pairing::adjacent || P == Pairing::twins) {
     simd::store(at, value);
   } else {
     simd::detail::store_two(at, value);
@@ -114,6 +115,9 @@ template <Pairing P>
 ZOR_INLINE V load_factors(const float* at, std::ptrdiff_t next) {
   if constexpr (P == Pairing::alone) {
     return simd::detail::load_two(at);
+  } else if constexpr (P == Pairing::twins) {
+    const V factor = simd::detail::load_two(at);
+    return join(factor, factor);
   } else {
     return join(simd::detail::load_two(at), simd::detail::load_two(at + next));
   }
@@ -168,6 +172,10 @@ template <Sign S, int R, DftCnodeTable T>
 void run_columns(const DftCnodeColumns& c) {
   if (c.count < 1) return;
   const Columns<S, R, T> columns(c);
+  if (c.twins) {
+    for (std::int32_t b = 0; b < c.count; ++b) columns.template pair<Pairing::twins>(c, b);
+    return;
+  }
   const std::int32_t pairs = c.count / 2;
   if (c.in_column == 1 && c.out_column == 1) {
     for (std::int32_t p = 0; p < pairs; ++p) columns.template pair<Pairing::adjacent>(c, 2 * p);

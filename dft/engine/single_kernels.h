@@ -37,6 +37,9 @@ struct DftCnodeColumns {
   std::ptrdiff_t out_column;
   std::int32_t count;     // columns; none below 1
   const float* twiddles;  // the table of `count` columns, unless the form has none
+  // Each column taken with the one element after it, two transforms of adjacent data columns in
+  // the two halves of every vector, each with the column's own factors.
+  bool twins = false;
 };
 
 // The legs that the lanes of a column's share of a table serve, section by section, first lane

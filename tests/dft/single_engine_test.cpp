@@ -618,6 +618,36 @@ TEST_F(SingleEngine, PlansTransformEveryLengthThatBuilds) {
   }
 }
 
+// Columns run together give each column's bits alone, whatever their neighbours.
+TEST_F(SingleEngine, ColumnsTogetherGiveTheBitsOfEachAlone) {
+  constexpr int stride = 8, count = 5;
+  for (int n = 65; n <= 256; ++n) {
+    if (!smooth(n)) continue;
+    for (const DftCnodeSign sign : signs) {
+      SCOPED_TRACE(::testing::Message() << "n " << n << " sign " << sign);
+      Plan together, alone;
+      ASSERT_EQ(zor_dft_cnode_plan_build(sign, &together.root, n, 1, stride, count), dft_ok);
+      ASSERT_EQ(zor_dft_cnode_plan_build(sign, &alone.root, n, 1, stride, 1), dft_ok);
+      std::int32_t bytes = 0;
+      ASSERT_EQ(zor_dft_cnode_plan_workspace(n, 1, stride, count, &bytes), dft_ok);
+      std::vector<std::byte> workspace(bytes);
+      const DftNodeExecContext context{1, 0, workspace.data()};
+      const std::vector<float> values = zor::test::random_values<float>(2 * n * stride, n + 7);
+      std::vector<DftC> data(n * stride);
+      std::memcpy(data.data(), values.data(), values.size() * sizeof(float));
+      std::vector<DftC> each = data;
+      ASSERT_EQ(zor_dft_cnode_plan_execute(sign, data.data(), &context, together.root), dft_ok);
+      for (int column = 0; column < count; ++column) {
+        ASSERT_EQ(zor_dft_cnode_plan_execute(sign, each.data() + column, &context, alone.root),
+                  dft_ok);
+      }
+      ASSERT_EQ(std::memcmp(data.data(), each.data(), data.size() * sizeof(DftC)), 0);
+      zor_dft_cnode_plan_release(together.root);
+      zor_dft_cnode_plan_release(alone.root);
+    }
+  }
+}
+
 TEST_F(SingleEngine, ThreadsShareAPlanBySlices) {
   for (const DftCnodeSign sign : signs) {
     expect_plan_transforms(sign, 100, 16, 16, 8);
