@@ -1,7 +1,8 @@
 // The executors of the single complex plan-node engine, of both signs: the node executor runs a
-// stage in place, a composite length column by column through one scratch buffer; the recursive
-// stage executor splits a length level by level straight into its output; the two twiddled stage
-// executors run one radix pass each. The radices themselves are the kernels of single_kernels.cpp.
+// stage in place, a composite length column by column (adjacent columns two at a time) through
+// one scratch buffer; the recursive stage executor splits a length level by level straight into
+// its output; the two twiddled stage executors run one radix pass each. The radices themselves
+// are the kernels of single_frame.h.
 #include "dft/engine/single_executors.h"
 
 #include <array>
