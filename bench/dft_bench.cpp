@@ -67,18 +67,17 @@ void batch(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
-// One double complex transform in place of `rank` lengths of n points, divided among the given
-// number of threads.
-void complex_in_place(benchmark::State& state, int rank, int n) {
-  const int threads = static_cast<int>(state.range(0));
+// One complex transform in place of `rank` lengths of n points, divided among `threads`.
+template <class T = double>
+void complex_in_place(benchmark::State& state, int rank, int n, int threads) {
   const ThreadLimit limit(threads);
   const int lengths[] = {n, n, n};
   int points = 1;
   for (int k = 0; k < rank; ++k) points *= n;
   ZoreDescriptorHandle handle = nullptr;
-  ZoreCreateDescriptor(&handle, ZORE_DOUBLE, ZORE_COMPLEX, rank, lengths);
+  ZoreCreateDescriptor(&handle, precision_of<T>, ZORE_COMPLEX, rank, lengths);
   ZoreCommitDescriptor(handle);
-  Array<double> data = random_array<double>(2 * points);
+  Array<T> data = random_array<T>(2 * points);
   for (auto _ : state) {
     ZoreComputeForward(handle, data.get());
     benchmark::DoNotOptimize(data[0]);
@@ -87,11 +86,24 @@ void complex_in_place(benchmark::State& state, int rank, int n) {
   ZoreFreeDescriptor(&handle);
 }
 
-void complex_plane(benchmark::State& state) { complex_in_place(state, 2, 512); }
-void complex_cube(benchmark::State& state) { complex_in_place(state, 3, 64); }
+// The double ones on the given number of threads.
+void complex_plane(benchmark::State& state) {
+  complex_in_place(state, 2, 512, static_cast<int>(state.range(0)));
+}
+void complex_cube(benchmark::State& state) {
+  complex_in_place(state, 3, 64, static_cast<int>(state.range(0)));
+}
 // The small squares and cubes, whose every side is 16 or less.
-void complex_square_16(benchmark::State& state) { complex_in_place(state, 2, 16); }
-void complex_cube_8(benchmark::State& state) { complex_in_place(state, 3, 8); }
+void complex_square_16(benchmark::State& state) {
+  complex_in_place(state, 2, 16, static_cast<int>(state.range(0)));
+}
+void complex_cube_8(benchmark::State& state) {
+  complex_in_place(state, 3, 8, static_cast<int>(state.range(0)));
+}
+// Single squares of the given side on one thread.
+void single_square(benchmark::State& state) {
+  complex_in_place<float>(state, 2, static_cast<int>(state.range(0)), 1);
+}
 
 void real_primitives_entry(benchmark::State& state) {
   primitives::VrxDftSpec<double>* spec = nullptr;
@@ -292,6 +304,7 @@ BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_cube)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_square_16)->Arg(1);
 BENCHMARK(complex_cube_8)->Arg(1);
+BENCHMARK(single_square)->Arg(128)->Arg(200);
 BENCHMARK(real_primitives_entry);
 BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(1155)->Arg(15015)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);

@@ -7,6 +7,7 @@
 #include "dft/backends/four_step.h"
 #include "dft/codelets/small_codelets.h"
 #include "dft/cores/kernels.h"
+#include "dft/cores/node_plan_link.h"
 #include "dft/cores/rank2.h"
 #include "service/dispatch.h"
 
@@ -100,6 +101,16 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
     return dft_ok;
   }
   const DftComplexKernels<T>& kernels = complex_kernels<T>(d->storage_complex == dft_split);
+  // The plan set comes on top of the dimension's kernels, which serve what it does not.
+  if constexpr (sizeof(T) == 4) {
+    const auto n = static_cast<std::uint32_t>(s->length);
+    if (d->storage_complex != dft_split && (n & (n - 1)) != 0 &&
+        zor_serv_processor_variant() == Variant::v4) {
+      if (const DftStatus status = zor_dft_node_plans_attach_c(s, d); status != dft_ok) {
+        return status;
+      }
+    }
+  }
   s->kernel_flag = 1;
   install_complex_kernels(s, kernels);
   // The codelets replace the pair, but the dimension keeps its specification all the same.

@@ -5,6 +5,7 @@
 #include "dft/compute/core.h"
 #include "dft/copy/movers.h"
 #include "dft/cores/kernels.h"
+#include "dft/cores/node_plan_link.h"
 #include "service/alignment.h"
 #include "service/memory.h"
 
@@ -83,6 +84,15 @@ struct Pass {
       }
       move(from, from_at, to, to_at, {v.n, count, 1, v.from_distance, v.to_stride, v.to_distance});
       return dft_ok;
+    }
+    if constexpr (sizeof(T) == 4) {
+      // Adjacent single vectors in place may go to the plan-node engine instead.
+      std::byte* const data = at(to.parts[0], to_at);
+      if (same_data && layout.parts == 1 && at(from.parts[0], from_at) == data &&
+          v.from_stride == v.to_stride && v.from_distance == v.to_distance &&
+          zor_dft_node_plans_take(data, v.to_stride, v.to_distance, count, kernel, dimension)) {
+        return dft_ok;
+      }
     }
     // Rows of a pitch that keeps each on a 64-byte boundary.
     const auto per_line =

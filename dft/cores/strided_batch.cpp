@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "dft/copy/movers.h"
+#include "dft/cores/node_plan_link.h"
 #include "dft/interface/allocation.h"
 #include "service/memory.h"
 
@@ -24,8 +25,14 @@ DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* ker
   const std::ptrdiff_t block = std::ptrdiff_t{1} << block_log2;
   // In place every gathered line is written back by the scatter.
   const bool in_place = from.base == to.base;
-  // Here the SSE4.2 plan-node engines are to take adjacent vectors in place, when the dimension
-  // holds a plan set of theirs; a batch that they refuse goes on through the rows below.
+  // Adjacent single vectors in place go to the plan-node engine when the SSE4.2 commit kept a
+  // plan set for them; a batch that it refuses, untouched, goes on through the rows below.
+  if constexpr (sizeof(T) == 4) {
+    if (in_place && from.stride == to.stride && from.distance == to.distance &&
+        zor_dft_node_plans_take(from.base, from.stride, from.distance, count, kernel, dimension)) {
+      return dft_ok;
+    }
+  }
   std::optional<DftScratch> own;
   std::byte* scratch = rows.block;
   if (!scratch || rows.elements < pitch * block) {

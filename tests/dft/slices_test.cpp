@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dft/compute/dispatch.h"
 #include "dft/compute/splits.h"
+#include "dft/cores/node_plan_link.h"
 #include "dft/cores/strided_batch.h"
 #include "dft/interface/descriptor.h"
 #include "service/threads.h"
@@ -70,9 +72,17 @@ std::size_t extent(const Shape& s, const std::vector<int>& strides, int distance
   return last + 1;
 }
 
-// The output of one direction computed by a team of `threads`.
+// The output of one direction computed by a team of `threads`, and which dimensions the commit
+// gave plans of the SSE4.2 single engine: it takes them only where each thread's share of the
+// first dimension is even, so that teams may compute them by other kernels.
 template <class T>
-std::vector<T> computed(const Shape& s, int threads, bool forward) {
+struct Computed {
+  std::vector<T> values;
+  std::vector<bool> planned;
+};
+
+template <class T>
+Computed<T> computed(const Shape& s, int threads, bool forward) {
   const ThreadLimit limit(threads);
   ZoreDescriptorHandle handle = nullptr;
   const int rank = static_cast<int>(s.lengths.size());
@@ -92,6 +102,10 @@ std::vector<T> computed(const Shape& s, int threads, bool forward) {
   EXPECT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, s.distance_in ? s.distance_in : span), 0);
   EXPECT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, s.distance_out ? s.distance_out : span), 0);
   EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
+  std::vector<bool> planned;
+  for (const DftDescriptor* d = dft_of(handle); d; d = d->next) {
+    planned.push_back(d->owner == &zor_dft_planset_owner_c);
+  }
 
   const std::size_t in_items = 2 * extent(s, s.strides_in, s.distance_in);
   const std::size_t out_items = 2 * extent(s, s.strides_out.empty() ? s.strides_in : s.strides_out,
@@ -101,7 +115,7 @@ std::vector<T> computed(const Shape& s, int threads, bool forward) {
   const auto compute = forward ? ZoreComputeForward : ZoreComputeBackward;
   EXPECT_EQ(s.in_place ? compute(handle, in.data()) : compute(handle, in.data(), out.data()), 0);
   ZoreFreeDescriptor(&handle);
-  return s.in_place ? in : out;
+  return {s.in_place ? in : out, planned};
 }
 
 const Shape shapes[] = {
@@ -122,10 +136,21 @@ template <class T>
 void expect_team_bits() {
   for (const Shape& s : shapes) {
     for (const bool forward : {true, false}) {
-      const std::vector<T> alone = computed<T>(s, 1, forward);
+      const Computed<T> alone = computed<T>(s, 1, forward);
       for (const int threads : {2, 3, 8}) {
-        EXPECT_TRUE(zor::test::same_bits(computed<T>(s, threads, forward), alone))
-            << s.name << (forward ? ", forward" : ", backward") << " on " << threads << " threads";
+        const Computed<T> team = computed<T>(s, threads, forward);
+        const std::string name = std::string(s.name) + (forward ? ", forward" : ", backward") +
+                                 " on " + std::to_string(threads) + " threads";
+        if (team.planned == alone.planned) {
+          EXPECT_TRUE(zor::test::same_bits(team.values, alone.values)) << name;
+        } else {
+          const auto signal = [](const std::vector<T>& v) {
+            return zor::test::interleaved_signal(v.data(), v.size() / 2);
+          };
+          EXPECT_LT(zor::test::relative_error(signal(team.values), signal(alone.values)),
+                    zor::test::transform_tolerance<T>(8, points(s)))
+              << name;
+        }
       }
     }
   }
@@ -271,9 +296,9 @@ TEST(DftStridedBatch, GoesByFallingPowersOfTwoAndWritesOnlyWholeGroups) {
 TEST(DftColumnSlices, GiveThePlaneOfWideRowsTheBitsOfOneThread) {
   const Shape plane{"a plane of rows of 2048 single values", {2048, 2048}, true};
   for (const bool forward : {true, false}) {
-    const std::vector<float> alone = computed<float>(plane, 1, forward);
+    const std::vector<float> alone = computed<float>(plane, 1, forward).values;
     for (const int threads : {2, 3, 8}) {
-      EXPECT_TRUE(zor::test::same_bits(computed<float>(plane, threads, forward), alone))
+      EXPECT_TRUE(zor::test::same_bits(computed<float>(plane, threads, forward).values, alone))
           << (forward ? "forward" : "backward") << " on " << threads << " threads";
     }
   }
