@@ -8,47 +8,11 @@
 #include <type_traits>
 
 #include "dft/kernels/pow2_single.h"
-#include "simd/pack.h"
-#include "simd/shuffle.h"
+#include "dft/kernels/pow2_single_lanes.h"
+#include "dft/kernels/pow2_single_small.h"
 
 namespace zor::dft::ZOR_VARIANT {
 namespace {
-
-using simd::rounded;
-using Quad = simd::Pack<float, 16>;
-using Doubles = simd::Pack<double, 16>;
-
-// Products, rounded, of lanes or of single floats.
-ZOR_INLINE Quad times(Quad a, Quad b) { return rounded(a * b); }
-ZOR_INLINE Doubles times(Doubles a, Doubles b) { return rounded(a * b); }
-ZOR_INLINE double times(double a, double b) { return a * b; }
-
-template <class R>
-struct Cx {
-  R re;
-  R im;
-};
-
-template <class R>
-ZOR_INLINE Cx<R> operator+(Cx<R> a, Cx<R> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <class R>
-ZOR_INLINE Cx<R> operator-(Cx<R> a, Cx<R> b) {
-  return {a.re - b.re, a.im - b.im};
-}
-template <class R>
-ZOR_INLINE Cx<R> times_i(Cx<R> z) {
-  return {-z.im, z.re};
-}
-template <class R>
-ZOR_INLINE Cx<R> times_minus_i(Cx<R> z) {
-  return {z.im, -z.re};
-}
-template <class R>
-ZOR_INLINE Cx<R> scaled(R s, Cx<R> z) {
-  return {times(s, z.re), times(s, z.im)};
-}
 
 // How a twiddle w = (u, v) = (cos t, -sin t) is applied. The first groups' twiddles are applied by
 // their own formulas: -i by an exchange, sqrt(1/2) (1 - i) and sqrt(1/2) (-1 - i) as one product
@@ -145,31 +109,6 @@ ZOR_INLINE void combined(Cx<R>* x, const Triple<R>& t) {
     x[2] = twist<false>(t.w1, p - q);
     x[1] = twist<false>(t.w2, Cx<R>{d.re - e.im, d.im + e.re});
     x[3] = twist<false>(t.w3, Cx<R>{d.re + e.im, d.im - e.re});
-  }
-}
-
-// Chunks of four values, block-split or interleaved.
-enum class Form { split, interleaved };
-
-template <Form F>
-ZOR_INLINE Cx<Quad> load(const float* chunk) {
-  const Quad low = Quad::load(chunk);
-  const Quad high = Quad::load(chunk + 4);
-  if constexpr (F == Form::split) {
-    return {low, high};
-  } else {
-    return {simd::evens(low, high), simd::odds(low, high)};
-  }
-}
-
-template <Form F>
-ZOR_INLINE void store(float* chunk, Cx<Quad> z) {
-  if constexpr (F == Form::split) {
-    simd::store(chunk, z.re);
-    simd::store(chunk + 4, z.im);
-  } else {
-    simd::store(chunk, simd::interleave_low(z.re, z.im));
-    simd::store(chunk + 4, simd::interleave_high(z.re, z.im));
   }
 }
 
@@ -549,29 +488,78 @@ void large_block_fwd(float* block, const std::int32_t* /*length*/, const float* 
 // 2-bit reversal: 1 and 2 trade places.
 constexpr int rev2(int r) { return ((r & 1) << 1) | (r >> 1); }
 
+// The values of a permutation, moved whole as 8-byte words.
+struct Values {
+  std::uint64_t* at;
+
+  void exchange(std::ptrdiff_t a, std::ptrdiff_t b) const {
+    const std::uint64_t t = at[a];
+    at[a] = at[b];
+    at[b] = t;
+  }
+};
+
+// The front that both permutations share: nothing up to n = 2 and fixed exchanges up to 16, or
+// the table's words from byte 8n.
+const std::int32_t* reversal_words(Values values, std::ptrdiff_t length, const void* table) {
+  if (length <= 2) return nullptr;
+  if (length <= 16) {
+    static constexpr std::int8_t exchanges[] = {1, 2, 1,  4, 3,  6, 1,  8,  2,
+                                                4, 3, 12, 5, 10, 7, 14, 11, 13};
+    const int first = length == 4 ? 0 : length == 8 ? 1 : 3;
+    const int count = length == 4 ? 1 : length == 8 ? 2 : 6;
+    for (int e = 0; e < count; ++e) {
+      values.exchange(exchanges[2 * (first + e)], exchanges[2 * (first + e) + 1]);
+    }
+    return nullptr;
+  }
+  return reinterpret_cast<const std::int32_t*>(static_cast<const char*>(table) + 8 * length);
+}
+
+// Element (q, g, r) is q n/4 + 4g + r, and its partner (rev2(r), rev(g), rev2(q)). Each group
+// trades the twelve values whose (q, r) moves with the reversed group; the pairs g < rev(g) trade
+// three of the four that keep it, and the corner pairs the fourth, (3, g, 3).
+void bitrev_small(float* data, const std::int32_t* n, const std::int32_t* /*unit*/,
+                  const void* table) {
+  const std::ptrdiff_t length = *n;
+  const Values values{reinterpret_cast<std::uint64_t*>(data)};
+  const std::int32_t* words = reversal_words(values, length, table);
+  if (!words) return;
+  const std::int32_t groups = words[1];
+  const std::int32_t* reverse = words + 2;
+  const std::int32_t* swaps = words + 3 * groups + 2;
+  const std::int32_t* swap = swaps + 2;
+  const std::int32_t* swap_end = swap + swaps[1];
+  const std::int32_t* corners = swap_end;
+  const std::ptrdiff_t quarter = length / 4;
+  for (std::int32_t g = 0; g < groups; ++g) {
+    const std::ptrdiff_t own = 4 * std::ptrdiff_t{g};
+    const std::ptrdiff_t other = reverse[g];
+    auto element = [quarter](int q, std::ptrdiff_t group, int r) {
+      return q * quarter + group + r;
+    };
+    if (swap != swap_end && *swap == g) {
+      ++swap;
+      for (const int q : {0, 1, 2})
+        values.exchange(element(q, own, rev2(q)), element(q, other, rev2(q)));
+    }
+    static constexpr int crossing[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 3}, {2, 3}};
+    for (const auto& [q, r] : crossing) {
+      values.exchange(element(q, own, r), element(rev2(r), other, rev2(q)));
+    }
+  }
+  for (std::int32_t p = 0; p < corners[1]; ++p)
+    values.exchange(corners[2 + 2 * p], corners[3 + 2 * p]);
+}
+
 // Element (q, g, r) is q n/4 + 4g + r: tile g of group pair (i, j) takes T_i[q][r] = T_j[rev2(r)]
 // [rev2(q)] and the reverse, which is the whole bit reversal when every pair i <= rev(i) is met.
 void bitrev_large(float* data, const std::int32_t* n, const std::int32_t* /*unit*/,
                   const void* table) {
   const std::ptrdiff_t length = *n;
-  if (length <= 2) return;
-  auto* values = reinterpret_cast<std::uint64_t*>(data);
-  auto exchange = [values](std::ptrdiff_t a, std::ptrdiff_t b) {
-    const std::uint64_t t = values[a];
-    values[a] = values[b];
-    values[b] = t;
-  };
-  if (length <= 16) {
-    static constexpr std::int8_t exchanges[] = {1, 2, 1,  4, 3,  6, 1,  8,  2,
-                                                4, 3, 12, 5, 10, 7, 14, 11, 13};
-    const int first = length == 4 ? 0 : length == 8 ? 2 : 6;
-    const int count = length == 4 ? 1 : length == 8 ? 2 : 6;
-    for (int e = 0; e < count; ++e)
-      exchange(exchanges[2 * (first + e)], exchanges[2 * (first + e) + 1]);
-    return;
-  }
-  const auto* words =
-      reinterpret_cast<const std::int32_t*>(static_cast<const char*>(table) + 8 * length);
+  const Values values{reinterpret_cast<std::uint64_t*>(data)};
+  const std::int32_t* words = reversal_words(values, length, table);
+  if (!words) return;
   const std::int32_t pairs = words[1];
   const std::ptrdiff_t quarter = length / 4;
   for (std::int32_t p = 0; p < pairs; ++p) {
@@ -581,14 +569,14 @@ void bitrev_large(float* data, const std::int32_t* n, const std::int32_t* /*unit
     std::uint64_t tj[4][4];
     for (int q = 0; q < 4; ++q) {
       for (int r = 0; r < 4; ++r) {
-        ti[q][r] = values[q * quarter + 4 * i + r];
-        tj[q][r] = values[q * quarter + 4 * j + r];
+        ti[q][r] = values.at[q * quarter + 4 * i + r];
+        tj[q][r] = values.at[q * quarter + 4 * j + r];
       }
     }
     for (int q = 0; q < 4; ++q) {
       for (int r = 0; r < 4; ++r) {
-        values[q * quarter + 4 * i + r] = tj[rev2(r)][rev2(q)];
-        values[q * quarter + 4 * j + r] = ti[rev2(r)][rev2(q)];
+        values.at[q * quarter + 4 * i + r] = tj[rev2(r)][rev2(q)];
+        values.at[q * quarter + 4 * j + r] = ti[rev2(r)][rev2(q)];
       }
     }
   }
@@ -597,9 +585,10 @@ void bitrev_large(float* data, const std::int32_t* n, const std::int32_t* /*unit
 }  // namespace
 
 constinit const DftPow2SingleKernels pow2_single_kernels = {
-    bitrev_large,     large_pass1_bwd, large_block_bwd,  large_pass2_bwd,
-    large_block2_bwd, large_fin_bwd,   large_pass1_fwd,  large_pass2_fwd,
-    large_pass3_fwd,  large_block_fwd, large_block2_fwd,
+    bitrev_small,    small_bwd,       small_fwd,       medium_bwd,       medium_fwd,
+    mid_block_bwd,   mid_fin_bwd,     mid_head_fwd,    mid_block_fwd,    bitrev_large,
+    large_pass1_bwd, large_block_bwd, large_pass2_bwd, large_block2_bwd, large_fin_bwd,
+    large_pass1_fwd, large_pass2_fwd, large_pass3_fwd, large_block_fwd,  large_block2_fwd,
 };
 
 }  // namespace zor::dft::ZOR_VARIANT
