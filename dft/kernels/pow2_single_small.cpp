@@ -254,6 +254,42 @@ void chunk_stage(float* data, std::ptrdiff_t count, float scale = 1) {
   }
 }
 
+// The same step a chunk at a time in double: the values widened, every sum and difference and the
+// product by the scale formed in double, and each stored part rounded to single once (the x87
+// code of the 32-bit build carried them so).
+template <class Butterfly, Form In, Form Out, bool Scaled>
+void wide_chunk_stage(float* data, std::ptrdiff_t count, float scale = 1) {
+  const double s = scale;
+  const auto place = [](Form form, int leg, bool imaginary) {
+    return form == Form::split ? 4 * imaginary + leg : 2 * leg + imaginary;
+  };
+  for (std::ptrdiff_t c = 0; c < count; c += 4) {
+    float* chunk = data + 2 * c;
+    Cx<double> x[4];
+    for (int leg = 0; leg < 4; ++leg) {
+      x[leg] = {chunk[place(In, leg, false)], chunk[place(In, leg, true)]};
+    }
+    Butterfly::run(x, static_cast<const Cx<double>*>(nullptr));
+    for (int leg = 0; leg < 4; ++leg) {
+      const Cx<double> y = Scaled ? scaled(s, x[leg]) : x[leg];
+      chunk[place(Out, leg, false)] = static_cast<float>(y.re);
+      chunk[place(Out, leg, true)] = static_cast<float>(y.im);
+    }
+  }
+}
+
+// The last step of a forward kernel: in single on data that lies on 16 bytes, in double elsewhere,
+// where the two can differ in the last bit.
+template <bool Scaled>
+void forward_last_step(float* data, std::ptrdiff_t count, float scale = 1) {
+  using Step = InFrequency<false>;
+  if (reinterpret_cast<std::uintptr_t>(data) % 16 == 0) {
+    chunk_stage<Step, Form::split, Form::interleaved, Scaled>(data, count, scale);
+  } else {
+    wide_chunk_stage<Step, Form::split, Form::interleaved, Scaled>(data, count, scale);
+  }
+}
+
 // Block-split to interleaved, scaled.
 void output_pass(const float* in, float* out, std::ptrdiff_t count, float scale) {
   const Quad s = Quad::broadcast(scale);
@@ -463,7 +499,7 @@ void small_fwd(float* data, const std::int32_t* order, const std::int32_t* /*uni
   for (; span >= 16; span /= 4) {
     radix4_stage<InFrequency<true>, Form::split, Form::split, false>(data, data, n, span);
   }
-  chunk_stage<InFrequency<false>, Form::split, Form::interleaved, false>(data, n);
+  forward_last_step<false>(data, n);
 }
 
 void medium_bwd(float* data, const std::int32_t* order, const void* table, float* work,
@@ -477,13 +513,13 @@ void medium_fwd(float* data, const std::int32_t* order, const void* table, float
 }
 
 // A block of 2^b values, b = 4 to 10, interleaved in and block-split out: the first radix-4 step
-// inside the chunks, radix-4 stages, and a last stage over the whole block that scales.
+// inside the chunks, in double, radix-4 stages, and a last stage over the whole block that scales.
 void mid_block_bwd(float* block, const std::int32_t* order, const void* /*table*/,
                    const float* scale) {
   const int b = *order;
   if (b > 10) return;
   const std::ptrdiff_t n = std::ptrdiff_t{1} << b;
-  chunk_stage<InTime<false, false>, Form::interleaved, Form::split, false>(block, n);
+  wide_chunk_stage<InTime<false, false>, Form::interleaved, Form::split, false>(block, n);
   std::ptrdiff_t span = 16;
   for (int left = b - 2;; span *= 4) {
     if (--left <= 0) {
@@ -516,7 +552,7 @@ void mid_block_fwd(float* block, const std::int32_t* order, const std::int32_t* 
   for (; span >= 16; span /= 4) {
     radix4_stage<InFrequency<true>, Form::split, Form::split, false>(block, block, n, span);
   }
-  chunk_stage<InFrequency<false>, Form::split, Form::interleaved, true>(block, n, *scale);
+  forward_last_step<true>(block, n, *scale);
 }
 
 // The radix-2 levels across the blocks, from groups of 2h up to the whole, the table of group

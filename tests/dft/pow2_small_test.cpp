@@ -147,6 +147,28 @@ void in_frequency4(Values& v, long long first, long long count, long long span,
   }
 }
 
+// The radix-4 step of span 4 in double, each stored part rounded once: forward in frequency,
+// scaled after when s is given, or backward in time.
+void wide_step4(Values& v, long long first, long long count, bool forward,
+                const float* s = nullptr) {
+  for (long long base = first; base < first + count; base += 4) {
+    Wide x[4];
+    for (int r = 0; r < 4; ++r) x[r] = {v[base + r].re, v[base + r].im};
+    Wide y[4];
+    if (forward) {
+      const Wide a = x[0] + x[2], b = x[0] - x[2], p = x[1] + x[3], d = x[1] - x[3];
+      y[0] = a + p, y[1] = a - p, y[2] = minus_i(b, d), y[3] = plus_i(b, d);
+    } else {
+      const Wide a = x[0] + x[1], b = x[0] - x[1], p = x[2] + x[3], m = x[2] - x[3];
+      y[0] = a + p, y[1] = plus_i(b, m), y[2] = a - p, y[3] = minus_i(b, m);
+    }
+    for (int r = 0; r < 4; ++r) {
+      const Wide z = s ? times(double{*s}, y[r]) : y[r];
+      v[base + r] = {float(z.re), float(z.im)};
+    }
+  }
+}
+
 // Radix 2 on every group of `span`: j against j + span/2 with W(j), and j + span/4 against
 // j + 3 span/4 with W(j) turned (which is W(j + span/4)), j < span/4; `root` gives W(j).
 template <class Root>
@@ -275,7 +297,8 @@ Values small_backward(Values v, int order, float s, float c4) {
   return v;
 }
 
-Values small_forward(Values v, int order, float s, float c4) {
+// Forward, its last step in double on data off 16 bytes.
+Values small_forward(Values v, int order, float s, float c4, bool aligned) {
   if (order <= 3) return scalar_forward(v, order, s, c4);
   const long long n = 1ll << order;
   long long span = n;
@@ -287,7 +310,11 @@ Values small_forward(Values v, int order, float s, float c4) {
     span /= 4;
   }
   for (; span >= 16; span /= 4) in_frequency4(v, 0, n, span);
-  in_frequency4(v, 0, n, 4);
+  if (aligned) {
+    in_frequency4(v, 0, n, 4);
+  } else {
+    wide_step4(v, 0, n, true);
+  }
   return v;
 }
 
@@ -300,11 +327,12 @@ Values medium(const Values& x, int order, bool forward, float s) {
   return v;
 }
 
-// One 1024-value block (or any 2^b of 4 to 10): backward in time from span 4 to the whole, the
-// last stage scaled; forward the mirror, the last step of span 4 scaled.
+// One 1024-value block (or any 2^b of 4 to 10): backward in time from span 4, in double, to the
+// whole, the last stage scaled; forward the mirror, the last step of span 4 scaled, in double on
+// data off 16 bytes.
 void block_backward(Values& v, long long first, int b, float s) {
   const long long n = 1ll << b;
-  in_time4(v, first, n, 4, false);
+  wide_step4(v, first, n, false);
   long long span = 16;
   for (; 2 * span <= n; span *= 4) in_time4(v, first, n, span, false);
   if (span == n) {
@@ -316,7 +344,7 @@ void block_backward(Values& v, long long first, int b, float s) {
   }
 }
 
-void block_forward(Values& v, long long first, int b, float s) {
+void block_forward(Values& v, long long first, int b, float s, bool aligned) {
   const long long n = 1ll << b;
   long long span = n;
   if (b % 2 == 1) {
@@ -326,7 +354,11 @@ void block_forward(Values& v, long long first, int b, float s) {
     span /= 2;
   }
   for (; span >= 16; span /= 4) in_frequency4(v, first, n, span);
-  in_frequency4(v, first, n, 4, &s);
+  if (aligned) {
+    in_frequency4(v, first, n, 4, &s);
+  } else {
+    wide_step4(v, first, n, true, &s);
+  }
 }
 
 // The levels across blocks of orders 13 and 14, their twiddles the table's stage tables: the table
@@ -439,7 +471,7 @@ TEST(Pow2SingleSmall, SmallKernelsMatchTheirModelsBitForBit) {
           << "backward, order " << order << (aligned ? "" : ", unaligned");
       Column forward(x, aligned);
       kernels().small_fwd(forward.data, &m, &unit, dimension.table(), &s);
-      EXPECT_EQ(differences(forward.data, floats_of(small_forward(x, order, s, c4))), "")
+      EXPECT_EQ(differences(forward.data, floats_of(small_forward(x, order, s, c4, aligned))), "")
           << "forward, order " << order << (aligned ? "" : ", unaligned");
     }
   }
@@ -496,7 +528,7 @@ TEST(Pow2SingleSmall, BlockKernelsMatchTheirModelsBitForBit) {
       Column forward(values_of(split(x).data(), n), aligned);
       kernels().mid_block_fwd(forward.data, &order, &unit, nullptr, &s);
       expected = x;
-      block_forward(expected, 0, b, s);
+      block_forward(expected, 0, b, s, aligned);
       EXPECT_EQ(differences(forward.data, floats_of(expected)), "") << "forward, b " << b;
     }
   }
@@ -545,7 +577,8 @@ TEST(Pow2SingleSmall, DriversOfOrdersThirteenAndFourteenMatchTheModelBitForBit) 
               dft_ok);
     expected = x;
     across_forward(expected, dimension.table(), n);
-    for (long long b = 0; b < n / 1024; ++b) block_forward(expected, 1024 * b, 10, s);
+    const bool aligned = reinterpret_cast<std::uintptr_t>(forward.data()) % 16 == 0;
+    for (long long b = 0; b < n / 1024; ++b) block_forward(expected, 1024 * b, 10, s, aligned);
     EXPECT_EQ(differences(forward.data(), floats_of(permuted(expected, order))), "")
         << "forward " << order;
   }
