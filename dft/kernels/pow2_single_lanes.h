@@ -11,7 +11,7 @@ namespace {
 
 using simd::rounded;
 using Quad = simd::Pack<float, 16>;
-using Doubles = simd::Pack<double, 16>;
+using Doubles = simd::Pack < double, simd::vector_bytes<32 ? 16 : 32>;  // two or four
 
 // Products, rounded, of lanes or of single floats.
 ZOR_INLINE Quad times(Quad a, Quad b) { return rounded(a * b); }
