@@ -190,8 +190,9 @@ std::uint64_t shape_hash(int domain, int format, const std::vector<int>& sides, 
 
 template <class T>
 void print_shapes(const char* precision) {
-  const std::vector<std::vector<int>> planes = {{1, 8},   {5, 1},   {6, 4},    {7, 9},
-                                                {16, 33}, {64, 64}, {100, 60}, {257, 128}};
+  const std::vector<std::vector<int>> planes = {{1, 8},     {5, 1},     {6, 4},    {7, 9},
+                                                {16, 33},   {64, 64},   {100, 60}, {257, 128},
+                                                {65536, 4}, {262144, 2}};
   const std::vector<std::vector<int>> volumes = {{3, 4, 5}, {8, 8, 8}, {6, 10, 17}, {32, 16, 24}};
   struct Kind {
     int domain, format;

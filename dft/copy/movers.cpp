@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "dft/copy/strided.h"
 #include "service/variant.h"
@@ -49,6 +50,41 @@ void copy_item(const unsigned char* from, unsigned char* to) {
   std::memcpy(to, from, Item);
 }
 
+// Item (i, j) from from + (i * from_stride + j) and to to + (j * to_distance + i), in items, of a
+// block whose count, or n when Across, is Width: the longer side runs outside and each of its steps
+// copies Width items, one run of them on the narrow side.
+template <std::size_t Item, int Width, bool Across>
+void narrow_block(const unsigned char* from, unsigned char* to, std::ptrdiff_t length,
+                  std::ptrdiff_t from_stride, std::ptrdiff_t to_distance) {
+  const auto item = [](std::ptrdiff_t at) { return at * std::ptrdiff_t{Item}; };
+  for (std::ptrdiff_t k = 0; k < length; ++k) {
+    ZOR_UNROLL
+    for (std::ptrdiff_t w = 0; w < Width; ++w) {
+      const std::ptrdiff_t i = Across ? w : k;
+      const std::ptrdiff_t j = Across ? k : w;
+      copy_item<Item>(from + item(i * from_stride + j), to + item(j * to_distance + i));
+    }
+  }
+}
+
+// The same where n or count is a width below `side` that has a copy of its own: false otherwise.
+template <std::size_t Item, int... Widths>
+bool narrow(std::integer_sequence<int, Widths...>, const unsigned char* from, unsigned char* to,
+            std::ptrdiff_t n, std::ptrdiff_t count, std::ptrdiff_t from_stride,
+            std::ptrdiff_t to_distance) {
+  const auto one = [&]<int Width>() {
+    if (count == Width) {
+      narrow_block<Item, Width, false>(from, to, n, from_stride, to_distance);
+    } else if (n == Width) {
+      narrow_block<Item, Width, true>(from, to, count, from_stride, to_distance);
+    } else {
+      return false;
+    }
+    return true;
+  };
+  return (one.template operator()<Widths + 1>() || ...);
+}
+
 // Item (i, j) from from + (i * from_stride + j) and to to + (j * to_distance + i), in items: the
 // block is read in squares of as many items as a vector holds, transposed in registers and written
 // as whole vectors.
@@ -59,6 +95,12 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
   constexpr int lanes = Item / sizeof(float);
   constexpr std::ptrdiff_t side = V::lanes / lanes;
   const auto item = [](std::ptrdiff_t at) { return at * std::ptrdiff_t{Item}; };
+  // A block narrower than a square has no squares: its few columns, or rows, run unrolled.
+  constexpr int narrow_widths = std::min<int>(side - 1, 4);
+  if (narrow<Item>(std::make_integer_sequence<int, narrow_widths>{}, from, to, n, count,
+                   from_stride, to_distance)) {
+    return;
+  }
   const std::ptrdiff_t full_n = n / side * side;
   const std::ptrdiff_t full_count = count / side * side;
   const auto square = [&](std::ptrdiff_t i0, std::ptrdiff_t j0) {

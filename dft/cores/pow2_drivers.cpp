@@ -13,23 +13,41 @@ namespace {
 constexpr std::int32_t block_length = 512;
 constexpr std::int32_t group_length = 16384;
 constexpr std::int32_t strip_length = 256;
+constexpr std::int32_t mid_block_length = 1024;
 constexpr std::int32_t longest_order = 27;
 
 // The words that the kernels take by address; the scale lies inside the record, as the backward
 // final pass loads 16 bytes from it.
 struct Words {
   std::int32_t n;
+  std::int32_t order;
+  std::int32_t whole_levels;  // order - 14
+  std::int32_t mid_levels;    // order - 10
+  std::int32_t mid_head_chunks;
   std::int32_t unit = 1;
+  std::int32_t zero = 0;
   std::int32_t block = block_length;
   std::int32_t group = group_length;
   std::int32_t strip = strip_length;
   std::int32_t block_levels = 9;
   std::int32_t group_levels = 5;
-  std::int32_t whole_levels;
+  std::int32_t mid_block_levels = 10;
+  std::int32_t mid_half = mid_block_length;
+  std::int32_t mid_chunks = 2;
   std::int32_t index = 0;
   float scale;
   float after_scale[3] = {};
 };
+
+Words words_of(const DftDescriptor* d, float scale) {
+  const std::int32_t order = d->length > 0 ? std::countr_zero(std::uint32_t(d->length)) : 0;
+  return {.n = d->length,
+          .order = order,
+          .whole_levels = order - 14,
+          .mid_levels = order - 10,
+          .mid_head_chunks = d->length / mid_block_length,
+          .scale = scale};
+}
 
 struct Regions {
   float* triples;
@@ -37,9 +55,12 @@ struct Regions {
   float* pairs;
 };
 
+float* table_of(const DftDescriptor* d) {
+  return reinterpret_cast<float*>(pow2_table_base(d->aux_buffer_1, zor_serv_processor_variant()));
+}
+
 Regions regions_of(const DftDescriptor* d) {
-  auto* t =
-      reinterpret_cast<float*>(pow2_table_base(d->aux_buffer_1, zor_serv_processor_variant()));
+  float* t = table_of(d);
   const std::ptrdiff_t n = d->length;
   // T, T + 6n bytes and T + 6n + 64 bytes.
   return {t, t + 3 * n / 2, t + 3 * n / 2 + 16};
@@ -72,15 +93,13 @@ DftStatus zor_dft_pow2_commit_s(DftDescriptor* d, DftDescriptor* owner) {
   return dft_ok;
 }
 
-// Bit reversal; the nine levels of blocks 0 to 31; the five of group 0; then, group by group, the
-// nine levels of its blocks and its own five; last the levels across groups, with the scale.
-DftStatus zor_dft_pow2_backward_s(const void* in, void* out, DftDescriptor* d, void* /*work*/) {
-  const DftPow2SingleKernels& k = *pow2_single_kernels;
+namespace {
+
+// Orders 15 and above. Bit reversal; the nine levels of blocks 0 to 31; the five of group 0;
+// then, group by group, the nine levels of its blocks and its own five; last the levels across
+// groups, with the scale.
+void blocked_backward(const DftPow2SingleKernels& k, float* x, const DftDescriptor* d, Words& w) {
   const Regions t = regions_of(d);
-  Words w{.n = d->length,
-          .whole_levels = std::countr_zero(std::uint32_t(d->length)) - 14,
-          .scale = d->scale_backward_f};
-  float* x = column_of(in, out, w.n);
   k.bitrev_large(x, &w.n, &w.unit, t.triples);
   k.large_pass1_bwd(x, &w.block, t.triples, t.constants, &w.block_levels);
   for (w.index = 1; w.index < 32; ++w.index) {
@@ -98,18 +117,12 @@ DftStatus zor_dft_pow2_backward_s(const void* in, void* out, DftDescriptor* d, v
                        &w.index);
   }
   k.large_fin_bwd(x, &w.group, t.pairs, &w.strip, &w.whole_levels, &w.scale);
-  return dft_ok;
 }
 
 // The mirror image: the levels across groups with the scale; group 0's five levels and the nine
 // of its blocks; each further group's five and its blocks' nine; the bit reversal last.
-DftStatus zor_dft_pow2_forward_s(const void* in, void* out, DftDescriptor* d, void* /*work*/) {
-  const DftPow2SingleKernels& k = *pow2_single_kernels;
+void blocked_forward(const DftPow2SingleKernels& k, float* x, const DftDescriptor* d, Words& w) {
   const Regions t = regions_of(d);
-  Words w{.n = d->length,
-          .whole_levels = std::countr_zero(std::uint32_t(d->length)) - 14,
-          .scale = d->scale_forward_f};
-  float* x = column_of(in, out, w.n);
   k.large_pass1_fwd(x, &w.n, t.pairs, &w.strip, &w.whole_levels, &w.scale);
   k.large_pass2_fwd(x, &w.group, t.pairs, &w.strip, &w.group_levels);
   k.large_pass3_fwd(x, &w.block, t.triples, t.constants, &w.block_levels);
@@ -127,6 +140,77 @@ DftStatus zor_dft_pow2_forward_s(const void* in, void* out, DftDescriptor* d, vo
     }
   }
   k.bitrev_large(x, &w.n, &w.unit, t.triples);
+}
+
+}  // namespace
+
+// By the order: n = 1 only scales; up to 6 the bit reversal and the small kernel; 7 to 12 the
+// medium kernel through its buffer; 13 and 14 the bit reversal, the 1024-value blocks and the
+// levels across them; from 15 the blocked scheme.
+DftStatus zor_dft_pow2_backward_s(const void* in, void* out, DftDescriptor* d, void* /*work*/) {
+  const DftPow2SingleKernels& k = *pow2_single_kernels;
+  Words w = words_of(d, d->scale_backward_f);
+  const std::int32_t m = w.whole_levels + 14;
+  if (m >= 7 && m <= 12) {
+    // The work buffer is had before the column is touched.
+    const DftScratch buffer(std::size_t(w.n) * 8);
+    if (buffer.failed()) return dft_no_memory;
+    k.medium_bwd(column_of(in, out, w.n), &w.order, table_of(d),
+                 reinterpret_cast<float*>(buffer.get()), &w.scale);
+    return dft_ok;
+  }
+  if (w.n == 0) return dft_ok;
+  float* x = column_of(in, out, w.n);
+  const void* t = table_of(d);
+  if (w.n == 1) {
+    x[0] *= w.scale;
+    x[1] *= w.scale;
+  } else if (m <= 6) {
+    k.bitrev_small(x, &w.n, &w.unit, t);
+    k.small_bwd(x, &w.order, t, &w.scale);
+  } else if (m <= 14) {
+    k.bitrev_large(x, &w.n, &w.unit, t);
+    for (std::int32_t b = 0; b < w.n / mid_block_length; ++b) {
+      k.mid_block_bwd(x + 2 * mid_block_length * b, &w.mid_block_levels, t, &w.scale);
+    }
+    k.mid_fin_bwd(x, &w.mid_half, &w.mid_chunks, t, &w.strip, &w.mid_levels);
+  } else {
+    blocked_backward(k, x, d, w);
+  }
+  return dft_ok;
+}
+
+DftStatus zor_dft_pow2_forward_s(const void* in, void* out, DftDescriptor* d, void* /*work*/) {
+  const DftPow2SingleKernels& k = *pow2_single_kernels;
+  Words w = words_of(d, d->scale_forward_f);
+  const std::int32_t m = w.whole_levels + 14;
+  if (m >= 7 && m <= 12) {
+    // The work buffer is had before the column is touched.
+    const DftScratch buffer(std::size_t(w.n) * 8);
+    if (buffer.failed()) return dft_no_memory;
+    k.medium_fwd(column_of(in, out, w.n), &w.order, table_of(d),
+                 reinterpret_cast<float*>(buffer.get()), &w.scale);
+    return dft_ok;
+  }
+  if (w.n == 0) return dft_ok;
+  float* x = column_of(in, out, w.n);
+  const void* t = table_of(d);
+  if (w.n == 1) {
+    x[0] *= w.scale;
+    x[1] *= w.scale;
+  } else if (m <= 6) {
+    k.small_fwd(x, &w.order, &w.unit, t, &w.scale);
+    k.bitrev_small(x, &w.n, &w.unit, t);
+  } else if (m <= 14) {
+    k.mid_head_fwd(x, &w.zero, &w.n, &w.mid_levels, t, &w.mid_head_chunks, &w.strip, &w.unit,
+                   &w.unit);
+    for (std::int32_t b = 0; b < w.n / mid_block_length; ++b) {
+      k.mid_block_fwd(x + 2 * mid_block_length * b, &w.mid_block_levels, &w.unit, t, &w.scale);
+    }
+    k.bitrev_large(x, &w.n, &w.unit, t);
+  } else {
+    blocked_forward(k, x, d, w);
+  }
   return dft_ok;
 }
 

@@ -5,50 +5,13 @@
 // two-level form. Four lanes everywhere, whatever the variant, and no fused step: every copy of
 // the set gives the same bits.
 #include <cstddef>
-#include <type_traits>
 
 #include "dft/kernels/pow2_single.h"
-#include "simd/pack.h"
-#include "simd/shuffle.h"
+#include "dft/kernels/pow2_single_lanes.h"
+#include "dft/kernels/pow2_single_small.h"
 
 namespace zor::dft::ZOR_VARIANT {
 namespace {
-
-using simd::rounded;
-using Quad = simd::Pack<float, 16>;
-using Doubles = simd::Pack<double, 16>;
-
-// Products, rounded, of lanes or of single floats.
-ZOR_INLINE Quad times(Quad a, Quad b) { return rounded(a * b); }
-ZOR_INLINE Doubles times(Doubles a, Doubles b) { return rounded(a * b); }
-ZOR_INLINE double times(double a, double b) { return a * b; }
-
-template <class R>
-struct Cx {
-  R re;
-  R im;
-};
-
-template <class R>
-ZOR_INLINE Cx<R> operator+(Cx<R> a, Cx<R> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <class R>
-ZOR_INLINE Cx<R> operator-(Cx<R> a, Cx<R> b) {
-  return {a.re - b.re, a.im - b.im};
-}
-template <class R>
-ZOR_INLINE Cx<R> times_i(Cx<R> z) {
-  return {-z.im, z.re};
-}
-template <class R>
-ZOR_INLINE Cx<R> times_minus_i(Cx<R> z) {
-  return {z.im, -z.re};
-}
-template <class R>
-ZOR_INLINE Cx<R> scaled(R s, Cx<R> z) {
-  return {times(s, z.re), times(s, z.im)};
-}
 
 // How a twiddle w = (u, v) = (cos t, -sin t) is applied. The first groups' twiddles are applied by
 // their own formulas: -i by an exchange, sqrt(1/2) (1 - i) and sqrt(1/2) (-1 - i) as one product
@@ -71,19 +34,21 @@ ZOR_INLINE Twiddle<Quad> broadcast(Twiddle<float> w) {
   return {w.twist, Quad::broadcast(w.u), Quad::broadcast(w.v)};
 }
 
-// w z forward, conj(w) z backward.
-template <bool Forward, class R>
+// w z forward, conj(w) z backward; General where w is known to be a general twiddle.
+template <bool Forward, bool General = false, class R>
 ZOR_INLINE Cx<R> twist(const Twiddle<R>& w, Cx<R> z) {
-  switch (w.twist) {
-    case Twist::unit: return z;
-    case Twist::minus_i: return Forward ? times_minus_i(z) : times_i(z);
-    case Twist::half_root:
-      return Forward ? Cx<R>{times(w.u, z.re + z.im), times(w.u, z.im - z.re)}
-                     : Cx<R>{times(w.u, z.re - z.im), times(w.u, z.re + z.im)};
-    case Twist::half_root3:
-      return Forward ? Cx<R>{times(w.u, z.im - z.re), -times(w.u, z.re + z.im)}
-                     : Cx<R>{-times(w.u, z.re + z.im), times(w.u, z.re - z.im)};
-    case Twist::general: break;
+  if constexpr (!General) {
+    switch (w.twist) {
+      case Twist::unit: return z;
+      case Twist::minus_i: return Forward ? times_minus_i(z) : times_i(z);
+      case Twist::half_root:
+        return Forward ? Cx<R>{times(w.u, z.re + z.im), times(w.u, z.im - z.re)}
+                       : Cx<R>{times(w.u, z.re - z.im), times(w.u, z.re + z.im)};
+      case Twist::half_root3:
+        return Forward ? Cx<R>{times(w.u, z.im - z.re), -times(w.u, z.re + z.im)}
+                       : Cx<R>{-times(w.u, z.re + z.im), times(w.u, z.re - z.im)};
+      case Twist::general: break;
+    }
   }
   return Forward ? Cx<R>{times(z.re, w.u) - times(z.im, w.v), times(z.re, w.v) + times(z.im, w.u)}
                  : Cx<R>{times(z.re, w.u) + times(z.im, w.v), times(z.im, w.u) - times(z.re, w.v)};
@@ -122,12 +87,12 @@ ZOR_INLINE Triple<float> first_triple(std::ptrdiff_t g, float c4, float c8, floa
 }
 
 // A radix-4 step on one position of the four legs, combined form.
-template <bool Forward, class R>
+template <bool Forward, bool General = false, class R>
 ZOR_INLINE void combined(Cx<R>* x, const Triple<R>& t) {
   if constexpr (Forward) {
-    const Cx<R> t0 = twist<true>(t.w1, x[2]);
-    const Cx<R> t1 = twist<true>(t.w2, x[1]);
-    const Cx<R> t2 = twist<true>(t.w3, x[3]);
+    const Cx<R> t0 = twist<true, General>(t.w1, x[2]);
+    const Cx<R> t1 = twist<true, General>(t.w2, x[1]);
+    const Cx<R> t2 = twist<true, General>(t.w3, x[3]);
     const Cx<R> a = x[0] + t0;
     const Cx<R> b = x[0] - t0;
     const Cx<R> s = t1 + t2;
@@ -142,34 +107,9 @@ ZOR_INLINE void combined(Cx<R>* x, const Triple<R>& t) {
     const Cx<R> d = x[0] - x[1];
     const Cx<R> e = x[2] - x[3];
     x[0] = p + q;
-    x[2] = twist<false>(t.w1, p - q);
-    x[1] = twist<false>(t.w2, Cx<R>{d.re - e.im, d.im + e.re});
-    x[3] = twist<false>(t.w3, Cx<R>{d.re + e.im, d.im - e.re});
-  }
-}
-
-// Chunks of four values, block-split or interleaved.
-enum class Form { split, interleaved };
-
-template <Form F>
-ZOR_INLINE Cx<Quad> load(const float* chunk) {
-  const Quad low = Quad::load(chunk);
-  const Quad high = Quad::load(chunk + 4);
-  if constexpr (F == Form::split) {
-    return {low, high};
-  } else {
-    return {simd::evens(low, high), simd::odds(low, high)};
-  }
-}
-
-template <Form F>
-ZOR_INLINE void store(float* chunk, Cx<Quad> z) {
-  if constexpr (F == Form::split) {
-    simd::store(chunk, z.re);
-    simd::store(chunk + 4, z.im);
-  } else {
-    simd::store(chunk, simd::interleave_low(z.re, z.im));
-    simd::store(chunk + 4, simd::interleave_high(z.re, z.im));
+    x[2] = twist<false, General>(t.w1, p - q);
+    x[1] = twist<false, General>(t.w2, Cx<R>{d.re - e.im, d.im + e.re});
+    x[3] = twist<false, General>(t.w3, Cx<R>{d.re + e.im, d.im - e.re});
   }
 }
 
@@ -263,86 +203,111 @@ void combined_step(float* group, std::ptrdiff_t leg, const Triple<float>& t) {
 // The radix-4 step inside each chunk, its four values the legs: interleaved in and block-split
 // out (backward), or the reverse (forward). Its sums and products are carried in double, where
 // the 32-bit build would otherwise keep x87's wider format or not as registers allow, and only the
-// stored values are rounded to single. Lane k of the doubles serves chunk k, with that chunk's
-// twiddles, which are all of one kind.
-constexpr int chunks_at_once = Doubles::lanes;
+// stored values are rounded to single. One chunk at a time with twiddles of any kind, or four
+// whose twiddles are general ones, turned by transpositions so that lane k serves chunk k with
+// that chunk's twiddles, in as many doubles at once as a vector holds.
+constexpr Form chunk_input(bool forward) { return forward ? Form::split : Form::interleaved; }
+constexpr Form chunk_output(bool forward) { return forward ? Form::interleaved : Form::split; }
 
-template <int Lanes>
-struct WideTwiddles {
-  using R = std::conditional_t<Lanes == 1, double, Doubles>;
-
-  static R of(const float (&values)[Lanes]) {
-    if constexpr (Lanes == 1) {
-      return values[0];
-    } else {
-      return {typename Doubles::Native{values[0], values[1]}};
-    }
-  }
-
-  static Twiddle<R> of(const Twiddle<float> (&w)[Lanes]) {
-    float u[Lanes];
-    float v[Lanes];
-    for (int k = 0; k < Lanes; ++k) {
-      u[k] = w[k].u;
-      v[k] = w[k].v;
-    }
-    return {w[0].twist, of(u), of(v)};
-  }
-
-  static Triple<R> of(const Triple<float> (&t)[Lanes]) {
-    Twiddle<float> w1[Lanes], w2[Lanes], w3[Lanes];
-    for (int k = 0; k < Lanes; ++k) {
-      w1[k] = t[k].w1;
-      w2[k] = t[k].w2;
-      w3[k] = t[k].w3;
-    }
-    return {of(w1), of(w2), of(w3)};
-  }
-};
-
-template <bool Forward, int Lanes>
-void chunk_step(float* chunks, const Triple<float> (&t)[Lanes]) {
-  using Wide = WideTwiddles<Lanes>;
-  using R = typename Wide::R;
-  Cx<R> x[4];
+template <bool Forward>
+void chunk_step(float* chunk, const Triple<float>& t) {
+  const Cx<Quad> in = load<chunk_input(Forward)>(chunk);
+  Cx<double> x[4];
+  for (int l = 0; l < 4; ++l) x[l] = {in.re[l], in.im[l]};
+  const auto wide = [](const Twiddle<float>& w) { return Twiddle<double>{w.twist, w.u, w.v}; };
+  combined<Forward>(x, Triple<double>{wide(t.w1), wide(t.w2), wide(t.w3)});
+  float re[4];
+  float im[4];
   for (int l = 0; l < 4; ++l) {
-    float re[Lanes];
-    float im[Lanes];
-    for (int k = 0; k < Lanes; ++k) {
-      re[k] = chunks[8 * k + (Forward ? l : 2 * l)];
-      im[k] = chunks[8 * k + (Forward ? 4 + l : 2 * l + 1)];
-    }
-    x[l] = {Wide::of(re), Wide::of(im)};
+    re[l] = static_cast<float>(x[l].re);
+    im[l] = static_cast<float>(x[l].im);
   }
-  combined<Forward>(x, Wide::of(t));
-  for (int l = 0; l < 4; ++l) {
-    for (int k = 0; k < Lanes; ++k) {
-      double re;
-      double im;
-      if constexpr (Lanes == 1) {
-        re = x[l].re;
-        im = x[l].im;
-      } else {
-        re = x[l].re[k];
-        im = x[l].im[k];
-      }
-      chunks[8 * k + (Forward ? 2 * l : l)] = static_cast<float>(re);
-      chunks[8 * k + (Forward ? 2 * l + 1 : 4 + l)] = static_cast<float>(im);
-    }
+  store<chunk_output(Forward)>(chunk, {Quad::load(re), Quad::load(im)});
+}
+
+// Lanes Part L to Part L + L - 1 of four floats as the L doubles of D, exactly, and back, rounded.
+template <int Part, class D = Doubles>
+ZOR_INLINE D widened(Quad q) {
+  if constexpr (D::lanes == 4) {
+    return {__builtin_convertvector(q.native, typename D::Native)};
+  } else {
+    typedef float Two __attribute__((vector_size(8)));
+    const Two half = __builtin_shufflevector(q.native, q.native, 2 * Part, 2 * Part + 1);
+    return {__builtin_convertvector(half, typename D::Native)};
   }
 }
 
-// The chunk steps of `count` chunks, chunk m with the twiddles triple_of(m): the first four of
-// block 0, whose twiddles have formulas of their own, one at a time.
-template <bool Forward, class TripleOf>
-void chunk_steps(float* block, std::ptrdiff_t count, bool first_block, TripleOf triple_of) {
-  std::ptrdiff_t m = 0;
-  for (; first_block && m < 4; ++m) chunk_step<Forward, 1>(block + 8 * m, {triple_of(m)});
-  for (; m < count; m += chunks_at_once) {
-    Triple<float> t[chunks_at_once];
-    for (int k = 0; k < chunks_at_once; ++k) t[k] = triple_of(m + k);
-    chunk_step<Forward, chunks_at_once>(block + 8 * m, t);
+template <int Part, class D>
+ZOR_INLINE void narrow_into(Quad& q, D d) {
+  if constexpr (D::lanes == 4) {
+    q = {__builtin_convertvector(d.native, Quad::Native)};
+  } else {
+    typedef float Two __attribute__((vector_size(8)));
+    const Two half = __builtin_convertvector(d.native, Two);
+    const Quad both = {__builtin_shufflevector(half, half, 0, 1, 0, 1)};
+    q = Part == 0 ? Quad{__builtin_shufflevector(both.native, q.native, 0, 1, 6, 7)}
+                  : Quad{__builtin_shufflevector(q.native, both.native, 0, 1, 4, 5)};
   }
+}
+
+// Four chunks whose triple records lie one after the other from `records`.
+template <bool Forward>
+void chunk_step4(float* chunks, const float* records) {
+  Quad re[4];
+  Quad im[4];
+  for (int k = 0; k < 4; ++k) {
+    const Cx<Quad> chunk = load<chunk_input(Forward)>(chunks + 8 * k);
+    re[k] = chunk.re;
+    im[k] = chunk.im;
+  }
+  simd::transpose(re);
+  simd::transpose(im);
+  // The six floats of each record, (u, v) of W(g), W(2g) and W(g) W(2g), as six vectors over the
+  // four records.
+  Quad parts[6];
+  {
+    Quad low[4] = {Quad::load(records), Quad::load(records + 6), Quad::load(records + 12),
+                   Quad::load(records + 18)};
+    simd::transpose(low);
+    const auto pair = [records](int k) {
+      return Quad{typename Quad::Native{records[6 * k + 4], records[6 * k + 5], 0, 0}};
+    };
+    Quad high[4] = {pair(0), pair(1), pair(2), pair(3)};
+    simd::transpose(high);
+    for (int r = 0; r < 4; ++r) parts[r] = low[r];
+    parts[4] = high[0];
+    parts[5] = high[1];
+  }
+  const auto half = [&]<int Part>() {
+    Cx<Doubles> x[4];
+    for (int l = 0; l < 4; ++l) x[l] = {widened<Part>(re[l]), widened<Part>(im[l])};
+    const auto wide = [&](int r) {
+      return Twiddle<Doubles>{Twist::general, widened<Part>(parts[2 * r]),
+                              widened<Part>(parts[2 * r + 1])};
+    };
+    combined<Forward, true>(x, Triple<Doubles>{wide(0), wide(1), wide(2)});
+    for (int l = 0; l < 4; ++l) {
+      narrow_into<Part>(re[l], x[l].re);
+      narrow_into<Part>(im[l], x[l].im);
+    }
+  };
+  half.template operator()<0>();
+  if constexpr (Doubles::lanes == 2) half.template operator()<1>();
+  simd::transpose(re);
+  simd::transpose(im);
+  for (int k = 0; k < 4; ++k) store<chunk_output(Forward)>(chunks + 8 * k, {re[k], im[k]});
+}
+
+// The chunk steps of `count` chunks, chunk m with the twiddles triple_of(m), that is triple
+// record first + m: the first four of block 0, whose twiddles have formulas of their own, one at
+// a time.
+template <bool Forward, class TripleOf>
+void chunk_steps(float* block, std::ptrdiff_t count, bool first_block, TripleOf triple_of,
+                 const float* triples, std::ptrdiff_t first) {
+  std::ptrdiff_t m = 0;
+  for (; first_block && m < 4 && m < count; ++m) chunk_step<Forward>(block + 8 * m, triple_of(m));
+  for (; m + 4 <= count; m += 4) chunk_step4<Forward>(block + 8 * m, triples + 6 * (first + m));
+  for (; m < count; ++m) chunk_step<Forward>(block + 8 * m, triple_of(m));
 }
 
 // Group twiddles of the blocks: the first block's groups 0 to 3 from the constants, every other
@@ -361,8 +326,9 @@ struct BlockTwiddles {
 // values, and a last radix-2 level on the halves when the level count is odd.
 void block_bwd(float* block, int levels, std::ptrdiff_t b, BlockTwiddles twiddles) {
   std::ptrdiff_t groups = std::ptrdiff_t{1} << (levels - 2);
-  chunk_steps<false>(block, groups, twiddles.constants,
-                     [&](std::ptrdiff_t m) { return twiddles(groups * b + m); });
+  chunk_steps<false>(
+      block, groups, twiddles.constants, [&](std::ptrdiff_t m) { return twiddles(groups * b + m); },
+      twiddles.triples, groups * b);
   std::ptrdiff_t leg = 1;
   int left = levels - 2;
   for (groups /= 4; left >= 2; groups /= 4, leg *= 4, left -= 2) {
@@ -399,10 +365,13 @@ void block_fwd(float* block, int levels, std::ptrdiff_t b, BlockTwiddles twiddle
     }
   }
   // The chunks of block 0 past the first two take their records.
-  chunk_steps<true>(block, groups, twiddles.constants, [&](std::ptrdiff_t m) {
-    const std::ptrdiff_t g = base + m;
-    return twiddles.constants && g >= 2 ? triple_record(twiddles.triples, g) : twiddles(g);
-  });
+  chunk_steps<true>(
+      block, groups, twiddles.constants,
+      [&](std::ptrdiff_t m) {
+        const std::ptrdiff_t g = base + m;
+        return twiddles.constants && g >= 2 ? triple_record(twiddles.triples, g) : twiddles(g);
+      },
+      twiddles.triples, base);
 }
 
 // Group twiddles of the levels across blocks, from the pair records (W(g), W(2g)); `first` gives
@@ -549,29 +518,78 @@ void large_block_fwd(float* block, const std::int32_t* /*length*/, const float* 
 // 2-bit reversal: 1 and 2 trade places.
 constexpr int rev2(int r) { return ((r & 1) << 1) | (r >> 1); }
 
+// The values of a permutation, moved whole as 8-byte words.
+struct Values {
+  std::uint64_t* at;
+
+  void exchange(std::ptrdiff_t a, std::ptrdiff_t b) const {
+    const std::uint64_t t = at[a];
+    at[a] = at[b];
+    at[b] = t;
+  }
+};
+
+// The front that both permutations share: nothing up to n = 2 and fixed exchanges up to 16, or
+// the table's words from byte 8n.
+const std::int32_t* reversal_words(Values values, std::ptrdiff_t length, const void* table) {
+  if (length <= 2) return nullptr;
+  if (length <= 16) {
+    static constexpr std::int8_t exchanges[] = {1, 2, 1,  4, 3,  6, 1,  8,  2,
+                                                4, 3, 12, 5, 10, 7, 14, 11, 13};
+    const int first = length == 4 ? 0 : length == 8 ? 1 : 3;
+    const int count = length == 4 ? 1 : length == 8 ? 2 : 6;
+    for (int e = 0; e < count; ++e) {
+      values.exchange(exchanges[2 * (first + e)], exchanges[2 * (first + e) + 1]);
+    }
+    return nullptr;
+  }
+  return reinterpret_cast<const std::int32_t*>(static_cast<const char*>(table) + 8 * length);
+}
+
+// Element (q, g, r) is q n/4 + 4g + r, and its partner (rev2(r), rev(g), rev2(q)). Each group
+// trades the twelve values whose (q, r) moves with the reversed group; the pairs g < rev(g) trade
+// three of the four that keep it, and the corner pairs the fourth, (3, g, 3).
+void bitrev_small(float* data, const std::int32_t* n, const std::int32_t* /*unit*/,
+                  const void* table) {
+  const std::ptrdiff_t length = *n;
+  const Values values{reinterpret_cast<std::uint64_t*>(data)};
+  const std::int32_t* words = reversal_words(values, length, table);
+  if (!words) return;
+  const std::int32_t groups = words[1];
+  const std::int32_t* reverse = words + 2;
+  const std::int32_t* swaps = words + 3 * groups + 2;
+  const std::int32_t* swap = swaps + 2;
+  const std::int32_t* swap_end = swap + swaps[1];
+  const std::int32_t* corners = swap_end;
+  const std::ptrdiff_t quarter = length / 4;
+  for (std::int32_t g = 0; g < groups; ++g) {
+    const std::ptrdiff_t own = 4 * std::ptrdiff_t{g};
+    const std::ptrdiff_t other = reverse[g];
+    auto element = [quarter](int q, std::ptrdiff_t group, int r) {
+      return q * quarter + group + r;
+    };
+    if (swap != swap_end && *swap == g) {
+      ++swap;
+      for (const int q : {0, 1, 2})
+        values.exchange(element(q, own, rev2(q)), element(q, other, rev2(q)));
+    }
+    static constexpr int crossing[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 3}, {2, 3}};
+    for (const auto& [q, r] : crossing) {
+      values.exchange(element(q, own, r), element(rev2(r), other, rev2(q)));
+    }
+  }
+  for (std::int32_t p = 0; p < corners[1]; ++p)
+    values.exchange(corners[2 + 2 * p], corners[3 + 2 * p]);
+}
+
 // Element (q, g, r) is q n/4 + 4g + r: tile g of group pair (i, j) takes T_i[q][r] = T_j[rev2(r)]
 // [rev2(q)] and the reverse, which is the whole bit reversal when every pair i <= rev(i) is met.
 void bitrev_large(float* data, const std::int32_t* n, const std::int32_t* /*unit*/,
                   const void* table) {
   const std::ptrdiff_t length = *n;
-  if (length <= 2) return;
-  auto* values = reinterpret_cast<std::uint64_t*>(data);
-  auto exchange = [values](std::ptrdiff_t a, std::ptrdiff_t b) {
-    const std::uint64_t t = values[a];
-    values[a] = values[b];
-    values[b] = t;
-  };
-  if (length <= 16) {
-    static constexpr std::int8_t exchanges[] = {1, 2, 1,  4, 3,  6, 1,  8,  2,
-                                                4, 3, 12, 5, 10, 7, 14, 11, 13};
-    const int first = length == 4 ? 0 : length == 8 ? 2 : 6;
-    const int count = length == 4 ? 1 : length == 8 ? 2 : 6;
-    for (int e = 0; e < count; ++e)
-      exchange(exchanges[2 * (first + e)], exchanges[2 * (first + e) + 1]);
-    return;
-  }
-  const auto* words =
-      reinterpret_cast<const std::int32_t*>(static_cast<const char*>(table) + 8 * length);
+  const Values values{reinterpret_cast<std::uint64_t*>(data)};
+  const std::int32_t* words = reversal_words(values, length, table);
+  if (!words) return;
   const std::int32_t pairs = words[1];
   const std::ptrdiff_t quarter = length / 4;
   for (std::int32_t p = 0; p < pairs; ++p) {
@@ -581,14 +599,14 @@ void bitrev_large(float* data, const std::int32_t* n, const std::int32_t* /*unit
     std::uint64_t tj[4][4];
     for (int q = 0; q < 4; ++q) {
       for (int r = 0; r < 4; ++r) {
-        ti[q][r] = values[q * quarter + 4 * i + r];
-        tj[q][r] = values[q * quarter + 4 * j + r];
+        ti[q][r] = values.at[q * quarter + 4 * i + r];
+        tj[q][r] = values.at[q * quarter + 4 * j + r];
       }
     }
     for (int q = 0; q < 4; ++q) {
       for (int r = 0; r < 4; ++r) {
-        values[q * quarter + 4 * i + r] = tj[rev2(r)][rev2(q)];
-        values[q * quarter + 4 * j + r] = ti[rev2(r)][rev2(q)];
+        values.at[q * quarter + 4 * i + r] = tj[rev2(r)][rev2(q)];
+        values.at[q * quarter + 4 * j + r] = ti[rev2(r)][rev2(q)];
       }
     }
   }
@@ -597,9 +615,10 @@ void bitrev_large(float* data, const std::int32_t* n, const std::int32_t* /*unit
 }  // namespace
 
 constinit const DftPow2SingleKernels pow2_single_kernels = {
-    bitrev_large,     large_pass1_bwd, large_block_bwd,  large_pass2_bwd,
-    large_block2_bwd, large_fin_bwd,   large_pass1_fwd,  large_pass2_fwd,
-    large_pass3_fwd,  large_block_fwd, large_block2_fwd,
+    bitrev_small,    small_bwd,       small_fwd,       medium_bwd,       medium_fwd,
+    mid_block_bwd,   mid_fin_bwd,     mid_head_fwd,    mid_block_fwd,    bitrev_large,
+    large_pass1_bwd, large_block_bwd, large_pass2_bwd, large_block2_bwd, large_fin_bwd,
+    large_pass1_fwd, large_pass2_fwd, large_pass3_fwd, large_block_fwd,  large_block2_fwd,
 };
 
 }  // namespace zor::dft::ZOR_VARIANT

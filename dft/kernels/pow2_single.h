@@ -1,7 +1,8 @@
 // The single power-of-two kernel set: one in-place complex transform of n = 2^m interleaved single
-// values, cut for the caches into 512-value blocks and 16384-value groups. The backward sequence
-// permutes into bit-reversed order and runs the radix-2 levels from the last (shortest span) to the
-// first; the forward sequence runs them from the first on natural order and permutes last.
+// values; from order 15 on cut for the caches into 512-value blocks and 16384-value groups. The
+// backward sequence permutes into bit-reversed order and runs the radix-2 levels from the last
+// (shortest span) to the first; the forward sequence runs them from the first on natural order and
+// permutes last.
 //
 // Group g of any level has the twiddle W(g) = exp(-2 pi i r(g) / n), r(g) being g reversed over
 // m - 1 bits; so W(2g + 1) = -i W(2g) and W(2g)^2 = W(g). The backward butterflies multiply by the
@@ -48,7 +49,44 @@ using DftPow2Whole = void(float* data, const std::int32_t* length, const float* 
                           const std::int32_t* strip, const std::int32_t* levels,
                           const float* scale);
 
+// The whole transforms of orders up to 12 and the 1024-value blocks of orders 13 and 14, their
+// twiddles from constant tables of their own: (data, order, table, scale) backward, and forward
+// (data, order, unit word (not read), table, scale). The table is read only for order 3, whose
+// cos pi/4 lies at byte 16. An order above 12 (whole) or 10 (blocks) leaves the data alone.
+using DftPow2SmallBwd = void(float* data, const std::int32_t* order, const void* table,
+                             const float* scale);
+using DftPow2SmallFwd = void(float* data, const std::int32_t* order, const std::int32_t* unit,
+                             const void* table, const float* scale);
+
+// Orders 4 to 12 through a work buffer of n values (16-byte aligned, apart from the data), the
+// bit reversal included: (data, order, table (its group list), work, scale).
+using DftPow2Medium = void(float* data, const std::int32_t* order, const void* table, float* work,
+                           const float* scale);
+
+// Orders 13 and 14, the levels across the 1024-value blocks, twiddles from the table's stage
+// tables. Backward, after the blocks: (data, half length of the first level, its chunk count,
+// table, chunk length, levels). Forward, before them: (data, start, n, levels, table, chunk count
+// of the first level, chunk length, unit word (not read), group count of the first level).
+using DftPow2MidFinal = void(float* data, const std::int32_t* half, const std::int32_t* chunks,
+                             const void* table, const std::int32_t* chunk_length,
+                             const std::int32_t* levels);
+using DftPow2MidHead = void(float* data, const std::int32_t* start, const std::int32_t* n,
+                            const std::int32_t* levels, const void* table,
+                            const std::int32_t* chunks, const std::int32_t* chunk_length,
+                            const std::int32_t* unit, const std::int32_t* groups);
+
 struct DftPow2SingleKernels {
+  // Orders up to 12, from the table's group list; n <= 16 by fixed exchanges.
+  DftPow2Permutation* bitrev_small;
+  DftPow2SmallBwd* small_bwd;
+  DftPow2SmallFwd* small_fwd;
+  DftPow2Medium* medium_bwd;
+  DftPow2Medium* medium_fwd;
+  DftPow2SmallBwd* mid_block_bwd;
+  DftPow2MidFinal* mid_fin_bwd;
+  DftPow2MidHead* mid_head_fwd;
+  DftPow2SmallFwd* mid_block_fwd;
+  // Orders 13 and above, from the table's group pairs.
   DftPow2Permutation* bitrev_large;
   DftPow2FirstBlock* large_pass1_bwd;
   DftPow2Block* large_block_bwd;

@@ -17,9 +17,10 @@ struct Shape {
 
 TEST(DftMovers, MoveEveryItemOfABlockToItsPlace) {
   for (const std::size_t item : {4u, 8u, 16u}) {
-    // Up to past two squares of the widest vectors (16 single items) on both sides.
-    for (std::ptrdiff_t n = 1; n <= 37; n += 3) {
-      for (std::ptrdiff_t count = 1; count <= 35; count += 2) {
+    // Up to past two squares of the widest vectors (16 single items) on both sides, and every
+    // width below a square of eight.
+    for (std::ptrdiff_t n = 1; n <= 37; n += n < 8 ? 1 : 3) {
+      for (std::ptrdiff_t count = 1; count <= 35; count += count < 8 ? 1 : 2) {
         // Gathers of adjacent vectors into rows, their scatters back, and the general case.
         for (const Shape s : {Shape{count + 1, 1, 1, n + 2}, Shape{1, n + 3, count, 1},
                               Shape{3, 3 * n + 1, 2, 2 * n + 5}, Shape{1, n, 1, n + 1}}) {
