@@ -147,10 +147,16 @@ struct SplitTraits {
                                                       : butterflies::EightForm::in_time_fused;
   // The symmetric pairs of the transforms of length N: the fusing variants' chains from the
   // centre, the pairs from the last down, a lone sine of 3 fused into its outputs; elsewhere every
-  // product rounded, ascending; and in single precision the sums of their own.
+  // product rounded, ascending, but for double's 14 backward, whose sums meet the centre first;
+  // and in single precision the sums of their own.
+  template <Sign S, int N>
+  using DoublePairs =
+      std::conditional_t<fused, butterflies::Fused<>,
+                         std::conditional_t<N == 14 && S == butterflies::backward,
+                                            butterflies::CentreEarly, butterflies::Unfused>>;
   template <Sign S, int N, bool SplitOut = true>
   using Pairs = std::conditional_t<
-      sizeof(T) == 8, std::conditional_t<fused, butterflies::Fused<>, butterflies::Unfused>,
+      sizeof(T) == 8, DoublePairs<S, N>,
       std::conditional_t<fused, SingleSplitPairs<S, N, SplitOut>, SingleUnfusedSplitPairs>>;
   // Where the 3-point steps round their sine products before the sums: 12 forward, and in single
   // precision 3 backward, 6 and the first stage of 9 forward, and the second stages of 9 and 15.

@@ -1,7 +1,7 @@
 // A scalar model of the two-array codelets whose order of operations is fixed: each length
 // written out from the text of its algorithm, every sum in its association, every product
 // rounded or fused as the arithmetic class says, and the constants as stored. Lengths 1, 2, 3, 4,
-// 6, 8, 12, 16 and 32, and in single precision every length.
+// 6, 8, 12, 16 and 32, AVX's double 15 and 14 backward, and in single precision every length.
 #pragma once
 
 #include <array>
@@ -23,8 +23,9 @@ class SplitModel {
       : fused_(fused), forward_(forward), wide_(wide), split_out_(split_out) {}
 
   bool models(int n) const {
+    const bool unfused_double = !single && !fused_ && (n == 15 || (n == 14 && !forward_));
     return n == 1 || n == 2 || n == 3 || n == 4 || n == 6 || n == 8 || n == 12 || n == 16 ||
-           n == 32 || single;
+           n == 32 || single || unfused_double;
   }
 
   std::vector<Z> transform(const std::vector<Z>& x) const {
@@ -116,7 +117,7 @@ class SplitModel {
   // chain from a rounded product and one from the centre, the imaginary part of the third with
   // its centre added to a rounded product; backward in one chain from the centre.
   std::vector<Z> seven(const std::vector<Z>& x) const {
-    if (!fused_) return unfused_prime(x);
+    if (!fused_) return single ? unfused_prime(x) : centre_early_prime(x);
     const T c[4] = {1, 0.623489797f, -0.222520933f, -0.90096885f};
     const T s[4] = {0, 0.781831503f, 0.974927902f, 0.433883727f};
     Z a[4], b[4];
@@ -232,8 +233,22 @@ class SplitModel {
       for (int j = 1; 2 * j < p; ++j) a[j] = add(x[j], x[p - j]), d[j] = sub(x[j], x[p - j]);
     }
     static T part(Z z, int part) { return part ? z.im : z.re; }
+    // The nearest value of the precision; double's 5 and 7 as their texts store them, several a
+    // unit in the last place off.
     T root(int e, bool sine) const {
-      const long double angle = 2 * 3.14159265358979323846264338327950288L * (e % p) / p;
+      const int r = e % p, folded = 2 * r < p ? r : p - r;
+      const int sign = sine && 2 * r > p ? -1 : 1;
+      if (!single && (p == 5 || p == 7)) {
+        static constexpr double cosine5[] = {1, 0.30901699437494745, -0.8090169943749473};
+        static constexpr double sine5[] = {0, 0.9510565162951535, 0.5877852522924732};
+        static constexpr double cosine7[] = {1, 0.6234898018587336, -0.22252093395631434,
+                                             -0.900968867902419};
+        static constexpr double sine7[] = {0, 0.7818314824680298, 0.9749279121818236,
+                                           0.43388373911755823};
+        const double* table = p == 5 ? (sine ? sine5 : cosine5) : (sine ? sine7 : cosine7);
+        return T(sign * table[folded]);
+      }
+      const long double angle = 2 * 3.14159265358979323846264338327950288L * r / p;
       return T(sine ? std::sin(angle) : std::cos(angle));
     }
     static constexpr int x0_term = 0;
@@ -308,6 +323,23 @@ class SplitModel {
           sum = j == 1 ? product : sum + product;
         }
         (part ? u.im : u.re) = sum;
+      }
+      pair_out(y, k, c, u);
+    }
+    return y;
+  }
+
+  // The unfused double 7 of 14 backward, each sum from left to right: y_0 = ((x_0 + a_1) + a_2) +
+  // a_3, the cosine sums ((x_0 + c a_1) + c a_2) + c a_3, the sine sums ascending.
+  std::vector<Z> centre_early_prime(const std::vector<Z>& x) const {
+    const Pairs q(x, false);
+    std::vector<Z> y(7);
+    y[0] = add(add(add(x[0], q.a[1]), q.a[2]), q.a[3]);
+    for (int k = 1; k <= 3; ++k) {
+      Z c, u;
+      for (int part = 0; part < 2; ++part) {
+        (part ? c.im : c.re) = q.chain({1, Pairs::x0_term, 2, 3}, k, part);
+        (part ? u.im : u.re) = q.sine({1, 2, 3}, k, part);
       }
       pair_out(y, k, c, u);
     }
