@@ -50,13 +50,6 @@ ZOR_INLINE Split<W<T>> load_pairs(const T* at) {
   return {simd::evens(low, high), simd::odds(low, high)};
 }
 
-// z times the table's entry (forward sign) or its conjugate (backward sign).
-template <butterflies::Sign S, class T>
-ZOR_INLINE void twiddle_entry(T* at, const T* entry) {
-  store_split(
-      at, butterflies::twiddle<TwiddleOrder::cosine_fused, S>(load_split(at), entry[0], entry[1]));
-}
-
 // Blocks q = 0 ... blocks - 1 lie L transforms apart; each pass runs over all of them before the
 // next, so that the rows of the arrays that blocks share in a cache line are used together. Block
 // q's half-length sequence is work area q, its spectrum area blocks + q.
@@ -87,11 +80,47 @@ template <class T, butterflies::Sign S>
 using FirstPass = void(const T* re, const T* im, std::ptrdiff_t in_step, T* out,
                        std::ptrdiff_t out_step, const T* twiddles, std::ptrdiff_t step, int from);
 
-// Entry a for the lengths 2 to 16.
+// Entry a for the lengths 1 to 16.
 template <class T, butterflies::Sign S>
 constexpr auto first_passes = []<int... A>(std::integer_sequence<int, A...>) {
-  return std::array<FirstPass<T, S>*, 17>{nullptr, nullptr, &first_pass<T, S, A + 2>...};
-}(std::make_integer_sequence<int, 15>{});
+  return std::array<FirstPass<T, S>*, 17>{nullptr, &first_pass<T, S, A + 1>...};
+}(std::make_integer_sequence<int, 16>{});
+
+// The half-length transform of each block, z[i + b r] = `source`(q, i)'s rows r: the first pass
+// into work area `first_area` + q, the second, by the two-array codelet of length b that
+// `second`(row, to) calls, from there into the other area of the block. The twiddles are the
+// direction's; where they scale by one, the first outputs of each column keep their values.
+template <class T, butterflies::Sign S, class Source, class Second>
+ZOR_INLINE void half_length_passes(const DftSmallRealPlan& plan, T* work, int blocks,
+                                   int first_area, const T* twiddles, bool scale_is_one,
+                                   const Source& source, const Second& second) {
+  constexpr int L = lanes<T>;
+  const int a = plan.first, b = plan.second;
+  const std::ptrdiff_t area = 2 * std::ptrdiff_t{L} * plan.half;
+  const auto area_of = [&](int index) { return work + index * area; };
+  FirstPass<T, S>* first = first_passes<T, S>[a];
+  for (int i = 0; i < b; ++i) {
+    for (int q = 0; q < blocks; ++q) {
+      const auto [re, im, step] = source(q, i);
+      first(re, im, step, area_of(first_area + q) + 2 * L * i, 2 * L * b, twiddles + 2 * i, b,
+            scale_is_one);
+    }
+  }
+  // Z[r + a q'] into entry r + a q' of the other area.
+  for (int r = 0; r < a; ++r) {
+    for (int q = 0; q < blocks; ++q) {
+      second(area_of(first_area + q) + 2 * L * r * b, area_of(blocks - first_area + q) + 2 * L * r);
+    }
+  }
+}
+
+// The rows of a first pass's column: its real and imaginary parts and the distance of the rows.
+template <class T>
+struct ColumnSource {
+  const T* re;
+  const T* im;
+  std::ptrdiff_t step;
+};
 
 template <class T>
 void forward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, int blocks) {
@@ -118,32 +147,15 @@ void forward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, 
     }
     return;
   }
-  // z[i + b r] = x[2 (i + b r)] + i x[2 (i + b r) + 1], transformed over r into entries i + b r.
-  FirstPass<T, butterflies::forward>* first = first_passes<T, butterflies::forward>[a];
-  for (int i = 0; i < b; ++i) {
-    for (int q = 0; q < blocks; ++q) {
-      T* entry = work + q * area + 2 * L * i;
-      const T* even = in + L * q + 2 * i * is;
-      if (a >= 2) {
-        first(even, even + is, 2 * is * b, entry, 2 * L * b, twiddles + 2 * i, b,
-              plan.forward_scale_is_one);
-      } else {
-        store_split(entry, Split<V>{V::load(even), V::load(even + is)});
-        if (!plan.forward_scale_is_one) {
-          twiddle_entry<butterflies::backward>(entry, twiddles + 2 * i);
-        }
-      }
-    }
-  }
-  // Z[r + a q'] into entry r + a q' of the spectrum's area.
+  // z[i + b r] = x[2 (i + b r)] + i x[2 (i + b r) + 1], its transform into the spectrum's area.
   DftSmallRealForward<T>* second = codelets.split_forward[small_real_entry(b)];
-  for (int r = 0; r < a; ++r) {
-    for (int q = 0; q < blocks; ++q) {
-      const T* row = work + q * area + 2 * L * r * b;
-      T* to = work + (blocks + q) * area + 2 * L * r;
-      second(row, row + L, L, to, to + L, a * L, L / 2, 1);
-    }
-  }
+  half_length_passes<T, butterflies::forward>(
+      plan, work, blocks, 0, twiddles, plan.forward_scale_is_one,
+      [&](int q, int i) {
+        const T* even = in + L * q + 2 * i * is;
+        return ColumnSource<T>{even, even + is, 2 * is * b};
+      },
+      [&](const T* row, T* to) { second(row, row + L, L, to, to + L, a * L, L / 2, 1); });
   // The pairs (k, m - k) of the half-length spectrum Z into X[k] and X[m - k], in the area of the
   // half-length sequence, which is free again; then X[0] ... X[m] to the output in order, the
   // blocks' rows side by side.
@@ -179,8 +191,8 @@ void forward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, 
   }
 }
 
-// Block q's recombined input is work area q, its first pass's output area blocks + q; the output
-// is staged in whichever of the two the second pass does not read.
+// Block q's recombined input is work area q, its first pass's output area blocks + q, and its
+// output again area q.
 template <class T>
 void backward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, int blocks) {
   constexpr int L = lanes<T>;
@@ -213,35 +225,21 @@ void backward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work,
       store_split(entry(m / 2), Split<V>{middle.re + middle.re, -(middle.im + middle.im)});
     }
   }
-  const auto* twiddles = static_cast<const T*>(plan.backward_twiddles);
-  // The first pass's output, or with a = 1 the recombined input itself.
-  const auto transformed = [&](int q) { return work + (a >= 2 ? blocks + q : q) * area; };
-  FirstPass<T, butterflies::backward>* first = first_passes<T, butterflies::backward>[a];
-  for (int i = 0; i < b; ++i) {
-    for (int q = 0; q < blocks; ++q) {
-      T* at = transformed(q) + 2 * L * i;
-      if (a >= 2) {
-        const T* from = work + q * area + 2 * L * i;
-        first(from, from + L, 2 * L * b, at, 2 * L * b, twiddles + 2 * i, b,
-              plan.backward_scale_is_one);
-      } else if (!plan.backward_scale_is_one) {
-        twiddle_entry<butterflies::forward>(at, twiddles + 2 * i);
-      }
-    }
-  }
-  // z[r + a q'] into the real elements 2 (r + a q') and 2 (r + a q') + 1 of an area that is free
-  // again, then to the output in order, the blocks' rows side by side.
-  const auto staged = [&](int q) { return work + (a >= 2 ? q : blocks + q) * area; };
+  // Its transform into the first pass's area and back, z[r + a q'] into the real elements
+  // 2 (r + a q') and 2 (r + a q') + 1; then to the output in order, the blocks' rows side by side.
   DftSmallRealBackward<T>* second = codelets.split_backward[small_real_entry(b)];
-  for (int r = 0; r < a; ++r) {
-    for (int q = 0; q < blocks; ++q) {
-      const T* row = transformed(q) + 2 * L * r * b;
-      T* to = staged(q) + 2 * L * r;
-      second(row, row + L, L, to, to + L, a * L, L / 2);
-    }
-  }
+  half_length_passes<T, butterflies::backward>(
+      plan, work, blocks, blocks, static_cast<const T*>(plan.backward_twiddles),
+      plan.backward_scale_is_one,
+      [&](int q, int i) {
+        const T* from = work + q * area + 2 * L * i;
+        return ColumnSource<T>{from, from + L, 2 * L * b};
+      },
+      [&](const T* row, T* to) { second(row, row + L, L, to, to + L, a * L, L / 2); });
   for (int e = 0; e < 2 * m; ++e) {
-    for (int q = 0; q < blocks; ++q) simd::store(out + L * q + e * os, V::load(staged(q) + L * e));
+    for (int q = 0; q < blocks; ++q) {
+      simd::store(out + L * q + e * os, V::load(work + q * area + L * e));
+    }
   }
 }
 
