@@ -9,9 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
-#include "butterflies/prime_factor.h"
+#include "butterflies/small_lengths.h"
 #include "butterflies/split.h"
 #include "butterflies/split_powers.h"
 #include "butterflies/symmetric_pairs.h"
@@ -181,55 +182,38 @@ struct SplitTraits {
                                          S == butterflies::forward && N == 13;
 };
 
+// The two-array networks: the powers of two in the variant's forms; the primes, the columns of 9
+// and the groups of the prime-factor lengths by the length's pairs, the rows of 9 and the 3-point
+// columns by its column pairs.
+template <class T, bool SplitOut>
+struct SplitFamily {
+  using Traits = SplitTraits<T>;
+  template <Sign S, int N>
+  using Prime = typename Traits::template PairsOf<S, N, SplitOut>;
+  template <Sign S, int N, int Step>
+  using Stage = std::conditional_t<Step == 0, typename Traits::template PairsOf<S, N>,
+                                   typename Traits::template ColumnPairsOf<S, N>>;
+  template <Sign S, int N, int G>
+  using Group = typename Traits::template PairsOf<S, N>;
+  template <Sign S, int N>
+  using Column = typename Traits::template ColumnPairsOf<S, N>;
+
+  template <Sign S, class V, int N>
+  static ZOR_INLINE Rows<V, N> power_of_two(const Rows<V, N>& x) {
+    using namespace butterflies;
+    if constexpr (N == 8) {
+      return eight_point<Traits::eight, S>(x);
+    } else if constexpr (N == 16) {
+      return sixteen_point_by_fours<S, Traits::fused>(x);
+    } else {
+      return thirty_two_point_by_four_eights<Traits::eight, S>(x);
+    }
+  }
+};
+
 template <Sign S, int N, bool SplitOut = true, class V>
 ZOR_INLINE Rows<V, N> split_network(const Rows<V, N>& x) {
-  using namespace butterflies;
-  using Traits = SplitTraits<typename V::Scalar>;
-  if constexpr (N == 1) {
-    return x;
-  } else if constexpr (N == 2) {
-    return two_point(x[0], x[1]);
-  } else if constexpr (N == 4) {
-    return four_point<S>(x[0], x[1], x[2], x[3]);
-  } else if constexpr (N == 8) {
-    return eight_point<Traits::eight, S>(x);
-  } else if constexpr (N == 16) {
-    return sixteen_point_by_fours<S, Traits::fused>(x);
-  } else if constexpr (N == 32) {
-    return thirty_two_point_by_four_eights<Traits::eight, S>(x);
-  } else if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
-    return prime<typename Traits::template PairsOf<S, N, SplitOut>, S>(x);
-  } else if constexpr (N == 9) {
-    const auto first = [](const Rows<V, 3>& column) ZOR_INLINED {
-      return prime<typename Traits::template PairsOf<S, N>, S>(column);
-    };
-    const auto second = [](const Rows<V, 3>& row) ZOR_INLINED {
-      return prime<typename Traits::template ColumnPairsOf<S, N>, S>(row);
-    };
-    const auto twiddle_by = [](int j, int k, V z) ZOR_INLINED {
-      using T = typename V::Scalar;
-      return twiddle<TwiddleOrder::cosine_fused, S>(z, NinthRoots<T>::cosine[j * k],
-                                                    NinthRoots<T>::sine[j * k]);
-    };
-    return cooley_tukey<3, 3>(x, first, twiddle_by, second);
-  } else {
-    // Good-Thomas: 6 = 3 x 2, 10 = 5 x 2, 14 = 7 x 2, 12 = 3 x 4, 15 = 5 x 3.
-    constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;
-    constexpr int second = N / first;
-    using GroupPairs = typename Traits::template PairsOf<S, N>;
-    const auto groups = [](auto, const Rows<V, first>& group)
-                            ZOR_INLINED { return prime<GroupPairs, S>(group); };
-    const auto columns = [](const Rows<V, second>& column) ZOR_INLINED {
-      if constexpr (second == 2) {
-        return two_point(column[0], column[1]);
-      } else if constexpr (second == 3) {
-        return prime<typename Traits::template ColumnPairsOf<S, N>, S>(column);
-      } else {
-        return four_point<S>(column[0], column[1], column[2], column[3]);
-      }
-    };
-    return prime_factor<first, second>(x, groups, columns);
-  }
+  return butterflies::small_length_network<SplitFamily<typename V::Scalar, SplitOut>, S, N>(x);
 }
 
 // The scalars of a row that a call covers: none, some pairs, or the whole register (`lanes`).
