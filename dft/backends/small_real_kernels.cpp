@@ -1,9 +1,9 @@
 // The blocks of the small real backend: a register holds one element of each of the block's
 // transforms. The work areas hold split vectors, the real parts of an element's lanes followed by
 // their imaginary parts. The forward second pass writes its spectrum to a work area rather than
-// to the output, which the recombination then writes once: strided rows of a power-of-two
-// distance share their cache sets and would not stay there between the two. The outputs leave
-// the work areas in the order of their elements.
+// to the output, which the recombination then writes once, each element of all the blocks at
+// once: strided rows of a power-of-two distance share their cache sets and would not stay there
+// between the two. The backward outputs leave the work areas in the order of their elements.
 #include <array>
 #include <utility>
 
@@ -156,37 +156,32 @@ void forward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, 
         return ColumnSource<T>{even, even + is, 2 * is * b};
       },
       [&](const T* row, T* to) { second(row, row + L, L, to, to + L, a * L, L / 2, 1); });
-  // The pairs (k, m - k) of the half-length spectrum Z into X[k] and X[m - k], in the area of the
-  // half-length sequence, which is free again; then X[0] ... X[m] to the output in order, the
-  // blocks' rows side by side.
+  // The pairs (k, m - k) of the half-length spectrum Z into X[k] and X[m - k], straight to the
+  // output, the blocks' rows side by side.
   const auto* factors = static_cast<const T*>(plan.forward_recombination);
+  const auto entry = [&](int q, int k) {
+    return load_split(work + (blocks + q) * area + 2 * L * k);
+  };
   for (int q = 0; q < blocks; ++q) {
-    const T* z = work + (blocks + q) * area;
-    T* x = work + q * area;
-    const auto entry = [&](int k) { return load_split(z + 2 * L * k); };
-    for (int k = 1; 2 * k < m; ++k) {
-      const Split<V> A = entry(k), B = entry(m - k);
-      const V rho = V::broadcast(factors[2 * k]), sigma = V::broadcast(factors[2 * k + 1]);
+    const Split<V> z0 = entry(q, 0);
+    store_pairs(element(q, 0), z0.re + z0.im, V{});
+    store_pairs(element(q, m), z0.re - z0.im, V{});
+  }
+  for (int k = 1; 2 * k < m; ++k) {
+    const V rho = V::broadcast(factors[2 * k]), sigma = V::broadcast(factors[2 * k + 1]);
+    for (int q = 0; q < blocks; ++q) {
+      const Split<V> A = entry(q, k), B = entry(q, m - k);
       const V p = A.im + B.im, d = A.re - B.re;
       const V u = p * rho + rounded(d * sigma);
       const V v = rounded(p * sigma) - d * rho;
-      store_split(x + 2 * L * k, Split<V>{B.re + u, v - B.im});
-      store_split(x + 2 * L * (m - k), Split<V>{A.re - u, v - A.im});
-    }
-    if (m % 2 == 0) {
-      const Split<V> middle = entry(m / 2);
-      store_split(x + 2 * L * (m / 2), Split<V>{middle.re, -middle.im});
+      store_pairs(element(q, k), B.re + u, v - B.im);
+      store_pairs(element(q, m - k), A.re - u, v - A.im);
     }
   }
-  for (int k = 0; k <= m; ++k) {
+  if (m % 2 == 0) {
     for (int q = 0; q < blocks; ++q) {
-      if (k == 0 || k == m) {
-        const Split<V> z0 = load_split(work + (blocks + q) * area);
-        store_pairs(element(q, k), k == 0 ? z0.re + z0.im : z0.re - z0.im, V{});
-      } else {
-        const Split<V> x = load_split(work + q * area + 2 * L * k);
-        store_pairs(element(q, k), x.re, x.im);
-      }
+      const Split<V> middle = entry(q, m / 2);
+      store_pairs(element(q, m / 2), middle.re, -middle.im);
     }
   }
 }
