@@ -198,26 +198,30 @@ void backward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work,
   const std::ptrdiff_t area = 2 * std::ptrdiff_t{L} * m;
   // V[k] = (Y[k] + conj Y[m - k]) + i (Y[k] - conj Y[m - k]) conj(w^k): twice the half-length
   // spectrum. The imaginary parts of Y[0] and Y[m] are not read.
+  // Each pair of elements of all the blocks in turn.
   const auto* factors = static_cast<const T*>(plan.backward_recombination);
+  const auto element = [&](int q, int k) { return load_pairs(in + 2 * L * q + 2 * k * is); };
+  const auto entry = [&](int q, int k) { return work + q * area + 2 * L * k; };
   for (int q = 0; q < blocks; ++q) {
-    const auto element = [&](int k) { return load_pairs(in + 2 * L * q + 2 * k * is); };
-    T* recombined = work + q * area;
-    const auto entry = [&](int k) { return recombined + 2 * L * k; };
-    const V first = element(0).re, last = element(m).re;
-    store_split(entry(0), Split<V>{first + last, first - last});
-    for (int k = 1; 2 * k < m; ++k) {
-      const Split<V> A = element(k), B = element(m - k);
-      const V alpha = V::broadcast(factors[2 * k]), beta = V::broadcast(factors[2 * k + 1]);
+    const V first = element(q, 0).re, last = element(q, m).re;
+    store_split(entry(q, 0), Split<V>{first + last, first - last});
+  }
+  for (int k = 1; 2 * k < m; ++k) {
+    const V alpha = V::broadcast(factors[2 * k]), beta = V::broadcast(factors[2 * k + 1]);
+    for (int q = 0; q < blocks; ++q) {
+      const Split<V> A = element(q, k), B = element(q, m - k);
       const V q1 = A.re - B.re, q2 = A.im + B.im;
       const V p1 = A.re + B.re, p2 = A.im - B.im;
       const V g = q1 * beta - rounded(alpha * q2);
       const V h = q1 * alpha + rounded(beta * q2);
-      store_split(entry(k), Split<V>{p1 + g, p2 + h});
-      store_split(entry(m - k), Split<V>{p1 - g, h - p2});
+      store_split(entry(q, k), Split<V>{p1 + g, p2 + h});
+      store_split(entry(q, m - k), Split<V>{p1 - g, h - p2});
     }
-    if (m % 2 == 0 && m > 1) {
-      const Split<V> middle = element(m / 2);
-      store_split(entry(m / 2), Split<V>{middle.re + middle.re, -(middle.im + middle.im)});
+  }
+  if (m % 2 == 0 && m > 1) {
+    for (int q = 0; q < blocks; ++q) {
+      const Split<V> middle = element(q, m / 2);
+      store_split(entry(q, m / 2), Split<V>{middle.re + middle.re, -(middle.im + middle.im)});
     }
   }
   // Its transform into the first pass's area and back, z[r + a q'] into the real elements
