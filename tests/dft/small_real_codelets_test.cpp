@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,59 @@ void expect_lanes_and_layouts() {
 TEST(SmallRealCodelets, TouchTheirLanesAlone) {
   expect_lanes_and_layouts<double>();
   expect_lanes_and_layouts<float>();
+}
+
+// Inputs whose outputs the texts give to the bit, which hold the models and the codelets alike:
+// 14 of ones, where single precision's sums leave residues of their own, and 15 of an impulse at
+// x_1, whose roots come out of the two-array 5 and 3 a unit off the nearest in places.
+TEST(SmallRealCodelets, GiveTheBitsOfFixedInputs) {
+  using Z = std::complex<float>;
+  struct Case {
+    std::vector<Variant> variants;
+    int n;
+    bool forward;
+    int impulse;          // the one row of 1, or -1 for every row 1
+    std::vector<Z> rows;  // the first rows out; rows past them conjugate those below n / 2
+  };
+  const float r0 = 4.7683716e-07f;
+  const std::vector<Z> ones14 = {14, 0, {r0, 0}, 0, 0, 0, 0, 0};
+  const std::vector<Z> impulse15 = {1,
+                                    {0.9135455f, -0.4067366f},
+                                    {0.66913056f, -0.74314487f},
+                                    {0.309017f, -0.95105654f},
+                                    {-0.10452846f, -0.99452186f},
+                                    {-0.5f, -0.8660254f},
+                                    {-0.809017f, -0.58778524f},
+                                    {-0.9781476f, -0.2079117f}};
+  std::vector<Z> impulse15_backward;
+  for (const Z z : impulse15) impulse15_backward.push_back(std::conj(z));
+  const std::vector<Case> cases = {
+      {{Variant::v1, Variant::v2, Variant::v3}, 14, true, -1, ones14},
+      {{Variant::v3}, 14, false, -1, ones14},
+      {{Variant::v1, Variant::v2}, 14, false, -1, {14, 0, 0, 0, 0, 0, 0, 0}},
+      {{Variant::v1, Variant::v2}, 15, true, 1, impulse15},
+      {{Variant::v1, Variant::v2}, 15, false, 1, impulse15_backward},
+  };
+  for (const Case& c : cases) {
+    for (const Variant v : c.variants) {
+      if (!processor_runs(v)) continue;
+      Rows2<float> in(c.n, 1, 0), out(c.n, 1, 0);
+      for (int j = 0; j < c.n; ++j) {
+        for (int l = 0; l < 2; ++l) {
+          in.at(in.re, j, l) = c.impulse < 0 || j == c.impulse ? 1.0f : 0.0f;
+          in.at(in.im, j, l) = 0;
+        }
+      }
+      run({v, c.n, c.forward, 1}, in, out);
+      for (int k = 0; k < c.n; ++k) {
+        const int below = k < int(c.rows.size()) ? k : c.n - k;
+        const Z expect = k == below ? c.rows[below] : std::conj(c.rows[below]);
+        const Z got = {out.at(out.re, k, 0), out.at(out.im, k, 0)};
+        EXPECT_EQ(got, expect) << name_of(v) << " n = " << c.n
+                               << (c.forward ? " forward" : " backward") << " row " << k;
+      }
+    }
+  }
 }
 
 // The entries that no length fills are null, and the interleaved tables are the square and cube
