@@ -255,9 +255,14 @@ struct WithPrimeRoots : Schedule {
 
 // A schedule of split values whose real and imaginary parts may sum in orders of their own:
 // centre_of_part(p, part) and cosine_of_part(p, k, part), part 0 the real parts and 1 the
-// imaginary ones, in place of centre and cosine.
+// imaginary ones, in place of centre and cosine; and where it has sine_of_part(p, k, part), the
+// sine sums over the real and over the imaginary parts of the differences too.
 template <class Schedule>
 inline constexpr bool orders_parts = requires { requires Schedule::part_orders; };
+
+template <class Schedule>
+inline constexpr bool orders_sine_parts =
+    orders_parts<Schedule> && requires { Schedule::sine_of_part(3, 1, 0); };
 
 template <class Schedule, class T, int P>
 struct RootsOfSchedule {
@@ -349,6 +354,18 @@ ZOR_INLINE Spectrum<V, SineOf<Schedule, P, V>, P> symmetric_pairs(const Folded<V
     };
     if constexpr (P == 3 && Schedule::lone_sine_unrounded) {
       spectrum.sine[k] = sine_term(Constant<1>{});
+    } else if constexpr (orders_sine_parts<Schedule>) {
+      const auto part_of = [&](auto part) ZOR_INLINED {
+        return evaluate<Schedule::sine_of_part(P, k, part)>([&](auto j) ZOR_INLINED {
+          const auto product = sine_term(j);
+          if constexpr (part == 0) {
+            return product.factor * product.value.re;
+          } else {
+            return product.factor * product.value.im;
+          }
+        });
+      };
+      spectrum.sine[k] = {part_of(Constant<0>{}), part_of(Constant<1>{})};
     } else {
       spectrum.sine[k] = evaluate<Schedule::sine(P, k)>(sine_term);
     }

@@ -120,6 +120,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const T* in = static_cast<const T*>(a1) + in_scalars * std::ptrdiff_t{d->offset_in};
   T* out = static_cast<T*>(a2) + out_scalars * std::ptrdiff_t{d->offset_out};
   const auto block = Forward ? kernels.forward : kernels.backward;
+  const std::int32_t at_once = zor_dft_small_real_blocks_at_once<T>(plan, lanes);
   const std::int32_t bytes = zor_dft_small_real_work_bytes<T>(plan, lanes);
   const auto worker = [&](int thread, int team_size) -> int {
     const DftSlice share = zor_dft_batch_share(plan.count / lanes, team_size, thread);
@@ -128,10 +129,10 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
     if (area.failed()) return dft_no_memory;
     T* work = static_cast<T*>(area.get());
     const std::ptrdiff_t end = share.first + share.count;
-    for (std::ptrdiff_t b = share.first; b < end; b += small_real_blocks_at_once) {
+    for (std::ptrdiff_t b = share.first; b < end; b += at_once) {
       const std::ptrdiff_t j = b * lanes;
       block(plan, in + in_scalars * j * plan.distance_in, out + out_scalars * j * plan.distance_out,
-            work, static_cast<int>(std::min<std::ptrdiff_t>(small_real_blocks_at_once, end - b)));
+            work, static_cast<int>(std::min<std::ptrdiff_t>(at_once, end - b)));
     }
     return dft_ok;
   };

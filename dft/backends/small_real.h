@@ -35,7 +35,7 @@ struct DftSmallRealPlan {
   void* backward_recombination;
 };
 
-// `blocks` (1 or 2) adjacent blocks of `lanes` transforms each: the input and the output at the
+// `blocks` adjacent blocks of `lanes` transforms each: the input and the output at the
 // first block's first transform, and a work area of `zor_dft_small_real_work_bytes` bytes,
 // aligned to 64, of the calling thread's own.
 template <class T>
@@ -47,13 +47,21 @@ struct DftSmallRealKernels {
 
 ZOR_DISPATCH_BY_PRECISION(DftSmallRealKernels, dft_small_real_kernels);
 
-// Adjacent blocks taken at once, and the work area of a call of the kernels: two areas of the
-// half-length sequence of a block's lanes as split vectors for each of them.
-inline constexpr int small_real_blocks_at_once = 2;
+// Adjacent blocks taken at once: four cache lines of each row, as far as the work area stays
+// within 64 KiB, and two at the least. The work area of a call of the kernels holds two areas of
+// the half-length sequence of a block's lanes as split vectors for each of them.
+template <class T>
+std::int32_t zor_dft_small_real_blocks_at_once(const DftSmallRealPlan& plan, std::int32_t lanes) {
+  const std::int32_t block_bytes = lanes * std::int32_t{sizeof(T)};
+  const std::int32_t by_lines = 256 / block_bytes;
+  const std::int32_t by_area = 65536 / (2 * plan.half * 2 * block_bytes);
+  return by_lines < by_area ? by_lines : by_area < 2 ? 2 : by_area;
+}
 
 template <class T>
 std::int32_t zor_dft_small_real_work_bytes(const DftSmallRealPlan& plan, std::int32_t lanes) {
-  return 2 * small_real_blocks_at_once * plan.half * lanes * 2 * std::int32_t{sizeof(T)};
+  return 2 * zor_dft_small_real_blocks_at_once<T>(plan, lanes) * plan.half * lanes * 2 *
+         std::int32_t{sizeof(T)};
 }
 
 // The factors a <= b of m with the largest a not above sqrt(m); the backend takes m when both

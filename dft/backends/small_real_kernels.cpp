@@ -1,9 +1,9 @@
 // The blocks of the small real backend: a register holds one element of each of the block's
 // transforms. The work areas hold split vectors, the real parts of an element's lanes followed by
 // their imaginary parts. The forward second pass writes its spectrum to a work area rather than
-// to the output, which the recombination then writes once: strided rows of a power-of-two
-// distance share their cache sets and would not stay there between the two. The outputs leave
-// the work areas in the order of their elements.
+// to the output, which the recombination then writes once, each element of all the blocks at
+// once: strided rows of a power-of-two distance share their cache sets and would not stay there
+// between the two. The backward outputs leave the work areas in the order of their elements.
 #include <array>
 #include <utility>
 
@@ -50,13 +50,6 @@ ZOR_INLINE Split<W<T>> load_pairs(const T* at) {
   return {simd::evens(low, high), simd::odds(low, high)};
 }
 
-// z times the table's entry (forward sign) or its conjugate (backward sign).
-template <butterflies::Sign S, class T>
-ZOR_INLINE void twiddle_entry(T* at, const T* entry) {
-  store_split(
-      at, butterflies::twiddle<TwiddleOrder::cosine_fused, S>(load_split(at), entry[0], entry[1]));
-}
-
 // Blocks q = 0 ... blocks - 1 lie L transforms apart; each pass runs over all of them before the
 // next, so that the rows of the arrays that blocks share in a cache line are used together. Block
 // q's half-length sequence is work area q, its spectrum area blocks + q.
@@ -87,11 +80,47 @@ template <class T, butterflies::Sign S>
 using FirstPass = void(const T* re, const T* im, std::ptrdiff_t in_step, T* out,
                        std::ptrdiff_t out_step, const T* twiddles, std::ptrdiff_t step, int from);
 
-// Entry a for the lengths 2 to 16.
+// Entry a for the lengths 1 to 16.
 template <class T, butterflies::Sign S>
 constexpr auto first_passes = []<int... A>(std::integer_sequence<int, A...>) {
-  return std::array<FirstPass<T, S>*, 17>{nullptr, nullptr, &first_pass<T, S, A + 2>...};
-}(std::make_integer_sequence<int, 15>{});
+  return std::array<FirstPass<T, S>*, 17>{nullptr, &first_pass<T, S, A + 1>...};
+}(std::make_integer_sequence<int, 16>{});
+
+// The half-length transform of each block, z[i + b r] = `source`(q, i)'s rows r: the first pass
+// into work area `first_area` + q, the second, by the two-array codelet of length b that
+// `second`(row, to) calls, from there into the other area of the block. The twiddles are the
+// direction's; where they scale by one, the first outputs of each column keep their values.
+template <class T, butterflies::Sign S, class Source, class Second>
+ZOR_INLINE void half_length_passes(const DftSmallRealPlan& plan, T* work, int blocks,
+                                   int first_area, const T* twiddles, bool scale_is_one,
+                                   const Source& source, const Second& second) {
+  constexpr int L = lanes<T>;
+  const int a = plan.first, b = plan.second;
+  const std::ptrdiff_t area = 2 * std::ptrdiff_t{L} * plan.half;
+  const auto area_of = [&](int index) { return work + index * area; };
+  FirstPass<T, S>* first = first_passes<T, S>[a];
+  for (int i = 0; i < b; ++i) {
+    for (int q = 0; q < blocks; ++q) {
+      const auto [re, im, step] = source(q, i);
+      first(re, im, step, area_of(first_area + q) + 2 * L * i, 2 * L * b, twiddles + 2 * i, b,
+            scale_is_one);
+    }
+  }
+  // Z[r + a q'] into entry r + a q' of the other area.
+  for (int r = 0; r < a; ++r) {
+    for (int q = 0; q < blocks; ++q) {
+      second(area_of(first_area + q) + 2 * L * r * b, area_of(blocks - first_area + q) + 2 * L * r);
+    }
+  }
+}
+
+// The rows of a first pass's column: its real and imaginary parts and the distance of the rows.
+template <class T>
+struct ColumnSource {
+  const T* re;
+  const T* im;
+  std::ptrdiff_t step;
+};
 
 template <class T>
 void forward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, int blocks) {
@@ -118,69 +147,47 @@ void forward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, 
     }
     return;
   }
-  // z[i + b r] = x[2 (i + b r)] + i x[2 (i + b r) + 1], transformed over r into entries i + b r.
-  FirstPass<T, butterflies::forward>* first = first_passes<T, butterflies::forward>[a];
-  for (int i = 0; i < b; ++i) {
-    for (int q = 0; q < blocks; ++q) {
-      T* entry = work + q * area + 2 * L * i;
-      const T* even = in + L * q + 2 * i * is;
-      if (a >= 2) {
-        first(even, even + is, 2 * is * b, entry, 2 * L * b, twiddles + 2 * i, b,
-              plan.forward_scale_is_one);
-      } else {
-        store_split(entry, Split<V>{V::load(even), V::load(even + is)});
-        if (!plan.forward_scale_is_one) {
-          twiddle_entry<butterflies::backward>(entry, twiddles + 2 * i);
-        }
-      }
-    }
-  }
-  // Z[r + a q'] into entry r + a q' of the spectrum's area.
+  // z[i + b r] = x[2 (i + b r)] + i x[2 (i + b r) + 1], its transform into the spectrum's area.
   DftSmallRealForward<T>* second = codelets.split_forward[small_real_entry(b)];
-  for (int r = 0; r < a; ++r) {
-    for (int q = 0; q < blocks; ++q) {
-      const T* row = work + q * area + 2 * L * r * b;
-      T* to = work + (blocks + q) * area + 2 * L * r;
-      second(row, row + L, L, to, to + L, a * L, L / 2, 1);
-    }
-  }
-  // The pairs (k, m - k) of the half-length spectrum Z into X[k] and X[m - k], in the area of the
-  // half-length sequence, which is free again; then X[0] ... X[m] to the output in order, the
-  // blocks' rows side by side.
+  half_length_passes<T, butterflies::forward>(
+      plan, work, blocks, 0, twiddles, plan.forward_scale_is_one,
+      [&](int q, int i) {
+        const T* even = in + L * q + 2 * i * is;
+        return ColumnSource<T>{even, even + is, 2 * is * b};
+      },
+      [&](const T* row, T* to) { second(row, row + L, L, to, to + L, a * L, L / 2, 1); });
+  // The pairs (k, m - k) of the half-length spectrum Z into X[k] and X[m - k], straight to the
+  // output, the blocks' rows side by side.
   const auto* factors = static_cast<const T*>(plan.forward_recombination);
+  const auto entry = [&](int q, int k) {
+    return load_split(work + (blocks + q) * area + 2 * L * k);
+  };
   for (int q = 0; q < blocks; ++q) {
-    const T* z = work + (blocks + q) * area;
-    T* x = work + q * area;
-    const auto entry = [&](int k) { return load_split(z + 2 * L * k); };
-    for (int k = 1; 2 * k < m; ++k) {
-      const Split<V> A = entry(k), B = entry(m - k);
-      const V rho = V::broadcast(factors[2 * k]), sigma = V::broadcast(factors[2 * k + 1]);
+    const Split<V> z0 = entry(q, 0);
+    store_pairs(element(q, 0), z0.re + z0.im, V{});
+    store_pairs(element(q, m), z0.re - z0.im, V{});
+  }
+  for (int k = 1; 2 * k < m; ++k) {
+    const V rho = V::broadcast(factors[2 * k]), sigma = V::broadcast(factors[2 * k + 1]);
+    for (int q = 0; q < blocks; ++q) {
+      const Split<V> A = entry(q, k), B = entry(q, m - k);
       const V p = A.im + B.im, d = A.re - B.re;
       const V u = p * rho + rounded(d * sigma);
       const V v = rounded(p * sigma) - d * rho;
-      store_split(x + 2 * L * k, Split<V>{B.re + u, v - B.im});
-      store_split(x + 2 * L * (m - k), Split<V>{A.re - u, v - A.im});
-    }
-    if (m % 2 == 0) {
-      const Split<V> middle = entry(m / 2);
-      store_split(x + 2 * L * (m / 2), Split<V>{middle.re, -middle.im});
+      store_pairs(element(q, k), B.re + u, v - B.im);
+      store_pairs(element(q, m - k), A.re - u, v - A.im);
     }
   }
-  for (int k = 0; k <= m; ++k) {
+  if (m % 2 == 0) {
     for (int q = 0; q < blocks; ++q) {
-      if (k == 0 || k == m) {
-        const Split<V> z0 = load_split(work + (blocks + q) * area);
-        store_pairs(element(q, k), k == 0 ? z0.re + z0.im : z0.re - z0.im, V{});
-      } else {
-        const Split<V> x = load_split(work + q * area + 2 * L * k);
-        store_pairs(element(q, k), x.re, x.im);
-      }
+      const Split<V> middle = entry(q, m / 2);
+      store_pairs(element(q, m / 2), middle.re, -middle.im);
     }
   }
 }
 
-// Block q's recombined input is work area q, its first pass's output area blocks + q; the output
-// is staged in whichever of the two the second pass does not read.
+// Block q's recombined input is work area q, its first pass's output area blocks + q, and its
+// output again area q.
 template <class T>
 void backward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work, int blocks) {
   constexpr int L = lanes<T>;
@@ -191,57 +198,47 @@ void backward_blocks(const DftSmallRealPlan& plan, const T* in, T* out, T* work,
   const std::ptrdiff_t area = 2 * std::ptrdiff_t{L} * m;
   // V[k] = (Y[k] + conj Y[m - k]) + i (Y[k] - conj Y[m - k]) conj(w^k): twice the half-length
   // spectrum. The imaginary parts of Y[0] and Y[m] are not read.
+  // Each pair of elements of all the blocks in turn.
   const auto* factors = static_cast<const T*>(plan.backward_recombination);
+  const auto element = [&](int q, int k) { return load_pairs(in + 2 * L * q + 2 * k * is); };
+  const auto entry = [&](int q, int k) { return work + q * area + 2 * L * k; };
   for (int q = 0; q < blocks; ++q) {
-    const auto element = [&](int k) { return load_pairs(in + 2 * L * q + 2 * k * is); };
-    T* recombined = work + q * area;
-    const auto entry = [&](int k) { return recombined + 2 * L * k; };
-    const V first = element(0).re, last = element(m).re;
-    store_split(entry(0), Split<V>{first + last, first - last});
-    for (int k = 1; 2 * k < m; ++k) {
-      const Split<V> A = element(k), B = element(m - k);
-      const V alpha = V::broadcast(factors[2 * k]), beta = V::broadcast(factors[2 * k + 1]);
+    const V first = element(q, 0).re, last = element(q, m).re;
+    store_split(entry(q, 0), Split<V>{first + last, first - last});
+  }
+  for (int k = 1; 2 * k < m; ++k) {
+    const V alpha = V::broadcast(factors[2 * k]), beta = V::broadcast(factors[2 * k + 1]);
+    for (int q = 0; q < blocks; ++q) {
+      const Split<V> A = element(q, k), B = element(q, m - k);
       const V q1 = A.re - B.re, q2 = A.im + B.im;
       const V p1 = A.re + B.re, p2 = A.im - B.im;
       const V g = q1 * beta - rounded(alpha * q2);
       const V h = q1 * alpha + rounded(beta * q2);
-      store_split(entry(k), Split<V>{p1 + g, p2 + h});
-      store_split(entry(m - k), Split<V>{p1 - g, h - p2});
-    }
-    if (m % 2 == 0 && m > 1) {
-      const Split<V> middle = element(m / 2);
-      store_split(entry(m / 2), Split<V>{middle.re + middle.re, -(middle.im + middle.im)});
+      store_split(entry(q, k), Split<V>{p1 + g, p2 + h});
+      store_split(entry(q, m - k), Split<V>{p1 - g, h - p2});
     }
   }
-  const auto* twiddles = static_cast<const T*>(plan.backward_twiddles);
-  // The first pass's output, or with a = 1 the recombined input itself.
-  const auto transformed = [&](int q) { return work + (a >= 2 ? blocks + q : q) * area; };
-  FirstPass<T, butterflies::backward>* first = first_passes<T, butterflies::backward>[a];
-  for (int i = 0; i < b; ++i) {
+  if (m % 2 == 0 && m > 1) {
     for (int q = 0; q < blocks; ++q) {
-      T* at = transformed(q) + 2 * L * i;
-      if (a >= 2) {
-        const T* from = work + q * area + 2 * L * i;
-        first(from, from + L, 2 * L * b, at, 2 * L * b, twiddles + 2 * i, b,
-              plan.backward_scale_is_one);
-      } else if (!plan.backward_scale_is_one) {
-        twiddle_entry<butterflies::forward>(at, twiddles + 2 * i);
-      }
+      const Split<V> middle = element(q, m / 2);
+      store_split(entry(q, m / 2), Split<V>{middle.re + middle.re, -(middle.im + middle.im)});
     }
   }
-  // z[r + a q'] into the real elements 2 (r + a q') and 2 (r + a q') + 1 of an area that is free
-  // again, then to the output in order, the blocks' rows side by side.
-  const auto staged = [&](int q) { return work + (a >= 2 ? q : blocks + q) * area; };
+  // Its transform into the first pass's area and back, z[r + a q'] into the real elements
+  // 2 (r + a q') and 2 (r + a q') + 1; then to the output in order, the blocks' rows side by side.
   DftSmallRealBackward<T>* second = codelets.split_backward[small_real_entry(b)];
-  for (int r = 0; r < a; ++r) {
-    for (int q = 0; q < blocks; ++q) {
-      const T* row = transformed(q) + 2 * L * r * b;
-      T* to = staged(q) + 2 * L * r;
-      second(row, row + L, L, to, to + L, a * L, L / 2);
-    }
-  }
+  half_length_passes<T, butterflies::backward>(
+      plan, work, blocks, blocks, static_cast<const T*>(plan.backward_twiddles),
+      plan.backward_scale_is_one,
+      [&](int q, int i) {
+        const T* from = work + q * area + 2 * L * i;
+        return ColumnSource<T>{from, from + L, 2 * L * b};
+      },
+      [&](const T* row, T* to) { second(row, row + L, L, to, to + L, a * L, L / 2); });
   for (int e = 0; e < 2 * m; ++e) {
-    for (int q = 0; q < blocks; ++q) simd::store(out + L * q + e * os, V::load(staged(q) + L * e));
+    for (int q = 0; q < blocks; ++q) {
+      simd::store(out + L * q + e * os, V::load(work + q * area + L * e));
+    }
   }
 }
 

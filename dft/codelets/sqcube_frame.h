@@ -15,7 +15,7 @@
 #include <type_traits>
 
 #include "butterflies/column_pairs.h"
-#include "butterflies/prime_factor.h"
+#include "butterflies/small_lengths.h"
 #include "butterflies/symmetric_pairs.h"
 #include "dft/codelets/sqcube_columns.h"
 #include "dft/codelets/sqcube_rows.h"
@@ -76,62 +76,42 @@ struct PairSchedules {
       std::conditional_t<apart, butterflies::TurnedDifferences<butterflies::Fused<true>>, First>;
 };
 
+// The column networks: the powers of two of the form, the first group's schedule for every
+// prime, every step of 9 and the 3-point columns, the later groups' for the later groups.
+template <class Traits, ColumnKind K>
+struct ColumnFamily {
+  using Pairs = PairSchedules<Traits, K>;
+  template <Sign S, int N>
+  using Prime = typename Pairs::First;
+  template <Sign S, int N, int Step>
+  using Stage = typename Pairs::First;
+  template <Sign S, int N, int G>
+  using Group = std::conditional_t<G == 0, typename Pairs::First, typename Pairs::Later>;
+  template <Sign S, int N>
+  using Column = typename Pairs::First;
+
+  template <Sign S, class V, int N>
+  static ZOR_INLINE Rows<V, N> power_of_two(const Rows<V, N>& x) {
+    using namespace butterflies;
+    if constexpr (N == 8) {
+      return eight_point_half_root<HalfRootForm::fused_into_both, S>(x, Unscaled{});
+    } else if constexpr (N == 16 && Traits::by_rows_of_four) {
+      return sixteen_point_paired_rotations<S>(x);
+    } else if constexpr (N == 16 && Traits::fused) {
+      return sixteen_point_column_pairs < S, K == ColumnKind::masked > (x);
+    } else if constexpr (N == 16) {
+      return sixteen_point_rotated_pairs<S>(x, Unscaled{});
+    } else {
+      // The rows of eight take sqrt(1/2) as the length 8 does; the other ways of writing its
+      // differences give the same bits, since rounding commutes with negation.
+      return thirty_two_point_by_rows_of_eight<TwiddleOrder::cosine_fused, S, V, true>(x);
+    }
+  }
+};
+
 template <class Traits, ColumnKind K, Sign S, int N, class V>
 ZOR_INLINE Rows<V, N> column_network(const Rows<V, N>& x) {
-  using namespace butterflies;
-  using Pairs = PairSchedules<Traits, K>;
-  using First = typename Pairs::First;
-  constexpr bool fused = Traits::fused;
-  if constexpr (N == 1) {
-    return x;
-  } else if constexpr (N == 2) {
-    return two_point(x[0], x[1]);
-  } else if constexpr (N == 4) {
-    return four_point<S>(x[0], x[1], x[2], x[3]);
-  } else if constexpr (N == 8) {
-    return eight_point_half_root<HalfRootForm::fused_into_both, S>(x, Unscaled{});
-  } else if constexpr (N == 16 && Traits::by_rows_of_four) {
-    return sixteen_point_paired_rotations<S>(x);
-  } else if constexpr (N == 16 && fused) {
-    return sixteen_point_column_pairs < S, K == ColumnKind::masked > (x);
-  } else if constexpr (N == 16) {
-    return sixteen_point_rotated_pairs<S>(x, Unscaled{});
-  } else if constexpr (N == 32) {
-    // The rows of eight take sqrt(1/2) as the length 8 does; the other ways of writing its
-    // differences give the same bits, since rounding commutes with negation.
-    return thirty_two_point_by_rows_of_eight<TwiddleOrder::cosine_fused, S, V, true>(x);
-  } else if constexpr (N == 3 || N == 5 || N == 7 || N == 11 || N == 13) {
-    return prime<First, S>(x);
-  } else if constexpr (N == 9) {
-    const auto three = [](const Rows<V, 3>& row) ZOR_INLINED { return prime<First, S>(row); };
-    const auto twiddle_by = [](int j, int k, V z) ZOR_INLINED {
-      using T = typename V::Scalar;
-      return twiddle<TwiddleOrder::cosine_fused, S>(z, NinthRoots<T>::cosine[j * k],
-                                                    NinthRoots<T>::sine[j * k]);
-    };
-    return cooley_tukey<3, 3>(x, three, twiddle_by, three);
-  } else {
-    // Good-Thomas: 6 = 3 x 2, 10 = 5 x 2, 14 = 7 x 2, 12 = 3 x 4, 15 = 5 x 3.
-    constexpr int first = N == 12 ? 3 : N == 15 ? 5 : N / 2;
-    constexpr int second = N / first;
-    const auto groups = [](auto g, const Rows<V, first>& group) ZOR_INLINED {
-      if constexpr (g == 0) {
-        return prime<First, S>(group);
-      } else {
-        return prime<typename Pairs::Later, S>(group);
-      }
-    };
-    const auto columns = [](const Rows<V, second>& column) ZOR_INLINED {
-      if constexpr (second == 2) {
-        return two_point(column[0], column[1]);
-      } else if constexpr (second == 3) {
-        return prime<First, S>(column);
-      } else {
-        return four_point<S>(column[0], column[1], column[2], column[3]);
-      }
-    };
-    return prime_factor<first, second>(x, groups, columns);
-  }
+  return butterflies::small_length_network<ColumnFamily<Traits, K>, S, N>(x);
 }
 
 // Adjacent complex columns in one register.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -86,37 +87,47 @@ void for_each_variant(const auto& check) {
 }
 
 // Each lane of a full call against the long double transform, and against the model where it
-// has the length, bit for bit.
+// has the length, bit for bit; forward with two arrays out and with pairs.
 template <class T>
 void expect_transforms() {
   for_each_variant<T>([](Variant v) {
     const int lanes = full_lanes<T>(v);
     for (const int n : lengths) {
-      for (const bool forward : {true, false}) {
-        const Call call{v, n, forward, lanes / 2};
+      for (const unsigned layout : {2u, 1u, 0u}) {
+        const bool forward = layout < 2;
+        const bool pairs = layout == 0;
+        const Call call{v, n, forward, lanes / 2, layout};
         const Rows2<T> in(n, lanes / 2 + 3, 11 * n + forward);
-        Rows2<T> out(n, lanes / 2 + 1, 5);
+        Rows2<T> out(n, pairs ? lanes + 1 : lanes / 2 + 1, 5);
         run(call, in, out);
-        const SplitModel<T> model(v != Variant::v3, forward, v == Variant::v1);
+        const SplitModel<T> model(v != Variant::v3, forward, v == Variant::v1, !pairs);
         for (int l = 0; l < lanes; ++l) {
-          Rows2<T> a = in, b = out;
-          std::vector<typename SplitModel<T>::Z> x(n);
-          zor::test::Signal signal, result;
+          std::vector<typename SplitModel<T>::Z> x(n), result(n);
+          zor::test::Signal signal, computed;
           for (int j = 0; j < n; ++j) {
-            x[j] = {a.at(a.re, j, l), a.at(a.im, j, l)};
+            x[j] = {in.re[2 * j * in.stride + l], in.im[2 * j * in.stride + l]};
+            const int at = 2 * j * out.stride;
+            result[j] = pairs
+                            ? typename SplitModel<T>::Z{out.re[at + 2 * l], out.re[at + 2 * l + 1]}
+                            : typename SplitModel<T>::Z{out.re[at + l], out.im[at + l]};
             signal.emplace_back(x[j].re, x[j].im);
-            result.emplace_back(b.at(b.re, j, l), b.at(b.im, j, l));
+            computed.emplace_back(result[j].re, result[j].im);
           }
           const zor::test::Signal exact = zor::test::reference_dft(signal, forward ? -1 : 1);
-          ASSERT_LE(zor::test::relative_error(result, exact),
+          ASSERT_LE(zor::test::relative_error(computed, exact),
                     zor::test::transform_tolerance<T>(4, n))
               << describe(call) << " lane " << l;
           if (!model.models(n)) continue;
           const std::vector<typename SplitModel<T>::Z> y = model.transform(x);
-          for (int k = 0; k < n; ++k) {
-            ASSERT_TRUE(zor::test::same_bits(std::vector<T>{y[k].re, y[k].im},
-                                             std::vector<T>{b.at(b.re, k, l), b.at(b.im, k, l)}))
-                << describe(call) << " lane " << l << " row " << k;
+          int row = 0;
+          while (row < n && zor::test::same_bits(std::vector<T>{y[row].re, y[row].im},
+                                                 std::vector<T>{result[row].re, result[row].im})) {
+            ++row;
+          }
+          // One report for each length and layout.
+          if (row < n) {
+            ADD_FAILURE() << describe(call) << " lane " << l << " row " << row;
+            break;
           }
         }
       }
@@ -129,14 +140,16 @@ TEST(SmallRealCodelets, TransformEveryLaneAsTheirNetworks) {
   expect_transforms<float>();
 }
 
-// AVX-512 and AVX2 share every order, but for the real parts of the second cosine sum of 5
-// forward in single precision: the first lanes of a full AVX-512 call are AVX2's.
+// AVX-512 and AVX2 share every order, but in single precision forward for the real parts of the
+// second cosine sum of 5 and the imaginary part of X_0 of 13: the first lanes of a full AVX-512
+// call are AVX2's.
 template <class T>
 void expect_wide_variants_agree() {
   if (!processor_runs(Variant::v1) || !processor_runs(Variant::v2)) GTEST_SKIP();
   for (const int n : lengths) {
     for (const bool forward : {true, false}) {
-      if (sizeof(T) == 4 && forward && n % 5 == 0) continue;
+      const bool own_orders = sizeof(T) == 4 && forward;
+      if (own_orders && n == 5) continue;
       const Rows2<T> in(n, 8, 3 * n);
       Rows2<T> wide(n, 8, 1), narrow(n, 8, 1);
       run({Variant::v1, n, forward, full_lanes<T>(Variant::v1) / 2}, in, wide);
@@ -144,6 +157,7 @@ void expect_wide_variants_agree() {
       for (int k = 0; k < n; ++k) {
         for (int l = 0; l < full_lanes<T>(Variant::v2); ++l) {
           ASSERT_EQ(wide.at(wide.re, k, l), narrow.at(narrow.re, k, l)) << n << " " << k;
+          if (own_orders && n == 13 && k == 0) continue;
           ASSERT_EQ(wide.at(wide.im, k, l), narrow.at(narrow.im, k, l)) << n << " " << k;
         }
       }
@@ -202,9 +216,13 @@ void expect_lanes_and_layouts() {
         const std::vector<T> untouched = pairs.im;
         run({v, n, true, lanes / 2, 0}, in, pairs);
         EXPECT_EQ(pairs.im, untouched);
+        // AVX-512's single 13 sums the imaginary part of X_0 by its layout, in its own order
+        // with two arrays out; the bits of both are held by the model.
+        const bool x0_by_layout = v == Variant::v1 && sizeof(T) == 4 && n == 13;
         for (int k = 0; k < n; ++k) {
           for (int l = 0; l < lanes; ++l) {
             ASSERT_EQ(pairs.at(pairs.re, k, 2 * l), full.at(full.re, k, l)) << n << " " << k;
+            if (k == 0 && x0_by_layout) continue;
             ASSERT_EQ(pairs.at(pairs.re, k, 2 * l + 1), full.at(full.im, k, l)) << n << " " << k;
           }
         }
@@ -216,6 +234,59 @@ void expect_lanes_and_layouts() {
 TEST(SmallRealCodelets, TouchTheirLanesAlone) {
   expect_lanes_and_layouts<double>();
   expect_lanes_and_layouts<float>();
+}
+
+// Inputs whose outputs the texts give to the bit, which hold the models and the codelets alike:
+// 14 of ones, where single precision's sums leave residues of their own, and 15 of an impulse at
+// x_1, whose roots come out of the two-array 5 and 3 a unit off the nearest in places.
+TEST(SmallRealCodelets, GiveTheBitsOfFixedInputs) {
+  using Z = std::complex<float>;
+  struct Case {
+    std::vector<Variant> variants;
+    int n;
+    bool forward;
+    int impulse;          // the one row of 1, or -1 for every row 1
+    std::vector<Z> rows;  // the first rows out; rows past them conjugate those below n / 2
+  };
+  const float r0 = 4.7683716e-07f;
+  const std::vector<Z> ones14 = {14, 0, {r0, 0}, 0, 0, 0, 0, 0};
+  const std::vector<Z> impulse15 = {1,
+                                    {0.9135455f, -0.4067366f},
+                                    {0.66913056f, -0.74314487f},
+                                    {0.309017f, -0.95105654f},
+                                    {-0.10452846f, -0.99452186f},
+                                    {-0.5f, -0.8660254f},
+                                    {-0.809017f, -0.58778524f},
+                                    {-0.9781476f, -0.2079117f}};
+  std::vector<Z> impulse15_backward;
+  for (const Z z : impulse15) impulse15_backward.push_back(std::conj(z));
+  const std::vector<Case> cases = {
+      {{Variant::v1, Variant::v2, Variant::v3}, 14, true, -1, ones14},
+      {{Variant::v3}, 14, false, -1, ones14},
+      {{Variant::v1, Variant::v2}, 14, false, -1, {14, 0, 0, 0, 0, 0, 0, 0}},
+      {{Variant::v1, Variant::v2}, 15, true, 1, impulse15},
+      {{Variant::v1, Variant::v2}, 15, false, 1, impulse15_backward},
+  };
+  for (const Case& c : cases) {
+    for (const Variant v : c.variants) {
+      if (!processor_runs(v)) continue;
+      Rows2<float> in(c.n, 1, 0), out(c.n, 1, 0);
+      for (int j = 0; j < c.n; ++j) {
+        for (int l = 0; l < 2; ++l) {
+          in.at(in.re, j, l) = c.impulse < 0 || j == c.impulse ? 1.0f : 0.0f;
+          in.at(in.im, j, l) = 0;
+        }
+      }
+      run({v, c.n, c.forward, 1}, in, out);
+      for (int k = 0; k < c.n; ++k) {
+        const int below = k < int(c.rows.size()) ? k : c.n - k;
+        const Z expect = k == below ? c.rows[below] : std::conj(c.rows[below]);
+        const Z got = {out.at(out.re, k, 0), out.at(out.im, k, 0)};
+        EXPECT_EQ(got, expect) << name_of(v) << " n = " << c.n
+                               << (c.forward ? " forward" : " backward") << " row " << k;
+      }
+    }
+  }
 }
 
 // The entries that no length fills are null, and the interleaved tables are the square and cube
