@@ -309,14 +309,16 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   const auto work_bytes = [&](int groups) {
     return size_product(plan.length, pitch_of(groups), sizeof(T));
   };
-  // Below 256 points the area lies in the frame, with as many groups as fit there, so that nothing
-  // is allocated; from 256 points on it is the allocator's. The number of groups leaves the bits.
+  // Below 256 points the area lies in the frame, so that nothing is allocated: 64 KiB of it, which
+  // holds the eight groups of lengths up to 113 and keeps them as fast as with the allocator's
+  // area, and as many groups as fit for the longer ones. From 256 points on the area is the
+  // allocator's. The number of groups leaves the bits.
   constexpr std::size_t most_work = std::size_t{4} << 20;
-  const std::size_t most_bytes =
-      work_bytes(1) < dft_frame_area_bytes ? dft_frame_area_bytes - 1 : most_work;
+  constexpr std::size_t frame_bytes = std::size_t{64} << 10;
+  const std::size_t most_bytes = work_bytes(1) < dft_frame_area_bytes ? frame_bytes - 1 : most_work;
   int groups = output_is_work ? 1 : Passes<T>::most_groups;
   while (groups > 1 && work_bytes(groups) > most_bytes) groups /= 2;
-  DftFrameArea area;
+  DftFrameAreaOf<frame_bytes> area;
   T* work = output_is_work ? output : static_cast<T*>(area.take(work_bytes(groups), 4096));
   if (!work) return dft_no_memory;
   const int block = groups * width;

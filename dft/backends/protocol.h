@@ -86,24 +86,25 @@ DftSlice zor_dft_thread_slice(std::ptrdiff_t items, int team_size, int thread, i
 // 3, 6 and 8). A team below two, or no items, takes the whole range.
 DftSlice zor_dft_batch_share(std::ptrdiff_t items, int team_size, int member);
 
-// The bytes of the frame area below.
+// The bytes of the usual frame area below.
 inline constexpr std::size_t dft_frame_area_bytes = 16384;
 
-// A 16 KiB area of the caller's frame, aligned to 4096, from which one call takes its buffers in
-// turn: a buffer lies in the area where it ends below the area's end, its start raised to its
-// alignment past the buffers before it; else it comes from the scratch allocator (two such at
-// most), and the area is left to the next. So small transforms make no allocator call. The
+// An area of `Bytes` of the caller's frame, aligned to 4096, from which one call takes its
+// buffers in turn: a buffer lies in the area where it ends below the area's end, its start raised
+// to its alignment past the buffers before it; else it comes from the scratch allocator (two such
+// at most), and the area is left to the next. So small transforms make no allocator call. The
 // allocator's blocks are given back at the end of the scope.
-class DftFrameArea {
+template <std::size_t Bytes>
+class DftFrameAreaOf {
  public:
-  DftFrameArea() = default;
-  ~DftFrameArea() {
+  DftFrameAreaOf() = default;
+  ~DftFrameAreaOf() {
     for (std::byte* block : blocks_) {
       if (block) dft_allocator().scratch_release(block);
     }
   }
-  DftFrameArea(const DftFrameArea&) = delete;
-  DftFrameArea& operator=(const DftFrameArea&) = delete;
+  DftFrameAreaOf(const DftFrameAreaOf&) = delete;
+  DftFrameAreaOf& operator=(const DftFrameAreaOf&) = delete;
 
   // `bytes` at `alignment`, a power of two up to 4096; null for none, or where they cannot be had.
   void* take(std::size_t bytes, std::size_t alignment) {
@@ -123,11 +124,13 @@ class DftFrameArea {
   }
 
  private:
-  static constexpr std::size_t area_bytes = dft_frame_area_bytes;
+  static constexpr std::size_t area_bytes = Bytes;
   alignas(4096) std::byte area_[area_bytes];
   std::size_t used_ = 0;
   std::array<std::byte*, 2> blocks_ = {};
 };
+
+using DftFrameArea = DftFrameAreaOf<dft_frame_area_bytes>;
 
 // The work buffer of one call or one thread: none for 0 bytes; the frame area's below 16384 bytes;
 // else a scratch block, given back at the end of the scope.
