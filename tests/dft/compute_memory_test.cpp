@@ -79,6 +79,7 @@ TEST(ComputeMemory, NoRefusalAfterTheCommitStopsATransform) {
   const Variant wide = Variant::v3, sse = Variant::v5;
   for (const Shape& s : std::vector<Shape>{
            {{48, 64}, D, false, true, wide},
+           {{64, 48}, D, false, false, wide},
            {{100, 120}, D, false, false, wide},
            {{48, 64}, S, false, false, wide},
            {{200, 96}, S, false, true, wide},
