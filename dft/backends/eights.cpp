@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 
 #include "dft/backends/md_team.h"
 #include "dft/backends/protocol.h"
@@ -10,6 +9,7 @@
 #include "dft/interface/allocation.h"
 #include "primitives/codelets/tables.h"
 #include "primitives/dft.h"
+#include "service/memory.h"
 
 namespace zor::dft {
 namespace {
@@ -108,9 +108,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
     if (status != dft_ok) return status;
     const std::ptrdiff_t width = plan.rows_length > 16 ? 8 : 4;
     const std::ptrdiff_t n = plan.columns_length;
-    const std::int64_t bytes = std::int64_t{n} * width * 8;
-    if (bytes > std::numeric_limits<std::int32_t>::max()) return dft_no_memory;
-    const DftFrameWork columns(static_cast<std::int32_t>(bytes));
+    const DftFrameWork columns(size_product(n, width, 8));
     float* const buffer = static_cast<float*>(columns.get());
     if (!buffer) return dft_no_memory;
     const DftSlice groups = zor_dft_thread_slice(plan.rows_length / width, team, thread, 1);

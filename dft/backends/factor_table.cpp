@@ -237,7 +237,7 @@ DftStatus run_transforms(const Plan<T>& plan, const T* in, T* out, bool forward,
     pass1(&scale, in, out, 0, 0, 0, count, plan.idist, plan.odist);
     return dft_ok;
   }
-  DftFrameWork work(static_cast<std::int32_t>(plan.scratch_bytes));
+  DftFrameWork work(static_cast<std::size_t>(plan.scratch_bytes));
   if (work.failed()) return dft_no_memory;
   auto* scratch = static_cast<T*>(work.get());
   for (std::int32_t t = 0; t < count; ++t) {
@@ -274,7 +274,7 @@ DftStatus run_columns(const Plan<T>& plan, const T* in, T* out, bool forward, T 
     pass1(&scale, in, out, static_cast<std::uint32_t>(count), is, os, 1, 0, 0);
     return dft_ok;
   }
-  DftFrameWork work(static_cast<std::int32_t>(plan.scratch_bytes));
+  DftFrameWork work(static_cast<std::size_t>(plan.scratch_bytes));
   if (work.failed()) return dft_no_memory;
   auto* scratch = static_cast<T*>(work.get());
   for (std::int32_t c = 0; c < count; c += width) {

@@ -219,7 +219,7 @@ void transform(const Plan<T>& plan, const T* scale, const T* x, T* y, T* work) {
 template <class T, bool Forward>
 DftStatus run(const Plan<T>& plan, T scale, const T* x0, T* y0, std::ptrdiff_t first,
               std::ptrdiff_t count) {
-  DftFrameWork work(plan.factor2 ? static_cast<std::int32_t>(plan.work_bytes) : 0);
+  DftFrameWork work(plan.factor2 ? static_cast<std::size_t>(plan.work_bytes) : 0);
   if (work.failed()) return dft_no_memory;
   // Forward the input counts reals and the output complex values, backward the other way round.
   const std::ptrdiff_t di = std::ptrdiff_t{plan.idist} * (Forward ? 1 : 2);

@@ -19,46 +19,6 @@
 
 namespace zor::dft {
 
-// A 16 KiB area of the caller's frame, aligned to 4096, from which one call takes its buffers in
-// turn: a buffer lies in the area where it ends below the area's end, its start raised to its
-// alignment past the buffers before it; else it comes from the scratch allocator (two such at
-// most), and the area is left to the next. So small transforms make no allocator call. The
-// allocator's blocks are given back at the end of the scope.
-class DftFrameArea {
- public:
-  DftFrameArea() = default;
-  ~DftFrameArea() {
-    for (std::byte* block : blocks_) {
-      if (block) dft_allocator().scratch_release(block);
-    }
-  }
-  DftFrameArea(const DftFrameArea&) = delete;
-  DftFrameArea& operator=(const DftFrameArea&) = delete;
-
-  // `bytes` at `alignment`, a power of two up to 4096; null for none, or where they cannot be had.
-  void* take(std::size_t bytes, std::size_t alignment) {
-    if (bytes == 0) return nullptr;
-    const std::size_t start = (used_ + alignment - 1) & ~(alignment - 1);
-    if (start < area_bytes && bytes < area_bytes - start) {
-      used_ = start + bytes;
-      return area_ + start;
-    }
-    for (std::byte*& block : blocks_) {
-      if (block) continue;
-      block = static_cast<std::byte*>(
-          dft_allocator().scratch_allocate(bytes, static_cast<int>(alignment), 0));
-      return block;
-    }
-    return nullptr;
-  }
-
- private:
-  static constexpr std::size_t area_bytes = 16384;
-  alignas(4096) std::byte area_[area_bytes];
-  std::size_t used_ = 0;
-  std::array<std::byte*, 2> blocks_ = {};
-};
-
 // The barrier of `members` threads on a group's zeroed block: an arrival counter at byte 0 and a
 // release mark at byte 64, both only growing, by members - 1 a barrier, so that one block serves
 // every barrier of a run. Member 0 waits for the others' arrivals and publishes the mark; the

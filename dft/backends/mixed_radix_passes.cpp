@@ -7,6 +7,7 @@
 #include "dft/backends/protocol.h"
 #include "dft/interface/allocation.h"
 #include "service/lock.h"
+#include "service/memory.h"
 #include "service/teams.h"
 #include "simd/bytes.h"
 #include "simd/memory.h"
@@ -292,7 +293,6 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   // Out of place with an output stride of one group, the output has the work area's layout; it
   // holds a single group.
   const bool output_is_work = output != input && plan.ostride == width;
-  const bool needs_work = !output_is_work;
   // A one-pass block is four groups. With more passes a work area of the backend's own holds
   // eight while that takes at most `most_work` bytes, and fewer, down to one, for the longest
   // transforms. Rows of more than one group are a line longer than the block's, so that the
@@ -303,17 +303,26 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
     if (count > 0) passes.single_pass_blocks(input + 2 * first, output + 2 * first, count);
     return dft_ok;
   }
+  const auto pitch_of = [](int groups) -> std::ptrdiff_t {
+    return groups == 1 ? 2 * width : 2 * groups * width + Passes<T>::row;
+  };
+  const auto work_bytes = [&](int groups) {
+    return size_product(plan.length, pitch_of(groups), sizeof(T));
+  };
+  // Below 256 points the area lies in the frame, so that nothing is allocated: 64 KiB of it, which
+  // holds the eight groups of lengths up to 113 and keeps them as fast as with the allocator's
+  // area, and as many groups as fit for the longer ones. From 256 points on the area is the
+  // allocator's. The number of groups leaves the bits.
   constexpr std::size_t most_work = std::size_t{4} << 20;
+  constexpr std::size_t frame_bytes = std::size_t{64} << 10;
+  const std::size_t most_bytes = work_bytes(1) < dft_frame_area_bytes ? frame_bytes - 1 : most_work;
   int groups = output_is_work ? 1 : Passes<T>::most_groups;
-  while (groups > 1 && std::size_t(plan.length) * std::size_t(groups + 1) * 64 > most_work) {
-    groups /= 2;
-  }
+  while (groups > 1 && work_bytes(groups) > most_bytes) groups /= 2;
+  DftFrameAreaOf<frame_bytes> area;
+  T* work = output_is_work ? output : static_cast<T*>(area.take(work_bytes(groups), 4096));
+  if (!work) return dft_no_memory;
   const int block = groups * width;
-  const std::ptrdiff_t pitch = groups == 1 ? 2 * block : 2 * block + Passes<T>::row;
-  const Passes<T> passes(plan, direction, block, pitch);
-  DftFrameWork own(needs_work ? sizeof(T) * std::size_t(plan.length) * std::size_t(pitch) : 0);
-  if (own.failed()) return dft_no_memory;
-  T* work = output_is_work ? output : static_cast<T*>(own.get());
+  const Passes<T> passes(plan, direction, block, pitch_of(groups));
   for (std::ptrdiff_t t0 = first; t0 < first + count; t0 += block) {
     const std::ptrdiff_t left = first + count - t0;
     const std::ptrdiff_t after = left - block;

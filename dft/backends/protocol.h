@@ -3,6 +3,7 @@
 // a one-dimensional kernel.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "dft/interface/allocation.h"
@@ -85,25 +86,67 @@ DftSlice zor_dft_thread_slice(std::ptrdiff_t items, int team_size, int thread, i
 // 3, 6 and 8). A team below two, or no items, takes the whole range.
 DftSlice zor_dft_batch_share(std::ptrdiff_t items, int team_size, int member);
 
-// The work buffer of one call or one thread: none for 0 bytes; a 4096-aligned area of the
-// caller's own frame below 16384 bytes; else a scratch block, given back at the end of the scope.
+// The bytes of the usual frame area below.
+inline constexpr std::size_t dft_frame_area_bytes = 16384;
+
+// An area of `Bytes` of the caller's frame, aligned to 4096, from which one call takes its
+// buffers in turn: a buffer lies in the area where it ends below the area's end, its start raised
+// to its alignment past the buffers before it; else it comes from the scratch allocator (two such
+// at most), and the area is left to the next. So small transforms make no allocator call. The
+// allocator's blocks are given back at the end of the scope.
+template <std::size_t Bytes>
+class DftFrameAreaOf {
+ public:
+  DftFrameAreaOf() = default;
+  ~DftFrameAreaOf() {
+    for (std::byte* block : blocks_) {
+      if (block) dft_allocator().scratch_release(block);
+    }
+  }
+  DftFrameAreaOf(const DftFrameAreaOf&) = delete;
+  DftFrameAreaOf& operator=(const DftFrameAreaOf&) = delete;
+
+  // `bytes` at `alignment`, a power of two up to 4096; null for none, or where they cannot be had.
+  void* take(std::size_t bytes, std::size_t alignment) {
+    if (bytes == 0) return nullptr;
+    const std::size_t start = (used_ + alignment - 1) & ~(alignment - 1);
+    if (start < area_bytes && bytes < area_bytes - start) {
+      used_ = start + bytes;
+      return area_ + start;
+    }
+    for (std::byte*& block : blocks_) {
+      if (block) continue;
+      block = static_cast<std::byte*>(
+          dft_allocator().scratch_allocate(bytes, static_cast<int>(alignment), 0));
+      return block;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t area_bytes = Bytes;
+  alignas(4096) std::byte area_[area_bytes];
+  std::size_t used_ = 0;
+  std::array<std::byte*, 2> blocks_ = {};
+};
+
+using DftFrameArea = DftFrameAreaOf<dft_frame_area_bytes>;
+
+// The work buffer of one call or one thread: none for 0 bytes; the frame area's below 16384 bytes;
+// else a scratch block, given back at the end of the scope.
 class DftFrameWork {
  public:
-  explicit DftFrameWork(std::int32_t bytes)
-      : scratch_(bytes >= area_bytes ? bytes : 0),
-        buffer_(bytes <= 0           ? nullptr
-                : bytes < area_bytes ? area_
-                                     : scratch_.get()) {}
+  explicit DftFrameWork(std::size_t bytes)
+      : buffer_(area_.take(bytes, 4096)), failed_(bytes != 0 && buffer_ == nullptr) {}
   DftFrameWork(const DftFrameWork&) = delete;
   DftFrameWork& operator=(const DftFrameWork&) = delete;
   void* get() const { return buffer_; }
-  bool failed() const { return scratch_.failed(); }
+  bool failed() const { return failed_; }
 
  private:
-  static constexpr std::int32_t area_bytes = 16384;
-  alignas(4096) std::byte area_[area_bytes];
-  DftScratch scratch_;
+  DftFrameArea area_;
   void* buffer_;
+  bool failed_;
 };
 
 }  // namespace zor::dft

@@ -1,7 +1,6 @@
 #include "dft/backends/real_two_dim_small.h"
 
 #include <cstdint>
-#include <limits>
 
 #include "dft/backends/inner.h"
 #include "dft/backends/md_team.h"
@@ -106,8 +105,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
       }
       return status;
     }
-    if (buffer_bytes > std::size_t{std::numeric_limits<std::int32_t>::max()}) return dft_no_memory;
-    const DftFrameWork work(static_cast<std::int32_t>(buffer_bytes));
+    const DftFrameWork work(buffer_bytes);
     if (work.failed()) return dft_no_memory;
     T* buffer = static_cast<T*>(work.get());
     for (std::ptrdiff_t g = groups.first * group; g < (groups.first + groups.count) * group;

@@ -8,6 +8,7 @@
 #include "dft/backends/protocol.h"
 #include "dft/backends/sqcube_passes.h"
 #include "primitives/codelets/tables.h"
+#include "service/memory.h"
 
 namespace zor::dft {
 namespace {
@@ -204,7 +205,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   // other, which holds for any strides, while staging in the array holds only for strides paired
   // as in place.
   const bool in_place = d->placement == dft_in_place;
-  const auto bytes = static_cast<std::int32_t>(in_place ? 0 : area_elements * 2 * sizeof(T));
+  const std::size_t bytes = in_place ? 0 : size_product(area_elements, 2 * sizeof(T));
 
   // Transforms first ... first + count - 1, with one work area for all of them.
   const auto run = [&](std::ptrdiff_t first, std::ptrdiff_t count) -> DftStatus {

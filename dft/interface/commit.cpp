@@ -26,17 +26,22 @@ bool in_place_real_layout_fits(const DftDescriptor* d, bool output_doubles) {
 
 bool is_power_of_two(std::uint32_t n) { return n && (n & (n - 1)) == 0; }
 
-// Several transforms that all start at one place of a side that they write would overwrite one
-// another: no order of them gives a defined result, and on a team they race. A side is written
-// when it is the output, or the input that the caller lets serve as scratch or that is the output
-// too. An in-place complex transform's output follows its input.
-bool batch_overlaps_itself(const DftDescriptor* d) {
-  const DftDimRecord& batch = d->user_batch.records[0];
-  if (batch.n <= 1) return false;
+// Elements that lie at one place of a side that the transform writes would overwrite one another:
+// several transforms that all start there, or the values of one dimension at a stride of 0. No
+// order of them gives a defined result, and on a team they race. A side is written when it is
+// the output, or the input that the caller lets serve as scratch or that is the output too. An
+// in-place complex transform's output follows its input.
+bool overlaps_itself(const DftDescriptor* d) {
   const bool in_place = d->placement == dft_in_place;
   const bool input_written = in_place || (d->options & dft_option_destroy_input);
-  if (input_written && batch.step_in == 0) return true;
-  return batch.step_out == 0 && !(in_place && d->domain == dft_complex);
+  const bool output_apart = !(in_place && d->domain == dft_complex);
+  const auto collides = [&](const DftDimRecord& r) {
+    return r.n > 1 && ((input_written && r.step_in == 0) || (output_apart && r.step_out == 0));
+  };
+  for (int k = 0; k < d->user_dims.count; ++k) {
+    if (collides(d->user_dims.records[k])) return true;
+  }
+  return collides(d->user_batch.records[0]);
 }
 
 DftStatus commit_walk(DftDescriptor* d) {
@@ -89,7 +94,7 @@ DftStatus zor_dft_descriptor_commit(DftDescriptor* d) {
   const std::uint32_t unaddressable =
       d->unaddressable & (in_place ? dft_default_input_strides_overflow : ~0u);
   if (unaddressable) return dft_dimension_too_large;
-  if (batch_overlaps_itself(d)) return dft_inconsistent_configuration;
+  if (overlaps_itself(d)) return dft_inconsistent_configuration;
   if (d->domain == dft_complex) {
     zor_dft_dims_sort(d->working_dims);
     zor_dft_dims_drop_unit(d->working_dims);

@@ -374,6 +374,23 @@ TEST(DftCommit, ASizingCommitOfSplitDimensionsComputesNothing) {
   }
 }
 
+// Commits with `status` and computes forward: after a commit of 0 the compute succeeds, after any
+// other it fails and leaves both arrays as they were.
+void expect_commit_then_compute(ZoreDescriptorHandle handle, int placement, int status) {
+  EXPECT_EQ(ZoreCommitDescriptor(handle), status);
+  std::vector<double> in(256, 1.0), out(256, 2.0);
+  const int computed = placement == ZORE_INPLACE
+                           ? ZoreComputeForward(handle, in.data())
+                           : ZoreComputeForward(handle, in.data(), out.data());
+  if (status == 0) {
+    EXPECT_EQ(computed, 0);
+  } else {
+    EXPECT_NE(computed, 0);
+    EXPECT_EQ(in, std::vector<double>(256, 1.0));
+    EXPECT_EQ(out, std::vector<double>(256, 2.0));
+  }
+}
+
 // Transforms that all start at one place of a side they write would overwrite one another; the
 // commit refuses them and nothing is computed. Reading one input into many outputs is sound.
 TEST(DftCommit, RefusesABatchThatOverlapsItselfWhereItWrites) {
@@ -411,18 +428,47 @@ TEST(DftCommit, RefusesABatchThatOverlapsItselfWhereItWrites) {
     // A descriptor committed before does not compute with its old plan either.
     ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_DISTANCE, c.in_distance), 0);
     ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, c.out_distance), 0);
-    EXPECT_EQ(ZoreCommitDescriptor(handle), c.status);
-    std::vector<double> in(128, 1.0), out(128, 2.0);
-    const int computed = c.placement == ZORE_INPLACE
-                             ? ZoreComputeForward(handle, in.data())
-                             : ZoreComputeForward(handle, in.data(), out.data());
-    if (c.status == 0) {
-      EXPECT_EQ(computed, 0);
-    } else {
-      EXPECT_NE(computed, 0);
-      EXPECT_EQ(in, std::vector<double>(128, 1.0));
-      EXPECT_EQ(out, std::vector<double>(128, 2.0));
-    }
+    expect_commit_then_compute(handle, c.placement, c.status);
+    ZoreFreeDescriptor(&handle);
+  }
+}
+
+// So do the values of one dimension at a stride of 0 where they are written: out of place the
+// output, real in either direction; in place the input, which the output of complex data
+// follows. A stride of 0 in a dimension of one value addresses no second place.
+TEST(DftCommit, RefusesAStrideOfNothingWhereItWrites) {
+  struct Case {
+    int domain, placement;
+    std::vector<int> lengths, in_strides, out_strides;
+    bool destroy_input;
+    int status;
+  };
+  const Case cases[] = {
+      {ZORE_REAL, ZORE_NOT_INPLACE, {16}, {0, 1}, {0, 0}, false, 3},
+      {ZORE_REAL, ZORE_INPLACE, {16}, {0, 0}, {0, 1}, false, 3},
+      {ZORE_COMPLEX, ZORE_NOT_INPLACE, {16}, {0, 1}, {0, 0}, false, 3},
+      {ZORE_COMPLEX, ZORE_NOT_INPLACE, {16}, {0, 0}, {0, 1}, true, 3},
+      {ZORE_COMPLEX, ZORE_INPLACE, {16}, {0, 0}, {0, 1}, false, 3},
+      {ZORE_COMPLEX, ZORE_INPLACE, {16}, {0, 1}, {0, 0}, false, 0},  // the output follows
+      {ZORE_COMPLEX, ZORE_NOT_INPLACE, {4, 16}, {0, 16, 1}, {0, 0, 1}, false, 3},
+      {ZORE_REAL, ZORE_NOT_INPLACE, {4, 16}, {0, 16, 1}, {0, 9, 0}, false, 3},
+      {ZORE_COMPLEX, ZORE_NOT_INPLACE, {1, 16}, {0, 16, 1}, {0, 0, 1}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.domain << " " << c.placement << " rank "
+                                      << c.lengths.size() << " out " << c.out_strides.back()
+                                      << " in " << c.in_strides.back() << " " << c.destroy_input);
+    ZoreDescriptorHandle handle = nullptr;
+    const int rank = static_cast<int>(c.lengths.size());
+    ASSERT_EQ(rank == 1
+                  ? ZoreCreateDescriptor(&handle, ZORE_DOUBLE, c.domain, 1, c.lengths[0])
+                  : ZoreCreateDescriptor(&handle, ZORE_DOUBLE, c.domain, rank, c.lengths.data()),
+              0);
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, c.placement), 0);
+    if (c.destroy_input) ASSERT_EQ(ZoreSetValue(handle, ZORE_DESTROY_INPUT, ZORE_ALLOW), 0);
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_INPUT_STRIDES, c.in_strides.data()), 0);
+    ASSERT_EQ(ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, c.out_strides.data()), 0);
+    expect_commit_then_compute(handle, c.placement, c.status);
     ZoreFreeDescriptor(&handle);
   }
 }

@@ -419,27 +419,24 @@ TEST(ManyDimBackend, SurvivesAnyRefusedAllocation) {
       SCOPED_TRACE(name);
       const zor::test::TimeLimit time_limit(300, "refusals in " + name);
       const ThreadLimit limit(threads);
-      expect_survives_every_refusal(
-          [&](RefusalRun& run) {
-            run.step(
-                ZoreCreateDescriptor_d_md(&run.handle, ZORE_COMPLEX, rank, shape.lengths.data()));
-            if (run.ok()) dft_of(run.handle)->candidates = alone;
-            if (run.ok() && shape.shared_slabs) dft_of(run.handle)->threading = &shared_slabs;
-            run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-            run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
-            run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, points));
-            run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, points));
-            run.step(ZoreCommitDescriptor(run.handle));
-            std::vector<double> in(2 * points * 2, 0.5), out(2 * points * 2);
-            run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
-            if (run.ok()) EXPECT_EQ(out[2 * points], 0.5 * points) << run.refused;
-            // Back from the spectrum of the constant: `points` times it.
-            run.step(ZoreComputeBackward(run.handle, out.data(), in.data()));
-            if (run.ok()) {
-              EXPECT_NEAR(in[4 * points - 2], 0.5 * points, 1e-12 * points) << run.refused;
-            }
-          },
-          RefusalEnds::memory_or_declined);
+      expect_survives_every_refusal([&](RefusalRun& run) {
+        run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_COMPLEX, rank, shape.lengths.data()));
+        if (run.ok()) dft_of(run.handle)->candidates = alone;
+        if (run.ok() && shape.shared_slabs) dft_of(run.handle)->threading = &shared_slabs;
+        run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+        run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 2));
+        run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, points));
+        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, points));
+        run.step(ZoreCommitDescriptor(run.handle));
+        std::vector<double> in(2 * points * 2, 0.5), out(2 * points * 2);
+        run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
+        if (run.ok()) EXPECT_EQ(out[2 * points], 0.5 * points) << run.refused;
+        // Back from the spectrum of the constant: `points` times it.
+        run.step(ZoreComputeBackward(run.handle, out.data(), in.data()));
+        if (run.ok()) {
+          EXPECT_NEAR(in[4 * points - 2], 0.5 * points, 1e-12 * points) << run.refused;
+        }
+      });
     }
   }
 }

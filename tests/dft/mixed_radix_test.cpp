@@ -413,6 +413,42 @@ TEST(MixedRadixThreads, ApplyANanScaleToEveryOutput) {
   }
 }
 
+// On one thread the passes of a batch work in an area of 64 bytes a point for each group of
+// transforms: below 256 points it lies in the frame, so that a batch of many groups, in place,
+// computes also with every allocation refused, to the bits of a compute that may allocate; from
+// 256 points on the area is the allocator's, and a refusal is 1.
+TEST(MixedRadixWork, LiesInTheFrameBelow256Points) {
+  if (!has_kernels(ZORE_DOUBLE)) GTEST_SKIP() << "no batched kernels in this variant";
+  const ThreadLimit limit(1);
+  constexpr int transforms = 37;
+  for (const int precision : {ZORE_DOUBLE, ZORE_SINGLE}) {
+    for (const int n : {24, 48, 100, 252, 255, 256, 280}) {
+      if (!serves(precision, n)) continue;
+      const std::string name = std::to_string(n) + (precision == ZORE_DOUBLE ? "" : ", single");
+      ZoreDescriptorHandle handle = committed(precision, n, transforms, 1, 0.5);
+      ASSERT_EQ(dft_of(handle)->owner, record_of(precision)) << name;
+      std::vector<double> data(2 * n * transforms);
+      for (std::size_t i = 0; i < data.size(); ++i) data[i] = std::cos(0.29 * double(i));
+      if (precision == ZORE_SINGLE) {
+        auto* values = reinterpret_cast<float*>(data.data());
+        for (std::size_t i = 0; i < data.size(); ++i) values[i] = float(std::cos(0.29 * double(i)));
+      }
+      std::vector<double> expected = data;
+      ASSERT_EQ(ZoreComputeForward(handle, expected.data()), 0) << name;
+      const zor::test::FailingAllocator refusing = zor::test::FailingAllocator::always();
+      const int status = ZoreComputeForward(handle, data.data());
+      if (n < 256) {
+        EXPECT_EQ(status, 0) << name;
+        EXPECT_EQ(std::memcmp(data.data(), expected.data(), data.size() * sizeof(double)), 0)
+            << name;
+      } else {
+        EXPECT_EQ(status, 1) << name;
+      }
+      ZoreFreeDescriptor(&handle);
+    }
+  }
+}
+
 // Each allocation of commit and compute refused in turn, serially and on a team: a plan built in
 // part is given back, and the generic backend behind takes the descriptor.
 TEST(MixedRadixThreads, SurviveAnyRefusedAllocation) {

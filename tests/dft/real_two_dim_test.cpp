@@ -225,27 +225,25 @@ TEST(RealTwoDimSmallBackend, SurvivesAnyRefusedAllocation) {
   const int n0 = 64, n1 = 40, k = n0 / 2 + 1;
   for (const int threads : {1, 3, 8}) {
     const ThreadLimit limit(threads);
-    expect_survives_every_refusal(
-        [&](RefusalRun& run) {
-          const int lengths[2] = {n1, n0};
-          run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_REAL, 2, lengths));
-          if (run.ok()) dft_of(run.handle)->candidates = alone;
-          const int real_strides[3] = {0, count * n0, count};
-          const int spectrum_strides[3] = {0, count * k, count};
-          run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-          run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, count));
-          run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 1));
-          run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 1));
-          run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
-          run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
-          run.step(ZoreCommitDescriptor(run.handle));
-          // A unit impulse at the zero frequency of every transform: every real value 1.
-          std::vector<double> spectrum(2 * count * k * n1, 0.0), real(count * n0 * n1, 0.0);
-          for (int t = 0; t < count; ++t) spectrum[2 * t] = 1.0;
-          run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
-          if (run.ok()) EXPECT_EQ(real, std::vector<double>(real.size(), 1.0)) << run.refused;
-        },
-        RefusalEnds::memory_or_declined);
+    expect_survives_every_refusal([&](RefusalRun& run) {
+      const int lengths[2] = {n1, n0};
+      run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_REAL, 2, lengths));
+      if (run.ok()) dft_of(run.handle)->candidates = alone;
+      const int real_strides[3] = {0, count * n0, count};
+      const int spectrum_strides[3] = {0, count * k, count};
+      run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+      run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, count));
+      run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 1));
+      run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 1));
+      run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
+      run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
+      run.step(ZoreCommitDescriptor(run.handle));
+      // A unit impulse at the zero frequency of every transform: every real value 1.
+      std::vector<double> spectrum(2 * count * k * n1, 0.0), real(count * n0 * n1, 0.0);
+      for (int t = 0; t < count; ++t) spectrum[2 * t] = 1.0;
+      run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
+      if (run.ok()) EXPECT_EQ(real, std::vector<double>(real.size(), 1.0)) << run.refused;
+    });
   }
 }
 
@@ -430,34 +428,32 @@ TEST(RealTwoDimBackend, SurvivesAnyRefusedAllocation) {
     const ThreadLimit limit(threads);
     for (const int transforms : transforms_of) {
       if (!wide_variant() && transforms > 1) continue;
-      expect_survives_every_refusal(
-          [&](RefusalRun& run) {
-            const int lengths[2] = {17, 18};
-            run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_REAL, 2, lengths));
-            if (run.ok()) {
-              dft_of(run.handle)->candidates = alone;
-              dft_of(run.handle)->threading = &table;
-            }
-            const int real_strides[3] = {0, 18, 1};
-            const int spectrum_strides[3] = {0, 10, 1};
-            run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-            run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, transforms));
-            run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 18 * 17));
-            run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 18 * 17));
-            run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, real_strides));
-            run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
-            run.step(ZoreCommitDescriptor(run.handle));
-            std::vector<double> real(18 * 17 * transforms, 0.5), spectrum(2 * 18 * 17 * transforms);
-            run.step(ZoreComputeForward(run.handle, real.data(), spectrum.data()));
-            // The last transform's zero frequency is the sum of its 306 values.
-            if (run.ok()) EXPECT_EQ(spectrum[2 * 18 * 17 * (transforms - 1)], 153.0) << run.refused;
-            run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
-            run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
-            run.step(ZoreCommitDescriptor(run.handle));
-            run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
-            if (run.ok()) EXPECT_EQ(real[18 * 17 * transforms - 1], 153.0) << run.refused;
-          },
-          RefusalEnds::memory_or_declined);
+      expect_survives_every_refusal([&](RefusalRun& run) {
+        const int lengths[2] = {17, 18};
+        run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_REAL, 2, lengths));
+        if (run.ok()) {
+          dft_of(run.handle)->candidates = alone;
+          dft_of(run.handle)->threading = &table;
+        }
+        const int real_strides[3] = {0, 18, 1};
+        const int spectrum_strides[3] = {0, 10, 1};
+        run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+        run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, transforms));
+        run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 18 * 17));
+        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 18 * 17));
+        run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, real_strides));
+        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
+        run.step(ZoreCommitDescriptor(run.handle));
+        std::vector<double> real(18 * 17 * transforms, 0.5), spectrum(2 * 18 * 17 * transforms);
+        run.step(ZoreComputeForward(run.handle, real.data(), spectrum.data()));
+        // The last transform's zero frequency is the sum of its 306 values.
+        if (run.ok()) EXPECT_EQ(spectrum[2 * 18 * 17 * (transforms - 1)], 153.0) << run.refused;
+        run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
+        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
+        run.step(ZoreCommitDescriptor(run.handle));
+        run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
+        if (run.ok()) EXPECT_EQ(real[18 * 17 * transforms - 1], 153.0) << run.refused;
+      });
     }
   }
 }
@@ -665,34 +661,32 @@ void expect_three_dim_survives_refusals(const ThreeDimShape& shape) {
   const zor::test::TimeLimit time_limit(300, name);
   const ThreadLimit limit(shape.threads);
   const auto create = sizeof(T) == 8 ? ZoreCreateDescriptor_d_md : ZoreCreateDescriptor_s_md;
-  expect_survives_every_refusal(
-      [&](RefusalRun& run) {
-        const int lengths[3] = {n3, n2, n1};
-        run.step(create(&run.handle, ZORE_REAL, 3, lengths));
-        if (run.ok()) {
-          dft_of(run.handle)->candidates = alone;
-          dft_of(run.handle)->threading = shape.table;
-        }
-        const int real_strides[4] = {0, n1 * n2, n1, 1};
-        const int spectrum_strides[4] = {0, k * n2, k, 1};
-        run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-        run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, real_strides));
-        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
-        run.step(ZoreCommitDescriptor(run.handle));
-        std::vector<T> real(n1 * n2 * n3, T{0.5}), spectrum(2 * k * n2 * n3);
-        run.step(ZoreComputeForward(run.handle, real.data(), spectrum.data()));
-        if (run.ok()) EXPECT_EQ(spectrum[0], T(0.5 * points)) << run.refused;
-        run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
-        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
-        run.step(ZoreCommitDescriptor(run.handle));
-        run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
-        // The round trip of a constant is exact but for the rounding of the inner transforms.
-        if (run.ok()) {
-          const double epsilon = sizeof(T) == 8 ? 1e-12 : 1e-4;
-          EXPECT_NEAR(real.back(), 0.5 * points, epsilon * points) << run.refused;
-        }
-      },
-      RefusalEnds::memory_or_declined);
+  expect_survives_every_refusal([&](RefusalRun& run) {
+    const int lengths[3] = {n3, n2, n1};
+    run.step(create(&run.handle, ZORE_REAL, 3, lengths));
+    if (run.ok()) {
+      dft_of(run.handle)->candidates = alone;
+      dft_of(run.handle)->threading = shape.table;
+    }
+    const int real_strides[4] = {0, n1 * n2, n1, 1};
+    const int spectrum_strides[4] = {0, k * n2, k, 1};
+    run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+    run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, real_strides));
+    run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, spectrum_strides));
+    run.step(ZoreCommitDescriptor(run.handle));
+    std::vector<T> real(n1 * n2 * n3, T{0.5}), spectrum(2 * k * n2 * n3);
+    run.step(ZoreComputeForward(run.handle, real.data(), spectrum.data()));
+    if (run.ok()) EXPECT_EQ(spectrum[0], T(0.5 * points)) << run.refused;
+    run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, spectrum_strides));
+    run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, real_strides));
+    run.step(ZoreCommitDescriptor(run.handle));
+    run.step(ZoreComputeBackward(run.handle, spectrum.data(), real.data()));
+    // The round trip of a constant is exact but for the rounding of the inner transforms.
+    if (run.ok()) {
+      const double epsilon = sizeof(T) == 8 ? 1e-12 : 1e-4;
+      EXPECT_NEAR(real.back(), 0.5 * points, epsilon * points) << run.refused;
+    }
+  });
 }
 
 // A last-level cache of 4 KiB on packages of four cores: a plane of 16 x 16 reals, in and out,

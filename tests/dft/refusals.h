@@ -21,13 +21,8 @@ struct RefusalRun {
   bool ok() const { return status == 0; }
 };
 
-// What a run may end with besides success: a lack of memory, or also the 3 of an inner descriptor
-// whose list ends on a record that declines, which its owner passes up unchanged.
-enum class RefusalEnds { memory, memory_or_declined };
-
-// Every run must end with status 0 or one that `ends` allows and, once its descriptor is freed,
-// hold nothing.
-void expect_survives_every_refusal(const std::function<void(RefusalRun& run)>& life,
-                                   RefusalEnds ends = RefusalEnds::memory);
+// Every run must end with status 0, or 1 for the memory it lacked, and, once its descriptor is
+// freed, hold nothing.
+void expect_survives_every_refusal(const std::function<void(RefusalRun& run)>& life);
 
 }  // namespace zor::dft::test

@@ -304,27 +304,25 @@ TEST(TwoDimBackend, SurvivesAnyRefusedAllocation) {
       SCOPED_TRACE(name);
       const zor::test::TimeLimit time_limit(300, "refusals on " + name);
       const ThreadLimit limit(threads);
-      expect_survives_every_refusal(
-          [&](RefusalRun& run) {
-            const int lengths[2] = {48, 64};
-            run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_COMPLEX, 2, lengths));
-            if (run.ok()) {
-              dft_of(run.handle)->candidates = alone;
-              dft_of(run.handle)->threading = table;
-            }
-            run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
-            run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 3));
-            run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 3072));
-            run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 3072));
-            run.step(ZoreCommitDescriptor(run.handle));
-            std::vector<double> in(2 * 3072 * 3, 0.5), out(2 * 3072 * 3);
-            run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
-            if (run.ok()) EXPECT_EQ(out[2 * 3072 * 2], 1536.0) << run.refused;
-            // Back from the spectrum of the constant: 3072 times it.
-            run.step(ZoreComputeBackward(run.handle, out.data(), in.data()));
-            if (run.ok()) EXPECT_NEAR(in[2 * 3072 * 3 - 2], 1536.0, 1e-9) << run.refused;
-          },
-          RefusalEnds::memory_or_declined);
+      expect_survives_every_refusal([&](RefusalRun& run) {
+        const int lengths[2] = {48, 64};
+        run.step(ZoreCreateDescriptor_d_md(&run.handle, ZORE_COMPLEX, 2, lengths));
+        if (run.ok()) {
+          dft_of(run.handle)->candidates = alone;
+          dft_of(run.handle)->threading = table;
+        }
+        run.step(ZoreSetValue(run.handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE));
+        run.step(ZoreSetValue(run.handle, ZORE_NUMBER_OF_TRANSFORMS, 3));
+        run.step(ZoreSetValue(run.handle, ZORE_INPUT_DISTANCE, 3072));
+        run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_DISTANCE, 3072));
+        run.step(ZoreCommitDescriptor(run.handle));
+        std::vector<double> in(2 * 3072 * 3, 0.5), out(2 * 3072 * 3);
+        run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
+        if (run.ok()) EXPECT_EQ(out[2 * 3072 * 2], 1536.0) << run.refused;
+        // Back from the spectrum of the constant: 3072 times it.
+        run.step(ZoreComputeBackward(run.handle, out.data(), in.data()));
+        if (run.ok()) EXPECT_NEAR(in[2 * 3072 * 3 - 2], 1536.0, 1e-9) << run.refused;
+      });
     }
   }
 }
