@@ -4,6 +4,7 @@
 // twiddle records each group reads; and what the choose operations install.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -422,6 +423,230 @@ TEST(EngineDoubleCodelets, ButterfliesFormTheirStatedSums) {
       }
     }
   }
+}
+
+// The twiddled groups, in the order of their tables.
+enum Group {
+  tw_ip_a,
+  twcol_ip_a,
+  tw_oop_a,
+  twcol_oop_a,
+  tw_ip_b,
+  twcol_ip_b,
+  tw_oop_b,
+  twcol_oop_b
+};
+
+bool among(Group g, std::initializer_list<Group> groups) {
+  return std::find(groups.begin(), groups.end(), g) != groups.end();
+}
+
+std::uint64_t bits(std::initializer_list<int> records) {
+  std::uint64_t mask = 0;
+  for (int r : records) mask |= std::uint64_t{1} << r;
+  return mask;
+}
+
+// The records that each group reads from a doubled table's second copy, bit r for record r.
+std::uint64_t second_copy_records(int radix, Group g) {
+  const std::uint64_t all = (std::uint64_t{1} << (radix - 1)) - 1;
+  switch (radix) {
+    case 6:
+      return among(g, {tw_ip_a, tw_oop_a, tw_ip_b, tw_oop_b, twcol_ip_a, twcol_oop_b})
+                 ? bits({2})
+                 : bits({0, 1, 3, 4});
+    case 9:
+      return among(g, {tw_ip_a, tw_oop_a, tw_ip_b, tw_oop_b, twcol_oop_a, twcol_ip_b})
+                 ? bits({0, 1})
+                 : bits({2, 3, 4, 5, 6, 7});
+    case 13: {
+      const std::uint64_t leaders = bits({0, 4, 7, 11});
+      return among(g, {tw_ip_a, twcol_oop_a}) ? leaders : all & ~leaders;
+    }
+    case 15: {
+      const std::uint64_t thirds = bits({2, 5, 8, 11});
+      return among(g, {twcol_ip_a, twcol_oop_a, tw_ip_b, twcol_oop_b}) ? thirds : all & ~thirds;
+    }
+    case 25:
+      return among(g, {tw_ip_a, twcol_oop_a, tw_ip_b, tw_oop_b}) ? all & ~bits({0, 1, 2, 3})
+                                                                 : bits({0, 1, 2, 3});
+    default: return 0;
+  }
+}
+
+// t = (r0, r1) x + (r2, r3) swap(x), each product rounded.
+Complex twiddled(const double* record, Complex x) {
+  return {record[0] * x.real() + record[2] * x.imag(), record[1] * x.imag() + record[3] * x.real()};
+}
+
+TEST(EngineDoubleCodelets, TwiddledGroupsMultiplyByTheirRecordsAndRunTheRadixNetwork) {
+  for (int radix : built_radices()) {
+    SCOPED_TRACE(radix);
+    const int slot = radix_slot(radix);
+    constexpr std::int32_t sets = 3;
+    const bool doubled = dft_engine_twiddles_doubled(radix);
+    const std::size_t copy = dft_engine_twiddle_copy_bytes(radix, sets) / 8;
+    // The second copy holds other factors than the first, to show which copy a record came from.
+    std::vector<double> table(2 * copy);
+    const std::vector<Complex> factors = random_values(static_cast<int>(copy), radix);
+    for (std::size_t at = 0; at + 4 <= 2 * copy; at += 4) {
+      const Complex w = factors[(at / 4) % copy];
+      const Complex v = at >= copy ? w * Complex(0.6, 0.8) : w;
+      table[at] = table[at + 1] = v.real(), table[at + 2] = -v.imag(), table[at + 3] = v.imag();
+    }
+    const auto record = [&](Group g, int set, int j) {
+      const bool second = doubled && (second_copy_records(radix, g) >> (j - 1) & 1);
+      return table.data() + (second ? copy : 0) + (set * (radix - 1) + (j - 1)) * 4;
+    };
+    const auto expected = [&](Group g, int set, const std::vector<Complex>& x) {
+      std::vector<Complex> t(x);
+      for (int j = 1; j < radix; ++j) t[j] = twiddled(record(g, set, j), x[j]);
+      return run_notw_ip(members(set_a).notw_ip[slot], t, {1, 0});
+    };
+    const std::int32_t stride = 3, step = 1, out_stride = 2, out_step = 2 * radix + 1;
+    const std::size_t span = static_cast<std::size_t>(sets * out_step + radix * stride + 8);
+    const std::vector<Complex> x = random_values(static_cast<int>(span), 3 * radix);
+    const auto fill = [&](Buffer& b) {
+      for (std::size_t at = 0; at < span; ++at) b.storage[at] = {x[at].real(), x[at].imag()};
+    };
+    const auto inputs = [&](std::int32_t at, std::int32_t s) {
+      std::vector<Complex> v(radix);
+      for (int j = 0; j < radix; ++j) v[j] = x[at + j * s];
+      return v;
+    };
+    for (Group g :
+         {tw_ip_a, twcol_ip_a, tw_oop_a, twcol_oop_a, tw_ip_b, twcol_ip_b, tw_oop_b, twcol_oop_b}) {
+      SCOPED_TRACE(static_cast<int>(g));
+      const DftStageCodelets& m = members(g >= tw_ip_b ? set_b : set_a);
+      const bool column = g % 2 == 1, in_place = g % 4 < 2;
+      // Per butterfly: butterfly b takes set b from `start` on; per column: two columns, set 1.
+      const std::int32_t start = 2, count = column ? 2 : sets, set = column ? 1 : 0;
+      Buffer src(span), dst(span);
+      fill(src);
+      if (in_place) {
+        DftTwiddleLeaf leaf{};
+        leaf.twiddles = table.data(), leaf.radix = radix, leaf.count = sets;
+        leaf.stride = stride, leaf.step = step;
+        if (column) {
+          EXPECT_EQ(m.twcol_ip[slot](&leaf, src.data(), nullptr, start, count, set), dft_ok);
+        } else {
+          EXPECT_EQ(m.tw_ip[slot](&leaf, src.data(), nullptr, start), dft_ok);
+        }
+        for (std::int32_t b = 0; b < count; ++b) {
+          const std::int32_t at = start + b * step;
+          const std::vector<Complex> y = expected(g, column ? set : b, inputs(at, stride));
+          for (int k = 0; k < radix; ++k) {
+            EXPECT_TRUE(same_bits(y[k], src.data()[at + k * stride])) << b << " " << k;
+          }
+        }
+      } else {
+        DftTwiddleLeafOop leaf{};
+        leaf.twiddles = table.data(), leaf.radix = radix, leaf.count = sets;
+        leaf.in_stride = stride, leaf.in_step = step;
+        leaf.out_stride = out_stride, leaf.out_step = out_step;
+        if (column) {
+          EXPECT_EQ(m.twcol_oop[slot](&leaf, dst.data(), src.data(), nullptr, start, count, 1, set),
+                    dft_ok);
+        } else {
+          EXPECT_EQ(m.tw_oop[slot](&leaf, dst.data(), src.data(), nullptr, start, 1), dft_ok);
+        }
+        int written = 0;
+        for (const DftZ& value : dst.storage) written += value.re != untouched;
+        EXPECT_EQ(written, count * radix);
+        for (std::int32_t b = 0; b < count; ++b) {
+          const std::vector<Complex> y =
+              expected(g, column ? set : b, inputs(start + b * step, stride));
+          for (int k = 0; k < radix; ++k) {
+            EXPECT_TRUE(same_bits(y[k], dst.data()[1 + b * out_step + k * out_stride]))
+                << b << " " << k;
+          }
+        }
+      }
+      // No butterflies, no columns: nothing is read, neither data nor twiddles.
+      DftTwiddleLeaf empty{};
+      empty.count = 0;
+      DftTwiddleLeafOop empty_oop{};
+      empty_oop.count = -2;
+      EXPECT_EQ(m.tw_ip[slot](&empty, nullptr, nullptr, 0), dft_ok);
+      EXPECT_EQ(m.tw_oop[slot](&empty_oop, nullptr, nullptr, nullptr, 0, 0), dft_ok);
+      EXPECT_EQ(m.twcol_ip[slot](&empty, nullptr, nullptr, 0, 0, 0), dft_ok);
+      EXPECT_EQ(m.twcol_oop[slot](&empty_oop, nullptr, nullptr, nullptr, 0, INT32_MIN, 0, 0),
+                dft_ok);
+    }
+  }
+}
+
+TEST(EngineDoubleCodelets, TwiddleSelectorsMapTheRadixTable) {
+  const DftTwOop before = members(set_a).tw_oop[0];
+  for (std::int32_t radix : {17, 24, 128, 0, 1, -4}) {
+    DftTwiddleLeafOop leaf{};
+    leaf.radix = radix, leaf.radix_index = 5, leaf.codelet.butterfly = before;
+    EXPECT_EQ(v4::zor_dft_node_select_tw_oop_a_fwd_z(&leaf), dft_internal_error) << radix;
+    EXPECT_EQ(leaf.radix_index, 0);
+    EXPECT_EQ(leaf.codelet.butterfly, before);
+  }
+  for (int radix : built_radices()) {
+    const int slot = radix_slot(radix);
+    DftTwiddleLeafOop oop{};
+    oop.radix = radix;
+    EXPECT_EQ(v4::zor_dft_node_select_tw_oop_b_fwd_z(&oop), dft_ok);
+    EXPECT_EQ(oop.radix_index, slot + 1);
+    EXPECT_EQ(oop.codelet.butterfly, members(set_b).tw_oop[slot]);
+    EXPECT_EQ(v4::zor_dft_node_select_twcol_oop_b_fwd_z(&oop), dft_ok);
+    EXPECT_EQ(oop.codelet.column, members(set_b).twcol_oop[slot]);
+    EXPECT_EQ(v4::zor_dft_node_select_twcol_oop_a_fwd_z(&oop), dft_ok);
+    EXPECT_EQ(oop.codelet.column, members(set_a).twcol_oop[slot]);
+    DftTwiddleLeaf ip{};
+    ip.radix = radix;
+    EXPECT_EQ(v4::zor_dft_node_select_twcol_ip_b_fwd_z(&ip), dft_ok);
+    EXPECT_EQ(ip.codelet.column, members(set_b).twcol_ip[slot]);
+    EXPECT_EQ(v4::zor_dft_node_select_tw_ip_a_fwd_z(&ip), dft_ok);
+    EXPECT_EQ(ip.codelet.butterfly, members(set_a).tw_ip[slot]);
+  }
+  // Set b runs set a's radix-4 member in two groups, its own in the others.
+  EXPECT_EQ(members(set_b).tw_oop[2], members(set_a).tw_oop[2]);
+  EXPECT_EQ(members(set_b).twcol_ip[2], members(set_a).twcol_ip[2]);
+  EXPECT_NE(members(set_b).twcol_oop[2], members(set_a).twcol_oop[2]);
+  EXPECT_NE(members(set_b).tw_ip[2], members(set_a).tw_ip[2]);
+  DftTwiddleLeafOop twenty{};
+  twenty.radix = 20;
+  EXPECT_EQ(v4::zor_dft_node_select_tw_oop_a_fwd_z(&twenty), dft_ok);
+  EXPECT_EQ(twenty.radix_index, 16);
+}
+
+TEST(EngineDoubleCodelets, DirectAndStageSelectorsInstallTheirSetsMembers) {
+  for (int n : built_lengths()) {
+    DftDirectLeaf leaf{};
+    leaf.n = n;
+    EXPECT_EQ(v4::zor_dft_node_select_direct_a_fwd_z(&leaf), dft_ok);
+    EXPECT_EQ(leaf.direct_index, direct_slot(n) + 1);
+    EXPECT_EQ(leaf.codelet, members(set_a).direct[direct_slot(n)]);
+    EXPECT_EQ(v4::zor_dft_node_select_direct_b_fwd_z(&leaf), dft_ok);
+    EXPECT_EQ(leaf.codelet, members(set_b).direct[direct_slot(n)]);
+  }
+  EXPECT_EQ(dft_engine_direct_index(2), 1);
+  EXPECT_EQ(dft_engine_direct_index(16), 15);
+  EXPECT_EQ(dft_engine_direct_index(18), 16);
+  EXPECT_EQ(dft_engine_direct_index(128), 45);
+  for (std::int32_t n : {1, 17, 19, 29, 65, 256}) {
+    DftDirectLeaf leaf{};
+    leaf.n = n, leaf.direct_index = 3;
+    EXPECT_EQ(v4::zor_dft_node_select_direct_b_fwd_z(&leaf), dft_internal_error) << n;
+    EXPECT_EQ(leaf.direct_index, 0);
+    EXPECT_EQ(leaf.codelet, nullptr);
+  }
+  for (int radix : built_radices()) {
+    DftStageNode ip{};
+    EXPECT_EQ(v4::zor_dft_node_install_notw_ip_fwd_z(&ip, set_b, radix_slot(radix) + 1), dft_ok);
+    EXPECT_EQ(ip.codelet, members(set_b).notw_ip[radix_slot(radix)]);
+    DftStageOopNode oop{};
+    EXPECT_EQ(v4::zor_dft_node_install_notw_oop_fwd_z(&oop, set_a, radix_slot(radix) + 1), dft_ok);
+    EXPECT_EQ(oop.codelet, members(set_a).notw_oop[radix_slot(radix)]);
+    EXPECT_EQ(oop.radix_index, radix_slot(radix) + 1);
+  }
+  DftStageNode composite{};
+  EXPECT_EQ(v4::zor_dft_node_install_notw_ip_fwd_z(&composite, set_a, 20), dft_internal_error);
+  EXPECT_EQ(composite.codelet, nullptr);
 }
 
 }  // namespace
