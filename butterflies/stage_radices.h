@@ -1,6 +1,6 @@
-// The radix butterflies of the double plan-node engine, 2 to 16 and 20, every sum in the order that
-// its stage codelets fix. The twiddled and the untwiddled codelets of a radix run the same network,
-// and so do the whole-length codelets of these lengths. No step fuses.
+// The radix butterflies of the double plan-node engine, 2 to 16, 20 and 32, every sum in the order
+// that its stage codelets fix. The twiddled and the untwiddled codelets of a radix run the same
+// network, and so do the whole-length codelets of these lengths. No step fuses.
 //
 // Direction is the sign S: the forward network turns by -i where the backward one turns by +i,
 // which mirrors every sine pair. Real factors are lane pairs (c, c); a product by -+ i c is the
@@ -442,6 +442,63 @@ ZOR_INLINE Rows<V, 20> twenty(const Rows<V, 20>& t) {
   return y;
 }
 
+// 32 over the residues of the input index mod 8: classes 0 and 4 by the 8-point butterfly, the
+// classes r and 8 - r as four pairs (j, 32 - j) whose two 4-point transforms are rotated by
+// pi r k / 16 with real factors, then a final pass by 0, +-1 and sqrt(1/2) alone.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 32> thirty_two(const Rows<V, 32>& t) {
+  constexpr double h = K::eighth;
+  constexpr double c1 = 0.9807852804032304, s1 = 0.19509032201612828;
+  constexpr double c2 = K::c16, s2 = K::s16;
+  constexpr double c3 = 0.8314696123025452, s3 = 0.5555702330196022;
+  Rows<V, 8> column;
+  ZOR_UNROLL
+  for (int m = 0; m < 8; ++m) column[m] = t[4 * m];
+  const Rows<V, 8> a = eight<S>(column);
+  // cos and sin of pi r k / 16 for the blocks r = 1, 2, 3 and k = 1, 2, 3.
+  constexpr double cosines[3][3] = {{c1, c2, c3}, {c2, h, s2}, {c3, s2, -s1}};
+  constexpr double sines[3][3] = {{s1, s2, s3}, {s2, h, c2}, {s3, c2, c1}};
+  V p[4][4], q[4][4];  // p[r][k], q[r][k]
+  ZOR_UNROLL
+  for (int r = 1; r <= 3; ++r) {
+    V s[4], id[4];
+    ZOR_UNROLL
+    for (int i = 0; i < 4; ++i) {
+      const int j = 8 * i + r;
+      s[i] = t[j] + t[32 - j];
+      id[i] = unturn<S>(t[j] - t[32 - j]);
+    }
+    const V m0 = s[0] + s[2], m1 = s[0] - s[2], n0 = s[1] + s[3], n1 = s[1] - s[3];
+    const V e0 = id[0] + id[2], e1 = id[0] - id[2], e2 = id[1] + id[3], e3 = id[1] - id[3];
+    const V sums[4] = {m0 + n0, m1 - e3, m0 - n0, m1 + e3};
+    const V differences[4] = {e0 + e2, e1 + n1, e0 - e2, e1 - n1};
+    p[r][0] = sums[0], q[r][0] = differences[0];
+    ZOR_UNROLL
+    for (int k = 1; k < 4; ++k) {
+      if (r == 2 && k == 2) {
+        const V hs = times(h, sums[2]), hd = times(h, differences[2]);
+        p[r][k] = hs - hd, q[r][k] = hs + hd;
+      } else {
+        const double c = cosines[r - 1][k - 1], g = sines[r - 1][k - 1];
+        p[r][k] = times(c, sums[k]) - times(g, differences[k]);
+        q[r][k] = times(g, sums[k]) + times(c, differences[k]);
+      }
+    }
+  }
+  Rows<V, 32> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) {
+    const V e0 = a[k] + p[2][k], e2 = a[k] - p[2][k];
+    const V e1 = a[k + 4] - q[2][k], e3 = a[k + 4] + q[2][k];
+    const V u = times(h, p[1][k] - p[3][k]), v = times(h, q[1][k] + q[3][k]);
+    y[k] = e0 + (p[1][k] + p[3][k]), y[k + 16] = e0 - (p[1][k] + p[3][k]);
+    y[k + 8] = e2 - (q[1][k] - q[3][k]), y[k + 24] = e2 + (q[1][k] - q[3][k]);
+    y[k + 4] = e1 + (u - v), y[k + 20] = e1 - (u - v);
+    y[k + 12] = e3 - (u + v), y[k + 28] = e3 + (u + v);
+  }
+  return y;
+}
+
 }  // namespace stage
 
 // The butterfly of radix N on twiddled (or plain) inputs.
@@ -478,9 +535,11 @@ ZOR_INLINE Rows<V, N> stage_radix(const Rows<V, N>& t) {
     return fifteen<S>(t);
   } else if constexpr (N == 16) {
     return sixteen<S>(t);
-  } else {
-    static_assert(N == 20);
+  } else if constexpr (N == 20) {
     return twenty<S>(t);
+  } else {
+    static_assert(N == 32);
+    return thirty_two<S>(t);
   }
 }
 

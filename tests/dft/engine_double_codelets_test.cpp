@@ -107,7 +107,7 @@ std::vector<Complex> run_notw_ip(DftNotwIp codelet, const std::vector<Complex>& 
 }
 
 TEST(EngineDoubleCodelets, RadixFormsComputeTheTransformWithTheSameBits) {
-  EXPECT_EQ(built_radices().size(), 16u);
+  EXPECT_EQ(built_radices().size(), 17u);
   for (int n : built_radices()) {
     SCOPED_TRACE(n);
     const int slot = radix_slot(n);
@@ -466,6 +466,10 @@ std::uint64_t second_copy_records(int radix, Group g) {
     case 15: {
       const std::uint64_t thirds = bits({2, 5, 8, 11});
       return among(g, {twcol_ip_a, twcol_oop_a, tw_ip_b, twcol_oop_b}) ? thirds : all & ~thirds;
+    }
+    case 32: {
+      const std::uint64_t fourths = bits({3, 7, 11, 15, 19, 23, 27});
+      return among(g, {tw_oop_a, twcol_ip_b, tw_oop_b, twcol_oop_b}) ? fourths : all & ~fourths;
     }
     case 25:
       return among(g, {tw_ip_a, twcol_oop_a, tw_ip_b, tw_oop_b}) ? all & ~bits({0, 1, 2, 3})

@@ -41,6 +41,10 @@ constexpr std::uint64_t second_copy(int radix) {
       mine = 0x924;
       takes_mine = tw ? ip && !a : a || !ip;
       break;
+    case 32:  // the 24 inputs off the multiples of 4, or inputs 4, 8, ..., 28
+      mine = 0x77777777 & records_of(32);
+      takes_mine = tw ? ip : a;
+      break;
     case 25:  // inputs 5 ... 24, or 1 ... 4
       mine = 0xFFFFF0;
       takes_mine = tw ? (ip || !a) : (!ip && a);
