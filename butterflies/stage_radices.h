@@ -1,6 +1,6 @@
-// The radix butterflies of the double plan-node engine, 2 to 16, 20 and 32, every sum in the order
-// that its stage codelets fix. The twiddled and the untwiddled codelets of a radix run the same
-// network, and so do the whole-length codelets of these lengths. No step fuses.
+// The radix butterflies of the double plan-node engine, 2 to 16, 20, 25 and 32, every sum in the
+// order that its stage codelets fix. The twiddled and the untwiddled codelets of a radix run the
+// same network, and so do the whole-length codelets of these lengths. No step fuses.
 //
 // Direction is the sign S: the forward network turns by -i where the backward one turns by +i,
 // which mirrors every sine pair. Real factors are lane pairs (c, c); a product by -+ i c is the
@@ -499,6 +499,86 @@ ZOR_INLINE Rows<V, 32> thirty_two(const Rows<V, 32>& t) {
   return y;
 }
 
+// The 5-point piece of the 25 by 1/4 and sqrt(5)/4: z0 and the parts of z_k = C_k + i S_k and
+// z_(5-k) = C_k - i S_k (forward i), the sine parts still complex values.
+template <class V>
+struct FiveParts {
+  V z0, c1, s1, c2, s2;
+};
+
+template <class V>
+ZOR_INLINE FiveParts<V> five_parts(V v0, V v1, V v2, V v3, V v4) {
+  const V s14 = v1 + v4, s23 = v2 + v3, d14 = v1 - v4, d23 = v2 - v3;
+  const V sig = s14 + s23;
+  const V m = v0 - times(K::quarter, sig);
+  const V p = times(K::root5, s14 - s23);
+  return {v0 + sig, p + m, -(times(K::s5[0], d14) + times(K::s5[1], d23)), m - p,
+          times(K::s5[0], d23) - times(K::s5[1], d14)};
+}
+
+// 25 = 5 x 5: the pieces of the five groups t_g, t_(g+5), ...; their parts 1 and 2 rotated by
+// exp(-2 pi i g k / 25), which serves outputs 3 and 4 as well by an index shift; then the pieces
+// across, on the group sums and on the rotated real and imaginary halves apart.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 25> twenty_five(const Rows<V, 25>& t) {
+  // cos and sin of 2 pi e / 25 for e = 1, 2, 3, 4, 6 and 8.
+  constexpr double c[9] = {1,
+                           0.9685831611286311,
+                           0.8763066800438636,
+                           0.7289686274214116,
+                           0.5358267949789967,
+                           0,
+                           0.06279051952931337,
+                           0,
+                           -0.42577929156507266};
+  constexpr double g[9] = {0,
+                           0.2486898871648548,
+                           0.48175367410171527,
+                           0.6845471059286887,
+                           0.8443279255020151,
+                           0,
+                           0.9980267284282716,
+                           0,
+                           0.9048270524660196};
+  V a[5], p[3][5], q[3][5];  // a[g]; p[k2][g], q[k2][g] for k2 = 1, 2
+  ZOR_UNROLL
+  for (int r = 0; r < 5; ++r) {
+    const FiveParts<V> f = five_parts(t[r], t[r + 5], t[r + 10], t[r + 15], t[r + 20]);
+    a[r] = f.z0;
+    if (r == 0) {
+      p[1][0] = f.c1, q[1][0] = f.s1, p[2][0] = f.c2, q[2][0] = f.s2;
+    } else {
+      p[1][r] = times(c[r], f.c1) + times(g[r], f.s1);
+      q[1][r] = times(c[r], f.s1) - times(g[r], f.c1);
+      p[2][r] = times(c[2 * r], f.c2) + times(g[2 * r], f.s2);
+      q[2][r] = times(c[2 * r], f.s2) - times(g[2 * r], f.c2);
+    }
+  }
+  Rows<V, 25> y;
+  const auto pair = [&y](int k, int other, V real, V imaginary) ZOR_INLINED {
+    const V turned = unturn<S>(imaginary);
+    y[k] = real + turned, y[other] = real - turned;
+  };
+  const FiveParts<V> sums = five_parts(a[0], a[1], a[2], a[3], a[4]);
+  y[0] = sums.z0;
+  pair(5, 20, sums.c1, sums.s1);
+  pair(10, 15, sums.c2, sums.s2);
+  ZOR_UNROLL
+  for (int k2 = 1; k2 <= 2; ++k2) {
+    const FiveParts<V> fp = five_parts(p[k2][0], p[k2][1], p[k2][2], p[k2][3], p[k2][4]);
+    const FiveParts<V> fq = five_parts(q[k2][0], q[k2][1], q[k2][2], q[k2][3], q[k2][4]);
+    pair(k2, 25 - k2, fp.z0, fq.z0);
+    const V cp[3] = {V{}, fp.c1, fp.c2}, sp[3] = {V{}, fp.s1, fp.s2};
+    const V cq[3] = {V{}, fq.c1, fq.c2}, sq[3] = {V{}, fq.s1, fq.s2};
+    ZOR_UNROLL
+    for (int k = 1; k <= 2; ++k) {
+      pair(k2 + 5 * k, 25 - k2 - 5 * k, cp[k] - sq[k], cq[k] + sp[k]);
+      pair(k2 + 25 - 5 * k, 5 * k - k2, cp[k] + sq[k], cq[k] - sp[k]);
+    }
+  }
+  return y;
+}
+
 }  // namespace stage
 
 // The butterfly of radix N on twiddled (or plain) inputs.
@@ -537,6 +617,8 @@ ZOR_INLINE Rows<V, N> stage_radix(const Rows<V, N>& t) {
     return sixteen<S>(t);
   } else if constexpr (N == 20) {
     return twenty<S>(t);
+  } else if constexpr (N == 25) {
+    return twenty_five<S>(t);
   } else {
     static_assert(N == 32);
     return thirty_two<S>(t);

@@ -107,7 +107,7 @@ std::vector<Complex> run_notw_ip(DftNotwIp codelet, const std::vector<Complex>& 
 }
 
 TEST(EngineDoubleCodelets, RadixFormsComputeTheTransformWithTheSameBits) {
-  EXPECT_EQ(built_radices().size(), 17u);
+  EXPECT_EQ(built_radices().size(), 18u);
   for (int n : built_radices()) {
     SCOPED_TRACE(n);
     const int slot = radix_slot(n);
