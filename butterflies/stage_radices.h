@@ -1,6 +1,6 @@
-// The radix butterflies of the double plan-node engine, 2 to 16, 20, 25 and 32, every sum in the
-// order that its stage codelets fix. The twiddled and the untwiddled codelets of a radix run the
-// same network, and so do the whole-length codelets of these lengths. No step fuses.
+// The radix butterflies of the double plan-node engine, 2 to 16, 20, 25, 32 and 64, every sum in
+// the order that its stage codelets fix. The twiddled and the untwiddled codelets of a radix run
+// the same network, and so do the whole-length codelets of these lengths. No step fuses.
 //
 // Direction is the sign S: the forward network turns by -i where the backward one turns by +i,
 // which mirrors every sine pair. Real factors are lane pairs (c, c); a product by -+ i c is the
@@ -442,48 +442,85 @@ ZOR_INLINE Rows<V, 20> twenty(const Rows<V, 20>& t) {
   return y;
 }
 
+// cos and sin of m pi / 32, m = 0 ... 24, from the stored first octant: beyond pi / 4 the roles
+// of cosine and sine exchange, beyond pi / 2 a sign changes.
+struct Octant {
+  static constexpr double cosine[9] = {1,
+                                       0.9951847266721969,
+                                       0.9807852804032304,
+                                       0.9569403357322088,
+                                       0.9238795325112867,
+                                       0.881921264348355,
+                                       0.8314696123025452,
+                                       0.773010453362737,
+                                       0.7071067811865476};
+  static constexpr double sine[9] = {0,
+                                     0.0980171403295606,
+                                     0.19509032201612828,
+                                     0.2902846772544624,
+                                     0.3826834323650898,
+                                     0.47139673682599764,
+                                     0.5555702330196022,
+                                     0.6343932841636455,
+                                     0.7071067811865476};
+  static constexpr double cos_of(int m) {
+    return m <= 8 ? cosine[m] : m <= 16 ? sine[16 - m] : -sine[m - 16];
+  }
+  static constexpr double sin_of(int m) {
+    return m <= 8 ? sine[m] : m <= 16 ? cosine[16 - m] : cosine[m - 16];
+  }
+};
+
+// The pair sums of four pairs of a block: with x_a the sums and y_a the differences turned by i,
+// S_k = sum of cos(pi a k / 2) x_a - sin(pi a k / 2) y_a and D_k = sum of sin x_a + cos y_a.
+template <class V>
+ZOR_INLINE void pair_sums(const V* x, const V* y, V* sums, V* differences) {
+  const V m0 = x[0] + x[2], m1 = x[0] - x[2], n0 = x[1] + x[3], n1 = x[1] - x[3];
+  const V e0 = y[0] + y[2], e1 = y[0] - y[2], e2 = y[1] + y[3], e3 = y[1] - y[3];
+  sums[0] = m0 + n0, sums[1] = m1 - e3, sums[2] = m0 - n0, sums[3] = m1 + e3;
+  differences[0] = e0 + e2, differences[1] = e1 + n1, differences[2] = e0 - e2;
+  differences[3] = e1 - n1;
+}
+
+// P = cos S - sin D and Q = sin S + cos D for the angle m pi / 32; at pi / 4 the two products
+// by sqrt(1/2) serve both.
+template <class V>
+ZOR_INLINE void rotate_pair(int m, V sum, V difference, V& p, V& q) {
+  if (m == 0) {
+    p = sum, q = difference;
+  } else if (m == 8) {
+    const V hs = times(K::eighth, sum), hd = times(K::eighth, difference);
+    p = hs - hd, q = hs + hd;
+  } else {
+    const double c = Octant::cos_of(m), g = Octant::sin_of(m);
+    p = times(c, sum) - times(g, difference);
+    q = times(g, sum) + times(c, difference);
+  }
+}
+
 // 32 over the residues of the input index mod 8: classes 0 and 4 by the 8-point butterfly, the
 // classes r and 8 - r as four pairs (j, 32 - j) whose two 4-point transforms are rotated by
 // pi r k / 16 with real factors, then a final pass by 0, +-1 and sqrt(1/2) alone.
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 32> thirty_two(const Rows<V, 32>& t) {
   constexpr double h = K::eighth;
-  constexpr double c1 = 0.9807852804032304, s1 = 0.19509032201612828;
-  constexpr double c2 = K::c16, s2 = K::s16;
-  constexpr double c3 = 0.8314696123025452, s3 = 0.5555702330196022;
   Rows<V, 8> column;
   ZOR_UNROLL
   for (int m = 0; m < 8; ++m) column[m] = t[4 * m];
   const Rows<V, 8> a = eight<S>(column);
-  // cos and sin of pi r k / 16 for the blocks r = 1, 2, 3 and k = 1, 2, 3.
-  constexpr double cosines[3][3] = {{c1, c2, c3}, {c2, h, s2}, {c3, s2, -s1}};
-  constexpr double sines[3][3] = {{s1, s2, s3}, {s2, h, c2}, {s3, c2, c1}};
   V p[4][4], q[4][4];  // p[r][k], q[r][k]
   ZOR_UNROLL
   for (int r = 1; r <= 3; ++r) {
-    V s[4], id[4];
+    V s[4], id[4], sums[4], differences[4];
     ZOR_UNROLL
     for (int i = 0; i < 4; ++i) {
       const int j = 8 * i + r;
       s[i] = t[j] + t[32 - j];
       id[i] = unturn<S>(t[j] - t[32 - j]);
     }
-    const V m0 = s[0] + s[2], m1 = s[0] - s[2], n0 = s[1] + s[3], n1 = s[1] - s[3];
-    const V e0 = id[0] + id[2], e1 = id[0] - id[2], e2 = id[1] + id[3], e3 = id[1] - id[3];
-    const V sums[4] = {m0 + n0, m1 - e3, m0 - n0, m1 + e3};
-    const V differences[4] = {e0 + e2, e1 + n1, e0 - e2, e1 - n1};
-    p[r][0] = sums[0], q[r][0] = differences[0];
+    pair_sums(s, id, sums, differences);
     ZOR_UNROLL
-    for (int k = 1; k < 4; ++k) {
-      if (r == 2 && k == 2) {
-        const V hs = times(h, sums[2]), hd = times(h, differences[2]);
-        p[r][k] = hs - hd, q[r][k] = hs + hd;
-      } else {
-        const double c = cosines[r - 1][k - 1], g = sines[r - 1][k - 1];
-        p[r][k] = times(c, sums[k]) - times(g, differences[k]);
-        q[r][k] = times(g, sums[k]) + times(c, differences[k]);
-      }
-    }
+    for (int k = 0; k < 4; ++k) rotate_pair(2 * r * k, sums[k], differences[k], p[r][k], q[r][k]);
   }
   Rows<V, 32> y;
   ZOR_UNROLL
@@ -495,6 +532,65 @@ ZOR_INLINE Rows<V, 32> thirty_two(const Rows<V, 32>& t) {
     y[k + 8] = e2 - (q[1][k] - q[3][k]), y[k + 24] = e2 + (q[1][k] - q[3][k]);
     y[k + 4] = e1 + (u - v), y[k + 20] = e1 - (u - v);
     y[k + 12] = e3 - (u + v), y[k + 28] = e3 + (u + v);
+  }
+  return y;
+}
+
+// 64 the same way one size up: classes 0 and 4 by the 16-point butterfly, eight pairs per block
+// split first by a and a + 4, the odd half turned by the eighth roots before the 4-pair sums.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& t) {
+  constexpr double h = K::eighth;
+  Rows<V, 16> column;
+  ZOR_UNROLL
+  for (int m = 0; m < 16; ++m) column[m] = t[4 * m];
+  const Rows<V, 16> a = sixteen<S>(column);
+  V p[4][8], q[4][8];  // p[r][k], q[r][k]
+  ZOR_UNROLL
+  for (int r = 1; r <= 3; ++r) {
+    V s[8], id[8];
+    ZOR_UNROLL
+    for (int i = 0; i < 8; ++i) {
+      const int j = 8 * i + r;
+      s[i] = t[j] + t[64 - j];
+      id[i] = t[j] - t[64 - j];
+    }
+    // Pairs a and a + 4: sums for the even k, differences turned by exp(i pi a / 4) for the odd.
+    V even_x[4], even_y[4], odd_x[4], odd_y[4];
+    ZOR_UNROLL
+    for (int i = 0; i < 4; ++i) {
+      even_x[i] = s[i] + s[i + 4], even_y[i] = unturn<S>(id[i] + id[i + 4]);
+      odd_x[i] = s[i] - s[i + 4], odd_y[i] = unturn<S>(id[i] - id[i + 4]);
+    }
+    {
+      const V x1 = odd_x[1], y1 = odd_y[1];
+      odd_x[1] = times(h, x1 - y1), odd_y[1] = times(h, x1 + y1);
+      const V x2 = odd_x[2];
+      odd_x[2] = -odd_y[2], odd_y[2] = x2;
+      const V x3 = odd_x[3], y3 = odd_y[3];
+      odd_x[3] = times(h, -x3 - y3), odd_y[3] = times(h, x3 - y3);
+    }
+    V sums[8], differences[8], half_sums[4], half_differences[4];
+    pair_sums(even_x, even_y, half_sums, half_differences);
+    ZOR_UNROLL
+    for (int k = 0; k < 4; ++k)
+      sums[2 * k] = half_sums[k], differences[2 * k] = half_differences[k];
+    pair_sums(odd_x, odd_y, half_sums, half_differences);
+    ZOR_UNROLL
+    for (int k = 0; k < 4; ++k) {
+      sums[2 * k + 1] = half_sums[k], differences[2 * k + 1] = half_differences[k];
+    }
+    ZOR_UNROLL
+    for (int k = 0; k < 8; ++k) rotate_pair(r * k, sums[k], differences[k], p[r][k], q[r][k]);
+  }
+  Rows<V, 64> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 8; ++k) {
+    const V e[4] = {a[k] + p[2][k], a[k + 8] - q[2][k], a[k] - p[2][k], a[k + 8] + q[2][k]};
+    const V u = times(h, p[1][k] - p[3][k]), v = times(h, q[1][k] + q[3][k]);
+    const V o[4] = {p[1][k] + p[3][k], u - v, q[3][k] - q[1][k], -u - v};
+    ZOR_UNROLL
+    for (int i = 0; i < 4; ++i) y[k + 8 * i] = e[i] + o[i], y[k + 8 * i + 32] = e[i] - o[i];
   }
   return y;
 }
@@ -619,9 +715,11 @@ ZOR_INLINE Rows<V, N> stage_radix(const Rows<V, N>& t) {
     return twenty<S>(t);
   } else if constexpr (N == 25) {
     return twenty_five<S>(t);
-  } else {
-    static_assert(N == 32);
+  } else if constexpr (N == 32) {
     return thirty_two<S>(t);
+  } else {
+    static_assert(N == 64);
+    return sixty_four<S>(t);
   }
 }
 

@@ -107,7 +107,7 @@ std::vector<Complex> run_notw_ip(DftNotwIp codelet, const std::vector<Complex>& 
 }
 
 TEST(EngineDoubleCodelets, RadixFormsComputeTheTransformWithTheSameBits) {
-  EXPECT_EQ(built_radices().size(), 18u);
+  EXPECT_EQ(built_radices().size(), 19u);
   for (int n : built_radices()) {
     SCOPED_TRACE(n);
     const int slot = radix_slot(n);
@@ -449,7 +449,7 @@ std::uint64_t bits(std::initializer_list<int> records) {
 
 // The records that each group reads from a doubled table's second copy, bit r for record r.
 std::uint64_t second_copy_records(int radix, Group g) {
-  const std::uint64_t all = (std::uint64_t{1} << (radix - 1)) - 1;
+  const std::uint64_t all = ~std::uint64_t{0} >> (65 - radix);
   switch (radix) {
     case 6:
       return among(g, {tw_ip_a, tw_oop_a, tw_ip_b, tw_oop_b, twcol_ip_a, twcol_oop_b})
@@ -470,6 +470,11 @@ std::uint64_t second_copy_records(int radix, Group g) {
     case 32: {
       const std::uint64_t fourths = bits({3, 7, 11, 15, 19, 23, 27});
       return among(g, {tw_oop_a, twcol_ip_b, tw_oop_b, twcol_oop_b}) ? fourths : all & ~fourths;
+    }
+    case 64: {
+      std::uint64_t fourths = 0;
+      for (int r = 3; r < 63; r += 4) fourths |= std::uint64_t{1} << r;
+      return among(g, {tw_oop_a, tw_oop_b, twcol_oop_b}) ? all & ~fourths : fourths;
     }
     case 25:
       return among(g, {tw_ip_a, twcol_oop_a, tw_ip_b, tw_oop_b}) ? all & ~bits({0, 1, 2, 3})

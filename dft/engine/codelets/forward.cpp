@@ -19,10 +19,10 @@ struct StageRadix {
 };
 
 template <int R>
-constexpr bool built_radix = R <= 16 || R == 20 || R == 25 || R == 32;
+constexpr bool built_radix = true;
 
 template <int N>
-constexpr bool built_direct = N <= 16 || N == 20 || N == 25 || N == 32;
+constexpr bool built_direct = N <= 16 || N == 20 || N == 25 || N == 32 || N == 64;
 
 // The radix-2 and length-2 members are the forward ones in both directions.
 template <DftCodeletSet Set>

@@ -15,7 +15,7 @@ struct CopySplit {
   std::uint64_t all;
 };
 
-constexpr std::uint64_t records_of(int radix) { return (std::uint64_t{1} << (radix - 1)) - 1; }
+constexpr std::uint64_t records_of(int radix) { return ~std::uint64_t{0} >> (65 - radix); }
 
 // `mine` goes to the groups for which `takes_mine` holds, the rest of the records to the others.
 template <Kind K, Placement P, DftCodeletSet Set>
@@ -44,6 +44,10 @@ constexpr std::uint64_t second_copy(int radix) {
     case 32:  // the 24 inputs off the multiples of 4, or inputs 4, 8, ..., 28
       mine = 0x77777777 & records_of(32);
       takes_mine = tw ? ip : a;
+      break;
+    case 64:  // inputs 4, 8, ..., 60, or the other 48
+      mine = 0x8888888888888888 & records_of(64);
+      takes_mine = tw ? ip : ip || a;
       break;
     case 25:  // inputs 5 ... 24, or 1 ... 4
       mine = 0xFFFFF0;
