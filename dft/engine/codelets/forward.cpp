@@ -1,6 +1,6 @@
 // The forward members of the engine's codelet groups, from the lists of radices and direct
 // lengths, and the choose operations that install them.
-#include "butterflies/stage_radices.h"
+#include "butterflies/stage_lengths.h"
 #include "dft/engine/codelets/members.h"
 
 namespace zor::dft::ZOR_VARIANT {
@@ -18,11 +18,18 @@ struct StageRadix {
   }
 };
 
+struct StageLength {
+  template <Sign S, int N, class V>
+  ZOR_INLINE static Rows<V, N> run(const Rows<V, N>& x) {
+    return butterflies::stage_length<S, N>(x);
+  }
+};
+
 template <int R>
 constexpr bool built_radix = true;
 
 template <int N>
-constexpr bool built_direct = N <= 16 || N == 20 || N == 25 || N == 32 || N == 64;
+constexpr bool built_direct = N <= 36 || N == 64;
 
 // The radix-2 and length-2 members are the forward ones in both directions.
 template <DftCodeletSet Set>
@@ -44,7 +51,7 @@ constexpr DftStageCodelets codelets_of() {
   unrolled<45>([&](auto index) {
     constexpr int n = dft_engine_direct_lengths[index];
     if constexpr (built_direct<n>) {
-      c.direct[index] = &zor_dft_node_direct<Set, forward, n, StageRadix>;
+      c.direct[index] = &zor_dft_node_direct<Set, forward, n, StageLength>;
     }
   });
   return c;
