@@ -1,5 +1,5 @@
 // The whole transforms of the double plan-node engine's direct lengths that are no radix, from 18
-// to 36: prime-factor maps over the radix butterflies, and Cooley-Tukey steps whose twiddles come
+// to 45: prime-factor maps over the radix butterflies, and Cooley-Tukey steps whose twiddles come
 // as conjugate pairs. No step fuses; direction is the sign S as in stage_radices.h.
 #pragma once
 
@@ -28,6 +28,20 @@ struct ThirteenByRowsConstants {
                                        0.28014839573478495};
   static constexpr double twelfth = 0.08333333333333333, root13 = 0.3004626062886657;
   static constexpr double root3 = 0.8660254037844386, quarter_root3 = 0.4330127018922193;
+  static constexpr double square = 0.7499999999999999, half = 0.5;
+};
+
+// The 13 of the 39: the same scheme built for the root w^3, so that its slot k holds output 3k.
+struct ThirteenByThirdsConstants {
+  static constexpr double k0 = 0.08333333333333333, k6 = 0.3004626062886657;
+  static constexpr double a1r = -0.5279915321544382, a1i = -0.28694259545128514;
+  static constexpr double a3r = 0.5751407294740031, a3i = -0.1741386011521359;
+  static constexpr double a5r = 0.28014839573478495, a5i = -0.5316276774946329;
+  static constexpr double b2r = -0.5242266395265821, b2i = 0.29376443202296976;
+  static constexpr double b2r_root = -0.4539935871705676, b2i_root = 0.25440746086019866;
+  static constexpr double b4r = 0.42763404682657274, b4i = -0.42218506973345193;
+  static constexpr double b4r_root = 0.3703419480749562, b4i_root = -0.3656229954876741;
+  static constexpr double root = 0.8660254037844386, quarter_root = -0.4330127018922193;
   static constexpr double square = 0.7499999999999999, half = 0.5;
 };
 
@@ -318,6 +332,80 @@ ZOR_INLINE Rows<V, 36> thirty_six(const Rows<V, 36>& x) {
   return y;
 }
 
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 39> thirty_nine(const Rows<V, 39>& x) {
+  return two_passes<13, 3, 3, 13, 27, 13>(
+      x,
+      [](const Rows<V, 13>& z) ZOR_INLINED { return thirteen<S, ThirteenByThirdsConstants, 3>(z); },
+      Radix<S, 3>{});
+}
+
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 40> forty(const Rows<V, 40>& x) {
+  return two_passes<5, 8, 8, 5, 16, 25>(
+      x, [](const Rows<V, 5>& z) ZOR_INLINED { return five_by_quarters<S>(z); }, Radix<S, 8>{});
+}
+
+// 42 = 2 x 3 x 7: the 6-point parts over (21 n1 + 14 n2) by pairs and then triples, the 7-point
+// butterflies across them.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 42> forty_two(const Rows<V, 42>& x) {
+  Rows<Rows<Rows<V, 7>, 3>, 2> across;  // [k1][k2][n3]
+  ZOR_UNROLL
+  for (int n3 = 0; n3 < 7; ++n3) {
+    ZOR_UNROLL
+    for (int n2 = 0; n2 < 3; ++n2) {
+      const V a = x[(14 * n2 + 6 * n3) % 42], b = x[(21 + 14 * n2 + 6 * n3) % 42];
+      across[0][n2][n3] = a + b, across[1][n2][n3] = a - b;
+    }
+    ZOR_UNROLL
+    for (int k1 = 0; k1 < 2; ++k1) {
+      const Rows<V, 3> z = three<S>(across[k1][0][n3], across[k1][1][n3], across[k1][2][n3]);
+      ZOR_UNROLL
+      for (int k2 = 0; k2 < 3; ++k2) across[k1][k2][n3] = z[k2];
+    }
+  }
+  Rows<V, 42> y;
+  ZOR_UNROLL
+  for (int k1 = 0; k1 < 2; ++k1) {
+    ZOR_UNROLL
+    for (int k2 = 0; k2 < 3; ++k2) {
+      const Rows<V, 7> z = seven<S>(across[k1][k2]);
+      ZOR_UNROLL
+      for (int k3 = 0; k3 < 7; ++k3) y[(21 * k1 + 28 * k2 + 36 * k3) % 42] = z[k3];
+    }
+  }
+  return y;
+}
+
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 44> forty_four(const Rows<V, 44>& x) {
+  return two_passes<4, 11, 11, 4, 33, 12>(x, Radix<S, 4>{}, Radix<S, 11>{});
+}
+
+// The 9 of the 45: its third outputs rotated by w^-4 and w^-8, so that they give Y5, Y8, Y2.
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 9> nine_to_five(const Rows<V, 9>& t) {
+  const Rows<V, 3> a = three<S>(t[0], t[3], t[6]);
+  Rows<V, 3> b = three<S>(t[1], t[4], t[7]);
+  Rows<V, 3> d = three<S>(t[2], t[5], t[8]);
+  b[1] = rotated<S>(b[1], K::c9[0], K::s9[0]);
+  d[1] = rotated<S>(d[1], K::c9[1], K::s9[1]);
+  b[2] = rotated<S>(b[2], K::c9[2], -K::s9[2]);
+  d[2] = rotated<S>(d[2], K::c9[0], K::s9[0]);
+  const Rows<V, 3> y0 = three<S>(a[0], b[0], d[0]);
+  const Rows<V, 3> y1 = three<S>(a[1], b[1], d[1]);
+  const Rows<V, 3> y2 = three<S>(a[2], b[2], d[2]);
+  return {y0[0], y1[0], y2[2], y0[1], y1[1], y2[0], y0[2], y1[2], y2[1]};
+}
+
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 45> forty_five(const Rows<V, 45>& x) {
+  return two_passes<5, 9, 9, 5, 36, 10>(
+      x, [](const Rows<V, 5>& z) ZOR_INLINED { return five_by_quarters<S>(z); },
+      [](const Rows<V, 9>& z) ZOR_INLINED { return nine_to_five<S>(z); });
+}
+
 }  // namespace stage
 
 // The transform of a direct length: the radix butterfly where the length is a radix.
@@ -346,6 +434,16 @@ ZOR_INLINE Rows<V, N> stage_length(const Rows<V, N>& x) {
     return thirty_five<S>(x);
   } else if constexpr (N == 36) {
     return thirty_six<S>(x);
+  } else if constexpr (N == 39) {
+    return thirty_nine<S>(x);
+  } else if constexpr (N == 40) {
+    return forty<S>(x);
+  } else if constexpr (N == 42) {
+    return forty_two<S>(x);
+  } else if constexpr (N == 44) {
+    return forty_four<S>(x);
+  } else if constexpr (N == 45) {
+    return forty_five<S>(x);
   } else {
     return stage_radix<S, N>(x);
   }

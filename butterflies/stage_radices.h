@@ -271,10 +271,9 @@ ZOR_INLINE Rows<V, 12> twelve(const Rows<V, 12>& t) {
 
 // 13 by Rader with generator 2, its 12-point correlation as 3 x 4 over the cosets of {1, 3, 9}
 // (leaders 1, 12, 8, 5): the characters' constants on real combinations of the inputs, i once at
-// the end.
-template <Sign S, class V>
+// the end. Constants built for the root w^Step give the sums of output k at Step k mod 13.
+template <Sign S, class C = ThirteenByCharactersConstants, int Step = 1, class V>
 ZOR_INLINE Rows<V, 13> thirteen(const Rows<V, 13>& t) {
-  using C = ThirteenByCharactersConstants;
   struct Triple {
     V g, h, e;
   };
@@ -324,7 +323,8 @@ ZOR_INLINE Rows<V, 13> thirteen(const Rows<V, 13>& t) {
   ZOR_UNROLL
   for (int k = 0; k < 6; ++k) {
     const V turned = unturn<S>(odd[k]);
-    y[at[k]] = even[k] + turned, y[13 - at[k]] = even[k] - turned;
+    const int k_at = Step * at[k] % 13;
+    y[k_at] = even[k] + turned, y[13 - k_at] = even[k] - turned;
   }
   return y;
 }

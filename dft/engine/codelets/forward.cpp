@@ -29,7 +29,7 @@ template <int R>
 constexpr bool built_radix = true;
 
 template <int N>
-constexpr bool built_direct = N <= 36 || N == 64;
+constexpr bool built_direct = N <= 45 || N == 64;
 
 // The radix-2 and length-2 members are the forward ones in both directions.
 template <DftCodeletSet Set>
