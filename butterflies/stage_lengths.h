@@ -185,20 +185,7 @@ ZOR_INLINE Rows<V, 26> twenty_six(const Rows<V, 26>& x) {
 // third times w27^q and w27^(2q), then 3-point butterflies across.
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 27> twenty_seven(const Rows<V, 27>& x) {
-  // cos and sin of 2 pi m / 27 for m = 0 ... 16; 3, 6 and 12 are the ninths', 14 and 16 the
-  // conjugates of 13 and 11.
-  constexpr double c[17] = {1,        0.9730448705798238,   0.8936326403234123,
-                            K::c9[0], 0.5971585917027862,   0.39607976603915684,
-                            K::c9[1], -0.05814482891047583, -0.28680323271109026,
-                            0,        -0.6862416378687336,  -0.8354878114129364,
-                            K::c9[2], -0.993238357741943,   -0.993238357741943,
-                            0,        -0.8354878114129364};
-  constexpr double g[17] = {0,        0.23061587074244017, 0.44879918020046217,
-                            K::s9[0], 0.8021231927550437,  0.918216106880274,
-                            K::s9[1], 0.9983081582712682,  0.9579895123154889,
-                            0,        0.7273736415730487,  0.549508978070806,
-                            K::s9[2], 0.11609291412523023, -0.11609291412523023,
-                            0,        -0.549508978070806};
+  using W = RootsOf<27>;
   Rows<Rows<V, 9>, 3> column;
   ZOR_UNROLL
   for (int r = 0; r < 3; ++r) {
@@ -212,8 +199,8 @@ ZOR_INLINE Rows<V, 27> twenty_seven(const Rows<V, 27>& x) {
   for (int q = 0; q < 9; ++q) {
     V second = column[1][q], third = column[2][q];
     if (q != 0) {
-      second = rotated<S>(second, c[q], g[q]);
-      third = rotated<S>(third, c[2 * q], g[2 * q]);
+      second = rotated<S>(second, W::cosine[q], W::sine[q]);
+      third = rotated<S>(third, W::cosine[2 * q], W::sine[2 * q]);
     }
     const Rows<V, 3> z = three<S>(column[0][q], second, third);
     y[q] = z[0], y[q + 9] = z[1], y[q + 18] = z[2];
@@ -297,15 +284,7 @@ ZOR_INLINE Rows<V, 35> thirty_five(const Rows<V, 35>& x) {
 // butterflies across give X[3q], X[3q + 1] and X[3q - 1].
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 36> thirty_six(const Rows<V, 36>& x) {
-  // cos and sin of 2 pi r / 36, r = 0 ... 11.
-  constexpr double c[12] = {1,        0.984807753012208,    0.9396926207859084,
-                            K::root3, 0.766044443118978,    0.6427876096865394,
-                            0.5,      0.3420201433256687,   0.17364817766693036,
-                            0,        -0.17364817766693036, -0.3420201433256687};
-  constexpr double g[12] = {0,        0.17364817766693036, 0.3420201433256687,
-                            0.5,      0.6427876096865394,  0.766044443118978,
-                            K::root3, 0.9396926207859084,  0.984807753012208,
-                            1,        0.984807753012208,   0.9396926207859084};
+  using W = RootsOf<36>;
   Rows<V, 12> z0, z1, z2;
   ZOR_UNROLL
   for (int r = 0; r < 12; ++r) {
@@ -317,8 +296,8 @@ ZOR_INLINE Rows<V, 36> thirty_six(const Rows<V, 36>& x) {
     if (r == 9) {
       p = -s, q = m;
     } else if (r != 0) {
-      p = times(c[r], m) - times(g[r], s);
-      q = times(g[r], m) + times(c[r], s);
+      p = times(W::cosine[r], m) - times(W::sine[r], s);
+      q = times(W::sine[r], m) + times(W::cosine[r], s);
     }
     const V turned = turn<S>(q);
     z1[r] = p + turned, z2[r] = p - turned;

@@ -7,7 +7,10 @@
 // product by c followed by the turn, which rounds as the sign-alternating pair and the exchange do.
 #pragma once
 
+#include <array>
+
 #include "butterflies/rows.h"
+#include "butterflies/stored_roots.h"
 
 namespace zor::butterflies {
 
@@ -60,6 +63,21 @@ template <class V>
 ZOR_INLINE V times(double factor, V value) {
   return rounded(V::broadcast(factor) * value);
 }
+
+// cos and sin of 2 pi m / M for m = 0 ... M - 1, the nearest doubles.
+template <int M>
+struct RootsOf {
+  static constexpr auto cosine = [] {
+    std::array<double, M> values{};
+    for (int m = 0; m < M; ++m) values[m] = root_of_unity(m, M).cosine;
+    return values;
+  }();
+  static constexpr auto sine = [] {
+    std::array<double, M> values{};
+    for (int m = 0; m < M; ++m) values[m] = root_of_unity(m, M).sine;
+    return values;
+  }();
+};
 
 // value * S i (forward -i), and value * -S i.
 template <Sign S, class V>
@@ -442,35 +460,6 @@ ZOR_INLINE Rows<V, 20> twenty(const Rows<V, 20>& t) {
   return y;
 }
 
-// cos and sin of m pi / 32, m = 0 ... 24, from the stored first octant: beyond pi / 4 the roles
-// of cosine and sine exchange, beyond pi / 2 a sign changes.
-struct Octant {
-  static constexpr double cosine[9] = {1,
-                                       0.9951847266721969,
-                                       0.9807852804032304,
-                                       0.9569403357322088,
-                                       0.9238795325112867,
-                                       0.881921264348355,
-                                       0.8314696123025452,
-                                       0.773010453362737,
-                                       0.7071067811865476};
-  static constexpr double sine[9] = {0,
-                                     0.0980171403295606,
-                                     0.19509032201612828,
-                                     0.2902846772544624,
-                                     0.3826834323650898,
-                                     0.47139673682599764,
-                                     0.5555702330196022,
-                                     0.6343932841636455,
-                                     0.7071067811865476};
-  static constexpr double cos_of(int m) {
-    return m <= 8 ? cosine[m] : m <= 16 ? sine[16 - m] : -sine[m - 16];
-  }
-  static constexpr double sin_of(int m) {
-    return m <= 8 ? sine[m] : m <= 16 ? cosine[16 - m] : cosine[m - 16];
-  }
-};
-
 // The pair sums of four pairs of a block: with x_a the sums and y_a the differences turned by i,
 // S_k = sum of cos(pi a k / 2) x_a - sin(pi a k / 2) y_a and D_k = sum of sin x_a + cos y_a.
 template <class V>
@@ -482,17 +471,17 @@ ZOR_INLINE void pair_sums(const V* x, const V* y, V* sums, V* differences) {
   differences[3] = e1 - n1;
 }
 
-// P = cos S - sin D and Q = sin S + cos D for the angle m pi / 32; at pi / 4 the two products
+// P = cos S - sin D and Q = sin S + cos D for the angle 2 pi m / M; at pi / 4 the two products
 // by sqrt(1/2) serve both.
-template <class V>
+template <int M, class V>
 ZOR_INLINE void rotate_pair(int m, V sum, V difference, V& p, V& q) {
   if (m == 0) {
     p = sum, q = difference;
-  } else if (m == 8) {
+  } else if (8 * m == M) {
     const V hs = times(K::eighth, sum), hd = times(K::eighth, difference);
     p = hs - hd, q = hs + hd;
   } else {
-    const double c = Octant::cos_of(m), g = Octant::sin_of(m);
+    const double c = RootsOf<M>::cosine[m], g = RootsOf<M>::sine[m];
     p = times(c, sum) - times(g, difference);
     q = times(g, sum) + times(c, difference);
   }
@@ -520,7 +509,8 @@ ZOR_INLINE Rows<V, 32> thirty_two(const Rows<V, 32>& t) {
     }
     pair_sums(s, id, sums, differences);
     ZOR_UNROLL
-    for (int k = 0; k < 4; ++k) rotate_pair(2 * r * k, sums[k], differences[k], p[r][k], q[r][k]);
+    for (int k = 0; k < 4; ++k)
+      rotate_pair<64>(2 * r * k, sums[k], differences[k], p[r][k], q[r][k]);
   }
   Rows<V, 32> y;
   ZOR_UNROLL
@@ -581,7 +571,7 @@ ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& t) {
       sums[2 * k + 1] = half_sums[k], differences[2 * k + 1] = half_differences[k];
     }
     ZOR_UNROLL
-    for (int k = 0; k < 8; ++k) rotate_pair(r * k, sums[k], differences[k], p[r][k], q[r][k]);
+    for (int k = 0; k < 8; ++k) rotate_pair<64>(r * k, sums[k], differences[k], p[r][k], q[r][k]);
   }
   Rows<V, 64> y;
   ZOR_UNROLL
@@ -612,64 +602,56 @@ ZOR_INLINE FiveParts<V> five_parts(V v0, V v1, V v2, V v3, V v4) {
           times(K::s5[0], d23) - times(K::s5[1], d14)};
 }
 
-// 25 = 5 x 5: the pieces of the five groups t_g, t_(g+5), ...; their parts 1 and 2 rotated by
-// exp(-2 pi i g k / 25), which serves outputs 3 and 4 as well by an index shift; then the pieces
-// across, on the group sums and on the rotated real and imaginary halves apart.
-template <Sign S, class V>
+// 25 = 5 x 5: the pieces of the five groups t_g, t_(g+5), ...; two of their outputs, f and 2,
+// rotated by exp(-2 pi i g f / 25), which serves the outputs 5 - f and 3 as well by an index shift
+// of the second stage; then the pieces across, on the group sums and on the rotated values' real
+// and imaginary halves apart. The radix rotates the outputs 1 and 2, the 50 its 4 and 2.
+template <Sign S, int First = 1, class V>
 ZOR_INLINE Rows<V, 25> twenty_five(const Rows<V, 25>& t) {
-  // cos and sin of 2 pi e / 25 for e = 1, 2, 3, 4, 6 and 8.
-  constexpr double c[9] = {1,
-                           0.9685831611286311,
-                           0.8763066800438636,
-                           0.7289686274214116,
-                           0.5358267949789967,
-                           0,
-                           0.06279051952931337,
-                           0,
-                           -0.42577929156507266};
-  constexpr double g[9] = {0,
-                           0.2486898871648548,
-                           0.48175367410171527,
-                           0.6845471059286887,
-                           0.8443279255020151,
-                           0,
-                           0.9980267284282716,
-                           0,
-                           0.9048270524660196};
-  V a[5], p[3][5], q[3][5];  // a[g]; p[k2][g], q[k2][g] for k2 = 1, 2
+  static_assert(First == 1 || First == 4);
+  using W = RootsOf<25>;
+  constexpr int rotated_at[2] = {First, 2};
+  V a[5], p[2][5], q[2][5];  // a[g]; p[f][g], q[f][g] for the two rotated outputs
   ZOR_UNROLL
-  for (int r = 0; r < 5; ++r) {
-    const FiveParts<V> f = five_parts(t[r], t[r + 5], t[r + 10], t[r + 15], t[r + 20]);
-    a[r] = f.z0;
-    if (r == 0) {
-      p[1][0] = f.c1, q[1][0] = f.s1, p[2][0] = f.c2, q[2][0] = f.s2;
-    } else {
-      p[1][r] = times(c[r], f.c1) + times(g[r], f.s1);
-      q[1][r] = times(c[r], f.s1) - times(g[r], f.c1);
-      p[2][r] = times(c[2 * r], f.c2) + times(g[2 * r], f.s2);
-      q[2][r] = times(c[2 * r], f.s2) - times(g[2 * r], f.c2);
+  for (int g = 0; g < 5; ++g) {
+    const FiveParts<V> f = five_parts(t[g], t[g + 5], t[g + 10], t[g + 15], t[g + 20]);
+    a[g] = f.z0;
+    // Output 1 is c1 + i s1, output 4 is c1 - i s1, output 2 is c2 + i s2.
+    const V real[2] = {f.c1, f.c2};
+    const V imaginary[2] = {First == 1 ? f.s1 : -f.s1, f.s2};
+    ZOR_UNROLL
+    for (int at = 0; at < 2; ++at) {
+      if (g == 0) {
+        p[at][0] = real[at], q[at][0] = imaginary[at];
+      } else {
+        const int e = g * rotated_at[at];
+        const double c = W::cosine[e], s = W::sine[e];
+        p[at][g] = times(c, real[at]) + times(s, imaginary[at]);
+        q[at][g] = times(c, imaginary[at]) - times(s, real[at]);
+      }
     }
   }
   Rows<V, 25> y;
   const auto pair = [&y](int k, int other, V real, V imaginary) ZOR_INLINED {
     const V turned = unturn<S>(imaginary);
-    y[k] = real + turned, y[other] = real - turned;
+    y[k % 25] = real + turned, y[other % 25] = real - turned;
   };
   const FiveParts<V> sums = five_parts(a[0], a[1], a[2], a[3], a[4]);
   y[0] = sums.z0;
   pair(5, 20, sums.c1, sums.s1);
   pair(10, 15, sums.c2, sums.s2);
   ZOR_UNROLL
-  for (int k2 = 1; k2 <= 2; ++k2) {
-    const FiveParts<V> fp = five_parts(p[k2][0], p[k2][1], p[k2][2], p[k2][3], p[k2][4]);
-    const FiveParts<V> fq = five_parts(q[k2][0], q[k2][1], q[k2][2], q[k2][3], q[k2][4]);
-    pair(k2, 25 - k2, fp.z0, fq.z0);
+  for (int at = 0; at < 2; ++at) {
+    const int f = rotated_at[at];
+    const FiveParts<V> fp = five_parts(p[at][0], p[at][1], p[at][2], p[at][3], p[at][4]);
+    const FiveParts<V> fq = five_parts(q[at][0], q[at][1], q[at][2], q[at][3], q[at][4]);
+    pair(f, 25 - f, fp.z0, fq.z0);
     const V cp[3] = {V{}, fp.c1, fp.c2}, sp[3] = {V{}, fp.s1, fp.s2};
     const V cq[3] = {V{}, fq.c1, fq.c2}, sq[3] = {V{}, fq.s1, fq.s2};
     ZOR_UNROLL
     for (int k = 1; k <= 2; ++k) {
-      pair(k2 + 5 * k, 25 - k2 - 5 * k, cp[k] - sq[k], cq[k] + sp[k]);
-      pair(k2 + 25 - 5 * k, 5 * k - k2, cp[k] + sq[k], cq[k] - sp[k]);
+      pair(f + 5 * k, 50 - f - 5 * k, cp[k] - sq[k], cq[k] + sp[k]);
+      pair(f + 25 - 5 * k, 25 + 5 * k - f, cp[k] + sq[k], cq[k] - sp[k]);
     }
   }
   return y;
