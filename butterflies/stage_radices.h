@@ -232,9 +232,16 @@ ZOR_INLINE Rows<V, 10> ten(const Rows<V, 10>& t) {
   return y;
 }
 
-// 11 by its five symmetric pairs, every cosine and sine sum formed directly.
-template <Sign S, class V>
-ZOR_INLINE Rows<V, 11> eleven(const Rows<V, 11>& t) {
+// 11 by its five symmetric pairs, every cosine and sine sum formed directly: y_0, the cosine
+// sums a_k and the sine sums b_k, y_k = a_k + S i b_k and y_(11-k) = a_k - S i b_k.
+template <class V>
+struct ElevenParts {
+  V zero;
+  V cosine[6], sine[6];  // k = 1 ... 5
+};
+
+template <class V>
+ZOR_INLINE ElevenParts<V> eleven_parts(const Rows<V, 11>& t) {
   const double *c = K::c11 - 1, *g = K::s11 - 1;  // c[k], g[k] for k = 1 ... 5
   V s[6], d[6];
   ZOR_UNROLL
@@ -242,28 +249,34 @@ ZOR_INLINE Rows<V, 11> eleven(const Rows<V, 11>& t) {
   const auto cs = [&](int k, int j) ZOR_INLINED { return times(c[k], s[j]); };
   const auto sd = [&](int k, int j) ZOR_INLINED { return times(g[k], d[j]); };
   const V t0 = t[0];
+  return {((((t0 + s[2]) + s[4]) + s[3]) + s[5]) + s[1],
+          {
+              V{},
+              (((cs(1, 1) - cs(5, 5)) - cs(3, 3)) - cs(4, 4)) + (cs(2, 2) + t0),
+              ((((cs(2, 1) + cs(1, 5)) - cs(5, 3)) - cs(3, 4)) - cs(4, 2)) + t0,
+              (((t0 - cs(3, 1)) - cs(4, 5)) + (cs(2, 3) + cs(1, 4))) - cs(5, 2),
+              (((t0 - cs(4, 1)) + (cs(2, 5) + cs(1, 3))) - cs(5, 4)) - cs(3, 2),
+              (((t0 - cs(5, 1)) - cs(3, 5)) - cs(4, 3)) + (cs(2, 4) + cs(1, 2)),
+          },
+          {
+              V{},
+              ((sd(5, 5) + sd(1, 1)) + sd(3, 3)) + (sd(4, 4) + sd(2, 2)),
+              (((sd(2, 1) - sd(1, 5)) - sd(5, 3)) - sd(3, 4)) + sd(4, 2),
+              (((sd(3, 1) + sd(4, 5)) - sd(2, 3)) + sd(1, 4)) - sd(5, 2),
+              (sd(5, 4) + (sd(4, 1) + (sd(1, 3) - sd(2, 5)))) - sd(3, 2),
+              (((sd(3, 5) + sd(5, 1)) + sd(4, 3)) - sd(2, 4)) - sd(1, 2),
+          }};
+}
+
+template <Sign S, class V>
+ZOR_INLINE Rows<V, 11> eleven(const Rows<V, 11>& t) {
+  const ElevenParts<V> parts = eleven_parts(t);
   Rows<V, 11> y;
-  y[0] = ((((t0 + s[2]) + s[4]) + s[3]) + s[5]) + s[1];
-  const V a[6] = {
-      V{},
-      (((cs(1, 1) - cs(5, 5)) - cs(3, 3)) - cs(4, 4)) + (cs(2, 2) + t0),
-      ((((cs(2, 1) + cs(1, 5)) - cs(5, 3)) - cs(3, 4)) - cs(4, 2)) + t0,
-      (((t0 - cs(3, 1)) - cs(4, 5)) + (cs(2, 3) + cs(1, 4))) - cs(5, 2),
-      (((t0 - cs(4, 1)) + (cs(2, 5) + cs(1, 3))) - cs(5, 4)) - cs(3, 2),
-      (((t0 - cs(5, 1)) - cs(3, 5)) - cs(4, 3)) + (cs(2, 4) + cs(1, 2)),
-  };
-  const V b[6] = {
-      V{},
-      ((sd(5, 5) + sd(1, 1)) + sd(3, 3)) + (sd(4, 4) + sd(2, 2)),
-      (((sd(2, 1) - sd(1, 5)) - sd(5, 3)) - sd(3, 4)) + sd(4, 2),
-      (((sd(3, 1) + sd(4, 5)) - sd(2, 3)) + sd(1, 4)) - sd(5, 2),
-      (sd(5, 4) + (sd(4, 1) + (sd(1, 3) - sd(2, 5)))) - sd(3, 2),
-      (((sd(3, 5) + sd(5, 1)) + sd(4, 3)) - sd(2, 4)) - sd(1, 2),
-  };
+  y[0] = parts.zero;
   ZOR_UNROLL
   for (int k = 1; k <= 5; ++k) {
-    const V turned = turn<S>(b[k]);
-    y[k] = a[k] + turned, y[11 - k] = a[k] - turned;
+    const V turned = turn<S>(parts.sine[k]);
+    y[k] = parts.cosine[k] + turned, y[11 - k] = parts.cosine[k] - turned;
   }
   return y;
 }
@@ -289,9 +302,18 @@ ZOR_INLINE Rows<V, 12> twelve(const Rows<V, 12>& t) {
 
 // 13 by Rader with generator 2, its 12-point correlation as 3 x 4 over the cosets of {1, 3, 9}
 // (leaders 1, 12, 8, 5): the characters' constants on real combinations of the inputs, i once at
-// the end. Constants built for the root w^Step give the sums of output k at Step k mod 13.
-template <Sign S, class C = ThirteenByCharactersConstants, int Step = 1, class V>
-ZOR_INLINE Rows<V, 13> thirteen(const Rows<V, 13>& t) {
+// the end. Its parts: y_0, and the even parts E and odd parts O of the outputs k in `at`, which are
+// y_k = E - S i O and y_(13-k) = E + S i O. Constants built for the root w^Step give the sums of
+// output k at Step k mod 13.
+template <class V>
+struct ThirteenCosetParts {
+  static constexpr int at[6] = {1, 2, 3, 5, 6, 9};
+  V zero;
+  V even[6], odd[6];
+};
+
+template <class C = ThirteenByCharactersConstants, class V>
+ZOR_INLINE ThirteenCosetParts<V> thirteen_parts(const Rows<V, 13>& t) {
   struct Triple {
     V g, h, e;
   };
@@ -332,17 +354,21 @@ ZOR_INLINE Rows<V, 13> thirteen(const Rows<V, 13>& t) {
   const V z4 = times(C::quarter_root, z1) - times(C::square, z2);
   const V p_1 = times(C::half, z3) + m3b;
   const V p_2 = m3a - times(C::half, z5), p_3 = times(C::root, m5b - m1a);
-  // k = 1, 2, 3, 5, 6, 9 with E_k and O_k; y_k = E_k - S i O_k.
-  constexpr int at[6] = {1, 2, 3, 5, 6, 9};
-  const V even[6] = {u0 + f0, up - fp, up + fp, u0 - f0, um - fm, um + fm};
-  const V odd[6] = {m3a + z5, z3 - m3b, p_2 + p_3, -(p_1 + z4), z4 - p_1, p_2 - p_3};
+  return {t[0] + sum,
+          {u0 + f0, up - fp, up + fp, u0 - f0, um - fm, um + fm},
+          {m3a + z5, z3 - m3b, p_2 + p_3, -(p_1 + z4), z4 - p_1, p_2 - p_3}};
+}
+
+template <Sign S, class C = ThirteenByCharactersConstants, int Step = 1, class V>
+ZOR_INLINE Rows<V, 13> thirteen(const Rows<V, 13>& t) {
+  const ThirteenCosetParts<V> parts = thirteen_parts<C>(t);
   Rows<V, 13> y;
-  y[0] = t[0] + sum;
+  y[0] = parts.zero;
   ZOR_UNROLL
   for (int k = 0; k < 6; ++k) {
-    const V turned = unturn<S>(odd[k]);
-    const int k_at = Step * at[k] % 13;
-    y[k_at] = even[k] + turned, y[13 - k_at] = even[k] - turned;
+    const V turned = unturn<S>(parts.odd[k]);
+    const int k_at = Step * ThirteenCosetParts<V>::at[k] % 13;
+    y[k_at] = parts.even[k] + turned, y[13 - k_at] = parts.even[k] - turned;
   }
   return y;
 }
@@ -526,59 +552,82 @@ ZOR_INLINE Rows<V, 32> thirty_two(const Rows<V, 32>& t) {
   return y;
 }
 
+// The rotation sums of a block of eight pairs, sums s_i and differences d_i: pairs i and i + 4
+// first, sums for the even k and differences turned by exp(i pi a / 4) for the odd, then the
+// 4-pair sums; the sum S_k and the difference D_k of bin k, k = 0 ... 7.
+template <Sign S, class V>
+ZOR_INLINE void pair_block(const V* s, const V* id, V* sums, V* differences) {
+  constexpr double h = K::eighth;
+  V even_x[4], even_y[4], odd_x[4], odd_y[4];
+  ZOR_UNROLL
+  for (int i = 0; i < 4; ++i) {
+    even_x[i] = s[i] + s[i + 4], even_y[i] = unturn<S>(id[i] + id[i + 4]);
+    odd_x[i] = s[i] - s[i + 4], odd_y[i] = unturn<S>(id[i] - id[i + 4]);
+  }
+  {
+    const V x1 = odd_x[1], y1 = odd_y[1];
+    odd_x[1] = times(h, x1 - y1), odd_y[1] = times(h, x1 + y1);
+    const V x2 = odd_x[2];
+    odd_x[2] = -odd_y[2], odd_y[2] = x2;
+    const V x3 = odd_x[3], y3 = odd_y[3];
+    odd_x[3] = times(h, -x3 - y3), odd_y[3] = times(h, x3 - y3);
+  }
+  V half_sums[4], half_differences[4];
+  pair_sums(even_x, even_y, half_sums, half_differences);
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) sums[2 * k] = half_sums[k], differences[2 * k] = half_differences[k];
+  pair_sums(odd_x, odd_y, half_sums, half_differences);
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) {
+    sums[2 * k + 1] = half_sums[k], differences[2 * k + 1] = half_differences[k];
+  }
+}
+
+// The pair blocks r = 1 ... Classes - 1 of N = 16 Classes points: pair i of block r is
+// (x[2 Classes i + r], x[N - 2 Classes i - r]); bin k of block r rotated by 2 pi r k / N.
+template <Sign S, int Classes, class V>
+ZOR_INLINE void pair_blocks(const Rows<V, 16 * Classes>& t, V (&p)[Classes][8],
+                            V (&q)[Classes][8]) {
+  constexpr int n = 16 * Classes;
+  ZOR_UNROLL
+  for (int r = 1; r < Classes; ++r) {
+    V s[8], id[8], sums[8], differences[8];
+    ZOR_UNROLL
+    for (int i = 0; i < 8; ++i) {
+      const int j = 2 * Classes * i + r;
+      s[i] = t[j] + t[n - j];
+      id[i] = t[j] - t[n - j];
+    }
+    pair_block<S>(s, id, sums, differences);
+    ZOR_UNROLL
+    for (int k = 0; k < 8; ++k) rotate_pair<n>(r * k, sums[k], differences[k], p[r][k], q[r][k]);
+  }
+}
+
+// The part of the final pass from two blocks a quarter turn apart, r = 1 and 3 of four:
+// o_i = sum over r of cos(pi r i / 4) P_r - sin(pi r i / 4) Q_r, i = 0 ... 3.
+template <class V>
+ZOR_INLINE void odd_blocks(V p1, V q1, V p3, V q3, V* o) {
+  const V u = times(K::eighth, p1 - p3), v = times(K::eighth, q1 + q3);
+  o[0] = p1 + p3, o[1] = u - v, o[2] = q3 - q1, o[3] = -u - v;
+}
+
 // 64 the same way one size up: classes 0 and 4 by the 16-point butterfly, eight pairs per block
 // split first by a and a + 4, the odd half turned by the eighth roots before the 4-pair sums.
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 64> sixty_four(const Rows<V, 64>& t) {
-  constexpr double h = K::eighth;
   Rows<V, 16> column;
   ZOR_UNROLL
   for (int m = 0; m < 16; ++m) column[m] = t[4 * m];
   const Rows<V, 16> a = sixteen<S>(column);
   V p[4][8], q[4][8];  // p[r][k], q[r][k]
-  ZOR_UNROLL
-  for (int r = 1; r <= 3; ++r) {
-    V s[8], id[8];
-    ZOR_UNROLL
-    for (int i = 0; i < 8; ++i) {
-      const int j = 8 * i + r;
-      s[i] = t[j] + t[64 - j];
-      id[i] = t[j] - t[64 - j];
-    }
-    // Pairs a and a + 4: sums for the even k, differences turned by exp(i pi a / 4) for the odd.
-    V even_x[4], even_y[4], odd_x[4], odd_y[4];
-    ZOR_UNROLL
-    for (int i = 0; i < 4; ++i) {
-      even_x[i] = s[i] + s[i + 4], even_y[i] = unturn<S>(id[i] + id[i + 4]);
-      odd_x[i] = s[i] - s[i + 4], odd_y[i] = unturn<S>(id[i] - id[i + 4]);
-    }
-    {
-      const V x1 = odd_x[1], y1 = odd_y[1];
-      odd_x[1] = times(h, x1 - y1), odd_y[1] = times(h, x1 + y1);
-      const V x2 = odd_x[2];
-      odd_x[2] = -odd_y[2], odd_y[2] = x2;
-      const V x3 = odd_x[3], y3 = odd_y[3];
-      odd_x[3] = times(h, -x3 - y3), odd_y[3] = times(h, x3 - y3);
-    }
-    V sums[8], differences[8], half_sums[4], half_differences[4];
-    pair_sums(even_x, even_y, half_sums, half_differences);
-    ZOR_UNROLL
-    for (int k = 0; k < 4; ++k)
-      sums[2 * k] = half_sums[k], differences[2 * k] = half_differences[k];
-    pair_sums(odd_x, odd_y, half_sums, half_differences);
-    ZOR_UNROLL
-    for (int k = 0; k < 4; ++k) {
-      sums[2 * k + 1] = half_sums[k], differences[2 * k + 1] = half_differences[k];
-    }
-    ZOR_UNROLL
-    for (int k = 0; k < 8; ++k) rotate_pair<64>(r * k, sums[k], differences[k], p[r][k], q[r][k]);
-  }
+  pair_blocks<S, 4>(t, p, q);
   Rows<V, 64> y;
   ZOR_UNROLL
   for (int k = 0; k < 8; ++k) {
     const V e[4] = {a[k] + p[2][k], a[k + 8] - q[2][k], a[k] - p[2][k], a[k + 8] + q[2][k]};
-    const V u = times(h, p[1][k] - p[3][k]), v = times(h, q[1][k] + q[3][k]);
-    const V o[4] = {p[1][k] + p[3][k], u - v, q[3][k] - q[1][k], -u - v};
+    V o[4];
+    odd_blocks(p[1][k], q[1][k], p[3][k], q[3][k], o);
     ZOR_UNROLL
     for (int i = 0; i < 4; ++i) y[k + 8 * i] = e[i] + o[i], y[k + 8 * i + 32] = e[i] - o[i];
   }

@@ -203,9 +203,17 @@ TEST(EngineDoubleCodelets, DirectFormsReadColumnsAndRowsWithTheRadixBits) {
       int written = 0;
       for (const DftZ& value : dst.storage) written += value.re != untouched;
       EXPECT_EQ(written, transforms * n);
+      // The 56's columns take their 8-point pieces in time, its rows in frequency.
+      const bool sets_agree = n != 56;
       for (int t = 0; t < transforms; ++t) {
+        std::vector<Complex> column;
         for (int k = 0; k < n; ++k) {
-          EXPECT_TRUE(same_bits(y[t][k], dst.data()[1 + t + k * leaf.out_step])) << t << " " << k;
+          const DftZ& value = dst.data()[1 + t + k * leaf.out_step];
+          column.emplace_back(value.re, value.im);
+          if (sets_agree) EXPECT_TRUE(same_bits(y[t][k], value)) << t << " " << k;
+        }
+        if (!sets_agree) {
+          expect_near_dft(std::vector<Complex>(x.begin() + t * n, x.begin() + (t + 1) * n), column);
         }
       }
     }

@@ -1,6 +1,6 @@
 // The forward members of the engine's codelet groups, from the lists of radices and direct
 // lengths, and the choose operations that install them.
-#include "butterflies/stage_lengths.h"
+#include "butterflies/stage_long_lengths.h"
 #include "dft/engine/codelets/members.h"
 
 namespace zor::dft::ZOR_VARIANT {
@@ -18,18 +18,16 @@ struct StageRadix {
   }
 };
 
+// The column layout takes the 8-point pieces of its 56 in time, the row layout in frequency.
+template <DftCodeletSet Set>
 struct StageLength {
+  static constexpr butterflies::EightPoint eights =
+      Set == set_a ? butterflies::EightPoint::in_time : butterflies::EightPoint::in_frequency;
   template <Sign S, int N, class V>
   ZOR_INLINE static Rows<V, N> run(const Rows<V, N>& x) {
-    return butterflies::stage_length<S, N>(x);
+    return butterflies::stage_direct_length<S, N, eights>(x);
   }
 };
-
-template <int R>
-constexpr bool built_radix = true;
-
-template <int N>
-constexpr bool built_direct = N <= 45 || N == 64;
 
 // The radix-2 and length-2 members are the forward ones in both directions.
 template <DftCodeletSet Set>
@@ -37,22 +35,18 @@ constexpr DftStageCodelets codelets_of() {
   DftStageCodelets c{};
   unrolled<19>([&](auto index) {
     constexpr int r = dft_engine_radices[index];
-    if constexpr (built_radix<r>) {
-      c.notw_ip[index] = &zor_dft_node_notw_ip<Set, forward, r, StageRadix>;
-      c.notw_oop[index] = &zor_dft_node_notw_oop<Set, forward, r, StageRadix>;
-      c.tw_ip[index] = &zor_dft_node_tw_ip<Set, forward, r, StageRadix>;
-      c.twcol_oop[index] = &zor_dft_node_twcol_oop<Set, forward, r, StageRadix>;
-      // Set b has no radix-4 member of its own in these two groups and runs set a's.
-      constexpr DftCodeletSet shared = r == 4 ? set_a : Set;
-      c.twcol_ip[index] = &zor_dft_node_twcol_ip<shared, forward, r, StageRadix>;
-      c.tw_oop[index] = &zor_dft_node_tw_oop<shared, forward, r, StageRadix>;
-    }
+    c.notw_ip[index] = &zor_dft_node_notw_ip<Set, forward, r, StageRadix>;
+    c.notw_oop[index] = &zor_dft_node_notw_oop<Set, forward, r, StageRadix>;
+    c.tw_ip[index] = &zor_dft_node_tw_ip<Set, forward, r, StageRadix>;
+    c.twcol_oop[index] = &zor_dft_node_twcol_oop<Set, forward, r, StageRadix>;
+    // Set b has no radix-4 member of its own in these two groups and runs set a's.
+    constexpr DftCodeletSet shared = r == 4 ? set_a : Set;
+    c.twcol_ip[index] = &zor_dft_node_twcol_ip<shared, forward, r, StageRadix>;
+    c.tw_oop[index] = &zor_dft_node_tw_oop<shared, forward, r, StageRadix>;
   });
   unrolled<45>([&](auto index) {
     constexpr int n = dft_engine_direct_lengths[index];
-    if constexpr (built_direct<n>) {
-      c.direct[index] = &zor_dft_node_direct<Set, forward, n, StageLength>;
-    }
+    c.direct[index] = &zor_dft_node_direct<Set, forward, n, StageLength<Set>>;
   });
   return c;
 }
