@@ -1,6 +1,7 @@
 // The forward codelets of the double plan-node engine (SSE4.2): every form of every radix and
-// direct length against a long double transform and against each other, bit for bit; the 3, 5, 13
-// and 16 against scalar models of their stated sums; the addressing of the batch loops; the
+// direct length against a long double transform and against each other, bit for bit; the 3, 5, 13,
+// 16 and 52 against scalar models of their stated sums, the direct 60 and 64 against the radix
+// butterflies they are made of; the addressing of the batch loops; the
 // twiddle records each group reads; and what the choose operations install.
 #include <gtest/gtest.h>
 
@@ -103,6 +104,19 @@ std::vector<Complex> run_notw_ip(DftNotwIp codelet, const std::vector<Complex>& 
     const DftZ value = data.data()[3 + k * in.stride];
     y[k] = {value.re, value.im};
   }
+  return y;
+}
+
+// One contiguous transform in place, in either layout: steps of 1 serve columns and rows alike.
+std::vector<Complex> run_direct(DftDirect codelet, const std::vector<Complex>& x) {
+  const int n = static_cast<int>(x.size());
+  DftDirectLeaf leaf{};
+  leaf.n = n, leaf.in_step = leaf.out_step = 1;
+  Buffer data(static_cast<std::size_t>(n + 2));
+  for (int j = 0; j < n; ++j) data.data()[1 + j] = {x[j].real(), x[j].imag()};
+  EXPECT_EQ(codelet(&leaf, data.data(), data.data(), nullptr, 1, 1, 1), dft_ok);
+  std::vector<Complex> y(n);
+  for (int k = 0; k < n; ++k) y[k] = {data.data()[1 + k].re, data.data()[1 + k].im};
   return y;
 }
 
@@ -324,15 +338,32 @@ std::vector<Complex> model_five(const std::vector<Complex>& t) {
   return {y0, add(a1, b1), add(a2, b2), sub(a2, b2), sub(a1, b1)};
 }
 
-std::vector<Complex> model_thirteen(const std::vector<Complex>& t) {
+// The Gauss-sum weights of the 13: of w13 for the radix, of w13^4 for the 52.
+struct ThirteenWeights {
+  double a1r, a1i, a3r, a3i, a5r, a5i, b2r, b2i, b2r_, b2i_, b4r, b4i, b4r_, b4i_;
+};
+
+constexpr ThirteenWeights radix_weights{
+    0.5124953431658732,  -0.31378278210316923, 0.5751407294740031,  -0.1741386011521359,
+    -0.6004772719326652, 0.02319821121153658,  0.5165207806234897,  0.30711137115908277,
+    0.4473201176025111,  0.26596624921483725,  0.15180597207438773, 0.5814344829416822,
+    0.13146782826261083, 0.5035370328637666};
+
+constexpr ThirteenWeights fourth_weights{
+    -0.015496188988565052, -0.6007253775544543, -0.5751407294740031,  0.1741386011521359,
+    -0.3203288761978803,   -0.5084294662830963, 0.007705858903092427, -0.6008758031820525,
+    0.00667346956805653,   -0.5203737100750359, -0.5794400189009605,  -0.15924941320823022,
+    -0.5018097763375671,   -0.13791403737609248};
+
+// y_0, and E_k and O_k at k = 1, 2, 3, 5, 6, 9, where y_k = E_k + i O_k.
+struct ThirteenModel {
+  Complex zero;
+  Complex E[10], O[10];
+};
+
+ThirteenModel model_thirteen_parts(const std::vector<Complex>& t, const ThirteenWeights& w) {
   const double k0 = 0.08333333333333333, k6 = 0.3004626062886657;
-  const double a1r = 0.5124953431658732, a1i = -0.31378278210316923;
-  const double a3r = 0.5751407294740031, a3i = -0.1741386011521359;
-  const double a5r = -0.6004772719326652, a5i = 0.02319821121153658;
-  const double b2r = 0.5165207806234897, b2i = 0.30711137115908277;
-  const double b2r_ = 0.4473201176025111, b2i_ = 0.26596624921483725;
-  const double b4r = 0.15180597207438773, b4i = 0.5814344829416822;
-  const double b4r_ = 0.13146782826261083, b4i_ = 0.5035370328637666;
+  const auto [a1r, a1i, a3r, a3i, a5r, a5i, b2r, b2i, b2r_, b2i_, b4r, b4i, b4r_, b4i_] = w;
   const double h = 0.8660254037844386, q = -0.4330127018922193, square = 0.7499999999999999;
   struct Part {
     Complex g, h, e;
@@ -367,19 +398,70 @@ std::vector<Complex> model_thirteen(const std::vector<Complex>& t) {
   const Complex up = add(u1, M4b), um = sub(u1, M4b);
   const Complex f0 = add(M2a, r), f1 = sub(r, times(0.5, M2a));
   const Complex fp = sub(f1, M2b), fm = add(f1, M2b);
-  const Complex E[10] = {{},          add(u0, f0), sub(up, fp), add(up, fp), {},
-                         sub(u0, f0), sub(um, fm), {},          {},          add(um, fm)};
   const Complex z1 = sub(M1b, M5a), z2 = add(M1a, M5b), z5 = add(M1b, M5a);
   const Complex z3 = sub(times(h, z1), times(0.5, z2)), z4 = sub(times(q, z1), times(square, z2));
   const Complex p1 = add(times(0.5, z3), M3b);
   const Complex p2 = sub(M3a, times(0.5, z5)), p3 = times(h, sub(M5b, M1a));
-  const Complex O[10] = {{},           add(M3a, z5), sub(z3, M3b), add(p2, p3), {},
-                         -add(p1, z4), sub(z4, p1),  {},           {},          sub(p2, p3)};
+  return {add(t[0], S),
+          {{},
+           add(u0, f0),
+           sub(up, fp),
+           add(up, fp),
+           {},
+           sub(u0, f0),
+           sub(um, fm),
+           {},
+           {},
+           add(um, fm)},
+          {{},
+           add(M3a, z5),
+           sub(z3, M3b),
+           add(p2, p3),
+           {},
+           -add(p1, z4),
+           sub(z4, p1),
+           {},
+           {},
+           sub(p2, p3)}};
+}
+
+std::vector<Complex> model_thirteen(const std::vector<Complex>& t) {
+  const ThirteenModel m = model_thirteen_parts(t, radix_weights);
   std::vector<Complex> y(13);
-  y[0] = add(t[0], S);
+  y[0] = m.zero;
   for (int k : {1, 2, 3, 5, 6, 9})
-    y[k] = add(E[k], plus_i(O[k])), y[13 - k] = sub(E[k], plus_i(O[k]));
+    y[k] = add(m.E[k], plus_i(m.O[k])), y[13 - k] = sub(m.E[k], plus_i(m.O[k]));
   return y;
+}
+
+// 52: the groups of the inputs congruent to a mod 4, their 13s built for w13^4, the 4-point
+// butterflies on the sums and, by a radix-2 split, on the even and the odd parts apart.
+std::vector<Complex> model_fifty_two(const std::vector<Complex>& x) {
+  ThirteenModel z[4];
+  for (int a = 0; a < 4; ++a) {
+    std::vector<Complex> y(13);
+    for (int b = 0; b < 13; ++b) y[b] = x[(13 * a + 4 * b) % 52];
+    z[a] = model_thirteen_parts(y, fourth_weights);
+  }
+  std::vector<Complex> X(52);
+  const Complex e0 = add(z[0].zero, z[2].zero), e1 = sub(z[0].zero, z[2].zero);
+  const Complex f0 = add(z[1].zero, z[3].zero), f1 = sub(z[1].zero, z[3].zero);
+  X[0] = add(e0, f0), X[13] = add(e1, minus_i(f1)), X[26] = sub(e0, f0);
+  X[39] = add(e1, plus_i(f1));
+  const auto pair = [&](int k, Complex real, Complex imaginary) {
+    X[k % 52] = add(real, plus_i(imaginary)), X[(52 - k % 52) % 52] = sub(real, plus_i(imaginary));
+  };
+  for (int m : {1, 2, 3, 5, 6, 9}) {
+    const Complex eE0 = add(z[0].E[m], z[2].E[m]), eE1 = sub(z[0].E[m], z[2].E[m]);
+    const Complex fE0 = add(z[1].E[m], z[3].E[m]), fE1 = sub(z[1].E[m], z[3].E[m]);
+    const Complex eO0 = add(z[0].O[m], z[2].O[m]), eO1 = sub(z[0].O[m], z[2].O[m]);
+    const Complex fO0 = add(z[1].O[m], z[3].O[m]), fO1 = sub(z[1].O[m], z[3].O[m]);
+    pair(4 * m, add(eE0, fE0), add(eO0, fO0));
+    pair(26 + 4 * m, sub(eE0, fE0), sub(eO0, fO0));
+    pair(13 + 4 * m, add(eE1, fO1), sub(eO1, fE1));
+    pair(39 + 4 * m, sub(eE1, fO1), add(eO1, fE1));
+  }
+  return X;
 }
 
 std::vector<Complex> model_sixteen(const std::vector<Complex>& t) {
@@ -416,19 +498,58 @@ TEST(EngineDoubleCodelets, ButterfliesFormTheirStatedSums) {
   const struct {
     int n;
     std::vector<Complex> (*model)(const std::vector<Complex>&);
-  } cases[] = {{3, model_three}, {5, model_five}, {13, model_thirteen}, {16, model_sixteen}};
+  } cases[] = {{3, model_three},
+               {5, model_five},
+               {13, model_thirteen},
+               {16, model_sixteen},
+               {52, model_fifty_two}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
     for (unsigned seed = 1; seed <= 20; ++seed) {
       const std::vector<Complex> x = random_values(c.n, seed);
-      const std::vector<Complex> y =
-          run_notw_ip(members(set_a).notw_ip[radix_slot(c.n)], x, {1, 0});
       const std::vector<Complex> expected = c.model(x);
-      for (int k = 0; k < c.n; ++k) {
-        DftZ value{y[k].real(), y[k].imag()};
-        EXPECT_TRUE(same_bits(expected[k], value))
-            << "k " << k << " " << expected[k] << " " << y[k];
+      for (DftCodeletSet set : {set_a, set_b}) {
+        const std::vector<Complex> y =
+            dft_engine_radix_index(c.n) != 0
+                ? run_notw_ip(members(set).notw_ip[radix_slot(c.n)], x, {1, 0})
+                : run_direct(members(set).direct[direct_slot(c.n)], x);
+        for (int k = 0; k < c.n; ++k) {
+          DftZ value{y[k].real(), y[k].imag()};
+          EXPECT_TRUE(same_bits(expected[k], value))
+              << "k " << k << " " << expected[k] << " " << y[k];
+        }
       }
+    }
+  }
+}
+
+// The 60 is the radix-4 butterflies on the groups (15 a + 4 b) mod 60 and the radix-15 ones across,
+// bit for bit; the direct 64 is the radix-64 butterfly.
+TEST(EngineDoubleCodelets, DirectSixtyAndSixtyFourAreTheirRadixButterflies) {
+  const std::vector<Complex> x = random_values(60, 7);
+  std::vector<Complex> expected(60);
+  std::vector<std::vector<Complex>> across(4, std::vector<Complex>(15));
+  for (int b = 0; b < 15; ++b) {
+    std::vector<Complex> group(4);
+    for (int a = 0; a < 4; ++a) group[a] = x[(15 * a + 4 * b) % 60];
+    const std::vector<Complex> u =
+        run_notw_ip(members(set_a).notw_ip[radix_slot(4)], group, {1, 0});
+    for (int g = 0; g < 4; ++g) across[g][b] = u[g];
+  }
+  for (int g = 0; g < 4; ++g) {
+    const std::vector<Complex> z =
+        run_notw_ip(members(set_a).notw_ip[radix_slot(15)], across[g], {1, 0});
+    for (int e = 0; e < 15; ++e) expected[(45 * g + 16 * e) % 60] = z[e];
+  }
+  const std::vector<Complex> x64 = random_values(64, 8);
+  const std::vector<Complex> expected64 =
+      run_notw_ip(members(set_b).notw_ip[radix_slot(64)], x64, {1, 0});
+  for (DftCodeletSet set : {set_a, set_b}) {
+    const std::vector<Complex> y = run_direct(members(set).direct[direct_slot(60)], x);
+    const std::vector<Complex> y64 = run_direct(members(set).direct[direct_slot(64)], x64);
+    for (int k = 0; k < 60; ++k) EXPECT_TRUE(same_bits(expected[k], {y[k].real(), y[k].imag()}));
+    for (int k = 0; k < 64; ++k) {
+      EXPECT_TRUE(same_bits(expected64[k], {y64[k].real(), y64[k].imag()}));
     }
   }
 }
