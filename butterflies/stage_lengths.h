@@ -7,27 +7,19 @@
 
 namespace zor::butterflies {
 
-// The 13 of the 26 by its rows (c, 3c, 9c) with c = 5^a: the characters' constants kappa_1 ...
-// kappa_14 as stored, six of them a unit below the nearest double, with sqrt(13)/12 a unit low
-// and 3/4 the rounded square of sqrt(3)/2.
-struct ThirteenByRowsConstants {
-  static constexpr double kappa[15] = {0,
-                                       0.28694259545128514,
-                                       0.5279915321544382,
-                                       0.5242266395265821,
-                                       0.29376443202296976,
-                                       0.25440746086019866,
-                                       0.4539935871705676,
-                                       0.1741386011521359,
-                                       0.5751407294740031,
-                                       0.42763404682657274,
-                                       0.42218506973345193,
-                                       0.3656229954876741,
-                                       0.3703419480749562,
-                                       0.5316276774946329,
-                                       0.28014839573478495};
-  static constexpr double twelfth = 0.08333333333333333, root13 = 0.3004626062886657;
-  static constexpr double root3 = 0.8660254037844386, quarter_root3 = 0.4330127018922193;
+// The 13 of the 26: the engine's 13 built for the root w^2, its Gauss sums of w13^2 as the
+// characters' constants stored for the 26, six of them a unit below the nearest double; K6 turns
+// sign with the quadratic character of 2.
+struct ThirteenBySquaresConstants {
+  static constexpr double k0 = 0.08333333333333333, k6 = -0.3004626062886657;
+  static constexpr double a1r = 0.28694259545128514, a1i = -0.5279915321544382;
+  static constexpr double a3r = -0.1741386011521359, a3i = -0.5751407294740031;
+  static constexpr double a5r = 0.5316276774946329, a5i = 0.28014839573478495;
+  static constexpr double b2r = 0.5242266395265821, b2i = -0.29376443202296976;
+  static constexpr double b2r_root = 0.4539935871705676, b2i_root = -0.25440746086019866;
+  static constexpr double b4r = 0.42763404682657274, b4i = -0.42218506973345193;
+  static constexpr double b4r_root = 0.3703419480749562, b4i_root = -0.3656229954876741;
+  static constexpr double root = 0.8660254037844386, quarter_root = -0.4330127018922193;
   static constexpr double square = 0.7499999999999999, half = 0.5;
 };
 
@@ -107,74 +99,29 @@ ZOR_INLINE Rows<V, 18> eighteen(const Rows<V, 18>& x) {
       x, Radix<S, 2>{}, [](const Rows<V, 9>& z) ZOR_INLINED { return nine_from_four<S>(z); });
 }
 
-// The 13 of the 26 in its rows: sums, halves and differences per row, the characters' products,
-// then the cosine sums A_k and sine sums B_k, Z_k = A_k - S i B_k and Z_(13-k) = A_k + S i B_k.
-template <class V>
-struct ThirteenParts {
-  V zero;
-  V cosine[7], sine[7];  // k = 1 ... 6
-};
-
-template <class V>
-ZOR_INLINE ThirteenParts<V> thirteen_by_rows(const Rows<V, 13>& z) {
-  using C = ThirteenByRowsConstants;
-  const double* kappa = C::kappa;
-  constexpr int rows[4][3] = {{1, 3, 9}, {5, 2, 6}, {12, 10, 4}, {8, 11, 7}};
-  V s[4], t[4], d[4];
-  ZOR_UNROLL
-  for (int a = 0; a < 4; ++a) {
-    const V pair = z[rows[a][1]] + z[rows[a][2]];
-    s[a] = z[rows[a][0]] + pair;
-    t[a] = z[rows[a][0]] - times(C::half, pair);
-    d[a] = times(C::root3, z[rows[a][1]] - z[rows[a][2]]);
-  }
-  const V s02 = s[0] + s[2], s13 = s[1] + s[3];
-  const V e = s02 + s13, f_sum = s02 - s13;
-  const V g0 = s[0] - s[2], g1 = s[3] - s[1];
-  const V b = z[0] - times(C::twelfth, e);
-  const V f = times(-C::root13, f_sum);
-  const V t02 = t[0] + t[2], t13 = t[1] + t[3], d02 = d[0] + d[2], d13 = d[1] + d[3];
-  const V u = t02 + t13, u_ = t02 - t13, v = d02 + d13, v_ = d13 - d02;
-  const V t0m2 = t[0] - t[2], d1m3 = d[1] - d[3], d2m0 = d[2] - d[0], t3m1 = t[3] - t[1];
-  const V w1 = t0m2 - d1m3, w2 = t0m2 + d1m3, w3 = d2m0 + t3m1, w4 = d2m0 - t3m1;
-  const auto k = [kappa](int at, V value) ZOR_INLINED { return times(kappa[at], value); };
-  const V a1 = k(1, w2) + k(2, w4), a2 = k(1, w4) - k(2, w2);
-  const V a3 = k(3, u_) - k(4, v_), a4 = times(-kappa[5], u_) - k(6, v_);
-  const V a5 = k(8, g1) - k(7, g0), a6 = times(-kappa[8], g0) - k(7, g1);
-  const V a7 = k(9, u) - k(10, v), a8 = times(-kappa[11], u) - k(12, v);
-  const V a9 = k(13, w1) + k(14, w3), a10 = k(14, w1) - k(13, w3);
-  const V e1 = b + a7, e2 = b - times(C::half, a7), e3 = e2 + a8, e4 = e2 - a8;
-  const V h1 = f + a3, h2 = f - times(C::half, a3), h3 = h2 - a4, h4 = h2 + a4;
-  const V y1 = a2 + a10, y2 = a2 - a10, y3 = a1 + a9, y4 = a9 - a1;
-  const V y5 = times(C::root3, y2) - times(C::half, y3);
-  const V y6 = times(-C::quarter_root3, y2) - times(C::square, y3);
-  const V p = a6 - times(C::half, y1), q = a5 + times(C::half, y5);
-  const V r4 = times(C::root3, y4);
-  return {z[0] + e,
-          {V{}, e4 - h4, e1 + h1, e1 - h1, e3 - h3, e4 + h4, e3 + h3},
-          {V{}, y6 - q, -(a6 + y1), -(q + y6), a5 - y5, r4 - p, -(p + r4)}};
-}
-
-// 26 = 13 x 2: the 13s of the even and the odd inputs from 13 on, (x[(2 j + 13) mod 26]), whose
-// cosine and sine sums meet in the 2-point butterflies before i joins them; X[k] takes the sum
-// for even k and the difference for odd k at k mod 13.
+// 26 = 13 x 2: the parts of the 13s of the even inputs and of the odd inputs from 13 on,
+// (x[(2 j + 13) mod 26]), met in the 2-point butterflies before i joins them; X[n] takes the sum
+// for even n and the difference for odd n at n mod 13, which is 2 m mod 13 for slot m.
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 26> twenty_six(const Rows<V, 26>& x) {
+  using Parts = ThirteenCosetParts<V>;
   Rows<V, 13> even, odd;
   ZOR_UNROLL
   for (int j = 0; j < 13; ++j) even[j] = x[2 * j], odd[j] = x[(2 * j + 13) % 26];
-  const ThirteenParts<V> a = thirteen_by_rows(even), b = thirteen_by_rows(odd);
+  const Parts a = thirteen_parts<ThirteenBySquaresConstants>(even);
+  const Parts b = thirteen_parts<ThirteenBySquaresConstants>(odd);
   Rows<V, 26> y;
   y[0] = a.zero + b.zero, y[13] = a.zero - b.zero;
   ZOR_UNROLL
-  for (int m = 1; m <= 6; ++m) {
+  for (int slot = 0; slot < 6; ++slot) {
+    const int k = 2 * Parts::at[slot] % 13;
     ZOR_UNROLL
     for (int sum = 0; sum < 2; ++sum) {
-      const V cosine = sum ? a.cosine[m] + b.cosine[m] : a.cosine[m] - b.cosine[m];
-      const V turned = turn<S>(sum ? a.sine[m] + b.sine[m] : a.sine[m] - b.sine[m]);
-      // The k of each residue whose parity is even for the sum and odd for the difference.
-      const int low = m % 2 == sum ? m + 13 : m;
-      const int high = (13 - m) % 2 == sum ? 26 - m : 13 - m;
+      const V cosine = sum ? a.even[slot] + b.even[slot] : a.even[slot] - b.even[slot];
+      const V turned = unturn<S>(sum ? a.odd[slot] + b.odd[slot] : a.odd[slot] - b.odd[slot]);
+      // The n of each residue whose parity is even for the sum and odd for the difference.
+      const int low = k % 2 == sum ? k + 13 : k;
+      const int high = (13 - k) % 2 == sum ? 26 - k : 13 - k;
       y[low] = cosine + turned, y[high] = cosine - turned;
     }
   }

@@ -1,8 +1,8 @@
 // The forward codelets of the double plan-node engine (SSE4.2): every form of every radix and
 // direct length against a long double transform and against each other, bit for bit; the 3, 5, 13,
 // 16 and 52 against scalar models of their stated sums, the direct 60 and 64 against the radix
-// butterflies they are made of; the addressing of the batch loops; the
-// twiddle records each group reads; and what the choose operations install.
+// butterflies they are made of; the addressing of the batch loops; the twiddle records each group
+// reads; and what the choose operations install.
 #include <gtest/gtest.h>
 
 #include <algorithm>
