@@ -38,8 +38,14 @@ constexpr std::int32_t dft_engine_direct_index(std::int32_t n) {
   return 0;
 }
 
-// The members of one set and direction, by radix index - 1 and direct index - 1. A member that is
-// not built yet is null, and the choose operations refuse it as they refuse an unknown radix.
+// The direct members of one set and direction, by direct index - 1.
+struct DftDirectCodelets {
+  DftDirect member[45];
+};
+
+// The members of one set and direction, by radix index - 1 and direct index - 1; `direct` points
+// at the set's DftDirectCodelets. A member that is not built is null, and the choose operations
+// refuse it as they refuse an unknown radix.
 struct DftStageCodelets {
   DftNotwIp notw_ip[19];
   DftNotwOop notw_oop[19];
@@ -47,7 +53,7 @@ struct DftStageCodelets {
   DftTwColIp twcol_ip[19];
   DftTwOop tw_oop[19];
   DftTwColOop twcol_oop[19];
-  DftDirect direct[45];
+  const DftDirect* direct;
 };
 
 // A twiddle set of radix R holds R - 1 records of 32 bytes, (re w, re w, -im w, im w); a leaf's
@@ -64,8 +70,11 @@ constexpr std::ptrdiff_t dft_engine_twiddle_copy_bytes(std::int32_t radix, std::
 
 namespace v4 {
 
-// forward_codelets[set], set a first.
+// forward_codelets[set], set a first. The direct members of the columns (set a) and the rows
+// (set b) are compiled apart.
 extern const DftStageCodelets forward_codelets[2];
+extern const DftDirectCodelets forward_direct_columns;
+extern const DftDirectCodelets forward_direct_rows;
 
 // The choose operations. Each writes the leaf's index, and its codelet only when it has one:
 // 0, or dft_internal_error for a radix or length without a member.

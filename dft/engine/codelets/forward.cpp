@@ -1,6 +1,6 @@
-// The forward members of the engine's codelet groups, from the lists of radices and direct
-// lengths, and the choose operations that install them.
-#include "butterflies/stage_long_lengths.h"
+// The forward members of the engine's radix codelet groups, from the list of radices, and the
+// choose operations that install them and the direct members.
+#include "butterflies/stage_radices.h"
 #include "dft/engine/codelets/members.h"
 
 namespace zor::dft::ZOR_VARIANT {
@@ -18,18 +18,7 @@ struct StageRadix {
   }
 };
 
-// The column layout takes the 8-point pieces of its 56 in time, the row layout in frequency.
-template <DftCodeletSet Set>
-struct StageLength {
-  static constexpr butterflies::EightPoint eights =
-      Set == set_a ? butterflies::EightPoint::in_time : butterflies::EightPoint::in_frequency;
-  template <Sign S, int N, class V>
-  ZOR_INLINE static Rows<V, N> run(const Rows<V, N>& x) {
-    return butterflies::stage_direct_length<S, N, eights>(x);
-  }
-};
-
-// The radix-2 and length-2 members are the forward ones in both directions.
+// The radix-2 members are the forward ones in both directions.
 template <DftCodeletSet Set>
 constexpr DftStageCodelets codelets_of() {
   DftStageCodelets c{};
@@ -44,10 +33,7 @@ constexpr DftStageCodelets codelets_of() {
     c.twcol_ip[index] = &zor_dft_node_twcol_ip<shared, forward, r, StageRadix>;
     c.tw_oop[index] = &zor_dft_node_tw_oop<shared, forward, r, StageRadix>;
   });
-  unrolled<45>([&](auto index) {
-    constexpr int n = dft_engine_direct_lengths[index];
-    c.direct[index] = &zor_dft_node_direct<Set, forward, n, StageLength<Set>>;
-  });
+  c.direct = Set == set_a ? forward_direct_columns.member : forward_direct_rows.member;
   return c;
 }
 
