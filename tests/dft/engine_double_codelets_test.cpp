@@ -523,6 +523,36 @@ TEST(EngineDoubleCodelets, ButterfliesFormTheirStatedSums) {
   }
 }
 
+// What the long direct lengths give exactly: an impulse at 0 spreads its value unchanged; a
+// constant input leaves exact zeros off bin 0 where the pieces cancel exactly; a real input gives
+// exact conjugate pairs where every output pair is formed as one sum and one difference.
+TEST(EngineDoubleCodelets, LongDirectLengthsKeepTheirExactValues) {
+  const auto contains = [](std::initializer_list<int> list, int n) {
+    return std::find(list.begin(), list.end(), n) != list.end();
+  };
+  for (int n : {52, 54, 55, 56, 60, 63, 64, 128}) {
+    SCOPED_TRACE(n);
+    for (DftCodeletSet set : {set_a, set_b}) {
+      const DftDirect codelet = members(set).direct[direct_slot(n)];
+      std::vector<Complex> impulse(n), ones(n, Complex{1, 0}), real(n);
+      impulse[0] = {0.375, -1.25};
+      const std::vector<Complex> values = random_values(n, 3);
+      for (int j = 0; j < n; ++j) real[j] = {values[j].real(), 0};
+      const std::vector<Complex> y = run_direct(codelet, impulse);
+      const std::vector<Complex> flat = run_direct(codelet, ones);
+      const std::vector<Complex> spectrum = run_direct(codelet, real);
+      EXPECT_EQ(flat[0], Complex(n, 0));
+      for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(y[k], impulse[0]) << k;
+        if (k != 0 && contains({52, 54, 60, 64, 128}, n)) EXPECT_EQ(flat[k], Complex{}) << k;
+        if (contains({52, 55, 60}, n))
+          EXPECT_EQ(spectrum[k], std::conj(spectrum[(n - k) % n])) << k;
+      }
+      EXPECT_EQ(spectrum[0].imag(), 0);
+    }
+  }
+}
+
 // The 60 is the radix-4 butterflies on the groups (15 a + 4 b) mod 60 and the radix-15 ones across,
 // bit for bit; the direct 64 is the radix-64 butterfly.
 TEST(EngineDoubleCodelets, DirectSixtyAndSixtyFourAreTheirRadixButterflies) {
