@@ -1,8 +1,8 @@
 // The forward codelets of the double plan-node engine (SSE4.2): every form of every radix and
-// direct length against a long double transform and against each other, bit for bit; the 3, 5, 13,
-// 16 and 52 against scalar models of their stated sums, the direct 60 and 64 against the radix
-// butterflies they are made of; the addressing of the batch loops; the twiddle records each group
-// reads; and what the choose operations install.
+// direct length against a long double transform and against each other, bit for bit; the 3, 5, 7,
+// 11, 13, 16 and 52 against scalar models of their stated sums, the direct 60 and 64 against the
+// radix butterflies they are made of; the addressing of the batch loops; the twiddle records each
+// group reads; and what the choose operations install.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -338,6 +338,63 @@ std::vector<Complex> model_five(const std::vector<Complex>& t) {
   return {y0, add(a1, b1), add(a2, b2), sub(a2, b2), sub(a1, b1)};
 }
 
+// swap((S, -S) v), which is i S v.
+Complex turned(double c, Complex v) { return {-c * v.imag(), c * v.real()}; }
+
+std::vector<Complex> model_seven(const std::vector<Complex>& t) {
+  const double c1 = 0.6234898018587335, c2 = 0.2225209339563144, c3 = 0.9009688679024191;
+  const double s1 = 0.7818314824680298, s2 = 0.9749279121818236, s3 = 0.4338837391175581;
+  const Complex p1 = add(t[1], t[6]), d1 = sub(t[1], t[6]);
+  const Complex p2 = add(t[5], t[2]), e2 = sub(t[5], t[2]);
+  const Complex p3 = add(t[4], t[3]), e3 = sub(t[4], t[3]);
+  const Complex y0 = add(add(add(t[0], p3), p2), p1);
+  const Complex a1 = add(sub(sub(times(c1, p1), times(c2, p2)), times(c3, p3)), t[0]);
+  const Complex a2 = add(sub(sub(t[0], times(c2, p1)), times(c3, p2)), times(c1, p3));
+  const Complex a3 = sub(add(sub(t[0], times(c3, p1)), times(c1, p2)), times(c2, p3));
+  const Complex b1 = add(sub(turned(s2, e2), turned(s1, d1)), turned(s3, e3));
+  const Complex b2 = add(turned(-s2, d1), add(turned(-s3, e2), turned(-s1, e3)));
+  const Complex b3 = sub(turned(s2, e3), add(turned(s3, d1), turned(s1, e2)));
+  return {y0, add(a1, b1), add(a2, b2), add(a3, b3), sub(a3, b3), sub(a2, b2), sub(a1, b1)};
+}
+
+std::vector<Complex> model_eleven(const std::vector<Complex>& t) {
+  const double C[6] = {0,
+                       0.8412535328311812,
+                       0.41541501300188644,
+                       0.14231483827328514,
+                       0.6548607339452851,
+                       0.9594929736144974};
+  const double S[6] = {0,
+                       0.5406408174555976,
+                       0.9096319953545183,
+                       0.9898214418809327,
+                       0.7557495743542583,
+                       0.28173255684142967};
+  Complex s[6], d[6];
+  for (int j = 1; j <= 5; ++j) s[j] = add(t[j], t[11 - j]), d[j] = sub(t[j], t[11 - j]);
+  const auto cs = [&](int k, int j) { return times(C[k], s[j]); };
+  const auto sd = [&](int k, int j) { return times(S[k], d[j]); };
+  const Complex t0 = t[0];
+  const Complex a[6] = {
+      {},
+      add(sub(sub(sub(cs(1, 1), cs(5, 5)), cs(3, 3)), cs(4, 4)), add(cs(2, 2), t0)),
+      add(sub(sub(sub(add(cs(2, 1), cs(1, 5)), cs(5, 3)), cs(3, 4)), cs(4, 2)), t0),
+      sub(add(sub(sub(t0, cs(3, 1)), cs(4, 5)), add(cs(2, 3), cs(1, 4))), cs(5, 2)),
+      sub(sub(add(sub(t0, cs(4, 1)), add(cs(2, 5), cs(1, 3))), cs(5, 4)), cs(3, 2)),
+      add(sub(sub(sub(t0, cs(5, 1)), cs(3, 5)), cs(4, 3)), add(cs(2, 4), cs(1, 2)))};
+  const Complex b[6] = {{},
+                        add(add(add(sd(5, 5), sd(1, 1)), sd(3, 3)), add(sd(4, 4), sd(2, 2))),
+                        add(sub(sub(sub(sd(2, 1), sd(1, 5)), sd(5, 3)), sd(3, 4)), sd(4, 2)),
+                        sub(add(sub(add(sd(3, 1), sd(4, 5)), sd(2, 3)), sd(1, 4)), sd(5, 2)),
+                        sub(add(sd(5, 4), add(sd(4, 1), sub(sd(1, 3), sd(2, 5)))), sd(3, 2)),
+                        sub(sub(add(add(sd(3, 5), sd(5, 1)), sd(4, 3)), sd(2, 4)), sd(1, 2))};
+  std::vector<Complex> y(11);
+  y[0] = add(add(add(add(add(t0, s[2]), s[4]), s[3]), s[5]), s[1]);
+  for (int k = 1; k <= 5; ++k)
+    y[k] = add(a[k], minus_i(b[k])), y[11 - k] = sub(a[k], minus_i(b[k]));
+  return y;
+}
+
 // The Gauss-sum weights of the 13: of w13 for the radix, of w13^4 for the 52.
 struct ThirteenWeights {
   double a1r, a1i, a3r, a3i, a5r, a5i, b2r, b2i, b2r_, b2i_, b4r, b4i, b4r_, b4i_;
@@ -498,11 +555,8 @@ TEST(EngineDoubleCodelets, ButterfliesFormTheirStatedSums) {
   const struct {
     int n;
     std::vector<Complex> (*model)(const std::vector<Complex>&);
-  } cases[] = {{3, model_three},
-               {5, model_five},
-               {13, model_thirteen},
-               {16, model_sixteen},
-               {52, model_fifty_two}};
+  } cases[] = {{3, model_three},     {5, model_five},     {7, model_seven},     {11, model_eleven},
+               {13, model_thirteen}, {16, model_sixteen}, {52, model_fifty_two}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
     for (unsigned seed = 1; seed <= 20; ++seed) {
