@@ -23,9 +23,21 @@ struct ThirteenByFourthsConstants {
   static constexpr double square = 0.7499999999999999, half = 0.5;
 };
 
-// The 8-point pieces of the 56: the column layout takes them by decimation in time, the row layout
-// by the radix butterfly, in frequency.
+// How a family of direct codelets takes the pieces of its 54, 56 and 63: the 8-point pieces by
+// decimation in time or by the radix butterfly, in frequency; the 9-point pieces of the 54 and the
+// 63 built for the root w9 on inputs in the order of their residues, or for a power of it on the
+// inputs in the order of the prime-factor map.
 enum class EightPoint { in_frequency, in_time };
+
+struct ColumnPieces {
+  static constexpr EightPoint eights = EightPoint::in_time;
+  static constexpr int ninths_of_54 = 1, ninths_of_63 = 1;
+};
+
+struct RowPieces {
+  static constexpr EightPoint eights = EightPoint::in_frequency;
+  static constexpr int ninths_of_54 = 2, ninths_of_63 = 7;
+};
 
 inline namespace ZOR_VARIANT {
 namespace stage {
@@ -110,9 +122,9 @@ ZOR_INLINE Rows<V, 52> fifty_two(const Rows<V, 52>& x) {
 }
 
 // 54 = 3 x 18 by decimation in time: 3-point butterflies of (j, j + 18, j + 36), output k1 times
-// w54^(j k1); each 18 across by prime factors, the pairs (10 u, 10 u + 9) mod 18 and the 9-point
-// butterflies of their sums and of their differences.
-template <Sign S, class V>
+// w54^(j k1); each 18 across by prime factors, the pairs (10 U u, 10 U u + 9) mod 18 and the
+// 9-point butterflies built for w9^U of their sums and of their differences.
+template <Sign S, int U, class V>
 ZOR_INLINE Rows<V, 54> fifty_four(const Rows<V, 54>& x) {
   using W = RootsOf<54>;
   Rows<Rows<V, 18>, 3> across;  // [k1][j]
@@ -131,10 +143,10 @@ ZOR_INLINE Rows<V, 54> fifty_four(const Rows<V, 54>& x) {
     Rows<V, 9> sums, differences;
     ZOR_UNROLL
     for (int u = 0; u < 9; ++u) {
-      const V even = across[k1][10 * u % 18], odd = across[k1][(10 * u + 9) % 18];
+      const V even = across[k1][10 * U * u % 18], odd = across[k1][(10 * U * u + 9) % 18];
       sums[u] = even + odd, differences[u] = even - odd;
     }
-    const Rows<V, 9> z0 = nine<S>(sums), z1 = nine<S>(differences);
+    const Rows<V, 9> z0 = nine<S, U>(sums), z1 = nine<S, U>(differences);
     ZOR_UNROLL
     for (int k9 = 0; k9 < 9; ++k9) {
       y[k1 + 3 * (2 * k9 % 18)] = z0[k9], y[k1 + 3 * ((9 + 2 * k9) % 18)] = z1[k9];
@@ -223,10 +235,17 @@ ZOR_INLINE Rows<V, 60> sixty(const Rows<V, 60>& x) {
   return two_passes<4, 15, 15, 4, 45, 16>(x, Radix<S, 4>{}, Radix<S, 15>{});
 }
 
-// 63 = 9 x 7 by prime factors: the 9s of (28 u + 36 r) mod 63, then the 7s across.
-template <Sign S, class V>
+// 63 = 9 x 7 by prime factors, then the 7s across: the 9s of (28 u + 36 r) mod 63 for w9, or of
+// (7 a + 9 b) mod 63 for w9^7 with the outputs (7 m + 36 e) mod 63.
+template <Sign S, int U, class V>
 ZOR_INLINE Rows<V, 63> sixty_three(const Rows<V, 63>& x) {
-  return two_passes<9, 7, 28, 36, 7, 9>(x, Radix<S, 9>{}, Radix<S, 7>{});
+  static_assert(U == 1 || U == 7);
+  const auto nines = [](const Rows<V, 9>& z) ZOR_INLINED { return nine<S, U>(z); };
+  if constexpr (U == 1) {
+    return two_passes<9, 7, 28, 36, 7, 9>(x, nines, Radix<S, 7>{});
+  } else {
+    return two_passes<9, 7, 7, 9, 7, 36>(x, nines, Radix<S, 7>{});
+  }
 }
 
 // 128 as the 64 over the residues mod 16: the 16-point butterfly on the multiples of 8, seven pair
@@ -275,8 +294,8 @@ ZOR_INLINE Rows<V, 128> one_twenty_eight(const Rows<V, 128>& t) {
 
 }  // namespace stage
 
-// The transform of a direct length, from 2 to 128.
-template <Sign S, int N, EightPoint E = EightPoint::in_frequency, class V>
+// The transform of a direct length, from 2 to 128, its pieces as the family takes them.
+template <Sign S, int N, class Pieces = RowPieces, class V>
 ZOR_INLINE Rows<V, N> stage_direct_length(const Rows<V, N>& x) {
   using namespace stage;
   if constexpr (N == 48) {
@@ -288,15 +307,15 @@ ZOR_INLINE Rows<V, N> stage_direct_length(const Rows<V, N>& x) {
   } else if constexpr (N == 52) {
     return fifty_two<S>(x);
   } else if constexpr (N == 54) {
-    return fifty_four<S>(x);
+    return fifty_four<S, Pieces::ninths_of_54>(x);
   } else if constexpr (N == 55) {
     return fifty_five<S>(x);
   } else if constexpr (N == 56) {
-    return fifty_six<S, E>(x);
+    return fifty_six<S, Pieces::eights>(x);
   } else if constexpr (N == 60) {
     return sixty<S>(x);
   } else if constexpr (N == 63) {
-    return sixty_three<S>(x);
+    return sixty_three<S, Pieces::ninths_of_63>(x);
   } else if constexpr (N == 128) {
     return one_twenty_eight<S>(x);
   } else {

@@ -181,20 +181,28 @@ ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& t) {
   return y;
 }
 
-// 9 = 3 x 3 by decimation in time, outputs 1 and 2 of the second and third columns rotated.
-template <Sign S, class V>
+// 9 = 3 x 3 by decimation in time, outputs 1 and 2 of the second and third columns rotated. Built
+// for the root w9^U, y_m = sum of t_n w9^(U n m): the 3-point butterflies for the root w3^U, output
+// q of column b rotated by w9^(U b q).
+template <Sign S, int U = 1, class V>
 ZOR_INLINE Rows<V, 9> nine(const Rows<V, 9>& t) {
-  const Rows<V, 3> a = three<S>(t[0], t[3], t[6]);
-  Rows<V, 3> b = three<S>(t[1], t[4], t[7]);
-  Rows<V, 3> d = three<S>(t[2], t[5], t[8]);
-  b[1] = rotated<S>(b[1], K::c9[0], K::s9[0]);
-  b[2] = rotated<S>(b[2], K::c9[1], K::s9[1]);
-  d[1] = rotated<S>(d[1], K::c9[1], K::s9[1]);
-  d[2] = rotated<S>(d[2], K::c9[2], K::s9[2]);
+  constexpr Sign thirds = U % 3 == 1 ? S : opposite(S);
+  using W = RootsOf<9>;
+  Rows<Rows<V, 3>, 3> column;
+  ZOR_UNROLL
+  for (int b = 0; b < 3; ++b) column[b] = three<thirds>(t[b], t[b + 3], t[b + 6]);
+  ZOR_UNROLL
+  for (int b = 1; b < 3; ++b) {
+    ZOR_UNROLL
+    for (int q = 1; q < 3; ++q) {
+      const int e = U * b * q % 9;
+      column[b][q] = rotated<S>(column[b][q], W::cosine[e], W::sine[e]);
+    }
+  }
   Rows<V, 9> y;
   ZOR_UNROLL
   for (int r = 0; r < 3; ++r) {
-    const Rows<V, 3> z = three<S>(a[r], b[r], d[r]);
+    const Rows<V, 3> z = three<thirds>(column[0][r], column[1][r], column[2][r]);
     y[r] = z[0], y[r + 3] = z[1], y[r + 6] = z[2];
   }
   return y;

@@ -217,8 +217,8 @@ TEST(EngineDoubleCodelets, DirectFormsReadColumnsAndRowsWithTheRadixBits) {
       int written = 0;
       for (const DftZ& value : dst.storage) written += value.re != untouched;
       EXPECT_EQ(written, transforms * n);
-      // The 56's columns take their 8-point pieces in time, its rows in frequency.
-      const bool sets_agree = n != 56;
+      // The columns take the pieces of their 54, 56 and 63 otherwise than the rows.
+      const bool sets_agree = n != 54 && n != 56 && n != 63;
       for (int t = 0; t < transforms; ++t) {
         std::vector<Complex> column;
         for (int k = 0; k < n; ++k) {
