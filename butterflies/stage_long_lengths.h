@@ -23,10 +23,10 @@ struct ThirteenByFourthsConstants {
   static constexpr double square = 0.7499999999999999, half = 0.5;
 };
 
-// How a family of direct codelets takes the pieces of its 54, 56 and 63: the 8-point pieces by
-// decimation in time or by the radix butterfly, in frequency; the 9-point pieces of the 54 and the
-// 63 built for the root w9 on inputs in the order of their residues, or for a power of it on the
-// inputs in the order of the prime-factor map.
+// How a family of direct codelets takes the pieces of its 54, 56 and 63: on the inputs in the order
+// of their residues, the 8-point pieces by decimation in time and the 9-point pieces for the root
+// w9; or on the inputs in the order of the prime-factor map, the 8-point pieces by the radix
+// butterfly, in frequency, and the 9-point pieces for a power of w9.
 enum class EightPoint { in_frequency, in_time };
 
 struct ColumnPieces {
@@ -216,17 +216,17 @@ ZOR_INLINE Rows<V, 8> eight_in_time(const Rows<V, 8>& t) {
   return y;
 }
 
-// 56 = 8 x 7 by prime factors: the 8s of (49 u + 8 r) mod 56, then the 7s across.
+// 56 = 8 x 7 by prime factors, then the 7s across: the 8s in time on (49 u + 8 r) mod 56, the
+// inputs in the order of their residues, or the radix 8s in frequency on (7 a + 8 b) mod 56 with
+// the outputs (49 g + 8 e) mod 56.
 template <Sign S, EightPoint E, class V>
 ZOR_INLINE Rows<V, 56> fifty_six(const Rows<V, 56>& x) {
-  const auto eights = [](const Rows<V, 8>& z) ZOR_INLINED {
-    if constexpr (E == EightPoint::in_time) {
-      return eight_in_time<S>(z);
-    } else {
-      return eight<S>(z);
-    }
-  };
-  return two_passes<8, 7, 49, 8, 7, 8>(x, eights, Radix<S, 7>{});
+  if constexpr (E == EightPoint::in_time) {
+    return two_passes<8, 7, 49, 8, 7, 8>(
+        x, [](const Rows<V, 8>& z) ZOR_INLINED { return eight_in_time<S>(z); }, Radix<S, 7>{});
+  } else {
+    return two_passes<8, 7, 7, 8, 49, 8>(x, Radix<S, 8>{}, Radix<S, 7>{});
+  }
 }
 
 // 60 = 4 x 15 by prime factors: the 4-point butterflies of (15 a + 4 b) mod 60, then the 15s.

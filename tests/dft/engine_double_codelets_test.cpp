@@ -1,8 +1,8 @@
 // The forward codelets of the double plan-node engine (SSE4.2): every form of every radix and
 // direct length against a long double transform and against each other, bit for bit; the 3, 5, 7,
-// 11, 13, 16 and 52 against scalar models of their stated sums, the direct 60 and 64 against the
-// radix butterflies they are made of; the addressing of the batch loops; the twiddle records each
-// group reads; and what the choose operations install.
+// 11, 13, 16 and 52 against scalar models of their stated sums, the prime-factor lengths and the
+// direct 64 against the radix butterflies they are made of; the addressing of the batch loops; the
+// twiddle records each group reads; and what the choose operations install.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -607,34 +607,50 @@ TEST(EngineDoubleCodelets, LongDirectLengthsKeepTheirExactValues) {
   }
 }
 
-// The 60 is the radix-4 butterflies on the groups (15 a + 4 b) mod 60 and the radix-15 ones across,
-// bit for bit; the direct 64 is the radix-64 butterfly.
-TEST(EngineDoubleCodelets, DirectSixtyAndSixtyFourAreTheirRadixButterflies) {
-  const std::vector<Complex> x = random_values(60, 7);
-  std::vector<Complex> expected(60);
-  std::vector<std::vector<Complex>> across(4, std::vector<Complex>(15));
-  for (int b = 0; b < 15; ++b) {
-    std::vector<Complex> group(4);
-    for (int a = 0; a < 4; ++a) group[a] = x[(15 * a + 4 * b) % 60];
-    const std::vector<Complex> u =
-        run_notw_ip(members(set_a).notw_ip[radix_slot(4)], group, {1, 0});
-    for (int g = 0; g < 4; ++g) across[g][b] = u[g];
-  }
-  for (int g = 0; g < 4; ++g) {
-    const std::vector<Complex> z =
-        run_notw_ip(members(set_a).notw_ip[radix_slot(15)], across[g], {1, 0});
-    for (int e = 0; e < 15; ++e) expected[(45 * g + 16 * e) % 60] = z[e];
-  }
-  const std::vector<Complex> x64 = random_values(64, 8);
-  const std::vector<Complex> expected64 =
-      run_notw_ip(members(set_b).notw_ip[radix_slot(64)], x64, {1, 0});
-  for (DftCodeletSet set : {set_a, set_b}) {
-    const std::vector<Complex> y = run_direct(members(set).direct[direct_slot(60)], x);
-    const std::vector<Complex> y64 = run_direct(members(set).direct[direct_slot(64)], x64);
-    for (int k = 0; k < 60; ++k) EXPECT_TRUE(same_bits(expected[k], {y[k].real(), y[k].imag()}));
-    for (int k = 0; k < 64; ++k) {
-      EXPECT_TRUE(same_bits(expected64[k], {y64[k].real(), y64[k].imag()}));
+// The prime-factor lengths made of two radix butterflies, bit for bit: for each j2 the first on
+// the inputs (A j1 + B j2) mod n, then for each of its outputs k1 the second across, whose output
+// k2 is X[(C k1 + D k2) mod n]. The direct 64 is the radix-64 butterfly.
+TEST(EngineDoubleCodelets, PrimeFactorLengthsAreTheirRadixButterflies) {
+  const struct {
+    int n, first, second, a, b, c, d;
+    std::vector<DftCodeletSet> sets;
+  } cases[] = {
+      {21, 3, 7, 7, 3, 7, 15, {set_a, set_b}},    {22, 2, 11, 11, 2, 11, 12, {set_a, set_b}},
+      {24, 3, 8, 16, 9, 8, 3, {set_a, set_b}},    {28, 7, 4, 4, 7, 8, 21, {set_a, set_b}},
+      {33, 3, 11, 11, 3, 22, 12, {set_a, set_b}}, {44, 4, 11, 11, 4, 33, 12, {set_a, set_b}},
+      {48, 16, 3, 3, 16, 33, 16, {set_a, set_b}}, {56, 8, 7, 7, 8, 49, 8, {set_b}},
+      {60, 4, 15, 15, 4, 45, 16, {set_a, set_b}}, {63, 9, 7, 28, 36, 7, 9, {set_a}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    const std::vector<Complex> x = random_values(c.n, c.n);
+    std::vector<Complex> expected(c.n);
+    std::vector<std::vector<Complex>> across(c.first, std::vector<Complex>(c.second));
+    for (int j2 = 0; j2 < c.second; ++j2) {
+      std::vector<Complex> group(c.first);
+      for (int j1 = 0; j1 < c.first; ++j1) group[j1] = x[(c.a * j1 + c.b * j2) % c.n];
+      const std::vector<Complex> u =
+          run_notw_ip(members(set_a).notw_ip[radix_slot(c.first)], group, {1, 0});
+      for (int k1 = 0; k1 < c.first; ++k1) across[k1][j2] = u[k1];
     }
+    for (int k1 = 0; k1 < c.first; ++k1) {
+      const std::vector<Complex> z =
+          run_notw_ip(members(set_a).notw_ip[radix_slot(c.second)], across[k1], {1, 0});
+      for (int k2 = 0; k2 < c.second; ++k2) expected[(c.c * k1 + c.d * k2) % c.n] = z[k2];
+    }
+    for (DftCodeletSet set : c.sets) {
+      const std::vector<Complex> y = run_direct(members(set).direct[direct_slot(c.n)], x);
+      for (int k = 0; k < c.n; ++k) {
+        EXPECT_TRUE(same_bits(expected[k], {y[k].real(), y[k].imag()})) << k;
+      }
+    }
+  }
+  const std::vector<Complex> x = random_values(64, 8);
+  const std::vector<Complex> expected =
+      run_notw_ip(members(set_b).notw_ip[radix_slot(64)], x, {1, 0});
+  for (DftCodeletSet set : {set_a, set_b}) {
+    const std::vector<Complex> y = run_direct(members(set).direct[direct_slot(64)], x);
+    for (int k = 0; k < 64; ++k) EXPECT_TRUE(same_bits(expected[k], {y[k].real(), y[k].imag()}));
   }
 }
 
