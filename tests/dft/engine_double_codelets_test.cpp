@@ -1,8 +1,8 @@
 // The forward codelets of the double plan-node engine (SSE4.2): every form of every radix and
 // direct length against a long double transform and against each other, bit for bit; the 3, 5, 7,
-// 11, 13, 16 and 52 against scalar models of their stated sums, the prime-factor lengths and the
-// direct 64 against the radix butterflies they are made of; the addressing of the batch loops; the
-// twiddle records each group reads; and what the choose operations install.
+// 11, 13, 16, 25 and 52 against scalar models of their stated sums, the prime-factor lengths and
+// the direct 64 against the radix butterflies they are made of; the addressing of the batch loops;
+// the twiddle records each group reads; and what the choose operations install.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -395,6 +395,60 @@ std::vector<Complex> model_eleven(const std::vector<Complex>& t) {
   return y;
 }
 
+// The 5-point piece of the 25: its sum and the parts of z_1 = C_1 + i S_1, z_2 = C_2 + i S_2.
+struct FivePiece {
+  Complex z0, c1, s1, c2, s2;
+};
+
+FivePiece model_five_piece(Complex v0, Complex v1, Complex v2, Complex v3, Complex v4) {
+  const double quarter = 0.25, k = 0.5590169943749475;
+  const double sine1 = 0.9510565162951535, sine2 = 0.5877852522924731;
+  const Complex s14 = add(v1, v4), s23 = add(v2, v3), d14 = sub(v1, v4), d23 = sub(v2, v3);
+  const Complex sig = add(s14, s23);
+  const Complex m = sub(v0, times(quarter, sig)), p = times(k, sub(s14, s23));
+  return {add(v0, sig), add(p, m), -add(times(sine1, d14), times(sine2, d23)), sub(m, p),
+          sub(times(sine1, d23), times(sine2, d14))};
+}
+
+std::vector<Complex> model_twenty_five(const std::vector<Complex>& t) {
+  const auto root = [](int e) {
+    const long double angle = 2 * std::numbers::pi_v<long double> * e / 25;
+    return std::pair{static_cast<double>(std::cos(angle)), static_cast<double>(std::sin(angle))};
+  };
+  FivePiece f[5];
+  for (int g = 0; g < 5; ++g)
+    f[g] = model_five_piece(t[g], t[g + 5], t[g + 10], t[g + 15], t[g + 20]);
+  std::vector<Complex> y(25);
+  const FivePiece a = model_five_piece(f[0].z0, f[1].z0, f[2].z0, f[3].z0, f[4].z0);
+  y[0] = a.z0;
+  y[5] = add(a.c1, plus_i(a.s1)), y[20] = sub(a.c1, plus_i(a.s1));
+  y[10] = add(a.c2, plus_i(a.s2)), y[15] = sub(a.c2, plus_i(a.s2));
+  for (int k2 = 1; k2 <= 2; ++k2) {
+    Complex P[5], Q[5];
+    for (int g = 0; g < 5; ++g) {
+      const Complex c = k2 == 1 ? f[g].c1 : f[g].c2, s = k2 == 1 ? f[g].s1 : f[g].s2;
+      if (g == 0) {
+        P[g] = c, Q[g] = s;
+      } else {
+        const auto [ce, se] = root(g * k2);
+        P[g] = add(times(ce, c), times(se, s)), Q[g] = sub(times(ce, s), times(se, c));
+      }
+    }
+    const FivePiece p = model_five_piece(P[0], P[1], P[2], P[3], P[4]);
+    const FivePiece q = model_five_piece(Q[0], Q[1], Q[2], Q[3], Q[4]);
+    y[k2] = add(p.z0, plus_i(q.z0)), y[25 - k2] = sub(p.z0, plus_i(q.z0));
+    const Complex cp[3] = {{}, p.c1, p.c2}, sp[3] = {{}, p.s1, p.s2};
+    const Complex cq[3] = {{}, q.c1, q.c2}, sq[3] = {{}, q.s1, q.s2};
+    for (int k = 1; k <= 2; ++k) {
+      const Complex e = sub(cp[k], sq[k]), f_ = add(cq[k], sp[k]);
+      const Complex g = add(cp[k], sq[k]), h = sub(cq[k], sp[k]);
+      y[k2 + 5 * k] = add(e, plus_i(f_)), y[25 - k2 - 5 * k] = sub(e, plus_i(f_));
+      y[k2 + 25 - 5 * k] = add(g, plus_i(h)), y[5 * k - k2] = sub(g, plus_i(h));
+    }
+  }
+  return y;
+}
+
 // The Gauss-sum weights of the 13: of w13 for the radix, of w13^4 for the 52.
 struct ThirteenWeights {
   double a1r, a1i, a3r, a3i, a5r, a5i, b2r, b2i, b2r_, b2i_, b4r, b4i, b4r_, b4i_;
@@ -555,8 +609,9 @@ TEST(EngineDoubleCodelets, ButterfliesFormTheirStatedSums) {
   const struct {
     int n;
     std::vector<Complex> (*model)(const std::vector<Complex>&);
-  } cases[] = {{3, model_three},     {5, model_five},     {7, model_seven},     {11, model_eleven},
-               {13, model_thirteen}, {16, model_sixteen}, {52, model_fifty_two}};
+  } cases[] = {{3, model_three},        {5, model_five},      {7, model_seven},
+               {11, model_eleven},      {13, model_thirteen}, {16, model_sixteen},
+               {25, model_twenty_five}, {52, model_fifty_two}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
     for (unsigned seed = 1; seed <= 20; ++seed) {
