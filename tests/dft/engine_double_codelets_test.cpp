@@ -1,8 +1,8 @@
 // The forward codelets of the double plan-node engine (SSE4.2): every form of every radix and
 // direct length against a long double transform and against each other, bit for bit; the 3, 5, 7,
-// 11, 13, 16, 25 and 52 against scalar models of their stated sums, the prime-factor lengths and
-// the direct 64 against the radix butterflies they are made of; the addressing of the batch loops;
-// the twiddle records each group reads; and what the choose operations install.
+// 11, 13, 16, 20, 25 and 52 against scalar models of their stated sums, the prime-factor lengths
+// and the direct 64 against the radix butterflies they are made of; the addressing of the batch
+// loops; the twiddle records each group reads; and what the choose operations install.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -395,6 +395,34 @@ std::vector<Complex> model_eleven(const std::vector<Complex>& t) {
   return y;
 }
 
+std::vector<Complex> model_twenty(const std::vector<Complex>& t) {
+  const double c1 = 0.30901699437494745, c2 = 0.8090169943749475;
+  const double s1 = 0.9510565162951535, s2 = 0.5877852522924731;
+  Complex U[5][4];
+  for (int q = 0; q < 5; ++q) {
+    Complex u[4];
+    for (int r = 0; r < 4; ++r) u[r] = t[(5 * r + 4 * q) % 20];
+    const Complex e0 = add(u[0], u[2]), e1 = sub(u[0], u[2]);
+    const Complex f0 = add(u[1], u[3]), f1 = minus_i(sub(u[1], u[3]));
+    U[q][0] = add(e0, f0), U[q][1] = add(e1, f1), U[q][2] = sub(e0, f0), U[q][3] = sub(e1, f1);
+  }
+  std::vector<Complex> y(20);
+  for (int k1 = 0; k1 < 4; ++k1) {
+    const Complex v0 = U[0][k1], v1 = U[1][k1], v2 = U[2][k1], v3 = U[3][k1], v4 = U[4][k1];
+    const Complex p1 = add(v1, v4), d1 = sub(v1, v4), p2 = add(v2, v3), e2 = sub(v3, v2);
+    const bool sums_first = k1 < 2;
+    const Complex z0 = sums_first ? add(add(p1, p2), v0) : add(add(v0, p2), p1);
+    const Complex a1 = sums_first ? sub(add(times(c1, p1), v0), times(c2, p2))
+                                  : add(v0, sub(times(c1, p1), times(c2, p2)));
+    const Complex a2 = add(sub(v0, times(c2, p1)), times(c1, p2));
+    const Complex b1 = sub(turned(s1, d1), turned(s2, e2));
+    const Complex b2 = add(turned(s1, e2), turned(s2, d1));
+    const Complex z[5] = {z0, sub(a1, b1), sub(a2, b2), add(a2, b2), add(a1, b1)};
+    for (int k2 = 0; k2 < 5; ++k2) y[(5 * k1 + 16 * k2) % 20] = z[k2];
+  }
+  return y;
+}
+
 // The 5-point piece of the 25: its sum and the parts of z_1 = C_1 + i S_1, z_2 = C_2 + i S_2.
 struct FivePiece {
   Complex z0, c1, s1, c2, s2;
@@ -609,9 +637,9 @@ TEST(EngineDoubleCodelets, ButterfliesFormTheirStatedSums) {
   const struct {
     int n;
     std::vector<Complex> (*model)(const std::vector<Complex>&);
-  } cases[] = {{3, model_three},        {5, model_five},      {7, model_seven},
-               {11, model_eleven},      {13, model_thirteen}, {16, model_sixteen},
-               {25, model_twenty_five}, {52, model_fifty_two}};
+  } cases[] = {{3, model_three},   {5, model_five},         {7, model_seven},
+               {11, model_eleven}, {13, model_thirteen},    {16, model_sixteen},
+               {20, model_twenty}, {25, model_twenty_five}, {52, model_fifty_two}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
     for (unsigned seed = 1; seed <= 20; ++seed) {
