@@ -22,8 +22,10 @@ enum class DftCodeletSet { a, b };
 
 enum class DftDirection { forward = -1, backward = 1 };
 
+// The lookups below have internal linkage, so that a variant's copy never serves the baseline.
+
 // 1 ... 19 for the radices 2 ... 16, 20, 25, 32 and 64; 0 for any other.
-constexpr std::int32_t dft_engine_radix_index(std::int32_t radix) {
+static constexpr std::int32_t dft_engine_radix_index(std::int32_t radix) {
   for (std::int32_t index = 0; index < 19; ++index) {
     if (dft_engine_radices[index] == radix) return index + 1;
   }
@@ -31,7 +33,7 @@ constexpr std::int32_t dft_engine_radix_index(std::int32_t radix) {
 }
 
 // 1 ... 45 for the direct lengths in increasing order; 0 for any other.
-constexpr std::int32_t dft_engine_direct_index(std::int32_t n) {
+static constexpr std::int32_t dft_engine_direct_index(std::int32_t n) {
   for (std::int32_t index = 0; index < 45; ++index) {
     if (dft_engine_direct_lengths[index] == n) return index + 1;
   }
@@ -59,12 +61,13 @@ struct DftStageCodelets {
 // A twiddle set of radix R holds R - 1 records of 32 bytes, (re w, re w, -im w, im w); a leaf's
 // table holds `count` sets, twice over for the radices 6, 9, 13, 15, 25, 32 and 64, the second
 // copy starting at the first's size rounded up to 256 bytes.
-constexpr bool dft_engine_twiddles_doubled(std::int32_t radix) {
+static constexpr bool dft_engine_twiddles_doubled(std::int32_t radix) {
   return radix == 6 || radix == 9 || radix == 13 || radix == 15 || radix == 25 || radix == 32 ||
          radix == 64;
 }
 
-constexpr std::ptrdiff_t dft_engine_twiddle_copy_bytes(std::int32_t radix, std::int32_t count) {
+static constexpr std::ptrdiff_t dft_engine_twiddle_copy_bytes(std::int32_t radix,
+                                                              std::int32_t count) {
   return (static_cast<std::ptrdiff_t>(count) * (radix - 1) * 32 + 255) & ~std::ptrdiff_t{255};
 }
 
