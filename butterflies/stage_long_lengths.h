@@ -42,6 +42,8 @@ struct RowPieces {
 inline namespace ZOR_VARIANT {
 namespace stage {
 
+// 48 = 16 x 3 by prime factors: the 16s of (3 j1 + 16 j2) mod 48, then the 3s across, output
+// (33 k1 + 16 k2) mod 48.
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 48> forty_eight(const Rows<V, 48>& x) {
   return two_passes<16, 3, 3, 16, 33, 16>(x, Radix<S, 16>{}, Radix<S, 3>{});
