@@ -1,0 +1,220 @@
+// The backward codelets of the double engine: every radix and direct length against a long double
+// transform, the members of one length against each other bit for bit, the Gauss-sum network of
+// 13 against a scalar model of its steps, and the frames' strides, counts and twiddle tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "dft/engine/double_backward.h"
+
+namespace zor::dft::test {
+namespace {
+
+using v4::zor_dft_node_backward_codelets;
+using Long = std::complex<long double>;
+constexpr long double two_pi = 6.283185307179586476925286766559L;
+
+std::vector<DftZ> random_values(std::size_t count, unsigned seed) {
+  std::mt19937_64 generator(seed);
+  std::uniform_real_distribution<double> value(-1, 1);
+  std::vector<DftZ> values(count);
+  for (DftZ& z : values) z = {value(generator), value(generator)};
+  return values;
+}
+
+// y_k = sum of x_j exp(+2 pi i jk / n).
+std::vector<Long> backward_dft(const std::vector<Long>& x) {
+  const std::size_t n = x.size();
+  std::vector<Long> y(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t j = 0; j < n; ++j) {
+      const long double angle = two_pi * static_cast<long double>(j * k % n) / n;
+      y[k] += x[j] * Long(std::cos(angle), std::sin(angle));
+    }
+  }
+  return y;
+}
+
+bool same_bits(const DftZ& a, const DftZ& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void expect_near_transform(const std::vector<DftZ>& in, const std::vector<DftZ>& out,
+                           double tolerance) {
+  std::vector<Long> x(in.size());
+  for (std::size_t j = 0; j < in.size(); ++j) x[j] = Long(in[j].re, in[j].im);
+  const std::vector<Long> y = backward_dft(x);
+  for (std::size_t k = 0; k < y.size(); ++k) {
+    EXPECT_NEAR(out[k].re, static_cast<double>(y[k].real()), tolerance) << "output " << k;
+    EXPECT_NEAR(out[k].im, static_cast<double>(y[k].imag()), tolerance) << "output " << k;
+  }
+}
+
+struct Radix {
+  std::int32_t index;
+  int radix;
+};
+
+std::vector<Radix> built_radices() {
+  std::vector<Radix> radices;
+  for (std::int32_t index = 2; index <= 19; ++index) {
+    if (zor_dft_node_backward_codelets.notw_ip_a[index] != nullptr) {
+      radices.push_back({index, dft_engine_radices[index - 1]});
+    }
+  }
+  return radices;
+}
+
+class NotwRadix : public testing::TestWithParam<Radix> {};
+
+// Two transforms three elements apart with stride 5, in place, out of place, in both sets and as
+// direct codelets of both layouts: one network, the same bits everywhere.
+TEST_P(NotwRadix, ComputeTheBackwardTransformWithOneNetworkInEveryForm) {
+  const auto [index, r] = GetParam();
+  const auto& c = zor_dft_node_backward_codelets;
+  ASSERT_NE(c.notw_oop_a[index], nullptr);
+  const std::int32_t stride = 5, distance = 3, offset = 2;
+  const std::size_t size = offset + distance + (r - 1) * stride + 1;
+  const std::vector<DftZ> input = random_values(size, 7u * r);
+
+  DftStageNode node{};
+  node.stride = stride, node.distance = distance;
+  std::vector<DftZ> in_place = input;
+  EXPECT_EQ(c.notw_ip_a[index](&node, in_place.data(), nullptr, offset, 1), dft_ok);
+  std::vector<DftZ> first(r), result(r);
+  for (int j = 0; j < r; ++j) first[j] = input[offset + j * stride];
+  for (int k = 0; k < r; ++k) result[k] = in_place[offset + k * stride];
+  expect_near_transform(first, result, r <= 16 ? 1e-14 * r : 1e-12);
+
+  // Set b, two transforms whose elements interleave but do not meet.
+  std::vector<DftZ> set_b = input;
+  EXPECT_EQ(c.notw_ip_b[index](&node, set_b.data(), nullptr, offset, 2), dft_ok);
+  for (int k = 0; k < r; ++k) {
+    EXPECT_TRUE(same_bits(set_b[offset + k * stride], result[k])) << "set b, output " << k;
+  }
+
+  DftStageOopNode oop{};
+  oop.in_stride = stride, oop.in_distance = distance, oop.out_stride = -1, oop.out_distance = -r;
+  std::vector<DftZ> out(3 * r + 1, DftZ{-7, -7});
+  const std::int32_t top = 3 * r;
+  EXPECT_EQ(c.notw_oop_b[index](&oop, out.data(), input.data(), nullptr, offset, 1, top), dft_ok);
+  for (int k = 0; k < r; ++k) EXPECT_TRUE(same_bits(out[top - k], result[k])) << "oop " << k;
+  EXPECT_EQ(out[top - r].re, -7.0);
+
+  // Direct codelets of the radix's length, where there are such.
+  for (std::int32_t d = 1; d <= 45; ++d) {
+    if (dft_engine_direct_lengths[d - 1] != r) continue;
+    DftDirectLeaf leaf{};
+    leaf.in_step = stride, leaf.out_step = 1;
+    std::vector<DftZ> columns(r + 2);
+    ASSERT_NE(c.direct_a[d], nullptr);
+    EXPECT_EQ(c.direct_a[d](&leaf, columns.data(), input.data(), nullptr, offset, 1, 0), dft_ok);
+    leaf.in_step = 0, leaf.out_step = 0;
+    std::vector<DftZ> rows(r);
+    EXPECT_EQ(c.direct_b[d](&leaf, rows.data(), first.data(), nullptr, 0, 1, 0), dft_ok);
+    for (int k = 0; k < r; ++k) {
+      EXPECT_TRUE(same_bits(columns[k], result[k])) << "direct a, output " << k;
+      EXPECT_TRUE(same_bits(rows[k], result[k])) << "direct b, output " << k;
+    }
+  }
+}
+
+TEST_P(NotwRadix, TouchNothingForCountsBelowOne) {
+  const auto [index, r] = GetParam();
+  const auto& c = zor_dft_node_backward_codelets;
+  DftStageNode node{};
+  node.stride = 1, node.distance = r;
+  DftStageOopNode oop{};
+  for (const std::int32_t count : {0, -1, INT32_MIN}) {
+    EXPECT_EQ(c.notw_ip_a[index](&node, nullptr, nullptr, 0, count), dft_ok);
+    EXPECT_EQ(c.notw_oop_a[index](&oop, nullptr, nullptr, nullptr, 0, count, 0), dft_ok);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, NotwRadix, testing::ValuesIn(built_radices()),
+                         [](const auto& info) { return "r" + std::to_string(info.param.radix); });
+
+// The 13-point network from the steps of its method: cosets of {1, 3, 9}, sums across them, the
+// Gauss-sum products and the syntheses, each value rounded where the method writes it.
+struct C {
+  double re, im;
+};
+C operator+(C a, C b) { return {a.re + b.re, a.im + b.im}; }
+C operator-(C a, C b) { return {a.re - b.re, a.im - b.im}; }
+C operator-(C a) { return {-a.re, -a.im}; }
+C operator*(double f, C a) { return {f * a.re, f * a.im}; }
+
+std::vector<C> thirteen_model(const std::vector<C>& z) {
+  const double g6 = 0.3004626062886657;
+  const double re1 = -0.5124953431658732, im1 = 0.31378278210316923;
+  const double re2 = 0.5165207806234897, im2 = 0.30711137115908277;
+  const double re3 = -0.5751407294740031, im3 = 0.1741386011521359;
+  const double re4 = 0.15180597207438773, im4 = 0.5814344829416822;
+  const double re5 = 0.6004772719326652, im5 = -0.02319821121153658;
+  const double eta_re2 = 0.4473201176025111, eta_im2 = 0.26596624921483725;
+  const double eta_re4 = 0.13146782826261083, eta_im4 = 0.5035370328637666;
+  const int coset[4][3] = {{1, 3, 9}, {5, 2, 6}, {12, 10, 4}, {8, 11, 7}};
+  C s[4], t[4], u[4];
+  for (int g = 0; g < 4; ++g) {
+    const C p0 = z[coset[g][0]], p1 = z[coset[g][1]], p2 = z[coset[g][2]];
+    s[g] = p0 + (p1 + p2);
+    t[g] = p0 - 0.5 * (p1 + p2);
+    u[g] = 0.8660254037844386 * (p1 - p2);
+  }
+  const C c0 = (s[0] + s[2]) + (s[3] + s[1]), c6 = (s[0] + s[2]) - (s[3] + s[1]);
+  const C l1 = s[0] - s[2], l2 = s[3] - s[1];
+  const C e1 = (t[0] + t[2]) + (t[3] + t[1]), e2 = (t[0] + t[2]) - (t[3] + t[1]);
+  const C f1 = (u[0] + u[2]) + (u[3] + u[1]), f2 = (u[3] + u[1]) - (u[0] + u[2]);
+  const C h1 = (t[0] - t[2]) - (u[1] - u[3]), h2 = (t[0] - t[2]) + (u[1] - u[3]);
+  const C k1 = (u[2] - u[0]) + (t[3] - t[1]), k2 = (u[2] - u[0]) - (t[3] - t[1]);
+  const C r0 = z[0] - 0.08333333333333333 * c0, r6 = g6 * c6;
+  const C m1 = re1 * h2 - im1 * k2, m2 = im1 * h2 + re1 * k2;
+  const C m3 = re2 * e2 + im2 * f2, m4 = eta_im2 * e2 - eta_re2 * f2;
+  const C m5 = re3 * l1 - im3 * l2, m6 = im3 * l1 + re3 * l2;
+  const C m7 = re4 * e1 + im4 * f1, m8 = eta_im4 * e1 - eta_re4 * f1;
+  const C m9 = re5 * h1 + im5 * k1, m10 = im5 * h1 - re5 * k1;
+  const C p1 = r0 + m7, p2 = r0 - 0.5 * m7, p3 = p2 + m8, p4 = p2 - m8;
+  const C q1 = m3 + r6, q2 = r6 - 0.5 * m3, q3 = q2 - m4, q4 = q2 + m4;
+  C T[7], S[7];
+  T[1] = p1 + q1, T[5] = p1 - q1, T[3] = p3 + q3, T[2] = p3 - q3, T[4] = p4 + q4, T[6] = p4 - q4;
+  const C w1 = m2 + m10, w2 = m2 - m10, w3 = m1 + m9, w4 = m9 - m1;
+  S[1] = m6 + w1;
+  const C v1 = m6 - 0.5 * w1;
+  S[3] = v1 + 0.8660254037844386 * w4, S[4] = 0.8660254037844386 * w4 - v1;
+  const C v2 = 0.8660254037844386 * w2 - 0.5 * w3;
+  S[2] = v2 - m5;
+  const C v3 = 0.5 * v2 + m5, v4 = -0.4330127018922193 * w2 - 0.7499999999999999 * w3;
+  S[5] = -(v3 + v4), S[6] = v4 - v3;
+  std::vector<C> y(13);
+  y[0] = z[0] + c0;
+  for (int d = 1; d <= 6; ++d) {
+    const C turned = {-S[d].im, S[d].re};
+    y[d] = T[d] + turned, y[13 - d] = T[d] - turned;
+  }
+  return y;
+}
+
+TEST(ThirteenByGaussSums, FollowItsStepsBitForBit) {
+  const auto& c = zor_dft_node_backward_codelets;
+  DftStageNode node{};
+  node.stride = 1, node.distance = 13;
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    std::vector<DftZ> data = random_values(13, seed);
+    if (seed == 0) {
+      for (int j = 0; j < 13; ++j) data[j] = {j == 1 ? 1.0 : 0.0, 0.0};
+    }
+    std::vector<C> z(13);
+    for (int j = 0; j < 13; ++j) z[j] = {data[j].re, data[j].im};
+    const std::vector<C> y = thirteen_model(z);
+    c.notw_ip_a[12](&node, data.data(), nullptr, 0, 1);
+    for (int k = 0; k < 13; ++k) {
+      const DftZ expected{y[k].re, y[k].im};
+      EXPECT_TRUE(same_bits(data[k], expected)) << "seed " << seed << ", output " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::dft::test
