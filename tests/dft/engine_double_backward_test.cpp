@@ -3,6 +3,7 @@
 // 13 against a scalar model of its steps, and the frames' strides, counts and twiddle tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -213,6 +214,205 @@ TEST(ThirteenByGaussSums, FollowItsStepsBitForBit) {
       const DftZ expected{y[k].re, y[k].im};
       EXPECT_TRUE(same_bits(data[k], expected)) << "seed " << seed << ", output " << k;
     }
+  }
+}
+
+// A stage's twiddle table: T sets of r - 1 entries (cos, cos, -sin, sin) of 2 pi j k / (r T),
+// 16-byte aligned, twice over for the radices that read two copies; `second_turn` and
+// `first_turn` add to every angle of each copy.
+struct Table {
+  std::vector<double> storage;
+  double* entries;
+  std::ptrdiff_t copy;  // doubles from the first copy to the second
+
+  Table(int r, std::int32_t sets, double second_turn = 0, double first_turn = 0) {
+    const std::size_t bytes = static_cast<std::size_t>(sets) * (r - 1) * 32;
+    const std::size_t padded = (bytes + 255) / 256 * 256;
+    storage.resize(2 * padded / 8 + 2);
+    entries = storage.data() + (reinterpret_cast<std::uintptr_t>(storage.data()) % 16 ? 1 : 0);
+    copy = static_cast<std::ptrdiff_t>(padded / 8);
+    for (int copy_index = 0; copy_index < 2; ++copy_index) {
+      for (std::int32_t k = 0; k < sets; ++k) {
+        for (int j = 1; j < r; ++j) {
+          const long double angle = two_pi * j * k / (static_cast<long double>(r) * sets) +
+                                    (copy_index ? second_turn : first_turn);
+          double* at = entries + copy_index * copy + (k * (r - 1) + j - 1) * 4;
+          at[0] = at[1] = static_cast<double>(std::cos(angle));
+          at[2] = -static_cast<double>(std::sin(angle)),
+          at[3] = static_cast<double>(std::sin(angle));
+        }
+      }
+    }
+  }
+};
+
+enum Kind {
+  tw_ip_a,
+  twcol_ip_a,
+  tw_oop_a,
+  twcol_oop_a,
+  tw_ip_b,
+  twcol_ip_b,
+  tw_oop_b,
+  twcol_oop_b
+};
+constexpr const char* kind_names[] = {"tw_ip_a", "twcol_ip_a", "tw_oop_a", "twcol_oop_a",
+                                      "tw_ip_b", "twcol_ip_b", "tw_oop_b", "twcol_oop_b"};
+
+// The T butterflies of a stage of length r T through one kind: legs T apart, butterflies next to
+// each other; the twcol kinds one column at a time, each with its set.
+std::vector<DftZ> run_kind(Kind kind, std::int32_t index, int r, std::int32_t sets,
+                           const Table& table, const std::vector<DftZ>& input) {
+  const auto& c = zor_dft_node_backward_codelets;
+  DftTwiddleLeaf leaf{};
+  leaf.twiddles = table.entries, leaf.radix = r, leaf.stride = sets, leaf.step = 1;
+  leaf.count = sets;
+  DftTwiddleLeafOop oop{};
+  oop.twiddles = table.entries, oop.radix = r, oop.in_stride = sets, oop.in_step = 1;
+  oop.out_stride = sets, oop.out_step = 1, oop.count = sets;
+  std::vector<DftZ> data = input, out(input.size() + 1, DftZ{-3, -3});
+  const bool in_place =
+      kind == tw_ip_a || kind == twcol_ip_a || kind == tw_ip_b || kind == twcol_ip_b;
+  switch (kind) {
+    case tw_ip_a: EXPECT_EQ(c.tw_ip_a[index](&leaf, data.data(), nullptr, 0), dft_ok); break;
+    case tw_ip_b: EXPECT_EQ(c.tw_ip_b[index](&leaf, data.data(), nullptr, 0), dft_ok); break;
+    case tw_oop_a:
+      EXPECT_EQ(c.tw_oop_a[index](&oop, out.data() + 1, data.data(), nullptr, 0, 0), dft_ok);
+      break;
+    case tw_oop_b:
+      EXPECT_EQ(c.tw_oop_b[index](&oop, out.data() + 1, data.data(), nullptr, 0, 0), dft_ok);
+      break;
+    default:
+      for (std::int32_t set = 0; set < sets; ++set) {
+        DftStatus status = dft_internal_error;
+        if (kind == twcol_ip_a)
+          status = c.twcol_ip_a[index](&leaf, data.data(), nullptr, set, 1, set);
+        if (kind == twcol_ip_b)
+          status = c.twcol_ip_b[index](&leaf, data.data(), nullptr, set, 1, set);
+        if (kind == twcol_oop_a) {
+          status =
+              c.twcol_oop_a[index](&oop, out.data() + 1, data.data(), nullptr, set, 1, set, set);
+        }
+        if (kind == twcol_oop_b) {
+          status =
+              c.twcol_oop_b[index](&oop, out.data() + 1, data.data(), nullptr, set, 1, set, set);
+        }
+        EXPECT_EQ(status, dft_ok);
+      }
+  }
+  if (in_place) return data;
+  EXPECT_EQ(out[0].re, -3.0) << "written before the output";
+  EXPECT_TRUE(std::memcmp(data.data(), input.data(), input.size() * sizeof(DftZ)) == 0);
+  return {out.begin() + 1, out.end()};
+}
+
+std::vector<Radix> twiddled_radices() {
+  std::vector<Radix> radices;
+  for (std::int32_t index = 2; index <= 19; ++index) {
+    if (zor_dft_node_backward_codelets.tw_ip_a[index] != nullptr) {
+      radices.push_back({index, dft_engine_radices[index - 1]});
+    }
+  }
+  return radices;
+}
+
+class TwiddledRadix : public testing::TestWithParam<Radix> {};
+
+TEST_P(TwiddledRadix, RotateTheirLegsAndAgreeInEveryKind) {
+  const auto [index, r] = GetParam();
+  const std::int32_t sets = 3;
+  const Table table(r, sets);
+  const std::vector<DftZ> input = random_values(static_cast<std::size_t>(r) * sets, 11u * r);
+  const std::vector<DftZ> reference = run_kind(tw_ip_a, index, r, sets, table, input);
+  for (std::int32_t b = 0; b < sets; ++b) {
+    std::vector<DftZ> legs(r), outputs(r);
+    for (int j = 0; j < r; ++j) {
+      const long double angle = two_pi * j * b / (static_cast<long double>(r) * sets);
+      const Long turned = Long(input[b + j * sets].re, input[b + j * sets].im) *
+                          Long(std::cos(angle), std::sin(angle));
+      legs[j] = {static_cast<double>(turned.real()), static_cast<double>(turned.imag())};
+      outputs[j] = reference[b + j * sets];
+    }
+    expect_near_transform(legs, outputs, 4e-15 * r);
+  }
+  for (int kind = twcol_ip_a; kind <= twcol_oop_b; ++kind) {
+    const std::vector<DftZ> result = run_kind(Kind(kind), index, r, sets, table, input);
+    for (std::size_t at = 0; at < result.size(); ++at) {
+      ASSERT_TRUE(same_bits(result[at], reference[at])) << kind_names[kind] << ", element " << at;
+    }
+  }
+}
+
+// With the second copy turned, a kind's outputs follow the copy that each of its legs reads; an
+// impulse on one leg shows which.
+TEST_P(TwiddledRadix, ReadTheLegsOfADoubledTableFromTheirCopies) {
+  const auto [index, r] = GetParam();
+  if (r != 6 && r != 9) GTEST_SKIP() << "one copy";
+  const std::int32_t sets = 2;
+  const Table same(r, sets), turned(r, sets, 0.5), both_turned(r, sets, 0.5, 0.5);
+  // Legs of group A; the kinds that read them from the second copy.
+  const std::vector<int> group_a = r == 6 ? std::vector<int>{3} : std::vector<int>{1, 2};
+  const std::vector<Kind> a_second =
+      r == 6
+          ? std::vector<Kind>{tw_ip_a, twcol_ip_a, tw_oop_a, twcol_oop_a, twcol_ip_b, twcol_oop_b}
+          : std::vector<Kind>{tw_oop_a, tw_oop_b};
+  for (int kind = tw_ip_a; kind <= twcol_oop_b; ++kind) {
+    const bool reads_a_second =
+        std::find(a_second.begin(), a_second.end(), Kind(kind)) != a_second.end();
+    for (int leg = 1; leg < r; ++leg) {
+      std::vector<DftZ> impulse(static_cast<std::size_t>(r) * sets);
+      impulse[1 + leg * sets] = {1, 0};
+      const bool in_a = std::find(group_a.begin(), group_a.end(), leg) != group_a.end();
+      const std::vector<DftZ> result = run_kind(Kind(kind), index, r, sets, turned, impulse);
+      const std::vector<DftZ> first = run_kind(tw_ip_a, index, r, sets, same, impulse);
+      const std::vector<DftZ> second = run_kind(tw_ip_a, index, r, sets, both_turned, impulse);
+      const bool reads_second = in_a == reads_a_second;
+      EXPECT_TRUE(same_bits(result[1], (reads_second ? second : first)[1]))
+          << kind_names[kind] << ", leg " << leg;
+    }
+  }
+}
+
+TEST_P(TwiddledRadix, TouchNothingForCountsBelowOne) {
+  const auto [index, r] = GetParam();
+  const auto& c = zor_dft_node_backward_codelets;
+  DftTwiddleLeaf leaf{};
+  DftTwiddleLeafOop oop{};
+  for (const std::int32_t count : {0, -1, INT32_MIN}) {
+    leaf.count = oop.count = count;
+    EXPECT_EQ(c.tw_ip_a[index](&leaf, nullptr, nullptr, 0), dft_ok);
+    EXPECT_EQ(c.tw_oop_b[index](&oop, nullptr, nullptr, nullptr, 0, 0), dft_ok);
+    leaf.count = oop.count = 4;
+    EXPECT_EQ(c.twcol_ip_b[index](&leaf, nullptr, nullptr, 0, count, 0), dft_ok);
+    EXPECT_EQ(c.twcol_oop_a[index](&oop, nullptr, nullptr, nullptr, 0, count, 0, 0), dft_ok);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, TwiddledRadix, testing::ValuesIn(twiddled_radices()),
+                         [](const auto& info) { return "r" + std::to_string(info.param.radix); });
+
+TEST(TwiddleSelectors, InstallTheirKindsCodeletOrRefuseTheRadix) {
+  const auto& c = zor_dft_node_backward_codelets;
+  DftTwiddleLeafOop leaf{};
+  leaf.radix = 4;
+  ASSERT_EQ(v4::zor_dft_node_select_tw_oop_b_bwd_z(&leaf), dft_ok);
+  EXPECT_EQ(leaf.radix_index, 3);
+  EXPECT_EQ(leaf.codelet.butterfly, c.tw_oop_a[3]);
+  ASSERT_EQ(v4::zor_dft_node_select_twcol_oop_b_bwd_z(&leaf), dft_ok);
+  EXPECT_EQ(leaf.codelet.column, c.twcol_oop_b[3]);
+  leaf.radix = 12;
+  ASSERT_EQ(v4::zor_dft_node_select_twcol_oop_a_bwd_z(&leaf), dft_ok);
+  EXPECT_EQ(leaf.radix_index, 11);
+  EXPECT_EQ(leaf.codelet.column, c.twcol_oop_a[11]);
+  for (const std::int32_t radix : {0, 1, 17, 21, 33, 63, 65, -4, INT32_MIN}) {
+    leaf.radix = radix, leaf.radix_index = 9;
+    leaf.codelet.butterfly = c.tw_oop_a[3];
+    EXPECT_EQ(v4::zor_dft_node_select_tw_oop_a_bwd_z(&leaf), dft_internal_error) << radix;
+    EXPECT_EQ(leaf.radix_index, 0);
+    EXPECT_EQ(leaf.codelet.butterfly, c.tw_oop_a[3]);
+  }
+  for (const auto [radix, index] : {std::pair{20, 16}, {25, 17}, {32, 18}, {64, 19}, {16, 15}}) {
+    EXPECT_EQ(v4::zor_dft_node_twiddle_radix_index(radix), index);
   }
 }
 
