@@ -416,5 +416,69 @@ TEST(TwiddleSelectors, InstallTheirKindsCodeletOrRefuseTheRadix) {
   }
 }
 
+// Radices 7 and 10 from the steps of their butterflies: the twiddle product, the sums in their
+// groupings, each turn by i an exchange of the lanes and one sign.
+C twiddle_model(C v, const double* entry) {
+  return {entry[0] * v.re + entry[2] * v.im, entry[1] * v.im + entry[3] * v.re};
+}
+C turn_model(C v) { return {-v.im, v.re}; }
+
+std::vector<C> seven_model(const std::vector<C>& t) {
+  const double c1 = 0.6234898018587335, g2 = 0.2225209339563144, g3 = 0.9009688679024191;
+  const double s1 = 0.7818314824680298, s2 = 0.9749279121818236, s3 = 0.4338837391175581;
+  const C p1 = t[1] + t[6], m1 = t[1] - t[6], p2 = t[2] + t[5], d2 = t[5] - t[2];
+  const C p3 = t[3] + t[4], d3 = t[4] - t[3];
+  const C a1 = t[0] + ((c1 * p1 - g2 * p2) - g3 * p3);
+  const C a2 = ((t[0] - g2 * p1) - g3 * p2) + c1 * p3;
+  const C a3 = ((t[0] - g3 * p1) + c1 * p2) - g2 * p3;
+  const C b1 = turn_model((s1 * m1 - s2 * d2) - s3 * d3);
+  const C b2 = turn_model(s2 * m1 + (s3 * d2 + s1 * d3));
+  const C b3 = turn_model((s3 * m1 + s1 * d2) - s2 * d3);
+  return {p1 + (p2 + (t[0] + p3)), a1 + b1, a2 + b2, a3 + b3, a3 - b3, a2 - b2, a1 - b1};
+}
+
+std::vector<C> ten_model(const std::vector<C>& t) {
+  const double c1 = 0.30901699437494745, c2 = 0.8090169943749475;
+  const double s1 = 0.9510565162951535, s2 = 0.5877852522924731;
+  C a[5], b[5];
+  for (int j = 0; j < 5; ++j) a[j] = t[j] + t[j + 5], b[j] = t[j] - t[j + 5];
+  std::vector<C> x(10);
+  {
+    const C p1 = a[1] + a[4], p2 = a[2] + a[3], m1 = a[1] - a[4], m2 = a[2] - a[3];
+    const C a1 = (a[0] + c1 * p1) - c2 * p2, a2 = (a[0] - c2 * p1) + c1 * p2;
+    const C b1 = turn_model(s1 * m1 + s2 * m2), b2 = turn_model(s2 * m1 - s1 * m2);
+    x[0] = a[0] + (p1 + p2), x[2] = a1 + b1, x[8] = a1 - b1, x[4] = a2 + b2, x[6] = a2 - b2;
+  }
+  // (b_0, -b_1, b_2, -b_3, b_4) in the root-five form, to X_((2q + 5) mod 10).
+  const C p1 = b[4] - b[1], p2 = b[2] - b[3], m1 = -(b[1] + b[4]), m2 = b[2] + b[3];
+  const C h = b[0] - 0.25 * (p1 + p2), d = 0.5590169943749475 * (p1 - p2);
+  const C a1 = h + d, a2 = h - d;
+  const C b1 = turn_model(s1 * m1 + s2 * m2), b2 = turn_model(s2 * m1 - s1 * m2);
+  x[5] = b[0] + (p1 + p2), x[7] = a1 + b1, x[3] = a1 - b1, x[9] = a2 + b2, x[1] = a2 - b2;
+  return x;
+}
+
+TEST(TwiddledButterflies, FollowTheirStepsBitForBit) {
+  for (const int r : {7, 10}) {
+    const std::int32_t index = r - 1, sets = 4;
+    const Table table(r, sets);
+    const std::vector<DftZ> input = random_values(static_cast<std::size_t>(r) * sets, 5u * r);
+    const std::vector<DftZ> result = run_kind(tw_ip_a, index, r, sets, table, input);
+    for (std::int32_t b = 0; b < sets; ++b) {
+      std::vector<C> t(r);
+      t[0] = {input[b].re, input[b].im};
+      for (int j = 1; j < r; ++j) {
+        const DftZ v = input[b + j * sets];
+        t[j] = twiddle_model({v.re, v.im}, table.entries + (b * (r - 1) + j - 1) * 4);
+      }
+      const std::vector<C> y = r == 7 ? seven_model(t) : ten_model(t);
+      for (int k = 0; k < r; ++k) {
+        EXPECT_TRUE(same_bits(result[b + k * sets], DftZ{y[k].re, y[k].im}))
+            << "radix " << r << ", butterfly " << b << ", output " << k;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zor::dft::test
