@@ -6,6 +6,7 @@
 #pragma once
 
 #include "butterflies/rows.h"
+#include "butterflies/stage_radices.h"
 #include "simd/pack.h"
 
 namespace zor::dft {
@@ -64,19 +65,35 @@ ZOR_INLINE Rows<V, 6> six(const Rows<V, 6>& t) {
   return {e0 + o0, e1 - o1, e2 + o2, e0 - o0, e1 + o1, e2 - o2};
 }
 
-template <class V>
+// The 7-point step by its symmetric pairs. Radix 7 and the two halves of radix 14 associate the
+// zero output and the first cosine sum each in their own way; the other sums are shared.
+enum class SevenOrder { radix, sums, differences };
+
+template <SevenOrder O = SevenOrder::radix, class V>
 ZOR_INLINE Rows<V, 7> seven(const Rows<V, 7>& t) {
   constexpr double c1 = 0.6234898018587335, g2 = 0.2225209339563144, g3 = 0.9009688679024191;
   constexpr double s1 = 0.7818314824680298, s2 = 0.9749279121818236, s3 = 0.4338837391175581;
   const V p1 = t[1] + t[6], m1 = t[1] - t[6], p2 = t[2] + t[5], d2 = t[5] - t[2];
   const V p3 = t[3] + t[4], d3 = t[4] - t[3];
-  const V a1 = t[0] + ((times(c1, p1) - times(g2, p2)) - times(g3, p3));
+  V y0, a1;
+  if constexpr (O == SevenOrder::radix) {
+    y0 = p1 + (p2 + (t[0] + p3));
+  } else if constexpr (O == SevenOrder::sums) {
+    y0 = ((p2 + p3) + p1) + t[0];
+  } else {
+    y0 = ((t[0] + p3) + p2) + p1;
+  }
+  if constexpr (O == SevenOrder::sums) {
+    a1 = ((t[0] + times(c1, p1)) - times(g2, p2)) - times(g3, p3);
+  } else {
+    a1 = t[0] + ((times(c1, p1) - times(g2, p2)) - times(g3, p3));
+  }
   const V a2 = ((t[0] - times(g2, p1)) - times(g3, p2)) + times(c1, p3);
   const V a3 = ((t[0] - times(g3, p1)) + times(c1, p2)) - times(g2, p3);
   const V b1 = turn((times(s1, m1) - times(s2, d2)) - times(s3, d3));
   const V b2 = turn(times(s2, m1) + (times(s3, d2) + times(s1, d3)));
   const V b3 = turn((times(s3, m1) + times(s1, d2)) - times(s2, d3));
-  return {p1 + (p2 + (t[0] + p3)), a1 + b1, a2 + b2, a3 + b3, a3 - b3, a2 - b2, a1 - b1};
+  return {y0, a1 + b1, a2 + b2, a3 + b3, a3 - b3, a2 - b2, a1 - b1};
 }
 
 template <class V>
@@ -204,6 +221,23 @@ ZOR_INLINE Rows<V, 12> twelve(const Rows<V, 12>& t) {
   return x;
 }
 
+// 14 = 2 x 7 by the prime-factor map: pairs (2m, 2m + 7), the 7-point step on their sums to
+// outputs 8k mod 14 and on their differences to outputs 8k + 7 mod 14, no rotation between.
+template <class V>
+ZOR_INLINE Rows<V, 14> fourteen(const Rows<V, 14>& t) {
+  Rows<V, 7> a, b;
+  ZOR_UNROLL
+  for (int m = 0; m < 7; ++m) {
+    a[m] = t[2 * m] + t[(2 * m + 7) % 14], b[m] = t[2 * m] - t[(2 * m + 7) % 14];
+  }
+  const Rows<V, 7> sums = seven<SevenOrder::sums>(a);
+  const Rows<V, 7> differences = seven<SevenOrder::differences>(b);
+  Rows<V, 14> x;
+  ZOR_UNROLL
+  for (int k = 0; k < 7; ++k) x[8 * k % 14] = sums[k], x[(8 * k + 7) % 14] = differences[k];
+  return x;
+}
+
 template <int R, class V>
 ZOR_INLINE Rows<V, R> network(const Rows<V, R>& t) {
   if constexpr (R == 3) {
@@ -226,9 +260,14 @@ ZOR_INLINE Rows<V, R> network(const Rows<V, R>& t) {
     return ten(t);
   } else if constexpr (R == 11) {
     return eleven(t);
-  } else {
-    static_assert(R == 12);
+  } else if constexpr (R == 12) {
     return twelve(t);
+  } else if constexpr (R == 13 || R == 15 || R == 16) {
+    // The mirror images of the forward butterflies, operation for operation.
+    return butterflies::stage_radix<butterflies::backward, R>(t);
+  } else {
+    static_assert(R == 14);
+    return fourteen(t);
   }
 }
 

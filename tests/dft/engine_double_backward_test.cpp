@@ -347,15 +347,33 @@ TEST_P(TwiddledRadix, RotateTheirLegsAndAgreeInEveryKind) {
 // impulse on one leg shows which.
 TEST_P(TwiddledRadix, ReadTheLegsOfADoubledTableFromTheirCopies) {
   const auto [index, r] = GetParam();
-  if (r != 6 && r != 9) GTEST_SKIP() << "one copy";
+  // Legs of group A; the kinds that read them from the second copy.
+  struct Doubled {
+    int radix;
+    std::vector<int> group_a;
+    std::vector<Kind> a_second;
+  };
+  const std::vector<int> fours = [] {
+    std::vector<int> legs;
+    for (int leg = 4; leg < 64; leg += 4) legs.push_back(leg);
+    return legs;
+  }();
+  const Doubled doubled[] = {
+      {6, {3}, {tw_ip_a, twcol_ip_a, tw_oop_a, twcol_oop_a, twcol_ip_b, twcol_oop_b}},
+      {9, {1, 2}, {tw_oop_a, tw_oop_b}},
+      {13, {1, 5, 8, 12}, {tw_ip_b, twcol_oop_b}},
+      {15, {3, 6, 9, 12}, {twcol_ip_a, tw_oop_a, twcol_oop_a, twcol_ip_b, tw_oop_b}},
+      {25, {1, 2, 3, 4}, {tw_ip_a, tw_oop_a, twcol_ip_b, tw_oop_b, twcol_oop_b}},
+      {32, fours, {tw_ip_a, tw_oop_a, twcol_oop_b}},
+      {64, fours, {twcol_ip_a, twcol_ip_b}},
+  };
+  const Doubled* table = nullptr;
+  for (const Doubled& d : doubled) table = d.radix == r ? &d : table;
+  if (table == nullptr) GTEST_SKIP() << "one copy";
   const std::int32_t sets = 2;
   const Table same(r, sets), turned(r, sets, 0.5), both_turned(r, sets, 0.5, 0.5);
-  // Legs of group A; the kinds that read them from the second copy.
-  const std::vector<int> group_a = r == 6 ? std::vector<int>{3} : std::vector<int>{1, 2};
-  const std::vector<Kind> a_second =
-      r == 6
-          ? std::vector<Kind>{tw_ip_a, twcol_ip_a, tw_oop_a, twcol_oop_a, twcol_ip_b, twcol_oop_b}
-          : std::vector<Kind>{tw_oop_a, tw_oop_b};
+  const std::vector<int>& group_a = table->group_a;
+  const std::vector<Kind>& a_second = table->a_second;
   for (int kind = tw_ip_a; kind <= twcol_oop_b; ++kind) {
     const bool reads_a_second =
         std::find(a_second.begin(), a_second.end(), Kind(kind)) != a_second.end();
@@ -416,8 +434,8 @@ TEST(TwiddleSelectors, InstallTheirKindsCodeletOrRefuseTheRadix) {
   }
 }
 
-// Radices 7 and 10 from the steps of their butterflies: the twiddle product, the sums in their
-// groupings, each turn by i an exchange of the lanes and one sign.
+// Radices 7, 10 and 13 to 16 from the steps of their butterflies: the twiddle product, the sums in
+// their groupings, each turn by i an exchange of the lanes and one sign.
 C twiddle_model(C v, const double* entry) {
   return {entry[0] * v.re + entry[2] * v.im, entry[1] * v.im + entry[3] * v.re};
 }
@@ -458,8 +476,101 @@ std::vector<C> ten_model(const std::vector<C>& t) {
   return x;
 }
 
+// Radix 14: pairs (2m, 2m + 7), 7-point transforms of their sums and differences whose zero
+// outputs and first cosine sums take u_0 each in their own place, outputs 8k and 8k + 7 mod 14.
+std::vector<C> seven_of_fourteen(const C* u, bool sums) {
+  const double g1 = 0.6234898018587335, g2 = 0.2225209339563144, g3 = 0.9009688679024191;
+  const double w1 = 0.7818314824680298, w2 = 0.9749279121818236, w3 = 0.4338837391175581;
+  const C s1 = u[1] + u[6], s2 = u[2] + u[5], s3 = u[3] + u[4];
+  const C d1 = u[1] - u[6], d2 = u[5] - u[2], d3 = u[4] - u[3];
+  const C y0 = sums ? ((s2 + s3) + s1) + u[0] : ((u[0] + s3) + s2) + s1;
+  const C k1 =
+      sums ? ((u[0] + g1 * s1) - g2 * s2) - g3 * s3 : u[0] + ((g1 * s1 - g2 * s2) - g3 * s3);
+  const C k2 = ((u[0] - g2 * s1) - g3 * s2) + g1 * s3;
+  const C k3 = ((u[0] - g3 * s1) + g1 * s2) - g2 * s3;
+  const C q1 = turn_model((w1 * d1 - w2 * d2) - w3 * d3);
+  const C q2 = turn_model(w2 * d1 + (w3 * d2 + w1 * d3));
+  const C q3 = turn_model((w3 * d1 + w1 * d2) - w2 * d3);
+  return {y0, k1 + q1, k2 + q2, k3 + q3, k3 - q3, k2 - q2, k1 - q1};
+}
+
+std::vector<C> fourteen_model(const std::vector<C>& t) {
+  C a[7], b[7];
+  for (int m = 0; m < 7; ++m)
+    a[m] = t[2 * m] + t[(2 * m + 7) % 14], b[m] = t[2 * m] - t[(2 * m + 7) % 14];
+  const std::vector<C> ya = seven_of_fourteen(a, true), yb = seven_of_fourteen(b, false);
+  std::vector<C> x(14);
+  for (int k = 0; k < 7; ++k) x[8 * k % 14] = ya[k], x[(7 + 8 * k) % 14] = yb[k];
+  return x;
+}
+
+// Radix 15: 3-point transforms of (3m, 3m + 5, 3m + 10), 5-point ones across with -sqrt(5)/4
+// stored negated, output (10 k1 + 6 k2) mod 15.
+std::vector<C> fifteen_model(const std::vector<C>& t) {
+  C f[3][5];
+  for (int m = 0; m < 5; ++m) {
+    const C y0 = t[3 * m], y1 = t[(3 * m + 5) % 15], y2 = t[(3 * m + 10) % 15];
+    const C h = y0 - 0.5 * (y1 + y2), e = turn_model(0.8660254037844386 * (y1 - y2));
+    f[0][m] = y0 + (y1 + y2), f[1][m] = h + e, f[2][m] = h - e;
+  }
+  std::vector<C> x(15);
+  for (int k1 = 0; k1 < 3; ++k1) {
+    const C* z = f[k1];
+    const C s1 = z[1] + z[4], s2 = z[2] + z[3], d1 = z[1] - z[4], d2 = z[2] - z[3];
+    const C base = z[0] - 0.25 * (s1 + s2), g = -0.5590169943749475 * (s1 - s2);
+    const C k_1 = base - g, k_2 = base + g;
+    const C q1 = turn_model(0.9510565162951535 * d1 + 0.5877852522924731 * d2);
+    const C q2 = turn_model(0.5877852522924731 * d1 - 0.9510565162951535 * d2);
+    const C y[5] = {z[0] + (s1 + s2), k_1 + q1, k_2 + q2, k_2 - q2, k_1 - q1};
+    for (int k2 = 0; k2 < 5; ++k2) x[(10 * k1 + 6 * k2) % 15] = y[k2];
+  }
+  return x;
+}
+
+// Radix 16: radix-2 passes at distance 8 and 4, the differences rotated in pairs, every output
+// pair E +- i F formed last.
+std::vector<C> sixteen_model(const std::vector<C>& t) {
+  const double g = 0.7071067811865476, c1 = 0.9238795325112867, s1 = 0.3826834323650898;
+  C s[8], d[8], u[4], v[4];
+  for (int j = 0; j < 8; ++j) s[j] = t[j] + t[j + 8], d[j] = t[j] - t[j + 8];
+  for (int j = 0; j < 4; ++j) u[j] = s[j] + s[j + 4], v[j] = s[j] - s[j + 4];
+  std::vector<C> x(16);
+  const auto pair = [&x](int k, C e, C f) {
+    x[k] = e + turn_model(f), x[16 - k] = e - turn_model(f);
+  };
+  x[0] = (u[0] + u[2]) + (u[1] + u[3]), x[8] = (u[0] + u[2]) - (u[1] + u[3]);
+  pair(4, u[0] - u[2], u[1] - u[3]);
+  const C h1 = g * v[1], h3 = g * v[3];
+  const C p_plus = v[0] + (h1 - h3), p_minus = v[0] - (h1 - h3);
+  const C q_plus = v[2] + (h1 + h3), q_minus = v[2] - (h1 + h3);
+  pair(2, p_plus, q_plus);
+  x[10] = p_minus + turn_model(q_minus), x[6] = p_minus - turn_model(q_minus);
+  const C alpha0 = d[0], beta0 = d[4];
+  const C alpha2 = g * d[2] - g * d[6], beta2 = g * d[2] + g * d[6];
+  const C alpha1 = c1 * d[1] - s1 * d[5], beta1 = s1 * d[1] + c1 * d[5];
+  const C alpha3 = s1 * d[3] - c1 * d[7], beta3 = c1 * d[3] + s1 * d[7];
+  pair(1, (alpha0 + alpha2) + (alpha1 + alpha3), (beta0 + beta2) + (beta1 + beta3));
+  const C e9 = (alpha0 + alpha2) - (alpha1 + alpha3), f9 = (beta0 + beta2) - (beta1 + beta3);
+  x[9] = e9 + turn_model(f9), x[7] = e9 - turn_model(f9);
+  pair(5, (alpha0 - alpha2) - (beta1 - beta3), (beta0 - beta2) + (alpha1 - alpha3));
+  const C e13 = (alpha0 - alpha2) + (beta1 - beta3), f13 = (beta0 - beta2) - (alpha1 - alpha3);
+  x[13] = e13 + turn_model(f13), x[3] = e13 - turn_model(f13);
+  return x;
+}
+
+std::vector<C> butterfly_model(int r, const std::vector<C>& t) {
+  switch (r) {
+    case 7: return seven_model(t);
+    case 10: return ten_model(t);
+    case 13: return thirteen_model(t);
+    case 14: return fourteen_model(t);
+    case 15: return fifteen_model(t);
+    default: return sixteen_model(t);
+  }
+}
+
 TEST(TwiddledButterflies, FollowTheirStepsBitForBit) {
-  for (const int r : {7, 10}) {
+  for (const int r : {7, 10, 13, 14, 15, 16}) {
     const std::int32_t index = r - 1, sets = 4;
     const Table table(r, sets);
     const std::vector<DftZ> input = random_values(static_cast<std::size_t>(r) * sets, 5u * r);
@@ -471,7 +582,7 @@ TEST(TwiddledButterflies, FollowTheirStepsBitForBit) {
         const DftZ v = input[b + j * sets];
         t[j] = twiddle_model({v.re, v.im}, table.entries + (b * (r - 1) + j - 1) * 4);
       }
-      const std::vector<C> y = r == 7 ? seven_model(t) : ten_model(t);
+      const std::vector<C> y = butterfly_model(r, t);
       for (int k = 0; k < r; ++k) {
         EXPECT_TRUE(same_bits(result[b + k * sets], DftZ{y[k].re, y[k].im}))
             << "radix " << r << ", butterfly " << b << ", output " << k;
