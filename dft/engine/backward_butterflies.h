@@ -262,12 +262,12 @@ ZOR_INLINE Rows<V, R> network(const Rows<V, R>& t) {
     return eleven(t);
   } else if constexpr (R == 12) {
     return twelve(t);
-  } else if constexpr (R == 13 || R == 15 || R == 16) {
-    // The mirror images of the forward butterflies, operation for operation.
-    return butterflies::stage_radix<butterflies::backward, R>(t);
-  } else {
-    static_assert(R == 14);
+  } else if constexpr (R == 14) {
     return fourteen(t);
+  } else {
+    // The mirror images of the forward butterflies, operation for operation.
+    static_assert(R == 13 || R == 15 || R == 16 || R == 20 || R == 25 || R == 32 || R == 64);
+    return butterflies::stage_radix<butterflies::backward, R>(t);
   }
 }
 

@@ -30,7 +30,7 @@ template <int R>
 constexpr bool has_network = R != 2 && (R <= 16 || R == 20 || R == 25);
 
 template <int R>
-constexpr bool has_butterfly = R >= 3 && R <= 16;
+constexpr bool has_butterfly = R >= 3;
 
 constexpr int radix_of(int index) { return dft_engine_radices[index - 1]; }
 

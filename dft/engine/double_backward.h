@@ -1,8 +1,8 @@
 // The backward codelets of the double engine (SSE4.2) and the selectors of its out-of-place
 // twiddle leaves. Each table is indexed as the engine's choose methods index: by radix index
 // (1 to 19, radix 2 to 64) or by direct-length index (1 to 45). Radix 2 and length 2 serve both
-// directions and are the forward codelets', so their entries here are empty; so are the twiddled
-// codelets of radices 13 to 64, which are still to come. Set a and set b compute the same bits;
+// directions and are the forward codelets', so their entries here are empty; so are the members
+// still to come. Set a and set b compute the same bits;
 // where their members share one body, both entries hold it.
 #pragma once
 

@@ -434,8 +434,8 @@ TEST(TwiddleSelectors, InstallTheirKindsCodeletOrRefuseTheRadix) {
   }
 }
 
-// Radices 7, 10 and 13 to 16 from the steps of their butterflies: the twiddle product, the sums in
-// their groupings, each turn by i an exchange of the lanes and one sign.
+// Radices 7, 10, 13 to 16, 20, 25 and 32 from the steps of their butterflies: the twiddle product,
+// the sums in their groupings, each turn by i an exchange of the lanes and one sign.
 C twiddle_model(C v, const double* entry) {
   return {entry[0] * v.re + entry[2] * v.im, entry[1] * v.im + entry[3] * v.re};
 }
@@ -558,6 +558,159 @@ std::vector<C> sixteen_model(const std::vector<C>& t) {
   return x;
 }
 
+// Radix 20: 4-point steps on legs (5 m1 + 4 m2) mod 20, 5-point ones across, the first two with
+// their zero output and first cosine sum associated the other way, output (5 k1 + 16 k2) mod 20.
+std::vector<C> twenty_model(const std::vector<C>& t) {
+  const double c1 = 0.30901699437494745, c2 = 0.8090169943749475;
+  const double s1 = 0.9510565162951535, s2 = 0.5877852522924731;
+  C b[5][4];
+  for (int m2 = 0; m2 < 5; ++m2) {
+    C a[4];
+    for (int m1 = 0; m1 < 4; ++m1) a[m1] = t[(5 * m1 + 4 * m2) % 20];
+    const C u = a[0] + a[2], v = a[0] - a[2], p = a[1] + a[3], q = a[1] - a[3];
+    b[m2][0] = u + p, b[m2][1] = v + turn_model(q), b[m2][2] = u - p, b[m2][3] = v - turn_model(q);
+  }
+  std::vector<C> x(20);
+  for (int k1 = 0; k1 < 4; ++k1) {
+    C c[5];
+    for (int m2 = 0; m2 < 5; ++m2) c[m2] = b[m2][k1];
+    const C g = c[1] + c[4], h = c[2] + c[3], e1 = c[1] - c[4], e2 = c[2] - c[3];
+    const C y0 = k1 < 2 ? (g + h) + c[0] : (c[0] + h) + g;
+    const C a1 = k1 < 2 ? (c[0] + c1 * g) - c2 * h : c[0] + (c1 * g - c2 * h);
+    const C a2 = (c[0] - c2 * g) + c1 * h;
+    const C b1 = turn_model(s1 * e1 + s2 * e2), b2 = turn_model(s2 * e1 - s1 * e2);
+    const C y[5] = {y0, a1 + b1, a2 + b2, a2 - b2, a1 - b1};
+    for (int k2 = 0; k2 < 5; ++k2) x[(5 * k1 + 16 * k2) % 20] = y[k2];
+  }
+  return x;
+}
+
+// Radix 25: 5 x 5 in time, the parts A and B of each 5-point transform kept apart; columns 1 and
+// 2 rotated, columns 4 and 3 read from the same sums one frequency on.
+struct FiveParts {
+  C y0, a1, a2, b1, b2;
+};
+
+FiveParts five_parts_model(C y0, C y1, C y2, C y3, C y4) {
+  const C p1 = y1 + y4, m1 = y1 - y4, p2 = y2 + y3, m2 = y2 - y3, sum = p1 + p2;
+  const C h = y0 - 0.25 * sum, n = 0.5590169943749475 * (p1 - p2);
+  return {y0 + sum, h + n, h - n, 0.9510565162951535 * m1 + 0.5877852522924731 * m2,
+          0.5877852522924731 * m1 - 0.9510565162951535 * m2};
+}
+
+std::vector<C> twenty_five_model(const std::vector<C>& t) {
+  // cos and sin of 2 pi n / 25 for n = 0 ... 8, where used.
+  const double cosine[9] = {1,
+                            0.9685831611286311,
+                            0.8763066800438636,
+                            0.7289686274214116,
+                            0.5358267949789967,
+                            0,
+                            0.06279051952931337,
+                            0,
+                            -0.42577929156507266};
+  const double sine[9] = {0,
+                          0.2486898871648548,
+                          0.48175367410171527,
+                          0.6845471059286887,
+                          0.8443279255020151,
+                          0,
+                          0.9980267284282716,
+                          0,
+                          0.9048270524660196};
+  FiveParts first[5];
+  for (int g = 0; g < 5; ++g) {
+    first[g] = five_parts_model(t[g], t[g + 5], t[g + 10], t[g + 15], t[g + 20]);
+  }
+  std::vector<C> x(25);
+  const auto pair = [&x](int k, int other, C e, C f) {
+    x[k] = e + turn_model(f), x[other] = e - turn_model(f);
+  };
+  const FiveParts column =
+      five_parts_model(first[0].y0, first[1].y0, first[2].y0, first[3].y0, first[4].y0);
+  x[0] = column.y0;
+  pair(5, 20, column.a1, column.b1);
+  pair(10, 15, column.a2, column.b2);
+  for (int m = 1; m <= 2; ++m) {
+    C r[5], im[5];
+    for (int g = 0; g < 5; ++g) {
+      const C a = m == 1 ? first[g].a1 : first[g].a2, b = m == 1 ? first[g].b1 : first[g].b2;
+      if (g == 0) {
+        r[g] = a, im[g] = b;
+      } else {
+        const int n = g * m;
+        r[g] = cosine[n] * a - sine[n] * b, im[g] = sine[n] * a + cosine[n] * b;
+      }
+    }
+    const FiveParts fr = five_parts_model(r[0], r[1], r[2], r[3], r[4]);
+    const FiveParts fi = five_parts_model(im[0], im[1], im[2], im[3], im[4]);
+    pair(m, 25 - m, fr.y0, fi.y0);
+    for (int q = 1; q <= 2; ++q) {
+      const C ar = q == 1 ? fr.a1 : fr.a2, br = q == 1 ? fr.b1 : fr.b2;
+      const C ai = q == 1 ? fi.a1 : fi.a2, bi = q == 1 ? fi.b1 : fi.b2;
+      pair(m + 5 * q, 25 - m - 5 * q, ar - bi, ai + br);
+      pair(m + 25 - 5 * q, 5 * q - m, ar + bi, ai - br);
+    }
+  }
+  return x;
+}
+
+// Radix 32: the multiples of 4 by an 8-point step; the other legs folded with their mirrors into
+// three groups of eight whose partial transforms come out of plane rotations; radix-2 joins.
+std::vector<C> thirty_two_model(const std::vector<C>& t) {
+  const double h = 0.7071067811865476;
+  const auto four = [](C a0, C a1, C a2, C a3, C* out) {
+    const C u = a0 + a2, v = a0 - a2, p = a1 + a3, r = a1 - a3;
+    out[0] = u + p, out[1] = v + turn_model(r), out[2] = u - p, out[3] = v - turn_model(r);
+  };
+  C u[4], e[4], v[4];
+  for (int m = 0; m < 4; ++m) u[m] = t[4 * m] + t[4 * m + 16], e[m] = t[4 * m] - t[4 * m + 16];
+  v[0] = e[0], v[1] = h * e[1] + turn_model(h * e[1]), v[2] = turn_model(e[2]);
+  v[3] = -h * e[3] + turn_model(h * e[3]);
+  C fu[4], fv[4], f[8];
+  four(u[0], u[1], u[2], u[3], fu), four(v[0], v[1], v[2], v[3], fv);
+  for (int q = 0; q < 4; ++q) f[2 * q] = fu[q], f[2 * q + 1] = fv[q];
+  C s[16], d[16];
+  for (int l = 1; l < 16; ++l) s[l] = t[l] + t[32 - l], d[l] = t[l] - t[32 - l];
+  // cos and sin of n pi / 16 for n = 0 ... 9.
+  const double cosine[10] = {
+      1, 0.9807852804032304,  0.9238795325112867, 0.8314696123025452, h, 0, 0.3826834323650898, 0,
+      0, -0.19509032201612828};
+  const double sine[10] = {
+      0, 0.19509032201612828, 0.3826834323650898, 0.5555702330196022, h, 0, 0.9238795325112867, 0,
+      0, 0.9807852804032304};
+  C z[4][8];  // z[g][k]: Z_k for k < 4, Z'_(k - 4) beyond
+  for (int g = 1; g <= 3; ++g) {
+    const C s1 = s[g] + s[16 - g], s2 = s[8 - g] + s[8 + g];
+    const C s3 = s[g] - s[16 - g], s4 = s[8 + g] - s[8 - g];
+    const C d1 = turn_model(d[g] - d[16 - g]), d2 = turn_model(d[8 + g] - d[8 - g]);
+    const C d3 = turn_model(d[g] + d[16 - g]), d4 = turn_model(d[8 - g] + d[8 + g]);
+    z[g][0] = s1 + s2, z[g][4] = d1 + d2;
+    const C p[4] = {{}, s3 + d4, s1 - s2, s3 - d4}, q[4] = {{}, d3 - s4, d1 - d2, d3 + s4};
+    for (int k = 1; k <= 3; ++k) {
+      const int n = g * k;
+      z[g][k] = cosine[n] * p[k] + sine[n] * q[k];
+      z[g][4 + k] = -sine[n] * p[k] + cosine[n] * q[k];
+    }
+  }
+  C big_p[16], big_g[8], big_q[16];
+  for (int k = 0; k < 4; ++k) {
+    big_p[k] = z[1][k], big_p[k + 8] = z[1][4 + k];
+    big_g[k] = z[2][k], big_g[k + 4] = z[2][4 + k];
+    big_q[k] = z[3][k], big_q[k + 8] = -z[3][4 + k];
+  }
+  C o[16], even[16];
+  for (int k = 0; k < 4; ++k) {
+    o[k] = big_p[k] + big_q[k], o[k + 8] = big_p[k + 8] + big_q[k + 8];
+    const C delta = big_p[k] - big_q[k], delta2 = big_p[k + 8] - big_q[k + 8];
+    o[k + 4] = h * delta + h * delta2, o[k + 12] = h * delta2 - h * delta;
+  }
+  for (int k = 0; k < 8; ++k) even[k] = f[k] + big_g[k], even[k + 8] = f[k] - big_g[k];
+  std::vector<C> x(32);
+  for (int k = 0; k < 16; ++k) x[k] = even[k] + o[k], x[k + 16] = even[k] - o[k];
+  return x;
+}
+
 std::vector<C> butterfly_model(int r, const std::vector<C>& t) {
   switch (r) {
     case 7: return seven_model(t);
@@ -565,13 +718,18 @@ std::vector<C> butterfly_model(int r, const std::vector<C>& t) {
     case 13: return thirteen_model(t);
     case 14: return fourteen_model(t);
     case 15: return fifteen_model(t);
-    default: return sixteen_model(t);
+    case 16: return sixteen_model(t);
+    case 20: return twenty_model(t);
+    case 25: return twenty_five_model(t);
+    default: return thirty_two_model(t);
   }
 }
 
 TEST(TwiddledButterflies, FollowTheirStepsBitForBit) {
-  for (const int r : {7, 10, 13, 14, 15, 16}) {
-    const std::int32_t index = r - 1, sets = 4;
+  for (const Radix radix : std::vector<Radix>{
+           {6, 7}, {9, 10}, {12, 13}, {13, 14}, {14, 15}, {15, 16}, {16, 20}, {17, 25}, {18, 32}}) {
+    const auto [index, r] = radix;
+    const std::int32_t sets = 4;
     const Table table(r, sets);
     const std::vector<DftZ> input = random_values(static_cast<std::size_t>(r) * sets, 5u * r);
     const std::vector<DftZ> result = run_kind(tw_ip_a, index, r, sets, table, input);
