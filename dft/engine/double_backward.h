@@ -2,8 +2,8 @@
 // twiddle leaves. Each table is indexed as the engine's choose methods index: by radix index
 // (1 to 19, radix 2 to 64) or by direct-length index (1 to 45). Radix 2 and length 2 serve both
 // directions and are the forward codelets', so their entries here are empty; so are the members
-// still to come. Set a and set b compute the same bits;
-// where their members share one body, both entries hold it.
+// still to come. Set a and set b compute the same bits; where their members share one body, both
+// entries hold it.
 #pragma once
 
 #include "dft/engine/double_nodes.h"
