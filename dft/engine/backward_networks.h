@@ -3,10 +3,10 @@
 //
 // Each radix has its method: symmetric pairs for 3, 5, 7 and 11, the radix-2 steps of 4, prime
 // factors for 6, 10, 12, 14, 15 and 20, decimation in frequency with complex twiddles for 8 and 9,
-// the Gauss sums for 13, and for 16 and 25 networks that carry cosine and sine parts apart and
-// apply i once per output pair. Where the method leaves the order of a sum free, every product is
-// rounded and the terms are taken in ascending order. Every constant is the nearest double but
-// the Gauss-sum factors, which stand as stored.
+// the Gauss sums for 13, for 16 and 25 networks that carry cosine and sine parts apart and apply
+// i once per output pair, and for 32 and 64 the classes of the index mod 8. Where the method leaves
+// the order of a sum free, every product is rounded and the terms are taken in ascending order.
+// Every constant is the nearest double but the Gauss-sum factors, which stand as stored.
 #pragma once
 
 #include "butterflies/prime_factor.h"
@@ -149,6 +149,118 @@ ZOR_INLINE Rows<V, 25> twenty_five(const Rows<V, 25>& x) {
   return y;
 }
 
+// The class scheme of 32 and 64 carries each conjugate class as pairs (s, d): s the sums
+// x_j + x_(N-j), d the turned differences i (x_j - x_(N-j)). Over m they take the transform with
+// real factors U_k = sum cos(a) s_m + sin(a) d_m, V_k = sum cos(a) d_m - sin(a) s_m, a = 2 pi m k
+// / M: the transform with root exp(-2 pi j / M) of s + j d in a unit j of its own.
+template <class V>
+struct SplitPair {
+  V s, d;
+};
+
+template <class V>
+ZOR_INLINE SplitPair<V> operator+(const SplitPair<V>& a, const SplitPair<V>& b) {
+  return {a.s + b.s, a.d + b.d};
+}
+
+template <class V>
+ZOR_INLINE SplitPair<V> operator-(const SplitPair<V>& a, const SplitPair<V>& b) {
+  return {a.s - b.s, a.d - b.d};
+}
+
+// w exp(-2 pi j m / M) for M <= 8: exact for the quarter turns, sqrt(1/2) times both parts,
+// each product rounded, for the odd eighths.
+template <int M, class V>
+ZOR_INLINE SplitPair<V> turned_down(const SplitPair<V>& w, int m) {
+  constexpr double h = 0.7071067811865476;
+  const int eighths = 8 / M * m;
+  if (eighths == 0) return w;
+  if (eighths == 2) return {w.d, -w.s};
+  const V hs = times(h, w.s), hd = times(h, w.d);
+  if (eighths == 1) return {hs + hd, hd - hs};
+  return {hd - hs, -hs - hd};
+}
+
+// Radix-2 steps over m, the pairs m and m + M / 2 first; output k in natural order.
+template <int M, class V>
+ZOR_INLINE Rows<SplitPair<V>, M> pair_transform(const Rows<SplitPair<V>, M>& w) {
+  if constexpr (M == 1) {
+    return w;
+  } else {
+    Rows<SplitPair<V>, M / 2> a, b;
+    ZOR_UNROLL
+    for (int m = 0; m < M / 2; ++m) {
+      a[m] = w[m] + w[m + M / 2];
+      b[m] = turned_down<M>(w[m] - w[m + M / 2], m);
+    }
+    const Rows<SplitPair<V>, M / 2> even = pair_transform<M / 2>(a), odd = pair_transform<M / 2>(b);
+    Rows<SplitPair<V>, M> out;
+    ZOR_UNROLL
+    for (int q = 0; q < M / 2; ++q) out[2 * q] = even[q], out[2 * q + 1] = odd[q];
+    return out;
+  }
+}
+
+template <int R, class V>
+ZOR_INLINE Rows<V, R> network(const Rows<V, R>& x);
+
+// 32 and 64 by the classes of the input index mod 8, M = N / 8: class {0, 4} by the radix network
+// of N / 4; the classes +-1, +-2 and +-3 by their pair transforms rotated by 2 pi r k / N, which
+// give their parts of outputs k and k + q (q = N / 4 for r = 1 and 3, the second negated for r =
+// 3; N / 8 for r = 2); then the odd classes joined with sqrt(1/2), the even ones, and the halves.
+template <int N, class V>
+ZOR_INLINE Rows<V, N> by_classes(const Rows<V, N>& x) {
+  constexpr int M = N / 8, quarter = N / 4;
+  constexpr double h = 0.7071067811865476;
+  Rows<V, quarter> zero_four;
+  ZOR_UNROLL
+  for (int m = 0; m < quarter; ++m) zero_four[m] = x[4 * m];
+  const Rows<V, quarter> f = network<quarter>(zero_four);
+  // part[r][k]: class r's part of output k for k < M and, at M + k, of output k + q.
+  Rows<Rows<V, 2 * M>, 4> part;
+  ZOR_UNROLL
+  for (int r = 1; r <= 3; ++r) {
+    Rows<SplitPair<V>, M> w;
+    ZOR_UNROLL
+    for (int m = 0; m < M; ++m) {
+      const int j = 8 * m + r;
+      w[m] = {x[j] + x[N - j], butterflies::quarter_turn<backward>(x[j] - x[N - j])};
+    }
+    const Rows<SplitPair<V>, M> uv = pair_transform<M>(w);
+    ZOR_UNROLL
+    for (int k = 0; k < M; ++k) {
+      const V u = uv[k].s, v = uv[k].d;
+      V p, q;
+      if (k == 0) {
+        p = u, q = v;
+      } else if (8 * r * k == N) {
+        const V hu = times(h, u), hv = times(h, v);
+        p = hu + hv, q = hv - hu;
+      } else {
+        const butterflies::Angle<double> t = butterflies::root_of_unity(r * k, N);
+        p = times(t.cosine, u) + times(t.sine, v), q = times(t.cosine, v) - times(t.sine, u);
+      }
+      part[r][k] = p, part[r][M + k] = r == 3 ? -q : q;
+    }
+  }
+  Rows<V, N / 2> odd, even;
+  ZOR_UNROLL
+  for (int k = 0; k < M; ++k) {
+    const V p1 = part[1][k], p1q = part[1][M + k], p3 = part[3][k], p3q = part[3][M + k];
+    odd[k] = p1 + p3, odd[k + quarter] = p1q + p3q;
+    odd[k + M] = times(h, (p1 + p1q) - (p3 + p3q));
+    odd[k + 3 * M] = times(h, (p1q - p1) + (p3 - p3q));
+  }
+  ZOR_UNROLL
+  for (int k = 0; k < quarter; ++k) {
+    even[k] = f[k] + part[2][k], even[k + quarter] = f[k] - part[2][k];
+  }
+  Rows<V, N> y;
+  ZOR_UNROLL
+  for (int k = 0; k < N / 2; ++k) y[k] = even[k] + odd[k], y[k + N / 2] = even[k] - odd[k];
+  return y;
+}
+
 // The network of radix R.
 template <int R, class V>
 ZOR_INLINE Rows<V, R> network(const Rows<V, R>& x) {
@@ -214,9 +326,11 @@ ZOR_INLINE Rows<V, R> network(const Rows<V, R>& x) {
         butterflies::thirteen_by_gauss_sums<butterflies::gauss_sums_of_w13>(x));
   } else if constexpr (R == 16) {
     return sixteen(x);
-  } else {
-    static_assert(R == 25);
+  } else if constexpr (R == 25) {
     return twenty_five(x);
+  } else {
+    static_assert(R == 32 || R == 64);
+    return by_classes<R>(x);
   }
 }
 

@@ -27,7 +27,7 @@ struct Butterfly {
 
 // The radices with a backward network of their own, and those of the twiddled butterflies.
 template <int R>
-constexpr bool has_network = R != 2 && (R <= 16 || R == 20 || R == 25);
+constexpr bool has_network = R != 2 && (R <= 16 || R == 20 || R == 25 || R == 32 || R == 64);
 
 template <int R>
 constexpr bool has_butterfly = R >= 3;
