@@ -11,6 +11,7 @@
 
 #include "butterflies/prime_factor.h"
 #include "butterflies/radix.h"
+#include "butterflies/stage_lengths.h"
 #include "butterflies/stored_roots.h"
 #include "butterflies/symmetric_pairs.h"
 #include "butterflies/thirteen_by_gauss_sums.h"
@@ -59,6 +60,41 @@ ZOR_INLINE Parts<V, 5> quarter_five(const Rows<V, 5>& x) {
 template <class V, std::size_t P>
 ZOR_INLINE Rows<V, P> pairs(const Rows<V, P>& x) {
   return butterflies::prime<Pairs, backward>(x);
+}
+
+// A transform of prime length P with root W_P^Q by its pairs: the pairs of root W_P, whose output
+// k Q mod P is output k, over the same sums and products.
+template <int Q, class V, std::size_t P>
+ZOR_INLINE Rows<V, P> pairs_with_root(const Rows<V, P>& x) {
+  const Rows<V, P> y = pairs(x);
+  Rows<V, P> out;
+  ZOR_UNROLL
+  for (std::size_t k = 0; k < P; ++k) out[k] = y[k * Q % P];
+  return out;
+}
+
+// 8 and 9 by decimation in frequency with root W_R^Q: L1-point steps over x_(j + L2 m), output k
+// of step j times W_R^(Q jk), then L2-point steps across; W_R^(R/4) is an exact turn.
+template <int R, int Q, class V>
+ZOR_INLINE Rows<V, R> decimation_in_frequency(const Rows<V, R>& x) {
+  static_assert(R == 9 || Q == 1);
+  constexpr int first = R == 8 ? 2 : 3, second = R / first;
+  const auto step = [](const auto& column) ZOR_INLINED {
+    if constexpr (std::tuple_size_v<std::decay_t<decltype(column)>> == 2) {
+      return butterflies::two_point(column[0], column[1]);
+    } else if constexpr (std::tuple_size_v<std::decay_t<decltype(column)>> == 4) {
+      return butterflies::four_point<backward>(column[0], column[1], column[2], column[3]);
+    } else {
+      return pairs_with_root<Q % 3>(column);
+    }
+  };
+  return butterflies::cooley_tukey<first, second>(
+      x, step,
+      [](int j, int k, V z) ZOR_INLINED {
+        const int m = Q * j * k % R;
+        return 4 * m == R ? butterflies::quarter_turn<backward>(z) : rotate<R>(z, m);
+      },
+      step);
 }
 
 // 16 points as pairs of cosine and sine sums with real factors only: the sums and differences of
@@ -303,24 +339,7 @@ ZOR_INLINE Rows<V, R> network(const Rows<V, R>& x) {
         [](const Rows<V, 5>& column)
             ZOR_INLINED { return butterflies::finish_parts<backward>(quarter_five(column)); });
   } else if constexpr (R == 8 || R == 9) {
-    // Decimation in frequency: L1-point steps over x_(j + L2 m), output k of step j times
-    // w^(jk), then L2-point steps across; w^(N/4) is an exact turn.
-    constexpr int first = R == 8 ? 2 : 3, second = R / first;
-    const auto step = [](const auto& column) ZOR_INLINED {
-      if constexpr (std::tuple_size_v<std::decay_t<decltype(column)>> == 2) {
-        return butterflies::two_point(column[0], column[1]);
-      } else if constexpr (std::tuple_size_v<std::decay_t<decltype(column)>> == 4) {
-        return butterflies::four_point<backward>(column[0], column[1], column[2], column[3]);
-      } else {
-        return pairs(column);
-      }
-    };
-    return butterflies::cooley_tukey<first, second>(
-        x, step,
-        [](int j, int k, V z) ZOR_INLINED {
-          return 4 * j * k == R ? butterflies::quarter_turn<backward>(z) : rotate<R>(z, j * k);
-        },
-        step);
+    return decimation_in_frequency<R, 1>(x);
   } else if constexpr (R == 13) {
     return butterflies::finish_parts<backward>(
         butterflies::thirteen_by_gauss_sums<butterflies::gauss_sums_of_w13>(x));
@@ -331,6 +350,44 @@ ZOR_INLINE Rows<V, R> network(const Rows<V, R>& x) {
   } else {
     static_assert(R == 32 || R == 64);
     return by_classes<R>(x);
+  }
+}
+
+// The direct lengths that are no radix, by the prime-factor maps j = (N2 j1 + N1 j2) mod n and
+// k = (N2 k1 + N1 k2) mod n: N2 transforms of length N1 with root W_N1^(N2), then N1 of length N2
+// with root W_N2^(N1), each by the network of its radix.
+template <int N1, int N2, class V, class First, class Second>
+ZOR_INLINE Rows<V, N1 * N2> prime_factor_maps(const Rows<V, N1 * N2>& x, First first,
+                                              Second second) {
+  return butterflies::stage::two_passes<N1, N2, N2, N1, N2, N1>(x, first, second);
+}
+
+template <int N, class V>
+ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
+  const auto two = [](const Rows<V, 2>& z)
+                       ZOR_INLINED { return butterflies::two_point(z[0], z[1]); };
+  if constexpr (N == 18) {
+    return prime_factor_maps<2, 9>(
+        x, two, [](const Rows<V, 9>& z) ZOR_INLINED { return decimation_in_frequency<9, 2>(z); });
+  } else if constexpr (N == 21) {
+    return prime_factor_maps<3, 7>(
+        x, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs(z); },
+        [](const Rows<V, 7>& z) ZOR_INLINED { return pairs_with_root<3>(z); });
+  } else if constexpr (N == 22) {
+    return prime_factor_maps<2, 11>(
+        x, two, [](const Rows<V, 11>& z) ZOR_INLINED { return pairs_with_root<2>(z); });
+  } else if constexpr (N == 24) {
+    // W_8^(3 j2 k2) = W_8^(b k2) with b = 3 j2 mod 8: the 8 is the radix's over the bases b.
+    return prime_factor_maps<3, 8>(
+        x, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs_with_root<2>(z); },
+        [](const Rows<V, 8>& z) ZOR_INLINED {
+          Rows<V, 8> bases;
+          ZOR_UNROLL
+          for (int j2 = 0; j2 < 8; ++j2) bases[3 * j2 % 8] = z[j2];
+          return network<8>(bases);
+        });
+  } else {
+    return network<N>(x);
   }
 }
 

@@ -18,6 +18,13 @@ struct RadixNetwork {
   }
 };
 
+struct DirectNetwork {
+  template <int N>
+  ZOR_INLINE static Values<N> apply(const Values<N>& x) {
+    return backward_radix::length<N>(x);
+  }
+};
+
 struct Butterfly {
   template <int R>
   ZOR_INLINE static Values<R> apply(const Values<R>& t) {
@@ -28,6 +35,9 @@ struct Butterfly {
 // The radices with a backward network of their own, and those of the twiddled butterflies.
 template <int R>
 constexpr bool has_network = R != 2 && (R <= 16 || R == 20 || R == 25 || R == 32 || R == 64);
+
+template <int N>
+constexpr bool has_direct = has_network<N> || N == 18 || N == 21 || N == 22 || N == 24;
 
 template <int R>
 constexpr bool has_butterfly = R >= 3;
@@ -63,8 +73,8 @@ constexpr DftBackwardCodelets make_codelets() {
   const auto direct_for = [](auto layout) {
     return table_of<DftDirect, 46>([](auto index) -> DftDirect {
       constexpr int n = dft_engine_direct_lengths[index - 1];
-      if constexpr (has_network<n>)
-        return engine_frame::direct<decltype(layout)::value, n, RadixNetwork>;
+      if constexpr (has_direct<n>)
+        return engine_frame::direct<decltype(layout)::value, n, DirectNetwork>;
       return nullptr;
     });
   };

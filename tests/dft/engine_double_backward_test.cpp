@@ -137,6 +137,64 @@ TEST_P(NotwRadix, TouchNothingForCountsBelowOne) {
 INSTANTIATE_TEST_SUITE_P(Each, NotwRadix, testing::ValuesIn(built_radices()),
                          [](const auto& info) { return "r" + std::to_string(info.param.radix); });
 
+struct DirectLength {
+  std::int32_t index;
+  int n;
+};
+
+std::vector<DirectLength> built_direct_lengths() {
+  std::vector<DirectLength> lengths;
+  for (std::int32_t index = 2; index <= 45; ++index) {
+    if (zor_dft_node_backward_codelets.direct_a[index] != nullptr) {
+      lengths.push_back({index, dft_engine_direct_lengths[index - 1]});
+    }
+  }
+  return lengths;
+}
+
+class Direct : public testing::TestWithParam<DirectLength> {};
+
+// Three transforms in columns five elements apart, read backwards from a negative stride, then
+// the same transforms in rows through set b, in place: the backward transform, the same bits.
+TEST_P(Direct, ComputeWholeTransformsInBothLayoutsWithTheSameBits) {
+  const auto [index, n] = GetParam();
+  const auto& c = zor_dft_node_backward_codelets;
+  ASSERT_NE(c.direct_b[index], nullptr);
+  const std::int32_t count = 3, stride = -5;
+  const std::size_t size = static_cast<std::size_t>(5 * (n - 1) + count);
+  const std::vector<DftZ> input = random_values(size, 3u * n);
+  const std::int32_t src_offset = static_cast<std::int32_t>(size) - count;
+  DftDirectLeaf leaf{};
+  leaf.in_step = stride, leaf.out_step = count;
+  std::vector<DftZ> columns(static_cast<std::size_t>(n) * count + 1, DftZ{-9, -9});
+  EXPECT_EQ(
+      c.direct_a[index](&leaf, columns.data() + 1, input.data(), nullptr, src_offset, count, 0),
+      dft_ok);
+  EXPECT_EQ(columns[0].re, -9.0);
+  std::vector<DftZ> rows(static_cast<std::size_t>(n) * count);
+  for (std::int32_t t = 0; t < count; ++t) {
+    std::vector<DftZ> x(n), y(n);
+    for (int j = 0; j < n; ++j) x[j] = rows[t * n + j] = input[src_offset + t + j * stride];
+    for (int k = 0; k < n; ++k) y[k] = columns[1 + t + k * count];
+    expect_near_transform(x, y, 2e-15 * n);
+  }
+  leaf.in_step = leaf.out_step = n;
+  EXPECT_EQ(c.direct_b[index](&leaf, rows.data(), rows.data(), nullptr, 0, count, 0), dft_ok);
+  for (std::int32_t t = 0; t < count; ++t) {
+    for (int k = 0; k < n; ++k) {
+      ASSERT_TRUE(same_bits(rows[t * n + k], columns[1 + t + k * count]))
+          << "transform " << t << ", output " << k;
+    }
+  }
+  for (const std::int32_t none : {0, -1, INT32_MIN}) {
+    EXPECT_EQ(c.direct_a[index](&leaf, nullptr, nullptr, nullptr, 0, none, 0), dft_ok);
+    EXPECT_EQ(c.direct_b[index](&leaf, nullptr, nullptr, nullptr, 0, none, 0), dft_ok);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, Direct, testing::ValuesIn(built_direct_lengths()),
+                         [](const auto& info) { return "n" + std::to_string(info.param.n); });
+
 // The 13-point network from the steps of its method: cosets of {1, 3, 9}, sums across them, the
 // Gauss-sum products and the syntheses, each value rounded where the method writes it.
 struct C {
