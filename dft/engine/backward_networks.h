@@ -62,15 +62,19 @@ ZOR_INLINE Rows<V, P> pairs(const Rows<V, P>& x) {
   return butterflies::prime<Pairs, backward>(x);
 }
 
-// A transform of prime length P with root W_P^Q by its pairs: the pairs of root W_P, whose output
-// k Q mod P is output k, over the same sums and products.
+// The outputs of a transform with root W_P^Q from those of root W_P: output k is output k Q mod P.
+// For the pair forms and the radix-2 steps of 4 the two share every sum and product.
 template <int Q, class V, std::size_t P>
-ZOR_INLINE Rows<V, P> pairs_with_root(const Rows<V, P>& x) {
-  const Rows<V, P> y = pairs(x);
+ZOR_INLINE Rows<V, P> relabeled(const Rows<V, P>& y) {
   Rows<V, P> out;
   ZOR_UNROLL
   for (std::size_t k = 0; k < P; ++k) out[k] = y[k * Q % P];
   return out;
+}
+
+template <int Q, class V, std::size_t P>
+ZOR_INLINE Rows<V, P> pairs_with_root(const Rows<V, P>& x) {
+  return relabeled<Q>(pairs(x));
 }
 
 // 8 and 9 by decimation in frequency with root W_R^Q: L1-point steps over x_(j + L2 m), output k
@@ -362,17 +366,72 @@ ZOR_INLINE Rows<V, N1 * N2> prime_factor_maps(const Rows<V, N1 * N2>& x, First f
   return butterflies::stage::two_passes<N1, N2, N2, N1, N2, N1>(x, first, second);
 }
 
+// 30 = 2 x 5 x 3 with j = (15 j1 + 6 j2 + 10 j3) mod 30 and k likewise, every root plain: the
+// pairs 15 apart, 5-point steps over j2 (in pair form on the sums, in quarter form on the
+// differences), then 3-point steps over j3.
+template <class V>
+ZOR_INLINE Rows<V, 30> thirty(const Rows<V, 30>& x) {
+  Rows<Rows<V, 5>, 3> sums, differences;
+  ZOR_UNROLL
+  for (int j3 = 0; j3 < 3; ++j3) {
+    ZOR_UNROLL
+    for (int j2 = 0; j2 < 5; ++j2) {
+      const int m = (6 * j2 + 10 * j3) % 30;
+      sums[j3][j2] = x[m] + x[(m + 15) % 30], differences[j3][j2] = x[m] - x[(m + 15) % 30];
+    }
+  }
+  Rows<Rows<Rows<V, 5>, 3>, 2> fives;
+  ZOR_UNROLL
+  for (int j3 = 0; j3 < 3; ++j3) {
+    fives[0][j3] = pairs(sums[j3]);
+    fives[1][j3] = butterflies::finish_parts<backward>(quarter_five(differences[j3]));
+  }
+  Rows<V, 30> y;
+  ZOR_UNROLL
+  for (int k1 = 0; k1 < 2; ++k1) {
+    ZOR_UNROLL
+    for (int k2 = 0; k2 < 5; ++k2) {
+      const Rows<V, 3> z = pairs(Rows<V, 3>{fives[k1][0][k2], fives[k1][1][k2], fives[k1][2][k2]});
+      ZOR_UNROLL
+      for (int k3 = 0; k3 < 3; ++k3) y[(15 * k1 + 6 * k2 + 10 * k3) % 30] = z[k3];
+    }
+  }
+  return y;
+}
+
+// 26 = 13 x 2: the Gauss sums with root W_13^2 on the even inputs and on x_((2 j + 13) mod 26),
+// their parts joined by the 2-point steps before i meets them.
+template <class V>
+ZOR_INLINE Rows<V, 26> twenty_six(const Rows<V, 26>& x) {
+  Rows<V, 13> even, odd;
+  ZOR_UNROLL
+  for (int j = 0; j < 13; ++j) even[j] = x[2 * j], odd[j] = x[(2 * j + 13) % 26];
+  constexpr const butterflies::GaussSumFactors& root = butterflies::gauss_sums_of_w13_squared;
+  const Parts<V, 13> a = butterflies::thirteen_by_gauss_sums<root>(even);
+  const Parts<V, 13> b = butterflies::thirteen_by_gauss_sums<root>(odd);
+  Parts<V, 13> sums, differences;
+  ZOR_UNROLL
+  for (int slot = 0; slot < 13; ++slot)
+    sums[slot] = a[slot] + b[slot], differences[slot] = a[slot] - b[slot];
+  const Rows<V, 13> y0 = butterflies::finish_parts<backward>(sums);
+  const Rows<V, 13> y1 = butterflies::finish_parts<backward>(differences);
+  Rows<V, 26> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 13; ++k) y[2 * k] = y0[k], y[(2 * k + 13) % 26] = y1[k];
+  return y;
+}
+
 template <int N, class V>
 ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
   const auto two = [](const Rows<V, 2>& z)
                        ZOR_INLINED { return butterflies::two_point(z[0], z[1]); };
+  const auto three = [](const Rows<V, 3>& z) ZOR_INLINED { return pairs(z); };
   if constexpr (N == 18) {
     return prime_factor_maps<2, 9>(
         x, two, [](const Rows<V, 9>& z) ZOR_INLINED { return decimation_in_frequency<9, 2>(z); });
   } else if constexpr (N == 21) {
     return prime_factor_maps<3, 7>(
-        x, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs(z); },
-        [](const Rows<V, 7>& z) ZOR_INLINED { return pairs_with_root<3>(z); });
+        x, three, [](const Rows<V, 7>& z) ZOR_INLINED { return pairs_with_root<3>(z); });
   } else if constexpr (N == 22) {
     return prime_factor_maps<2, 11>(
         x, two, [](const Rows<V, 11>& z) ZOR_INLINED { return pairs_with_root<2>(z); });
@@ -386,6 +445,25 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
           for (int j2 = 0; j2 < 8; ++j2) bases[3 * j2 % 8] = z[j2];
           return network<8>(bases);
         });
+  } else if constexpr (N == 26) {
+    return twenty_six(x);
+  } else if constexpr (N == 27) {
+    // 3 x 9 in time: the 9s of the classes mod 3, their outputs k times W_27^(rk), 3s across.
+    return butterflies::cooley_tukey<9, 3>(
+        x, [](const Rows<V, 9>& z) ZOR_INLINED { return decimation_in_frequency<9, 1>(z); },
+        [](int r, int k, V z) ZOR_INLINED { return rotate<27>(z, r * k); }, three);
+  } else if constexpr (N == 28) {
+    return prime_factor_maps<7, 4>(
+        x, [](const Rows<V, 7>& z) ZOR_INLINED { return pairs_with_root<4>(z); },
+        [](const Rows<V, 4>& z) ZOR_INLINED {
+          return relabeled<3>(butterflies::four_point<backward>(z[0], z[1], z[2], z[3]));
+        });
+  } else if constexpr (N == 30) {
+    return thirty(x);
+  } else if constexpr (N == 33) {
+    return prime_factor_maps<3, 11>(
+        x, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs_with_root<2>(z); },
+        [](const Rows<V, 11>& z) ZOR_INLINED { return pairs_with_root<3>(z); });
   } else {
     return network<N>(x);
   }
