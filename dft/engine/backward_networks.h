@@ -57,6 +57,11 @@ ZOR_INLINE Parts<V, 5> quarter_five(const Rows<V, 5>& x) {
           times(sine1, d1) + times(sine2, d2)};
 }
 
+template <class V>
+ZOR_INLINE Rows<V, 5> quarter_form(const Rows<V, 5>& x) {
+  return butterflies::finish_parts<backward>(quarter_five(x));
+}
+
 template <class V, std::size_t P>
 ZOR_INLINE Rows<V, P> pairs(const Rows<V, P>& x) {
   return butterflies::prime<Pairs, backward>(x);
@@ -77,11 +82,12 @@ ZOR_INLINE Rows<V, P> pairs_with_root(const Rows<V, P>& x) {
   return relabeled<Q>(pairs(x));
 }
 
-// 8 and 9 by decimation in frequency with root W_R^Q: L1-point steps over x_(j + L2 m), output k
-// of step j times W_R^(Q jk), then L2-point steps across; W_R^(R/4) is an exact turn.
+// 8 and 9 by decimation in frequency with root W_R^Q (for 8, Q = 1 mod 4): L1-point steps over x_(j
+// + L2 m), output k of step j times W_R^(Q jk), then L2-point steps across; W_R^(R/4) is an exact
+// turn.
 template <int R, int Q, class V>
 ZOR_INLINE Rows<V, R> decimation_in_frequency(const Rows<V, R>& x) {
-  static_assert(R == 9 || Q == 1);
+  static_assert(R == 9 || Q % 4 == 1);
   constexpr int first = R == 8 ? 2 : 3, second = R / first;
   const auto step = [](const auto& column) ZOR_INLINED {
     if constexpr (std::tuple_size_v<std::decay_t<decltype(column)>> == 2) {
@@ -421,6 +427,44 @@ ZOR_INLINE Rows<V, 26> twenty_six(const Rows<V, 26>& x) {
   return y;
 }
 
+// 42 = 2 x 3 x 7 with j = (21 a + 14 b + 6 v) mod 42 and k likewise: the pairs 21 apart, 3-point
+// steps with root W_3^2 over b on their sums and on their differences, 7-point steps with root
+// W_7^6 over v.
+template <class V>
+ZOR_INLINE Rows<V, 42> forty_two(const Rows<V, 42>& x) {
+  Rows<Rows<Rows<V, 3>, 7>, 2> halves;  // [a][v][b]
+  ZOR_UNROLL
+  for (int v = 0; v < 7; ++v) {
+    ZOR_UNROLL
+    for (int b = 0; b < 3; ++b) {
+      const int j = (14 * b + 6 * v) % 42;
+      halves[0][v][b] = x[j] + x[j + 21 < 42 ? j + 21 : j - 21];
+      halves[1][v][b] = x[j] - x[j + 21 < 42 ? j + 21 : j - 21];
+    }
+  }
+  Rows<Rows<Rows<V, 7>, 3>, 2> threes;  // [h][e][v]
+  ZOR_UNROLL
+  for (int h = 0; h < 2; ++h) {
+    ZOR_UNROLL
+    for (int v = 0; v < 7; ++v) {
+      const Rows<V, 3> z = pairs_with_root<2>(halves[h][v]);
+      ZOR_UNROLL
+      for (int e = 0; e < 3; ++e) threes[h][e][v] = z[e];
+    }
+  }
+  Rows<V, 42> y;
+  ZOR_UNROLL
+  for (int h = 0; h < 2; ++h) {
+    ZOR_UNROLL
+    for (int e = 0; e < 3; ++e) {
+      const Rows<V, 7> z = pairs_with_root<6>(threes[h][e]);
+      ZOR_UNROLL
+      for (int f = 0; f < 7; ++f) y[(21 * h + 14 * e + 6 * f) % 42] = z[f];
+    }
+  }
+  return y;
+}
+
 template <int N, class V>
 ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
   const auto two = [](const Rows<V, 2>& z)
@@ -460,6 +504,24 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
         });
   } else if constexpr (N == 30) {
     return thirty(x);
+  } else if constexpr (N == 35) {
+    return prime_factor_maps<7, 5>(
+        x, [](const Rows<V, 7>& z) ZOR_INLINED { return pairs_with_root<5>(z); },
+        [](const Rows<V, 5>& z) ZOR_INLINED { return relabeled<2>(quarter_form(z)); });
+  } else if constexpr (N == 39) {
+    return prime_factor_maps<13, 3>(
+        x,
+        [](const Rows<V, 13>& z) ZOR_INLINED {
+          return butterflies::finish_parts<backward>(
+              butterflies::thirteen_by_gauss_sums<butterflies::gauss_sums_of_w13_cubed>(z));
+        },
+        three);
+  } else if constexpr (N == 40) {
+    return prime_factor_maps<5, 8>(
+        x, [](const Rows<V, 5>& z) ZOR_INLINED { return relabeled<3>(quarter_form(z)); },
+        [](const Rows<V, 8>& z) ZOR_INLINED { return decimation_in_frequency<8, 5>(z); });
+  } else if constexpr (N == 42) {
+    return forty_two(x);
   } else if constexpr (N == 33) {
     return prime_factor_maps<3, 11>(
         x, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs_with_root<2>(z); },
