@@ -465,6 +465,54 @@ ZOR_INLINE Rows<V, 42> forty_two(const Rows<V, 42>& x) {
   return y;
 }
 
+// 12 by the prime-factor map r = (3 a + 4 b) mod 12, its 3-point steps over b first or its
+// 4-point steps over a first; the 4s have root W_4^3.
+template <bool threes_first, class V>
+ZOR_INLINE Rows<V, 12> twelve_by_maps(const Rows<V, 12>& x) {
+  const auto three = [](const Rows<V, 3>& z) ZOR_INLINED { return pairs(z); };
+  const auto four = [](const Rows<V, 4>& z) ZOR_INLINED {
+    return relabeled<3>(butterflies::four_point<backward>(z[0], z[1], z[2], z[3]));
+  };
+  if constexpr (threes_first) {
+    return prime_factor_maps<3, 4>(x, three, four);
+  } else {
+    return prime_factor_maps<4, 3>(x, four, three);
+  }
+}
+
+// 36 = 3 x 12 by decimation in frequency: 3-point steps over elements 12 apart, their outputs 1
+// and 2 kept as t +- i u and rotated together by W_36^(+-r) into A +- i B; then 12-point
+// transforms of the sums (threes first) and of A and of B apart (fours first), which meet as
+// P +- i Q in outputs 3q + 1 and 3q - 1.
+template <class V>
+ZOR_INLINE Rows<V, 36> thirty_six(const Rows<V, 36>& x) {
+  constexpr double half = 0.5, root = 0.8660254037844386;
+  Rows<V, 12> sums, a, b;
+  ZOR_UNROLL
+  for (int r = 0; r < 12; ++r) {
+    const V pair = x[r + 12] + x[r + 24];
+    sums[r] = x[r] + pair;
+    const V t = x[r] - times(half, pair), u = times(root, x[r + 12] - x[r + 24]);
+    if (r == 0) {
+      a[r] = t, b[r] = u;
+    } else if (r == 9) {
+      a[r] = -u, b[r] = t;
+    } else {
+      const butterflies::Angle<double> w = butterflies::root_of_unity(r, 36);
+      a[r] = times(w.cosine, t) - times(w.sine, u), b[r] = times(w.sine, t) + times(w.cosine, u);
+    }
+  }
+  const Rows<V, 12> y0 = twelve_by_maps<true>(sums);
+  const Rows<V, 12> p = twelve_by_maps<false>(a), q = twelve_by_maps<false>(b);
+  Rows<V, 36> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 12; ++k) {
+    const V turned = butterflies::quarter_turn<backward>(q[k]);
+    y[3 * k] = y0[k], y[3 * k + 1] = p[k] + turned, y[(3 * k + 35) % 36] = p[k] - turned;
+  }
+  return y;
+}
+
 template <int N, class V>
 ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
   const auto two = [](const Rows<V, 2>& z)
@@ -508,6 +556,8 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
     return prime_factor_maps<7, 5>(
         x, [](const Rows<V, 7>& z) ZOR_INLINED { return pairs_with_root<5>(z); },
         [](const Rows<V, 5>& z) ZOR_INLINED { return relabeled<2>(quarter_form(z)); });
+  } else if constexpr (N == 36) {
+    return thirty_six(x);
   } else if constexpr (N == 39) {
     return prime_factor_maps<13, 3>(
         x,
