@@ -572,6 +572,26 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
         [](const Rows<V, 8>& z) ZOR_INLINED { return decimation_in_frequency<8, 5>(z); });
   } else if constexpr (N == 42) {
     return forty_two(x);
+  } else if constexpr (N == 44) {
+    return prime_factor_maps<4, 11>(
+        x,
+        [](const Rows<V, 4>& z) ZOR_INLINED {
+          return relabeled<3>(butterflies::four_point<backward>(z[0], z[1], z[2], z[3]));
+        },
+        [](const Rows<V, 11>& z) ZOR_INLINED { return pairs_with_root<4>(z); });
+  } else if constexpr (N == 45) {
+    return prime_factor_maps<5, 9>(
+        x, [](const Rows<V, 5>& z) ZOR_INLINED { return relabeled<4>(quarter_form(z)); },
+        [](const Rows<V, 9>& z) ZOR_INLINED { return decimation_in_frequency<9, 5>(z); });
+  } else if constexpr (N == 48) {
+    return prime_factor_maps<16, 3>(
+        x, [](const Rows<V, 16>& z) ZOR_INLINED { return relabeled<3>(network<16>(z)); }, three);
+  } else if constexpr (N == 49) {
+    // 7 x 7 in frequency: the 7s over m + 7 p, output q of the m-th times W_49^(mq), 7s across.
+    return butterflies::cooley_tukey<7, 7>(
+        x, [](const Rows<V, 7>& z) ZOR_INLINED { return pairs(z); },
+        [](int m, int q, V z) ZOR_INLINED { return rotate<49>(z, m * q); },
+        [](const Rows<V, 7>& z) ZOR_INLINED { return pairs(z); });
   } else if constexpr (N == 33) {
     return prime_factor_maps<3, 11>(
         x, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs_with_root<2>(z); },
