@@ -82,18 +82,19 @@ ZOR_INLINE Rows<V, P> pairs_with_root(const Rows<V, P>& x) {
   return relabeled<Q>(pairs(x));
 }
 
-// 8 and 9 by decimation in frequency with root W_R^Q (for 8, Q = 1 mod 4): L1-point steps over x_(j
+// 8 and 9 by decimation in frequency with root W_R^Q (Q odd for 8): L1-point steps over x_(j
 // + L2 m), output k of step j times W_R^(Q jk), then L2-point steps across; W_R^(R/4) is an exact
 // turn.
 template <int R, int Q, class V>
 ZOR_INLINE Rows<V, R> decimation_in_frequency(const Rows<V, R>& x) {
-  static_assert(R == 9 || Q % 4 == 1);
+  static_assert(R == 9 || Q % 2 == 1);
   constexpr int first = R == 8 ? 2 : 3, second = R / first;
   const auto step = [](const auto& column) ZOR_INLINED {
     if constexpr (std::tuple_size_v<std::decay_t<decltype(column)>> == 2) {
       return butterflies::two_point(column[0], column[1]);
     } else if constexpr (std::tuple_size_v<std::decay_t<decltype(column)>> == 4) {
-      return butterflies::four_point<backward>(column[0], column[1], column[2], column[3]);
+      return relabeled<Q % 4>(
+          butterflies::four_point<backward>(column[0], column[1], column[2], column[3]));
     } else {
       return pairs_with_root<Q % 3>(column);
     }
@@ -102,7 +103,9 @@ ZOR_INLINE Rows<V, R> decimation_in_frequency(const Rows<V, R>& x) {
       x, step,
       [](int j, int k, V z) ZOR_INLINED {
         const int m = Q * j * k % R;
-        return 4 * m == R ? butterflies::quarter_turn<backward>(z) : rotate<R>(z, m);
+        if (4 * m == R) return butterflies::quarter_turn<backward>(z);
+        if (4 * m == 3 * R) return butterflies::quarter_turn<butterflies::forward>(z);
+        return rotate<R>(z, m);
       },
       step);
 }
@@ -591,6 +594,29 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
     return butterflies::cooley_tukey<7, 7>(
         x, [](const Rows<V, 7>& z) ZOR_INLINED { return pairs(z); },
         [](int m, int q, V z) ZOR_INLINED { return rotate<49>(z, m * q); },
+        [](const Rows<V, 7>& z) ZOR_INLINED { return pairs(z); });
+  } else if constexpr (N == 52) {
+    return prime_factor_maps<13, 4>(
+        x,
+        [](const Rows<V, 13>& z) ZOR_INLINED {
+          return butterflies::finish_parts<backward>(
+              butterflies::thirteen_by_gauss_sums<butterflies::gauss_sums_of_w13_fourth>(z));
+        },
+        [](const Rows<V, 4>& z)
+            ZOR_INLINED { return butterflies::four_point<backward>(z[0], z[1], z[2], z[3]); });
+  } else if constexpr (N == 54) {
+    // 3 x 18 in frequency: 3s over elements 18 apart, output g of the r-th times W_54^(rg), then
+    // the 18s across.
+    return butterflies::cooley_tukey<3, 18>(
+        x, three, [](int r, int g, V z) ZOR_INLINED { return rotate<54>(z, r * g); },
+        [](const Rows<V, 18>& z) ZOR_INLINED { return length<18>(z); });
+  } else if constexpr (N == 55) {
+    return prime_factor_maps<11, 5>(
+        x, [](const Rows<V, 11>& z) ZOR_INLINED { return pairs_with_root<5>(z); },
+        [](const Rows<V, 5>& z) ZOR_INLINED { return quarter_form(z); });
+  } else if constexpr (N == 56) {
+    return prime_factor_maps<8, 7>(
+        x, [](const Rows<V, 8>& z) ZOR_INLINED { return decimation_in_frequency<8, 7>(z); },
         [](const Rows<V, 7>& z) ZOR_INLINED { return pairs(z); });
   } else if constexpr (N == 33) {
     return prime_factor_maps<3, 11>(
