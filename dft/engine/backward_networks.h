@@ -430,6 +430,44 @@ ZOR_INLINE Rows<V, 26> twenty_six(const Rows<V, 26>& x) {
   return y;
 }
 
+// 60 = 4 x 3 x 5 with j = (15 j1 + 20 j2 + 12 j3) mod 60 and k = (45 k1 + 40 k2 + 36 k3) mod 60,
+// every root plain: 4-point steps over elements 15 apart, 3-point ones across those whose
+// residues agree mod 5, then 5-point ones in quarter form, each onto a class of k mod 12.
+template <class V>
+ZOR_INLINE Rows<V, 60> sixty(const Rows<V, 60>& x) {
+  Rows<Rows<Rows<V, 4>, 3>, 5> fours;  // [j3][j2][k1]
+  ZOR_UNROLL
+  for (int j3 = 0; j3 < 5; ++j3) {
+    ZOR_UNROLL
+    for (int j2 = 0; j2 < 3; ++j2) {
+      const int m = (20 * j2 + 12 * j3) % 60;
+      fours[j3][j2] = butterflies::four_point<backward>(x[m], x[(m + 15) % 60], x[(m + 30) % 60],
+                                                        x[(m + 45) % 60]);
+    }
+  }
+  Rows<Rows<Rows<V, 5>, 3>, 4> threes;  // [k1][k2][j3]
+  ZOR_UNROLL
+  for (int j3 = 0; j3 < 5; ++j3) {
+    ZOR_UNROLL
+    for (int k1 = 0; k1 < 4; ++k1) {
+      const Rows<V, 3> z = pairs(Rows<V, 3>{fours[j3][0][k1], fours[j3][1][k1], fours[j3][2][k1]});
+      ZOR_UNROLL
+      for (int k2 = 0; k2 < 3; ++k2) threes[k1][k2][j3] = z[k2];
+    }
+  }
+  Rows<V, 60> y;
+  ZOR_UNROLL
+  for (int k1 = 0; k1 < 4; ++k1) {
+    ZOR_UNROLL
+    for (int k2 = 0; k2 < 3; ++k2) {
+      const Rows<V, 5> z = quarter_form(threes[k1][k2]);
+      ZOR_UNROLL
+      for (int k3 = 0; k3 < 5; ++k3) y[(45 * k1 + 40 * k2 + 36 * k3) % 60] = z[k3];
+    }
+  }
+  return y;
+}
+
 // 42 = 2 x 3 x 7 with j = (21 a + 14 b + 6 v) mod 42 and k likewise: the pairs 21 apart, 3-point
 // steps with root W_3^2 over b on their sums and on their differences, 7-point steps with root
 // W_7^6 over v.
@@ -618,6 +656,12 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
     return prime_factor_maps<8, 7>(
         x, [](const Rows<V, 8>& z) ZOR_INLINED { return decimation_in_frequency<8, 7>(z); },
         [](const Rows<V, 7>& z) ZOR_INLINED { return pairs(z); });
+  } else if constexpr (N == 60) {
+    return sixty(x);
+  } else if constexpr (N == 63) {
+    return prime_factor_maps<9, 7>(
+        x, [](const Rows<V, 9>& z) ZOR_INLINED { return decimation_in_frequency<9, 7>(z); },
+        [](const Rows<V, 7>& z) ZOR_INLINED { return pairs_with_root<2>(z); });
   } else if constexpr (N == 33) {
     return prime_factor_maps<3, 11>(
         x, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs_with_root<2>(z); },
