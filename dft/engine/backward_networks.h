@@ -253,6 +253,48 @@ ZOR_INLINE Rows<SplitPair<V>, M> pair_transform(const Rows<SplitPair<V>, M>& w) 
 template <int R, class V>
 ZOR_INLINE Rows<V, R> network(const Rows<V, R>& x);
 
+// The mirror columns h and C - h of N = C L points, x_(C m + h) and x_(N - C m - h): their pair
+// transform over m rotated by 2 pi h k / N, which gives the columns' part of output k (s) and of
+// output k + N / 4 (d) for k < L.
+template <int N, int C, class V>
+ZOR_INLINE Rows<SplitPair<V>, N / C> mirror_columns(const Rows<V, N>& x, int h) {
+  constexpr int L = N / C;
+  constexpr double half_root = 0.7071067811865476;
+  Rows<SplitPair<V>, L> w;
+  ZOR_UNROLL
+  for (int m = 0; m < L; ++m) {
+    const int j = C * m + h;
+    w[m] = {x[j] + x[N - j], butterflies::quarter_turn<backward>(x[j] - x[N - j])};
+  }
+  const Rows<SplitPair<V>, L> uv = pair_transform<L>(w);
+  Rows<SplitPair<V>, L> pq;
+  ZOR_UNROLL
+  for (int k = 0; k < L; ++k) {
+    const V u = uv[k].s, v = uv[k].d;
+    if (k == 0) {
+      pq[k] = {u, v};
+    } else if (8 * h * k == N) {
+      const V hu = times(half_root, u), hv = times(half_root, v);
+      pq[k] = {hu + hv, hv - hu};
+    } else {
+      const butterflies::Angle<double> t = butterflies::root_of_unity(h * k, N);
+      pq[k] = {times(t.cosine, u) + times(t.sine, v), times(t.cosine, v) - times(t.sine, u)};
+    }
+  }
+  return pq;
+}
+
+// c a + s b for the cosine and sine of a multiple of pi / 8: a zero or unit factor costs nothing.
+template <class V>
+ZOR_INLINE V combined(double c, double s, const V& a, const V& b) {
+  const auto scaled = [](double f, const V& v) ZOR_INLINED {
+    return f == 1 ? v : f == -1 ? -v : times(f, v);
+  };
+  if (s == 0) return scaled(c, a);
+  if (c == 0) return scaled(s, b);
+  return scaled(c, a) + scaled(s, b);
+}
+
 // 32 and 64 by the classes of the input index mod 8, M = N / 8: class {0, 4} by the radix network
 // of N / 4; the classes +-1, +-2 and +-3 by their pair transforms rotated by 2 pi r k / N, which
 // give their parts of outputs k and k + q (q = N / 4 for r = 1 and 3, the second negated for r =
@@ -269,28 +311,9 @@ ZOR_INLINE Rows<V, N> by_classes(const Rows<V, N>& x) {
   Rows<Rows<V, 2 * M>, 4> part;
   ZOR_UNROLL
   for (int r = 1; r <= 3; ++r) {
-    Rows<SplitPair<V>, M> w;
+    const Rows<SplitPair<V>, M> pq = mirror_columns<N, 8>(x, r);
     ZOR_UNROLL
-    for (int m = 0; m < M; ++m) {
-      const int j = 8 * m + r;
-      w[m] = {x[j] + x[N - j], butterflies::quarter_turn<backward>(x[j] - x[N - j])};
-    }
-    const Rows<SplitPair<V>, M> uv = pair_transform<M>(w);
-    ZOR_UNROLL
-    for (int k = 0; k < M; ++k) {
-      const V u = uv[k].s, v = uv[k].d;
-      V p, q;
-      if (k == 0) {
-        p = u, q = v;
-      } else if (8 * r * k == N) {
-        const V hu = times(h, u), hv = times(h, v);
-        p = hu + hv, q = hv - hu;
-      } else {
-        const butterflies::Angle<double> t = butterflies::root_of_unity(r * k, N);
-        p = times(t.cosine, u) + times(t.sine, v), q = times(t.cosine, v) - times(t.sine, u);
-      }
-      part[r][k] = p, part[r][M + k] = r == 3 ? -q : q;
-    }
+    for (int k = 0; k < M; ++k) part[r][k] = pq[k].s, part[r][M + k] = r == 3 ? -pq[k].d : pq[k].d;
   }
   Rows<V, N / 2> odd, even;
   ZOR_UNROLL
@@ -554,6 +577,46 @@ ZOR_INLINE Rows<V, 36> thirty_six(const Rows<V, 36>& x) {
   return y;
 }
 
+// 128 = 16 x 8 by mirror-paired columns mod 16: the columns 0 and 8 by the 16-point network over
+// the elements 8 apart; the pairs h and 16 - h as in 32 and 64; then for each k < 8 the outputs
+// k + 8 k1 as the even columns' part E and the odd ones' O, which joins the pairs (1, 7) and
+// (3, 5) on their sums and differences, the outputs 64 apart as E +- O.
+template <class V>
+ZOR_INLINE Rows<V, 128> one_twenty_eight(const Rows<V, 128>& x) {
+  Rows<V, 16> column;
+  ZOR_UNROLL
+  for (int m = 0; m < 16; ++m) column[m] = x[8 * m];
+  const Rows<V, 16> f = network<16>(column);
+  Rows<Rows<SplitPair<V>, 8>, 8> uv;
+  ZOR_UNROLL
+  for (int h = 1; h < 8; ++h) uv[h] = mirror_columns<128, 16>(x, h);
+  Rows<V, 128> y;
+  ZOR_UNROLL
+  for (int k = 0; k < 8; ++k) {
+    ZOR_UNROLL
+    for (int k1 = 0; k1 < 8; ++k1) {
+      const auto term = [&](int h) ZOR_INLINED {
+        const butterflies::Angle<double> b = butterflies::root_of_unity(h * k1, 16);
+        return combined(b.cosine, b.sine, uv[h][k].s, uv[h][k].d);
+      };
+      const V even = (f[k + 8 * (k1 % 2)] + term(4)) + (term(2) + term(6));
+      const bool odd_k1 = k1 % 2 != 0;
+      V odd{};
+      ZOR_UNROLL
+      for (int h = 1; h <= 3; h += 2) {
+        // h and 8 - h: cos(a) (u_h +- u_(8-h)) + sin(a) (v_h -+ v_(8-h)), a = 2 pi h k1 / 16.
+        const butterflies::Angle<double> b = butterflies::root_of_unity(h * k1, 16);
+        const SplitPair<V> p = uv[h][k], q = uv[8 - h][k];
+        const V pair = odd_k1 ? combined(b.cosine, b.sine, p.s - q.s, p.d + q.d)
+                              : combined(b.cosine, b.sine, p.s + q.s, p.d - q.d);
+        odd = h == 1 ? pair : odd + pair;
+      }
+      y[k + 8 * k1] = even + odd, y[k + 8 * k1 + 64] = even - odd;
+    }
+  }
+  return y;
+}
+
 template <int N, class V>
 ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
   const auto two = [](const Rows<V, 2>& z)
@@ -662,6 +725,8 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
     return prime_factor_maps<9, 7>(
         x, [](const Rows<V, 9>& z) ZOR_INLINED { return decimation_in_frequency<9, 7>(z); },
         [](const Rows<V, 7>& z) ZOR_INLINED { return pairs_with_root<2>(z); });
+  } else if constexpr (N == 128) {
+    return one_twenty_eight(x);
   } else if constexpr (N == 33) {
     return prime_factor_maps<3, 11>(
         x, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs_with_root<2>(z); },
