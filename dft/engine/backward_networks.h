@@ -577,6 +577,41 @@ ZOR_INLINE Rows<V, 36> thirty_six(const Rows<V, 36>& x) {
   return y;
 }
 
+// 25 = 5 x 5 in time with root W_25^2, for 50 = 25 x 2: 5-point quarter forms with root W_5^2 over
+// z_(r + 5q); for r > 0 the cosine part A and sine part U of their outputs +-g rotated by
+// 2 pi 2 r g / 25 into P +- i Q; then 5-point quarter forms with root W_5^2 over r, output h of
+// the one for g landing at (g + 5 h) mod 25.
+template <class V>
+ZOR_INLINE Rows<V, 25> twenty_five_by_squares(const Rows<V, 25>& z) {
+  Rows<Rows<V, 5>, 5> across;  // [g mod 5][r]
+  ZOR_UNROLL
+  for (int r = 0; r < 5; ++r) {
+    const Parts<V, 5> first = quarter_five<V>({z[r], z[r + 5], z[r + 10], z[r + 15], z[r + 20]});
+    across[0][r] = first[0];
+    ZOR_UNROLL
+    for (int g = 1; g <= 2; ++g) {
+      // Output g of root W_5^2 is output 2g mod 5 of root W_5: 2 for g = 1, the mirror of 1 for 2.
+      const V a = g == 1 ? first[2] : first[1], u = g == 1 ? first[3] : -first[4];
+      V p = a, q = u;
+      if (r > 0) {
+        const butterflies::Angle<double> t = butterflies::root_of_unity(2 * r * g, 25);
+        p = times(t.cosine, a) - times(t.sine, u), q = times(t.sine, a) + times(t.cosine, u);
+      }
+      const V turned = butterflies::quarter_turn<backward>(q);
+      across[g][r] = p + turned, across[5 - g][r] = p - turned;
+    }
+  }
+  Rows<V, 25> y;
+  ZOR_UNROLL
+  for (int slot = 0; slot < 5; ++slot) {
+    const int g = slot <= 2 ? slot : slot - 5;  // the rotation's own g, -2 ... 2
+    const Rows<V, 5> second = relabeled<2>(quarter_form(across[slot]));
+    ZOR_UNROLL
+    for (int h = 0; h < 5; ++h) y[(g + 5 * h + 25) % 25] = second[h];
+  }
+  return y;
+}
+
 // 128 = 16 x 8 by mirror-paired columns mod 16: the columns 0 and 8 by the 16-point network over
 // the elements 8 apart; the pairs h and 16 - h as in 32 and 64; then for each k < 8 the outputs
 // k + 8 k1 as the even columns' part E and the odd ones' O, which joins the pairs (1, 7) and
@@ -725,6 +760,9 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
     return prime_factor_maps<9, 7>(
         x, [](const Rows<V, 9>& z) ZOR_INLINED { return decimation_in_frequency<9, 7>(z); },
         [](const Rows<V, 7>& z) ZOR_INLINED { return pairs_with_root<2>(z); });
+  } else if constexpr (N == 50) {
+    return prime_factor_maps<25, 2>(
+        x, [](const Rows<V, 25>& z) ZOR_INLINED { return twenty_five_by_squares(z); }, two);
   } else if constexpr (N == 128) {
     return one_twenty_eight(x);
   } else if constexpr (N == 33) {

@@ -37,7 +37,7 @@ template <int R>
 constexpr bool has_network = R != 2 && (R <= 16 || R == 20 || R == 25 || R == 32 || R == 64);
 
 template <int N>
-constexpr bool has_direct = has_network<N> || (N >= 18 && N != 50);
+constexpr bool has_direct = has_network<N> || N >= 18;
 
 template <int R>
 constexpr bool has_butterfly = R >= 3;
