@@ -15,7 +15,11 @@
 namespace zor::dft::test {
 namespace {
 
-using v4::zor_dft_node_backward_codelets;
+// The backward tables of both sets, indexed below as the choose methods index them, from 1.
+struct Tables {
+  const DftStageCodelets& a = v4::backward_codelets[0];
+  const DftStageCodelets& b = v4::backward_codelets[1];
+};
 using Long = std::complex<long double>;
 constexpr long double two_pi = 6.283185307179586476925286766559L;
 
@@ -61,7 +65,7 @@ struct Radix {
 std::vector<Radix> built_radices() {
   std::vector<Radix> radices;
   for (std::int32_t index = 2; index <= 19; ++index) {
-    if (zor_dft_node_backward_codelets.notw_ip_a[index] != nullptr) {
+    if (Tables{}.a.notw_ip[index - 1] != nullptr) {
       radices.push_back({index, dft_engine_radices[index - 1]});
     }
   }
@@ -74,8 +78,8 @@ class NotwRadix : public testing::TestWithParam<Radix> {};
 // direct codelets of both layouts: one network, the same bits everywhere.
 TEST_P(NotwRadix, ComputeTheBackwardTransformWithOneNetworkInEveryForm) {
   const auto [index, r] = GetParam();
-  const auto& c = zor_dft_node_backward_codelets;
-  ASSERT_NE(c.notw_oop_a[index], nullptr);
+  const Tables c;
+  ASSERT_NE(c.a.notw_oop[index - 1], nullptr);
   const std::int32_t stride = 5, distance = 3, offset = 2;
   const std::size_t size = offset + distance + (r - 1) * stride + 1;
   const std::vector<DftZ> input = random_values(size, 7u * r);
@@ -83,7 +87,7 @@ TEST_P(NotwRadix, ComputeTheBackwardTransformWithOneNetworkInEveryForm) {
   DftStageNode node{};
   node.stride = stride, node.distance = distance;
   std::vector<DftZ> in_place = input;
-  EXPECT_EQ(c.notw_ip_a[index](&node, in_place.data(), nullptr, offset, 1), dft_ok);
+  EXPECT_EQ(c.a.notw_ip[index - 1](&node, in_place.data(), nullptr, offset, 1), dft_ok);
   std::vector<DftZ> first(r), result(r);
   for (int j = 0; j < r; ++j) first[j] = input[offset + j * stride];
   for (int k = 0; k < r; ++k) result[k] = in_place[offset + k * stride];
@@ -91,7 +95,7 @@ TEST_P(NotwRadix, ComputeTheBackwardTransformWithOneNetworkInEveryForm) {
 
   // Set b, two transforms whose elements interleave but do not meet.
   std::vector<DftZ> set_b = input;
-  EXPECT_EQ(c.notw_ip_b[index](&node, set_b.data(), nullptr, offset, 2), dft_ok);
+  EXPECT_EQ(c.b.notw_ip[index - 1](&node, set_b.data(), nullptr, offset, 2), dft_ok);
   for (int k = 0; k < r; ++k) {
     EXPECT_TRUE(same_bits(set_b[offset + k * stride], result[k])) << "set b, output " << k;
   }
@@ -100,7 +104,8 @@ TEST_P(NotwRadix, ComputeTheBackwardTransformWithOneNetworkInEveryForm) {
   oop.in_stride = stride, oop.in_distance = distance, oop.out_stride = -1, oop.out_distance = -r;
   std::vector<DftZ> out(3 * r + 1, DftZ{-7, -7});
   const std::int32_t top = 3 * r;
-  EXPECT_EQ(c.notw_oop_b[index](&oop, out.data(), input.data(), nullptr, offset, 1, top), dft_ok);
+  EXPECT_EQ(c.b.notw_oop[index - 1](&oop, out.data(), input.data(), nullptr, offset, 1, top),
+            dft_ok);
   for (int k = 0; k < r; ++k) EXPECT_TRUE(same_bits(out[top - k], result[k])) << "oop " << k;
   EXPECT_EQ(out[top - r].re, -7.0);
 
@@ -110,11 +115,12 @@ TEST_P(NotwRadix, ComputeTheBackwardTransformWithOneNetworkInEveryForm) {
     DftDirectLeaf leaf{};
     leaf.in_step = stride, leaf.out_step = 1;
     std::vector<DftZ> columns(r + 2);
-    ASSERT_NE(c.direct_a[d], nullptr);
-    EXPECT_EQ(c.direct_a[d](&leaf, columns.data(), input.data(), nullptr, offset, 1, 0), dft_ok);
+    ASSERT_NE(c.a.direct[d - 1], nullptr);
+    EXPECT_EQ(c.a.direct[d - 1](&leaf, columns.data(), input.data(), nullptr, offset, 1, 0),
+              dft_ok);
     leaf.in_step = 0, leaf.out_step = 0;
     std::vector<DftZ> rows(r);
-    EXPECT_EQ(c.direct_b[d](&leaf, rows.data(), first.data(), nullptr, 0, 1, 0), dft_ok);
+    EXPECT_EQ(c.b.direct[d - 1](&leaf, rows.data(), first.data(), nullptr, 0, 1, 0), dft_ok);
     for (int k = 0; k < r; ++k) {
       EXPECT_TRUE(same_bits(columns[k], result[k])) << "direct a, output " << k;
       EXPECT_TRUE(same_bits(rows[k], result[k])) << "direct b, output " << k;
@@ -124,13 +130,13 @@ TEST_P(NotwRadix, ComputeTheBackwardTransformWithOneNetworkInEveryForm) {
 
 TEST_P(NotwRadix, TouchNothingForCountsBelowOne) {
   const auto [index, r] = GetParam();
-  const auto& c = zor_dft_node_backward_codelets;
+  const Tables c;
   DftStageNode node{};
   node.stride = 1, node.distance = r;
   DftStageOopNode oop{};
   for (const std::int32_t count : {0, -1, INT32_MIN}) {
-    EXPECT_EQ(c.notw_ip_a[index](&node, nullptr, nullptr, 0, count), dft_ok);
-    EXPECT_EQ(c.notw_oop_a[index](&oop, nullptr, nullptr, nullptr, 0, count, 0), dft_ok);
+    EXPECT_EQ(c.a.notw_ip[index - 1](&node, nullptr, nullptr, 0, count), dft_ok);
+    EXPECT_EQ(c.a.notw_oop[index - 1](&oop, nullptr, nullptr, nullptr, 0, count, 0), dft_ok);
   }
 }
 
@@ -145,7 +151,7 @@ struct DirectLength {
 std::vector<DirectLength> built_direct_lengths() {
   std::vector<DirectLength> lengths;
   for (std::int32_t index = 2; index <= 45; ++index) {
-    if (zor_dft_node_backward_codelets.direct_a[index] != nullptr) {
+    if (Tables{}.a.direct[index - 1] != nullptr) {
       lengths.push_back({index, dft_engine_direct_lengths[index - 1]});
     }
   }
@@ -158,8 +164,8 @@ class Direct : public testing::TestWithParam<DirectLength> {};
 // the same transforms in rows through set b, in place: the backward transform, the same bits.
 TEST_P(Direct, ComputeWholeTransformsInBothLayoutsWithTheSameBits) {
   const auto [index, n] = GetParam();
-  const auto& c = zor_dft_node_backward_codelets;
-  ASSERT_NE(c.direct_b[index], nullptr);
+  const Tables c;
+  ASSERT_NE(c.b.direct[index - 1], nullptr);
   const std::int32_t count = 3, stride = -5;
   const std::size_t size = static_cast<std::size_t>(5 * (n - 1) + count);
   const std::vector<DftZ> input = random_values(size, 3u * n);
@@ -168,7 +174,7 @@ TEST_P(Direct, ComputeWholeTransformsInBothLayoutsWithTheSameBits) {
   leaf.in_step = stride, leaf.out_step = count;
   std::vector<DftZ> columns(static_cast<std::size_t>(n) * count + 1, DftZ{-9, -9});
   EXPECT_EQ(
-      c.direct_a[index](&leaf, columns.data() + 1, input.data(), nullptr, src_offset, count, 0),
+      c.a.direct[index - 1](&leaf, columns.data() + 1, input.data(), nullptr, src_offset, count, 0),
       dft_ok);
   EXPECT_EQ(columns[0].re, -9.0);
   std::vector<DftZ> rows(static_cast<std::size_t>(n) * count);
@@ -179,7 +185,7 @@ TEST_P(Direct, ComputeWholeTransformsInBothLayoutsWithTheSameBits) {
     expect_near_transform(x, y, 2e-15 * n);
   }
   leaf.in_step = leaf.out_step = n;
-  EXPECT_EQ(c.direct_b[index](&leaf, rows.data(), rows.data(), nullptr, 0, count, 0), dft_ok);
+  EXPECT_EQ(c.b.direct[index - 1](&leaf, rows.data(), rows.data(), nullptr, 0, count, 0), dft_ok);
   for (std::int32_t t = 0; t < count; ++t) {
     for (int k = 0; k < n; ++k) {
       ASSERT_TRUE(same_bits(rows[t * n + k], columns[1 + t + k * count]))
@@ -187,8 +193,8 @@ TEST_P(Direct, ComputeWholeTransformsInBothLayoutsWithTheSameBits) {
     }
   }
   for (const std::int32_t none : {0, -1, INT32_MIN}) {
-    EXPECT_EQ(c.direct_a[index](&leaf, nullptr, nullptr, nullptr, 0, none, 0), dft_ok);
-    EXPECT_EQ(c.direct_b[index](&leaf, nullptr, nullptr, nullptr, 0, none, 0), dft_ok);
+    EXPECT_EQ(c.a.direct[index - 1](&leaf, nullptr, nullptr, nullptr, 0, none, 0), dft_ok);
+    EXPECT_EQ(c.b.direct[index - 1](&leaf, nullptr, nullptr, nullptr, 0, none, 0), dft_ok);
   }
 }
 
@@ -256,7 +262,7 @@ std::vector<C> thirteen_model(const std::vector<C>& z) {
 }
 
 TEST(ThirteenByGaussSums, FollowItsStepsBitForBit) {
-  const auto& c = zor_dft_node_backward_codelets;
+  const Tables c;
   DftStageNode node{};
   node.stride = 1, node.distance = 13;
   for (unsigned seed = 0; seed < 20; ++seed) {
@@ -267,7 +273,7 @@ TEST(ThirteenByGaussSums, FollowItsStepsBitForBit) {
     std::vector<C> z(13);
     for (int j = 0; j < 13; ++j) z[j] = {data[j].re, data[j].im};
     const std::vector<C> y = thirteen_model(z);
-    c.notw_ip_a[12](&node, data.data(), nullptr, 0, 1);
+    c.a.notw_ip[12 - 1](&node, data.data(), nullptr, 0, 1);
     for (int k = 0; k < 13; ++k) {
       const DftZ expected{y[k].re, y[k].im};
       EXPECT_TRUE(same_bits(data[k], expected)) << "seed " << seed << ", output " << k;
@@ -321,7 +327,7 @@ constexpr const char* kind_names[] = {"tw_ip_a", "twcol_ip_a", "tw_oop_a", "twco
 // each other; the twcol kinds one column at a time, each with its set.
 std::vector<DftZ> run_kind(Kind kind, std::int32_t index, int r, std::int32_t sets,
                            const Table& table, const std::vector<DftZ>& input) {
-  const auto& c = zor_dft_node_backward_codelets;
+  const Tables c;
   DftTwiddleLeaf leaf{};
   leaf.twiddles = table.entries, leaf.radix = r, leaf.stride = sets, leaf.step = 1;
   leaf.count = sets;
@@ -332,28 +338,28 @@ std::vector<DftZ> run_kind(Kind kind, std::int32_t index, int r, std::int32_t se
   const bool in_place =
       kind == tw_ip_a || kind == twcol_ip_a || kind == tw_ip_b || kind == twcol_ip_b;
   switch (kind) {
-    case tw_ip_a: EXPECT_EQ(c.tw_ip_a[index](&leaf, data.data(), nullptr, 0), dft_ok); break;
-    case tw_ip_b: EXPECT_EQ(c.tw_ip_b[index](&leaf, data.data(), nullptr, 0), dft_ok); break;
+    case tw_ip_a: EXPECT_EQ(c.a.tw_ip[index - 1](&leaf, data.data(), nullptr, 0), dft_ok); break;
+    case tw_ip_b: EXPECT_EQ(c.b.tw_ip[index - 1](&leaf, data.data(), nullptr, 0), dft_ok); break;
     case tw_oop_a:
-      EXPECT_EQ(c.tw_oop_a[index](&oop, out.data() + 1, data.data(), nullptr, 0, 0), dft_ok);
+      EXPECT_EQ(c.a.tw_oop[index - 1](&oop, out.data() + 1, data.data(), nullptr, 0, 0), dft_ok);
       break;
     case tw_oop_b:
-      EXPECT_EQ(c.tw_oop_b[index](&oop, out.data() + 1, data.data(), nullptr, 0, 0), dft_ok);
+      EXPECT_EQ(c.b.tw_oop[index - 1](&oop, out.data() + 1, data.data(), nullptr, 0, 0), dft_ok);
       break;
     default:
       for (std::int32_t set = 0; set < sets; ++set) {
         DftStatus status = dft_internal_error;
         if (kind == twcol_ip_a)
-          status = c.twcol_ip_a[index](&leaf, data.data(), nullptr, set, 1, set);
+          status = c.a.twcol_ip[index - 1](&leaf, data.data(), nullptr, set, 1, set);
         if (kind == twcol_ip_b)
-          status = c.twcol_ip_b[index](&leaf, data.data(), nullptr, set, 1, set);
+          status = c.b.twcol_ip[index - 1](&leaf, data.data(), nullptr, set, 1, set);
         if (kind == twcol_oop_a) {
-          status =
-              c.twcol_oop_a[index](&oop, out.data() + 1, data.data(), nullptr, set, 1, set, set);
+          status = c.a.twcol_oop[index - 1](&oop, out.data() + 1, data.data(), nullptr, set, 1, set,
+                                            set);
         }
         if (kind == twcol_oop_b) {
-          status =
-              c.twcol_oop_b[index](&oop, out.data() + 1, data.data(), nullptr, set, 1, set, set);
+          status = c.b.twcol_oop[index - 1](&oop, out.data() + 1, data.data(), nullptr, set, 1, set,
+                                            set);
         }
         EXPECT_EQ(status, dft_ok);
       }
@@ -367,7 +373,7 @@ std::vector<DftZ> run_kind(Kind kind, std::int32_t index, int r, std::int32_t se
 std::vector<Radix> twiddled_radices() {
   std::vector<Radix> radices;
   for (std::int32_t index = 2; index <= 19; ++index) {
-    if (zor_dft_node_backward_codelets.tw_ip_a[index] != nullptr) {
+    if (Tables{}.a.tw_ip[index - 1] != nullptr) {
       radices.push_back({index, dft_engine_radices[index - 1]});
     }
   }
@@ -451,16 +457,16 @@ TEST_P(TwiddledRadix, ReadTheLegsOfADoubledTableFromTheirCopies) {
 
 TEST_P(TwiddledRadix, TouchNothingForCountsBelowOne) {
   const auto [index, r] = GetParam();
-  const auto& c = zor_dft_node_backward_codelets;
+  const Tables c;
   DftTwiddleLeaf leaf{};
   DftTwiddleLeafOop oop{};
   for (const std::int32_t count : {0, -1, INT32_MIN}) {
     leaf.count = oop.count = count;
-    EXPECT_EQ(c.tw_ip_a[index](&leaf, nullptr, nullptr, 0), dft_ok);
-    EXPECT_EQ(c.tw_oop_b[index](&oop, nullptr, nullptr, nullptr, 0, 0), dft_ok);
+    EXPECT_EQ(c.a.tw_ip[index - 1](&leaf, nullptr, nullptr, 0), dft_ok);
+    EXPECT_EQ(c.b.tw_oop[index - 1](&oop, nullptr, nullptr, nullptr, 0, 0), dft_ok);
     leaf.count = oop.count = 4;
-    EXPECT_EQ(c.twcol_ip_b[index](&leaf, nullptr, nullptr, 0, count, 0), dft_ok);
-    EXPECT_EQ(c.twcol_oop_a[index](&oop, nullptr, nullptr, nullptr, 0, count, 0, 0), dft_ok);
+    EXPECT_EQ(c.b.twcol_ip[index - 1](&leaf, nullptr, nullptr, 0, count, 0), dft_ok);
+    EXPECT_EQ(c.a.twcol_oop[index - 1](&oop, nullptr, nullptr, nullptr, 0, count, 0, 0), dft_ok);
   }
 }
 
@@ -468,24 +474,28 @@ INSTANTIATE_TEST_SUITE_P(Each, TwiddledRadix, testing::ValuesIn(twiddled_radices
                          [](const auto& info) { return "r" + std::to_string(info.param.radix); });
 
 TEST(TwiddleSelectors, InstallTheirKindsCodeletOrRefuseTheRadix) {
-  const auto& c = zor_dft_node_backward_codelets;
+  const Tables c;
   DftTwiddleLeafOop leaf{};
   leaf.radix = 4;
   ASSERT_EQ(v4::zor_dft_node_select_tw_oop_b_bwd_z(&leaf), dft_ok);
   EXPECT_EQ(leaf.radix_index, 3);
-  EXPECT_EQ(leaf.codelet.butterfly, c.tw_oop_a[3]);
+  EXPECT_EQ(leaf.codelet.butterfly, c.a.tw_oop[3 - 1]);
   ASSERT_EQ(v4::zor_dft_node_select_twcol_oop_b_bwd_z(&leaf), dft_ok);
-  EXPECT_EQ(leaf.codelet.column, c.twcol_oop_b[3]);
+  EXPECT_EQ(leaf.codelet.column, c.b.twcol_oop[3 - 1]);
   leaf.radix = 12;
   ASSERT_EQ(v4::zor_dft_node_select_twcol_oop_a_bwd_z(&leaf), dft_ok);
   EXPECT_EQ(leaf.radix_index, 11);
-  EXPECT_EQ(leaf.codelet.column, c.twcol_oop_a[11]);
+  EXPECT_EQ(leaf.codelet.column, c.a.twcol_oop[11 - 1]);
+  leaf.radix = 2;  // the forward codelet serves both directions
+  ASSERT_EQ(v4::zor_dft_node_select_twcol_oop_b_bwd_z(&leaf), dft_ok);
+  EXPECT_EQ(leaf.radix_index, 1);
+  EXPECT_EQ(leaf.codelet.column, v4::forward_codelets[1].twcol_oop[0]);
   for (const std::int32_t radix : {0, 1, 17, 21, 33, 63, 65, -4, INT32_MIN}) {
     leaf.radix = radix, leaf.radix_index = 9;
-    leaf.codelet.butterfly = c.tw_oop_a[3];
+    leaf.codelet.butterfly = c.a.tw_oop[3 - 1];
     EXPECT_EQ(v4::zor_dft_node_select_tw_oop_a_bwd_z(&leaf), dft_internal_error) << radix;
     EXPECT_EQ(leaf.radix_index, 0);
-    EXPECT_EQ(leaf.codelet.butterfly, c.tw_oop_a[3]);
+    EXPECT_EQ(leaf.codelet.butterfly, c.a.tw_oop[3 - 1]);
   }
   for (const auto [radix, index] : {std::pair{20, 16}, {25, 17}, {32, 18}, {64, 19}, {16, 15}}) {
     EXPECT_EQ(v4::zor_dft_node_twiddle_radix_index(radix), index);
