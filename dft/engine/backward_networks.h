@@ -110,40 +110,6 @@ ZOR_INLINE Rows<V, R> decimation_in_frequency(const Rows<V, R>& x) {
       step);
 }
 
-// 16 points as pairs of cosine and sine sums with real factors only: the sums and differences of
-// x_j and x_(j+8), of the sums again at distance 4, and the odd outputs from the differences with
-// cos(pi/8) and sin(pi/8) in four combinations.
-template <class V>
-ZOR_INLINE Rows<V, 16> sixteen(const Rows<V, 16>& x) {
-  constexpr double h = 0.7071067811865476;
-  constexpr double c = 0.9238795325112867, s = 0.3826834323650898;
-  Rows<V, 8> a, b;
-  ZOR_UNROLL
-  for (int j = 0; j < 8; ++j) a[j] = x[j] + x[j + 8], b[j] = x[j] - x[j + 8];
-  const V c0 = a[0] + a[4], c1 = a[1] + a[5], c2 = a[2] + a[6], c3 = a[3] + a[7];
-  const V e0 = a[0] - a[4], e1 = times(h, a[1] - a[5]), e2 = a[2] - a[6];
-  const V e3 = times(h, a[3] - a[7]);
-  Parts<V, 16> parts;
-  const V c02 = c0 + c2, c13 = c1 + c3;
-  parts[0] = c02 + c13, parts[8] = c02 - c13;
-  parts[4] = c0 - c2, parts[12] = c1 - c3;
-  const V plus = e1 + e3, minus = e1 - e3;
-  parts[2] = e0 + minus, parts[14] = e2 + plus;
-  parts[6] = e0 - minus, parts[10] = plus - e2;
-  const V hb2 = times(h, b[2]), hb6 = times(h, b[6]);
-  const V p = times(c, b[1]) - times(s, b[5]), q = times(s, b[1]) + times(c, b[5]);
-  const V r = times(s, b[3]) - times(c, b[7]), t = times(c, b[3]) + times(s, b[7]);
-  const V d = hb2 - hb6, e = hb2 + hb6;
-  const V even_plus = b[0] + d, even_minus = b[0] - d;
-  const V odd_plus = b[4] + e, odd_minus = b[4] - e;
-  const V pr = p + r, qt = q - t, qt_sum = q + t, pr_difference = p - r;
-  parts[1] = even_plus + pr, parts[15] = odd_plus + qt_sum;
-  parts[7] = even_plus - pr, parts[9] = qt_sum - odd_plus;
-  parts[3] = even_minus + qt, parts[13] = pr_difference - odd_minus;
-  parts[5] = even_minus - qt, parts[11] = odd_minus + pr_difference;
-  return butterflies::finish_parts<backward>(parts);
-}
-
 // 25 = 5 x 5 by decimation in frequency in split form: five quarter forms over x_(j + 5m); for
 // j > 0 the parts of outputs 1 and 2 rotated together by 2 pi j k / 25; then quarter forms over j
 // of the sums, and of the rotated cosine parts and sine parts apart, joined as C = A_c - B_s and
@@ -380,7 +346,8 @@ ZOR_INLINE Rows<V, R> network(const Rows<V, R>& x) {
     return butterflies::finish_parts<backward>(
         butterflies::thirteen_by_gauss_sums<butterflies::gauss_sums_of_w13>(x));
   } else if constexpr (R == 16) {
-    return sixteen(x);
+    // The twiddled butterfly's steps, shared with the forward direction as its mirror.
+    return butterflies::stage_radix<backward, 16>(x);
   } else if constexpr (R == 25) {
     return twenty_five(x);
   } else {
