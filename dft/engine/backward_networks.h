@@ -1,12 +1,14 @@
 // The backward networks of the double engine's radix codelets without twiddles and of its direct
-// codelets of the same lengths, on one complex value per 128-bit vector.
+// codelets, on one complex value per 128-bit vector.
 //
 // Each radix has its method: symmetric pairs for 3, 5, 7 and 11, the radix-2 steps of 4, prime
 // factors for 6, 10, 12, 14, 15 and 20, decimation in frequency with complex twiddles for 8 and 9,
-// the Gauss sums for 13, for 16 and 25 networks that carry cosine and sine parts apart and apply
-// i once per output pair, and for 32 and 64 the classes of the index mod 8. Where the method leaves
-// the order of a sum free, every product is rounded and the terms are taken in ascending order.
-// Every constant is the nearest double but the Gauss-sum factors, which stand as stored.
+// the Gauss sums for 13, for 16 and 25 the twiddled butterflies' networks, which carry cosine and
+// sine parts apart and apply i once per output pair, and for 32 and 64 the classes of the index
+// mod 8. The direct lengths compose these by prime-factor maps and Cooley-Tukey steps. Where the
+// method leaves the order of a sum free, every product is rounded and the terms are taken in
+// ascending order. Every constant is the nearest double but the Gauss-sum factors, which stand as
+// stored.
 #pragma once
 
 #include "butterflies/prime_factor.h"
@@ -108,60 +110,6 @@ ZOR_INLINE Rows<V, R> decimation_in_frequency(const Rows<V, R>& x) {
         return rotate<R>(z, m);
       },
       step);
-}
-
-// 25 = 5 x 5 by decimation in frequency in split form: five quarter forms over x_(j + 5m); for
-// j > 0 the parts of outputs 1 and 2 rotated together by 2 pi j k / 25; then quarter forms over j
-// of the sums, and of the rotated cosine parts and sine parts apart, joined as C = A_c - B_s and
-// S = A_s + B_c.
-template <class V>
-ZOR_INLINE Rows<V, 25> twenty_five(const Rows<V, 25>& x) {
-  Rows<Parts<V, 5>, 5> first;
-  ZOR_UNROLL
-  for (int j = 0; j < 5; ++j) {
-    first[j] = quarter_five<V>({x[j], x[j + 5], x[j + 10], x[j + 15], x[j + 20]});
-  }
-  Rows<V, 25> y;
-  const Parts<V, 5> sums =
-      quarter_five<V>({first[0][0], first[1][0], first[2][0], first[3][0], first[4][0]});
-  const Rows<V, 5> sum_outputs = butterflies::finish_parts<backward>(sums);
-  ZOR_UNROLL
-  for (int m = 0; m < 5; ++m) y[5 * m] = sum_outputs[m];
-  ZOR_UNROLL
-  for (int k = 1; k <= 2; ++k) {
-    Rows<V, 5> cosines, sines;
-    ZOR_UNROLL
-    for (int j = 0; j < 5; ++j) {
-      const V a = first[j][k], b = first[j][5 - k];
-      if (j == 0) {
-        cosines[j] = a, sines[j] = b;
-      } else {
-        const butterflies::Angle<double> w = butterflies::root_of_unity(j * k, 25);
-        cosines[j] = times(w.cosine, a) - times(w.sine, b);
-        sines[j] = times(w.sine, a) + times(w.cosine, b);
-      }
-    }
-    const Parts<V, 5> a = quarter_five(cosines), b = quarter_five(sines);
-    // Output k + 5 m from the cosine part C and the sine part S; output 25 - k - 5 m their
-    // conjugate pair. Frequency m of a quarter form has its sine part at slot 5 - m, negated
-    // beyond 2.
-    ZOR_UNROLL
-    for (int m = 0; m < 5; ++m) {
-      const int fold = m <= 2 ? m : 5 - m;
-      V cosine, sine;
-      if (m == 0) {
-        cosine = a[0], sine = b[0];
-      } else if (m <= 2) {
-        cosine = a[fold] - b[5 - fold], sine = a[5 - fold] + b[fold];
-      } else {
-        cosine = a[fold] + b[5 - fold], sine = b[fold] - a[5 - fold];
-      }
-      const V turned = butterflies::quarter_turn<backward>(sine);
-      y[k + 5 * m] = cosine + turned;
-      y[25 - k - 5 * m] = cosine - turned;
-    }
-  }
-  return y;
 }
 
 // The class scheme of 32 and 64 carries each conjugate class as pairs (s, d): s the sums
@@ -345,11 +293,9 @@ ZOR_INLINE Rows<V, R> network(const Rows<V, R>& x) {
   } else if constexpr (R == 13) {
     return butterflies::finish_parts<backward>(
         butterflies::thirteen_by_gauss_sums<butterflies::gauss_sums_of_w13>(x));
-  } else if constexpr (R == 16) {
-    // The twiddled butterfly's steps, shared with the forward direction as its mirror.
-    return butterflies::stage_radix<backward, 16>(x);
-  } else if constexpr (R == 25) {
-    return twenty_five(x);
+  } else if constexpr (R == 16 || R == 25) {
+    // The twiddled butterflies' steps, shared with the forward direction as their mirrors.
+    return butterflies::stage_radix<backward, R>(x);
   } else {
     static_assert(R == 32 || R == 64);
     return by_classes<R>(x);

@@ -817,21 +817,24 @@ TEST(TwiddledButterflies, FollowTheirStepsBitForBit) {
   }
 }
 
-// The radix-16 network without twiddles runs the steps of the twiddled butterfly, which the
-// length-64 and length-128 codelets share through their 16-point parts.
-TEST(SixteenWithoutTwiddles, FollowsTheButterflysStepsBitForBit) {
+// The radix-16 and radix-25 networks without twiddles run the steps of the twiddled butterflies,
+// which the direct lengths of 64 and 128 share through their 16-point parts.
+TEST(NetworksWithoutTwiddles, FollowTheButterfliesStepsBitForBit) {
   const Tables c;
-  DftStageNode node{};
-  node.stride = 1, node.distance = 16;
-  for (unsigned seed = 0; seed < 10; ++seed) {
-    std::vector<DftZ> data = random_values(16, 40 + seed);
-    std::vector<C> z(16);
-    for (int j = 0; j < 16; ++j) z[j] = {data[j].re, data[j].im};
-    const std::vector<C> y = sixteen_model(z);
-    c.b.notw_ip[15 - 1](&node, data.data(), nullptr, 0, 1);
-    for (int k = 0; k < 16; ++k) {
-      EXPECT_TRUE(same_bits(data[k], DftZ{y[k].re, y[k].im}))
-          << "seed " << seed << ", output " << k;
+  for (const Radix radix : {Radix{15, 16}, Radix{17, 25}}) {
+    const auto [index, r] = radix;
+    DftStageNode node{};
+    node.stride = 1, node.distance = r;
+    for (unsigned seed = 0; seed < 10; ++seed) {
+      std::vector<DftZ> data = random_values(r, 40 + seed);
+      std::vector<C> z(r);
+      for (int j = 0; j < r; ++j) z[j] = {data[j].re, data[j].im};
+      const std::vector<C> y = butterfly_model(r, z);
+      c.b.notw_ip[index - 1](&node, data.data(), nullptr, 0, 1);
+      for (int k = 0; k < r; ++k) {
+        EXPECT_TRUE(same_bits(data[k], DftZ{y[k].re, y[k].im}))
+            << "radix " << r << ", seed " << seed << ", output " << k;
+      }
     }
   }
 }
