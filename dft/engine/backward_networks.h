@@ -565,6 +565,61 @@ ZOR_INLINE Rows<V, 128> one_twenty_eight(const Rows<V, 128>& x) {
   return y;
 }
 
+// The prime-factor maps of the row layout's long lengths: element j at position j mod F1 of the
+// F1-point transform of its class j mod F2, each transform with its plain root, and output
+// (F2 k1 + F1 k2) mod n.
+constexpr int crt_unit(int f, int g) {  // the multiple of g that is 1 mod f
+  for (int m = g;; m += g) {
+    if (m % f == 1) return m;
+  }
+}
+
+template <int F1, int F2, class V, class First, class Second>
+ZOR_INLINE Rows<V, F1 * F2> crt_maps(const Rows<V, F1 * F2>& x, First first, Second second) {
+  return butterflies::stage::two_passes<F1, F2, crt_unit(F1, F2), crt_unit(F2, F1), F2, F1>(
+      x, first, second);
+}
+
+// 60 = 4 x 3 x 5 in the row layout: 4-point steps over the classes mod 15 at positions j mod 4,
+// then for each k4 3-point steps over the classes r = m5 mod 5 at positions r mod 3 and 5-point
+// ones over m5, output (15 k4 + 20 k3 + 12 k5) mod 60.
+template <class V>
+ZOR_INLINE Rows<V, 60> sixty_in_rows(const Rows<V, 60>& x) {
+  Rows<Rows<V, 4>, 15> fours;
+  ZOR_UNROLL
+  for (int r = 0; r < 15; ++r) {
+    Rows<V, 4> z;
+    ZOR_UNROLL
+    for (int p = 0; p < 4; ++p) z[p] = x[(45 * p + 16 * r) % 60];  // j = r mod 15, p mod 4
+    fours[r] = butterflies::four_point<backward>(z[0], z[1], z[2], z[3]);
+  }
+  Rows<V, 60> y;
+  ZOR_UNROLL
+  for (int k4 = 0; k4 < 4; ++k4) {
+    Rows<Rows<V, 5>, 3> threes;  // [k3][m5]
+    ZOR_UNROLL
+    for (int m5 = 0; m5 < 5; ++m5) {
+      Rows<V, 3> z;
+      ZOR_UNROLL
+      for (int p = 0; p < 3; ++p) z[p] = fours[(10 * p + 6 * m5) % 15][k4];  // r = p mod 3
+      const Rows<V, 3> u = pairs(z);
+      ZOR_UNROLL
+      for (int k3 = 0; k3 < 3; ++k3) threes[k3][m5] = u[k3];
+    }
+    ZOR_UNROLL
+    for (int k3 = 0; k3 < 3; ++k3) {
+      const Rows<V, 5> z = quarter_form(threes[k3]);
+      ZOR_UNROLL
+      for (int k5 = 0; k5 < 5; ++k5) y[(15 * k4 + 20 * k3 + 12 * k5) % 60] = z[k5];
+    }
+  }
+  return y;
+}
+
+// The row layout's own networks of 54 to 60; the other lengths are the columns'.
+template <int N, class V>
+ZOR_INLINE Rows<V, N> row_length(const Rows<V, N>& x);
+
 template <int N, class V>
 ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
   const auto two = [](const Rows<V, 2>& z)
@@ -684,6 +739,31 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
         [](const Rows<V, 11>& z) ZOR_INLINED { return pairs_with_root<3>(z); });
   } else {
     return network<N>(x);
+  }
+}
+
+template <int N, class V>
+ZOR_INLINE Rows<V, N> row_length(const Rows<V, N>& x) {
+  const auto two = [](const Rows<V, 2>& z)
+                       ZOR_INLINED { return butterflies::two_point(z[0], z[1]); };
+  if constexpr (N == 54) {
+    // 3 x 18 in frequency, the 18 as 2 x 9 by positions with plain roots.
+    return butterflies::cooley_tukey<3, 18>(
+        x, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs(z); },
+        [](int j, int k, V z) ZOR_INLINED { return rotate<54>(z, j * k); },
+        [two](const Rows<V, 18>& z) ZOR_INLINED {
+          return crt_maps<2, 9>(z, two, [](const Rows<V, 9>& w) ZOR_INLINED {
+            return decimation_in_frequency<9, 1>(w);
+          });
+        });
+  } else if constexpr (N == 56) {
+    return crt_maps<8, 7>(
+        x, [](const Rows<V, 8>& z) ZOR_INLINED { return network<8>(z); },
+        [](const Rows<V, 7>& z) ZOR_INLINED { return pairs(z); });
+  } else if constexpr (N == 60) {
+    return sixty_in_rows(x);
+  } else {
+    return length<N>(x);
   }
 }
 

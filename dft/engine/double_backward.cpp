@@ -32,6 +32,14 @@ struct DirectNetwork {
   }
 };
 
+struct RowNetwork {
+  template <Sign S, int N, class V>
+  ZOR_INLINE static Rows<V, N> run(const Rows<V, N>& x) {
+    static_assert(S == butterflies::backward);
+    return backward_radix::row_length<N>(x);
+  }
+};
+
 struct Butterfly {
   template <Sign S, int N, class V>
   ZOR_INLINE static Rows<V, N> run(const Rows<V, N>& t) {
@@ -137,7 +145,8 @@ constexpr DftStageCodelets codelets_of() {
   unrolled<45>([&](auto index) {
     constexpr int n = dft_engine_direct_lengths[index];
     if constexpr (has_direct<n>) {
-      c.direct[index] = &engine::direct<n, DirectNetwork, backward, Set>;
+      using Network = std::conditional_t<Set == DftCodeletSet::a, DirectNetwork, RowNetwork>;
+      c.direct[index] = &engine::direct<n, Network, backward, Set>;
     }
   });
   return c;

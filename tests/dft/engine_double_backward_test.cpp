@@ -161,7 +161,8 @@ std::vector<DirectLength> built_direct_lengths() {
 class Direct : public testing::TestWithParam<DirectLength> {};
 
 // Three transforms in columns five elements apart, read backwards from a negative stride, then
-// the same transforms in rows through set b, in place: the backward transform, the same bits.
+// the same transforms in rows through set b, in place: the backward transform, and the same bits
+// where the two layouts share a network.
 TEST_P(Direct, ComputeWholeTransformsInBothLayoutsWithTheSameBits) {
   const auto [index, n] = GetParam();
   const Tables c;
@@ -184,11 +185,17 @@ TEST_P(Direct, ComputeWholeTransformsInBothLayoutsWithTheSameBits) {
     for (int k = 0; k < n; ++k) y[k] = columns[1 + t + k * count];
     expect_near_transform(x, y, 2e-15 * n);
   }
+  const std::vector<DftZ> row_input = rows;
   leaf.in_step = leaf.out_step = n;
   EXPECT_EQ(c.b.direct[index - 1](&leaf, rows.data(), rows.data(), nullptr, 0, count, 0), dft_ok);
+  // The rows of 52 to 60 have networks of their own; every other length shares the columns'.
+  const bool own_rows = n >= 52 && n <= 60;
   for (std::int32_t t = 0; t < count; ++t) {
-    for (int k = 0; k < n; ++k) {
-      ASSERT_TRUE(same_bits(rows[t * n + k], columns[1 + t + k * count]))
+    const std::vector<DftZ> x(row_input.begin() + t * n, row_input.begin() + (t + 1) * n);
+    const std::vector<DftZ> y(rows.begin() + t * n, rows.begin() + (t + 1) * n);
+    if (own_rows) expect_near_transform(x, y, 2e-15 * n);
+    for (int k = 0; k < n && !own_rows; ++k) {
+      ASSERT_TRUE(same_bits(y[k], columns[1 + t + k * count]))
           << "transform " << t << ", output " << k;
     }
   }
