@@ -616,7 +616,177 @@ ZOR_INLINE Rows<V, 60> sixty_in_rows(const Rows<V, 60>& x) {
   return y;
 }
 
-// The row layout's own networks of 54 to 60; the other lengths are the columns'.
+// The sum term, cosine parts A(k) and sine parts B(k) of an odd transform, k = 1 ... (P - 1) / 2,
+// such that Z(k) = A(k) + i B(k) and Z(P - k) = A(k) - i B(k).
+template <class V, int P>
+struct OddParts {
+  V sum;
+  Rows<V, (P + 1) / 2> a, b;  // from 1
+};
+
+// 11 points by its pairs, every part summed from its definition in ascending order.
+template <class V>
+ZOR_INLINE OddParts<V, 11> eleven_parts(const Rows<V, 11>& z) {
+  OddParts<V, 11> parts;
+  Rows<V, 6> s, d;
+  ZOR_UNROLL
+  for (int p = 1; p <= 5; ++p) s[p] = z[p] + z[11 - p], d[p] = z[p] - z[11 - p];
+  parts.sum = z[0];
+  ZOR_UNROLL
+  for (int p = 1; p <= 5; ++p) parts.sum = parts.sum + s[p];
+  ZOR_UNROLL
+  for (int k = 1; k <= 5; ++k) {
+    V a = z[0], b{};
+    ZOR_UNROLL
+    for (int p = 1; p <= 5; ++p) {
+      const butterflies::Angle<double> w = butterflies::root_of_unity(p * k, 11);
+      a = w.cosine < 0 ? a - times(-w.cosine, s[p]) : a + times(w.cosine, s[p]);
+      const V sine = times(w.sine < 0 ? -w.sine : w.sine, d[p]);
+      b = p == 1 ? (w.sine < 0 ? -sine : sine) : (w.sine < 0 ? b - sine : b + sine);
+    }
+    parts.a[k] = a, parts.b[k] = b;
+  }
+  return parts;
+}
+
+// 55 = 5 x 11 in the row layout: the parts of the 11s of the classes mod 5 at positions j mod 11,
+// then 5-point quarter forms with real weights on the cosine parts and on the sine parts apart,
+// joined into the output pairs m and 55 - m.
+template <class V>
+ZOR_INLINE Rows<V, 55> fifty_five_in_rows(const Rows<V, 55>& x) {
+  Rows<OddParts<V, 11>, 5> classes;
+  ZOR_UNROLL
+  for (int r = 0; r < 5; ++r) {
+    Rows<V, 11> z;
+    ZOR_UNROLL
+    for (int p = 0; p < 11; ++p) z[p] = x[(11 * r + 45 * p) % 55];
+    classes[r] = eleven_parts(z);
+  }
+  Rows<V, 55> y;
+  const Rows<V, 5> sums = quarter_form(
+      Rows<V, 5>{classes[0].sum, classes[1].sum, classes[2].sum, classes[3].sum, classes[4].sum});
+  ZOR_UNROLL
+  for (int k5 = 0; k5 < 5; ++k5) y[11 * k5] = sums[k5];
+  ZOR_UNROLL
+  for (int k = 1; k <= 5; ++k) {
+    const Parts<V, 5> a = quarter_five<V>(
+        {classes[0].a[k], classes[1].a[k], classes[2].a[k], classes[3].a[k], classes[4].a[k]});
+    const Parts<V, 5> b = quarter_five<V>(
+        {classes[0].b[k], classes[1].b[k], classes[2].b[k], classes[3].b[k], classes[4].b[k]});
+    ZOR_UNROLL
+    for (int k5 = 0; k5 < 5; ++k5) {
+      V d, e;
+      if (k5 == 0) {
+        d = a[0], e = b[0];
+      } else {
+        // Cosine part of frequency phi at slot phi, sine part at slot 5 - phi.
+        const int phi = k5 == 1 || k5 == 4 ? 1 : 2;
+        if (k5 <= 2) {
+          d = a[phi] - b[5 - phi], e = a[5 - phi] + b[phi];
+        } else {
+          d = a[phi] + b[5 - phi], e = -a[5 - phi] + b[phi];
+        }
+      }
+      const int m = (11 * k5 + 5 * k) % 55;
+      const V turned = butterflies::quarter_turn<backward>(e);
+      y[m] = d + turned, y[55 - m] = d - turned;
+    }
+  }
+  return y;
+}
+
+// The 13 of the row layout's 52 with its plain root: 3-point steps on the cosets of {1, 3, 9},
+// the characters' products and the syntheses, in the arrangement and with the constants that
+// fix its bits.
+template <class V>
+ZOR_INLINE OddParts<V, 13> thirteen_in_rows(const Rows<V, 13>& z) {
+  constexpr double half = 0.5, root = 0.8660254037844386, twelfth = 0.08333333333333333;
+  constexpr double root13 = 0.3004626062886657, minus_quarter_root = -0.4330127018922193;
+  constexpr double square = 0.7499999999999999;
+  constexpr double a1 = 0.015496188988565052, b1 = 0.6007253775544543;
+  constexpr double a2 = 0.007705858903092427, b2 = -0.6008758031820525;
+  constexpr double root_b2 = -0.5203737100750359, root_a2 = 0.00667346956805653;
+  constexpr double a3 = 0.5751407294740031, b3 = -0.1741386011521359;
+  constexpr double a4 = -0.5794400189009605, b4 = -0.15924941320823022;
+  constexpr double root_b4 = -0.13791403737609248, root_a4 = -0.5018097763375671;
+  constexpr double a5 = 0.3203288761978803, b5 = 0.5084294662830963;
+  constexpr int triples[4][3] = {{9, 1, 3}, {6, 5, 2}, {4, 12, 10}, {7, 8, 11}};
+  Rows<V, 4> t, r, v;
+  ZOR_UNROLL
+  for (int c = 0; c < 4; ++c) {
+    const V g = z[triples[c][0]], p = z[triples[c][1]], q = z[triples[c][2]];
+    const V pair = p + q;
+    t[c] = g + pair, r[c] = g - times(half, pair), v[c] = times(root, p - q);
+  }
+  const V sum = ((t[0] + t[1]) + t[2]) + t[3];
+  const V r_sum = ((r[0] + r[1]) + r[2]) + r[3], v_sum = ((v[0] + v[1]) + v[2]) + v[3];
+  const V r_alternating = ((r[0] - r[1]) + r[2]) - r[3];
+  const V v_alternating = ((v[0] - v[1]) + v[2]) - v[3];
+  const V u1 = (r[2] - r[0]) + (v[3] - v[1]), v1 = (v[0] - v[2]) + (r[3] - r[1]);
+  const V u5 = (r[2] - r[0]) + (v[1] - v[3]), v5 = (v[0] - v[2]) + (r[1] - r[3]);
+  const V m0 = z[0] - times(twelfth, sum);
+  const V mq = times(root13, (t[0] + t[2]) - (t[1] + t[3]));
+  const V u = t[2] - t[0], w = t[1] - t[3];
+  const V o_r = times(a3, u) - times(b3, w), o_i = times(b3, u) + times(a3, w);
+  const V w_a = times(a4, r_sum) + times(b4, v_sum);
+  const V w_b = times(root_b4, r_sum) - times(root_a4, v_sum);
+  const V x_a = times(a2, r_alternating) - times(b2, v_alternating);
+  const V x_b = times(root_b2, r_alternating) + times(root_a2, v_alternating);
+  const V p_r = times(a1, u1) - times(b1, v1), p_i = times(b1, u1) + times(a1, v1);
+  const V q_a = times(a5, u5) + times(b5, v5), q_b = times(b5, u5) - times(a5, v5);
+  const V f1 = m0 + w_a, f_half = m0 - times(half, w_a);
+  const V f2 = f_half + w_b, f3 = f_half - w_b;
+  const V j1 = mq + x_a, j_half = mq - times(half, x_a);
+  const V j2 = j_half - x_b, j3 = j_half + x_b;
+  OddParts<V, 13> parts;
+  parts.sum = z[0] + sum;
+  parts.a[1] = f1 + j1, parts.a[5] = f1 - j1, parts.a[3] = f2 + j2, parts.a[2] = f2 - j2;
+  parts.a[4] = f3 + j3, parts.a[6] = f3 - j3;
+  const V e1 = p_i + q_b, e2 = p_i - q_b, e3 = p_r + q_a, e4 = q_a - p_r;
+  const V lambda1 = times(root, e2) - times(half, e3);
+  const V lambda2 = times(minus_quarter_root, e2) - times(square, e3);
+  const V h = o_i - times(half, e1), k = o_r + times(half, lambda1);
+  parts.b[1] = o_i + e1, parts.b[3] = h + times(root, e4), parts.b[4] = times(root, e4) - h;
+  parts.b[2] = lambda1 - o_r, parts.b[5] = -(k + lambda2), parts.b[6] = lambda2 - k;
+  return parts;
+}
+
+// 52 = 4 x 13 in the row layout: the parts of the 13s of the classes mod 4 at positions j mod 13,
+// then 4-point steps across them on the parts, joined into the output pairs m and 52 - m.
+template <class V>
+ZOR_INLINE Rows<V, 52> fifty_two_in_rows(const Rows<V, 52>& x) {
+  Rows<OddParts<V, 13>, 4> classes;
+  ZOR_UNROLL
+  for (int r = 0; r < 4; ++r) {
+    Rows<V, 13> z;
+    ZOR_UNROLL
+    for (int p = 0; p < 13; ++p) z[p] = x[(13 * r + 40 * p) % 52];
+    classes[r] = thirteen_in_rows(z);
+  }
+  Rows<V, 52> y;
+  const Rows<V, 4> sums = butterflies::four_point<backward>(classes[0].sum, classes[1].sum,
+                                                            classes[2].sum, classes[3].sum);
+  ZOR_UNROLL
+  for (int k4 = 0; k4 < 4; ++k4) y[13 * k4] = sums[k4];
+  ZOR_UNROLL
+  for (int k = 1; k <= 6; ++k) {
+    const V a02 = classes[0].a[k] + classes[2].a[k], a13 = classes[1].a[k] + classes[3].a[k];
+    const V a02d = classes[0].a[k] - classes[2].a[k], a13d = classes[1].a[k] - classes[3].a[k];
+    const V b02 = classes[0].b[k] + classes[2].b[k], b13 = classes[1].b[k] + classes[3].b[k];
+    const V b02d = classes[0].b[k] - classes[2].b[k], b13d = classes[1].b[k] - classes[3].b[k];
+    const V d[4] = {a02 + a13, a02d - b13d, a02 - a13, a02d + b13d};
+    const V e[4] = {b02 + b13, a13d + b02d, b02 - b13, b02d - a13d};
+    ZOR_UNROLL
+    for (int k4 = 0; k4 < 4; ++k4) {
+      const int m = (13 * k4 + 4 * k) % 52;
+      const V turned = butterflies::quarter_turn<backward>(e[k4]);
+      y[m] = d[k4] + turned, y[52 - m] = d[k4] - turned;
+    }
+  }
+  return y;
+}
+
+// The row layout's own networks of 52 to 60; the other lengths are the columns'.
 template <int N, class V>
 ZOR_INLINE Rows<V, N> row_length(const Rows<V, N>& x);
 
@@ -746,7 +916,11 @@ template <int N, class V>
 ZOR_INLINE Rows<V, N> row_length(const Rows<V, N>& x) {
   const auto two = [](const Rows<V, 2>& z)
                        ZOR_INLINED { return butterflies::two_point(z[0], z[1]); };
-  if constexpr (N == 54) {
+  if constexpr (N == 52) {
+    return fifty_two_in_rows(x);
+  } else if constexpr (N == 55) {
+    return fifty_five_in_rows(x);
+  } else if constexpr (N == 54) {
     // 3 x 18 in frequency, the 18 as 2 x 9 by positions with plain roots.
     return butterflies::cooley_tukey<3, 18>(
         x, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs(z); },
