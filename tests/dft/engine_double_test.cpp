@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dft/engine/double_plan.h"
+#include "dft/engine/double_planset.h"
 #include "dft/interface/allocation.h"
 
 namespace zor::dft::test {
@@ -570,6 +571,117 @@ TEST_F(Engine, RefusesNullsAndRootsOfNoKind) {
   root->kind = kind;
   EXPECT_EQ(zor_dft_planset_free(root), dft_ok);
   EXPECT_EQ(zor_dft_planset_free(nullptr), dft_inconsistent_configuration);
+}
+
+// A plane's second dimension, as the commit hands it over: columns adjacent, points `stride`
+// apart, and the first dimension of unit stride.
+struct Plane {
+  DftDescriptor d{};
+  DftDescriptor s{};
+  Plane(std::int32_t n, std::int32_t stride, std::int32_t placement = dft_in_place) {
+    d.working_rank = 2;
+    d.transforms = 1;
+    d.storage_complex = dft_interleaved;
+    d.placement = placement;
+    d.stride_in = d.stride_out = 1;
+    d.threads = 1;
+    d.length = 4;
+    d.next = &s;
+    s.dim_index = 1;
+    s.length = n;
+    s.placement = placement;
+    s.stride_in = placement == dft_in_place ? stride : 1;
+    s.stride_out = stride;
+    s.scale_forward = s.scale_backward = 1.0;
+  }
+  ~Plane() {
+    if (s.owner) s.owner->decommit(s.owner, &s);
+  }
+  DftStatus commit() {
+    return zor_dft_node_commit_z(
+        &s, &d, {&classes_of(DftDirection::forward), &classes_of(DftDirection::backward)});
+  }
+  const DftNodePlanSet* set() const { return static_cast<const DftNodePlanSet*>(s.plan); }
+};
+
+TEST_F(Engine, GivesADimensionThePlansOfItsStride) {
+  struct Case {
+    std::int32_t n, stride, placement, plans, limit;
+  };
+  for (const Case c : {Case{100, 64, dft_in_place, 7, 20},
+                       {100, 16, dft_in_place, 5, 20},
+                       {200, 16, dft_in_place, 5, 16},
+                       {200, 48, dft_not_in_place, 6, 16},
+                       {100, 8193, dft_in_place, 13, 20},
+                       {65, 3, dft_in_place, 2, 31},
+                       {100, 256, dft_in_place, 0, 0},
+                       {67, 64, dft_in_place, 0, 0},
+                       {255, 64, dft_in_place, 0, 0},
+                       {64, 64, dft_in_place, 0, 0},
+                       {257, 64, dft_in_place, 0, 0}}) {
+    Plane plane(c.n, c.stride, c.placement);
+    EXPECT_EQ(plane.commit(), dft_ok) << c.n;
+    if (c.plans == 0) {
+      EXPECT_EQ(plane.s.plan, nullptr) << c.n;
+      EXPECT_EQ(plane.s.owner, nullptr);
+      continue;
+    }
+    ASSERT_NE(plane.set(), nullptr) << c.n;
+    EXPECT_EQ(plane.s.owner, &zor_dft_planset_owner_z);
+    EXPECT_EQ(plane.set()->batch_limit, c.limit) << c.n;
+    EXPECT_EQ(plane.set()->workspace_bytes, 272 + ((16 * c.n * c.stride + 255) & ~255));
+    for (int k = 0; k < dft_node_plans; ++k) {
+      EXPECT_EQ(plane.set()->forward[k] != nullptr, k < c.plans) << c.n << " " << k;
+      EXPECT_EQ(plane.set()->backward[k] != nullptr, k < c.plans) << c.n << " " << k;
+    }
+  }
+  Plane first(100, 64);
+  first.s.dim_index = 0;
+  EXPECT_EQ(first.commit(), dft_ok);
+  EXPECT_EQ(first.s.plan, nullptr);
+}
+
+// The link takes the largest groups first, and scales unless the scale is 1 exactly.
+TEST_F(Engine, RunsAdjacentColumnsThroughTheLargestPlansFirst) {
+  const std::int32_t n = 100;
+  const std::int32_t stride = 16;
+  for (const DftDirection d : {DftDirection::forward, DftDirection::backward}) {
+    for (const std::int32_t count : {0, 1, 5, 13, 16}) {
+      for (const double scale : {1.0, 0.5}) {
+        Plane plane(n, stride);
+        ASSERT_EQ(plane.commit(), dft_ok);
+        const_cast<DftNodePlanSet*>(plane.set())->batch_limit = 8;
+        (d == DftDirection::forward ? plane.s.scale_forward : plane.s.scale_backward) = scale;
+        std::vector<DftZ> input(n * stride);
+        for (std::size_t i = 0; i < input.size(); ++i)
+          input[i] = {std::sin(1.3 * i), std::cos(0.7 * i)};
+        std::vector<DftZ> data = input;
+        ASSERT_EQ(zor_dft_plan_compute_z(d == DftDirection::forward, data.data(), data.data(),
+                                         &plane.s, &count),
+                  dft_ok);
+        for (std::int32_t column = 0; column < stride; ++column) {
+          const std::vector<Complex> expected = reference(input, n, stride, column, d);
+          for (std::int32_t k = 0; k < n; ++k) {
+            const DftZ got = data[column + k * stride];
+            const Complex want = column < count ? expected[k] * static_cast<long double>(scale)
+                                                : Complex{input[column + k * stride].re,
+                                                          input[column + k * stride].im};
+            ASSERT_LE(std::abs(Complex{got.re, got.im} - want), 1e-12) << count << " " << column;
+          }
+        }
+      }
+    }
+  }
+  Plane plane(n, 2);
+  ASSERT_EQ(plane.commit(), dft_ok);
+  std::vector<DftZ> data(2 * n);
+  const std::int32_t four = 4;
+  const std::int32_t negative = -1;
+  // Plans exist for one and two columns only.
+  EXPECT_EQ(zor_dft_plan_compute_z(true, data.data(), data.data(), &plane.s, &four),
+            dft_inconsistent_configuration);
+  EXPECT_EQ(zor_dft_plan_compute_z(true, data.data(), data.data(), &plane.s, &negative),
+            dft_internal_error);
 }
 
 }  // namespace
