@@ -31,8 +31,9 @@ bool offered(const DftDescriptor* s, const DftDescriptor* d) {
       s->dim_index >= 1 || (d->working_rank == 1 && d->transforms > 1 && in_place);
   const auto n = static_cast<std::uint32_t>(s->length);
   const std::int32_t stride = zor_dft_node_planned_stride(s);
-  return !s->owner && position && d->storage_complex == dft_interleaved && d->stride_in == 1 &&
-         (in_place || d->stride_out == 1) && n - 2 > 62 && 2048 / n >= 8 &&
+  // Powers of two go to the library's kernels.
+  return (n & (n - 1)) != 0 && !s->owner && position && d->storage_complex == dft_interleaved &&
+         d->stride_in == 1 && (in_place || d->stride_out == 1) && n - 2 > 62 && 2048 / n >= 8 &&
          static_cast<std::uint32_t>(stride & -stride) < 256;
 }
 

@@ -78,20 +78,27 @@ struct RootShape {
   Child child[4];
   InPlace stage[4];  // the fields of each array's stage, when it holds one
   std::int32_t span;
+  bool addressable;  // the span's scratch bytes, with the reserve, are a 32-bit count
 };
 
 // The children of a root of kind 1 to 9: the main ones sized for batch / slices columns, the
 // remainder ones for the rest of the batch besides.
 RootShape root_of(std::int32_t kind, std::int32_t n, std::int32_t distance, std::int32_t stride,
                   std::int32_t batch, std::int32_t slices) {
-  const std::int32_t a_distance = std::abs(distance);
-  const std::int32_t a_stride = std::abs(stride);
-  const std::int32_t span = a_stride < a_distance ? batch * a_distance : n * a_stride;
+  const std::int64_t a_distance = std::abs(std::int64_t{distance});
+  const std::int64_t a_stride = std::abs(std::int64_t{stride});
+  const std::int64_t wide = a_stride < a_distance ? batch * a_distance : n * a_stride;
+  const auto span = static_cast<std::int32_t>(wide);
   const std::int32_t main = batch / slices;
   const std::int32_t rest = main + batch % slices;
   const auto aligned = [](std::int32_t type) { return static_cast<Child>(type); };
+  const bool addressable =
+      16 * wide + 255 + dft_arena_reserve <= std::numeric_limits<std::int32_t>::max();
   RootShape shape{
-      {aligned((kind - 1) / 3), aligned((kind - 1) % 3), Child::stage_a, Child::stage_a}, {}, span};
+      {aligned((kind - 1) / 3), aligned((kind - 1) % 3), Child::stage_a, Child::stage_a},
+      {},
+      span,
+      addressable};
   for (int i = 0; i < 4; ++i) shape.stage[i] = {n, span, stride, distance, i % 2 ? rest : main};
   return shape;
 }
@@ -169,6 +176,8 @@ DftStatus each_child(std::int32_t n, std::int32_t distance, std::int32_t stride,
   const std::int32_t kind = zor_dft_node_kind(n, distance, stride);
   if (!valid_kind(kind)) return dft_internal_error;
   const RootShape shape = root_of(kind, n, distance, stride, batch, slices);
+  // Spans beyond 32-bit counts are not served.
+  if (!shape.addressable) return dft_internal_error;
   for (int i = 0; i < 4; ++i) {
     const Child child = shape.child[i];
     const bool direct = child == Child::direct_a || child == Child::direct_b;
@@ -191,10 +200,7 @@ DftStatus zor_dft_node_plan_workspace(std::int32_t n, std::int32_t distance, std
                                       [&](const InPlace& stage, bool direct, std::uint32_t) {
                                         if (!direct) most = std::max(most, scratch_of(stage));
                                       });
-  // A scratch area beyond 32-bit byte counts is not served.
-  if (status != dft_ok || most + dft_arena_reserve > std::numeric_limits<std::int32_t>::max()) {
-    return dft_internal_error;
-  }
+  if (status != dft_ok) return status;
   *bytes = static_cast<std::int32_t>(most + dft_arena_reserve);
   return dft_ok;
 }

@@ -321,6 +321,10 @@ TEST_F(Engine, EstimatesTheWorkspaceAndTheArena) {
     ASSERT_EQ(zor_dft_node_plan_size(&arena, c.n, c.distance, c.stride, c.batch, c.slices), dft_ok);
     if (c.arena) EXPECT_EQ(arena, c.arena) << c.n << " " << c.stride;
   }
+  // A span whose scratch bytes are no 32-bit count is not served either.
+  std::int32_t bytes = 0;
+  EXPECT_EQ(zor_dft_node_plan_workspace(256, 1, 1 << 19, 1, 1, &bytes), dft_internal_error);
+  EXPECT_EQ(zor_dft_node_plan_workspace(200, 1, (1 << 19) - 1, 1, 1, &bytes), dft_ok);
   for (std::int32_t n : {68, 127, 17, 0, 1, 67, 74, 201, 255}) {
     std::int32_t workspace = -1;
     std::uint32_t arena = 1;
@@ -618,7 +622,8 @@ TEST_F(Engine, GivesADimensionThePlansOfItsStride) {
                        {67, 64, dft_in_place, 0, 0},
                        {255, 64, dft_in_place, 0, 0},
                        {64, 64, dft_in_place, 0, 0},
-                       {257, 64, dft_in_place, 0, 0}}) {
+                       {257, 64, dft_in_place, 0, 0},
+                       {128, 64, dft_in_place, 0, 0}}) {
     Plane plane(c.n, c.stride, c.placement);
     EXPECT_EQ(plane.commit(), dft_ok) << c.n;
     if (c.plans == 0) {
