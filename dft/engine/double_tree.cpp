@@ -257,47 +257,32 @@ DftStatus adopt(DftArenaList* owned, DftArenaPtrArray* array, Node* child) {
   return dft_ok;
 }
 
-DftStageNode* new_stage(DftStageNode* slot, DftArenaTop* top, const DftNodeOps& ops,
-                        const InPlace& f) {
-  *slot = {.node_class = &ops.base,
-           .arena = top,
-           .twiddle_leaves = nullptr,
-           .sub_stages = nullptr,
-           .owned = nullptr,
-           .codelet = nullptr,
-           .radix_index = 0,
-           .butterfly_factor = 0,
-           .column_factor = 0,
-           .n = f.n,
-           .span = f.span,
-           .stride = f.stride,
-           .distance = f.distance,
-           .count = f.count};
-  slot->twiddle_leaves = new_array(top);
-  slot->sub_stages = new_array(top);
-  slot->owned = new_list(top);
-  return slot;
+// A stage's geometry, as its fields hold it.
+void place(DftStageNode* s, const InPlace& f) {
+  s->n = f.n;
+  s->span = f.span;
+  s->stride = f.stride;
+  s->distance = f.distance;
+  s->count = f.count;
+}
+void place(DftStageOopNode* s, const OutOfPlace& f) {
+  s->n = f.n;
+  s->in_span = f.in_span;
+  s->in_stride = f.in_stride;
+  s->in_distance = f.in_distance;
+  s->count = f.count;
+  s->out_span = f.out_span;
+  s->out_stride = f.out_stride;
+  s->out_distance = f.out_distance;
 }
 
-DftStageOopNode* new_stage(DftStageOopNode* slot, DftArenaTop* top, const DftNodeOps& ops,
-                           const OutOfPlace& f) {
-  *slot = {.node_class = &ops.base,
-           .arena = top,
-           .twiddle_leaves = nullptr,
-           .sub_stages = nullptr,
-           .owned = nullptr,
-           .codelet = nullptr,
-           .radix_index = 0,
-           .butterfly_factor = 0,
-           .column_factor = 0,
-           .n = f.n,
-           .in_span = f.in_span,
-           .in_stride = f.in_stride,
-           .in_distance = f.in_distance,
-           .count = f.count,
-           .out_span = f.out_span,
-           .out_stride = f.out_stride,
-           .out_distance = f.out_distance};
+// A stage not yet chosen: its two arrays' heads and its list's, taken in that order.
+template <class Stage, class Fields>
+Stage* new_stage(Stage* slot, DftArenaTop* top, const DftNodeOps& ops, const Fields& f) {
+  *slot = {};
+  slot->node_class = &ops.base;
+  slot->arena = top;
+  place(slot, f);
   slot->twiddle_leaves = new_array(top);
   slot->sub_stages = new_array(top);
   slot->owned = new_list(top);
@@ -308,7 +293,7 @@ DftDirectLeaf* new_direct(DftDirectLeaf* slot, DftArenaTop* top, const DftNodeOp
                           std::int32_t n, std::int32_t extent, std::int32_t step) {
   *slot = {.node_class = &ops.base,
            .arena = top,
-           .owned = nullptr,
+           .owned = new_list(top),
            .codelet = nullptr,
            .direct_index = 0,
            .n = n,
@@ -316,7 +301,6 @@ DftDirectLeaf* new_direct(DftDirectLeaf* slot, DftArenaTop* top, const DftNodeOp
            .in_step = step,
            .out_extent = extent,
            .out_step = step};
-  slot->owned = new_list(top);
   return slot;
 }
 
