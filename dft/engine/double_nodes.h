@@ -18,7 +18,7 @@ struct DftZ {
 
 // The direction of a plan, and the codelet set of a node: the two sets compute alike, and differ
 // only in the layout of their direct-length codelets.
-enum class DftDirection { forward, backward };
+enum class DftDirection { forward = -1, backward = 1 };  // the sign of the exponent
 enum class DftCodeletSet { a, b };
 
 struct DftRootNode;

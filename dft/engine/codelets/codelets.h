@@ -1,0 +1,89 @@
+// The codelets of the double plan-node engine (SSE4.2): radix butterflies without twiddles in
+// place and out of place, twiddled stage butterflies per butterfly and per column, and whole
+// transforms of the direct lengths, each in the engine's two sets, with the choose operations
+// that install them.
+//
+// Every codelet reads all inputs of a transform or butterfly before it writes one output, returns
+// 0 at once for a count below 1, accepts any alignment of the data, and gives the same bits in all
+// its forms: a radix's butterfly is one network. Offsets, strides and counts are elements of 16
+// bytes; addresses are formed in pointer-sized arithmetic.
+#pragma once
+
+#include <cstdint>
+
+#include "dft/engine/double_nodes.h"
+
+namespace zor::dft {
+
+// The engine keeps two sets of nodes; set a's leaves are served by set a's codelets, set b's by
+// set b's (the sets of double_nodes.h). The sets compute alike and differ only in which copy of a
+// doubled twiddle table a record comes from. Set a's direct codelets read columns, set b's rows.
+
+// 1 ... 19 for the radices 2 ... 16, 20, 25, 32 and 64; 0 for any other.
+constexpr std::int32_t dft_engine_radix_index(std::int32_t radix) {
+  for (std::int32_t index = 0; index < 19; ++index) {
+    if (dft_engine_radices[index] == radix) return index + 1;
+  }
+  return 0;
+}
+
+// 1 ... 45 for the direct lengths in increasing order; 0 for any other.
+constexpr std::int32_t dft_engine_direct_index(std::int32_t n) {
+  for (std::int32_t index = 0; index < 45; ++index) {
+    if (dft_engine_direct_lengths[index] == n) return index + 1;
+  }
+  return 0;
+}
+
+// The members of one set and direction, by radix index - 1 and direct index - 1. A member that is
+// not built yet is null, and the choose operations refuse it as they refuse an unknown radix.
+struct DftStageCodelets {
+  DftNotwIp notw_ip[19];
+  DftNotwOop notw_oop[19];
+  DftTwIp tw_ip[19];
+  DftTwColIp twcol_ip[19];
+  DftTwOop tw_oop[19];
+  DftTwColOop twcol_oop[19];
+  DftDirect direct[45];
+};
+
+// A twiddle set of radix R holds R - 1 records of 32 bytes, (re w, re w, -im w, im w); a leaf's
+// table holds `count` sets, twice over for the radices 6, 9, 13, 15, 25, 32 and 64, the second
+// copy starting at the first's size rounded up to 256 bytes.
+constexpr bool dft_engine_twiddles_doubled(std::int32_t radix) {
+  return radix == 6 || radix == 9 || radix == 13 || radix == 15 || radix == 25 || radix == 32 ||
+         radix == 64;
+}
+
+constexpr std::ptrdiff_t dft_engine_twiddle_copy_bytes(std::int32_t radix, std::int32_t count) {
+  return (static_cast<std::ptrdiff_t>(count) * (radix - 1) * 32 + 255) & ~std::ptrdiff_t{255};
+}
+
+namespace v4 {
+
+// forward_codelets[set], set a first.
+extern const DftStageCodelets forward_codelets[2];
+
+// The choose operations. Each writes the leaf's index, and its codelet only when it has one:
+// 0, or dft_internal_error for a radix or length without a member.
+DftStatus zor_dft_node_select_direct_a_fwd_z(DftDirectLeaf* leaf);
+DftStatus zor_dft_node_select_direct_b_fwd_z(DftDirectLeaf* leaf);
+DftStatus zor_dft_node_select_tw_ip_a_fwd_z(DftTwiddleLeaf* leaf);
+DftStatus zor_dft_node_select_tw_ip_b_fwd_z(DftTwiddleLeaf* leaf);
+DftStatus zor_dft_node_select_twcol_ip_a_fwd_z(DftTwiddleLeaf* leaf);
+DftStatus zor_dft_node_select_twcol_ip_b_fwd_z(DftTwiddleLeaf* leaf);
+DftStatus zor_dft_node_select_tw_oop_a_fwd_z(DftTwiddleLeafOop* leaf);
+DftStatus zor_dft_node_select_tw_oop_b_fwd_z(DftTwiddleLeafOop* leaf);
+DftStatus zor_dft_node_select_twcol_oop_a_fwd_z(DftTwiddleLeafOop* leaf);
+DftStatus zor_dft_node_select_twcol_oop_b_fwd_z(DftTwiddleLeafOop* leaf);
+
+// The radix part of the stage selectors: for a radix index 1 ... 19 they store it and the radix
+// codelet of the node's form and give 0; for any other index they store nothing and give
+// dft_internal_error, and the caller installs a composite stage's executor itself.
+DftStatus zor_dft_node_install_notw_ip_fwd_z(DftStageNode* node, DftCodeletSet set,
+                                             std::int32_t radix_index);
+DftStatus zor_dft_node_install_notw_oop_fwd_z(DftStageOopNode* node, DftCodeletSet set,
+                                              std::int32_t radix_index);
+
+}  // namespace v4
+}  // namespace zor::dft
