@@ -72,6 +72,7 @@ DftStatus choose_stage(Stage* stage, std::int32_t index, const Codelet (&radix)[
                        Codelet per_butterfly, Codelet per_column) {
   stage->radix_index = index;
   if (index >= 1 && index <= 19) {
+    if (!radix[index - 1]) return dft_internal_error;
     stage->codelet = radix[index - 1];
     return dft_ok;
   }
@@ -86,7 +87,7 @@ DftStatus choose_stage(Stage* stage, std::int32_t index, const Codelet (&radix)[
 template <class Leaf, class Codelet>
 DftStatus choose_twiddle(Leaf* leaf, const Codelet (&codelets)[19], Codelet& slot) {
   leaf->radix_index = zor_dft_node_radix_index_of(leaf->radix);
-  if (leaf->radix_index == 0) return dft_internal_error;
+  if (leaf->radix_index == 0 || !codelets[leaf->radix_index - 1]) return dft_internal_error;
   slot = codelets[leaf->radix_index - 1];
   return dft_ok;
 }
@@ -110,7 +111,7 @@ DftStatus zor_dft_node_choose_stage(DftStageOopNode* s, const DftNotwOopTable& r
 
 DftStatus zor_dft_node_choose_direct(DftDirectLeaf* leaf, const DftDirectTable& codelets) {
   leaf->direct_index = zor_dft_node_direct_index(leaf->n);
-  if (leaf->direct_index == 0) return dft_internal_error;
+  if (leaf->direct_index == 0 || !codelets[leaf->direct_index - 1]) return dft_internal_error;
   leaf->codelet = codelets[leaf->direct_index - 1];
   return dft_ok;
 }

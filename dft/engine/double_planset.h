@@ -7,6 +7,7 @@
 
 #include "dft/engine/double_plan.h"
 #include "dft/interface/descriptor.h"
+#include "service/dispatch.h"
 
 namespace zor::dft {
 
@@ -26,6 +27,13 @@ struct DftNodeDirections {
   const DftEngineClasses* forward;
   const DftEngineClasses* backward;
 };
+
+// The engine's classes over the codelets of the one variant that has them, SSE4.2.
+namespace v4 {
+extern const DftNodeDirections zor_dft_node_engine;
+}
+inline constinit ServDispatchSlot<const DftNodeDirections> dft_node_engine{
+    nullptr, nullptr, nullptr, &v4::zor_dft_node_engine, nullptr, nullptr};
 
 // Offers dimension `s` of the descriptor `d` to the engine: a plan set for every plan that the
 // dimension's stride admits, attached with its owner, or nothing. Dimensions of 65 to 256 points

@@ -26,7 +26,8 @@ struct DftNodeSelectors {
 };
 
 // Tables by radix index 1 to 19 (entry 0 is radix 2) and by direct index 1 to 45 (entry 0 is
-// length 2); see dft_engine_radices and dft_engine_direct_lengths.
+// length 2); see dft_engine_radices and dft_engine_direct_lengths. A null entry is a member that
+// the variant does not have, which the rules refuse as they refuse an index of none.
 using DftNotwIpTable = DftNotwIp[19];
 using DftNotwOopTable = DftNotwOop[19];
 using DftDirectTable = DftDirect[45];
