@@ -354,9 +354,9 @@ bool only_small_primes(std::int32_t n) {
   return n == 1;
 }
 
-// Every length that the commits offer, every plan of a few strides, both directions: the build
-// takes what the estimate prices but for the one chunk of each list's first object, and
-// releasing the plan gives every byte back.
+// Every length of 65 to 256 points, every plan of a few strides (4096 admits all thirteen), both
+// directions: the build takes what the estimate prices but for the one chunk of each list's first
+// object, and releasing the plan gives every byte back.
 TEST_F(Engine, BuildsWhatTheEstimatesPrice) {
   for (const DftDirection d : {DftDirection::forward, DftDirection::backward}) {
     for (std::int32_t n = 65; n <= 256; ++n) {
