@@ -12,14 +12,14 @@ constexpr int set_a = 0, set_b = 1;
 
 const DftStageCodelets& forward_set(int set) { return forward_codelets[set]; }
 
-// The backward tables count from index 1 and leave the shared first member out.
+// The backward tables with the shared first member of the forward ones.
 template <class Member, std::size_t N>
-void backward_table(Member (&table)[N - 1], const Member (&backward)[N], Member shared) {
+void backward_table(Member (&table)[N], const Member (&backward)[N], Member shared) {
   table[0] = shared;
-  for (std::size_t i = 1; i + 1 < N; ++i) table[i] = backward[i + 1];
+  for (std::size_t i = 1; i < N; ++i) table[i] = backward[i];
 }
 
-const DftBackwardCodelets& bwd = zor_dft_node_backward_codelets;
+const DftStageCodelets& backward_set(int set) { return backward_codelets[set]; }
 
 template <int Set>
 struct Forward {
@@ -48,40 +48,39 @@ struct Forward {
 
 template <int Set>
 struct Backward {
-  static constexpr bool a = Set == set_a;
   static DftStatus notw_ip(DftStageNode* s) {
     DftNotwIpTable table;
-    backward_table(table, a ? bwd.notw_ip_a : bwd.notw_ip_b, forward_set(Set).notw_ip[0]);
+    backward_table(table, backward_set(Set).notw_ip, forward_set(Set).notw_ip[0]);
     return zor_dft_node_choose_stage(s, table);
   }
   static DftStatus notw_oop(DftStageOopNode* s) {
     DftNotwOopTable table;
-    backward_table(table, a ? bwd.notw_oop_a : bwd.notw_oop_b, forward_set(Set).notw_oop[0]);
+    backward_table(table, backward_set(Set).notw_oop, forward_set(Set).notw_oop[0]);
     return zor_dft_node_choose_stage(s, table);
   }
   static DftStatus direct(DftDirectLeaf* l) {
     DftDirectTable table;
-    backward_table(table, a ? bwd.direct_a : bwd.direct_b, forward_set(Set).direct[0]);
+    backward_table(table, backward_set(Set).direct, forward_set(Set).direct[0]);
     return zor_dft_node_choose_direct(l, table);
   }
   static DftStatus tw_oop(DftTwiddleLeafOop* l) {
     DftTwOopTable table;
-    backward_table(table, a ? bwd.tw_oop_a : bwd.tw_oop_b, forward_set(Set).tw_oop[0]);
+    backward_table(table, backward_set(Set).tw_oop, forward_set(Set).tw_oop[0]);
     return zor_dft_node_choose_twiddle(l, table);
   }
   static DftStatus twcol_oop(DftTwiddleLeafOop* l) {
     DftTwColOopTable table;
-    backward_table(table, a ? bwd.twcol_oop_a : bwd.twcol_oop_b, forward_set(Set).twcol_oop[0]);
+    backward_table(table, backward_set(Set).twcol_oop, forward_set(Set).twcol_oop[0]);
     return zor_dft_node_choose_twiddle(l, table);
   }
   static DftStatus tw_ip(DftTwiddleLeaf* l) {
     DftTwIpTable table;
-    backward_table(table, a ? bwd.tw_ip_a : bwd.tw_ip_b, forward_set(Set).tw_ip[0]);
+    backward_table(table, backward_set(Set).tw_ip, forward_set(Set).tw_ip[0]);
     return zor_dft_node_choose_twiddle(l, table);
   }
   static DftStatus twcol_ip(DftTwiddleLeaf* l) {
     DftTwColIpTable table;
-    backward_table(table, a ? bwd.twcol_ip_a : bwd.twcol_ip_b, forward_set(Set).twcol_ip[0]);
+    backward_table(table, backward_set(Set).twcol_ip, forward_set(Set).twcol_ip[0]);
     return zor_dft_node_choose_twiddle(l, table);
   }
 };
