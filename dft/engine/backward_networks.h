@@ -442,25 +442,11 @@ ZOR_INLINE Rows<V, 42> forty_two(const Rows<V, 42>& x) {
   return y;
 }
 
-// 12 by the prime-factor map r = (3 a + 4 b) mod 12, its 3-point steps over b first or its
-// 4-point steps over a first; the 4s have root W_4^3.
-template <bool threes_first, class V>
-ZOR_INLINE Rows<V, 12> twelve_by_maps(const Rows<V, 12>& x) {
-  const auto three = [](const Rows<V, 3>& z) ZOR_INLINED { return pairs(z); };
-  const auto four = [](const Rows<V, 4>& z) ZOR_INLINED {
-    return relabeled<3>(butterflies::four_point<backward>(z[0], z[1], z[2], z[3]));
-  };
-  if constexpr (threes_first) {
-    return prime_factor_maps<3, 4>(x, three, four);
-  } else {
-    return prime_factor_maps<4, 3>(x, four, three);
-  }
-}
-
 // 36 = 3 x 12 by decimation in frequency: 3-point steps over elements 12 apart, their outputs 1
-// and 2 kept as t +- i u and rotated together by W_36^(+-r) into A +- i B; then 12-point
-// transforms of the sums (threes first) and of A and of B apart (fours first), which meet as
-// P +- i Q in outputs 3q + 1 and 3q - 1.
+// and 2 kept as t +- i u and rotated together by W_36^(+-r) into A +- i B. The 12-point transforms
+// use the map r = (3 a + 4 b) mod 12: on the sums 3-point steps over b first, then 4-point ones
+// with root W_4^3; on A and B 4-point steps over a first, whose outputs meet as X_A +- i X_B before
+// the 3-point steps over b, so that outputs 3q + 1 and 3q - 1 come out whole.
 template <class V>
 ZOR_INLINE Rows<V, 36> thirty_six(const Rows<V, 36>& x) {
   constexpr double half = 0.5, root = 0.8660254037844386;
@@ -479,13 +465,37 @@ ZOR_INLINE Rows<V, 36> thirty_six(const Rows<V, 36>& x) {
       a[r] = times(w.cosine, t) - times(w.sine, u), b[r] = times(w.sine, t) + times(w.cosine, u);
     }
   }
-  const Rows<V, 12> y0 = twelve_by_maps<true>(sums);
-  const Rows<V, 12> p = twelve_by_maps<false>(a), q = twelve_by_maps<false>(b);
   Rows<V, 36> y;
+  const Rows<V, 12> y0 = prime_factor_maps<3, 4>(
+      sums, [](const Rows<V, 3>& z) ZOR_INLINED { return pairs(z); },
+      [](const Rows<V, 4>& z) ZOR_INLINED {
+        return relabeled<3>(butterflies::four_point<backward>(z[0], z[1], z[2], z[3]));
+      });
   ZOR_UNROLL
-  for (int k = 0; k < 12; ++k) {
-    const V turned = butterflies::quarter_turn<backward>(q[k]);
-    y[3 * k] = y0[k], y[3 * k + 1] = p[k] + turned, y[(3 * k + 35) % 36] = p[k] - turned;
+  for (int q = 0; q < 12; ++q) y[3 * q] = y0[q];
+  // plus[k1][b] = X_A + i X_B and minus[k1][b] = X_A - i X_B of 4-point output k1 of group b.
+  Rows<Rows<V, 3>, 4> plus, minus;
+  const auto turn = [](const V& v) ZOR_INLINED { return butterflies::quarter_turn<backward>(v); };
+  ZOR_UNROLL
+  for (int g = 0; g < 3; ++g) {
+    const int r0 = 4 * g % 12, r1 = (3 + 4 * g) % 12, r2 = (6 + 4 * g) % 12, r3 = (9 + 4 * g) % 12;
+    const V ua = a[r0] + a[r2], va = a[r0] - a[r2], pa = a[r1] + a[r3], ra = a[r1] - a[r3];
+    const V ub = b[r0] + b[r2], vb = b[r0] - b[r2], pb = b[r1] + b[r3], rb = b[r1] - b[r3];
+    const V e0 = ua + pa, f0 = ub + pb, e2 = ua - pa, f2 = ub - pb;
+    const V s1 = va + rb, s2 = vb - ra, s3 = va - rb, s4 = vb + ra;
+    plus[0][g] = e0 + turn(f0), plus[1][g] = s1 + turn(s2);
+    plus[2][g] = e2 + turn(f2), plus[3][g] = s3 + turn(s4);
+    minus[0][g] = e0 - turn(f0), minus[1][g] = s3 - turn(s4);
+    minus[2][g] = e2 - turn(f2), minus[3][g] = s1 - turn(s2);
+  }
+  ZOR_UNROLL
+  for (int k1 = 0; k1 < 4; ++k1) {
+    const Rows<V, 3> up = pairs(plus[k1]), down = pairs(minus[k1]);
+    ZOR_UNROLL
+    for (int k2 = 0; k2 < 3; ++k2) {
+      const int q = (3 * k1 + 4 * k2) % 12;
+      y[3 * q + 1] = up[k2], y[(3 * q + 35) % 36] = down[k2];
+    }
   }
   return y;
 }
