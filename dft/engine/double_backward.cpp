@@ -3,6 +3,7 @@
 #include "dft/engine/double_backward.h"
 
 #include "dft/engine/backward_butterflies.h"
+#include "dft/engine/backward_lengths.h"
 #include "dft/engine/backward_networks.h"
 #include "dft/engine/codelets/frames.h"
 
