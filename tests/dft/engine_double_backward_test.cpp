@@ -509,7 +509,7 @@ TEST(TwiddleSelectors, InstallTheirKindsCodeletOrRefuseTheRadix) {
   }
 }
 
-// Radices 7, 10, 13 to 16, 20, 25 and 32 from the steps of their butterflies: the twiddle product,
+// Every radix but 64, whose sums are free, from the steps of its butterfly: the twiddle product,
 // the sums in their groupings, each turn by i an exchange of the lanes and one sign.
 C twiddle_model(C v, const double* entry) {
   return {entry[0] * v.re + entry[2] * v.im, entry[1] * v.im + entry[3] * v.re};
@@ -548,6 +548,121 @@ std::vector<C> ten_model(const std::vector<C>& t) {
   const C a1 = h + d, a2 = h - d;
   const C b1 = turn_model(s1 * m1 + s2 * m2), b2 = turn_model(s2 * m1 - s1 * m2);
   x[5] = b[0] + (p1 + p2), x[7] = a1 + b1, x[3] = a1 - b1, x[9] = a2 + b2, x[1] = a2 - b2;
+  return x;
+}
+
+// The 3-point kernel, its half as u_0 + s (-1/2) or u_0 - s (1/2); radix 4 by its two steps.
+std::vector<C> three_model(C u0, C u1, C u2, bool subtracted_half = false) {
+  const C s = u1 + u2, d = u1 - u2;
+  const C m = subtracted_half ? u0 - 0.5 * s : u0 + -0.5 * s;
+  const C z = turn_model(0.8660254037844386 * d);
+  return {u0 + s, m + z, m - z};
+}
+
+std::vector<C> four_model(const std::vector<C>& t) {
+  const C a = t[0] + t[2], b = t[0] - t[2], s = t[1] + t[3], e = turn_model(t[1] - t[3]);
+  return {a + s, b + e, a - s, b - e};
+}
+
+std::vector<C> five_model(const std::vector<C>& t) {
+  const double c1 = 0.30901699437494745, g = 0.8090169943749475;
+  const double s1 = 0.9510565162951535, s2 = 0.5877852522924731;
+  const C p1 = t[1] + t[4], m1 = t[1] - t[4], p2 = t[2] + t[3], d = t[3] - t[2];
+  const C a1 = t[0] + (c1 * p1 - g * p2), a2 = c1 * p2 + (t[0] - g * p1);
+  const C b1 = turn_model(s1 * m1 - s2 * d), b2 = turn_model(s2 * m1 + s1 * d);
+  return {p1 + (t[0] + p2), a1 + b1, a2 + b2, a2 - b2, a1 - b1};
+}
+
+// Radix 6: 3-point transforms of (t0, t2, t4) and (t3, t5, t1) with -i (sqrt 3 / 2) d.
+std::vector<C> six_model(const std::vector<C>& t) {
+  const double r = 0.8660254037844386;
+  const C se = t[2] + t[4], e0 = t[0] + se, me = t[0] - 0.5 * se, de = t[2] - t[4];
+  const C so = t[5] + t[1], o0 = t[3] + so, mo = t[3] - 0.5 * so, dd = t[5] - t[1];
+  const C qe = -turn_model(r * de), qo = -turn_model(r * dd);
+  const C e1 = me - qe, e2 = me + qe, o1 = mo - qo, o2 = qo + mo;
+  return {e0 + o0, e1 - o1, e2 + o2, e0 - o0, e1 + o1, e2 - o2};
+}
+
+std::vector<C> eight_model(const std::vector<C>& t) {
+  const double c = 0.7071067811865476;
+  const double root1[4] = {c, c, -c, c}, root3[4] = {-c, -c, -c, c};
+  C a[4], b[4];
+  for (int j = 0; j < 4; ++j) a[j] = t[j] + t[j + 4], b[j] = t[j] - t[j + 4];
+  const C e = b[0] + turn_model(b[2]), f = b[0] - turn_model(b[2]);
+  const C u1 = twiddle_model(b[1], root1), u3 = twiddle_model(b[3], root3);
+  const C s = u1 + u3, v = u1 - u3;
+  return {(a[0] + a[2]) + (a[1] + a[3]),           s + e,
+          (a[0] - a[2]) + turn_model(a[1] - a[3]), turn_model(v) + f,
+          (a[0] + a[2]) - (a[1] + a[3]),           e - s,
+          (a[0] - a[2]) - turn_model(a[1] - a[3]), f - turn_model(v)};
+}
+
+// Radix 9: 3 x 3 with w_9, w_9^2, w_9^2 and w_9^4 inside, the halves added, then subtracted.
+std::vector<C> nine_model(const std::vector<C>& t) {
+  const double w1[4] = {0.766044443118978, 0.766044443118978, -0.6427876096865394,
+                        0.6427876096865394};
+  const double w2[4] = {0.17364817766693036, 0.17364817766693036, -0.984807753012208,
+                        0.984807753012208};
+  const double w4[4] = {-0.9396926207859084, -0.9396926207859084, -0.3420201433256687,
+                        0.3420201433256687};
+  std::vector<C> y[3];
+  for (int n = 0; n < 3; ++n) y[n] = three_model(t[n], t[n + 3], t[n + 6]);
+  y[1][1] = twiddle_model(y[1][1], w1), y[1][2] = twiddle_model(y[1][2], w2);
+  y[2][1] = twiddle_model(y[2][1], w2), y[2][2] = twiddle_model(y[2][2], w4);
+  std::vector<C> x(9);
+  for (int q = 0; q < 3; ++q) {
+    const std::vector<C> z = three_model(y[0][q], y[1][q], y[2][q], true);
+    x[q] = z[0], x[q + 3] = z[1], x[q + 6] = z[2];
+  }
+  return x;
+}
+
+std::vector<C> eleven_model(const std::vector<C>& t) {
+  const double cosine[6] = {0,
+                            0.8412535328311812,
+                            0.41541501300188644,
+                            0.14231483827328514,
+                            0.6548607339452851,
+                            0.9594929736144974};
+  const double sine[6] = {0,
+                          0.5406408174555976,
+                          0.9096319953545183,
+                          0.9898214418809327,
+                          0.7557495743542583,
+                          0.28173255684142967};
+  C p[6], m[6];
+  for (int j = 1; j <= 5; ++j) p[j] = t[j] + t[11 - j], m[j] = t[j] - t[11 - j];
+  std::vector<C> x(11);
+  x[0] = t[0];
+  for (int j = 1; j <= 5; ++j) x[0] = x[0] + p[j];
+  for (int k = 1; k <= 5; ++k) {
+    C a = t[0], b{};
+    for (int j = 1; j <= 5; ++j) {
+      const int r = j * k % 11, q = r <= 5 ? r : 11 - r;
+      a = q <= 2 ? a + cosine[q] * p[j] : a - cosine[q] * p[j];
+      const C term = sine[q] * m[j];
+      b = j == 1 ? (r <= 5 ? term : -term) : (r <= 5 ? b + term : b - term);
+    }
+    x[k] = a + turn_model(b), x[11 - k] = a - turn_model(b);
+  }
+  return x;
+}
+
+// Radix 12: 4-point transforms with root -i over the groups (4g + 3n) mod 12, then 3-point ones.
+std::vector<C> twelve_model(const std::vector<C>& t) {
+  std::vector<C> z[3];
+  for (int g = 0; g < 3; ++g) {
+    C y[4];
+    for (int n = 0; n < 4; ++n) y[n] = t[(4 * g + 3 * n) % 12];
+    const C e0 = y[0] + y[2], e1 = y[0] - y[2], f0 = y[1] + y[3];
+    const C minus_turned = -turn_model(y[1] - y[3]);
+    z[g] = {e0 + f0, e1 + minus_turned, e0 - f0, e1 - minus_turned};
+  }
+  std::vector<C> x(12);
+  for (int q = 0; q < 4; ++q) {
+    const std::vector<C> y = three_model(z[0][q], z[1][q], z[2][q]);
+    x[3 * q % 12] = y[0], x[(4 + 3 * q) % 12] = y[1], x[(8 + 3 * q) % 12] = y[2];
+  }
   return x;
 }
 
@@ -788,7 +903,15 @@ std::vector<C> thirty_two_model(const std::vector<C>& t) {
 
 std::vector<C> butterfly_model(int r, const std::vector<C>& t) {
   switch (r) {
+    case 3: return three_model(t[0], t[1], t[2]);
+    case 4: return four_model(t);
+    case 5: return five_model(t);
+    case 6: return six_model(t);
     case 7: return seven_model(t);
+    case 8: return eight_model(t);
+    case 9: return nine_model(t);
+    case 11: return eleven_model(t);
+    case 12: return twelve_model(t);
     case 10: return ten_model(t);
     case 13: return thirteen_model(t);
     case 14: return fourteen_model(t);
@@ -801,8 +924,8 @@ std::vector<C> butterfly_model(int r, const std::vector<C>& t) {
 }
 
 TEST(TwiddledButterflies, FollowTheirStepsBitForBit) {
-  for (const Radix radix : std::vector<Radix>{
-           {6, 7}, {9, 10}, {12, 13}, {13, 14}, {14, 15}, {15, 16}, {16, 20}, {17, 25}, {18, 32}}) {
+  for (const Radix radix : twiddled_radices()) {
+    if (radix.radix == 64) continue;  // its sums are free
     const auto [index, r] = radix;
     const std::int32_t sets = 4;
     const Table table(r, sets);
