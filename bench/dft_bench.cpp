@@ -91,6 +91,11 @@ void complex_plane(benchmark::State& state) { complex_in_place(state, 2, 512); }
 void complex_cube(benchmark::State& state) { complex_in_place(state, 3, 64); }
 // The small squares and cubes, whose every side is 16 or less.
 void complex_square_16(benchmark::State& state) { complex_in_place(state, 2, 16); }
+// Squares of the side given second; on SSE4.2 sides of 65 to 255 points but the powers of two run
+// their columns through the plan-node engine.
+void complex_square(benchmark::State& state) {
+  complex_in_place(state, 2, static_cast<int>(state.range(1)));
+}
 void complex_cube_8(benchmark::State& state) { complex_in_place(state, 3, 8); }
 
 void real_primitives_entry(benchmark::State& state) {
@@ -291,6 +296,7 @@ BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_cube)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_square_16)->Arg(1);
+BENCHMARK(complex_square)->Args({1, 128})->Args({1, 200});
 BENCHMARK(complex_cube_8)->Arg(1);
 BENCHMARK(real_primitives_entry);
 BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(1155)->Arg(15015)->Arg(65536);

@@ -16,11 +16,8 @@
 namespace zor::dft {
 
 // The engine keeps two sets of nodes; set a's leaves are served by set a's codelets, set b's by
-// set b's. The sets compute alike and differ only in which copy of a doubled twiddle table a
-// record comes from. Set a's direct codelets read columns, set b's rows.
-enum class DftCodeletSet { a, b };
-
-enum class DftDirection { forward = -1, backward = 1 };
+// set b's (the sets of double_nodes.h). The sets compute alike and differ only in which copy of a
+// doubled twiddle table a record comes from. Set a's direct codelets read columns, set b's rows.
 
 // The lookups below have internal linkage, so that a variant's copy never serves the baseline.
 
