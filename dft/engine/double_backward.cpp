@@ -143,13 +143,29 @@ constexpr DftStageCodelets codelets_of() {
       c.tw_oop[index] = &engine::tw_oop<r, Butterfly, backward, second_copy(shared_oop, r)>;
     }
   });
+  return c;
+}
+
+template <DftCodeletSet Set>
+constexpr DftDirectCodelets direct_codelets_of() {
+  DftDirectCodelets c{};
   unrolled<45>([&](auto index) {
     constexpr int n = dft_engine_direct_lengths[index];
     if constexpr (has_direct<n>) {
       using Network = std::conditional_t<Set == DftCodeletSet::a, DirectNetwork, RowNetwork>;
-      c.direct[index] = &engine::direct<n, Network, backward, Set>;
+      c.member[index] = &engine::direct<n, Network, backward, Set>;
     }
   });
+  return c;
+}
+
+constinit const DftDirectCodelets backward_direct[2] = {direct_codelets_of<DftCodeletSet::a>(),
+                                                        direct_codelets_of<DftCodeletSet::b>()};
+
+template <DftCodeletSet Set>
+constexpr DftStageCodelets with_direct() {
+  DftStageCodelets c = codelets_of<Set>();
+  c.direct = backward_direct[Set == DftCodeletSet::a ? 0 : 1].member;
   return c;
 }
 
@@ -159,7 +175,7 @@ constexpr DftStageCodelets codelets_of() {
 namespace v4 {
 
 constinit const DftStageCodelets backward_codelets[2] = {
-    ZOR_VARIANT::codelets_of<DftCodeletSet::a>(), ZOR_VARIANT::codelets_of<DftCodeletSet::b>()};
+    ZOR_VARIANT::with_direct<DftCodeletSet::a>(), ZOR_VARIANT::with_direct<DftCodeletSet::b>()};
 
 std::int32_t zor_dft_node_twiddle_radix_index(std::int32_t radix) {
   return dft_engine_radix_index(radix);

@@ -1,6 +1,8 @@
 // The codelets that the double engine's plans install on the variant that runs it, and the class
 // records of its two directions over them. The radix-2 and length-2 members serve both directions
 // and are the forward ones.
+#include <algorithm>
+
 #include "dft/engine/codelets/codelets.h"
 #include "dft/engine/double_backward.h"
 #include "dft/engine/double_planset.h"
@@ -60,7 +62,8 @@ struct Backward {
   }
   static DftStatus direct(DftDirectLeaf* l) {
     DftDirectTable table;
-    backward_table(table, backward_set(Set).direct, forward_set(Set).direct[0]);
+    table[0] = forward_set(Set).direct[0];
+    std::copy(backward_set(Set).direct + 1, backward_set(Set).direct + 45, table + 1);
     return zor_dft_node_choose_direct(l, table);
   }
   static DftStatus tw_oop(DftTwiddleLeafOop* l) {

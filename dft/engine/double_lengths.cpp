@@ -109,7 +109,7 @@ DftStatus zor_dft_node_choose_stage(DftStageOopNode* s, const DftNotwOopTable& r
                       DftNotwOop{zor_dft_node_stage_exec_oop2});
 }
 
-DftStatus zor_dft_node_choose_direct(DftDirectLeaf* leaf, const DftDirectTable& codelets) {
+DftStatus zor_dft_node_choose_direct(DftDirectLeaf* leaf, const DftDirect* codelets) {
   leaf->direct_index = zor_dft_node_direct_index(leaf->n);
   if (leaf->direct_index == 0 || !codelets[leaf->direct_index - 1]) return dft_internal_error;
   leaf->codelet = codelets[leaf->direct_index - 1];

@@ -45,7 +45,8 @@ DftStatus zor_dft_node_choose_stage(DftStageOopNode* stage, const DftNotwOopTabl
 
 // A direct-length leaf: its direct index is stored, and the codelet of that index installed; 7
 // for a length without one.
-DftStatus zor_dft_node_choose_direct(DftDirectLeaf* leaf, const DftDirectTable& codelets);
+// `codelets` holds the 45 members by direct index - 1.
+DftStatus zor_dft_node_choose_direct(DftDirectLeaf* leaf, const DftDirect* codelets);
 
 // A twiddle leaf: the radix index of its radix is stored, and the codelet of that index
 // installed; 7 for a radix without one.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dft/engine/double_planset.h"
+#include "dft/interface/allocation.h"
 #include "include/zor_dft.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
@@ -70,6 +71,67 @@ std::string name_of(const Shape& shape) {
   std::string name;
   for (const int n : shape.lengths) name += (name.empty() ? "" : " x ") + std::to_string(n);
   return name;
+}
+
+bool only_small_primes(int n) {
+  for (const int p : {2, 3, 5, 7, 11, 13}) {
+    while (n % p == 0) n /= p;
+  }
+  return n == 1;
+}
+
+// Every length that the commits offer, in both directions, through the variant's own codelets:
+// one column, four columns a little apart, and 32 columns of the column composites, on data of
+// either alignment class, against a long double transform of each column.
+TEST(EngineCodelets, TransformEveryLengthOfTheEngine) {
+  if (!runs_as_sse42()) GTEST_SKIP() << "the engine runs on SSE4.2 only";
+  const DftNodeDirections& engine = v4::zor_dft_node_engine;
+  for (int n = 65; n < 256; ++n) {
+    if ((n & (n - 1)) == 0 || !only_small_primes(n)) continue;
+    for (const int sign : {-1, 1}) {
+      for (const auto [stride, batch] : {std::pair{1, 1}, {6, 4}, {40, 32}}) {
+        SCOPED_TRACE(std::to_string(n) + (sign < 0 ? " forward" : " backward") + " stride " +
+                     std::to_string(stride));
+        DftRootNode* root = nullptr;
+        ASSERT_EQ(zor_dft_node_plan_build(&root, sign < 0 ? *engine.forward : *engine.backward, n,
+                                          1, stride, batch, 1),
+                  dft_ok);
+        std::int32_t bytes = 0;
+        ASSERT_EQ(zor_dft_node_plan_workspace(n, 1, stride, batch, 1, &bytes), dft_ok);
+        const DftScratch workspace(bytes);
+        const std::vector<double> input = signal(std::size_t(n) * stride);
+        std::vector<Complex> expected(std::size_t(n) * batch);
+        for (int column = 0; column < batch; ++column) {
+          std::vector<double> line(2 * n);
+          for (int k = 0; k < n; ++k) {
+            line[2 * k] = input[2 * (column + k * stride)];
+            line[2 * k + 1] = input[2 * (column + k * stride) + 1];
+          }
+          const std::vector<Complex> x = reference(line, {n}, sign);
+          for (int k = 0; k < n; ++k) expected[std::size_t(k) * batch + column] = x[k];
+        }
+        for (const bool aligned : {true, false}) {
+          std::vector<double> storage(input.size() + 2);
+          double* data = storage.data() + (aligned ? 0 : 1);
+          if (reinterpret_cast<std::uintptr_t>(storage.data()) % 16 != 0) data += aligned ? 1 : -1;
+          std::copy(input.begin(), input.end(), data);
+          const DftNodeExecContext context{1, 0, workspace.get()};
+          ASSERT_EQ(zor_dft_node_plan_execute(reinterpret_cast<DftZ*>(data), &context, root),
+                    dft_ok);
+          for (int k = 0; k < n; ++k) {
+            for (int column = 0; column < batch; ++column) {
+              const std::size_t at = 2 * (column + std::size_t(k) * stride);
+              ASSERT_LE(std::abs(Complex{data[at], data[at + 1]} -
+                                 expected[std::size_t(k) * batch + column]),
+                        64 * n * 0x1p-52L)
+                  << (aligned ? "aligned" : "unaligned") << " point " << k << " column " << column;
+            }
+          }
+        }
+        EXPECT_EQ(zor_dft_planset_free(root), dft_ok);
+      }
+    }
+  }
 }
 
 class EngineTransforms : public testing::TestWithParam<int> {};
