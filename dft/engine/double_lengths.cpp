@@ -1,6 +1,4 @@
 // How the double engine classifies a length, and how a node chooses its codelet from it.
-#include <algorithm>
-
 #include "dft/engine/double_plan.h"
 
 namespace zor::dft {
@@ -30,9 +28,7 @@ std::int32_t zor_dft_node_factor(std::int32_t n) {
 }
 
 std::int32_t zor_dft_node_radix_index_of(std::int32_t radix) {
-  const auto* end = std::end(dft_engine_radices);
-  const auto* at = std::find(std::begin(dft_engine_radices), end, radix);
-  return at == end ? 0 : static_cast<std::int32_t>(at - std::begin(dft_engine_radices)) + 1;
+  return dft_engine_radix_index(radix);
 }
 
 std::int32_t zor_dft_node_radix_index(std::int32_t n, std::int32_t, std::int32_t stride,
@@ -50,11 +46,7 @@ std::int32_t zor_dft_node_factor_choice(std::int32_t n, std::int32_t, std::int32
   return composite_form(n, count);
 }
 
-std::int32_t zor_dft_node_direct_index(std::int32_t n) {
-  const auto* end = std::end(dft_engine_direct_lengths);
-  const auto* at = std::find(std::begin(dft_engine_direct_lengths), end, n);
-  return at == end ? 0 : static_cast<std::int32_t>(at - std::begin(dft_engine_direct_lengths)) + 1;
-}
+std::int32_t zor_dft_node_direct_index(std::int32_t n) { return dft_engine_direct_index(n); }
 
 std::int32_t zor_dft_node_kind(std::int32_t n, std::int32_t distance, std::int32_t stride) {
   const bool direct = zor_dft_node_direct_index(n) != 0;

@@ -202,4 +202,22 @@ inline constexpr std::int32_t dft_engine_direct_lengths[45] = {
     2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 20, 21, 22, 24, 25, 26, 27,
     28, 30, 32, 33, 35, 36, 39, 40, 42, 44, 45, 48, 49, 50, 52, 54, 55, 56, 60, 63, 64, 128};
 
+// The lookups below have internal linkage, so that a variant's copy never serves the baseline.
+
+// 1 ... 19 for the radices 2 ... 16, 20, 25, 32 and 64; 0 for any other.
+static constexpr std::int32_t dft_engine_radix_index(std::int32_t radix) {
+  for (std::int32_t index = 0; index < 19; ++index) {
+    if (dft_engine_radices[index] == radix) return index + 1;
+  }
+  return 0;
+}
+
+// 1 ... 45 for the direct lengths in increasing order; 0 for any other.
+static constexpr std::int32_t dft_engine_direct_index(std::int32_t n) {
+  for (std::int32_t index = 0; index < 45; ++index) {
+    if (dft_engine_direct_lengths[index] == n) return index + 1;
+  }
+  return 0;
+}
+
 }  // namespace zor::dft

@@ -19,24 +19,6 @@ namespace zor::dft {
 // set b's (the sets of double_nodes.h). The sets compute alike and differ only in which copy of a
 // doubled twiddle table a record comes from. Set a's direct codelets read columns, set b's rows.
 
-// The lookups below have internal linkage, so that a variant's copy never serves the baseline.
-
-// 1 ... 19 for the radices 2 ... 16, 20, 25, 32 and 64; 0 for any other.
-static constexpr std::int32_t dft_engine_radix_index(std::int32_t radix) {
-  for (std::int32_t index = 0; index < 19; ++index) {
-    if (dft_engine_radices[index] == radix) return index + 1;
-  }
-  return 0;
-}
-
-// 1 ... 45 for the direct lengths in increasing order; 0 for any other.
-static constexpr std::int32_t dft_engine_direct_index(std::int32_t n) {
-  for (std::int32_t index = 0; index < 45; ++index) {
-    if (dft_engine_direct_lengths[index] == n) return index + 1;
-  }
-  return 0;
-}
-
 // The direct members of one set and direction, by direct index - 1.
 struct DftDirectCodelets {
   DftDirect member[45];
