@@ -100,9 +100,11 @@ void complex_square_16(benchmark::State& state) {
 void complex_cube_8(benchmark::State& state) {
   complex_in_place(state, 3, 8, static_cast<int>(state.range(0)));
 }
-// Single squares of the given side on one thread.
-void single_square(benchmark::State& state) {
-  complex_in_place<float>(state, 2, static_cast<int>(state.range(0)), 1);
+// Squares of the given side on one thread; on SSE4.2 sides of 65 to 255 points but the powers of
+// two run their columns through the plan-node engine of their precision.
+template <class T>
+void complex_square(benchmark::State& state) {
+  complex_in_place<T>(state, 2, static_cast<int>(state.range(0)), 1);
 }
 
 void real_primitives_entry(benchmark::State& state) {
@@ -303,8 +305,9 @@ BENCHMARK(batch)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_plane)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_cube)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(complex_square_16)->Arg(1);
+BENCHMARK(complex_square<double>)->Arg(128)->Arg(200);
 BENCHMARK(complex_cube_8)->Arg(1);
-BENCHMARK(single_square)->Arg(128)->Arg(200);
+BENCHMARK(complex_square<float>)->Arg(128)->Arg(200);
 BENCHMARK(real_primitives_entry);
 BENCHMARK(real_descriptor_compute<double>)->Arg(1024)->Arg(1155)->Arg(15015)->Arg(65536);
 BENCHMARK(real_descriptor_compute<float>)->Arg(1024)->Arg(65536);

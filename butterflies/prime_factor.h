@@ -9,6 +9,8 @@
 // across the columns gives X_(k + A m) as its output m.
 #pragma once
 
+#include <type_traits>
+
 #include "butterflies/rows.h"
 
 namespace zor::butterflies {
@@ -23,7 +25,9 @@ inline constexpr auto crt_indices = [] {
 
 inline namespace ZOR_VARIANT {
 
-// first(Constant<g>{}, group) and second(column) give the rows of the two stages.
+// first(Constant<g>{}, group) and second(column), or second(Constant<k>{}, column) where the
+// second stage's network depends on the output index k of the first, give the rows of the two
+// stages.
 template <int A, int B, class V, class First, class Second>
 ZOR_INLINE Rows<V, A * B> prime_factor(const Rows<V, A * B>& x, First first, Second second) {
   constexpr int n = A * B;
@@ -35,15 +39,19 @@ ZOR_INLINE Rows<V, A * B> prime_factor(const Rows<V, A * B>& x, First first, Sec
     stage[g] = first(g, group);
   });
   Rows<V, n> y;
-  ZOR_UNROLL
-  for (int k = 0; k < A; ++k) {
+  unrolled<A>([&](auto k) ZOR_INLINED {
     Rows<V, B> column;
     ZOR_UNROLL
     for (int g = 0; g < B; ++g) column[g] = stage[g][k];
-    const Rows<V, B> z = second(column);
+    Rows<V, B> z;
+    if constexpr (std::is_invocable_v<Second, Constant<0>, const Rows<V, B>&>) {
+      z = second(k, column);
+    } else {
+      z = second(column);
+    }
     ZOR_UNROLL
     for (int q = 0; q < B; ++q) y[crt_indices<A, B>[k][q]] = z[q];
-  }
+  });
   return y;
 }
 

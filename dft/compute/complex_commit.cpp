@@ -9,6 +9,7 @@
 #include "dft/cores/kernels.h"
 #include "dft/cores/node_plan_link.h"
 #include "dft/cores/rank2.h"
+#include "dft/engine/double_planset.h"
 #include "service/dispatch.h"
 
 namespace zor::dft {
@@ -75,10 +76,11 @@ void copy_configuration(DftDescriptor* s, const DftDescriptor* d) {
   s->options = d->options;
 }
 
-// Chooses and builds the method of one dimension. The places of the methods to come, in the
-// order in which they are tried: the serial four-step kernels of one very long transform, the
-// small-codelet tables for lengths 2 to 64 that are not powers of two, and the plan-node engine
-// of the SSE4.2 variant for 65 to 255 points; every other dimension takes the primitives pair.
+// Chooses and builds the method of one dimension, in the order in which they are tried: the serial
+// four-step kernels of one very long transform, the small-codelet tables for lengths 2 to 64 that
+// are not powers of two, and the primitives pair for every other dimension. On SSE4.2 a strided
+// dimension of 65 to 255 points may hold the plan-node engine's plans besides, which run its
+// adjacent columns.
 template <class T>
 bool wants_serial_four_step(const DftDescriptor* s, const DftDescriptor* d) {
   if (d->storage_complex != dft_interleaved || d->working_rank != 1 || s->stride_in != 1 ||
@@ -120,6 +122,12 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
         codelets->forward(s->length)) {
       s->kernel1d_fwd_z = codelets->forward(s->length);
       s->kernel1d_bwd_z = codelets->backward(s->length);
+    }
+    if (const DftNodeDirections* engine = dft_node_engine.get();
+        engine && !zor_dft_sizing_only(d)) {
+      if (const DftStatus status = zor_dft_node_commit_z(s, d, *engine); status != dft_ok) {
+        return status;
+      }
     }
   }
   return (zor_dft_sizing_only(d) ? kernels.commit_sized : kernels.commit)(s, d);

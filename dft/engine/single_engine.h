@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "dft/engine/node_plan_set.h"
+#include "dft/engine/plan_set.h"
 #include "dft/engine/single_nodes.h"
 
 namespace zor::dft {

@@ -15,7 +15,7 @@ DftStatus zor_dft_cnode_plan_execute(DftCnodeSign sign, DftC* data,
   if (share->built != 1) return dft_internal_error;
 
   const std::int32_t threads = context->threads;
-  const std::int32_t t = context->thread_index;
+  const std::int32_t t = context->slice;
   const std::int32_t slice = share->count / threads;
   if (t >= threads) return dft_ok;
   const bool last = t == threads - 1;
