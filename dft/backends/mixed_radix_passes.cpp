@@ -138,7 +138,12 @@ struct Passes {
     };
     const std::ptrdiff_t last = 2 * std::ptrdiff_t{r} - 1;
     for (std::ptrdiff_t k = 0; k < count; ++k, from += stride) {
-      for (std::ptrdiff_t at = 0; at < last; at += row) line(from + at);
+      std::ptrdiff_t at = 0;
+      for (; at + 3 * row < last; at += 4 * row) {
+        ZOR_UNROLL
+        for (std::ptrdiff_t l = 0; l < 4; ++l) line(from + at + l * row);
+      }
+      for (; at < last; at += row) line(from + at);
       line(from + last);
     }
   }

@@ -27,22 +27,12 @@ ZOR_INLINE void line_for_writing(const unsigned char* line) {
   }
 }
 
-// Every line that [start, end) touches.
-template <bool ForWriting>
-void ask_lines(const unsigned char* start, const unsigned char* end) {
+void lines_for_writing(const void* start, std::size_t bytes) {
+  const auto* end = static_cast<const unsigned char*>(start) + bytes;
   const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(line_bytes - 1);
   for (auto line = reinterpret_cast<const unsigned char*>(first); line < end; line += line_bytes) {
-    if constexpr (ForWriting) {
-      line_for_writing(line);
-    } else {
-      simd::prefetch(line);
-    }
+    line_for_writing(line);
   }
-}
-
-void lines_for_writing(const void* start, std::size_t bytes) {
-  const auto* from = static_cast<const unsigned char*>(start);
-  ask_lines<true>(from, from + bytes);
 }
 
 template <std::size_t Item>
@@ -115,27 +105,40 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
   };
   // The shorter side runs inside, so that the lines along the longer one are finished in one visit.
   // Read lines that lie a stride apart are asked for a few squares ahead, where the prefetchers do
-  // not look: every line of the run that a row gives, which starts anywhere in a line.
+  // not look: as the squares of a row of them reach a line, the same line of the `side` rows that
+  // come `ahead` later, and last the line of their last item.
   constexpr std::ptrdiff_t ahead = 16;
+  constexpr std::ptrdiff_t line_items = std::max<std::ptrdiff_t>(side, line_bytes / Item);
+  const auto ask = [&](const unsigned char* line) {
+    if (source_rewritten) {
+      line_for_writing(line);
+    } else {
+      simd::prefetch(line);
+    }
+  };
   if (full_n < full_count) {
     for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) {
       for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) square(i0, j0);
     }
   } else {
     for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
-      const std::ptrdiff_t ahead_end = std::min(i0 + ahead + side, n);
-      for (std::ptrdiff_t i = i0 + ahead; i < ahead_end; ++i) {
-        const unsigned char* run = from + item(i * from_stride);
-        if (source_rewritten) {
-          ask_lines<true>(run, run + item(count));
-        } else {
-          ask_lines<false>(run, run + item(count));
+      std::ptrdiff_t j0 = 0;
+      if (i0 + ahead + side <= n) {
+        const unsigned char* later = from + item((i0 + ahead) * from_stride);
+        for (; j0 + line_items <= full_count; j0 += line_items) {
+          ZOR_UNROLL
+          for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + item(r * from_stride + j0));
+          ZOR_UNROLL
+          for (std::ptrdiff_t j = j0; j < j0 + line_items; j += side) square(i0, j);
         }
+        ZOR_UNROLL
+        for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + item(r * from_stride + count - 1));
       }
-      for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) square(i0, j0);
+      for (; j0 < full_count; j0 += side) square(i0, j0);
     }
   }
   // The edges, item by item.
+  if (full_n == n && full_count == count) return;
   for (std::ptrdiff_t i = 0; i < n; ++i) {
     const std::ptrdiff_t j_first = i < full_n ? full_count : 0;
     for (std::ptrdiff_t j = j_first; j < count; ++j) {

@@ -13,6 +13,9 @@ namespace zor::dft::ZOR_VARIANT {
 namespace {
 
 constexpr std::size_t row_budget = 256 * 1024;
+// Short rows that are gathered are taken many at a time, up to a work area that stays in the
+// first-level cache, so that the transpositions in and out run along whole lines.
+constexpr std::size_t short_rows_budget = 16 * 1024;
 
 struct Vectors {
   std::ptrdiff_t n;
@@ -157,6 +160,12 @@ DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSid
   const std::size_t row_bytes = size_product(n, layout.item_bytes, layout.parts);
   std::ptrdiff_t block = n < 1024 ? layout.block : 1;
   block = std::max<std::ptrdiff_t>(block, std::min<std::ptrdiff_t>(8, row_budget / row_bytes));
+  // Every share keeps blocks of its own, and vectors that the plan-node engine takes keep their
+  // counts.
+  if (!zor_dft_node_plans_serve(dimension.descriptor, dimension.stride_out)) {
+    const auto short_rows = static_cast<std::ptrdiff_t>(short_rows_budget / row_bytes);
+    block = std::max(block, std::min(short_rows, divide_up(batch.n, share.parts)));
+  }
   block = std::max<std::ptrdiff_t>(1, std::min(block, batch.n));
   const std::ptrdiff_t blocks = divide_up(batch.n, block);
   std::ptrdiff_t outer = 1;
