@@ -692,80 +692,6 @@ void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   });
 }
 
-// The four quarters of a group of the stage of length 16, from registers and into the planes.
-template <class V>
-struct RegisterQuarters {
-  const Cx<V>* quarter;
-  template <class>
-  ZOR_INLINE Cx<V> get(ptrdiff_t q) const {
-    return quarter[q];
-  }
-};
-
-template <class T>
-struct GroupQuarters {
-  PlanesOut<T> out;
-  ptrdiff_t base;
-  template <class V>
-  ZOR_INLINE void put(ptrdiff_t q, Cx<V> x) const {
-    out.put(base + 4 * q, x);
-  }
-};
-
-// The radix-4 first pass and the stage of length 16 at once. Group g of 16 values holds the runs
-// of the columns whose bit-reversed index lies in 4g ... 4g + 3: column j of the first quarter of
-// the columns and those one, two and three quarters after it, whose runs come at offsets 0, 8, 4
-// and 12 of the group. A vector's lanes hold the columns of one group, those two quarters apart in
-// one 16-byte block, so that parting the values within the blocks puts them in the order of their
-// runs; the transpose of the butterfly's outputs then gives the stage's quarters, which its
-// butterfly combines from the registers with the twiddles that every group of the stage takes.
-// Each value meets the operations of the two passes in their order.
-template <bool Forward, class V, class T>
-void first_columns_fused(InterleavedIn<T> in, PlanesOut<T> out, ptrdiff_t n,
-                         const std::uint32_t* bitrev, const Stages<T>& stages) {
-  using H = Half<V>;
-  static_assert(V::lanes == 4 && block_lanes<V> == 2);
-  const ptrdiff_t columns = n / 4, quarter = columns / 4;
-  const StageTwiddles<V> twiddles = stage_twiddles<V>(stages.at(16), twiddle_group<T>);
-  const auto value = [&](ptrdiff_t i) ZOR_INLINED { return H::load(in.data + 2 * i); };
-  for (ptrdiff_t j = 0; j < quarter; ++j) {
-    Cx<V> legs[8], x[8];
-    for (int r = 0; r < 4; ++r) {
-      const ptrdiff_t at = j + r * columns;
-      const V low = join(value(at), value(at + quarter));
-      const V high = join(value(at + 2 * quarter), value(at + 3 * quarter));
-      legs[r] = {
-          simd::permute(low, high, [](int lane) { return lane / 2 * 2 + lane % 2 * 4; }),
-          simd::permute(low, high, [](int lane) { return lane / 2 * 2 + lane % 2 * 4 + 1; })};
-    }
-    first_butterfly<Forward, 4>(legs, x);
-    V re[4], im[4];
-    for (int q = 0; q < 4; ++q) re[q] = x[q].re, im[q] = x[q].im;
-    transpose(re);
-    transpose(im);
-    const Cx<V> run[4] = {{re[0], im[0]}, {re[1], im[1]}, {re[2], im[2]}, {re[3], im[3]}};
-    stage_butterfly<Forward, false>(RegisterQuarters<V>{run}, 0, 1, twiddles,
-                                    GroupQuarters<T>{out, run_of<4>(j, bitrev)});
-  }
-}
-
-// Runs the radix-4 first pass and the stage of length 16 together where a transform of n
-// interleaved values into the planes allows: an in-cache order past that stage, on the AVX2 and
-// AVX engines, whose wide vectors hold four values and the stage's quarters one vector each.
-// Returns whether it ran them.
-template <bool Forward, bool Reversed, class T, class In, class Data>
-bool first_pass_with_stage(In in, Data data, ptrdiff_t n, int radix, const std::uint32_t* bitrev,
-                           const Stages<T>& stages) {
-  if constexpr (Traits<T>::planes_last_stage && Pack<T>::lanes == 4 && !Reversed &&
-                std::is_same_v<In, InterleavedIn<T>> && std::is_same_v<Data, PlanesOut<T>>) {
-    if (radix == 4 && n >= 64 && n <= leaf_values) {
-      first_columns_fused<Forward, Pack<T>>(in, data, n, bitrev, stages);
-      return true;
-    }
-  }
-  return false;
-}
-
 // The first pass of values already in bit-reversed order: group g of R consecutive values holds
 // its legs in bit-reversed order of their residues, and becomes values R g ... R g + R - 1. V holds
 // one place of consecutive groups; a transpose of each square of inputs and outputs gives them.
@@ -930,12 +856,7 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
   }
   const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>};
   const auto passes = [&](auto data) {
-    // The stages of a leaf whole from this length on.
-    ptrdiff_t from = stages.first_length;
-    if (first_pass_with_stage<Forward, Reversed>(in, data, n, radix, bitrev, stages)) {
-      from *= 4;
-    } else if (Traits<T>::split_radix2_opening && !Reversed && SplitInput<In>::value &&
-               radix == 8) {
+    if (Traits<T>::split_radix2_opening && !Reversed && SplitInput<In>::value && radix == 8) {
       first_pass<Forward, Reversed, T>(in, data, n, 4, bitrev);
       radix2_pass<Forward, T>(data, n);
     } else {
@@ -948,7 +869,7 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     }
     if (n <= leaf_values) {
       // A leaf whole: each stage below the last sweeps all of its groups at once.
-      for (ptrdiff_t L = from; L < n; L *= 4) {
+      for (ptrdiff_t L = stages.first_length; L < n; L *= 4) {
         stage<Forward>(data, 0, L / 4, n / L, stages, data);
       }
     } else {
