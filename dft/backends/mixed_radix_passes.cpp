@@ -117,9 +117,20 @@ struct Passes {
   }
 
   // The rows of r transforms, `stride` apart in the caller's arrays, to or from a block of rows
-  // `to_stride` apart.
+  // `to_stride` apart. Rows of one, four or eight groups take the moves of their size, chosen once
+  // for all of the rows rather than row by row.
   static void rows_to(T* to, std::ptrdiff_t to_stride, const T* from, std::ptrdiff_t stride,
                       std::ptrdiff_t count, int r) {
+    const auto whole = [&]<std::size_t Bytes>() {
+      for (std::ptrdiff_t k = 0; k < count; ++k) {
+        move<Bytes>(reinterpret_cast<std::byte*>(to + to_stride * k),
+                    reinterpret_cast<const std::byte*>(from + stride * k));
+      }
+    };
+    constexpr int group = mixrad_group<T>;
+    if (r == group) return whole.template operator()<64>();
+    if (r == 4 * group) return whole.template operator()<256>();
+    if (r == 8 * group) return whole.template operator()<512>();
     for (std::ptrdiff_t k = 0; k < count; ++k) copy_row(to + to_stride * k, from + stride * k, r);
   }
 
@@ -137,6 +148,14 @@ struct Passes {
       }
     };
     const std::ptrdiff_t last = 2 * std::ptrdiff_t{r} - 1;
+    if (last < row) {
+      // A row of one group or less: its first line and the one that its last scalar ends in.
+      for (std::ptrdiff_t k = 0; k < count; ++k, from += stride) {
+        line(from);
+        line(from + last);
+      }
+      return;
+    }
     for (std::ptrdiff_t k = 0; k < count; ++k, from += stride) {
       std::ptrdiff_t at = 0;
       for (; at + 3 * row < last; at += 4 * row) {
