@@ -10,6 +10,7 @@
 // which stand as stored.
 #pragma once
 
+#include "butterflies/parts.h"
 #include "butterflies/prime_factor.h"
 #include "butterflies/radix.h"
 #include "butterflies/stage_radices.h"
