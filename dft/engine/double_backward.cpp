@@ -2,9 +2,9 @@
 // the engine's frames around the backward networks and butterflies.
 #include "dft/engine/double_backward.h"
 
-#include "dft/engine/backward_butterflies.h"
-#include "dft/engine/backward_lengths.h"
-#include "dft/engine/backward_networks.h"
+#include "butterflies/ascending_lengths.h"
+#include "butterflies/ascending_radices.h"
+#include "butterflies/grouped_radices.h"
 #include "dft/engine/codelets/frames.h"
 
 namespace zor::dft {
@@ -21,7 +21,7 @@ struct RadixNetwork {
   template <Sign S, int N, class V>
   ZOR_INLINE static Rows<V, N> run(const Rows<V, N>& x) {
     static_assert(S == butterflies::backward);
-    return backward_radix::network<N>(x);
+    return butterflies::ascending::network<N>(x);
   }
 };
 
@@ -29,7 +29,7 @@ struct DirectNetwork {
   template <Sign S, int N, class V>
   ZOR_INLINE static Rows<V, N> run(const Rows<V, N>& x) {
     static_assert(S == butterflies::backward);
-    return backward_radix::length<N>(x);
+    return butterflies::ascending::length<N>(x);
   }
 };
 
@@ -37,7 +37,7 @@ struct RowNetwork {
   template <Sign S, int N, class V>
   ZOR_INLINE static Rows<V, N> run(const Rows<V, N>& x) {
     static_assert(S == butterflies::backward);
-    return backward_radix::row_length<N>(x);
+    return butterflies::ascending::row_length<N>(x);
   }
 };
 
@@ -45,7 +45,7 @@ struct Butterfly {
   template <Sign S, int N, class V>
   ZOR_INLINE static Rows<V, N> run(const Rows<V, N>& t) {
     static_assert(S == butterflies::backward);
-    return backward_butterfly::network<N>(t);
+    return butterflies::grouped::network<N>(t);
   }
 };
 

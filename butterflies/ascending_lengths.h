@@ -3,12 +3,12 @@
 // other roots, and the row layout's own networks of 52 to 60.
 #pragma once
 
+#include "butterflies/ascending_radices.h"
 #include "butterflies/stage_lengths.h"
-#include "dft/engine/backward_networks.h"
 
-namespace zor::dft {
-namespace ZOR_VARIANT {
-namespace backward_radix {
+namespace zor::butterflies {
+inline namespace ZOR_VARIANT {
+namespace ascending {
 
 // The direct lengths that are no radix, by the prime-factor maps j = (N2 j1 + N1 j2) mod n and
 // k = (N2 k1 + N1 k2) mod n: N2 transforms of length N1 with root W_N1^(N2), then N1 of length N2
@@ -659,6 +659,6 @@ ZOR_INLINE Rows<V, N> row_length(const Rows<V, N>& x) {
   }
 }
 
-}  // namespace backward_radix
+}  // namespace ascending
 }  // namespace ZOR_VARIANT
-}  // namespace zor::dft
+}  // namespace zor::butterflies

@@ -1,5 +1,5 @@
-// The backward butterflies of the double engine's twiddled codelets: the r-point transform with
-// root exp(+2 pi i / r) of legs already twiddled, in the groupings that fix their last bits.
+// The backward butterflies of the double engine's twiddled codelets, written out in the groupings
+// that fix their last bits: the r-point transform with root exp(+2 pi i / r) of twiddled legs.
 // Parentheses are the order of evaluation; every product is rounded before it is added. Products
 // by i s are taken as products by s and one turn of their sum, which gives the bits of the signed
 // pairs with one exchange.
@@ -9,12 +9,11 @@
 #include "butterflies/stage_radices.h"
 #include "simd/pack.h"
 
-namespace zor::dft {
-namespace ZOR_VARIANT {
-namespace backward_butterfly {
+namespace zor::butterflies {
+inline namespace ZOR_VARIANT {
+namespace grouped {
 
 using butterflies::Rows;
-using Lane = simd::Pack<double, 16>;
 
 template <class V>
 ZOR_INLINE V times(double factor, const V& value) {
@@ -271,6 +270,6 @@ ZOR_INLINE Rows<V, R> network(const Rows<V, R>& t) {
   }
 }
 
-}  // namespace backward_butterfly
+}  // namespace grouped
 }  // namespace ZOR_VARIANT
-}  // namespace zor::dft
+}  // namespace zor::butterflies
