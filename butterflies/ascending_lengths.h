@@ -52,28 +52,6 @@ ZOR_INLINE Rows<V, 30> thirty(const Rows<V, 30>& x) {
   return y;
 }
 
-// 26 = 13 x 2: the Gauss sums with root W_13^2 on the even inputs and on x_((2 j + 13) mod 26),
-// their parts joined by the 2-point steps before i meets them.
-template <class V>
-ZOR_INLINE Rows<V, 26> twenty_six(const Rows<V, 26>& x) {
-  Rows<V, 13> even, odd;
-  ZOR_UNROLL
-  for (int j = 0; j < 13; ++j) even[j] = x[2 * j], odd[j] = x[(2 * j + 13) % 26];
-  constexpr const butterflies::GaussSumFactors& root = butterflies::gauss_sums_of_w13_squared;
-  const Parts<V, 13> a = butterflies::thirteen_by_gauss_sums<root>(even);
-  const Parts<V, 13> b = butterflies::thirteen_by_gauss_sums<root>(odd);
-  Parts<V, 13> sums, differences;
-  ZOR_UNROLL
-  for (int slot = 0; slot < 13; ++slot)
-    sums[slot] = a[slot] + b[slot], differences[slot] = a[slot] - b[slot];
-  const Rows<V, 13> y0 = butterflies::finish_parts<backward>(sums);
-  const Rows<V, 13> y1 = butterflies::finish_parts<backward>(differences);
-  Rows<V, 26> y;
-  ZOR_UNROLL
-  for (int k = 0; k < 13; ++k) y[2 * k] = y0[k], y[(2 * k + 13) % 26] = y1[k];
-  return y;
-}
-
 // 60 = 4 x 3 x 5 with j = (15 j1 + 20 j2 + 12 j3) mod 60 and k = (45 k1 + 40 k2 + 36 k3) mod 60,
 // every root plain: 4-point steps over elements 15 apart, 3-point ones across those whose
 // residues agree mod 5, then 5-point ones in quarter form, each onto a class of k mod 12.
@@ -533,7 +511,7 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
           return network<8>(bases);
         });
   } else if constexpr (N == 26) {
-    return twenty_six(x);
+    return stage::twenty_six<backward>(x);
   } else if constexpr (N == 27) {
     // 3 x 9 in time: the 9s of the classes mod 3, their outputs k times W_27^(rk), 3s across.
     return butterflies::cooley_tukey<9, 3>(

@@ -71,13 +71,16 @@ ZOR_INLINE Rows<V, 18> eighteen(const Rows<V, 18>& x) {
 
 // 26 = 13 x 2: the parts of the 13s of the even inputs and of the odd inputs from 13 on,
 // (x[(2 j + 13) mod 26]), met in the 2-point butterflies before i joins them; X[n] takes the sum
-// for even n and the difference for odd n at n mod 13, which is 2 m mod 13 for slot m.
+// for even n and the difference for odd n at n mod 13, which is 2 m mod 13 for slot m. The
+// direction is the root of the 13s alone, w^-2 forward and w^2 backward, w = exp(2 pi i / 13):
+// their parts are C + i S' with S' the sine parts of that root.
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 26> twenty_six(const Rows<V, 26>& x) {
   Rows<V, 13> even, odd;
   ZOR_UNROLL
   for (int j = 0; j < 13; ++j) even[j] = x[2 * j], odd[j] = x[(2 * j + 13) % 26];
-  constexpr const GaussSumFactors& root = gauss_sums_of_inverse_w13_squared;
+  constexpr const GaussSumFactors& root =
+      S == forward ? gauss_sums_of_inverse_w13_squared : gauss_sums_of_w13_squared;
   const Rows<V, 13> a = thirteen_by_gauss_sums<root>(even);
   const Rows<V, 13> b = thirteen_by_gauss_sums<root>(odd);
   Rows<V, 26> y;
@@ -88,7 +91,7 @@ ZOR_INLINE Rows<V, 26> twenty_six(const Rows<V, 26>& x) {
     ZOR_UNROLL
     for (int sum = 0; sum < 2; ++sum) {
       const V cosine = sum ? a[m] + b[m] : a[m] - b[m];
-      const V turned = unturn<S>(sum ? a[13 - m] + b[13 - m] : a[13 - m] - b[13 - m]);
+      const V turned = quarter_turn<backward>(sum ? a[13 - m] + b[13 - m] : a[13 - m] - b[13 - m]);
       // The n of each residue whose parity is even for the sum and odd for the difference.
       const int low = k % 2 == sum ? k + 13 : k;
       const int high = (13 - k) % 2 == sum ? 26 - k : 13 - k;
