@@ -30,10 +30,7 @@ using butterflies::Rows;
 // Symmetric pairs with every product rounded, ascending, from the nearest roots.
 using Pairs = butterflies::WithRoots<butterflies::Unfused, butterflies::NearestRoots>;
 
-template <class V>
-ZOR_INLINE V times(double factor, const V& value) {
-  return rounded(factor * value);
-}
+using stage::times;
 
 // z exp(2 pi i m / M), the root's parts the nearest doubles: z (c, c) + swap(z) (-s, s).
 template <int M, class V>

@@ -13,22 +13,14 @@ namespace zor::butterflies {
 inline namespace ZOR_VARIANT {
 namespace grouped {
 
+using butterflies::backward;
 using butterflies::Rows;
-
-template <class V>
-ZOR_INLINE V times(double factor, const V& value) {
-  return rounded(factor * value);
-}
+using stage::rotated;
+using stage::times;
 
 template <class V>
 ZOR_INLINE V turn(const V& value) {
   return butterflies::quarter_turn<butterflies::backward>(value);
-}
-
-// v (g + i s): v (g, g) + swap(v) (-s, s).
-template <class V>
-ZOR_INLINE V root_times(const V& v, double g, double s) {
-  return rounded(v * V::broadcast(g)) + rounded(simd::swap(v) * simd::broadcast_pair<V>(-s, s));
 }
 
 // The 3-point step; the half as u_0 + s (-1/2) or, with `subtracted_half`, as u_0 - s (1/2).
@@ -104,7 +96,7 @@ ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& t) {
   const V a02 = a[0] + a[2], a13 = a[1] + a[3], a02d = a[0] - a[2], a13d = turn(a[1] - a[3]);
   const V turned2 = turn(b[2]);
   const V e = b[0] + turned2, f = b[0] - turned2;
-  const V u1 = root_times(b[1], c, c), u3 = root_times(b[3], -c, c);
+  const V u1 = rotated<backward>(b[1], c, c), u3 = rotated<backward>(b[3], -c, c);
   const V s = u1 + u3, v = turn(u1 - u3);
   return {a02 + a13, s + e, a02d + a13d, v + f, a02 - a13, e - s, a02d - a13d, f - v};
 }
@@ -114,10 +106,10 @@ ZOR_INLINE Rows<V, 9> nine(const Rows<V, 9>& t) {
   Rows<Rows<V, 3>, 3> y;
   ZOR_UNROLL
   for (int n = 0; n < 3; ++n) y[n] = three(t[n], t[n + 3], t[n + 6]);
-  y[1][1] = root_times(y[1][1], 0.766044443118978, 0.6427876096865394);
-  y[1][2] = root_times(y[1][2], 0.17364817766693036, 0.984807753012208);
-  y[2][1] = root_times(y[2][1], 0.17364817766693036, 0.984807753012208);
-  y[2][2] = root_times(y[2][2], -0.9396926207859084, 0.3420201433256687);
+  y[1][1] = rotated<backward>(y[1][1], 0.766044443118978, 0.6427876096865394);
+  y[1][2] = rotated<backward>(y[1][2], 0.17364817766693036, 0.984807753012208);
+  y[2][1] = rotated<backward>(y[2][1], 0.17364817766693036, 0.984807753012208);
+  y[2][2] = rotated<backward>(y[2][2], -0.9396926207859084, 0.3420201433256687);
   Rows<V, 9> x;
   ZOR_UNROLL
   for (int q = 0; q < 3; ++q) {
