@@ -2,6 +2,8 @@
 // the engine's frames around the backward networks and butterflies.
 #include "dft/engine/double_backward.h"
 
+#include <type_traits>
+
 #include "butterflies/ascending_lengths.h"
 #include "butterflies/ascending_radices.h"
 #include "butterflies/grouped_radices.h"
@@ -47,24 +49,12 @@ struct Butterfly {
   }
 };
 
-template <int N>
-constexpr bool has_direct = N != 2;
-
 template <DftCodeletSet Set>
-constexpr DftDirectCodelets direct_codelets_of() {
-  DftDirectCodelets c{};
-  unrolled<45>([&](auto index) {
-    constexpr int n = dft_engine_direct_lengths[index];
-    if constexpr (has_direct<n>) {
-      using Network = std::conditional_t<Set == DftCodeletSet::a, DirectNetwork, RowNetwork>;
-      c.member[index] = &engine::direct<n, Network, backward, Set>;
-    }
-  });
-  return c;
-}
+using DirectOf = std::conditional_t<Set == DftCodeletSet::a, DirectNetwork, RowNetwork>;
 
-constinit const DftDirectCodelets backward_direct[2] = {direct_codelets_of<DftCodeletSet::a>(),
-                                                        direct_codelets_of<DftCodeletSet::b>()};
+constinit const DftDirectCodelets backward_direct[2] = {
+    direct_codelets<DftCodeletSet::a, backward, DirectOf<DftCodeletSet::a>>(),
+    direct_codelets<DftCodeletSet::b, backward, DirectOf<DftCodeletSet::b>>()};
 
 template <DftCodeletSet Set>
 constexpr DftStageCodelets with_direct() {

@@ -170,4 +170,18 @@ constexpr DftStageCodelets radix_codelets() {
   return c;
 }
 
+// The direct members of one set and direction around the network of each length. The length-2
+// member is the forward one in both directions.
+template <DftCodeletSet Set, DftDirection D, class Network>
+constexpr DftDirectCodelets direct_codelets() {
+  DftDirectCodelets c{};
+  unrolled<45>([&](auto index) {
+    constexpr int n = dft_engine_direct_lengths[index];
+    if constexpr (D == DftDirection::forward || n != 2) {
+      c.member[index] = &zor_dft_node_direct<Set, D, n, Network>;
+    }
+  });
+  return c;
+}
+
 }  // namespace zor::dft::ZOR_VARIANT
