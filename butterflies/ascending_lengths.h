@@ -1,6 +1,7 @@
 // The backward networks of the double engine's direct codelets whose lengths are no radix: the
 // radix networks composed by prime-factor maps and Cooley-Tukey steps, the Gauss sums of 13 with
-// other roots, and the row layout's own networks of 52 to 60.
+// other roots, and the row layout's own networks of 52 to 60. The 26 is the forward one's network
+// with the backward root.
 #pragma once
 
 #include "butterflies/ascending_radices.h"
