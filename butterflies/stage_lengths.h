@@ -7,36 +7,6 @@
 
 namespace zor::butterflies {
 
-// The 13 of the 26: the engine's 13 built for the root w^2, its Gauss sums of w13^2 as the
-// characters' constants stored for the 26, six of them a unit below the nearest double; K6 turns
-// sign with the quadratic character of 2.
-struct ThirteenBySquaresConstants {
-  static constexpr double k0 = 0.08333333333333333, k6 = -0.3004626062886657;
-  static constexpr double a1r = 0.28694259545128514, a1i = -0.5279915321544382;
-  static constexpr double a3r = -0.1741386011521359, a3i = -0.5751407294740031;
-  static constexpr double a5r = 0.5316276774946329, a5i = 0.28014839573478495;
-  static constexpr double b2r = 0.5242266395265821, b2i = -0.29376443202296976;
-  static constexpr double b2r_root = 0.4539935871705676, b2i_root = -0.25440746086019866;
-  static constexpr double b4r = 0.42763404682657274, b4i = -0.42218506973345193;
-  static constexpr double b4r_root = 0.3703419480749562, b4i_root = -0.3656229954876741;
-  static constexpr double root = 0.8660254037844386, quarter_root = -0.4330127018922193;
-  static constexpr double square = 0.7499999999999999, half = 0.5;
-};
-
-// The 13 of the 39: the same scheme built for the root w^3, so that its slot k holds output 3k.
-struct ThirteenByThirdsConstants {
-  static constexpr double k0 = 0.08333333333333333, k6 = 0.3004626062886657;
-  static constexpr double a1r = -0.5279915321544382, a1i = -0.28694259545128514;
-  static constexpr double a3r = 0.5751407294740031, a3i = -0.1741386011521359;
-  static constexpr double a5r = 0.28014839573478495, a5i = -0.5316276774946329;
-  static constexpr double b2r = -0.5242266395265821, b2i = 0.29376443202296976;
-  static constexpr double b2r_root = -0.4539935871705676, b2i_root = 0.25440746086019866;
-  static constexpr double b4r = 0.42763404682657274, b4i = -0.42218506973345193;
-  static constexpr double b4r_root = 0.3703419480749562, b4i_root = -0.3656229954876741;
-  static constexpr double root = 0.8660254037844386, quarter_root = -0.4330127018922193;
-  static constexpr double square = 0.7499999999999999, half = 0.5;
-};
-
 inline namespace ZOR_VARIANT {
 namespace stage {
 
@@ -101,24 +71,27 @@ ZOR_INLINE Rows<V, 18> eighteen(const Rows<V, 18>& x) {
 
 // 26 = 13 x 2: the parts of the 13s of the even inputs and of the odd inputs from 13 on,
 // (x[(2 j + 13) mod 26]), met in the 2-point butterflies before i joins them; X[n] takes the sum
-// for even n and the difference for odd n at n mod 13, which is 2 m mod 13 for slot m.
+// for even n and the difference for odd n at n mod 13, which is 2 m mod 13 for slot m. The
+// direction is the root of the 13s alone, w^-2 forward and w^2 backward, w = exp(2 pi i / 13):
+// their parts are C + i S' with S' the sine parts of that root.
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 26> twenty_six(const Rows<V, 26>& x) {
-  using Parts = ThirteenCosetParts<V>;
   Rows<V, 13> even, odd;
   ZOR_UNROLL
   for (int j = 0; j < 13; ++j) even[j] = x[2 * j], odd[j] = x[(2 * j + 13) % 26];
-  const Parts a = thirteen_parts<ThirteenBySquaresConstants>(even);
-  const Parts b = thirteen_parts<ThirteenBySquaresConstants>(odd);
+  constexpr const GaussSumFactors& root =
+      S == forward ? gauss_sums_of_inverse_w13_squared : gauss_sums_of_w13_squared;
+  const Rows<V, 13> a = thirteen_by_gauss_sums<root>(even);
+  const Rows<V, 13> b = thirteen_by_gauss_sums<root>(odd);
   Rows<V, 26> y;
-  y[0] = a.zero + b.zero, y[13] = a.zero - b.zero;
+  y[0] = a[0] + b[0], y[13] = a[0] - b[0];
   ZOR_UNROLL
-  for (int slot = 0; slot < 6; ++slot) {
-    const int k = 2 * Parts::at[slot] % 13;
+  for (int m = 1; m <= 6; ++m) {
+    const int k = 2 * m % 13;
     ZOR_UNROLL
     for (int sum = 0; sum < 2; ++sum) {
-      const V cosine = sum ? a.even[slot] + b.even[slot] : a.even[slot] - b.even[slot];
-      const V turned = unturn<S>(sum ? a.odd[slot] + b.odd[slot] : a.odd[slot] - b.odd[slot]);
+      const V cosine = sum ? a[m] + b[m] : a[m] - b[m];
+      const V turned = quarter_turn<backward>(sum ? a[13 - m] + b[13 - m] : a[13 - m] - b[13 - m]);
       // The n of each residue whose parity is even for the sum and odd for the difference.
       const int low = k % 2 == sum ? k + 13 : k;
       const int high = (13 - k) % 2 == sum ? 26 - k : 13 - k;
@@ -262,7 +235,8 @@ template <Sign S, class V>
 ZOR_INLINE Rows<V, 39> thirty_nine(const Rows<V, 39>& x) {
   return two_passes<13, 3, 3, 13, 27, 13>(
       x,
-      [](const Rows<V, 13>& z) ZOR_INLINED { return thirteen<S, ThirteenByThirdsConstants, 3>(z); },
+      [](const Rows<V, 13>& z)
+          ZOR_INLINED { return thirteen<S, gauss_sums_of_inverse_w13_cubed, 3>(z); },
       Radix<S, 3>{});
 }
 

@@ -8,21 +8,6 @@
 
 namespace zor::butterflies {
 
-// The 13 of the 52, built for the root w^4: the Gauss sums of w13^4 where the radix has those of
-// w13, as stored; K0, K6 and the rest as the radix's.
-struct ThirteenByFourthsConstants {
-  static constexpr double k0 = 0.08333333333333333, k6 = 0.3004626062886657;
-  static constexpr double a1r = -0.015496188988565052, a1i = -0.6007253775544543;
-  static constexpr double a3r = -0.5751407294740031, a3i = 0.1741386011521359;
-  static constexpr double a5r = -0.3203288761978803, a5i = -0.5084294662830963;
-  static constexpr double b2r = 0.007705858903092427, b2i = -0.6008758031820525;
-  static constexpr double b2r_root = 0.00667346956805653, b2i_root = -0.5203737100750359;
-  static constexpr double b4r = -0.5794400189009605, b4i = -0.15924941320823022;
-  static constexpr double b4r_root = -0.5018097763375671, b4i_root = -0.13791403737609248;
-  static constexpr double root = 0.8660254037844386, quarter_root = -0.4330127018922193;
-  static constexpr double square = 0.7499999999999999, half = 0.5;
-};
-
 // How a family of direct codelets takes the pieces of its 54, 56 and 63: on the inputs in the order
 // of their residues, the 8-point pieces by decimation in time and the 9-point pieces for the root
 // w9; or on the inputs in the order of the prime-factor map, the 8-point pieces by the radix
@@ -91,17 +76,16 @@ ZOR_INLINE Rows<V, 50> fifty(const Rows<V, 50>& x) {
 // (eE1 + fO1) - S i (eO1 - fE1), and so on.
 template <Sign S, class V>
 ZOR_INLINE Rows<V, 52> fifty_two(const Rows<V, 52>& x) {
-  using Parts = ThirteenCosetParts<V>;
-  Parts group[4];
+  Rows<V, 13> group[4];  // the parts of each 13
   ZOR_UNROLL
   for (int a = 0; a < 4; ++a) {
     Rows<V, 13> z;
     ZOR_UNROLL
     for (int b = 0; b < 13; ++b) z[b] = x[(13 * a + 4 * b) % 52];
-    group[a] = thirteen_parts<ThirteenByFourthsConstants>(z);
+    group[a] = thirteen_by_gauss_sums<gauss_sums_of_inverse_w13_fourth>(z);
   }
   Rows<V, 52> y;
-  const Rows<V, 4> zero = four<S>(group[0].zero, group[1].zero, group[2].zero, group[3].zero);
+  const Rows<V, 4> zero = four<S>(group[0][0], group[1][0], group[2][0], group[3][0]);
   ZOR_UNROLL
   for (int g = 0; g < 4; ++g) y[13 * g] = zero[g];
   const auto pair = [&y](int k, V real, V imaginary) ZOR_INLINED {
@@ -109,10 +93,9 @@ ZOR_INLINE Rows<V, 52> fifty_two(const Rows<V, 52>& x) {
     y[k % 52] = real + turned, y[(52 - k % 52) % 52] = real - turned;
   };
   ZOR_UNROLL
-  for (int slot = 0; slot < 6; ++slot) {
-    const int m = Parts::at[slot];
-    const auto& e = [&](int a) -> const V& { return group[a].even[slot]; };
-    const auto& o = [&](int a) -> const V& { return group[a].odd[slot]; };
+  for (int m = 1; m <= 6; ++m) {
+    const auto& e = [&](int a) -> const V& { return group[a][m]; };
+    const auto& o = [&](int a) -> const V& { return group[a][13 - m]; };
     const V e_e0 = e(0) + e(2), e_e1 = e(0) - e(2), f_e0 = e(1) + e(3), f_e1 = e(1) - e(3);
     const V e_o0 = o(0) + o(2), e_o1 = o(0) - o(2), f_o0 = o(1) + o(3), f_o1 = o(1) - o(3);
     pair(4 * m, e_e0 + f_e0, e_o0 + f_o0);

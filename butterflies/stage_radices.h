@@ -11,6 +11,7 @@
 
 #include "butterflies/rows.h"
 #include "butterflies/stored_roots.h"
+#include "butterflies/thirteen_by_gauss_sums.h"
 
 namespace zor::butterflies {
 
@@ -36,22 +37,6 @@ struct StageRadixConstants {
                                     0.7557495743542583, 0.28173255684142967};
   // cos(pi / 8), sin(pi / 8).
   static constexpr double c16 = 0.9238795325112867, s16 = 0.3826834323650898;
-};
-
-// The 13 by the cosets of {1, 3, 9}: the characters' constants from the Gauss sums G_l / 6 and
-// G_l / 12, as stored. B2i, B2r', B4r', -A5r and K6 stand a unit below the nearest double, and
-// the square of sqrt(3)/2 is rounded from the stored root, a unit below 3/4.
-struct ThirteenByCharactersConstants {
-  static constexpr double k0 = 0.08333333333333333, k6 = 0.3004626062886657;
-  static constexpr double a1r = 0.5124953431658732, a1i = -0.31378278210316923;
-  static constexpr double a3r = 0.5751407294740031, a3i = -0.1741386011521359;
-  static constexpr double a5r = -0.6004772719326652, a5i = 0.02319821121153658;
-  static constexpr double b2r = 0.5165207806234897, b2i = 0.30711137115908277;
-  static constexpr double b2r_root = 0.4473201176025111, b2i_root = 0.26596624921483725;
-  static constexpr double b4r = 0.15180597207438773, b4i = 0.5814344829416822;
-  static constexpr double b4r_root = 0.13146782826261083, b4i_root = 0.5035370328637666;
-  static constexpr double root = 0.8660254037844386, quarter_root = -0.4330127018922193;
-  static constexpr double square = 0.7499999999999999, half = 0.5;
 };
 
 inline namespace ZOR_VARIANT {
@@ -308,75 +293,18 @@ ZOR_INLINE Rows<V, 12> twelve(const Rows<V, 12>& t) {
   return y;
 }
 
-// 13 by Rader with generator 2, its 12-point correlation as 3 x 4 over the cosets of {1, 3, 9}
-// (leaders 1, 12, 8, 5): the characters' constants on real combinations of the inputs, i once at
-// the end. Its parts: y_0, and the even parts E and odd parts O of the outputs k in `at`, which are
-// y_k = E - S i O and y_(13-k) = E + S i O. Constants built for the root w^Step give the sums of
-// output k at Step k mod 13.
-template <class V>
-struct ThirteenCosetParts {
-  static constexpr int at[6] = {1, 2, 3, 5, 6, 9};
-  V zero;
-  V even[6], odd[6];
-};
-
-template <class C = ThirteenByCharactersConstants, class V>
-ZOR_INLINE ThirteenCosetParts<V> thirteen_parts(const Rows<V, 13>& t) {
-  struct Triple {
-    V g, h, e;
-  };
-  const auto triple = [](V l, V a, V b) ZOR_INLINED {
-    const V sum = a + b;
-    return Triple{l + sum, l - times(C::half, sum), times(C::root, a - b)};
-  };
-  const Triple l1 = triple(t[1], t[3], t[9]), l12 = triple(t[12], t[10], t[4]);
-  const Triple l8 = triple(t[8], t[11], t[7]), l5 = triple(t[5], t[2], t[6]);
-  const V se = l1.g + l12.g, so = l8.g + l5.g;
-  const V p1 = l1.g - l12.g, p2 = l8.g - l5.g;
-  const V sum = se + so;
-  const V h_even = l1.h + l12.h, h_odd = l8.h + l5.h;
-  const V h4 = h_even + h_odd, h2 = h_even - h_odd;
-  const V e_even = l1.e + l12.e, e_odd = l8.e + l5.e;
-  const V d4 = e_even + e_odd, d2 = e_odd - e_even;
-  const V h1m12 = l1.h - l12.h, e5m8 = l5.e - l8.e;
-  const V u1 = h1m12 + e5m8, u5 = h1m12 - e5m8;
-  const V e12m1 = l12.e - l1.e, h8m5 = l8.h - l5.h;
-  const V v1 = e12m1 - h8m5, v5 = e12m1 + h8m5;
-  const V u = t[0] - times(C::k0, sum);
-  const V r = times(C::k6, se - so);
-  const V m1a = times(C::a1r, u1) - times(C::a1i, v1), m1b = times(C::a1i, u1) + times(C::a1r, v1);
-  const V m5a = times(C::a5i, u5) - times(C::a5r, v5), m5b = times(C::a5r, u5) + times(C::a5i, v5);
-  const V m3a = times(C::a3i, p1) + times(C::a3r, p2), m3b = times(C::a3r, p1) - times(C::a3i, p2);
-  const V m2a = times(C::b2r, h2) + times(C::b2i, d2);
-  const V m2b = times(C::b2i_root, h2) - times(C::b2r_root, d2);
-  const V m4a = times(C::b4r, h4) + times(C::b4i, d4);
-  const V m4b = times(C::b4i_root, h4) - times(C::b4r_root, d4);
-  // The cosine sums E_k, shared by y_k and y_(13-k).
-  const V u0 = u + m4a, u1h = u - times(C::half, m4a);
-  const V up = u1h + m4b, um = u1h - m4b;
-  const V f0 = m2a + r, f1 = r - times(C::half, m2a);
-  const V fp = f1 - m2b, fm = f1 + m2b;
-  // The sine sums O_k.
-  const V z1 = m1b - m5a, z2 = m1a + m5b, z5 = m1b + m5a;
-  const V z3 = times(C::root, z1) - times(C::half, z2);
-  const V z4 = times(C::quarter_root, z1) - times(C::square, z2);
-  const V p_1 = times(C::half, z3) + m3b;
-  const V p_2 = m3a - times(C::half, z5), p_3 = times(C::root, m5b - m1a);
-  return {t[0] + sum,
-          {u0 + f0, up - fp, up + fp, u0 - f0, um - fm, um + fm},
-          {m3a + z5, z3 - m3b, p_2 + p_3, -(p_1 + z4), z4 - p_1, p_2 - p_3}};
-}
-
-template <Sign S, class C = ThirteenByCharactersConstants, int Step = 1, class V>
+// 13 by the Gauss sums of the root w^-Step, w = exp(2 pi i / 13), i once at the end: the sine
+// parts of that root are -S_k, so each turns by -S i, and output k lands at Step k mod 13.
+template <Sign S, const GaussSumFactors& F = gauss_sums_of_inverse_w13, int Step = 1, class V>
 ZOR_INLINE Rows<V, 13> thirteen(const Rows<V, 13>& t) {
-  const ThirteenCosetParts<V> parts = thirteen_parts<C>(t);
+  const Rows<V, 13> parts = thirteen_by_gauss_sums<F>(t);
   Rows<V, 13> y;
-  y[0] = parts.zero;
+  y[0] = parts[0];
   ZOR_UNROLL
-  for (int k = 0; k < 6; ++k) {
-    const V turned = unturn<S>(parts.odd[k]);
-    const int k_at = Step * ThirteenCosetParts<V>::at[k] % 13;
-    y[k_at] = parts.even[k] + turned, y[13 - k_at] = parts.even[k] - turned;
+  for (int k = 1; k <= 6; ++k) {
+    const V turned = unturn<S>(parts[13 - k]);
+    const int k_at = Step * k % 13;
+    y[k_at] = parts[k] + turned, y[13 - k_at] = parts[k] - turned;
   }
   return y;
 }

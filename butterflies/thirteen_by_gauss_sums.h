@@ -4,10 +4,11 @@
 // of length 12 runs as 3-point steps over the cosets of {1, 3, 9} and 4-point steps across them,
 // and its spectrum is the Gauss sums G_q = sum over e of w^(2^e) exp(2 pi i q e / 12). Only the
 // factors depend on the root: gamma_q = G_q / 6, eta_q = (sqrt 3 / 12) G_q, and G_6 / 12. The
-// sums are taken in the groupings written here; they decide the last bits.
+// sums are taken in the groupings written here; they decide the last bits. Every 13 of the
+// engine's codelets, of both directions, runs this one network on the factors of its root.
 #pragma once
 
-#include "butterflies/parts.h"
+#include "butterflies/rows.h"
 
 namespace zor::butterflies {
 
@@ -49,12 +50,28 @@ inline constexpr GaussSumFactors gauss_sums_of_w13_fourth = {
     -0.15924941320823022, 0.3203288761978803,   0.5084294662830963,  0.00667346956805653,
     -0.5203737100750359,  -0.5018097763375671,  -0.13791403737609248};
 
+// The factors of the inverse root: w^-1 = w^(2^6), so G_q(w^-1) = (-1)^q G_q(w), exactly.
+constexpr GaussSumFactors of_inverse_root(const GaussSumFactors& f) {
+  return {f.g6,  -f.re1, -f.im1, f.re2,     f.im2,     -f.re3,    -f.im3,   f.re4,
+          f.im4, -f.re5, -f.im5, f.eta_re2, f.eta_im2, f.eta_re4, f.eta_im4};
+}
+
+// The roots w^-1, w^-2, w^-3 and w^-4 of the forward 13 and the 13-point steps of the forward
+// 26, 39 and 52.
+inline constexpr GaussSumFactors gauss_sums_of_inverse_w13 = of_inverse_root(gauss_sums_of_w13);
+inline constexpr GaussSumFactors gauss_sums_of_inverse_w13_squared =
+    of_inverse_root(gauss_sums_of_w13_squared);
+inline constexpr GaussSumFactors gauss_sums_of_inverse_w13_cubed =
+    of_inverse_root(gauss_sums_of_w13_cubed);
+inline constexpr GaussSumFactors gauss_sums_of_inverse_w13_fourth =
+    of_inverse_root(gauss_sums_of_w13_fourth);
+
 inline namespace ZOR_VARIANT {
 
 // The parts of the transform: slot d the cosine part T_d = z_0 + sum Re(w^(bd)) z_b, slot 13 - d
 // the sine part S_d = sum Im(w^(bd)) z_b, d = 1 ... 6; slot 0 holds Z_0.
 template <const GaussSumFactors& F, class V>
-ZOR_INLINE Parts<V, 13> thirteen_by_gauss_sums(const Rows<V, 13>& z) {
+ZOR_INLINE Rows<V, 13> thirteen_by_gauss_sums(const Rows<V, 13>& z) {
   constexpr double half = 0.5, root = 0.8660254037844386;
   constexpr double twelfth = 0.08333333333333333, minus_quarter_root = -0.4330127018922193;
   constexpr double square = 0.7499999999999999;
@@ -107,7 +124,7 @@ ZOR_INLINE Parts<V, 13> thirteen_by_gauss_sums(const Rows<V, 13>& z) {
   const V v2 = times(root, w2) - times(half, w3);
   const V v3 = times(half, v2) + m5;
   const V v4 = times(minus_quarter_root, w2) - times(square, w3);
-  Parts<V, 13> parts;
+  Rows<V, 13> parts;
   parts[0] = z[0] + c0;
   parts[1] = p1 + q1, parts[5] = p1 - q1;
   parts[3] = p3 + q3, parts[2] = p3 - q3;

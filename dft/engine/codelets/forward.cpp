@@ -18,21 +18,9 @@ struct StageRadix {
   }
 };
 
-// The radix-2 members are the forward ones in both directions.
 template <DftCodeletSet Set>
 constexpr DftStageCodelets codelets_of() {
-  DftStageCodelets c{};
-  unrolled<19>([&](auto index) {
-    constexpr int r = dft_engine_radices[index];
-    c.notw_ip[index] = &zor_dft_node_notw_ip<Set, forward, r, StageRadix>;
-    c.notw_oop[index] = &zor_dft_node_notw_oop<Set, forward, r, StageRadix>;
-    c.tw_ip[index] = &zor_dft_node_tw_ip<Set, forward, r, StageRadix>;
-    c.twcol_oop[index] = &zor_dft_node_twcol_oop<Set, forward, r, StageRadix>;
-    // Set b has no radix-4 member of its own in these two groups and runs set a's.
-    constexpr DftCodeletSet shared = r == 4 ? set_a : Set;
-    c.twcol_ip[index] = &zor_dft_node_twcol_ip<shared, forward, r, StageRadix>;
-    c.tw_oop[index] = &zor_dft_node_tw_oop<shared, forward, r, StageRadix>;
-  });
+  DftStageCodelets c = radix_codelets<Set, forward, StageRadix, StageRadix>();
   c.direct = Set == set_a ? forward_direct_columns.member : forward_direct_rows.member;
   return c;
 }

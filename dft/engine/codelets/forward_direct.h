@@ -20,15 +20,9 @@ struct StageLength {
   }
 };
 
-// The length-2 member is the forward one in both directions.
 template <DftCodeletSet Set>
 constexpr DftDirectCodelets forward_direct_codelets() {
-  DftDirectCodelets c{};
-  unrolled<45>([&](auto index) {
-    constexpr int n = dft_engine_direct_lengths[index];
-    c.member[index] = &zor_dft_node_direct<Set, DftDirection::forward, n, StageLength<Set>>;
-  });
-  return c;
+  return direct_codelets<Set, DftDirection::forward, StageLength<Set>>();
 }
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -1,14 +1,15 @@
 // The backward networks of the double engine's direct codelets whose lengths are no radix: the
 // radix networks composed by prime-factor maps and Cooley-Tukey steps, the Gauss sums of 13 with
-// other roots, and the row layout's own networks of 52 to 60.
+// other roots, and the row layout's own networks of 52 to 60. The 26 is the forward one's network
+// with the backward root.
 #pragma once
 
+#include "butterflies/ascending_radices.h"
 #include "butterflies/stage_lengths.h"
-#include "dft/engine/backward_networks.h"
 
-namespace zor::dft {
-namespace ZOR_VARIANT {
-namespace backward_radix {
+namespace zor::butterflies {
+inline namespace ZOR_VARIANT {
+namespace ascending {
 
 // The direct lengths that are no radix, by the prime-factor maps j = (N2 j1 + N1 j2) mod n and
 // k = (N2 k1 + N1 k2) mod n: N2 transforms of length N1 with root W_N1^(N2), then N1 of length N2
@@ -49,28 +50,6 @@ ZOR_INLINE Rows<V, 30> thirty(const Rows<V, 30>& x) {
       for (int k3 = 0; k3 < 3; ++k3) y[(15 * k1 + 6 * k2 + 10 * k3) % 30] = z[k3];
     }
   }
-  return y;
-}
-
-// 26 = 13 x 2: the Gauss sums with root W_13^2 on the even inputs and on x_((2 j + 13) mod 26),
-// their parts joined by the 2-point steps before i meets them.
-template <class V>
-ZOR_INLINE Rows<V, 26> twenty_six(const Rows<V, 26>& x) {
-  Rows<V, 13> even, odd;
-  ZOR_UNROLL
-  for (int j = 0; j < 13; ++j) even[j] = x[2 * j], odd[j] = x[(2 * j + 13) % 26];
-  constexpr const butterflies::GaussSumFactors& root = butterflies::gauss_sums_of_w13_squared;
-  const Parts<V, 13> a = butterflies::thirteen_by_gauss_sums<root>(even);
-  const Parts<V, 13> b = butterflies::thirteen_by_gauss_sums<root>(odd);
-  Parts<V, 13> sums, differences;
-  ZOR_UNROLL
-  for (int slot = 0; slot < 13; ++slot)
-    sums[slot] = a[slot] + b[slot], differences[slot] = a[slot] - b[slot];
-  const Rows<V, 13> y0 = butterflies::finish_parts<backward>(sums);
-  const Rows<V, 13> y1 = butterflies::finish_parts<backward>(differences);
-  Rows<V, 26> y;
-  ZOR_UNROLL
-  for (int k = 0; k < 13; ++k) y[2 * k] = y0[k], y[(2 * k + 13) % 26] = y1[k];
   return y;
 }
 
@@ -533,7 +512,7 @@ ZOR_INLINE Rows<V, N> length(const Rows<V, N>& x) {
           return network<8>(bases);
         });
   } else if constexpr (N == 26) {
-    return twenty_six(x);
+    return stage::twenty_six<backward>(x);
   } else if constexpr (N == 27) {
     // 3 x 9 in time: the 9s of the classes mod 3, their outputs k times W_27^(rk), 3s across.
     return butterflies::cooley_tukey<9, 3>(
@@ -659,6 +638,6 @@ ZOR_INLINE Rows<V, N> row_length(const Rows<V, N>& x) {
   }
 }
 
-}  // namespace backward_radix
+}  // namespace ascending
 }  // namespace ZOR_VARIANT
-}  // namespace zor::dft
+}  // namespace zor::butterflies

@@ -1,44 +1,25 @@
-// The backward butterflies of the double engine's twiddled codelets: the r-point transform with
-// root exp(+2 pi i / r) of legs already twiddled, in the groupings that fix their last bits.
+// The backward butterflies of the double engine's twiddled codelets, written out in the groupings
+// that fix their last bits: the r-point transform with root exp(+2 pi i / r) of twiddled legs.
 // Parentheses are the order of evaluation; every product is rounded before it is added. Products
 // by i s are taken as products by s and one turn of their sum, which gives the bits of the signed
-// pairs with one exchange.
+// pairs with one exchange. The radices written here sum otherwise than the forward ones; every
+// other radix is the forward butterfly's mirror.
 #pragma once
 
 #include "butterflies/rows.h"
 #include "butterflies/stage_radices.h"
 #include "simd/pack.h"
 
-namespace zor::dft {
-namespace ZOR_VARIANT {
-namespace backward_butterfly {
+namespace zor::butterflies {
+inline namespace ZOR_VARIANT {
+namespace grouped {
 
 using butterflies::Rows;
-using Lane = simd::Pack<double, 16>;
-
-template <class V>
-ZOR_INLINE V times(double factor, const V& value) {
-  return rounded(factor * value);
-}
+using stage::times;
 
 template <class V>
 ZOR_INLINE V turn(const V& value) {
   return butterflies::quarter_turn<butterflies::backward>(value);
-}
-
-// v (g + i s): v (g, g) + swap(v) (-s, s).
-template <class V>
-ZOR_INLINE V root_times(const V& v, double g, double s) {
-  return rounded(v * V::broadcast(g)) + rounded(simd::swap(v) * simd::broadcast_pair<V>(-s, s));
-}
-
-// The 3-point step; the half as u_0 + s (-1/2) or, with `subtracted_half`, as u_0 - s (1/2).
-template <bool subtracted_half = false, class V>
-ZOR_INLINE Rows<V, 3> three(const V& u0, const V& u1, const V& u2) {
-  const V s = u1 + u2, d = u1 - u2;
-  const V m = subtracted_half ? u0 - times(0.5, s) : u0 + times(-0.5, s);
-  const V z = turn(times(0.8660254037844386, d));
-  return {u0 + s, m + z, m - z};
 }
 
 constexpr double cos5 = 0.30901699437494745, cos5_2 = 0.8090169943749475;
@@ -52,17 +33,6 @@ ZOR_INLINE Rows<V, 5> five(const Rows<V, 5>& t) {
   const V b1 = turn(times(sin5, m1) - times(sin5_2, d));
   const V b2 = turn(times(sin5_2, m1) + times(sin5, d));
   return {p1 + (t[0] + p2), a1 + b1, a2 + b2, a2 - b2, a1 - b1};
-}
-
-template <class V>
-ZOR_INLINE Rows<V, 6> six(const Rows<V, 6>& t) {
-  constexpr double root = 0.8660254037844386;
-  const V se = t[2] + t[4], e0 = t[0] + se, me = t[0] - times(0.5, se), de = t[2] - t[4];
-  const V so = t[5] + t[1], o0 = t[3] + so, mo = t[3] - times(0.5, so), dd = t[5] - t[1];
-  // -i (sqrt 3 / 2) d.
-  const V qe = -turn(times(root, de)), qo = -turn(times(root, dd));
-  const V e1 = me - qe, e2 = me + qe, o1 = mo - qo, o2 = qo + mo;
-  return {e0 + o0, e1 - o1, e2 + o2, e0 - o0, e1 + o1, e2 - o2};
 }
 
 // The 7-point step by its symmetric pairs. Radix 7 and the two halves of radix 14 associate the
@@ -94,38 +64,6 @@ ZOR_INLINE Rows<V, 7> seven(const Rows<V, 7>& t) {
   const V b2 = turn(times(s2, m1) + (times(s3, d2) + times(s1, d3)));
   const V b3 = turn((times(s3, m1) + times(s1, d2)) - times(s2, d3));
   return {y0, a1 + b1, a2 + b2, a3 + b3, a3 - b3, a2 - b2, a1 - b1};
-}
-
-template <class V>
-ZOR_INLINE Rows<V, 8> eight(const Rows<V, 8>& t) {
-  constexpr double c = 0.7071067811865476;
-  Rows<V, 4> a, b;
-  ZOR_UNROLL
-  for (int j = 0; j < 4; ++j) a[j] = t[j] + t[j + 4], b[j] = t[j] - t[j + 4];
-  const V a02 = a[0] + a[2], a13 = a[1] + a[3], a02d = a[0] - a[2], a13d = turn(a[1] - a[3]);
-  const V turned2 = turn(b[2]);
-  const V e = b[0] + turned2, f = b[0] - turned2;
-  const V u1 = root_times(b[1], c, c), u3 = root_times(b[3], -c, c);
-  const V s = u1 + u3, v = turn(u1 - u3);
-  return {a02 + a13, s + e, a02d + a13d, v + f, a02 - a13, e - s, a02d - a13d, f - v};
-}
-
-template <class V>
-ZOR_INLINE Rows<V, 9> nine(const Rows<V, 9>& t) {
-  Rows<Rows<V, 3>, 3> y;
-  ZOR_UNROLL
-  for (int n = 0; n < 3; ++n) y[n] = three(t[n], t[n + 3], t[n + 6]);
-  y[1][1] = root_times(y[1][1], 0.766044443118978, 0.6427876096865394);
-  y[1][2] = root_times(y[1][2], 0.17364817766693036, 0.984807753012208);
-  y[2][1] = root_times(y[2][1], 0.17364817766693036, 0.984807753012208);
-  y[2][2] = root_times(y[2][2], -0.9396926207859084, 0.3420201433256687);
-  Rows<V, 9> x;
-  ZOR_UNROLL
-  for (int q = 0; q < 3; ++q) {
-    const Rows<V, 3> z = three<true>(y[0][q], y[1][q], y[2][q]);
-    x[q] = z[0], x[q + 3] = z[1], x[q + 6] = z[2];
-  }
-  return x;
 }
 
 // Radix 10's 5-point steps from their sums and differences: the direct form on the sums, the
@@ -201,26 +139,6 @@ ZOR_INLINE Rows<V, 11> eleven(const Rows<V, 11>& t) {
   return x;
 }
 
-template <class V>
-ZOR_INLINE Rows<V, 12> twelve(const Rows<V, 12>& t) {
-  Rows<Rows<V, 4>, 3> z;
-  ZOR_UNROLL
-  for (int g = 0; g < 3; ++g) {
-    const V y0 = t[4 * g % 12], y1 = t[(4 * g + 3) % 12], y2 = t[(4 * g + 6) % 12];
-    const V y3 = t[(4 * g + 9) % 12];
-    const V e0 = y0 + y2, e1 = y0 - y2, f0 = y1 + y3;
-    const V minus_turned = -turn(y1 - y3);
-    z[g] = {e0 + f0, e1 + minus_turned, e0 - f0, e1 - minus_turned};
-  }
-  Rows<V, 12> x;
-  ZOR_UNROLL
-  for (int q = 0; q < 4; ++q) {
-    const Rows<V, 3> y = three(z[0][q], z[1][q], z[2][q]);
-    x[3 * q % 12] = y[0], x[(4 + 3 * q) % 12] = y[1], x[(8 + 3 * q) % 12] = y[2];
-  }
-  return x;
-}
-
 // 14 = 2 x 7 by the prime-factor map: pairs (2m, 2m + 7), the 7-point step on their sums to
 // outputs 8k mod 14 and on their differences to outputs 8k + 7 mod 14, no rotation between.
 template <class V>
@@ -240,37 +158,22 @@ ZOR_INLINE Rows<V, 14> fourteen(const Rows<V, 14>& t) {
 
 template <int R, class V>
 ZOR_INLINE Rows<V, R> network(const Rows<V, R>& t) {
-  if constexpr (R == 3) {
-    return three(t[0], t[1], t[2]);
-  } else if constexpr (R == 4) {
-    const V a = t[0] + t[2], b = t[0] - t[2], s = t[1] + t[3];
-    const V e = turn(t[1] - t[3]);
-    return {a + s, b + e, a - s, b - e};
-  } else if constexpr (R == 5) {
+  if constexpr (R == 5) {
     return five(t);
-  } else if constexpr (R == 6) {
-    return six(t);
   } else if constexpr (R == 7) {
     return seven(t);
-  } else if constexpr (R == 8) {
-    return eight(t);
-  } else if constexpr (R == 9) {
-    return nine(t);
   } else if constexpr (R == 10) {
     return ten(t);
   } else if constexpr (R == 11) {
     return eleven(t);
-  } else if constexpr (R == 12) {
-    return twelve(t);
   } else if constexpr (R == 14) {
     return fourteen(t);
   } else {
     // The mirror images of the forward butterflies, operation for operation.
-    static_assert(R == 13 || R == 15 || R == 16 || R == 20 || R == 25 || R == 32 || R == 64);
     return butterflies::stage_radix<butterflies::backward, R>(t);
   }
 }
 
-}  // namespace backward_butterfly
+}  // namespace grouped
 }  // namespace ZOR_VARIANT
-}  // namespace zor::dft
+}  // namespace zor::butterflies

@@ -1,5 +1,5 @@
 // The backward networks of the double engine's radix codelets without twiddles and of its direct
-// codelets of the radices' lengths, on one complex value per 128-bit vector.
+// codelets of the radices' lengths, each by its method with the free sums in ascending order.
 //
 // Each radix has its method: symmetric pairs for 3, 5, 7 and 11, the radix-2 steps of 4, prime
 // factors for 6, 10, 12, 14, 15 and 20, decimation in frequency with complex twiddles for 8 and 9,
@@ -10,6 +10,7 @@
 // which stand as stored.
 #pragma once
 
+#include "butterflies/parts.h"
 #include "butterflies/prime_factor.h"
 #include "butterflies/radix.h"
 #include "butterflies/stage_radices.h"
@@ -18,22 +19,18 @@
 #include "butterflies/thirteen_by_gauss_sums.h"
 #include "simd/pack.h"
 
-namespace zor::dft {
-namespace ZOR_VARIANT {
-namespace backward_radix {
+namespace zor::butterflies {
+inline namespace ZOR_VARIANT {
+namespace ascending {
 
 using butterflies::backward;
 using butterflies::Parts;
 using butterflies::Rows;
-using Lane = simd::Pack<double, 16>;
 
 // Symmetric pairs with every product rounded, ascending, from the nearest roots.
 using Pairs = butterflies::WithRoots<butterflies::Unfused, butterflies::NearestRoots>;
 
-template <class V>
-ZOR_INLINE V times(double factor, const V& value) {
-  return rounded(factor * value);
-}
+using stage::times;
 
 // z exp(2 pi i m / M), the root's parts the nearest doubles: z (c, c) + swap(z) (-s, s).
 template <int M, class V>
@@ -301,6 +298,6 @@ ZOR_INLINE Rows<V, R> network(const Rows<V, R>& x) {
   }
 }
 
-}  // namespace backward_radix
+}  // namespace ascending
 }  // namespace ZOR_VARIANT
-}  // namespace zor::dft
+}  // namespace zor::butterflies
