@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "dft/engine/double_backward.h"
+#include "tests/support/requires_variant.h"
 
 namespace zor::dft::test {
 namespace {
+
+// The engine's code is SSE4.2's.
+const ::testing::Environment* const sse4_2 = zor::test::require_variant(Variant::v4);
 
 // The backward tables of both sets, indexed below as the choose methods index them, from 1.
 struct Tables {

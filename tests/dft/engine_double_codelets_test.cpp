@@ -14,9 +14,13 @@
 #include <vector>
 
 #include "dft/engine/codelets/codelets.h"
+#include "tests/support/requires_variant.h"
 
 namespace zor::dft::test {
 namespace {
+
+// The engine's code is SSE4.2's.
+const ::testing::Environment* const sse4_2 = zor::test::require_variant(Variant::v4);
 
 using Complex = std::complex<double>;
 using Exact = std::complex<long double>;

@@ -14,6 +14,7 @@
 #include "dft/engine/single_kernels.h"
 #include "tests/dft/engine_single_model.h"
 #include "tests/support/numerics.h"
+#include "tests/support/requires_variant.h"
 
 namespace zor::dft {
 namespace v4 {
@@ -21,6 +22,9 @@ std::pair<float, float> engine_rader_constant(int p, int k);
 }  // namespace v4
 
 namespace {
+
+// The engine's code is SSE4.2's.
+const ::testing::Environment* const sse4_2 = zor::test::require_variant(Variant::v4);
 
 using test::Exact;
 using test::Signal;

@@ -13,9 +13,13 @@
 #include "tests/dft/single_engine_model.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
+#include "tests/support/requires_variant.h"
 
 namespace zor::dft::test {
 namespace {
+
+// The engine's code is SSE4.2's.
+const ::testing::Environment* const sse4_2 = zor::test::require_variant(Variant::v4);
 
 constexpr DftCnodeSign signs[] = {dft_cnode_forward, dft_cnode_backward};
 
