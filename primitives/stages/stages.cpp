@@ -549,32 +549,30 @@ ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdif
   }
 }
 
-// Lane l of a vector of an entry's columns from c takes column c + column(l). Interleaved double
-// quads take theirs in the order 0, 2, 1, 3: the lanes 0 and 2 of the values that a pair of
-// adjacent columns fills then hold the two, and unpacking within blocks parts them. Where fewer
-// than a vector's columns are left, the lanes past the last repeat it: their outputs, the same
-// values, go to the same place.
-template <class W, Frame K, class T>
+// Lane l of a vector of an entry's columns from c takes column c + lanes(l). `Crossed`: four
+// adjacent interleaved double columns of stride 1, whose rows load as two vectors of two columns
+// each; their lanes take the columns 0, 2, 1, 3, which unpacking within blocks parts. `Last`:
+// where fewer than a vector's columns are left, the lanes past the last repeat it, and their
+// outputs, the same values, go to the same place.
+template <class W, bool Crossed = false, int Last = W::lanes - 1>
 struct ColumnLanes {
-  static constexpr bool crossed = sizeof(T) == 8 && W::lanes == 4 && K == Frame::first;
-  int last = W::lanes - 1;
-  ZOR_INLINE std::ptrdiff_t operator()(int lane) const {
+  static constexpr bool crossed = Crossed;
+  static constexpr bool whole = Last == W::lanes - 1;
+  static_assert(!crossed || (whole && W::lanes == 4 && W::bytes == 32));
+  constexpr std::ptrdiff_t operator()(int lane) const {
     const int column = crossed ? lane % 2 * 2 + lane / 2 : lane;
-    return column < last ? column : last;
+    return column < Last ? column : Last;
   }
 };
 
-// Columns c ... c + last of an entry whose inputs start at `at`, a column to a lane as
-// ColumnLanes says: a column's inputs lie stride columns apart, and its outputs, `radix`
-// consecutive positions, follow the previous column's. `Adjacent`: a whole quad of interleaved
-// double columns of stride 1, whose rows load as two vectors.
-template <Frame K, int Direction, int Radix, class W, bool Lone, bool Adjacent = false, class T>
+// Columns c ... c + Lanes::Last of an entry whose inputs start at `at`, a column to a lane as
+// `lanes` says: a column's inputs lie stride columns apart, and its outputs, `radix` consecutive
+// positions, follow the previous column's.
+template <Frame K, int Direction, int Radix, class W, bool Lone, class Lanes, class T>
 ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::int32_t stride,
-                              std::int32_t columns, T* work, std::ptrdiff_t base,
-                              ColumnLanes<W, K, T> lanes = {}) {
+                              std::int32_t columns, T* work, std::ptrdiff_t base, Lanes lanes) {
   using Value = Split<W>;
   constexpr int width = grouped<T>(Radix) ? group<T> : 1;
-  constexpr bool identity = !ColumnLanes<W, K, T>::crossed;
   // Each row's inputs from the row before's, a register apiece (see simd::keep_in_register).
   const std::ptrdiff_t scalars = im ? 1 : 2;
   const std::ptrdiff_t apart = scalars * stride, rows_apart = apart * columns;
@@ -592,13 +590,12 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
         simd::keep_in_register(row_im);
       }
     }
-    if constexpr (Adjacent) {
-      static_assert(ColumnLanes<W, K, T>::crossed);
+    if constexpr (Lanes::crossed) {
       const W pair = W::load(row_re), next_pair = W::load(row_re + W::lanes);
       x[t] = {simd::merge_evens(pair, next_pair), simd::merge_odds(pair, next_pair)};
     } else if (!im) {
       x[t] = gather_interleaved<W>(row_re, lane_at);
-    } else if (identity && lanes.last == W::lanes - 1) {
+    } else if (Lanes::whole) {
       x[t] = {simd::load_strided<W>(row_re, stride), simd::load_strided<W>(row_im, stride)};
     } else {
       x[t] = gather_parts<W>(row_re, row_im, lane_at);
@@ -638,7 +635,7 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
   }
   store_columns<Radix, width>(work + 2 * base,
                               transform<T, K, Direction, Radix, (width == 1), Value>(x), 2 * apart,
-                              [](int lane) ZOR_INLINED { return std::ptrdiff_t{lane}; });
+                              ColumnLanes<W>{});
 }
 
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
@@ -665,25 +662,33 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
   const auto entries = [&]<bool Adjacent>(std::bool_constant<Adjacent>) ZOR_INLINED {
     for (std::int32_t e = 0; e < count; ++e) {
       std::int32_t c = 0;
-      const auto step = [&]<class V, bool Lone = false, bool Whole = false>(
-                            V, std::int32_t n, std::bool_constant<Lone> = {},
-                            std::bool_constant<Whole> = {}) ZOR_INLINED {
-        first_columns<K, Direction, Radix, V, Lone, Whole>(
+      const auto step = [&]<class V, int Last = 0, bool Lone = false, bool Crossed = false>(
+                            V, Constant<Last> = {}, std::bool_constant<Lone> = {},
+                            std::bool_constant<Crossed> = {}) ZOR_INLINED {
+        first_columns<K, Direction, Radix, V, Lone>(
             re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
-            columns, work, (std::ptrdiff_t{e} * columns + c) * Radix, ColumnLanes<V, K, T>{n - 1});
-        c += n;
+            columns, work, (std::ptrdiff_t{e} * columns + c) * Radix,
+            ColumnLanes<V, Crossed, Last>{});
+        c += Last + 1;
       };
       while (c + W::lanes <= columns) {
-        step(W{}, W::lanes, std::false_type{}, std::bool_constant<Adjacent>{});
+        step(W{}, Constant<W::lanes - 1>{}, std::false_type{}, std::bool_constant<Adjacent>{});
       }
       if (e < across) continue;
-      if (padded_end - c >= std::max(W::lanes / 2, 2)) step(W{}, padded_end - c);
-      while (c < paired) step(Lane{}, 1);
-      if (c < columns) step(Lane{}, 1, std::true_type{});
+      // The lanes' columns are constants, one form for each number of them.
+      unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
+        constexpr int n = decltype(lanes)::value;
+        if constexpr (n >= std::max(W::lanes / 2, 2)) {
+          if (padded_end - c == n) step(W{}, Constant<n - 1>{});
+        }
+      });
+      while (c < paired) step(Lane{});
+      if (c < columns) step(Lane{}, Constant<0>{}, std::true_type{});
     }
   };
-  if (ColumnLanes<W, K, T>::crossed && stride == 1) {
-    entries(std::bool_constant<ColumnLanes<W, K, T>::crossed>{});
+  constexpr bool crossed = sizeof(T) == 8 && W::lanes == 4 && W::bytes == 32 && K == Frame::first;
+  if (crossed && stride == 1) {
+    entries(std::bool_constant<crossed>{});
   } else {
     entries(std::false_type{});
   }
