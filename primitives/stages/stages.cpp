@@ -644,8 +644,9 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
 // an entry, W::lanes entries at a time, where the odd last column runs the network of the others;
 // else, from half a vector's worth on, in one more vector whose lanes past the last repeat it, and
 // one by one below that, the odd last column of an entry alone, in the network that the variant
-// gives such a column. GCC would read the inputs of a column past the last.
-template <Frame K, int Direction, int Radix, class T>
+// gives such a column. `Adjacent`: the columns of stride 1, where four interleaved doubles load
+// as two vectors. GCC would read the inputs of a column past the last.
+template <Frame K, int Direction, int Radix, class T, bool Adjacent = false>
 ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t stride, T* work,
                                       std::int32_t columns, std::int32_t count,
                                       const std::uint32_t* gather) {
@@ -659,38 +660,30 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
   // The columns that one more vector takes: all that are left where the last runs the network of
   // the others, else the pairs.
   const std::int32_t padded_end = lone_alike ? columns : paired;
-  const auto entries = [&]<bool Adjacent>(std::bool_constant<Adjacent>) ZOR_INLINED {
-    for (std::int32_t e = 0; e < count; ++e) {
-      std::int32_t c = 0;
-      const auto step = [&]<class V, int Last = 0, bool Lone = false, bool Crossed = false>(
-                            V, Constant<Last> = {}, std::bool_constant<Lone> = {},
-                            std::bool_constant<Crossed> = {}) ZOR_INLINED {
-        first_columns<K, Direction, Radix, V, Lone>(
-            re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
-            columns, work, (std::ptrdiff_t{e} * columns + c) * Radix,
-            ColumnLanes<V, Crossed, Last>{});
-        c += Last + 1;
-      };
-      while (c + W::lanes <= columns) {
-        step(W{}, Constant<W::lanes - 1>{}, std::false_type{}, std::bool_constant<Adjacent>{});
-      }
-      if (e < across) continue;
-      // The lanes' columns are constants, one form for each number of them.
-      unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
-        constexpr int n = decltype(lanes)::value;
-        if constexpr (n >= std::max(W::lanes / 2, 2)) {
-          if (padded_end - c == n) step(W{}, Constant<n - 1>{});
-        }
-      });
-      while (c < paired) step(Lane{});
-      if (c < columns) step(Lane{}, Constant<0>{}, std::true_type{});
+  for (std::int32_t e = 0; e < count; ++e) {
+    std::int32_t c = 0;
+    const auto step = [&]<class V, int Last = 0, bool Lone = false, bool Crossed = false>(
+                          V, Constant<Last> = {}, std::bool_constant<Lone> = {},
+                          std::bool_constant<Crossed> = {}) ZOR_INLINED {
+      first_columns<K, Direction, Radix, V, Lone>(
+          re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
+          columns, work, (std::ptrdiff_t{e} * columns + c) * Radix,
+          ColumnLanes<V, Crossed, Last>{});
+      c += Last + 1;
+    };
+    while (c + W::lanes <= columns) {
+      step(W{}, Constant<W::lanes - 1>{}, std::false_type{}, std::bool_constant<Adjacent>{});
     }
-  };
-  constexpr bool crossed = sizeof(T) == 8 && W::lanes == 4 && W::bytes == 32 && K == Frame::first;
-  if (crossed && stride == 1) {
-    entries(std::bool_constant<crossed>{});
-  } else {
-    entries(std::false_type{});
+    if (e < across) continue;
+    // The lanes' columns are constants, one form for each number of them.
+    unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
+      constexpr int n = decltype(lanes)::value;
+      if constexpr (n >= std::max(W::lanes / 2, 2)) {
+        if (padded_end - c == n) step(W{}, Constant<n - 1>{});
+      }
+    });
+    while (c < paired) step(Lane{});
+    if (c < columns) step(Lane{}, Constant<0>{}, std::true_type{});
   }
   for (std::int32_t e = 0; e < across; e += W::lanes) {
     for (std::int32_t c = left; c < columns; ++c) {
@@ -703,8 +696,14 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
 template <int Direction, int Radix, class T>
 void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t columns,
                  std::int32_t count, const std::uint32_t* gather) {
-  first_entries<Frame::first, Direction, Radix, T>(src, nullptr, stride, work, columns, count,
-                                                   gather);
+  constexpr bool pairs_of_pairs = sizeof(T) == 8 && Radix <= 8 && simd::vector_bytes == 32;
+  if (pairs_of_pairs && stride == 1) {
+    first_entries<Frame::first, Direction, Radix, T, pairs_of_pairs>(src, nullptr, stride, work,
+                                                                     columns, count, gather);
+  } else {
+    first_entries<Frame::first, Direction, Radix, T>(src, nullptr, stride, work, columns, count,
+                                                     gather);
+  }
 }
 
 template <int Direction, int Radix, class T>
