@@ -6,6 +6,7 @@
 // time with the same formulas, so that both forms round alike.
 #include "primitives/stages/stages.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -515,11 +516,13 @@ ZOR_INLINE Split<W> gather_interleaved(const T* data, At at) {
 }
 
 // The outputs y of W::lanes columns, each column's Radix positions from `at` in the form of the
-// radix, the next lane's `apart` scalars further. Four doubles a vector in pairs: the two parts of
-// two outputs meet within their 16-byte blocks, and each column's four scalars go as one vector,
-// where a lane at a time takes four single stores.
-template <int Radix, int Width, class W, class T>
-ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdiff_t apart) {
+// radix, lane l's `apart` scalars times column(l) further. Four doubles a vector in pairs: the two
+// parts of two outputs meet within their 16-byte blocks, and each column's four scalars go as one
+// vector, where a lane at a time takes four single stores.
+template <int Radix, int Width, class W, class T, class Column>
+ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdiff_t apart,
+                              Column column) {
+  const auto lane_at = [&](int lane) ZOR_INLINED { return apart * column(lane); };
   if constexpr (sizeof(T) == 8 && W::lanes == 4 && Width == 2) {
     ZOR_UNROLL
     for (int k = 0; k < Radix; k += 2) {
@@ -528,27 +531,46 @@ ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdif
       const W re_odd = simd::merge_odds(y[k].re, y[k + 1].re);
       const W im_odd = simd::merge_odds(y[k].im, y[k + 1].im);
       T* const to = at + 2 * k;
-      simd::store(to, simd::join(simd::low_half(re_even), simd::low_half(im_even)));
-      simd::store(to + apart, simd::join(simd::low_half(re_odd), simd::low_half(im_odd)));
-      simd::store(to + 2 * apart, simd::join(simd::high_half(re_even), simd::high_half(im_even)));
-      simd::store(to + 3 * apart, simd::join(simd::high_half(re_odd), simd::high_half(im_odd)));
+      simd::store(to + lane_at(0), simd::join(simd::low_half(re_even), simd::low_half(im_even)));
+      simd::store(to + lane_at(1), simd::join(simd::low_half(re_odd), simd::low_half(im_odd)));
+      simd::store(to + lane_at(2), simd::join(simd::high_half(re_even), simd::high_half(im_even)));
+      simd::store(to + lane_at(3), simd::join(simd::high_half(re_odd), simd::high_half(im_odd)));
     }
   } else {
     ZOR_UNROLL
     for (int k = 0; k < Radix; ++k) {
       const std::ptrdiff_t slot = real_at<T>(k, Width);
-      simd::store_strided(at + slot, y[k].re, apart);
-      simd::store_strided(at + slot + Width, y[k].im, apart);
+      ZOR_UNROLL
+      for (int lane = 0; lane < W::lanes; ++lane) {
+        at[slot + lane_at(lane)] = y[k].re[lane];
+        at[slot + Width + lane_at(lane)] = y[k].im[lane];
+      }
     }
   }
 }
 
-// Columns c ... c + W::lanes - 1 of an entry whose inputs start at `at`: a column's inputs lie
-// stride columns apart, and its outputs, `radix` consecutive positions, follow the previous
-// column's.
-template <Frame K, int Direction, int Radix, class W, bool Lone, class T>
+// Lane l of a vector of an entry's columns from c takes column c + lanes(l). `Crossed`: four
+// adjacent interleaved double columns of stride 1, whose rows load as two vectors of two columns
+// each; their lanes take the columns 0, 2, 1, 3, which unpacking within blocks parts. `Last`:
+// where fewer than a vector's columns are left, the lanes past the last repeat it, and their
+// outputs, the same values, go to the same place.
+template <class W, bool Crossed = false, int Last = W::lanes - 1>
+struct ColumnLanes {
+  static constexpr bool crossed = Crossed;
+  static constexpr bool whole = Last == W::lanes - 1;
+  static_assert(!crossed || (whole && W::lanes == 4 && W::bytes == 32));
+  constexpr std::ptrdiff_t operator()(int lane) const {
+    const int column = crossed ? lane % 2 * 2 + lane / 2 : lane;
+    return column < Last ? column : Last;
+  }
+};
+
+// Columns c ... c + Lanes::Last of an entry whose inputs start at `at`, a column to a lane as
+// `lanes` says: a column's inputs lie stride columns apart, and its outputs, `radix` consecutive
+// positions, follow the previous column's.
+template <Frame K, int Direction, int Radix, class W, bool Lone, class Lanes, class T>
 ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::int32_t stride,
-                              std::int32_t columns, T* work, std::ptrdiff_t base) {
+                              std::int32_t columns, T* work, std::ptrdiff_t base, Lanes lanes) {
   using Value = Split<W>;
   constexpr int width = grouped<T>(Radix) ? group<T> : 1;
   // Each row's inputs from the row before's, a register apiece (see simd::keep_in_register).
@@ -556,6 +578,7 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
   const std::ptrdiff_t apart = scalars * stride, rows_apart = apart * columns;
   const T* row_re = re + scalars * at;
   const T* row_im = im ? im + at : nullptr;
+  const auto lane_at = [&](int lane) ZOR_INLINED { return apart * lanes(lane); };
   Rows<Value, Radix> x;
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
@@ -567,12 +590,21 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
         simd::keep_in_register(row_im);
       }
     }
-    x[t] = im ? Value{simd::load_strided<W>(row_re, stride), simd::load_strided<W>(row_im, stride)}
-              : gather_interleaved<W>(row_re, [&](int lane) ZOR_INLINED { return apart * lane; });
+    if constexpr (Lanes::crossed) {
+      const W pair = W::load(row_re), next_pair = W::load(row_re + W::lanes);
+      x[t] = {simd::merge_evens(pair, next_pair), simd::merge_odds(pair, next_pair)};
+    } else if (!im) {
+      x[t] = gather_interleaved<W>(row_re, lane_at);
+    } else if (Lanes::whole) {
+      x[t] = {simd::load_strided<W>(row_re, stride), simd::load_strided<W>(row_im, stride)};
+    } else {
+      x[t] = gather_parts<W>(row_re, row_im, lane_at);
+    }
   }
   // The width divides the radix, and so every column's first position.
-  store_columns<Radix, width>(
-      work + 2 * base, transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x), 2 * Radix);
+  store_columns<Radix, width>(work + 2 * base,
+                              transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x),
+                              2 * Radix, lanes);
 }
 
 // Column c of the W::lanes entries from `gather` on, one entry a lane: their inputs lie where
@@ -602,16 +634,19 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
     x[t] = im ? gather_parts<W>(re, im, from) : gather_interleaved<W>(re, from);
   }
   store_columns<Radix, width>(work + 2 * base,
-                              transform<T, K, Direction, Radix, (width == 1), Value>(x), 2 * apart);
+                              transform<T, K, Direction, Radix, (width == 1), Value>(x), 2 * apart,
+                              ColumnLanes<W>{});
 }
 
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
 // into positions (e columns + c) radix + k, in the form of the radix, several columns at a time.
 // `im` is null for interleaved sources. The columns that a vector of one entry leaves go a lane to
 // an entry, W::lanes entries at a time, where the odd last column runs the network of the others;
-// else one by one, the odd last column of an entry alone, in the network that the variant gives
-// such a column. GCC would read the inputs of a column past the last.
-template <Frame K, int Direction, int Radix, class T>
+// else, from half a vector's worth on, in one more vector whose lanes past the last repeat it, and
+// one by one below that, the odd last column of an entry alone, in the network that the variant
+// gives such a column. `Adjacent`: the columns of stride 1, where four interleaved doubles load
+// as two vectors. GCC would read the inputs of a column past the last.
+template <Frame K, int Direction, int Radix, class T, bool Adjacent = false>
 ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t stride, T* work,
                                       std::int32_t columns, std::int32_t count,
                                       const std::uint32_t* gather) {
@@ -622,19 +657,33 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
   const std::int32_t left = columns - columns % W::lanes;
   const bool lone_alike = networks.lone_eight == networks.eight || paired == columns;
   const std::int32_t across = W::lanes > 1 && lone_alike ? count - count % W::lanes : 0;
+  // The columns that one more vector takes: all that are left where the last runs the network of
+  // the others, else the pairs.
+  const std::int32_t padded_end = lone_alike ? columns : paired;
   for (std::int32_t e = 0; e < count; ++e) {
     std::int32_t c = 0;
-    const auto step = [&]<class V, bool Lone = false>(V,
-                                                      std::bool_constant<Lone> = {}) ZOR_INLINED {
+    const auto step = [&]<class V, int Last = 0, bool Lone = false, bool Crossed = false>(
+                          V, Constant<Last> = {}, std::bool_constant<Lone> = {},
+                          std::bool_constant<Crossed> = {}) ZOR_INLINED {
       first_columns<K, Direction, Radix, V, Lone>(
           re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
-          columns, work, (std::ptrdiff_t{e} * columns + c) * Radix);
-      c += V::lanes;
+          columns, work, (std::ptrdiff_t{e} * columns + c) * Radix,
+          ColumnLanes<V, Crossed, Last>{});
+      c += Last + 1;
     };
-    while (c + W::lanes <= columns) step(W{});
+    while (c + W::lanes <= columns) {
+      step(W{}, Constant<W::lanes - 1>{}, std::false_type{}, std::bool_constant<Adjacent>{});
+    }
     if (e < across) continue;
+    // The lanes' columns are constants, one form for each number of them.
+    unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
+      constexpr int n = decltype(lanes)::value;
+      if constexpr (n >= std::max(W::lanes / 2, 2)) {
+        if (padded_end - c == n) step(W{}, Constant<n - 1>{});
+      }
+    });
     while (c < paired) step(Lane{});
-    if (c < columns) step(Lane{}, std::true_type{});
+    if (c < columns) step(Lane{}, Constant<0>{}, std::true_type{});
   }
   for (std::int32_t e = 0; e < across; e += W::lanes) {
     for (std::int32_t c = left; c < columns; ++c) {
@@ -647,8 +696,14 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
 template <int Direction, int Radix, class T>
 void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t columns,
                  std::int32_t count, const std::uint32_t* gather) {
-  first_entries<Frame::first, Direction, Radix, T>(src, nullptr, stride, work, columns, count,
-                                                   gather);
+  constexpr bool pairs_of_pairs = sizeof(T) == 8 && Radix <= 8 && simd::vector_bytes == 32;
+  if (pairs_of_pairs && stride == 1) {
+    first_entries<Frame::first, Direction, Radix, T, pairs_of_pairs>(src, nullptr, stride, work,
+                                                                     columns, count, gather);
+  } else {
+    first_entries<Frame::first, Direction, Radix, T>(src, nullptr, stride, work, columns, count,
+                                                     gather);
+  }
 }
 
 template <int Direction, int Radix, class T>

@@ -298,6 +298,36 @@ TYPED_TEST(Stages, EntriesTakenTogetherGiveTheirBitsAlone) {
   }
 }
 
+// Adjacent columns, which an interleaved first stage may load several at a time, give the bits
+// of the same columns spread two apart; the input ends at an unmapped page.
+TYPED_TEST(Stages, AdjacentColumnsGiveTheBitsOfSpreadOnes) {
+  using T = TypeParam;
+  const VrxStageKernels<T>* kernels = vrx_kernels<T>.get()->stages;
+  ASSERT_NE(kernels, nullptr);
+  const std::uint32_t gather[] = {0};
+  for (const int r : radices) {
+    if (is_generic(r)) continue;
+    for (const int columns : column_counts) {
+      const std::size_t n = std::size_t(columns) * r;
+      const std::vector<T> values = random_values<T>(2 * n, r * 100 + columns);
+      std::vector<T> spread_values(4 * n);
+      for (std::size_t i = 0; i < n; ++i) {
+        spread_values[4 * i] = values[2 * i];
+        spread_values[4 * i + 1] = values[2 * i + 1];
+      }
+      const GuardedArray<T> adjacent(values), spread(spread_values);
+      for (const int direction : {0, 1}) {
+        SCOPED_TRACE(testing::Message()
+                     << "radix " << r << ", columns " << columns << ", direction " << direction);
+        GuardedArray<T> from_adjacent(2 * n), from_spread(2 * n);
+        kernels->first[direction][r](adjacent.data(), 1, from_adjacent.data(), columns, 1, gather);
+        kernels->first[direction][r](spread.data(), 2, from_spread.data(), columns, 1, gather);
+        EXPECT_TRUE(same_bits(from_adjacent.values(), from_spread.values()));
+      }
+    }
+  }
+}
+
 // A twiddled stage given a count below 1 does nothing, or takes it as the last block, as its
 // variant and radix say.
 TYPED_TEST(Stages, TakeCountsBelowOneAsTheVariantsSay) {
