@@ -553,7 +553,7 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 18 && twiddled && single) return batched_eighteen_rotations<S, V, C>(x);
   if constexpr (N == 18 && twiddled && !single) return batched_eighteen_twiddled<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
-  if constexpr (N == 25) return twenty_five_in_pair_form<S, V, C>(x);
+  // 25 runs from its source (batched_network_to).
   constexpr bool by_columns = single && S == backward && backward_twenty_seven_by_columns<C>;
   if constexpr (N == 27 && by_columns) return twenty_seven_backward_by_columns(x);
   if constexpr (N == 27 && !by_columns) return twenty_seven_by_rotations<S, V, C>(x);

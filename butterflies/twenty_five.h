@@ -195,12 +195,5 @@ ZOR_INLINE void twenty_five_in_pair_form_to(const X& x, Store&& store) {
   }
 }
 
-template <Sign S, class V, class C, class K = TwentyFiveFactors<typename V::Scalar>>
-ZOR_INLINE Rows<V, 25> twenty_five_in_pair_form(const Rows<V, 25>& x) {
-  Rows<V, 25> y;
-  twenty_five_in_pair_form_to<S, V, C, K>(x, [&](int k, V v) ZOR_INLINED { y[k] = v; });
-  return y;
-}
-
 }  // namespace ZOR_VARIANT
 }  // namespace zor::butterflies

@@ -11,9 +11,11 @@ inline namespace ZOR_VARIANT {
 
 // 25 = 5 x 5 in time: the columns' cosine and sine parts kept apart (the sines of columns 1 to 4
 // at half scale), the sixteen twiddles as four real products each on them, then row 0 as a column
-// and each mirrored pair of rows 1 to 4 from one row: P = Ac - sign Bs, Q = Bc + sign As.
-template <Sign S, class V, class C = UnfusedFactorsOf<V>>
-ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
+// and each mirrored pair of rows 1 to 4 from one row: P = Ac - sign Bs, Q = Bc + sign As. The rows
+// are read from a source x (see RowOf) where the columns need them, output k handed to
+// store(k, y_k) as its pair forms; every row is read before the first output.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>, class X, class Store>
+ZOR_INLINE void unfused_twenty_five_to(const X& x, Store&& store) {
   constexpr bool fwd = S == forward;
   const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
   struct Column {
@@ -62,19 +64,18 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
       }
     }
   }
-  Rows<V, 25> y;
   const auto pair = [&](int k, V pp, V q) ZOR_INLINED {
     const V t = times_i(q);
-    y[k] = pp + t;
-    y[25 - k] = pp - t;
+    store(k, pp + t);
+    store(25 - k, pp - t);
   };
   const Column row0 =
       column(col[0].sum, col[1].sum, col[2].sum, col[3].sum, col[4].sum, C::sin72, C::sin36);
-  y[0] = row0.sum;
+  store(0, row0.sum);
   // X[5] = (M' + E') + sign i S'1 and X[10] = (M' - E') + sign i S'2.
   const auto sign_i = [&](int k, V r, V s) ZOR_INLINED {
-    y[k] = r + quarter_turn<S>(s);
-    y[25 - k] = r - quarter_turn<S>(s);
+    store(k, r + quarter_turn<S>(s));
+    store(25 - k, r - quarter_turn<S>(s));
   };
   sign_i(5, row0.r1, row0.s1);
   sign_i(10, row0.r2, row0.s2);
@@ -103,7 +104,6 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
       combine(r + 5, ac, bc, as1, bs1);
     }
   }
-  return y;
 }
 
 // Single precision's 25 = 5 x 5 in time: the columns' 5-point butterflies, the sines of columns 1
