@@ -111,8 +111,9 @@ ZOR_INLINE void unfused_twenty_five_to(const X& x, Store&& store) {
 // first-stage frequency the 5-point transforms of the U and of the V sequences crossed into the
 // cosine sums E and sine sums S, y_k = E_k -+ i S_k; the V pair differences enter the even parts
 // one product at a time. The two directions group eight of the sums each in an order of its own.
-template <Sign S, class V, class C = UnfusedFactorsOf<V>>
-ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
+// From a source and to a store as double precision's.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>, class X, class Store>
+ZOR_INLINE void unfused_twenty_five_by_parts_to(const X& x, Store&& store) {
   constexpr bool fwd = S == forward;
   const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
   struct Butterfly {
@@ -126,9 +127,10 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
   V sum[5], p1[5], p2[5], r1[5], r2[5];
   ZOR_UNROLL
   for (int q = 0; q < 5; ++q) {
-    const Butterfly c = butterfly(x[q], x[q + 5], x[q + 10], x[q + 15], x[q + 20]);
+    const V top = x[q];
+    const Butterfly c = butterfly(top, x[q + 5], x[q + 10], x[q + 15], x[q + 20]);
     const auto s72 = q == 0 ? C::sin72 : C::half_sin72, s36 = q == 0 ? C::sin36 : C::half_sin36;
-    sum[q] = x[q] + c.t, p1[q] = c.m + c.h, p2[q] = c.m - c.h;
+    sum[q] = top + c.t, p1[q] = c.m + c.h, p2[q] = c.m - c.h;
     r1[q] = p(s72, c.d1) + p(s36, c.d2), r2[q] = p(s36, c.d1) - p(s72, c.d2);
   }
   // u[f][q] and v[f][q]: B[q][f] = U -+ i V, by four products with the signed cos and sin of
@@ -153,16 +155,15 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
       v[f][q] = main ? sp + ch : sp - ch;
     }
   }
-  Rows<V, 25> y;
   // y_k = E - i S forward, E + i S backward, and y_(25-k) the other.
   const auto pair = [&](int k, V e, V s) ZOR_INLINED {
     const V turned = times_i(s);
-    y[fwd ? 25 - k : k] = e + turned;
-    y[fwd ? k : 25 - k] = e - turned;
+    store(fwd ? 25 - k : k, e + turned);
+    store(fwd ? k : 25 - k, e - turned);
   };
   {
     const Butterfly z = butterfly(sum[0], sum[1], sum[2], sum[3], sum[4]);
-    y[0] = sum[0] + z.t;
+    store(0, sum[0] + z.t);
     pair(5, z.m + z.h, p(C::sin72, z.d1) + p(C::sin36, z.d2));
     pair(10, z.m - z.h, p(C::sin36, z.d1) - p(C::sin72, z.d2));
   }
@@ -210,7 +211,6 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
     }
     pair(f + 5, e, s);
   }
-  return y;
 }
 
 }  // namespace ZOR_VARIANT
