@@ -35,17 +35,15 @@ ZOR_INLINE void unfused_twenty_five_to(const X& x, Store&& store) {
                              C::half_sin36);
   }
   // Row r of the twiddled columns as Z = A + i B.
-  V a[5][5], b[5][5];
-  ZOR_UNROLL
-  for (int r = 1; r <= 4; ++r) {
+  const auto twiddled_row = [&](int r, V* a, V* b) ZOR_INLINED {
     const bool low = r <= 2;
     ZOR_UNROLL
     for (int j = 0; j < 5; ++j) {
       const V rr = low ? (r == 1 ? col[j].r1 : col[j].r2) : (r == 4 ? col[j].r1 : col[j].r2);
       const V ss = low ? (r == 1 ? col[j].s1 : col[j].s2) : (r == 4 ? col[j].s1 : col[j].s2);
       if (j == 0) {
-        a[r][0] = rr;
-        b[r][0] = (low == fwd) ? -ss : ss;
+        a[0] = rr;
+        b[0] = (low == fwd) ? -ss : ss;
         continue;
       }
       // m = j r, and 16 by the factors of 9 with the sine's sign turned.
@@ -56,14 +54,14 @@ ZOR_INLINE void unfused_twenty_five_to(const X& x, Store&& store) {
       const V cs = signed_product(cos_negative, C::twice_cos25[m], ss);
       const V sn = signed_product(sin_negative, C::twice_sin25[m], ss);
       if (low) {
-        a[r][j] = cr - sn;
-        b[r][j] = fwd ? -(sr + cs) : sr + cs;
+        a[j] = cr - sn;
+        b[j] = fwd ? -(sr + cs) : sr + cs;
       } else {
-        a[r][j] = cr + sn;
-        b[r][j] = fwd ? cs - sr : sr - cs;
+        a[j] = cr + sn;
+        b[j] = fwd ? cs - sr : sr - cs;
       }
     }
-  }
+  };
   const auto pair = [&](int k, V pp, V q) ZOR_INLINED {
     const V t = times_i(q);
     store(k, pp + t);
@@ -79,10 +77,14 @@ ZOR_INLINE void unfused_twenty_five_to(const X& x, Store&& store) {
   };
   sign_i(5, row0.r1, row0.s1);
   sign_i(10, row0.r2, row0.s2);
+  // Each row as it is formed, rows 2 and 3 first: they are the only readers of the columns' r2
+  // and s2, whose registers they free.
+  constexpr int rows[4] = {2, 3, 1, 4};
   ZOR_UNROLL
-  for (int r = 1; r <= 4; ++r) {
-    const V* A = a[r];
-    const V* B = b[r];
+  for (int order = 0; order < 4; ++order) {
+    const int r = rows[order];
+    V A[5], B[5];
+    twiddled_row(r, A, B);
     const V asa = A[1] + A[4], asb = A[2] + A[3], bsa = B[1] + B[4], bsb = B[2] + B[3];
     const V ada = A[1] - A[4], adb = A[2] - A[3], bda = B[1] - B[4], bdb = B[2] - B[3];
     const V at = asa + asb, bt = bsa + bsb;
