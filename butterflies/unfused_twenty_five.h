@@ -135,16 +135,14 @@ ZOR_INLINE void unfused_twenty_five_by_parts_to(const X& x, Store&& store) {
     sum[q] = top + c.t, p1[q] = c.m + c.h, p2[q] = c.m - c.h;
     r1[q] = p(s72, c.d1) + p(s36, c.d2), r2[q] = p(s36, c.d1) - p(s72, c.d2);
   }
-  // u[f][q] and v[f][q]: B[q][f] = U -+ i V, by four products with the signed cos and sin of
-  // 2 pi e / 25, e = q f, those of 9 with the sine turned for 16.
-  V u[5][5], v[5][5];
-  ZOR_UNROLL
-  for (int f = 1; f <= 4; ++f) {
+  // u[q] and v[q] of frequency f: B[q][f] = U -+ i V, by four products with the signed cos and sin
+  // of 2 pi e / 25, e = q f, those of 9 with the sine turned for 16.
+  const auto parts = [&](int f, V* u, V* v) ZOR_INLINED {
     const bool main = f <= 2;
     const V* pp = f == 1 || f == 4 ? p1 : p2;
     const V* hp = f == 1 || f == 4 ? r1 : r2;
-    u[f][0] = pp[0];
-    v[f][0] = main ? hp[0] : V{} - hp[0];
+    u[0] = pp[0];
+    v[0] = main ? hp[0] : V{} - hp[0];
     ZOR_UNROLL
     for (int q = 1; q <= 4; ++q) {
       const int e = q * f == 16 ? 9 : q * f;
@@ -153,10 +151,10 @@ ZOR_INLINE void unfused_twenty_five_by_parts_to(const X& x, Store&& store) {
       const V sp = signed_product(sin_negative, C::sin25[e], pp[q]);
       const V ch = signed_product(cos_negative, C::twice_cos25[e], hp[q]);
       const V sh = signed_product(sin_negative, C::twice_sin25[e], hp[q]);
-      u[f][q] = main ? cp - sh : cp + sh;
-      v[f][q] = main ? sp + ch : sp - ch;
+      u[q] = main ? cp - sh : cp + sh;
+      v[q] = main ? sp + ch : sp - ch;
     }
-  }
+  };
   // y_k = E - i S forward, E + i S backward, and y_(25-k) the other.
   const auto pair = [&](int k, V e, V s) ZOR_INLINED {
     const V turned = times_i(s);
@@ -171,14 +169,17 @@ ZOR_INLINE void unfused_twenty_five_by_parts_to(const X& x, Store&& store) {
   }
   const auto sequence = [&](const V* w)
                             ZOR_INLINED { return butterfly(w[0], w[1], w[2], w[3], w[4]); };
-  ZOR_UNROLL
-  for (int f = 1; f <= 2; ++f) {
-    const Butterfly a = sequence(u[f]), b = sequence(v[f]);
+  // Each frequency as its parts are formed, 2 and 3 first: they are the only readers of the
+  // columns' P2 and R2, whose registers they free.
+  const auto low = [&](int f) ZOR_INLINED {
+    V u[5], v[5];
+    parts(f, u, v);
+    const Butterfly a = sequence(u), b = sequence(v);
     const V ru1 = p(C::sin72, a.d1) + p(C::sin36, a.d2);
     const V ru2 = p(C::sin36, a.d1) - p(C::sin72, a.d2);
     const V s36 = p(C::sin36, b.d2), s72 = p(C::sin72, b.d1);
     const V t72 = p(C::sin72, b.d2), t36 = p(C::sin36, b.d1);
-    pair(f, u[f][0] + a.t, v[f][0] + b.t);
+    pair(f, u[0] + a.t, v[0] + b.t);
     if (f == 1 || !fwd) {
       pair(f + 5, ((a.m - s36) + a.h) - s72, ru1 + (b.m + b.h));
       pair(f + 10, ((a.m - a.h) + t72) - t36, ru2 + (b.m - b.h));
@@ -186,11 +187,10 @@ ZOR_INLINE void unfused_twenty_five_by_parts_to(const X& x, Store&& store) {
       pair(f + 5, ((a.m + a.h) - s36) - s72, (b.m + ru1) + b.h);
       pair(f + 10, ((a.m + t72) - a.h) - t36, b.m + (ru2 - b.h));
     }
-  }
-  ZOR_UNROLL
-  for (int f = 3; f <= 4; ++f) {
-    const V* uu = u[f];
-    const V* vv = v[f];
+  };
+  const auto high = [&](int f) ZOR_INLINED {
+    V uu[5], vv[5];
+    parts(f, uu, vv);
     const V su1 = uu[1] + uu[4], du1 = uu[1] - uu[4], su2 = uu[2] + uu[3], du2 = uu[2] - uu[3];
     const V sv1 = vv[1] + vv[4], dv1 = vv[1] - vv[4], sv2 = vv[2] + vv[3], dv2 = vv[2] - vv[3];
     pair(f, uu[0] + (su1 + su2), vv[0] + (sv1 + sv2));
@@ -212,7 +212,11 @@ ZOR_INLINE void unfused_twenty_five_by_parts_to(const X& x, Store&& store) {
       s = (((s36u - c36v) + c72v) + s72u) + vv[0];
     }
     pair(f + 5, e, s);
-  }
+  };
+  low(2);
+  high(3);
+  low(1);
+  high(4);
 }
 
 }  // namespace ZOR_VARIANT
