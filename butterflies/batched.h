@@ -553,7 +553,7 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   if constexpr (N == 18 && twiddled && single) return batched_eighteen_rotations<S, V, C>(x);
   if constexpr (N == 18 && twiddled && !single) return batched_eighteen_twiddled<S, V, C>(x);
   if constexpr (N == 22) return batched_twenty_two<S, V, C>(x);
-  if constexpr (N == 25) return twenty_five_in_pair_form<S, V, C>(x);
+  // 25 runs from its source (batched_network_to).
   constexpr bool by_columns = single && S == backward && backward_twenty_seven_by_columns<C>;
   if constexpr (N == 27 && by_columns) return twenty_seven_backward_by_columns(x);
   if constexpr (N == 27 && !by_columns) return twenty_seven_by_rotations<S, V, C>(x);
@@ -562,14 +562,16 @@ ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
 }
 
 // The same network from a source of rows (see RowOf), output k handed to store(k, y_k): the split
-// radix reads each row where it first needs it and hands each output on as it forms, every other
-// network reads all its rows first and hands its outputs on last. Every row is read before the
-// first output.
+// radix and the 25 read each row where they first need it and hand each output on as it forms,
+// every other network reads all its rows first and hands its outputs on last. Every row is read
+// before the first output.
 template <int N, Sign S, BatchedPass P, class V, class C = BatchedFactorsOf<V>, class X,
           class Store>
 ZOR_INLINE void batched_network_to(const X& source, Store&& store) {
   if constexpr (batched_split_radix<N, P, V>) {
     conjugate_pair_split_radix_to<N, S, X>(source, store);
+  } else if constexpr (N == 25) {
+    twenty_five_in_pair_form_to<S, V, C>(source, store);
   } else {
     Rows<V, N> x;
     ZOR_UNROLL

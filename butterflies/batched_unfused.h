@@ -118,13 +118,7 @@ ZOR_INLINE Rows<V, N> unfused_batched_network(const Rows<V, N>& x) {
             ZOR_INLINED { return unfused_prime<UnfusedBySigns<0b111000>, S>(z); },
         [](const Rows<V, 11>& z) ZOR_INLINED { return unfused_prime<UnfusedBySigns<>, S>(z); });
   }
-  if constexpr (N == 25) {
-    if constexpr (UnfusedForms<typename V::Scalar>::twenty_five_by_parts) {
-      return unfused_twenty_five_by_parts<S, V, C>(x);
-    } else {
-      return unfused_twenty_five<S, V, C>(x);
-    }
-  }
+  // 25 runs from its source (unfused_batched_network_to).
   if constexpr (N == 27) {
     if constexpr (UnfusedForms<typename V::Scalar>::twenty_seven_by_triads) {
       return unfused_twenty_seven_by_triads<S, V, C>(x);
@@ -142,14 +136,19 @@ inline constexpr bool unfused_split_radix =
      (N == 32 && !UnfusedForms<T>::thirty_two_by_quads(S))) &&
     P == BatchedPass::first;
 
-// The same network from a source of rows, output k handed to store(k, y_k); every row is read
-// before the first output.
+// The same network from a source of rows, output k handed to store(k, y_k): the split radix and
+// the 25s read each row where they first need it and hand each output on as it forms, every other
+// network reads all its rows first. Every row is read before the first output.
 template <int N, Sign S, BatchedPass P, class X, class Store, class V = RowOf<X>>
 ZOR_INLINE void unfused_batched_network_to(const X& source, Store&& store) {
   if constexpr (unfused_split_radix<N, S, P, typename V::Scalar>) {
     conjugate_pair_split_radix_to<
         N, S, X, V, UnfusedOctantRoots<typename V::Scalar>,
         typename UnfusedForms<typename V::Scalar>::template SplitRadixRotations<S>>(source, store);
+  } else if constexpr (N == 25 && UnfusedForms<typename V::Scalar>::twenty_five_by_parts) {
+    unfused_twenty_five_by_parts_to<S, V>(source, store);
+  } else if constexpr (N == 25) {
+    unfused_twenty_five_to<S, V>(source, store);
   } else {
     Rows<V, N> x;
     ZOR_UNROLL

@@ -96,8 +96,11 @@ ZOR_INLINE std::array<V, 2> turned(V a, V p, int m, int sign, bool tangent) {
   return {sign > 0 ? p - ts * a : p + ts * a, sign > 0 ? a + st * p : a - st * p};
 }
 
-template <Sign S, class V, class C, class K = TwentyFiveFactors<typename V::Scalar>>
-ZOR_INLINE Rows<V, 25> twenty_five_in_pair_form(const Rows<V, 25>& x) {
+// Rows read from a source x (see RowOf) where the column cores first need them, output k handed
+// to store(k, y_k) as its pair forms: every row is read before the first output.
+template <Sign S, class V, class C, class K = TwentyFiveFactors<typename V::Scalar>, class X,
+          class Store>
+ZOR_INLINE void twenty_five_in_pair_form_to(const X& x, Store&& store) {
   constexpr auto s = C::lambda3, phi = C::lambda2, root5 = C::lambda1;
   FiveCore<V> col[5];
   ZOR_UNROLL
@@ -105,36 +108,22 @@ ZOR_INLINE Rows<V, 25> twenty_five_in_pair_form(const Rows<V, 25>& x) {
     const V z[5] = {x[r], x[r + 5], x[r + 10], x[r + 15], x[r + 20]};
     col[r] = five_core<true, V, C>(z);
   }
-  Rows<V, 25> y;
+  const auto conjugate_pair = [&](int k, V a, V b) ZOR_INLINED {
+    store(k, minus_i<S>(a, b));
+    store(25 - k, plus_i<S>(a, b));
+  };
   // Class 0: the 5-point transform of the column sums.
   const V sums[5] = {col[0].sum, col[1].sum, col[2].sum, col[3].sum, col[4].sum};
   const FiveCore<V> zero = five_core<true, V, C>(sums);
-  y[0] = zero.sum;
-  conjugate_pair<S>(y, 5, zero.a, rounded(s * zero.g1));
-  conjugate_pair<S>(y, 15, zero.b, rounded(s * zero.g2));
-  // Per class: the cosine-side values c_r and sine-side values d_r of columns 1 to 4.
+  store(0, zero.sum);
+  conjugate_pair(5, zero.a, rounded(s * zero.g1));
+  conjugate_pair(15, zero.b, rounded(s * zero.g2));
+  // Per class: the cosine-side values c_r and sine-side values d_r of columns 1 to 4. Classes 2
+  // and 3, the only readers of the columns' b and g2, come first and free their registers.
   const auto turn = [&](int q, int r, bool first, int sign, bool tangent) ZOR_INLINED {
     return turned<V, K>(first ? col[r].a : col[r].b, first ? col[r].g1 : col[r].g2, r * q, sign,
                         tangent);
   };
-  {  // Class 1: s' = s, columns at 14.4, 28.8, 43.2 (tangent) and 57.6 (cotangent) degrees.
-    const auto [c1, d1] = turn(1, 1, true, 1, true);
-    const auto [c2, d2] = turn(1, 2, true, 1, true);
-    const auto [c3, d3] = turn(1, 3, true, 1, true);
-    const auto [c4, d4] = turn(1, 4, true, 1, false);
-    const V up = c1 - K::u1 * c4, um = c1 + K::u1 * c4, vp = c2 + K::v1 * c3, vm = c2 - K::v1 * c3;
-    const V xp = d1 + K::x1 * d4, xm = d1 - K::x1 * d4, yp = d2 + K::v1 * d3, ym = d2 - K::v1 * d3;
-    const V tc = up + K::rho1 * vp, dc = up - K::rho1 * vp;
-    const V ts = xp + K::rho1 * yp, ds = xp - K::rho1 * yp;
-    const V e0 = col[0].a, p0 = col[0].g1;
-    const V mc = e0 - K::quarter1 * tc, ms = p0 - K::quarter1 * ts;
-    conjugate_pair<S>(y, 1, e0 + K::omega1 * tc, rounded(s * (p0 + K::omega1 * ts)));
-    conjugate_pair<S>(y, 6, mc - K::six_a * (xm - phi * (dc - K::rho1 * ym)),
-                      rounded(s * (ms + K::omega1 * ((um + K::six_b * vm) + root5 * ds))));
-    conjugate_pair<S>(
-        y, 11, mc + K::eleven_a * (ym - K::eleven_b * (xm + dc)),
-        rounded(s * (ms - K::cos28_8 * ((vm - K::eleven_b * um) + K::eleven_c * ds))));
-  }
   {  // Class 2: s' = -s, columns at 28.8 (tangent), 57.6, 86.4 and 115.2 (cotangent) degrees.
     const auto [c1, d1] = turn(2, 1, false, -1, true);
     const auto [c2, d2] = turn(2, 2, false, -1, false);
@@ -148,29 +137,11 @@ ZOR_INLINE Rows<V, 25> twenty_five_in_pair_form(const Rows<V, 25>& x) {
     const V ts = yp + K::rho_s2 * xp, ds = K::rho_s2 * xp - yp;
     const V e0 = col[0].b, p0 = -col[0].g2;
     const V mc = e0 - K::quarter_c2 * tc, ms = p0 - K::quarter_s2 * ts;
-    conjugate_pair<S>(y, 2, e0 + K::omega_c2 * tc,
-                      rounded(K::cos3_6 * (ts + K::s_over_cos3_6 * p0)));
-    conjugate_pair<S>(y, 7, mc - K::seven_a * (xm + K::seven_b * (ym - K::s_squared * dc)),
-                      rounded(s * (ms + K::cos28_8 * ((um + K::seven_k * vm) + K::seven_k * ds))));
-    conjugate_pair<S>(y, 12, mc + K::omega_c2 * (ym - K::twelve_b * (xm + K::twelve_a * dc)),
-                      rounded(s * (ms - K::omega_c2 * ((vm - K::twelve_c * um) + phi * ds))));
-  }
-  {  // Class 4: s' = -s, columns at 57.6, 115.2 (cotangent), 172.8 (tangent), 230.4 (cotangent).
-    const auto [c1, d1] = turn(4, 1, true, -1, false);
-    const auto [c2, d2] = turn(4, 2, true, 1, false);
-    const auto [c3, d3] = turn(4, 3, true, 1, true);
-    const auto [c4, d4] = turn(4, 4, true, -1, false);
-    const V up = c1 - K::ux4 * c4, um = c1 + K::ux4 * c4;
-    const V vp = c3 - K::v4 * c2, vm = -(c3 + K::v4 * c2);
-    const V xp = d1 - K::ux4 * d4, xm = d1 + K::ux4 * d4;
-    const V yp = d3 + K::y4 * d2, ym = K::y4 * d2 - d3;
-    const V tc = K::rho_c4 * up - vp, ts = yp + K::rho_s4 * xp;
-    const V e0 = col[0].a, p0 = -col[0].g1;
-    conjugate_pair<S>(y, 4, e0 + K::cos7_2 * tc, rounded(s * (p0 + K::cos7_2 * ts)));
-    const V c =
-        e0 - K::nine_k4 * (xm - K::nine_k3 * (vp - K::one_minus_cos72 * (ym - K::nine_k1 * up)));
-    const V t = um - K::nine_k3 * (yp + K::phi_over_cos36 * (vm - K::nine_k1 * xp));
-    conjugate_pair<S>(y, 9, c, rounded(s * (p0 + K::nine_k4 * t)));
+    conjugate_pair(2, e0 + K::omega_c2 * tc, rounded(K::cos3_6 * (ts + K::s_over_cos3_6 * p0)));
+    conjugate_pair(7, mc - K::seven_a * (xm + K::seven_b * (ym - K::s_squared * dc)),
+                   rounded(s * (ms + K::cos28_8 * ((um + K::seven_k * vm) + K::seven_k * ds))));
+    conjugate_pair(12, mc + K::omega_c2 * (ym - K::twelve_b * (xm + K::twelve_a * dc)),
+                   rounded(s * (ms - K::omega_c2 * ((vm - K::twelve_c * um) + phi * ds))));
   }
   {  // Class 3: s' = s, columns at 43.2 (tangent), 86.4, 129.6 (cotangent), 172.8 (tangent).
     const auto [c1, d1] = turn(3, 1, false, 1, true);
@@ -183,13 +154,46 @@ ZOR_INLINE Rows<V, 25> twenty_five_in_pair_form(const Rows<V, 25>& x) {
     const V yp = d2 + K::vy3 * d3, ym = d2 - K::vy3 * d3;
     const V tc = -(up + K::rho_c3 * vp), ts = yp - K::rho_s3 * xp;
     const V e0 = col[0].b, p0 = col[0].g2;
-    conjugate_pair<S>(y, 3, e0 + K::cos7_2 * tc, rounded(K::cos3_6 * (ts + K::s_over_cos3_6 * p0)));
+    conjugate_pair(3, e0 + K::cos7_2 * tc, rounded(K::cos3_6 * (ts + K::s_over_cos3_6 * p0)));
     const V c =
         e0 + K::eight_k4 * (xm + K::eight_k3 * (vp - K::phi_over_cos36 * (ym + K::eight_k1 * up)));
     const V t = um + K::eight_k3 * (yp + K::one_minus_cos72 * (vm + K::eight_k1 * xp));
-    conjugate_pair<S>(y, 8, c, rounded(s * (p0 - K::cos7_2 * t)));
+    conjugate_pair(8, c, rounded(s * (p0 - K::cos7_2 * t)));
   }
-  return y;
+  {  // Class 1: s' = s, columns at 14.4, 28.8, 43.2 (tangent) and 57.6 (cotangent) degrees.
+    const auto [c1, d1] = turn(1, 1, true, 1, true);
+    const auto [c2, d2] = turn(1, 2, true, 1, true);
+    const auto [c3, d3] = turn(1, 3, true, 1, true);
+    const auto [c4, d4] = turn(1, 4, true, 1, false);
+    const V up = c1 - K::u1 * c4, um = c1 + K::u1 * c4, vp = c2 + K::v1 * c3, vm = c2 - K::v1 * c3;
+    const V xp = d1 + K::x1 * d4, xm = d1 - K::x1 * d4, yp = d2 + K::v1 * d3, ym = d2 - K::v1 * d3;
+    const V tc = up + K::rho1 * vp, dc = up - K::rho1 * vp;
+    const V ts = xp + K::rho1 * yp, ds = xp - K::rho1 * yp;
+    const V e0 = col[0].a, p0 = col[0].g1;
+    const V mc = e0 - K::quarter1 * tc, ms = p0 - K::quarter1 * ts;
+    conjugate_pair(1, e0 + K::omega1 * tc, rounded(s * (p0 + K::omega1 * ts)));
+    conjugate_pair(6, mc - K::six_a * (xm - phi * (dc - K::rho1 * ym)),
+                   rounded(s * (ms + K::omega1 * ((um + K::six_b * vm) + root5 * ds))));
+    conjugate_pair(11, mc + K::eleven_a * (ym - K::eleven_b * (xm + dc)),
+                   rounded(s * (ms - K::cos28_8 * ((vm - K::eleven_b * um) + K::eleven_c * ds))));
+  }
+  {  // Class 4: s' = -s, columns at 57.6, 115.2 (cotangent), 172.8 (tangent), 230.4 (cotangent).
+    const auto [c1, d1] = turn(4, 1, true, -1, false);
+    const auto [c2, d2] = turn(4, 2, true, 1, false);
+    const auto [c3, d3] = turn(4, 3, true, 1, true);
+    const auto [c4, d4] = turn(4, 4, true, -1, false);
+    const V up = c1 - K::ux4 * c4, um = c1 + K::ux4 * c4;
+    const V vp = c3 - K::v4 * c2, vm = -(c3 + K::v4 * c2);
+    const V xp = d1 - K::ux4 * d4, xm = d1 + K::ux4 * d4;
+    const V yp = d3 + K::y4 * d2, ym = K::y4 * d2 - d3;
+    const V tc = K::rho_c4 * up - vp, ts = yp + K::rho_s4 * xp;
+    const V e0 = col[0].a, p0 = -col[0].g1;
+    conjugate_pair(4, e0 + K::cos7_2 * tc, rounded(s * (p0 + K::cos7_2 * ts)));
+    const V c =
+        e0 - K::nine_k4 * (xm - K::nine_k3 * (vp - K::one_minus_cos72 * (ym - K::nine_k1 * up)));
+    const V t = um - K::nine_k3 * (yp + K::phi_over_cos36 * (vm - K::nine_k1 * xp));
+    conjugate_pair(9, c, rounded(s * (p0 + K::nine_k4 * t)));
+  }
 }
 
 }  // namespace ZOR_VARIANT

@@ -11,9 +11,11 @@ inline namespace ZOR_VARIANT {
 
 // 25 = 5 x 5 in time: the columns' cosine and sine parts kept apart (the sines of columns 1 to 4
 // at half scale), the sixteen twiddles as four real products each on them, then row 0 as a column
-// and each mirrored pair of rows 1 to 4 from one row: P = Ac - sign Bs, Q = Bc + sign As.
-template <Sign S, class V, class C = UnfusedFactorsOf<V>>
-ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
+// and each mirrored pair of rows 1 to 4 from one row: P = Ac - sign Bs, Q = Bc + sign As. The rows
+// are read from a source x (see RowOf) where the columns need them, output k handed to
+// store(k, y_k) as its pair forms; every row is read before the first output.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>, class X, class Store>
+ZOR_INLINE void unfused_twenty_five_to(const X& x, Store&& store) {
   constexpr bool fwd = S == forward;
   const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
   struct Column {
@@ -33,17 +35,15 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
                              C::half_sin36);
   }
   // Row r of the twiddled columns as Z = A + i B.
-  V a[5][5], b[5][5];
-  ZOR_UNROLL
-  for (int r = 1; r <= 4; ++r) {
+  const auto twiddled_row = [&](int r, V* a, V* b) ZOR_INLINED {
     const bool low = r <= 2;
     ZOR_UNROLL
     for (int j = 0; j < 5; ++j) {
       const V rr = low ? (r == 1 ? col[j].r1 : col[j].r2) : (r == 4 ? col[j].r1 : col[j].r2);
       const V ss = low ? (r == 1 ? col[j].s1 : col[j].s2) : (r == 4 ? col[j].s1 : col[j].s2);
       if (j == 0) {
-        a[r][0] = rr;
-        b[r][0] = (low == fwd) ? -ss : ss;
+        a[0] = rr;
+        b[0] = (low == fwd) ? -ss : ss;
         continue;
       }
       // m = j r, and 16 by the factors of 9 with the sine's sign turned.
@@ -54,34 +54,37 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
       const V cs = signed_product(cos_negative, C::twice_cos25[m], ss);
       const V sn = signed_product(sin_negative, C::twice_sin25[m], ss);
       if (low) {
-        a[r][j] = cr - sn;
-        b[r][j] = fwd ? -(sr + cs) : sr + cs;
+        a[j] = cr - sn;
+        b[j] = fwd ? -(sr + cs) : sr + cs;
       } else {
-        a[r][j] = cr + sn;
-        b[r][j] = fwd ? cs - sr : sr - cs;
+        a[j] = cr + sn;
+        b[j] = fwd ? cs - sr : sr - cs;
       }
     }
-  }
-  Rows<V, 25> y;
+  };
   const auto pair = [&](int k, V pp, V q) ZOR_INLINED {
     const V t = times_i(q);
-    y[k] = pp + t;
-    y[25 - k] = pp - t;
+    store(k, pp + t);
+    store(25 - k, pp - t);
   };
   const Column row0 =
       column(col[0].sum, col[1].sum, col[2].sum, col[3].sum, col[4].sum, C::sin72, C::sin36);
-  y[0] = row0.sum;
+  store(0, row0.sum);
   // X[5] = (M' + E') + sign i S'1 and X[10] = (M' - E') + sign i S'2.
   const auto sign_i = [&](int k, V r, V s) ZOR_INLINED {
-    y[k] = r + quarter_turn<S>(s);
-    y[25 - k] = r - quarter_turn<S>(s);
+    store(k, r + quarter_turn<S>(s));
+    store(25 - k, r - quarter_turn<S>(s));
   };
   sign_i(5, row0.r1, row0.s1);
   sign_i(10, row0.r2, row0.s2);
+  // Each row as it is formed, rows 2 and 3 first: they are the only readers of the columns' r2
+  // and s2, whose registers they free.
+  constexpr int rows[4] = {2, 3, 1, 4};
   ZOR_UNROLL
-  for (int r = 1; r <= 4; ++r) {
-    const V* A = a[r];
-    const V* B = b[r];
+  for (int order = 0; order < 4; ++order) {
+    const int r = rows[order];
+    V A[5], B[5];
+    twiddled_row(r, A, B);
     const V asa = A[1] + A[4], asb = A[2] + A[3], bsa = B[1] + B[4], bsb = B[2] + B[3];
     const V ada = A[1] - A[4], adb = A[2] - A[3], bda = B[1] - B[4], bdb = B[2] - B[3];
     const V at = asa + asb, bt = bsa + bsb;
@@ -103,7 +106,6 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
       combine(r + 5, ac, bc, as1, bs1);
     }
   }
-  return y;
 }
 
 // Single precision's 25 = 5 x 5 in time: the columns' 5-point butterflies, the sines of columns 1
@@ -111,8 +113,9 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five(const Rows<V, 25>& x) {
 // first-stage frequency the 5-point transforms of the U and of the V sequences crossed into the
 // cosine sums E and sine sums S, y_k = E_k -+ i S_k; the V pair differences enter the even parts
 // one product at a time. The two directions group eight of the sums each in an order of its own.
-template <Sign S, class V, class C = UnfusedFactorsOf<V>>
-ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
+// From a source and to a store as double precision's.
+template <Sign S, class V, class C = UnfusedFactorsOf<V>, class X, class Store>
+ZOR_INLINE void unfused_twenty_five_by_parts_to(const X& x, Store&& store) {
   constexpr bool fwd = S == forward;
   const auto p = [](auto k, V v) ZOR_INLINED { return rounded(k * v); };
   struct Butterfly {
@@ -126,21 +129,20 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
   V sum[5], p1[5], p2[5], r1[5], r2[5];
   ZOR_UNROLL
   for (int q = 0; q < 5; ++q) {
-    const Butterfly c = butterfly(x[q], x[q + 5], x[q + 10], x[q + 15], x[q + 20]);
+    const V top = x[q];
+    const Butterfly c = butterfly(top, x[q + 5], x[q + 10], x[q + 15], x[q + 20]);
     const auto s72 = q == 0 ? C::sin72 : C::half_sin72, s36 = q == 0 ? C::sin36 : C::half_sin36;
-    sum[q] = x[q] + c.t, p1[q] = c.m + c.h, p2[q] = c.m - c.h;
+    sum[q] = top + c.t, p1[q] = c.m + c.h, p2[q] = c.m - c.h;
     r1[q] = p(s72, c.d1) + p(s36, c.d2), r2[q] = p(s36, c.d1) - p(s72, c.d2);
   }
-  // u[f][q] and v[f][q]: B[q][f] = U -+ i V, by four products with the signed cos and sin of
-  // 2 pi e / 25, e = q f, those of 9 with the sine turned for 16.
-  V u[5][5], v[5][5];
-  ZOR_UNROLL
-  for (int f = 1; f <= 4; ++f) {
+  // u[q] and v[q] of frequency f: B[q][f] = U -+ i V, by four products with the signed cos and sin
+  // of 2 pi e / 25, e = q f, those of 9 with the sine turned for 16.
+  const auto parts = [&](int f, V* u, V* v) ZOR_INLINED {
     const bool main = f <= 2;
     const V* pp = f == 1 || f == 4 ? p1 : p2;
     const V* hp = f == 1 || f == 4 ? r1 : r2;
-    u[f][0] = pp[0];
-    v[f][0] = main ? hp[0] : V{} - hp[0];
+    u[0] = pp[0];
+    v[0] = main ? hp[0] : V{} - hp[0];
     ZOR_UNROLL
     for (int q = 1; q <= 4; ++q) {
       const int e = q * f == 16 ? 9 : q * f;
@@ -149,33 +151,35 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
       const V sp = signed_product(sin_negative, C::sin25[e], pp[q]);
       const V ch = signed_product(cos_negative, C::twice_cos25[e], hp[q]);
       const V sh = signed_product(sin_negative, C::twice_sin25[e], hp[q]);
-      u[f][q] = main ? cp - sh : cp + sh;
-      v[f][q] = main ? sp + ch : sp - ch;
+      u[q] = main ? cp - sh : cp + sh;
+      v[q] = main ? sp + ch : sp - ch;
     }
-  }
-  Rows<V, 25> y;
+  };
   // y_k = E - i S forward, E + i S backward, and y_(25-k) the other.
   const auto pair = [&](int k, V e, V s) ZOR_INLINED {
     const V turned = times_i(s);
-    y[fwd ? 25 - k : k] = e + turned;
-    y[fwd ? k : 25 - k] = e - turned;
+    store(fwd ? 25 - k : k, e + turned);
+    store(fwd ? k : 25 - k, e - turned);
   };
   {
     const Butterfly z = butterfly(sum[0], sum[1], sum[2], sum[3], sum[4]);
-    y[0] = sum[0] + z.t;
+    store(0, sum[0] + z.t);
     pair(5, z.m + z.h, p(C::sin72, z.d1) + p(C::sin36, z.d2));
     pair(10, z.m - z.h, p(C::sin36, z.d1) - p(C::sin72, z.d2));
   }
   const auto sequence = [&](const V* w)
                             ZOR_INLINED { return butterfly(w[0], w[1], w[2], w[3], w[4]); };
-  ZOR_UNROLL
-  for (int f = 1; f <= 2; ++f) {
-    const Butterfly a = sequence(u[f]), b = sequence(v[f]);
+  // Each frequency as its parts are formed, 2 and 3 first: they are the only readers of the
+  // columns' P2 and R2, whose registers they free.
+  const auto low = [&](int f) ZOR_INLINED {
+    V u[5], v[5];
+    parts(f, u, v);
+    const Butterfly a = sequence(u), b = sequence(v);
     const V ru1 = p(C::sin72, a.d1) + p(C::sin36, a.d2);
     const V ru2 = p(C::sin36, a.d1) - p(C::sin72, a.d2);
     const V s36 = p(C::sin36, b.d2), s72 = p(C::sin72, b.d1);
     const V t72 = p(C::sin72, b.d2), t36 = p(C::sin36, b.d1);
-    pair(f, u[f][0] + a.t, v[f][0] + b.t);
+    pair(f, u[0] + a.t, v[0] + b.t);
     if (f == 1 || !fwd) {
       pair(f + 5, ((a.m - s36) + a.h) - s72, ru1 + (b.m + b.h));
       pair(f + 10, ((a.m - a.h) + t72) - t36, ru2 + (b.m - b.h));
@@ -183,11 +187,10 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
       pair(f + 5, ((a.m + a.h) - s36) - s72, (b.m + ru1) + b.h);
       pair(f + 10, ((a.m + t72) - a.h) - t36, b.m + (ru2 - b.h));
     }
-  }
-  ZOR_UNROLL
-  for (int f = 3; f <= 4; ++f) {
-    const V* uu = u[f];
-    const V* vv = v[f];
+  };
+  const auto high = [&](int f) ZOR_INLINED {
+    V uu[5], vv[5];
+    parts(f, uu, vv);
     const V su1 = uu[1] + uu[4], du1 = uu[1] - uu[4], su2 = uu[2] + uu[3], du2 = uu[2] - uu[3];
     const V sv1 = vv[1] + vv[4], dv1 = vv[1] - vv[4], sv2 = vv[2] + vv[3], dv2 = vv[2] - vv[3];
     pair(f, uu[0] + (su1 + su2), vv[0] + (sv1 + sv2));
@@ -209,8 +212,11 @@ ZOR_INLINE Rows<V, 25> unfused_twenty_five_by_parts(const Rows<V, 25>& x) {
       s = (((s36u - c36v) + c72v) + s72u) + vv[0];
     }
     pair(f + 5, e, s);
-  }
-  return y;
+  };
+  low(2);
+  high(3);
+  low(1);
+  high(4);
 }
 
 }  // namespace ZOR_VARIANT
