@@ -33,16 +33,6 @@ namespace {
 
 const DftStageCodelets& of(DftCodeletSet set) { return forward_codelets[set == set_a ? 0 : 1]; }
 
-// Stores the index, then the member if there is one.
-template <class Member>
-DftStatus choose(std::int32_t& index_field, Member& codelet_field, std::int32_t index,
-                 const Member* members) {
-  index_field = index;
-  if (index == 0 || members[index - 1] == nullptr) return dft_internal_error;
-  codelet_field = members[index - 1];
-  return dft_ok;
-}
-
 DftStatus select_direct(DftDirectLeaf* leaf, DftCodeletSet set) {
   return choose(leaf->direct_index, leaf->codelet, dft_engine_direct_index(leaf->n),
                 of(set).direct);
