@@ -31,8 +31,8 @@ bool zor_dft_node_plans_take(std::byte* x, std::ptrdiff_t stride, std::ptrdiff_t
                              std::ptrdiff_t count, DftKernel1D* kernel, DftDescriptor* dimension);
 
 // Whether the passes of the general core offer their in-place batches to the engine as the strided
-// batch does: the single ones do; the double ones gather every batch into rows, as the kernels of
-// the other variants do.
+// batch does: the single ones do; the double engine is offered the strided batches alone, and the
+// passes gather the vectors of its dimensions into rows.
 template <class T>
 inline constexpr bool dft_node_plans_in_passes = sizeof(T) == 4;
 
