@@ -88,24 +88,4 @@ DftStatus zor_dft_node_select_twcol_oop_b_fwd_z(DftTwiddleLeafOop* leaf) {
                 of(set_b).twcol_oop);
 }
 
-DftStatus zor_dft_node_install_notw_ip_fwd_z(DftStageNode* node, DftCodeletSet set,
-                                             std::int32_t radix_index) {
-  if (radix_index < 1 || radix_index > 19 || of(set).notw_ip[radix_index - 1] == nullptr) {
-    return dft_internal_error;
-  }
-  node->radix_index = radix_index;
-  node->codelet = of(set).notw_ip[radix_index - 1];
-  return dft_ok;
-}
-
-DftStatus zor_dft_node_install_notw_oop_fwd_z(DftStageOopNode* node, DftCodeletSet set,
-                                              std::int32_t radix_index) {
-  if (radix_index < 1 || radix_index > 19 || of(set).notw_oop[radix_index - 1] == nullptr) {
-    return dft_internal_error;
-  }
-  node->radix_index = radix_index;
-  node->codelet = of(set).notw_oop[radix_index - 1];
-  return dft_ok;
-}
-
 }  // namespace zor::dft::ZOR_VARIANT
