@@ -16,11 +16,7 @@ namespace grouped {
 
 using butterflies::Rows;
 using stage::times;
-
-template <class V>
-ZOR_INLINE V turn(const V& value) {
-  return butterflies::quarter_turn<butterflies::backward>(value);
-}
+using stage::turn;
 
 constexpr double cos5 = 0.30901699437494745, cos5_2 = 0.8090169943749475;
 constexpr double sin5 = 0.9510565162951535, sin5_2 = 0.5877852522924731;
@@ -30,8 +26,8 @@ ZOR_INLINE Rows<V, 5> five(const Rows<V, 5>& t) {
   const V p1 = t[1] + t[4], m1 = t[1] - t[4], p2 = t[2] + t[3], d = t[3] - t[2];
   const V a1 = t[0] + (times(cos5, p1) - times(cos5_2, p2));
   const V a2 = times(cos5, p2) + (t[0] - times(cos5_2, p1));
-  const V b1 = turn(times(sin5, m1) - times(sin5_2, d));
-  const V b2 = turn(times(sin5_2, m1) + times(sin5, d));
+  const V b1 = turn<backward>(times(sin5, m1) - times(sin5_2, d));
+  const V b2 = turn<backward>(times(sin5_2, m1) + times(sin5, d));
   return {p1 + (t[0] + p2), a1 + b1, a2 + b2, a2 - b2, a1 - b1};
 }
 
@@ -60,9 +56,9 @@ ZOR_INLINE Rows<V, 7> seven(const Rows<V, 7>& t) {
   }
   const V a2 = ((t[0] - times(g2, p1)) - times(g3, p2)) + times(c1, p3);
   const V a3 = ((t[0] - times(g3, p1)) + times(c1, p2)) - times(g2, p3);
-  const V b1 = turn((times(s1, m1) - times(s2, d2)) - times(s3, d3));
-  const V b2 = turn(times(s2, m1) + (times(s3, d2) + times(s1, d3)));
-  const V b3 = turn((times(s3, m1) + times(s1, d2)) - times(s2, d3));
+  const V b1 = turn<backward>((times(s1, m1) - times(s2, d2)) - times(s3, d3));
+  const V b2 = turn<backward>(times(s2, m1) + (times(s3, d2) + times(s1, d3)));
+  const V b3 = turn<backward>((times(s3, m1) + times(s1, d2)) - times(s2, d3));
   return {y0, a1 + b1, a2 + b2, a3 + b3, a3 - b3, a2 - b2, a1 - b1};
 }
 
@@ -78,8 +74,8 @@ ZOR_INLINE Rows<V, 5> five_of(const V& y0, const V& p1, const V& p2, const V& m1
     a1 = (y0 + times(cos5, p1)) - times(cos5_2, p2);
     a2 = (y0 - times(cos5_2, p1)) + times(cos5, p2);
   }
-  const V b1 = turn(times(sin5, m1) + times(sin5_2, m2));
-  const V b2 = turn(times(sin5_2, m1) - times(sin5, m2));
+  const V b1 = turn<backward>(times(sin5, m1) + times(sin5_2, m2));
+  const V b2 = turn<backward>(times(sin5_2, m1) - times(sin5, m2));
   return {y0 + (p1 + p2), a1 + b1, a2 + b2, a2 - b2, a1 - b1};
 }
 
@@ -133,7 +129,7 @@ ZOR_INLINE Rows<V, 11> eleven(const Rows<V, 11>& t) {
         b = r <= 5 ? b + sine : b - sine;
       }
     }
-    const V turned = turn(b);
+    const V turned = turn<backward>(b);
     x[k] = a + turned, x[11 - k] = a - turned;
   }
   return x;

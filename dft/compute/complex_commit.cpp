@@ -9,7 +9,6 @@
 #include "dft/cores/kernels.h"
 #include "dft/cores/node_plan_link.h"
 #include "dft/cores/rank2.h"
-#include "dft/engine/double_planset.h"
 #include "service/dispatch.h"
 
 namespace zor::dft {
@@ -79,7 +78,7 @@ void copy_configuration(DftDescriptor* s, const DftDescriptor* d) {
 // Chooses and builds the method of one dimension, in the order in which they are tried: the serial
 // four-step kernels of one very long transform, the small-codelet tables for lengths 2 to 64 that
 // are not powers of two, and the primitives pair for every other dimension. On SSE4.2 a strided
-// dimension of 65 to 255 points may hold the plan-node engine's plans besides, which run its
+// dimension of at most 256 points may hold the plan-node engine's plans besides, which run its
 // adjacent columns.
 template <class T>
 bool wants_serial_four_step(const DftDescriptor* s, const DftDescriptor* d) {
@@ -103,14 +102,11 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
     return dft_ok;
   }
   const DftComplexKernels<T>& kernels = complex_kernels<T>(d->storage_complex == dft_split);
-  // The plan set comes on top of the dimension's kernels, which serve what it does not.
-  if constexpr (sizeof(T) == 4) {
-    const auto n = static_cast<std::uint32_t>(s->length);
-    if (d->storage_complex != dft_split && (n & (n - 1)) != 0 &&
-        zor_serv_processor_variant() == Variant::v4) {
-      if (const DftStatus status = zor_dft_node_plans_attach_c(s, d); status != dft_ok) {
-        return status;
-      }
+  // The plan set comes on top of the dimension's kernels, which serve what it does not. A
+  // descriptor that only sizes its buffers never computes, and keeps none.
+  if (!zor_dft_sizing_only(d)) {
+    if (const DftStatus status = zor_dft_node_plans_offer<T>(s, d); status != dft_ok) {
+      return status;
     }
   }
   s->kernel_flag = 1;
@@ -122,12 +118,6 @@ DftStatus commit_dimension(DftDescriptor* s, DftDescriptor* d) {
         codelets->forward(s->length)) {
       s->kernel1d_fwd_z = codelets->forward(s->length);
       s->kernel1d_bwd_z = codelets->backward(s->length);
-    }
-    if (const DftNodeDirections* engine = dft_node_engine.get();
-        engine && !zor_dft_sizing_only(d)) {
-      if (const DftStatus status = zor_dft_node_commit_z(s, d, *engine); status != dft_ok) {
-        return status;
-      }
     }
   }
   return (zor_dft_sizing_only(d) ? kernels.commit_sized : kernels.commit)(s, d);

@@ -88,12 +88,12 @@ struct Pass {
       move(from, from_at, to, to_at, {v.n, count, 1, v.from_distance, v.to_stride, v.to_distance});
       return dft_ok;
     }
-    if constexpr (sizeof(T) == 4) {
-      // Adjacent single vectors in place may go to the plan-node engine instead.
+    // Adjacent vectors in place may go to the plan-node engine instead.
+    if constexpr (dft_node_plans_in_passes<T>) {
       std::byte* const data = at(to.parts[0], to_at);
       if (same_data && layout.parts == 1 && at(from.parts[0], from_at) == data &&
           v.from_stride == v.to_stride && v.from_distance == v.to_distance &&
-          zor_dft_node_plans_take(data, v.to_stride, v.to_distance, count, kernel, dimension)) {
+          zor_dft_node_plans_take<T>(data, v.to_stride, v.to_distance, count, kernel, dimension)) {
         return dft_ok;
       }
     }
@@ -162,7 +162,7 @@ DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSid
   block = std::max<std::ptrdiff_t>(block, std::min<std::ptrdiff_t>(8, row_budget / row_bytes));
   // Every share keeps blocks of its own, and vectors that the plan-node engine takes keep their
   // counts.
-  if (!zor_dft_node_plans_serve(dimension.descriptor, dimension.stride_out)) {
+  if (!zor_dft_node_plans_serve<T>(dimension.descriptor, dimension.stride_out)) {
     const auto short_rows = static_cast<std::ptrdiff_t>(short_rows_budget / row_bytes);
     block = std::max(block, std::min(short_rows, divide_up(batch.n, share.parts)));
   }

@@ -1,11 +1,9 @@
 #include "dft/cores/strided_batch.h"
 
-#include <limits>
 #include <optional>
 
 #include "dft/copy/movers.h"
 #include "dft/cores/node_plan_link.h"
-#include "dft/engine/double_planset.h"
 #include "dft/interface/allocation.h"
 #include "service/memory.h"
 
@@ -30,23 +28,9 @@ DftStatus zor_dft_strided_batch(DftVectors from, DftVectors to, DftKernel1D* ker
   // Adjacent vectors in place go to the plan-node engine of their precision when the SSE4.2
   // commit kept a plan set for the dimension; a batch that it refuses, untouched, goes on through
   // the rows below.
-  if constexpr (sizeof(T) == 4) {
-    if (in_place && from.stride == to.stride && from.distance == to.distance &&
-        zor_dft_node_plans_take(from.base, from.stride, from.distance, count, kernel, dimension)) {
-      return dft_ok;
-    }
-  } else {
-    if (in_place && from.distance == 1 && to.distance == 1 && to.stride == from.stride &&
-        dimension->owner == &zor_dft_planset_owner_z &&
-        from.stride == zor_dft_node_planned_stride(dimension) &&
-        count <= std::numeric_limits<std::int32_t>::max()) {
-      const auto columns = static_cast<std::int32_t>(count);
-      auto* x = reinterpret_cast<DftZ*>(from.base);
-      if (zor_dft_plan_compute_z(kernel == dimension->kernel1d_fwd_z, x, x, dimension, &columns) ==
-          dft_ok) {
-        return dft_ok;
-      }
-    }
+  if (in_place && from.stride == to.stride && from.distance == to.distance &&
+      zor_dft_node_plans_take<T>(from.base, from.stride, from.distance, count, kernel, dimension)) {
+    return dft_ok;
   }
   std::optional<DftScratch> own;
   std::byte* scratch = rows.block;

@@ -80,15 +80,10 @@ namespace {
 template <auto Member, auto Group>
 DftStatus select_into(DftTwiddleLeafOop* leaf, DftCodeletSet set) {
   const std::int32_t index = dft_engine_radix_index(leaf->radix);
-  leaf->radix_index = index;
-  if (index == 0) return dft_internal_error;
   // Radix 2 is the forward codelet, which serves both directions.
   const DftStageCodelets& tables = index == 1 ? forward_codelets[set == DftCodeletSet::b]
                                               : backward_codelets[set == DftCodeletSet::b];
-  const auto codelet = (tables.*Group)[index - 1];
-  if (codelet == nullptr) return dft_internal_error;
-  leaf->codelet.*Member = codelet;
-  return dft_ok;
+  return ZOR_VARIANT::choose(leaf->radix_index, leaf->codelet.*Member, index, tables.*Group);
 }
 
 using Codelet = decltype(DftTwiddleLeafOop::codelet);

@@ -1,6 +1,6 @@
-// The plan sets of the double complex plan-node engine in the dimensions of a descriptor: the
-// commit's attempt to give a dimension one, its release, and the link through which the cores run
-// adjacent columns of such a dimension.
+// The two directions of the double complex plan-node engine, the slot through which the commit
+// reaches them, and the engine's entries of the plan-set link (dft/cores/node_plan_link.h), which
+// builds and runs the sets of both precisions.
 #pragma once
 
 #include <cstdint>
@@ -11,16 +11,8 @@
 
 namespace zor::dft {
 
-// The owner of a dimension that holds a plan set: its decommit releases the set.
+// The owner of a dimension that holds a double plan set: its decommit releases the set.
 extern const DftBackendRecord zor_dft_planset_owner_z;
-
-// Releases every plan of the dimension's set, forward k then backward k, and the set, and clears
-// the dimension's plan and owner.
-void zor_dft_z_plan_free(DftDescriptor* dimension);
-
-// The element stride of the columns for which a dimension's plans are built: the output stride of
-// a dimension out of place, else its input stride.
-std::int32_t zor_dft_node_planned_stride(const DftDescriptor* dimension);
 
 // The plan classes of the two directions.
 struct DftNodeDirections {

@@ -95,8 +95,4 @@ DftStatus zor_dft_cnode_plan_execute(DftCnodeSign sign, DftC* data,
 // plan.
 DftStatus zor_dft_cnode_plan_release(DftPlanNode* plan);
 
-// Releases every plan of a set, forward and then backward plan k for k = 0 to 12, and clears
-// their slots; the set itself stays.
-void zor_dft_cnode_planset_release(DftNodePlanSet* set);
-
 }  // namespace zor::dft

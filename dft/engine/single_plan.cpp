@@ -716,13 +716,4 @@ DftStatus zor_dft_cnode_plan_release(DftPlanNode* plan) {
   return dft_ok;
 }
 
-void zor_dft_cnode_planset_release(DftNodePlanSet* set) {
-  for (int k = 0; k < dft_node_plans; ++k) {
-    for (DftPlanNode** plan : {&set->forward[k], &set->backward[k]}) {
-      if (*plan) zor_dft_cnode_plan_release(*plan);
-      *plan = nullptr;
-    }
-  }
-}
-
 }  // namespace zor::dft

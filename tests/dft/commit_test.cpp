@@ -274,6 +274,7 @@ TEST(DftCommit, ASizingCommitOnlyLaysOutTheLibraryBuffers) {
       {ZORE_DOUBLE, ZORE_COMPLEX, ZORE_COMPLEX_COMPLEX, {100}, {{z}}},
       {ZORE_DOUBLE, ZORE_COMPLEX, ZORE_REAL_REAL, {96}, {{z_split}}},
       {ZORE_DOUBLE, ZORE_COMPLEX, ZORE_COMPLEX_COMPLEX, {12, 100}, {{z}, {z}}},
+      {ZORE_DOUBLE, ZORE_COMPLEX, ZORE_COMPLEX_COMPLEX, {100, 12}, {{z}, {z}}},
       {ZORE_SINGLE, ZORE_COMPLEX, ZORE_COMPLEX_COMPLEX, {5, 7, 300}, {{c}, {c}, {c}}},
       {ZORE_DOUBLE, ZORE_REAL, ZORE_COMPLEX_COMPLEX, {200}, {{d}}},
       {ZORE_DOUBLE, ZORE_REAL, ZORE_COMPLEX_COMPLEX, {90, 500}, {{d}, {z, d}}},
@@ -322,6 +323,8 @@ TEST(DftCommit, ASizingCommitOnlyLaysOutTheLibraryBuffers) {
                          dim->spec_d, dim->spec_s}) {
         EXPECT_EQ(spec, nullptr);
       }
+      // Nor does it keep the plans of the SSE4.2 plan-node engines.
+      EXPECT_EQ(dim->plan, nullptr);
       dim = dim->next;
     }
     EXPECT_EQ(dim, nullptr);

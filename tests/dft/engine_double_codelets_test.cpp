@@ -939,7 +939,7 @@ TEST(EngineDoubleCodelets, TwiddleSelectorsMapTheRadixTable) {
   EXPECT_EQ(twenty.radix_index, 16);
 }
 
-TEST(EngineDoubleCodelets, DirectAndStageSelectorsInstallTheirSetsMembers) {
+TEST(EngineDoubleCodelets, DirectSelectorsInstallTheirSetsMembers) {
   for (int n : built_lengths()) {
     DftDirectLeaf leaf{};
     leaf.n = n;
@@ -960,18 +960,6 @@ TEST(EngineDoubleCodelets, DirectAndStageSelectorsInstallTheirSetsMembers) {
     EXPECT_EQ(leaf.direct_index, 0);
     EXPECT_EQ(leaf.codelet, nullptr);
   }
-  for (int radix : built_radices()) {
-    DftStageNode ip{};
-    EXPECT_EQ(v4::zor_dft_node_install_notw_ip_fwd_z(&ip, set_b, radix_slot(radix) + 1), dft_ok);
-    EXPECT_EQ(ip.codelet, members(set_b).notw_ip[radix_slot(radix)]);
-    DftStageOopNode oop{};
-    EXPECT_EQ(v4::zor_dft_node_install_notw_oop_fwd_z(&oop, set_a, radix_slot(radix) + 1), dft_ok);
-    EXPECT_EQ(oop.codelet, members(set_a).notw_oop[radix_slot(radix)]);
-    EXPECT_EQ(oop.radix_index, radix_slot(radix) + 1);
-  }
-  DftStageNode composite{};
-  EXPECT_EQ(v4::zor_dft_node_install_notw_ip_fwd_z(&composite, set_a, 20), dft_internal_error);
-  EXPECT_EQ(composite.codelet, nullptr);
 }
 
 }  // namespace

@@ -71,13 +71,5 @@ DftStatus zor_dft_node_select_tw_oop_b_fwd_z(DftTwiddleLeafOop* leaf);
 DftStatus zor_dft_node_select_twcol_oop_a_fwd_z(DftTwiddleLeafOop* leaf);
 DftStatus zor_dft_node_select_twcol_oop_b_fwd_z(DftTwiddleLeafOop* leaf);
 
-// The radix part of the stage selectors: for a radix index 1 ... 19 they store it and the radix
-// codelet of the node's form and give 0; for any other index they store nothing and give
-// dft_internal_error, and the caller installs a composite stage's executor itself.
-DftStatus zor_dft_node_install_notw_ip_fwd_z(DftStageNode* node, DftCodeletSet set,
-                                             std::int32_t radix_index);
-DftStatus zor_dft_node_install_notw_oop_fwd_z(DftStageOopNode* node, DftCodeletSet set,
-                                              std::int32_t radix_index);
-
 }  // namespace v4
 }  // namespace zor::dft

@@ -33,16 +33,6 @@ namespace {
 
 const DftStageCodelets& of(DftCodeletSet set) { return forward_codelets[set == set_a ? 0 : 1]; }
 
-// Stores the index, then the member if there is one.
-template <class Member>
-DftStatus choose(std::int32_t& index_field, Member& codelet_field, std::int32_t index,
-                 const Member* members) {
-  index_field = index;
-  if (index == 0 || members[index - 1] == nullptr) return dft_internal_error;
-  codelet_field = members[index - 1];
-  return dft_ok;
-}
-
 DftStatus select_direct(DftDirectLeaf* leaf, DftCodeletSet set) {
   return choose(leaf->direct_index, leaf->codelet, dft_engine_direct_index(leaf->n),
                 of(set).direct);
@@ -96,26 +86,6 @@ DftStatus zor_dft_node_select_twcol_oop_a_fwd_z(DftTwiddleLeafOop* leaf) {
 DftStatus zor_dft_node_select_twcol_oop_b_fwd_z(DftTwiddleLeafOop* leaf) {
   return choose(leaf->radix_index, leaf->codelet.column, dft_engine_radix_index(leaf->radix),
                 of(set_b).twcol_oop);
-}
-
-DftStatus zor_dft_node_install_notw_ip_fwd_z(DftStageNode* node, DftCodeletSet set,
-                                             std::int32_t radix_index) {
-  if (radix_index < 1 || radix_index > 19 || of(set).notw_ip[radix_index - 1] == nullptr) {
-    return dft_internal_error;
-  }
-  node->radix_index = radix_index;
-  node->codelet = of(set).notw_ip[radix_index - 1];
-  return dft_ok;
-}
-
-DftStatus zor_dft_node_install_notw_oop_fwd_z(DftStageOopNode* node, DftCodeletSet set,
-                                              std::int32_t radix_index) {
-  if (radix_index < 1 || radix_index > 19 || of(set).notw_oop[radix_index - 1] == nullptr) {
-    return dft_internal_error;
-  }
-  node->radix_index = radix_index;
-  node->codelet = of(set).notw_oop[radix_index - 1];
-  return dft_ok;
 }
 
 }  // namespace zor::dft::ZOR_VARIANT

@@ -93,6 +93,17 @@ constexpr std::uint64_t second_copy(int radix) {
 using engine::Kind;
 using engine::Placement;
 
+// The choose operations of both directions: stores the index, then the member if there is one;
+// dft_internal_error for index 0 or an empty slot.
+template <class Member>
+DftStatus choose(std::int32_t& index_field, Member& codelet_field, std::int32_t index,
+                 const Member* members) {
+  index_field = index;
+  if (index == 0 || members[index - 1] == nullptr) return dft_internal_error;
+  codelet_field = members[index - 1];
+  return dft_ok;
+}
+
 template <DftCodeletSet Set, DftDirection D, int N, class Network>
 DftStatus zor_dft_node_notw_ip(const DftStageNode* node, DftZ* data, DftArenaTop* workspace,
                                std::int32_t offset, std::int32_t count) {
