@@ -235,12 +235,12 @@ struct ElevenParts {
 
 template <class V>
 ZOR_INLINE ElevenParts<V> eleven_parts(const Rows<V, 11>& t) {
-  const double *c = K::c11 - 1, *g = K::s11 - 1;  // c[k], g[k] for k = 1 ... 5
   V s[6], d[6];
   ZOR_UNROLL
   for (int j = 1; j <= 5; ++j) s[j] = t[j] + t[11 - j], d[j] = t[j] - t[11 - j];
-  const auto cs = [&](int k, int j) ZOR_INLINED { return times(c[k], s[j]); };
-  const auto sd = [&](int k, int j) ZOR_INLINED { return times(g[k], d[j]); };
+  // cos and sin of 2 pi k / 11 for k = 1 ... 5.
+  const auto cs = [&](int k, int j) ZOR_INLINED { return times(K::c11[k - 1], s[j]); };
+  const auto sd = [&](int k, int j) ZOR_INLINED { return times(K::s11[k - 1], d[j]); };
   const V t0 = t[0];
   return {((((t0 + s[2]) + s[4]) + s[3]) + s[5]) + s[1],
           {

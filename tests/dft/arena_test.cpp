@@ -32,9 +32,11 @@ struct Arena {
 };
 
 TEST(PlanArena, OpensPastTheReserveOfTheBlockRoundedDownToSixteen) {
+  // A block that is aligned for the pointer that it holds, but not to sixteen bytes.
   alignas(16) std::byte block[512];
-  DftArenaTop* top = zor_dft_arena_open(block + 4);
-  EXPECT_EQ(static_cast<void*>(top), block + 4);
+  std::byte* const start = block + alignof(DftArenaTop);
+  DftArenaTop* top = zor_dft_arena_open(start);
+  EXPECT_EQ(static_cast<void*>(top), start);
   EXPECT_EQ(*top, block + dft_arena_reserve);
 }
 
