@@ -55,6 +55,25 @@ DftStatus forward(const void* in, void* out, DftDescriptor* d, void* work) {
   return dft_ok;
 }
 
+// The pairs rows unscaled go to the library in one call, which takes the route once for them
+// all; the other layouts and scales run row by row.
+template <class T>
+DftStatus forward_rows(const T* in, std::ptrdiff_t in_step, T* out, std::ptrdiff_t out_step,
+                       std::ptrdiff_t count, DftDescriptor* d, void* work) {
+  if (Fields<T>::forward(d) == reinterpret_cast<void*>(primitives::vrx_dft_fwd_r2c_pairs<T>) &&
+      zor_dft_scale_of<T>(d, true) == 1) {
+    return library_status(primitives::vrx_dft_fwd_r2c_pairs_rows(in, in_step, out, out_step, count,
+                                                                 spec_of<T>(d), work));
+  }
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    if (const DftStatus status = forward<T>(in + r * in_step, out + r * out_step, d, work);
+        status != dft_ok) {
+      return status;
+    }
+  }
+  return dft_ok;
+}
+
 template <class T>
 DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
   const auto* from = static_cast<const T*>(in);
@@ -129,8 +148,8 @@ VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* wor
 
 template <class T>
 const DftRealKernels<T>& real_kernels() {
-  static constinit const DftRealKernels<T> kernels = {forward<T>, backward<T>, commit<T, false>,
-                                                      commit<T, true>};
+  static constinit const DftRealKernels<T> kernels = {forward<T>, backward<T>, forward_rows<T>,
+                                                      commit<T, false>, commit<T, true>};
   return kernels;
 }
 
