@@ -1,6 +1,9 @@
 // The compute entries: each repeats the init's route from the record alone. Lengths up to 16 run
 // one codelet; longer ones take a work buffer once, run their route, scale and release the buffer.
 #include "primitives/dft.h"
+
+#include <type_traits>
+
 #include "primitives/factor_driver.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
@@ -205,55 +208,35 @@ VrxStatus odd_real(const VrxKernels<T>& kernels, VrxDirection direction, const T
   return (forward ? kernels.bluestein_r2c : kernels.bluestein_c2r)(spec, src, dst, work);
 }
 
-// The perm layout of the forward real transform of `count` rows, `src_step` and `dst_step` reals
-// apart, each handed to `finish` (its layout's reordering) once its status allows; n <= 16 runs a
-// real codelet. The record is checked and the route and work buffer taken once for all the rows;
-// the first failing row stops the rest.
-template <class T, class Finish>
-VrxStatus forward_real(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
-                       std::ptrdiff_t count, const VrxDftSpec<T>* spec, void* buffer,
-                       Finish finish) {
+// The perm layout of the forward real transform; n <= 16 runs a real codelet.
+template <class T>
+VrxStatus forward_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
   if (const VrxStatus status = check(spec, VrxStorage::real, src, dst); status != VrxStatus::ok) {
     return status;
   }
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
   if (has_codelets(kernels, VrxStorage::real, n)) {
-    const auto codelet = kernels.codelets->real_fwd[n - 1];
-    const auto scaled_codelet = kernels.codelets->real_fwd_scaled[n - 1];
-    for (std::ptrdiff_t r = 0; r < count; ++r) {
-      T* row = dst + r * dst_step;
-      if (spec->fwd_scaled) {
-        scaled_codelet(src + r * src_step, row, spec->scale);
-      } else {
-        codelet(src + r * src_step, row);
-      }
-      finish(row);
+    if (spec->fwd_scaled) {
+      kernels.codelets->real_fwd_scaled[n - 1](src, dst, spec->scale);
+    } else {
+      kernels.codelets->real_fwd[n - 1](src, dst);
     }
     return VrxStatus::ok;
   }
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
-  for (std::ptrdiff_t r = 0; r < count; ++r) {
-    const T* from = src + r * src_step;
-    T* row = dst + r * dst_step;
-    VrxStatus status;
-    if (spec->is_pow2) {
-      status = kernels.fft->fwd_r2c_perm(from, row, spec->fft_spec, work.bytes());
-    } else if (n % 2) {
-      status = odd_real(kernels, VrxDirection::forward, from, row, *spec, work.get());
-      if (status == VrxStatus::ok) scale(*spec, VrxDirection::forward, row, n);
-    } else {
-      status = half_transform(kernels, VrxDirection::forward, from, row, *spec, work.get());
-      if (status == VrxStatus::ok) {
-        kernels.real_post(row, n / 2, spec->recomb_fwd);
-        scale(*spec, VrxDirection::forward, row, n);
-      }
-    }
-    if (!untouched(status)) finish(row);
+  if (spec->is_pow2) return kernels.fft->fwd_r2c_perm(src, dst, spec->fft_spec, work.bytes());
+  VrxStatus status;
+  if (n % 2) {
+    status = odd_real(kernels, VrxDirection::forward, src, dst, *spec, work.get());
+  } else {
+    status = half_transform(kernels, VrxDirection::forward, src, dst, *spec, work.get());
     if (status != VrxStatus::ok) return status;
+    kernels.real_post(dst, n / 2, spec->recomb_fwd);
   }
-  return VrxStatus::ok;
+  if (status == VrxStatus::ok) scale(*spec, VrxDirection::forward, dst, n);
+  return status;
 }
 
 // The inverse from the perm layout; `pairs` marks a source in the pairs layout.
@@ -334,41 +317,92 @@ VrxStatus vrx_dft_inv_split(const T* src_re, const T* src_im, T* dst_re, T* dst_
 
 template <class T>
 VrxStatus vrx_dft_fwd_r2c_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  return forward_real(src, 0, dst, 0, 1, spec, buffer, [](T*) {});
+  return forward_real(src, dst, spec, buffer);
 }
 
 // re h moves from slot 1 to the end; the moves run upward, so they may overlap.
 template <class T>
 VrxStatus vrx_dft_fwd_r2c_pack(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  const std::int32_t n = spec ? spec->length : 0;
-  return forward_real(src, 0, dst, 0, 1, spec, buffer, [n](T* row) {
-    if (n % 2 == 0 && n > 2) {
-      const T middle = row[1];
-      for (std::int32_t k = 1; k < n - 1; ++k) row[k] = row[k + 1];
-      row[n - 1] = middle;
-    }
-  });
+  const VrxStatus status = forward_real(src, dst, spec, buffer);
+  if (untouched(status)) return status;
+  const std::int32_t n = spec->length;
+  if (n % 2 == 0 && n > 2) {
+    const T middle = dst[1];
+    for (std::int32_t k = 1; k < n - 1; ++k) dst[k] = dst[k + 1];
+    dst[n - 1] = middle;
+  }
+  return status;
 }
 
+namespace {
+
+// The pairs layout from the perm one in place: re h of even n from slot 1 to the end, the rest of
+// odd n up by one, then the zero imaginary part of X[0].
+template <class T>
+void perm_to_pairs(T* row, std::int32_t n) {
+  if (n % 2 == 0) {
+    T* middle = row + n;
+    middle[0] = row[1];
+    middle[1] = T(0);
+  } else {
+    for (std::int32_t k = n - 1; k >= 1; --k) row[k + 1] = row[k];
+  }
+  row[1] = T(0);
+}
+
+}  // namespace
+
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  const VrxStatus status = forward_real(src, dst, spec, buffer);
+  if (untouched(status)) return status;
+  perm_to_pairs(dst, spec->length);
+  return status;
+}
+
+// A codelet's rows run one loop for each parity and scaling, which keeps their pointers in
+// registers across the calls; longer rows take the single entry a row.
 template <class T>
 VrxStatus vrx_dft_fwd_r2c_pairs_rows(const T* src, std::ptrdiff_t src_step, T* dst,
                                      std::ptrdiff_t dst_step, std::ptrdiff_t count,
                                      const VrxDftSpec<T>* spec, void* buffer) {
-  const std::int32_t n = spec ? spec->length : 0;
-  return forward_real(src, src_step, dst, dst_step, count, spec, buffer, [n](T* row) {
-    if (n % 2 == 0) {
-      row[n] = row[1];
-      row[n + 1] = T(0);
-    } else {
-      for (std::int32_t k = n - 1; k >= 1; --k) row[k + 1] = row[k];
+  if (const VrxStatus status = check(spec, VrxStorage::real, src, dst); status != VrxStatus::ok) {
+    return status;
+  }
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  const std::int32_t n = spec->length;
+  if (!has_codelets(kernels, VrxStorage::real, n)) {
+    for (std::ptrdiff_t r = 0; r < count; ++r) {
+      const VrxStatus status =
+          vrx_dft_fwd_r2c_pairs(src + r * src_step, dst + r * dst_step, spec, buffer);
+      if (status != VrxStatus::ok) return status;
     }
-    row[1] = T(0);
-  });
-}
-
-template <class T>
-VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  return vrx_dft_fwd_r2c_pairs_rows(src, 0, dst, 0, 1, spec, buffer);
+    return VrxStatus::ok;
+  }
+  const auto rows = [&](auto codelet, auto even) {
+    const T* from = src;
+    T* row = dst;
+    for (std::ptrdiff_t r = 0; r < count; ++r, from += src_step, row += dst_step) {
+      codelet(from, row);
+      // n with its parity known to the loop: the same value.
+      perm_to_pairs(row, even ? n & ~1 : n | 1);
+    }
+  };
+  const auto parities = [&](auto codelet) {
+    if (n % 2 == 0) {
+      rows(codelet, std::true_type{});
+    } else {
+      rows(codelet, std::false_type{});
+    }
+  };
+  if (spec->fwd_scaled) {
+    const auto codelet = kernels.codelets->real_fwd_scaled[n - 1];
+    const T factor = spec->scale;
+    parities([codelet, factor](const T* from, T* row) { codelet(from, row, factor); });
+  } else {
+    parities(kernels.codelets->real_fwd[n - 1]);
+  }
+  return VrxStatus::ok;
 }
 
 template <class T>
