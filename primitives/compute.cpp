@@ -360,49 +360,75 @@ VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec,
   return status;
 }
 
-// A codelet's rows run one loop for each parity and scaling, which keeps their pointers in
-// registers across the calls; longer rows take the single entry a row.
-template <class T>
-VrxStatus vrx_dft_fwd_r2c_pairs_rows(const T* src, std::ptrdiff_t src_step, T* dst,
-                                     std::ptrdiff_t dst_step, std::ptrdiff_t count,
-                                     const VrxDftSpec<T>* spec, void* buffer) {
-  if (const VrxStatus status = check(spec, VrxStorage::real, src, dst); status != VrxStatus::ok) {
-    return status;
-  }
-  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
-  const std::int32_t n = spec->length;
-  if (!has_codelets(kernels, VrxStorage::real, n)) {
-    for (std::ptrdiff_t r = 0; r < count; ++r) {
-      const VrxStatus status =
-          vrx_dft_fwd_r2c_pairs(src + r * src_step, dst + r * dst_step, spec, buffer);
-      if (status != VrxStatus::ok) return status;
-    }
-    return VrxStatus::ok;
-  }
-  const auto rows = [&](auto codelet, auto even) {
+namespace {
+
+// `count` rows of a codelet length, `src_step` and `dst_step` reals apart, each handed to
+// `finish` after its codelet: one loop for each scaling, which keeps the rows' pointers in
+// registers across the calls.
+template <class T, class Plain, class Scaled, class Finish>
+void codelet_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                  std::ptrdiff_t count, bool scaled, T factor, Plain* plain, Scaled* with_scale,
+                  Finish finish) {
+  const auto rows = [&](auto codelet) {
     const T* from = src;
     T* row = dst;
     for (std::ptrdiff_t r = 0; r < count; ++r, from += src_step, row += dst_step) {
       codelet(from, row);
-      // n with its parity known to the loop: the same value.
-      perm_to_pairs(row, even ? n & ~1 : n | 1);
+      finish(row);
     }
   };
-  const auto parities = [&](auto codelet) {
-    if (n % 2 == 0) {
-      rows(codelet, std::true_type{});
-    } else {
-      rows(codelet, std::false_type{});
-    }
-  };
-  if (spec->fwd_scaled) {
-    const auto codelet = kernels.codelets->real_fwd_scaled[n - 1];
-    const T factor = spec->scale;
-    parities([codelet, factor](const T* from, T* row) { codelet(from, row, factor); });
+  if (scaled) {
+    rows([with_scale, factor](const T* from, T* row) { with_scale(from, row, factor); });
   } else {
-    parities(kernels.codelets->real_fwd[n - 1]);
+    rows(plain);
+  }
+}
+
+// The rows entries: a codelet length checks the record and takes its route once for all the rows;
+// longer rows take the single entry a row, `single(from, to)`, until one fails.
+template <class T, class Single, class Codelets>
+VrxStatus real_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                    std::ptrdiff_t count, const VrxDftSpec<T>* spec, Single single,
+                    Codelets codelets) {
+  if (const VrxStatus status = check(spec, VrxStorage::real, src, dst); status != VrxStatus::ok) {
+    return status;
+  }
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  if (has_codelets(kernels, VrxStorage::real, spec->length)) {
+    codelets(*kernels.codelets);
+    return VrxStatus::ok;
+  }
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    const VrxStatus status = single(src + r * src_step, dst + r * dst_step);
+    if (status != VrxStatus::ok) return status;
   }
   return VrxStatus::ok;
+}
+
+}  // namespace
+
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_pairs_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                                     std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                                     const VrxDftSpec<T>* spec, void* buffer) {
+  return real_rows(
+      src, src_step, dst, dst_step, count, spec,
+      [spec, buffer](const T* from, T* to) {
+        return vrx_dft_fwd_r2c_pairs(from, to, spec, buffer);
+      },
+      [&](const auto& table) {
+        const std::int32_t n = spec->length;
+        const auto run = [&](auto finish) {
+          codelet_rows(src, src_step, dst, dst_step, count, spec->fwd_scaled != 0, spec->scale,
+                       table.real_fwd[n - 1], table.real_fwd_scaled[n - 1], finish);
+        };
+        // Each parity has its own loop; n with its parity known to the loop is the same value.
+        if (n % 2 == 0) {
+          run([n](T* row) { perm_to_pairs(row, n & ~1); });
+        } else {
+          run([n](T* row) { perm_to_pairs(row, n | 1); });
+        }
+      });
 }
 
 template <class T>
@@ -413,6 +439,20 @@ VrxStatus vrx_dft_inv_c2r_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, 
 template <class T>
 VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
   return inverse_real(src, dst, spec, buffer, true);
+}
+
+template <class T>
+VrxStatus vrx_dft_inv_c2r_perm_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                                    std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                                    const VrxDftSpec<T>* spec, void* buffer) {
+  return real_rows(
+      src, src_step, dst, dst_step, count, spec,
+      [spec, buffer](const T* from, T* to) { return vrx_dft_inv_c2r_perm(from, to, spec, buffer); },
+      [&](const auto& table) {
+        const std::int32_t n = spec->length;
+        codelet_rows(src, src_step, dst, dst_step, count, spec->inv_scaled != 0, spec->scale,
+                     table.real_bwd[n - 1], table.real_bwd_scaled[n - 1], [](T*) {});
+      });
 }
 
 #define ZOR_COMPUTE(T)                                                                           \
@@ -426,7 +466,9 @@ VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec,
   template VrxStatus vrx_dft_fwd_r2c_pairs_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,    \
                                                 std::ptrdiff_t, const VrxDftSpec<T>*, void*);    \
   template VrxStatus vrx_dft_inv_c2r_perm(const T*, T*, const VrxDftSpec<T>*, void*);            \
-  template VrxStatus vrx_dft_inv_c2r_pairs(const T*, T*, const VrxDftSpec<T>*, void*);
+  template VrxStatus vrx_dft_inv_c2r_pairs(const T*, T*, const VrxDftSpec<T>*, void*);           \
+  template VrxStatus vrx_dft_inv_c2r_perm_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,     \
+                                               std::ptrdiff_t, const VrxDftSpec<T>*, void*);
 ZOR_COMPUTE(float)
 ZOR_COMPUTE(double)
 #undef ZOR_COMPUTE

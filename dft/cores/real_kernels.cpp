@@ -92,6 +92,25 @@ DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
   return dft_ok;
 }
 
+// The perm rows that the drivers of several dimensions hand over out of place, unscaled, go to
+// the library in one call; the other layouts and scales run row by row.
+template <class T>
+DftStatus backward_rows(const T* in, std::ptrdiff_t in_step, T* out, std::ptrdiff_t out_step,
+                        std::ptrdiff_t count, DftDescriptor* d, void* work) {
+  if (d->working_rank >= 2 && d->placement == dft_not_in_place && spectrum_in_pairs(d) &&
+      zor_dft_scale_of<T>(d, false) == 1) {
+    return library_status(primitives::vrx_dft_inv_c2r_perm_rows(in, in_step, out, out_step, count,
+                                                                spec_of<T>(d), work));
+  }
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    if (const DftStatus status = backward<T>(in + r * in_step, out + r * out_step, d, work);
+        status != dft_ok) {
+      return status;
+    }
+  }
+  return dft_ok;
+}
+
 template <class T>
 VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work);
 
@@ -148,7 +167,8 @@ VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* wor
 
 template <class T>
 const DftRealKernels<T>& real_kernels() {
-  static constinit const DftRealKernels<T> kernels = {forward<T>, backward<T>, forward_rows<T>,
+  static constinit const DftRealKernels<T> kernels = {forward<T>,       backward<T>,
+                                                      forward_rows<T>,  backward_rows<T>,
                                                       commit<T, false>, commit<T, true>};
   return kernels;
 }

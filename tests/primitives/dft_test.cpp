@@ -301,9 +301,9 @@ TYPED_TEST(Dft, RealLayoutsReorderThePermLayout) {
   }
 }
 
-// The rows entry gives each row the bits of its own pairs call, leaves the gaps between rows as
-// they were, and stops at a refused work buffer with nothing written.
-TYPED_TEST(Dft, RowsOfPairsMatchOneCallARow) {
+// The rows entries give each row the bits of its own call, leave the gaps between rows as they
+// were, and stop at a refused work buffer with nothing written.
+TYPED_TEST(Dft, RowsEntriesMatchOneCallARow) {
   using T = TypeParam;
   constexpr std::ptrdiff_t rows = 3;
   for (const int n : {1, 4, 16, 17, 40, 45, 64, 97}) {
@@ -323,6 +323,18 @@ TYPED_TEST(Dft, RowsOfPairsMatchOneCallARow) {
                                            record.spec, nullptr),
                 VrxStatus::ok);
       EXPECT_TRUE(same_bits(out, expected));
+
+      // The perm inverse reads n reals a row, here the random ones.
+      std::vector<T> back(rows * out_step, T(7)), expected_back = back;
+      for (std::ptrdiff_t r = 0; r < rows; ++r) {
+        ASSERT_EQ(vrx_dft_inv_c2r_perm(x.data() + r * in_step, expected_back.data() + r * out_step,
+                                       record.spec, nullptr),
+                  VrxStatus::ok);
+      }
+      ASSERT_EQ(vrx_dft_inv_c2r_perm_rows(x.data(), in_step, back.data(), out_step, rows,
+                                          record.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(back, expected_back));
     }
   }
   Record<T> record(VrxStorage::real, 97);
@@ -333,6 +345,8 @@ TYPED_TEST(Dft, RowsOfPairsMatchOneCallARow) {
             VrxStatus::null_pointer);
   FailingAllocator allocator = FailingAllocator::always();
   EXPECT_EQ(vrx_dft_fwd_r2c_pairs_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
+            VrxStatus::no_memory);
+  EXPECT_EQ(vrx_dft_inv_c2r_perm_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
             VrxStatus::no_memory);
   EXPECT_EQ(data, before);
 }
