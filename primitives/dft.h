@@ -97,10 +97,14 @@ template <class T>
 VrxStatus vrx_dft_inv_c2r_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
-// The perm inverse of `count` rows in one call, as the pairs forward's rows entry.
+// The inverses of `count` rows in one call, as the pairs forward's rows entry.
 template <class T>
 VrxStatus vrx_dft_inv_c2r_perm_rows(const T* src, std::ptrdiff_t src_step, T* dst,
                                     std::ptrdiff_t dst_step, std::ptrdiff_t count,
                                     const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                                     std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                                     const VrxDftSpec<T>* spec, void* buffer);
 
 }  // namespace zor::primitives

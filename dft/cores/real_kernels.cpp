@@ -92,15 +92,22 @@ DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
   return dft_ok;
 }
 
-// The perm rows that the drivers of several dimensions hand over out of place, unscaled, go to
-// the library in one call; the other layouts and scales run row by row.
+// Unscaled rows go to the library in one call: the perm rows that the drivers of several
+// dimensions hand over out of place, and pairs rows that need no zero after them. The other
+// layouts and scales run row by row.
 template <class T>
 DftStatus backward_rows(const T* in, std::ptrdiff_t in_step, T* out, std::ptrdiff_t out_step,
                         std::ptrdiff_t count, DftDescriptor* d, void* work) {
-  if (d->working_rank >= 2 && d->placement == dft_not_in_place && spectrum_in_pairs(d) &&
-      zor_dft_scale_of<T>(d, false) == 1) {
-    return library_status(primitives::vrx_dft_inv_c2r_perm_rows(in, in_step, out, out_step, count,
-                                                                spec_of<T>(d), work));
+  if (zor_dft_scale_of<T>(d, false) == 1) {
+    if (d->working_rank >= 2 && d->placement == dft_not_in_place && spectrum_in_pairs(d)) {
+      return library_status(primitives::vrx_dft_inv_c2r_perm_rows(in, in_step, out, out_step, count,
+                                                                  spec_of<T>(d), work));
+    }
+    if (Fields<T>::backward(d) == reinterpret_cast<void*>(primitives::vrx_dft_inv_c2r_pairs<T>) &&
+        !(d->packed_format == dft_ccs_format && d->placement == dft_in_place)) {
+      return library_status(primitives::vrx_dft_inv_c2r_pairs_rows(in, in_step, out, out_step,
+                                                                   count, spec_of<T>(d), work));
+    }
   }
   for (std::ptrdiff_t r = 0; r < count; ++r) {
     if (const DftStatus status = backward<T>(in + r * in_step, out + r * out_step, d, work);

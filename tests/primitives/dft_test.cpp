@@ -335,6 +335,17 @@ TYPED_TEST(Dft, RowsEntriesMatchOneCallARow) {
                                           record.spec, nullptr),
                 VrxStatus::ok);
       EXPECT_TRUE(same_bits(back, expected_back));
+
+      // The pairs inverse reads the pairs rows of the forward, in place.
+      std::vector<T> pairs = expected, expected_pairs = expected;
+      for (std::ptrdiff_t r = 0; r < rows; ++r) {
+        T* row = expected_pairs.data() + r * out_step;
+        ASSERT_EQ(vrx_dft_inv_c2r_pairs(row, row, record.spec, nullptr), VrxStatus::ok);
+      }
+      ASSERT_EQ(vrx_dft_inv_c2r_pairs_rows(pairs.data(), out_step, pairs.data(), out_step, rows,
+                                           record.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(pairs, expected_pairs));
     }
   }
   Record<T> record(VrxStorage::real, 97);
@@ -347,6 +358,8 @@ TYPED_TEST(Dft, RowsEntriesMatchOneCallARow) {
   EXPECT_EQ(vrx_dft_fwd_r2c_pairs_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
             VrxStatus::no_memory);
   EXPECT_EQ(vrx_dft_inv_c2r_perm_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
+            VrxStatus::no_memory);
+  EXPECT_EQ(vrx_dft_inv_c2r_pairs_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
             VrxStatus::no_memory);
   EXPECT_EQ(data, before);
 }
