@@ -1,9 +1,6 @@
 // The compute entries: each repeats the init's route from the record alone. Lengths up to 16 run
 // one codelet; longer ones take a work buffer once, run their route, scale and release the buffer.
 #include "primitives/dft.h"
-
-#include <type_traits>
-
 #include "primitives/factor_driver.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
