@@ -236,6 +236,19 @@ VrxStatus forward_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
   return status;
 }
 
+// The perm form of a pairs row in dst, in ascending order, which is right for src = dst.
+template <class T>
+void pairs_to_perm(const T* src, T* dst, std::int32_t n) {
+  dst[0] = src[0];
+  if (n % 2) {
+    for (std::int32_t k = 1; k < n; ++k) dst[k] = src[k + 1];
+  } else {
+    const T middle = src[n];
+    for (std::int32_t k = 2; k < n; ++k) dst[k] = src[k];
+    if (n > 1) dst[1] = middle;
+  }
+}
+
 // The inverse from the perm layout; `pairs` marks a source in the pairs layout.
 template <class T>
 VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer, bool pairs) {
@@ -247,15 +260,7 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
   const bool codelet = has_codelets(kernels, VrxStorage::real, n);
   const bool even_path = n % 2 == 0 && !codelet && !spec->is_pow2;
   if (pairs && !even_path && !(spec->is_pow2 && !codelet)) {
-    // The perm form goes to dst first, in ascending order, which is right for src = dst.
-    dst[0] = src[0];
-    if (n % 2) {
-      for (std::int32_t k = 1; k < n; ++k) dst[k] = src[k + 1];
-    } else {
-      const T middle = src[n];
-      for (std::int32_t k = 2; k < n; ++k) dst[k] = src[k];
-      if (n > 1) dst[1] = middle;
-    }
+    pairs_to_perm(src, dst, n);
     src = dst;
   }
   if (codelet) {
@@ -331,19 +336,103 @@ VrxStatus vrx_dft_fwd_r2c_pack(const T* src, T* dst, const VrxDftSpec<T>* spec, 
   return status;
 }
 
+namespace {
+
+// The pairs layout from the perm one in place: re h of even n from slot 1 to the end, the rest of
+// odd n up by one, then the zero imaginary part of X[0].
+template <class T>
+void perm_to_pairs(T* row, std::int32_t n) {
+  if (n % 2 == 0) {
+    T* middle = row + n;
+    middle[0] = row[1];
+    middle[1] = T(0);
+  } else {
+    for (std::int32_t k = n - 1; k >= 1; --k) row[k + 1] = row[k];
+  }
+  row[1] = T(0);
+}
+
+}  // namespace
+
 template <class T>
 VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
   const VrxStatus status = forward_real(src, dst, spec, buffer);
   if (untouched(status)) return status;
-  const std::int32_t n = spec->length;
-  if (n % 2 == 0) {
-    dst[n] = dst[1];
-    dst[n + 1] = T(0);
-  } else {
-    for (std::int32_t k = n - 1; k >= 1; --k) dst[k + 1] = dst[k];
-  }
-  dst[1] = T(0);
+  perm_to_pairs(dst, spec->length);
   return status;
+}
+
+namespace {
+
+// `count` rows of a codelet length, `src_step` and `dst_step` reals apart: the codelet of each
+// reads what `prepare(from, row)` returns and writes the row, which `finish` then takes. One loop
+// for each scaling keeps the rows' pointers in registers across the calls.
+template <class T, class Plain, class Scaled, class Prepare, class Finish>
+void codelet_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                  std::ptrdiff_t count, bool scaled, T factor, Plain* plain, Scaled* with_scale,
+                  Prepare prepare, Finish finish) {
+  const auto rows = [&](auto codelet) {
+    const T* from = src;
+    T* row = dst;
+    for (std::ptrdiff_t r = 0; r < count; ++r, from += src_step, row += dst_step) {
+      codelet(prepare(from, row), row);
+      finish(row);
+    }
+  };
+  if (scaled) {
+    rows([with_scale, factor](const T* from, T* row) { with_scale(from, row, factor); });
+  } else {
+    rows(plain);
+  }
+}
+
+// The rows entries: a codelet length checks the record and takes its route once for all the rows;
+// longer rows take the single entry a row, `single(from, to)`, until one fails.
+template <class T, class Single, class Codelets>
+VrxStatus real_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                    std::ptrdiff_t count, const VrxDftSpec<T>* spec, Single single,
+                    Codelets codelets) {
+  if (const VrxStatus status = check(spec, VrxStorage::real, src, dst); status != VrxStatus::ok) {
+    return status;
+  }
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  if (has_codelets(kernels, VrxStorage::real, spec->length)) {
+    codelets(*kernels.codelets);
+    return VrxStatus::ok;
+  }
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    const VrxStatus status = single(src + r * src_step, dst + r * dst_step);
+    if (status != VrxStatus::ok) return status;
+  }
+  return VrxStatus::ok;
+}
+
+}  // namespace
+
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_pairs_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                                     std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                                     const VrxDftSpec<T>* spec, void* buffer) {
+  return real_rows(
+      src, src_step, dst, dst_step, count, spec,
+      [spec, buffer](const T* from, T* to) {
+        return vrx_dft_fwd_r2c_pairs(from, to, spec, buffer);
+      },
+      [&](const auto& table) {
+        const std::int32_t n = spec->length;
+        const auto run = [&](auto finish) {
+          codelet_rows(
+              src, src_step, dst, dst_step, count, spec->fwd_scaled != 0, spec->scale,
+              table.real_fwd[n - 1], table.real_fwd_scaled[n - 1],
+              [](const T* from, T*) { return from; }, finish);
+        };
+        // Each parity has its own loop; n with its parity known to the loop is the same value.
+        if (n % 2 == 0) {
+          run([n](T* row) { perm_to_pairs(row, n & ~1); });
+        } else {
+          run([n](T* row) { perm_to_pairs(row, n | 1); });
+        }
+      });
 }
 
 template <class T>
@@ -356,6 +445,50 @@ VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec,
   return inverse_real(src, dst, spec, buffer, true);
 }
 
+namespace {
+
+// The inverse rows of either layout: a pairs row becomes a perm one in its output first.
+template <class T>
+VrxStatus inverse_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                       std::ptrdiff_t count, const VrxDftSpec<T>* spec, void* buffer, bool pairs) {
+  return real_rows(
+      src, src_step, dst, dst_step, count, spec,
+      [spec, buffer, pairs](const T* from, T* to) {
+        return inverse_real(from, to, spec, buffer, pairs);
+      },
+      [&](const auto& table) {
+        const std::int32_t n = spec->length;
+        const auto run = [&](auto prepare) {
+          codelet_rows(src, src_step, dst, dst_step, count, spec->inv_scaled != 0, spec->scale,
+                       table.real_bwd[n - 1], table.real_bwd_scaled[n - 1], prepare, [](T*) {});
+        };
+        if (pairs) {
+          run([n](const T* from, T* row) {
+            pairs_to_perm(from, row, n);
+            return static_cast<const T*>(row);
+          });
+        } else {
+          run([](const T* from, T*) { return from; });
+        }
+      });
+}
+
+}  // namespace
+
+template <class T>
+VrxStatus vrx_dft_inv_c2r_perm_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                                    std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                                    const VrxDftSpec<T>* spec, void* buffer) {
+  return inverse_rows(src, src_step, dst, dst_step, count, spec, buffer, false);
+}
+
+template <class T>
+VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                                     std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                                     const VrxDftSpec<T>* spec, void* buffer) {
+  return inverse_rows(src, src_step, dst, dst_step, count, spec, buffer, true);
+}
+
 #define ZOR_COMPUTE(T)                                                                           \
   template VrxStatus vrx_dft_fwd_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
   template VrxStatus vrx_dft_inv_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
@@ -364,8 +497,14 @@ VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec,
   template VrxStatus vrx_dft_fwd_r2c_perm(const T*, T*, const VrxDftSpec<T>*, void*);            \
   template VrxStatus vrx_dft_fwd_r2c_pack(const T*, T*, const VrxDftSpec<T>*, void*);            \
   template VrxStatus vrx_dft_fwd_r2c_pairs(const T*, T*, const VrxDftSpec<T>*, void*);           \
+  template VrxStatus vrx_dft_fwd_r2c_pairs_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,    \
+                                                std::ptrdiff_t, const VrxDftSpec<T>*, void*);    \
   template VrxStatus vrx_dft_inv_c2r_perm(const T*, T*, const VrxDftSpec<T>*, void*);            \
-  template VrxStatus vrx_dft_inv_c2r_pairs(const T*, T*, const VrxDftSpec<T>*, void*);
+  template VrxStatus vrx_dft_inv_c2r_pairs(const T*, T*, const VrxDftSpec<T>*, void*);           \
+  template VrxStatus vrx_dft_inv_c2r_perm_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,     \
+                                               std::ptrdiff_t, const VrxDftSpec<T>*, void*);     \
+  template VrxStatus vrx_dft_inv_c2r_pairs_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,    \
+                                                std::ptrdiff_t, const VrxDftSpec<T>*, void*);
 ZOR_COMPUTE(float)
 ZOR_COMPUTE(double)
 #undef ZOR_COMPUTE

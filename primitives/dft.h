@@ -11,6 +11,7 @@
 // record (-8), its kind (-13), then the data (-8).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "primitives/spec.h"
@@ -86,9 +87,24 @@ template <class T>
 VrxStatus vrx_dft_fwd_r2c_pack(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+// The pairs forward of `count` rows, `src_step` and `dst_step` reals apart, in one call: the
+// record is checked and its route taken once. A failing row's status stops the later rows.
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_pairs_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                                     std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                                     const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxStatus vrx_dft_inv_c2r_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+// The inverses of `count` rows in one call, as the pairs forward's rows entry.
+template <class T>
+VrxStatus vrx_dft_inv_c2r_perm_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                                    std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                                    const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                                     std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                                     const VrxDftSpec<T>* spec, void* buffer);
 
 }  // namespace zor::primitives

@@ -174,6 +174,11 @@ template <class T>
 DftStatus zor_dft_backward_rows(const DftRealPlane<T>& p, std::ptrdiff_t first,
                                 std::ptrdiff_t count, T* scratch, void* work) {
   DftKernel1D* kernel = real_kernel_of<T>(p.first_, false);
+  const DftRealKernels<T>& library = real_kernels<T>();
+  if (p.out1_ == 1 && kernel == library.backward) {
+    return library.backward_rows(p.rows_ + first * p.t2_, p.t2_, p.out_ + first * p.out2_, p.out2_,
+                                 count, p.first_, work);
+  }
   for (std::ptrdiff_t r = first; r < first + count; ++r) {
     T* row = p.out_ + r * p.out2_;
     DftStatus status;

@@ -55,6 +55,25 @@ DftStatus forward(const void* in, void* out, DftDescriptor* d, void* work) {
   return dft_ok;
 }
 
+// The pairs rows unscaled go to the library in one call, which takes the route once for them
+// all; the other layouts and scales run row by row.
+template <class T>
+DftStatus forward_rows(const T* in, std::ptrdiff_t in_step, T* out, std::ptrdiff_t out_step,
+                       std::ptrdiff_t count, DftDescriptor* d, void* work) {
+  if (Fields<T>::forward(d) == reinterpret_cast<void*>(primitives::vrx_dft_fwd_r2c_pairs<T>) &&
+      zor_dft_scale_of<T>(d, true) == 1) {
+    return library_status(primitives::vrx_dft_fwd_r2c_pairs_rows(in, in_step, out, out_step, count,
+                                                                 spec_of<T>(d), work));
+  }
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    if (const DftStatus status = forward<T>(in + r * in_step, out + r * out_step, d, work);
+        status != dft_ok) {
+      return status;
+    }
+  }
+  return dft_ok;
+}
+
 template <class T>
 DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
   const auto* from = static_cast<const T*>(in);
@@ -70,6 +89,32 @@ DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
   if (status != VrxStatus::ok) return library_status(status);
   const T scale = zor_dft_scale_of<T>(d, false);
   if (!(scale == 1)) transpose::scaling<T>->scale_parts(d->length, scale, to, 1);
+  return dft_ok;
+}
+
+// Unscaled rows go to the library in one call: the perm rows that the drivers of several
+// dimensions hand over out of place, and pairs rows that need no zero after them. The other
+// layouts and scales run row by row.
+template <class T>
+DftStatus backward_rows(const T* in, std::ptrdiff_t in_step, T* out, std::ptrdiff_t out_step,
+                        std::ptrdiff_t count, DftDescriptor* d, void* work) {
+  if (zor_dft_scale_of<T>(d, false) == 1) {
+    if (d->working_rank >= 2 && d->placement == dft_not_in_place && spectrum_in_pairs(d)) {
+      return library_status(primitives::vrx_dft_inv_c2r_perm_rows(in, in_step, out, out_step, count,
+                                                                  spec_of<T>(d), work));
+    }
+    if (Fields<T>::backward(d) == reinterpret_cast<void*>(primitives::vrx_dft_inv_c2r_pairs<T>) &&
+        !(d->packed_format == dft_ccs_format && d->placement == dft_in_place)) {
+      return library_status(primitives::vrx_dft_inv_c2r_pairs_rows(in, in_step, out, out_step,
+                                                                   count, spec_of<T>(d), work));
+    }
+  }
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    if (const DftStatus status = backward<T>(in + r * in_step, out + r * out_step, d, work);
+        status != dft_ok) {
+      return status;
+    }
+  }
   return dft_ok;
 }
 
@@ -129,8 +174,9 @@ VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* wor
 
 template <class T>
 const DftRealKernels<T>& real_kernels() {
-  static constinit const DftRealKernels<T> kernels = {forward<T>, backward<T>, commit<T, false>,
-                                                      commit<T, true>};
+  static constinit const DftRealKernels<T> kernels = {forward<T>,       backward<T>,
+                                                      forward_rows<T>,  backward_rows<T>,
+                                                      commit<T, false>, commit<T, true>};
   return kernels;
 }
 

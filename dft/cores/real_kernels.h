@@ -17,6 +17,13 @@ template <class T>
 struct DftRealKernels {
   DftKernel1D* forward;
   DftKernel1D* backward;
+  // The forward of `count` rows of a dimension whose forward kernel is `forward`, `in_step` and
+  // `out_step` reals apart, with the same results and statuses as the kernel called row by row.
+  DftStatus (*forward_rows)(const T* in, std::ptrdiff_t in_step, T* out, std::ptrdiff_t out_step,
+                            std::ptrdiff_t count, DftDescriptor* d, void* work);
+  // The same backward for a dimension whose backward kernel is `backward`.
+  DftStatus (*backward_rows)(const T* in, std::ptrdiff_t in_step, T* out, std::ptrdiff_t out_step,
+                             std::ptrdiff_t count, DftDescriptor* d, void* work);
   // Installs the library entries of the descriptor's layout, builds the dimension's real
   // specification and records its work bytes. A failure releases the owner's plan, the whole
   // chain with it.

@@ -50,6 +50,11 @@ template <class T>
 DftStatus DftRealPlane<T>::forward_rows(std::ptrdiff_t first, std::ptrdiff_t count, T* scratch,
                                         void* work) const {
   DftKernel1D* kernel = real_kernel_of<T>(first_, true);
+  const DftRealKernels<T>& library = real_kernels<T>();
+  if (out1_ == 1 && in1_ == 1 && kernel == library.forward) {
+    return library.forward_rows(in_ + first * in2_, in2_, out_ + 2 * first * out2_, 2 * out2_,
+                                count, first_, work);
+  }
   for (std::ptrdiff_t r = first; r < first + count; ++r) {
     const T* from = in_ + r * in2_;
     T* to = out_ + 2 * r * out2_;

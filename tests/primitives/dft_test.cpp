@@ -301,6 +301,69 @@ TYPED_TEST(Dft, RealLayoutsReorderThePermLayout) {
   }
 }
 
+// The rows entries give each row the bits of its own call, leave the gaps between rows as they
+// were, and stop at a refused work buffer with nothing written.
+TYPED_TEST(Dft, RowsEntriesMatchOneCallARow) {
+  using T = TypeParam;
+  constexpr std::ptrdiff_t rows = 3;
+  for (const int n : {1, 4, 16, 17, 40, 45, 64, 97}) {
+    for (const int mode : {int(scale_none), int(scale_both)}) {
+      SCOPED_TRACE(testing::Message() << n << (mode == int(scale_none) ? " unscaled" : " scaled"));
+      Record<T> record(VrxStorage::real, n, mode);
+      ASSERT_EQ(record.status, VrxStatus::ok);
+      const std::ptrdiff_t in_step = n + 3, out_step = n + 5;
+      const std::vector<T> x = random_values<T>(int(rows * in_step), n);
+      std::vector<T> out(rows * out_step, T(7)), expected = out;
+      for (std::ptrdiff_t r = 0; r < rows; ++r) {
+        ASSERT_EQ(vrx_dft_fwd_r2c_pairs(x.data() + r * in_step, expected.data() + r * out_step,
+                                        record.spec, nullptr),
+                  VrxStatus::ok);
+      }
+      ASSERT_EQ(vrx_dft_fwd_r2c_pairs_rows(x.data(), in_step, out.data(), out_step, rows,
+                                           record.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(out, expected));
+
+      // The perm inverse reads n reals a row, here the random ones.
+      std::vector<T> back(rows * out_step, T(7)), expected_back = back;
+      for (std::ptrdiff_t r = 0; r < rows; ++r) {
+        ASSERT_EQ(vrx_dft_inv_c2r_perm(x.data() + r * in_step, expected_back.data() + r * out_step,
+                                       record.spec, nullptr),
+                  VrxStatus::ok);
+      }
+      ASSERT_EQ(vrx_dft_inv_c2r_perm_rows(x.data(), in_step, back.data(), out_step, rows,
+                                          record.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(back, expected_back));
+
+      // The pairs inverse reads the pairs rows of the forward, in place.
+      std::vector<T> pairs = expected, expected_pairs = expected;
+      for (std::ptrdiff_t r = 0; r < rows; ++r) {
+        T* row = expected_pairs.data() + r * out_step;
+        ASSERT_EQ(vrx_dft_inv_c2r_pairs(row, row, record.spec, nullptr), VrxStatus::ok);
+      }
+      ASSERT_EQ(vrx_dft_inv_c2r_pairs_rows(pairs.data(), out_step, pairs.data(), out_step, rows,
+                                           record.spec, nullptr),
+                VrxStatus::ok);
+      EXPECT_TRUE(same_bits(pairs, expected_pairs));
+    }
+  }
+  Record<T> record(VrxStorage::real, 97);
+  ASSERT_EQ(record.status, VrxStatus::ok);
+  std::vector<T> data(2 * 99, T(1));
+  const std::vector<T> before = data;
+  EXPECT_EQ(vrx_dft_fwd_r2c_pairs_rows<T>(data.data(), 99, data.data(), 99, 2, nullptr, nullptr),
+            VrxStatus::null_pointer);
+  FailingAllocator allocator = FailingAllocator::always();
+  EXPECT_EQ(vrx_dft_fwd_r2c_pairs_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
+            VrxStatus::no_memory);
+  EXPECT_EQ(vrx_dft_inv_c2r_perm_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
+            VrxStatus::no_memory);
+  EXPECT_EQ(vrx_dft_inv_c2r_pairs_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
+            VrxStatus::no_memory);
+  EXPECT_EQ(data, before);
+}
+
 TYPED_TEST(Dft, ScaleFlagsMakeRoundTripsExact) {
   using T = TypeParam;
   for (const int n : {1, 2, 7, 16, 18, 45, 97, 194}) {
