@@ -307,29 +307,12 @@ struct UnfusedOctantRoots<double> {
 template <class T, int P>
 struct UnfusedPrimeRoots;
 
+// Double's are the nearest values.
 template <>
-struct UnfusedPrimeRoots<double, 7> {
-  static constexpr double cosine[] = {1, 0.6234898018587335, -0.2225209339563144,
-                                      -0.9009688679024191};
-  static constexpr double sine[] = {0, 0.7818314824680298, 0.9749279121818236, 0.4338837391175581};
-};
+struct UnfusedPrimeRoots<double, 7> : NearestRoots<double, 7> {};
 
 template <>
-struct UnfusedPrimeRoots<double, 11> {
-  static constexpr double cosine[] = {1,
-                                      0.8412535328311812,
-                                      0.41541501300188644,
-                                      -0.14231483827328514,
-                                      -0.6548607339452851,
-                                      -0.9594929736144974};
-
-  static constexpr double sine[] = {0,
-                                    0.5406408174555976,
-                                    0.9096319953545183,
-                                    0.9898214418809327,
-                                    0.7557495743542583,
-                                    0.28173255684142967};
-};
+struct UnfusedPrimeRoots<double, 11> : NearestRoots<double, 11> {};
 
 template <>
 struct UnfusedPrimeRoots<float, 7> {
