@@ -436,40 +436,34 @@ DftStatus choose_root(DftPlanNode* node) {
   return dft_ok;
 }
 
+// A node's codelet, from its direction's selector for the node's codelet set.
+template <class Node, auto Selector>
+DftStatus choose_by(DftPlanNode* node) {
+  auto* n = node_of<Node>(node);
+  const DftNodeOps& ops = ops_of(n);
+  return (ops.family->selectors->*Selector)[set_of(ops)](n);
+}
+
 DftStatus choose_stage_ip(DftPlanNode* node) {
-  auto* s = node_of<DftStageNode>(node);
-  const DftNodeOps& ops = ops_of(s);
-  return ops.family->selectors->notw_ip[set_of(ops)](s);
+  return choose_by<DftStageNode, &DftNodeSelectors::notw_ip>(node);
 }
 DftStatus choose_stage_oop(DftPlanNode* node) {
-  auto* s = node_of<DftStageOopNode>(node);
-  const DftNodeOps& ops = ops_of(s);
-  return ops.family->selectors->notw_oop[set_of(ops)](s);
+  return choose_by<DftStageOopNode, &DftNodeSelectors::notw_oop>(node);
 }
 DftStatus choose_direct(DftPlanNode* node) {
-  auto* leaf = node_of<DftDirectLeaf>(node);
-  const DftNodeOps& ops = ops_of(leaf);
-  return ops.family->selectors->direct[set_of(ops)](leaf);
+  return choose_by<DftDirectLeaf, &DftNodeSelectors::direct>(node);
 }
 DftStatus choose_tw_oop(DftPlanNode* node) {
-  auto* leaf = node_of<DftTwiddleLeafOop>(node);
-  const DftNodeOps& ops = ops_of(leaf);
-  return ops.family->selectors->tw_oop[set_of(ops)](leaf);
+  return choose_by<DftTwiddleLeafOop, &DftNodeSelectors::tw_oop>(node);
 }
 DftStatus choose_twcol_oop(DftPlanNode* node) {
-  auto* leaf = node_of<DftTwiddleLeafOop>(node);
-  const DftNodeOps& ops = ops_of(leaf);
-  return ops.family->selectors->twcol_oop[set_of(ops)](leaf);
+  return choose_by<DftTwiddleLeafOop, &DftNodeSelectors::twcol_oop>(node);
 }
 DftStatus choose_tw_ip(DftPlanNode* node) {
-  auto* leaf = node_of<DftTwiddleLeaf>(node);
-  const DftNodeOps& ops = ops_of(leaf);
-  return ops.family->selectors->tw_ip[set_of(ops)](leaf);
+  return choose_by<DftTwiddleLeaf, &DftNodeSelectors::tw_ip>(node);
 }
 DftStatus choose_twcol_ip(DftPlanNode* node) {
-  auto* leaf = node_of<DftTwiddleLeaf>(node);
-  const DftNodeOps& ops = ops_of(leaf);
-  return ops.family->selectors->twcol_ip[set_of(ops)](leaf);
+  return choose_by<DftTwiddleLeaf, &DftNodeSelectors::twcol_ip>(node);
 }
 
 DftStatus build_root(DftPlanNode* node) {
