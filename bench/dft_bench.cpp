@@ -259,6 +259,31 @@ void one_dimensional_batch(benchmark::State& state) {
   ZoreFreeDescriptor(&handle);
 }
 
+// `count` complex transforms of the given length side by side (distance 1), in place, created
+// through the ordinary constructor, on one thread: the backend the routing chooses takes them.
+template <class T>
+void side_by_side(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const ThreadLimit limit(1);
+  ZoreDescriptorHandle handle = nullptr;
+  ZoreCreateDescriptor(&handle, precision_of<T>, ZORE_COMPLEX, 1, n);
+  const int strides[] = {0, count};
+  ZoreSetValue(handle, ZORE_NUMBER_OF_TRANSFORMS, count);
+  ZoreSetValue(handle, ZORE_INPUT_DISTANCE, 1);
+  ZoreSetValue(handle, ZORE_OUTPUT_DISTANCE, 1);
+  ZoreSetValue(handle, ZORE_INPUT_STRIDES, strides);
+  ZoreSetValue(handle, ZORE_OUTPUT_STRIDES, strides);
+  ZoreCommitDescriptor(handle);
+  Array<T> data = random_array<T>(2 * std::size_t(n) * count);
+  for (auto _ : state) {
+    ZoreComputeForward(handle, data.get());
+    benchmark::DoNotOptimize(data[0]);
+  }
+  report_speed(state, count * transform_operations(n));
+  ZoreFreeDescriptor(&handle);
+}
+
 // `count` real transforms of the given length side by side (distance 1), out of place, created
 // through the one-dimensional constructor, forward on one thread; a real transform counts half the
 // operations of a complex one.
@@ -294,6 +319,8 @@ BENCHMARK(descriptor_compute<double>)
     ->Arg(48)
     ->Arg(60)
     ->Arg(64)
+    ->Arg(96)
+    ->Arg(168)
     ->Arg(1000)
     ->Arg(1024)
     ->Arg(1155)
@@ -319,6 +346,10 @@ BENCHMARK(real_side_by_side<float>)->Args({64, 1024});
 BENCHMARK(real_long_columns)->Arg(1)->Arg(8)->UseRealTime();
 BENCHMARK(one_dimensional<double, ZORE_REAL>)->Args({65536, 1})->UseRealTime();
 BENCHMARK(one_dimensional<double, ZORE_COMPLEX>)
+    ->Args({24, 1})
+    ->Args({60, 1})
+    ->Args({96, 1})
+    ->Args({1000, 1})
     ->Args({1024, 1})
     ->Args({32768, 1})
     ->Args({65536, 1})
@@ -336,6 +367,7 @@ BENCHMARK(one_dimensional_batch<double>)
     ->Args({64, 64})
     ->UseRealTime();
 BENCHMARK(one_dimensional_batch<float>)->Args({64, 64})->UseRealTime();
+BENCHMARK(side_by_side<float>)->Args({64, 1024});
 
 }  // namespace
 }  // namespace zor::bench
