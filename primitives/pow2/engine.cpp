@@ -618,11 +618,10 @@ ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, int first, Column c
 
 // f(r) for r = 0 ... count - 1, count a power of two up to n/4: in bit-reversed order from the
 // table of the first pass, whose entry i is 2 bitrev(i) over the bits of n/4, where the planes
-// of a radix-4 pass outgrow a leaf; up to a leaf they stay in the first-level cache, and go in
-// natural order. The radix-8 passes, whose runs are twice as long, showed no steady gain.
-template <int radix, class F>
+// outgrow a leaf; up to a leaf they stay in the first-level cache, and go in natural order.
+template <class F>
 ZOR_INLINE void in_column_order(ptrdiff_t count, ptrdiff_t n, const std::uint32_t* bitrev, F f) {
-  if (radix != 4 || n <= leaf_values) {
+  if (n <= leaf_values) {
     for (ptrdiff_t t = 0; t < count; ++t) f(t);
     return;
   }
@@ -635,13 +634,14 @@ ZOR_INLINE void in_column_order(ptrdiff_t count, ptrdiff_t n, const std::uint32_
 // V holds W columns, or twice R of them, whose halves then go out in turn. Where a column's run is
 // shorter than a cache line, the P columns that share one line lie a P-th of the columns apart;
 // they are taken one after the other, so that each line of the planes is written whole while it
-// is in the cache rather than in pieces, each fetching it again. Past a leaf the radix-4 vectors'
-// first columns go in bit-reversed order, so that the runs that they write follow each other
-// through the planes, where the hardware's prefetch finds the lines ahead, rather than lying far
-// apart. The bit reversal maps the lines of a vector's columns to one set of the first-level cache,
-// whose eight ways hold four columns' lines in both planes; wider interleaved legs in blocks take
-// half of their columns from one such part and half from the next, so that a vector writes half as
-// many lines.
+// is in the cache rather than in pieces, each fetching it again. Past a leaf the vectors' first
+// columns go in bit-reversed order, so that the runs that they write follow each other through
+// the planes, where the hardware's prefetch finds the lines ahead, rather than lying far apart:
+// in natural order the runs of an odd order's radix-8 pass land far apart, and that pass took
+// half of the time of a transform of 2^15. The bit reversal maps the lines of a vector's columns
+// to one set of the first-level cache, whose eight ways hold four columns' lines in both planes;
+// wider interleaved legs in blocks take half of their columns from one such part and half from
+// the next, so that a vector writes half as many lines.
 template <bool Forward, class V, int radix, class In, class Data>
 void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   constexpr int W = V::lanes;
@@ -681,13 +681,13 @@ void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   };
   if constexpr (legs_in_blocks<V, In> && W > 4) {
     if (ways > 1) {
-      in_column_order<radix>(part / (W / 2), n, bitrev, [&](ptrdiff_t r) ZOR_INLINED {
+      in_column_order(part / (W / 2), n, bitrev, [&](ptrdiff_t r) ZOR_INLINED {
         for (ptrdiff_t j = r * (W / 2); j < columns; j += 2 * part) columns_from(j, part);
       });
       return;
     }
   }
-  in_column_order<radix>(part / W, n, bitrev, [&](ptrdiff_t r) ZOR_INLINED {
+  in_column_order(part / W, n, bitrev, [&](ptrdiff_t r) ZOR_INLINED {
     for (ptrdiff_t j = r * W; j < columns; j += part) columns_from(j, W / 2);
   });
 }
