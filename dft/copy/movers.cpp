@@ -93,14 +93,18 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
   }
   const std::ptrdiff_t full_n = n / side * side;
   const std::ptrdiff_t full_count = count / side * side;
-  const auto square = [&](std::ptrdiff_t i0, std::ptrdiff_t j0) {
+  // Byte steps from one read row, and from one written vector, to the next.
+  const std::ptrdiff_t row_step = item(from_stride);
+  const std::ptrdiff_t vector_step = item(to_distance);
+  // The square whose first read item is at `in` and whose first written one is at `out`.
+  const auto square = [=](const unsigned char* in, unsigned char* out) {
     V rows[side];
     for (std::ptrdiff_t r = 0; r < side; ++r) {
-      rows[r] = V::load(reinterpret_cast<const float*>(from + item((i0 + r) * from_stride + j0)));
+      rows[r] = V::load(reinterpret_cast<const float*>(in + r * row_step));
     }
     simd::transpose<lanes>(rows);
     for (std::ptrdiff_t c = 0; c < side; ++c) {
-      simd::store(reinterpret_cast<float*>(to + item((j0 + c) * to_distance + i0)), rows[c]);
+      simd::store(reinterpret_cast<float*>(out + c * vector_step), rows[c]);
     }
   };
   // The shorter side runs inside, so that the lines along the longer one are finished in one visit.
@@ -109,7 +113,7 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
   // come `ahead` later, and last the line of their last item.
   constexpr std::ptrdiff_t ahead = 16;
   constexpr std::ptrdiff_t line_items = std::max<std::ptrdiff_t>(side, line_bytes / Item);
-  const auto ask = [&](const unsigned char* line) {
+  const auto ask = [=](const unsigned char* line) {
     if (source_rewritten) {
       line_for_writing(line);
     } else {
@@ -118,23 +122,29 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
   };
   if (full_n < full_count) {
     for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) {
-      for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) square(i0, j0);
+      for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
+        square(from + i0 * row_step + item(j0), to + j0 * vector_step + item(i0));
+      }
     }
   } else {
     for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
+      const unsigned char* in = from + i0 * row_step;
+      unsigned char* out = to + item(i0);
       std::ptrdiff_t j0 = 0;
       if (i0 + ahead + side <= n) {
-        const unsigned char* later = from + item((i0 + ahead) * from_stride);
+        const unsigned char* later = in + ahead * row_step;
         for (; j0 + line_items <= full_count; j0 += line_items) {
           ZOR_UNROLL
-          for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + item(r * from_stride + j0));
+          for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + r * row_step + item(j0));
           ZOR_UNROLL
-          for (std::ptrdiff_t j = j0; j < j0 + line_items; j += side) square(i0, j);
+          for (std::ptrdiff_t j = j0; j < j0 + line_items; j += side) {
+            square(in + item(j), out + j * vector_step);
+          }
         }
         ZOR_UNROLL
-        for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + item(r * from_stride + count - 1));
+        for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + r * row_step + item(count - 1));
       }
-      for (; j0 < full_count; j0 += side) square(i0, j0);
+      for (; j0 < full_count; j0 += side) square(in + item(j0), out + j0 * vector_step);
     }
   }
   // The edges, item by item.

@@ -13,9 +13,11 @@ namespace zor::dft::ZOR_VARIANT {
 namespace {
 
 constexpr std::size_t row_budget = 256 * 1024;
-// Short rows that are gathered are taken many at a time, up to a work area that stays in the
-// first-level cache, so that the transpositions in and out run along whole lines.
-constexpr std::size_t short_rows_budget = 16 * 1024;
+// Short rows that are gathered are taken many at a time, so that the transpositions in and out run
+// along whole lines: up to a work area of three quarters of a 32 KiB first-level cache, which
+// leaves room for the lines that they stream through. The more vectors a block holds, the longer
+// the run that it reads and writes along each line of vectors a stride apart.
+constexpr std::size_t short_rows_budget = 24 * 1024;
 
 struct Vectors {
   std::ptrdiff_t n;
