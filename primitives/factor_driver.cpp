@@ -209,7 +209,7 @@ class Driver {
   }
 
   // The stage of record i over `count` consecutive blocks, in place.
-  void twiddled(int i, T* work, std::int32_t count) {
+  ZOR_INLINE void twiddled(int i, T* work, std::int32_t count) {
     const VrxFactorStage& stage = stages_[i];
     if (interleaved_) {
       interleaved_stage(stage, work, work, count);
