@@ -5,6 +5,7 @@
 #include "primitives/memory.h"
 #include "primitives/planner.h"
 #include "primitives/stages/extended_twiddled.h"
+#include "simd/inline.h"
 
 namespace zor::primitives {
 
@@ -70,7 +71,7 @@ class Driver {
   std::int32_t length() const { return stages_[0].radix * stages_[0].remaining; }
 
   // Everything before the stage of record 0, into `work`.
-  void run_inner(Source<T> src, T* work) {
+  ZOR_INLINE void run_inner(Source<T> src, T* work) {
     if (last_ == 0) {
       first_stage(src, work, 1, plan_.gather_index);
     } else if (vrx_plan_recurses(plan_, 0)) {
@@ -138,7 +139,8 @@ class Driver {
   }
 
   // The untwiddled transforms of the last radix, for `entries` groups of `list`.
-  void first_stage(Source<T> src, T* work, std::int32_t entries, const std::uint32_t* list) {
+  ZOR_INLINE void first_stage(Source<T> src, T* work, std::int32_t entries,
+                              const std::uint32_t* list) {
     const VrxFactorStage& stage = stages_[last_];
     const std::int32_t radix = stage.remaining, columns = stage.radix;
     // The AVX-512 first stages write interleaved values, the others the work layout of their
@@ -156,7 +158,8 @@ class Driver {
   }
 
   // Whether the variant has an interleaved first stage of the radix, and ran it.
-  bool interleaved_first(Source<T> src, T* work, std::int32_t entries, const std::uint32_t* list) {
+  ZOR_INLINE bool interleaved_first(Source<T> src, T* work, std::int32_t entries,
+                                    const std::uint32_t* list) {
     const VrxFactorStage& stage = stages_[last_];
     const std::int32_t radix = stage.remaining;
     const VrxInterleavedFirst<T>* interleaved = kernels_.interleaved_first;
@@ -167,7 +170,8 @@ class Driver {
     return true;
   }
 
-  void first_in_layout(Source<T> src, T* work, std::int32_t entries, const std::uint32_t* list) {
+  ZOR_INLINE void first_in_layout(Source<T> src, T* work, std::int32_t entries,
+                                  const std::uint32_t* list) {
     const VrxFactorStage& stage = stages_[last_];
     const VrxFactorStage& first = stages_[last_ + 1];
     const std::int32_t radix = stage.remaining, columns = stage.radix, stride = stage.product;
@@ -205,7 +209,7 @@ class Driver {
   }
 
   // The stage of record i over `count` consecutive blocks, in place.
-  void twiddled(int i, T* work, std::int32_t count) {
+  ZOR_INLINE void twiddled(int i, T* work, std::int32_t count) {
     const VrxFactorStage& stage = stages_[i];
     if (interleaved_) {
       interleaved_stage(stage, work, work, count);

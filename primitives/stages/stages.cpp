@@ -404,9 +404,9 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
 enum class Output { work, interleaved, split };
 
 // Columns from, from + Lanes, ... below `to`.
-template <Frame K, int Direction, int Radix, int Lanes, int Width, class T>
+template <Frame K, int Direction, int Radix, int Lanes, int Width, Output output, class T>
 ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t from,
-                              std::int32_t to, const T* table, Output output) {
+                              std::int32_t to, const T* table) {
   using F = Form<T, Lanes, Width>;
   const StageTable<T> stage = table_of<T>(Radix, m);
   for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
@@ -421,17 +421,17 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
         row += apart;
         simd::keep_in_register(row);
       }
-      switch (output) {
-        case Output::work: F::store(row, j, y[k]); break;
-        case Output::interleaved: F::store_interleaved(row, j, y[k]); break;
-        case Output::split:
-          if (k > 0) {
-            row_im += apart;
-            simd::keep_in_register(row_im);
-          }
-          simd::store(row + j, y[k].re);
-          simd::store(row_im + j, y[k].im);
-          break;
+      if constexpr (output == Output::work) {
+        F::store(row, j, y[k]);
+      } else if constexpr (output == Output::interleaved) {
+        F::store_interleaved(row, j, y[k]);
+      } else {
+        if (k > 0) {
+          row_im += apart;
+          simd::keep_in_register(row_im);
+        }
+        simd::store(row + j, y[k].re);
+        simd::store(row_im + j, y[k].im);
       }
     }
   }
@@ -444,17 +444,17 @@ constexpr int wide_lanes = simd::vector_bytes >= 32 && Radix <= 8 ? 2 * group<T>
 
 // One block of r m positions: grouped columns two groups or one at a time, interleaved ones one
 // by one.
-template <Frame K, int Direction, int Radix, class T>
-void block(const T* in, T* out, T* out_im, std::int32_t m, const T* table, Output output) {
+template <Frame K, int Direction, int Radix, Output output, class T>
+void block(const T* in, T* out, T* out_im, std::int32_t m, const T* table) {
   constexpr int g = group<T>, wide = wide_lanes<T, Radix>;
   if (grouped<T>(m)) {
     const std::int32_t tail = m - m % wide;
-    block_columns<K, Direction, Radix, wide, g>(in, out, out_im, m, 0, tail, table, output);
+    block_columns<K, Direction, Radix, wide, g, output>(in, out, out_im, m, 0, tail, table);
     if constexpr (wide > g) {
-      block_columns<K, Direction, Radix, g, g>(in, out, out_im, m, tail, m, table, output);
+      block_columns<K, Direction, Radix, g, g, output>(in, out, out_im, m, tail, m, table);
     }
   } else {
-    block_columns<K, Direction, Radix, 1, 1>(in, out, out_im, m, 0, m, table, output);
+    block_columns<K, Direction, Radix, 1, 1, output>(in, out, out_im, m, 0, m, table);
   }
 }
 
@@ -464,18 +464,25 @@ void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, con
   if (count < 0 && few != FewBlocks::up_to_zero_is_last) return;
   if (count < 1 && few == FewBlocks::below_one_is_none) return;
   // The last block of the transform, written as interleaved values.
-  const bool last = count <= 0;
-  const Output output = last && grouped<T>(m) ? Output::interleaved : Output::work;
+  if (count <= 0) {
+    if (grouped<T>(m)) {
+      block<Frame::twiddled, Direction, Radix, Output::interleaved, T>(in, out, nullptr, m,
+                                                                       twiddles);
+    } else {
+      block<Frame::twiddled, Direction, Radix, Output::work, T>(in, out, nullptr, m, twiddles);
+    }
+    return;
+  }
   const std::ptrdiff_t size = 2 * std::ptrdiff_t{Radix} * m;
-  for (std::int32_t b = 0; b < (last ? 1 : count); ++b) {
-    block<Frame::twiddled, Direction, Radix, T>(in + b * size, out + b * size, nullptr, m, twiddles,
-                                                output);
+  for (std::int32_t b = 0; b < count; ++b) {
+    block<Frame::twiddled, Direction, Radix, Output::work, T>(in + b * size, out + b * size,
+                                                              nullptr, m, twiddles);
   }
 }
 
 template <int Direction, int Radix, class T>
 void split_last_stage(const T* work, T* dst_re, T* dst_im, std::int32_t m, const T* twiddles) {
-  block<Frame::split_last, Direction, Radix, T>(work, dst_re, dst_im, m, twiddles, Output::split);
+  block<Frame::split_last, Direction, Radix, Output::split>(work, dst_re, dst_im, m, twiddles);
 }
 
 // W lanes of split values, lane l from re[at(l)] and im[at(l)].
