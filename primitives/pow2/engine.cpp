@@ -2,7 +2,8 @@
 //
 // The first pass gathers the input in bit-reversed order of its columns and runs 4-point
 // butterflies (even orders) or 8-point ones (odd orders), so that every later stage is radix 4;
-// the SSE4.2 and SSSE3 single transforms instead close the odd orders with a radix-2 stage.
+// the SSE4.2 and SSSE3 single transforms instead close the odd orders with a radix-2 stage, and
+// the AVX and AVX2 single ones of even orders up to a leaf run the stage of length 16 in it.
 // Between the first and the last pass the values sit in the work buffer as two planes, real parts
 // and imaginary parts, so that a vector holds one part of consecutive values; the SSE transforms
 // keep them in an aligned interleaved destination of their own instead, as blocks of a vector's
@@ -716,7 +717,7 @@ void first_sixteens(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev,
                     const Stages<T>& stages) {
   constexpr int W = V::lanes;
   constexpr int B = block_lanes<V>;
-  static_assert(W == 2 * B && B == 4, "a vector holds the quarters of two groups' positions");
+  static_assert(W == 2 * B && B == 4, "a vector holds two blocks of four values");
   const ptrdiff_t columns = n / 16;
   const T* w = stages.at(16);
   const ptrdiff_t g = std::min<ptrdiff_t>(stages.group, 4);
@@ -925,6 +926,7 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     return;
   }
   const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>};
+  // Whether the first pass runs the stage of length 16 too: it needs a vector's columns of 16.
   const bool sixteens = Traits<T>::opens_with_sixteens && !Reversed && radix == 4 &&
                         n <= leaf_values && n / 16 >= Pack<T>::lanes;
   const auto passes = [&](auto data) {
