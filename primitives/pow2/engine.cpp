@@ -2,7 +2,8 @@
 //
 // The first pass gathers the input in bit-reversed order of its columns and runs 4-point
 // butterflies (even orders) or 8-point ones (odd orders), so that every later stage is radix 4;
-// the SSE4.2 and SSSE3 single transforms instead close the odd orders with a radix-2 stage.
+// the SSE4.2 and SSSE3 single transforms instead close the odd orders with a radix-2 stage, and
+// the AVX and AVX2 single ones of even orders up to a leaf run the stage of length 16 in it.
 // Between the first and the last pass the values sit in the work buffer as two planes, real parts
 // and imaginary parts, so that a vector holds one part of consecutive values; the SSE transforms
 // keep them in an aligned interleaved destination of their own instead, as blocks of a vector's
@@ -99,6 +100,9 @@ struct Traits {
   // The in-cache orders of the AVX2 and AVX engines keep their values in two planes of the work
   // buffer up to the last stage.
   static constexpr bool planes_last_stage = !sse && !radix8_engine;
+  // Their single transforms of radix-4 orders up to a leaf take the stage of length 16 into the
+  // first pass.
+  static constexpr bool opens_with_sixteens = planes_last_stage && single;
   static_assert(!radix8_engine || vrx_pow2_pass_twiddles_fit<T>(stage_layout.group),
                 "the lower level's pass twiddles outgrow the record's room at this width");
   // The split of the large orders: the in-cache limit, the order from which the bit reversal
@@ -692,6 +696,73 @@ void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   });
 }
 
+// Values of a group held in registers, by their place in the group.
+template <class V>
+struct Held {
+  Cx<V>* values;
+  template <class>
+  ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
+    return values[i];
+  }
+  ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const { values[i] = x; }
+};
+
+// The first pass with the stage of length 16 after it, for the transforms whose vector holds two
+// runs of 4. The columns j + c n/16, c = 0 ... 3, of the radix-4 pass write the quarters
+// bitrev(c) of one group of 16 values, so a vector of columns j takes their butterflies and the
+// stage's together while the values are in registers. Each lane's group is then a whole run of
+// 16, and each k of the stage takes the same twiddles in every lane.
+template <bool Forward, class V, class In, class Data, class T>
+void first_sixteens(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev,
+                    const Stages<T>& stages) {
+  constexpr int W = V::lanes;
+  constexpr int B = block_lanes<V>;
+  static_assert(W == 2 * B && B == 4, "a vector holds two blocks of four values");
+  const ptrdiff_t columns = n / 16;
+  const T* w = stages.at(16);
+  const ptrdiff_t g = std::min<ptrdiff_t>(stages.group, 4);
+  constexpr ptrdiff_t second = W / 2;
+  const auto column = [](int lane) ZOR_INLINED { return leg_offset<V, In>(lane, second); };
+  StageTwiddles<V> twiddles[4];
+  ZOR_UNROLL
+  for (int k = 0; k < 4; ++k) {
+    const T* t = w + in_groups(k, g, 6);
+    twiddles[k] = {V::broadcast(t[0]),     V::broadcast(t[g]),     V::broadcast(t[2 * g]),
+                   V::broadcast(t[3 * g]), V::broadcast(t[4 * g]), V::broadcast(t[5 * g])};
+  }
+  for (ptrdiff_t j = 0; j < columns; j += W) {
+    Cx<V> group[16];
+    ZOR_UNROLL
+    for (int c = 0; c < 4; ++c) {
+      Cx<V> legs[8], x[8];
+      for (int r = 0; r < 4; ++r) legs[r] = first_leg<V>(in, j + (c + 4 * r) * columns, second);
+      first_butterfly<Forward, 4>(legs, x);
+      const int quarter = (c & 1) * 2 + c / 2;
+      for (int p = 0; p < 4; ++p) group[4 * quarter + p] = x[p];
+    }
+    ZOR_UNROLL
+    for (int k = 0; k < 4; ++k) {
+      stage_butterfly<Forward, false>(Held<V>{group}, k, 4, twiddles[k], Held<V>{group});
+    }
+    // Each square of a block's four positions in four lanes is transposed, and its rows go to
+    // their lanes' runs.
+    ptrdiff_t runs[W];
+    ZOR_UNROLL
+    for (int lane = 0; lane < W; ++lane) runs[lane] = run_of<4>(j + column(lane), bitrev);
+    ZOR_UNROLL
+    for (int a = 0; a < 16; a += B) {
+      V re[B], im[B];
+      for (int q = 0; q < B; ++q) re[q] = group[a + q].re, im[q] = group[a + q].im;
+      transpose_squares<1, B>(re);
+      transpose_squares<1, B>(im);
+      for (int lane = 0; lane < B; ++lane) {
+        out.put(runs[lane] + a, Cx<Half<V>>{low_half(re[lane]), low_half(im[lane])});
+        out.put(runs[lane + B] + a, Cx<Half<V>>{high_half(re[lane]), high_half(im[lane])});
+      }
+    }
+  }
+}
+
 // The first pass of values already in bit-reversed order: group g of R consecutive values holds
 // its legs in bit-reversed order of their residues, and becomes values R g ... R g + R - 1. V holds
 // one place of consecutive groups; a transpose of each square of inputs and outputs gives them.
@@ -855,10 +926,17 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     return;
   }
   const Stages<T> stages{twiddles, 4 * radix, twiddle_group<T>};
+  // Whether the first pass runs the stage of length 16 too: it needs a vector's columns of 16.
+  const bool sixteens = Traits<T>::opens_with_sixteens && !Reversed && radix == 4 &&
+                        n <= leaf_values && n / 16 >= Pack<T>::lanes;
   const auto passes = [&](auto data) {
     if (Traits<T>::split_radix2_opening && !Reversed && SplitInput<In>::value && radix == 8) {
       first_pass<Forward, Reversed, T>(in, data, n, 4, bitrev);
       radix2_pass<Forward, T>(data, n);
+    } else if (sixteens) {
+      if constexpr (Traits<T>::opens_with_sixteens) {
+        first_sixteens<Forward, Pack<T>>(in, data, n, bitrev, stages);
+      }
     } else {
       first_pass<Forward, Reversed, T>(in, data, n, radix, bitrev);
     }
@@ -869,7 +947,7 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     }
     if (n <= leaf_values) {
       // A leaf whole: each stage below the last sweeps all of its groups at once.
-      for (ptrdiff_t L = stages.first_length; L < n; L *= 4) {
+      for (ptrdiff_t L = sixteens ? 4 * stages.first_length : stages.first_length; L < n; L *= 4) {
         stage<Forward>(data, 0, L / 4, n / L, stages, data);
       }
     } else {
