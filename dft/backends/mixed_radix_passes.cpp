@@ -319,9 +319,9 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   const bool output_is_work = output != input && plan.ostride == width;
   // A one-pass block is four groups. With more passes a work area of the backend's own holds
   // eight while that takes at most `most_work` bytes, and fewer, down to one, for the longest
-  // transforms. Rows of more than one group are a line longer than the block's, so that the
-  // strides of the later passes, f1 and f1 f2 rows, seldom fall on the 4 KiB over which the sets
-  // of the first level repeat.
+  // transforms, and no more than the call's transforms fill. Rows of more than one group are a line
+  // longer than the block's, so that the strides of the later passes, f1 and f1 f2 rows, seldom
+  // fall on the 4 KiB over which the sets of the first level repeat.
   if (plan.npasses == 1) {
     const Passes<T> passes(plan, direction, 4 * width, 0);
     if (count > 0) passes.single_pass_blocks(input + 2 * first, output + 2 * first, count);
@@ -336,12 +336,14 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   // Below 256 points the area lies in the frame, so that nothing is allocated: 64 KiB of it, which
   // holds the eight groups of lengths up to 113 and keeps them as fast as with the allocator's
   // area, and as many groups as fit for the longer ones. From 256 points on the area is the
-  // allocator's. The number of groups leaves the bits.
+  // allocator's where it passes the frame. The number of groups leaves the bits.
   constexpr std::size_t most_work = std::size_t{4} << 20;
   constexpr std::size_t frame_bytes = std::size_t{64} << 10;
   const std::size_t most_bytes = work_bytes(1) < dft_frame_area_bytes ? frame_bytes - 1 : most_work;
   int groups = output_is_work ? 1 : Passes<T>::most_groups;
-  while (groups > 1 && work_bytes(groups) > most_bytes) groups /= 2;
+  while (groups > 1 && (work_bytes(groups) > most_bytes || groups / 2 * width >= count)) {
+    groups /= 2;
+  }
   DftFrameAreaOf<frame_bytes> area;
   T* work = output_is_work ? output : static_cast<T*>(area.take(work_bytes(groups), 4096));
   if (!work) return dft_no_memory;
