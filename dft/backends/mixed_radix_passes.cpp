@@ -40,8 +40,11 @@ struct Passes {
         os(2 * std::ptrdiff_t{p.ostride}),
         wrow(work_row),
         block_row(2 * std::ptrdiff_t{transforms}),
-        direct_in(compact(p.istride, p.length)),
-        direct_out(compact(p.ostride, p.length)) {}
+        direct_in(compact(p.istride, p.length) ||
+                  (one_group() && spread(is * f2 * f3, f1, transforms))),
+        direct_out(
+            compact(p.ostride, p.length) ||
+            (one_group() && spread(os * (p.length / last_radix()), last_radix(), transforms))) {}
 
   // Whether the caller's rows of a transform lie within `direct_bytes`: they then stay in the
   // cache without conflicts, and the kernels read or write them where they are.
@@ -50,6 +53,32 @@ struct Passes {
     const std::int64_t magnitude = stride < 0 ? -std::int64_t{stride} : stride;
     return magnitude * length * 2 * std::int64_t{sizeof(T)} <= direct_bytes;
   }
+
+  // Whether `count` rows of r transforms, `stride` scalars apart, spread over the sets of the first
+  // level, which repeat every 4 KiB: no set holds more than `most_in_set` of their lines, a row
+  // counted with the line more that it takes where it does not start one. The kernels then read or
+  // write a block's rows of one group where they are, each line staying in the cache between the
+  // calls of the row's vectors, rather than through copies that cost as much as the reads.
+  static constexpr int most_in_set = 8;
+  static bool spread(std::ptrdiff_t stride, std::ptrdiff_t count, int r) {
+    constexpr std::ptrdiff_t line = 64, sets = 64;
+    const std::ptrdiff_t lines = (2 * r * std::ptrdiff_t{sizeof(T)} + line - 1) / line + 1;
+    int in_set[sets] = {};
+    for (std::ptrdiff_t j = 0; j < count; ++j) {
+      // The offset within the 4 KiB, also for a negative stride.
+      const std::ptrdiff_t first =
+          (j * stride * std::ptrdiff_t{sizeof(T)} & (line * sets - 1)) / line;
+      for (std::ptrdiff_t l = 0; l < lines; ++l) {
+        if (++in_set[(first + l) % sets] > most_in_set) return false;
+      }
+    }
+    return true;
+  }
+
+  // A block of one group, whose rows hold a line or two of the caller's.
+  bool one_group() const { return block_row <= row; }
+  // The radix of the pass that writes the output.
+  std::ptrdiff_t last_radix() const { return plan.npasses == 1 ? f1 : plan.npasses == 2 ? f2 : f3; }
 
   const DftMixradPlan<T>& plan;
   DftBatchFirstKernel<T>* first;
@@ -280,20 +309,26 @@ struct Passes {
 
   // A whole block on one thread: passes 1 and 2 of one i3 back to back while its rows are warm.
   // With two passes and three the caller's rows are asked for two tasks ahead; a one-pass block
-  // reads and writes its rows in one task, and gains nothing from it.
+  // reads and writes its rows in one task, and gains nothing from it. Nor does a block of one
+  // group: asking for the line or two of each of its rows costs more than the misses it saves (the
+  // columns of the complex squares of 200 and 512 and of the real one of 512 run 3 to 8 per cent
+  // faster without).
   void group(const Group& g) const {
     constexpr std::ptrdiff_t ahead = 2;
-    const bool fetching = plan.npasses >= 2;
+    const bool fetching = plan.npasses >= 2 && !one_group();
+    const auto ask = [&](std::ptrdiff_t task) {
+      if (fetching) fetch(g, task);
+    };
     const std::ptrdiff_t firsts = f2 * f3;
     for (std::ptrdiff_t i3 = 0; i3 < f3; ++i3) {
       for (std::ptrdiff_t j2 = 0; j2 < f2; ++j2) {
-        if (fetching && f2 * i3 + j2 + ahead < firsts) fetch(g, f2 * i3 + j2 + ahead);
+        if (f2 * i3 + j2 + ahead < firsts) ask(f2 * i3 + j2 + ahead);
         first_task(g, i3, j2);
       }
       if (plan.npasses == 2) {
-        for (std::ptrdiff_t t = 0; t < ahead; ++t) fetch(g, firsts + t);
+        for (std::ptrdiff_t t = 0; t < ahead; ++t) ask(firsts + t);
         for (std::ptrdiff_t k1 = 0; k1 < f1; ++k1) {
-          fetch(g, firsts + k1 + ahead);
+          ask(firsts + k1 + ahead);
           second_task(g, i3, k1);
         }
       } else if (plan.npasses == 3) {
@@ -301,9 +336,9 @@ struct Passes {
       }
     }
     if (plan.npasses == 3) {
-      for (std::ptrdiff_t t = 0; t < ahead; ++t) fetch(g, firsts + t);
+      for (std::ptrdiff_t t = 0; t < ahead; ++t) ask(firsts + t);
       for (std::ptrdiff_t q = 0; q < f1 * f2; ++q) {
-        fetch(g, firsts + q + ahead);
+        ask(firsts + q + ahead);
         third_task(g, q);
       }
     }
