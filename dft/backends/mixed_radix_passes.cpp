@@ -40,11 +40,9 @@ struct Passes {
         os(2 * std::ptrdiff_t{p.ostride}),
         wrow(work_row),
         block_row(2 * std::ptrdiff_t{transforms}),
-        direct_in(compact(p.istride, p.length) ||
-                  (one_group() && spread(is * f2 * f3, f1, transforms))),
-        direct_out(
-            compact(p.ostride, p.length) ||
-            (one_group() && spread(os * (p.length / last_radix()), last_radix(), transforms))) {}
+        direct_in(compact(p.istride, p.length) || (one_group() && spread(is * f2 * f3, f1))),
+        direct_out(compact(p.ostride, p.length) ||
+                   (one_group() && spread(os * (p.length / last_radix()), last_radix()))) {}
 
   // Whether the caller's rows of a transform lie within `direct_bytes`: they then stay in the
   // cache without conflicts, and the kernels read or write them where they are.
@@ -54,23 +52,20 @@ struct Passes {
     return magnitude * length * 2 * std::int64_t{sizeof(T)} <= direct_bytes;
   }
 
-  // Whether `count` rows of r transforms, `stride` scalars apart, spread over the sets of the first
-  // level, which repeat every 4 KiB: no set holds more than `most_in_set` of their lines, a row
-  // counted with the line more that it takes where it does not start one. The kernels then read or
-  // write a block's rows of one group where they are, each line staying in the cache between the
-  // calls of the row's vectors, rather than through copies that cost as much as the reads.
+  // Whether `count` rows of one group, `stride` scalars apart, spread over the sets of the first
+  // level, which repeat every 4 KiB: no set holds more than `most_in_set` of their lines, each row
+  // counted with the two lines that it spans where it does not start one. The kernels then read or
+  // write the rows where they are, each line staying in the cache between the calls of the row's
+  // vectors, rather than through copies that cost as much as the reads.
   static constexpr int most_in_set = 8;
-  static bool spread(std::ptrdiff_t stride, std::ptrdiff_t count, int r) {
+  static bool spread(std::ptrdiff_t stride, std::ptrdiff_t count) {
     constexpr std::ptrdiff_t line = 64, sets = 64;
-    const std::ptrdiff_t lines = (2 * r * std::ptrdiff_t{sizeof(T)} + line - 1) / line + 1;
-    int in_set[sets] = {};
+    std::uint8_t in_set[sets] = {};
     for (std::ptrdiff_t j = 0; j < count; ++j) {
-      // The offset within the 4 KiB, also for a negative stride.
-      const std::ptrdiff_t first =
+      // The line within the 4 KiB, also for a negative stride.
+      const std::ptrdiff_t set =
           (j * stride * std::ptrdiff_t{sizeof(T)} & (line * sets - 1)) / line;
-      for (std::ptrdiff_t l = 0; l < lines; ++l) {
-        if (++in_set[(first + l) % sets] > most_in_set) return false;
-      }
+      if (++in_set[set] > most_in_set || ++in_set[(set + 1) % sets] > most_in_set) return false;
     }
     return true;
   }
@@ -316,7 +311,7 @@ struct Passes {
   void group(const Group& g) const {
     constexpr std::ptrdiff_t ahead = 2;
     const bool fetching = plan.npasses >= 2 && !one_group();
-    const auto ask = [&](std::ptrdiff_t task) {
+    const auto ask = [&](std::ptrdiff_t task) ZOR_INLINED {
       if (fetching) fetch(g, task);
     };
     const std::ptrdiff_t firsts = f2 * f3;
