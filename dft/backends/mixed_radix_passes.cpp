@@ -53,10 +53,11 @@ struct Passes {
   }
 
   // Whether `count` rows of one group, `stride` scalars apart, spread over the sets of the first
-  // level, which repeat every 4 KiB: no set holds more than `most_in_set` of their lines, each row
-  // counted with the two lines that it spans where it does not start one. The kernels then read or
-  // write the rows where they are, each line staying in the cache between the calls of the row's
-  // vectors, rather than through copies that cost as much as the reads.
+  // level, which repeat every 4 KiB: no set holds more of their lines than the eight ways of the
+  // smaller first-level caches, each row counted with the two lines that it spans where it does
+  // not start one. The kernels then read or write the rows where they are, each line staying in
+  // the cache between the calls of the row's vectors, rather than through copies that cost as much
+  // as the reads.
   static constexpr int most_in_set = 8;
   static bool spread(std::ptrdiff_t stride, std::ptrdiff_t count) {
     constexpr std::ptrdiff_t line = 64, sets = 64;
@@ -306,7 +307,7 @@ struct Passes {
   // With two passes and three the caller's rows are asked for two tasks ahead; a one-pass block
   // reads and writes its rows in one task, and gains nothing from it. Nor does a block of one
   // group: asking for the line or two of each of its rows costs more than the misses it saves (the
-  // columns of the complex squares of 200 and 512 and of the real one of 512 run 3 to 8 per cent
+  // columns of the complex squares of 200 and 512 and of the real one of 512 run 2 to 8 per cent
   // faster without).
   void group(const Group& g) const {
     constexpr std::ptrdiff_t ahead = 2;
