@@ -40,8 +40,9 @@ struct Passes {
         os(2 * std::ptrdiff_t{p.ostride}),
         wrow(work_row),
         block_row(2 * std::ptrdiff_t{transforms}),
-        direct_in(compact(p.istride, p.length)),
-        direct_out(compact(p.ostride, p.length)) {}
+        direct_in(compact(p.istride, p.length) || (one_group() && spread(is * f2 * f3, f1))),
+        direct_out(compact(p.ostride, p.length) ||
+                   (one_group() && spread(os * (p.length / last_radix()), last_radix()))) {}
 
   // Whether the caller's rows of a transform lie within `direct_bytes`: they then stay in the
   // cache without conflicts, and the kernels read or write them where they are.
@@ -50,6 +51,30 @@ struct Passes {
     const std::int64_t magnitude = stride < 0 ? -std::int64_t{stride} : stride;
     return magnitude * length * 2 * std::int64_t{sizeof(T)} <= direct_bytes;
   }
+
+  // Whether `count` rows of one group, `stride` scalars apart, spread over the sets of the first
+  // level, which repeat every 4 KiB: no set holds more of their lines than the eight ways of the
+  // smaller first-level caches, each row counted with the two lines that it spans where it does
+  // not start one. The kernels then read or write the rows where they are, each line staying in
+  // the cache between the calls of the row's vectors, rather than through copies that cost as much
+  // as the reads.
+  static constexpr int most_in_set = 8;
+  static bool spread(std::ptrdiff_t stride, std::ptrdiff_t count) {
+    constexpr std::ptrdiff_t line = 64, sets = 64;
+    std::uint8_t in_set[sets] = {};
+    for (std::ptrdiff_t j = 0; j < count; ++j) {
+      // The line within the 4 KiB, also for a negative stride.
+      const std::ptrdiff_t set =
+          (j * stride * std::ptrdiff_t{sizeof(T)} & (line * sets - 1)) / line;
+      if (++in_set[set] > most_in_set || ++in_set[(set + 1) % sets] > most_in_set) return false;
+    }
+    return true;
+  }
+
+  // A block of one group, whose rows hold a line or two of the caller's.
+  bool one_group() const { return block_row <= row; }
+  // The radix of the pass that writes the output.
+  std::ptrdiff_t last_radix() const { return plan.npasses == 1 ? f1 : plan.npasses == 2 ? f2 : f3; }
 
   const DftMixradPlan<T>& plan;
   DftBatchFirstKernel<T>* first;
@@ -280,20 +305,26 @@ struct Passes {
 
   // A whole block on one thread: passes 1 and 2 of one i3 back to back while its rows are warm.
   // With two passes and three the caller's rows are asked for two tasks ahead; a one-pass block
-  // reads and writes its rows in one task, and gains nothing from it.
+  // reads and writes its rows in one task, and gains nothing from it. Nor does a block of one
+  // group: asking for the line or two of each of its rows costs more than the misses it saves (the
+  // columns of the complex squares of 200 and 512 and of the real one of 512 run 2 to 8 per cent
+  // faster without).
   void group(const Group& g) const {
     constexpr std::ptrdiff_t ahead = 2;
-    const bool fetching = plan.npasses >= 2;
+    const bool fetching = plan.npasses >= 2 && !one_group();
+    const auto ask = [&](std::ptrdiff_t task) ZOR_INLINED {
+      if (fetching) fetch(g, task);
+    };
     const std::ptrdiff_t firsts = f2 * f3;
     for (std::ptrdiff_t i3 = 0; i3 < f3; ++i3) {
       for (std::ptrdiff_t j2 = 0; j2 < f2; ++j2) {
-        if (fetching && f2 * i3 + j2 + ahead < firsts) fetch(g, f2 * i3 + j2 + ahead);
+        if (f2 * i3 + j2 + ahead < firsts) ask(f2 * i3 + j2 + ahead);
         first_task(g, i3, j2);
       }
       if (plan.npasses == 2) {
-        for (std::ptrdiff_t t = 0; t < ahead; ++t) fetch(g, firsts + t);
+        for (std::ptrdiff_t t = 0; t < ahead; ++t) ask(firsts + t);
         for (std::ptrdiff_t k1 = 0; k1 < f1; ++k1) {
-          fetch(g, firsts + k1 + ahead);
+          ask(firsts + k1 + ahead);
           second_task(g, i3, k1);
         }
       } else if (plan.npasses == 3) {
@@ -301,9 +332,9 @@ struct Passes {
       }
     }
     if (plan.npasses == 3) {
-      for (std::ptrdiff_t t = 0; t < ahead; ++t) fetch(g, firsts + t);
+      for (std::ptrdiff_t t = 0; t < ahead; ++t) ask(firsts + t);
       for (std::ptrdiff_t q = 0; q < f1 * f2; ++q) {
-        fetch(g, firsts + q + ahead);
+        ask(firsts + q + ahead);
         third_task(g, q);
       }
     }
@@ -319,9 +350,9 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   const bool output_is_work = output != input && plan.ostride == width;
   // A one-pass block is four groups. With more passes a work area of the backend's own holds
   // eight while that takes at most `most_work` bytes, and fewer, down to one, for the longest
-  // transforms. Rows of more than one group are a line longer than the block's, so that the
-  // strides of the later passes, f1 and f1 f2 rows, seldom fall on the 4 KiB over which the sets
-  // of the first level repeat.
+  // transforms, and no more than the call's transforms fill. Rows of more than one group are a line
+  // longer than the block's, so that the strides of the later passes, f1 and f1 f2 rows, seldom
+  // fall on the 4 KiB over which the sets of the first level repeat.
   if (plan.npasses == 1) {
     const Passes<T> passes(plan, direction, 4 * width, 0);
     if (count > 0) passes.single_pass_blocks(input + 2 * first, output + 2 * first, count);
@@ -336,12 +367,14 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   // Below 256 points the area lies in the frame, so that nothing is allocated: 64 KiB of it, which
   // holds the eight groups of lengths up to 113 and keeps them as fast as with the allocator's
   // area, and as many groups as fit for the longer ones. From 256 points on the area is the
-  // allocator's. The number of groups leaves the bits.
+  // allocator's where it passes the frame. The number of groups leaves the bits.
   constexpr std::size_t most_work = std::size_t{4} << 20;
   constexpr std::size_t frame_bytes = std::size_t{64} << 10;
   const std::size_t most_bytes = work_bytes(1) < dft_frame_area_bytes ? frame_bytes - 1 : most_work;
   int groups = output_is_work ? 1 : Passes<T>::most_groups;
-  while (groups > 1 && work_bytes(groups) > most_bytes) groups /= 2;
+  while (groups > 1 && (work_bytes(groups) > most_bytes || groups / 2 * width >= count)) {
+    groups /= 2;
+  }
   DftFrameAreaOf<frame_bytes> area;
   T* work = output_is_work ? output : static_cast<T*>(area.take(work_bytes(groups), 4096));
   if (!work) return dft_no_memory;
