@@ -6,7 +6,8 @@
 // DFTs across t. Between the stages the work area holds the data in the work layout of its column
 // count: pairs of columns (re_j, re_j+1, im_j, im_j+1) for an even count in double precision,
 // quads of columns (four real parts, four imaginary parts) for a multiple of 4 in single precision,
-// and interleaved values otherwise.
+// and interleaved values otherwise. The double complex plans whose first radix is a multiple of 4
+// may keep every stage's work in quads instead, where the kernels have the stages for them.
 #pragma once
 
 #include <cstddef>
