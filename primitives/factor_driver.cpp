@@ -53,16 +53,31 @@ void regroup(T* data, std::ptrdiff_t n) {
   }
 }
 
+// Whether the kernels have every stage of the plan for quads of columns. Where the first radix
+// is a multiple of 4, so is every column count, each a multiple of the one before.
+template <class T>
+bool in_quads(const VrxStageKernels<T>& kernels, int direction, const VrxFactorPlan& plan) {
+  const int last = plan.last_stage;
+  const std::int32_t first = plan.stages[last].remaining;
+  if (first >= vrx_own_radices || !kernels.first_in_quads[direction][first]) return false;
+  for (int i = 0; i <= last; ++i) {
+    const std::int32_t radix = plan.stages[i].radix;
+    if (radix >= vrx_own_radices || !kernels.twiddled_in_quads[direction][radix]) return false;
+  }
+  return true;
+}
+
 template <class T>
 class Driver {
  public:
   // Split data keep the work layout; complex data stay interleaved where the kernels have the
-  // stages for it.
+  // stages for it, or go in quads of columns where they have those.
   Driver(const VrxStageKernels<T>& kernels, VrxDirection direction, const VrxFactorPlan& plan,
          T* scratch, bool split)
       : kernels_(kernels),
         direction_(static_cast<int>(direction)),
         interleaved_(!split && kernels.interleaved),
+        quads_(!split && !interleaved_ && in_quads(kernels, direction_, plan)),
         plan_(plan),
         stages_(plan.stages),
         last_(plan.last_stage),
@@ -120,7 +135,8 @@ class Driver {
   }
 
   Twiddled* own_twiddled(std::int32_t radix) const {
-    return radix < vrx_own_radices ? kernels_.twiddled[direction_][radix] : nullptr;
+    if (radix >= vrx_own_radices) return nullptr;
+    return (quads_ ? kernels_.twiddled_in_quads : kernels_.twiddled)[direction_][radix];
   }
 
   // A stage of interleaved values over `count` blocks, from `in` into `out`.
@@ -181,7 +197,8 @@ class Driver {
           own(src.re, src.im, stride, work, columns, entries, list);
           return;
         }
-      } else if (auto* own = kernels_.first[direction_][radix]) {
+      } else if (auto* own =
+                     (quads_ ? kernels_.first_in_quads : kernels_.first)[direction_][radix]) {
         own(src.re, stride, work, columns, entries, list);
         return;
       }
@@ -290,6 +307,7 @@ class Driver {
   const VrxStageKernels<T>& kernels_;
   const int direction_;
   const bool interleaved_;
+  const bool quads_;
   const VrxFactorPlan& plan_;
   const VrxFactorStage* stages_;
   const int last_;

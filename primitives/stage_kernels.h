@@ -6,7 +6,8 @@
 // DFTs across t. Between the stages the work area holds the data in the work layout of its column
 // count: pairs of columns (re_j, re_j+1, im_j, im_j+1) for an even count in double precision,
 // quads of columns (four real parts, four imaginary parts) for a multiple of 4 in single precision,
-// and interleaved values otherwise.
+// and interleaved values otherwise. The double complex plans whose first radix is a multiple of 4
+// may keep every stage's work in quads instead, where the kernels have the stages for them.
 #pragma once
 
 #include <cstddef>
@@ -71,6 +72,11 @@ struct VrxStageKernels {
   GenericSplitFirst* generic_split_first[2];
   GenericTwiddled* generic_twiddled[2];
   GenericSplitLast* generic_split_last[2];
+  // Double on 32-byte vectors, for the complex plans whose first radix, and so every column count,
+  // is a multiple of 4: the same with the work in quads of columns (four real parts, four
+  // imaginary parts). Null elsewhere, and the first stages of the other radices.
+  First* first_in_quads[2][vrx_own_radices];
+  Twiddled* twiddled_in_quads[2][vrx_own_radices];
 
   // The AVX-512 complex plans keep their work in plain interleaved values between the stages: the
   // twiddled stages of radices up to 16 (stages/extended_twiddled.h) and the generic one, whose

@@ -35,6 +35,19 @@ constexpr bool grouped(std::int32_t count) {
   return count % group<T> == 0;
 }
 
+// The work layouts: columns grouped as the type groups them where the count divides, else
+// interleaved; or in quads (four real parts, then four imaginary parts), for double on 32-byte
+// vectors where every column count of the plan is a multiple of 4, so that a vector of four
+// columns loads and stores whole.
+enum class Work { grouped, quads };
+
+// The width of the groups of a layout over `count` columns.
+template <class T, Work L>
+constexpr int width_of(std::int32_t count) {
+  if (L == Work::quads) return 4;
+  return grouped<T>(count) ? group<T> : 1;
+}
+
 // Where position p lies in a layout whose groups are `width` positions wide (1: interleaved).
 template <class T>
 std::ptrdiff_t real_at(std::ptrdiff_t p, int width) {
@@ -443,22 +456,27 @@ template <class T, int Radix>
 constexpr int wide_lanes = simd::vector_bytes >= 32 && Radix <= 8 ? 2 * group<T> : group<T>;
 
 // One block of r m positions: grouped columns two groups or one at a time, interleaved ones one
-// by one.
-template <Frame K, int Direction, int Radix, Output output, class T>
+// by one; quads, whose m is a multiple of 4, a whole quad at a time.
+template <Frame K, int Direction, int Radix, Output output, class T, Work L = Work::grouped>
 void block(const T* in, T* out, T* out_im, std::int32_t m, const T* table) {
   constexpr int g = group<T>, wide = wide_lanes<T, Radix>;
   if (grouped<T>(m)) {
-    const std::int32_t tail = m - m % wide;
-    block_columns<K, Direction, Radix, wide, g, output>(in, out, out_im, m, 0, tail, table);
-    if constexpr (wide > g) {
-      block_columns<K, Direction, Radix, g, g, output>(in, out, out_im, m, tail, m, table);
+    if constexpr (L == Work::quads) {
+      static_assert(wide == width_of<T, L>(0));
+      block_columns<K, Direction, Radix, wide, wide, output>(in, out, out_im, m, 0, m, table);
+    } else {
+      const std::int32_t tail = m - m % wide;
+      block_columns<K, Direction, Radix, wide, g, output>(in, out, out_im, m, 0, tail, table);
+      if constexpr (wide > g) {
+        block_columns<K, Direction, Radix, g, g, output>(in, out, out_im, m, tail, m, table);
+      }
     }
   } else {
     block_columns<K, Direction, Radix, 1, 1, output>(in, out, out_im, m, 0, m, table);
   }
 }
 
-template <int Direction, int Radix, class T>
+template <int Direction, int Radix, class T, Work L = Work::grouped>
 void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, const T* twiddles) {
   const FewBlocks few = Orders::template few_blocks<T>(Radix, grouped<T>(m));
   if (count < 0 && few != FewBlocks::up_to_zero_is_last) return;
@@ -466,17 +484,17 @@ void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, con
   // The last block of the transform, written as interleaved values.
   if (count <= 0) {
     if (grouped<T>(m)) {
-      block<Frame::twiddled, Direction, Radix, Output::interleaved, T>(in, out, nullptr, m,
-                                                                       twiddles);
+      block<Frame::twiddled, Direction, Radix, Output::interleaved, T, L>(in, out, nullptr, m,
+                                                                          twiddles);
     } else {
-      block<Frame::twiddled, Direction, Radix, Output::work, T>(in, out, nullptr, m, twiddles);
+      block<Frame::twiddled, Direction, Radix, Output::work, T, L>(in, out, nullptr, m, twiddles);
     }
     return;
   }
   const std::ptrdiff_t size = 2 * std::ptrdiff_t{Radix} * m;
   for (std::int32_t b = 0; b < count; ++b) {
-    block<Frame::twiddled, Direction, Radix, Output::work, T>(in + b * size, out + b * size,
-                                                              nullptr, m, twiddles);
+    block<Frame::twiddled, Direction, Radix, Output::work, T, L>(in + b * size, out + b * size,
+                                                                 nullptr, m, twiddles);
   }
 }
 
@@ -543,6 +561,21 @@ ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdif
       simd::store(to + lane_at(2), simd::join(simd::high_half(re_even), simd::high_half(im_even)));
       simd::store(to + lane_at(3), simd::join(simd::high_half(re_odd), simd::high_half(im_odd)));
     }
+  } else if constexpr (sizeof(T) == 8 && W::lanes == 4 && Width == 4) {
+    // In quads a column's four outputs from k on are its row of the transposed parts of the four.
+    ZOR_UNROLL
+    for (int k = 0; k < Radix; k += 4) {
+      W re[4] = {y[k].re, y[k + 1].re, y[k + 2].re, y[k + 3].re};
+      W im[4] = {y[k].im, y[k + 1].im, y[k + 2].im, y[k + 3].im};
+      simd::transpose(re);
+      simd::transpose(im);
+      T* const to = at + 2 * k;
+      ZOR_UNROLL
+      for (int lane = 0; lane < 4; ++lane) {
+        simd::store(to + lane_at(lane), re[lane]);
+        simd::store(to + lane_at(lane) + Width, im[lane]);
+      }
+    }
   } else {
     ZOR_UNROLL
     for (int k = 0; k < Radix; ++k) {
@@ -575,11 +608,11 @@ struct ColumnLanes {
 // Columns c ... c + Lanes::Last of an entry whose inputs start at `at`, a column to a lane as
 // `lanes` says: a column's inputs lie stride columns apart, and its outputs, `radix` consecutive
 // positions, follow the previous column's.
-template <Frame K, int Direction, int Radix, class W, bool Lone, class Lanes, class T>
+template <Frame K, int Direction, int Radix, Work L, class W, bool Lone, class Lanes, class T>
 ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::int32_t stride,
                               std::int32_t columns, T* work, std::ptrdiff_t base, Lanes lanes) {
   using Value = Split<W>;
-  constexpr int width = grouped<T>(Radix) ? group<T> : 1;
+  constexpr int width = width_of<T, L>(Radix);
   // Each row's inputs from the row before's, a register apiece (see simd::keep_in_register).
   const std::ptrdiff_t scalars = im ? 1 : 2;
   const std::ptrdiff_t apart = scalars * stride, rows_apart = apart * columns;
@@ -616,12 +649,12 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
 
 // Column c of the W::lanes entries from `gather` on, one entry a lane: their inputs lie where
 // the list says, and their outputs `columns` radix positions apart.
-template <Frame K, int Direction, int Radix, class W, class T>
+template <Frame K, int Direction, int Radix, Work L, class W, class T>
 ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gather,
                               std::int32_t stride, std::int32_t columns, std::int32_t c, T* work,
                               std::ptrdiff_t base) {
   using Value = Split<W>;
-  constexpr int width = grouped<T>(Radix) ? group<T> : 1;
+  constexpr int width = width_of<T, L>(Radix);
   const std::ptrdiff_t apart = std::ptrdiff_t{columns} * Radix;
   // Scalars from each lane's entry, the row's offset stepped from the row before's (see
   // first_columns).
@@ -653,7 +686,7 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
 // one by one below that, the odd last column of an entry alone, in the network that the variant
 // gives such a column. `Adjacent`: the columns of stride 1, where four interleaved doubles load
 // as two vectors. GCC would read the inputs of a column past the last.
-template <Frame K, int Direction, int Radix, class T, bool Adjacent = false>
+template <Frame K, int Direction, int Radix, class T, bool Adjacent = false, Work L = Work::grouped>
 ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t stride, T* work,
                                       std::int32_t columns, std::int32_t count,
                                       const std::uint32_t* gather) {
@@ -672,7 +705,7 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
     const auto step = [&]<class V, int Last = 0, bool Lone = false, bool Crossed = false>(
                           V, Constant<Last> = {}, std::bool_constant<Lone> = {},
                           std::bool_constant<Crossed> = {}) ZOR_INLINED {
-      first_columns<K, Direction, Radix, V, Lone>(
+      first_columns<K, Direction, Radix, L, V, Lone>(
           re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
           columns, work, (std::ptrdiff_t{e} * columns + c) * Radix,
           ColumnLanes<V, Crossed, Last>{});
@@ -694,22 +727,22 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
   }
   for (std::int32_t e = 0; e < across; e += W::lanes) {
     for (std::int32_t c = left; c < columns; ++c) {
-      entry_columns<K, Direction, Radix, W>(re, im, gather + e, stride, columns, c, work,
-                                            (std::ptrdiff_t{e} * columns + c) * Radix);
+      entry_columns<K, Direction, Radix, L, W>(re, im, gather + e, stride, columns, c, work,
+                                               (std::ptrdiff_t{e} * columns + c) * Radix);
     }
   }
 }
 
-template <int Direction, int Radix, class T>
+template <int Direction, int Radix, class T, Work L = Work::grouped>
 void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t columns,
                  std::int32_t count, const std::uint32_t* gather) {
   constexpr bool pairs_of_pairs = sizeof(T) == 8 && Radix <= 8 && simd::vector_bytes == 32;
   if (pairs_of_pairs && stride == 1) {
-    first_entries<Frame::first, Direction, Radix, T, pairs_of_pairs>(src, nullptr, stride, work,
-                                                                     columns, count, gather);
+    first_entries<Frame::first, Direction, Radix, T, pairs_of_pairs, L>(src, nullptr, stride, work,
+                                                                        columns, count, gather);
   } else {
-    first_entries<Frame::first, Direction, Radix, T>(src, nullptr, stride, work, columns, count,
-                                                     gather);
+    first_entries<Frame::first, Direction, Radix, T, false, L>(src, nullptr, stride, work, columns,
+                                                               count, gather);
   }
 }
 
@@ -1000,11 +1033,37 @@ constexpr void own_radices(VrxStageKernels<T>& kernels, std::integer_sequence<in
    ...);
 }
 
+// Quads of columns serve double on 32-byte vectors, where they load and store as whole vectors.
+template <class T>
+constexpr bool has_quads = sizeof(T) == 8 && simd::vector_bytes == 32;
+
+// The twiddled stages take a whole quad a vector, as the last one must: it writes its outputs
+// in place of its inputs, and interleaved values cover the quad that they come from. The radices
+// that leave room for fewer columns only keep the pairs.
+template <class T, int Direction, int Radix>
+constexpr void add_quads(VrxStageKernels<T>& kernels) {
+  if constexpr (wide_lanes<T, Radix> == 4) {
+    kernels.twiddled_in_quads[Direction][Radix] = twiddled_stage<Direction, Radix, T, Work::quads>;
+  }
+  if constexpr (Radix % 4 == 0) {
+    kernels.first_in_quads[Direction][Radix] = first_stage<Direction, Radix, T, Work::quads>;
+  }
+}
+
+template <class T, int Direction, int... Radix>
+constexpr void quad_radices(VrxStageKernels<T>& kernels, std::integer_sequence<int, Radix...>) {
+  (add_quads<T, Direction, Radix + 2>(kernels), ...);
+}
+
 template <class T>
 constexpr VrxStageKernels<T> kernels_of() {
   VrxStageKernels<T> kernels{};
   own_radices<T, 0>(kernels, std::make_integer_sequence<int, vrx_own_radices - 2>{});
   own_radices<T, 1>(kernels, std::make_integer_sequence<int, vrx_own_radices - 2>{});
+  if constexpr (has_quads<T>) {
+    quad_radices<T, 0>(kernels, std::make_integer_sequence<int, vrx_own_radices - 2>{});
+    quad_radices<T, 1>(kernels, std::make_integer_sequence<int, vrx_own_radices - 2>{});
+  }
   kernels.generic_first[0] = generic_first<0, T>;
   kernels.generic_first[1] = generic_first<1, T>;
   kernels.generic_split_first[0] = generic_split_first<0, T>;

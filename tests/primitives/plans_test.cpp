@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -467,6 +468,35 @@ struct OwnReal {
     return routed;
   }
 };
+
+// The variant's stages with the work in quads of columns, where it has them, leave the bits of
+// its stages over pairs: the same arithmetic, with the work between the stages laid out
+// otherwise, in place and out of place, also in the block recursion and the shared first stages.
+TEST(WorkLayouts, QuadsOfColumnsKeepTheBitsOfPairs) {
+  const VrxStageKernels<double>& quads = *vrx_kernels<double>.get()->stages;
+  if (!quads.first_in_quads[0][8]) GTEST_SKIP() << "the variant keeps its work in pairs";
+  VrxStageKernels<double> pairs = quads;
+  for (auto& radices : pairs.first_in_quads) std::ranges::fill(radices, nullptr);
+  VrxPlanRules rules = reference_rules<double>();
+  rules.radix_matrix = vrx_kernels<double>.get()->radix_matrix;
+  // First radices 4, 8 and 16; 44 and 208 have a twiddled radix that only the pairs serve.
+  for (const int n : {24, 44, 60, 100, 160, 208, 480, 500, 504, 960, 1000, 2000, 4000, 6000}) {
+    SCOPED_TRACE(n);
+    const Planned<double> planned(n, rules);
+    const std::vector<double> x = random_values<double>(2 * n, n);
+    std::vector<std::byte> buffer(planned.spec->work_bytes + 64);
+    std::byte* work = align64(buffer.data());
+    for (const VrxDirection direction : {VrxDirection::forward, VrxDirection::backward}) {
+      std::vector<double> expected(2 * n), out(2 * n);
+      vrx_dft_factor_c2c(pairs, direction, *planned.spec, x.data(), expected.data(), work);
+      vrx_dft_factor_c2c(quads, direction, *planned.spec, x.data(), out.data(), work);
+      EXPECT_TRUE(same_bits(out, expected));
+      std::vector<double> in_place = x;
+      vrx_dft_factor_c2c(quads, direction, *planned.spec, in_place.data(), in_place.data(), work);
+      EXPECT_TRUE(same_bits(in_place, expected));
+    }
+  }
+}
 
 template <class T>
 class ExtendedRealPlans : public testing::Test {};
