@@ -417,9 +417,10 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
 enum class Output { work, interleaved, split };
 
 // Columns from, from + Lanes, ... below `to` of `blocks` consecutive blocks. The twiddles of a
-// column group are the same in every block: up to radix 4 they stay in registers beside the
-// group's values, loaded once for the group of every block in turn; larger radices take the
-// blocks one by one and load each row's roots where they multiply.
+// column group are the same in every block: up to radix 3 they stay in registers beside the
+// group's values, loaded once for the group of every block in turn; larger radices, whose roots
+// would leave the registers, take the blocks one by one and load each row's roots where they
+// multiply.
 template <Frame K, int Direction, int Radix, int Lanes, int Width, class T>
 ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t blocks,
                               std::int32_t from, std::int32_t to, const T* table, Output output) {
@@ -454,7 +455,7 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
       }
     }
   };
-  if constexpr (Radix <= 4) {
+  if constexpr (Radix <= 3) {
     for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
       Roots roots{};
       if (!untwiddled(stage, j)) {
@@ -644,8 +645,9 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
 }
 
 // Column c of the W::lanes entries from `gather` on, one entry a lane: their inputs lie where
-// the list says, and their outputs `columns` radix positions apart.
-template <Frame K, int Direction, int Radix, class W, class T>
+// the list says, and their outputs `columns` radix positions apart. `Crossed`: four interleaved
+// double entries that follow each other, whose rows load as two vectors (see ColumnLanes).
+template <Frame K, int Direction, int Radix, class W, bool Crossed, class T>
 ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gather,
                               std::int32_t stride, std::int32_t columns, std::int32_t c, T* work,
                               std::ptrdiff_t base) {
@@ -667,11 +669,27 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
     const auto from = [&](int lane) ZOR_INLINED {
       return scalars * static_cast<std::ptrdiff_t>(gather[lane]) + offset;
     };
-    x[t] = im ? gather_parts<W>(re, im, from) : gather_interleaved<W>(re, from);
+    if constexpr (Crossed) {
+      const W pair = W::load(re + from(0)), next_pair = W::load(re + from(2));
+      x[t] = {simd::merge_evens(pair, next_pair), simd::merge_odds(pair, next_pair)};
+    } else {
+      x[t] = im ? gather_parts<W>(re, im, from) : gather_interleaved<W>(re, from);
+    }
   }
   store_columns<Radix, width>(work + 2 * base,
                               transform<T, K, Direction, Radix, (width == 1), Value>(x), 2 * apart,
-                              ColumnLanes<W>{});
+                              ColumnLanes<W, Crossed>{});
+}
+
+// Vectors of four doubles, whose lanes may take their columns crossed.
+template <class W>
+constexpr bool crossable = sizeof(typename W::Scalar) == 8 && W::lanes == 4 && W::bytes == 32;
+
+// Whether the four entries from `gather` on take interleaved inputs that follow each other.
+template <class W, class T>
+bool adjacent_entries(const T* im, const std::uint32_t* gather) {
+  return crossable<W> && !im && gather[1] == gather[0] + 1 && gather[2] == gather[0] + 2 &&
+         gather[3] == gather[0] + 3;
 }
 
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
@@ -722,9 +740,18 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
     if (c < columns) step(Lane{}, Constant<0>{}, std::true_type{});
   }
   for (std::int32_t e = 0; e < across; e += W::lanes) {
+    const bool adjacent = adjacent_entries<W>(im, gather + e);
     for (std::int32_t c = left; c < columns; ++c) {
-      entry_columns<K, Direction, Radix, W>(re, im, gather + e, stride, columns, c, work,
-                                            (std::ptrdiff_t{e} * columns + c) * Radix);
+      const std::ptrdiff_t base = (std::ptrdiff_t{e} * columns + c) * Radix;
+      if constexpr (crossable<W>) {
+        if (adjacent) {
+          entry_columns<K, Direction, Radix, W, true>(re, im, gather + e, stride, columns, c, work,
+                                                      base);
+          continue;
+        }
+      }
+      entry_columns<K, Direction, Radix, W, false>(re, im, gather + e, stride, columns, c, work,
+                                                   base);
     }
   }
 }
