@@ -417,10 +417,10 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
 enum class Output { work, interleaved, split };
 
 // Columns from, from + Lanes, ... below `to` of `blocks` consecutive blocks. The twiddles of a
-// column group are the same in every block: up to radix 3 they stay in registers beside the
-// group's values, loaded once for the group of every block in turn; larger radices, whose roots
-// would leave the registers, take the blocks one by one and load each row's roots where they
-// multiply.
+// column group are the same in every block: up to radix 4 they stay in registers beside the
+// group's values, loaded once for the group of every block in turn. A single block, and larger
+// radices, whose roots would leave the registers, take the blocks one by one and load each row's
+// roots where they multiply.
 template <Frame K, int Direction, int Radix, int Lanes, int Width, class T>
 ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t blocks,
                               std::int32_t from, std::int32_t to, const T* table, Output output) {
@@ -455,22 +455,24 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
       }
     }
   };
-  if constexpr (Radix <= 3) {
-    for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
-      Roots roots{};
-      if (!untwiddled(stage, j)) {
-        ZOR_UNROLL
-        for (int t = 1; t < Radix; ++t) roots[t] = roots_of<F>(table, stage, t, j);
-      }
-      for (std::int32_t b = 0; b < blocks; ++b) {
-        columns(b, j, [&](int t) ZOR_INLINED { return roots[t]; });
-      }
-    }
-  } else {
-    for (std::int32_t b = 0; b < blocks; ++b) {
+  if constexpr (Radix <= 4) {
+    if (blocks > 1) {
       for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
-        columns(b, j, [&](int t) ZOR_INLINED { return roots_of<F>(table, stage, t, j); });
+        Roots roots{};
+        if (!untwiddled(stage, j)) {
+          ZOR_UNROLL
+          for (int t = 1; t < Radix; ++t) roots[t] = roots_of<F>(table, stage, t, j);
+        }
+        for (std::int32_t b = 0; b < blocks; ++b) {
+          columns(b, j, [&](int t) ZOR_INLINED { return roots[t]; });
+        }
       }
+      return;
+    }
+  }
+  for (std::int32_t b = 0; b < blocks; ++b) {
+    for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
+      columns(b, j, [&](int t) ZOR_INLINED { return roots_of<F>(table, stage, t, j); });
     }
   }
 }
