@@ -184,30 +184,44 @@ constexpr StageTable<T> table_of(std::int32_t radix, std::int32_t m) {
   return {layout, first_row, radix - first_row, m % 2 != 0};
 }
 
-// x w(t, j) forward and x conj(w(t, j)) backward, for the columns from j of a value of form F. The
-// table holds w itself, cos - i sin; the split twiddle of the opposite sign multiplies by
-// cos + sign i s.
-template <int Direction, class F, class T,
-          butterflies::TwiddleOrder Order = butterflies::TwiddleOrder::cosine_fused>
-ZOR_INLINE typename F::Value twiddled(typename F::Value x, const T* table, StageTable<T> stage,
-                                      int t, std::int32_t j) {
+// The roots w(t, j) of the columns from j of a value of form F, cosines and sines apart; the table
+// holds w itself, cos - i sin.
+template <class F, class T>
+ZOR_INLINE typename F::Value roots_of(const T* table, StageTable<T> stage, int t, std::int32_t j) {
   using W = typename F::W;
-  // The twiddles of column 0 are 1; for an odd count they are not read (nor stored in single).
-  if (stage.odd && j == 0) return x;
   const VrxTwiddleSlot slot = twiddle_slot(stage.layout, stage.rows, stage.first_row, t, j);
-  W cosines, sines;
   if constexpr (W::lanes > group<T>) {
     // The next group of columns lies one block of rows further in the grouped tables, whose
     // sines follow the cosines of their group.
     const std::ptrdiff_t next = 2 * group<T> * std::ptrdiff_t{stage.rows};
-    const Split<W> roots = two_groups<W>(table + slot.re, table + slot.re + next);
-    cosines = roots.re;
-    sines = roots.im;
+    return two_groups<W>(table + slot.re, table + slot.re + next);
   } else {
-    cosines = W::load(table + slot.re);
-    sines = W::load(table + slot.im);
+    return {W::load(table + slot.re), W::load(table + slot.im)};
   }
-  return butterflies::twiddle<Order, butterflies::opposite(sign_of<Direction>)>(x, cosines, sines);
+}
+
+// Whether the columns from j are not twiddled: the twiddles of column 0 are 1, and for an odd
+// count they are not read (nor stored in single).
+template <class T>
+constexpr bool untwiddled(StageTable<T> stage, std::int32_t j) {
+  return stage.odd && j == 0;
+}
+
+// x w forward and x conj(w) backward, from the roots w of roots_of: the split twiddle of the
+// opposite sign multiplies by cos + sign i s.
+template <int Direction, butterflies::TwiddleOrder Order = butterflies::TwiddleOrder::cosine_fused,
+          class V>
+ZOR_INLINE V twiddled_by(V x, V roots) {
+  return butterflies::twiddle<Order, butterflies::opposite(sign_of<Direction>)>(x, roots.re,
+                                                                                roots.im);
+}
+
+// x w(t, j) forward and x conj(w(t, j)) backward, for the columns from j of a value of form F.
+template <int Direction, class F, class T>
+ZOR_INLINE typename F::Value twiddled(typename F::Value x, const T* table, StageTable<T> stage,
+                                      int t, std::int32_t j) {
+  if (untwiddled(stage, j)) return x;
+  return twiddled_by<Direction>(x, roots_of<F>(table, stage, t, j));
 }
 
 using butterflies::EightPoint;
@@ -389,11 +403,11 @@ ZOR_INLINE Rows<V, Radix> transform(const Rows<V, Radix>& x) {
                                   sign_of<Direction>, Radix>(x);
 }
 
-// One column group of a twiddled block: the inputs t m + j, twiddled and transformed.
-template <Frame K, int Direction, int Radix, class F, class T>
+// One column group of a twiddled block: the inputs t m + j, twiddled by roots(t) from row 1 on
+// unless `plain`, and transformed.
+template <Frame K, int Direction, int Radix, class F, class T, class Roots>
 ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32_t m,
-                                                         std::int32_t j, const T* table,
-                                                         StageTable<T> stage) {
+                                                         std::int32_t j, Roots roots, bool plain) {
   // The groups of a row divide m: row t starts 2 t m scalars on, each from the one before's (see
   // first_columns).
   const T* row = in;
@@ -405,9 +419,8 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
       simd::keep_in_register(row);
     }
     x[t] = F::load(row, j);
-    if (t > 0) {
-      x[t] = twiddled<Direction, F, T, Orders::template twiddles<T>(K, Radix)>(x[t], table, stage,
-                                                                               t, j);
+    if (t > 0 && !plain) {
+      x[t] = twiddled_by<Direction, Orders::template twiddles<T>(K, Radix)>(x[t], roots(t));
     }
   }
   return transform<T, K, Direction, Radix, (F::width == 1)>(x);
@@ -416,18 +429,25 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
 // Where a block's outputs go: the work layout, interleaved values, or two arrays.
 enum class Output { work, interleaved, split };
 
-// Columns from, from + Lanes, ... below `to`.
+// Columns from, from + Lanes, ... below `to` of `blocks` consecutive blocks. The twiddles of a
+// column group are the same in every block: up to radix 4 they stay in registers beside the
+// group's values, loaded once for the group of every block in turn. A single block, and larger
+// radices, whose roots would leave the registers, take the blocks one by one and load each row's
+// roots where they multiply.
 template <Frame K, int Direction, int Radix, int Lanes, int Width, Output output, class T>
-ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t from,
-                              std::int32_t to, const T* table) {
+ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t blocks,
+                              std::int32_t from, std::int32_t to, const T* table) {
   using F = Form<T, Lanes, Width>;
+  using Roots = Rows<typename F::Value, Radix>;
   const StageTable<T> stage = table_of<T>(Radix, m);
-  for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
-    const auto y = column_outputs<K, Direction, Radix, F>(in, m, j, table, stage);
-    // Output k from row k, m positions on from the row before.
-    const std::ptrdiff_t apart = output == Output::split ? m : 2 * std::ptrdiff_t{m};
-    T* row = out;
-    T* row_im = out_im;
+  // Output k from row k, m positions on from the row before.
+  const std::ptrdiff_t apart = output == Output::split ? m : 2 * std::ptrdiff_t{m};
+  const std::ptrdiff_t size = 2 * std::ptrdiff_t{Radix} * m, size_out = Radix * apart;
+  const auto columns = [&](std::int32_t b, std::int32_t j, auto roots) ZOR_INLINED {
+    const auto y =
+        column_outputs<K, Direction, Radix, F>(in + b * size, m, j, roots, untwiddled(stage, j));
+    T* row = out + b * size_out;
+    T* row_im = output == Output::split ? out_im + b * size_out : nullptr;
     ZOR_UNROLL
     for (int k = 0; k < Radix; ++k) {
       if (k > 0) {
@@ -447,6 +467,26 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
         simd::store(row_im + j, y[k].im);
       }
     }
+  };
+  if constexpr (Radix <= 4) {
+    if (blocks > 1) {
+      for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
+        Roots roots{};
+        if (!untwiddled(stage, j)) {
+          ZOR_UNROLL
+          for (int t = 1; t < Radix; ++t) roots[t] = roots_of<F>(table, stage, t, j);
+        }
+        for (std::int32_t b = 0; b < blocks; ++b) {
+          columns(b, j, [&](int t) ZOR_INLINED { return roots[t]; });
+        }
+      }
+      return;
+    }
+  }
+  for (std::int32_t b = 0; b < blocks; ++b) {
+    for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
+      columns(b, j, [&](int t) ZOR_INLINED { return roots_of<F>(table, stage, t, j); });
+    }
   }
 }
 
@@ -455,24 +495,28 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
 template <class T, int Radix>
 constexpr int wide_lanes = simd::vector_bytes >= 32 && Radix <= 8 ? 2 * group<T> : group<T>;
 
-// One block of r m positions: grouped columns two groups or one at a time, interleaved ones one
-// by one; quads, whose m is a multiple of 4, a whole quad at a time.
+// `blocks` consecutive blocks of r m positions: grouped columns two groups or one at a time,
+// interleaved ones one by one; quads, whose m is a multiple of 4, a whole quad at a time.
 template <Frame K, int Direction, int Radix, Output output, class T, Work L = Work::grouped>
-void block(const T* in, T* out, T* out_im, std::int32_t m, const T* table) {
+void blocks_of(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t blocks,
+               const T* table) {
   constexpr int g = group<T>, wide = wide_lanes<T, Radix>;
   if (grouped<T>(m)) {
     if constexpr (L == Work::quads) {
       static_assert(wide == width_of<T, L>(0));
-      block_columns<K, Direction, Radix, wide, wide, output>(in, out, out_im, m, 0, m, table);
+      block_columns<K, Direction, Radix, wide, wide, output>(in, out, out_im, m, blocks, 0, m,
+                                                             table);
     } else {
       const std::int32_t tail = m - m % wide;
-      block_columns<K, Direction, Radix, wide, g, output>(in, out, out_im, m, 0, tail, table);
+      block_columns<K, Direction, Radix, wide, g, output>(in, out, out_im, m, blocks, 0, tail,
+                                                          table);
       if constexpr (wide > g) {
-        block_columns<K, Direction, Radix, g, g, output>(in, out, out_im, m, tail, m, table);
+        block_columns<K, Direction, Radix, g, g, output>(in, out, out_im, m, blocks, tail, m,
+                                                         table);
       }
     }
   } else {
-    block_columns<K, Direction, Radix, 1, 1, output>(in, out, out_im, m, 0, m, table);
+    block_columns<K, Direction, Radix, 1, 1, output>(in, out, out_im, m, blocks, 0, m, table);
   }
 }
 
@@ -484,23 +528,22 @@ void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, con
   // The last block of the transform, written as interleaved values.
   if (count <= 0) {
     if (grouped<T>(m)) {
-      block<Frame::twiddled, Direction, Radix, Output::interleaved, T, L>(in, out, nullptr, m,
-                                                                          twiddles);
+      blocks_of<Frame::twiddled, Direction, Radix, Output::interleaved, T, L>(in, out, nullptr, m,
+                                                                              1, twiddles);
     } else {
-      block<Frame::twiddled, Direction, Radix, Output::work, T, L>(in, out, nullptr, m, twiddles);
+      blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L>(in, out, nullptr, m, 1,
+                                                                       twiddles);
     }
     return;
   }
-  const std::ptrdiff_t size = 2 * std::ptrdiff_t{Radix} * m;
-  for (std::int32_t b = 0; b < count; ++b) {
-    block<Frame::twiddled, Direction, Radix, Output::work, T, L>(in + b * size, out + b * size,
-                                                                 nullptr, m, twiddles);
-  }
+  blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L>(in, out, nullptr, m, count,
+                                                                   twiddles);
 }
 
 template <int Direction, int Radix, class T>
 void split_last_stage(const T* work, T* dst_re, T* dst_im, std::int32_t m, const T* twiddles) {
-  block<Frame::split_last, Direction, Radix, Output::split>(work, dst_re, dst_im, m, twiddles);
+  blocks_of<Frame::split_last, Direction, Radix, Output::split>(work, dst_re, dst_im, m, 1,
+                                                                twiddles);
 }
 
 // W lanes of split values, lane l from re[at(l)] and im[at(l)].
@@ -648,8 +691,9 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
 }
 
 // Column c of the W::lanes entries from `gather` on, one entry a lane: their inputs lie where
-// the list says, and their outputs `columns` radix positions apart.
-template <Frame K, int Direction, int Radix, Work L, class W, class T>
+// the list says, and their outputs `columns` radix positions apart. `Crossed`: four interleaved
+// double entries that follow each other, whose rows load as two vectors (see ColumnLanes).
+template <Frame K, int Direction, int Radix, Work L, class W, bool Crossed, class T>
 ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gather,
                               std::int32_t stride, std::int32_t columns, std::int32_t c, T* work,
                               std::ptrdiff_t base) {
@@ -671,11 +715,27 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
     const auto from = [&](int lane) ZOR_INLINED {
       return scalars * static_cast<std::ptrdiff_t>(gather[lane]) + offset;
     };
-    x[t] = im ? gather_parts<W>(re, im, from) : gather_interleaved<W>(re, from);
+    if constexpr (Crossed) {
+      const W pair = W::load(re + from(0)), next_pair = W::load(re + from(2));
+      x[t] = {simd::merge_evens(pair, next_pair), simd::merge_odds(pair, next_pair)};
+    } else {
+      x[t] = im ? gather_parts<W>(re, im, from) : gather_interleaved<W>(re, from);
+    }
   }
   store_columns<Radix, width>(work + 2 * base,
                               transform<T, K, Direction, Radix, (width == 1), Value>(x), 2 * apart,
-                              ColumnLanes<W>{});
+                              ColumnLanes<W, Crossed>{});
+}
+
+// Vectors of four doubles, whose lanes may take their columns crossed.
+template <class W>
+constexpr bool crossable = sizeof(typename W::Scalar) == 8 && W::lanes == 4 && W::bytes == 32;
+
+// Whether the four entries from `gather` on take interleaved inputs that follow each other.
+template <class W, class T>
+bool adjacent_entries(const T* im, const std::uint32_t* gather) {
+  return crossable<W> && !im && gather[1] == gather[0] + 1 && gather[2] == gather[0] + 2 &&
+         gather[3] == gather[0] + 3;
 }
 
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
@@ -726,9 +786,18 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
     if (c < columns) step(Lane{}, Constant<0>{}, std::true_type{});
   }
   for (std::int32_t e = 0; e < across; e += W::lanes) {
+    const bool adjacent = adjacent_entries<W>(im, gather + e);
     for (std::int32_t c = left; c < columns; ++c) {
-      entry_columns<K, Direction, Radix, L, W>(re, im, gather + e, stride, columns, c, work,
-                                               (std::ptrdiff_t{e} * columns + c) * Radix);
+      const std::ptrdiff_t base = (std::ptrdiff_t{e} * columns + c) * Radix;
+      if constexpr (crossable<W>) {
+        if (adjacent) {
+          entry_columns<K, Direction, Radix, L, W, true>(re, im, gather + e, stride, columns, c,
+                                                         work, base);
+          continue;
+        }
+      }
+      entry_columns<K, Direction, Radix, L, W, false>(re, im, gather + e, stride, columns, c, work,
+                                                      base);
     }
   }
 }
