@@ -620,6 +620,25 @@ ZOR_INLINE void scatter_columns(const Cx<V>* x, ptrdiff_t j, int first, Column c
   }
 }
 
+// The 4-point butterflies of the first pass on pairs (re, im) as they lie in the source, two
+// columns a vector: the sums and differences are those of the parts, and the leg times -+i is its
+// pairs swapped, added in one part and subtracted in the other.
+template <bool Forward, class V>
+ZOR_INLINE void pairs_butterfly4(const V* legs, V* x) {
+  const V a = legs[0] + legs[2], b = legs[0] - legs[2];
+  const V sum = legs[1] + legs[3], swapped = simd::swap(legs[1] - legs[3]);
+  x[0] = a + sum;
+  x[2] = a - sum;
+  x[1] = Forward ? simd::add_subtract(b, swapped) : simd::subtract_add(b, swapped);
+  x[3] = Forward ? simd::subtract_add(b, swapped) : simd::add_subtract(b, swapped);
+}
+
+// Whether the radix-4 first pass of V's columns runs on the pairs: where a vector holds two
+// interleaved values, the transpose of the four outputs of a pair of columns parts them into the
+// runs' real and imaginary parts, and the parting of the legs is saved.
+template <class V, int radix, class In>
+constexpr bool first_on_pairs = radix == 4 && V::lanes == 4 && legs_in_blocks<V, In>;
+
 // f(r) for r = 0 ... count - 1, count a power of two up to n/4: in bit-reversed order from the
 // table of the first pass, whose entry i is 2 bitrev(i) over the bits of n/4, where the planes
 // outgrow a leaf; up to a leaf they stay in the first-level cache, and go in natural order.
@@ -654,6 +673,17 @@ void first_columns(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev) {
   const ptrdiff_t ways = columns >= P * W ? P : 1;
   const ptrdiff_t part = columns / ways;
   const auto columns_from = [&](ptrdiff_t j, ptrdiff_t second) ZOR_INLINED {
+    if constexpr (first_on_pairs<V, radix, In>) {
+      for (ptrdiff_t c = j; c < j + W; c += 2) {
+        V legs[4], x[4];
+        for (int r = 0; r < 4; ++r) legs[r] = V::load(in.data + 2 * (c + r * columns));
+        pairs_butterfly4<Forward>(legs, x);
+        transpose(x);
+        out.put(run_of<radix>(c, bitrev), Cx<V>{x[0], x[1]});
+        out.put(run_of<radix>(c + 1, bitrev), Cx<V>{x[2], x[3]});
+      }
+      return;
+    }
     const auto column = [second](int lane) ZOR_INLINED { return leg_offset<V, In>(lane, second); };
     Cx<V> legs[8], x[8];
     for (int r = 0; r < radix; ++r) legs[r] = first_leg<V>(in, j + r * columns, second);
