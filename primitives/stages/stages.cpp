@@ -729,28 +729,23 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
   }
 }
 
-// Where the lanes of a run's columns go: run column i is column i / count of entry i % count,
-// which the run's vectors step through in turn.
+// The most columns that a run takes, whose places a table on the stack holds.
+constexpr std::int64_t longest_run = 512;
+
+// Where the lanes of a vector of a run's columns go, from the run's table of places.
 template <class Lanes>
 struct RunPlaces {
-  std::ptrdiff_t place[Lanes::columns];
-  ZOR_INLINED RunPlaces(std::int32_t& entry, std::int32_t& column, std::int32_t count,
-                        std::int32_t columns) {
-    for (std::ptrdiff_t& at : place) {
-      at = std::ptrdiff_t{entry} * columns + column;
-      if (++entry == count) entry = 0, ++column;
-    }
-  }
+  const std::int32_t* places;  // of the vector's first column
   static constexpr bool stored(int lane) { return Lanes::stored(lane); }
-  std::ptrdiff_t operator()(int lane) const { return place[Lanes{}(lane)]; }
+  std::ptrdiff_t operator()(int lane) const { return places[Lanes{}(lane)]; }
 };
 
 // Whether more than one entry from `gather` start at adjacent inputs and lie `count` inputs apart,
 // each entry's columns between the others': their inputs of a row then form one run of
-// count x columns adjacent values.
-[[maybe_unused]] bool interleaving(std::int32_t stride, std::int32_t count,
+// count x columns adjacent values, which is taken as one where it is not too long.
+[[maybe_unused]] bool interleaving(std::int32_t stride, std::int32_t columns, std::int32_t count,
                                    const std::uint32_t* gather) {
-  if (count < 2 || stride != count) return false;
+  if (count < 2 || stride != count || std::int64_t{count} * columns > longest_run) return false;
   for (std::int32_t e = 1; e < count; ++e) {
     if (gather[e] != gather[0] + static_cast<std::uint32_t>(e)) return false;
   }
@@ -766,13 +761,18 @@ ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, s
                                   const std::uint32_t* gather) {
   using W = simd::Pack<T, simd::vector_bytes>;
   const std::int32_t run = count * columns;
-  std::int32_t i = 0, entry = 0, column = 0;
+  // Run column i is column i / count of entry i % count.
+  std::int32_t places[longest_run];
+  for (std::int32_t column = 0, i = 0; column < columns; ++column) {
+    for (std::int32_t entry = 0; entry < count; ++entry, ++i) places[i] = entry * columns + column;
+  }
+  std::int32_t i = 0;
   const auto step = [&]<class V, int Last, bool Crossed>(V, Constant<Last>,
                                                          std::bool_constant<Crossed>) ZOR_INLINED {
     using Lanes = ColumnLanes<V, Crossed, Last>;
     first_columns<Frame::first, Direction, Radix, V, false>(
         src, static_cast<const T*>(nullptr), std::ptrdiff_t{gather[0]} + i, 1, run, work, 0,
-        Lanes{}, RunPlaces<Lanes>(entry, column, count, columns));
+        Lanes{}, RunPlaces<Lanes>{places + i});
     i += Last + 1;
   };
   while (i + W::lanes <= run) step(W{}, Constant<W::lanes - 1>{}, std::true_type{});
@@ -792,7 +792,7 @@ void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t column
   // Singles, which would be gathered a lane at a time, take interleaving entries as one run.
   constexpr Networks networks = Orders::template networks<T>(Frame::first);
   if constexpr (adjacent && sizeof(T) == 4 && networks.lone_eight == networks.eight) {
-    if (interleaving(stride, count, gather)) {
+    if (interleaving(stride, columns, count, gather)) {
       first_run<Direction, Radix>(src, work, columns, count, gather);
       return;
     }
