@@ -676,10 +676,10 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
 // into positions (e columns + c) radix + k, in the form of the radix, several columns at a time.
 // `im` is null for interleaved sources. The columns that a vector of one entry leaves go a lane to
 // an entry, W::lanes entries at a time, where the odd last column runs the network of the others;
-// else, from half a vector's worth on, in one more vector whose lanes past the last repeat it, and
-// one by one below that, the odd last column of an entry alone, in the network that the variant
-// gives such a column. `Adjacent`: the columns of stride 1, where a vector's worth of interleaved
-// columns loads as two vectors. GCC would read the inputs of a column past the last.
+// else, from half a vector's worth on, in one more vector (see ColumnLanes for its lanes past the
+// last), and one by one below that, the odd last column of an entry alone, in the network that the
+// variant gives such a column. `Adjacent`: the columns of stride 1, where a vector's worth of
+// interleaved columns loads as two vectors. GCC would read the inputs of a column past the last.
 template <Frame K, int Direction, int Radix, class T, bool Adjacent = false>
 ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t stride, T* work,
                                       std::int32_t columns, std::int32_t count,
