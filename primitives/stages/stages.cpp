@@ -771,8 +771,8 @@ ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, s
                                                          std::bool_constant<Crossed>) ZOR_INLINED {
     using Lanes = ColumnLanes<V, Crossed, Last>;
     first_columns<Frame::first, Direction, Radix, V, false>(
-        src, static_cast<const T*>(nullptr), std::ptrdiff_t{gather[0]} + i, 1, run, work, 0,
-        Lanes{}, RunPlaces<Lanes>{places + i});
+        src, static_cast<const T*>(nullptr), static_cast<std::ptrdiff_t>(gather[0]) + i, 1, run,
+        work, 0, Lanes{}, RunPlaces<Lanes>{places + i});
     i += Last + 1;
   };
   while (i + W::lanes <= run) step(W{}, Constant<W::lanes - 1>{}, std::true_type{});
