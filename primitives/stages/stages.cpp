@@ -584,25 +584,43 @@ ZOR_INLINE Split<W> gather_interleaved(const T* data, At at) {
 }
 
 // The outputs y of W::lanes columns, each column's Radix positions from `at` in the form of the
-// radix, lane l's `apart` scalars times column(l) further. Four doubles a vector in pairs: the two
-// parts of two outputs meet within their 16-byte blocks, and each column's four scalars go as one
-// vector, where a lane at a time takes four single stores.
+// radix, lane l's `apart` scalars times column(l) further; only the lanes that column.stored()
+// names go out. Four doubles a vector in pairs: the two parts of two outputs meet within their
+// 16-byte blocks, and each column's four scalars go as one vector, where a lane at a time takes
+// four single stores. Eight floats in quads: the parts of each quad of outputs, transposed, give
+// every column its eight scalars of the quad in one vector.
 template <int Radix, int Width, class W, class T, class Column>
 ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdiff_t apart,
                               Column column) {
   const auto lane_at = [&](int lane) ZOR_INLINED { return apart * column(lane); };
-  if constexpr (sizeof(T) == 8 && W::lanes == 4 && Width == 2) {
+  if constexpr (sizeof(T) == 4 && W::lanes == 8 && Width == 4) {
+    ZOR_UNROLL
+    for (int k = 0; k < Radix; k += 4) {
+      W quad[8] = {y[k].re, y[k + 1].re, y[k + 2].re, y[k + 3].re,
+                   y[k].im, y[k + 1].im, y[k + 2].im, y[k + 3].im};
+      simd::transpose(quad);
+      ZOR_UNROLL
+      for (int lane = 0; lane < W::lanes; ++lane) {
+        if (column.stored(lane)) simd::store(at + 2 * k + lane_at(lane), quad[lane]);
+      }
+    }
+  } else if constexpr (sizeof(T) == 8 && W::lanes == 4 && Width == 2) {
     ZOR_UNROLL
     for (int k = 0; k < Radix; k += 2) {
       const W re_even = simd::merge_evens(y[k].re, y[k + 1].re);
       const W im_even = simd::merge_evens(y[k].im, y[k + 1].im);
       const W re_odd = simd::merge_odds(y[k].re, y[k + 1].re);
       const W im_odd = simd::merge_odds(y[k].im, y[k + 1].im);
-      T* const to = at + 2 * k;
-      simd::store(to + lane_at(0), simd::join(simd::low_half(re_even), simd::low_half(im_even)));
-      simd::store(to + lane_at(1), simd::join(simd::low_half(re_odd), simd::low_half(im_odd)));
-      simd::store(to + lane_at(2), simd::join(simd::high_half(re_even), simd::high_half(im_even)));
-      simd::store(to + lane_at(3), simd::join(simd::high_half(re_odd), simd::high_half(im_odd)));
+      const simd::Half<W> lanes[4][2] = {{simd::low_half(re_even), simd::low_half(im_even)},
+                                         {simd::low_half(re_odd), simd::low_half(im_odd)},
+                                         {simd::high_half(re_even), simd::high_half(im_even)},
+                                         {simd::high_half(re_odd), simd::high_half(im_odd)}};
+      ZOR_UNROLL
+      for (int lane = 0; lane < W::lanes; ++lane) {
+        if (column.stored(lane)) {
+          simd::store(at + 2 * k + lane_at(lane), simd::join(lanes[lane][0], lanes[lane][1]));
+        }
+      }
     }
   } else if constexpr (sizeof(T) == 8 && W::lanes == 4 && Width == 4) {
     // In quads a column's four outputs from k on are its row of the transposed parts of the four.
@@ -615,6 +633,7 @@ ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdif
       T* const to = at + 2 * k;
       ZOR_UNROLL
       for (int lane = 0; lane < 4; ++lane) {
+        if (!column.stored(lane)) continue;
         simd::store(to + lane_at(lane), re[lane]);
         simd::store(to + lane_at(lane) + Width, im[lane]);
       }
@@ -625,6 +644,7 @@ ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdif
       const std::ptrdiff_t slot = real_at<T>(k, Width);
       ZOR_UNROLL
       for (int lane = 0; lane < W::lanes; ++lane) {
+        if (!column.stored(lane)) continue;
         at[slot + lane_at(lane)] = y[k].re[lane];
         at[slot + Width + lane_at(lane)] = y[k].im[lane];
       }
@@ -632,28 +652,41 @@ ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdif
   }
 }
 
-// Lane l of a vector of an entry's columns from c takes column c + lanes(l). `Crossed`: four
-// adjacent interleaved double columns of stride 1, whose rows load as two vectors of two columns
-// each; their lanes take the columns 0, 2, 1, 3, which unpacking within blocks parts. `Last`:
-// where fewer than a vector's columns are left, the lanes past the last repeat it, and their
-// outputs, the same values, go to the same place.
+// Lane l of a vector of an entry's columns from c takes column c + lanes(l). `Crossed`: adjacent
+// interleaved columns of stride 1, whose rows load as two vectors of half a vector's columns
+// each; unpacking within 16-byte blocks parts them, and lane l of block b takes the l-th column
+// of that block of the first vector for even l and of the second for odd l (double: 0, 2, 1, 3;
+// single: 0, 4, 1, 5, 2, 6, 3, 7). `Last`: where fewer than a vector's columns are left, the
+// lanes past the last repeat it, and only the first of them is stored; crossed lanes past the
+// last take zeros and are not stored.
 template <class W, bool Crossed = false, int Last = W::lanes - 1>
 struct ColumnLanes {
   static constexpr bool crossed = Crossed;
   static constexpr bool whole = Last == W::lanes - 1;
-  static_assert(!crossed || (whole && W::lanes == 4 && W::bytes == 32));
+  // The columns that the vector holds.
+  static constexpr int columns = Last + 1;
+  static_assert(!crossed || W::bytes == 32);
+  static constexpr int column_of(int lane) {
+    constexpr int block = 16 / int{sizeof(typename W::Scalar)};
+    const int at = lane % block;
+    return crossed ? lane / block * block / 2 + at / 2 + at % 2 * W::lanes / 2 : lane;
+  }
+  static constexpr bool stored(int lane) {
+    return crossed ? column_of(lane) <= Last : lane <= Last;
+  }
   constexpr std::ptrdiff_t operator()(int lane) const {
-    const int column = crossed ? lane % 2 * 2 + lane / 2 : lane;
-    return column < Last ? column : Last;
+    return column_of(lane) < Last ? column_of(lane) : Last;
   }
 };
 
 // Columns c ... c + Lanes::Last of an entry whose inputs start at `at`, a column to a lane as
-// `lanes` says: a column's inputs lie stride columns apart, and its outputs, `radix` consecutive
-// positions, follow the previous column's.
-template <Frame K, int Direction, int Radix, Work L, class W, bool Lone, class Lanes, class T>
+// `lanes` says: a column's inputs lie stride columns apart, and lane l's outputs, `radix`
+// consecutive positions, start places(l) radix positions after `base`.
+template <Frame K, int Direction, int Radix, Work L, class W, bool Lone, class Lanes, class T,
+          class Places>
 ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::int32_t stride,
-                              std::int32_t columns, T* work, std::ptrdiff_t base, Lanes lanes) {
+                              std::int32_t columns, T* work, std::ptrdiff_t base, Lanes lanes,
+                              Places places) {
   using Value = Split<W>;
   constexpr int width = width_of<T, L>(Radix);
   // Each row's inputs from the row before's, a register apiece (see simd::keep_in_register).
@@ -674,7 +707,10 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
       }
     }
     if constexpr (Lanes::crossed) {
-      const W pair = W::load(row_re), next_pair = W::load(row_re + W::lanes);
+      constexpr int half = W::lanes / 2;
+      const W pair = simd::load_first<W, 2 * std::min(Lanes::columns, half)>(row_re);
+      const W next_pair =
+          simd::load_first<W, 2 * std::max(Lanes::columns - half, 0)>(row_re + W::lanes);
       x[t] = {simd::merge_evens(pair, next_pair), simd::merge_odds(pair, next_pair)};
     } else if (!im) {
       x[t] = gather_interleaved<W>(row_re, lane_at);
@@ -687,7 +723,7 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
   // The width divides the radix, and so every column's first position.
   store_columns<Radix, width>(work + 2 * base,
                               transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x),
-                              2 * Radix, lanes);
+                              2 * Radix, places);
 }
 
 // Column c of the W::lanes entries from `gather` on, one entry a lane: their inputs lie where
@@ -742,10 +778,10 @@ bool adjacent_entries(const T* im, const std::uint32_t* gather) {
 // into positions (e columns + c) radix + k, in the form of the radix, several columns at a time.
 // `im` is null for interleaved sources. The columns that a vector of one entry leaves go a lane to
 // an entry, W::lanes entries at a time, where the odd last column runs the network of the others;
-// else, from half a vector's worth on, in one more vector whose lanes past the last repeat it, and
-// one by one below that, the odd last column of an entry alone, in the network that the variant
-// gives such a column. `Adjacent`: the columns of stride 1, where four interleaved doubles load
-// as two vectors. GCC would read the inputs of a column past the last.
+// else, from half a vector's worth on, in one more vector (see ColumnLanes for its lanes past the
+// last), and one by one below that, the odd last column of an entry alone, in the network that the
+// variant gives such a column. `Adjacent`: the columns of stride 1, where a vector's worth of
+// interleaved columns loads as two vectors. GCC would read the inputs of a column past the last.
 template <Frame K, int Direction, int Radix, class T, bool Adjacent = false, Work L = Work::grouped>
 ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t stride, T* work,
                                       std::int32_t columns, std::int32_t count,
@@ -765,10 +801,10 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
     const auto step = [&]<class V, int Last = 0, bool Lone = false, bool Crossed = false>(
                           V, Constant<Last> = {}, std::bool_constant<Lone> = {},
                           std::bool_constant<Crossed> = {}) ZOR_INLINED {
+      const ColumnLanes<V, Crossed, Last> lanes;
       first_columns<K, Direction, Radix, L, V, Lone>(
           re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
-          columns, work, (std::ptrdiff_t{e} * columns + c) * Radix,
-          ColumnLanes<V, Crossed, Last>{});
+          columns, work, (std::ptrdiff_t{e} * columns + c) * Radix, lanes, lanes);
       c += Last + 1;
     };
     while (c + W::lanes <= columns) {
@@ -779,7 +815,9 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
     unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
       constexpr int n = decltype(lanes)::value;
       if constexpr (n >= std::max(W::lanes / 2, 2)) {
-        if (padded_end - c == n) step(W{}, Constant<n - 1>{});
+        if (padded_end - c == n) {
+          step(W{}, Constant<n - 1>{}, std::false_type{}, std::bool_constant<Adjacent>{});
+        }
       }
     });
     while (c < paired) step(Lane{});
@@ -802,13 +840,77 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
   }
 }
 
+// The most columns that a run takes, whose places a table on the stack holds.
+constexpr std::int64_t longest_run = 512;
+
+// Where the lanes of a vector of a run's columns go, from the run's table of places.
+template <class Lanes>
+struct RunPlaces {
+  const std::int32_t* places;  // of the vector's first column
+  static constexpr bool stored(int lane) { return Lanes::stored(lane); }
+  std::ptrdiff_t operator()(int lane) const { return places[Lanes{}(lane)]; }
+};
+
+// Whether more than one entry from `gather` start at adjacent inputs and lie `count` inputs apart,
+// each entry's columns between the others': their inputs of a row then form one run of
+// count x columns adjacent values, which is taken as one where it is not too long.
+[[maybe_unused]] bool interleaving(std::int32_t stride, std::int32_t columns, std::int32_t count,
+                                   const std::uint32_t* gather) {
+  if (count < 2 || stride != count || std::int64_t{count} * columns > longest_run) return false;
+  for (std::int32_t e = 1; e < count; ++e) {
+    if (gather[e] != gather[0] + static_cast<std::uint32_t>(e)) return false;
+  }
+  return true;
+}
+
+// The first pass over interleaving entries: the columns of the run a vector's worth at a time,
+// then those left in one more vector from half a vector's worth on and one by one below that. The
+// entries' last columns are not their own here, so the variant must give them the network of the
+// others.
+template <int Direction, int Radix, class T, Work L>
+ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, std::int32_t count,
+                                  const std::uint32_t* gather) {
+  using W = simd::Pack<T, simd::vector_bytes>;
+  const std::int32_t run = count * columns;
+  // Run column i is column i / count of entry i % count.
+  std::int32_t places[longest_run];
+  for (std::int32_t column = 0, i = 0; column < columns; ++column) {
+    for (std::int32_t entry = 0; entry < count; ++entry, ++i) places[i] = entry * columns + column;
+  }
+  std::int32_t i = 0;
+  const auto step = [&]<class V, int Last, bool Crossed>(V, Constant<Last>,
+                                                         std::bool_constant<Crossed>) ZOR_INLINED {
+    using Lanes = ColumnLanes<V, Crossed, Last>;
+    first_columns<Frame::first, Direction, Radix, L, V, false>(
+        src, static_cast<const T*>(nullptr), static_cast<std::ptrdiff_t>(gather[0]) + i, 1, run,
+        work, 0, Lanes{}, RunPlaces<Lanes>{places + i});
+    i += Last + 1;
+  };
+  while (i + W::lanes <= run) step(W{}, Constant<W::lanes - 1>{}, std::true_type{});
+  unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
+    constexpr int n = decltype(lanes)::value;
+    if constexpr (n >= W::lanes / 2) {
+      if (run - i == n) step(W{}, Constant<n - 1>{}, std::true_type{});
+    }
+  });
+  while (i < run) step(simd::Lane<T>{}, Constant<0>{}, std::false_type{});
+}
+
 template <int Direction, int Radix, class T, Work L = Work::grouped>
 void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t columns,
                  std::int32_t count, const std::uint32_t* gather) {
-  constexpr bool pairs_of_pairs = sizeof(T) == 8 && Radix <= 8 && simd::vector_bytes == 32;
-  if (pairs_of_pairs && stride == 1) {
-    first_entries<Frame::first, Direction, Radix, T, pairs_of_pairs, L>(src, nullptr, stride, work,
-                                                                        columns, count, gather);
+  constexpr bool adjacent = Radix <= 8 && simd::vector_bytes == 32;
+  // Singles, which would be gathered a lane at a time, take interleaving entries as one run.
+  constexpr Networks networks = Orders::template networks<T>(Frame::first);
+  if constexpr (adjacent && sizeof(T) == 4 && networks.lone_eight == networks.eight) {
+    if (interleaving(stride, columns, count, gather)) {
+      first_run<Direction, Radix, T, L>(src, work, columns, count, gather);
+      return;
+    }
+  }
+  if (adjacent && stride == 1) {
+    first_entries<Frame::first, Direction, Radix, T, adjacent, L>(src, nullptr, stride, work,
+                                                                  columns, count, gather);
   } else {
     first_entries<Frame::first, Direction, Radix, T, false, L>(src, nullptr, stride, work, columns,
                                                                count, gather);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "butterflies/roots.h"
@@ -41,6 +42,15 @@ struct Case {
 const int radices[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19};
 // Around two and four columns, and the widths of two and four groups.
 const int column_counts[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 16, 17};
+
+// Each count of entries with each count of columns.
+const std::vector<std::pair<int, int>> entry_column_pairs = [] {
+  std::vector<std::pair<int, int>> pairs;
+  for (const int entries : {3, 9}) {
+    for (const int columns : column_counts) pairs.emplace_back(entries, columns);
+  }
+  return pairs;
+}();
 
 std::vector<Case> cases() {
   std::vector<Case> all;
@@ -264,22 +274,22 @@ TYPED_TEST(Stages, EntriesTakenTogetherGiveTheirBitsAlone) {
   using T = TypeParam;
   const VrxStageKernels<T>* kernels = vrx_kernels<T>.get()->stages;
   ASSERT_NE(kernels, nullptr);
-  // A vector's worth of entries and one more, for two, four and eight lanes; the entries are
-  // interleaved, as a decimation gives them.
-  constexpr int entries = 9;
-  std::uint32_t gather[entries];
-  for (int e = 0; e < entries; ++e) gather[e] = static_cast<std::uint32_t>(e);
+  // A vector's worth of entries and one more, for two, four and eight lanes, and fewer than a
+  // vector's worth; the entries are interleaved, as a decimation gives them.
+  std::uint32_t gather[9];
+  for (int e = 0; e < 9; ++e) gather[e] = static_cast<std::uint32_t>(e);
   for (const int r : radices) {
     if (is_generic(r)) continue;
-    for (const int columns : column_counts) {
-      const std::size_t n = std::size_t{entries} * columns * r,
+    for (const auto [entries, columns] : entry_column_pairs) {
+      const std::size_t n = std::size_t(entries) * columns * r,
                         entry = 2 * std::size_t(columns) * r;
       const std::vector<T> values = random_values<T>(2 * n, r * 100 + columns);
       const GuardedArray<T> in(values), in_im(std::vector<T>(values.begin() + n, values.end()));
       for (const int direction : {0, 1}) {
         for (const bool split : {false, true}) {
-          SCOPED_TRACE(testing::Message() << "radix " << r << ", columns " << columns
-                                          << ", direction " << direction << ", split " << split);
+          SCOPED_TRACE(testing::Message()
+                       << "radix " << r << ", entries " << entries << ", columns " << columns
+                       << ", direction " << direction << ", split " << split);
           const auto stage = [&](T* out, int count, const std::uint32_t* from) {
             if (split) {
               kernels->split_first[direction][r](in.data(), in_im.data(), entries, out, columns,
