@@ -86,7 +86,7 @@ std::uint8_t direct_blocks(std::int64_t stride, std::int64_t count, std::int64_t
   const std::int64_t bytes = stride * 2 * std::int64_t{sizeof(T)};
   std::uint8_t blocks = 0;
   for (int b = 0; 1 << b <= mixrad_most_groups; ++b) {
-    if (compact(bytes, length) || (b == 0 && spread(bytes * (length / count), count, 1 << b))) {
+    if (compact(bytes, length) || spread(bytes * (length / count), count, 1 << b)) {
       blocks |= std::uint8_t(1 << b);
     }
   }

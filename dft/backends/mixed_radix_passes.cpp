@@ -284,10 +284,12 @@ struct Passes {
   // reads and writes its rows in one task, and gains nothing from it. Nor does a block of one
   // group: asking for the line or two of each of its rows costs more than the misses it saves (the
   // columns of the complex squares of 200 and 512 and of the real one of 512 run 2 to 8 per cent
-  // faster without).
+  // faster without), nor a block whose kernels read and write the caller's rows where they lie,
+  // whose lines the processor's prefetchers find as the kernels step along the rows (the columns
+  // of the complex square of 200 run about 8 per cent faster without).
   void group(const Group& g) const {
     constexpr std::ptrdiff_t ahead = 2;
-    const bool fetching = plan.npasses >= 2 && !one_group();
+    const bool fetching = plan.npasses >= 2 && !one_group() && !(direct_in && direct_out);
     const auto ask = [&](std::ptrdiff_t task) ZOR_INLINED {
       if (fetching) fetch(g, task);
     };
