@@ -79,8 +79,8 @@ bool spread(std::int64_t stride, std::int64_t count, std::int64_t lines) {
   return true;
 }
 
-// The blocks of 2^b groups, b = 0 to 3, whose `count` rows of a transform, `stride` elements apart,
-// the passes read or write where they lie: bit b for each.
+// The blocks of 2^b groups, b = 0 to 3, that read or write where they lie the `count` rows of each
+// transform, length / count elements apart at `stride` complex elements an element: bit b for each.
 template <class T>
 std::uint8_t direct_blocks(std::int64_t stride, std::int64_t count, std::int64_t length) {
   const std::int64_t bytes = stride * 2 * std::int64_t{sizeof(T)};
