@@ -53,6 +53,46 @@ std::int32_t cost(const DftLengthFactorRecord& r) {
   return r.f1 * r.f1 + r.f2 * r.f2 + r.f3 * r.f3;
 }
 
+// Whether the caller's rows of a transform, `stride` bytes apart, lie within `direct_bytes`: they
+// then stay in the cache without conflicts, and the kernels read or write them where they are.
+constexpr std::int64_t direct_bytes = 16384;
+bool compact(std::int64_t stride, std::int64_t length) {
+  return (stride < 0 ? -stride : stride) * length <= direct_bytes;
+}
+
+// Whether `count` rows of `lines` lines of 64 bytes, `stride` bytes apart, spread over the sets of
+// the first level, which repeat every 4 KiB: no set holds more of their lines than the eight ways
+// of the smaller first-level caches, each row counted with one line more than it fills, the one
+// that it ends in where it does not start one. The kernels then read or write the rows where they
+// are, each line staying in the cache between the calls of the row's vectors, rather than through
+// copies that cost as much as the reads.
+bool spread(std::int64_t stride, std::int64_t count, std::int64_t lines) {
+  constexpr std::int64_t line = 64, sets = 64, most_in_set = 8;
+  std::uint8_t in_set[sets] = {};
+  for (std::int64_t j = 0; j < count; ++j) {
+    // The line within the 4 KiB, also for a negative stride.
+    const std::int64_t set = (j * stride & (line * sets - 1)) / line;
+    for (std::int64_t l = 0; l <= lines; ++l) {
+      if (++in_set[(set + l) % sets] > most_in_set) return false;
+    }
+  }
+  return true;
+}
+
+// The blocks of 2^b groups, b = 0 to 3, that read or write where they lie the `count` rows of each
+// transform, length / count elements apart at `stride` complex elements an element: bit b for each.
+template <class T>
+std::uint8_t direct_blocks(std::int64_t stride, std::int64_t count, std::int64_t length) {
+  const std::int64_t bytes = stride * 2 * std::int64_t{sizeof(T)};
+  std::uint8_t blocks = 0;
+  for (int b = 0; 1 << b <= mixrad_most_groups; ++b) {
+    if (compact(bytes, length) || spread(bytes * (length / count), count, 1 << b)) {
+      blocks |= std::uint8_t(1 << b);
+    }
+  }
+  return blocks;
+}
+
 }  // namespace
 
 std::optional<DftLengthFactorRecord> zor_dft_mixrad_factorize(std::int32_t n) {
@@ -133,6 +173,10 @@ DftStatus zor_dft_mixrad_build_plan(DftDescriptor* d, Variant variant) {
   plan->radix2 = f.f2;
   plan->radix3 = f.f3;
   plan->npasses = f.k;
+  // The first pass reads f1 rows of each transform, the last writes as many rows as its radix.
+  const std::int32_t last = f.k == 3 ? f.f3 : f.k == 2 ? f.f2 : f.f1;
+  plan->direct_in = direct_blocks<T>(dim.step_in, f.f1, f.n);
+  plan->direct_out = direct_blocks<T>(dim.step_out, last, f.n);
   const DftBatchTables<T> tables = zor_dft_batch_tables<T>(variant);
   const auto* first = zor_dft_batch_record(tables.first, f.f1);
   const auto* first_columns = zor_dft_batch_record(tables.first_columns, f.f1);

@@ -71,13 +71,19 @@ struct alignas(64) DftMixradPlan {
   DftBatchFirstKernel<T>* columns1[2];
   DftBatchTwidKernel<T>* columns2[2];
   DftBatchTwidKernel<T>* columns3[2];
+  // Whether a block of 2^b groups reads its first pass's rows (bit b of `direct_in`) and writes
+  // its last pass's rows (bit b of `direct_out`) where they lie in the caller's arrays rather than
+  // through copies, b = 0 to 3.
+  std::uint8_t direct_in;
+  std::uint8_t direct_out;
 };
 
-// Transforms of a group, and of one kernel call.
+// Transforms of a group, and of one kernel call; the most groups of a block of the passes.
 template <class T>
 inline constexpr int mixrad_group = 64 / (2 * sizeof(T));
 template <class T>
 inline constexpr int mixrad_lanes = mixrad_group<T> / 2;
+inline constexpr int mixrad_most_groups = 8;
 
 // Fills the plan of a descriptor whose length factorises over the variant's kernels: 0, or 1 when
 // memory runs out, with what was built so far left in the descriptor.

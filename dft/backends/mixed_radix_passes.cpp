@@ -1,6 +1,7 @@
 // The passes of the mixed-radix backend, built for each variant that has batched kernels: the
 // range schedule of one thread, the cooperative groups of a thread team, and the compute entries.
 #include <atomic>
+#include <bit>
 #include <cstring>
 
 #include "dft/backends/mixed_radix.h"
@@ -23,7 +24,7 @@ template <class T>
 struct Passes {
   static constexpr std::ptrdiff_t row = 64 / sizeof(T);
   // The most groups of a block, and the scalars of the rows of its copies.
-  static constexpr int most_groups = 8;
+  static constexpr int most_groups = mixrad_most_groups;
   static constexpr std::ptrdiff_t most_row = 2 * most_groups * mixrad_group<T>;
 
   // Blocks of `transforms`, with `work_row` scalars between the rows of a work area.
@@ -40,41 +41,16 @@ struct Passes {
         os(2 * std::ptrdiff_t{p.ostride}),
         wrow(work_row),
         block_row(2 * std::ptrdiff_t{transforms}),
-        direct_in(compact(p.istride, p.length) || (one_group() && spread(is * f2 * f3, f1))),
-        direct_out(compact(p.ostride, p.length) ||
-                   (one_group() && spread(os * (p.length / last_radix()), last_radix()))) {}
+        direct_in(in_block(p.direct_in, transforms)),
+        direct_out(in_block(p.direct_out, transforms)) {}
 
-  // Whether the caller's rows of a transform lie within `direct_bytes`: they then stay in the
-  // cache without conflicts, and the kernels read or write them where they are.
-  static constexpr std::int64_t direct_bytes = 16384;
-  static bool compact(std::int32_t stride, std::int32_t length) {
-    const std::int64_t magnitude = stride < 0 ? -std::int64_t{stride} : stride;
-    return magnitude * length * 2 * std::int64_t{sizeof(T)} <= direct_bytes;
-  }
-
-  // Whether `count` rows of one group, `stride` scalars apart, spread over the sets of the first
-  // level, which repeat every 4 KiB: no set holds more of their lines than the eight ways of the
-  // smaller first-level caches, each row counted with the two lines that it spans where it does
-  // not start one. The kernels then read or write the rows where they are, each line staying in
-  // the cache between the calls of the row's vectors, rather than through copies that cost as much
-  // as the reads.
-  static constexpr int most_in_set = 8;
-  static bool spread(std::ptrdiff_t stride, std::ptrdiff_t count) {
-    constexpr std::ptrdiff_t line = 64, sets = 64;
-    std::uint8_t in_set[sets] = {};
-    for (std::ptrdiff_t j = 0; j < count; ++j) {
-      // The line within the 4 KiB, also for a negative stride.
-      const std::ptrdiff_t set =
-          (j * stride * std::ptrdiff_t{sizeof(T)} & (line * sets - 1)) / line;
-      if (++in_set[set] > most_in_set || ++in_set[(set + 1) % sets] > most_in_set) return false;
-    }
-    return true;
+  // The plan's choice for a block of `transforms`, one to eight whole groups.
+  static bool in_block(std::uint8_t choices, int transforms) {
+    return (choices >> std::countr_zero(unsigned(transforms / mixrad_group<T>)) & 1) != 0;
   }
 
   // A block of one group, whose rows hold a line or two of the caller's.
   bool one_group() const { return block_row <= row; }
-  // The radix of the pass that writes the output.
-  std::ptrdiff_t last_radix() const { return plan.npasses == 1 ? f1 : plan.npasses == 2 ? f2 : f3; }
 
   const DftMixradPlan<T>& plan;
   DftBatchFirstKernel<T>* first;
@@ -308,10 +284,12 @@ struct Passes {
   // reads and writes its rows in one task, and gains nothing from it. Nor does a block of one
   // group: asking for the line or two of each of its rows costs more than the misses it saves (the
   // columns of the complex squares of 200 and 512 and of the real one of 512 run 2 to 8 per cent
-  // faster without).
+  // faster without), nor a block whose kernels read and write the caller's rows where they lie,
+  // whose lines the processor's prefetchers find as the kernels step along the rows (the columns
+  // of the complex square of 200 run about 8 per cent faster without).
   void group(const Group& g) const {
     constexpr std::ptrdiff_t ahead = 2;
-    const bool fetching = plan.npasses >= 2 && !one_group();
+    const bool fetching = plan.npasses >= 2 && !one_group() && !(direct_in && direct_out);
     const auto ask = [&](std::ptrdiff_t task) ZOR_INLINED {
       if (fetching) fetch(g, task);
     };

@@ -167,6 +167,13 @@ TEST_P(MixedRadixLayouts, TakesSideBySideBatchesAndComputesThem) {
               .transforms = 3,
               .strides_in = {2, 512},
               .strides_out = {2, 512}},
+             {.name = "two passes on rows of whole blocks over many sets, read and written in "
+                      "place, backwards output, partial block",
+              .lengths = {200},
+              .transforms = 70,
+              .in_place = false,
+              .strides_in = {0, 200},
+              .strides_out = {199 * 210, -210}},
              {.name = "three passes", .lengths = {4096}, .transforms = 5},
              {.name = "three passes on rows within 16 KiB", .lengths = {280}, .transforms = 3},
              {.name = "three passes beyond 1024 points, whole blocks and a partial one",
