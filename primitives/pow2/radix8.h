@@ -266,14 +266,16 @@ struct GroupsData {
 
 // Combines each run of R neighbouring transforms of length s: m blocks of R s values of W, each
 // written to `dst` at the positions it was read from. The middle passes write W itself; the last,
-// the whole array as one block, the caller's layout.
+// the whole array as one block, the caller's layout. A block is done before the next, its chunks
+// in turn, so that the R rows of a block stream through the cache in order; a chunk's twiddles
+// are loaded again in every block.
 template <int Radix, bool Forward, class V, class Out>
 void twiddled_pass(const Scalar<V>* w, Out dst, const Scalar<V>* tw, uint64_t s, uint64_t m) {
   constexpr int G = V::lanes;
-  for (uint64_t chunk = 0; chunk < s / G; ++chunk) {
-    V p[Radix], q[Radix];
-    load_twiddles<Radix>(tw, chunk, p, q);
-    for (uint64_t block = 0; block < m; ++block) {
+  for (uint64_t block = 0; block < m; ++block) {
+    for (uint64_t chunk = 0; chunk < s / G; ++chunk) {
+      V p[Radix], q[Radix];
+      load_twiddles<Radix>(tw, chunk, p, q);
       const uint64_t base = Radix * s * block + G * chunk;
       Cx<V> y[Radix], x[Radix];
       y[0] = load_group<V>(w, base);
