@@ -29,6 +29,7 @@
 
 #include "butterflies/split.h"
 #include "primitives/pow2/fft_spec.h"
+#include "simd/memory.h"
 #include "simd/pack.h"
 #include "simd/shuffle.h"
 
@@ -363,13 +364,19 @@ void first_pass(In src, Scalar<V>* w, const std::uint32_t* bitrev, uint64_t n, b
   const uint64_t steps = n / (R * C);
   const uint64_t row = n / C;
   if (in_place) {
+    // Row by row, so that each row's partners lie in one stretch of the cache; a partner lies
+    // anywhere in its row and is fetched for writing `ahead` blocks before its turn.
+    constexpr uint64_t ahead = 16;
     const uint64_t blocks = n / (C * C);
-    for (uint64_t i = 1; i + 1 < blocks; ++i) {
-      const uint64_t partner = bitrev[i] >> (2 * log_c - 1);
-      if (i >= partner) continue;
-      for (uint64_t r = 0; r < C; ++r) {
-        T* first = w + 2 * (r * row + C * i);
-        T* second = w + 2 * (r * row + C * partner);
+    const auto partner_of = [bitrev](uint64_t i) { return bitrev[i] >> (2 * log_c - 1); };
+    for (uint64_t r = 0; r < C; ++r) {
+      T* const at = w + 2 * r * row;
+      for (uint64_t i = 1; i + 1 < blocks; ++i) {
+        if (i + ahead < blocks) prefetch_for_writing(at + 2 * C * partner_of(i + ahead));
+        const uint64_t partner = partner_of(i);
+        if (i >= partner) continue;
+        T* first = at + 2 * C * i;
+        T* second = at + 2 * C * partner;
         const V a = V::load(first), b = V::load(second);
         store(first, b);
         store(second, a);
