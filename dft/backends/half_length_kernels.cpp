@@ -1,117 +1,124 @@
-// The recombination passes of the half-length real backend. The ascending elements k fill the
-// vectors in order, the descending ones h - k with their complex values reversed; a pass ends
-// with single values, which take the same formulas and roundings.
+// The recombination passes of the half-length real backend. A vector of pairs holds the values
+// k ... k + G - 1 as a plane of real parts and one of imaginary parts, and in the same lanes their
+// mirrors h - k ... h - k - G + 1 and the twiddles of both, so that the formulas act lane by lane.
+// A pass ends with narrower vectors and single values, which take the same formulas and roundings.
 #include "dft/backends/half_length.h"
-#include "simd/memory.h"
+#include "primitives/pair_runs.h"
 
 namespace zor::dft::ZOR_VARIANT {
 namespace {
 
-using simd::duplicate_imaginary;
-using simd::duplicate_real;
-using simd::flip_imaginary;
-using simd::flip_real;
+namespace runs = primitives::ZOR_VARIANT::pair_runs;
+using runs::Run;
 using simd::rounded;
-using simd::swap;
 
+// S = B + conj(A) and E = i (conj(A) - B) of B at k and A at h - k.
 template <class V>
 struct Sums {
-  V s;  // B + conj(A): (Br + Ar, Bi - Ai)
-  V e;  // i (conj(A) - B): (Ai + Bi, Ar - Br)
+  V sr, si;  // Br + Ar, Bi - Ai
+  V er, ei;  // Ai + Bi, Ar - Br
 };
 
 template <class V>
-ZOR_INLINE Sums<V> sums(V a, V b) {
-  return {b + flip_imaginary(a), swap(a) + flip_imaginary(swap(b))};
+ZOR_INLINE Sums<V> sums(Run<V> a, Run<V> b) {
+  return {b.re + a.re, b.im - a.im, a.im + b.im, a.re - b.re};
 }
 
-// X[k] and X[h - k] from the values at k and h - k, with W(k) and W(h - k):
+// X[k] and X[h - k] from the values at k and h - k, with W(k) = u + iv and W(h - k) = u' + iv',
+// each sum taken from the left:
 //   re X[k] = (Sr + u Er - v Ei) / 2,       im X[k] = (Si + u Ei + v Er) / 2
 //   re X[h - k] = (Sr + u' Er + v' Ei) / 2, im X[h - k] = (-Si + v' Er - u' Ei) / 2
-template <class V>
-ZOR_INLINE void forward_pair(V a, V b, V w, V mirror_w, V& at_k, V& at_mirror) {
-  const auto [s, e] = sums(a, b);
-  const V half = V::broadcast(0.5);
-  at_k =
-      rounded(half * ((duplicate_real(w) * e + s) + duplicate_imaginary(w) * flip_real(swap(e))));
-  const V first = mirror_w * duplicate_real(e) + flip_imaginary(s);
-  at_mirror = rounded(half * (first + swap(mirror_w) * flip_imaginary(duplicate_imaginary(e))));
-}
+struct Forward {
+  template <class V>
+  ZOR_INLINE void operator()(Run<V> a, Run<V> b, Run<V> w, Run<V> mirror_w, Run<V>& at_k,
+                             Run<V>& at_mirror) const {
+    const auto [sr, si, er, ei] = sums(a, b);
+    const V half = V::broadcast(0.5);
+    at_k = {rounded(half * ((w.re * er + sr) - w.im * ei)),
+            rounded(half * ((w.re * ei + si) + w.im * er))};
+    at_mirror = {rounded(half * ((mirror_w.re * er + sr) + mirror_w.im * ei)),
+                 rounded(half * ((mirror_w.im * er - si) - mirror_w.re * ei))};
+  }
+};
 
-// 2 Z[k] and 2 Z[h - k] from X[k] and X[h - k]:
+// 2 Z[k] and 2 Z[h - k] from X[k] and X[h - k], the products of u and u' rounded:
 //   re 2 Z[k] = Sr - (u Er + v Ei),         im 2 Z[k] = Si - (u Ei - v Er)
 //   re 2 Z[h - k] = Sr - (u' Er - v' Ei),   im 2 Z[h - k] = -Si + (u' Ei + v' Er)
-template <class V>
-ZOR_INLINE void backward_pair(V a, V b, V w, V mirror_w, V& at_k, V& at_mirror) {
-  const auto [s, e] = sums(a, b);
-  const V p = rounded(duplicate_real(w) * e) + duplicate_imaginary(w) * flip_imaginary(swap(e));
-  at_k = s - p;
-  const V q =
-      rounded(duplicate_real(mirror_w) * e) + duplicate_imaginary(mirror_w) * flip_real(swap(e));
-  at_mirror = flip_imaginary(s) + flip_real(q);
+struct Backward {
+  template <class V>
+  ZOR_INLINE void operator()(Run<V> a, Run<V> b, Run<V> w, Run<V> mirror_w, Run<V>& at_k,
+                             Run<V>& at_mirror) const {
+    const auto [sr, si, er, ei] = sums(a, b);
+    at_k = {sr - (rounded(w.re * er) + w.im * ei), si - (rounded(w.re * ei) - w.im * er)};
+    at_mirror = {sr - (rounded(mirror_w.re * er) - mirror_w.im * ei),
+                 (rounded(mirror_w.re * ei) + mirror_w.im * er) - si};
+  }
+};
+
+// The values from `at` on as a run, descending from the last one if Mirrored; a single value is a
+// run of one.
+template <class V, bool Mirrored, class T>
+ZOR_INLINE Run<V> load(const T* at) {
+  if constexpr (V::lanes == 1) {
+    return {V{at[0]}, V{at[1]}};
+  } else {
+    return runs::load_parts<V, Mirrored>(at);
+  }
 }
 
-// The pairs k ... k + Values - 1 in one vector V, whose lanes they fill or begin.
-template <class V, int Values, bool Forward, class T>
+template <class V, bool Mirrored, class T>
+ZOR_INLINE void store(T* at, Run<V> run) {
+  if constexpr (V::lanes == 1) {
+    at[0] = run.re[0];
+    at[1] = run.im[0];
+  } else {
+    runs::store_parts<V, Mirrored>(at, run);
+  }
+}
+
+// The pairs k ... k + G - 1 in one vector V of G lanes; all four runs are read before either is
+// written, so that `from` may be `to`.
+template <class V, class Formulas, class T>
 ZOR_INLINE void step(const T* from, T* to, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t k) {
-  constexpr bool whole = Values * 2 == V::lanes;
-  const auto load = [](const T* p) ZOR_INLINED {
-    if constexpr (whole) {
-      return V::load(p);
-    } else {
-      return simd::load_first<V>(p, 2 * Values);
-    }
-  };
-  const auto reversed = [](V v) ZOR_INLINED {
-    if constexpr (Values > 1) {
-      return simd::reverse<2>(v);
-    } else {
-      return v;
-    }
-  };
-  const std::ptrdiff_t mirror = h - k - Values + 1;
-  const V b = load(from + 2 * k);
-  const V a = reversed(load(from + 2 * mirror));
-  const V w = load(twiddles + 2 * k);
-  const V mirror_w = reversed(load(twiddles + 2 * mirror));
-  V at_k;
-  V at_mirror;
-  if constexpr (Forward) {
-    forward_pair(a, b, w, mirror_w, at_k, at_mirror);
-  } else {
-    backward_pair(a, b, w, mirror_w, at_k, at_mirror);
-  }
+  const std::ptrdiff_t mirror = h - k - V::lanes + 1;
+  const Run<V> b = load<V, false>(from + 2 * k);
+  const Run<V> a = load<V, true>(from + 2 * mirror);
+  const Run<V> w = load<V, false>(twiddles + 2 * k);
+  const Run<V> mirror_w = load<V, true>(twiddles + 2 * mirror);
+  Run<V> at_k;
+  Run<V> at_mirror;
+  Formulas{}(a, b, w, mirror_w, at_k, at_mirror);
   // Element k first: the middle pair of an even h ends with its mirror's value.
-  if constexpr (whole) {
-    simd::store(to + 2 * k, at_k);
-    simd::store(to + 2 * mirror, reversed(at_mirror));
-  } else {
-    simd::store_first(to + 2 * k, at_k, 2 * Values);
-    simd::store_first(to + 2 * mirror, reversed(at_mirror), 2 * Values);
-  }
+  store<V, false>(to + 2 * k, at_k);
+  store<V, true>(to + 2 * mirror, at_mirror);
 }
 
-// Pairs first .. last from `from` into `to`: vectors of whole complex values while they fill,
-// then one value at a time.
-template <class T, bool Forward>
+// Pairs first .. last from `from` into `to`: whole vectors of the variant's width while they fill,
+// then 16-byte ones, then one pair at a time.
+template <class T, class Formulas>
 void pass(const T* from, T* to, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t first,
           std::ptrdiff_t last) {
   using V = simd::Pack<T>;
-  constexpr int values = V::lanes / 2;
+  using Narrow = simd::Pack<T, 16>;
   std::ptrdiff_t k = first;
-  for (; k + values - 1 <= last; k += values) step<V, values, Forward>(from, to, twiddles, h, k);
-  for (; k <= last; ++k) step<simd::Pack<T, 16>, 1, Forward>(from, to, twiddles, h, k);
+  for (; k + V::lanes - 1 <= last; k += V::lanes) step<V, Formulas>(from, to, twiddles, h, k);
+  if constexpr (V::bytes > 16) {
+    for (; k + Narrow::lanes - 1 <= last; k += Narrow::lanes) {
+      step<Narrow, Formulas>(from, to, twiddles, h, k);
+    }
+  }
+  for (; k <= last; ++k) step<simd::Lane<T>, Formulas>(from, to, twiddles, h, k);
 }
 
 template <class T>
 void forward(T* z, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t first, std::ptrdiff_t last) {
-  pass<T, true>(z, z, twiddles, h, first, last);
+  pass<T, Forward>(z, z, twiddles, h, first, last);
 }
 
 template <class T>
 void backward(const T* x, T* z, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t first,
               std::ptrdiff_t last) {
-  pass<T, false>(x, z, twiddles, h, first, last);
+  pass<T, Backward>(x, z, twiddles, h, first, last);
 }
 
 template <class T>

@@ -29,6 +29,7 @@
 
 #include "butterflies/split.h"
 #include "primitives/pow2/fft_spec.h"
+#include "simd/memory.h"
 #include "simd/pack.h"
 #include "simd/shuffle.h"
 
@@ -266,14 +267,16 @@ struct GroupsData {
 
 // Combines each run of R neighbouring transforms of length s: m blocks of R s values of W, each
 // written to `dst` at the positions it was read from. The middle passes write W itself; the last,
-// the whole array as one block, the caller's layout.
+// the whole array as one block, the caller's layout. A block is done before the next, its chunks
+// in turn, so that the R rows of a block stream through the cache in order; a chunk's twiddles
+// are loaded again in every block.
 template <int Radix, bool Forward, class V, class Out>
 void twiddled_pass(const Scalar<V>* w, Out dst, const Scalar<V>* tw, uint64_t s, uint64_t m) {
   constexpr int G = V::lanes;
-  for (uint64_t chunk = 0; chunk < s / G; ++chunk) {
-    V p[Radix], q[Radix];
-    load_twiddles<Radix>(tw, chunk, p, q);
-    for (uint64_t block = 0; block < m; ++block) {
+  for (uint64_t block = 0; block < m; ++block) {
+    for (uint64_t chunk = 0; chunk < s / G; ++chunk) {
+      V p[Radix], q[Radix];
+      load_twiddles<Radix>(tw, chunk, p, q);
       const uint64_t base = Radix * s * block + G * chunk;
       Cx<V> y[Radix], x[Radix];
       y[0] = load_group<V>(w, base);
@@ -361,13 +364,19 @@ void first_pass(In src, Scalar<V>* w, const std::uint32_t* bitrev, uint64_t n, b
   const uint64_t steps = n / (R * C);
   const uint64_t row = n / C;
   if (in_place) {
+    // Row by row, so that each row's partners lie in one stretch of the cache; a partner lies
+    // anywhere in its row and is fetched for writing `ahead` blocks before its turn.
+    constexpr uint64_t ahead = 16;
     const uint64_t blocks = n / (C * C);
-    for (uint64_t i = 1; i + 1 < blocks; ++i) {
-      const uint64_t partner = bitrev[i] >> (2 * log_c - 1);
-      if (i >= partner) continue;
-      for (uint64_t r = 0; r < C; ++r) {
-        T* first = w + 2 * (r * row + C * i);
-        T* second = w + 2 * (r * row + C * partner);
+    const auto partner_of = [bitrev](uint64_t i) { return bitrev[i] >> (2 * log_c - 1); };
+    for (uint64_t r = 0; r < C; ++r) {
+      T* const at = w + 2 * r * row;
+      for (uint64_t i = 1; i + 1 < blocks; ++i) {
+        if (i + ahead < blocks) prefetch_for_writing(at + 2 * C * partner_of(i + ahead));
+        const uint64_t partner = partner_of(i);
+        if (i >= partner) continue;
+        T* first = at + 2 * C * i;
+        T* second = at + 2 * C * partner;
         const V a = V::load(first), b = V::load(second);
         store(first, b);
         store(second, a);
