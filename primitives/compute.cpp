@@ -6,6 +6,7 @@
 #include "primitives/memory.h"
 #include "primitives/real_driver.h"
 #include "primitives/vector.h"
+#include "simd/inline.h"
 
 namespace zor::primitives {
 
@@ -102,12 +103,12 @@ VrxStatus engine_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
   return engine(src, dst, spec->fft_spec, work.bytes());
 }
 
-// A factor plan's stages.
-template <class T, VrxDirection direction>
+// A factor plan's stages, with their work in the form that the kernels and the plan fix.
+template <class T, VrxDirection direction, VrxWorkForm form>
 VrxStatus factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
-  vrx_dft_factor_c2c(*vrx_kernels<T>->stages, direction, *spec, src, dst, work.bytes());
+  vrx_dft_factor_c2c(*vrx_kernels<T>->stages, direction, form, *spec, src, dst, work.bytes());
   scale(*spec, direction, dst, 2 * spec->length);
   return VrxStatus::ok;
 }
@@ -130,14 +131,20 @@ VrxStatus unfactored_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void
 }
 
 template <class T, VrxDirection direction>
-VrxComplexRoute<T>* complex_route(const VrxDftSpec<T>& spec) {
-  if (has_codelets(*vrx_kernels<T>.get(), VrxStorage::complex, spec.length)) {
+ZOR_INLINE VrxComplexRoute<T>* complex_route(const VrxDftSpec<T>& spec) {
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  if (has_codelets(kernels, VrxStorage::complex, spec.length)) {
     return scaled(spec, direction) ? codelet_route<T, direction, true>
                                    : codelet_route<T, direction, false>;
   }
   if (spec.is_pow2) return engine_route<T, direction>;
-  if (spec.plan.plan_present) return factor_route<T, direction>;
-  return unfactored_route<T, direction>;
+  if (!spec.plan.plan_present) return unfactored_route<T, direction>;
+  switch (vrx_factor_work_form(*kernels.stages, direction, spec.plan)) {
+    case VrxWorkForm::layout: return factor_route<T, direction, VrxWorkForm::layout>;
+    case VrxWorkForm::quads: return factor_route<T, direction, VrxWorkForm::quads>;
+    case VrxWorkForm::interleaved: break;
+  }
+  return factor_route<T, direction, VrxWorkForm::interleaved>;
 }
 
 template <class T, VrxDirection direction>

@@ -53,31 +53,16 @@ void regroup(T* data, std::ptrdiff_t n) {
   }
 }
 
-// Whether the kernels have every stage of the plan for quads of columns. Where the first radix
-// is a multiple of 4, so is every column count, each a multiple of the one before.
-template <class T>
-bool in_quads(const VrxStageKernels<T>& kernels, int direction, const VrxFactorPlan& plan) {
-  const int last = plan.last_stage;
-  const std::int32_t first = plan.stages[last].remaining;
-  if (first >= vrx_own_radices || !kernels.first_in_quads[direction][first]) return false;
-  for (int i = 0; i <= last; ++i) {
-    const std::int32_t radix = plan.stages[i].radix;
-    if (radix >= vrx_own_radices || !kernels.twiddled_in_quads[direction][radix]) return false;
-  }
-  return true;
-}
-
 template <class T>
 class Driver {
  public:
-  // Split data keep the work layout; complex data stay interleaved where the kernels have the
-  // stages for it, or go in quads of columns where they have those.
-  Driver(const VrxStageKernels<T>& kernels, VrxDirection direction, const VrxFactorPlan& plan,
-         T* scratch, bool split)
+  // Split data keep the work layout.
+  Driver(const VrxStageKernels<T>& kernels, VrxDirection direction, VrxWorkForm form,
+         const VrxFactorPlan& plan, T* scratch)
       : kernels_(kernels),
         direction_(static_cast<int>(direction)),
-        interleaved_(!split && kernels.interleaved),
-        quads_(!split && !interleaved_ && in_quads(kernels, direction_, plan)),
+        interleaved_(form == VrxWorkForm::interleaved),
+        quads_(form == VrxWorkForm::quads),
         plan_(plan),
         stages_(plan.stages),
         last_(plan.last_stage),
@@ -325,13 +310,20 @@ T* scratch_after(std::byte* buffer, std::int32_t n) {
 template <class T>
 void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
                         const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer) {
+  vrx_dft_factor_c2c(kernels, direction, vrx_factor_work_form(kernels, direction, spec.plan), spec,
+                     src, dst, buffer);
+}
+
+template <class T>
+void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction, VrxWorkForm form,
+                        const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer) {
   const VrxFactorStage& record = spec.plan.stages[0];
   const std::int32_t n = record.radix * record.remaining;
   // Out of place the destination is the work area; in place the buffer is.
   const bool in_place = src == dst;
   T* work = in_place ? reinterpret_cast<T*>(buffer) : dst;
   T* scratch = in_place ? scratch_after<T>(buffer, n) : reinterpret_cast<T*>(buffer);
-  Driver<T> driver(kernels, direction, spec.plan, scratch, false);
+  Driver<T> driver(kernels, direction, form, spec.plan, scratch);
   driver.run_inner({src, nullptr}, work);
   driver.final_stage(work, dst);
 }
@@ -343,11 +335,15 @@ void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direct
   const VrxFactorStage& record = spec.plan.stages[0];
   const std::int32_t n = record.radix * record.remaining;
   T* work = reinterpret_cast<T*>(buffer);
-  Driver<T> driver(kernels, direction, spec.plan, scratch_after<T>(buffer, n), true);
+  Driver<T> driver(kernels, direction, VrxWorkForm::layout, spec.plan, scratch_after<T>(buffer, n));
   driver.run_inner({src_re, src_im}, work);
   driver.final_split(work, dst_re, dst_im);
 }
 
+template void vrx_dft_factor_c2c(const VrxStageKernels<float>&, VrxDirection, VrxWorkForm,
+                                 const VrxDftSpec<float>&, const float*, float*, std::byte*);
+template void vrx_dft_factor_c2c(const VrxStageKernels<double>&, VrxDirection, VrxWorkForm,
+                                 const VrxDftSpec<double>&, const double*, double*, std::byte*);
 template void vrx_dft_factor_c2c(const VrxStageKernels<float>&, VrxDirection,
                                  const VrxDftSpec<float>&, const float*, float*, std::byte*);
 template void vrx_dft_factor_c2c(const VrxStageKernels<double>&, VrxDirection,

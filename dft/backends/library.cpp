@@ -5,7 +5,6 @@
 #include "dft/backends/four_step.h"
 #include "dft/backends/protocol.h"
 #include "primitives/dft.h"
-#include "simd/inline.h"
 
 namespace zor::dft {
 namespace {
@@ -93,8 +92,8 @@ const DftVrxPlan<T>& plan_of(const DftDescriptor* d) {
 
 // The transforms first .. first + count - 1 of the batch, with one work buffer.
 template <class T>
-ZOR_INLINE DftStatus run_share(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out,
-                               std::ptrdiff_t first, std::ptrdiff_t count) {
+DftStatus run_share(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out,
+                    std::ptrdiff_t first, std::ptrdiff_t count) {
   const DftFrameWork work(plan.work_bytes);
   if (work.failed()) return dft_no_memory;
   Transform<T>* const transform = plan.transforms[forward];
@@ -106,13 +105,13 @@ ZOR_INLINE DftStatus run_share(const DftVrxPlan<T>& plan, bool forward, const T*
   return status == VrxStatus::ok ? dft_ok : mapped(status);
 }
 
-// A batch, on the calling thread or shared by a team; out of line, so that the frame of a single
-// transform holds one work area.
+// A batch, on the calling thread or shared by a team, or one transform whose work exceeds the
+// frame area.
 template <class T>
 [[gnu::noinline]] DftStatus run_batch(const DftDescriptor* d, bool forward, const T* in, T* out) {
   const DftVrxPlan<T>& plan = plan_of<T>(d);
   const std::int32_t count = d->working_batch.records[0].n;
-  if (d->threads == 1) return run_share(plan, forward, in, out, 0, count);
+  if (count == 1 || d->threads == 1) return run_share(plan, forward, in, out, 0, count);
   const auto worker = [&](int thread, int team_size) {
     const DftShare share = zor_dft_fourstep_share(count, team_size, thread, 1);
     return run_share(plan, forward, in, out, share.first, share.count);
@@ -120,12 +119,19 @@ template <class T>
   return static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
 }
 
+// One transform whose work fits the frame area goes straight to its route.
 template <class T, bool Forward>
 DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const T* in = static_cast<const T*>(a1);
   T* out = static_cast<T*>(zor_dft_same_array(a1, a2) ? a1 : a2);
-  if (d->working_batch.records[0].n != 1) return run_batch(d, Forward, in, out);
-  return run_share(plan_of<T>(d), Forward, in, out, 0, 1);
+  const DftVrxPlan<T>& plan = plan_of<T>(d);
+  if (d->working_batch.records[0].n != 1 ||
+      static_cast<std::size_t>(plan.work_bytes) >= dft_frame_area_bytes) {
+    return run_batch(d, Forward, in, out);
+  }
+  alignas(4096) std::byte work[dft_frame_area_bytes];
+  const VrxStatus status = plan.transforms[Forward](in, out, plan.spec, work);
+  return status == VrxStatus::ok ? dft_ok : mapped(status);
 }
 
 template <class T, bool Real>
