@@ -1,5 +1,6 @@
 // The compute entries: each repeats the init's route from the record alone. Lengths up to 16 run
 // one codelet; longer ones take a work buffer once, run their route, scale and release the buffer.
+#include "primitives/call.h"
 #include "primitives/dft.h"
 #include "primitives/factor_driver.h"
 #include "primitives/kernels.h"
@@ -11,36 +12,6 @@
 namespace zor::primitives {
 
 namespace {
-
-// The work buffer of one call: none when the record needs none, the caller's from its first 64-byte
-// boundary, or one of the call's own.
-template <class T>
-class CallBuffer {
- public:
-  CallBuffer(const VrxDftSpec<T>& spec, void* caller) {
-    if (spec.work_bytes <= 0) return;
-    if (caller) {
-      work_ = align64(static_cast<std::byte*>(caller));
-    } else {
-      work_ = owned_ = static_cast<std::byte*>(vrx_malloc(spec.work_bytes));
-      failed_ = !owned_;
-    }
-  }
-  ~CallBuffer() {
-    if (owned_) vrx_free(owned_);
-  }
-  CallBuffer(const CallBuffer&) = delete;
-  CallBuffer& operator=(const CallBuffer&) = delete;
-
-  bool failed() const { return failed_; }
-  T* get() const { return reinterpret_cast<T*>(work_); }
-  std::byte* bytes() const { return work_; }
-
- private:
-  std::byte* work_ = nullptr;
-  std::byte* owned_ = nullptr;
-  bool failed_ = false;
-};
 
 template <class T, class... Data>
 VrxStatus check(const VrxDftSpec<T>* spec, VrxStorage storage, const Data*... data) {
@@ -54,16 +25,6 @@ VrxStatus check(const VrxDftSpec<T>* spec, VrxStorage storage, const Data*... da
 bool untouched(VrxStatus status) {
   return status == VrxStatus::null_pointer || status == VrxStatus::wrong_kind ||
          status == VrxStatus::no_memory;
-}
-
-template <class T>
-bool scaled(const VrxDftSpec<T>& spec, VrxDirection direction) {
-  return (direction == VrxDirection::forward ? spec.fwd_scaled : spec.inv_scaled) != 0;
-}
-
-template <class T>
-void scale(const VrxDftSpec<T>& spec, VrxDirection direction, T* data, std::int32_t count) {
-  if (scaled(spec, direction)) vrx_scale_inplace(spec.scale, data, count);
 }
 
 template <class T>
@@ -103,16 +64,6 @@ VrxStatus engine_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
   return engine(src, dst, spec->fft_spec, work.bytes());
 }
 
-// A factor plan's stages, with their work in the form that the kernels and the plan fix.
-template <class T, VrxDirection direction, VrxWorkForm form>
-VrxStatus factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  const CallBuffer<T> work(*spec, buffer);
-  if (work.failed()) return VrxStatus::no_memory;
-  vrx_dft_factor_c2c(*vrx_kernels<T>->stages, direction, form, *spec, src, dst, work.bytes());
-  scale(*spec, direction, dst, 2 * spec->length);
-  return VrxStatus::ok;
-}
-
 // The lengths without a factor plan: a direct table, else Bluestein's.
 template <class T, VrxDirection direction>
 VrxStatus unfactored_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
@@ -140,11 +91,11 @@ ZOR_INLINE VrxComplexRoute<T>* complex_route(const VrxDftSpec<T>& spec) {
   if (spec.is_pow2) return engine_route<T, direction>;
   if (!spec.plan.plan_present) return unfactored_route<T, direction>;
   switch (vrx_factor_work_form(*kernels.stages, direction, spec.plan)) {
-    case VrxWorkForm::layout: return factor_route<T, direction, VrxWorkForm::layout>;
-    case VrxWorkForm::quads: return factor_route<T, direction, VrxWorkForm::quads>;
+    case VrxWorkForm::layout: return vrx_factor_route<T, direction, VrxWorkForm::layout>;
+    case VrxWorkForm::quads: return vrx_factor_route<T, direction, VrxWorkForm::quads>;
     case VrxWorkForm::interleaved: break;
   }
-  return factor_route<T, direction, VrxWorkForm::interleaved>;
+  return vrx_factor_route<T, direction, VrxWorkForm::interleaved>;
 }
 
 template <class T, VrxDirection direction>

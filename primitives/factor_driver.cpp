@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "primitives/call.h"
+#include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/planner.h"
 #include "primitives/stages/extended_twiddled.h"
@@ -82,7 +84,7 @@ class Driver {
   }
 
   // The stage of record 0 from `work` into interleaved values at dst.
-  void final_stage(T* work, T* dst) {
+  ZOR_INLINE void final_stage(T* work, T* dst) {
     const VrxFactorStage& stage = stages_[0];
     if (interleaved_) {
       interleaved_stage(stage, work, dst, 1);
@@ -307,25 +309,39 @@ T* scratch_after(std::byte* buffer, std::int32_t n) {
 
 }  // namespace
 
-template <class T>
-void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
-                        const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer) {
-  vrx_dft_factor_c2c(kernels, direction, vrx_factor_work_form(kernels, direction, spec.plan), spec,
-                     src, dst, buffer);
-}
+namespace {
 
+// Out of place the destination is the work area; in place the buffer is.
 template <class T>
-void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction, VrxWorkForm form,
-                        const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer) {
+ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
+                                VrxWorkForm form, const VrxDftSpec<T>& spec, const T* src, T* dst,
+                                std::byte* buffer) {
   const VrxFactorStage& record = spec.plan.stages[0];
   const std::int32_t n = record.radix * record.remaining;
-  // Out of place the destination is the work area; in place the buffer is.
   const bool in_place = src == dst;
   T* work = in_place ? reinterpret_cast<T*>(buffer) : dst;
   T* scratch = in_place ? scratch_after<T>(buffer, n) : reinterpret_cast<T*>(buffer);
   Driver<T> driver(kernels, direction, form, spec.plan, scratch);
   driver.run_inner({src, nullptr}, work);
   driver.final_stage(work, dst);
+}
+
+}  // namespace
+
+template <class T>
+void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
+                        const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer) {
+  interleaved_c2c(kernels, direction, vrx_factor_work_form(kernels, direction, spec.plan), spec,
+                  src, dst, buffer);
+}
+
+template <class T, VrxDirection direction, VrxWorkForm form>
+VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  const CallBuffer<T> work(*spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  interleaved_c2c(*vrx_kernels<T>->stages, direction, form, *spec, src, dst, work.bytes());
+  scale(*spec, direction, dst, 2 * spec->length);
+  return VrxStatus::ok;
 }
 
 template <class T>
@@ -340,10 +356,6 @@ void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direct
   driver.final_split(work, dst_re, dst_im);
 }
 
-template void vrx_dft_factor_c2c(const VrxStageKernels<float>&, VrxDirection, VrxWorkForm,
-                                 const VrxDftSpec<float>&, const float*, float*, std::byte*);
-template void vrx_dft_factor_c2c(const VrxStageKernels<double>&, VrxDirection, VrxWorkForm,
-                                 const VrxDftSpec<double>&, const double*, double*, std::byte*);
 template void vrx_dft_factor_c2c(const VrxStageKernels<float>&, VrxDirection,
                                  const VrxDftSpec<float>&, const float*, float*, std::byte*);
 template void vrx_dft_factor_c2c(const VrxStageKernels<double>&, VrxDirection,
@@ -354,5 +366,19 @@ template void vrx_dft_factor_split(const VrxStageKernels<float>&, VrxDirection,
 template void vrx_dft_factor_split(const VrxStageKernels<double>&, VrxDirection,
                                    const VrxDftSpec<double>&, const double*, const double*, double*,
                                    double*, std::byte*);
+
+#define ZOR_FACTOR_ROUTES(T, direction)                                        \
+  template VrxStatus vrx_factor_route<T, direction, VrxWorkForm::layout>(      \
+      const T*, T*, const VrxDftSpec<T>*, void*);                              \
+  template VrxStatus vrx_factor_route<T, direction, VrxWorkForm::quads>(       \
+      const T*, T*, const VrxDftSpec<T>*, void*);                              \
+  template VrxStatus vrx_factor_route<T, direction, VrxWorkForm::interleaved>( \
+      const T*, T*, const VrxDftSpec<T>*, void*);
+
+ZOR_FACTOR_ROUTES(float, VrxDirection::forward)
+ZOR_FACTOR_ROUTES(float, VrxDirection::backward)
+ZOR_FACTOR_ROUTES(double, VrxDirection::forward)
+ZOR_FACTOR_ROUTES(double, VrxDirection::backward)
+#undef ZOR_FACTOR_ROUTES
 
 }  // namespace zor::primitives

@@ -42,17 +42,19 @@ inline VrxWorkForm vrx_factor_work_form(const VrxStageKernels<T>& kernels, VrxDi
 }
 
 // n interleaved complex values; the buffer holds the record's work bytes from a 64-byte boundary.
-// The form is the one that vrx_factor_work_form gives, or is worked out.
 template <class T>
 void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
-                        const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer);
-template <class T>
-void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction, VrxWorkForm form,
                         const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer);
 
 template <class T>
 void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direction,
                           const VrxDftSpec<T>& spec, const T* src_re, const T* src_im, T* dst_re,
                           T* dst_im, std::byte* buffer);
+
+// The route of an interleaved record with a factor plan, for one direction and the work form
+// that vrx_factor_work_form gives: the transform on the caller's work buffer or on one of its own,
+// then the record's scale. A buffer that cannot be had gives no_memory.
+template <class T, VrxDirection direction, VrxWorkForm form>
+VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 
 }  // namespace zor::primitives
