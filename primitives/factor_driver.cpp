@@ -233,7 +233,7 @@ class Driver {
   }
 
   // Records K down to `lowest`, all of them over one block.
-  void stage_loop(Source<T> src, T* work, int lowest) {
+  ZOR_INLINE void stage_loop(Source<T> src, T* work, int lowest) {
     first_stage(src, work, stages_[last_].per_block, plan_.gather_index);
     for (int i = last_; i >= lowest; --i) twiddled(i, work, stages_[i].per_block);
   }
