@@ -55,16 +55,12 @@ void regroup(T* data, std::ptrdiff_t n) {
   }
 }
 
-template <class T>
+// The direction and the work form are the driver's constants; split data keep the work layout.
+template <class T, VrxDirection Direction, VrxWorkForm Form>
 class Driver {
  public:
-  // Split data keep the work layout.
-  Driver(const VrxStageKernels<T>& kernels, VrxDirection direction, VrxWorkForm form,
-         const VrxFactorPlan& plan, T* scratch)
+  Driver(const VrxStageKernels<T>& kernels, const VrxFactorPlan& plan, T* scratch)
       : kernels_(kernels),
-        direction_(static_cast<int>(direction)),
-        interleaved_(form == VrxWorkForm::interleaved),
-        quads_(form == VrxWorkForm::quads),
         plan_(plan),
         stages_(plan.stages),
         last_(plan.last_stage),
@@ -291,10 +287,11 @@ class Driver {
     return true;
   }
 
+  static constexpr int direction_ = static_cast<int>(Direction);
+  static constexpr bool interleaved_ = Form == VrxWorkForm::interleaved;
+  static constexpr bool quads_ = Form == VrxWorkForm::quads;
+
   const VrxStageKernels<T>& kernels_;
-  const int direction_;
-  const bool interleaved_;
-  const bool quads_;
   const VrxFactorPlan& plan_;
   const VrxFactorStage* stages_;
   const int last_;
@@ -312,18 +309,42 @@ T* scratch_after(std::byte* buffer, std::int32_t n) {
 namespace {
 
 // Out of place the destination is the work area; in place the buffer is.
-template <class T>
-ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
-                                VrxWorkForm form, const VrxDftSpec<T>& spec, const T* src, T* dst,
-                                std::byte* buffer) {
+template <class T, VrxDirection direction, VrxWorkForm form>
+ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec,
+                                const T* src, T* dst, std::byte* buffer) {
   const VrxFactorStage& record = spec.plan.stages[0];
   const std::int32_t n = record.radix * record.remaining;
   const bool in_place = src == dst;
   T* work = in_place ? reinterpret_cast<T*>(buffer) : dst;
   T* scratch = in_place ? scratch_after<T>(buffer, n) : reinterpret_cast<T*>(buffer);
-  Driver<T> driver(kernels, direction, form, spec.plan, scratch);
+  Driver<T, direction, form> driver(kernels, spec.plan, scratch);
   driver.run_inner({src, nullptr}, work);
   driver.final_stage(work, dst);
+}
+
+template <class T, VrxDirection direction>
+void interleaved_in_form(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec, const T* src,
+                         T* dst, std::byte* buffer) {
+  switch (vrx_factor_work_form(kernels, direction, spec.plan)) {
+    case VrxWorkForm::layout:
+      return interleaved_c2c<T, direction, VrxWorkForm::layout>(kernels, spec, src, dst, buffer);
+    case VrxWorkForm::quads:
+      return interleaved_c2c<T, direction, VrxWorkForm::quads>(kernels, spec, src, dst, buffer);
+    case VrxWorkForm::interleaved:
+      return interleaved_c2c<T, direction, VrxWorkForm::interleaved>(kernels, spec, src, dst,
+                                                                     buffer);
+  }
+}
+
+template <class T, VrxDirection direction>
+void split_c2c(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec, const T* src_re,
+               const T* src_im, T* dst_re, T* dst_im, std::byte* buffer) {
+  const VrxFactorStage& record = spec.plan.stages[0];
+  const std::int32_t n = record.radix * record.remaining;
+  T* work = reinterpret_cast<T*>(buffer);
+  Driver<T, direction, VrxWorkForm::layout> driver(kernels, spec.plan, scratch_after<T>(buffer, n));
+  driver.run_inner({src_re, src_im}, work);
+  driver.final_split(work, dst_re, dst_im);
 }
 
 }  // namespace
@@ -331,15 +352,18 @@ ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, VrxDirection 
 template <class T>
 void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
                         const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer) {
-  interleaved_c2c(kernels, direction, vrx_factor_work_form(kernels, direction, spec.plan), spec,
-                  src, dst, buffer);
+  if (direction == VrxDirection::forward) {
+    interleaved_in_form<T, VrxDirection::forward>(kernels, spec, src, dst, buffer);
+  } else {
+    interleaved_in_form<T, VrxDirection::backward>(kernels, spec, src, dst, buffer);
+  }
 }
 
 template <class T, VrxDirection direction, VrxWorkForm form>
 VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
-  interleaved_c2c(*vrx_kernels<T>->stages, direction, form, *spec, src, dst, work.bytes());
+  interleaved_c2c<T, direction, form>(*vrx_kernels<T>->stages, *spec, src, dst, work.bytes());
   scale(*spec, direction, dst, 2 * spec->length);
   return VrxStatus::ok;
 }
@@ -348,12 +372,11 @@ template <class T>
 void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direction,
                           const VrxDftSpec<T>& spec, const T* src_re, const T* src_im, T* dst_re,
                           T* dst_im, std::byte* buffer) {
-  const VrxFactorStage& record = spec.plan.stages[0];
-  const std::int32_t n = record.radix * record.remaining;
-  T* work = reinterpret_cast<T*>(buffer);
-  Driver<T> driver(kernels, direction, VrxWorkForm::layout, spec.plan, scratch_after<T>(buffer, n));
-  driver.run_inner({src_re, src_im}, work);
-  driver.final_split(work, dst_re, dst_im);
+  if (direction == VrxDirection::forward) {
+    split_c2c<T, VrxDirection::forward>(kernels, spec, src_re, src_im, dst_re, dst_im, buffer);
+  } else {
+    split_c2c<T, VrxDirection::backward>(kernels, spec, src_re, src_im, dst_re, dst_im, buffer);
+  }
 }
 
 template void vrx_dft_factor_c2c(const VrxStageKernels<float>&, VrxDirection,
