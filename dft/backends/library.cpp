@@ -25,9 +25,10 @@ bool short_and_contiguous(const DftDescriptor* d) {
          zor_dft_scale_to_vrx_flag(d, nullptr);
 }
 
-// The two domains: the library's entries, and the units of the distances of each side.
+// One transform of a record, complex or real: the complex route has the shape of the real pairs'
+// entries.
 template <class T>
-using Transform = VrxStatus(const T* in, T* out, const VrxDftSpec<T>* spec, void* work);
+using Transform = primitives::VrxComplexRoute<T>;
 
 // The two domains: the library's entries, and the units of the distances of each side.
 template <class T, bool Real>
