@@ -90,12 +90,10 @@ ZOR_INLINE VrxComplexRoute<T>* complex_route(const VrxDftSpec<T>& spec) {
   }
   if (spec.is_pow2) return engine_route<T, direction>;
   if (!spec.plan.plan_present) return unfactored_route<T, direction>;
-  switch (vrx_factor_work_form(*kernels.stages, direction, spec.plan)) {
-    case VrxWorkForm::layout: return vrx_factor_route<T, direction, VrxWorkForm::layout>;
-    case VrxWorkForm::quads: return vrx_factor_route<T, direction, VrxWorkForm::quads>;
-    case VrxWorkForm::interleaved: break;
-  }
-  return vrx_factor_route<T, direction, VrxWorkForm::interleaved>;
+  return vrx_in_work_form(vrx_factor_work_form(*kernels.stages, direction, spec.plan),
+                          []<VrxWorkForm form>() -> VrxComplexRoute<T>* {
+                            return vrx_factor_route<T, direction, form>;
+                          });
 }
 
 template <class T, VrxDirection direction>

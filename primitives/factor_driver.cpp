@@ -325,15 +325,9 @@ ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftS
 template <class T, VrxDirection direction>
 void interleaved_in_form(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec, const T* src,
                          T* dst, std::byte* buffer) {
-  switch (vrx_factor_work_form(kernels, direction, spec.plan)) {
-    case VrxWorkForm::layout:
-      return interleaved_c2c<T, direction, VrxWorkForm::layout>(kernels, spec, src, dst, buffer);
-    case VrxWorkForm::quads:
-      return interleaved_c2c<T, direction, VrxWorkForm::quads>(kernels, spec, src, dst, buffer);
-    case VrxWorkForm::interleaved:
-      return interleaved_c2c<T, direction, VrxWorkForm::interleaved>(kernels, spec, src, dst,
-                                                                     buffer);
-  }
+  vrx_in_work_form(vrx_factor_work_form(kernels, direction, spec.plan), [&]<VrxWorkForm form>() {
+    interleaved_c2c<T, direction, form>(kernels, spec, src, dst, buffer);
+  });
 }
 
 template <class T, VrxDirection direction>

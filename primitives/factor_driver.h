@@ -41,6 +41,17 @@ inline VrxWorkForm vrx_factor_work_form(const VrxStageKernels<T>& kernels, VrxDi
   return vrx_factor_in_quads(kernels, direction, plan) ? VrxWorkForm::quads : VrxWorkForm::layout;
 }
 
+// What `visit.template operator()<Form>()` gives for the work form as a constant.
+template <class Visit>
+inline auto vrx_in_work_form(VrxWorkForm form, Visit&& visit) {
+  switch (form) {
+    case VrxWorkForm::layout: return visit.template operator()<VrxWorkForm::layout>();
+    case VrxWorkForm::quads: return visit.template operator()<VrxWorkForm::quads>();
+    case VrxWorkForm::interleaved: break;
+  }
+  return visit.template operator()<VrxWorkForm::interleaved>();
+}
+
 // n interleaved complex values; the buffer holds the record's work bytes from a 64-byte boundary.
 template <class T>
 void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,

@@ -12,7 +12,10 @@ namespace {
 using primitives::VrxDftSpec;
 using primitives::VrxStatus;
 
-DftStatus mapped(VrxStatus status) { return zor_dft_status_from_vrx(static_cast<int>(status)); }
+// Success without a call, so that a transform's last step is a compare.
+DftStatus mapped(VrxStatus status) {
+  return status == VrxStatus::ok ? dft_ok : zor_dft_status_from_vrx(static_cast<int>(status));
+}
 
 // One dimension of unit strides, no offsets, at most 4096 points, not a four-step plan's inner
 // transform, and a scale pair that the library applies itself.
@@ -103,7 +106,7 @@ DftStatus run_share(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out
   for (std::ptrdiff_t i = first; i < first + count && status == VrxStatus::ok; ++i) {
     status = transform(in + i * in_step, out + i * out_step, plan.spec, work.get());
   }
-  return status == VrxStatus::ok ? dft_ok : mapped(status);
+  return mapped(status);
 }
 
 // A batch, on the calling thread or shared by a team, or one transform whose work exceeds the
@@ -132,7 +135,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   }
   alignas(4096) std::byte work[dft_frame_area_bytes];
   const VrxStatus status = plan.transforms[Forward](in, out, plan.spec, work);
-  return status == VrxStatus::ok ? dft_ok : mapped(status);
+  return mapped(status);
 }
 
 template <class T, bool Real>
