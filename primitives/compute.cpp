@@ -1,45 +1,17 @@
 // The compute entries: each repeats the init's route from the record alone. Lengths up to 16 run
 // one codelet; longer ones take a work buffer once, run their route, scale and release the buffer.
+#include "primitives/call.h"
 #include "primitives/dft.h"
 #include "primitives/factor_driver.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/real_driver.h"
 #include "primitives/vector.h"
+#include "simd/inline.h"
 
 namespace zor::primitives {
 
 namespace {
-
-// The work buffer of one call: none when the record needs none, the caller's from its first 64-byte
-// boundary, or one of the call's own.
-template <class T>
-class CallBuffer {
- public:
-  CallBuffer(const VrxDftSpec<T>& spec, void* caller) {
-    if (spec.work_bytes <= 0) return;
-    if (caller) {
-      work_ = align64(static_cast<std::byte*>(caller));
-    } else {
-      work_ = owned_ = static_cast<std::byte*>(vrx_malloc(spec.work_bytes));
-      failed_ = !owned_;
-    }
-  }
-  ~CallBuffer() {
-    if (owned_) vrx_free(owned_);
-  }
-  CallBuffer(const CallBuffer&) = delete;
-  CallBuffer& operator=(const CallBuffer&) = delete;
-
-  bool failed() const { return failed_; }
-  T* get() const { return reinterpret_cast<T*>(work_); }
-  std::byte* bytes() const { return work_; }
-
- private:
-  std::byte* work_ = nullptr;
-  std::byte* owned_ = nullptr;
-  bool failed_ = false;
-};
 
 template <class T, class... Data>
 VrxStatus check(const VrxDftSpec<T>* spec, VrxStorage storage, const Data*... data) {
@@ -56,37 +28,51 @@ bool untouched(VrxStatus status) {
 }
 
 template <class T>
-bool scaled(const VrxDftSpec<T>& spec, VrxDirection direction) {
-  return (direction == VrxDirection::forward ? spec.fwd_scaled : spec.inv_scaled) != 0;
-}
-
-template <class T>
-void scale(const VrxDftSpec<T>& spec, VrxDirection direction, T* data, std::int32_t count) {
-  if (scaled(spec, direction)) vrx_scale_inplace(spec.scale, data, count);
-}
-
-template <class T>
 std::int32_t sign(VrxDirection direction) {
   return direction == VrxDirection::forward ? 1 : -1;
 }
 
-// The lengths that run more than a codelet or the power-of-two engine on the caller's work.
-template <class T>
-[[gnu::noinline]] VrxStatus planned_transform(const VrxKernels<T>& kernels, VrxDirection direction,
-                                              const T* src, T* dst, const VrxDftSpec<T>* spec,
-                                              void* buffer) {
+// The routes of a complex record past the entries' checks, one function for each direction, so
+// that a caller that keeps the record can choose its route once.
+
+// Up to 16 points: one codelet, whose scaled form takes the record's factor.
+template <class T, VrxDirection direction, bool Scaled>
+VrxStatus codelet_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void*) {
+  const VrxCdlDftTable<T>& codelets = *vrx_kernels<T>->codelets;
+  const int slot = spec->length - 1;
+  constexpr bool forward = direction == VrxDirection::forward;
+  if constexpr (Scaled) {
+    (forward ? codelets.complex_fwd_scaled : codelets.complex_bwd_scaled)[slot](src, dst,
+                                                                                spec->scale);
+  } else {
+    (forward ? codelets.complex_fwd : codelets.complex_bwd)[slot](src, dst);
+  }
+  return VrxStatus::ok;
+}
+
+// A power of two: its engine, which scales.
+template <class T, VrxDirection direction>
+VrxStatus engine_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  auto* const engine =
+      direction == VrxDirection::forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c;
+  // Without work, or on the caller's, the call ends with a jump to the engine.
+  if (spec->work_bytes <= 0) return engine(src, dst, spec->fft_spec, nullptr);
+  if (buffer) return engine(src, dst, spec->fft_spec, align64(static_cast<std::byte*>(buffer)));
+  const CallBuffer<T> work(*spec, nullptr);
+  if (work.failed()) return VrxStatus::no_memory;
+  return engine(src, dst, spec->fft_spec, work.bytes());
+}
+
+// The lengths without a factor plan: a direct table, else Bluestein's.
+template <class T, VrxDirection direction>
+VrxStatus unfactored_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
-  const bool forward = direction == VrxDirection::forward;
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
-  if (spec->is_pow2) {
-    return (forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c)(src, dst, spec->fft_spec,
-                                                                   work.bytes());
-  }
   VrxStatus status = VrxStatus::ok;
-  if (spec->plan.plan_present) {
-    vrx_dft_factor_c2c(*kernels.stages, direction, *spec, src, dst, work.bytes());
-  } else if (spec->direct_table) {
+  if (spec->direct_table) {
     kernels.direct_c2c(src, dst, n, sign<T>(direction), spec->direct_table, work.get());
   } else {
     status = kernels.bluestein_c2c(*spec, src, dst, n, sign<T>(direction), work.get());
@@ -96,32 +82,27 @@ template <class T>
 }
 
 template <class T, VrxDirection direction>
+ZOR_INLINE VrxComplexRoute<T>* complex_route(const VrxDftSpec<T>& spec) {
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  if (has_codelets(kernels, VrxStorage::complex, spec.length)) {
+    return scaled(spec, direction) ? codelet_route<T, direction, true>
+                                   : codelet_route<T, direction, false>;
+  }
+  if (spec.is_pow2) return engine_route<T, direction>;
+  if (!spec.plan.plan_present) return unfactored_route<T, direction>;
+  return vrx_in_work_form(vrx_factor_work_form(*kernels.stages, direction, spec.plan),
+                          []<VrxWorkForm form>() -> VrxComplexRoute<T>* {
+                            return vrx_factor_route<T, direction, form>;
+                          });
+}
+
+template <class T, VrxDirection direction>
 VrxStatus complex_transform(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
   if (const VrxStatus status = check(spec, VrxStorage::complex, src, dst);
       status != VrxStatus::ok) {
     return status;
   }
-  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
-  const std::int32_t n = spec->length;
-  const bool forward = direction == VrxDirection::forward;
-  if (has_codelets(kernels, VrxStorage::complex, n)) {
-    const VrxCdlDftTable<T>& codelets = *kernels.codelets;
-    if (scaled(*spec, direction)) {
-      (forward ? codelets.complex_fwd_scaled : codelets.complex_bwd_scaled)[n - 1](src, dst,
-                                                                                   spec->scale);
-    } else {
-      (forward ? codelets.complex_fwd : codelets.complex_bwd)[n - 1](src, dst);
-    }
-    return VrxStatus::ok;
-  }
-  // A power of two that needs no work, or whose work the caller gives, ends with a jump to its
-  // engine.
-  if (spec->is_pow2) {
-    auto* const engine = forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c;
-    if (spec->work_bytes <= 0) return engine(src, dst, spec->fft_spec, nullptr);
-    if (buffer) return engine(src, dst, spec->fft_spec, align64(static_cast<std::byte*>(buffer)));
-  }
-  return planned_transform(kernels, direction, src, dst, spec, buffer);
+  return complex_route<T, direction>(*spec)(src, dst, spec, buffer);
 }
 
 template <class T>
@@ -294,6 +275,13 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
 }
 
 }  // namespace
+
+template <class T>
+VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>* spec, bool forward) {
+  if (check(spec, VrxStorage::complex) != VrxStatus::ok) return nullptr;
+  return forward ? complex_route<T, VrxDirection::forward>(*spec)
+                 : complex_route<T, VrxDirection::backward>(*spec);
+}
 
 template <class T>
 VrxStatus vrx_dft_fwd_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
@@ -490,6 +478,7 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
 }
 
 #define ZOR_COMPUTE(T)                                                                           \
+  template VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>*, bool);                    \
   template VrxStatus vrx_dft_fwd_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
   template VrxStatus vrx_dft_inv_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
   template VrxStatus vrx_dft_fwd_split(const T*, const T*, T*, T*, const VrxDftSpec<T>*, void*); \

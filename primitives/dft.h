@@ -68,6 +68,15 @@ template <class T>
 VrxStatus vrx_dft_fwd_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxStatus vrx_dft_inv_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+// The transform that the complex entries of one direction run for a record past their checks,
+// for a caller that keeps the record and computes with it often: it takes the entries' arguments
+// and gives their statuses, but checks neither the record nor the pointers. Null for a record that
+// the entries refuse.
+template <class T>
+using VrxComplexRoute = VrxStatus(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>* spec, bool forward);
+
 template <class T>
 VrxStatus vrx_dft_fwd_split(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
                             const VrxDftSpec<T>* spec, void* buffer);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "primitives/call.h"
+#include "primitives/kernels.h"
 #include "primitives/memory.h"
 #include "primitives/planner.h"
 #include "primitives/stages/extended_twiddled.h"
@@ -53,31 +55,12 @@ void regroup(T* data, std::ptrdiff_t n) {
   }
 }
 
-// Whether the kernels have every stage of the plan for quads of columns. Where the first radix
-// is a multiple of 4, so is every column count, each a multiple of the one before.
-template <class T>
-bool in_quads(const VrxStageKernels<T>& kernels, int direction, const VrxFactorPlan& plan) {
-  const int last = plan.last_stage;
-  const std::int32_t first = plan.stages[last].remaining;
-  if (first >= vrx_own_radices || !kernels.first_in_quads[direction][first]) return false;
-  for (int i = 0; i <= last; ++i) {
-    const std::int32_t radix = plan.stages[i].radix;
-    if (radix >= vrx_own_radices || !kernels.twiddled_in_quads[direction][radix]) return false;
-  }
-  return true;
-}
-
-template <class T>
+// The direction and the work form are the driver's constants; split data keep the work layout.
+template <class T, VrxDirection Direction, VrxWorkForm Form>
 class Driver {
  public:
-  // Split data keep the work layout; complex data stay interleaved where the kernels have the
-  // stages for it, or go in quads of columns where they have those.
-  Driver(const VrxStageKernels<T>& kernels, VrxDirection direction, const VrxFactorPlan& plan,
-         T* scratch, bool split)
+  Driver(const VrxStageKernels<T>& kernels, const VrxFactorPlan& plan, T* scratch)
       : kernels_(kernels),
-        direction_(static_cast<int>(direction)),
-        interleaved_(!split && kernels.interleaved),
-        quads_(!split && !interleaved_ && in_quads(kernels, direction_, plan)),
         plan_(plan),
         stages_(plan.stages),
         last_(plan.last_stage),
@@ -97,7 +80,7 @@ class Driver {
   }
 
   // The stage of record 0 from `work` into interleaved values at dst.
-  void final_stage(T* work, T* dst) {
+  ZOR_INLINE void final_stage(T* work, T* dst) {
     const VrxFactorStage& stage = stages_[0];
     if (interleaved_) {
       interleaved_stage(stage, work, dst, 1);
@@ -246,7 +229,7 @@ class Driver {
   }
 
   // Records K down to `lowest`, all of them over one block.
-  void stage_loop(Source<T> src, T* work, int lowest) {
+  ZOR_INLINE void stage_loop(Source<T> src, T* work, int lowest) {
     first_stage(src, work, stages_[last_].per_block, plan_.gather_index);
     for (int i = last_; i >= lowest; --i) twiddled(i, work, stages_[i].per_block);
   }
@@ -304,10 +287,11 @@ class Driver {
     return true;
   }
 
+  static constexpr int direction_ = static_cast<int>(Direction);
+  static constexpr bool interleaved_ = Form == VrxWorkForm::interleaved;
+  static constexpr bool quads_ = Form == VrxWorkForm::quads;
+
   const VrxStageKernels<T>& kernels_;
-  const int direction_;
-  const bool interleaved_;
-  const bool quads_;
   const VrxFactorPlan& plan_;
   const VrxFactorStage* stages_;
   const int last_;
@@ -322,30 +306,71 @@ T* scratch_after(std::byte* buffer, std::int32_t n) {
 
 }  // namespace
 
-template <class T>
-void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
-                        const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer) {
+namespace {
+
+// Out of place the destination is the work area; in place the buffer is.
+template <class T, VrxDirection direction, VrxWorkForm form>
+ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec,
+                                const T* src, T* dst, std::byte* buffer) {
   const VrxFactorStage& record = spec.plan.stages[0];
   const std::int32_t n = record.radix * record.remaining;
-  // Out of place the destination is the work area; in place the buffer is.
   const bool in_place = src == dst;
   T* work = in_place ? reinterpret_cast<T*>(buffer) : dst;
   T* scratch = in_place ? scratch_after<T>(buffer, n) : reinterpret_cast<T*>(buffer);
-  Driver<T> driver(kernels, direction, spec.plan, scratch, false);
+  Driver<T, direction, form> driver(kernels, spec.plan, scratch);
   driver.run_inner({src, nullptr}, work);
   driver.final_stage(work, dst);
+}
+
+template <class T, VrxDirection direction>
+void interleaved_in_form(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec, const T* src,
+                         T* dst, std::byte* buffer) {
+  vrx_in_work_form(vrx_factor_work_form(kernels, direction, spec.plan), [&]<VrxWorkForm form>() {
+    interleaved_c2c<T, direction, form>(kernels, spec, src, dst, buffer);
+  });
+}
+
+template <class T, VrxDirection direction>
+void split_c2c(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec, const T* src_re,
+               const T* src_im, T* dst_re, T* dst_im, std::byte* buffer) {
+  const VrxFactorStage& record = spec.plan.stages[0];
+  const std::int32_t n = record.radix * record.remaining;
+  T* work = reinterpret_cast<T*>(buffer);
+  Driver<T, direction, VrxWorkForm::layout> driver(kernels, spec.plan, scratch_after<T>(buffer, n));
+  driver.run_inner({src_re, src_im}, work);
+  driver.final_split(work, dst_re, dst_im);
+}
+
+}  // namespace
+
+template <class T>
+void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
+                        const VrxDftSpec<T>& spec, const T* src, T* dst, std::byte* buffer) {
+  if (direction == VrxDirection::forward) {
+    interleaved_in_form<T, VrxDirection::forward>(kernels, spec, src, dst, buffer);
+  } else {
+    interleaved_in_form<T, VrxDirection::backward>(kernels, spec, src, dst, buffer);
+  }
+}
+
+template <class T, VrxDirection direction, VrxWorkForm form>
+VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  const CallBuffer<T> work(*spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  interleaved_c2c<T, direction, form>(*vrx_kernels<T>->stages, *spec, src, dst, work.bytes());
+  scale(*spec, direction, dst, 2 * spec->length);
+  return VrxStatus::ok;
 }
 
 template <class T>
 void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direction,
                           const VrxDftSpec<T>& spec, const T* src_re, const T* src_im, T* dst_re,
                           T* dst_im, std::byte* buffer) {
-  const VrxFactorStage& record = spec.plan.stages[0];
-  const std::int32_t n = record.radix * record.remaining;
-  T* work = reinterpret_cast<T*>(buffer);
-  Driver<T> driver(kernels, direction, spec.plan, scratch_after<T>(buffer, n), true);
-  driver.run_inner({src_re, src_im}, work);
-  driver.final_split(work, dst_re, dst_im);
+  if (direction == VrxDirection::forward) {
+    split_c2c<T, VrxDirection::forward>(kernels, spec, src_re, src_im, dst_re, dst_im, buffer);
+  } else {
+    split_c2c<T, VrxDirection::backward>(kernels, spec, src_re, src_im, dst_re, dst_im, buffer);
+  }
 }
 
 template void vrx_dft_factor_c2c(const VrxStageKernels<float>&, VrxDirection,
@@ -358,5 +383,19 @@ template void vrx_dft_factor_split(const VrxStageKernels<float>&, VrxDirection,
 template void vrx_dft_factor_split(const VrxStageKernels<double>&, VrxDirection,
                                    const VrxDftSpec<double>&, const double*, const double*, double*,
                                    double*, std::byte*);
+
+#define ZOR_FACTOR_ROUTES(T, direction)                                        \
+  template VrxStatus vrx_factor_route<T, direction, VrxWorkForm::layout>(      \
+      const T*, T*, const VrxDftSpec<T>*, void*);                              \
+  template VrxStatus vrx_factor_route<T, direction, VrxWorkForm::quads>(       \
+      const T*, T*, const VrxDftSpec<T>*, void*);                              \
+  template VrxStatus vrx_factor_route<T, direction, VrxWorkForm::interleaved>( \
+      const T*, T*, const VrxDftSpec<T>*, void*);
+
+ZOR_FACTOR_ROUTES(float, VrxDirection::forward)
+ZOR_FACTOR_ROUTES(float, VrxDirection::backward)
+ZOR_FACTOR_ROUTES(double, VrxDirection::forward)
+ZOR_FACTOR_ROUTES(double, VrxDirection::backward)
+#undef ZOR_FACTOR_ROUTES
 
 }  // namespace zor::primitives

@@ -12,6 +12,46 @@
 
 namespace zor::primitives {
 
+// How interleaved values keep their work between stages: the work layout of each stage's column
+// count, quads of columns where the kernels have every stage of the plan for them, or plain
+// interleaved values where the variant's stages keep those. The kernels, the direction and the
+// plan fix it, so a caller that keeps a record can work it out once.
+enum class VrxWorkForm { layout, quads, interleaved };
+
+// Whether the kernels have every stage of the plan for quads of columns. Where the first radix
+// is a multiple of 4, so is every column count, each a multiple of the one before.
+template <class T>
+inline bool vrx_factor_in_quads(const VrxStageKernels<T>& kernels, VrxDirection to,
+                                const VrxFactorPlan& plan) {
+  const int direction = static_cast<int>(to);
+  const int last = plan.last_stage;
+  const std::int32_t first = plan.stages[last].remaining;
+  if (first >= vrx_own_radices || !kernels.first_in_quads[direction][first]) return false;
+  for (int i = 0; i <= last; ++i) {
+    const std::int32_t radix = plan.stages[i].radix;
+    if (radix >= vrx_own_radices || !kernels.twiddled_in_quads[direction][radix]) return false;
+  }
+  return true;
+}
+
+template <class T>
+inline VrxWorkForm vrx_factor_work_form(const VrxStageKernels<T>& kernels, VrxDirection direction,
+                                        const VrxFactorPlan& plan) {
+  if (kernels.interleaved) return VrxWorkForm::interleaved;
+  return vrx_factor_in_quads(kernels, direction, plan) ? VrxWorkForm::quads : VrxWorkForm::layout;
+}
+
+// What `visit.template operator()<Form>()` gives for the work form as a constant.
+template <class Visit>
+inline auto vrx_in_work_form(VrxWorkForm form, Visit&& visit) {
+  switch (form) {
+    case VrxWorkForm::layout: return visit.template operator()<VrxWorkForm::layout>();
+    case VrxWorkForm::quads: return visit.template operator()<VrxWorkForm::quads>();
+    case VrxWorkForm::interleaved: break;
+  }
+  return visit.template operator()<VrxWorkForm::interleaved>();
+}
+
 // n interleaved complex values; the buffer holds the record's work bytes from a 64-byte boundary.
 template <class T>
 void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection direction,
@@ -21,5 +61,11 @@ template <class T>
 void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direction,
                           const VrxDftSpec<T>& spec, const T* src_re, const T* src_im, T* dst_re,
                           T* dst_im, std::byte* buffer);
+
+// The route of an interleaved record with a factor plan, for one direction and the work form
+// that vrx_factor_work_form gives: the transform on the caller's work buffer or on one of its own,
+// then the record's scale. A buffer that cannot be had gives no_memory.
+template <class T, VrxDirection direction, VrxWorkForm form>
+VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 
 }  // namespace zor::primitives

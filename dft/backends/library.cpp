@@ -12,7 +12,10 @@ namespace {
 using primitives::VrxDftSpec;
 using primitives::VrxStatus;
 
-DftStatus mapped(VrxStatus status) { return zor_dft_status_from_vrx(static_cast<int>(status)); }
+// Success without a call, so that a transform's last step is a compare.
+DftStatus mapped(VrxStatus status) {
+  return status == VrxStatus::ok ? dft_ok : zor_dft_status_from_vrx(static_cast<int>(status));
+}
 
 // One dimension of unit strides, no offsets, at most 4096 points, not a four-step plan's inner
 // transform, and a scale pair that the library applies itself.
@@ -25,6 +28,11 @@ bool short_and_contiguous(const DftDescriptor* d) {
          zor_dft_scale_to_vrx_flag(d, nullptr);
 }
 
+// One transform of a record, complex or real: the complex route has the shape of the real pairs'
+// entries.
+template <class T>
+using Transform = primitives::VrxComplexRoute<T>;
+
 // The two domains: the library's entries, and the units of the distances of each side.
 template <class T, bool Real>
 struct Domain;
@@ -34,8 +42,10 @@ struct Domain<T, false> {
   static constexpr auto create = primitives::vrx_dft_create_c2c<T>;
   static constexpr auto buffer_size = primitives::vrx_dft_get_buffer_size_c2c<T>;
   static constexpr auto release = primitives::vrx_dft_free_c2c<T>;
-  static constexpr auto forward = primitives::vrx_dft_fwd_c2c<T>;
-  static constexpr auto backward = primitives::vrx_dft_inv_c2c<T>;
+  // The record is the backend's own, checked once: the calls go straight to its route.
+  static Transform<T>* transform(const VrxDftSpec<T>* spec, bool forward) {
+    return primitives::vrx_dft_route_c2c(spec, forward);
+  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_complex(d); }
   static std::int32_t threads(const DftDescriptor* d) {
     return zor_dft_library_threads(d, 2 * sizeof(T));
@@ -50,8 +60,9 @@ struct Domain<T, true> {
   static constexpr auto create = primitives::vrx_dft_create_r2c<T>;
   static constexpr auto buffer_size = primitives::vrx_dft_get_buffer_size_r2c<T>;
   static constexpr auto release = primitives::vrx_dft_free_r2c<T>;
-  static constexpr auto forward = primitives::vrx_dft_fwd_r2c_pairs<T>;
-  static constexpr auto backward = primitives::vrx_dft_inv_c2r_pairs<T>;
+  static Transform<T>* transform(const VrxDftSpec<T>*, bool forward) {
+    return forward ? primitives::vrx_dft_fwd_r2c_pairs<T> : primitives::vrx_dft_inv_c2r_pairs<T>;
+  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_real(d); }
   // A batch runs on the calling thread.
   static std::int32_t threads(const DftDescriptor*) { return 1; }
@@ -67,50 +78,70 @@ struct Domain<T, true> {
   }
 };
 
+// What a call needs, by direction (index 1 forward): the transform, and the steps in elements of
+// T between the transforms of a batch on each side.
+template <class T>
 struct DftVrxPlan {
-  void* spec;
+  VrxDftSpec<T>* spec;
   std::int32_t work_bytes;
+  Transform<T>* transforms[2];
+  std::ptrdiff_t in_steps[2];
+  std::ptrdiff_t out_steps[2];
 };
 
-using Transform = VrxStatus(const void* in, void* out, const void* spec, void* work);
+template <class T>
+const DftVrxPlan<T>& plan_of(const DftDescriptor* d) {
+  return *static_cast<const DftVrxPlan<T>*>(d->plan);
+}
 
 // The transforms first .. first + count - 1 of the batch, with one work buffer.
-template <class T, bool Real>
-DftStatus run_share(const DftDescriptor* d, bool forward, const T* in, T* out, std::ptrdiff_t first,
-                    std::ptrdiff_t count) {
-  using D = Domain<T, Real>;
-  const auto* plan = static_cast<const DftVrxPlan*>(d->plan);
-  const DftFrameWork work(plan->work_bytes);
+template <class T>
+DftStatus run_share(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out,
+                    std::ptrdiff_t first, std::ptrdiff_t count) {
+  const DftFrameWork work(plan.work_bytes);
   if (work.failed()) return dft_no_memory;
-  const auto* spec = static_cast<const VrxDftSpec<T>*>(plan->spec);
-  const DftDimRecord& batch = d->working_batch.records[0];
-  const std::ptrdiff_t in_step = std::ptrdiff_t{batch.step_in} * D::input_unit(d, forward);
-  const std::ptrdiff_t out_step = std::ptrdiff_t{batch.step_out} * D::output_unit(d, forward);
+  Transform<T>* const transform = plan.transforms[forward];
+  const std::ptrdiff_t in_step = plan.in_steps[forward], out_step = plan.out_steps[forward];
   VrxStatus status = VrxStatus::ok;
   for (std::ptrdiff_t i = first; i < first + count && status == VrxStatus::ok; ++i) {
-    status = (forward ? D::forward : D::backward)(in + i * in_step, out + i * out_step, spec,
-                                                  work.get());
+    status = transform(in + i * in_step, out + i * out_step, plan.spec, work.get());
   }
   return mapped(status);
 }
 
-template <class T, bool Real, bool Forward>
-DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
-  const T* in = static_cast<const T*>(a1);
-  T* out = static_cast<T*>(zor_dft_same_array(a1, a2) ? a1 : a2);
+// A batch, on the calling thread or shared by a team, or one transform whose work exceeds the
+// frame area.
+template <class T>
+[[gnu::noinline]] DftStatus run_batch(const DftDescriptor* d, bool forward, const T* in, T* out) {
+  const DftVrxPlan<T>& plan = plan_of<T>(d);
   const std::int32_t count = d->working_batch.records[0].n;
-  if (count == 1 || d->threads == 1) return run_share<T, Real>(d, Forward, in, out, 0, count);
+  if (count == 1 || d->threads == 1) return run_share(plan, forward, in, out, 0, count);
   const auto worker = [&](int thread, int team_size) {
     const DftShare share = zor_dft_fourstep_share(count, team_size, thread, 1);
-    return run_share<T, Real>(d, Forward, in, out, share.first, share.count);
+    return run_share(plan, forward, in, out, share.first, share.count);
   };
   return static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
 }
 
+// One transform whose work fits the frame area goes straight to its route.
+template <class T, bool Forward>
+DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  const T* in = static_cast<const T*>(a1);
+  T* out = static_cast<T*>(zor_dft_same_array(a1, a2) ? a1 : a2);
+  const DftVrxPlan<T>& plan = plan_of<T>(d);
+  if (d->working_batch.records[0].n != 1 ||
+      static_cast<std::size_t>(plan.work_bytes) >= dft_frame_area_bytes) {
+    return run_batch(d, Forward, in, out);
+  }
+  alignas(4096) std::byte work[dft_frame_area_bytes];
+  const VrxStatus status = plan.transforms[Forward](in, out, plan.spec, work);
+  return mapped(status);
+}
+
 template <class T, bool Real>
 void release_plan(DftDescriptor* d) {
-  if (auto* plan = static_cast<DftVrxPlan*>(d->plan)) {
-    if (plan->spec) Domain<T, Real>::release(static_cast<VrxDftSpec<T>*>(plan->spec));
+  if (auto* plan = static_cast<DftVrxPlan<T>*>(d->plan)) {
+    if (plan->spec) Domain<T, Real>::release(plan->spec);
     zor_dft_free(plan);
   }
   d->plan = nullptr;
@@ -119,16 +150,22 @@ void release_plan(DftDescriptor* d) {
 template <class T, bool Real>
 DftStatus build_plan(DftDescriptor* d) {
   using D = Domain<T, Real>;
-  auto* plan = static_cast<DftVrxPlan*>(zor_dft_calloc(1, sizeof(DftVrxPlan)));
+  auto* plan = static_cast<DftVrxPlan<T>*>(zor_dft_calloc(1, sizeof(DftVrxPlan<T>)));
   if (!plan) return dft_no_memory;
   d->plan = plan;
   int flag = 0;
   zor_dft_scale_to_vrx_flag(d, &flag);
-  VrxDftSpec<T>* spec = nullptr;
-  VrxStatus status = D::create(&spec, d->working_dims.records[0].n, flag, 0);
-  plan->spec = spec;
-  if (status == VrxStatus::ok) status = D::buffer_size(spec, &plan->work_bytes);
-  return mapped(status);
+  VrxStatus status = D::create(&plan->spec, d->working_dims.records[0].n, flag, 0);
+  if (status == VrxStatus::ok) status = D::buffer_size(plan->spec, &plan->work_bytes);
+  if (status != VrxStatus::ok) return mapped(status);
+  const DftDimRecord& batch = d->working_batch.records[0];
+  for (const bool forward : {false, true}) {
+    plan->transforms[forward] = D::transform(plan->spec, forward);
+    if (!plan->transforms[forward]) return dft_internal_error;
+    plan->in_steps[forward] = std::ptrdiff_t{batch.step_in} * D::input_unit(d, forward);
+    plan->out_steps[forward] = std::ptrdiff_t{batch.step_out} * D::output_unit(d, forward);
+  }
+  return dft_ok;
 }
 
 }  // namespace
@@ -170,7 +207,7 @@ DftStatus DftLibraryBackend<T, Real>::commit(const DftBackendRecord* record, Dft
     return status;
   }
   d->threads = D::threads(d);
-  zor_dft_backend_install(d, compute<T, Real, true>, compute<T, Real, false>);
+  zor_dft_backend_install(d, compute<T, true>, compute<T, false>);
   return dft_ok;
 }
 

@@ -35,8 +35,10 @@ DftStatus interleaved(const void* in, void* out, DftDescriptor* d, void* work) {
   const auto* from = static_cast<const T*>(in);
   auto* to = static_cast<T*>(out);
   const VrxDftSpec<T>* spec = spec_of<T>(d, false);
-  const primitives::VrxStatus status = Forward ? primitives::vrx_dft_fwd_c2c(from, to, spec, work)
-                                               : primitives::vrx_dft_inv_c2c(from, to, spec, work);
+  // The route that the commit chose, or else the entry, which checks the record.
+  auto* route = reinterpret_cast<primitives::VrxComplexRoute<T>*>(d->spec_routes[Forward]);
+  if (!route) route = Forward ? primitives::vrx_dft_fwd_c2c<T> : primitives::vrx_dft_inv_c2c<T>;
+  const primitives::VrxStatus status = route(from, to, spec, work);
   if (status != primitives::VrxStatus::ok) return library_status(status);
   // The specification never scales: the scale is the dimension's, and exactly 1 costs nothing.
   const T scale = zor_dft_scale_of<T>(d, Forward);
@@ -72,6 +74,12 @@ DftStatus commit(DftDescriptor* dimension, DftDescriptor* owner) {
       Split ? primitives::vrx_dft_create_split(&spec, dimension->length, no_scaling, 0)
             : primitives::vrx_dft_create_c2c(&spec, dimension->length, no_scaling, 0);
   (Split ? Fields<T>::split_spec(dimension) : Fields<T>::spec(dimension)) = spec;
+  if (!Split && status == primitives::VrxStatus::ok) {
+    for (const bool forward : {false, true}) {
+      dimension->spec_routes[forward] =
+          reinterpret_cast<void (*)()>(primitives::vrx_dft_route_c2c(spec, forward));
+    }
+  }
   if (status == primitives::VrxStatus::ok) {
     std::int32_t bytes = 0;
     status = Split ? primitives::vrx_dft_get_buffer_size_split(spec, &bytes)
@@ -139,6 +147,7 @@ template DftStatus zor_dft_commit_sized<float>(DftDescriptor*, DftDescriptor*, D
 template DftStatus zor_dft_commit_sized<double>(DftDescriptor*, DftDescriptor*, DftSpecKind);
 
 void release_specifications(DftDescriptor* d) {
+  d->spec_routes[0] = d->spec_routes[1] = nullptr;
   release<VrxDftSpec<double>>(d->spec_z, primitives::vrx_dft_free_c2c<double>);
   release<VrxDftSpec<float>>(d->spec_c, primitives::vrx_dft_free_c2c<float>);
   release<VrxDftSpec<double>>(d->spec_split_z, primitives::vrx_dft_free_split<double>);

@@ -287,6 +287,9 @@ struct alignas(64) DftDescriptor {
   std::uint32_t unaddressable;
   // The hint that a sizing commit hands the library's size queries.
   std::int32_t lib_hint;
+  // The primitives' routes of the interleaved record in spec_c or spec_z, backward then forward,
+  // chosen when the commit made the record.
+  void (*spec_routes[2])();
   // The record whose commit took the descriptor, the generic ones included; null when uncommitted.
   const DftBackendRecord* accepted;
 };

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "dft/backends/generic.h"
 #include "dft/backends/library.h"
+#include "dft/backends/protocol.h"
 #include "dft/backends/split.h"
+#include "primitives/dft.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 #include "tests/dft/refusals.h"
+#include "tests/support/failing_allocator.h"
 
 namespace zor::dft::test {
 namespace {
@@ -179,6 +183,60 @@ TEST(LibraryBackend, SurvivesAnyRefusedAllocation) {
         run.step(ZoreComputeForward(run.handle, in.data(), out.data()));
         if (run.ok()) EXPECT_EQ(out[2 * (real ? 1501 : 6000) * 2], 1500.0) << run.refused;
       });
+    }
+  }
+}
+
+// One transform whose work fits the frame area asks the allocator for nothing at compute: with
+// every request refused it gives the same bits both ways, in place and out of place. A longer one
+// takes a scratch block and reports the memory it lacked.
+TEST(LibraryBackend, ComputesOneTransformOnTheFrameWhereItsWorkFits) {
+  const PrivateList<double, false> z;
+  for (const int n : {24, 60, 96, 1000, 3000}) {
+    primitives::VrxDftSpec<double>* spec = nullptr;
+    std::int32_t work_bytes = 0;
+    ASSERT_EQ(primitives::vrx_dft_create_c2c(&spec, n, primitives::scale_none, 0),
+              primitives::VrxStatus::ok);
+    ASSERT_EQ(primitives::vrx_dft_get_buffer_size_c2c(spec, &work_bytes),
+              primitives::VrxStatus::ok);
+    primitives::vrx_dft_free_c2c(spec);
+    const bool fits = static_cast<std::size_t>(work_bytes) < dft_frame_area_bytes;
+    for (const bool in_place : {true, false}) {
+      SCOPED_TRACE(testing::Message() << n << (in_place ? " in place" : " out of place"));
+      ZoreDescriptorHandle handle = nullptr;
+      ASSERT_EQ(ZoreCreateDescriptor_d_1d(&handle, ZORE_COMPLEX, n), 0);
+      dft_of(handle)->candidates = z.records;
+      if (!in_place) ASSERT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+      ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+      ASSERT_EQ(dft_of(handle)->accepted, z.records[0]);
+      std::vector<double> x(2 * n);
+      for (int i = 0; i < 2 * n; ++i) x[i] = std::sin(0.37 * i) + 0.25;
+      const auto run = [&](std::vector<int>& statuses) {
+        std::vector<double> a = x, b(2 * n, -1.0);
+        double* const spectrum = in_place ? a.data() : b.data();
+        statuses.push_back(in_place ? ZoreComputeForward(handle, a.data())
+                                    : ZoreComputeForward(handle, a.data(), spectrum));
+        std::vector<double> result(spectrum, spectrum + 2 * n);
+        statuses.push_back(in_place ? ZoreComputeBackward(handle, a.data())
+                                    : ZoreComputeBackward(handle, spectrum, a.data()));
+        result.insert(result.end(), a.begin(), a.end());
+        return result;
+      };
+      std::vector<int> statuses;
+      const std::vector<double> expected = run(statuses);
+      ASSERT_EQ(statuses, (std::vector<int>{0, 0}));
+      statuses.clear();
+      const zor::test::FailingAllocator refusing = zor::test::FailingAllocator::always();
+      const std::vector<double> refused = run(statuses);
+      EXPECT_EQ(refusing.has_refused(), !fits);
+      if (fits) {
+        EXPECT_EQ(statuses, (std::vector<int>{0, 0}));
+        EXPECT_EQ(std::memcmp(refused.data(), expected.data(), expected.size() * sizeof(double)),
+                  0);
+      } else {
+        EXPECT_EQ(statuses, (std::vector<int>{1, 1}));
+      }
+      ZoreFreeDescriptor(&handle);
     }
   }
 }
