@@ -144,8 +144,8 @@ void blocked_forward(const DftPow2SingleKernels& k, float* x, const DftDescripto
 }
 
 // What the two directions do alike: orders 7 to 12 run the direction's medium kernel through its
-// buffer, had before the column is touched; no values need nothing, and one value only scales.
-// Nothing for the orders that the direction's own sequence takes.
+// buffer, had before the column is touched; an empty column needs nothing, and one value is only
+// scaled. No status for the orders that the direction's own sequence takes.
 std::optional<DftStatus> medium_or_trivial(const void* in, void* out, const DftDescriptor* d,
                                            Words& w, DftPow2Medium* medium) {
   if (w.order >= 7 && w.order <= 12) {
