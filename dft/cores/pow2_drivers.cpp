@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "dft/interface/allocation.h"
 #include "dft/kernels/pow2_single.h"
@@ -142,6 +143,28 @@ void blocked_forward(const DftPow2SingleKernels& k, float* x, const DftDescripto
   k.bitrev_large(x, &w.n, &w.unit, t.triples);
 }
 
+// What the two directions do alike: orders 7 to 12 run the direction's medium kernel through its
+// buffer, had before the column is touched; an empty column needs nothing, and one value is only
+// scaled. No status for the orders that the direction's own sequence takes.
+std::optional<DftStatus> medium_or_trivial(const void* in, void* out, const DftDescriptor* d,
+                                           Words& w, DftPow2Medium* medium) {
+  if (w.order >= 7 && w.order <= 12) {
+    const DftScratch buffer(std::size_t(w.n) * 8);
+    if (buffer.failed()) return dft_no_memory;
+    medium(column_of(in, out, w.n), &w.order, table_of(d), reinterpret_cast<float*>(buffer.get()),
+           &w.scale);
+    return dft_ok;
+  }
+  if (w.n == 0) return dft_ok;
+  if (w.n == 1) {
+    float* x = column_of(in, out, w.n);
+    x[0] *= w.scale;
+    x[1] *= w.scale;
+    return dft_ok;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // By the order: n = 1 only scales; up to 6 the bit reversal and the small kernel; 7 to 12 the
@@ -150,25 +173,15 @@ void blocked_forward(const DftPow2SingleKernels& k, float* x, const DftDescripto
 DftStatus zor_dft_pow2_backward_s(const void* in, void* out, DftDescriptor* d, void* /*work*/) {
   const DftPow2SingleKernels& k = *pow2_single_kernels;
   Words w = words_of(d, d->scale_backward_f);
-  const std::int32_t m = w.whole_levels + 14;
-  if (m >= 7 && m <= 12) {
-    // The work buffer is had before the column is touched.
-    const DftScratch buffer(std::size_t(w.n) * 8);
-    if (buffer.failed()) return dft_no_memory;
-    k.medium_bwd(column_of(in, out, w.n), &w.order, table_of(d),
-                 reinterpret_cast<float*>(buffer.get()), &w.scale);
-    return dft_ok;
+  if (const std::optional<DftStatus> done = medium_or_trivial(in, out, d, w, k.medium_bwd)) {
+    return *done;
   }
-  if (w.n == 0) return dft_ok;
   float* x = column_of(in, out, w.n);
   const void* t = table_of(d);
-  if (w.n == 1) {
-    x[0] *= w.scale;
-    x[1] *= w.scale;
-  } else if (m <= 6) {
+  if (w.order <= 6) {
     k.bitrev_small(x, &w.n, &w.unit, t);
     k.small_bwd(x, &w.order, t, &w.scale);
-  } else if (m <= 14) {
+  } else if (w.order <= 14) {
     k.bitrev_large(x, &w.n, &w.unit, t);
     for (std::int32_t b = 0; b < w.n / mid_block_length; ++b) {
       k.mid_block_bwd(x + 2 * mid_block_length * b, &w.mid_block_levels, t, &w.scale);
@@ -183,25 +196,15 @@ DftStatus zor_dft_pow2_backward_s(const void* in, void* out, DftDescriptor* d, v
 DftStatus zor_dft_pow2_forward_s(const void* in, void* out, DftDescriptor* d, void* /*work*/) {
   const DftPow2SingleKernels& k = *pow2_single_kernels;
   Words w = words_of(d, d->scale_forward_f);
-  const std::int32_t m = w.whole_levels + 14;
-  if (m >= 7 && m <= 12) {
-    // The work buffer is had before the column is touched.
-    const DftScratch buffer(std::size_t(w.n) * 8);
-    if (buffer.failed()) return dft_no_memory;
-    k.medium_fwd(column_of(in, out, w.n), &w.order, table_of(d),
-                 reinterpret_cast<float*>(buffer.get()), &w.scale);
-    return dft_ok;
+  if (const std::optional<DftStatus> done = medium_or_trivial(in, out, d, w, k.medium_fwd)) {
+    return *done;
   }
-  if (w.n == 0) return dft_ok;
   float* x = column_of(in, out, w.n);
   const void* t = table_of(d);
-  if (w.n == 1) {
-    x[0] *= w.scale;
-    x[1] *= w.scale;
-  } else if (m <= 6) {
+  if (w.order <= 6) {
     k.small_fwd(x, &w.order, &w.unit, t, &w.scale);
     k.bitrev_small(x, &w.n, &w.unit, t);
-  } else if (m <= 14) {
+  } else if (w.order <= 14) {
     k.mid_head_fwd(x, &w.zero, &w.n, &w.mid_levels, t, &w.mid_head_chunks, &w.strip, &w.unit,
                    &w.unit);
     for (std::int32_t b = 0; b < w.n / mid_block_length; ++b) {

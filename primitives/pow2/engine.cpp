@@ -774,20 +774,32 @@ void first_sixteens(In in, Data out, ptrdiff_t n, const std::uint32_t* bitrev,
     for (int k = 0; k < 4; ++k) {
       stage_butterfly<Forward, false>(Held<V>{group}, k, 4, twiddles[k], Held<V>{group});
     }
-    // Each square of a block's four positions in four lanes is transposed, and its rows go to
-    // their lanes' runs.
+    // Each square of a block's four positions in four lanes is transposed; the rows of the
+    // squares of positions a and a + 4 then hold, half by half, lane l's positions a ... a + 7 and
+    // those of lane l + 4, and go to their runs whole.
     ptrdiff_t runs[W];
     ZOR_UNROLL
     for (int lane = 0; lane < W; ++lane) runs[lane] = run_of<4>(j + column(lane), bitrev);
+    const auto rows = [](V* parts) ZOR_INLINED {
+      transpose_squares<1, B>(parts);
+      transpose_squares<1, B>(parts + B);
+    };
+    const auto lows = [](V first, V second) ZOR_INLINED {
+      return simd::permute(first, second, [](int l) { return l < B ? l : W + l - B; });
+    };
+    const auto highs = [](V first, V second) ZOR_INLINED {
+      return simd::permute(first, second, [](int l) { return l < B ? l + B : W + l; });
+    };
     ZOR_UNROLL
-    for (int a = 0; a < 16; a += B) {
-      V re[B], im[B];
-      for (int q = 0; q < B; ++q) re[q] = group[a + q].re, im[q] = group[a + q].im;
-      transpose_squares<1, B>(re);
-      transpose_squares<1, B>(im);
+    for (int a = 0; a < 16; a += 2 * B) {
+      V re[2 * B], im[2 * B];
+      for (int q = 0; q < 2 * B; ++q) re[q] = group[a + q].re, im[q] = group[a + q].im;
+      rows(re);
+      rows(im);
       for (int lane = 0; lane < B; ++lane) {
-        out.put(runs[lane] + a, Cx<Half<V>>{low_half(re[lane]), low_half(im[lane])});
-        out.put(runs[lane + B] + a, Cx<Half<V>>{high_half(re[lane]), high_half(im[lane])});
+        out.put(runs[lane] + a, Cx<V>{lows(re[lane], re[lane + B]), lows(im[lane], im[lane + B])});
+        out.put(runs[lane + B] + a,
+                Cx<V>{highs(re[lane], re[lane + B]), highs(im[lane], im[lane + B])});
       }
     }
   }

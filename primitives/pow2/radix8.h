@@ -267,9 +267,12 @@ struct GroupsData {
 
 // Combines each run of R neighbouring transforms of length s: m blocks of R s values of W, each
 // written to `dst` at the positions it was read from. The middle passes write W itself; the last,
-// the whole array as one block, the caller's layout. A block is done before the next, its chunks
-// in turn, so that the R rows of a block stream through the cache in order; a chunk's twiddles
-// are loaded again in every block.
+// the whole array as one block, the caller's layout. The blocks go one after the other, each
+// chunk by chunk with its twiddles, so that a block sweeps its R runs in order. Taken the other
+// way, chunk by chunk across the blocks with each chunk's twiddles loaded once, the passes of 2^15
+// doubles ran 1.6 times as long and those of 1024 a tenth longer, in the first-level cache too:
+// from a span of 32 doubles or 64 floats on the blocks lie a multiple of 4 KiB apart, and each
+// block's loads fall where the block before has just stored in its pages.
 template <int Radix, bool Forward, class V, class Out>
 void twiddled_pass(const Scalar<V>* w, Out dst, const Scalar<V>* tw, uint64_t s, uint64_t m) {
   constexpr int G = V::lanes;
