@@ -9,21 +9,9 @@
 #include <type_traits>
 
 #include "butterflies/fused_twiddled.h"
+#include "butterflies/held_factors.h"
 
 namespace zor::butterflies {
-
-// A factor laid out as a vector of itself, as wide as the widest vector, so that a network can read
-// it whole as the memory operand of its steps where a constant would be broadcast again into a
-// register at nearly every use (AVX2 broadcasts every constant vector, and then copies it before
-// each fused step that would overwrite it).
-template <class T>
-struct HeldFactor {
-  constexpr HeldFactor(T factor) {
-    for (T& lane : lanes) lane = factor;
-  }
-
-  alignas(64) T lanes[64 / sizeof(T)] = {};
-};
 
 // The factors of the 25, members of an object.
 template <class T>
@@ -108,21 +96,6 @@ template <class C>
 inline constexpr TwentyFiveHeld<C> twenty_five_factors{};
 
 inline namespace ZOR_VARIANT {
-
-// K x: the factor read from memory, whole.
-template <simd::IsPack V>
-ZOR_INLINE simd::Product<V> operator*(const HeldFactor<typename V::Scalar>& factor, V value) {
-  return {V::load(factor.lanes), value};
-}
-
-// The object at an address that the compiler cannot trace, so that it reads the factors from
-// memory, into the steps that take them, rather than broadcasting them again from their values.
-template <class T>
-ZOR_INLINE const T& untraced(const T& object) {
-  const T* address = &object;
-  asm("" : "+r"(address));
-  return *address;
-}
 
 // The class value A - i s' P of a column turned by 14.4 m degrees: in tangent form
 // G = A - s' tan P and H = P + (tan / s') A, in cotangent form H' = P - (cot / s') A and
