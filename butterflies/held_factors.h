@@ -14,11 +14,13 @@
 
 namespace zor::butterflies {
 
-// A factor laid out as a vector of itself, as wide as the widest vector.
+// A factor laid out as a vector of itself, as wide as the widest vector: the value given, rounded
+// to T.
 template <class T>
 struct HeldFactor {
-  constexpr HeldFactor(T factor) {
-    for (T& lane : lanes) lane = factor;
+  template <class U>
+  constexpr HeldFactor(U factor) {
+    for (T& lane : lanes) lane = static_cast<T>(factor);
   }
 
   alignas(64) T lanes[64 / sizeof(T)] = {};

@@ -13,74 +13,72 @@
 
 namespace zor::butterflies {
 
-// The factors of the 25, members of an object.
+// The factors of the 25, members of an object; single precision takes the nearest floats of these
+// values.
 template <class T>
-struct TwentyFiveFactors;
-
-template <>
-struct TwentyFiveFactors<double> {
+struct TwentyFiveFactors {
   // s tau_m and tau_m / s, tau_m = |tan| or |cot| of 14.4 m degrees, by m = 1 ... 16.
-  HeldFactor<double> s_tau[17] = {0,
-                                  0.24418980962795328,
-                                  0.52284774433150971,
-                                  0.89310151536618165,
-                                  0.60355881829601499,
-                                  0,
-                                  0.059835404262124914,
-                                  0,
-                                  0.44753322598265688,
-                                  0.78678237496529513,
-                                  0,
-                                  0,
-                                  0.1201463785706877,
-                                  0,
-                                  0,
-                                  0,
-                                  0.78678237496529513};
-  HeldFactor<double> tau_s[17] = {0,
-                                  0.26996961375957207,
-                                  0.57804624937994498,
-                                  0.9873887510656213,
-                                  0.66727821814029664,
-                                  0,
-                                  0.066152395967733049,
-                                  0,
-                                  0.49478056577051543,
-                                  0.86984520036213886,
-                                  0,
-                                  0,
-                                  0.13283056924758271,
-                                  0,
-                                  0,
-                                  0,
-                                  0.86984520036213886};
+  HeldFactor<T> s_tau[17] = {0,
+                             0.24418980962795328,
+                             0.52284774433150971,
+                             0.89310151536618165,
+                             0.60355881829601499,
+                             0,
+                             0.059835404262124914,
+                             0,
+                             0.44753322598265688,
+                             0.78678237496529513,
+                             0,
+                             0,
+                             0.1201463785706877,
+                             0,
+                             0,
+                             0,
+                             0.78678237496529513};
+  HeldFactor<T> tau_s[17] = {0,
+                             0.26996961375957207,
+                             0.57804624937994498,
+                             0.9873887510656213,
+                             0.66727821814029664,
+                             0,
+                             0.066152395967733049,
+                             0,
+                             0.49478056577051543,
+                             0.86984520036213886,
+                             0,
+                             0,
+                             0.13283056924758271,
+                             0,
+                             0,
+                             0,
+                             0.86984520036213886};
   // Class 1 (outputs 1, 6, 11 and partners).
-  HeldFactor<double> u1 = 0.829049696159253, v1 = 0.8318647387064572, x1 = 0.9165748013834516;
-  HeldFactor<double> rho1 = 0.9047304508399223, omega1 = 0.9685831611286311;
-  HeldFactor<double> quarter1 = 0.24214579028215777, six_a = 0.8760916994735508;
-  HeldFactor<double> six_b = 0.5591541692760879, eleven_a = 0.7926268382418195;
-  HeldFactor<double> eleven_b = 0.6831139464534792, cos28_8 = 0.8763066800438636;
-  HeldFactor<double> eleven_c = 0.6178823691144409;
+  HeldFactor<T> u1 = 0.829049696159253, v1 = 0.8318647387064572, x1 = 0.9165748013834516;
+  HeldFactor<T> rho1 = 0.9047304508399223, omega1 = 0.9685831611286311;
+  HeldFactor<T> quarter1 = 0.24214579028215777, six_a = 0.8760916994735508;
+  HeldFactor<T> six_b = 0.5591541692760879, eleven_a = 0.7926268382418195;
+  HeldFactor<T> eleven_b = 0.6831139464534792, cos28_8 = 0.8763066800438636;
+  HeldFactor<T> eleven_c = 0.6178823691144409;
   // Class 4 (4, 9).
-  HeldFactor<double> ux4 = 0.9125758126709624, v4 = 0.8673812243965252, y4 = 0.9589530967299986;
-  HeldFactor<double> rho_c4 = 0.8093858244160083, rho_s4 = 0.8948349594644551;
-  HeldFactor<double> cos7_2 = 0.9921147013144779, nine_k1 = 0.44741747973222756;
-  HeldFactor<double> one_minus_cos72 = 0.6909830056250525, nine_k3 = 0.999544308746293;
-  HeldFactor<double> nine_k4 = 0.8030035754386604, phi_over_cos36 = 0.7639320225002103;
+  HeldFactor<T> ux4 = 0.9125758126709624, v4 = 0.8673812243965252, y4 = 0.9589530967299986;
+  HeldFactor<T> rho_c4 = 0.8093858244160083, rho_s4 = 0.8948349594644551;
+  HeldFactor<T> cos7_2 = 0.9921147013144779, nine_k1 = 0.44741747973222756;
+  HeldFactor<T> one_minus_cos72 = 0.6909830056250525, nine_k3 = 0.999544308746293;
+  HeldFactor<T> nine_k4 = 0.8030035754386604, phi_over_cos36 = 0.7639320225002103;
   // Class 2 (2, 7, 12).
-  HeldFactor<double> u2 = 0.9820097050097464, vy2 = 0.845997307939531, x2 = 0.9210789797423606;
-  HeldFactor<double> rho_c2 = 0.9232251448464026, omega_c2 = 0.9491798235084412;
-  HeldFactor<double> quarter_c2 = 0.2372949558771103, rho_s2 = 0.9066160521481962;
-  HeldFactor<double> cos3_6 = 0.9980267284282716, s_over_cos3_6 = 0.9529369196283066;
-  HeldFactor<double> quarter_s2 = 0.2623468509306079, twelve_a = 0.9976753610795566;
-  HeldFactor<double> twelve_b = 0.5603195349738324, twelve_c = 0.5705845187836217;
-  HeldFactor<double> s_squared = 0.9045084971874737, seven_b = 0.6816931900615306;
-  HeldFactor<double> seven_a = 0.8605416643679447, seven_k = 0.6694293284794766;
+  HeldFactor<T> u2 = 0.9820097050097464, vy2 = 0.845997307939531, x2 = 0.9210789797423606;
+  HeldFactor<T> rho_c2 = 0.9232251448464026, omega_c2 = 0.9491798235084412;
+  HeldFactor<T> quarter_c2 = 0.2372949558771103, rho_s2 = 0.9066160521481962;
+  HeldFactor<T> cos3_6 = 0.9980267284282716, s_over_cos3_6 = 0.9529369196283066;
+  HeldFactor<T> quarter_s2 = 0.2623468509306079, twelve_a = 0.9976753610795566;
+  HeldFactor<T> twelve_b = 0.5603195349738324, twelve_c = 0.5705845187836217;
+  HeldFactor<T> s_squared = 0.9045084971874737, seven_b = 0.6816931900615306;
+  HeldFactor<T> seven_a = 0.8605416643679447, seven_k = 0.6694293284794766;
   // Class 3 (3, 8).
-  HeldFactor<double> ux3 = 0.7347624487930504, vy3 = 0.7720366808103639;
-  HeldFactor<double> rho_c3 = 0.9567238770384603, rho_s3 = 0.9454227273885759;
-  HeldFactor<double> eight_k1 = 0.5226168302057543, eight_k3 = 0.855719849902059;
-  HeldFactor<double> eight_k4 = 0.8973761775235577;
+  HeldFactor<T> ux3 = 0.7347624487930504, vy3 = 0.7720366808103639;
+  HeldFactor<T> rho_c3 = 0.9567238770384603, rho_s3 = 0.9454227273885759;
+  HeldFactor<T> eight_k1 = 0.5226168302057543, eight_k3 = 0.855719849902059;
+  HeldFactor<T> eight_k4 = 0.8973761775235577;
 };
 
 // The factors of the 25 with the 5-point factors of the set C: those of the column cores and
