@@ -162,67 +162,6 @@ struct BatchedFactors<float> : FusedFactors<float>, TwiddledFactors<float> {
       0.152703643f, 0.203604862f, 0.968908787f, 0.72668159f,  0.5f};
 };
 
-// The nearest floats of the factors of 25 in pair form, by the names of the double set.
-template <>
-struct TwentyFiveFactors<float> {
-  static constexpr float s_tau[17] = {0,
-                                      0.244189814f,
-                                      0.522847772f,
-                                      0.893101513f,
-                                      0.603558838f,
-                                      0,
-                                      0.0598354042f,
-                                      0,
-                                      0.44753322f,
-                                      0.786782384f,
-                                      0,
-                                      0,
-                                      0.120146379f,
-                                      0,
-                                      0,
-                                      0,
-                                      0.786782384f};
-  static constexpr float tau_s[17] = {0,
-                                      0.269969612f,
-                                      0.578046262f,
-                                      0.98738873f,
-                                      0.66727823f,
-                                      0,
-                                      0.0661523938f,
-                                      0,
-                                      0.49478057f,
-                                      0.869845212f,
-                                      0,
-                                      0,
-                                      0.132830575f,
-                                      0,
-                                      0,
-                                      0,
-                                      0.869845212f};
-  static constexpr float u1 = 0.829049706f, v1 = 0.831864715f, x1 = 0.916574776f;
-  static constexpr float rho1 = 0.904730439f, omega1 = 0.968583167f, quarter1 = 0.242145792f;
-  static constexpr float six_a = 0.876091719f, six_b = 0.559154153f, eleven_a = 0.792626858f;
-  static constexpr float eleven_b = 0.683113933f, cos28_8 = 0.876306653f;
-  static constexpr float eleven_c = 0.617882371f;
-  static constexpr float ux4 = 0.912575841f, v4 = 0.867381215f, y4 = 0.958953083f;
-  static constexpr float rho_c4 = 0.809385836f, rho_s4 = 0.894834936f;
-  static constexpr float cos7_2 = 0.992114723f, nine_k1 = 0.447417468f;
-  static constexpr float one_minus_cos72 = 0.690982997f, nine_k3 = 0.999544322f;
-  static constexpr float nine_k4 = 0.80300355f, phi_over_cos36 = 0.763932049f;
-  static constexpr float u2 = 0.982009709f, vy2 = 0.845997334f, x2 = 0.92107898f;
-  static constexpr float rho_c2 = 0.923225164f, omega_c2 = 0.949179828f;
-  static constexpr float quarter_c2 = 0.237294957f, rho_s2 = 0.906616032f;
-  static constexpr float cos3_6 = 0.998026729f, s_over_cos3_6 = 0.952936947f;
-  static constexpr float quarter_s2 = 0.262346864f, twelve_a = 0.997675359f;
-  static constexpr float twelve_b = 0.560319543f, twelve_c = 0.570584536f;
-  static constexpr float s_squared = 0.904508471f, seven_b = 0.681693196f;
-  static constexpr float seven_a = 0.860541642f, seven_k = 0.669429302f;
-  static constexpr float ux3 = 0.73476243f, vy3 = 0.772036672f;
-  static constexpr float rho_c3 = 0.956723869f, rho_s3 = 0.945422709f;
-  static constexpr float eight_k1 = 0.522616804f, eight_k3 = 0.855719864f;
-  static constexpr float eight_k4 = 0.89737618f;
-};
-
 inline namespace ZOR_VARIANT {
 
 template <class V>

@@ -44,21 +44,22 @@ struct FiveCore {
   V sum, a, b, g1, g2;
 };
 
-// With the differences of 1 and 4, of 2 and 3, taken as they are (`plain`) or reversed.
+// With the differences of 1 and 4, of 2 and 3, taken as they are (`plain`) or reversed. The factors
+// are read from `c`, which holds them as members or as constants of its type.
 template <bool Plain, class V, class C = TwiddledFactorsOf<V>>
-ZOR_INLINE FiveCore<V> five_core(const V* z) {
+ZOR_INLINE FiveCore<V> five_core(const V* z, const C& c = {}) {
   const V s1 = z[1] + z[4], s2 = z[2] + z[3];
   const V t1 = Plain ? z[1] - z[4] : z[4] - z[1], t2 = z[2] - z[3];
   const V sum = Plain ? s1 + s2 : s2 + s1;
-  const V m = z[0] - C::quarter * sum;
+  const V m = z[0] - c.quarter * sum;
   const V e = Plain ? s1 - s2 : s2 - s1;
   if constexpr (Plain) {
-    return {z[0] + sum, m + C::lambda1 * e, m - C::lambda1 * e, t1 + C::lambda2 * t2,
-            t2 - C::lambda2 * t1};
+    return {z[0] + sum, m + c.lambda1 * e, m - c.lambda1 * e, t1 + c.lambda2 * t2,
+            t2 - c.lambda2 * t1};
   } else {
     // 10: h + l1 Q is the half of outputs 2 and 3.
-    return {z[0] + sum, m - C::lambda1 * e, m + C::lambda1 * e, t2 + C::lambda2 * t1,
-            t1 - C::lambda2 * t2};
+    return {z[0] + sum, m - c.lambda1 * e, m + c.lambda1 * e, t2 + c.lambda2 * t1,
+            t1 - c.lambda2 * t2};
   }
 }
 

@@ -336,7 +336,7 @@ using UnfusedFactorsOf = UnfusedBatchedFactors<typename V::Scalar>;
 // k v for a coefficient of magnitude k and a sign that the network knows: the rounded product,
 // negated exactly where the coefficient is negative.
 template <class V, class K>
-ZOR_INLINE V signed_product(bool negative, K magnitude, V v) {
+ZOR_INLINE V signed_product(bool negative, const K& magnitude, V v) {
   const V product = rounded(magnitude * v);
   return negative ? -product : product;
 }

@@ -3,7 +3,7 @@
 
 namespace zor::dft::ZOR_VARIANT {
 
-ZOR_AVX2_SPLIT_RADIX_PASSES(extern)
+ZOR_AVX2_SOURCE_ORDER_PASSES(extern)
 
 // The lengths of each table.
 #define ZOR_AVX2_FIRST_LENGTHS 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 25, 27, 32, 64

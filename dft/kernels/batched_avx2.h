@@ -29,30 +29,39 @@ using QuadsOfFloats = batch::QuadsOf<Avx2Networks<float>>;
 
 }  // namespace avx2_batch
 
-// The passes that run the split radix (the first of 32 and 64 points, and double's twiddled 32) are
-// built in a source of their own (batched_avx2_split_radix.cpp), without the machine scheduler,
-// whose interleaving of their independent sub-networks spills twice as much; `prefix` is extern
-// where the tables refer to them.
-#define ZOR_AVX2_SPLIT_RADIX_PASS(prefix, Net, T, N, S)                             \
+// The passes that run the split radix (the first of 32 and 64 points, and double's twiddled 32)
+// and those of 25 points are built in a source of their own (batched_avx2_source_order.cpp),
+// without the machine scheduler: its interleaving of the split radix's independent sub-networks
+// spills twice as much, and the 25 keeps fewer of its column values in registers; `prefix` is
+// extern where the tables refer to them.
+#define ZOR_AVX2_FIRST_PASS(prefix, Net, T, N, S)                                   \
   prefix template void batch::first_pass<avx2_batch::Net, T, N, butterflies::S>(    \
       const T*, T*, std::int32_t, std::int32_t, std::int32_t);                      \
   prefix template void batch::first_columns<avx2_batch::Net, T, N, butterflies::S>( \
       const T*, T*, std::int32_t, std::int32_t, std::int32_t);
-#define ZOR_AVX2_SPLIT_RADIX_TWIDDLED_PASS(prefix, Net, T, N, S)                       \
+#define ZOR_AVX2_TWIDDLED_PASS(prefix, Net, T, N, S)                                   \
   prefix template void batch::twiddled_pass<avx2_batch::Net, T, N, butterflies::S>(    \
       const T*, T*, const T*, std::int32_t, std::int32_t, std::int32_t);               \
   prefix template void batch::twiddled_columns<avx2_batch::Net, T, N, butterflies::S>( \
       const T*, T*, const T*, std::int32_t, std::int32_t, std::int32_t);
-#define ZOR_AVX2_SPLIT_RADIX_PASSES(prefix)                                       \
-  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, PairsOfDoubles, double, 32, forward)          \
-  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, PairsOfDoubles, double, 32, backward)         \
-  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, PairsOfDoubles, double, 64, forward)          \
-  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, PairsOfDoubles, double, 64, backward)         \
-  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, QuadsOfFloats, float, 32, forward)            \
-  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, QuadsOfFloats, float, 32, backward)           \
-  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, QuadsOfFloats, float, 64, forward)            \
-  ZOR_AVX2_SPLIT_RADIX_PASS(prefix, QuadsOfFloats, float, 64, backward)           \
-  ZOR_AVX2_SPLIT_RADIX_TWIDDLED_PASS(prefix, PairsOfDoubles, double, 32, forward) \
-  ZOR_AVX2_SPLIT_RADIX_TWIDDLED_PASS(prefix, PairsOfDoubles, double, 32, backward)
+#define ZOR_AVX2_SOURCE_ORDER_PASSES(prefix)                           \
+  ZOR_AVX2_FIRST_PASS(prefix, PairsOfDoubles, double, 32, forward)     \
+  ZOR_AVX2_FIRST_PASS(prefix, PairsOfDoubles, double, 32, backward)    \
+  ZOR_AVX2_FIRST_PASS(prefix, PairsOfDoubles, double, 64, forward)     \
+  ZOR_AVX2_FIRST_PASS(prefix, PairsOfDoubles, double, 64, backward)    \
+  ZOR_AVX2_FIRST_PASS(prefix, QuadsOfFloats, float, 32, forward)       \
+  ZOR_AVX2_FIRST_PASS(prefix, QuadsOfFloats, float, 32, backward)      \
+  ZOR_AVX2_FIRST_PASS(prefix, QuadsOfFloats, float, 64, forward)       \
+  ZOR_AVX2_FIRST_PASS(prefix, QuadsOfFloats, float, 64, backward)      \
+  ZOR_AVX2_TWIDDLED_PASS(prefix, PairsOfDoubles, double, 32, forward)  \
+  ZOR_AVX2_TWIDDLED_PASS(prefix, PairsOfDoubles, double, 32, backward) \
+  ZOR_AVX2_FIRST_PASS(prefix, PairsOfDoubles, double, 25, forward)     \
+  ZOR_AVX2_FIRST_PASS(prefix, PairsOfDoubles, double, 25, backward)    \
+  ZOR_AVX2_FIRST_PASS(prefix, QuadsOfFloats, float, 25, forward)       \
+  ZOR_AVX2_FIRST_PASS(prefix, QuadsOfFloats, float, 25, backward)      \
+  ZOR_AVX2_TWIDDLED_PASS(prefix, PairsOfDoubles, double, 25, forward)  \
+  ZOR_AVX2_TWIDDLED_PASS(prefix, PairsOfDoubles, double, 25, backward) \
+  ZOR_AVX2_TWIDDLED_PASS(prefix, QuadsOfFloats, float, 25, forward)    \
+  ZOR_AVX2_TWIDDLED_PASS(prefix, QuadsOfFloats, float, 25, backward)
 
 }  // namespace zor::dft::ZOR_VARIANT
