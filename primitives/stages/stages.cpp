@@ -430,10 +430,10 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
 enum class Output { work, interleaved, split };
 
 // Columns from, from + Lanes, ... below `to` of `blocks` consecutive blocks. The twiddles of a
-// column group are the same in every block: up to radix 4 they stay in registers beside the
-// group's values, loaded once for the group of every block in turn. A single block, and larger
-// radices, whose roots would leave the registers, take the blocks one by one and load each row's
-// roots where they multiply.
+// column group are the same in every block, and are taken once for the group of every block in
+// turn where that saves work: up to radix 4 they stay in registers beside the group's values, and
+// roots joined from two groups of the table lie whole in the frame. A single block, and the other
+// radices, take the blocks one by one and load each row's roots where they multiply.
 template <Frame K, int Direction, int Radix, int Lanes, int Width, Output output, class T>
 ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t blocks,
                               std::int32_t from, std::int32_t to, const T* table) {
@@ -468,7 +468,7 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
       }
     }
   };
-  if constexpr (Radix <= 4) {
+  if constexpr (Radix <= 4 || Lanes > group<T>) {
     if (blocks > 1) {
       for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
         Roots roots{};
