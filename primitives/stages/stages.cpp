@@ -774,54 +774,68 @@ bool adjacent_entries(const T* im, const std::uint32_t* gather) {
          gather[3] == gather[0] + 3;
 }
 
+// How a walk over a run of columns takes those that its whole vectors leave.
+struct Rest {
+  bool taken;               // false: whole vectors only
+  std::int32_t padded_end;  // one more vector takes exactly the columns up to here
+  std::int32_t paired;      // lanes one by one up to here, and a last column alone
+};
+
+// The columns 0 ... columns - 1 of a run, `step(c, V{}, Constant<Last>{}, bool_constant<Lone>{})`
+// taking c ... c + Last in a vector V: whole vectors of W; then, where the rest is taken, those
+// left in one more vector where they reach rest.padded_end and fill half a vector or more (see
+// ColumnLanes for its lanes past the last), one by one below rest.paired, and the column there,
+// if any, alone (Lone).
+template <class W, class Step>
+ZOR_INLINE void walk_columns(std::int32_t columns, Rest rest, Step step) {
+  using Lane = simd::Lane<typename W::Scalar>;
+  std::int32_t c = 0;
+  const auto take = [&](auto vector, auto last, auto lone) ZOR_INLINED {
+    step(c, vector, last, lone);
+    c += decltype(last)::value + 1;
+  };
+  while (c + W::lanes <= columns) take(W{}, Constant<W::lanes - 1>{}, std::false_type{});
+  if (!rest.taken) return;
+  // The lanes' columns are constants, one form for each number of them.
+  unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
+    constexpr int n = decltype(lanes)::value;
+    if constexpr (n >= std::max(W::lanes / 2, 2)) {
+      if (rest.padded_end - c == n) take(W{}, Constant<n - 1>{}, std::false_type{});
+    }
+  });
+  while (c < rest.paired) take(Lane{}, Constant<0>{}, std::false_type{});
+  if (c < columns) take(Lane{}, Constant<0>{}, std::true_type{});
+}
+
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
 // into positions (e columns + c) radix + k, in the form of the radix, several columns at a time.
 // `im` is null for interleaved sources. The columns that a vector of one entry leaves go a lane to
 // an entry, W::lanes entries at a time, where the odd last column runs the network of the others;
-// else, from half a vector's worth on, in one more vector (see ColumnLanes for its lanes past the
-// last), and one by one below that, the odd last column of an entry alone, in the network that the
-// variant gives such a column. `Adjacent`: the columns of stride 1, where a vector's worth of
-// interleaved columns loads as two vectors. GCC would read the inputs of a column past the last.
+// else each entry walks them itself, the odd last column alone in the network that the variant
+// gives such a column, and in one more vector with the others only where that network is theirs.
+// `Adjacent`: the columns of stride 1, where a vector's worth of interleaved columns loads as two
+// vectors. GCC would read the inputs of a column past the last.
 template <Frame K, int Direction, int Radix, class T, bool Adjacent = false, Work L = Work::grouped>
 ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t stride, T* work,
                                       std::int32_t columns, std::int32_t count,
                                       const std::uint32_t* gather) {
   using W = simd::Pack<T, Radix <= 8 ? simd::vector_bytes : 16>;
-  using Lane = simd::Lane<T>;
   constexpr Networks networks = Orders::template networks<T>(K);
   const std::int32_t paired = columns - columns % 2;
   const std::int32_t left = columns - columns % W::lanes;
   const bool lone_alike = networks.lone_eight == networks.eight || paired == columns;
   const std::int32_t across = W::lanes > 1 && lone_alike ? count - count % W::lanes : 0;
-  // The columns that one more vector takes: all that are left where the last runs the network of
-  // the others, else the pairs.
-  const std::int32_t padded_end = lone_alike ? columns : paired;
   for (std::int32_t e = 0; e < count; ++e) {
-    std::int32_t c = 0;
-    const auto step = [&]<class V, int Last = 0, bool Lone = false, bool Crossed = false>(
-                          V, Constant<Last> = {}, std::bool_constant<Lone> = {},
-                          std::bool_constant<Crossed> = {}) ZOR_INLINED {
-      const ColumnLanes<V, Crossed, Last> lanes;
-      first_columns<K, Direction, Radix, L, V, Lone>(
-          re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
-          columns, work, (std::ptrdiff_t{e} * columns + c) * Radix, lanes, lanes);
-      c += Last + 1;
-    };
-    while (c + W::lanes <= columns) {
-      step(W{}, Constant<W::lanes - 1>{}, std::false_type{}, std::bool_constant<Adjacent>{});
-    }
-    if (e < across) continue;
-    // The lanes' columns are constants, one form for each number of them.
-    unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
-      constexpr int n = decltype(lanes)::value;
-      if constexpr (n >= std::max(W::lanes / 2, 2)) {
-        if (padded_end - c == n) {
-          step(W{}, Constant<n - 1>{}, std::false_type{}, std::bool_constant<Adjacent>{});
-        }
-      }
-    });
-    while (c < paired) step(Lane{});
-    if (c < columns) step(Lane{}, Constant<0>{}, std::true_type{});
+    const Rest rest{e >= across, lone_alike ? columns : paired, paired};
+    walk_columns<W>(
+        columns, rest,
+        [&]<class V, int Last, bool Lone>(std::int32_t c, V, Constant<Last>,
+                                          std::bool_constant<Lone>) ZOR_INLINED {
+          const ColumnLanes<V, Adjacent && (V::lanes > 1), Last> lanes;
+          first_columns<K, Direction, Radix, L, V, Lone>(
+              re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
+              columns, work, (std::ptrdiff_t{e} * columns + c) * Radix, lanes, lanes);
+        });
   }
   for (std::int32_t e = 0; e < across; e += W::lanes) {
     const bool adjacent = adjacent_entries<W>(im, gather + e);
@@ -863,10 +877,9 @@ struct RunPlaces {
   return true;
 }
 
-// The first pass over interleaving entries: the columns of the run a vector's worth at a time,
-// then those left in one more vector from half a vector's worth on and one by one below that. The
-// entries' last columns are not their own here, so the variant must give them the network of the
-// others.
+// The first pass over interleaving entries: the columns of the run walked as one entry's, crossed
+// in whole vectors. The entries' last columns are not their own here, so the variant must give
+// them the network of the others.
 template <int Direction, int Radix, class T, Work L>
 ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, std::int32_t count,
                                   const std::uint32_t* gather) {
@@ -877,23 +890,15 @@ ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, s
   for (std::int32_t column = 0, i = 0; column < columns; ++column) {
     for (std::int32_t entry = 0; entry < count; ++entry, ++i) places[i] = entry * columns + column;
   }
-  std::int32_t i = 0;
-  const auto step = [&]<class V, int Last, bool Crossed>(V, Constant<Last>,
-                                                         std::bool_constant<Crossed>) ZOR_INLINED {
-    using Lanes = ColumnLanes<V, Crossed, Last>;
-    first_columns<Frame::first, Direction, Radix, L, V, false>(
-        src, static_cast<const T*>(nullptr), static_cast<std::ptrdiff_t>(gather[0]) + i, 1, run,
-        work, 0, Lanes{}, RunPlaces<Lanes>{places + i});
-    i += Last + 1;
-  };
-  while (i + W::lanes <= run) step(W{}, Constant<W::lanes - 1>{}, std::true_type{});
-  unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
-    constexpr int n = decltype(lanes)::value;
-    if constexpr (n >= W::lanes / 2) {
-      if (run - i == n) step(W{}, Constant<n - 1>{}, std::true_type{});
-    }
-  });
-  while (i < run) step(simd::Lane<T>{}, Constant<0>{}, std::false_type{});
+  walk_columns<W>(
+      run, {true, run, run},
+      [&]<class V, int Last, bool Lone>(std::int32_t i, V, Constant<Last>, std::bool_constant<Lone>)
+          ZOR_INLINED {
+            using Lanes = ColumnLanes<V, (V::lanes > 1), Last>;
+            first_columns<Frame::first, Direction, Radix, L, V, Lone>(
+                src, static_cast<const T*>(nullptr), static_cast<std::ptrdiff_t>(gather[0]) + i, 1,
+                run, work, 0, Lanes{}, RunPlaces<Lanes>{places + i});
+          });
 }
 
 template <int Direction, int Radix, class T, Work L = Work::grouped>
