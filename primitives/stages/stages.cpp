@@ -410,7 +410,7 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
                                                          std::int32_t j, Roots roots, bool plain) {
   // The groups of a row divide m: row t starts 2 t m scalars on, each from the one before's (see
   // first_columns).
-  const T* row = in;
+  const T* row = in + real_at<T>(j, F::width);
   Rows<typename F::Value, Radix> x;
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
@@ -418,7 +418,7 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
       row += 2 * std::ptrdiff_t{m};
       simd::keep_in_register(row);
     }
-    x[t] = F::load(row, j);
+    x[t] = F::load(row, 0);
     if (t > 0 && !plain) {
       x[t] = twiddled_by<Direction, Orders::template twiddles<T>(K, Radix)>(x[t], roots(t));
     }
@@ -446,8 +446,11 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
   const auto columns = [&](std::int32_t b, std::int32_t j, auto roots) ZOR_INLINED {
     const auto y =
         column_outputs<K, Direction, Radix, F>(in + b * size, m, j, roots, untwiddled(stage, j));
-    T* row = out + b * size_out;
-    T* row_im = output == Output::split ? out_im + b * size_out : nullptr;
+    const std::ptrdiff_t at = output == Output::work          ? real_at<T>(j, Width)
+                              : output == Output::interleaved ? 2 * std::ptrdiff_t{j}
+                                                              : j;
+    T* row = out + b * size_out + at;
+    T* row_im = output == Output::split ? out_im + b * size_out + at : nullptr;
     ZOR_UNROLL
     for (int k = 0; k < Radix; ++k) {
       if (k > 0) {
@@ -455,16 +458,16 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
         simd::keep_in_register(row);
       }
       if constexpr (output == Output::work) {
-        F::store(row, j, y[k]);
+        F::store(row, 0, y[k]);
       } else if constexpr (output == Output::interleaved) {
-        F::store_interleaved(row, j, y[k]);
+        F::store_interleaved(row, 0, y[k]);
       } else {
         if (k > 0) {
           row_im += apart;
           simd::keep_in_register(row_im);
         }
-        simd::store(row + j, y[k].re);
-        simd::store(row_im + j, y[k].im);
+        simd::store(row, y[k].re);
+        simd::store(row_im, y[k].im);
       }
     }
   };
