@@ -410,19 +410,21 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
                                                          std::int32_t j, Roots roots, bool plain) {
   // The groups of a row divide m: row t starts 2 t m scalars on, each from the one before's (see
   // first_columns).
-  const T* row = in + real_at<T>(j, F::width);
+  const T* const first = in + real_at<T>(j, F::width);
+  const T* row = first;
   Rows<typename F::Value, Radix> x;
   ZOR_UNROLL
-  for (int t = 0; t < Radix; ++t) {
-    if (t > 0) {
-      row += 2 * std::ptrdiff_t{m};
-      simd::keep_in_register(row);
-    }
+  for (int t = 1; t < Radix; ++t) {
+    row += 2 * std::ptrdiff_t{m};
+    simd::keep_in_register(row);
     x[t] = F::load(row, 0);
-    if (t > 0 && !plain) {
+    if (!plain) {
       x[t] = twiddled_by<Direction, Orders::template twiddles<T>(K, Radix)>(x[t], roots(t));
     }
   }
+  // Row 0, which is not twiddled, comes last: loaded first, it would wait in a register, or in
+  // the frame, while the others are multiplied.
+  x[0] = F::load(first, 0);
   return transform<T, K, Direction, Radix, (F::width == 1)>(x);
 }
 
@@ -449,25 +451,47 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
     const std::ptrdiff_t at = output == Output::work          ? real_at<T>(j, Width)
                               : output == Output::interleaved ? 2 * std::ptrdiff_t{j}
                                                               : j;
-    T* row = out + b * size_out + at;
-    T* row_im = output == Output::split ? out_im + b * size_out + at : nullptr;
-    ZOR_UNROLL
-    for (int k = 0; k < Radix; ++k) {
-      if (k > 0) {
-        row += apart;
-        simd::keep_in_register(row);
-      }
+    T* const row = out + b * size_out + at;
+    T* const row_im = output == Output::split ? out_im + b * size_out + at : nullptr;
+    // Output k at `k` rows on; the rows' addresses step from row 0, or from the row after the last.
+    const auto put = [&](int k, T* to, T* to_im) ZOR_INLINED {
       if constexpr (output == Output::work) {
-        F::store(row, 0, y[k]);
+        F::store(to, 0, y[k]);
       } else if constexpr (output == Output::interleaved) {
-        F::store_interleaved(row, 0, y[k]);
+        F::store_interleaved(to, 0, y[k]);
       } else {
-        if (k > 0) {
-          row_im += apart;
-          simd::keep_in_register(row_im);
-        }
-        simd::store(row, y[k].re);
-        simd::store(row_im, y[k].im);
+        simd::store(to, y[k].re);
+        simd::store(to_im, y[k].im);
+      }
+    };
+    const auto step = [&](T*& to, T*& to_im, std::ptrdiff_t by) ZOR_INLINED {
+      to += by;
+      simd::keep_in_register(to);
+      if constexpr (output == Output::split) {
+        to_im += by;
+        simd::keep_in_register(to_im);
+      }
+    };
+    T* low = row;
+    T* low_im = row_im;
+    put(0, low, low_im);
+    if constexpr (Radix % 2 == 1) {
+      // Outputs k and r - k of an odd radix come from one cosine sum and one sine sum: stored
+      // together, neither waits in registers while the outputs between them go out.
+      T* high = row + Radix * apart;
+      T* high_im = output == Output::split ? row_im + Radix * apart : nullptr;
+      ZOR_UNROLL
+      for (int k = 1; 2 * k < Radix; ++k) {
+        step(low, low_im, apart);
+        put(k, low, low_im);
+        step(high, high_im, -apart);
+        put(Radix - k, high, high_im);
+      }
+    } else {
+      ZOR_UNROLL
+      for (int k = 1; k < Radix; ++k) {
+        step(low, low_im, apart);
+        put(k, low, low_im);
       }
     }
   };
