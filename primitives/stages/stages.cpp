@@ -410,19 +410,21 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
                                                          std::int32_t j, Roots roots, bool plain) {
   // The groups of a row divide m: row t starts 2 t m scalars on, each from the one before's (see
   // first_columns).
-  const T* row = in;
+  const T* const first = in + real_at<T>(j, F::width);
+  const T* row = first;
   Rows<typename F::Value, Radix> x;
   ZOR_UNROLL
-  for (int t = 0; t < Radix; ++t) {
-    if (t > 0) {
-      row += 2 * std::ptrdiff_t{m};
-      simd::keep_in_register(row);
-    }
-    x[t] = F::load(row, j);
-    if (t > 0 && !plain) {
+  for (int t = 1; t < Radix; ++t) {
+    row += 2 * std::ptrdiff_t{m};
+    simd::keep_in_register(row);
+    x[t] = F::load(row, 0);
+    if (!plain) {
       x[t] = twiddled_by<Direction, Orders::template twiddles<T>(K, Radix)>(x[t], roots(t));
     }
   }
+  // Row 0, which is not twiddled, comes last: loaded first, it would wait in a register, or in
+  // the frame, while the others are multiplied.
+  x[0] = F::load(first, 0);
   return transform<T, K, Direction, Radix, (F::width == 1)>(x);
 }
 
@@ -430,10 +432,10 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
 enum class Output { work, interleaved, split };
 
 // Columns from, from + Lanes, ... below `to` of `blocks` consecutive blocks. The twiddles of a
-// column group are the same in every block: up to radix 4 they stay in registers beside the
-// group's values, loaded once for the group of every block in turn. A single block, and larger
-// radices, whose roots would leave the registers, take the blocks one by one and load each row's
-// roots where they multiply.
+// column group are the same in every block, and are taken once for the group of every block in
+// turn where that saves work: up to radix 4 they stay in registers beside the group's values, and
+// roots joined from two groups of the table lie whole in the frame. A single block, and the other
+// radices, take the blocks one by one and load each row's roots where they multiply.
 template <Frame K, int Direction, int Radix, int Lanes, int Width, Output output, class T>
 ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t blocks,
                               std::int32_t from, std::int32_t to, const T* table) {
@@ -446,29 +448,54 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
   const auto columns = [&](std::int32_t b, std::int32_t j, auto roots) ZOR_INLINED {
     const auto y =
         column_outputs<K, Direction, Radix, F>(in + b * size, m, j, roots, untwiddled(stage, j));
-    T* row = out + b * size_out;
-    T* row_im = output == Output::split ? out_im + b * size_out : nullptr;
-    ZOR_UNROLL
-    for (int k = 0; k < Radix; ++k) {
-      if (k > 0) {
-        row += apart;
-        simd::keep_in_register(row);
-      }
+    const std::ptrdiff_t at = output == Output::work          ? real_at<T>(j, Width)
+                              : output == Output::interleaved ? 2 * std::ptrdiff_t{j}
+                                                              : j;
+    T* const row = out + b * size_out + at;
+    T* const row_im = output == Output::split ? out_im + b * size_out + at : nullptr;
+    // Output k at `k` rows on; the rows' addresses step from row 0, or from the row after the last.
+    const auto put = [&](int k, T* to, T* to_im) ZOR_INLINED {
       if constexpr (output == Output::work) {
-        F::store(row, j, y[k]);
+        F::store(to, 0, y[k]);
       } else if constexpr (output == Output::interleaved) {
-        F::store_interleaved(row, j, y[k]);
+        F::store_interleaved(to, 0, y[k]);
       } else {
-        if (k > 0) {
-          row_im += apart;
-          simd::keep_in_register(row_im);
-        }
-        simd::store(row + j, y[k].re);
-        simd::store(row_im + j, y[k].im);
+        simd::store(to, y[k].re);
+        simd::store(to_im, y[k].im);
+      }
+    };
+    const auto step = [&](T*& to, T*& to_im, std::ptrdiff_t by) ZOR_INLINED {
+      to += by;
+      simd::keep_in_register(to);
+      if constexpr (output == Output::split) {
+        to_im += by;
+        simd::keep_in_register(to_im);
+      }
+    };
+    T* low = row;
+    T* low_im = row_im;
+    put(0, low, low_im);
+    if constexpr (Radix % 2 == 1) {
+      // Outputs k and r - k of an odd radix come from one cosine sum and one sine sum: stored
+      // together, neither waits in registers while the outputs between them go out.
+      T* high = row + Radix * apart;
+      T* high_im = output == Output::split ? row_im + Radix * apart : nullptr;
+      ZOR_UNROLL
+      for (int k = 1; 2 * k < Radix; ++k) {
+        step(low, low_im, apart);
+        put(k, low, low_im);
+        step(high, high_im, -apart);
+        put(Radix - k, high, high_im);
+      }
+    } else {
+      ZOR_UNROLL
+      for (int k = 1; k < Radix; ++k) {
+        step(low, low_im, apart);
+        put(k, low, low_im);
       }
     }
   };
-  if constexpr (Radix <= 4) {
+  if constexpr (Radix <= 4 || Lanes > group<T>) {
     if (blocks > 1) {
       for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
         Roots roots{};
@@ -774,54 +801,68 @@ bool adjacent_entries(const T* im, const std::uint32_t* gather) {
          gather[3] == gather[0] + 3;
 }
 
+// How a walk over a run of columns takes those that its whole vectors leave.
+struct Rest {
+  bool taken;               // false: whole vectors only
+  std::int32_t padded_end;  // one more vector takes exactly the columns up to here
+  std::int32_t paired;      // lanes one by one up to here, and a last column alone
+};
+
+// The columns 0 ... columns - 1 of a run, `step(c, V{}, Constant<Last>{}, bool_constant<Lone>{})`
+// taking c ... c + Last in a vector V: whole vectors of W; then, where the rest is taken, those
+// left in one more vector where they reach rest.padded_end and fill half a vector or more (see
+// ColumnLanes for its lanes past the last), one by one below rest.paired, and the column there,
+// if any, alone (Lone).
+template <class W, class Step>
+ZOR_INLINE void walk_columns(std::int32_t columns, Rest rest, Step step) {
+  using Lane = simd::Lane<typename W::Scalar>;
+  std::int32_t c = 0;
+  const auto take = [&](auto vector, auto last, auto lone) ZOR_INLINED {
+    step(c, vector, last, lone);
+    c += decltype(last)::value + 1;
+  };
+  while (c + W::lanes <= columns) take(W{}, Constant<W::lanes - 1>{}, std::false_type{});
+  if (!rest.taken) return;
+  // The lanes' columns are constants, one form for each number of them.
+  unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
+    constexpr int n = decltype(lanes)::value;
+    if constexpr (n >= std::max(W::lanes / 2, 2)) {
+      if (rest.padded_end - c == n) take(W{}, Constant<n - 1>{}, std::false_type{});
+    }
+  });
+  while (c < rest.paired) take(Lane{}, Constant<0>{}, std::false_type{});
+  if (c < columns) take(Lane{}, Constant<0>{}, std::true_type{});
+}
+
 // The first pass: for entry e and column c, the DFT of src[gather[e] + stride (c + columns t)]
 // into positions (e columns + c) radix + k, in the form of the radix, several columns at a time.
 // `im` is null for interleaved sources. The columns that a vector of one entry leaves go a lane to
 // an entry, W::lanes entries at a time, where the odd last column runs the network of the others;
-// else, from half a vector's worth on, in one more vector (see ColumnLanes for its lanes past the
-// last), and one by one below that, the odd last column of an entry alone, in the network that the
-// variant gives such a column. `Adjacent`: the columns of stride 1, where a vector's worth of
-// interleaved columns loads as two vectors. GCC would read the inputs of a column past the last.
+// else each entry walks them itself, the odd last column alone in the network that the variant
+// gives such a column, and in one more vector with the others only where that network is theirs.
+// `Adjacent`: the columns of stride 1, where a vector's worth of interleaved columns loads as two
+// vectors. GCC would read the inputs of a column past the last.
 template <Frame K, int Direction, int Radix, class T, bool Adjacent = false, Work L = Work::grouped>
 ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t stride, T* work,
                                       std::int32_t columns, std::int32_t count,
                                       const std::uint32_t* gather) {
   using W = simd::Pack<T, Radix <= 8 ? simd::vector_bytes : 16>;
-  using Lane = simd::Lane<T>;
   constexpr Networks networks = Orders::template networks<T>(K);
   const std::int32_t paired = columns - columns % 2;
   const std::int32_t left = columns - columns % W::lanes;
   const bool lone_alike = networks.lone_eight == networks.eight || paired == columns;
   const std::int32_t across = W::lanes > 1 && lone_alike ? count - count % W::lanes : 0;
-  // The columns that one more vector takes: all that are left where the last runs the network of
-  // the others, else the pairs.
-  const std::int32_t padded_end = lone_alike ? columns : paired;
   for (std::int32_t e = 0; e < count; ++e) {
-    std::int32_t c = 0;
-    const auto step = [&]<class V, int Last = 0, bool Lone = false, bool Crossed = false>(
-                          V, Constant<Last> = {}, std::bool_constant<Lone> = {},
-                          std::bool_constant<Crossed> = {}) ZOR_INLINED {
-      const ColumnLanes<V, Crossed, Last> lanes;
-      first_columns<K, Direction, Radix, L, V, Lone>(
-          re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
-          columns, work, (std::ptrdiff_t{e} * columns + c) * Radix, lanes, lanes);
-      c += Last + 1;
-    };
-    while (c + W::lanes <= columns) {
-      step(W{}, Constant<W::lanes - 1>{}, std::false_type{}, std::bool_constant<Adjacent>{});
-    }
-    if (e < across) continue;
-    // The lanes' columns are constants, one form for each number of them.
-    unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
-      constexpr int n = decltype(lanes)::value;
-      if constexpr (n >= std::max(W::lanes / 2, 2)) {
-        if (padded_end - c == n) {
-          step(W{}, Constant<n - 1>{}, std::false_type{}, std::bool_constant<Adjacent>{});
-        }
-      }
-    });
-    while (c < paired) step(Lane{});
-    if (c < columns) step(Lane{}, Constant<0>{}, std::true_type{});
+    const Rest rest{e >= across, lone_alike ? columns : paired, paired};
+    walk_columns<W>(
+        columns, rest,
+        [&]<class V, int Last, bool Lone>(std::int32_t c, V, Constant<Last>,
+                                          std::bool_constant<Lone>) ZOR_INLINED {
+          const ColumnLanes<V, Adjacent && (V::lanes > 1), Last> lanes;
+          first_columns<K, Direction, Radix, L, V, Lone>(
+              re, im, static_cast<std::ptrdiff_t>(gather[e]) + std::ptrdiff_t{stride} * c, stride,
+              columns, work, (std::ptrdiff_t{e} * columns + c) * Radix, lanes, lanes);
+        });
   }
   for (std::int32_t e = 0; e < across; e += W::lanes) {
     const bool adjacent = adjacent_entries<W>(im, gather + e);
@@ -863,10 +904,9 @@ struct RunPlaces {
   return true;
 }
 
-// The first pass over interleaving entries: the columns of the run a vector's worth at a time,
-// then those left in one more vector from half a vector's worth on and one by one below that. The
-// entries' last columns are not their own here, so the variant must give them the network of the
-// others.
+// The first pass over interleaving entries: the columns of the run walked as one entry's, crossed
+// in whole vectors. The entries' last columns are not their own here, so the variant must give
+// them the network of the others.
 template <int Direction, int Radix, class T, Work L>
 ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, std::int32_t count,
                                   const std::uint32_t* gather) {
@@ -877,23 +917,15 @@ ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, s
   for (std::int32_t column = 0, i = 0; column < columns; ++column) {
     for (std::int32_t entry = 0; entry < count; ++entry, ++i) places[i] = entry * columns + column;
   }
-  std::int32_t i = 0;
-  const auto step = [&]<class V, int Last, bool Crossed>(V, Constant<Last>,
-                                                         std::bool_constant<Crossed>) ZOR_INLINED {
-    using Lanes = ColumnLanes<V, Crossed, Last>;
-    first_columns<Frame::first, Direction, Radix, L, V, false>(
-        src, static_cast<const T*>(nullptr), static_cast<std::ptrdiff_t>(gather[0]) + i, 1, run,
-        work, 0, Lanes{}, RunPlaces<Lanes>{places + i});
-    i += Last + 1;
-  };
-  while (i + W::lanes <= run) step(W{}, Constant<W::lanes - 1>{}, std::true_type{});
-  unrolled<W::lanes>([&](auto lanes) ZOR_INLINED {
-    constexpr int n = decltype(lanes)::value;
-    if constexpr (n >= W::lanes / 2) {
-      if (run - i == n) step(W{}, Constant<n - 1>{}, std::true_type{});
-    }
-  });
-  while (i < run) step(simd::Lane<T>{}, Constant<0>{}, std::false_type{});
+  walk_columns<W>(
+      run, {true, run, run},
+      [&]<class V, int Last, bool Lone>(std::int32_t i, V, Constant<Last>, std::bool_constant<Lone>)
+          ZOR_INLINED {
+            using Lanes = ColumnLanes<V, (V::lanes > 1), Last>;
+            first_columns<Frame::first, Direction, Radix, L, V, Lone>(
+                src, static_cast<const T*>(nullptr), static_cast<std::ptrdiff_t>(gather[0]) + i, 1,
+                run, work, 0, Lanes{}, RunPlaces<Lanes>{places + i});
+          });
 }
 
 template <int Direction, int Radix, class T, Work L = Work::grouped>
