@@ -130,7 +130,7 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   T* out = static_cast<T*>(zor_dft_same_array(a1, a2) ? a1 : a2);
   const DftVrxPlan<T>& plan = plan_of<T>(d);
   if (d->working_batch.records[0].n != 1 ||
-      static_cast<std::size_t>(plan.work_bytes) >= dft_frame_area_bytes) {
+      !DftFrameArea::holds(0, static_cast<std::size_t>(plan.work_bytes))) {
     return run_batch(d, Forward, in, out);
   }
   alignas(4096) std::byte work[dft_frame_area_bytes];

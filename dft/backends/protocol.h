@@ -106,11 +106,16 @@ class DftFrameAreaOf {
   DftFrameAreaOf(const DftFrameAreaOf&) = delete;
   DftFrameAreaOf& operator=(const DftFrameAreaOf&) = delete;
 
+  // Whether `bytes` from byte `start` on lie in the area, ending below its end.
+  static constexpr bool holds(std::size_t start, std::size_t bytes) {
+    return start < area_bytes && bytes < area_bytes - start;
+  }
+
   // `bytes` at `alignment`, a power of two up to 4096; null for none, or where they cannot be had.
   void* take(std::size_t bytes, std::size_t alignment) {
     if (bytes == 0) return nullptr;
     const std::size_t start = (used_ + alignment - 1) & ~(alignment - 1);
-    if (start < area_bytes && bytes < area_bytes - start) {
+    if (holds(start, bytes)) {
       used_ = start + bytes;
       return area_ + start;
     }
