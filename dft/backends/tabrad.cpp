@@ -53,6 +53,21 @@ unsigned line_class(const void* p) {
   return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p) / line_bytes) % 8;
 }
 
+// A batch of transforms of up to a page each is asked for ahead: the first half of the next
+// transform's input, while the second pass of this one runs from the buffer. Timed on 256 double
+// points at distance 256 (a 1 MiB batch, out of the second-level cache): 1 to 4% faster; asking
+// for all of it gained less, and transforms of 8 KiB or more were slower for it.
+constexpr std::size_t ahead_limit = 4096;
+
+void ask_for_next(const void* next, std::size_t input_bytes) {
+  if (input_bytes > ahead_limit) return;
+  const auto* from = static_cast<const unsigned char*>(next);
+  // Four lines a step: half of the input of the shortest length, 128 single points, is eight.
+  for (std::size_t at = 0; at < input_bytes / 2; at += 4 * line_bytes) {
+    for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(from + at + line * line_bytes);
+  }
+}
+
 // Transforms [first, end) of the batch, each through the frame's own buffer; the first pass reads
 // the whole transform before the second writes, so the output may be the input.
 template <class T>
@@ -64,6 +79,7 @@ void run(const DftTabradPlan<T>& plan, const T* in, T* out, bool forward, std::p
   const std::int32_t n1 = plan.factor1;
   const std::int32_t n2 = plan.factor2;
   const bool skewed = 2 * sizeof(T) * static_cast<std::size_t>(n1) >= skewed_rows;
+  const std::size_t input_bytes = 2 * sizeof(T) * static_cast<std::size_t>(plan.length);
   for (std::ptrdiff_t t = first; t < end; ++t) {
     const T* x = in + 2 * t * plan.idist;
     T* y = out + 2 * t * plan.odist;
@@ -74,6 +90,7 @@ void run(const DftTabradPlan<T>& plan, const T* in, T* out, bool forward, std::p
       buffer += line * line_bytes / sizeof(T);
     }
     first_pass(x, buffer, 2 * n2, n2, 2 * n1);
+    if (t + 1 < end) ask_for_next(x + 2 * plan.idist, input_bytes);
     twiddled_pass(buffer, y, plan.twiddles, 2 * n1, 2 * n1, 0, n1);
   }
 }
