@@ -27,8 +27,10 @@ struct Passes {
   static constexpr int most_groups = mixrad_most_groups;
   static constexpr std::ptrdiff_t most_row = 2 * most_groups * mixrad_group<T>;
 
-  // Blocks of `transforms`, with `work_row` scalars between the rows of a work area.
-  Passes(const DftMixradPlan<T>& p, int direction, int transforms, std::ptrdiff_t work_row)
+  // Blocks of `transforms`, with `work_row` scalars between the rows of a work area and `gap`
+  // more after each run of f1 rows that a first-pass task writes.
+  Passes(const DftMixradPlan<T>& p, int direction, int transforms, std::ptrdiff_t work_row,
+         std::ptrdiff_t gap = 0)
       : plan(p),
         first(p.columns1[direction]),
         second(p.columns2[direction]),
@@ -40,6 +42,7 @@ struct Passes {
         is(2 * std::ptrdiff_t{p.istride}),
         os(2 * std::ptrdiff_t{p.ostride}),
         wrow(work_row),
+        run(std::ptrdiff_t{p.radix1} * work_row + gap),
         block_row(2 * std::ptrdiff_t{transforms}),
         direct_in(in_block(p.direct_in, transforms)),
         direct_out(in_block(p.direct_out, transforms)) {}
@@ -57,7 +60,8 @@ struct Passes {
   DftBatchTwidKernel<T>* second;
   DftBatchTwidKernel<T>* third;
   T scale;
-  std::ptrdiff_t f1, f2, f3, is, os, wrow, block_row;
+  // `run`: the scalars from the first row that a first-pass task writes to the next task's.
+  std::ptrdiff_t f1, f2, f3, is, os, wrow, run, block_row;
   bool direct_in, direct_out;
 
   // The r transforms of a block, from `in` and `out`, with their work area.
@@ -219,25 +223,25 @@ struct Passes {
   void first_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t j2) const {
     if (plan.npasses == 1) return single_pass(g.in, g.out, g.r);
     const T* from = g.in + is * (i3 + f3 * j2);
-    T* to = g.work + wrow * (f1 * f2 * i3 + f1 * j2);
+    T* to = g.work + run * (f2 * i3 + j2);
     if (direct_in) return first_calls(from, to, is * f2 * f3, wrow, g.r);
     alignas(64) T block[64 * most_row];
     rows_to(block, block_row, from, is * f2 * f3, f1, g.r);
     first_calls(block, to, block_row, wrow, g.r);
   }
 
-  // The last pass: rows `stride` apart from row `from` of the work area to output elements
+  // The last pass: rows `stride` apart from `from` in the work area to output elements
   // `out_stride` apart, through a block of the rows, so that each line of the output is written
   // once.
-  void last_pass(DftBatchTwidKernel<T>* kernel, std::ptrdiff_t radix, const Group& g,
-                 std::ptrdiff_t from, T* out, const T* twiddles, std::ptrdiff_t stride,
+  void last_pass(DftBatchTwidKernel<T>* kernel, std::ptrdiff_t radix, const Group& g, const T* from,
+                 T* out, const T* twiddles, std::ptrdiff_t stride,
                  std::ptrdiff_t out_stride) const {
     if (direct_out) {
-      return kernel(g.work + wrow * from, out, twiddles, static_cast<std::int32_t>(stride),
+      return kernel(from, out, twiddles, static_cast<std::int32_t>(stride),
                     static_cast<std::int32_t>(out_stride), g.r);
     }
     alignas(64) T block[64 * most_row];
-    kernel(g.work + wrow * from, block, twiddles, static_cast<std::int32_t>(stride),
+    kernel(from, block, twiddles, static_cast<std::int32_t>(stride),
            static_cast<std::int32_t>(block_row), g.r);
     rows_to(out, out_stride, block, block_row, radix, g.r);
   }
@@ -247,19 +251,19 @@ struct Passes {
   void second_task(const Group& g, std::ptrdiff_t i3, std::ptrdiff_t k1) const {
     const T* twiddles = plan.twiddles2 + 2 * k1 * (f2 - 1);
     if (plan.npasses == 3) {
-      T* src = g.work + wrow * (f1 * f2 * i3 + k1);
-      const auto stride = static_cast<std::int32_t>(wrow * f1);
+      T* src = g.work + run * f2 * i3 + wrow * k1;
+      const auto stride = static_cast<std::int32_t>(run);
       second(src, src, twiddles, stride, stride, g.r);
     } else {
-      last_pass(second, f2, g, k1, g.out + os * k1, twiddles, wrow * f1, os * f1);
+      last_pass(second, f2, g, g.work + wrow * k1, g.out + os * k1, twiddles, run, os * f1);
     }
   }
 
   // Task q of the third pass: rows q + f1 f2 j over j with twiddle row q, to output elements
   // q + f1 f2 j.
   void third_task(const Group& g, std::ptrdiff_t q) const {
-    last_pass(third, f3, g, q, g.out + os * q, plan.twiddles3 + 2 * q * (f3 - 1), wrow * f1 * f2,
-              os * f1 * f2);
+    last_pass(third, f3, g, g.work + run * (q / f1) + wrow * (q % f1), g.out + os * q,
+              plan.twiddles3 + 2 * q * (f3 - 1), run * f2, os * f1 * f2);
   }
 
   // The caller's rows of the tasks of passes of a block that read or write them, in the order
@@ -353,11 +357,25 @@ DftStatus run_range(const DftMixradPlan<T>& plan, const T* input, T* output, int
   while (groups > 1 && (work_bytes(groups) > most_bytes || groups / 2 * width >= count)) {
     groups /= 2;
   }
+  // A work area of one group has a line more after each first-pass task's rows, so that the
+  // stride of the later passes, f1 lines and a multiple of it, seldom falls on a few sets of the
+  // first level, whose ways it would fill, evicting the caller's lines and the frame's (the
+  // column kernels of the real 512 x 512 plane: 12 per cent fewer first-level misses). An area
+  // that lies in the frame stays there.
+  const auto in_frame = [](std::size_t bytes) {
+    return DftFrameAreaOf<frame_bytes>::holds(0, bytes);
+  };
+  const std::size_t gaps = size_product(plan.length / plan.radix1, Passes<T>::row, sizeof(T));
+  const bool gapped = groups == 1 && !output_is_work &&
+                      (!in_frame(work_bytes(1)) || in_frame(work_bytes(1) + gaps));
+  const std::ptrdiff_t gap = gapped ? Passes<T>::row : 0;
   DftFrameAreaOf<frame_bytes> area;
-  T* work = output_is_work ? output : static_cast<T*>(area.take(work_bytes(groups), 4096));
+  T* work = output_is_work
+                ? output
+                : static_cast<T*>(area.take(work_bytes(groups) + (gapped ? gaps : 0), 4096));
   if (!work) return dft_no_memory;
   const int block = groups * width;
-  const Passes<T> passes(plan, direction, block, pitch_of(groups));
+  const Passes<T> passes(plan, direction, block, pitch_of(groups), gap);
   for (std::ptrdiff_t t0 = first; t0 < first + count; t0 += block) {
     const std::ptrdiff_t left = first + count - t0;
     const std::ptrdiff_t after = left - block;
