@@ -315,6 +315,23 @@ void expect_rows_in_place(std::vector<T> data, std::ptrdiff_t step, std::ptrdiff
   EXPECT_TRUE(same_bits(data, expected));
 }
 
+// Rows entries refuse a null record, and a refused work buffer with nothing written: two rows
+// `step` reals apart of a record of n points that needs one.
+template <class T, class... Entries>
+void expect_rows_refused(VrxStorage storage, int n, std::ptrdiff_t step, Entries*... entries) {
+  Record<T> record(storage, n);
+  ASSERT_EQ(record.status, VrxStatus::ok);
+  std::vector<T> data(2 * step, T(1));
+  const std::vector<T> before = data;
+  const auto refuses = [&](auto* entry, const VrxDftSpec<T>* spec, VrxStatus status) {
+    EXPECT_EQ(entry(data.data(), step, data.data(), step, 2, spec, nullptr), status);
+  };
+  (refuses(entries, nullptr, VrxStatus::null_pointer), ...);
+  FailingAllocator allocator = FailingAllocator::always();
+  (refuses(entries, record.spec, VrxStatus::no_memory), ...);
+  EXPECT_EQ(data, before);
+}
+
 // The rows entries give each row the bits of its own call, leave the gaps between rows as they
 // were, and stop at a refused work buffer with nothing written.
 TYPED_TEST(Dft, RowsEntriesMatchOneCallARow) {
@@ -355,20 +372,8 @@ TYPED_TEST(Dft, RowsEntriesMatchOneCallARow) {
                            vrx_dft_inv_c2r_pairs_rows<T>);
     }
   }
-  Record<T> record(VrxStorage::real, 97);
-  ASSERT_EQ(record.status, VrxStatus::ok);
-  std::vector<T> data(2 * 99, T(1));
-  const std::vector<T> before = data;
-  EXPECT_EQ(vrx_dft_fwd_r2c_pairs_rows<T>(data.data(), 99, data.data(), 99, 2, nullptr, nullptr),
-            VrxStatus::null_pointer);
-  FailingAllocator allocator = FailingAllocator::always();
-  EXPECT_EQ(vrx_dft_fwd_r2c_pairs_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
-            VrxStatus::no_memory);
-  EXPECT_EQ(vrx_dft_inv_c2r_perm_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
-            VrxStatus::no_memory);
-  EXPECT_EQ(vrx_dft_inv_c2r_pairs_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
-            VrxStatus::no_memory);
-  EXPECT_EQ(data, before);
+  expect_rows_refused<T>(VrxStorage::real, 97, 99, vrx_dft_fwd_r2c_pairs_rows<T>,
+                         vrx_dft_inv_c2r_perm_rows<T>, vrx_dft_inv_c2r_pairs_rows<T>);
 }
 
 // The complex rows entries likewise, through every route: codelets, the power-of-two engine's
@@ -399,20 +404,12 @@ TYPED_TEST(Dft, ComplexRowsEntriesMatchOneCallARow) {
       }
     }
   }
+  expect_rows_refused<T>(VrxStorage::complex, 1024, 2048, vrx_dft_fwd_c2c_rows<T>,
+                         vrx_dft_inv_c2c_rows<T>);
   Record<T> record(VrxStorage::complex, 1024);
-  ASSERT_EQ(record.status, VrxStatus::ok);
   std::vector<T> data(2 * 2048, T(1));
-  const std::vector<T> before = data;
-  EXPECT_EQ(vrx_dft_fwd_c2c_rows<T>(data.data(), 2048, data.data(), 2048, 2, nullptr, nullptr),
-            VrxStatus::null_pointer);
   EXPECT_EQ(vrx_dft_fwd_c2c_rows<T>(nullptr, 2048, data.data(), 2048, 2, record.spec, nullptr),
             VrxStatus::null_pointer);
-  FailingAllocator allocator = FailingAllocator::always();
-  EXPECT_EQ(vrx_dft_fwd_c2c_rows(data.data(), 2048, data.data(), 2048, 2, record.spec, nullptr),
-            VrxStatus::no_memory);
-  EXPECT_EQ(vrx_dft_inv_c2c_rows(data.data(), 2048, data.data(), 2048, 2, record.spec, nullptr),
-            VrxStatus::no_memory);
-  EXPECT_TRUE(same_bits(data, before));
 }
 
 TYPED_TEST(Dft, ScaleFlagsMakeRoundTripsExact) {
