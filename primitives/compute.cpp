@@ -374,6 +374,17 @@ void codelet_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t 
   }
 }
 
+// `single(from, to)` a row until one fails.
+template <class T, class Single>
+VrxStatus each_row(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                   std::ptrdiff_t count, Single single) {
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    const VrxStatus status = single(src + r * src_step, dst + r * dst_step);
+    if (status != VrxStatus::ok) return status;
+  }
+  return VrxStatus::ok;
+}
+
 // The rows entries: a codelet length checks the record and takes its route once for all the rows;
 // longer rows take the single entry a row, `single(from, to)`, until one fails.
 template <class T, class Single, class Codelets>
@@ -388,11 +399,7 @@ VrxStatus real_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_
     codelets(*kernels.codelets);
     return VrxStatus::ok;
   }
-  for (std::ptrdiff_t r = 0; r < count; ++r) {
-    const VrxStatus status = single(src + r * src_step, dst + r * dst_step);
-    if (status != VrxStatus::ok) return status;
-  }
-  return VrxStatus::ok;
+  return each_row(src, src_step, dst, dst_step, count, single);
 }
 
 }  // namespace
@@ -421,6 +428,56 @@ VrxStatus vrx_dft_fwd_r2c_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
           run([n](T* row) { perm_to_pairs(row, n | 1); });
         }
       });
+}
+
+namespace {
+
+// The complex rows of one direction: a codelet length runs its codelet a row, a power of two its
+// engine's rows on one work buffer, any other length its route a row.
+template <class T, VrxDirection direction>
+VrxStatus complex_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                       std::ptrdiff_t count, const VrxDftSpec<T>* spec, void* buffer) {
+  if (const VrxStatus status = check(spec, VrxStorage::complex, src, dst);
+      status != VrxStatus::ok) {
+    return status;
+  }
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  constexpr bool forward = direction == VrxDirection::forward;
+  if (has_codelets(kernels, VrxStorage::complex, spec->length)) {
+    const VrxCdlDftTable<T>& table = *kernels.codelets;
+    const int slot = spec->length - 1;
+    codelet_rows(
+        src, src_step, dst, dst_step, count, scaled(*spec, direction), spec->scale,
+        (forward ? table.complex_fwd : table.complex_bwd)[slot],
+        (forward ? table.complex_fwd_scaled : table.complex_bwd_scaled)[slot],
+        [](const T* from, T*) { return from; }, [](T*) {});
+    return VrxStatus::ok;
+  }
+  if (spec->is_pow2) {
+    auto* const rows = forward ? kernels.fft->fwd_c2c_rows : kernels.fft->inv_c2c_rows;
+    const CallBuffer<T> work(*spec, buffer);
+    if (work.failed()) return VrxStatus::no_memory;
+    return rows(src, src_step, dst, dst_step, count, spec->fft_spec, work.bytes());
+  }
+  VrxComplexRoute<T>* const route = complex_route<T, direction>(*spec);
+  return each_row(src, src_step, dst, dst_step, count,
+                  [&](const T* from, T* to) { return route(from, to, spec, buffer); });
+}
+
+}  // namespace
+
+template <class T>
+VrxStatus vrx_dft_fwd_c2c_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                               std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                               const VrxDftSpec<T>* spec, void* buffer) {
+  return complex_rows<T, VrxDirection::forward>(src, src_step, dst, dst_step, count, spec, buffer);
+}
+
+template <class T>
+VrxStatus vrx_dft_inv_c2c_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                               std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                               const VrxDftSpec<T>* spec, void* buffer) {
+  return complex_rows<T, VrxDirection::backward>(src, src_step, dst, dst_step, count, spec, buffer);
 }
 
 template <class T>
@@ -479,6 +536,10 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
 
 #define ZOR_COMPUTE(T)                                                                           \
   template VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>*, bool);                    \
+  template VrxStatus vrx_dft_fwd_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \
+                                          std::ptrdiff_t, const VrxDftSpec<T>*, void*);          \
+  template VrxStatus vrx_dft_inv_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \
+                                          std::ptrdiff_t, const VrxDftSpec<T>*, void*);          \
   template VrxStatus vrx_dft_fwd_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
   template VrxStatus vrx_dft_inv_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
   template VrxStatus vrx_dft_fwd_split(const T*, const T*, T*, T*, const VrxDftSpec<T>*, void*); \

@@ -76,6 +76,16 @@ template <class T>
 using VrxComplexRoute = VrxStatus(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>* spec, bool forward);
+// `count` complex rows, `src_step` and `dst_step` reals apart, in one call: the record is checked
+// and its route taken once. A failing row's status stops the later rows.
+template <class T>
+VrxStatus vrx_dft_fwd_c2c_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                               std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                               const VrxDftSpec<T>* spec, void* buffer);
+template <class T>
+VrxStatus vrx_dft_inv_c2c_rows(const T* src, std::ptrdiff_t src_step, T* dst,
+                               std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                               const VrxDftSpec<T>* spec, void* buffer);
 
 template <class T>
 VrxStatus vrx_dft_fwd_split(const T* src_re, const T* src_im, T* dst_re, T* dst_im,

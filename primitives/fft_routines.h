@@ -3,6 +3,7 @@
 // transform scales itself by its sub-specification's flag. Each kind is indexed by VrxStorage.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "primitives/status.h"
@@ -20,6 +21,11 @@ struct VrxFftRoutines {
                          void* memory, void* init_buffer);
   using GetBufferSize = VrxStatus(const void* fft_spec, std::int32_t* bytes);
   using Complex = VrxStatus(const T* src, T* dst, const void* fft_spec, void* work);
+  // `count` rows, `src_step` and `dst_step` elements of T apart, with one check of the record; a
+  // failing row's status stops the later rows.
+  using ComplexRows = VrxStatus(const T* src, std::ptrdiff_t src_step, T* dst,
+                                std::ptrdiff_t dst_step, std::ptrdiff_t count, const void* fft_spec,
+                                void* work);
   using Split = VrxStatus(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
                           const void* fft_spec, void* work);
 
@@ -28,6 +34,8 @@ struct VrxFftRoutines {
   GetBufferSize* get_buffer_size[3];
   Complex* fwd_c2c;
   Complex* inv_c2c;
+  ComplexRows* fwd_c2c_rows;
+  ComplexRows* inv_c2c_rows;
   Split* fwd_split;
   Split* inv_split;
   Complex* fwd_r2c_perm;

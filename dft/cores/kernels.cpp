@@ -47,6 +47,29 @@ DftStatus interleaved(const void* in, void* out, DftDescriptor* d, void* work) {
 }
 
 template <class T, bool Forward>
+DftStatus interleaved_rows(const void* in, std::ptrdiff_t in_step, void* out,
+                           std::ptrdiff_t out_step, std::ptrdiff_t count, DftDescriptor* d,
+                           void* work) {
+  const auto* from = static_cast<const T*>(in);
+  auto* to = static_cast<T*>(out);
+  constexpr auto reals = [](std::ptrdiff_t bytes) { return bytes / std::ptrdiff_t{sizeof(T)}; };
+  const VrxDftSpec<T>* spec = spec_of<T>(d, false);
+  const primitives::VrxStatus status =
+      Forward ? primitives::vrx_dft_fwd_c2c_rows(from, reals(in_step), to, reals(out_step), count,
+                                                 spec, work)
+              : primitives::vrx_dft_inv_c2c_rows(from, reals(in_step), to, reals(out_step), count,
+                                                 spec, work);
+  if (status != primitives::VrxStatus::ok) return library_status(status);
+  const T scale = zor_dft_scale_of<T>(d, Forward);
+  if (!(scale == 1)) {
+    for (std::ptrdiff_t r = 0; r < count; ++r) {
+      transpose::scaling<T>->scale_complex(d->length, scale, to + r * reals(out_step), 1);
+    }
+  }
+  return dft_ok;
+}
+
+template <class T, bool Forward>
 DftStatus split(const void* in, void* out, DftDescriptor* d, void* work) {
   const auto& from = *static_cast<const DftSplitArrays<T>*>(in);
   const auto& to = *static_cast<const DftSplitArrays<T>*>(out);
@@ -109,7 +132,8 @@ void release(void*& spec, Free free) {
 template <class T>
 const DftComplexKernels<T>& complex_kernels(bool split_storage) {
   static constinit const DftComplexKernels<T> interleaved_kernels = {
-      interleaved<T, true>, interleaved<T, false>, commit<T, false>, commit_sized<T, false>};
+      interleaved<T, true>,   interleaved<T, false>,     commit<T, false>,
+      commit_sized<T, false>, interleaved_rows<T, true>, interleaved_rows<T, false>};
   static constinit const DftComplexKernels<T> split_kernels = {
       split<T, true>, split<T, false>, commit<T, true>, commit_sized<T, true>};
   return split_storage ? split_kernels : interleaved_kernels;

@@ -13,6 +13,11 @@ struct DftSplitArrays {
   T* imaginary;
 };
 
+// `count` rows of one dimension, `in_step` and `out_step` bytes apart, with the dimension's scale.
+using DftRowsKernel = DftStatus(const void* in, std::ptrdiff_t in_step, void* out,
+                                std::ptrdiff_t out_step, std::ptrdiff_t count,
+                                DftDescriptor* dimension, void* work);
+
 template <class T>
 struct DftComplexKernels {
   DftKernel1D* forward;
@@ -22,6 +27,10 @@ struct DftComplexKernels {
   DftStatus (*commit)(DftDescriptor* dimension, DftDescriptor* owner);
   // The same commit for a descriptor that only sizes its buffers: no specification is built.
   DftStatus (*commit_sized)(DftDescriptor* dimension, DftDescriptor* owner);
+  // The kernels over rows, the record's route taken once for all of them; null where there are
+  // none.
+  DftRowsKernel* rows_forward = nullptr;
+  DftRowsKernel* rows_backward = nullptr;
 };
 
 // The kernels of interleaved or of split storage.
@@ -36,6 +45,16 @@ DftKernel1D* complex_kernel_of(const DftDescriptor* d, bool forward) {
   } else {
     return forward ? d->kernel1d_fwd_c : d->kernel1d_bwd_c;
   }
+}
+
+// The rows form of a complex dimension's kernel of one direction, or null where it has none.
+template <class T>
+DftRowsKernel* complex_rows_of(const DftDescriptor* d, bool forward) {
+  const DftComplexKernels<T>& interleaved = complex_kernels<T>(false);
+  if (complex_kernel_of<T>(d, forward) != (forward ? interleaved.forward : interleaved.backward)) {
+    return nullptr;
+  }
+  return forward ? interleaved.rows_forward : interleaved.rows_backward;
 }
 
 // Installs a complex dimension's kernels of both directions.

@@ -32,12 +32,14 @@ struct Pass {
   const DftLayout& layout;
   DftDescriptor* dimension;
   DftKernel1D* kernel;
-  bool same_data;  // the pass works in place
+  DftRowsKernel* rows;  // the kernel over rows, or null
+  bool same_data;       // the pass works in place
   DftThreadWork& work;
 
-  std::byte* at(std::byte* base, std::ptrdiff_t element) const {
-    return base + element * static_cast<std::ptrdiff_t>(layout.item_bytes);
+  std::ptrdiff_t bytes(std::ptrdiff_t elements) const {
+    return elements * static_cast<std::ptrdiff_t>(layout.item_bytes);
   }
+  std::byte* at(std::byte* base, std::ptrdiff_t element) const { return base + bytes(element); }
 
   DftStatus transform(DftSide from, std::ptrdiff_t from_at, DftSide to, std::ptrdiff_t to_at) {
     if (layout.parts == 1) {
@@ -48,6 +50,22 @@ struct Pass {
     DftSplitArrays<T> target{reinterpret_cast<T*>(at(to.parts[0], to_at)),
                              reinterpret_cast<T*>(at(to.parts[1], to_at))};
     return kernel(&source, &target, dimension, work.work());
+  }
+
+  // `count` transforms whose starts lie a distance apart on each side.
+  DftStatus transforms(DftSide from, std::ptrdiff_t from_at, std::ptrdiff_t from_distance,
+                       DftSide to, std::ptrdiff_t to_at, std::ptrdiff_t to_distance,
+                       std::ptrdiff_t count) {
+    if (rows && layout.parts == 1) {
+      return rows(at(from.parts[0], from_at), bytes(from_distance), at(to.parts[0], to_at),
+                  bytes(to_distance), count, dimension, work.work());
+    }
+    for (std::ptrdiff_t j = 0; j < count; ++j) {
+      const DftStatus status =
+          transform(from, from_at + j * from_distance, to, to_at + j * to_distance);
+      if (status != dft_ok) return status;
+    }
+    return dft_ok;
   }
 
   void move(DftSide from, std::ptrdiff_t from_at, DftSide to, std::ptrdiff_t to_at,
@@ -62,30 +80,20 @@ struct Pass {
   DftStatus run(DftSide from, std::ptrdiff_t from_at, DftSide to, std::ptrdiff_t to_at,
                 const Vectors& v, std::ptrdiff_t count) {
     if (v.from_stride == 1 && v.to_stride == 1) {
-      for (std::ptrdiff_t j = 0; j < count; ++j) {
-        const DftStatus status =
-            transform(from, from_at + j * v.from_distance, to, to_at + j * v.to_distance);
-        if (status != dft_ok) return status;
-      }
-      return dft_ok;
+      return transforms(from, from_at, v.from_distance, to, to_at, v.to_distance, count);
     }
     if (!same_data && v.to_stride == 1) {
       // The output serves as the rows.
       move(from, from_at, to, to_at,
            {v.n, count, v.from_stride, v.from_distance, 1, v.to_distance});
-      for (std::ptrdiff_t j = 0; j < count; ++j) {
-        const std::ptrdiff_t row = to_at + j * v.to_distance;
-        if (const DftStatus status = transform(to, row, to, row); status != dft_ok) return status;
-      }
-      return dft_ok;
+      return transforms(to, to_at, v.to_distance, to, to_at, v.to_distance, count);
     }
     if (!same_data && v.from_stride == 1 && layout.may_destroy_input && layout.rank == 1) {
       // The caller lets the input serve as the rows.
-      for (std::ptrdiff_t j = 0; j < count; ++j) {
-        const std::ptrdiff_t row = from_at + j * v.from_distance;
-        if (const DftStatus status = transform(from, row, from, row); status != dft_ok) {
-          return status;
-        }
+      if (const DftStatus status =
+              transforms(from, from_at, v.from_distance, from, from_at, v.from_distance, count);
+          status != dft_ok) {
+        return status;
       }
       move(from, from_at, to, to_at, {v.n, count, 1, v.from_distance, v.to_stride, v.to_distance});
       return dft_ok;
@@ -108,11 +116,9 @@ struct Pass {
     if (!rows) return dft_no_memory;
     const DftSide scratch{rows, rows + part_bytes};
     move(from, from_at, scratch, 0, {v.n, count, v.from_stride, v.from_distance, 1, pitch});
-    for (std::ptrdiff_t j = 0; j < count; ++j) {
-      if (const DftStatus status = transform(scratch, j * pitch, scratch, j * pitch);
-          status != dft_ok) {
-        return status;
-      }
+    if (const DftStatus status = transforms(scratch, 0, pitch, scratch, 0, pitch, count);
+        status != dft_ok) {
+      return status;
     }
     move(scratch, 0, to, to_at, {v.n, count, 1, pitch, v.to_stride, v.to_distance});
     return dft_ok;
@@ -177,8 +183,12 @@ DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSid
   const std::ptrdiff_t begin = units * share.part / share.parts;
   const std::ptrdiff_t end = units * (share.part + 1) / share.parts;
 
-  Pass<T> pass{layout, dimension.descriptor, complex_kernel_of<T>(dimension.descriptor, forward),
-               !first_pass || layout.in_place, work};
+  Pass<T> pass{layout,
+               dimension.descriptor,
+               complex_kernel_of<T>(dimension.descriptor, forward),
+               complex_rows_of<T>(dimension.descriptor, forward),
+               !first_pass || layout.in_place,
+               work};
   const DftSide from = first_pass ? in : out;
   const Vectors vectors{n, first_pass ? dimension.stride_in : dimension.stride_out,
                         dimension.stride_out, batch.from_stride, batch.to_stride};

@@ -1675,6 +1675,38 @@ VrxStatus complex_entry(const T* src, T* dst, const void* fft_spec, void* buffer
   return buffered_complex_entry<T, Forward>(spec, src, dst, buffer);
 }
 
+// The rows of one record: a codelet's order takes its codelet once for all of them.
+template <class T, bool Forward>
+VrxStatus complex_rows_entry(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                             std::ptrdiff_t count, const void* fft_spec, void* buffer) {
+  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::complex); status != VrxStatus::ok) {
+    return status;
+  }
+  if (!src || !dst) return VrxStatus::null_pointer;
+  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  if ((spec.work_bytes <= 0 || buffer) && spec.order <= Traits<T>::bands.small_complex) {
+    if (const auto codelet = codelet_of<Forward, T, InterleavedIn<T>>(spec.order)) {
+      const bool scaled = Forward ? spec.fwd_scaled : spec.inv_scaled;
+      const T factor = spec.scale;
+      const auto rows = [&](auto run) ZOR_INLINED {
+        for (std::ptrdiff_t r = 0; r < count; ++r) run(src + r * src_step, dst + r * dst_step);
+      };
+      if (scaled) {
+        rows([&](const T* from, T* to) { codelet.with_scale(from, to, factor); });
+      } else {
+        rows([&](const T* from, T* to) { codelet.plain(from, to); });
+      }
+      return VrxStatus::ok;
+    }
+  }
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    const VrxStatus status =
+        buffered_complex_entry<T, Forward>(spec, src + r * src_step, dst + r * dst_step, buffer);
+    if (status != VrxStatus::ok) return status;
+  }
+  return VrxStatus::ok;
+}
+
 template <class T, bool Forward>
 VrxStatus split_entry(const T* src_re, const T* src_im, T* dst_re, T* dst_im, const void* fft_spec,
                       void* buffer) {
@@ -1941,6 +1973,8 @@ constexpr VrxFftRoutines<T> routines_of = {
                         get_buffer_size<T, VrxStorage::real>},
     .fwd_c2c = complex_entry<T, true>,
     .inv_c2c = complex_entry<T, false>,
+    .fwd_c2c_rows = complex_rows_entry<T, true>,
+    .inv_c2c_rows = complex_rows_entry<T, false>,
     .fwd_split = split_entry<T, true>,
     .inv_split = split_entry<T, false>,
     .fwd_r2c_perm = forward_real<T>,

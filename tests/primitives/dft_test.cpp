@@ -301,6 +301,37 @@ TYPED_TEST(Dft, RealLayoutsReorderThePermLayout) {
   }
 }
 
+// A rows entry in place on `data`, rows `step` apart, gives each row the bits of one call of
+// `one` on it.
+template <class T, class One, class Many>
+void expect_rows_in_place(std::vector<T> data, std::ptrdiff_t step, std::ptrdiff_t rows,
+                          const VrxDftSpec<T>* spec, One* one, Many* many) {
+  std::vector<T> expected = data;
+  for (std::ptrdiff_t r = 0; r < rows; ++r) {
+    T* row = expected.data() + r * step;
+    ASSERT_EQ(one(row, row, spec, nullptr), VrxStatus::ok);
+  }
+  ASSERT_EQ(many(data.data(), step, data.data(), step, rows, spec, nullptr), VrxStatus::ok);
+  EXPECT_TRUE(same_bits(data, expected));
+}
+
+// Rows entries refuse a null record, and a refused work buffer with nothing written: two rows
+// `step` reals apart of a record of n points that needs one.
+template <class T, class... Entries>
+void expect_rows_refused(VrxStorage storage, int n, std::ptrdiff_t step, Entries*... entries) {
+  Record<T> record(storage, n);
+  ASSERT_EQ(record.status, VrxStatus::ok);
+  std::vector<T> data(2 * step, T(1));
+  const std::vector<T> before = data;
+  const auto refuses = [&](auto* entry, const VrxDftSpec<T>* spec, VrxStatus status) {
+    EXPECT_EQ(entry(data.data(), step, data.data(), step, 2, spec, nullptr), status);
+  };
+  (refuses(entries, nullptr, VrxStatus::null_pointer), ...);
+  FailingAllocator allocator = FailingAllocator::always();
+  (refuses(entries, record.spec, VrxStatus::no_memory), ...);
+  EXPECT_EQ(data, before);
+}
+
 // The rows entries give each row the bits of its own call, leave the gaps between rows as they
 // were, and stop at a refused work buffer with nothing written.
 TYPED_TEST(Dft, RowsEntriesMatchOneCallARow) {
@@ -337,31 +368,48 @@ TYPED_TEST(Dft, RowsEntriesMatchOneCallARow) {
       EXPECT_TRUE(same_bits(back, expected_back));
 
       // The pairs inverse reads the pairs rows of the forward, in place.
-      std::vector<T> pairs = expected, expected_pairs = expected;
-      for (std::ptrdiff_t r = 0; r < rows; ++r) {
-        T* row = expected_pairs.data() + r * out_step;
-        ASSERT_EQ(vrx_dft_inv_c2r_pairs(row, row, record.spec, nullptr), VrxStatus::ok);
-      }
-      ASSERT_EQ(vrx_dft_inv_c2r_pairs_rows(pairs.data(), out_step, pairs.data(), out_step, rows,
-                                           record.spec, nullptr),
-                VrxStatus::ok);
-      EXPECT_TRUE(same_bits(pairs, expected_pairs));
+      expect_rows_in_place(expected, out_step, rows, record.spec, vrx_dft_inv_c2r_pairs<T>,
+                           vrx_dft_inv_c2r_pairs_rows<T>);
     }
   }
-  Record<T> record(VrxStorage::real, 97);
-  ASSERT_EQ(record.status, VrxStatus::ok);
-  std::vector<T> data(2 * 99, T(1));
-  const std::vector<T> before = data;
-  EXPECT_EQ(vrx_dft_fwd_r2c_pairs_rows<T>(data.data(), 99, data.data(), 99, 2, nullptr, nullptr),
+  expect_rows_refused<T>(VrxStorage::real, 97, 99, vrx_dft_fwd_r2c_pairs_rows<T>,
+                         vrx_dft_inv_c2r_perm_rows<T>, vrx_dft_inv_c2r_pairs_rows<T>);
+}
+
+// The complex rows entries likewise, through every route: codelets, the power-of-two engine's
+// codelet orders and its longer ones, factor plans and direct tables.
+TYPED_TEST(Dft, ComplexRowsEntriesMatchOneCallARow) {
+  using T = TypeParam;
+  constexpr std::ptrdiff_t rows = 3;
+  for (const int n : {1, 4, 16, 17, 40, 45, 64, 97, 1024}) {
+    for (const int mode : {int(scale_none), int(scale_both)}) {
+      SCOPED_TRACE(testing::Message() << n << (mode == int(scale_none) ? " unscaled" : " scaled"));
+      Record<T> record(VrxStorage::complex, n, mode);
+      ASSERT_EQ(record.status, VrxStatus::ok);
+      const std::ptrdiff_t in_step = 2 * n + 6, out_step = 2 * n + 10;
+      const std::vector<T> x = random_values<T>(int(rows * in_step), n);
+      for (const bool forward : {true, false}) {
+        auto* const one = forward ? vrx_dft_fwd_c2c<T> : vrx_dft_inv_c2c<T>;
+        auto* const many = forward ? vrx_dft_fwd_c2c_rows<T> : vrx_dft_inv_c2c_rows<T>;
+        std::vector<T> out(rows * out_step, T(7)), expected = out;
+        for (std::ptrdiff_t r = 0; r < rows; ++r) {
+          ASSERT_EQ(
+              one(x.data() + r * in_step, expected.data() + r * out_step, record.spec, nullptr),
+              VrxStatus::ok);
+        }
+        ASSERT_EQ(many(x.data(), in_step, out.data(), out_step, rows, record.spec, nullptr),
+                  VrxStatus::ok);
+        EXPECT_TRUE(same_bits(out, expected));
+        expect_rows_in_place(x, in_step, rows, record.spec, one, many);
+      }
+    }
+  }
+  expect_rows_refused<T>(VrxStorage::complex, 1024, 2048, vrx_dft_fwd_c2c_rows<T>,
+                         vrx_dft_inv_c2c_rows<T>);
+  Record<T> record(VrxStorage::complex, 1024);
+  std::vector<T> data(2 * 2048, T(1));
+  EXPECT_EQ(vrx_dft_fwd_c2c_rows<T>(nullptr, 2048, data.data(), 2048, 2, record.spec, nullptr),
             VrxStatus::null_pointer);
-  FailingAllocator allocator = FailingAllocator::always();
-  EXPECT_EQ(vrx_dft_fwd_r2c_pairs_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
-            VrxStatus::no_memory);
-  EXPECT_EQ(vrx_dft_inv_c2r_perm_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
-            VrxStatus::no_memory);
-  EXPECT_EQ(vrx_dft_inv_c2r_pairs_rows(data.data(), 99, data.data(), 99, 2, record.spec, nullptr),
-            VrxStatus::no_memory);
-  EXPECT_EQ(data, before);
 }
 
 TYPED_TEST(Dft, ScaleFlagsMakeRoundTripsExact) {
