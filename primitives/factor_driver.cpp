@@ -1,5 +1,6 @@
 #include "primitives/factor_driver.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "primitives/call.h"
@@ -276,12 +277,13 @@ class Driver {
     const VrxFactorStage& stage = stages_[level];
     const std::int32_t entries = stages_[last_].per_block;
     if (std::int64_t{stage.radix} * entries > most) return false;
+    // The first part takes the plan's entries, and each later part those of the part before,
+    // `product` inputs on: one run over the list, where a loop over the parts restarts at each.
     std::uint32_t list[most];
-    for (std::int32_t i = 0; i < stage.radix; ++i) {
-      for (std::int32_t e = 0; e < entries; ++e) {
-        list[i * entries + e] =
-            i * static_cast<std::uint32_t>(stage.product) + plan_.gather_index[e];
-      }
+    std::copy_n(plan_.gather_index, entries, list);
+    const auto product = static_cast<std::uint32_t>(stage.product);
+    for (std::int32_t k = entries; k < stage.radix * entries; ++k) {
+      list[k] = list[k - entries] + product;
     }
     first_stage(src, work, stage.radix * entries, list);
     return true;

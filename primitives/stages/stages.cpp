@@ -932,9 +932,10 @@ template <int Direction, int Radix, class T, Work L = Work::grouped>
 void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t columns,
                  std::int32_t count, const std::uint32_t* gather) {
   constexpr bool adjacent = Radix <= 8 && simd::vector_bytes == 32;
-  // Singles, which would be gathered a lane at a time, take interleaving entries as one run.
+  // Interleaving entries are taken as one run: their rows load whole, and the run's columns fill
+  // every lane, where entry by entry a vector would hold only an entry's few columns.
   constexpr Networks networks = Orders::template networks<T>(Frame::first);
-  if constexpr (adjacent && sizeof(T) == 4 && networks.lone_eight == networks.eight) {
+  if constexpr (adjacent && networks.lone_eight == networks.eight) {
     if (interleaving(stride, columns, count, gather)) {
       first_run<Direction, Radix, T, L>(src, work, columns, count, gather);
       return;

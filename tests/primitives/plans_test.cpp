@@ -479,8 +479,9 @@ TEST(WorkLayouts, QuadsOfColumnsKeepTheBitsOfPairs) {
   for (auto& radices : pairs.first_in_quads) std::ranges::fill(radices, nullptr);
   VrxPlanRules rules = reference_rules<double>();
   rules.radix_matrix = vrx_kernels<double>.get()->radix_matrix;
-  // First radices 4, 8 and 16; 44 and 208 have a twiddled radix that only the pairs serve.
-  for (const int n : {24, 44, 60, 100, 160, 208, 480, 500, 504, 960, 1000, 2000, 4000, 6000}) {
+  // First radices 4, 8 and 16; 44 and 208 have a twiddled radix that only the pairs serve; 168's
+  // first stage takes its seven interleaving entries as one run.
+  for (const int n : {24, 44, 60, 100, 160, 168, 208, 480, 500, 504, 960, 1000, 2000, 4000, 6000}) {
     SCOPED_TRACE(n);
     const Planned<double> planned(n, rules);
     const std::vector<double> x = random_values<double>(2 * n, n);
