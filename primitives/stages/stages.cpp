@@ -679,13 +679,29 @@ ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdif
   }
 }
 
+// The real and the imaginary parts of the interleaved values of `first` and `second`: in each
+// 16-byte block those of `first`'s block, then those of `second`'s, one shuffle apiece (for
+// floats, where the parts in the order of merge_evens would take two).
+template <class W>
+ZOR_INLINE Split<W> crossed_parts(W first, W second) {
+  constexpr int block = 16 / int{sizeof(typename W::Scalar)}, half = block / 2;
+  const auto part = [&](auto odd) ZOR_INLINED {
+    return simd::permute(first, second, [](int lane) {
+      const int at = lane % block;
+      return lane / block * block + at % half * 2 + decltype(odd)::value +
+             (at < half ? 0 : W::lanes);
+    });
+  };
+  return {part(std::integral_constant<int, 0>{}), part(std::integral_constant<int, 1>{})};
+}
+
 // Lane l of a vector of an entry's columns from c takes column c + lanes(l). `Crossed`: adjacent
 // interleaved columns of stride 1, whose rows load as two vectors of half a vector's columns
-// each; unpacking within 16-byte blocks parts them, and lane l of block b takes the l-th column
-// of that block of the first vector for even l and of the second for odd l (double: 0, 2, 1, 3;
-// single: 0, 4, 1, 5, 2, 6, 3, 7). `Last`: where fewer than a vector's columns are left, the
-// lanes past the last repeat it, and only the first of them is stored; crossed lanes past the
-// last take zeros and are not stored.
+// each; one shuffle of each part within 16-byte blocks parts them (see crossed_parts), and the
+// first half of block b takes that block's columns of the first vector, its second half those of
+// the second (double: 0, 2, 1, 3; single: 0, 1, 4, 5, 2, 3, 6, 7). `Last`: where fewer than a
+// vector's columns are left, the lanes past the last repeat it, and only the first of them is
+// stored; crossed lanes past the last take zeros and are not stored.
 template <class W, bool Crossed = false, int Last = W::lanes - 1>
 struct ColumnLanes {
   static constexpr bool crossed = Crossed;
@@ -696,7 +712,8 @@ struct ColumnLanes {
   static constexpr int column_of(int lane) {
     constexpr int block = 16 / int{sizeof(typename W::Scalar)};
     const int at = lane % block;
-    return crossed ? lane / block * block / 2 + at / 2 + at % 2 * W::lanes / 2 : lane;
+    const int half = block / 2;
+    return crossed ? lane / block * half + at % half + (at < half ? 0 : W::lanes / 2) : lane;
   }
   static constexpr bool stored(int lane) {
     return crossed ? column_of(lane) <= Last : lane <= Last;
@@ -738,7 +755,7 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
       const W pair = simd::load_first<W, 2 * std::min(Lanes::columns, half)>(row_re);
       const W next_pair =
           simd::load_first<W, 2 * std::max(Lanes::columns - half, 0)>(row_re + W::lanes);
-      x[t] = {simd::merge_evens(pair, next_pair), simd::merge_odds(pair, next_pair)};
+      x[t] = crossed_parts(pair, next_pair);
     } else if (!im) {
       x[t] = gather_interleaved<W>(row_re, lane_at);
     } else if (Lanes::whole) {
@@ -780,7 +797,7 @@ ZOR_INLINE void entry_columns(const T* re, const T* im, const std::uint32_t* gat
     };
     if constexpr (Crossed) {
       const W pair = W::load(re + from(0)), next_pair = W::load(re + from(2));
-      x[t] = {simd::merge_evens(pair, next_pair), simd::merge_odds(pair, next_pair)};
+      x[t] = crossed_parts(pair, next_pair);
     } else {
       x[t] = im ? gather_parts<W>(re, im, from) : gather_interleaved<W>(re, from);
     }
