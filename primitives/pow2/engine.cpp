@@ -975,6 +975,7 @@ void radix2_pass(Data data, ptrdiff_t n) {
 // The last stage of a transform of n values: the stage of length n into the caller's layout.
 template <bool Forward>
 struct LastStage {
+  static constexpr bool takes_blocks = true;
   template <class T, class Data, class Out>
   ZOR_INLINE void operator()(Data data, ptrdiff_t n, const Stages<T>& stages, Out out) const {
     stage<Forward>(data, 0, n / 4, 1, stages, out);
@@ -1034,7 +1035,7 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
   constexpr bool own_place = !Traits<T>::sse && !Traits<T>::radix8_engine && !Traits<T>::single &&
                              !Reversed && std::is_same_v<In, InterleavedIn<T>> &&
                              std::is_same_v<Out, InterleavedOut<T>> &&
-                             std::is_same_v<Last, LastStage<Forward>>;
+                             requires { requires Last::takes_blocks; };
   bool tiled = false;
   if constexpr (own_place) {
     tiled = in.data == out.data && n > leaf_values && !halved && !sixteens;
@@ -1848,6 +1849,71 @@ struct RecombinedLast {
   }
 };
 
+// The last stage of a real forward's half-length transform of n values in its own place, as
+// blocks, and the recombination in the destination, run by runs behind it: the stage takes its
+// butterflies B at a time from both ends of the quarter, and the pairs whose values are then all
+// final recombine while their lines are in the cache, rather than in a pass of their own.
+template <class T>
+struct RecombinedInPlace {
+  static constexpr bool takes_blocks = true;
+  const T* table;
+  bool* recombined;
+
+  template <class Data>
+  void operator()(Data data, ptrdiff_t n, const Stages<T>& stages, InterleavedOut<T> out) const {
+    if constexpr (!std::is_same_v<Data, BlockedOut<T, true>>) {
+      LastStage<true>{}(data, n, stages, out);
+    } else {
+      using V = Pack<T>;
+      constexpr ptrdiff_t B = 128;
+      const ptrdiff_t m = n / 4;
+      const T* w = stages.at(n);
+      const ptrdiff_t g = std::min<ptrdiff_t>(stages.group, m);
+      const auto butterflies = [&](ptrdiff_t from, ptrdiff_t to) ZOR_INLINED {
+        for (ptrdiff_t k = from; k < to; k += V::lanes) {
+          stage_butterfly<true, false>(data, k, m, stage_twiddles<V>(w + in_groups(k, g, 6), g),
+                                       out);
+        }
+      };
+      T* z = out.data;
+      const auto length = static_cast<std::int32_t>(n);
+      T middle_re = 0, middle_im = 0;
+      // With the butterflies below L and from m - L on done, the runs of k = 1 modulo the lanes,
+      // and k + m, whose values and mirrors k + 3 and m - k - 3 all lie there, are final: below
+      // L - 3 and past m - L.
+      ptrdiff_t low = 1;
+      for (ptrdiff_t L = B; L <= m / 2; L += B) {
+        butterflies(L - B, L);
+        butterflies(m - L, m - L + B);
+        if (L == B) middle_re = z[n], middle_im = z[n + 1];
+        const ptrdiff_t low_end = L == m / 2 ? m / 2 + 1 : L - 3;
+        for (const ptrdiff_t quarter : {ptrdiff_t{0}, m}) {
+          real_post_runs(z, length, table, quarter + low, quarter + low_end);
+          real_post_runs(z, length, table, quarter + m - L + 1, quarter + m - L + B + 1);
+        }
+        low = low_end;
+      }
+      const T z0re = z[0], z0im = z[1];
+      z[0] = z0re + z0im;
+      z[1] = z0re - z0im;
+      z[n] = middle_re;
+      z[n + 1] = -middle_im;
+      *recombined = true;
+    }
+  }
+};
+
+// Whether a double real forward in place recombines behind the last stage of its half-length
+// transform: an order past a leaf of the planes engines that ends in its last stage, unscaled.
+template <class T>
+bool recombines_in_place(const VrxFftSpec<T>& spec, const T* src, const T* dst) {
+  const std::int32_t order = spec.order - 1;
+  return Traits<T>::planes_last_stage && sizeof(T) == sizeof(double) && src == dst &&
+         (ptrdiff_t{1} << order) > leaf_values && !is_long_real<T>(spec.order) &&
+         !(spec.fwd_scaled && spec.scale != T(1)) &&
+         runs_last_stage<true, T, InterleavedIn<T>>(spec, order);
+}
+
 // Whether a double real forward recombines from the planes of its half-length transform: an
 // order of the planes engines whose half-length transform ends in the last stage of one leaf,
 // unscaled. Longer ones, whose planes and destination outgrow the first-level cache, showed no
@@ -1888,13 +1954,17 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
     }
   };
   if constexpr (Traits<T>::planes_last_stage && sizeof(T) == sizeof(double)) {
-    if (recombines_from_planes(spec)) {
+    const bool from_planes = recombines_from_planes(spec);
+    if (from_planes || recombines_in_place(spec, src, dst)) {
       const T* table =
           spec.real_fwd ? spec.real_fwd : vrx_pow2_small_real_table<T>(spec.order, true);
       bool recombined = false;
-      const bool scaled =
-          run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get(),
-                    RecombinedLast<T>{table, &recombined});
+      const auto run_with = [&](auto last) {
+        return run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst},
+                         work.get(), last);
+      };
+      const bool scaled = from_planes ? run_with(RecombinedLast<T>{table, &recombined})
+                                      : run_with(RecombinedInPlace<T>{table, &recombined});
       // Should the transform have taken another last stage, its output stands in dst as below.
       if (!recombined) recombine(scaled);
       return VrxStatus::ok;
