@@ -1867,12 +1867,15 @@ struct RecombinedInPlace {
       using V = Pack<T>;
       constexpr ptrdiff_t B = 128;
       const ptrdiff_t m = n / 4;
+      // The record's twiddle groups, as in every stage longer than them.
+      constexpr ptrdiff_t g = twiddle_group<T>;
       const T* w = stages.at(n);
-      const ptrdiff_t g = std::min<ptrdiff_t>(stages.group, m);
       const auto butterflies = [&](ptrdiff_t from, ptrdiff_t to) ZOR_INLINED {
-        for (ptrdiff_t k = from; k < to; k += V::lanes) {
-          stage_butterfly<true, false>(data, k, m, stage_twiddles<V>(w + in_groups(k, g, 6), g),
-                                       out);
+        for (ptrdiff_t k0 = from; k0 < to; k0 += g) {
+          for (ptrdiff_t r = 0; r < g; r += V::lanes) {
+            stage_butterfly<true, false>(data, k0 + r, m, stage_twiddles<V>(w + 6 * k0 + r, g),
+                                         out);
+          }
         }
       };
       T* z = out.data;
