@@ -230,20 +230,24 @@ struct PlanesPairs {
 // values a + ib of k and g + ih of m - k and its table entry: G at a time, then one at a time.
 // Where m is a multiple of 2G the vectors run up to k = m/2, whose entry the tables' last block
 // holds; the caller rewrites the middle value after them.
+template <int Block, class V, class T, class Pairs, class Step>
+ZOR_INLINE void recombine_run(Pairs pairs, std::int32_t m, const T* table, Step step,
+                              std::ptrdiff_t k) {
+  const std::ptrdiff_t mirror = m - k - V::lanes + 1;
+  const Run<V> x = pairs.template run<V>(k), y = pairs.template mirrors<V>(mirror);
+  const Run<V> w = pairs.template entries<V, Block>(table + 2 * (k - 1));
+  Run<V> low, high;
+  step(x.re, x.im, y.re, y.im, w.re, w.im, low, high);
+  pairs.put(k, low, mirror, high);
+}
+
 template <int Block, class T, class Pairs, class Step>
 ZOR_INLINE void recombine_pairs(Pairs pairs, std::int32_t m, const T* table, Step step) {
   using V = Pack<T>;
   constexpr int G = V::lanes;
   const std::ptrdiff_t last = m % (2 * G) == 0 ? m / 2 : (m - 1) / 2;
   std::ptrdiff_t k = 1;
-  for (; k <= last - G + 1; k += G) {
-    const std::ptrdiff_t mirror = m - k - G + 1;
-    const Run<V> x = pairs.template run<V>(k), y = pairs.template mirrors<V>(mirror);
-    const Run<V> w = pairs.template entries<V, Block>(table + 2 * (k - 1));
-    Run<V> low, high;
-    step(x.re, x.im, y.re, y.im, w.re, w.im, low, high);
-    pairs.put(k, low, mirror, high);
-  }
+  for (; k <= last - G + 1; k += G) recombine_run<Block, V>(pairs, m, table, step, k);
   for (; k <= (m - 1) / 2; ++k) {
     using L = Lane<T>;
     const std::ptrdiff_t j = m - k;
@@ -272,6 +276,18 @@ void real_post(T* data, std::int32_t m, const T* coefficients) {
   if (m % 2 == 0) {
     data[m] = middle_re;
     data[m + 1] = -middle_im;
+  }
+}
+
+// The vectors of real_post's pairs from k = from to k < to, from = 1 modulo the vector's lanes,
+// in place; the pairs are independent, so the runs of a whole may go in any order. The ends,
+// value 0 and the middle, are the caller's.
+template <class T, int Block>
+void real_post_runs(T* data, std::int32_t m, const T* coefficients, std::ptrdiff_t from,
+                    std::ptrdiff_t to) {
+  for (std::ptrdiff_t k = from; k < to; k += Pack<T>::lanes) {
+    recombine_run<Block, Pack<T>>(InterleavedPairs<T>{data, data}, m, coefficients, ForwardStep{},
+                                  k);
   }
 }
 
@@ -322,6 +338,8 @@ void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles) {
 template void real_post<float, 1>(float*, std::int32_t, const float*);
 template void real_post<float, 2>(float*, std::int32_t, const float*);
 template void real_post<double, 2>(double*, std::int32_t, const double*);
+template void real_post_runs<double, 2>(double*, std::int32_t, const double*, std::ptrdiff_t,
+                                        std::ptrdiff_t);
 template void real_post_planes<double, 2>(const double*, const double*, double*, std::int32_t,
                                           const double*);
 template void real_pre<float, 1>(const float*, float*, std::int32_t, const float*);

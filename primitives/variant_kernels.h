@@ -5,6 +5,7 @@
 #error "This header belongs to the sources compiled for each variant."
 #endif
 
+#include <cstddef>
 #include <cstdint>
 
 #include "primitives/spec.h"
@@ -54,6 +55,10 @@ template <class T, int Block = 2>
 void real_post(T* data, std::int32_t m, const T* coefficients);
 template <class T, int Block = 2>
 void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles);
+// The forward one's vectors of pairs from k = from to k < to in place (double).
+template <class T, int Block = 2>
+void real_post_runs(T* data, std::int32_t m, const T* coefficients, std::ptrdiff_t from,
+                    std::ptrdiff_t to);
 // The forward one from the values of the half-length transform as planes of real and imaginary
 // parts into dst (double).
 template <class T, int Block = 2>

@@ -8,10 +8,11 @@
 // and imaginary parts, so that a vector holds one part of consecutive values; the SSE transforms
 // keep them in an aligned interleaved destination of their own instead, as blocks of a vector's
 // real parts and then its imaginary parts, and so do the AVX and AVX2 rows of a large order in
-// their own place (single ones where it is aligned). Blocks of up to 1024 values are done breadth
-// first, larger ones depth first by quarters; the last stage writes the caller's layout. Each
-// butterfly reads all of its inputs before it writes, and the source is read only by the first
-// pass, so every transform may run in place.
+// their own place (single ones where it is aligned) and their double transforms past a leaf in
+// place, whose first pass goes by tiles closed under the bit reversal. Blocks of up to 1024 values
+// are done breadth first, larger ones depth first by quarters; the last stage writes the caller's
+// layout. Each butterfly reads all of its inputs before it writes, and the source is read only by
+// the first pass, so every transform may run in place.
 //
 // After the stage of length L, the L values of each group g L ... g L + L - 1 are the L-point
 // transform of the inputs whose bit-reversed index falls in the group; its quarters at offsets
@@ -336,20 +337,29 @@ struct InterleavedOut {
 
 // The rows of an interleaved large order between their transform and the last scatter: value p
 // in block p / G of G real parts, then G imaginary parts, so that it keeps the place of its 2G
-// scalars and a batch's columns stay where they were.
-template <class T>
+// scalars and a batch's columns stay where they were. `Whole`: every vector of G values that
+// goes in or out starts a block, so that its place is twice its index.
+template <class T, bool Whole = false>
 struct BlockedOut {
   static constexpr ptrdiff_t G = Pack<T>::lanes;
   T* data;
   bool operator==(const BlockedOut&) const = default;
   template <class V>
+  ZOR_INLINE T* place(ptrdiff_t i) const {
+    if constexpr (Whole && V::lanes == G) {
+      return data + 2 * i;
+    } else {
+      return data + 2 * G * (i / G) + i % G;
+    }
+  }
+  template <class V>
   ZOR_INLINE Cx<V> get(ptrdiff_t i) const {
-    const T* at = data + 2 * G * (i / G) + i % G;
+    const T* at = place<V>(i);
     return {V::load(at), V::load(at + G)};
   }
   template <class V>
   ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const {
-    T* at = data + 2 * G * (i / G) + i % G;
+    T* at = place<V>(i);
     store(at, x.re);
     store(at + G, x.im);
   }
@@ -882,6 +892,54 @@ void first_pass(In in, Out out, ptrdiff_t n, int radix, const std::uint32_t* bit
   }
 }
 
+// The first pass of a transform in its own interleaved place, into the blocks of the same array,
+// so that the transform streams through one array rather than the source and two planes. With
+// column j = (hi, mid, lo) of 4 - log2 R, mid_bits and 4 bits, column j reads the values
+// (r, hi, mid, lo) and writes its run (rev lo, rev mid, rev hi, q): the columns of one mid write
+// the values that those of rev mid read. So the values of a mid are copied aside, the columns of
+// rev mid run from their place into them, and then those of mid from the copy.
+template <bool Forward, int radix, class T>
+void first_tiles(T* data, ptrdiff_t n, const std::uint32_t* bitrev) {
+  using V = Pack<T>;
+  using In = InterleavedIn<T>;
+  constexpr int W = V::lanes;
+  constexpr ptrdiff_t lo_count = 16, hi_count = lo_count / radix;
+  constexpr ptrdiff_t rows = radix * hi_count;
+  static_assert(lo_count % W == 0);
+  const ptrdiff_t columns = n / radix, hi_step = columns / hi_count;
+  const int mid_bits = std::countr_zero(static_cast<std::uint64_t>(hi_step / lo_count));
+  alignas(64) T copy[2 * rows * lo_count];
+  const BlockedOut<T, true> out{data};
+  const auto column = [](int lane) ZOR_INLINED { return leg_offset<V, In>(lane, W / 2); };
+  // The columns of one mid, whose row r hi starts at row(r hi).
+  const auto run_columns = [&](ptrdiff_t mid, auto row) ZOR_INLINED {
+    for (ptrdiff_t hi = 0; hi < hi_count; ++hi) {
+      for (ptrdiff_t lo = 0; lo < lo_count; lo += W) {
+        Cx<V> legs[8], x[8];
+        for (int r = 0; r < radix; ++r)
+          legs[r] = first_leg<V>(In{row(r * hi_count + hi)}, lo, W / 2);
+        first_butterfly<Forward, radix>(legs, x);
+        scatter_columns<radix>(x, hi * hi_step + mid * lo_count + lo, 0, column, out, bitrev);
+      }
+    }
+  };
+  const auto in_place = [&](ptrdiff_t mid) ZOR_INLINED {
+    return [=](ptrdiff_t row) ZOR_INLINED {
+      return data + 2 * (row / hi_count * columns + row % hi_count * hi_step + mid * lo_count);
+    };
+  };
+  const auto copied = [&](ptrdiff_t row) ZOR_INLINED { return copy + 2 * row * lo_count; };
+  for (int mid = 0; mid < 1 << mid_bits; ++mid) {
+    const int mirror = radix8::reverse_bits(mid, mid_bits);
+    if (mirror < mid) continue;
+    for (ptrdiff_t row = 0; row < rows; ++row) {
+      std::memcpy(copied(row), in_place(mid)(row), 2 * lo_count * sizeof(T));
+    }
+    if (mirror != mid) run_columns(mirror, in_place(mirror));
+    run_columns(mid, copied);
+  }
+}
+
 // Every stage of a block whose first pass is done, up to the block's own length, in place.
 template <bool Forward, class T, class Data>
 void block(Data data, ptrdiff_t base, ptrdiff_t length, const Stages<T>& stages) {
@@ -917,6 +975,7 @@ void radix2_pass(Data data, ptrdiff_t n) {
 // The last stage of a transform of n values: the stage of length n into the caller's layout.
 template <bool Forward>
 struct LastStage {
+  static constexpr bool takes_blocks = true;
   template <class T, class Data, class Out>
   ZOR_INLINE void operator()(Data data, ptrdiff_t n, const Stages<T>& stages, Out out) const {
     stage<Forward>(data, 0, n / 4, 1, stages, out);
@@ -971,6 +1030,16 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
   // Whether the first pass runs the stage of length 16 too: it needs a vector's columns of 16.
   const bool sixteens = Traits<T>::opens_with_sixteens && !Reversed && radix == 4 &&
                         n <= leaf_values && n / 16 >= Pack<T>::lanes;
+  // The AVX and AVX2 double transforms past a leaf in their own interleaved place keep their
+  // values there, as blocks, from the first pass by tiles to the last stage.
+  constexpr bool own_place = !Traits<T>::sse && !Traits<T>::radix8_engine && !Traits<T>::single &&
+                             !Reversed && std::is_same_v<In, InterleavedIn<T>> &&
+                             std::is_same_v<Out, InterleavedOut<T>> &&
+                             requires { requires Last::takes_blocks; };
+  bool tiled = false;
+  if constexpr (own_place) {
+    tiled = in.data == out.data && n > leaf_values && !halved && !sixteens;
+  }
   const auto passes = [&](auto data) {
     if (Traits<T>::split_radix2_opening && !Reversed && SplitInput<In>::value && radix == 8) {
       first_pass<Forward, Reversed, T>(in, data, n, 4, bitrev);
@@ -978,6 +1047,14 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     } else if (sixteens) {
       if constexpr (Traits<T>::opens_with_sixteens) {
         first_sixteens<Forward, Pack<T>>(in, data, n, bitrev, stages);
+      }
+    } else if (tiled) {
+      if constexpr (own_place) {
+        if (radix == 4) {
+          first_tiles<Forward, 4>(out.data, n, bitrev);
+        } else {
+          first_tiles<Forward, 8>(out.data, n, bitrev);
+        }
       }
     } else {
       first_pass<Forward, Reversed, T>(in, data, n, radix, bitrev);
@@ -1014,6 +1091,12 @@ void transform(In in, Out out, std::int32_t order, const T* twiddles, const std:
     if (in.data == out.data &&
         (!Traits<T>::single || reinterpret_cast<std::uintptr_t>(out.data) % 32 == 0)) {
       passes(out);
+      return;
+    }
+  }
+  if constexpr (own_place) {
+    if (tiled) {
+      passes(BlockedOut<T, true>{out.data});
       return;
     }
   }
@@ -1798,6 +1881,74 @@ struct RecombinedLast {
   }
 };
 
+// The last stage of a real forward's half-length transform of n values in its own place, as
+// blocks, and the recombination in the destination, run by runs behind it: the stage takes its
+// butterflies B at a time from both ends of the quarter, and the pairs whose values are then all
+// final recombine while their lines are in the cache, rather than in a pass of their own.
+template <class T>
+struct RecombinedInPlace {
+  static constexpr bool takes_blocks = true;
+  const T* table;
+  bool* recombined;
+
+  template <class Data>
+  void operator()(Data data, ptrdiff_t n, const Stages<T>& stages, InterleavedOut<T> out) const {
+    if constexpr (!std::is_same_v<Data, BlockedOut<T, true>>) {
+      LastStage<true>{}(data, n, stages, out);
+    } else {
+      using V = Pack<T>;
+      constexpr ptrdiff_t B = 128;
+      const ptrdiff_t m = n / 4;
+      // The record's twiddle groups, as in every stage longer than them.
+      constexpr ptrdiff_t g = twiddle_group<T>;
+      const T* w = stages.at(n);
+      const auto butterflies = [&](ptrdiff_t from, ptrdiff_t to) ZOR_INLINED {
+        for (ptrdiff_t k0 = from; k0 < to; k0 += g) {
+          for (ptrdiff_t r = 0; r < g; r += V::lanes) {
+            stage_butterfly<true, false>(data, k0 + r, m, stage_twiddles<V>(w + 6 * k0 + r, g),
+                                         out);
+          }
+        }
+      };
+      T* z = out.data;
+      const auto length = static_cast<std::int32_t>(n);
+      T middle_re = 0, middle_im = 0;
+      // With the butterflies below L and from m - L on done, the runs of k = 1 modulo the lanes,
+      // and k + m, whose values and mirrors k + 3 and m - k - 3 all lie there, are final: below
+      // L - 3 and past m - L.
+      ptrdiff_t low = 1;
+      for (ptrdiff_t L = B; L <= m / 2; L += B) {
+        butterflies(L - B, L);
+        butterflies(m - L, m - L + B);
+        if (L == B) middle_re = z[n], middle_im = z[n + 1];
+        const ptrdiff_t low_end = L == m / 2 ? m / 2 + 1 : L - 3;
+        for (const ptrdiff_t quarter : {ptrdiff_t{0}, m}) {
+          real_post_runs(z, length, table, quarter + low, quarter + low_end);
+          real_post_runs(z, length, table, quarter + m - L + 1, quarter + m - L + B + 1);
+        }
+        low = low_end;
+      }
+      const T z0re = z[0], z0im = z[1];
+      z[0] = z0re + z0im;
+      z[1] = z0re - z0im;
+      z[n] = middle_re;
+      z[n + 1] = -middle_im;
+      *recombined = true;
+    }
+  }
+};
+
+// Whether a double real forward in place recombines behind the last stage of its half-length
+// transform: an order past a leaf of the planes engines that ends in its last stage, unscaled.
+template <class T>
+bool recombines_in_place(const VrxFftSpec<T>& spec, const T* src, const T* dst) {
+  const std::int32_t order = spec.order - 1;
+  return Traits<T>::planes_last_stage && sizeof(T) == sizeof(double) && src == dst &&
+         (ptrdiff_t{1} << order) > leaf_values && !is_long_real<T>(spec.order) &&
+         !(spec.fwd_scaled && spec.scale != T(1)) &&
+         runs_last_stage<true, T, InterleavedIn<T>>(spec, order);
+}
+
 // Whether a double real forward recombines from the planes of its half-length transform: an
 // order of the planes engines whose half-length transform ends in the last stage of one leaf,
 // unscaled. Longer ones, whose planes and destination outgrow the first-level cache, showed no
@@ -1838,13 +1989,17 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
     }
   };
   if constexpr (Traits<T>::planes_last_stage && sizeof(T) == sizeof(double)) {
-    if (recombines_from_planes(spec)) {
+    const bool from_planes = recombines_from_planes(spec);
+    if (from_planes || recombines_in_place(spec, src, dst)) {
       const T* table =
           spec.real_fwd ? spec.real_fwd : vrx_pow2_small_real_table<T>(spec.order, true);
       bool recombined = false;
-      const bool scaled =
-          run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get(),
-                    RecombinedLast<T>{table, &recombined});
+      const auto run_with = [&](auto last) {
+        return run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst},
+                         work.get(), last);
+      };
+      const bool scaled = from_planes ? run_with(RecombinedLast<T>{table, &recombined})
+                                      : run_with(RecombinedInPlace<T>{table, &recombined});
       // Should the transform have taken another last stage, its output stands in dst as below.
       if (!recombined) recombine(scaled);
       return VrxStatus::ok;
