@@ -859,17 +859,17 @@ ZOR_INLINE void walk_columns(std::int32_t columns, Rest rest, Step step) {
 // gives such a column, and in one more vector with the others only where that network is theirs.
 // `Adjacent`: the columns of stride 1, where a vector's worth of interleaved columns loads as two
 // vectors. GCC would read the inputs of a column past the last.
-template <Frame K, int Direction, int Radix, class T, bool Adjacent = false, Work L = Work::grouped>
-ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t stride, T* work,
-                                      std::int32_t columns, std::int32_t count,
-                                      const std::uint32_t* gather) {
+template <Frame K, int Direction, int Radix, class T, bool Adjacent, Work L>
+ZOR_INLINE void entries_of(const T* re, const T* im, std::int32_t stride, T* work,
+                           std::int32_t columns, std::int32_t count, const std::uint32_t* gather) {
   using W = simd::Pack<T, Radix <= 8 ? simd::vector_bytes : 16>;
   constexpr Networks networks = Orders::template networks<T>(K);
   const std::int32_t paired = columns - columns % 2;
   const std::int32_t left = columns - columns % W::lanes;
   const bool lone_alike = networks.lone_eight == networks.eight || paired == columns;
   const std::int32_t across = W::lanes > 1 && lone_alike ? count - count % W::lanes : 0;
-  for (std::int32_t e = 0; e < count; ++e) {
+  // Entries below `across` walk whole vectors only, of which fewer columns than lanes have none.
+  for (std::int32_t e = columns < W::lanes ? across : 0; e < count; ++e) {
     const Rest rest{e >= across, lone_alike ? columns : paired, paired};
     walk_columns<W>(
         columns, rest,
@@ -896,6 +896,23 @@ ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im, std::int32_t str
                                                       base);
     }
   }
+}
+
+template <Frame K, int Direction, int Radix, class T, bool Adjacent = false, Work L = Work::grouped>
+[[gnu::noinline]] ZOR_NOT_VECTORIZED void first_entries(const T* re, const T* im,
+                                                        std::int32_t stride, T* work,
+                                                        std::int32_t columns, std::int32_t count,
+                                                        const std::uint32_t* gather) {
+  entries_of<K, Direction, Radix, T, Adjacent, L>(re, im, stride, work, columns, count, gather);
+}
+
+// One entry of adjacent columns, which short transforms have: the loops over entries and their
+// set-up fold away.
+template <int Direction, int Radix, class T, bool Adjacent, Work L>
+[[gnu::noinline]] ZOR_NOT_VECTORIZED void one_entry(const T* src, T* work, std::int32_t columns,
+                                                    const std::uint32_t* gather) {
+  entries_of<Frame::first, Direction, Radix, T, Adjacent, L>(src, nullptr, 1, work, columns, 1,
+                                                             gather);
 }
 
 // The most columns that a run takes, whose places a table on the stack holds.
@@ -959,6 +976,10 @@ void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t column
     }
   }
   if (adjacent && stride == 1) {
+    if (count == 1) {
+      one_entry<Direction, Radix, T, adjacent, L>(src, work, columns, gather);
+      return;
+    }
     first_entries<Frame::first, Direction, Radix, T, adjacent, L>(src, nullptr, stride, work,
                                                                   columns, count, gather);
   } else {
