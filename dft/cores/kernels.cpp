@@ -30,6 +30,18 @@ const VrxDftSpec<T>* spec_of(DftDescriptor* d, bool split) {
   return static_cast<const VrxDftSpec<T>*>(split ? Fields<T>::split_spec(d) : Fields<T>::spec(d));
 }
 
+// The dimension's scale on `count` rows `step` reals apart: the specification never scales, and
+// exactly 1 costs nothing.
+template <class T>
+void scale_rows(DftDescriptor* d, bool forward, T* rows, std::ptrdiff_t count,
+                std::ptrdiff_t step) {
+  const T scale = zor_dft_scale_of<T>(d, forward);
+  if (scale == 1) return;
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    transpose::scaling<T>->scale_complex(d->length, scale, rows + r * step, 1);
+  }
+}
+
 template <class T, bool Forward>
 DftStatus interleaved(const void* in, void* out, DftDescriptor* d, void* work) {
   const auto* from = static_cast<const T*>(in);
@@ -40,9 +52,7 @@ DftStatus interleaved(const void* in, void* out, DftDescriptor* d, void* work) {
   if (!route) route = Forward ? primitives::vrx_dft_fwd_c2c<T> : primitives::vrx_dft_inv_c2c<T>;
   const primitives::VrxStatus status = route(from, to, spec, work);
   if (status != primitives::VrxStatus::ok) return library_status(status);
-  // The specification never scales: the scale is the dimension's, and exactly 1 costs nothing.
-  const T scale = zor_dft_scale_of<T>(d, Forward);
-  if (!(scale == 1)) transpose::scaling<T>->scale_complex(d->length, scale, to, 1);
+  scale_rows(d, Forward, to, 1, 0);
   return dft_ok;
 }
 
@@ -60,12 +70,7 @@ DftStatus interleaved_rows(const void* in, std::ptrdiff_t in_step, void* out,
               : primitives::vrx_dft_inv_c2c_rows(from, reals(in_step), to, reals(out_step), count,
                                                  spec, work);
   if (status != primitives::VrxStatus::ok) return library_status(status);
-  const T scale = zor_dft_scale_of<T>(d, Forward);
-  if (!(scale == 1)) {
-    for (std::ptrdiff_t r = 0; r < count; ++r) {
-      transpose::scaling<T>->scale_complex(d->length, scale, to + r * reals(out_step), 1);
-    }
-  }
+  scale_rows(d, Forward, to, count, reals(out_step));
   return dft_ok;
 }
 

@@ -1742,6 +1742,13 @@ template <class T, bool Forward>
   return VrxStatus::ok;
 }
 
+// Whether a complex record may take its codelet: a codelet's order that takes no buffer of its
+// own runs without the longer orders' frames, which buffered_complex_entry keeps to itself.
+template <class T>
+bool runs_unbuffered(const VrxFftSpec<T>& spec, const void* buffer) {
+  return (spec.work_bytes <= 0 || buffer) && spec.order <= Traits<T>::bands.small_complex;
+}
+
 template <class T, bool Forward>
 VrxStatus complex_entry(const T* src, T* dst, const void* fft_spec, void* buffer) {
   if (const VrxStatus status = check<T>(fft_spec, VrxStorage::complex); status != VrxStatus::ok) {
@@ -1749,9 +1756,7 @@ VrxStatus complex_entry(const T* src, T* dst, const void* fft_spec, void* buffer
   }
   if (!src || !dst) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
-  // A codelet's order that takes no buffer of its own runs without the longer orders' frames,
-  // which the call below keeps to itself.
-  if ((spec.work_bytes <= 0 || buffer) && spec.order <= Traits<T>::bands.small_complex &&
+  if (runs_unbuffered(spec, buffer) &&
       run_codelet<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst})) {
     return VrxStatus::ok;
   }
@@ -1767,7 +1772,7 @@ VrxStatus complex_rows_entry(const T* src, std::ptrdiff_t src_step, T* dst, std:
   }
   if (!src || !dst) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
-  if ((spec.work_bytes <= 0 || buffer) && spec.order <= Traits<T>::bands.small_complex) {
+  if (runs_unbuffered(spec, buffer)) {
     if (const auto codelet = codelet_of<Forward, T, InterleavedIn<T>>(spec.order)) {
       const bool scaled = Forward ? spec.fwd_scaled : spec.inv_scaled;
       const T factor = spec.scale;
