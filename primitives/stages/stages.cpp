@@ -915,13 +915,13 @@ template <int Direction, int Radix, class T, bool Adjacent, Work L>
                                                              gather);
 }
 
-// The most columns that a run takes, whose places a table on the stack holds.
+// The most columns that a run takes.
 constexpr std::int64_t longest_run = 512;
 
-// Where the lanes of a vector of a run's columns go, from the run's table of places.
+// Where the lanes of a vector of a run's columns go: the places of its columns, in order.
 template <class Lanes>
 struct RunPlaces {
-  const std::int32_t* places;  // of the vector's first column
+  std::ptrdiff_t places[Lanes::columns];
   static constexpr bool stored(int lane) { return Lanes::stored(lane); }
   std::ptrdiff_t operator()(int lane) const { return places[Lanes{}(lane)]; }
 };
@@ -946,19 +946,26 @@ ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, s
                                   const std::uint32_t* gather) {
   using W = simd::Pack<T, simd::vector_bytes>;
   const std::int32_t run = count * columns;
-  // Run column i is column i / count of entry i % count.
-  std::int32_t places[longest_run];
-  for (std::int32_t column = 0, i = 0; column < columns; ++column) {
-    for (std::int32_t entry = 0; entry < count; ++entry, ++i) places[i] = entry * columns + column;
-  }
+  // Run column i is column i / count of entry i % count, at place (i % count) columns + i / count:
+  // each place is the one before's plus `columns`, and where that passes the run, the next
+  // column's entry 0, run - 1 back.
+  const std::ptrdiff_t next_column = columns, back = std::ptrdiff_t{run} - 1;
+  std::ptrdiff_t place = 0;
   walk_columns<W>(
       run, {true, run, run},
       [&]<class V, int Last, bool Lone>(std::int32_t i, V, Constant<Last>, std::bool_constant<Lone>)
           ZOR_INLINED {
             using Lanes = ColumnLanes<V, (V::lanes > 1), Last>;
+            RunPlaces<Lanes> places;
+            ZOR_UNROLL
+            for (int k = 0; k <= Last; ++k) {
+              places.places[k] = place;
+              place += next_column;
+              if (place > back) place -= back;
+            }
             first_columns<Frame::first, Direction, Radix, L, V, Lone>(
                 src, static_cast<const T*>(nullptr), static_cast<std::ptrdiff_t>(gather[0]) + i, 1,
-                run, work, 0, Lanes{}, RunPlaces<Lanes>{places + i});
+                run, work, 0, Lanes{}, places);
           });
 }
 
