@@ -1,5 +1,9 @@
 #include "dft/backends/half_length.h"
 
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+
 #include "dft/backends/four_step.h"
 #include "dft/backends/inner.h"
 #include "dft/backends/protocol.h"
@@ -15,12 +19,17 @@ constexpr std::int32_t precision_of = sizeof(T) == 8 ? dft_double : dft_single;
 template <class T>
 constexpr int block = sizeof(T) == 8 ? 4 : 8;
 
+template <class T>
+using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+
 struct DftHalfLengthPlan {
   DftDescriptor* inner_forward;
   // The forward one in place; else a second descriptor, in place, for the backward transforms.
   DftDescriptor* inner_backward;
   std::int32_t half;
   void* twiddles;
+  // Whether the table's second half mirrors its first to the bit (symmetric_twiddles).
+  bool symmetric;
 };
 
 void release_plan(DftDescriptor* d) {
@@ -46,6 +55,20 @@ void fill_twiddles(T* table, std::ptrdiff_t half, DftSlice slice) {
     table[2 * k] = static_cast<T>(c);
     table[2 * k + 1] = static_cast<T>(s);
   }
+}
+
+// Whether W(h - k) is 0 - Re W(k) + i Im W(k) to the bit for k = 1 ... h / 2, as the sine and
+// cosine of exact angles give it for a power-of-two h; the table is tested once, whatever h.
+template <class T>
+bool symmetric_twiddles(const T* table, std::ptrdiff_t half) {
+  const auto same = [](T a, T b) { return std::bit_cast<Bits<T>>(a) == std::bit_cast<Bits<T>>(b); };
+  for (std::ptrdiff_t k = 1; k <= half / 2; ++k) {
+    const std::ptrdiff_t j = half - k;
+    if (!same(table[2 * j], T{} - table[2 * k]) || !same(table[2 * j + 1], table[2 * k + 1])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 template <class T>
@@ -85,7 +108,12 @@ DftStatus build_plan(DftDescriptor* d, Variant variant) {
                   zor_dft_thread_slice(plan->half + 1, team_size, thread, block<T>));
     return 0;
   };
-  return static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
+  if (const auto status = static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
+      status != dft_ok) {
+    return status;
+  }
+  plan->symmetric = symmetric_twiddles(static_cast<const T*>(plan->twiddles), plan->half);
+  return dft_ok;
 }
 
 // The array that the output lies in, at its own offset: in place the input's, where it starts
@@ -93,6 +121,11 @@ DftStatus build_plan(DftDescriptor* d, Variant variant) {
 template <class T>
 T* output_array(const DftDescriptor* d, void* a1, void* a2) {
   return static_cast<T*>(d->placement == dft_in_place ? a1 : a2);
+}
+
+template <class T>
+DftHalfLengthTwiddles<T> twiddles_of(const DftHalfLengthPlan* plan) {
+  return {static_cast<const T*>(plan->twiddles), plan->symmetric};
 }
 
 // Pairs 1 ... h / 2 of a pass, shared among a team in blocks.
@@ -119,7 +152,7 @@ DftStatus compute_forward(DftDescriptor* d, void* a1, void* a2, void*, void*, in
   const std::ptrdiff_t h = plan->half;
   const T re = out[0];
   const T im = out[1];
-  const auto* twiddles = static_cast<const T*>(plan->twiddles);
+  const DftHalfLengthTwiddles<T> twiddles = twiddles_of<T>(plan);
   const auto& kernels = *half_length_kernels<T>.of(V);
   run_pass<T>(d, h, [&](std::ptrdiff_t first, std::ptrdiff_t last) {
     kernels.forward(out, twiddles, h, first, last);
@@ -140,7 +173,7 @@ DftStatus compute_backward(DftDescriptor* d, void* a1, void* a2, void*, void*, i
   // The imaginary parts of X[0] and X[h] are not read.
   const T first = in[0];
   const T last = in[2 * h];
-  const auto* twiddles = static_cast<const T*>(plan->twiddles);
+  const DftHalfLengthTwiddles<T> twiddles = twiddles_of<T>(plan);
   const auto& kernels = *half_length_kernels<T>.of(V);
   run_pass<T>(d, h, [&](std::ptrdiff_t from, std::ptrdiff_t to) {
     kernels.backward(in, out, twiddles, h, from, to);
