@@ -7,6 +7,7 @@
 #include "dft/backends/four_step.h"
 #include "dft/backends/inner.h"
 #include "dft/backends/protocol.h"
+#include "dft/compute/complex_commit.h"
 #include "service/memory.h"
 
 namespace zor::dft {
@@ -128,6 +129,20 @@ DftHalfLengthTwiddles<T> twiddles_of(const DftHalfLengthPlan* plan) {
   return {static_cast<const T*>(plan->twiddles), plan->symmetric};
 }
 
+// The forward pass run behind the inner transform's last stage, by ranges of pairs.
+template <class T>
+struct PassBehind {
+  const DftHalfLengthKernels<T>* kernels;
+  DftHalfLengthTwiddles<T> twiddles;
+  std::ptrdiff_t half;
+};
+
+template <class T>
+void forward_runs(const void* context, T* z, std::ptrdiff_t first, std::ptrdiff_t last) {
+  const auto& pass = *static_cast<const PassBehind<T>*>(context);
+  pass.kernels->forward(z, pass.twiddles, pass.half, first, last);
+}
+
 // Pairs 1 ... h / 2 of a pass, shared among a team in blocks.
 template <class T, class Pass>
 void run_pass(const DftDescriptor* d, std::ptrdiff_t half, Pass pass) {
@@ -145,18 +160,27 @@ DftStatus compute_forward(DftDescriptor* d, void* a1, void* a2, void*, void*, in
   T* in = static_cast<T*>(a1) + d->offset_in;
   T* out = output_array<T>(d, a1, a2) + zor_dft_spectrum_unit(d) * std::ptrdiff_t{d->offset_out};
   DftDescriptor* inner = plan->inner_forward;
-  if (const DftStatus status = inner->compute_forward(inner, in, out, nullptr, nullptr, 0);
+  const std::ptrdiff_t h = plan->half;
+  const DftHalfLengthTwiddles<T> twiddles = twiddles_of<T>(plan);
+  const auto& kernels = *half_length_kernels<T>.of(V);
+  // On one thread in place, the pass may run behind the inner transform's last stage; the pairs
+  // are independent, so the order of the ranges changes no bit.
+  bool passed = false;
+  const PassBehind<T> behind{&kernels, twiddles, h};
+  if (const DftStatus status =
+          in == out && d->threads == 1
+              ? zor_dft_forward_with_pass<T>(inner, out, {forward_runs<T>, &behind}, &passed)
+              : inner->compute_forward(inner, in, out, nullptr, nullptr, 0);
       status != dft_ok) {
     return status;
   }
-  const std::ptrdiff_t h = plan->half;
   const T re = out[0];
   const T im = out[1];
-  const DftHalfLengthTwiddles<T> twiddles = twiddles_of<T>(plan);
-  const auto& kernels = *half_length_kernels<T>.of(V);
-  run_pass<T>(d, h, [&](std::ptrdiff_t first, std::ptrdiff_t last) {
-    kernels.forward(out, twiddles, h, first, last);
-  });
+  if (!passed) {
+    run_pass<T>(d, h, [&](std::ptrdiff_t first, std::ptrdiff_t last) {
+      kernels.forward(out, twiddles, h, first, last);
+    });
+  }
   out[0] = re + im;
   out[1] = 0;
   out[2 * h] = re - im;
