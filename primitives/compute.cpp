@@ -50,18 +50,25 @@ VrxStatus codelet_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void*) 
   return VrxStatus::ok;
 }
 
+// A power-of-two record's engine call on its work: none, the caller's, or a buffer of its own.
+template <class T, class Engine>
+ZOR_INLINE VrxStatus on_engine_work(const VrxDftSpec<T>* spec, void* buffer, Engine engine) {
+  // Without work, or on the caller's, the call ends with a jump to the engine.
+  if (spec->work_bytes <= 0) return engine(nullptr);
+  if (buffer) return engine(align64(static_cast<std::byte*>(buffer)));
+  const CallBuffer<T> work(*spec, nullptr);
+  if (work.failed()) return VrxStatus::no_memory;
+  return engine(work.bytes());
+}
+
 // A power of two: its engine, which scales.
 template <class T, VrxDirection direction>
 VrxStatus engine_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   auto* const engine =
       direction == VrxDirection::forward ? kernels.fft->fwd_c2c : kernels.fft->inv_c2c;
-  // Without work, or on the caller's, the call ends with a jump to the engine.
-  if (spec->work_bytes <= 0) return engine(src, dst, spec->fft_spec, nullptr);
-  if (buffer) return engine(src, dst, spec->fft_spec, align64(static_cast<std::byte*>(buffer)));
-  const CallBuffer<T> work(*spec, nullptr);
-  if (work.failed()) return VrxStatus::no_memory;
-  return engine(src, dst, spec->fft_spec, work.bytes());
+  return on_engine_work(spec, buffer,
+                        [&](void* work) { return engine(src, dst, spec->fft_spec, work); });
 }
 
 // The lengths without a factor plan: a direct table, else Bluestein's.
@@ -281,6 +288,22 @@ VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>* spec, bool forward) {
   if (check(spec, VrxStorage::complex) != VrxStatus::ok) return nullptr;
   return forward ? complex_route<T, VrxDirection::forward>(*spec)
                  : complex_route<T, VrxDirection::backward>(*spec);
+}
+
+template <class T>
+VrxStatus vrx_dft_fwd_c2c_behind(T* data, const VrxDftSpec<T>* spec, void* buffer,
+                                 const VrxPairsBehind<T>& behind, bool* ran) {
+  *ran = false;
+  if (const VrxStatus status = check(spec, VrxStorage::complex, data); status != VrxStatus::ok) {
+    return status;
+  }
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  auto* const engine = kernels.fft->fwd_c2c_behind;
+  if (spec->is_pow2 && engine && !has_codelets(kernels, VrxStorage::complex, spec->length)) {
+    return on_engine_work(
+        spec, buffer, [&](void* work) { return engine(data, spec->fft_spec, work, behind, ran); });
+  }
+  return complex_route<T, VrxDirection::forward>(*spec)(data, data, spec, buffer);
 }
 
 template <class T>
@@ -540,6 +563,8 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
                                           std::ptrdiff_t, const VrxDftSpec<T>*, void*);          \
   template VrxStatus vrx_dft_inv_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \
                                           std::ptrdiff_t, const VrxDftSpec<T>*, void*);          \
+  template VrxStatus vrx_dft_fwd_c2c_behind(T*, const VrxDftSpec<T>*, void*,                     \
+                                            const VrxPairsBehind<T>&, bool*);                    \
   template VrxStatus vrx_dft_fwd_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
   template VrxStatus vrx_dft_inv_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
   template VrxStatus vrx_dft_fwd_split(const T*, const T*, T*, T*, const VrxDftSpec<T>*, void*); \

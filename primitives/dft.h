@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "primitives/fft_routines.h"
 #include "primitives/spec.h"
 
 namespace zor::primitives {
@@ -76,6 +77,12 @@ template <class T>
 using VrxComplexRoute = VrxStatus(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>* spec, bool forward);
+// The forward transform of `data` in place, with `behind`'s pass over pairs 1 ... n / 2 run behind
+// the last stage, while their lines are in the cache, where the record's route allows it; *ran
+// tells whether it did, else the output is vrx_dft_fwd_c2c's and the pass is the caller's.
+template <class T>
+VrxStatus vrx_dft_fwd_c2c_behind(T* data, const VrxDftSpec<T>* spec, void* buffer,
+                                 const VrxPairsBehind<T>& behind, bool* ran);
 // `count` complex rows, `src_step` and `dst_step` reals apart, in one call: the record is checked
 // and its route taken once. A failing row's status stops the later rows.
 template <class T>

@@ -10,6 +10,15 @@
 
 namespace zor::primitives {
 
+// A pass over the pairs k, n - k of a forward transform's n complex outputs, which the transform
+// may run behind its last stage: `runs` takes pairs first .. last of `data`, any such range in
+// any order, the pairs being independent.
+template <class T>
+struct VrxPairsBehind {
+  void (*runs)(const void* context, T* data, std::ptrdiff_t first, std::ptrdiff_t last);
+  const void* context;
+};
+
 template <class T>
 struct VrxFftRoutines {
   using GetSize = VrxStatus(std::int32_t order, std::int32_t flag, std::int32_t hint,
@@ -28,6 +37,10 @@ struct VrxFftRoutines {
                                 void* work);
   using Split = VrxStatus(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
                           const void* fft_spec, void* work);
+  // The forward transform in place, with the pass over pairs 1 ... n / 2 run behind its last
+  // stage where the order allows; *ran tells whether it did, else the output is the transform's.
+  using ComplexBehind = VrxStatus(T* data, const void* fft_spec, void* work,
+                                  const VrxPairsBehind<T>& behind, bool* ran);
 
   GetSize* get_size[3];
   Init* init[3];
@@ -36,6 +49,8 @@ struct VrxFftRoutines {
   Complex* inv_c2c;
   ComplexRows* fwd_c2c_rows;
   ComplexRows* inv_c2c_rows;
+  // Null where the engine has no such route.
+  ComplexBehind* fwd_c2c_behind;
   Split* fwd_split;
   Split* inv_split;
   Complex* fwd_r2c_perm;

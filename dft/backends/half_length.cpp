@@ -1,8 +1,13 @@
 #include "dft/backends/half_length.h"
 
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+
 #include "dft/backends/four_step.h"
 #include "dft/backends/inner.h"
 #include "dft/backends/protocol.h"
+#include "dft/compute/complex_commit.h"
 #include "service/memory.h"
 
 namespace zor::dft {
@@ -15,12 +20,17 @@ constexpr std::int32_t precision_of = sizeof(T) == 8 ? dft_double : dft_single;
 template <class T>
 constexpr int block = sizeof(T) == 8 ? 4 : 8;
 
+template <class T>
+using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+
 struct DftHalfLengthPlan {
   DftDescriptor* inner_forward;
   // The forward one in place; else a second descriptor, in place, for the backward transforms.
   DftDescriptor* inner_backward;
   std::int32_t half;
   void* twiddles;
+  // Whether the table's second half mirrors its first to the bit (symmetric_twiddles).
+  bool symmetric;
 };
 
 void release_plan(DftDescriptor* d) {
@@ -46,6 +56,20 @@ void fill_twiddles(T* table, std::ptrdiff_t half, DftSlice slice) {
     table[2 * k] = static_cast<T>(c);
     table[2 * k + 1] = static_cast<T>(s);
   }
+}
+
+// Whether W(h - k) is 0 - Re W(k) + i Im W(k) to the bit for k = 1 ... h / 2, as the sine and
+// cosine of exact angles give it for a power-of-two h; the table is tested once, whatever h.
+template <class T>
+bool symmetric_twiddles(const T* table, std::ptrdiff_t half) {
+  const auto same = [](T a, T b) { return std::bit_cast<Bits<T>>(a) == std::bit_cast<Bits<T>>(b); };
+  for (std::ptrdiff_t k = 1; k <= half / 2; ++k) {
+    const std::ptrdiff_t j = half - k;
+    if (!same(table[2 * j], T{} - table[2 * k]) || !same(table[2 * j + 1], table[2 * k + 1])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 template <class T>
@@ -85,7 +109,12 @@ DftStatus build_plan(DftDescriptor* d, Variant variant) {
                   zor_dft_thread_slice(plan->half + 1, team_size, thread, block<T>));
     return 0;
   };
-  return static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
+  if (const auto status = static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
+      status != dft_ok) {
+    return status;
+  }
+  plan->symmetric = symmetric_twiddles(static_cast<const T*>(plan->twiddles), plan->half);
+  return dft_ok;
 }
 
 // The array that the output lies in, at its own offset: in place the input's, where it starts
@@ -93,6 +122,25 @@ DftStatus build_plan(DftDescriptor* d, Variant variant) {
 template <class T>
 T* output_array(const DftDescriptor* d, void* a1, void* a2) {
   return static_cast<T*>(d->placement == dft_in_place ? a1 : a2);
+}
+
+template <class T>
+DftHalfLengthTwiddles<T> twiddles_of(const DftHalfLengthPlan* plan) {
+  return {static_cast<const T*>(plan->twiddles), plan->symmetric};
+}
+
+// The forward pass run behind the inner transform's last stage, by ranges of pairs.
+template <class T>
+struct PassBehind {
+  const DftHalfLengthKernels<T>* kernels;
+  DftHalfLengthTwiddles<T> twiddles;
+  std::ptrdiff_t half;
+};
+
+template <class T>
+void forward_runs(const void* context, T* z, std::ptrdiff_t first, std::ptrdiff_t last) {
+  const auto& pass = *static_cast<const PassBehind<T>*>(context);
+  pass.kernels->forward(z, pass.twiddles, pass.half, first, last);
 }
 
 // Pairs 1 ... h / 2 of a pass, shared among a team in blocks.
@@ -112,18 +160,27 @@ DftStatus compute_forward(DftDescriptor* d, void* a1, void* a2, void*, void*, in
   T* in = static_cast<T*>(a1) + d->offset_in;
   T* out = output_array<T>(d, a1, a2) + zor_dft_spectrum_unit(d) * std::ptrdiff_t{d->offset_out};
   DftDescriptor* inner = plan->inner_forward;
-  if (const DftStatus status = inner->compute_forward(inner, in, out, nullptr, nullptr, 0);
+  const std::ptrdiff_t h = plan->half;
+  const DftHalfLengthTwiddles<T> twiddles = twiddles_of<T>(plan);
+  const auto& kernels = *half_length_kernels<T>.of(V);
+  // On one thread in place, the pass may run behind the inner transform's last stage; the pairs
+  // are independent, so the order of the ranges changes no bit.
+  bool passed = false;
+  const PassBehind<T> behind{&kernels, twiddles, h};
+  if (const DftStatus status =
+          in == out && d->threads == 1
+              ? zor_dft_forward_with_pass<T>(inner, out, {forward_runs<T>, &behind}, &passed)
+              : inner->compute_forward(inner, in, out, nullptr, nullptr, 0);
       status != dft_ok) {
     return status;
   }
-  const std::ptrdiff_t h = plan->half;
   const T re = out[0];
   const T im = out[1];
-  const auto* twiddles = static_cast<const T*>(plan->twiddles);
-  const auto& kernels = *half_length_kernels<T>.of(V);
-  run_pass<T>(d, h, [&](std::ptrdiff_t first, std::ptrdiff_t last) {
-    kernels.forward(out, twiddles, h, first, last);
-  });
+  if (!passed) {
+    run_pass<T>(d, h, [&](std::ptrdiff_t first, std::ptrdiff_t last) {
+      kernels.forward(out, twiddles, h, first, last);
+    });
+  }
   out[0] = re + im;
   out[1] = 0;
   out[2 * h] = re - im;
@@ -140,7 +197,7 @@ DftStatus compute_backward(DftDescriptor* d, void* a1, void* a2, void*, void*, i
   // The imaginary parts of X[0] and X[h] are not read.
   const T first = in[0];
   const T last = in[2 * h];
-  const auto* twiddles = static_cast<const T*>(plan->twiddles);
+  const DftHalfLengthTwiddles<T> twiddles = twiddles_of<T>(plan);
   const auto& kernels = *half_length_kernels<T>.of(V);
   run_pass<T>(d, h, [&](std::ptrdiff_t from, std::ptrdiff_t to) {
     kernels.backward(in, out, twiddles, h, from, to);

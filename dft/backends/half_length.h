@@ -33,15 +33,23 @@ inline constexpr DftBackendRecord half_length_record = {DftHalfLengthBackend<V, 
 // spectrum, in place, start at one place in both directions.
 bool zor_dft_half_length_takes(const DftDescriptor* descriptor);
 
+// The twiddle table W(0) ... W(h), and whether each mirror's entry W(h - k) is to the bit
+// 0 - Re W(k) + i Im W(k) for k = 1 ... h / 2, so that the passes need not read the second half.
+template <class T>
+struct DftHalfLengthTwiddles {
+  const T* table;
+  bool symmetric;
+};
+
 // The pass of pairs first .. last, each pair k with its mirror h - k, in the variant's vectors.
 // Forward works in place on the h values Z; backward reads X and writes 2 Z, which may be the same
-// array. `twiddles` holds W(0) ... W(h).
+// array.
 template <class T>
 struct DftHalfLengthKernels {
-  void (*forward)(T* z, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t first,
-                  std::ptrdiff_t last);
-  void (*backward)(const T* x, T* z, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t first,
-                   std::ptrdiff_t last);
+  void (*forward)(T* z, const DftHalfLengthTwiddles<T>& twiddles, std::ptrdiff_t h,
+                  std::ptrdiff_t first, std::ptrdiff_t last);
+  void (*backward)(const T* x, T* z, const DftHalfLengthTwiddles<T>& twiddles, std::ptrdiff_t h,
+                   std::ptrdiff_t first, std::ptrdiff_t last);
 };
 
 ZOR_DISPATCH_BY_PRECISION(DftHalfLengthKernels, half_length_kernels);

@@ -77,14 +77,17 @@ ZOR_INLINE void store(T* at, Run<V> run) {
 }
 
 // The pairs k ... k + G - 1 in one vector V of G lanes; all four runs are read before either is
-// written, so that `from` may be `to`.
-template <class V, class Formulas, class T>
+// written, so that `from` may be `to`. In a Symmetric table W(h - k) = -u + iv holds to the bit for
+// every pair, the middle one's 0 - u included, and the mirrors' twiddles come from W(k)'s lanes
+// rather than from the table's second half.
+template <class V, class Formulas, bool Symmetric, class T>
 ZOR_INLINE void step(const T* from, T* to, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t k) {
   const std::ptrdiff_t mirror = h - k - V::lanes + 1;
   const Run<V> b = load<V, false>(from + 2 * k);
   const Run<V> a = load<V, true>(from + 2 * mirror);
   const Run<V> w = load<V, false>(twiddles + 2 * k);
-  const Run<V> mirror_w = load<V, true>(twiddles + 2 * mirror);
+  const Run<V> mirror_w =
+      Symmetric ? Run<V>{V{} - w.re, w.im} : load<V, true>(twiddles + 2 * mirror);
   Run<V> at_k;
   Run<V> at_mirror;
   Formulas{}(a, b, w, mirror_w, at_k, at_mirror);
@@ -95,30 +98,43 @@ ZOR_INLINE void step(const T* from, T* to, const T* twiddles, std::ptrdiff_t h, 
 
 // Pairs first .. last from `from` into `to`: whole vectors of the variant's width while they fill,
 // then 16-byte ones, then one pair at a time.
-template <class T, class Formulas>
+template <class T, class Formulas, bool Symmetric>
 void pass(const T* from, T* to, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t first,
           std::ptrdiff_t last) {
   using V = simd::Pack<T>;
   using Narrow = simd::Pack<T, 16>;
   std::ptrdiff_t k = first;
-  for (; k + V::lanes - 1 <= last; k += V::lanes) step<V, Formulas>(from, to, twiddles, h, k);
+  for (; k + V::lanes - 1 <= last; k += V::lanes) {
+    step<V, Formulas, Symmetric>(from, to, twiddles, h, k);
+  }
   if constexpr (V::bytes > 16) {
     for (; k + Narrow::lanes - 1 <= last; k += Narrow::lanes) {
-      step<Narrow, Formulas>(from, to, twiddles, h, k);
+      step<Narrow, Formulas, Symmetric>(from, to, twiddles, h, k);
     }
   }
-  for (; k <= last; ++k) step<simd::Lane<T>, Formulas>(from, to, twiddles, h, k);
+  for (; k <= last; ++k) step<simd::Lane<T>, Formulas, Symmetric>(from, to, twiddles, h, k);
+}
+
+template <class T, class Formulas>
+void either_pass(const T* from, T* to, const DftHalfLengthTwiddles<T>& twiddles, std::ptrdiff_t h,
+                 std::ptrdiff_t first, std::ptrdiff_t last) {
+  if (twiddles.symmetric) {
+    pass<T, Formulas, true>(from, to, twiddles.table, h, first, last);
+  } else {
+    pass<T, Formulas, false>(from, to, twiddles.table, h, first, last);
+  }
 }
 
 template <class T>
-void forward(T* z, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t first, std::ptrdiff_t last) {
-  pass<T, Forward>(z, z, twiddles, h, first, last);
+void forward(T* z, const DftHalfLengthTwiddles<T>& twiddles, std::ptrdiff_t h, std::ptrdiff_t first,
+             std::ptrdiff_t last) {
+  either_pass<T, Forward>(z, z, twiddles, h, first, last);
 }
 
 template <class T>
-void backward(const T* x, T* z, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t first,
-              std::ptrdiff_t last) {
-  pass<T, Backward>(x, z, twiddles, h, first, last);
+void backward(const T* x, T* z, const DftHalfLengthTwiddles<T>& twiddles, std::ptrdiff_t h,
+              std::ptrdiff_t first, std::ptrdiff_t last) {
+  either_pass<T, Backward>(x, z, twiddles, h, first, last);
 }
 
 template <class T>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dft/interface/candidates.h"
+#include "primitives/fft_routines.h"
 
 namespace zor::dft {
 
@@ -16,6 +17,14 @@ DftComputeFn* complex_entry(bool forward, bool in_place);
 // The same for one transform of interleaved data on the calling thread whose kernels take no work.
 template <class T>
 DftComputeFn* complex_direct_entry(bool forward, bool in_place);
+
+// The forward transform of a complex descriptor of one transform in place at `data`, with
+// `behind`'s pass over its pairs run behind the last stage where the descriptor computes on the
+// calling thread by its dimension's record alone, unscaled; *ran tells whether it did, else the
+// pass is the caller's and the call was the descriptor's own forward compute.
+template <class T>
+DftStatus zor_dft_forward_with_pass(DftDescriptor* descriptor, T* data,
+                                    const primitives::VrxPairsBehind<T>& behind, bool* ran);
 
 // The thread count, the single-thread flags and the limits that lower them, for either domain.
 template <class T>

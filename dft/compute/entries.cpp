@@ -9,6 +9,7 @@
 #include "dft/compute/splits.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/rank2.h"
+#include "primitives/dft.h"
 #include "service/alignment.h"
 #include "service/teams.h"
 #include "service/threads.h"
@@ -189,6 +190,29 @@ DftComputeFn* complex_direct_entry(bool forward, bool in_place) {
   return in_place ? direct<T, false, true> : direct<T, false, false>;
 }
 
+template <class T>
+DftStatus zor_dft_forward_with_pass(DftDescriptor* d, T* data,
+                                    const primitives::VrxPairsBehind<T>& behind, bool* ran) {
+  *ran = false;
+  const primitives::VrxDftSpec<T>* record = nullptr;
+  // The path of compute: one transform on the calling thread, straight to its kernel.
+  if (d->compute_forward == compute<T, true, true> && d->transforms == 1 &&
+      d->storage_complex != dft_split && (d->flags & dft_flag_single_thread_path) &&
+      d->offset_in == 0) {
+    record = zor_dft_unscaled_forward_record<T>(d);
+  }
+  if (!record) return d->compute_forward(d, data, data, nullptr, nullptr, 0);
+  DftThreadWork work(d->work_size, nullptr);
+  if (!work.ready()) return dft_no_memory;
+  const primitives::VrxStatus status =
+      primitives::vrx_dft_fwd_c2c_behind(data, record, work.work(), behind, ran);
+  return status == primitives::VrxStatus::ok ? dft_ok : library_status(status);
+}
+
+template DftStatus zor_dft_forward_with_pass(DftDescriptor*, float*,
+                                             const primitives::VrxPairsBehind<float>&, bool*);
+template DftStatus zor_dft_forward_with_pass(DftDescriptor*, double*,
+                                             const primitives::VrxPairsBehind<double>&, bool*);
 template DftComputeFn* complex_entry<float>(bool, bool);
 template DftComputeFn* complex_entry<double>(bool, bool);
 template DftComputeFn* complex_direct_entry<float>(bool, bool);

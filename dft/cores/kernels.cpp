@@ -148,6 +148,18 @@ template const DftComplexKernels<float>& complex_kernels<float>(bool);
 template const DftComplexKernels<double>& complex_kernels<double>(bool);
 
 template <class T>
+const VrxDftSpec<T>* zor_dft_unscaled_forward_record(const DftDescriptor* d) {
+  if (complex_kernel_of<T>(d, true) != interleaved<T, true> ||
+      !(zor_dft_scale_of<T>(d, true) == 1)) {
+    return nullptr;
+  }
+  return static_cast<const VrxDftSpec<T>*>(Fields<T>::spec(const_cast<DftDescriptor*>(d)));
+}
+
+template const VrxDftSpec<float>* zor_dft_unscaled_forward_record<float>(const DftDescriptor*);
+template const VrxDftSpec<double>* zor_dft_unscaled_forward_record<double>(const DftDescriptor*);
+
+template <class T>
 DftStatus zor_dft_commit_sized(DftDescriptor* dimension, DftDescriptor* owner, DftSpecKind kind) {
   if (beyond_library<T>(dimension->length)) return dft_dimension_too_large;
   constexpr std::int32_t no_scaling = primitives::scale_none;

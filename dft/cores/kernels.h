@@ -4,6 +4,11 @@
 
 #include "dft/interface/descriptor.h"
 
+namespace zor::primitives {
+template <class T>
+struct VrxDftSpec;
+}
+
 namespace zor::dft {
 
 // The {real parts, imaginary parts} pair that split-storage kernels take for each side.
@@ -56,6 +61,11 @@ DftRowsKernel* complex_rows_of(const DftDescriptor* d, bool forward) {
   }
   return forward ? interleaved.rows_forward : interleaved.rows_backward;
 }
+
+// The record of a complex dimension whose forward kernel is the interleaved one and whose forward
+// scale is 1, so that the kernel is the record's transform alone; else null.
+template <class T>
+const primitives::VrxDftSpec<T>* zor_dft_unscaled_forward_record(const DftDescriptor* d);
 
 // Installs a complex dimension's kernels of both directions.
 template <class T>

@@ -1886,15 +1886,17 @@ struct RecombinedLast {
   }
 };
 
-// The last stage of a real forward's half-length transform of n values in its own place, as
-// blocks, and the recombination in the destination, run by runs behind it: the stage takes its
-// butterflies B at a time from both ends of the quarter, and the pairs whose values are then all
-// final recombine while their lines are in the cache, rather than in a pass of their own.
-template <class T>
-struct RecombinedInPlace {
+// The last stage of a forward transform of n values in its own place, as blocks, and a pass over
+// the pairs k, n - k of its outputs, run by runs behind it: the stage takes its butterflies B at a
+// time from both ends of the quarter, and the pairs whose values are then all final go through the
+// pass while their lines are in the cache, rather than in a pass of their own. The Pass takes
+// first_final(z, n) once the first butterflies at both ends are done, runs(z, from, to) of the
+// pairs from <= k < to, and ends(z, n) after all of them; `ran` tells that it did.
+template <class T, class Pass>
+struct PassBehindLast {
   static constexpr bool takes_blocks = true;
-  const T* table;
-  bool* recombined;
+  Pass pass;
+  bool* ran;
 
   template <class Data>
   void operator()(Data data, ptrdiff_t n, const Stages<T>& stages, InterleavedOut<T> out) const {
@@ -1916,8 +1918,7 @@ struct RecombinedInPlace {
         }
       };
       T* z = out.data;
-      const auto length = static_cast<std::int32_t>(n);
-      T middle_re = 0, middle_im = 0;
+      Pass runs = pass;
       // With the butterflies below L and from m - L on done, the runs of k = 1 modulo the lanes,
       // and k + m, whose values and mirrors k + 3 and m - k - 3 all lie there, are final: below
       // L - 3 and past m - L.
@@ -1925,33 +1926,70 @@ struct RecombinedInPlace {
       for (ptrdiff_t L = B; L <= m / 2; L += B) {
         butterflies(L - B, L);
         butterflies(m - L, m - L + B);
-        if (L == B) middle_re = z[n], middle_im = z[n + 1];
+        if (L == B) runs.first_final(z, n);
         const ptrdiff_t low_end = L == m / 2 ? m / 2 + 1 : L - 3;
         for (const ptrdiff_t quarter : {ptrdiff_t{0}, m}) {
-          real_post_runs(z, length, table, quarter + low, quarter + low_end);
-          real_post_runs(z, length, table, quarter + m - L + 1, quarter + m - L + B + 1);
+          runs.runs(z, quarter + low, quarter + low_end);
+          runs.runs(z, quarter + m - L + 1, quarter + m - L + B + 1);
         }
         low = low_end;
       }
-      const T z0re = z[0], z0im = z[1];
-      z[0] = z0re + z0im;
-      z[1] = z0re - z0im;
-      z[n] = middle_re;
-      z[n + 1] = -middle_im;
-      *recombined = true;
+      runs.ends(z, n);
+      *ran = true;
     }
   }
 };
 
+// The real forward's recombination as such a pass: real_post's runs, with value 0 and the middle,
+// which the first butterflies make final, written at the end as real_post does.
+template <class T>
+struct RealPostPass {
+  const T* table;
+  std::int32_t length;
+  T middle_re = 0, middle_im = 0;
+
+  void first_final(const T* z, ptrdiff_t n) {
+    middle_re = z[n];
+    middle_im = z[n + 1];
+  }
+  void runs(T* z, ptrdiff_t from, ptrdiff_t to) const {
+    real_post_runs(z, length, table, from, to);
+  }
+  void ends(T* z, ptrdiff_t n) const {
+    const T z0re = z[0], z0im = z[1];
+    z[0] = z0re + z0im;
+    z[1] = z0re - z0im;
+    z[n] = middle_re;
+    z[n + 1] = -middle_im;
+  }
+};
+
+// A caller's pass over the pairs of a complex forward, which takes its ends itself.
+template <class T>
+struct CallersPass {
+  const VrxPairsBehind<T>* behind;
+
+  void first_final(const T*, ptrdiff_t) const {}
+  void runs(T* z, ptrdiff_t from, ptrdiff_t to) const {
+    if (from < to) behind->runs(behind->context, z, from, to - 1);
+  }
+  void ends(T*, ptrdiff_t) const {}
+};
+
+// Whether a double forward transform of the complex order in place may run a pass behind its
+// last stage: an order past a leaf of the planes engines that ends in its last stage, unscaled.
+template <class T>
+bool passes_behind(const VrxFftSpec<T>& spec, std::int32_t order) {
+  return Traits<T>::planes_last_stage && sizeof(T) == sizeof(double) &&
+         (ptrdiff_t{1} << order) > leaf_values && !(spec.fwd_scaled && spec.scale != T(1)) &&
+         runs_last_stage<true, T, InterleavedIn<T>>(spec, order);
+}
+
 // Whether a double real forward in place recombines behind the last stage of its half-length
-// transform: an order past a leaf of the planes engines that ends in its last stage, unscaled.
+// transform.
 template <class T>
 bool recombines_in_place(const VrxFftSpec<T>& spec, const T* src, const T* dst) {
-  const std::int32_t order = spec.order - 1;
-  return Traits<T>::planes_last_stage && sizeof(T) == sizeof(double) && src == dst &&
-         (ptrdiff_t{1} << order) > leaf_values && !is_long_real<T>(spec.order) &&
-         !(spec.fwd_scaled && spec.scale != T(1)) &&
-         runs_last_stage<true, T, InterleavedIn<T>>(spec, order);
+  return src == dst && !is_long_real<T>(spec.order) && passes_behind(spec, spec.order - 1);
 }
 
 // Whether a double real forward recombines from the planes of its half-length transform: an
@@ -2003,8 +2041,10 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
         return run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst},
                          work.get(), last);
       };
-      const bool scaled = from_planes ? run_with(RecombinedLast<T>{table, &recombined})
-                                      : run_with(RecombinedInPlace<T>{table, &recombined});
+      const bool scaled = from_planes
+                              ? run_with(RecombinedLast<T>{table, &recombined})
+                              : run_with(PassBehindLast<T, RealPostPass<T>>{
+                                    {table, static_cast<std::int32_t>(n / 2)}, &recombined});
       // Should the transform have taken another last stage, its output stands in dst as below.
       if (!recombined) recombine(scaled);
       return VrxStatus::ok;
@@ -2013,6 +2053,28 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   recombine(
       run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get()));
   return VrxStatus::ok;
+}
+
+// The forward complex transform in place with a caller's pass behind its last stage.
+template <class T>
+VrxStatus forward_behind(T* data, const void* fft_spec, void* buffer,
+                         const VrxPairsBehind<T>& behind, bool* ran) {
+  *ran = false;
+  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::complex); status != VrxStatus::ok) {
+    return status;
+  }
+  if (!data) return VrxStatus::null_pointer;
+  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  if constexpr (Traits<T>::planes_last_stage && sizeof(T) == sizeof(double)) {
+    if (passes_behind(spec, spec.order)) {
+      const WorkBuffer<T> work(spec, buffer);
+      if (work.failed()) return VrxStatus::no_memory;
+      run<true>(spec, spec.order, InterleavedIn<T>{data}, InterleavedOut<T>{data}, work.get(),
+                PassBehindLast<T, CallersPass<T>>{{&behind}, ran});
+      return VrxStatus::ok;
+    }
+  }
+  return complex_entry<T, true>(data, data, fft_spec, buffer);
 }
 
 // Inverse: the half-length values, without the halves, then their inverse transform in place.
@@ -2135,6 +2197,7 @@ constexpr VrxFftRoutines<T> routines_of = {
     .inv_c2c = complex_entry<T, false>,
     .fwd_c2c_rows = complex_rows_entry<T, true>,
     .inv_c2c_rows = complex_rows_entry<T, false>,
+    .fwd_c2c_behind = forward_behind<T>,
     .fwd_split = split_entry<T, true>,
     .inv_split = split_entry<T, false>,
     .fwd_r2c_perm = forward_real<T>,

@@ -148,27 +148,43 @@ TEST(HalfLengthBackend, WritesExactEndTermsAndIgnoresTheirImaginaryParts) {
   ZoreFreeDescriptor(&handle);
 }
 
-// The vectors of a pass give the bits of its single values, the middle pair of an even h included.
+// The vectors of a pass give the bits of its single values, the middle pair of an even h included;
+// and where the table's second half mirrors its first, as a power-of-two length's does, taking the
+// mirrors' twiddles from the first half gives the bits of reading them.
 template <class T>
 void expect_vectors_round_as_single_values(int h) {
   const DftHalfLengthKernels<T>& kernels = *half_length_kernels<T>;
-  std::vector<T> twiddles = zor::test::random_values<T>(2 * h + 2, 3);
+  const std::vector<T> table = zor::test::random_values<T>(2 * h + 2, 3);
+  std::vector<T> mirrored = table;
+  if (h % 2 == 0) mirrored[h] = 0;
+  for (int k = 1; k <= h / 2; ++k) {
+    mirrored[2 * (h - k)] = T{} - mirrored[2 * k];
+    mirrored[2 * (h - k) + 1] = mirrored[2 * k + 1];
+  }
   const std::vector<T> z = zor::test::random_values<T>(2 * h, 5);
-  for (const bool forward : {true, false}) {
-    std::vector<T> vectors = z, singles = z;
+  const auto run = [&](bool forward, DftHalfLengthTwiddles<T> twiddles, int first, int last,
+                       std::vector<T>& out) {
     if (forward) {
-      kernels.forward(vectors.data(), twiddles.data(), h, 1, h / 2);
-      for (int k = 1; k <= h / 2; ++k) kernels.forward(singles.data(), twiddles.data(), h, k, k);
+      kernels.forward(out.data(), twiddles, h, first, last);
     } else {
-      kernels.backward(z.data(), vectors.data(), twiddles.data(), h, 1, h / 2);
-      for (int k = 1; k <= h / 2; ++k) {
-        kernels.backward(z.data(), singles.data(), twiddles.data(), h, k, k);
+      kernels.backward(z.data(), out.data(), twiddles, h, first, last);
+    }
+  };
+  for (const bool forward : {true, false}) {
+    for (const std::vector<T>* t : {&table, static_cast<const std::vector<T>*>(&mirrored)}) {
+      std::vector<T> vectors = z, singles = z, from_halves = z;
+      run(forward, {t->data(), false}, 1, h / 2, vectors);
+      for (int k = 1; k <= h / 2; ++k) run(forward, {t->data(), false}, k, k, singles);
+      EXPECT_TRUE(zor::test::same_bits(vectors, singles))
+          << h << (forward ? " forward" : " backward");
+      EXPECT_EQ(vectors[0], z[0]);
+      EXPECT_EQ(vectors[1], z[1]);
+      if (t == &mirrored) {
+        run(forward, {t->data(), true}, 1, h / 2, from_halves);
+        EXPECT_TRUE(zor::test::same_bits(from_halves, singles))
+            << h << (forward ? " forward" : " backward") << " from the first half";
       }
     }
-    EXPECT_TRUE(zor::test::same_bits(vectors, singles))
-        << h << (forward ? " forward" : " backward");
-    EXPECT_EQ(vectors[0], z[0]);
-    EXPECT_EQ(vectors[1], z[1]);
   }
 }
 

@@ -412,6 +412,57 @@ TYPED_TEST(Dft, ComplexRowsEntriesMatchOneCallARow) {
             VrxStatus::null_pointer);
 }
 
+// A pass over the pairs k, n - k that reads both values of a pair before it writes either, so
+// that a pair taken before its values are final, or twice, changes the result.
+template <class T>
+struct SumsOfPairs {
+  std::ptrdiff_t n;
+  std::vector<int> visits;
+
+  static void runs(const void* context, T* z, std::ptrdiff_t first, std::ptrdiff_t last) {
+    auto& pass = *static_cast<SumsOfPairs*>(const_cast<void*>(context));
+    for (std::ptrdiff_t k = first; k <= last; ++k) {
+      const std::ptrdiff_t j = pass.n - k;
+      const T re = z[2 * k], im = z[2 * k + 1], mirror_re = z[2 * j], mirror_im = z[2 * j + 1];
+      z[2 * k] = re + mirror_re;
+      z[2 * k + 1] = im - mirror_im;
+      z[2 * j] = re - mirror_re;
+      z[2 * j + 1] = im + mirror_im;
+      ++pass.visits[k];
+    }
+  }
+};
+
+TYPED_TEST(Dft, PassBehindTheLastStageTakesEachPairOnceFinal) {
+  using T = TypeParam;
+  for (const int n : {16, 64, 1000, 2048, 4096, 32768, 65536}) {
+    for (const int mode : {int(scale_none), int(scale_forward)}) {
+      SCOPED_TRACE(testing::Message() << n << (mode == int(scale_none) ? " unscaled" : " scaled"));
+      Record<T> record(VrxStorage::complex, n, mode);
+      ASSERT_EQ(record.status, VrxStatus::ok);
+      const std::vector<T> x = random_values<T>(2 * n, n);
+      std::vector<T> expected = x, data = x;
+      SumsOfPairs<T> after{n, std::vector<int>(n / 2 + 1)}, behind = after;
+      ASSERT_EQ(vrx_dft_fwd_c2c(expected.data(), expected.data(), record.spec, nullptr),
+                VrxStatus::ok);
+      SumsOfPairs<T>::runs(&after, expected.data(), 1, n / 2);
+      bool ran = false;
+      ASSERT_EQ(vrx_dft_fwd_c2c_behind(data.data(), record.spec, nullptr,
+                                       {SumsOfPairs<T>::runs, &behind}, &ran),
+                VrxStatus::ok);
+      if (!ran) SumsOfPairs<T>::runs(&behind, data.data(), 1, n / 2);
+      EXPECT_TRUE(same_bits(data, expected));
+      EXPECT_EQ(behind.visits, after.visits);
+    }
+  }
+  Record<T> real(VrxStorage::real, 64);
+  std::vector<T> data(128, T(1));
+  bool ran = true;
+  EXPECT_EQ(vrx_dft_fwd_c2c_behind(data.data(), real.spec, nullptr, {}, &ran),
+            VrxStatus::wrong_kind);
+  EXPECT_FALSE(ran);
+}
+
 TYPED_TEST(Dft, ScaleFlagsMakeRoundTripsExact) {
   using T = TypeParam;
   for (const int n : {1, 2, 7, 16, 18, 45, 97, 194}) {
