@@ -9,6 +9,7 @@
 #include "service/variant.h"
 #include "simd/memory.h"
 #include "simd/shuffle.h"
+#include "simd/staging.h"
 
 namespace zor::dft::ZOR_VARIANT {
 namespace {
@@ -96,8 +97,11 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
   // Byte steps from one read row, and from one written vector, to the next.
   const std::ptrdiff_t row_step = item(from_stride);
   const std::ptrdiff_t vector_step = item(to_distance);
-  // The square whose first read item is at `in` and whose first written one is at `out`.
+  // The square whose first read item is at `in` and whose first written one is at `out`. Its
+  // written vectors are addressed from `out` alone, which the compiler would otherwise reach from
+  // the square before's through a chain of adds, one a vector.
   const auto square = [=](const unsigned char* in, unsigned char* out) {
+    simd::keep_in_register(out);
     V rows[side];
     for (std::ptrdiff_t r = 0; r < side; ++r) {
       rows[r] = V::load(reinterpret_cast<const float*>(in + r * row_step));
@@ -120,31 +124,44 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
       simd::prefetch(line);
     }
   };
+  // A run of squares along a line of the longer side: each next square lies `in_step` bytes on
+  // in the source and `out_step` bytes on in the destination. The loops walk pointers, so that
+  // only these two and the row and vector steps stay live.
+  const auto run = [=](const unsigned char* in, unsigned char* out, std::ptrdiff_t squares,
+                       std::ptrdiff_t in_step, std::ptrdiff_t out_step) {
+    for (; squares > 0; --squares, in += in_step, out += out_step) square(in, out);
+  };
   if (full_n < full_count) {
     for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) {
-      for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
-        square(from + i0 * row_step + item(j0), to + j0 * vector_step + item(i0));
-      }
+      run(from + item(j0), to + j0 * vector_step, full_n / side, side * row_step, item(side));
     }
   } else {
+    const std::ptrdiff_t square_in = item(side);
+    const std::ptrdiff_t square_out = side * vector_step;
+    const std::ptrdiff_t line_in = item(line_items);
+    const std::ptrdiff_t line_out = line_items * vector_step;
     for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
       const unsigned char* in = from + i0 * row_step;
       unsigned char* out = to + item(i0);
-      std::ptrdiff_t j0 = 0;
+      std::ptrdiff_t left = full_count;
       if (i0 + ahead + side <= n) {
         const unsigned char* later = in + ahead * row_step;
-        for (; j0 + line_items <= full_count; j0 += line_items) {
+        for (; left >= line_items; left -= line_items) {
           ZOR_UNROLL
-          for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + r * row_step + item(j0));
+          for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + r * row_step);
           ZOR_UNROLL
-          for (std::ptrdiff_t j = j0; j < j0 + line_items; j += side) {
-            square(in + item(j), out + j * vector_step);
+          for (std::ptrdiff_t k = 0; k < line_items / side; ++k) {
+            square(in + k * square_in, out + k * square_out);
           }
+          later += line_in;
+          in += line_in;
+          out += line_out;
         }
+        const unsigned char* last = from + (i0 + ahead) * row_step + item(count - 1);
         ZOR_UNROLL
-        for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + r * row_step + item(count - 1));
+        for (std::ptrdiff_t r = 0; r < side; ++r) ask(last + r * row_step);
       }
-      for (; j0 < full_count; j0 += side) square(in + item(j0), out + j0 * vector_step);
+      run(in, out, left / side, square_in, square_out);
     }
   }
   // The edges, item by item.
