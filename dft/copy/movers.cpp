@@ -97,11 +97,8 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
   // Byte steps from one read row, and from one written vector, to the next.
   const std::ptrdiff_t row_step = item(from_stride);
   const std::ptrdiff_t vector_step = item(to_distance);
-  // The square whose first read item is at `in` and whose first written one is at `out`. Its
-  // written vectors are addressed from `out` alone, which the compiler would otherwise reach from
-  // the square before's through a chain of adds, one a vector.
+  // The square whose first read item is at `in` and whose first written one is at `out`.
   const auto square = [=](const unsigned char* in, unsigned char* out) {
-    simd::keep_in_register(out);
     V rows[side];
     for (std::ptrdiff_t r = 0; r < side; ++r) {
       rows[r] = V::load(reinterpret_cast<const float*>(in + r * row_step));
@@ -124,18 +121,20 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
       simd::prefetch(line);
     }
   };
-  // A run of squares along a line of the longer side: each next square lies `in_step` bytes on
-  // in the source and `out_step` bytes on in the destination. The loops walk pointers, so that
-  // only these two and the row and vector steps stay live.
-  const auto run = [=](const unsigned char* in, unsigned char* out, std::ptrdiff_t squares,
-                       std::ptrdiff_t in_step, std::ptrdiff_t out_step) {
-    for (; squares > 0; --squares, in += in_step, out += out_step) square(in, out);
-  };
   if (full_n < full_count) {
     for (std::ptrdiff_t j0 = 0; j0 < full_count; j0 += side) {
-      run(from + item(j0), to + j0 * vector_step, full_n / side, side * row_step, item(side));
+      for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
+        square(from + i0 * row_step + item(j0), to + j0 * vector_step + item(i0));
+      }
     }
   } else {
+    // Squares along the rows write vectors a square's worth of vectors apart: each square's are
+    // addressed from its own first one, which the compiler would otherwise reach from the square
+    // before's through a chain of adds, one a vector.
+    const auto square_at = [=](const unsigned char* in, unsigned char* out) {
+      simd::keep_in_register(out);
+      square(in, out);
+    };
     const std::ptrdiff_t square_in = item(side);
     const std::ptrdiff_t square_out = side * vector_step;
     const std::ptrdiff_t line_in = item(line_items);
@@ -151,7 +150,7 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
           for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + r * row_step);
           ZOR_UNROLL
           for (std::ptrdiff_t k = 0; k < line_items / side; ++k) {
-            square(in + k * square_in, out + k * square_out);
+            square_at(in + k * square_in, out + k * square_out);
           }
           later += line_in;
           in += line_in;
@@ -161,7 +160,7 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
         ZOR_UNROLL
         for (std::ptrdiff_t r = 0; r < side; ++r) ask(last + r * row_step);
       }
-      run(in, out, left / side, square_in, square_out);
+      for (; left > 0; left -= side, in += square_in, out += square_out) square_at(in, out);
     }
   }
   // The edges, item by item.
