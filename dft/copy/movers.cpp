@@ -146,6 +146,9 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
       if (i0 + ahead + side <= n) {
         const unsigned char* later = in + ahead * row_step;
         for (; left >= line_items; left -= line_items) {
+          // Asked for from a pointer of its own, so that the rows ahead are reached through the
+          // same row steps as the rows read.
+          simd::keep_in_register(later);
           ZOR_UNROLL
           for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + r * row_step);
           ZOR_UNROLL
