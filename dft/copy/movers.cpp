@@ -9,6 +9,7 @@
 #include "service/variant.h"
 #include "simd/memory.h"
 #include "simd/shuffle.h"
+#include "simd/staging.h"
 
 namespace zor::dft::ZOR_VARIANT {
 namespace {
@@ -127,24 +128,42 @@ void transpose_block(const unsigned char* from, unsigned char* to, std::ptrdiff_
       }
     }
   } else {
+    // Squares along the rows write vectors a square's worth of vectors apart: each square's are
+    // addressed from its own first one, which the compiler would otherwise reach from the square
+    // before's through a chain of adds, one a vector.
+    const auto square_at = [=](const unsigned char* in, unsigned char* out) {
+      simd::keep_in_register(out);
+      square(in, out);
+    };
+    const std::ptrdiff_t square_in = item(side);
+    const std::ptrdiff_t square_out = side * vector_step;
+    const std::ptrdiff_t line_in = item(line_items);
+    const std::ptrdiff_t line_out = line_items * vector_step;
     for (std::ptrdiff_t i0 = 0; i0 < full_n; i0 += side) {
       const unsigned char* in = from + i0 * row_step;
       unsigned char* out = to + item(i0);
-      std::ptrdiff_t j0 = 0;
+      std::ptrdiff_t left = full_count;
       if (i0 + ahead + side <= n) {
         const unsigned char* later = in + ahead * row_step;
-        for (; j0 + line_items <= full_count; j0 += line_items) {
+        for (; left >= line_items; left -= line_items) {
+          // Asked for from a pointer of its own, so that the rows ahead are reached through the
+          // same row steps as the rows read.
+          simd::keep_in_register(later);
           ZOR_UNROLL
-          for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + r * row_step + item(j0));
+          for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + r * row_step);
           ZOR_UNROLL
-          for (std::ptrdiff_t j = j0; j < j0 + line_items; j += side) {
-            square(in + item(j), out + j * vector_step);
+          for (std::ptrdiff_t k = 0; k < line_items / side; ++k) {
+            square_at(in + k * square_in, out + k * square_out);
           }
+          later += line_in;
+          in += line_in;
+          out += line_out;
         }
+        const unsigned char* last = from + (i0 + ahead) * row_step + item(count - 1);
         ZOR_UNROLL
-        for (std::ptrdiff_t r = 0; r < side; ++r) ask(later + r * row_step + item(count - 1));
+        for (std::ptrdiff_t r = 0; r < side; ++r) ask(last + r * row_step);
       }
-      for (; j0 < full_count; j0 += side) square(in + item(j0), out + j0 * vector_step);
+      for (; left > 0; left -= side, in += square_in, out += square_out) square_at(in, out);
     }
   }
   // The edges, item by item.
