@@ -7,6 +7,7 @@
 #include "primitives/stages/stages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -926,6 +927,31 @@ struct RunPlaces {
   std::ptrdiff_t operator()(int lane) const { return places[Lanes{}(lane)]; }
 };
 
+// The places of a run's columns: run column i is column i / count of entry i % count. Each
+// column's places are the column before's plus 1, a vector of entries at a time. What a vector
+// writes past a column's last entry lies in the next column's first vector, which is written
+// after it (the vectors of entries go from the last to the first), or past the run, in the
+// `lanes` slots that the table keeps after it.
+using RunPlaceRows = simd::Pack<std::int32_t, simd::vector_bytes>;
+
+[[maybe_unused]] void run_places(std::int32_t* places, std::int32_t columns, std::int32_t count) {
+  using V = RunPlaceRows;
+  alignas(V::bytes) static constexpr auto lanes = [] {
+    std::array<std::int32_t, V::lanes> lane{};
+    for (int l = 0; l < V::lanes; ++l) lane[l] = l;
+    return lane;
+  }();
+  const V firsts = rounded(V::load(lanes.data()) * V::broadcast(columns)), one = V::broadcast(1);
+  for (std::int32_t entry = (count - 1) / V::lanes * V::lanes; entry >= 0; entry -= V::lanes) {
+    V row = firsts + V::broadcast(entry * columns);
+    std::int32_t* at = places + entry;
+    for (std::int32_t column = 0; column < columns; ++column, at += count) {
+      simd::store(at, row);
+      row = row + one;
+    }
+  }
+}
+
 // Whether more than one entry from `gather` start at adjacent inputs and lie `count` inputs apart,
 // each entry's columns between the others': their inputs of a row then form one run of
 // count x columns adjacent values, which is taken as one where it is not too long.
@@ -946,11 +972,8 @@ ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, s
                                   const std::uint32_t* gather) {
   using W = simd::Pack<T, simd::vector_bytes>;
   const std::int32_t run = count * columns;
-  // Run column i is column i / count of entry i % count.
-  std::int32_t places[longest_run];
-  for (std::int32_t column = 0, i = 0; column < columns; ++column) {
-    for (std::int32_t entry = 0; entry < count; ++entry, ++i) places[i] = entry * columns + column;
-  }
+  std::int32_t places[longest_run + RunPlaceRows::lanes];
+  run_places(places, columns, count);
   walk_columns<W>(
       run, {true, run, run},
       [&]<class V, int Last, bool Lone>(std::int32_t i, V, Constant<Last>, std::bool_constant<Lone>)
