@@ -945,7 +945,9 @@ using RunPlaceRows = simd::Pack<std::int32_t, simd::vector_bytes>;
   for (std::int32_t entry = (count - 1) / V::lanes * V::lanes; entry >= 0; entry -= V::lanes) {
     V row = firsts + V::broadcast(entry * columns);
     std::int32_t* at = places + entry;
+    // A store a column: the loop is kept as it is, which short runs take with least set-up.
     for (std::int32_t column = 0; column < columns; ++column, at += count) {
+      simd::keep_in_register(at);
       simd::store(at, row);
       row = row + one;
     }
