@@ -7,6 +7,7 @@
 #include "primitives/stages/stages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -915,16 +916,43 @@ template <int Direction, int Radix, class T, bool Adjacent, Work L>
                                                              gather);
 }
 
-// The most columns that a run takes.
+// The most columns that a run takes, whose places a table on the stack holds.
 constexpr std::int64_t longest_run = 512;
 
-// Where the lanes of a vector of a run's columns go: the places of its columns, in order.
+// Where the lanes of a vector of a run's columns go, from the run's table of places.
 template <class Lanes>
 struct RunPlaces {
-  std::ptrdiff_t places[Lanes::columns];
+  const std::int32_t* places;  // of the vector's first column
   static constexpr bool stored(int lane) { return Lanes::stored(lane); }
   std::ptrdiff_t operator()(int lane) const { return places[Lanes{}(lane)]; }
 };
+
+// The places of a run's columns: run column i is column i / count of entry i % count. Each
+// column's places are the column before's plus 1, a vector of entries at a time. What a vector
+// writes past a column's last entry lies in the next column's first vector, which is written
+// after it (the vectors of entries go from the last to the first), or past the run, in the
+// `lanes` slots that the table keeps after it.
+using RunPlaceRows = simd::Pack<std::int32_t, simd::vector_bytes>;
+
+[[maybe_unused]] void run_places(std::int32_t* places, std::int32_t columns, std::int32_t count) {
+  using V = RunPlaceRows;
+  alignas(V::bytes) static constexpr auto lanes = [] {
+    std::array<std::int32_t, V::lanes> lane{};
+    for (int l = 0; l < V::lanes; ++l) lane[l] = l;
+    return lane;
+  }();
+  const V firsts = rounded(V::load(lanes.data()) * V::broadcast(columns)), one = V::broadcast(1);
+  for (std::int32_t entry = (count - 1) / V::lanes * V::lanes; entry >= 0; entry -= V::lanes) {
+    V row = firsts + V::broadcast(entry * columns);
+    std::int32_t* at = places + entry;
+    // A store a column: the loop is kept as it is, which short runs take with least set-up.
+    for (std::int32_t column = 0; column < columns; ++column, at += count) {
+      simd::keep_in_register(at);
+      simd::store(at, row);
+      row = row + one;
+    }
+  }
+}
 
 // Whether more than one entry from `gather` start at adjacent inputs and lie `count` inputs apart,
 // each entry's columns between the others': their inputs of a row then form one run of
@@ -946,26 +974,16 @@ ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, s
                                   const std::uint32_t* gather) {
   using W = simd::Pack<T, simd::vector_bytes>;
   const std::int32_t run = count * columns;
-  // Run column i is column i / count of entry i % count, at place (i % count) columns + i / count:
-  // each place is the one before's plus `columns`, and where that passes the run, the next
-  // column's entry 0, run - 1 back.
-  const std::ptrdiff_t next_column = columns, back = std::ptrdiff_t{run} - 1;
-  std::ptrdiff_t place = 0;
+  std::int32_t places[longest_run + RunPlaceRows::lanes];
+  run_places(places, columns, count);
   walk_columns<W>(
       run, {true, run, run},
       [&]<class V, int Last, bool Lone>(std::int32_t i, V, Constant<Last>, std::bool_constant<Lone>)
           ZOR_INLINED {
             using Lanes = ColumnLanes<V, (V::lanes > 1), Last>;
-            RunPlaces<Lanes> places;
-            ZOR_UNROLL
-            for (int k = 0; k <= Last; ++k) {
-              places.places[k] = place;
-              place += next_column;
-              if (place > back) place -= back;
-            }
             first_columns<Frame::first, Direction, Radix, L, V, Lone>(
                 src, static_cast<const T*>(nullptr), static_cast<std::ptrdiff_t>(gather[0]) + i, 1,
-                run, work, 0, Lanes{}, places);
+                run, work, 0, Lanes{}, RunPlaces<Lanes>{places + i});
           });
 }
 
