@@ -315,6 +315,12 @@ template <class T, VrxDirection direction, VrxWorkForm form>
 ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec,
                                 const T* src, T* dst, std::byte* buffer) {
   const VrxFactorStage& record = spec.plan.stages[0];
+  if constexpr (form == VrxWorkForm::quads) {
+    if (auto* both = vrx_factor_first_and_last(kernels, direction, spec.plan)) {
+      both(at(src, spec.plan.gather_index[0]), dst, static_cast<const T*>(record.twiddles));
+      return;
+    }
+  }
   const std::int32_t n = record.radix * record.remaining;
   const bool in_place = src == dst;
   T* work = in_place ? reinterpret_cast<T*>(buffer) : dst;
@@ -364,6 +370,16 @@ VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void
   return VrxStatus::ok;
 }
 
+template <class T, VrxDirection direction>
+VrxStatus vrx_first_and_last_route(const T* src, T* dst, const VrxDftSpec<T>* spec,
+                                   void* /*buffer*/) {
+  const VrxFactorPlan& plan = spec->plan;
+  vrx_factor_first_and_last(*vrx_kernels<T>->stages, direction, plan)(
+      at(src, plan.gather_index[0]), dst, static_cast<const T*>(plan.stages[0].twiddles));
+  scale(*spec, direction, dst, 2 * spec->length);
+  return VrxStatus::ok;
+}
+
 template <class T>
 void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direction,
                           const VrxDftSpec<T>& spec, const T* src_re, const T* src_im, T* dst_re,
@@ -399,5 +415,16 @@ ZOR_FACTOR_ROUTES(float, VrxDirection::backward)
 ZOR_FACTOR_ROUTES(double, VrxDirection::forward)
 ZOR_FACTOR_ROUTES(double, VrxDirection::backward)
 #undef ZOR_FACTOR_ROUTES
+
+template VrxStatus vrx_first_and_last_route<float, VrxDirection::forward>(const float*, float*,
+                                                                          const VrxDftSpec<float>*,
+                                                                          void*);
+template VrxStatus vrx_first_and_last_route<float, VrxDirection::backward>(const float*, float*,
+                                                                           const VrxDftSpec<float>*,
+                                                                           void*);
+template VrxStatus vrx_first_and_last_route<double, VrxDirection::forward>(
+    const double*, double*, const VrxDftSpec<double>*, void*);
+template VrxStatus vrx_first_and_last_route<double, VrxDirection::backward>(
+    const double*, double*, const VrxDftSpec<double>*, void*);
 
 }  // namespace zor::primitives
