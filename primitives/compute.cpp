@@ -97,6 +97,9 @@ ZOR_INLINE VrxComplexRoute<T>* complex_route(const VrxDftSpec<T>& spec) {
   }
   if (spec.is_pow2) return engine_route<T, direction>;
   if (!spec.plan.plan_present) return unfactored_route<T, direction>;
+  if (vrx_factor_first_and_last(*kernels.stages, direction, spec.plan)) {
+    return vrx_first_and_last_route<T, direction>;
+  }
   return vrx_in_work_form(vrx_factor_work_form(*kernels.stages, direction, spec.plan),
                           []<VrxWorkForm form>() -> VrxComplexRoute<T>* {
                             return vrx_factor_route<T, direction, form>;

@@ -324,10 +324,26 @@ ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftS
   driver.final_stage(work, dst);
 }
 
+// Both stages of the plan at once by `both`, from vrx_factor_first_and_last.
+template <class T>
+void first_and_last(typename VrxStageKernels<T>::FirstAndLast* both, const VrxDftSpec<T>& spec,
+                    const T* src, T* dst) {
+  const VrxFactorPlan& plan = spec.plan;
+  both(at(src, plan.gather_index[0]), dst, static_cast<const T*>(plan.stages[0].twiddles));
+}
+
+// The plans whose stages run at once take their kernel here; the compute entries give them a
+// route of their own (vrx_first_and_last_route), and vrx_factor_route never sees them.
 template <class T, VrxDirection direction>
 void interleaved_in_form(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec, const T* src,
                          T* dst, std::byte* buffer) {
   vrx_in_work_form(vrx_factor_work_form(kernels, direction, spec.plan), [&]<VrxWorkForm form>() {
+    if constexpr (form == VrxWorkForm::quads) {
+      if (auto* both = vrx_factor_first_and_last(kernels, direction, spec.plan)) {
+        first_and_last(both, spec, src, dst);
+        return;
+      }
+    }
     interleaved_c2c<T, direction, form>(kernels, spec, src, dst, buffer);
   });
 }
@@ -360,6 +376,15 @@ VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
   interleaved_c2c<T, direction, form>(*vrx_kernels<T>->stages, *spec, src, dst, work.bytes());
+  scale(*spec, direction, dst, 2 * spec->length);
+  return VrxStatus::ok;
+}
+
+template <class T, VrxDirection direction>
+VrxStatus vrx_first_and_last_route(const T* src, T* dst, const VrxDftSpec<T>* spec,
+                                   void* /*buffer*/) {
+  first_and_last(vrx_factor_first_and_last(*vrx_kernels<T>->stages, direction, spec->plan), *spec,
+                 src, dst);
   scale(*spec, direction, dst, 2 * spec->length);
   return VrxStatus::ok;
 }
@@ -399,5 +424,16 @@ ZOR_FACTOR_ROUTES(float, VrxDirection::backward)
 ZOR_FACTOR_ROUTES(double, VrxDirection::forward)
 ZOR_FACTOR_ROUTES(double, VrxDirection::backward)
 #undef ZOR_FACTOR_ROUTES
+
+template VrxStatus vrx_first_and_last_route<float, VrxDirection::forward>(const float*, float*,
+                                                                          const VrxDftSpec<float>*,
+                                                                          void*);
+template VrxStatus vrx_first_and_last_route<float, VrxDirection::backward>(const float*, float*,
+                                                                           const VrxDftSpec<float>*,
+                                                                           void*);
+template VrxStatus vrx_first_and_last_route<double, VrxDirection::forward>(
+    const double*, double*, const VrxDftSpec<double>*, void*);
+template VrxStatus vrx_first_and_last_route<double, VrxDirection::backward>(
+    const double*, double*, const VrxDftSpec<double>*, void*);
 
 }  // namespace zor::primitives

@@ -41,6 +41,20 @@ inline VrxWorkForm vrx_factor_work_form(const VrxStageKernels<T>& kernels, VrxDi
   return vrx_factor_in_quads(kernels, direction, plan) ? VrxWorkForm::quads : VrxWorkForm::layout;
 }
 
+// The kernel that runs both stages of a two-stage plan in quads at once, where the kernels have
+// one for its radices; null otherwise. The kernels have none but for plans in quads.
+template <class T>
+inline auto* vrx_factor_first_and_last(const VrxStageKernels<T>& kernels, VrxDirection to,
+                                       const VrxFactorPlan& plan) {
+  using FirstAndLast = typename VrxStageKernels<T>::FirstAndLast;
+  const VrxFactorStage& stage = plan.stages[0];
+  if (plan.last_stage != 0 || stage.radix >= vrx_one_vector_radices ||
+      stage.remaining >= vrx_own_radices) {
+    return static_cast<FirstAndLast*>(nullptr);
+  }
+  return kernels.first_and_last_in_quads[static_cast<int>(to)][stage.remaining][stage.radix];
+}
+
 // What `visit.template operator()<Form>()` gives for the work form as a constant.
 template <class Visit>
 inline auto vrx_in_work_form(VrxWorkForm form, Visit&& visit) {
@@ -67,5 +81,9 @@ void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direct
 // then the record's scale. A buffer that cannot be had gives no_memory.
 template <class T, VrxDirection direction, VrxWorkForm form>
 VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+
+// The same for a plan that vrx_factor_first_and_last runs at once, which needs no work buffer.
+template <class T, VrxDirection direction>
+VrxStatus vrx_first_and_last_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 
 }  // namespace zor::primitives

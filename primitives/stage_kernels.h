@@ -26,6 +26,9 @@ enum class VrxDirection { forward, backward };
 // VrxDirectDftTable.
 inline constexpr int vrx_own_radices = 17;
 
+// The last radices of the two-stage plans whose stages may run together (below this bound).
+inline constexpr int vrx_one_vector_radices = 5;
+
 // The AVX-512 first stages of radices 3, 5 to 9, 11 to 14 and 16, as VrxStageKernels::First, but
 // writing the work area as interleaved values for every column count; a count of 0 does nothing.
 // Null where the variant's own first stage serves.
@@ -77,6 +80,12 @@ struct VrxStageKernels {
   // imaginary parts). Null elsewhere, and the first stages of the other radices.
   First* first_in_quads[2][vrx_own_radices];
   Twiddled* twiddled_in_quads[2][vrx_own_radices];
+  // Both stages of a two-stage plan in quads, by direction, first radix and last radix, where the
+  // first pass takes every column in one vector and the stages run from registers: the first
+  // stage's entry at `src` (stride 1), the interleaved output at dst, in place allowed. The same
+  // bits as the two stages apart; null elsewhere.
+  using FirstAndLast = void(const T* src, T* dst, const T* twiddles);
+  FirstAndLast* first_and_last_in_quads[2][vrx_own_radices][vrx_one_vector_radices];
 
   // The AVX-512 complex plans keep their work in plain interleaved values between the stages: the
   // twiddled stages of radices up to 16 (stages/extended_twiddled.h) and the generic one, whose

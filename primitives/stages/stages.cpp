@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "butterflies/small_radix.h"
+#include "primitives/codelet_table.h"
 #include "primitives/interleaved.h"
 #include "primitives/stages/extended_twiddled.h"
 #include "service/variant.h"
@@ -404,8 +405,26 @@ ZOR_INLINE Rows<V, Radix> transform(const Rows<V, Radix>& x) {
                                   sign_of<Direction>, Radix>(x);
 }
 
-// One column group of a twiddled block: the inputs t m + j, twiddled by roots(t) from row 1 on
-// unless `plain`, and transformed.
+// The outputs of one column group of a twiddled block from its inputs, row(t) giving row t:
+// twiddled by roots(t) from row 1 on unless `plain`, and transformed.
+template <Frame K, int Direction, int Radix, class F, class Row, class Roots>
+ZOR_INLINE Rows<typename F::Value, Radix> twiddled_outputs(Row row, Roots roots, bool plain) {
+  using T = typename F::W::Scalar;
+  Rows<typename F::Value, Radix> x;
+  ZOR_UNROLL
+  for (int t = 1; t < Radix; ++t) {
+    x[t] = row(t);
+    if (!plain) {
+      x[t] = twiddled_by<Direction, Orders::template twiddles<T>(K, Radix)>(x[t], roots(t));
+    }
+  }
+  // Row 0, which is not twiddled, comes last: loaded first, it would wait in a register, or in
+  // the frame, while the others are multiplied.
+  x[0] = row(0);
+  return transform<T, K, Direction, Radix, (F::width == 1)>(x);
+}
+
+// One column group of a twiddled block: the inputs t m + j.
 template <Frame K, int Direction, int Radix, class F, class T, class Roots>
 ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32_t m,
                                                          std::int32_t j, Roots roots, bool plain) {
@@ -413,24 +432,67 @@ ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32
   // first_columns).
   const T* const first = in + real_at<T>(j, F::width);
   const T* row = first;
-  Rows<typename F::Value, Radix> x;
-  ZOR_UNROLL
-  for (int t = 1; t < Radix; ++t) {
-    row += 2 * std::ptrdiff_t{m};
-    simd::keep_in_register(row);
-    x[t] = F::load(row, 0);
-    if (!plain) {
-      x[t] = twiddled_by<Direction, Orders::template twiddles<T>(K, Radix)>(x[t], roots(t));
-    }
-  }
-  // Row 0, which is not twiddled, comes last: loaded first, it would wait in a register, or in
-  // the frame, while the others are multiplied.
-  x[0] = F::load(first, 0);
-  return transform<T, K, Direction, Radix, (F::width == 1)>(x);
+  return twiddled_outputs<K, Direction, Radix, F>(
+      [&](int t) ZOR_INLINED {
+        if (t == 0) return F::load(first, 0);
+        row += 2 * std::ptrdiff_t{m};
+        simd::keep_in_register(row);
+        return F::load(row, 0);
+      },
+      roots, plain);
 }
 
 // Where a block's outputs go: the work layout, interleaved values, or two arrays.
 enum class Output { work, interleaved, split };
+
+// The outputs y of a column group: output k `k` rows on from `row` (and `row_im`), a row
+// `apart` scalars after the one before, in the work layout of F, as interleaved values or into two
+// arrays.
+template <int Radix, Output output, class F, class T>
+ZOR_INLINE void put_outputs(const Rows<typename F::Value, Radix>& y, T* row, T* row_im,
+                            std::ptrdiff_t apart) {
+  // Output k at `k` rows on; the rows' addresses step from row 0, or from the row after the last.
+  const auto put = [&](int k, T* to, T* to_im) ZOR_INLINED {
+    if constexpr (output == Output::work) {
+      F::store(to, 0, y[k]);
+    } else if constexpr (output == Output::interleaved) {
+      F::store_interleaved(to, 0, y[k]);
+    } else {
+      simd::store(to, y[k].re);
+      simd::store(to_im, y[k].im);
+    }
+  };
+  const auto step = [&](T*& to, T*& to_im, std::ptrdiff_t by) ZOR_INLINED {
+    to += by;
+    simd::keep_in_register(to);
+    if constexpr (output == Output::split) {
+      to_im += by;
+      simd::keep_in_register(to_im);
+    }
+  };
+  T* low = row;
+  T* low_im = row_im;
+  put(0, low, low_im);
+  if constexpr (Radix % 2 == 1) {
+    // Outputs k and r - k of an odd radix come from one cosine sum and one sine sum: stored
+    // together, neither waits in registers while the outputs between them go out.
+    T* high = row + Radix * apart;
+    T* high_im = output == Output::split ? row_im + Radix * apart : nullptr;
+    ZOR_UNROLL
+    for (int k = 1; 2 * k < Radix; ++k) {
+      step(low, low_im, apart);
+      put(k, low, low_im);
+      step(high, high_im, -apart);
+      put(Radix - k, high, high_im);
+    }
+  } else {
+    ZOR_UNROLL
+    for (int k = 1; k < Radix; ++k) {
+      step(low, low_im, apart);
+      put(k, low, low_im);
+    }
+  }
+}
 
 // Columns from, from + Lanes, ... below `to` of `blocks` consecutive blocks. The twiddles of a
 // column group are the same in every block, and are taken once for the group of every block in
@@ -454,47 +516,7 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
                                                               : j;
     T* const row = out + b * size_out + at;
     T* const row_im = output == Output::split ? out_im + b * size_out + at : nullptr;
-    // Output k at `k` rows on; the rows' addresses step from row 0, or from the row after the last.
-    const auto put = [&](int k, T* to, T* to_im) ZOR_INLINED {
-      if constexpr (output == Output::work) {
-        F::store(to, 0, y[k]);
-      } else if constexpr (output == Output::interleaved) {
-        F::store_interleaved(to, 0, y[k]);
-      } else {
-        simd::store(to, y[k].re);
-        simd::store(to_im, y[k].im);
-      }
-    };
-    const auto step = [&](T*& to, T*& to_im, std::ptrdiff_t by) ZOR_INLINED {
-      to += by;
-      simd::keep_in_register(to);
-      if constexpr (output == Output::split) {
-        to_im += by;
-        simd::keep_in_register(to_im);
-      }
-    };
-    T* low = row;
-    T* low_im = row_im;
-    put(0, low, low_im);
-    if constexpr (Radix % 2 == 1) {
-      // Outputs k and r - k of an odd radix come from one cosine sum and one sine sum: stored
-      // together, neither waits in registers while the outputs between them go out.
-      T* high = row + Radix * apart;
-      T* high_im = output == Output::split ? row_im + Radix * apart : nullptr;
-      ZOR_UNROLL
-      for (int k = 1; 2 * k < Radix; ++k) {
-        step(low, low_im, apart);
-        put(k, low, low_im);
-        step(high, high_im, -apart);
-        put(Radix - k, high, high_im);
-      }
-    } else {
-      ZOR_UNROLL
-      for (int k = 1; k < Radix; ++k) {
-        step(low, low_im, apart);
-        put(k, low, low_im);
-      }
-    }
+    put_outputs<Radix, output, F>(y, row, row_im, apart);
   };
   if constexpr (Radix <= 4 || Lanes > group<T>) {
     if (blocks > 1) {
@@ -611,6 +633,20 @@ ZOR_INLINE Split<W> gather_interleaved(const T* data, At at) {
   }
 }
 
+// Outputs k ... k + 3 of four double columns in quads: lane l's column's real parts in re[l] and
+// its imaginary parts in im[l], the rows of the parts of the four outputs transposed.
+template <class Y, class W>
+ZOR_INLINE void quad_of_columns(const Y& y, int k, W (&re)[4], W (&im)[4]) {
+  static_assert(W::lanes == 4);
+  ZOR_UNROLL
+  for (int i = 0; i < 4; ++i) {
+    re[i] = y[k + i].re;
+    im[i] = y[k + i].im;
+  }
+  simd::transpose(re);
+  simd::transpose(im);
+}
+
 // The outputs y of W::lanes columns, each column's Radix positions from `at` in the form of the
 // radix, lane l's `apart` scalars times column(l) further; only the lanes that column.stored()
 // names go out. Four doubles a vector in pairs: the two parts of two outputs meet within their
@@ -651,13 +687,10 @@ ZOR_INLINE void store_columns(T* at, const Rows<Split<W>, Radix>& y, std::ptrdif
       }
     }
   } else if constexpr (sizeof(T) == 8 && W::lanes == 4 && Width == 4) {
-    // In quads a column's four outputs from k on are its row of the transposed parts of the four.
     ZOR_UNROLL
     for (int k = 0; k < Radix; k += 4) {
-      W re[4] = {y[k].re, y[k + 1].re, y[k + 2].re, y[k + 3].re};
-      W im[4] = {y[k].im, y[k + 1].im, y[k + 2].im, y[k + 3].im};
-      simd::transpose(re);
-      simd::transpose(im);
+      W re[4], im[4];
+      quad_of_columns(y, k, re, im);
       T* const to = at + 2 * k;
       ZOR_UNROLL
       for (int lane = 0; lane < 4; ++lane) {
@@ -724,23 +757,19 @@ struct ColumnLanes {
   }
 };
 
-// Columns c ... c + Lanes::Last of an entry whose inputs start at `at`, a column to a lane as
-// `lanes` says: a column's inputs lie stride columns apart, and lane l's outputs, `radix`
-// consecutive positions, start places(l) radix positions after `base`.
-template <Frame K, int Direction, int Radix, Work L, class W, bool Lone, class Lanes, class T,
-          class Places>
-ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::int32_t stride,
-                              std::int32_t columns, T* work, std::ptrdiff_t base, Lanes lanes,
-                              Places places) {
-  using Value = Split<W>;
-  constexpr int width = width_of<T, L>(Radix);
+// The inputs of columns c ... c + Lanes::Last of an entry whose inputs start at `at`, a column to
+// a lane as `lanes` says: a column's inputs lie stride columns apart.
+template <int Radix, class W, class Lanes, class T>
+ZOR_INLINE Rows<Split<W>, Radix> first_inputs(const T* re, const T* im, std::ptrdiff_t at,
+                                              std::int32_t stride, std::int32_t columns,
+                                              Lanes lanes) {
   // Each row's inputs from the row before's, a register apiece (see simd::keep_in_register).
   const std::ptrdiff_t scalars = im ? 1 : 2;
   const std::ptrdiff_t apart = scalars * stride, rows_apart = apart * columns;
   const T* row_re = re + scalars * at;
   const T* row_im = im ? im + at : nullptr;
   const auto lane_at = [&](int lane) ZOR_INLINED { return apart * lanes(lane); };
-  Rows<Value, Radix> x;
+  Rows<Split<W>, Radix> x;
   ZOR_UNROLL
   for (int t = 0; t < Radix; ++t) {
     if (t > 0) {
@@ -765,9 +794,21 @@ ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::
       x[t] = gather_parts<W>(row_re, row_im, lane_at);
     }
   }
+  return x;
+}
+
+// The same transformed, lane l's outputs, `radix` consecutive positions, from places(l) radix
+// positions after `base`.
+template <Frame K, int Direction, int Radix, Work L, class W, bool Lone, class Lanes, class T,
+          class Places>
+ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::int32_t stride,
+                              std::int32_t columns, T* work, std::ptrdiff_t base, Lanes lanes,
+                              Places places) {
+  constexpr int width = width_of<T, L>(Radix);
   // The width divides the radix, and so every column's first position.
   store_columns<Radix, width>(work + 2 * base,
-                              transform<T, K, Direction, Radix, (width == 1), Value, Lone>(x),
+                              transform<T, K, Direction, Radix, (width == 1), Split<W>, Lone>(
+                                  first_inputs<Radix, W>(re, im, at, stride, columns, lanes)),
                               2 * Radix, places);
 }
 
@@ -1010,6 +1051,44 @@ void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t column
   } else {
     first_entries<Frame::first, Direction, Radix, T, false, L>(src, nullptr, stride, work, columns,
                                                                count, gather);
+  }
+}
+
+// The lane of a vector of columns that holds column `column`.
+template <class Lanes>
+constexpr int lane_of(int column) {
+  for (int lane = 0;; ++lane) {
+    if (Lanes::column_of(lane) == column) return lane;
+  }
+}
+
+// Both stages of a transform of First x Last points in quads, where one vector takes the first
+// pass's every column: its outputs k ... k + 3, a quad of each column, are the rows of the last
+// stage's columns k ... k + 3, which are twiddled, transformed and stored as interleaved values
+// from the registers that the first pass leaves them in. Each output's operations are the two
+// stages' own (first_entries, then block_columns over one block), and every input is read before
+// the first output is written.
+template <int Direction, int First, int Last, class T>
+[[gnu::noinline]] ZOR_NOT_VECTORIZED void first_and_last(const T* src, T* dst, const T* twiddles) {
+  using W = simd::Pack<T, 32>;
+  using F = Form<T, 4, 4>;
+  using Lanes = ColumnLanes<W, true, Last - 1>;
+  static_assert(First % 4 == 0 && Last <= W::lanes && Lanes::columns == Last);
+  const Rows<Split<W>, First> y = transform<T, Frame::first, Direction, First, false, Split<W>>(
+      first_inputs<First, W>(src, static_cast<const T*>(nullptr), 0, 1, Last, Lanes{}));
+  const StageTable<T> stage = table_of<T>(Last, First);
+  ZOR_UNROLL
+  for (int k = 0; k < First; k += 4) {
+    W re[4], im[4];
+    quad_of_columns(y, k, re, im);
+    const auto z = twiddled_outputs<Frame::twiddled, Direction, Last, F>(
+        [&](int t) ZOR_INLINED {
+          const int lane = lane_of<Lanes>(t);
+          return Split<W>{re[lane], im[lane]};
+        },
+        [&](int t) ZOR_INLINED { return roots_of<F>(twiddles, stage, t, k); },
+        untwiddled(stage, k));
+    put_outputs<Last, Output::interleaved, F>(z, dst + 2 * k, static_cast<T*>(nullptr), 2 * First);
   }
 }
 
@@ -1322,6 +1401,26 @@ constexpr void quad_radices(VrxStageKernels<T>& kernels, std::integer_sequence<i
   (add_quads<T, Direction, Radix + 2>(kernels), ...);
 }
 
+// Both stages at once for the plans of two stages whose first pass of 4 or 8 points takes every
+// column in one vector and keeps its outputs in the registers; the lengths that have codelets or
+// are powers of two never take such a plan.
+template <class T, int Direction, int First, int... Last>
+constexpr void add_first_and_last(VrxStageKernels<T>& kernels,
+                                  std::integer_sequence<int, Last...>) {
+  constexpr auto planned = [](int n) { return n > vrx_codelet_lengths && (n & (n - 1)) != 0; };
+  ((planned(First * (Last + 2)) ? void(kernels.first_and_last_in_quads[Direction][First][Last + 2] =
+                                           first_and_last<Direction, First, Last + 2, T>)
+                                : void()),
+   ...);
+}
+
+template <class T, int Direction>
+constexpr void first_and_last_radices(VrxStageKernels<T>& kernels) {
+  using Last = std::make_integer_sequence<int, vrx_one_vector_radices - 2>;
+  add_first_and_last<T, Direction, 4>(kernels, Last{});
+  add_first_and_last<T, Direction, 8>(kernels, Last{});
+}
+
 template <class T>
 constexpr VrxStageKernels<T> kernels_of() {
   VrxStageKernels<T> kernels{};
@@ -1330,6 +1429,8 @@ constexpr VrxStageKernels<T> kernels_of() {
   if constexpr (has_quads<T>) {
     quad_radices<T, 0>(kernels, std::make_integer_sequence<int, vrx_own_radices - 2>{});
     quad_radices<T, 1>(kernels, std::make_integer_sequence<int, vrx_own_radices - 2>{});
+    first_and_last_radices<T, 0>(kernels);
+    first_and_last_radices<T, 1>(kernels);
   }
   kernels.generic_first[0] = generic_first<0, T>;
   kernels.generic_first[1] = generic_first<1, T>;

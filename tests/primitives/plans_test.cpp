@@ -469,6 +469,23 @@ struct OwnReal {
   }
 };
 
+// The transforms of one direction by `kernels` have the bits of those by `reference`, out of place
+// and in place.
+void expect_bits_of(const VrxStageKernels<double>& reference,
+                    const VrxStageKernels<double>& kernels, VrxDirection direction,
+                    const VrxDftSpec<double>& spec, int n) {
+  const std::vector<double> x = random_values<double>(2 * n, n);
+  std::vector<std::byte> buffer(spec.work_bytes + 64);
+  std::byte* work = align64(buffer.data());
+  std::vector<double> expected(2 * n), out(2 * n);
+  vrx_dft_factor_c2c(reference, direction, spec, x.data(), expected.data(), work);
+  vrx_dft_factor_c2c(kernels, direction, spec, x.data(), out.data(), work);
+  EXPECT_TRUE(same_bits(out, expected));
+  std::vector<double> in_place = x;
+  vrx_dft_factor_c2c(kernels, direction, spec, in_place.data(), in_place.data(), work);
+  EXPECT_TRUE(same_bits(in_place, expected));
+}
+
 // The variant's stages with the work in quads of columns, where it has them, leave the bits of
 // its stages over pairs: the same arithmetic, with the work between the stages laid out
 // otherwise, in place and out of place, also in the block recursion and the shared first stages.
@@ -484,17 +501,31 @@ TEST(WorkLayouts, QuadsOfColumnsKeepTheBitsOfPairs) {
   for (const int n : {24, 44, 60, 100, 160, 168, 208, 480, 500, 504, 960, 1000, 2000, 4000, 6000}) {
     SCOPED_TRACE(n);
     const Planned<double> planned(n, rules);
-    const std::vector<double> x = random_values<double>(2 * n, n);
-    std::vector<std::byte> buffer(planned.spec->work_bytes + 64);
-    std::byte* work = align64(buffer.data());
     for (const VrxDirection direction : {VrxDirection::forward, VrxDirection::backward}) {
-      std::vector<double> expected(2 * n), out(2 * n);
-      vrx_dft_factor_c2c(pairs, direction, *planned.spec, x.data(), expected.data(), work);
-      vrx_dft_factor_c2c(quads, direction, *planned.spec, x.data(), out.data(), work);
-      EXPECT_TRUE(same_bits(out, expected));
-      std::vector<double> in_place = x;
-      vrx_dft_factor_c2c(quads, direction, *planned.spec, in_place.data(), in_place.data(), work);
-      EXPECT_TRUE(same_bits(in_place, expected));
+      expect_bits_of(pairs, quads, direction, *planned.spec, n);
+    }
+  }
+}
+
+// The two-stage plans whose stages run at once from registers, where the variant has them, leave
+// the bits of the stages one after the other, in place and out of place. Of the two-stage plans in
+// quads, only 24 (8 x 3) has its first pass in one vector; the others keep their stages apart.
+TEST(WorkLayouts, StagesAtOnceKeepTheBitsOfStagesApart) {
+  const VrxStageKernels<double>& at_once = *vrx_kernels<double>.get()->stages;
+  VrxStageKernels<double> apart = at_once;
+  for (auto& by_first : apart.first_and_last_in_quads) {
+    for (auto& by_last : by_first) std::ranges::fill(by_last, nullptr);
+  }
+  VrxPlanRules rules = reference_rules<double>();
+  rules.radix_matrix = vrx_kernels<double>.get()->radix_matrix;
+  const bool quads = at_once.first_in_quads[0][8] != nullptr;
+  for (const int n : {20, 24, 28, 40, 48, 56, 80, 112}) {
+    SCOPED_TRACE(n);
+    const Planned<double> planned(n, rules);
+    for (const VrxDirection direction : {VrxDirection::forward, VrxDirection::backward}) {
+      const bool taken = vrx_factor_first_and_last(at_once, direction, planned.spec->plan);
+      EXPECT_EQ(taken, quads && n == 24);
+      if (taken) expect_bits_of(apart, at_once, direction, *planned.spec, n);
     }
   }
 }
