@@ -926,40 +926,51 @@ struct RunPlaces {
   std::ptrdiff_t operator()(int lane) const { return places[Lanes{}(lane)]; }
 };
 
-// Whether more than one entry from `gather` start at adjacent inputs and lie `count` inputs apart,
-// each entry's columns between the others': their inputs of a row then form one run of
-// count x columns adjacent values, which is taken as one where it is not too long.
-[[maybe_unused]] bool interleaving(std::int32_t stride, std::int32_t columns, std::int32_t count,
-                                   const std::uint32_t* gather) {
-  if (count < 2 || stride != count || std::int64_t{count} * columns > longest_run) return false;
-  for (std::int32_t e = 1; e < count; ++e) {
-    if (gather[e] != gather[0] + static_cast<std::uint32_t>(e)) return false;
-  }
-  return true;
+// The places of a run's column from those of column 0, in an array apart from theirs.
+ZOR_INLINE void next_places(const std::int32_t* __restrict first, std::int32_t* __restrict to,
+                            std::int32_t count, std::int32_t column) {
+  for (std::int32_t d = 0; d < count; ++d) to[d] = first[d] + column;
 }
 
-// The first pass over interleaving entries: the columns of the run walked as one entry's, crossed
-// in whole vectors. The entries' last columns are not their own here, so the variant must give
-// them the network of the others.
+// Whether more than one entry from `gather` start, in any order, at the `count` adjacent inputs
+// from the least of them and lie `count` inputs apart, each entry's columns between the others':
+// their inputs of a row then form one run of count x columns adjacent values, which is taken as one
+// where it is not too long. Run column c count + d, d inputs after the least, is column c of the
+// entry that starts there, and goes to its place in `places`. The least input, or -1.
+[[maybe_unused]] std::int64_t interleaving(std::int32_t stride, std::int32_t columns,
+                                           std::int32_t count, const std::uint32_t* gather,
+                                           std::int32_t* places) {
+  if (count < 2 || stride != count || std::int64_t{count} * columns > longest_run) return -1;
+  const std::uint32_t least = *std::min_element(gather, gather + count);
+  // Column 0's places first, each entry's block, then the other columns' from them.
+  std::fill_n(places, count, -1);
+  for (std::int32_t e = 0; e < count; ++e) {
+    const std::uint32_t d = gather[e] - least;
+    if (d >= static_cast<std::uint32_t>(count) || places[d] >= 0) return -1;
+    places[d] = e * columns;
+  }
+  for (std::int32_t column = 1; column < columns; ++column) {
+    next_places(places, places + column * count, count, column);
+  }
+  return least;
+}
+
+// The first pass over interleaving entries: the columns of the run from `start` walked as one
+// entry's, crossed in whole vectors. The entries' last columns are not their own here, so the
+// variant must give them the network of the others.
 template <int Direction, int Radix, class T, Work L>
 ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, std::int32_t count,
-                                  const std::uint32_t* gather) {
+                                  std::ptrdiff_t start, const std::int32_t* places) {
   using W = simd::Pack<T, simd::vector_bytes>;
   const std::int32_t run = count * columns;
-  // Run column i is column i / count of entry i % count.
-  std::int32_t places[longest_run];
-  for (std::int32_t column = 0, i = 0; column < columns; ++column) {
-    for (std::int32_t entry = 0; entry < count; ++entry, ++i) places[i] = entry * columns + column;
-  }
-  walk_columns<W>(
-      run, {true, run, run},
-      [&]<class V, int Last, bool Lone>(std::int32_t i, V, Constant<Last>, std::bool_constant<Lone>)
-          ZOR_INLINED {
-            using Lanes = ColumnLanes<V, (V::lanes > 1), Last>;
-            first_columns<Frame::first, Direction, Radix, L, V, Lone>(
-                src, static_cast<const T*>(nullptr), static_cast<std::ptrdiff_t>(gather[0]) + i, 1,
-                run, work, 0, Lanes{}, RunPlaces<Lanes>{places + i});
-          });
+  walk_columns<W>(run, {true, run, run},
+                  [&]<class V, int Last, bool Lone>(std::int32_t i, V, Constant<Last>,
+                                                    std::bool_constant<Lone>) ZOR_INLINED {
+                    using Lanes = ColumnLanes<V, (V::lanes > 1), Last>;
+                    first_columns<Frame::first, Direction, Radix, L, V, Lone>(
+                        src, static_cast<const T*>(nullptr), start + i, 1, run, work, 0, Lanes{},
+                        RunPlaces<Lanes>{places + i});
+                  });
 }
 
 template <int Direction, int Radix, class T, Work L = Work::grouped>
@@ -970,8 +981,10 @@ void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t column
   // every lane, where entry by entry a vector would hold only an entry's few columns.
   constexpr Networks networks = Orders::template networks<T>(Frame::first);
   if constexpr (adjacent && networks.lone_eight == networks.eight) {
-    if (interleaving(stride, columns, count, gather)) {
-      first_run<Direction, Radix, T, L>(src, work, columns, count, gather);
+    std::int32_t places[longest_run];
+    if (const std::int64_t start = interleaving(stride, columns, count, gather, places);
+        start >= 0) {
+      first_run<Direction, Radix, T, L>(src, work, columns, count, start, places);
       return;
     }
   }
