@@ -929,7 +929,13 @@ struct RunPlaces {
 // The places of a run's column from those of column 0, in an array apart from theirs.
 ZOR_INLINE void next_places(const std::int32_t* __restrict first, std::int32_t* __restrict to,
                             std::int32_t count, std::int32_t column) {
-  for (std::int32_t d = 0; d < count; ++d) to[d] = first[d] + column;
+  // Eight at a time, a vector or two: runs are a few dozen columns long.
+  std::int32_t d = 0;
+  for (; d + 8 <= count; d += 8) {
+    ZOR_UNROLL
+    for (int lane = 0; lane < 8; ++lane) to[d + lane] = first[d + lane] + column;
+  }
+  for (; d < count; ++d) to[d] = first[d] + column;
 }
 
 // Whether more than one entry from `gather` start, in any order, at the `count` adjacent inputs
@@ -937,9 +943,10 @@ ZOR_INLINE void next_places(const std::int32_t* __restrict first, std::int32_t* 
 // their inputs of a row then form one run of count x columns adjacent values, which is taken as one
 // where it is not too long. Run column c count + d, d inputs after the least, is column c of the
 // entry that starts there, and goes to its place in `places`. The least input, or -1.
-[[maybe_unused]] std::int64_t interleaving(std::int32_t stride, std::int32_t columns,
-                                           std::int32_t count, const std::uint32_t* gather,
-                                           std::int32_t* places) {
+[[maybe_unused]] ZOR_INLINE std::int64_t interleaving(std::int32_t stride, std::int32_t columns,
+                                                      std::int32_t count,
+                                                      const std::uint32_t* gather,
+                                                      std::int32_t* places) {
   if (count < 2 || stride != count || std::int64_t{count} * columns > longest_run) return -1;
   const std::uint32_t least = *std::min_element(gather, gather + count);
   // Column 0's places first, each entry's block, then the other columns' from them.
