@@ -968,24 +968,21 @@ struct RunPlaces {
   std::ptrdiff_t operator()(int lane) const { return places[Lanes{}(lane)]; }
 };
 
-// The places of a run's columns: run column i is column i / count of entry i % count. Each
-// column's places are the column before's plus 1, a vector of entries at a time. What a vector
-// writes past a column's last entry lies in the next column's first vector, which is written
-// after it (the vectors of entries go from the last to the first), or past the run, in the
-// `lanes` slots that the table keeps after it.
+// The places of a run's columns, a vector of entries' at a time: `first_row(d)` gives column 0's
+// for the entries from d on, and each column's are the column before's plus 1. What a vector writes
+// past a column's last place lies in the next column's first vector, which is written after it (the
+// vectors go from the last to the first), or past the run, in the `lanes` slots that the table
+// keeps after it.
 using RunPlaceRows = simd::Pack<std::int32_t, simd::vector_bytes>;
 
-[[maybe_unused]] void run_places(std::int32_t* places, std::int32_t columns, std::int32_t count) {
+template <class FirstRow>
+ZOR_INLINE void run_places(std::int32_t* places, std::int32_t columns, std::int32_t count,
+                           FirstRow first_row) {
   using V = RunPlaceRows;
-  alignas(V::bytes) static constexpr auto lanes = [] {
-    std::array<std::int32_t, V::lanes> lane{};
-    for (int l = 0; l < V::lanes; ++l) lane[l] = l;
-    return lane;
-  }();
-  const V firsts = rounded(V::load(lanes.data()) * V::broadcast(columns)), one = V::broadcast(1);
-  for (std::int32_t entry = (count - 1) / V::lanes * V::lanes; entry >= 0; entry -= V::lanes) {
-    V row = firsts + V::broadcast(entry * columns);
-    std::int32_t* at = places + entry;
+  const V one = V::broadcast(1);
+  for (std::int32_t d = (count - 1) / V::lanes * V::lanes; d >= 0; d -= V::lanes) {
+    V row = first_row(d);
+    std::int32_t* at = places + d;
     // A store a column: the loop is kept as it is, which short runs take with least set-up.
     for (std::int32_t column = 0; column < columns; ++column, at += count) {
       simd::keep_in_register(at);
@@ -995,37 +992,62 @@ using RunPlaceRows = simd::Pack<std::int32_t, simd::vector_bytes>;
   }
 }
 
-// Whether more than one entry from `gather` start at adjacent inputs and lie `count` inputs apart,
-// each entry's columns between the others': their inputs of a row then form one run of
-// count x columns adjacent values, which is taken as one where it is not too long.
-[[maybe_unused]] bool interleaving(std::int32_t stride, std::int32_t columns, std::int32_t count,
-                                   const std::uint32_t* gather) {
-  if (count < 2 || stride != count || std::int64_t{count} * columns > longest_run) return false;
-  for (std::int32_t e = 1; e < count; ++e) {
-    if (gather[e] != gather[0] + static_cast<std::uint32_t>(e)) return false;
+// Whether more than one entry from `gather` start, in any order, at the `count` adjacent inputs
+// from the least of them and lie `count` inputs apart, each entry's columns between the others':
+// their inputs of a row then form one run of count x columns adjacent values, which is taken as one
+// where it is not too long. Run column c count + d, d inputs after the least, is column c of the
+// entry that starts there, and goes to its place in `places`, which has longest_run + lanes
+// slots. The least input, or -1.
+[[maybe_unused]] ZOR_INLINE std::int64_t interleaving(std::int32_t stride, std::int32_t columns,
+                                                      std::int32_t count,
+                                                      const std::uint32_t* gather,
+                                                      std::int32_t* places) {
+  using V = RunPlaceRows;
+  if (count < 2 || stride != count || std::int64_t{count} * columns > longest_run) return -1;
+  std::int32_t in_order = 1;
+  while (in_order < count && gather[in_order] == gather[0] + static_cast<std::uint32_t>(in_order)) {
+    ++in_order;
   }
-  return true;
+  if (in_order == count) {
+    // As most lists have it: entry d starts d inputs after the first, its column 0 at d columns.
+    alignas(V::bytes) static constexpr auto lane_numbers = [] {
+      std::array<std::int32_t, V::lanes> lane{};
+      for (int l = 0; l < V::lanes; ++l) lane[l] = l;
+      return lane;
+    }();
+    const V firsts = rounded(V::load(lane_numbers.data()) * V::broadcast(columns));
+    run_places(places, columns, count,
+               [&](std::int32_t d) { return firsts + V::broadcast(d * columns); });
+    return gather[0];
+  }
+  // Column 0's places from the list, each entry's block, in whole vectors.
+  const std::uint32_t least = *std::min_element(gather, gather + count);
+  std::fill_n(places, (count + V::lanes - 1) / V::lanes * V::lanes, -1);
+  for (std::int32_t e = 0; e < count; ++e) {
+    const std::uint32_t d = gather[e] - least;
+    if (d >= static_cast<std::uint32_t>(count) || places[d] >= 0) return -1;
+    places[d] = e * columns;
+  }
+  run_places(places, columns, count, [&](std::int32_t d) { return V::load(places + d); });
+  return least;
 }
 
-// The first pass over interleaving entries: the columns of the run walked as one entry's, crossed
-// in whole vectors. The entries' last columns are not their own here, so the variant must give
-// them the network of the others.
+// The first pass over interleaving entries: the columns of the run from `start` walked as one
+// entry's, crossed in whole vectors. The entries' last columns are not their own here, so the
+// variant must give them the network of the others.
 template <int Direction, int Radix, class T, Work L>
 ZOR_NOT_VECTORIZED void first_run(const T* src, T* work, std::int32_t columns, std::int32_t count,
-                                  const std::uint32_t* gather) {
+                                  std::ptrdiff_t start, const std::int32_t* places) {
   using W = simd::Pack<T, simd::vector_bytes>;
   const std::int32_t run = count * columns;
-  std::int32_t places[longest_run + RunPlaceRows::lanes];
-  run_places(places, columns, count);
-  walk_columns<W>(
-      run, {true, run, run},
-      [&]<class V, int Last, bool Lone>(std::int32_t i, V, Constant<Last>, std::bool_constant<Lone>)
-          ZOR_INLINED {
-            using Lanes = ColumnLanes<V, (V::lanes > 1), Last>;
-            first_columns<Frame::first, Direction, Radix, L, V, Lone>(
-                src, static_cast<const T*>(nullptr), static_cast<std::ptrdiff_t>(gather[0]) + i, 1,
-                run, work, 0, Lanes{}, RunPlaces<Lanes>{places + i});
-          });
+  walk_columns<W>(run, {true, run, run},
+                  [&]<class V, int Last, bool Lone>(std::int32_t i, V, Constant<Last>,
+                                                    std::bool_constant<Lone>) ZOR_INLINED {
+                    using Lanes = ColumnLanes<V, (V::lanes > 1), Last>;
+                    first_columns<Frame::first, Direction, Radix, L, V, Lone>(
+                        src, static_cast<const T*>(nullptr), start + i, 1, run, work, 0, Lanes{},
+                        RunPlaces<Lanes>{places + i});
+                  });
 }
 
 template <int Direction, int Radix, class T, Work L = Work::grouped>
@@ -1036,8 +1058,10 @@ void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t column
   // every lane, where entry by entry a vector would hold only an entry's few columns.
   constexpr Networks networks = Orders::template networks<T>(Frame::first);
   if constexpr (adjacent && networks.lone_eight == networks.eight) {
-    if (interleaving(stride, columns, count, gather)) {
-      first_run<Direction, Radix, T, L>(src, work, columns, count, gather);
+    std::int32_t places[longest_run + RunPlaceRows::lanes];
+    if (const std::int64_t start = interleaving(stride, columns, count, gather, places);
+        start >= 0) {
+      first_run<Direction, Radix, T, L>(src, work, columns, count, start, places);
       return;
     }
   }

@@ -275,9 +275,8 @@ TYPED_TEST(Stages, EntriesTakenTogetherGiveTheirBitsAlone) {
   const VrxStageKernels<T>* kernels = vrx_kernels<T>.get()->stages;
   ASSERT_NE(kernels, nullptr);
   // A vector's worth of entries and one more, for two, four and eight lanes, and fewer than a
-  // vector's worth; the entries are interleaved, as a decimation gives them.
-  std::uint32_t gather[9];
-  for (int e = 0; e < 9; ++e) gather[e] = static_cast<std::uint32_t>(e);
+  // vector's worth; the entries are interleaved, as a decimation gives them, listed in order or
+  // with every second one first, as the lists of several radices give them.
   for (const int r : radices) {
     if (is_generic(r)) continue;
     for (const auto [entries, columns] : entry_column_pairs) {
@@ -287,21 +286,29 @@ TYPED_TEST(Stages, EntriesTakenTogetherGiveTheirBitsAlone) {
       const GuardedArray<T> in(values), in_im(std::vector<T>(values.begin() + n, values.end()));
       for (const int direction : {0, 1}) {
         for (const bool split : {false, true}) {
-          SCOPED_TRACE(testing::Message()
-                       << "radix " << r << ", entries " << entries << ", columns " << columns
-                       << ", direction " << direction << ", split " << split);
-          const auto stage = [&](T* out, int count, const std::uint32_t* from) {
-            if (split) {
-              kernels->split_first[direction][r](in.data(), in_im.data(), entries, out, columns,
-                                                 count, from);
-            } else {
-              kernels->first[direction][r](in.data(), entries, out, columns, count, from);
+          for (const int step : {1, 2}) {
+            // The entry counts are odd, so every second one first lists each once.
+            std::uint32_t gather[9];
+            for (int e = 0; e < entries; ++e) {
+              gather[e] = static_cast<std::uint32_t>(e * step % entries);
             }
-          };
-          GuardedArray<T> together(2 * n), alone(2 * n);
-          stage(together.data(), entries, gather);
-          for (int e = 0; e < entries; ++e) stage(alone.data() + e * entry, 1, gather + e);
-          EXPECT_TRUE(same_bits(together.values(), alone.values()));
+            SCOPED_TRACE(testing::Message()
+                         << "radix " << r << ", entries " << entries << ", columns " << columns
+                         << ", direction " << direction << ", split " << split << ", step "
+                         << step);
+            const auto stage = [&](T* out, int count, const std::uint32_t* from) {
+              if (split) {
+                kernels->split_first[direction][r](in.data(), in_im.data(), entries, out, columns,
+                                                   count, from);
+              } else {
+                kernels->first[direction][r](in.data(), entries, out, columns, count, from);
+              }
+            };
+            GuardedArray<T> together(2 * n), alone(2 * n);
+            stage(together.data(), entries, gather);
+            for (int e = 0; e < entries; ++e) stage(alone.data() + e * entry, 1, gather + e);
+            EXPECT_TRUE(same_bits(together.values(), alone.values()));
+          }
         }
       }
     }
