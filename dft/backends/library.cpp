@@ -117,7 +117,7 @@ DftStatus run_share(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out
 // A batch, on the calling thread or shared by a team, or one transform whose work exceeds the
 // frame area.
 template <class T>
-[[gnu::noinline]] DftStatus run_batch(const DftDescriptor* d, bool forward, const T* in, T* out) {
+DftStatus run_batch(const DftDescriptor* d, bool forward, const T* in, T* out) {
   const DftVrxPlan<T>& plan = plan_of<T>(d);
   const std::int32_t count = d->working_batch.records[0].n;
   if (count == 1 || d->threads == 1) return run_share(plan, forward, in, out, 0, count);
@@ -128,39 +128,42 @@ template <class T>
   return static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
 }
 
-// One transform whose work fits the frame area goes straight to its route.
-template <class T, bool Forward>
-DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
-  const T* in = static_cast<const T*>(a1);
-  T* out = static_cast<T*>(zor_dft_same_array(a1, a2) ? a1 : a2);
-  const DftVrxPlan<T>& plan = plan_of<T>(d);
-  if (d->working_batch.records[0].n != 1 ||
-      !DftFrameArea::holds(0, static_cast<std::size_t>(plan.work_bytes))) {
-    return run_batch(d, Forward, in, out);
-  }
-  alignas(4096) std::byte work[dft_frame_area_bytes];
-  const VrxStatus status = plan.transforms[Forward](in, out, plan.spec, work);
-  return mapped(status);
+// The entries, chosen at commit. Each takes the output at a2 unless a2 is null or a1.
+template <class T>
+T* output_of(void* a1, void* a2) {
+  return static_cast<T*>(zor_dft_same_array(a1, a2) ? a1 : a2);
 }
 
-// One transform that is one kernel call, which needs no work area.
+template <class T, bool Forward>
+DftStatus batch(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  return run_batch(d, Forward, static_cast<const T*>(a1), output_of<T>(a1, a2));
+}
+
+// One transform whose work fits the frame area goes straight to its route.
+template <class T, bool Forward>
+DftStatus on_frame(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  const DftVrxPlan<T>& plan = plan_of<T>(d);
+  alignas(4096) std::byte work[dft_frame_area_bytes];
+  return mapped(
+      plan.transforms[Forward](static_cast<const T*>(a1), output_of<T>(a1, a2), plan.spec, work));
+}
+
+// The same for a transform that is one kernel call, which needs no work area.
 template <class T, bool Forward>
 DftStatus kernel_call(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
-  const T* in = static_cast<const T*>(a1);
-  T* out = static_cast<T*>(zor_dft_same_array(a1, a2) ? a1 : a2);
   const primitives::VrxKernelCall<T>& call = plan_of<T>(d).kernel_calls[Forward];
-  call.kernel(in + 2 * call.first, out, call.table);
+  call.kernel(static_cast<const T*>(a1) + 2 * call.first, output_of<T>(a1, a2), call.table);
   return dft_ok;
 }
 
-// The entry of one direction: the kernel call where compute would go straight to it.
 template <class T, bool Forward>
 DftComputeFn* entry_of(const DftDescriptor* d) {
   const DftVrxPlan<T>& plan = plan_of<T>(d);
-  const bool straight = d->working_batch.records[0].n == 1 &&
-                        DftFrameArea::holds(0, static_cast<std::size_t>(plan.work_bytes));
-  return straight && plan.kernel_calls[Forward].kernel ? kernel_call<T, Forward>
-                                                       : compute<T, Forward>;
+  if (d->working_batch.records[0].n != 1 ||
+      !DftFrameArea::holds(0, static_cast<std::size_t>(plan.work_bytes))) {
+    return batch<T, Forward>;
+  }
+  return plan.kernel_calls[Forward].kernel ? kernel_call<T, Forward> : on_frame<T, Forward>;
 }
 
 template <class T, bool Real>
