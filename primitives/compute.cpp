@@ -294,6 +294,18 @@ VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>* spec, bool forward) {
 }
 
 template <class T>
+VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>* spec, bool forward) {
+  const VrxDirection direction = forward ? VrxDirection::forward : VrxDirection::backward;
+  if (vrx_dft_route_c2c(spec, forward) !=
+          (forward ? vrx_first_and_last_route<T, VrxDirection::forward>
+                   : vrx_first_and_last_route<T, VrxDirection::backward>) ||
+      scaled(*spec, direction)) {
+    return {};
+  }
+  return vrx_factor_first_and_last_call(*vrx_kernels<T>->stages, direction, spec->plan);
+}
+
+template <class T>
 VrxStatus vrx_dft_fwd_c2c_behind(T* data, const VrxDftSpec<T>* spec, void* buffer,
                                  const VrxPairsBehind<T>& behind, bool* ran) {
   *ran = false;
@@ -562,6 +574,7 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
 
 #define ZOR_COMPUTE(T)                                                                           \
   template VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>*, bool);                    \
+  template VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>*, bool);                 \
   template VrxStatus vrx_dft_fwd_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \
                                           std::ptrdiff_t, const VrxDftSpec<T>*, void*);          \
   template VrxStatus vrx_dft_inv_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \

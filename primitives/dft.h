@@ -77,6 +77,9 @@ template <class T>
 using VrxComplexRoute = VrxStatus(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>* spec, bool forward);
+// Where that route is one kernel call without work or scaling, the call; else an empty kernel.
+template <class T>
+VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>* spec, bool forward);
 // The forward transform of `data` in place, with `behind`'s pass over pairs 1 ... n / 2 run behind
 // the last stage, while their lines are in the cache, where the record's route allows it; *ran
 // tells whether it did, else the output is vrx_dft_fwd_c2c's and the pass is the caller's.

@@ -324,12 +324,10 @@ ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftS
   driver.final_stage(work, dst);
 }
 
-// Both stages of the plan at once by `both`, from vrx_factor_first_and_last.
+// Both stages of the plan at once, by the call of vrx_factor_first_and_last_call.
 template <class T>
-void first_and_last(typename VrxStageKernels<T>::FirstAndLast* both, const VrxDftSpec<T>& spec,
-                    const T* src, T* dst) {
-  const VrxFactorPlan& plan = spec.plan;
-  both(at(src, plan.gather_index[0]), dst, static_cast<const T*>(plan.stages[0].twiddles));
+void first_and_last(const VrxKernelCall<T>& call, const T* src, T* dst) {
+  call.kernel(at(src, call.first), dst, call.table);
 }
 
 // The plans whose stages run at once take their kernel here; the compute entries give them a
@@ -339,8 +337,9 @@ void interleaved_in_form(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>&
                          T* dst, std::byte* buffer) {
   vrx_in_work_form(vrx_factor_work_form(kernels, direction, spec.plan), [&]<VrxWorkForm form>() {
     if constexpr (form == VrxWorkForm::quads) {
-      if (auto* both = vrx_factor_first_and_last(kernels, direction, spec.plan)) {
-        first_and_last(both, spec, src, dst);
+      if (const auto call = vrx_factor_first_and_last_call(kernels, direction, spec.plan);
+          call.kernel) {
+        first_and_last(call, src, dst);
         return;
       }
     }
@@ -383,7 +382,7 @@ VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void
 template <class T, VrxDirection direction>
 VrxStatus vrx_first_and_last_route(const T* src, T* dst, const VrxDftSpec<T>* spec,
                                    void* /*buffer*/) {
-  first_and_last(vrx_factor_first_and_last(*vrx_kernels<T>->stages, direction, spec->plan), *spec,
+  first_and_last(vrx_factor_first_and_last_call(*vrx_kernels<T>->stages, direction, spec->plan),
                  src, dst);
   scale(*spec, direction, dst, 2 * spec->length);
   return VrxStatus::ok;

@@ -55,6 +55,15 @@ inline auto* vrx_factor_first_and_last(const VrxStageKernels<T>& kernels, VrxDir
   return kernels.first_and_last_in_quads[static_cast<int>(to)][stage.remaining][stage.radix];
 }
 
+// The call of that kernel on the plan's input and twiddles; an empty kernel where there is none.
+template <class T>
+inline VrxKernelCall<T> vrx_factor_first_and_last_call(const VrxStageKernels<T>& kernels,
+                                                       VrxDirection to, const VrxFactorPlan& plan) {
+  auto* const both = vrx_factor_first_and_last(kernels, to, plan);
+  if (!both) return {};
+  return {both, plan.gather_index[0], static_cast<const T*>(plan.stages[0].twiddles)};
+}
+
 // What `visit.template operator()<Form>()` gives for the work form as a constant.
 template <class Visit>
 inline auto vrx_in_work_form(VrxWorkForm form, Visit&& visit) {

@@ -3,6 +3,7 @@
 // and the free of its kind ends it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "primitives/status.h"
@@ -66,6 +67,15 @@ struct VrxDftSpec {
   VrxFactorPlan plan;
   std::int32_t owns_block;
   void* block;
+};
+
+// A transform that is one kernel call without work or scaling, for a caller that makes the call
+// itself: kernel(src + 2 * first, dst, table). An empty kernel where a record's route is more.
+template <class T>
+struct VrxKernelCall {
+  void (*kernel)(const T* src, T* dst, const T* table);
+  std::ptrdiff_t first;  // the input's start, in complex values
+  const T* table;
 };
 
 // The three counts of a size query, each nonzero one with 64 bytes of slack.

@@ -46,6 +46,9 @@ struct Domain<T, false> {
   static Transform<T>* transform(const VrxDftSpec<T>* spec, bool forward) {
     return primitives::vrx_dft_route_c2c(spec, forward);
   }
+  static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>* spec, bool forward) {
+    return primitives::vrx_dft_kernel_call_c2c(spec, forward);
+  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_complex(d); }
   static std::int32_t threads(const DftDescriptor* d) {
     return zor_dft_library_threads(d, 2 * sizeof(T));
@@ -63,6 +66,7 @@ struct Domain<T, true> {
   static Transform<T>* transform(const VrxDftSpec<T>*, bool forward) {
     return forward ? primitives::vrx_dft_fwd_r2c_pairs<T> : primitives::vrx_dft_inv_c2r_pairs<T>;
   }
+  static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>*, bool) { return {}; }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_real(d); }
   // A batch runs on the calling thread.
   static std::int32_t threads(const DftDescriptor*) { return 1; }
@@ -78,13 +82,14 @@ struct Domain<T, true> {
   }
 };
 
-// What a call needs, by direction (index 1 forward): the transform, and the steps in elements of
-// T between the transforms of a batch on each side.
+// What a call needs, by direction (index 1 forward): the transform, the same as one kernel call
+// where it is one, and the steps in elements of T between the transforms of a batch on each side.
 template <class T>
 struct DftVrxPlan {
   VrxDftSpec<T>* spec;
   std::int32_t work_bytes;
   Transform<T>* transforms[2];
+  primitives::VrxKernelCall<T> kernel_calls[2];
   std::ptrdiff_t in_steps[2];
   std::ptrdiff_t out_steps[2];
 };
@@ -112,7 +117,7 @@ DftStatus run_share(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out
 // A batch, on the calling thread or shared by a team, or one transform whose work exceeds the
 // frame area.
 template <class T>
-[[gnu::noinline]] DftStatus run_batch(const DftDescriptor* d, bool forward, const T* in, T* out) {
+DftStatus run_batch(const DftDescriptor* d, bool forward, const T* in, T* out) {
   const DftVrxPlan<T>& plan = plan_of<T>(d);
   const std::int32_t count = d->working_batch.records[0].n;
   if (count == 1 || d->threads == 1) return run_share(plan, forward, in, out, 0, count);
@@ -123,19 +128,42 @@ template <class T>
   return static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
 }
 
+// The entries, chosen at commit. Each takes the output at a2 unless a2 is null or a1.
+template <class T>
+T* output_of(void* a1, void* a2) {
+  return static_cast<T*>(zor_dft_same_array(a1, a2) ? a1 : a2);
+}
+
+template <class T, bool Forward>
+DftStatus batch(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  return run_batch(d, Forward, static_cast<const T*>(a1), output_of<T>(a1, a2));
+}
+
 // One transform whose work fits the frame area goes straight to its route.
 template <class T, bool Forward>
-DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
-  const T* in = static_cast<const T*>(a1);
-  T* out = static_cast<T*>(zor_dft_same_array(a1, a2) ? a1 : a2);
+DftStatus on_frame(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  const DftVrxPlan<T>& plan = plan_of<T>(d);
+  alignas(4096) std::byte work[dft_frame_area_bytes];
+  return mapped(
+      plan.transforms[Forward](static_cast<const T*>(a1), output_of<T>(a1, a2), plan.spec, work));
+}
+
+// The same for a transform that is one kernel call, which needs no work area.
+template <class T, bool Forward>
+DftStatus kernel_call(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  const primitives::VrxKernelCall<T>& call = plan_of<T>(d).kernel_calls[Forward];
+  call.kernel(static_cast<const T*>(a1) + 2 * call.first, output_of<T>(a1, a2), call.table);
+  return dft_ok;
+}
+
+template <class T, bool Forward>
+DftComputeFn* entry_of(const DftDescriptor* d) {
   const DftVrxPlan<T>& plan = plan_of<T>(d);
   if (d->working_batch.records[0].n != 1 ||
       !DftFrameArea::holds(0, static_cast<std::size_t>(plan.work_bytes))) {
-    return run_batch(d, Forward, in, out);
+    return batch<T, Forward>;
   }
-  alignas(4096) std::byte work[dft_frame_area_bytes];
-  const VrxStatus status = plan.transforms[Forward](in, out, plan.spec, work);
-  return mapped(status);
+  return plan.kernel_calls[Forward].kernel ? kernel_call<T, Forward> : on_frame<T, Forward>;
 }
 
 template <class T, bool Real>
@@ -162,6 +190,7 @@ DftStatus build_plan(DftDescriptor* d) {
   for (const bool forward : {false, true}) {
     plan->transforms[forward] = D::transform(plan->spec, forward);
     if (!plan->transforms[forward]) return dft_internal_error;
+    plan->kernel_calls[forward] = D::kernel_call(plan->spec, forward);
     plan->in_steps[forward] = std::ptrdiff_t{batch.step_in} * D::input_unit(d, forward);
     plan->out_steps[forward] = std::ptrdiff_t{batch.step_out} * D::output_unit(d, forward);
   }
@@ -207,7 +236,7 @@ DftStatus DftLibraryBackend<T, Real>::commit(const DftBackendRecord* record, Dft
     return status;
   }
   d->threads = D::threads(d);
-  zor_dft_backend_install(d, compute<T, true>, compute<T, false>);
+  zor_dft_backend_install(d, entry_of<T, true>(d), entry_of<T, false>(d));
   return dft_ok;
 }
 

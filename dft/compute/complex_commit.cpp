@@ -6,6 +6,7 @@
 
 #include "dft/backends/four_step.h"
 #include "dft/codelets/small_codelets.h"
+#include "dft/compute/core.h"
 #include "dft/cores/kernels.h"
 #include "dft/cores/node_plan_link.h"
 #include "dft/cores/rank2.h"
@@ -226,11 +227,21 @@ DftStatus zor_dft_commit_complex(DftDescriptor* d, DftCreation creation) {
   const bool sizing = zor_dft_sizing_only(d);
   // One interleaved transform on the calling thread whose kernels take no work goes to them
   // straight.
-  const bool direct = (d->flags & dft_flag_single_thread_path) && d->transforms == 1 &&
-                      d->storage_complex != dft_split && !d->next && computes_without_work<T>(d);
-  DftComputeFn* (*const entry)(bool, bool) = direct ? complex_direct_entry<T> : complex_entry<T>;
-  d->compute_forward = sizing ? nullptr : entry(true, in_place);
-  d->compute_backward = sizing ? nullptr : entry(false, in_place);
+  const bool one_interleaved = (d->flags & dft_flag_single_thread_path) && d->transforms == 1 &&
+                               d->storage_complex != dft_split && !d->next;
+  const bool direct = one_interleaved && computes_without_work<T>(d);
+  // Else one whose kernel is its record's route alone, with work in the frame area, goes to the
+  // route straight.
+  const auto entry = [&](bool forward) {
+    if (direct) return complex_direct_entry<T>(forward, in_place);
+    if (one_interleaved && d->work_size < dft_frame_work_bytes && d->spec_routes[forward] &&
+        zor_dft_unscaled_record<T>(d, forward)) {
+      return complex_routed_entry<T>(forward, in_place);
+    }
+    return complex_entry<T>(forward, in_place);
+  };
+  d->compute_forward = sizing ? nullptr : entry(true);
+  d->compute_backward = sizing ? nullptr : entry(false);
   d->array_count = (in_place ? 1 : 2) * (d->storage_complex == dft_split ? 2 : 1);
   d->commit_state = dft_committed;
   return dft_ok;

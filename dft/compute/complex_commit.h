@@ -18,6 +18,11 @@ DftComputeFn* complex_entry(bool forward, bool in_place);
 template <class T>
 DftComputeFn* complex_direct_entry(bool forward, bool in_place);
 
+// The same for one whose kernel of a direction is its record's route alone, unscaled, and whose
+// work fits the frame area.
+template <class T>
+DftComputeFn* complex_routed_entry(bool forward, bool in_place);
+
 // The forward transform of a complex descriptor of one transform in place at `data`, with
 // `behind`'s pass over its pairs run behind the last stage where the descriptor computes on the
 // calling thread by its dimension's record alone, unscaled; *ran tells whether it did, else the

@@ -13,6 +13,7 @@
 #include "service/alignment.h"
 #include "service/teams.h"
 #include "service/threads.h"
+#include "simd/inline.h"
 
 namespace zor::dft {
 namespace {
@@ -164,16 +165,36 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
   return single<T, Forward>(d, in, out, split);
 }
 
-// One transform of interleaved data on one thread whose kernel takes no work: the commit chose
-// it, so that the call goes straight on to the kernel.
-template <class T, bool Forward, bool InPlace>
-DftStatus direct(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+// The input and output of one transform of interleaved data at their offsets.
+template <class T, bool InPlace>
+ZOR_INLINE DftSide interleaved_sides(const DftDescriptor* d, void* a1, void* a2) {
   constexpr std::ptrdiff_t item = 2 * sizeof(T);
   const auto at = [&](void* array, std::int32_t offset) {
     return array ? static_cast<std::byte*>(array) + offset * item : nullptr;
   };
   std::byte* const in = at(a1, d->offset_in);
-  return complex_kernel_of<T>(d, Forward)(in, InPlace ? in : at(a2, d->offset_out), d, nullptr);
+  return {in, InPlace ? in : at(a2, d->offset_out)};
+}
+
+// One transform of interleaved data on one thread whose kernel takes no work: the commit chose
+// it, so that the call goes straight on to the kernel.
+template <class T, bool Forward, bool InPlace>
+DftStatus direct(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  const DftSide sides = interleaved_sides<T, InPlace>(d, a1, a2);
+  return complex_kernel_of<T>(d, Forward)(sides.parts[0], sides.parts[1], d, nullptr);
+}
+
+// The same for a kernel that is its record's route alone, unscaled, with work in the frame area:
+// the call goes straight on to the route.
+template <class T, bool Forward, bool InPlace>
+DftStatus routed(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  const DftSide sides = interleaved_sides<T, InPlace>(d, a1, a2);
+  auto* const route = reinterpret_cast<primitives::VrxComplexRoute<T>*>(d->spec_routes[Forward]);
+  alignas(4096) std::byte work[dft_frame_work_bytes];
+  const primitives::VrxStatus status =
+      route(reinterpret_cast<const T*>(sides.parts[0]), reinterpret_cast<T*>(sides.parts[1]),
+            interleaved_record_of<T>(d), work);
+  return status == primitives::VrxStatus::ok ? dft_ok : library_status(status);
 }
 
 }  // namespace
@@ -191,15 +212,22 @@ DftComputeFn* complex_direct_entry(bool forward, bool in_place) {
 }
 
 template <class T>
+DftComputeFn* complex_routed_entry(bool forward, bool in_place) {
+  if (forward) return in_place ? routed<T, true, true> : routed<T, true, false>;
+  return in_place ? routed<T, false, true> : routed<T, false, false>;
+}
+
+template <class T>
 DftStatus zor_dft_forward_with_pass(DftDescriptor* d, T* data,
                                     const primitives::VrxPairsBehind<T>& behind, bool* ran) {
   *ran = false;
   const primitives::VrxDftSpec<T>* record = nullptr;
   // The path of compute: one transform on the calling thread, straight to its kernel.
-  if (d->compute_forward == compute<T, true, true> && d->transforms == 1 &&
-      d->storage_complex != dft_split && (d->flags & dft_flag_single_thread_path) &&
-      d->offset_in == 0) {
-    record = zor_dft_unscaled_forward_record<T>(d);
+  const bool in_place_entry =
+      d->compute_forward == compute<T, true, true> || d->compute_forward == routed<T, true, true>;
+  if (in_place_entry && d->transforms == 1 && d->storage_complex != dft_split &&
+      (d->flags & dft_flag_single_thread_path) && d->offset_in == 0) {
+    record = zor_dft_unscaled_record<T>(d, true);
   }
   if (!record) return d->compute_forward(d, data, data, nullptr, nullptr, 0);
   DftThreadWork work(d->work_size, nullptr);
@@ -217,5 +245,7 @@ template DftComputeFn* complex_entry<float>(bool, bool);
 template DftComputeFn* complex_entry<double>(bool, bool);
 template DftComputeFn* complex_direct_entry<float>(bool, bool);
 template DftComputeFn* complex_direct_entry<double>(bool, bool);
+template DftComputeFn* complex_routed_entry<float>(bool, bool);
+template DftComputeFn* complex_routed_entry<double>(bool, bool);
 
 }  // namespace zor::dft

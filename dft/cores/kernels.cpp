@@ -27,7 +27,8 @@ struct Fields<float> {
 
 template <class T>
 const VrxDftSpec<T>* spec_of(DftDescriptor* d, bool split) {
-  return static_cast<const VrxDftSpec<T>*>(split ? Fields<T>::split_spec(d) : Fields<T>::spec(d));
+  return split ? static_cast<const VrxDftSpec<T>*>(Fields<T>::split_spec(d))
+               : interleaved_record_of<T>(d);
 }
 
 // The dimension's scale on `count` rows `step` reals apart: the specification never scales, and
@@ -148,16 +149,17 @@ template const DftComplexKernels<float>& complex_kernels<float>(bool);
 template const DftComplexKernels<double>& complex_kernels<double>(bool);
 
 template <class T>
-const VrxDftSpec<T>* zor_dft_unscaled_forward_record(const DftDescriptor* d) {
-  if (complex_kernel_of<T>(d, true) != interleaved<T, true> ||
-      !(zor_dft_scale_of<T>(d, true) == 1)) {
+const VrxDftSpec<T>* zor_dft_unscaled_record(const DftDescriptor* d, bool forward) {
+  if (complex_kernel_of<T>(d, forward) !=
+          (forward ? interleaved<T, true> : interleaved<T, false>) ||
+      !(zor_dft_scale_of<T>(d, forward) == 1)) {
     return nullptr;
   }
-  return static_cast<const VrxDftSpec<T>*>(Fields<T>::spec(const_cast<DftDescriptor*>(d)));
+  return spec_of<T>(const_cast<DftDescriptor*>(d), false);
 }
 
-template const VrxDftSpec<float>* zor_dft_unscaled_forward_record<float>(const DftDescriptor*);
-template const VrxDftSpec<double>* zor_dft_unscaled_forward_record<double>(const DftDescriptor*);
+template const VrxDftSpec<float>* zor_dft_unscaled_record<float>(const DftDescriptor*, bool);
+template const VrxDftSpec<double>* zor_dft_unscaled_record<double>(const DftDescriptor*, bool);
 
 template <class T>
 DftStatus zor_dft_commit_sized(DftDescriptor* dimension, DftDescriptor* owner, DftSpecKind kind) {

@@ -62,10 +62,16 @@ DftRowsKernel* complex_rows_of(const DftDescriptor* d, bool forward) {
   return forward ? interleaved.rows_forward : interleaved.rows_backward;
 }
 
-// The record of a complex dimension whose forward kernel is the interleaved one and whose forward
-// scale is 1, so that the kernel is the record's transform alone; else null.
+// A complex dimension's record of interleaved storage.
 template <class T>
-const primitives::VrxDftSpec<T>* zor_dft_unscaled_forward_record(const DftDescriptor* d);
+const primitives::VrxDftSpec<T>* interleaved_record_of(const DftDescriptor* d) {
+  return static_cast<const primitives::VrxDftSpec<T>*>(sizeof(T) == 8 ? d->spec_z : d->spec_c);
+}
+
+// The record of a complex dimension whose kernel of one direction is the interleaved one and whose
+// scale of that direction is 1, so that the kernel is the record's transform alone; else null.
+template <class T>
+const primitives::VrxDftSpec<T>* zor_dft_unscaled_record(const DftDescriptor* d, bool forward);
 
 // Installs a complex dimension's kernels of both directions.
 template <class T>

@@ -654,6 +654,12 @@ std::vector<LayoutCase> complex_layout_cases() {
        .strides_in = {0, 3},
        .distance_in = 1},
       {.name = "scaled", .lengths = {9}, .scale_forward = 1.0 / 9, .scale_backward = 0.25},
+      // One direction scaled, where the other may go straight to its route or its kernel.
+      {.name = "scaled forward alone", .lengths = {24}, .scale_forward = 1.0 / 24},
+      {.name = "scaled backward alone",
+       .lengths = {96},
+       .in_place = false,
+       .scale_backward = 1.0 / 96},
       {.name = "two dimensions", .lengths = {12, 10}},
       {.name = "two dimensions out of place", .lengths = {8, 6}, .in_place = false},
       {.name = "two dimensions transposed",
