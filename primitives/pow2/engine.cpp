@@ -972,12 +972,21 @@ void radix2_pass(Data data, ptrdiff_t n) {
   }
 }
 
-// The last stage of a transform of n values: the stage of length n into the caller's layout.
+// Asks for the cache lines of `bytes` from `from`.
+ZOR_INLINE void prefetch_lines(const std::byte* from, ptrdiff_t bytes) {
+  for (ptrdiff_t at = 0; at < bytes; at += 64) prefetch(from + at);
+}
+
+// The last stage of a transform of n values: the stage of length n into the caller's layout. It
+// first asks for the `ahead_bytes` from `ahead` that the caller reads next, if any.
 template <bool Forward>
 struct LastStage {
   static constexpr bool takes_blocks = true;
+  const std::byte* ahead = nullptr;
+  ptrdiff_t ahead_bytes = 0;
   template <class T, class Data, class Out>
   ZOR_INLINE void operator()(Data data, ptrdiff_t n, const Stages<T>& stages, Out out) const {
+    prefetch_lines(ahead, ahead_bytes);
     stage<Forward>(data, 0, n / 4, 1, stages, out);
   }
 };
@@ -1287,10 +1296,8 @@ void bit_reverse(const E* src, E* dst, std::int32_t order, const std::uint32_t* 
   // The rows of the next source block, which lie a page or more apart.
   const auto prefetch = [&](const E* from) {
     for (ptrdiff_t h = 0; h < side; ++h) {
-      const auto* row = reinterpret_cast<const std::byte*>(from + h * stride);
-      for (ptrdiff_t byte = 0; byte < side * static_cast<ptrdiff_t>(sizeof(E)); byte += 64) {
-        __builtin_prefetch(row + byte);
-      }
+      prefetch_lines(reinterpret_cast<const std::byte*>(from + h * stride),
+                     side * static_cast<ptrdiff_t>(sizeof(E)));
     }
   };
   for (ptrdiff_t t = 0; t < blocks; ++t) {
@@ -1733,10 +1740,11 @@ void scale(const VrxFftSpec<T>& spec, bool forward, T* data, ptrdiff_t count) {
 // The complex orders that run more than a codelet, or that take a buffer of their own.
 template <class T, bool Forward>
 [[gnu::noinline]] VrxStatus buffered_complex_entry(const VrxFftSpec<T>& spec, const T* src, T* dst,
-                                                   void* buffer) {
+                                                   void* buffer, LastStage<Forward> last = {}) {
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
-  if (!run<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get())) {
+  if (!run<Forward>(spec, spec.order, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get(),
+                    last)) {
     scale(spec, Forward, dst, ptrdiff_t{2} << spec.order);
   }
   return VrxStatus::ok;
@@ -1787,9 +1795,23 @@ VrxStatus complex_rows_entry(const T* src, std::ptrdiff_t src_step, T* dst, std:
       return VrxStatus::ok;
     }
   }
+  // Rows of up to a page ask for the lines of the next row while they run, which the hardware
+  // does not fetch ahead across the page: half before the transform, and the rest before its last
+  // stage, where it has one. Together with the row's own source, planes and destination they stay
+  // within the first-level cache.
+  constexpr ptrdiff_t prefetched_row_bytes = 4096;
+  const ptrdiff_t row_bytes = ptrdiff_t{2 * sizeof(T)} << spec.order;
+  const ptrdiff_t early =
+      runs_last_stage<Forward, T, InterleavedIn<T>>(spec, spec.order) ? row_bytes / 2 : row_bytes;
   for (std::ptrdiff_t r = 0; r < count; ++r) {
-    const VrxStatus status =
-        buffered_complex_entry<T, Forward>(spec, src + r * src_step, dst + r * dst_step, buffer);
+    LastStage<Forward> last;
+    if (r + 1 < count && row_bytes <= prefetched_row_bytes) {
+      const auto* next = reinterpret_cast<const std::byte*>(src + (r + 1) * src_step);
+      prefetch_lines(next, early);
+      last = {next + early, row_bytes - early};
+    }
+    const VrxStatus status = buffered_complex_entry<T, Forward>(spec, src + r * src_step,
+                                                                dst + r * dst_step, buffer, last);
     if (status != VrxStatus::ok) return status;
   }
   return VrxStatus::ok;

@@ -381,7 +381,7 @@ TYPED_TEST(Dft, RowsEntriesMatchOneCallARow) {
 TYPED_TEST(Dft, ComplexRowsEntriesMatchOneCallARow) {
   using T = TypeParam;
   constexpr std::ptrdiff_t rows = 3;
-  for (const int n : {1, 4, 16, 17, 40, 45, 64, 97, 1024}) {
+  for (const int n : {1, 4, 16, 17, 40, 45, 64, 97, 256, 1024}) {
     for (const int mode : {int(scale_none), int(scale_both)}) {
       SCOPED_TRACE(testing::Message() << n << (mode == int(scale_none) ? " unscaled" : " scaled"));
       Record<T> record(VrxStorage::complex, n, mode);
