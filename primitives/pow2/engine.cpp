@@ -1909,11 +1909,14 @@ struct RecombinedLast {
 };
 
 // The last stage of a forward transform of n values in its own place, as blocks, and a pass over
-// the pairs k, n - k of its outputs, run by runs behind it: the stage takes its butterflies B at a
+// the pairs k, n - k of its outputs behind it, run by runs: the stage takes its butterflies B at a
 // time from both ends of the quarter, and the pairs whose values are then all final go through the
-// pass while their lines are in the cache, rather than in a pass of their own. The Pass takes
-// first_final(z, n) once the first butterflies at both ends are done, runs(z, from, to) of the
-// pairs from <= k < to, and ends(z, n) after all of them; `ran` tells that it did.
+// pass. B is half the quarter, so that the stage sweeps its values once, upward, and the pass
+// follows it while the last of them are in the cache: narrower blocks, which kept each run's lines
+// in the first level, split the sweep into more streams and cost more time than their misses
+// saved. The Pass takes first_final(z, n) once the first butterflies at both ends are done,
+// runs(z, from, to) of the pairs from <= k < to, and ends(z, n) after all of them; `ran` tells
+// that it did.
 template <class T, class Pass>
 struct PassBehindLast {
   static constexpr bool takes_blocks = true;
@@ -1926,8 +1929,8 @@ struct PassBehindLast {
       LastStage<true>{}(data, n, stages, out);
     } else {
       using V = Pack<T>;
-      constexpr ptrdiff_t B = 128;
       const ptrdiff_t m = n / 4;
+      const ptrdiff_t B = m / 2;
       // The record's twiddle groups, as in every stage longer than them.
       constexpr ptrdiff_t g = twiddle_group<T>;
       const T* w = stages.at(n);
