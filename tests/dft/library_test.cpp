@@ -202,14 +202,15 @@ TEST(LibraryBackend, KeepsTheLastTwiddlesOfItsRecordItself) {
     primitives::vrx_dft_fwd_c2c(x.data(), forward.data(), spec, nullptr);
     primitives::vrx_dft_inv_c2c(forward.data(), backward.data(), spec, nullptr);
     primitives::vrx_dft_free_c2c(spec);
-    // The one-dimensional creator gives 168 a backend of its own.
+    // The one-dimensional creator by this backend's list, the other by its own: the generic one.
+    const PrivateList<double, false> z;
     for (const bool one_dimensional : {false, true}) {
-      if (one_dimensional && n == 168) continue;
       SCOPED_TRACE(testing::Message() << n << (one_dimensional ? " 1-D" : " multi-dimensional"));
       expect_survives_every_refusal([&](RefusalRun& run) {
         run.step(one_dimensional
                      ? ZoreCreateDescriptor_d_1d(&run.handle, ZORE_COMPLEX, n)
                      : ZoreCreateDescriptor(&run.handle, ZORE_DOUBLE, ZORE_COMPLEX, 1, n));
+        if (run.ok() && one_dimensional) dft_of(run.handle)->candidates = z.records;
         run.step(ZoreCommitDescriptor(run.handle));
         if (!run.ok()) return;
         ZoreDescriptorHandle copy = nullptr;
