@@ -293,6 +293,47 @@ VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>* spec, bool forward) {
                  : complex_route<T, VrxDirection::backward>(*spec);
 }
 
+namespace {
+
+// The route over the copy where complex_route gives the quads route of a plan that has one.
+template <class T, VrxDirection direction>
+VrxQuadsRoute<T>* quads_route(const VrxDftSpec<T>& spec) {
+  if constexpr (sizeof(T) == 8) {
+    if (complex_route<T, direction>(spec) == vrx_factor_route<T, direction, VrxWorkForm::quads> &&
+        vrx_factor_last_in_quads(*vrx_kernels<T>->stages, direction, spec.plan)) {
+      return vrx_factor_route_last_in_quads<T, direction>;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+template <class T>
+VrxQuadsRoute<T>* vrx_dft_route_c2c_quads(const VrxDftSpec<T>* spec, bool forward) {
+  if (vrx_last_twiddles_in_quads_size(spec) == 0) return nullptr;
+  return forward ? quads_route<T, VrxDirection::forward>(*spec)
+                 : quads_route<T, VrxDirection::backward>(*spec);
+}
+
+template <class T>
+std::ptrdiff_t vrx_last_twiddles_in_quads_size(const VrxDftSpec<T>* spec) {
+  if (check(spec, VrxStorage::complex) != VrxStatus::ok ||
+      !quads_route<T, VrxDirection::forward>(*spec) ||
+      !quads_route<T, VrxDirection::backward>(*spec)) {
+    return 0;
+  }
+  return vrx_factor_last_quads_size<T>(spec->plan);
+}
+
+template <class T>
+void vrx_last_twiddles_in_quads(const VrxDftSpec<T>* spec, T* table) {
+  vrx_factor_last_quads(spec->plan, table);
+}
+
+template <>
+void vrx_last_twiddles_in_quads(const VrxDftSpec<float>*, float*) {}
+
 template <class T>
 VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>* spec, bool forward) {
   const VrxDirection direction = forward ? VrxDirection::forward : VrxDirection::backward;
@@ -575,6 +616,8 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
 #define ZOR_COMPUTE(T)                                                                           \
   template VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>*, bool);                    \
   template VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>*, bool);                 \
+  template VrxQuadsRoute<T>* vrx_dft_route_c2c_quads(const VrxDftSpec<T>*, bool);                \
+  template std::ptrdiff_t vrx_last_twiddles_in_quads_size(const VrxDftSpec<T>*);                 \
   template VrxStatus vrx_dft_fwd_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \
                                           std::ptrdiff_t, const VrxDftSpec<T>*, void*);          \
   template VrxStatus vrx_dft_inv_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \
@@ -598,6 +641,7 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
                                                 std::ptrdiff_t, const VrxDftSpec<T>*, void*);
 ZOR_COMPUTE(float)
 ZOR_COMPUTE(double)
+template void vrx_last_twiddles_in_quads(const VrxDftSpec<double>*, double*);
 #undef ZOR_COMPUTE
 
 }  // namespace zor::primitives

@@ -80,6 +80,20 @@ VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>* spec, bool forward);
 // Where that route is one kernel call without work or scaling, the call; else an empty kernel.
 template <class T>
 VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>* spec, bool forward);
+// A caller that keeps the record may also keep a copy of its last stage's twiddles laid out for
+// the kernels, where they would otherwise join each root from two places of the record's table.
+// The scalars of that copy (0 where neither route reads one), the copy itself, made from the
+// record, and the routes of vrx_dft_route_c2c that read it: the same bits. The copy lives as long
+// as the caller keeps the record; both routes are null exactly where the size is 0.
+template <class T>
+std::ptrdiff_t vrx_last_twiddles_in_quads_size(const VrxDftSpec<T>* spec);
+template <class T>
+void vrx_last_twiddles_in_quads(const VrxDftSpec<T>* spec, T* table);
+template <class T>
+using VrxQuadsRoute = VrxStatus(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                const T* last_twiddles);
+template <class T>
+VrxQuadsRoute<T>* vrx_dft_route_c2c_quads(const VrxDftSpec<T>* spec, bool forward);
 // The forward transform of `data` in place, with `behind`'s pass over pairs 1 ... n / 2 run behind
 // the last stage, while their lines are in the cache, where the record's route allows it; *ran
 // tells whether it did, else the output is vrx_dft_fwd_c2c's and the pass is the caller's.

@@ -60,12 +60,15 @@ void regroup(T* data, std::ptrdiff_t n) {
 template <class T, VrxDirection Direction, VrxWorkForm Form>
 class Driver {
  public:
-  Driver(const VrxStageKernels<T>& kernels, const VrxFactorPlan& plan, T* scratch)
+  // `last_quads`, in quads only: the last stage's twiddles in column quads, or null for the plan's.
+  Driver(const VrxStageKernels<T>& kernels, const VrxFactorPlan& plan, T* scratch,
+         const T* last_quads = nullptr)
       : kernels_(kernels),
         plan_(plan),
         stages_(plan.stages),
         last_(plan.last_stage),
-        scratch_(scratch) {}
+        scratch_(scratch),
+        last_quads_(last_quads) {}
 
   std::int32_t length() const { return stages_[0].radix * stages_[0].remaining; }
 
@@ -88,6 +91,12 @@ class Driver {
       return;
     }
     enter(0, work, 1);
+    if constexpr (quads_) {
+      if (last_quads_) {
+        kernels_.last_in_quads[direction_][stage.radix](work, dst, stage.remaining, 0, last_quads_);
+        return;
+      }
+    }
     const bool grouped = primitives::grouped<T>(stage.remaining);
     if (auto* own = own_twiddled(stage.radix)) {
       own(work, dst, stage.remaining, grouped ? 0 : 1, twiddles(stage));
@@ -298,6 +307,7 @@ class Driver {
   const VrxFactorStage* stages_;
   const int last_;
   T* scratch_;
+  const T* last_quads_;
 };
 
 // The scratch of the generic stages follows the work area of n values.
@@ -313,13 +323,14 @@ namespace {
 // Out of place the destination is the work area; in place the buffer is.
 template <class T, VrxDirection direction, VrxWorkForm form>
 ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec,
-                                const T* src, T* dst, std::byte* buffer) {
+                                const T* src, T* dst, std::byte* buffer,
+                                const T* last_quads = nullptr) {
   const VrxFactorStage& record = spec.plan.stages[0];
   const std::int32_t n = record.radix * record.remaining;
   const bool in_place = src == dst;
   T* work = in_place ? reinterpret_cast<T*>(buffer) : dst;
   T* scratch = in_place ? scratch_after<T>(buffer, n) : reinterpret_cast<T*>(buffer);
-  Driver<T, direction, form> driver(kernels, spec.plan, scratch);
+  Driver<T, direction, form> driver(kernels, spec.plan, scratch, last_quads);
   driver.run_inner({src, nullptr}, work);
   driver.final_stage(work, dst);
 }
@@ -370,13 +381,52 @@ void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection directio
   }
 }
 
+namespace {
+
 template <class T, VrxDirection direction, VrxWorkForm form>
-VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+ZOR_INLINE VrxStatus factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                  const T* last_quads) {
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
-  interleaved_c2c<T, direction, form>(*vrx_kernels<T>->stages, *spec, src, dst, work.bytes());
+  interleaved_c2c<T, direction, form>(*vrx_kernels<T>->stages, *spec, src, dst, work.bytes(),
+                                      last_quads);
   scale(*spec, direction, dst, 2 * spec->length);
   return VrxStatus::ok;
+}
+
+}  // namespace
+
+template <class T, VrxDirection direction, VrxWorkForm form>
+VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  return factor_route<T, direction, form>(src, dst, spec, buffer, nullptr);
+}
+
+template <class T, VrxDirection direction>
+VrxStatus vrx_factor_route_last_in_quads(const T* src, T* dst, const VrxDftSpec<T>* spec,
+                                         void* buffer, const T* last_twiddles) {
+  return factor_route<T, direction, VrxWorkForm::quads>(src, dst, spec, buffer, last_twiddles);
+}
+
+template <class T>
+std::ptrdiff_t vrx_factor_last_quads_size(const VrxFactorPlan& plan) {
+  const VrxFactorStage& stage = plan.stages[0];
+  return 2 * std::ptrdiff_t{stage.radix - 1} * stage.remaining;
+}
+
+// The plan's table of a double stage over an even column count is in column pairs.
+template <class T>
+void vrx_factor_last_quads(const VrxFactorPlan& plan, T* table) {
+  const VrxFactorStage& stage = plan.stages[0];
+  const T* pairs = static_cast<const T*>(stage.twiddles);
+  const int rows = stage.radix - 1;
+  for (int t = 1; t < stage.radix; ++t) {
+    for (std::int32_t j = 0; j < stage.remaining; ++j) {
+      const VrxTwiddleSlot from = twiddle_slot(VrxTwiddleLayout::column_pairs, rows, 1, t, j);
+      const VrxTwiddleSlot to = twiddle_slot(VrxTwiddleLayout::column_quads, rows, 1, t, j);
+      table[to.re] = pairs[from.re];
+      table[to.im] = pairs[from.im];
+    }
+  }
 }
 
 template <class T, VrxDirection direction>
@@ -423,6 +473,13 @@ ZOR_FACTOR_ROUTES(float, VrxDirection::backward)
 ZOR_FACTOR_ROUTES(double, VrxDirection::forward)
 ZOR_FACTOR_ROUTES(double, VrxDirection::backward)
 #undef ZOR_FACTOR_ROUTES
+
+template VrxStatus vrx_factor_route_last_in_quads<double, VrxDirection::forward>(
+    const double*, double*, const VrxDftSpec<double>*, void*, const double*);
+template VrxStatus vrx_factor_route_last_in_quads<double, VrxDirection::backward>(
+    const double*, double*, const VrxDftSpec<double>*, void*, const double*);
+template std::ptrdiff_t vrx_factor_last_quads_size<double>(const VrxFactorPlan&);
+template void vrx_factor_last_quads(const VrxFactorPlan&, double*);
 
 template VrxStatus vrx_first_and_last_route<float, VrxDirection::forward>(const float*, float*,
                                                                           const VrxDftSpec<float>*,

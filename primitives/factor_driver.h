@@ -64,6 +64,20 @@ inline VrxKernelCall<T> vrx_factor_first_and_last_call(const VrxStageKernels<T>&
   return {both, plan.gather_index[0], static_cast<const T*>(plan.stages[0].twiddles)};
 }
 
+// The kernel of the last stage of a plan in quads over a copy of its twiddles in column quads,
+// where the kernels have one; null for the plans that run both stages at once and elsewhere.
+// Only double on 32-byte vectors keeps its work in quads.
+template <class T>
+inline auto* vrx_factor_last_in_quads(const VrxStageKernels<T>& kernels, VrxDirection to,
+                                      const VrxFactorPlan& plan) {
+  using Twiddled = typename VrxStageKernels<T>::Twiddled;
+  if (vrx_factor_work_form(kernels, to, plan) != VrxWorkForm::quads ||
+      vrx_factor_first_and_last(kernels, to, plan)) {
+    return static_cast<Twiddled*>(nullptr);
+  }
+  return kernels.last_in_quads[static_cast<int>(to)][plan.stages[0].radix];
+}
+
 // What `visit.template operator()<Form>()` gives for the work form as a constant.
 template <class Visit>
 inline auto vrx_in_work_form(VrxWorkForm form, Visit&& visit) {
@@ -90,6 +104,19 @@ void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direct
 // then the record's scale. A buffer that cannot be had gives no_memory.
 template <class T, VrxDirection direction, VrxWorkForm form>
 VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+
+// The quads route over the copy of the last stage's twiddles that vrx_factor_last_quads lays out,
+// for a plan whose vrx_factor_last_in_quads is not null: the same bits.
+template <class T, VrxDirection direction>
+VrxStatus vrx_factor_route_last_in_quads(const T* src, T* dst, const VrxDftSpec<T>* spec,
+                                         void* buffer, const T* last_twiddles);
+
+// The scalars of that copy, and the copy of the plan's table, row t = 1 ... r - 1 of the quad of
+// columns j / 4 at 8 ((r - 1) (j / 4) + t - 1): four real parts, then four imaginary parts.
+template <class T>
+std::ptrdiff_t vrx_factor_last_quads_size(const VrxFactorPlan& plan);
+template <class T>
+void vrx_factor_last_quads(const VrxFactorPlan& plan, T* table);
 
 // The same for a plan that vrx_factor_first_and_last runs at once, which needs no work buffer.
 template <class T, VrxDirection direction>

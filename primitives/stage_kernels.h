@@ -80,6 +80,9 @@ struct VrxStageKernels {
   // imaginary parts). Null elsewhere, and the first stages of the other radices.
   First* first_in_quads[2][vrx_own_radices];
   Twiddled* twiddled_in_quads[2][vrx_own_radices];
+  // The same as twiddled_in_quads, but over a copy of the stage's table in column quads, whose
+  // roots load whole: for the last stage, which takes each root once (vrx_last_twiddles_in_quads).
+  Twiddled* last_in_quads[2][vrx_own_radices];
   // Both stages of a two-stage plan in quads, by direction, first radix and last radix, where the
   // first pass takes every column in one vector and the stages run from registers: the first
   // stage's entry at `src` (stride 1), the interleaved output at dst, in place allowed. The same
@@ -99,7 +102,7 @@ struct VrxStageKernels {
 enum class VrxTwiddleLayout {
   columns,        // column after column, each row as (re, im)
   column_pairs,   // double, m even: per pair of columns and row, re re im im
-  column_quads,   // single, m a multiple of 4: per quad of columns and row, 4 re then 4 im
+  column_quads,   // m a multiple of 4: per quad of columns and row, 4 re then 4 im
   pair_values,    // single, m = 2 mod 4: per pair of columns and row, (re, im) (re, im)
   odd_pairs,      // single, m odd: column 0 left out, then pairs (2u + 1, 2u + 2) as pair_values
   column_fours,   // per four columns and row, four (re, im); the last four padded with zeros

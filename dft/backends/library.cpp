@@ -5,6 +5,7 @@
 #include "dft/backends/four_step.h"
 #include "dft/backends/protocol.h"
 #include "primitives/dft.h"
+#include "simd/inline.h"
 
 namespace zor::dft {
 namespace {
@@ -49,6 +50,9 @@ struct Domain<T, false> {
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>* spec, bool forward) {
     return primitives::vrx_dft_kernel_call_c2c(spec, forward);
   }
+  static std::ptrdiff_t last_twiddles_size(const VrxDftSpec<T>* spec) {
+    return primitives::vrx_last_twiddles_in_quads_size(spec);
+  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_complex(d); }
   static std::int32_t threads(const DftDescriptor* d) {
     return zor_dft_library_threads(d, 2 * sizeof(T));
@@ -67,6 +71,7 @@ struct Domain<T, true> {
     return forward ? primitives::vrx_dft_fwd_r2c_pairs<T> : primitives::vrx_dft_inv_c2r_pairs<T>;
   }
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>*, bool) { return {}; }
+  static std::ptrdiff_t last_twiddles_size(const VrxDftSpec<T>*) { return 0; }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_real(d); }
   // A batch runs on the calling thread.
   static std::int32_t threads(const DftDescriptor*) { return 1; }
@@ -84,6 +89,8 @@ struct Domain<T, true> {
 
 // What a call needs, by direction (index 1 forward): the transform, the same as one kernel call
 // where it is one, and the steps in elements of T between the transforms of a batch on each side.
+// Where the record's last stage reads a copy of its twiddles, the plan owns it and its routes take
+// the place of the transforms.
 template <class T>
 struct DftVrxPlan {
   VrxDftSpec<T>* spec;
@@ -92,11 +99,22 @@ struct DftVrxPlan {
   primitives::VrxKernelCall<T> kernel_calls[2];
   std::ptrdiff_t in_steps[2];
   std::ptrdiff_t out_steps[2];
+  T* last_twiddles;
+  primitives::VrxQuadsRoute<T>* quads_routes[2];
 };
 
 template <class T>
 const DftVrxPlan<T>& plan_of(const DftDescriptor* d) {
   return *static_cast<const DftVrxPlan<T>*>(d->plan);
+}
+
+template <class T>
+ZOR_INLINE VrxStatus transform(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out,
+                               void* work) {
+  if (plan.last_twiddles) {
+    return plan.quads_routes[forward](in, out, plan.spec, work, plan.last_twiddles);
+  }
+  return plan.transforms[forward](in, out, plan.spec, work);
 }
 
 // The transforms first .. first + count - 1 of the batch, with one work buffer.
@@ -105,11 +123,10 @@ DftStatus run_share(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out
                     std::ptrdiff_t first, std::ptrdiff_t count) {
   const DftFrameWork work(plan.work_bytes);
   if (work.failed()) return dft_no_memory;
-  Transform<T>* const transform = plan.transforms[forward];
   const std::ptrdiff_t in_step = plan.in_steps[forward], out_step = plan.out_steps[forward];
   VrxStatus status = VrxStatus::ok;
   for (std::ptrdiff_t i = first; i < first + count && status == VrxStatus::ok; ++i) {
-    status = transform(in + i * in_step, out + i * out_step, plan.spec, work.get());
+    status = transform(plan, forward, in + i * in_step, out + i * out_step, work.get());
   }
   return mapped(status);
 }
@@ -144,8 +161,7 @@ template <class T, bool Forward>
 DftStatus on_frame(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const DftVrxPlan<T>& plan = plan_of<T>(d);
   alignas(4096) std::byte work[dft_frame_area_bytes];
-  return mapped(
-      plan.transforms[Forward](static_cast<const T*>(a1), output_of<T>(a1, a2), plan.spec, work));
+  return mapped(transform(plan, Forward, static_cast<const T*>(a1), output_of<T>(a1, a2), work));
 }
 
 // The same for a transform that is one kernel call, which needs no work area.
@@ -170,6 +186,7 @@ template <class T, bool Real>
 void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftVrxPlan<T>*>(d->plan)) {
     if (plan->spec) Domain<T, Real>::release(plan->spec);
+    if (plan->last_twiddles) zor_dft_free(plan->last_twiddles);
     zor_dft_free(plan);
   }
   d->plan = nullptr;
@@ -193,6 +210,15 @@ DftStatus build_plan(DftDescriptor* d) {
     plan->kernel_calls[forward] = D::kernel_call(plan->spec, forward);
     plan->in_steps[forward] = std::ptrdiff_t{batch.step_in} * D::input_unit(d, forward);
     plan->out_steps[forward] = std::ptrdiff_t{batch.step_out} * D::output_unit(d, forward);
+  }
+  if (const std::ptrdiff_t size = D::last_twiddles_size(plan->spec)) {
+    plan->last_twiddles =
+        static_cast<T*>(zor_dft_alloc(sizeof(T) * static_cast<std::size_t>(size)));
+    if (!plan->last_twiddles) return dft_no_memory;
+    primitives::vrx_last_twiddles_in_quads(plan->spec, plan->last_twiddles);
+    for (const bool forward : {false, true}) {
+      plan->quads_routes[forward] = primitives::vrx_dft_route_c2c_quads(plan->spec, forward);
+    }
   }
   return dft_ok;
 }

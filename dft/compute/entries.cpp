@@ -189,11 +189,18 @@ DftStatus direct(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
 template <class T, bool Forward, bool InPlace>
 DftStatus routed(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const DftSide sides = interleaved_sides<T, InPlace>(d, a1, a2);
-  auto* const route = reinterpret_cast<primitives::VrxComplexRoute<T>*>(d->spec_routes[Forward]);
+  const auto* const in = reinterpret_cast<const T*>(sides.parts[0]);
+  auto* const out = reinterpret_cast<T*>(sides.parts[1]);
   alignas(4096) std::byte work[dft_frame_work_bytes];
-  const primitives::VrxStatus status =
-      route(reinterpret_cast<const T*>(sides.parts[0]), reinterpret_cast<T*>(sides.parts[1]),
-            interleaved_record_of<T>(d), work);
+  primitives::VrxStatus status;
+  // Where the dimension keeps a copy of its last stage's twiddles, its routes read it.
+  if (const auto* last = static_cast<const T*>(d->last_twiddles)) {
+    auto* const route = reinterpret_cast<primitives::VrxQuadsRoute<T>*>(d->spec_routes[Forward]);
+    status = route(in, out, interleaved_record_of<T>(d), work, last);
+  } else {
+    auto* const route = reinterpret_cast<primitives::VrxComplexRoute<T>*>(d->spec_routes[Forward]);
+    status = route(in, out, interleaved_record_of<T>(d), work);
+  }
   return status == primitives::VrxStatus::ok ? dft_ok : library_status(status);
 }
 

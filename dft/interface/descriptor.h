@@ -290,6 +290,9 @@ struct alignas(64) DftDescriptor {
   // The primitives' routes of the interleaved record in spec_c or spec_z, backward then forward,
   // chosen when the commit made the record.
   void (*spec_routes[2])();
+  // The record's last-stage twiddles as its quads routes read them (vrx_last_twiddles_in_quads),
+  // owned here; where it is set, spec_routes hold those routes.
+  void* last_twiddles;
   // The record whose commit took the descriptor, the generic ones included; null when uncommitted.
   const DftBackendRecord* accepted;
 };

@@ -171,11 +171,18 @@ struct StageTable {
   bool odd;  // column 0 of an odd count is not twiddled
 };
 
-template <class T>
+// Which table a stage reads: the plan's, in the layout above, or the copy in column quads that a
+// caller keeps for the last stage of a plan in quads (vrx_last_twiddles_in_quads), whose roots
+// then load whole where the plan's pairs are joined.
+enum class Table { planned, quads };
+
+template <class T, Table Tw = Table::planned>
 constexpr StageTable<T> table_of(std::int32_t radix, std::int32_t m) {
   const int first_row = radix > 13 ? 0 : 1;
   VrxTwiddleLayout layout;
-  if constexpr (sizeof(T) == 8) {
+  if constexpr (Tw == Table::quads) {
+    layout = VrxTwiddleLayout::column_quads;
+  } else if constexpr (sizeof(T) == 8) {
     layout = m % 2 == 0 ? VrxTwiddleLayout::column_pairs : VrxTwiddleLayout::columns;
   } else {
     layout = m % 4 == 0   ? VrxTwiddleLayout::column_quads
@@ -188,11 +195,11 @@ constexpr StageTable<T> table_of(std::int32_t radix, std::int32_t m) {
 
 // The roots w(t, j) of the columns from j of a value of form F, cosines and sines apart; the table
 // holds w itself, cos - i sin.
-template <class F, class T>
+template <class F, Table Tw = Table::planned, class T>
 ZOR_INLINE typename F::Value roots_of(const T* table, StageTable<T> stage, int t, std::int32_t j) {
   using W = typename F::W;
   const VrxTwiddleSlot slot = twiddle_slot(stage.layout, stage.rows, stage.first_row, t, j);
-  if constexpr (W::lanes > group<T>) {
+  if constexpr (W::lanes > group<T> && Tw == Table::planned) {
     // The next group of columns lies one block of rows further in the grouped tables, whose
     // sines follow the cosines of their group.
     const std::ptrdiff_t next = 2 * group<T> * std::ptrdiff_t{stage.rows};
@@ -499,12 +506,13 @@ ZOR_INLINE void put_outputs(const Rows<typename F::Value, Radix>& y, T* row, T* 
 // turn where that saves work: up to radix 4 they stay in registers beside the group's values, and
 // roots joined from two groups of the table lie whole in the frame. A single block, and the other
 // radices, take the blocks one by one and load each row's roots where they multiply.
-template <Frame K, int Direction, int Radix, int Lanes, int Width, Output output, class T>
+template <Frame K, int Direction, int Radix, int Lanes, int Width, Output output,
+          Table Tw = Table::planned, class T>
 ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t blocks,
                               std::int32_t from, std::int32_t to, const T* table) {
   using F = Form<T, Lanes, Width>;
   using Roots = Rows<typename F::Value, Radix>;
-  const StageTable<T> stage = table_of<T>(Radix, m);
+  const StageTable<T> stage = table_of<T, Tw>(Radix, m);
   // Output k from row k, m positions on from the row before.
   const std::ptrdiff_t apart = output == Output::split ? m : 2 * std::ptrdiff_t{m};
   const std::ptrdiff_t size = 2 * std::ptrdiff_t{Radix} * m, size_out = Radix * apart;
@@ -524,7 +532,7 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
         Roots roots{};
         if (!untwiddled(stage, j)) {
           ZOR_UNROLL
-          for (int t = 1; t < Radix; ++t) roots[t] = roots_of<F>(table, stage, t, j);
+          for (int t = 1; t < Radix; ++t) roots[t] = roots_of<F, Tw>(table, stage, t, j);
         }
         for (std::int32_t b = 0; b < blocks; ++b) {
           columns(b, j, [&](int t) ZOR_INLINED { return roots[t]; });
@@ -535,7 +543,7 @@ ZOR_INLINE void block_columns(const T* in, T* out, T* out_im, std::int32_t m, st
   }
   for (std::int32_t b = 0; b < blocks; ++b) {
     for (std::int32_t j = from; j + Lanes <= to; j += Lanes) {
-      columns(b, j, [&](int t) ZOR_INLINED { return roots_of<F>(table, stage, t, j); });
+      columns(b, j, [&](int t) ZOR_INLINED { return roots_of<F, Tw>(table, stage, t, j); });
     }
   }
 }
@@ -547,15 +555,17 @@ constexpr int wide_lanes = simd::vector_bytes >= 32 && Radix <= 8 ? 2 * group<T>
 
 // `blocks` consecutive blocks of r m positions: grouped columns two groups or one at a time,
 // interleaved ones one by one; quads, whose m is a multiple of 4, a whole quad at a time.
-template <Frame K, int Direction, int Radix, Output output, class T, Work L = Work::grouped>
+template <Frame K, int Direction, int Radix, Output output, class T, Work L = Work::grouped,
+          Table Tw = Table::planned>
 void blocks_of(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t blocks,
                const T* table) {
   constexpr int g = group<T>, wide = wide_lanes<T, Radix>;
+  static_assert(Tw == Table::planned || L == Work::quads);
   if (grouped<T>(m)) {
     if constexpr (L == Work::quads) {
       static_assert(wide == width_of<T, L>(0));
-      block_columns<K, Direction, Radix, wide, wide, output>(in, out, out_im, m, blocks, 0, m,
-                                                             table);
+      block_columns<K, Direction, Radix, wide, wide, output, Tw>(in, out, out_im, m, blocks, 0, m,
+                                                                 table);
     } else {
       const std::int32_t tail = m - m % wide;
       block_columns<K, Direction, Radix, wide, g, output>(in, out, out_im, m, blocks, 0, tail,
@@ -570,7 +580,7 @@ void blocks_of(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t bloc
   }
 }
 
-template <int Direction, int Radix, class T, Work L = Work::grouped>
+template <int Direction, int Radix, class T, Work L = Work::grouped, Table Tw = Table::planned>
 void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, const T* twiddles) {
   const FewBlocks few = Orders::template few_blocks<T>(Radix, grouped<T>(m));
   if (count < 0 && few != FewBlocks::up_to_zero_is_last) return;
@@ -578,16 +588,16 @@ void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, con
   // The last block of the transform, written as interleaved values.
   if (count <= 0) {
     if (grouped<T>(m)) {
-      blocks_of<Frame::twiddled, Direction, Radix, Output::interleaved, T, L>(in, out, nullptr, m,
-                                                                              1, twiddles);
+      blocks_of<Frame::twiddled, Direction, Radix, Output::interleaved, T, L, Tw>(in, out, nullptr,
+                                                                                  m, 1, twiddles);
     } else {
-      blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L>(in, out, nullptr, m, 1,
-                                                                       twiddles);
+      blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L, Tw>(in, out, nullptr, m, 1,
+                                                                           twiddles);
     }
     return;
   }
-  blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L>(in, out, nullptr, m, count,
-                                                                   twiddles);
+  blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L, Tw>(in, out, nullptr, m, count,
+                                                                       twiddles);
 }
 
 template <int Direction, int Radix, class T>
@@ -1414,6 +1424,8 @@ template <class T, int Direction, int Radix>
 constexpr void add_quads(VrxStageKernels<T>& kernels) {
   if constexpr (wide_lanes<T, Radix> == 4) {
     kernels.twiddled_in_quads[Direction][Radix] = twiddled_stage<Direction, Radix, T, Work::quads>;
+    kernels.last_in_quads[Direction][Radix] =
+        twiddled_stage<Direction, Radix, T, Work::quads, Table::quads>;
   }
   if constexpr (Radix % 4 == 0) {
     kernels.first_in_quads[Direction][Radix] = first_stage<Direction, Radix, T, Work::quads>;

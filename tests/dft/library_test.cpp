@@ -187,6 +187,48 @@ TEST(LibraryBackend, SurvivesAnyRefusedAllocation) {
   }
 }
 
+// Where a record's plan keeps its work in quads, both creators' descriptors keep a copy of its
+// last stage's twiddles for its routes. With each allocation of commit, copy and compute refused
+// in turn, every call ends in 0 or 1 and nothing is left; a copy of a committed descriptor,
+// committed and outliving it, computes with its own copy the bits of the record's entries.
+TEST(LibraryBackend, KeepsTheLastTwiddlesOfItsRecordItself) {
+  for (const int n : {168, 1000}) {
+    std::vector<double> x(2 * n);
+    for (int i = 0; i < 2 * n; ++i) x[i] = std::sin(0.37 * i) + 0.25;
+    std::vector<double> forward(2 * n), backward(2 * n);
+    primitives::VrxDftSpec<double>* spec = nullptr;
+    ASSERT_EQ(primitives::vrx_dft_create_c2c(&spec, n, primitives::scale_none, 0),
+              primitives::VrxStatus::ok);
+    primitives::vrx_dft_fwd_c2c(x.data(), forward.data(), spec, nullptr);
+    primitives::vrx_dft_inv_c2c(forward.data(), backward.data(), spec, nullptr);
+    primitives::vrx_dft_free_c2c(spec);
+    // The one-dimensional creator by this backend's list, the other by its own: the generic one.
+    const PrivateList<double, false> z;
+    for (const bool one_dimensional : {false, true}) {
+      SCOPED_TRACE(testing::Message() << n << (one_dimensional ? " 1-D" : " multi-dimensional"));
+      expect_survives_every_refusal([&](RefusalRun& run) {
+        run.step(one_dimensional
+                     ? ZoreCreateDescriptor_d_1d(&run.handle, ZORE_COMPLEX, n)
+                     : ZoreCreateDescriptor(&run.handle, ZORE_DOUBLE, ZORE_COMPLEX, 1, n));
+        if (run.ok() && one_dimensional) dft_of(run.handle)->candidates = z.records;
+        run.step(ZoreCommitDescriptor(run.handle));
+        if (!run.ok()) return;
+        ZoreDescriptorHandle copy = nullptr;
+        run.step(ZoreCopyDescriptor(run.handle, &copy));
+        if (!run.ok()) return;
+        ZoreFreeDescriptor(&run.handle);
+        run.handle = copy;
+        run.step(ZoreCommitDescriptor(run.handle));
+        std::vector<double> a = x;
+        run.step(ZoreComputeForward(run.handle, a.data()));
+        if (run.ok()) EXPECT_EQ(std::memcmp(a.data(), forward.data(), 2 * n * sizeof(double)), 0);
+        run.step(ZoreComputeBackward(run.handle, a.data()));
+        if (run.ok()) EXPECT_EQ(std::memcmp(a.data(), backward.data(), 2 * n * sizeof(double)), 0);
+      });
+    }
+  }
+}
+
 // One transform whose work fits the frame area asks the allocator for nothing at compute: with
 // every request refused it gives the same bits both ways, in place and out of place. A longer one
 // takes a scratch block and reports the memory it lacked.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "primitives/bluestein.h"
+#include "primitives/dft.h"
 #include "primitives/factor_driver.h"
 #include "primitives/kernels.h"
 #include "primitives/memory.h"
@@ -528,6 +529,61 @@ TEST(WorkLayouts, StagesAtOnceKeepTheBitsOfStagesApart) {
       if (taken) expect_bits_of(apart, at_once, direction, *planned.spec, n);
     }
   }
+}
+
+// The routes of the records whose last stage in quads reads a copy of its twiddles in column quads
+// leave the bits of the records' own routes, both directions, scaled or not, in place and out of
+// place. The plans in quads have the copy, but for 24, whose stages run at once; lengths with
+// codelets, powers of two, odd lengths and single precision have none.
+TEST(WorkLayouts, LastTwiddlesInQuadsKeepTheBitsOfPairs) {
+  const bool quads = vrx_kernels<double>.get()->stages->first_in_quads[0][8] != nullptr;
+  struct Case {
+    int n;
+    bool copied;  // on a variant that keeps its work in quads
+  };
+  for (const Case c : std::vector<Case>{{60, true},
+                                        {96, true},
+                                        {168, true},
+                                        {200, true},
+                                        {1000, true},
+                                        {4000, true},
+                                        {6000, true},
+                                        {16, false},
+                                        {24, false},
+                                        {44, false},
+                                        {105, false},
+                                        {1024, false}}) {
+    for (const std::int32_t flag : {scale_none, scale_both}) {
+      SCOPED_TRACE(testing::Message() << c.n << " scale flag " << flag);
+      VrxDftSpec<double>* spec = nullptr;
+      ASSERT_EQ(vrx_dft_create_c2c(&spec, c.n, flag, 0), VrxStatus::ok);
+      const std::ptrdiff_t size = vrx_last_twiddles_in_quads_size(spec);
+      EXPECT_EQ(size > 0, quads && c.copied);
+      for (const bool forward : {true, false}) {
+        VrxQuadsRoute<double>* const route = vrx_dft_route_c2c_quads(spec, forward);
+        ASSERT_EQ(route != nullptr, size > 0);
+        if (!route) continue;
+        std::vector<double> table(size);
+        vrx_last_twiddles_in_quads(spec, table.data());
+        const std::vector<double> x = random_values<double>(2 * c.n, c.n + forward);
+        std::vector<double> expected(2 * c.n), out(2 * c.n);
+        const auto entry = forward ? vrx_dft_fwd_c2c<double> : vrx_dft_inv_c2c<double>;
+        ASSERT_EQ(entry(x.data(), expected.data(), spec, nullptr), VrxStatus::ok);
+        ASSERT_EQ(route(x.data(), out.data(), spec, nullptr, table.data()), VrxStatus::ok);
+        EXPECT_TRUE(same_bits(out, expected));
+        std::vector<double> in_place = x;
+        ASSERT_EQ(route(in_place.data(), in_place.data(), spec, nullptr, table.data()),
+                  VrxStatus::ok);
+        EXPECT_TRUE(same_bits(in_place, expected));
+      }
+      vrx_dft_free_c2c(spec);
+    }
+  }
+  VrxDftSpec<float>* single = nullptr;
+  ASSERT_EQ(vrx_dft_create_c2c(&single, 168, scale_none, 0), VrxStatus::ok);
+  EXPECT_EQ(vrx_last_twiddles_in_quads_size(single), 0);
+  EXPECT_EQ(vrx_dft_route_c2c_quads(single, true), nullptr);
+  vrx_dft_free_c2c(single);
 }
 
 template <class T>
