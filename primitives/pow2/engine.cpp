@@ -1772,33 +1772,22 @@ VrxStatus complex_entry(const T* src, T* dst, const void* fft_spec, void* buffer
 }
 
 // The rows of one record: a codelet's order takes its codelet once for all of them.
+// run(src, dst) on each of `count` rows, apart from the rows' other paths, so that the loop keeps
+// its own registers.
+template <class T, class Run>
+[[gnu::noinline]] void each_row(const T* src, std::ptrdiff_t src_step, T* dst,
+                                std::ptrdiff_t dst_step, std::ptrdiff_t count, Run run) {
+  for (std::ptrdiff_t r = 0; r < count; ++r) run(src + r * src_step, dst + r * dst_step);
+}
+
+// The rows that run more than a codelet, one buffered call each. Rows of up to a page ask for the
+// lines of the next row while they run, which the hardware does not fetch ahead across the page:
+// half before the transform, and the rest before its last stage, where it has one. Together with
+// the row's own source, planes and destination they stay within the first-level cache.
 template <class T, bool Forward>
-VrxStatus complex_rows_entry(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
-                             std::ptrdiff_t count, const void* fft_spec, void* buffer) {
-  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::complex); status != VrxStatus::ok) {
-    return status;
-  }
-  if (!src || !dst) return VrxStatus::null_pointer;
-  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
-  if (runs_unbuffered(spec, buffer)) {
-    if (const auto codelet = codelet_of<Forward, T, InterleavedIn<T>>(spec.order)) {
-      const bool scaled = Forward ? spec.fwd_scaled : spec.inv_scaled;
-      const T factor = spec.scale;
-      const auto rows = [&](auto run) ZOR_INLINED {
-        for (std::ptrdiff_t r = 0; r < count; ++r) run(src + r * src_step, dst + r * dst_step);
-      };
-      if (scaled) {
-        rows([&](const T* from, T* to) { codelet.with_scale(from, to, factor); });
-      } else {
-        rows([&](const T* from, T* to) { codelet.plain(from, to); });
-      }
-      return VrxStatus::ok;
-    }
-  }
-  // Rows of up to a page ask for the lines of the next row while they run, which the hardware
-  // does not fetch ahead across the page: half before the transform, and the rest before its last
-  // stage, where it has one. Together with the row's own source, planes and destination they stay
-  // within the first-level cache.
+[[gnu::noinline]] VrxStatus buffered_rows(const VrxFftSpec<T>& spec, const T* src,
+                                          std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                                          std::ptrdiff_t count, void* buffer) {
   constexpr ptrdiff_t prefetched_row_bytes = 4096;
   const ptrdiff_t row_bytes = ptrdiff_t{2 * sizeof(T)} << spec.order;
   const ptrdiff_t early =
@@ -1815,6 +1804,31 @@ VrxStatus complex_rows_entry(const T* src, std::ptrdiff_t src_step, T* dst, std:
     if (status != VrxStatus::ok) return status;
   }
   return VrxStatus::ok;
+}
+
+template <class T, bool Forward>
+VrxStatus complex_rows_entry(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                             std::ptrdiff_t count, const void* fft_spec, void* buffer) {
+  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::complex); status != VrxStatus::ok) {
+    return status;
+  }
+  if (!src || !dst) return VrxStatus::null_pointer;
+  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  if (runs_unbuffered(spec, buffer)) {
+    if (const auto codelet = codelet_of<Forward, T, InterleavedIn<T>>(spec.order)) {
+      const bool scaled = Forward ? spec.fwd_scaled : spec.inv_scaled;
+      const T factor = spec.scale;
+      if (scaled) {
+        each_row(src, src_step, dst, dst_step, count,
+                 [&](const T* from, T* to) { codelet.with_scale(from, to, factor); });
+      } else {
+        each_row(src, src_step, dst, dst_step, count,
+                 [&](const T* from, T* to) { codelet.plain(from, to); });
+      }
+      return VrxStatus::ok;
+    }
+  }
+  return buffered_rows<T, Forward>(spec, src, src_step, dst, dst_step, count, buffer);
 }
 
 template <class T, bool Forward>
