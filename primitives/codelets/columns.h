@@ -138,9 +138,10 @@ struct InterleavedLanes {
   static constexpr int plan_width = W::lanes / 2;
   static constexpr bool side_by_side = true;
 
-  // As many groups go through the passes together as 16 KiB of their stages hold.
+  // As many groups go through the passes together as 32 KiB of their stages hold: a first-level
+  // cache of them ran faster than half of one.
   static constexpr int ways(std::size_t stage_bytes) {
-    return std::max(1, static_cast<int>(16384 / stage_bytes));
+    return std::max(1, static_cast<int>(32768 / stage_bytes));
   }
   template <class Side>
   ZOR_INLINE static Side way(Side side, std::ptrdiff_t group) {
