@@ -546,6 +546,24 @@ VrxStatus complex_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdi
 }  // namespace
 
 template <class T>
+VrxStatus vrx_dft_c2c_lanes(const T* src, std::ptrdiff_t src_stride, T* dst,
+                            std::ptrdiff_t dst_stride, std::ptrdiff_t count,
+                            const VrxDftSpec<T>* spec, bool forward, std::ptrdiff_t* taken) {
+  *taken = 0;
+  if (const VrxStatus status = check(spec, VrxStorage::complex, src, dst);
+      status != VrxStatus::ok) {
+    return status;
+  }
+  // A power of two beyond the table of lengths takes its engine's form where it has one.
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  auto* const lanes = forward ? kernels.fft->fwd_c2c_lanes : kernels.fft->inv_c2c_lanes;
+  if (!spec->is_pow2 || !lanes || has_codelets(kernels, VrxStorage::complex, spec->length)) {
+    return VrxStatus::ok;
+  }
+  return lanes(src, src_stride, dst, dst_stride, count, spec->fft_spec, taken);
+}
+
+template <class T>
 VrxStatus vrx_dft_fwd_c2c_rows(const T* src, std::ptrdiff_t src_step, T* dst,
                                std::ptrdiff_t dst_step, std::ptrdiff_t count,
                                const VrxDftSpec<T>* spec, void* buffer) {
@@ -643,5 +661,12 @@ ZOR_COMPUTE(float)
 ZOR_COMPUTE(double)
 template void vrx_last_twiddles_in_quads(const VrxDftSpec<double>*, double*);
 #undef ZOR_COMPUTE
+
+template VrxStatus vrx_dft_c2c_lanes(const float*, std::ptrdiff_t, float*, std::ptrdiff_t,
+                                     std::ptrdiff_t, const VrxDftSpec<float>*, bool,
+                                     std::ptrdiff_t*);
+template VrxStatus vrx_dft_c2c_lanes(const double*, std::ptrdiff_t, double*, std::ptrdiff_t,
+                                     std::ptrdiff_t, const VrxDftSpec<double>*, bool,
+                                     std::ptrdiff_t*);
 
 }  // namespace zor::primitives

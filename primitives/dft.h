@@ -111,6 +111,16 @@ VrxStatus vrx_dft_inv_c2c_rows(const T* src, std::ptrdiff_t src_step, T* dst,
                                std::ptrdiff_t dst_step, std::ptrdiff_t count,
                                const VrxDftSpec<T>* spec, void* buffer);
 
+// `count` transforms side by side, one complex element apart: element i of transform t at
+// src + 2 t + i src_stride reals, and so in dst. Where the record's codelet has a form across the
+// lanes of a register, the transforms of its whole groups of lanes, from the first, run it with
+// the bits of vrx_dft_fwd_c2c or vrx_dft_inv_c2c; *taken tells how many, and the rest are the
+// caller's. Each group is read whole before it is written, so dst may be src with the same stride.
+template <class T>
+VrxStatus vrx_dft_c2c_lanes(const T* src, std::ptrdiff_t src_stride, T* dst,
+                            std::ptrdiff_t dst_stride, std::ptrdiff_t count,
+                            const VrxDftSpec<T>* spec, bool forward, std::ptrdiff_t* taken);
+
 template <class T>
 VrxStatus vrx_dft_fwd_split(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
                             const VrxDftSpec<T>* spec, void* buffer);

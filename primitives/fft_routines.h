@@ -35,6 +35,13 @@ struct VrxFftRoutines {
   using ComplexRows = VrxStatus(const T* src, std::ptrdiff_t src_step, T* dst,
                                 std::ptrdiff_t dst_step, std::ptrdiff_t count, const void* fft_spec,
                                 void* work);
+  // `count` transforms side by side, element i of transform t at src + 2 t + i src_stride: those
+  // of whole groups of a codelet's lanes, from the first, run the codelet's form across lanes
+  // with the bits of the transform; *taken tells how many, none where the record's order has no
+  // such form or is scaled.
+  using ComplexLanes = VrxStatus(const T* src, std::ptrdiff_t src_stride, T* dst,
+                                 std::ptrdiff_t dst_stride, std::ptrdiff_t count,
+                                 const void* fft_spec, std::ptrdiff_t* taken);
   using Split = VrxStatus(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
                           const void* fft_spec, void* work);
   // The forward transform in place, with the pass over pairs 1 ... n / 2 run behind its last
@@ -49,6 +56,8 @@ struct VrxFftRoutines {
   Complex* inv_c2c;
   ComplexRows* fwd_c2c_rows;
   ComplexRows* inv_c2c_rows;
+  ComplexLanes* fwd_c2c_lanes;
+  ComplexLanes* inv_c2c_lanes;
   // Null where the engine has no such route.
   ComplexBehind* fwd_c2c_behind;
   Split* fwd_split;

@@ -82,6 +82,27 @@ DftStatus interleaved_rows(const void* in, std::ptrdiff_t in_step, void* out,
 }
 
 template <class T, bool Forward>
+DftStatus interleaved_lanes(const void* in, std::ptrdiff_t in_stride, void* out,
+                            std::ptrdiff_t out_stride, std::ptrdiff_t count, DftDescriptor* d,
+                            std::ptrdiff_t* taken) {
+  const auto* from = static_cast<const T*>(in);
+  auto* to = static_cast<T*>(out);
+  constexpr auto reals = [](std::ptrdiff_t bytes) { return bytes / std::ptrdiff_t{sizeof(T)}; };
+  const VrxDftSpec<T>* spec = spec_of<T>(d, false);
+  const primitives::VrxStatus status = primitives::vrx_dft_c2c_lanes(
+      from, reals(in_stride), to, reals(out_stride), count, spec, Forward, taken);
+  if (status != primitives::VrxStatus::ok) return library_status(status);
+  // Element i of the transforms taken is one contiguous run.
+  const T scale = zor_dft_scale_of<T>(d, Forward);
+  if (*taken > 0 && !(scale == 1)) {
+    for (std::int32_t i = 0; i < d->length; ++i) {
+      transpose::scaling<T>->scale_complex(*taken, scale, to + i * reals(out_stride), 1);
+    }
+  }
+  return dft_ok;
+}
+
+template <class T, bool Forward>
 DftStatus split(const void* in, void* out, DftDescriptor* d, void* work) {
   const auto& from = *static_cast<const DftSplitArrays<T>*>(in);
   const auto& to = *static_cast<const DftSplitArrays<T>*>(out);
@@ -162,8 +183,9 @@ void release(void*& spec, Free free) {
 template <class T>
 const DftComplexKernels<T>& complex_kernels(bool split_storage) {
   static constinit const DftComplexKernels<T> interleaved_kernels = {
-      interleaved<T, true>,   interleaved<T, false>,     commit<T, false>,
-      commit_sized<T, false>, interleaved_rows<T, true>, interleaved_rows<T, false>};
+      interleaved<T, true>,       interleaved<T, false>,      commit<T, false>,
+      commit_sized<T, false>,     interleaved_rows<T, true>,  interleaved_rows<T, false>,
+      interleaved_lanes<T, true>, interleaved_lanes<T, false>};
   static constinit const DftComplexKernels<T> split_kernels = {
       split<T, true>, split<T, false>, commit<T, true>, commit_sized<T, true>};
   return split_storage ? split_kernels : interleaved_kernels;

@@ -23,6 +23,15 @@ using DftRowsKernel = DftStatus(const void* in, std::ptrdiff_t in_step, void* ou
                                 std::ptrdiff_t out_step, std::ptrdiff_t count,
                                 DftDescriptor* dimension, void* work);
 
+// `count` transforms of one dimension side by side, one complex element apart, element i of each
+// `in_stride` and `out_stride` bytes after element i - 1, with the dimension's scale: those of
+// whole groups of the record's lanes, from the first, where its codelet has a form across lanes;
+// *taken tells how many, and the rest are the caller's. Each group is read whole before it is
+// written, so out may be in with the same stride.
+using DftLanesKernel = DftStatus(const void* in, std::ptrdiff_t in_stride, void* out,
+                                 std::ptrdiff_t out_stride, std::ptrdiff_t count,
+                                 DftDescriptor* dimension, std::ptrdiff_t* taken);
+
 template <class T>
 struct DftComplexKernels {
   DftKernel1D* forward;
@@ -36,6 +45,9 @@ struct DftComplexKernels {
   // none.
   DftRowsKernel* rows_forward = nullptr;
   DftRowsKernel* rows_backward = nullptr;
+  // The same for transforms side by side.
+  DftLanesKernel* lanes_forward = nullptr;
+  DftLanesKernel* lanes_backward = nullptr;
 };
 
 // The kernels of interleaved or of split storage.
@@ -52,14 +64,29 @@ DftKernel1D* complex_kernel_of(const DftDescriptor* d, bool forward) {
   }
 }
 
+// The interleaved kernels where a complex dimension's kernel of one direction is theirs, else null.
+template <class T>
+const DftComplexKernels<T>* interleaved_kernels_of(const DftDescriptor* d, bool forward) {
+  const DftComplexKernels<T>& interleaved = complex_kernels<T>(false);
+  const bool theirs =
+      complex_kernel_of<T>(d, forward) == (forward ? interleaved.forward : interleaved.backward);
+  return theirs ? &interleaved : nullptr;
+}
+
 // The rows form of a complex dimension's kernel of one direction, or null where it has none.
 template <class T>
 DftRowsKernel* complex_rows_of(const DftDescriptor* d, bool forward) {
-  const DftComplexKernels<T>& interleaved = complex_kernels<T>(false);
-  if (complex_kernel_of<T>(d, forward) != (forward ? interleaved.forward : interleaved.backward)) {
-    return nullptr;
-  }
-  return forward ? interleaved.rows_forward : interleaved.rows_backward;
+  const DftComplexKernels<T>* kernels = interleaved_kernels_of<T>(d, forward);
+  if (!kernels) return nullptr;
+  return forward ? kernels->rows_forward : kernels->rows_backward;
+}
+
+// The form of a complex dimension's kernel for transforms side by side, or null where it has none.
+template <class T>
+DftLanesKernel* complex_lanes_of(const DftDescriptor* d, bool forward) {
+  const DftComplexKernels<T>* kernels = interleaved_kernels_of<T>(d, forward);
+  if (!kernels) return nullptr;
+  return forward ? kernels->lanes_forward : kernels->lanes_backward;
 }
 
 // A complex dimension's record of interleaved storage.

@@ -32,8 +32,9 @@ struct Pass {
   const DftLayout& layout;
   DftDescriptor* dimension;
   DftKernel1D* kernel;
-  DftRowsKernel* rows;  // the kernel over rows, or null
-  bool same_data;       // the pass works in place
+  DftRowsKernel* rows;    // the kernel over rows, or null
+  DftLanesKernel* lanes;  // the kernel over transforms side by side, or null
+  bool same_data;         // the pass works in place
   DftThreadWork& work;
 
   std::ptrdiff_t bytes(std::ptrdiff_t elements) const {
@@ -106,6 +107,24 @@ struct Pass {
           zor_dft_node_plans_take<T>(data, v.to_stride, v.to_distance, count, kernel, dimension)) {
         return dft_ok;
       }
+    }
+    // Transforms side by side run across the lanes of the record's codelet where it has such a
+    // form, in whole groups, straight from the caller's columns; in place only where each group
+    // is written back where it was read.
+    if (lanes && layout.parts == 1 && v.from_distance == 1 && v.to_distance == 1 &&
+        (!same_data ||
+         (at(from.parts[0], from_at) == at(to.parts[0], to_at) && v.from_stride == v.to_stride))) {
+      std::ptrdiff_t taken = 0;
+      if (const DftStatus status =
+              lanes(at(from.parts[0], from_at), bytes(v.from_stride), at(to.parts[0], to_at),
+                    bytes(v.to_stride), count, dimension, &taken);
+          status != dft_ok) {
+        return status;
+      }
+      if (taken == count) return dft_ok;
+      from_at += taken;
+      to_at += taken;
+      count -= taken;
     }
     // Rows of a pitch that keeps each on a 64-byte boundary.
     const auto per_line =
@@ -187,6 +206,7 @@ DftStatus zor_dft_core_pass(const DftLayout& layout, bool forward, int d, DftSid
                dimension.descriptor,
                complex_kernel_of<T>(dimension.descriptor, forward),
                complex_rows_of<T>(dimension.descriptor, forward),
+               complex_lanes_of<T>(dimension.descriptor, forward),
                !first_pass || layout.in_place,
                work};
   const DftSide from = first_pass ? in : out;

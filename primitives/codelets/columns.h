@@ -4,10 +4,15 @@
 // register; C x C blocks are transposed, so that a register holds C outputs k of one column;
 // pass 2 transforms across the columns and stores X_(k + R1 m) for C adjacent k at once. The
 // twiddles w^(jk) are register products before or after the transposition, as the codelet says;
-// a lane of exponent 0 in such a product is multiplied by 1 + 0i like the others.
+// a lane of exponent 0 in such a product is multiplied by 1 + 0i like the others. Transforms that
+// lie side by side run the same steps on each value with one transform to a lane and one column
+// to a register, which needs no transposition.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <type_traits>
 
 #include "butterflies/power_of_two.h"
 #include "butterflies/split.h"
@@ -75,6 +80,8 @@ struct Interleaved {
   using Source = const T*;
   using Destination = T*;
   static constexpr int per_register = W::lanes / 2;
+  // The columns of one transform that a register of W holds, by which a plan groups its twiddles.
+  static constexpr int plan_width = W::lanes / 2;
 
   ZOR_INLINE static Value load(Source src, int index) { return W::load(src + 2 * index); }
   ZOR_INLINE static void store(Destination dst, int index, Value value) {
@@ -89,6 +96,70 @@ struct Interleaved {
   template <butterflies::TwiddleOrder O, Sign S, int N, int J, int DJ, int K, int DK>
   ZOR_INLINE static Value twiddled(Value z) {
     using Vectors = TwiddleVectors<W, true, N, J, DJ, K, DK, Z>;
+    return butterflies::twiddle<O, S>(z, W::load(Vectors::cosines.data()),
+                                      W::load(Vectors::sines.data()));
+  }
+};
+
+// Groups of transforms side by side, one complex element apart: element i of transform c at
+// at + 2 c + i stride scalars; each group fills the complex lanes of a register.
+template <class T>
+struct SideBySide {
+  T* at;
+  std::ptrdiff_t stride;
+  std::ptrdiff_t groups;
+};
+
+// The scalar of an interleaved source: a pointer's, or that of transforms side by side.
+template <class Source>
+struct ScalarOfSource {
+  using Type = std::remove_const_t<std::remove_pointer_t<Source>>;
+};
+
+template <class T>
+struct ScalarOfSource<SideBySide<T>> {
+  using Type = std::remove_const_t<T>;
+};
+
+template <class Source>
+using ScalarOf = typename ScalarOfSource<Source>::Type;
+
+// The transforms of one register's complex lanes side by side, each lane with the bits of the
+// interleaved codelet in W: a register holds one element of each, so that the columns need no
+// transposition, and every twiddle is one angle in every lane.
+template <class W, ZeroSines Z>
+struct InterleavedLanes {
+  using T = typename W::Scalar;
+  using Register = W;
+  using Value = W;
+  using Source = SideBySide<const T>;
+  using Destination = SideBySide<T>;
+  static constexpr int per_register = 1;
+  static constexpr int plan_width = W::lanes / 2;
+  static constexpr bool side_by_side = true;
+
+  // As many groups go through the passes together as 32 KiB of their stages hold: a first-level
+  // cache of them ran faster than half of one.
+  static constexpr int ways(std::size_t stage_bytes) {
+    return std::max(1, static_cast<int>(32768 / stage_bytes));
+  }
+  template <class Side>
+  ZOR_INLINE static Side way(Side side, std::ptrdiff_t group) {
+    return {side.at + 2 * plan_width * group, side.stride, 1};
+  }
+
+  ZOR_INLINE static Value load(Source src, int index) {
+    return W::load(src.at + index * src.stride);
+  }
+  ZOR_INLINE static void store(Destination dst, int index, Value value) {
+    simd::store(dst.at + index * dst.stride, value);
+  }
+  ZOR_INLINE static void transpose(Value* /*square*/) {}
+  ZOR_INLINE static Value first_kept(Value kept, Value /*other*/) { return kept; }
+
+  template <butterflies::TwiddleOrder O, Sign S, int N, int J, int DJ, int K, int DK>
+  ZOR_INLINE static Value twiddled(Value z) {
+    using Vectors = TwiddleVectors<W, true, N, J, 0, K, 0, Z>;
     return butterflies::twiddle<O, S>(z, W::load(Vectors::cosines.data()),
                                       W::load(Vectors::sines.data()));
   }
@@ -115,6 +186,7 @@ struct SplitParts {
   using Source = SplitSource<T>;
   using Destination = SplitDestination<T>;
   static constexpr int per_register = W::lanes;
+  static constexpr int plan_width = per_register;
 
   ZOR_INLINE static Value load(Source src, int index) {
     return {W::load(src.re + index), W::load(src.im + index)};
@@ -286,40 +358,38 @@ ZOR_INLINE Rows<V, R> pass(const Rows<V, R>& x, Scale scale) {
   }
 }
 
-template <class Layout, class Plan, Sign S, int N, class Scale>
-ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destination dst,
-                        Scale scalar_scale) {
+// The two passes of a columns codelet over one register's worth of transforms. Between them,
+// z[j][b] holds column j's outputs b C ... b C + C - 1; `scale` is a register or Unscaled.
+template <class Layout, class Plan, Sign S, int N>
+struct ColumnPasses {
   using Value = typename Layout::Value;
   using W = typename Layout::Register;
-  constexpr int c_per = Layout::per_register;
-  constexpr int r1 = Plan::first_radix;
-  constexpr int r2 = N / r1;
-  constexpr int groups = r2 / c_per;
-  constexpr int blocks = r1 / c_per;
-  constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
-  const auto scale = [&]() ZOR_INLINED {
-    if constexpr (scaled) {
-      return W::broadcast(scalar_scale);
-    } else {
-      return Unscaled{};
-    }
-  }();
-  const auto first_scale = [&]() ZOR_INLINED {
-    if constexpr (scaled && (Plan::scaling == ColumnScale::first_level ||
-                             Plan::scaling == ColumnScale::second_level)) {
-      return scale;
-    } else {
-      return Unscaled{};
-    }
-  }();
+  static constexpr int c_per = Layout::per_register;
+  // The plan groups its columns and outputs by those of one transform in a register, also where a
+  // register holds one column of several transforms.
+  static constexpr int width = Layout::plan_width;
+  static constexpr int r1 = Plan::first_radix;
+  static constexpr int r2 = N / r1;
+  static constexpr int groups = r2 / c_per;
+  static constexpr int blocks = r1 / c_per;
+  using Stage = Rows<Rows<Value, blocks>, r2>;
+  // Where the columns fill the registers, leaving none for the arithmetic, they wait in memory
+  // for pass 2, each group's written before the next is read.
+  static constexpr bool staged =
+      groups * r1 * int(sizeof(Value) / sizeof(W)) >= simd::vector_registers;
 
-  // Column group g through pass 1, its twiddles and its transposition. Where the columns fill the
-  // registers, leaving none for the arithmetic, they wait in memory for pass 2, each group's
-  // written before the next is read.
-  Rows<Rows<Value, blocks>, r2> z;  // z[j][b]: column j, outputs b C ... b C + C - 1
-  constexpr int registers = groups * r1 * int(sizeof(Value) / sizeof(W));
-  constexpr bool staged = registers >= simd::vector_registers;
-  unrolled<groups>([&](auto g) ZOR_INLINED {
+  // Column group g through pass 1, its twiddles and its transposition.
+  template <int g, class Scale>
+  ZOR_INLINE static void first(typename Layout::Source src, Stage& z, Scale scale) {
+    constexpr bool scaled = !std::is_same_v<Scale, Unscaled>;
+    const auto first_scale = [&]() ZOR_INLINED {
+      if constexpr (scaled && (Plan::scaling == ColumnScale::first_level ||
+                               Plan::scaling == ColumnScale::second_level)) {
+        return scale;
+      } else {
+        return Unscaled{};
+      }
+    }();
     Rows<Value, r1> rows;
     ZOR_UNROLL
     for (int r = 0; r < r1; ++r) {
@@ -331,7 +401,7 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
     Rows<Value, r1> y = pass<Plan, S, r1>(rows, first_scale);  // y[k]: columns g C ..., output k
     unrolled<r1 - 1>([&](auto at) ZOR_INLINED {
       constexpr int k = at + 1;
-      if constexpr (Plan::before(g, k / c_per)) {
+      if constexpr (Plan::before(g * c_per / width, k / width)) {
         y[k] = Layout::template twiddled<Plan::twiddles, S, N, g * c_per, 1, k, 0>(y[k]);
       }
     });
@@ -342,7 +412,7 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
       Layout::transpose(square);
       unrolled<c_per>([&](auto i) ZOR_INLINED {
         constexpr int j = g * c_per + i;
-        if constexpr (j > 0 && !Plan::before(g, b)) {
+        if constexpr (j > 0 && !Plan::before(j / width, b * c_per / width)) {
           const Value product =
               Layout::template twiddled<Plan::twiddles, S, N, j, 0, b * c_per, 1>(square[i]);
           if constexpr (Plan::keeps_units) {
@@ -354,11 +424,12 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
         z[j][b] = square[i];
       });
     });
-    if constexpr (staged) simd::keep_in_memory(z);
-  });
+  }
 
-  ZOR_UNROLL
-  for (int b = 0; b < blocks; ++b) {
+  // Block b of outputs through pass 2.
+  template <class Scale>
+  ZOR_INLINE static void last(int b, const Stage& z, typename Layout::Destination dst,
+                              Scale scale) {
     Rows<Value, r2> row;
     ZOR_UNROLL
     for (int j = 0; j < r2; ++j) row[j] = z[j][b];
@@ -371,12 +442,53 @@ ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destinatio
     }();
     ZOR_UNROLL
     for (int m = 0; m < r2; ++m) {
-      if constexpr (scaled && Plan::scaling == ColumnScale::outputs) {
+      if constexpr (!std::is_same_v<Scale, Unscaled> && Plan::scaling == ColumnScale::outputs) {
         Layout::store(dst, b * c_per + r1 * m, rounded(scale * out[m]));
       } else {
         Layout::store(dst, b * c_per + r1 * m, out[m]);
       }
     }
+  }
+};
+
+template <class Layout, class Plan, Sign S, int N, class Scale>
+ZOR_INLINE void columns(typename Layout::Source src, typename Layout::Destination dst,
+                        Scale scalar_scale) {
+  using Passes = ColumnPasses<Layout, Plan, S, N>;
+  const auto scale = [&]() ZOR_INLINED {
+    if constexpr (!std::is_same_v<Scale, Unscaled>) {
+      return Passes::W::broadcast(scalar_scale);
+    } else {
+      return Unscaled{};
+    }
+  }();
+  if constexpr (requires { Layout::side_by_side; }) {
+    // Up to `ways` groups of transforms go through each column group, and then each block of
+    // outputs, one after another, while the lines and pages of the caller's columns serve them
+    // all.
+    constexpr int ways = Layout::ways(sizeof(typename Passes::Stage));
+    typename Passes::Stage z[ways];
+    for (std::ptrdiff_t first = 0; first < src.groups; first += ways) {
+      const int count = static_cast<int>(std::min<std::ptrdiff_t>(ways, src.groups - first));
+      unrolled<Passes::groups>([&](auto g) ZOR_INLINED {
+        for (int w = 0; w < count; ++w) {
+          Passes::template first<g>(Layout::way(src, first + w), z[w], scale);
+        }
+        simd::keep_in_memory(z);
+      });
+      ZOR_UNROLL
+      for (int b = 0; b < Passes::blocks; ++b) {
+        for (int w = 0; w < count; ++w) Passes::last(b, z[w], Layout::way(dst, first + w), scale);
+      }
+    }
+  } else {
+    typename Passes::Stage z;
+    unrolled<Passes::groups>([&](auto g) ZOR_INLINED {
+      Passes::template first<g>(src, z, scale);
+      if constexpr (Passes::staged) simd::keep_in_memory(z);
+    });
+    ZOR_UNROLL
+    for (int b = 0; b < Passes::blocks; ++b) Passes::last(b, z, dst, scale);
   }
 }
 

@@ -274,16 +274,31 @@ ZOR_INLINE void store_complex(typename V::Scalar* to, V value) {
   }
 }
 
+// Whether the complex transform of length N runs by columns, and so also side by side.
+template <class Traits, int N>
+inline constexpr bool complex_by_columns = N >= 32 && !Traits::real_coefficients;
+
+// The interleaved layout in W of one transform at a pointer, or of transforms side by side.
+template <class W, ZeroSines Z, class Source>
+using InterleavedOf =
+    std::conditional_t<std::is_pointer_v<Source>, Interleaved<W, Z>, InterleavedLanes<W, Z>>;
+
 // A whole transform; `scale` is a T or Unscaled. Up to 16 points the finished outputs may be
-// multiplied by one more factor, `outputs`.
-template <class Traits, Sign S, int N, class T, class Scale, class OutputScale = Unscaled>
-ZOR_INLINE void complex_transform(const T* src, T* dst, Scale scale, OutputScale outputs = {}) {
-  if constexpr (N >= 32 && !Traits::real_coefficients) {
+// multiplied by one more factor, `outputs`. The lengths by columns also take transforms side by
+// side, a SideBySide source and destination, one to each complex lane of the register.
+template <class Traits, Sign S, int N, class Source, class Destination, class Scale,
+          class OutputScale = Unscaled>
+ZOR_INLINE void complex_transform(Source src, Destination dst, Scale scale,
+                                  OutputScale outputs = {}) {
+  if constexpr (complex_by_columns<Traits, N>) {
     static_assert(std::is_same_v<OutputScale, Unscaled>);
+    using T = ScalarOf<Source>;
     using W = simd::Pack<T, Traits::wide_bytes>;
-    columns<Interleaved<W, Traits::column_zero_sines>, ComplexColumnPlan<Traits, N>, S, N>(src, dst,
-                                                                                           scale);
+    columns<InterleavedOf<W, Traits::column_zero_sines, Source>, ComplexColumnPlan<Traits, N>, S,
+            N>(src, dst, scale);
   } else {
+    static_assert(std::is_pointer_v<Source>);
+    using T = ScalarOf<Source>;
     using V = simd::Pack<T, 16>;
     Rows<V, N> x;
     ZOR_UNROLL

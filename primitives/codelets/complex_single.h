@@ -194,10 +194,18 @@ template <class NetworkTraits, class W>
 struct SingleMembers {
   using Traits = NetworkTraits;
 
-  template <Sign S, int N, class Scale>
-  static ZOR_INLINE void complex(const float* src, float* dst, Scale scale) {
+  // The lengths that also take transforms side by side, and how many a group: the complex values
+  // of their register, 64 bytes (W) for 128.
+  template <int N>
+  static constexpr bool by_columns = N == 128 || complex_by_columns<Traits, N>;
+  template <int N>
+  static constexpr int lanes = (N == 128 ? 64 : Traits::wide_bytes) / (2 * int{sizeof(float)});
+
+  // One transform at a pointer, or those of a register's lanes side by side (SideBySide).
+  template <Sign S, int N, class Source, class Destination, class Scale>
+  static ZOR_INLINE void complex(Source src, Destination dst, Scale scale) {
     if constexpr (N == 128) {
-      columns<Interleaved<W, Traits::column_zero_sines>, Plan128, S, N>(src, dst, scale);
+      columns<InterleavedOf<W, Traits::column_zero_sines, Source>, Plan128, S, N>(src, dst, scale);
     } else {
       complex_transform<Traits, S, N>(src, dst, scale);
     }

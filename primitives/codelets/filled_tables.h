@@ -40,6 +40,17 @@ struct Transforms {
     Own::template complex<S, N>(src, dst, scale);
   }
 
+  // The complex transforms by columns, one to each complex lane of their register.
+  template <int N>
+  static constexpr bool has_complex_lanes = Own::template by_columns<N>;
+
+  template <Sign S, int N>
+  static ZOR_INLINE void complex_lanes(const T* src, std::ptrdiff_t src_stride, T* dst,
+                                       std::ptrdiff_t dst_stride, std::ptrdiff_t groups) {
+    Own::template complex<S, N>(SideBySide<const T>{src, src_stride, groups},
+                                SideBySide<T>{dst, dst_stride, groups}, Unscaled{});
+  }
+
   template <Sign S, int N, class Scale>
   static ZOR_INLINE void split(const T* src_re, const T* src_im, T* dst_re, T* dst_im,
                                Scale scale) {
@@ -134,6 +145,12 @@ void real_lanes_codelet(const T* src, std::ptrdiff_t src_stride, T* dst,
 }
 
 template <class M, Sign S, int N, class T = typename M::Scalar>
+void complex_lanes_codelet(const T* src, std::ptrdiff_t src_stride, T* dst,
+                           std::ptrdiff_t dst_stride, std::ptrdiff_t groups) {
+  M::template complex_lanes<S, N>(src, src_stride, dst, dst_stride, groups);
+}
+
+template <class M, Sign S, int N, class T = typename M::Scalar>
 void real_scaled_codelet(const T* src, T* dst, T scale) {
   M::template real<S, N, false>(src, dst, scale);
 }
@@ -210,13 +227,24 @@ constexpr void fill_row_slot(VrxCdlRowTable<T>& table, int slot) {
   }
 }
 
-// Lengths 1 to 16 and 32, unscaled.
+// Lengths 1 to 16 and 32, unscaled; the complex transforms side by side of every order that has
+// them.
 template <class T>
 constexpr VrxCdlRowTable<T> row_table() {
+  using butterflies::backward;
+  using butterflies::forward;
+  using M = Transforms<T>;
   VrxCdlRowTable<T> table{};
-  table.real_lanes.lanes = Transforms<T>::Lanes::lanes;
+  table.real_lanes.lanes = M::Lanes::lanes;
   unrolled<vrx_codelet_lengths>([&](auto at) { fill_row_slot<T, at + 1>(table, at); });
   fill_row_slot<T, 32>(table, 31);
+  unrolled<Members<T>::orders>([&](auto order) {
+    if constexpr (M::template has_complex_lanes<1 << order>) {
+      table.complex_lanes.lanes[order] = Members<T>::template lanes<1 << order>;
+      table.complex_lanes.forward[order] = complex_lanes_codelet<M, forward, 1 << order>;
+      table.complex_lanes.backward[order] = complex_lanes_codelet<M, backward, 1 << order>;
+    }
+  });
   return table;
 }
 

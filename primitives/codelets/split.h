@@ -91,8 +91,16 @@ template <class NetworkTraits>
 struct DoubleMembers {
   using Traits = NetworkTraits;
 
-  template <Sign S, int N, class Scale>
-  static ZOR_INLINE void complex(const double* src, double* dst, Scale scale) {
+  // The lengths that also take transforms side by side, and how many a group: the complex values
+  // of their register.
+  template <int N>
+  static constexpr bool by_columns = complex_by_columns<Traits, N>;
+  template <int N>
+  static constexpr int lanes = Traits::wide_bytes / (2 * int{sizeof(double)});
+
+  // One transform at a pointer, or those of a register's lanes side by side (SideBySide).
+  template <Sign S, int N, class Source, class Destination, class Scale>
+  static ZOR_INLINE void complex(Source src, Destination dst, Scale scale) {
     complex_transform<Traits, S, N>(src, dst, scale);
   }
 

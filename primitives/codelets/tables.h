@@ -65,13 +65,28 @@ struct DftSqCubeRowLanesTable {
   Rows* backward[vrx_row_codelet_slots];
 };
 
+// The complex transforms of the powers of two whose codelets run by columns, side by side in
+// `groups` groups of their slot's `lanes`, each with the bits of the order table's unscaled
+// codelet: element i of transform c at src + 2 c + i src_stride scalars, and so in the
+// destination; each transform is read whole before it is written. Slot k holds 2^k points; the
+// other slots are null.
+template <class T>
+struct VrxCdlComplexLanesTable {
+  using Transforms = void(const T* src, std::ptrdiff_t src_stride, T* dst,
+                          std::ptrdiff_t dst_stride, std::ptrdiff_t groups);
+  std::int32_t lanes[vrx_fft_codelet_orders];
+  Transforms* forward[vrx_fft_codelet_orders];
+  Transforms* backward[vrx_fft_codelet_orders];
+};
+
 // The complex rows and the real rows, which take and give the perm layout as the real rows of
-// the other tables.
+// the other tables, and the complex transforms side by side.
 template <class T>
 struct VrxCdlRowTable {
   DftSqCubeRowTable<T> complex;
   DftSqCubeRowTable<T> real;
   DftSqCubeRowLanesTable<T> real_lanes;
+  VrxCdlComplexLanesTable<T> complex_lanes;
 };
 
 ZOR_DISPATCH_BY_PRECISION(VrxCdlDftTable, vrx_cdl_dft_table);

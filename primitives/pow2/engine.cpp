@@ -1831,6 +1831,34 @@ VrxStatus complex_rows_entry(const T* src, std::ptrdiff_t src_step, T* dst, std:
   return buffered_rows<T, Forward>(spec, src, src_step, dst, dst_step, count, buffer);
 }
 
+// Transforms side by side: a codelet's order whose codelet has a form across lanes runs it on
+// each whole group of them, unscaled, as the rows above would run the codelet on each.
+template <class T, bool Forward>
+VrxStatus complex_lanes_entry(const T* src, std::ptrdiff_t src_stride, T* dst,
+                              std::ptrdiff_t dst_stride, std::ptrdiff_t count, const void* fft_spec,
+                              std::ptrdiff_t* taken) {
+  *taken = 0;
+  if (const VrxStatus status = check<T>(fft_spec, VrxStorage::complex); status != VrxStatus::ok) {
+    return status;
+  }
+  if (!src || !dst) return VrxStatus::null_pointer;
+  const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
+  if (spec.order > Traits<T>::bands.small_complex ||
+      (Forward ? spec.fwd_scaled : spec.inv_scaled) ||
+      !codelet_of<Forward, T, InterleavedIn<T>>(spec.order)) {
+    return VrxStatus::ok;
+  }
+  const VrxCdlComplexLanesTable<T>& table =
+      zor::primitives::vrx_cdl_row_table<T>.of(this_variant)->complex_lanes;
+  auto* const transforms = (Forward ? table.forward : table.backward)[spec.order];
+  if (!transforms) return VrxStatus::ok;
+  const std::int32_t lanes = table.lanes[spec.order];
+  const std::ptrdiff_t groups = count / lanes;
+  if (groups > 0) transforms(src, src_stride, dst, dst_stride, groups);
+  *taken = groups * lanes;
+  return VrxStatus::ok;
+}
+
 template <class T, bool Forward>
 VrxStatus split_entry(const T* src_re, const T* src_im, T* dst_re, T* dst_im, const void* fft_spec,
                       void* buffer) {
@@ -2236,6 +2264,8 @@ constexpr VrxFftRoutines<T> routines_of = {
     .inv_c2c = complex_entry<T, false>,
     .fwd_c2c_rows = complex_rows_entry<T, true>,
     .inv_c2c_rows = complex_rows_entry<T, false>,
+    .fwd_c2c_lanes = complex_lanes_entry<T, true>,
+    .inv_c2c_lanes = complex_lanes_entry<T, false>,
     .fwd_c2c_behind = forward_behind<T>,
     .fwd_split = split_entry<T, true>,
     .inv_split = split_entry<T, false>,

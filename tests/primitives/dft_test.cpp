@@ -412,6 +412,82 @@ TYPED_TEST(Dft, ComplexRowsEntriesMatchOneCallARow) {
             VrxStatus::null_pointer);
 }
 
+// The complex entries of transforms side by side: where a record's codelet runs by columns
+// (32 and 64 on AVX-512, AVX2 and AVX, and AVX-512's single 128; 32 in single on SSE), unscaled,
+// they take every whole group of its lanes, from the first, and give each transform the bits of
+// its own call, in place or not, signs of zeros included; they write nothing of the others, nor of
+// the gaps between the columns. Other records they leave to the caller.
+TYPED_TEST(Dft, ComplexLanesEntriesMatchOneCallATransform) {
+  using T = TypeParam;
+  constexpr bool single = sizeof(T) == 4;
+  const Variant variant = zor_serv_processor_variant();
+  const bool avx = variant <= Variant::v3;
+  // More transforms than the codelets take through their passes at once, with some over.
+  constexpr std::ptrdiff_t count = 8 * 37 + 3;
+  constexpr std::ptrdiff_t in_stride = 2 * (count + 1), out_stride = 2 * (count + 3);
+  for (const int n : {16, 32, 40, 64, 128}) {
+    for (const int mode : {int(scale_none), int(scale_both)}) {
+      SCOPED_TRACE(testing::Message() << n << (mode == int(scale_none) ? " unscaled" : " scaled"));
+      Record<T> record(VrxStorage::complex, n, mode);
+      ASSERT_EQ(record.status, VrxStatus::ok);
+      const bool takes =
+          mode == int(scale_none) && (n == 32   ? avx || single
+                                      : n == 64 ? avx
+                                                : n == 128 && single && variant == Variant::v1);
+      std::vector<T> x = random_values<T>(int(n * in_stride), n);
+      // Transform 1 all zeros of both signs, and zeros scattered through the others.
+      for (std::ptrdiff_t i = 0; i < n; ++i) {
+        x[i * in_stride + 2] = i % 3 ? T(0) : -T(0);
+        x[i * in_stride + 3] = i % 2 ? -T(0) : T(0);
+      }
+      for (std::size_t k = 5; k < x.size(); k += 11) x[k] = k % 2 ? T(0) : -T(0);
+      for (const bool forward : {true, false}) {
+        auto* const one = forward ? vrx_dft_fwd_c2c<T> : vrx_dft_inv_c2c<T>;
+        std::vector<T> out(n * out_stride, T(7));
+        std::ptrdiff_t taken = -1;
+        ASSERT_EQ(vrx_dft_c2c_lanes(x.data(), in_stride, out.data(), out_stride, count, record.spec,
+                                    forward, &taken),
+                  VrxStatus::ok);
+        if (!takes) {
+          EXPECT_EQ(taken, 0);
+          EXPECT_TRUE(std::ranges::all_of(out, [](T v) { return v == T(7); }));
+          continue;
+        }
+        ASSERT_GT(taken, count - 8);
+        ASSERT_LT(taken, count);
+        std::vector<T> in_place = x;
+        std::ptrdiff_t taken_in_place = -1;
+        ASSERT_EQ(vrx_dft_c2c_lanes(in_place.data(), in_stride, in_place.data(), in_stride, count,
+                                    record.spec, forward, &taken_in_place),
+                  VrxStatus::ok);
+        EXPECT_EQ(taken_in_place, taken);
+        std::vector<T> expected(out.size(), T(7)), expected_in_place = x;
+        std::vector<T> column(2 * n), result(2 * n);
+        for (std::ptrdiff_t t = 0; t < taken; ++t) {
+          for (std::ptrdiff_t i = 0; i < n; ++i) {
+            column[2 * i] = x[i * in_stride + 2 * t];
+            column[2 * i + 1] = x[i * in_stride + 2 * t + 1];
+          }
+          ASSERT_EQ(one(column.data(), result.data(), record.spec, nullptr), VrxStatus::ok);
+          for (std::ptrdiff_t i = 0; i < n; ++i) {
+            for (const std::ptrdiff_t part : {0, 1}) {
+              expected[i * out_stride + 2 * t + part] = result[2 * i + part];
+              expected_in_place[i * in_stride + 2 * t + part] = result[2 * i + part];
+            }
+          }
+        }
+        EXPECT_TRUE(same_bits(out, expected)) << (forward ? "forward" : "backward");
+        EXPECT_TRUE(same_bits(in_place, expected_in_place)) << (forward ? "forward" : "backward");
+      }
+    }
+  }
+  std::vector<T> data(2 * 64 * 8, T(1));
+  std::ptrdiff_t taken = -1;
+  EXPECT_EQ(vrx_dft_c2c_lanes<T>(data.data(), 16, data.data(), 16, 8, nullptr, true, &taken),
+            VrxStatus::null_pointer);
+  EXPECT_EQ(taken, 0);
+}
+
 // A pass over the pairs k, n - k that reads both values of a pair before it writes either, so
 // that a pair taken before its values are final, or twice, changes the result.
 template <class T>
