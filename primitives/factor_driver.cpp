@@ -77,7 +77,7 @@ class Driver {
     if (last_ == 0) {
       first_stage(src, work, 1, plan_.gather_index);
     } else if (vrx_plan_recurses(plan_, 0)) {
-      parts(src, work, 0);
+      cut(kernels_, plan_, scratch_, src, work);
     } else {
       stage_loop(src, work, 1);
     }
@@ -271,6 +271,14 @@ class Driver {
     } else {
       stage_loop(src, work, level);
     }
+  }
+
+  // The parts of record 0's cut, on a driver of their own: the stages that run below the bound
+  // then keep this driver in registers, where one whose address the recursion takes lives on the
+  // stack.
+  [[gnu::noinline]] static void cut(const VrxStageKernels<T>& kernels, const VrxFactorPlan& plan,
+                                    T* scratch, Source<T> src, T* work) {
+    Driver(kernels, plan, scratch).parts(src, work, 0);
   }
 
   // The r parts of the block that record `level` cuts, part i from src + i p into its m slots,
