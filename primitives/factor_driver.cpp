@@ -77,7 +77,7 @@ class Driver {
     if (last_ == 0) {
       first_stage(src, work, 1, plan_.gather_index);
     } else if (vrx_plan_recurses(plan_, 0)) {
-      parts(src, work, 0);
+      cut(kernels_, plan_, scratch_, src, work);
     } else {
       stage_loop(src, work, 1);
     }
@@ -96,6 +96,10 @@ class Driver {
         kernels_.last_in_quads[direction_][stage.radix](work, dst, stage.remaining, 0, last_quads_);
         return;
       }
+    }
+    if constexpr (quads_) {
+      own_twiddled(stage.radix)(work, dst, stage.remaining, 0, twiddles(stage));
+      return;
     }
     const bool grouped = primitives::grouped<T>(stage.remaining);
     if (auto* own = own_twiddled(stage.radix)) {
@@ -127,7 +131,9 @@ class Driver {
     return static_cast<const T*>(stage.twiddles);
   }
 
+  // In quads, the route was chosen because the kernels have every stage of the plan: never null.
   Twiddled* own_twiddled(std::int32_t radix) const {
+    if constexpr (quads_) return kernels_.twiddled_in_quads[direction_][radix];
     if (radix >= vrx_own_radices) return nullptr;
     return (quads_ ? kernels_.twiddled_in_quads : kernels_.twiddled)[direction_][radix];
   }
@@ -169,6 +175,8 @@ class Driver {
   // Whether the variant has an interleaved first stage of the radix, and ran it.
   ZOR_INLINE bool interleaved_first(Source<T> src, T* work, std::int32_t entries,
                                     const std::uint32_t* list) {
+    // Work in quads is for 32-byte vectors, which have no interleaved first stages.
+    if constexpr (quads_) return false;
     const VrxFactorStage& stage = stages_[last_];
     const std::int32_t radix = stage.remaining;
     const VrxInterleavedFirst<T>* interleaved = kernels_.interleaved_first;
@@ -184,6 +192,11 @@ class Driver {
     const VrxFactorStage& stage = stages_[last_];
     const VrxFactorStage& first = stages_[last_ + 1];
     const std::int32_t radix = stage.remaining, columns = stage.radix, stride = stage.product;
+    // Split data keep the work layout, and the kernels have the plan's first stage in quads.
+    if constexpr (quads_) {
+      kernels_.first_in_quads[direction_][radix](src.re, stride, work, columns, entries, list);
+      return;
+    }
     if (radix < vrx_own_radices) {
       if (src.im) {
         if (auto* own = kernels_.split_first[direction_][radix]) {
@@ -213,6 +226,8 @@ class Driver {
   // an even radix above odd column counts, the next stage's count is grouped and this one's is
   // not: its blocks are regrouped before it runs.
   void enter(int i, T* work, std::int32_t count) {
+    // In quads every column count is a multiple of 4.
+    if constexpr (quads_) return;
     if (i < last_ && grouped<T>(stages_[i].remaining) && !grouped<T>(stages_[i + 1].remaining)) {
       regroup<T, true>(work, std::ptrdiff_t{count} * stages_[i].radix * stages_[i].remaining);
     }
@@ -226,7 +241,8 @@ class Driver {
       return;
     }
     enter(i, work, count);
-    if (auto* own = own_twiddled(stage.radix)) {
+    auto* const own = own_twiddled(stage.radix);
+    if (quads_ || own) {
       own(work, work, stage.remaining, count, twiddles(stage));
       return;
     }
@@ -255,6 +271,14 @@ class Driver {
     } else {
       stage_loop(src, work, level);
     }
+  }
+
+  // The parts of record 0's cut, on a driver of their own: the stages that run below the bound
+  // then keep this driver in registers, where one whose address the recursion takes lives on the
+  // stack.
+  [[gnu::noinline]] static void cut(const VrxStageKernels<T>& kernels, const VrxFactorPlan& plan,
+                                    T* scratch, Source<T> src, T* work) {
+    Driver(kernels, plan, scratch).parts(src, work, 0);
   }
 
   // The r parts of the block that record `level` cuts, part i from src + i p into its m slots,
