@@ -256,13 +256,12 @@ class Driver {
     }
   }
 
-  // Records K down to `lowest`, all of them over one block; `lowest` is never above K.
+  // Records K down to `lowest`, all of them over one block; `lowest` is never above K. Record K,
+  // whose fields the first stage has just read, runs apart from the loop over the others.
   ZOR_INLINE void stage_loop(Source<T> src, T* work, int lowest) {
     first_stage(src, work, stages_[last_].per_block, plan_.gather_index);
-    int i = last_;
-    do {
-      twiddled(i, work, stages_[i].per_block);
-    } while (--i >= lowest);
+    twiddled(last_, work, stages_[last_].per_block);
+    for (int i = last_ - 1; i >= lowest; --i) twiddled(i, work, stages_[i].per_block);
   }
 
   // The sub-transform of record `level`, depth first while it exceeds the bound.
