@@ -301,7 +301,7 @@ VrxQuadsRoute<T>* quads_route(const VrxDftSpec<T>& spec) {
   if constexpr (sizeof(T) == 8) {
     if (complex_route<T, direction>(spec) == vrx_factor_route<T, direction, VrxWorkForm::quads> &&
         vrx_factor_last_in_quads(*vrx_kernels<T>->stages, direction, spec.plan)) {
-      return vrx_factor_route_last_in_quads<T, direction>;
+      return vrx_factor_route_last_in_quads_of<T, direction>(spec.plan);
     }
   }
   return nullptr;

@@ -57,7 +57,9 @@ void regroup(T* data, std::ptrdiff_t n) {
 }
 
 // The direction and the work form are the driver's constants; split data keep the work layout.
-template <class T, VrxDirection Direction, VrxWorkForm Form>
+// A nonzero `Stages` is the plan's count of stages, for a plan that is not cut: the walk is then
+// fixed when the driver is compiled.
+template <class T, VrxDirection Direction, VrxWorkForm Form, int Stages = 0>
 class Driver {
  public:
   // `last_quads`, in quads only: the last stage's twiddles in column quads, or null for the plan's.
@@ -66,7 +68,7 @@ class Driver {
       : kernels_(kernels),
         plan_(plan),
         stages_(plan.stages),
-        last_(plan.last_stage),
+        last_(Stages ? Stages - 2 : plan.last_stage),
         scratch_(scratch),
         last_quads_(last_quads) {}
 
@@ -76,14 +78,20 @@ class Driver {
   ZOR_INLINE void run_inner(Source<T> src, T* work) {
     if (last_ == 0) {
       first_stage(src, work, 1, plan_.gather_index);
-    } else if (vrx_plan_recurses(plan_, 0)) {
-      cut(kernels_, plan_, scratch_, src, work);
-    } else {
-      stage_loop(src, work, 1);
+      return;
     }
+    if constexpr (Stages == 0) {
+      if (vrx_plan_recurses(plan_, 0)) {
+        cut(kernels_, plan_, scratch_, src, work);
+        return;
+      }
+    }
+    stage_loop(src, work, 1);
   }
 
-  // The stage of record 0 from `work` into interleaved values at dst.
+  // The stage of record 0 from `work` into interleaved values at dst. `Copy` says that the driver
+  // has the copy of the last stage's twiddles, so that the call need not test for it.
+  template <bool Copy = false>
   ZOR_INLINE void final_stage(T* work, T* dst) {
     const VrxFactorStage& stage = stages_[0];
     if (interleaved_) {
@@ -92,7 +100,7 @@ class Driver {
     }
     enter(0, work, 1);
     if constexpr (quads_) {
-      if (last_quads_) {
+      if (Copy || last_quads_) {
         kernels_.last_in_quads[direction_][stage.radix](work, dst, stage.remaining, 0, last_quads_);
         return;
       }
@@ -254,10 +262,12 @@ class Driver {
     }
   }
 
-  // Records K down to `lowest`, all of them over one block.
+  // Records K down to `lowest`, all of them over one block; `lowest` is never above K. Record K,
+  // whose fields the first stage has just read, runs apart from the loop over the others.
   ZOR_INLINE void stage_loop(Source<T> src, T* work, int lowest) {
     first_stage(src, work, stages_[last_].per_block, plan_.gather_index);
-    for (int i = last_; i >= lowest; --i) twiddled(i, work, stages_[i].per_block);
+    twiddled(last_, work, stages_[last_].per_block);
+    for (int i = last_ - 1; i >= lowest; --i) twiddled(i, work, stages_[i].per_block);
   }
 
   // The sub-transform of record `level`, depth first while it exceeds the bound.
@@ -344,8 +354,9 @@ T* scratch_after(std::byte* buffer, std::int32_t n) {
 
 namespace {
 
-// Out of place the destination is the work area; in place the buffer is.
-template <class T, VrxDirection direction, VrxWorkForm form>
+// Out of place the destination is the work area; in place the buffer is. Only the generic
+// kernels take scratch, and the work in quads never reaches them. `Copy`: see final_stage.
+template <class T, VrxDirection direction, VrxWorkForm form, bool Copy = false, int Stages = 0>
 ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec,
                                 const T* src, T* dst, std::byte* buffer,
                                 const T* last_quads = nullptr) {
@@ -353,10 +364,12 @@ ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftS
   const std::int32_t n = record.radix * record.remaining;
   const bool in_place = src == dst;
   T* work = in_place ? reinterpret_cast<T*>(buffer) : dst;
-  T* scratch = in_place ? scratch_after<T>(buffer, n) : reinterpret_cast<T*>(buffer);
-  Driver<T, direction, form> driver(kernels, spec.plan, scratch, last_quads);
+  T* scratch = form == VrxWorkForm::quads ? nullptr
+               : in_place                 ? scratch_after<T>(buffer, n)
+                                          : reinterpret_cast<T*>(buffer);
+  Driver<T, direction, form, Stages> driver(kernels, spec.plan, scratch, last_quads);
   driver.run_inner({src, nullptr}, work);
-  driver.final_stage(work, dst);
+  driver.template final_stage<Copy>(work, dst);
 }
 
 // Both stages of the plan at once, by the call of vrx_factor_first_and_last_call.
@@ -407,14 +420,36 @@ void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection directio
 
 namespace {
 
-template <class T, VrxDirection direction, VrxWorkForm form>
+// The transform and the record's scale on a work buffer that is there where the record needs one.
+template <class T, VrxDirection direction, VrxWorkForm form, bool Copy, int Stages>
+ZOR_INLINE void factor_transform(const T* src, T* dst, const VrxDftSpec<T>* spec, std::byte* work,
+                                 const T* last_quads) {
+  interleaved_c2c<T, direction, form, Copy, Stages>(*vrx_kernels<T>->stages, *spec, src, dst, work,
+                                                    last_quads);
+  scale(*spec, direction, dst, 2 * spec->length);
+}
+
+// A call without a buffer of the caller's, out of line, so that the calls with one keep nothing
+// for the free.
+template <class T, VrxDirection direction, VrxWorkForm form, bool Copy, int Stages>
+[[gnu::noinline]] VrxStatus factor_route_on_own(const T* src, T* dst, const VrxDftSpec<T>* spec,
+                                                const T* last_quads) {
+  const CallBuffer<T> work(*spec, nullptr);
+  if (work.failed()) return VrxStatus::no_memory;
+  factor_transform<T, direction, form, Copy, Stages>(src, dst, spec, work.bytes(), last_quads);
+  return VrxStatus::ok;
+}
+
+template <class T, VrxDirection direction, VrxWorkForm form, bool Copy, int Stages = 0>
 ZOR_INLINE VrxStatus factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
                                   const T* last_quads) {
-  const CallBuffer<T> work(*spec, buffer);
-  if (work.failed()) return VrxStatus::no_memory;
-  interleaved_c2c<T, direction, form>(*vrx_kernels<T>->stages, *spec, src, dst, work.bytes(),
-                                      last_quads);
-  scale(*spec, direction, dst, 2 * spec->length);
+  // A record that needs no work never reads the buffer, so the caller's serves from its first
+  // 64-byte boundary whether it needs one or not.
+  if (!buffer && spec->work_bytes > 0) [[unlikely]] {
+    return factor_route_on_own<T, direction, form, Copy, Stages>(src, dst, spec, last_quads);
+  }
+  factor_transform<T, direction, form, Copy, Stages>(
+      src, dst, spec, align64(static_cast<std::byte*>(buffer)), last_quads);
   return VrxStatus::ok;
 }
 
@@ -422,13 +457,33 @@ ZOR_INLINE VrxStatus factor_route(const T* src, T* dst, const VrxDftSpec<T>* spe
 
 template <class T, VrxDirection direction, VrxWorkForm form>
 VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  return factor_route<T, direction, form>(src, dst, spec, buffer, nullptr);
+  return factor_route<T, direction, form, false>(src, dst, spec, buffer, nullptr);
 }
 
 template <class T, VrxDirection direction>
 VrxStatus vrx_factor_route_last_in_quads(const T* src, T* dst, const VrxDftSpec<T>* spec,
                                          void* buffer, const T* last_twiddles) {
-  return factor_route<T, direction, VrxWorkForm::quads>(src, dst, spec, buffer, last_twiddles);
+  return factor_route<T, direction, VrxWorkForm::quads, true>(src, dst, spec, buffer,
+                                                              last_twiddles);
+}
+
+namespace {
+
+template <class T, VrxDirection direction>
+VrxStatus three_stages_last_in_quads(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                     const T* last_twiddles) {
+  return factor_route<T, direction, VrxWorkForm::quads, true, 3>(src, dst, spec, buffer,
+                                                                 last_twiddles);
+}
+
+}  // namespace
+
+template <class T, VrxDirection direction>
+VrxQuadsRoute<T>* vrx_factor_route_last_in_quads_of(const VrxFactorPlan& plan) {
+  if (plan.last_stage == 1 && !vrx_plan_recurses(plan, 0)) {
+    return three_stages_last_in_quads<T, direction>;
+  }
+  return vrx_factor_route_last_in_quads<T, direction>;
 }
 
 template <class T>
@@ -502,6 +557,10 @@ template VrxStatus vrx_factor_route_last_in_quads<double, VrxDirection::forward>
     const double*, double*, const VrxDftSpec<double>*, void*, const double*);
 template VrxStatus vrx_factor_route_last_in_quads<double, VrxDirection::backward>(
     const double*, double*, const VrxDftSpec<double>*, void*, const double*);
+template VrxQuadsRoute<double>* vrx_factor_route_last_in_quads_of<double, VrxDirection::forward>(
+    const VrxFactorPlan&);
+template VrxQuadsRoute<double>* vrx_factor_route_last_in_quads_of<double, VrxDirection::backward>(
+    const VrxFactorPlan&);
 template std::ptrdiff_t vrx_factor_last_quads_size<double>(const VrxFactorPlan&);
 template void vrx_factor_last_quads(const VrxFactorPlan&, double*);
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "primitives/dft.h"
 #include "primitives/spec.h"
 #include "primitives/stage_kernels.h"
 
@@ -110,6 +111,11 @@ VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void
 template <class T, VrxDirection direction>
 VrxStatus vrx_factor_route_last_in_quads(const T* src, T* dst, const VrxDftSpec<T>* spec,
                                          void* buffer, const T* last_twiddles);
+
+// The same route for a given plan: where the plan has three stages and is not cut, one whose walk
+// over them is fixed when it is compiled. Both give the same bits.
+template <class T, VrxDirection direction>
+VrxQuadsRoute<T>* vrx_factor_route_last_in_quads_of(const VrxFactorPlan& plan);
 
 // The scalars of that copy, and the copy of the plan's table, row t = 1 ... r - 1 of the quad of
 // columns j / 4 at 8 ((r - 1) (j / 4) + t - 1): four real parts, then four imaginary parts.

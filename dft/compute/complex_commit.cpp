@@ -230,13 +230,15 @@ DftStatus zor_dft_commit_complex(DftDescriptor* d, DftCreation creation) {
   const bool one_interleaved = (d->flags & dft_flag_single_thread_path) && d->transforms == 1 &&
                                d->storage_complex != dft_split && !d->next;
   const bool direct = one_interleaved && computes_without_work<T>(d);
+  // Their entries without offsets take the arrays as they come.
+  const bool offsets = d->offset_in != 0 || (!in_place && d->offset_out != 0);
   // Else one whose kernel is its record's route alone, with work in the frame area, goes to the
   // route straight.
   const auto entry = [&](bool forward) {
-    if (direct) return complex_direct_entry<T>(forward, in_place);
+    if (direct) return complex_direct_entry<T>(forward, in_place, offsets);
     if (one_interleaved && d->work_size < dft_frame_work_bytes && d->spec_routes[forward] &&
         zor_dft_unscaled_record<T>(d, forward)) {
-      return complex_routed_entry<T>(forward, in_place);
+      return complex_routed_entry<T>(forward, in_place, offsets);
     }
     return complex_entry<T>(forward, in_place);
   };

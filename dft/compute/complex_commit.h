@@ -14,14 +14,15 @@ DftStatus zor_dft_commit_complex(DftDescriptor* descriptor, DftCreation creation
 template <class T>
 DftComputeFn* complex_entry(bool forward, bool in_place);
 
-// The same for one transform of interleaved data on the calling thread whose kernels take no work.
+// The same for one transform of interleaved data on the calling thread whose kernels take no work,
+// and whether the descriptor has an offset on either side.
 template <class T>
-DftComputeFn* complex_direct_entry(bool forward, bool in_place);
+DftComputeFn* complex_direct_entry(bool forward, bool in_place, bool offsets);
 
 // The same for one whose kernel of a direction is its record's route alone, unscaled, and whose
 // work fits the frame area.
 template <class T>
-DftComputeFn* complex_routed_entry(bool forward, bool in_place);
+DftComputeFn* complex_routed_entry(bool forward, bool in_place, bool offsets);
 
 // The forward transform of a complex descriptor of one transform in place at `data`, with
 // `behind`'s pass over its pairs run behind the last stage where the descriptor computes on the

@@ -165,11 +165,14 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void* a3, void* a4, int)
   return single<T, Forward>(d, in, out, split);
 }
 
-// The input and output of one transform of interleaved data at their offsets.
-template <class T, bool InPlace>
+// The input and output of one transform of interleaved data at their offsets. The commit chose
+// the entries without `Offsets` for a descriptor whose offsets are 0, so that they take the arrays
+// as they come.
+template <class T, bool InPlace, bool Offsets>
 ZOR_INLINE DftSide interleaved_sides(const DftDescriptor* d, void* a1, void* a2) {
   constexpr std::ptrdiff_t item = 2 * sizeof(T);
   const auto at = [&](void* array, std::int32_t offset) {
+    if constexpr (!Offsets) return static_cast<std::byte*>(array);
     return array ? static_cast<std::byte*>(array) + offset * item : nullptr;
   };
   std::byte* const in = at(a1, d->offset_in);
@@ -178,17 +181,17 @@ ZOR_INLINE DftSide interleaved_sides(const DftDescriptor* d, void* a1, void* a2)
 
 // One transform of interleaved data on one thread whose kernel takes no work: the commit chose
 // it, so that the call goes straight on to the kernel.
-template <class T, bool Forward, bool InPlace>
+template <class T, bool Forward, bool InPlace, bool Offsets>
 DftStatus direct(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
-  const DftSide sides = interleaved_sides<T, InPlace>(d, a1, a2);
+  const DftSide sides = interleaved_sides<T, InPlace, Offsets>(d, a1, a2);
   return complex_kernel_of<T>(d, Forward)(sides.parts[0], sides.parts[1], d, nullptr);
 }
 
 // The same for a kernel that is its record's route alone, unscaled, with work in the frame area:
 // the call goes straight on to the route.
-template <class T, bool Forward, bool InPlace>
+template <class T, bool Forward, bool InPlace, bool Offsets>
 DftStatus routed(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
-  const DftSide sides = interleaved_sides<T, InPlace>(d, a1, a2);
+  const DftSide sides = interleaved_sides<T, InPlace, Offsets>(d, a1, a2);
   const auto* const in = reinterpret_cast<const T*>(sides.parts[0]);
   auto* const out = reinterpret_cast<T*>(sides.parts[1]);
   alignas(4096) std::byte work[dft_frame_work_bytes];
@@ -204,6 +207,28 @@ DftStatus routed(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   return status == primitives::VrxStatus::ok ? dft_ok : library_status(status);
 }
 
+// The two entries of one transform, by direction, placement and offsets.
+struct Direct {
+  template <class T, bool Forward, bool InPlace, bool Offsets>
+  static constexpr DftComputeFn* entry = direct<T, Forward, InPlace, Offsets>;
+};
+struct Routed {
+  template <class T, bool Forward, bool InPlace, bool Offsets>
+  static constexpr DftComputeFn* entry = routed<T, Forward, InPlace, Offsets>;
+};
+
+template <class Entries, class T>
+DftComputeFn* entry_of(bool forward, bool in_place, bool offsets) {
+  const auto placed = [&]<bool Forward>() {
+    const auto with = [&]<bool InPlace>() {
+      return offsets ? Entries::template entry<T, Forward, InPlace, true>
+                     : Entries::template entry<T, Forward, InPlace, false>;
+    };
+    return in_place ? with.template operator()<true>() : with.template operator()<false>();
+  };
+  return forward ? placed.template operator()<true>() : placed.template operator()<false>();
+}
+
 }  // namespace
 
 template <class T>
@@ -213,15 +238,13 @@ DftComputeFn* complex_entry(bool forward, bool in_place) {
 }
 
 template <class T>
-DftComputeFn* complex_direct_entry(bool forward, bool in_place) {
-  if (forward) return in_place ? direct<T, true, true> : direct<T, true, false>;
-  return in_place ? direct<T, false, true> : direct<T, false, false>;
+DftComputeFn* complex_direct_entry(bool forward, bool in_place, bool offsets) {
+  return entry_of<Direct, T>(forward, in_place, offsets);
 }
 
 template <class T>
-DftComputeFn* complex_routed_entry(bool forward, bool in_place) {
-  if (forward) return in_place ? routed<T, true, true> : routed<T, true, false>;
-  return in_place ? routed<T, false, true> : routed<T, false, false>;
+DftComputeFn* complex_routed_entry(bool forward, bool in_place, bool offsets) {
+  return entry_of<Routed, T>(forward, in_place, offsets);
 }
 
 template <class T>
@@ -230,8 +253,8 @@ DftStatus zor_dft_forward_with_pass(DftDescriptor* d, T* data,
   *ran = false;
   const primitives::VrxDftSpec<T>* record = nullptr;
   // The path of compute: one transform on the calling thread, straight to its kernel.
-  const bool in_place_entry =
-      d->compute_forward == compute<T, true, true> || d->compute_forward == routed<T, true, true>;
+  const bool in_place_entry = d->compute_forward == compute<T, true, true> ||
+                              d->compute_forward == routed<T, true, true, false>;
   if (in_place_entry && d->transforms == 1 && d->storage_complex != dft_split &&
       (d->flags & dft_flag_single_thread_path) && d->offset_in == 0) {
     record = zor_dft_unscaled_record<T>(d, true);
@@ -250,9 +273,9 @@ template DftStatus zor_dft_forward_with_pass(DftDescriptor*, double*,
                                              const primitives::VrxPairsBehind<double>&, bool*);
 template DftComputeFn* complex_entry<float>(bool, bool);
 template DftComputeFn* complex_entry<double>(bool, bool);
-template DftComputeFn* complex_direct_entry<float>(bool, bool);
-template DftComputeFn* complex_direct_entry<double>(bool, bool);
-template DftComputeFn* complex_routed_entry<float>(bool, bool);
-template DftComputeFn* complex_routed_entry<double>(bool, bool);
+template DftComputeFn* complex_direct_entry<float>(bool, bool, bool);
+template DftComputeFn* complex_direct_entry<double>(bool, bool, bool);
+template DftComputeFn* complex_routed_entry<float>(bool, bool, bool);
+template DftComputeFn* complex_routed_entry<double>(bool, bool, bool);
 
 }  // namespace zor::dft

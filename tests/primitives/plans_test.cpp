@@ -17,6 +17,7 @@
 #include "primitives/tables.h"
 #include "tests/primitives/plan_tolerance.h"
 #include "tests/primitives/stage_reference.h"
+#include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
 
 namespace zor::test {
@@ -533,8 +534,9 @@ TEST(WorkLayouts, StagesAtOnceKeepTheBitsOfStagesApart) {
 
 // The routes of the records whose last stage in quads reads a copy of its twiddles in column quads
 // leave the bits of the records' own routes, both directions, scaled or not, in place and out of
-// place. The plans in quads have the copy, but for 24, whose stages run at once; lengths with
-// codelets, powers of two, odd lengths and single precision have none.
+// place, on the call's own work or on the caller's from any address; without work to be had they
+// fail and leave the data. The plans in quads have the copy, but for 24, whose stages run at once;
+// lengths with codelets, powers of two, odd lengths and single precision have none.
 TEST(WorkLayouts, LastTwiddlesInQuadsKeepTheBitsOfPairs) {
   const bool quads = vrx_kernels<double>.get()->stages->first_in_quads[0][8] != nullptr;
   struct Case {
@@ -575,6 +577,21 @@ TEST(WorkLayouts, LastTwiddlesInQuadsKeepTheBitsOfPairs) {
         ASSERT_EQ(route(in_place.data(), in_place.data(), spec, nullptr, table.data()),
                   VrxStatus::ok);
         EXPECT_TRUE(same_bits(in_place, expected));
+        std::int32_t work_bytes = 0;
+        ASSERT_EQ(vrx_dft_get_buffer_size_c2c(spec, &work_bytes), VrxStatus::ok);
+        std::vector<std::byte> work(static_cast<std::size_t>(work_bytes) + 8);
+        for (const bool same : {false, true}) {
+          std::vector<double> on_work = same ? x : std::vector<double>(2 * c.n);
+          ASSERT_EQ(route(same ? on_work.data() : x.data(), on_work.data(), spec, work.data() + 8,
+                          table.data()),
+                    VrxStatus::ok);
+          EXPECT_TRUE(same_bits(on_work, expected)) << (same ? "in place" : "out of place");
+        }
+        const FailingAllocator refused = FailingAllocator::always();
+        std::vector<double> kept = x;
+        EXPECT_EQ(route(kept.data(), kept.data(), spec, nullptr, table.data()),
+                  VrxStatus::no_memory);
+        EXPECT_EQ(kept, x);
       }
       vrx_dft_free_c2c(spec);
     }
