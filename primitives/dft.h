@@ -140,6 +140,13 @@ template <class T>
 VrxStatus vrx_dft_fwd_r2c_pack(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+// One of the three forward entries with the finished spectrum then scaled by `factor`, 1 for none:
+// each value of the layout becomes one rounded product, the pairs' imaginary part of X[0] too,
+// while that of X[h] stays +0.0.
+enum class VrxRealLayout { perm, pack, pairs };
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_scaled(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                 VrxRealLayout layout, T factor);
 // The pairs forward of `count` rows, `src_step` and `dst_step` reals apart, in one call: the
 // record is checked and its route taken once. A failing row's status stops the later rows.
 template <class T>

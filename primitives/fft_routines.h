@@ -48,6 +48,9 @@ struct VrxFftRoutines {
   // stage where the order allows; *ran tells whether it did, else the output is the transform's.
   using ComplexBehind = VrxStatus(T* data, const void* fft_spec, void* work,
                                   const VrxPairsBehind<T>& behind, bool* ran);
+  // The real forward in perm order with its finished spectrum then scaled by `factor`, each value
+  // one rounded product; 1 for none.
+  using RealScaled = VrxStatus(const T* src, T* dst, const void* fft_spec, void* work, T factor);
 
   GetSize* get_size[3];
   Init* init[3];
@@ -63,6 +66,7 @@ struct VrxFftRoutines {
   Split* fwd_split;
   Split* inv_split;
   Complex* fwd_r2c_perm;
+  RealScaled* fwd_r2c_perm_scaled;
   Complex* inv_c2r_perm;
   Complex* inv_c2r_pairs;
 

@@ -41,18 +41,25 @@ LibraryEntry<T>* entry_of(void* field) {
   return reinterpret_cast<LibraryEntry<T>*>(field);
 }
 
+// The layout of the descriptor's spectrum in the library's terms.
+primitives::VrxRealLayout layout_of(const DftDescriptor* d) {
+  if (spectrum_in_pairs(d)) return primitives::VrxRealLayout::pairs;
+  return d->packed_format == dft_pack_format ? primitives::VrxRealLayout::pack
+                                             : primitives::VrxRealLayout::perm;
+}
+
+// A scale goes to the library with the transform, which applies it to the finished spectrum,
+// in the pass that recombines it where that pass runs behind the last stage.
 template <class T>
 DftStatus forward(const void* in, void* out, DftDescriptor* d, void* work) {
+  const auto* from = static_cast<const T*>(in);
   auto* to = static_cast<T*>(out);
-  const VrxStatus status =
-      entry_of<T>(Fields<T>::forward(d))(static_cast<const T*>(in), to, spec_of<T>(d), work);
-  if (status != VrxStatus::ok) return library_status(status);
   const T scale = zor_dft_scale_of<T>(d, true);
-  if (scale == 1) return dft_ok;
-  // Of the pairs, im h of even n stays the zero that it is.
-  const std::ptrdiff_t count = spectrum_in_pairs(d) ? d->length + 1 : d->length;
-  transpose::scaling<T>->scale_parts(count, scale, to, 1);
-  return dft_ok;
+  const VrxStatus status =
+      scale == 1
+          ? entry_of<T>(Fields<T>::forward(d))(from, to, spec_of<T>(d), work)
+          : primitives::vrx_dft_fwd_r2c_scaled(from, to, spec_of<T>(d), work, layout_of(d), scale);
+  return status == VrxStatus::ok ? dft_ok : library_status(status);
 }
 
 // The pairs rows unscaled go to the library in one call, which takes the route once for them
