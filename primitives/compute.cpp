@@ -248,14 +248,21 @@ void pairs_to_perm(const T* src, T* dst, std::int32_t n) {
   }
 }
 
-// The inverse from the perm layout; `pairs` marks a source in the pairs layout.
+// The inverse from the perm layout, its output then scaled by `factor`, 1 for none; `pairs` marks
+// a source in the pairs layout.
 template <class T>
-VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer, bool pairs) {
+VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer, bool pairs,
+                       T factor = 1) {
   if (const VrxStatus status = check(spec, VrxStorage::real, src, dst); status != VrxStatus::ok) {
     return status;
   }
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
+  // The scale kernel's plain product, 0 included.
+  const auto finished = [&](VrxStatus status) {
+    if (status == VrxStatus::ok && factor != T(1)) kernels.scale(factor, dst, n);
+    return status;
+  };
   const bool codelet = has_codelets(kernels, VrxStorage::real, n);
   const bool even_path = n % 2 == 0 && !codelet && !spec->is_pow2;
   if (pairs && !even_path && !(spec->is_pow2 && !codelet)) {
@@ -268,13 +275,13 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
     } else {
       kernels.codelets->real_bwd[n - 1](src, dst);
     }
-    return VrxStatus::ok;
+    return finished(VrxStatus::ok);
   }
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
   if (spec->is_pow2) {
-    return (pairs ? kernels.fft->inv_c2r_pairs : kernels.fft->inv_c2r_perm)(
-        src, dst, spec->fft_spec, work.bytes());
+    return (pairs ? kernels.fft->inv_c2r_pairs_scaled : kernels.fft->inv_c2r_perm_scaled)(
+        src, dst, spec->fft_spec, work.bytes(), factor);
   }
   VrxStatus status;
   if (n % 2) {
@@ -289,7 +296,7 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
     status = half_transform(kernels, VrxDirection::backward, dst, dst, *spec, work.get());
   }
   if (status == VrxStatus::ok) scale(*spec, VrxDirection::backward, dst, n);
-  return status;
+  return finished(status);
 }
 
 }  // namespace
@@ -608,6 +615,12 @@ VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec,
   return inverse_real(src, dst, spec, buffer, true);
 }
 
+template <class T>
+VrxStatus vrx_dft_inv_c2r_scaled(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                 bool pairs, T factor) {
+  return inverse_real(src, dst, spec, buffer, pairs, factor);
+}
+
 namespace {
 
 // The inverse rows of either layout: a pairs row becomes a perm one in its output first.
@@ -676,6 +689,7 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
                                                 std::ptrdiff_t, const VrxDftSpec<T>*, void*);    \
   template VrxStatus vrx_dft_inv_c2r_perm(const T*, T*, const VrxDftSpec<T>*, void*);            \
   template VrxStatus vrx_dft_inv_c2r_pairs(const T*, T*, const VrxDftSpec<T>*, void*);           \
+  template VrxStatus vrx_dft_inv_c2r_scaled(const T*, T*, const VrxDftSpec<T>*, void*, bool, T); \
   template VrxStatus vrx_dft_inv_c2r_perm_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,     \
                                                std::ptrdiff_t, const VrxDftSpec<T>*, void*);     \
   template VrxStatus vrx_dft_inv_c2r_pairs_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,    \

@@ -157,6 +157,11 @@ template <class T>
 VrxStatus vrx_dft_inv_c2r_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+// The inverse from the perm layout, or from the pairs one where `pairs` is set, with each of the
+// n outputs then one rounded product with `factor`, 1 for none.
+template <class T>
+VrxStatus vrx_dft_inv_c2r_scaled(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                 bool pairs, T factor);
 // The inverses of `count` rows in one call, as the pairs forward's rows entry.
 template <class T>
 VrxStatus vrx_dft_inv_c2r_perm_rows(const T* src, std::ptrdiff_t src_step, T* dst,

@@ -82,21 +82,32 @@ DftStatus forward_rows(const T* in, std::ptrdiff_t in_step, T* out, std::ptrdiff
 }
 
 template <class T>
+VrxStatus scaled_inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work, T factor);
+
+// A scale goes to the library with the transform, which applies it to the outputs, in the last
+// stage where the transform ends in one.
+template <class T>
 DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
   const auto* from = static_cast<const T*>(in);
   auto* to = static_cast<T*>(out);
+  const VrxDftSpec<T>* spec = spec_of<T>(d);
+  const T scale = zor_dft_scale_of<T>(d, false);
   VrxStatus status;
   if (d->working_rank >= 2 && d->placement == dft_not_in_place && spectrum_in_pairs(d)) {
     // The drivers of several dimensions hand these rows over in perm order.
-    status = primitives::vrx_dft_inv_c2r_perm(from, to, spec_of<T>(d), work);
+    status = primitives::vrx_dft_inv_c2r_scaled(from, to, spec, work, false, scale);
   } else {
-    status = entry_of<T>(Fields<T>::backward(d))(from, to, spec_of<T>(d), work);
+    if (scale == 1) {
+      status = entry_of<T>(Fields<T>::backward(d))(from, to, spec, work);
+    } else if (d->packed_format == dft_pack_format) {
+      status = scaled_inverse_pack(from, to, spec, work, scale);
+    } else {
+      status =
+          primitives::vrx_dft_inv_c2r_scaled(from, to, spec, work, spectrum_in_pairs(d), scale);
+    }
     if (d->packed_format == dft_ccs_format && d->placement == dft_in_place) to[d->length] = 0;
   }
-  if (status != VrxStatus::ok) return library_status(status);
-  const T scale = zor_dft_scale_of<T>(d, false);
-  if (!(scale == 1)) transpose::scaling<T>->scale_parts(d->length, scale, to, 1);
-  return dft_ok;
+  return status == VrxStatus::ok ? dft_ok : library_status(status);
 }
 
 // Unscaled rows go to the library in one call: the perm rows that the drivers of several
@@ -171,10 +182,16 @@ void pack_to_perm(const T* in, T* out, std::ptrdiff_t n) {
 }
 
 template <class T>
-VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work) {
+VrxStatus scaled_inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work,
+                              T factor) {
   if (!in || !out || !spec) return VrxStatus::null_pointer;
   pack_to_perm(in, out, spec->length);
-  return primitives::vrx_dft_inv_c2r_perm(out, out, spec, work);
+  return primitives::vrx_dft_inv_c2r_scaled(out, out, spec, work, false, factor);
+}
+
+template <class T>
+VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work) {
+  return scaled_inverse_pack(in, out, spec, work, T(1));
 }
 
 }  // namespace

@@ -991,6 +991,29 @@ struct LastStage {
   }
 };
 
+// The last stage with its outputs scaled by `factor` as they are stored, each part one rounded
+// product.
+template <class Out, class T>
+struct ScaledOut {
+  Out out;
+  T factor;
+  template <class V>
+  ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const {
+    const V f = V::broadcast(factor);
+    out.put(i, Cx<V>{rounded(f * x.re), rounded(f * x.im)});
+  }
+};
+
+template <bool Forward, class T>
+struct ScaledLastStage {
+  static constexpr bool takes_blocks = true;
+  T factor;
+  template <class Data, class Out>
+  ZOR_INLINE void operator()(Data data, ptrdiff_t n, const Stages<T>& stages, Out out) const {
+    stage<Forward>(data, 0, n / 4, 1, stages, ScaledOut<Out, T>{out, factor});
+  }
+};
+
 // Whether a transform of 2^order values closes an odd order with a radix-2 stage of length N,
 // and the radix of its first pass.
 template <class T>
@@ -2142,36 +2165,42 @@ VrxStatus forward_behind(T* data, const void* fft_spec, void* buffer,
   return complex_entry<T, true>(data, data, fft_spec, buffer);
 }
 
-// Inverse: the half-length values, without the halves, then their inverse transform in place.
+// Inverse: the half-length values, without the halves, then their inverse transform in place;
+// its output then scaled by `factor`, 1 for none, in its last stage where the transform ends in
+// one and the record's own scale is 1.
 template <class T, bool Pairs>
-VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer) {
+VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer, T factor) {
   if (const VrxStatus status = check<T>(fft_spec, VrxStorage::real); status != VrxStatus::ok) {
     return status;
   }
   if (!src || !dst) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
   const ptrdiff_t n = ptrdiff_t{1} << spec.order;
+  const auto finished = [&] {
+    if (factor != T(1)) scale_kernel(factor, dst, static_cast<std::int32_t>(n));
+    return VrxStatus::ok;
+  };
   if (Pairs && spec.order == Traits<T>::ends_from_destination) {
     // The pairs hold X[1] ... X[N/2 - 1] where perm does.
     dst[0] = src[0];
     dst[1] = src[n];
-    if (run_real_codelet<false>(spec, src, dst)) return VrxStatus::ok;
+    if (run_real_codelet<false>(spec, src, dst)) return finished();
   } else if (Pairs && n > 1 && spec.order <= Traits<T>::bands.small_real) {
     // The codelets read the perm layout: X[N/2] beside X[0].
     const T middle = src[n];
     if (src != dst) std::copy(src, src + n, dst);
     dst[1] = middle;
-    if (run_real_codelet<false>(spec, dst, dst)) return VrxStatus::ok;
+    if (run_real_codelet<false>(spec, dst, dst)) return finished();
   } else if (!Pairs) {
     if (spec.order == Traits<T>::ends_from_destination) {
       dst[0] = src[0];
       dst[1] = src[1];
     }
-    if (run_real_codelet<false>(spec, src, dst)) return VrxStatus::ok;
+    if (run_real_codelet<false>(spec, src, dst)) return finished();
   }
   if (spec.order == 0) {
     dst[0] = src[0];
-    return VrxStatus::ok;
+    return finished();
   }
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
@@ -2185,11 +2214,21 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   }
   dst[0] = first + middle;
   dst[1] = first - middle;
-  if (!run<false>(spec, spec.order - 1, InterleavedIn<T>{dst}, InterleavedOut<T>{dst},
-                  work.get())) {
-    scale(spec, false, dst, n);
+  const std::int32_t order = spec.order - 1;
+  const InterleavedIn<T> in{dst};
+  const InterleavedOut<T> out{dst};
+  if (factor != T(1) && !(spec.inv_scaled && spec.scale != T(1)) &&
+      runs_last_stage<false, T, InterleavedIn<T>>(spec, order)) {
+    run<false>(spec, order, in, out, work.get(), ScaledLastStage<false, T>{factor});
+    return VrxStatus::ok;
   }
-  return VrxStatus::ok;
+  if (!run<false>(spec, order, in, out, work.get())) scale(spec, false, dst, n);
+  return finished();
+}
+
+template <class T, bool Pairs>
+VrxStatus inverse_real_unscaled(const T* src, T* dst, const void* fft_spec, void* buffer) {
+  return inverse_real<T, Pairs>(src, dst, fft_spec, buffer, T(1));
 }
 
 // The transforms from the residues read the radix-4 stage table, which large records and those of
@@ -2269,8 +2308,10 @@ constexpr VrxFftRoutines<T> routines_of = {
     .inv_split = split_entry<T, false>,
     .fwd_r2c_perm = forward_real_unscaled<T>,
     .fwd_r2c_perm_scaled = forward_real<T>,
-    .inv_c2r_perm = inverse_real<T, false>,
-    .inv_c2r_pairs = inverse_real<T, true>,
+    .inv_c2r_perm = inverse_real_unscaled<T, false>,
+    .inv_c2r_pairs = inverse_real_unscaled<T, true>,
+    .inv_c2r_perm_scaled = inverse_real<T, false>,
+    .inv_c2r_pairs_scaled = inverse_real<T, true>,
     .fwd_quarters = quarters_entry<T, true>,
     .inv_quarters = quarters_entry<T, false>,
     .fwd_split_quarters = quarters_split_entry<T, true>,

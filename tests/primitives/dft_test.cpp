@@ -345,6 +345,39 @@ TYPED_TEST(Dft, ScaledRealForwardScalesTheFinishedSpectrum) {
   }
 }
 
+// The scaled inverse gives each of the n outputs of the unscaled one times the factor, one rounded
+// product, from either layout, in place and out; 4096 and 65536 end in the last stage of their
+// half-length transform, which then scales.
+TYPED_TEST(Dft, ScaledRealInverseScalesTheOutputs) {
+  using T = TypeParam;
+  for (const int n : {6, 45, 194, 4096, 65536}) {
+    Record<T> record(VrxStorage::real, n);
+    ASSERT_EQ(record.status, VrxStatus::ok);
+    const std::vector<T> spectrum = random_values<T>(n + 2, n);
+    for (const bool pairs : {false, true}) {
+      auto* const unscaled = pairs ? vrx_dft_inv_c2r_pairs<T> : vrx_dft_inv_c2r_perm<T>;
+      std::vector<T> plain(n + 2, T(7));
+      ASSERT_EQ(unscaled(spectrum.data(), plain.data(), record.spec, nullptr), VrxStatus::ok);
+      for (const T factor : {T(-0.25), T(1) / T(n), T(0)}) {
+        for (const bool in_place : {true, false}) {
+          SCOPED_TRACE(testing::Message() << n << (pairs ? " pairs" : " perm") << " factor "
+                                          << factor << (in_place ? " in place" : " out of place"));
+          std::vector<T> expected = plain;
+          for (int i = 0; i < n; ++i) expected[i] = factor * plain[i];
+          std::vector<T> src = spectrum, dst(n + 2, T(7));
+          T* out = in_place ? src.data() : dst.data();
+          ASSERT_EQ(vrx_dft_inv_c2r_scaled(src.data(), out, record.spec, nullptr, pairs, factor),
+                    VrxStatus::ok);
+          std::vector<T> result = in_place ? src : dst;
+          result.resize(n);
+          expected.resize(n);
+          EXPECT_TRUE(same_bits(result, expected));
+        }
+      }
+    }
+  }
+}
+
 // A rows entry in place on `data`, rows `step` apart, gives each row the bits of one call of
 // `one` on it.
 template <class T, class One, class Many>
