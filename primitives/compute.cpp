@@ -196,25 +196,33 @@ VrxStatus odd_real(const VrxKernels<T>& kernels, VrxDirection direction, const T
   return (forward ? kernels.bluestein_r2c : kernels.bluestein_c2r)(spec, src, dst, work);
 }
 
-// The perm layout of the forward real transform; n <= 16 runs a real codelet.
+// The perm layout of the forward real transform, its finished values then scaled by `factor`, 1
+// for none; n <= 16 runs a real codelet.
 template <class T>
-VrxStatus forward_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+VrxStatus forward_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer, T factor) {
   if (const VrxStatus status = check(spec, VrxStorage::real, src, dst); status != VrxStatus::ok) {
     return status;
   }
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
+  // The scale kernel's plain product, 0 included.
+  const auto finished = [&](VrxStatus status) {
+    if (status == VrxStatus::ok && factor != T(1)) kernels.scale(factor, dst, n);
+    return status;
+  };
   if (has_codelets(kernels, VrxStorage::real, n)) {
     if (spec->fwd_scaled) {
       kernels.codelets->real_fwd_scaled[n - 1](src, dst, spec->scale);
     } else {
       kernels.codelets->real_fwd[n - 1](src, dst);
     }
-    return VrxStatus::ok;
+    return finished(VrxStatus::ok);
   }
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
-  if (spec->is_pow2) return kernels.fft->fwd_r2c_perm(src, dst, spec->fft_spec, work.bytes());
+  if (spec->is_pow2) {
+    return kernels.fft->fwd_r2c_perm_scaled(src, dst, spec->fft_spec, work.bytes(), factor);
+  }
   VrxStatus status;
   if (n % 2) {
     status = odd_real(kernels, VrxDirection::forward, src, dst, *spec, work.get());
@@ -224,7 +232,7 @@ VrxStatus forward_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
     kernels.real_post(dst, n / 2, spec->recomb_fwd);
   }
   if (status == VrxStatus::ok) scale(*spec, VrxDirection::forward, dst, n);
-  return status;
+  return finished(status);
 }
 
 // The perm form of a pairs row in dst, in ascending order, which is right for src = dst.
@@ -240,14 +248,21 @@ void pairs_to_perm(const T* src, T* dst, std::int32_t n) {
   }
 }
 
-// The inverse from the perm layout; `pairs` marks a source in the pairs layout.
+// The inverse from the perm layout, its output then scaled by `factor`, 1 for none; `pairs` marks
+// a source in the pairs layout.
 template <class T>
-VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer, bool pairs) {
+VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer, bool pairs,
+                       T factor = 1) {
   if (const VrxStatus status = check(spec, VrxStorage::real, src, dst); status != VrxStatus::ok) {
     return status;
   }
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
+  // The scale kernel's plain product, 0 included.
+  const auto finished = [&](VrxStatus status) {
+    if (status == VrxStatus::ok && factor != T(1)) kernels.scale(factor, dst, n);
+    return status;
+  };
   const bool codelet = has_codelets(kernels, VrxStorage::real, n);
   const bool even_path = n % 2 == 0 && !codelet && !spec->is_pow2;
   if (pairs && !even_path && !(spec->is_pow2 && !codelet)) {
@@ -260,13 +275,13 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
     } else {
       kernels.codelets->real_bwd[n - 1](src, dst);
     }
-    return VrxStatus::ok;
+    return finished(VrxStatus::ok);
   }
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
   if (spec->is_pow2) {
-    return (pairs ? kernels.fft->inv_c2r_pairs : kernels.fft->inv_c2r_perm)(
-        src, dst, spec->fft_spec, work.bytes());
+    return (pairs ? kernels.fft->inv_c2r_pairs_scaled : kernels.fft->inv_c2r_perm_scaled)(
+        src, dst, spec->fft_spec, work.bytes(), factor);
   }
   VrxStatus status;
   if (n % 2) {
@@ -281,7 +296,7 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
     status = half_transform(kernels, VrxDirection::backward, dst, dst, *spec, work.get());
   }
   if (status == VrxStatus::ok) scale(*spec, VrxDirection::backward, dst, n);
-  return status;
+  return finished(status);
 }
 
 }  // namespace
@@ -386,24 +401,21 @@ VrxStatus vrx_dft_inv_split(const T* src_re, const T* src_im, T* dst_re, T* dst_
 
 template <class T>
 VrxStatus vrx_dft_fwd_r2c_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  return forward_real(src, dst, spec, buffer);
-}
-
-// re h moves from slot 1 to the end; the moves run upward, so they may overlap.
-template <class T>
-VrxStatus vrx_dft_fwd_r2c_pack(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  const VrxStatus status = forward_real(src, dst, spec, buffer);
-  if (untouched(status)) return status;
-  const std::int32_t n = spec->length;
-  if (n % 2 == 0 && n > 2) {
-    const T middle = dst[1];
-    for (std::int32_t k = 1; k < n - 1; ++k) dst[k] = dst[k + 1];
-    dst[n - 1] = middle;
-  }
-  return status;
+  return forward_real(src, dst, spec, buffer, T(1));
 }
 
 namespace {
+
+// The pack layout from the perm one in place: re h moves from slot 1 to the end; the moves run
+// upward, so they may overlap.
+template <class T>
+void perm_to_pack(T* row, std::int32_t n) {
+  if (n % 2 == 0 && n > 2) {
+    const T middle = row[1];
+    for (std::int32_t k = 1; k < n - 1; ++k) row[k] = row[k + 1];
+    row[n - 1] = middle;
+  }
+}
 
 // The pairs layout from the perm one in place: re h of even n from slot 1 to the end, the rest of
 // odd n up by one, then the zero imaginary part of X[0].
@@ -422,11 +434,27 @@ void perm_to_pairs(T* row, std::int32_t n) {
 }  // namespace
 
 template <class T>
-VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
-  const VrxStatus status = forward_real(src, dst, spec, buffer);
+VrxStatus vrx_dft_fwd_r2c_scaled(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                 VrxRealLayout layout, T factor) {
+  const VrxStatus status = forward_real(src, dst, spec, buffer, factor);
   if (untouched(status)) return status;
-  perm_to_pairs(dst, spec->length);
+  if (layout == VrxRealLayout::pack) {
+    perm_to_pack(dst, spec->length);
+  } else if (layout == VrxRealLayout::pairs) {
+    perm_to_pairs(dst, spec->length);
+    if (factor != T(1)) dst[1] = factor * dst[1];
+  }
   return status;
+}
+
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_pack(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  return vrx_dft_fwd_r2c_scaled(src, dst, spec, buffer, VrxRealLayout::pack, T(1));
+}
+
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
+  return vrx_dft_fwd_r2c_scaled(src, dst, spec, buffer, VrxRealLayout::pairs, T(1));
 }
 
 namespace {
@@ -587,6 +615,12 @@ VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec,
   return inverse_real(src, dst, spec, buffer, true);
 }
 
+template <class T>
+VrxStatus vrx_dft_inv_c2r_scaled(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                 bool pairs, T factor) {
+  return inverse_real(src, dst, spec, buffer, pairs, factor);
+}
+
 namespace {
 
 // The inverse rows of either layout: a pairs row becomes a perm one in its output first.
@@ -649,10 +683,13 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
   template VrxStatus vrx_dft_fwd_r2c_perm(const T*, T*, const VrxDftSpec<T>*, void*);            \
   template VrxStatus vrx_dft_fwd_r2c_pack(const T*, T*, const VrxDftSpec<T>*, void*);            \
   template VrxStatus vrx_dft_fwd_r2c_pairs(const T*, T*, const VrxDftSpec<T>*, void*);           \
+  template VrxStatus vrx_dft_fwd_r2c_scaled(const T*, T*, const VrxDftSpec<T>*, void*,           \
+                                            VrxRealLayout, T);                                   \
   template VrxStatus vrx_dft_fwd_r2c_pairs_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,    \
                                                 std::ptrdiff_t, const VrxDftSpec<T>*, void*);    \
   template VrxStatus vrx_dft_inv_c2r_perm(const T*, T*, const VrxDftSpec<T>*, void*);            \
   template VrxStatus vrx_dft_inv_c2r_pairs(const T*, T*, const VrxDftSpec<T>*, void*);           \
+  template VrxStatus vrx_dft_inv_c2r_scaled(const T*, T*, const VrxDftSpec<T>*, void*, bool, T); \
   template VrxStatus vrx_dft_inv_c2r_perm_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,     \
                                                std::ptrdiff_t, const VrxDftSpec<T>*, void*);     \
   template VrxStatus vrx_dft_inv_c2r_pairs_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,    \

@@ -140,6 +140,13 @@ template <class T>
 VrxStatus vrx_dft_fwd_r2c_pack(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxStatus vrx_dft_fwd_r2c_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+// One of the three forward entries with the finished spectrum then scaled by `factor`, 1 for none:
+// each value of the layout becomes one rounded product, the pairs' imaginary part of X[0] too,
+// while that of X[h] stays +0.0.
+enum class VrxRealLayout { perm, pack, pairs };
+template <class T>
+VrxStatus vrx_dft_fwd_r2c_scaled(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                 VrxRealLayout layout, T factor);
 // The pairs forward of `count` rows, `src_step` and `dst_step` reals apart, in one call: the
 // record is checked and its route taken once. A failing row's status stops the later rows.
 template <class T>
@@ -150,6 +157,11 @@ template <class T>
 VrxStatus vrx_dft_inv_c2r_perm(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxStatus vrx_dft_inv_c2r_pairs(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+// The inverse from the perm layout, or from the pairs one where `pairs` is set, with each of the
+// n outputs then one rounded product with `factor`, 1 for none.
+template <class T>
+VrxStatus vrx_dft_inv_c2r_scaled(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                 bool pairs, T factor);
 // The inverses of `count` rows in one call, as the pairs forward's rows entry.
 template <class T>
 VrxStatus vrx_dft_inv_c2r_perm_rows(const T* src, std::ptrdiff_t src_step, T* dst,

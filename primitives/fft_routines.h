@@ -48,6 +48,9 @@ struct VrxFftRoutines {
   // stage where the order allows; *ran tells whether it did, else the output is the transform's.
   using ComplexBehind = VrxStatus(T* data, const void* fft_spec, void* work,
                                   const VrxPairsBehind<T>& behind, bool* ran);
+  // The real forward in perm order with its finished spectrum then scaled by `factor`, each value
+  // one rounded product, 1 for none; and the inverses with their outputs so scaled.
+  using RealScaled = VrxStatus(const T* src, T* dst, const void* fft_spec, void* work, T factor);
 
   GetSize* get_size[3];
   Init* init[3];
@@ -63,8 +66,11 @@ struct VrxFftRoutines {
   Split* fwd_split;
   Split* inv_split;
   Complex* fwd_r2c_perm;
+  RealScaled* fwd_r2c_perm_scaled;
   Complex* inv_c2r_perm;
   Complex* inv_c2r_pairs;
+  RealScaled* inv_c2r_perm_scaled;
+  RealScaled* inv_c2r_pairs_scaled;
 
   // The transform of a complex or split record of order 8 or more from the transforms of its
   // residues modulo 4, joined by one last stage; nothing in the layer calls it. Records of the

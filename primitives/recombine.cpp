@@ -101,6 +101,21 @@ struct ForwardStep {
   }
 };
 
+// A step whose outputs are then scaled by `factor`, each part one rounded product.
+template <class Step, class T>
+struct ScaledStep {
+  Step step;
+  T factor;
+
+  template <class L>
+  ZOR_INLINE void operator()(L a, L b, L g, L h, L A, L B, Run<L>& low, Run<L>& high) const {
+    step(a, b, g, h, A, B, low, high);
+    const L f = L::broadcast(factor);
+    low = {rounded(f * low.re), rounded(f * low.im)};
+    high = {rounded(f * high.re), rounded(f * high.im)};
+  }
+};
+
 // The forward recombination from planes. 32-byte double vectors read a run and write it back
 // without moving lanes across their 16-byte halves, where Zen 3 has one port for such moves: the
 // mirrors' halves are exchanged by loading each to both halves, the table's entries likewise, and
@@ -284,10 +299,16 @@ void real_post(T* data, std::int32_t m, const T* coefficients) {
 // value 0 and the middle, are the caller's.
 template <class T, int Block>
 void real_post_runs(T* data, std::int32_t m, const T* coefficients, std::ptrdiff_t from,
-                    std::ptrdiff_t to) {
-  for (std::ptrdiff_t k = from; k < to; k += Pack<T>::lanes) {
-    recombine_run<Block, Pack<T>>(InterleavedPairs<T>{data, data}, m, coefficients, ForwardStep{},
-                                  k);
+                    std::ptrdiff_t to, T factor) {
+  const auto runs = [&](auto step) ZOR_INLINED {
+    for (std::ptrdiff_t k = from; k < to; k += Pack<T>::lanes) {
+      recombine_run<Block, Pack<T>>(InterleavedPairs<T>{data, data}, m, coefficients, step, k);
+    }
+  };
+  if (factor == T(1)) {
+    runs(ForwardStep{});
+  } else {
+    runs(ScaledStep<ForwardStep, T>{{}, factor});
   }
 }
 
@@ -339,7 +360,7 @@ template void real_post<float, 1>(float*, std::int32_t, const float*);
 template void real_post<float, 2>(float*, std::int32_t, const float*);
 template void real_post<double, 2>(double*, std::int32_t, const double*);
 template void real_post_runs<double, 2>(double*, std::int32_t, const double*, std::ptrdiff_t,
-                                        std::ptrdiff_t);
+                                        std::ptrdiff_t, double);
 template void real_post_planes<double, 2>(const double*, const double*, double*, std::int32_t,
                                           const double*);
 template void real_pre<float, 1>(const float*, float*, std::int32_t, const float*);

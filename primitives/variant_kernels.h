@@ -55,10 +55,11 @@ template <class T, int Block = 2>
 void real_post(T* data, std::int32_t m, const T* coefficients);
 template <class T, int Block = 2>
 void real_pre(const T* src, T* dst, std::int32_t m, const T* twiddles);
-// The forward one's vectors of pairs from k = from to k < to in place (double).
+// The forward one's vectors of pairs from k = from to k < to in place (double), their values then
+// scaled by `factor`, 1 for none.
 template <class T, int Block = 2>
 void real_post_runs(T* data, std::int32_t m, const T* coefficients, std::ptrdiff_t from,
-                    std::ptrdiff_t to);
+                    std::ptrdiff_t to, T factor);
 // The forward one from the values of the half-length transform as planes of real and imaginary
 // parts into dst (double).
 template <class T, int Block = 2>

@@ -129,18 +129,20 @@ DftHalfLengthTwiddles<T> twiddles_of(const DftHalfLengthPlan* plan) {
   return {static_cast<const T*>(plan->twiddles), plan->symmetric};
 }
 
-// The forward pass run behind the inner transform's last stage, by ranges of pairs.
+// The forward pass run behind the inner transform's last stage, by ranges of pairs, on values
+// that still want the inner descriptor's scale.
 template <class T>
 struct PassBehind {
   const DftHalfLengthKernels<T>* kernels;
   DftHalfLengthTwiddles<T> twiddles;
   std::ptrdiff_t half;
+  T scale;
 };
 
 template <class T>
 void forward_runs(const void* context, T* z, std::ptrdiff_t first, std::ptrdiff_t last) {
   const auto& pass = *static_cast<const PassBehind<T>*>(context);
-  pass.kernels->forward(z, pass.twiddles, pass.half, first, last);
+  pass.kernels->forward(z, pass.twiddles, pass.half, first, last, pass.scale);
 }
 
 // Pairs 1 ... h / 2 of a pass, shared among a team in blocks.
@@ -163,10 +165,11 @@ DftStatus compute_forward(DftDescriptor* d, void* a1, void* a2, void*, void*, in
   const std::ptrdiff_t h = plan->half;
   const DftHalfLengthTwiddles<T> twiddles = twiddles_of<T>(plan);
   const auto& kernels = *half_length_kernels<T>.of(V);
-  // On one thread in place, the pass may run behind the inner transform's last stage; the pairs
-  // are independent, so the order of the ranges changes no bit.
+  // On one thread in place, the pass may run behind the inner transform's last stage, and take
+  // the inner scale's products as it reads the values; the pairs are independent, so the order of
+  // the ranges changes no bit.
   bool passed = false;
-  const PassBehind<T> behind{&kernels, twiddles, h};
+  const PassBehind<T> behind{&kernels, twiddles, h, zor_dft_scale_of<T>(inner, true)};
   if (const DftStatus status =
           in == out && d->threads == 1
               ? zor_dft_forward_with_pass<T>(inner, out, {forward_runs<T>, &behind}, &passed)
@@ -174,11 +177,12 @@ DftStatus compute_forward(DftDescriptor* d, void* a1, void* a2, void*, void*, in
       status != dft_ok) {
     return status;
   }
-  const T re = out[0];
-  const T im = out[1];
+  const T factor = passed ? behind.scale : T(1);
+  const T re = factor == T(1) ? out[0] : factor * out[0];
+  const T im = factor == T(1) ? out[1] : factor * out[1];
   if (!passed) {
     run_pass<T>(d, h, [&](std::ptrdiff_t first, std::ptrdiff_t last) {
-      kernels.forward(out, twiddles, h, first, last);
+      kernels.forward(out, twiddles, h, first, last, T(1));
     });
   }
   out[0] = re + im;

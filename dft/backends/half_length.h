@@ -42,12 +42,12 @@ struct DftHalfLengthTwiddles {
 };
 
 // The pass of pairs first .. last, each pair k with its mirror h - k, in the variant's vectors.
-// Forward works in place on the h values Z; backward reads X and writes 2 Z, which may be the same
-// array.
+// Forward works in place on the h values Z, each part of which it first takes times `factor`, one
+// rounded product, unless that is 1; backward reads X and writes 2 Z, which may be the same array.
 template <class T>
 struct DftHalfLengthKernels {
   void (*forward)(T* z, const DftHalfLengthTwiddles<T>& twiddles, std::ptrdiff_t h,
-                  std::ptrdiff_t first, std::ptrdiff_t last);
+                  std::ptrdiff_t first, std::ptrdiff_t last, T factor);
   void (*backward)(const T* x, T* z, const DftHalfLengthTwiddles<T>& twiddles, std::ptrdiff_t h,
                    std::ptrdiff_t first, std::ptrdiff_t last);
 };

@@ -41,6 +41,22 @@ struct Forward {
   }
 };
 
+// Formulas on the values at k and h - k each taken times `factor` first, one rounded product.
+template <class Formulas, class T>
+struct ScaledValues {
+  T factor;
+
+  template <class V>
+  ZOR_INLINE void operator()(Run<V> a, Run<V> b, Run<V> w, Run<V> mirror_w, Run<V>& at_k,
+                             Run<V>& at_mirror) const {
+    const V f = V::broadcast(factor);
+    const auto scaled = [&f](Run<V> run) ZOR_INLINED {
+      return Run<V>{rounded(f * run.re), rounded(f * run.im)};
+    };
+    Formulas{}(scaled(a), scaled(b), w, mirror_w, at_k, at_mirror);
+  }
+};
+
 // 2 Z[k] and 2 Z[h - k] from X[k] and X[h - k], the products of u and u' rounded:
 //   re 2 Z[k] = Sr - (u Er + v Ei),         im 2 Z[k] = Si - (u Ei - v Er)
 //   re 2 Z[h - k] = Sr - (u' Er - v' Ei),   im 2 Z[h - k] = -Si + (u' Ei + v' Er)
@@ -80,8 +96,9 @@ ZOR_INLINE void store(T* at, Run<V> run) {
 // written, so that `from` may be `to`. In a Symmetric table W(h - k) = -u + iv holds to the bit for
 // every pair, the middle one's 0 - u included, and the mirrors' twiddles come from W(k)'s lanes
 // rather than from the table's second half.
-template <class V, class Formulas, bool Symmetric, class T>
-ZOR_INLINE void step(const T* from, T* to, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t k) {
+template <class V, bool Symmetric, class Formulas, class T>
+ZOR_INLINE void step(Formulas formulas, const T* from, T* to, const T* twiddles, std::ptrdiff_t h,
+                     std::ptrdiff_t k) {
   const std::ptrdiff_t mirror = h - k - V::lanes + 1;
   const Run<V> b = load<V, false>(from + 2 * k);
   const Run<V> a = load<V, true>(from + 2 * mirror);
@@ -90,7 +107,7 @@ ZOR_INLINE void step(const T* from, T* to, const T* twiddles, std::ptrdiff_t h, 
       Symmetric ? Run<V>{V{} - w.re, w.im} : load<V, true>(twiddles + 2 * mirror);
   Run<V> at_k;
   Run<V> at_mirror;
-  Formulas{}(a, b, w, mirror_w, at_k, at_mirror);
+  formulas(a, b, w, mirror_w, at_k, at_mirror);
   // Element k first: the middle pair of an even h ends with its mirror's value.
   store<V, false>(to + 2 * k, at_k);
   store<V, true>(to + 2 * mirror, at_mirror);
@@ -98,43 +115,47 @@ ZOR_INLINE void step(const T* from, T* to, const T* twiddles, std::ptrdiff_t h, 
 
 // Pairs first .. last from `from` into `to`: whole vectors of the variant's width while they fill,
 // then 16-byte ones, then one pair at a time.
-template <class T, class Formulas, bool Symmetric>
-void pass(const T* from, T* to, const T* twiddles, std::ptrdiff_t h, std::ptrdiff_t first,
-          std::ptrdiff_t last) {
+template <bool Symmetric, class Formulas, class T>
+void pass(Formulas formulas, const T* from, T* to, const T* twiddles, std::ptrdiff_t h,
+          std::ptrdiff_t first, std::ptrdiff_t last) {
   using V = simd::Pack<T>;
   using Narrow = simd::Pack<T, 16>;
   std::ptrdiff_t k = first;
   for (; k + V::lanes - 1 <= last; k += V::lanes) {
-    step<V, Formulas, Symmetric>(from, to, twiddles, h, k);
+    step<V, Symmetric>(formulas, from, to, twiddles, h, k);
   }
   if constexpr (V::bytes > 16) {
     for (; k + Narrow::lanes - 1 <= last; k += Narrow::lanes) {
-      step<Narrow, Formulas, Symmetric>(from, to, twiddles, h, k);
+      step<Narrow, Symmetric>(formulas, from, to, twiddles, h, k);
     }
   }
-  for (; k <= last; ++k) step<simd::Lane<T>, Formulas, Symmetric>(from, to, twiddles, h, k);
+  for (; k <= last; ++k) step<simd::Lane<T>, Symmetric>(formulas, from, to, twiddles, h, k);
 }
 
 template <class T, class Formulas>
-void either_pass(const T* from, T* to, const DftHalfLengthTwiddles<T>& twiddles, std::ptrdiff_t h,
-                 std::ptrdiff_t first, std::ptrdiff_t last) {
+void either_pass(Formulas formulas, const T* from, T* to, const DftHalfLengthTwiddles<T>& twiddles,
+                 std::ptrdiff_t h, std::ptrdiff_t first, std::ptrdiff_t last) {
   if (twiddles.symmetric) {
-    pass<T, Formulas, true>(from, to, twiddles.table, h, first, last);
+    pass<true>(formulas, from, to, twiddles.table, h, first, last);
   } else {
-    pass<T, Formulas, false>(from, to, twiddles.table, h, first, last);
+    pass<false>(formulas, from, to, twiddles.table, h, first, last);
   }
 }
 
 template <class T>
 void forward(T* z, const DftHalfLengthTwiddles<T>& twiddles, std::ptrdiff_t h, std::ptrdiff_t first,
-             std::ptrdiff_t last) {
-  either_pass<T, Forward>(z, z, twiddles, h, first, last);
+             std::ptrdiff_t last, T factor) {
+  if (factor == T(1)) {
+    either_pass<T>(Forward{}, z, z, twiddles, h, first, last);
+  } else {
+    either_pass<T>(ScaledValues<Forward, T>{factor}, z, z, twiddles, h, first, last);
+  }
 }
 
 template <class T>
 void backward(const T* x, T* z, const DftHalfLengthTwiddles<T>& twiddles, std::ptrdiff_t h,
               std::ptrdiff_t first, std::ptrdiff_t last) {
-  either_pass<T, Backward>(x, z, twiddles, h, first, last);
+  either_pass<T>(Backward{}, x, z, twiddles, h, first, last);
 }
 
 template <class T>

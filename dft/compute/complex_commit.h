@@ -26,8 +26,9 @@ DftComputeFn* complex_routed_entry(bool forward, bool in_place, bool offsets);
 
 // The forward transform of a complex descriptor of one transform in place at `data`, with
 // `behind`'s pass over its pairs run behind the last stage where the descriptor computes on the
-// calling thread by its dimension's record alone, unscaled; *ran tells whether it did, else the
-// pass is the caller's and the call was the descriptor's own forward compute.
+// calling thread by its dimension's record alone; *ran tells whether it did, and then the values
+// that the pass reads still want the descriptor's forward scale, which is the pass's to apply, the
+// value 0 left to the caller. Else the pass is the caller's on the descriptor's finished output.
 template <class T>
 DftStatus zor_dft_forward_with_pass(DftDescriptor* descriptor, T* data,
                                     const primitives::VrxPairsBehind<T>& behind, bool* ran);

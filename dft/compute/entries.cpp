@@ -14,6 +14,7 @@
 #include "service/teams.h"
 #include "service/threads.h"
 #include "simd/inline.h"
+#include "transpose/scale.h"
 
 namespace zor::dft {
 namespace {
@@ -257,14 +258,19 @@ DftStatus zor_dft_forward_with_pass(DftDescriptor* d, T* data,
                               d->compute_forward == routed<T, true, true, false>;
   if (in_place_entry && d->transforms == 1 && d->storage_complex != dft_split &&
       (d->flags & dft_flag_single_thread_path) && d->offset_in == 0) {
-    record = zor_dft_unscaled_record<T>(d, true);
+    record = zor_dft_kernel_record<T>(d, true);
   }
   if (!record) return d->compute_forward(d, data, data, nullptr, nullptr, 0);
   DftThreadWork work(d->work_size, nullptr);
   if (!work.ready()) return dft_no_memory;
   const primitives::VrxStatus status =
       primitives::vrx_dft_fwd_c2c_behind(data, record, work.work(), behind, ran);
-  return status == primitives::VrxStatus::ok ? dft_ok : library_status(status);
+  if (status != primitives::VrxStatus::ok) return library_status(status);
+  // Without the pass the output is the descriptor's, scaled as its kernel scales it.
+  if (const T scale = zor_dft_scale_of<T>(d, true); !*ran && !(scale == 1)) {
+    transpose::scaling<T>->scale_complex(d->length, scale, data, 1);
+  }
+  return dft_ok;
 }
 
 template DftStatus zor_dft_forward_with_pass(DftDescriptor*, float*,

@@ -195,15 +195,21 @@ template const DftComplexKernels<float>& complex_kernels<float>(bool);
 template const DftComplexKernels<double>& complex_kernels<double>(bool);
 
 template <class T>
-const VrxDftSpec<T>* zor_dft_unscaled_record(const DftDescriptor* d, bool forward) {
+const VrxDftSpec<T>* zor_dft_kernel_record(const DftDescriptor* d, bool forward) {
   if (complex_kernel_of<T>(d, forward) !=
-          (forward ? interleaved<T, true> : interleaved<T, false>) ||
-      !(zor_dft_scale_of<T>(d, forward) == 1)) {
+      (forward ? interleaved<T, true> : interleaved<T, false>)) {
     return nullptr;
   }
   return spec_of<T>(const_cast<DftDescriptor*>(d), false);
 }
 
+template <class T>
+const VrxDftSpec<T>* zor_dft_unscaled_record(const DftDescriptor* d, bool forward) {
+  return zor_dft_scale_of<T>(d, forward) == 1 ? zor_dft_kernel_record<T>(d, forward) : nullptr;
+}
+
+template const VrxDftSpec<float>* zor_dft_kernel_record<float>(const DftDescriptor*, bool);
+template const VrxDftSpec<double>* zor_dft_kernel_record<double>(const DftDescriptor*, bool);
 template const VrxDftSpec<float>* zor_dft_unscaled_record<float>(const DftDescriptor*, bool);
 template const VrxDftSpec<double>* zor_dft_unscaled_record<double>(const DftDescriptor*, bool);
 

@@ -95,8 +95,12 @@ const primitives::VrxDftSpec<T>* interleaved_record_of(const DftDescriptor* d) {
   return static_cast<const primitives::VrxDftSpec<T>*>(sizeof(T) == 8 ? d->spec_z : d->spec_c);
 }
 
-// The record of a complex dimension whose kernel of one direction is the interleaved one and whose
-// scale of that direction is 1, so that the kernel is the record's transform alone; else null.
+// The record of a complex dimension whose kernel of one direction is the interleaved one, which
+// is then the record's transform and the dimension's scale; else null.
+template <class T>
+const primitives::VrxDftSpec<T>* zor_dft_kernel_record(const DftDescriptor* d, bool forward);
+
+// The same where that direction's scale is 1, so that the kernel is the record's transform alone.
 template <class T>
 const primitives::VrxDftSpec<T>* zor_dft_unscaled_record(const DftDescriptor* d, bool forward);
 

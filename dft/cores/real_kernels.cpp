@@ -41,18 +41,25 @@ LibraryEntry<T>* entry_of(void* field) {
   return reinterpret_cast<LibraryEntry<T>*>(field);
 }
 
+// The layout of the descriptor's spectrum in the library's terms.
+primitives::VrxRealLayout layout_of(const DftDescriptor* d) {
+  if (spectrum_in_pairs(d)) return primitives::VrxRealLayout::pairs;
+  return d->packed_format == dft_pack_format ? primitives::VrxRealLayout::pack
+                                             : primitives::VrxRealLayout::perm;
+}
+
+// A scale goes to the library with the transform, which applies it to the finished spectrum,
+// in the pass that recombines it where that pass runs behind the last stage.
 template <class T>
 DftStatus forward(const void* in, void* out, DftDescriptor* d, void* work) {
+  const auto* from = static_cast<const T*>(in);
   auto* to = static_cast<T*>(out);
-  const VrxStatus status =
-      entry_of<T>(Fields<T>::forward(d))(static_cast<const T*>(in), to, spec_of<T>(d), work);
-  if (status != VrxStatus::ok) return library_status(status);
   const T scale = zor_dft_scale_of<T>(d, true);
-  if (scale == 1) return dft_ok;
-  // Of the pairs, im h of even n stays the zero that it is.
-  const std::ptrdiff_t count = spectrum_in_pairs(d) ? d->length + 1 : d->length;
-  transpose::scaling<T>->scale_parts(count, scale, to, 1);
-  return dft_ok;
+  const VrxStatus status =
+      scale == 1
+          ? entry_of<T>(Fields<T>::forward(d))(from, to, spec_of<T>(d), work)
+          : primitives::vrx_dft_fwd_r2c_scaled(from, to, spec_of<T>(d), work, layout_of(d), scale);
+  return status == VrxStatus::ok ? dft_ok : library_status(status);
 }
 
 // The pairs rows unscaled go to the library in one call, which takes the route once for them
@@ -75,21 +82,32 @@ DftStatus forward_rows(const T* in, std::ptrdiff_t in_step, T* out, std::ptrdiff
 }
 
 template <class T>
+VrxStatus scaled_inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work, T factor);
+
+// A scale goes to the library with the transform, which applies it to the outputs, in the last
+// stage where the transform ends in one.
+template <class T>
 DftStatus backward(const void* in, void* out, DftDescriptor* d, void* work) {
   const auto* from = static_cast<const T*>(in);
   auto* to = static_cast<T*>(out);
+  const VrxDftSpec<T>* spec = spec_of<T>(d);
+  const T scale = zor_dft_scale_of<T>(d, false);
   VrxStatus status;
   if (d->working_rank >= 2 && d->placement == dft_not_in_place && spectrum_in_pairs(d)) {
     // The drivers of several dimensions hand these rows over in perm order.
-    status = primitives::vrx_dft_inv_c2r_perm(from, to, spec_of<T>(d), work);
+    status = primitives::vrx_dft_inv_c2r_scaled(from, to, spec, work, false, scale);
   } else {
-    status = entry_of<T>(Fields<T>::backward(d))(from, to, spec_of<T>(d), work);
+    if (scale == 1) {
+      status = entry_of<T>(Fields<T>::backward(d))(from, to, spec, work);
+    } else if (d->packed_format == dft_pack_format) {
+      status = scaled_inverse_pack(from, to, spec, work, scale);
+    } else {
+      status =
+          primitives::vrx_dft_inv_c2r_scaled(from, to, spec, work, spectrum_in_pairs(d), scale);
+    }
     if (d->packed_format == dft_ccs_format && d->placement == dft_in_place) to[d->length] = 0;
   }
-  if (status != VrxStatus::ok) return library_status(status);
-  const T scale = zor_dft_scale_of<T>(d, false);
-  if (!(scale == 1)) transpose::scaling<T>->scale_parts(d->length, scale, to, 1);
-  return dft_ok;
+  return status == VrxStatus::ok ? dft_ok : library_status(status);
 }
 
 // Unscaled rows go to the library in one call: the perm rows that the drivers of several
@@ -164,10 +182,16 @@ void pack_to_perm(const T* in, T* out, std::ptrdiff_t n) {
 }
 
 template <class T>
-VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work) {
+VrxStatus scaled_inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work,
+                              T factor) {
   if (!in || !out || !spec) return VrxStatus::null_pointer;
   pack_to_perm(in, out, spec->length);
-  return primitives::vrx_dft_inv_c2r_perm(out, out, spec, work);
+  return primitives::vrx_dft_inv_c2r_scaled(out, out, spec, work, false, factor);
+}
+
+template <class T>
+VrxStatus inverse_pack(const T* in, T* out, const VrxDftSpec<T>* spec, void* work) {
+  return scaled_inverse_pack(in, out, spec, work, T(1));
 }
 
 }  // namespace

@@ -991,6 +991,29 @@ struct LastStage {
   }
 };
 
+// The last stage with its outputs scaled by `factor` as they are stored, each part one rounded
+// product.
+template <class Out, class T>
+struct ScaledOut {
+  Out out;
+  T factor;
+  template <class V>
+  ZOR_INLINE void put(ptrdiff_t i, Cx<V> x) const {
+    const V f = V::broadcast(factor);
+    out.put(i, Cx<V>{rounded(f * x.re), rounded(f * x.im)});
+  }
+};
+
+template <bool Forward, class T>
+struct ScaledLastStage {
+  static constexpr bool takes_blocks = true;
+  T factor;
+  template <class Data, class Out>
+  ZOR_INLINE void operator()(Data data, ptrdiff_t n, const Stages<T>& stages, Out out) const {
+    stage<Forward>(data, 0, n / 4, 1, stages, ScaledOut<Out, T>{out, factor});
+  }
+};
+
 // Whether a transform of 2^order values closes an odd order with a radix-2 stage of length N,
 // and the radix of its first pass.
 template <class T>
@@ -1951,14 +1974,12 @@ struct RecombinedLast {
 };
 
 // The last stage of a forward transform of n values in its own place, as blocks, and a pass over
-// the pairs k, n - k of its outputs behind it, run by runs: the stage takes its butterflies B at a
-// time from both ends of the quarter, and the pairs whose values are then all final go through the
-// pass. B is half the quarter, so that the stage sweeps its values once, upward, and the pass
-// follows it while the last of them are in the cache: narrower blocks, which kept each run's lines
-// in the first level, split the sweep into more streams and cost more time than their misses
-// saved. The Pass takes first_final(z, n) once the first butterflies at both ends are done,
-// runs(z, from, to) of the pairs from <= k < to, and ends(z, n) after all of them; `ran` tells
-// that it did.
+// the pairs k, n - k of its outputs behind it: the stage sweeps its values once, upward, and the
+// pass follows it while the last of them are in the cache. Narrower blocks, each followed by the
+// runs that it makes final, kept each run's lines in the first level but split the sweep into more
+// streams and cost more time than their misses saved. The Pass takes first_final(z, n) once the
+// stage is done, runs(z, from, to) of the pairs from <= k < to, and ends(z, n) after all of them;
+// `ran` tells that it did.
 template <class T, class Pass>
 struct PassBehindLast {
   static constexpr bool takes_blocks = true;
@@ -1972,35 +1993,19 @@ struct PassBehindLast {
     } else {
       using V = Pack<T>;
       const ptrdiff_t m = n / 4;
-      const ptrdiff_t B = m / 2;
       // The record's twiddle groups, as in every stage longer than them.
       constexpr ptrdiff_t g = twiddle_group<T>;
       const T* w = stages.at(n);
-      const auto butterflies = [&](ptrdiff_t from, ptrdiff_t to) ZOR_INLINED {
-        for (ptrdiff_t k0 = from; k0 < to; k0 += g) {
-          for (ptrdiff_t r = 0; r < g; r += V::lanes) {
-            stage_butterfly<true, false>(data, k0 + r, m, stage_twiddles<V>(w + 6 * k0 + r, g),
-                                         out);
-          }
+      for (ptrdiff_t k0 = 0; k0 < m; k0 += g) {
+        for (ptrdiff_t r = 0; r < g; r += V::lanes) {
+          stage_butterfly<true, false>(data, k0 + r, m, stage_twiddles<V>(w + 6 * k0 + r, g), out);
         }
-      };
+      }
       T* z = out.data;
       Pass runs = pass;
-      // With the butterflies below L and from m - L on done, the runs of k = 1 modulo the lanes,
-      // and k + m, whose values and mirrors k + 3 and m - k - 3 all lie there, are final: below
-      // L - 3 and past m - L.
-      ptrdiff_t low = 1;
-      for (ptrdiff_t L = B; L <= m / 2; L += B) {
-        butterflies(L - B, L);
-        butterflies(m - L, m - L + B);
-        if (L == B) runs.first_final(z, n);
-        const ptrdiff_t low_end = L == m / 2 ? m / 2 + 1 : L - 3;
-        for (const ptrdiff_t quarter : {ptrdiff_t{0}, m}) {
-          runs.runs(z, quarter + low, quarter + low_end);
-          runs.runs(z, quarter + m - L + 1, quarter + m - L + B + 1);
-        }
-        low = low_end;
-      }
+      runs.first_final(z, n);
+      // Pairs 1 ... n / 2 in runs of the lanes from k = 1.
+      runs.runs(z, 1, n / 2 + 1);
       runs.ends(z, n);
       *ran = true;
     }
@@ -2013,6 +2018,8 @@ template <class T>
 struct RealPostPass {
   const T* table;
   std::int32_t length;
+  // The finished values' scale, each part one rounded product; 1 for none.
+  T factor = 1;
   T middle_re = 0, middle_im = 0;
 
   void first_final(const T* z, ptrdiff_t n) {
@@ -2020,7 +2027,7 @@ struct RealPostPass {
     middle_im = z[n + 1];
   }
   void runs(T* z, ptrdiff_t from, ptrdiff_t to) const {
-    real_post_runs(z, length, table, from, to);
+    real_post_runs(z, length, table, from, to, factor);
   }
   void ends(T* z, ptrdiff_t n) const {
     const T z0re = z[0], z0im = z[1];
@@ -2028,6 +2035,9 @@ struct RealPostPass {
     z[1] = z0re - z0im;
     z[n] = middle_re;
     z[n + 1] = -middle_im;
+    if (factor != T(1)) {
+      for (const ptrdiff_t at : {ptrdiff_t{0}, ptrdiff_t{1}, n, n + 1}) z[at] = factor * z[at];
+    }
   }
 };
 
@@ -2072,19 +2082,25 @@ bool recombines_from_planes(const VrxFftSpec<T>& spec) {
          runs_last_stage<true, T, InterleavedIn<T>>(spec, order);
 }
 
-// Forward: the half-length transform of x[2j] + i x[2j + 1], scaled, then recombined.
+// Forward: the half-length transform of x[2j] + i x[2j + 1], scaled, then recombined; the
+// finished spectrum then scaled by `factor`, 1 for none, which the pass behind the last stage takes
+// where it runs.
 template <class T>
-VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer) {
+VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer, T factor) {
   if (const VrxStatus status = check<T>(fft_spec, VrxStorage::real); status != VrxStatus::ok) {
     return status;
   }
   if (!src || !dst) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
   const ptrdiff_t n = ptrdiff_t{1} << spec.order;
-  if (run_real_codelet<true>(spec, src, dst)) return VrxStatus::ok;
+  const auto finished = [&] {
+    if (factor != T(1)) scale_kernel(factor, dst, static_cast<std::int32_t>(n));
+    return VrxStatus::ok;
+  };
+  if (run_real_codelet<true>(spec, src, dst)) return finished();
   if (spec.order == 0) {
     dst[0] = src[0];
-    return VrxStatus::ok;
+    return finished();
   }
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
@@ -2108,18 +2124,23 @@ VrxStatus forward_real(const T* src, T* dst, const void* fft_spec, void* buffer)
         return run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst},
                          work.get(), last);
       };
-      const bool scaled = from_planes
-                              ? run_with(RecombinedLast<T>{table, &recombined})
-                              : run_with(PassBehindLast<T, RealPostPass<T>>{
-                                    {table, static_cast<std::int32_t>(n / 2)}, &recombined});
+      const bool scaled =
+          from_planes ? run_with(RecombinedLast<T>{table, &recombined})
+                      : run_with(PassBehindLast<T, RealPostPass<T>>{
+                            {table, static_cast<std::int32_t>(n / 2), factor}, &recombined});
       // Should the transform have taken another last stage, its output stands in dst as below.
       if (!recombined) recombine(scaled);
-      return VrxStatus::ok;
+      return recombined && !from_planes ? VrxStatus::ok : finished();
     }
   }
   recombine(
       run<true>(spec, spec.order - 1, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get()));
-  return VrxStatus::ok;
+  return finished();
+}
+
+template <class T>
+VrxStatus forward_real_unscaled(const T* src, T* dst, const void* fft_spec, void* buffer) {
+  return forward_real(src, dst, fft_spec, buffer, T(1));
 }
 
 // The forward complex transform in place with a caller's pass behind its last stage.
@@ -2144,36 +2165,42 @@ VrxStatus forward_behind(T* data, const void* fft_spec, void* buffer,
   return complex_entry<T, true>(data, data, fft_spec, buffer);
 }
 
-// Inverse: the half-length values, without the halves, then their inverse transform in place.
+// Inverse: the half-length values, without the halves, then their inverse transform in place;
+// its output then scaled by `factor`, 1 for none, in its last stage where the transform ends in
+// one and the record's own scale is 1.
 template <class T, bool Pairs>
-VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer) {
+VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer, T factor) {
   if (const VrxStatus status = check<T>(fft_spec, VrxStorage::real); status != VrxStatus::ok) {
     return status;
   }
   if (!src || !dst) return VrxStatus::null_pointer;
   const auto& spec = *static_cast<const VrxFftSpec<T>*>(fft_spec);
   const ptrdiff_t n = ptrdiff_t{1} << spec.order;
+  const auto finished = [&] {
+    if (factor != T(1)) scale_kernel(factor, dst, static_cast<std::int32_t>(n));
+    return VrxStatus::ok;
+  };
   if (Pairs && spec.order == Traits<T>::ends_from_destination) {
     // The pairs hold X[1] ... X[N/2 - 1] where perm does.
     dst[0] = src[0];
     dst[1] = src[n];
-    if (run_real_codelet<false>(spec, src, dst)) return VrxStatus::ok;
+    if (run_real_codelet<false>(spec, src, dst)) return finished();
   } else if (Pairs && n > 1 && spec.order <= Traits<T>::bands.small_real) {
     // The codelets read the perm layout: X[N/2] beside X[0].
     const T middle = src[n];
     if (src != dst) std::copy(src, src + n, dst);
     dst[1] = middle;
-    if (run_real_codelet<false>(spec, dst, dst)) return VrxStatus::ok;
+    if (run_real_codelet<false>(spec, dst, dst)) return finished();
   } else if (!Pairs) {
     if (spec.order == Traits<T>::ends_from_destination) {
       dst[0] = src[0];
       dst[1] = src[1];
     }
-    if (run_real_codelet<false>(spec, src, dst)) return VrxStatus::ok;
+    if (run_real_codelet<false>(spec, src, dst)) return finished();
   }
   if (spec.order == 0) {
     dst[0] = src[0];
-    return VrxStatus::ok;
+    return finished();
   }
   const WorkBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
@@ -2187,11 +2214,21 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer)
   }
   dst[0] = first + middle;
   dst[1] = first - middle;
-  if (!run<false>(spec, spec.order - 1, InterleavedIn<T>{dst}, InterleavedOut<T>{dst},
-                  work.get())) {
-    scale(spec, false, dst, n);
+  const std::int32_t order = spec.order - 1;
+  const InterleavedIn<T> in{dst};
+  const InterleavedOut<T> out{dst};
+  if (factor != T(1) && !(spec.inv_scaled && spec.scale != T(1)) &&
+      runs_last_stage<false, T, InterleavedIn<T>>(spec, order)) {
+    run<false>(spec, order, in, out, work.get(), ScaledLastStage<false, T>{factor});
+    return VrxStatus::ok;
   }
-  return VrxStatus::ok;
+  if (!run<false>(spec, order, in, out, work.get())) scale(spec, false, dst, n);
+  return finished();
+}
+
+template <class T, bool Pairs>
+VrxStatus inverse_real_unscaled(const T* src, T* dst, const void* fft_spec, void* buffer) {
+  return inverse_real<T, Pairs>(src, dst, fft_spec, buffer, T(1));
 }
 
 // The transforms from the residues read the radix-4 stage table, which large records and those of
@@ -2269,9 +2306,12 @@ constexpr VrxFftRoutines<T> routines_of = {
     .fwd_c2c_behind = forward_behind<T>,
     .fwd_split = split_entry<T, true>,
     .inv_split = split_entry<T, false>,
-    .fwd_r2c_perm = forward_real<T>,
-    .inv_c2r_perm = inverse_real<T, false>,
-    .inv_c2r_pairs = inverse_real<T, true>,
+    .fwd_r2c_perm = forward_real_unscaled<T>,
+    .fwd_r2c_perm_scaled = forward_real<T>,
+    .inv_c2r_perm = inverse_real_unscaled<T, false>,
+    .inv_c2r_pairs = inverse_real_unscaled<T, true>,
+    .inv_c2r_perm_scaled = inverse_real<T, false>,
+    .inv_c2r_pairs_scaled = inverse_real<T, true>,
     .fwd_quarters = quarters_entry<T, true>,
     .inv_quarters = quarters_entry<T, false>,
     .fwd_split_quarters = quarters_split_entry<T, true>,

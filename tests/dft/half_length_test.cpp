@@ -165,7 +165,7 @@ void expect_vectors_round_as_single_values(int h) {
   const auto run = [&](bool forward, DftHalfLengthTwiddles<T> twiddles, int first, int last,
                        std::vector<T>& out) {
     if (forward) {
-      kernels.forward(out.data(), twiddles, h, first, last);
+      kernels.forward(out.data(), twiddles, h, first, last, T(1));
     } else {
       kernels.backward(z.data(), out.data(), twiddles, h, first, last);
     }
@@ -192,6 +192,53 @@ TEST(HalfLengthBackend, PassesRoundAlikeInVectorsAndSingleValues) {
   for (const int h : {64, 67, 70, 1001}) {
     expect_vectors_round_as_single_values<double>(h);
     expect_vectors_round_as_single_values<float>(h);
+  }
+}
+
+// A scaled forward pass reads each value as its product with the factor, one rounded product,
+// and leaves value 0 alone.
+template <class T>
+void expect_scaled_pass_to_scale_first(int h) {
+  const DftHalfLengthKernels<T>& kernels = *half_length_kernels<T>;
+  const std::vector<T> table = zor::test::random_values<T>(2 * h + 2, 3);
+  const std::vector<T> z = zor::test::random_values<T>(2 * h, 5);
+  for (const T factor : {T(-0.25), T(1) / T(3), T(0)}) {
+    std::vector<T> scaled = z, expected = z;
+    for (int i = 2; i < 2 * h; ++i) expected[i] = factor * z[i];
+    kernels.forward(scaled.data(), {table.data(), false}, h, 1, h / 2, factor);
+    kernels.forward(expected.data(), {table.data(), false}, h, 1, h / 2, T(1));
+    EXPECT_TRUE(zor::test::same_bits(scaled, expected)) << h << " factor " << factor;
+  }
+}
+
+TEST(HalfLengthBackend, ScaledPassesTakeTheProductsFirst) {
+  for (const int h : {64, 67, 1001}) {
+    expect_scaled_pass_to_scale_first<double>(h);
+    expect_scaled_pass_to_scale_first<float>(h);
+  }
+}
+
+// In place on one thread, the pass runs behind the inner transform's last stage and takes the
+// forward scale there; out of place the inner descriptor scales its output, and the bits agree.
+TEST(HalfLengthBackend, ScalesInPlaceAsOutOfPlace) {
+  const ThreadLimit limit(1);
+  for (const int n : {16384, 65536}) {
+    for (const double scale : {0.3, -2.0, 0.0}) {
+      ZoreDescriptorHandle handles[2] = {};
+      for (ZoreDescriptorHandle& handle : handles) {
+        ASSERT_EQ(ZoreCreateDescriptor_d_1d(&handle, ZORE_REAL, n), 0);
+        ASSERT_EQ(ZoreSetValue(handle, ZORE_CONJUGATE_EVEN_STORAGE, ZORE_COMPLEX_COMPLEX), 0);
+        ASSERT_EQ(ZoreSetValue(handle, ZORE_FORWARD_SCALE, scale), 0);
+      }
+      ASSERT_EQ(ZoreSetValue(handles[1], ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+      for (ZoreDescriptorHandle handle : handles) ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
+      std::vector<double> x = zor::test::random_values<double>(n + 2, 9), in_place = x;
+      std::vector<double> out_of_place(n + 2);
+      ASSERT_EQ(ZoreComputeForward(handles[0], in_place.data()), 0);
+      ASSERT_EQ(ZoreComputeForward(handles[1], x.data(), out_of_place.data()), 0);
+      EXPECT_TRUE(zor::test::same_bits(in_place, out_of_place)) << n << " scale " << scale;
+      for (ZoreDescriptorHandle& handle : handles) ZoreFreeDescriptor(&handle);
+    }
   }
 }
 

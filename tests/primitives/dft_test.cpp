@@ -301,6 +301,83 @@ TYPED_TEST(Dft, RealLayoutsReorderThePermLayout) {
   }
 }
 
+// The scaled forward gives each value of the unscaled one's layout times the factor, one rounded
+// product, the pairs' zero imaginary part of X[0] too but not that of X[n/2]: on codelet, odd,
+// mixed and power-of-two lengths, in place and out, where 65536 in place recombines behind the last
+// stage of its half-length transform.
+TYPED_TEST(Dft, ScaledRealForwardScalesTheFinishedSpectrum) {
+  using T = TypeParam;
+  using Entry = VrxStatus(const T*, T*, const VrxDftSpec<T>*, void*);
+  const struct {
+    VrxRealLayout layout;
+    Entry* unscaled;
+  } layouts[] = {{VrxRealLayout::perm, vrx_dft_fwd_r2c_perm<T>},
+                 {VrxRealLayout::pack, vrx_dft_fwd_r2c_pack<T>},
+                 {VrxRealLayout::pairs, vrx_dft_fwd_r2c_pairs<T>}};
+  for (const int n : {6, 45, 194, 4096, 65536}) {
+    Record<T> record(VrxStorage::real, n);
+    ASSERT_EQ(record.status, VrxStatus::ok);
+    const std::vector<T> x = random_values<T>(n, n + 2);
+    for (const auto& [layout, unscaled] : layouts) {
+      const bool pairs = layout == VrxRealLayout::pairs;
+      const std::size_t size = pairs ? n + 2 : n;
+      std::vector<T> plain = x;
+      plain.resize(size, T(7));
+      ASSERT_EQ(unscaled(plain.data(), plain.data(), record.spec, nullptr), VrxStatus::ok);
+      for (const T factor : {T(-0.25), T(1) / T(3), T(0)}) {
+        for (const bool in_place : {true, false}) {
+          SCOPED_TRACE(testing::Message()
+                       << n << " layout " << static_cast<int>(layout) << " factor " << factor
+                       << (in_place ? " in place" : " out of place"));
+          std::vector<T> expected = plain;
+          // Odd n's pairs end at n + 1 values; even n's X[n/2] keeps its zero.
+          const std::size_t scaled = pairs ? n + 1 : n;
+          for (std::size_t i = 0; i < scaled; ++i) expected[i] = factor * plain[i];
+          std::vector<T> src = x, dst(size, T(7));
+          src.resize(size, T(7));
+          T* out = in_place ? src.data() : dst.data();
+          ASSERT_EQ(vrx_dft_fwd_r2c_scaled(src.data(), out, record.spec, nullptr, layout, factor),
+                    VrxStatus::ok);
+          EXPECT_TRUE(same_bits(in_place ? src : dst, expected));
+        }
+      }
+    }
+  }
+}
+
+// The scaled inverse gives each of the n outputs of the unscaled one times the factor, one rounded
+// product, from either layout, in place and out; 4096 and 65536 end in the last stage of their
+// half-length transform, which then scales.
+TYPED_TEST(Dft, ScaledRealInverseScalesTheOutputs) {
+  using T = TypeParam;
+  for (const int n : {6, 45, 194, 4096, 65536}) {
+    Record<T> record(VrxStorage::real, n);
+    ASSERT_EQ(record.status, VrxStatus::ok);
+    const std::vector<T> spectrum = random_values<T>(n + 2, n);
+    for (const bool pairs : {false, true}) {
+      auto* const unscaled = pairs ? vrx_dft_inv_c2r_pairs<T> : vrx_dft_inv_c2r_perm<T>;
+      std::vector<T> plain(n + 2, T(7));
+      ASSERT_EQ(unscaled(spectrum.data(), plain.data(), record.spec, nullptr), VrxStatus::ok);
+      for (const T factor : {T(-0.25), T(1) / T(n), T(0)}) {
+        for (const bool in_place : {true, false}) {
+          SCOPED_TRACE(testing::Message() << n << (pairs ? " pairs" : " perm") << " factor "
+                                          << factor << (in_place ? " in place" : " out of place"));
+          std::vector<T> expected = plain;
+          for (int i = 0; i < n; ++i) expected[i] = factor * plain[i];
+          std::vector<T> src = spectrum, dst(n + 2, T(7));
+          T* out = in_place ? src.data() : dst.data();
+          ASSERT_EQ(vrx_dft_inv_c2r_scaled(src.data(), out, record.spec, nullptr, pairs, factor),
+                    VrxStatus::ok);
+          std::vector<T> result = in_place ? src : dst;
+          result.resize(n);
+          expected.resize(n);
+          EXPECT_TRUE(same_bits(result, expected));
+        }
+      }
+    }
+  }
+}
+
 // A rows entry in place on `data`, rows `step` apart, gives each row the bits of one call of
 // `one` on it.
 template <class T, class One, class Many>
