@@ -1,5 +1,8 @@
 // The compute entries: each repeats the init's route from the record alone. Lengths up to 16 run
 // one codelet; longer ones take a work buffer once, run their route, scale and release the buffer.
+#include <cstdint>
+#include <limits>
+
 #include "primitives/call.h"
 #include "primitives/dft.h"
 #include "primitives/factor_driver.h"
@@ -350,6 +353,32 @@ template <>
 void vrx_last_twiddles_in_quads(const VrxDftSpec<float>*, float*) {}
 
 template <class T>
+VrxStatus vrx_dft_keep_routes_c2c(const VrxDftSpec<T>* spec, VrxKeptRoutes* kept) {
+  *kept = {};
+  const std::ptrdiff_t size = vrx_last_twiddles_in_quads_size(spec);
+  if (size > 0) {
+    const std::int64_t bytes = std::int64_t{sizeof(T)} * size;
+    auto* const table = bytes <= std::numeric_limits<std::int32_t>::max()
+                            ? static_cast<T*>(vrx_malloc(static_cast<std::int32_t>(bytes)))
+                            : nullptr;
+    if (!table) return VrxStatus::no_memory;
+    vrx_last_twiddles_in_quads(spec, table);
+    kept->last_twiddles = table;
+  }
+  for (const bool forward : {false, true}) {
+    kept->routes[forward] = reinterpret_cast<void (*)()>(vrx_dft_route_c2c(spec, forward));
+    kept->quads_routes[forward] =
+        reinterpret_cast<void (*)()>(vrx_dft_route_c2c_quads(spec, forward));
+  }
+  return VrxStatus::ok;
+}
+
+void vrx_dft_release_routes(VrxKeptRoutes* kept) {
+  vrx_free(kept->last_twiddles);
+  *kept = {};
+}
+
+template <class T>
 VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>* spec, bool forward) {
   const VrxDirection direction = forward ? VrxDirection::forward : VrxDirection::backward;
   if (vrx_dft_route_c2c(spec, forward) !=
@@ -670,6 +699,7 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
   template VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>*, bool);                 \
   template VrxQuadsRoute<T>* vrx_dft_route_c2c_quads(const VrxDftSpec<T>*, bool);                \
   template std::ptrdiff_t vrx_last_twiddles_in_quads_size(const VrxDftSpec<T>*);                 \
+  template VrxStatus vrx_dft_keep_routes_c2c(const VrxDftSpec<T>*, VrxKeptRoutes*);              \
   template VrxStatus vrx_dft_fwd_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \
                                           std::ptrdiff_t, const VrxDftSpec<T>*, void*);          \
   template VrxStatus vrx_dft_inv_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \

@@ -94,6 +94,31 @@ using VrxQuadsRoute = VrxStatus(const T* src, T* dst, const VrxDftSpec<T>* spec,
                                 const T* last_twiddles);
 template <class T>
 VrxQuadsRoute<T>* vrx_dft_route_c2c_quads(const VrxDftSpec<T>* spec, bool forward);
+
+// The routes of a kept record, backward then forward, in one holder that fits either precision:
+// those of vrx_dft_route_c2c (null for a record that the entries refuse) and, where the record has
+// a copy of its last stage's twiddles, the copy, which the holder owns, and the routes of
+// vrx_dft_route_c2c_quads. vrx_dft_keep_routes_c2c fills it; where the copy's block is refused it
+// gives no_memory and keeps nothing. vrx_dft_release_routes frees the copy and empties the holder;
+// vrx_dft_kept_route runs one direction over the copy where there is one.
+struct VrxKeptRoutes {
+  void (*routes[2])();
+  void (*quads_routes[2])();
+  void* last_twiddles;
+};
+template <class T>
+VrxStatus vrx_dft_keep_routes_c2c(const VrxDftSpec<T>* spec, VrxKeptRoutes* kept);
+void vrx_dft_release_routes(VrxKeptRoutes* kept);
+template <class T>
+inline VrxStatus vrx_dft_kept_route(const VrxKeptRoutes& kept, bool forward, const T* src, T* dst,
+                                    const VrxDftSpec<T>* spec, void* buffer) {
+  if (const auto* last = static_cast<const T*>(kept.last_twiddles)) {
+    auto* const route = reinterpret_cast<VrxQuadsRoute<T>*>(kept.quads_routes[forward]);
+    return route(src, dst, spec, buffer, last);
+  }
+  return reinterpret_cast<VrxComplexRoute<T>*>(kept.routes[forward])(src, dst, spec, buffer);
+}
+
 // The forward transform of `data` in place, with `behind`'s pass over pairs 1 ... n / 2 run behind
 // the last stage, while their lines are in the cache, where the record's route allows it; *ran
 // tells whether it did, else the output is vrx_dft_fwd_c2c's and the pass is the caller's.

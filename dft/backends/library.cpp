@@ -1,6 +1,7 @@
 #include "dft/backends/library.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "dft/backends/four_step.h"
 #include "dft/backends/protocol.h"
@@ -29,11 +30,6 @@ bool short_and_contiguous(const DftDescriptor* d) {
          zor_dft_scale_to_vrx_flag(d, nullptr);
 }
 
-// One transform of a record, complex or real: the complex route has the shape of the real pairs'
-// entries.
-template <class T>
-using Transform = primitives::VrxComplexRoute<T>;
-
 // The two domains: the library's entries, and the units of the distances of each side.
 template <class T, bool Real>
 struct Domain;
@@ -43,15 +39,12 @@ struct Domain<T, false> {
   static constexpr auto create = primitives::vrx_dft_create_c2c<T>;
   static constexpr auto buffer_size = primitives::vrx_dft_get_buffer_size_c2c<T>;
   static constexpr auto release = primitives::vrx_dft_free_c2c<T>;
-  // The record is the backend's own, checked once: the calls go straight to its route.
-  static Transform<T>* transform(const VrxDftSpec<T>* spec, bool forward) {
-    return primitives::vrx_dft_route_c2c(spec, forward);
+  // The record is the backend's own, checked once: the calls go straight to its routes.
+  static VrxStatus keep_routes(const VrxDftSpec<T>* spec, primitives::VrxKeptRoutes* kept) {
+    return primitives::vrx_dft_keep_routes_c2c(spec, kept);
   }
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>* spec, bool forward) {
     return primitives::vrx_dft_kernel_call_c2c(spec, forward);
-  }
-  static std::ptrdiff_t last_twiddles_size(const VrxDftSpec<T>* spec) {
-    return primitives::vrx_last_twiddles_in_quads_size(spec);
   }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_complex(d); }
   static std::int32_t threads(const DftDescriptor* d) {
@@ -67,11 +60,15 @@ struct Domain<T, true> {
   static constexpr auto create = primitives::vrx_dft_create_r2c<T>;
   static constexpr auto buffer_size = primitives::vrx_dft_get_buffer_size_r2c<T>;
   static constexpr auto release = primitives::vrx_dft_free_r2c<T>;
-  static Transform<T>* transform(const VrxDftSpec<T>*, bool forward) {
-    return forward ? primitives::vrx_dft_fwd_r2c_pairs<T> : primitives::vrx_dft_inv_c2r_pairs<T>;
+  // The pairs' entries have the shape of the complex routes, which the holder calls.
+  static VrxStatus keep_routes(const VrxDftSpec<T>*, primitives::VrxKeptRoutes* kept) {
+    static_assert(std::is_same_v<decltype(&primitives::vrx_dft_fwd_r2c_pairs<T>),
+                                 primitives::VrxComplexRoute<T>*>);
+    kept->routes[0] = reinterpret_cast<void (*)()>(primitives::vrx_dft_inv_c2r_pairs<T>);
+    kept->routes[1] = reinterpret_cast<void (*)()>(primitives::vrx_dft_fwd_r2c_pairs<T>);
+    return VrxStatus::ok;
   }
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>*, bool) { return {}; }
-  static std::ptrdiff_t last_twiddles_size(const VrxDftSpec<T>*) { return 0; }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_real(d); }
   // A batch runs on the calling thread.
   static std::int32_t threads(const DftDescriptor*) { return 1; }
@@ -87,20 +84,17 @@ struct Domain<T, true> {
   }
 };
 
-// What a call needs, by direction (index 1 forward): the transform, the same as one kernel call
-// where it is one, and the steps in elements of T between the transforms of a batch on each side.
-// Where the record's last stage reads a copy of its twiddles, the plan owns it and its routes take
-// the place of the transforms.
+// What a call needs, by direction (index 1 forward): the transforms, with the copy of the
+// record's last-stage twiddles where they read one, the same as one kernel call where it is one,
+// and the steps in elements of T between the transforms of a batch on each side.
 template <class T>
 struct DftVrxPlan {
   VrxDftSpec<T>* spec;
   std::int32_t work_bytes;
-  Transform<T>* transforms[2];
+  primitives::VrxKeptRoutes transforms;
   primitives::VrxKernelCall<T> kernel_calls[2];
   std::ptrdiff_t in_steps[2];
   std::ptrdiff_t out_steps[2];
-  T* last_twiddles;
-  primitives::VrxQuadsRoute<T>* quads_routes[2];
 };
 
 template <class T>
@@ -111,10 +105,7 @@ const DftVrxPlan<T>& plan_of(const DftDescriptor* d) {
 template <class T>
 ZOR_INLINE VrxStatus transform(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out,
                                void* work) {
-  if (plan.last_twiddles) {
-    return plan.quads_routes[forward](in, out, plan.spec, work, plan.last_twiddles);
-  }
-  return plan.transforms[forward](in, out, plan.spec, work);
+  return primitives::vrx_dft_kept_route(plan.transforms, forward, in, out, plan.spec, work);
 }
 
 // The transforms first .. first + count - 1 of the batch, with one work buffer.
@@ -186,7 +177,7 @@ template <class T, bool Real>
 void release_plan(DftDescriptor* d) {
   if (auto* plan = static_cast<DftVrxPlan<T>*>(d->plan)) {
     if (plan->spec) Domain<T, Real>::release(plan->spec);
-    if (plan->last_twiddles) zor_dft_free(plan->last_twiddles);
+    primitives::vrx_dft_release_routes(&plan->transforms);
     zor_dft_free(plan);
   }
   d->plan = nullptr;
@@ -202,23 +193,14 @@ DftStatus build_plan(DftDescriptor* d) {
   zor_dft_scale_to_vrx_flag(d, &flag);
   VrxStatus status = D::create(&plan->spec, d->working_dims.records[0].n, flag, 0);
   if (status == VrxStatus::ok) status = D::buffer_size(plan->spec, &plan->work_bytes);
+  if (status == VrxStatus::ok) status = D::keep_routes(plan->spec, &plan->transforms);
   if (status != VrxStatus::ok) return mapped(status);
   const DftDimRecord& batch = d->working_batch.records[0];
   for (const bool forward : {false, true}) {
-    plan->transforms[forward] = D::transform(plan->spec, forward);
-    if (!plan->transforms[forward]) return dft_internal_error;
+    if (!plan->transforms.routes[forward]) return dft_internal_error;
     plan->kernel_calls[forward] = D::kernel_call(plan->spec, forward);
     plan->in_steps[forward] = std::ptrdiff_t{batch.step_in} * D::input_unit(d, forward);
     plan->out_steps[forward] = std::ptrdiff_t{batch.step_out} * D::output_unit(d, forward);
-  }
-  if (const std::ptrdiff_t size = D::last_twiddles_size(plan->spec)) {
-    plan->last_twiddles =
-        static_cast<T*>(zor_dft_alloc(sizeof(T) * static_cast<std::size_t>(size)));
-    if (!plan->last_twiddles) return dft_no_memory;
-    primitives::vrx_last_twiddles_in_quads(plan->spec, plan->last_twiddles);
-    for (const bool forward : {false, true}) {
-      plan->quads_routes[forward] = primitives::vrx_dft_route_c2c_quads(plan->spec, forward);
-    }
   }
   return dft_ok;
 }

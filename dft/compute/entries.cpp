@@ -196,15 +196,8 @@ DftStatus routed(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const auto* const in = reinterpret_cast<const T*>(sides.parts[0]);
   auto* const out = reinterpret_cast<T*>(sides.parts[1]);
   alignas(4096) std::byte work[dft_frame_work_bytes];
-  primitives::VrxStatus status;
-  // Where the dimension keeps a copy of its last stage's twiddles, its routes read it.
-  if (const auto* last = static_cast<const T*>(d->last_twiddles)) {
-    auto* const route = reinterpret_cast<primitives::VrxQuadsRoute<T>*>(d->spec_routes[Forward]);
-    status = route(in, out, interleaved_record_of<T>(d), work, last);
-  } else {
-    auto* const route = reinterpret_cast<primitives::VrxComplexRoute<T>*>(d->spec_routes[Forward]);
-    status = route(in, out, interleaved_record_of<T>(d), work);
-  }
+  const primitives::VrxStatus status = primitives::vrx_dft_kept_route(
+      d->spec_routes, Forward, in, out, interleaved_record_of<T>(d), work);
   return status == primitives::VrxStatus::ok ? dft_ok : library_status(status);
 }
 

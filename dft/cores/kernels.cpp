@@ -48,16 +48,13 @@ DftStatus interleaved(const void* in, void* out, DftDescriptor* d, void* work) {
   const auto* from = static_cast<const T*>(in);
   auto* to = static_cast<T*>(out);
   const VrxDftSpec<T>* spec = spec_of<T>(d, false);
-  primitives::VrxStatus status;
-  if (const auto* last = static_cast<const T*>(d->last_twiddles)) {
-    auto* route = reinterpret_cast<primitives::VrxQuadsRoute<T>*>(d->spec_routes[Forward]);
-    status = route(from, to, spec, work, last);
-  } else {
-    // The route that the commit chose, or else the entry, which checks the record.
-    auto* route = reinterpret_cast<primitives::VrxComplexRoute<T>*>(d->spec_routes[Forward]);
-    if (!route) route = Forward ? primitives::vrx_dft_fwd_c2c<T> : primitives::vrx_dft_inv_c2c<T>;
-    status = route(from, to, spec, work);
-  }
+  // The routes that the commit kept, or else the entry, which checks the record.
+  const primitives::VrxKeptRoutes& kept = d->spec_routes;
+  const primitives::VrxStatus status =
+      kept.last_twiddles || kept.routes[Forward]
+          ? primitives::vrx_dft_kept_route(kept, Forward, from, to, spec, work)
+          : (Forward ? primitives::vrx_dft_fwd_c2c<T> : primitives::vrx_dft_inv_c2c<T>)(from, to,
+                                                                                        spec, work);
   if (status != primitives::VrxStatus::ok) return library_status(status);
   scale_rows(d, Forward, to, 1, 0);
   return dft_ok;
@@ -121,23 +118,6 @@ DftStatus split(const void* in, void* out, DftDescriptor* d, void* work) {
   return dft_ok;
 }
 
-// The copy of the record's last-stage twiddles that its quads routes read, where it has them;
-// those routes then take the place of the record's own.
-template <class T>
-primitives::VrxStatus keep_last_twiddles(DftDescriptor* dimension, const VrxDftSpec<T>* spec) {
-  const std::ptrdiff_t size = primitives::vrx_last_twiddles_in_quads_size(spec);
-  if (size == 0) return primitives::VrxStatus::ok;
-  auto* table = static_cast<T*>(zor_dft_alloc(sizeof(T) * static_cast<std::size_t>(size)));
-  if (!table) return primitives::VrxStatus::no_memory;
-  primitives::vrx_last_twiddles_in_quads(spec, table);
-  dimension->last_twiddles = table;
-  for (const bool forward : {false, true}) {
-    dimension->spec_routes[forward] =
-        reinterpret_cast<void (*)()>(primitives::vrx_dft_route_c2c_quads(spec, forward));
-  }
-  return primitives::VrxStatus::ok;
-}
-
 template <class T, bool Split>
 DftStatus commit(DftDescriptor* dimension, DftDescriptor* owner) {
   if (beyond_library<T>(dimension->length)) return dft_dimension_too_large;
@@ -148,11 +128,7 @@ DftStatus commit(DftDescriptor* dimension, DftDescriptor* owner) {
             : primitives::vrx_dft_create_c2c(&spec, dimension->length, no_scaling, 0);
   (Split ? Fields<T>::split_spec(dimension) : Fields<T>::spec(dimension)) = spec;
   if (!Split && status == primitives::VrxStatus::ok) {
-    for (const bool forward : {false, true}) {
-      dimension->spec_routes[forward] =
-          reinterpret_cast<void (*)()>(primitives::vrx_dft_route_c2c(spec, forward));
-    }
-    status = keep_last_twiddles(dimension, spec);
+    status = primitives::vrx_dft_keep_routes_c2c(spec, &dimension->spec_routes);
   }
   if (status == primitives::VrxStatus::ok) {
     std::int32_t bytes = 0;
@@ -196,10 +172,7 @@ template const DftComplexKernels<double>& complex_kernels<double>(bool);
 
 template <class T>
 const VrxDftSpec<T>* zor_dft_kernel_record(const DftDescriptor* d, bool forward) {
-  if (complex_kernel_of<T>(d, forward) !=
-      (forward ? interleaved<T, true> : interleaved<T, false>)) {
-    return nullptr;
-  }
+  if (!interleaved_kernels_of<T>(d, forward)) return nullptr;
   return spec_of<T>(const_cast<DftDescriptor*>(d), false);
 }
 
@@ -242,9 +215,7 @@ template DftStatus zor_dft_commit_sized<float>(DftDescriptor*, DftDescriptor*, D
 template DftStatus zor_dft_commit_sized<double>(DftDescriptor*, DftDescriptor*, DftSpecKind);
 
 void release_specifications(DftDescriptor* d) {
-  d->spec_routes[0] = d->spec_routes[1] = nullptr;
-  if (d->last_twiddles) zor_dft_free(d->last_twiddles);
-  d->last_twiddles = nullptr;
+  primitives::vrx_dft_release_routes(&d->spec_routes);
   release<VrxDftSpec<double>>(d->spec_z, primitives::vrx_dft_free_c2c<double>);
   release<VrxDftSpec<float>>(d->spec_c, primitives::vrx_dft_free_c2c<float>);
   release<VrxDftSpec<double>>(d->spec_split_z, primitives::vrx_dft_free_split<double>);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "include/zor_dft.h"
+#include "primitives/dft.h"
 #include "service/teams.h"
 
 namespace zor::dft {
@@ -287,12 +288,9 @@ struct alignas(64) DftDescriptor {
   std::uint32_t unaddressable;
   // The hint that a sizing commit hands the library's size queries.
   std::int32_t lib_hint;
-  // The primitives' routes of the interleaved record in spec_c or spec_z, backward then forward,
-  // chosen when the commit made the record.
-  void (*spec_routes[2])();
-  // The record's last-stage twiddles as its quads routes read them (vrx_last_twiddles_in_quads),
-  // owned here; where it is set, spec_routes hold those routes.
-  void* last_twiddles;
+  // The primitives' routes of the interleaved record in spec_c or spec_z, with the copy of its
+  // last stage's twiddles where they read one, kept when the commit made the record.
+  primitives::VrxKeptRoutes spec_routes;
   // The record whose commit took the descriptor, the generic ones included; null when uncommitted.
   const DftBackendRecord* accepted;
 };
