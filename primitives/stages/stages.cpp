@@ -412,18 +412,35 @@ ZOR_INLINE Rows<V, Radix> transform(const Rows<V, Radix>& x) {
                                   sign_of<Direction>, Radix>(x);
 }
 
+// Whether a column group of form F takes the rows of an odd radix in the pairs that its network
+// folds, t and r - t together, rather than in order: a double quad, whose network would otherwise
+// hold every twiddled row until the last arrives.
+template <class F, int Radix>
+constexpr bool rows_in_pairs =
+    Radix % 2 == 1 && F::width == 4 && sizeof(typename F::W::Scalar) == 8;
+
 // The outputs of one column group of a twiddled block from its inputs, row(t) giving row t:
-// twiddled by roots(t) from row 1 on unless `plain`, and transformed.
+// twiddled by roots(t) from row 1 on unless `plain`, and transformed. The rows are taken in order,
+// or t and r - t in turn where rows_in_pairs says so.
 template <Frame K, int Direction, int Radix, class F, class Row, class Roots>
 ZOR_INLINE Rows<typename F::Value, Radix> twiddled_outputs(Row row, Roots roots, bool plain) {
   using T = typename F::W::Scalar;
   Rows<typename F::Value, Radix> x;
-  ZOR_UNROLL
-  for (int t = 1; t < Radix; ++t) {
+  const auto take = [&](int t) ZOR_INLINED {
     x[t] = row(t);
     if (!plain) {
       x[t] = twiddled_by<Direction, Orders::template twiddles<T>(K, Radix)>(x[t], roots(t));
     }
+  };
+  if constexpr (rows_in_pairs<F, Radix>) {
+    ZOR_UNROLL
+    for (int t = 1; 2 * t < Radix; ++t) {
+      take(t);
+      take(Radix - t);
+    }
+  } else {
+    ZOR_UNROLL
+    for (int t = 1; t < Radix; ++t) take(t);
   }
   // Row 0, which is not twiddled, comes last: loaded first, it would wait in a register, or in
   // the frame, while the others are multiplied.
@@ -436,13 +453,17 @@ template <Frame K, int Direction, int Radix, class F, class T, class Roots>
 ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32_t m,
                                                          std::int32_t j, Roots roots, bool plain) {
   // The groups of a row divide m: row t starts 2 t m scalars on, each from the one before's (see
-  // first_columns).
+  // first_columns), or, for the upper rows of pairs, from the one after's.
+  const std::ptrdiff_t apart = 2 * std::ptrdiff_t{m};
   const T* const first = in + real_at<T>(j, F::width);
-  const T* row = first;
+  const T* low = first;
+  const T* high = first + Radix * apart;
   return twiddled_outputs<K, Direction, Radix, F>(
       [&](int t) ZOR_INLINED {
         if (t == 0) return F::load(first, 0);
-        row += 2 * std::ptrdiff_t{m};
+        const bool upper = rows_in_pairs<F, Radix> && 2 * t > Radix;
+        const T*& row = upper ? high : low;
+        row += upper ? -apart : apart;
         simd::keep_in_register(row);
         return F::load(row, 0);
       },
