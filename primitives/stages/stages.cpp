@@ -426,21 +426,13 @@ template <Frame K, int Direction, int Radix, class F, class Row, class Roots>
 ZOR_INLINE Rows<typename F::Value, Radix> twiddled_outputs(Row row, Roots roots, bool plain) {
   using T = typename F::W::Scalar;
   Rows<typename F::Value, Radix> x;
-  const auto take = [&](int t) ZOR_INLINED {
+  ZOR_UNROLL
+  for (int at = 1; at < Radix; ++at) {
+    const int t = !rows_in_pairs<F, Radix> ? at : at % 2 == 1 ? (at + 1) / 2 : Radix - at / 2;
     x[t] = row(t);
     if (!plain) {
       x[t] = twiddled_by<Direction, Orders::template twiddles<T>(K, Radix)>(x[t], roots(t));
     }
-  };
-  if constexpr (rows_in_pairs<F, Radix>) {
-    ZOR_UNROLL
-    for (int t = 1; 2 * t < Radix; ++t) {
-      take(t);
-      take(Radix - t);
-    }
-  } else {
-    ZOR_UNROLL
-    for (int t = 1; t < Radix; ++t) take(t);
   }
   // Row 0, which is not twiddled, comes last: loaded first, it would wait in a register, or in
   // the frame, while the others are multiplied.
@@ -453,17 +445,19 @@ template <Frame K, int Direction, int Radix, class F, class T, class Roots>
 ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32_t m,
                                                          std::int32_t j, Roots roots, bool plain) {
   // The groups of a row divide m: row t starts 2 t m scalars on, each from the one before's (see
-  // first_columns), or, for the upper rows of pairs, from the one after's.
-  const std::ptrdiff_t apart = 2 * std::ptrdiff_t{m};
+  // first_columns); the upper row of a pair r - 2t rows after its lower one, the last stepped to.
   const T* const first = in + real_at<T>(j, F::width);
-  const T* low = first;
-  const T* high = first + Radix * apart;
+  const T* row = first;
+  const std::ptrdiff_t apart = 2 * std::ptrdiff_t{m};
   return twiddled_outputs<K, Direction, Radix, F>(
       [&](int t) ZOR_INLINED {
         if (t == 0) return F::load(first, 0);
-        const bool upper = rows_in_pairs<F, Radix> && 2 * t > Radix;
-        const T*& row = upper ? high : low;
-        row += upper ? -apart : apart;
+        if constexpr (rows_in_pairs<F, Radix>) {
+          if (2 * t > Radix) return F::load(row + (2 * t - Radix) * apart, 0);
+          row += apart;
+        } else {
+          row += 2 * std::ptrdiff_t{m};
+        }
         simd::keep_in_register(row);
         return F::load(row, 0);
       },
