@@ -412,14 +412,23 @@ ZOR_INLINE Rows<V, Radix> transform(const Rows<V, Radix>& x) {
                                   sign_of<Direction>, Radix>(x);
 }
 
+// Whether a column group of form F takes the rows of an odd radix in the pairs that its network
+// folds, t and r - t together, rather than in order: a double quad, whose network would otherwise
+// hold every twiddled row until the last arrives.
+template <class F, int Radix>
+constexpr bool rows_in_pairs =
+    Radix % 2 == 1 && F::width == 4 && sizeof(typename F::W::Scalar) == 8;
+
 // The outputs of one column group of a twiddled block from its inputs, row(t) giving row t:
-// twiddled by roots(t) from row 1 on unless `plain`, and transformed.
+// twiddled by roots(t) from row 1 on unless `plain`, and transformed. The rows are taken in order,
+// or t and r - t in turn where rows_in_pairs says so.
 template <Frame K, int Direction, int Radix, class F, class Row, class Roots>
 ZOR_INLINE Rows<typename F::Value, Radix> twiddled_outputs(Row row, Roots roots, bool plain) {
   using T = typename F::W::Scalar;
   Rows<typename F::Value, Radix> x;
   ZOR_UNROLL
-  for (int t = 1; t < Radix; ++t) {
+  for (int at = 1; at < Radix; ++at) {
+    const int t = !rows_in_pairs<F, Radix> ? at : at % 2 == 1 ? (at + 1) / 2 : Radix - at / 2;
     x[t] = row(t);
     if (!plain) {
       x[t] = twiddled_by<Direction, Orders::template twiddles<T>(K, Radix)>(x[t], roots(t));
@@ -436,13 +445,19 @@ template <Frame K, int Direction, int Radix, class F, class T, class Roots>
 ZOR_INLINE Rows<typename F::Value, Radix> column_outputs(const T* in, std::int32_t m,
                                                          std::int32_t j, Roots roots, bool plain) {
   // The groups of a row divide m: row t starts 2 t m scalars on, each from the one before's (see
-  // first_columns).
+  // first_columns); the upper row of a pair r - 2t rows after its lower one, the last stepped to.
   const T* const first = in + real_at<T>(j, F::width);
   const T* row = first;
+  const std::ptrdiff_t apart = 2 * std::ptrdiff_t{m};
   return twiddled_outputs<K, Direction, Radix, F>(
       [&](int t) ZOR_INLINED {
         if (t == 0) return F::load(first, 0);
-        row += 2 * std::ptrdiff_t{m};
+        if constexpr (rows_in_pairs<F, Radix>) {
+          if (2 * t > Radix) return F::load(row + (2 * t - Radix) * apart, 0);
+          row += apart;
+        } else {
+          row += 2 * std::ptrdiff_t{m};
+        }
         simd::keep_in_register(row);
         return F::load(row, 0);
       },
