@@ -595,6 +595,20 @@ void blocks_of(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t bloc
   }
 }
 
+// The last blocks of `count` transforms, each written as interleaved values: ungrouped columns
+// are interleaved in the work layout too.
+template <int Direction, int Radix, class T, Work L = Work::grouped, Table Tw = Table::planned>
+ZOR_INLINE void last_stage_blocks(const T* in, T* out, std::int32_t m, std::int32_t count,
+                                  const T* twiddles) {
+  if (grouped<T>(m)) {
+    blocks_of<Frame::twiddled, Direction, Radix, Output::interleaved, T, L, Tw>(in, out, nullptr, m,
+                                                                                count, twiddles);
+  } else {
+    blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L, Tw>(in, out, nullptr, m, count,
+                                                                         twiddles);
+  }
+}
+
 template <int Direction, int Radix, class T, Work L = Work::grouped, Table Tw = Table::planned>
 void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, const T* twiddles) {
   const FewBlocks few = Orders::template few_blocks<T>(Radix, grouped<T>(m));
@@ -602,13 +616,7 @@ void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, con
   if (count < 1 && few == FewBlocks::below_one_is_none) return;
   // The last block of the transform, written as interleaved values.
   if (count <= 0) {
-    if (grouped<T>(m)) {
-      blocks_of<Frame::twiddled, Direction, Radix, Output::interleaved, T, L, Tw>(in, out, nullptr,
-                                                                                  m, 1, twiddles);
-    } else {
-      blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L, Tw>(in, out, nullptr, m, 1,
-                                                                           twiddles);
-    }
+    last_stage_blocks<Direction, Radix, T, L, Tw>(in, out, m, 1, twiddles);
     return;
   }
   blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L, Tw>(in, out, nullptr, m, count,
@@ -1424,6 +1432,7 @@ constexpr void own_radices(VrxStageKernels<T>& kernels, std::integer_sequence<in
   ((kernels.first[Direction][Radix + 2] = first_stage<Direction, Radix + 2, T>,
     kernels.split_first[Direction][Radix + 2] = split_first_stage<Direction, Radix + 2, T>,
     kernels.twiddled[Direction][Radix + 2] = twiddled_stage<Direction, Radix + 2, T>,
+    kernels.last_blocks[Direction][Radix + 2] = last_stage_blocks<Direction, Radix + 2, T>,
     kernels.split_last[Direction][Radix + 2] = split_last_stage<Direction, Radix + 2, T>),
    ...);
 }
@@ -1441,6 +1450,10 @@ constexpr void add_quads(VrxStageKernels<T>& kernels) {
     kernels.twiddled_in_quads[Direction][Radix] = twiddled_stage<Direction, Radix, T, Work::quads>;
     kernels.last_in_quads[Direction][Radix] =
         twiddled_stage<Direction, Radix, T, Work::quads, Table::quads>;
+    kernels.last_blocks_in_quads[Direction][Radix] =
+        last_stage_blocks<Direction, Radix, T, Work::quads>;
+    kernels.last_blocks_over_quads[Direction][Radix] =
+        last_stage_blocks<Direction, Radix, T, Work::quads, Table::quads>;
   }
   if constexpr (Radix % 4 == 0) {
     kernels.first_in_quads[Direction][Radix] = first_stage<Direction, Radix, T, Work::quads>;
