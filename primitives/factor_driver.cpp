@@ -534,6 +534,9 @@ namespace {
 // The bytes of work that the rows run together take, at most: with their inputs and outputs they
 // stay in the first-level cache.
 constexpr std::ptrdiff_t rows_work_budget = 16 * 1024;
+// The fewest rows that run together: fewer would not repay the set-up, in place a buffer of the
+// call's own.
+constexpr std::ptrdiff_t fewest_rows = 4;
 
 // Each row alone, on one work buffer.
 template <class T, VrxDirection direction, VrxWorkForm form>
@@ -558,12 +561,13 @@ template <class T, VrxDirection direction, VrxWorkForm form>
 VrxStatus vrx_factor_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
                           std::ptrdiff_t count, const VrxDftSpec<T>* spec, void* buffer,
                           const T* last_quads) {
-  const std::int32_t n = spec->length;
-  const std::ptrdiff_t row = 2 * std::ptrdiff_t{n};
   const auto alone = [&] {
     return each_row<T, direction, form>(src, src_step, dst, dst_step, count, *spec, buffer,
                                         last_quads);
   };
+  if (count < fewest_rows) return alone();
+  const std::int32_t n = spec->length;
+  const std::ptrdiff_t row = 2 * std::ptrdiff_t{n};
   // Rows run together where their outputs follow each other and their inputs are those outputs
   // or lie apart from them; in place, their work is a buffer of their own.
   const bool in_place = src == dst && src_step == dst_step;
