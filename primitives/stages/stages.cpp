@@ -569,9 +569,11 @@ template <class T, int Radix>
 constexpr int wide_lanes = simd::vector_bytes >= 32 && Radix <= 8 ? 2 * group<T> : group<T>;
 
 // `blocks` consecutive blocks of r m positions: grouped columns two groups or one at a time,
-// interleaved ones one by one; quads, whose m is a multiple of 4, a whole quad at a time.
+// interleaved ones one by one; quads, whose m is a multiple of 4, a whole quad at a time. `Many`
+// gives the last stage over several transforms a copy of its own, so that the stages' one block
+// keeps its copy inlined where it is called.
 template <Frame K, int Direction, int Radix, Output output, class T, Work L = Work::grouped,
-          Table Tw = Table::planned>
+          Table Tw = Table::planned, bool Many = false>
 void blocks_of(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t blocks,
                const T* table) {
   constexpr int g = group<T>, wide = wide_lanes<T, Radix>;
@@ -598,14 +600,13 @@ void blocks_of(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t bloc
 // The last blocks of `count` transforms, each written as interleaved values: ungrouped columns
 // are interleaved in the work layout too.
 template <int Direction, int Radix, class T, Work L = Work::grouped, Table Tw = Table::planned>
-ZOR_INLINE void last_stage_blocks(const T* in, T* out, std::int32_t m, std::int32_t count,
-                                  const T* twiddles) {
+void last_stage_blocks(const T* in, T* out, std::int32_t m, std::int32_t count, const T* twiddles) {
   if (grouped<T>(m)) {
-    blocks_of<Frame::twiddled, Direction, Radix, Output::interleaved, T, L, Tw>(in, out, nullptr, m,
-                                                                                count, twiddles);
+    blocks_of<Frame::twiddled, Direction, Radix, Output::interleaved, T, L, Tw, true>(
+        in, out, nullptr, m, count, twiddles);
   } else {
-    blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L, Tw>(in, out, nullptr, m, count,
-                                                                         twiddles);
+    blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L, Tw, true>(in, out, nullptr, m,
+                                                                               count, twiddles);
   }
 }
 
@@ -616,7 +617,13 @@ void twiddled_stage(const T* in, T* out, std::int32_t m, std::int32_t count, con
   if (count < 1 && few == FewBlocks::below_one_is_none) return;
   // The last block of the transform, written as interleaved values.
   if (count <= 0) {
-    last_stage_blocks<Direction, Radix, T, L, Tw>(in, out, m, 1, twiddles);
+    if (grouped<T>(m)) {
+      blocks_of<Frame::twiddled, Direction, Radix, Output::interleaved, T, L, Tw>(in, out, nullptr,
+                                                                                  m, 1, twiddles);
+    } else {
+      blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L, Tw>(in, out, nullptr, m, 1,
+                                                                           twiddles);
+    }
     return;
   }
   blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L, Tw>(in, out, nullptr, m, count,
