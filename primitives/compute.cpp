@@ -325,7 +325,26 @@ VrxQuadsRoute<T>* quads_route(const VrxDftSpec<T>& spec) {
   return nullptr;
 }
 
+// The rows form of complex_route where it is a factor plan's route, else null.
+template <class T, VrxDirection direction>
+VrxComplexRowsRoute<T>* rows_route(const VrxDftSpec<T>& spec) {
+  if (!spec.plan.plan_present) return nullptr;
+  VrxComplexRoute<T>* const route = complex_route<T, direction>(spec);
+  return vrx_in_work_form(vrx_factor_work_form(*vrx_kernels<T>->stages, direction, spec.plan),
+                          [route]<VrxWorkForm form>() -> VrxComplexRowsRoute<T>* {
+                            if (route != vrx_factor_route<T, direction, form>) return nullptr;
+                            return vrx_factor_rows<T, direction, form>;
+                          });
+}
+
 }  // namespace
+
+template <class T>
+VrxComplexRowsRoute<T>* vrx_dft_route_c2c_rows(const VrxDftSpec<T>* spec, bool forward) {
+  if (check(spec, VrxStorage::complex) != VrxStatus::ok) return nullptr;
+  return forward ? rows_route<T, VrxDirection::forward>(*spec)
+                 : rows_route<T, VrxDirection::backward>(*spec);
+}
 
 template <class T>
 VrxQuadsRoute<T>* vrx_dft_route_c2c_quads(const VrxDftSpec<T>* spec, bool forward) {
@@ -569,7 +588,8 @@ VrxStatus vrx_dft_fwd_r2c_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
 namespace {
 
 // The complex rows of one direction: a codelet length runs its codelet a row, a power of two its
-// engine's rows on one work buffer, any other length its route a row.
+// engine's rows on one work buffer, a factor plan the rows of its driver, any other length its
+// route a row.
 template <class T, VrxDirection direction>
 VrxStatus complex_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
                        std::ptrdiff_t count, const VrxDftSpec<T>* spec, void* buffer) {
@@ -594,6 +614,9 @@ VrxStatus complex_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdi
     const CallBuffer<T> work(*spec, buffer);
     if (work.failed()) return VrxStatus::no_memory;
     return rows(src, src_step, dst, dst_step, count, spec->fft_spec, work.bytes());
+  }
+  if (auto* const rows = rows_route<T, direction>(*spec)) {
+    return rows(src, src_step, dst, dst_step, count, spec, buffer, nullptr);
   }
   VrxComplexRoute<T>* const route = complex_route<T, direction>(*spec);
   return each_row(src, src_step, dst, dst_step, count,
@@ -698,6 +721,7 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
   template VrxComplexRoute<T>* vrx_dft_route_c2c(const VrxDftSpec<T>*, bool);                    \
   template VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>*, bool);                 \
   template VrxQuadsRoute<T>* vrx_dft_route_c2c_quads(const VrxDftSpec<T>*, bool);                \
+  template VrxComplexRowsRoute<T>* vrx_dft_route_c2c_rows(const VrxDftSpec<T>*, bool);           \
   template std::ptrdiff_t vrx_last_twiddles_in_quads_size(const VrxDftSpec<T>*);                 \
   template VrxStatus vrx_dft_keep_routes_c2c(const VrxDftSpec<T>*, VrxKeptRoutes*);              \
   template VrxStatus vrx_dft_fwd_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \

@@ -119,6 +119,17 @@ inline VrxStatus vrx_dft_kept_route(const VrxKeptRoutes& kept, bool forward, con
   return reinterpret_cast<VrxComplexRoute<T>*>(kept.routes[forward])(src, dst, spec, buffer);
 }
 
+// Where the route of vrx_dft_route_c2c runs several rows at once, that form of it, for a caller
+// that keeps the record; null elsewhere. It takes the arguments of the rows entries below, and
+// the copy of vrx_last_twiddles_in_quads where the caller keeps one, else null: the same bits as
+// the route a row, the record's scale included.
+template <class T>
+using VrxComplexRowsRoute = VrxStatus(const T* src, std::ptrdiff_t src_step, T* dst,
+                                      std::ptrdiff_t dst_step, std::ptrdiff_t count,
+                                      const VrxDftSpec<T>* spec, void* buffer,
+                                      const T* last_twiddles);
+template <class T>
+VrxComplexRowsRoute<T>* vrx_dft_route_c2c_rows(const VrxDftSpec<T>* spec, bool forward);
 // The forward transform of `data` in place, with `behind`'s pass over pairs 1 ... n / 2 run behind
 // the last stage, while their lines are in the cache, where the record's route allows it; *ran
 // tells whether it did, else the output is vrx_dft_fwd_c2c's and the pass is the caller's.

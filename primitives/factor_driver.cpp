@@ -119,6 +119,24 @@ class Driver {
     if (grouped) regroup<T, false>(dst, length());
   }
 
+  // Whether several transforms can run each twiddled stage once over the blocks of all of them:
+  // where the plan's stages run at once.
+  bool takes_rows() const { return last_ == 0 || !vrx_plan_recurses(plan_, 0); }
+
+  // `rows` transforms as one: row r from src + r step scalars, its work at work + r n and its
+  // output at dst + r n. Each row's first stage runs on its own, which keeps the first pass's
+  // runs of interleaving entries whole; then every twiddled stage takes the blocks of every row in
+  // one call, so that a column group's roots are taken once for all of them. Each transform runs
+  // the same stages on its own blocks, so the bits are each transform's alone.
+  void run_rows(const T* src, std::ptrdiff_t step, std::int32_t rows, T* work, T* dst) {
+    for (std::int32_t r = 0; r < rows; ++r) {
+      first_stage({src + r * step, nullptr}, at(work, std::ptrdiff_t{r} * length()),
+                  stages_[last_].per_block, plan_.gather_index);
+    }
+    for (int i = last_; i >= 1; --i) twiddled(i, work, rows * stages_[i].per_block);
+    final_rows(work, dst, rows);
+  }
+
   void final_split(T* work, T* dst_re, T* dst_im) {
     const VrxFactorStage& stage = stages_[0];
     enter(0, work, 1);
@@ -137,6 +155,31 @@ class Driver {
 
   static const T* twiddles(const VrxFactorStage& stage) {
     return static_cast<const T*>(stage.twiddles);
+  }
+
+  // The stage of record 0 over the blocks of `rows` transforms, from `work` into interleaved values
+  // at dst, each transform's after the one before.
+  void final_rows(T* work, T* dst, std::int32_t rows) {
+    const VrxFactorStage& stage = stages_[0];
+    if (interleaved_) {
+      interleaved_stage(stage, work, dst, rows);
+      return;
+    }
+    Twiddled* blocks = nullptr;
+    if (stage.radix < vrx_own_radices) {
+      blocks =
+          (quads_ ? (last_quads_ ? kernels_.last_blocks_over_quads : kernels_.last_blocks_in_quads)
+                  : kernels_.last_blocks)[direction_][stage.radix];
+    }
+    if (!blocks) {
+      // The generic radices, one transform at a time.
+      for (std::int32_t r = 0; r < rows; ++r) {
+        final_stage(at(work, std::ptrdiff_t{r} * length()), at(dst, std::ptrdiff_t{r} * length()));
+      }
+      return;
+    }
+    enter(0, work, rows);
+    blocks(work, dst, stage.remaining, rows, quads_ && last_quads_ ? last_quads_ : twiddles(stage));
   }
 
   // In quads, the route was chosen because the kernels have every stage of the plan: never null.
@@ -486,6 +529,84 @@ VrxQuadsRoute<T>* vrx_factor_route_last_in_quads_of(const VrxFactorPlan& plan) {
   return vrx_factor_route_last_in_quads<T, direction>;
 }
 
+namespace {
+
+// The bytes of work that the rows run together take, at most: with their inputs and outputs they
+// stay in the first-level cache.
+constexpr std::ptrdiff_t rows_work_budget = 16 * 1024;
+// The fewest rows that run together: fewer would not repay the set-up, in place a buffer of the
+// call's own.
+constexpr std::ptrdiff_t fewest_rows = 4;
+
+// Each row alone, on one work buffer.
+template <class T, VrxDirection direction, VrxWorkForm form>
+VrxStatus each_row(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                   std::ptrdiff_t count, const VrxDftSpec<T>& spec, void* buffer,
+                   const T* last_quads) {
+  const CallBuffer<T> work(spec, buffer);
+  if (work.failed()) return VrxStatus::no_memory;
+  const VrxStageKernels<T>& kernels = *vrx_kernels<T>->stages;
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    T* const to = dst + r * dst_step;
+    interleaved_c2c<T, direction, form>(kernels, spec, src + r * src_step, to, work.bytes(),
+                                        last_quads);
+    scale(spec, direction, to, 2 * spec.length);
+  }
+  return VrxStatus::ok;
+}
+
+}  // namespace
+
+template <class T, VrxDirection direction, VrxWorkForm form>
+VrxStatus vrx_factor_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                          std::ptrdiff_t count, const VrxDftSpec<T>* spec, void* buffer,
+                          const T* last_quads) {
+  const auto alone = [&] {
+    return each_row<T, direction, form>(src, src_step, dst, dst_step, count, *spec, buffer,
+                                        last_quads);
+  };
+  if (count < fewest_rows) return alone();
+  const std::int32_t n = spec->length;
+  const std::ptrdiff_t row = 2 * std::ptrdiff_t{n};
+  // Rows run together where their outputs follow each other and their inputs are those outputs
+  // or lie apart from them; in place, their work is a buffer of their own.
+  const bool in_place = src == dst && src_step == dst_step;
+  const std::ptrdiff_t together =
+      std::min<std::ptrdiff_t>(count, rows_work_budget / (row * std::ptrdiff_t{sizeof(T)}));
+  if (together < 2 || dst_step != row || src_step < 0) return alone();
+  if (!in_place && src + (count - 1) * src_step + row > dst && dst + count * row > src) {
+    return alone();
+  }
+  const VrxStageKernels<T>& kernels = *vrx_kernels<T>->stages;
+  const auto rows = static_cast<std::int32_t>(together);
+  if (!Driver<T, direction, form>(kernels, spec->plan, nullptr).takes_rows()) return alone();
+  // Their work, and the scratch of the generic stages behind it; or the caller's buffer as the
+  // scratch where the outputs are the work.
+  const auto run = [&](T* work, T* scratch) {
+    Driver<T, direction, form> driver(kernels, spec->plan, scratch, last_quads);
+    for (std::ptrdiff_t r = 0; r < count; r += rows) {
+      const auto now = static_cast<std::int32_t>(std::min<std::ptrdiff_t>(rows, count - r));
+      T* const to = dst + r * row;
+      driver.run_rows(src + r * src_step, src_step, now, work ? work : to, to);
+      scale(*spec, direction, to, static_cast<std::int32_t>(row * now));
+    }
+    return VrxStatus::ok;
+  };
+  if (!in_place) {
+    const CallBuffer<T> caller(*spec, buffer);
+    if (caller.failed()) return VrxStatus::no_memory;
+    return run(nullptr, caller.get());
+  }
+  // The work of the rows, then the scratch of the generic stages.
+  const std::ptrdiff_t bytes = spec->work_bytes + (rows - 1) * row * std::ptrdiff_t{sizeof(T)};
+  auto* const own = static_cast<std::byte*>(vrx_malloc(static_cast<std::int32_t>(bytes)));
+  if (!own) return alone();
+  std::byte* const work = align64(own);
+  run(reinterpret_cast<T*>(work), scratch_after<T>(work, rows * n));
+  vrx_free(own);
+  return VrxStatus::ok;
+}
+
 template <class T>
 std::ptrdiff_t vrx_factor_last_quads_size(const VrxFactorPlan& plan) {
   const VrxFactorStage& stage = plan.stages[0];
@@ -539,19 +660,23 @@ template void vrx_dft_factor_split(const VrxStageKernels<double>&, VrxDirection,
                                    const VrxDftSpec<double>&, const double*, const double*, double*,
                                    double*, std::byte*);
 
-#define ZOR_FACTOR_ROUTES(T, direction)                                        \
-  template VrxStatus vrx_factor_route<T, direction, VrxWorkForm::layout>(      \
-      const T*, T*, const VrxDftSpec<T>*, void*);                              \
-  template VrxStatus vrx_factor_route<T, direction, VrxWorkForm::quads>(       \
-      const T*, T*, const VrxDftSpec<T>*, void*);                              \
-  template VrxStatus vrx_factor_route<T, direction, VrxWorkForm::interleaved>( \
-      const T*, T*, const VrxDftSpec<T>*, void*);
+#define ZOR_FACTOR_FORM(T, direction, form)                                                   \
+  template VrxStatus vrx_factor_route<T, direction, form>(const T*, T*, const VrxDftSpec<T>*, \
+                                                          void*);                             \
+  template VrxStatus vrx_factor_rows<T, direction, form>(const T*, std::ptrdiff_t, T*,        \
+                                                         std::ptrdiff_t, std::ptrdiff_t,      \
+                                                         const VrxDftSpec<T>*, void*, const T*);
+#define ZOR_FACTOR_ROUTES(T, direction)              \
+  ZOR_FACTOR_FORM(T, direction, VrxWorkForm::layout) \
+  ZOR_FACTOR_FORM(T, direction, VrxWorkForm::quads)  \
+  ZOR_FACTOR_FORM(T, direction, VrxWorkForm::interleaved)
 
 ZOR_FACTOR_ROUTES(float, VrxDirection::forward)
 ZOR_FACTOR_ROUTES(float, VrxDirection::backward)
 ZOR_FACTOR_ROUTES(double, VrxDirection::forward)
 ZOR_FACTOR_ROUTES(double, VrxDirection::backward)
 #undef ZOR_FACTOR_ROUTES
+#undef ZOR_FACTOR_FORM
 
 template VrxStatus vrx_factor_route_last_in_quads<double, VrxDirection::forward>(
     const double*, double*, const VrxDftSpec<double>*, void*, const double*);

@@ -106,6 +106,15 @@ void vrx_dft_factor_split(const VrxStageKernels<T>& kernels, VrxDirection direct
 template <class T, VrxDirection direction, VrxWorkForm form>
 VrxStatus vrx_factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 
+// `count` rows of such a record, `src_step` and `dst_step` reals apart, each with the bits of its
+// route and the record's scale: one work buffer for all of them, and, where the outputs follow
+// each other, each stage run once over the blocks of several rows. `last_quads`, in quads only: the
+// copy of vrx_factor_last_quads that the route reads, or null for the plan's table.
+template <class T, VrxDirection direction, VrxWorkForm form>
+VrxStatus vrx_factor_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                          std::ptrdiff_t count, const VrxDftSpec<T>* spec, void* buffer,
+                          const T* last_quads);
+
 // The quads route over the copy of the last stage's twiddles that vrx_factor_last_quads lays out,
 // for a plan whose vrx_factor_last_in_quads is not null: the same bits.
 template <class T, VrxDirection direction>

@@ -83,6 +83,13 @@ struct VrxStageKernels {
   // The same as twiddled_in_quads, but over a copy of the stage's table in column quads, whose
   // roots load whole: for the last stage, which takes each root once (vrx_last_twiddles_in_quads).
   Twiddled* last_in_quads[2][vrx_own_radices];
+  // The last stage of `count` transforms at once: `count` consecutive blocks, each written as the
+  // interleaved output of its transform, one after another, with the bits of the last block of
+  // `twiddled`, `twiddled_in_quads` and `last_in_quads` in turn. The roots of a column group are
+  // taken once for the blocks of all the transforms. Null where those are.
+  Twiddled* last_blocks[2][vrx_own_radices];
+  Twiddled* last_blocks_in_quads[2][vrx_own_radices];
+  Twiddled* last_blocks_over_quads[2][vrx_own_radices];
   // Both stages of a two-stage plan in quads, by direction, first radix and last radix, where the
   // first pass takes every column in one vector and the stages run from registers: the first
   // stage's entry at `src` (stride 1), the interleaved output at dst, in place allowed. The same

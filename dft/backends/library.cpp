@@ -46,6 +46,9 @@ struct Domain<T, false> {
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>* spec, bool forward) {
     return primitives::vrx_dft_kernel_call_c2c(spec, forward);
   }
+  static primitives::VrxComplexRowsRoute<T>* rows(const VrxDftSpec<T>* spec, bool forward) {
+    return primitives::vrx_dft_route_c2c_rows(spec, forward);
+  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_complex(d); }
   static std::int32_t threads(const DftDescriptor* d) {
     return zor_dft_library_threads(d, 2 * sizeof(T));
@@ -69,6 +72,7 @@ struct Domain<T, true> {
     return VrxStatus::ok;
   }
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>*, bool) { return {}; }
+  static primitives::VrxComplexRowsRoute<T>* rows(const VrxDftSpec<T>*, bool) { return nullptr; }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_real(d); }
   // A batch runs on the calling thread.
   static std::int32_t threads(const DftDescriptor*) { return 1; }
@@ -86,12 +90,14 @@ struct Domain<T, true> {
 
 // What a call needs, by direction (index 1 forward): the transforms, with the copy of the
 // record's last-stage twiddles where they read one, the same as one kernel call where it is one,
-// and the steps in elements of T between the transforms of a batch on each side.
+// and the steps in elements of T between the transforms of a batch on each side. Where the route
+// runs several transforms at once, a batch takes that form of it.
 template <class T>
 struct DftVrxPlan {
   VrxDftSpec<T>* spec;
   std::int32_t work_bytes;
   primitives::VrxKeptRoutes transforms;
+  primitives::VrxComplexRowsRoute<T>* rows[2];
   primitives::VrxKernelCall<T> kernel_calls[2];
   std::ptrdiff_t in_steps[2];
   std::ptrdiff_t out_steps[2];
@@ -115,6 +121,11 @@ DftStatus run_share(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out
   const DftFrameWork work(plan.work_bytes);
   if (work.failed()) return dft_no_memory;
   const std::ptrdiff_t in_step = plan.in_steps[forward], out_step = plan.out_steps[forward];
+  if (plan.rows[forward] && count > 1) {
+    return mapped(plan.rows[forward](in + first * in_step, in_step, out + first * out_step,
+                                     out_step, count, plan.spec, work.get(),
+                                     static_cast<const T*>(plan.transforms.last_twiddles)));
+  }
   VrxStatus status = VrxStatus::ok;
   for (std::ptrdiff_t i = first; i < first + count && status == VrxStatus::ok; ++i) {
     status = transform(plan, forward, in + i * in_step, out + i * out_step, work.get());
@@ -199,6 +210,7 @@ DftStatus build_plan(DftDescriptor* d) {
   for (const bool forward : {false, true}) {
     if (!plan->transforms.routes[forward]) return dft_internal_error;
     plan->kernel_calls[forward] = D::kernel_call(plan->spec, forward);
+    plan->rows[forward] = D::rows(plan->spec, forward);
     plan->in_steps[forward] = std::ptrdiff_t{batch.step_in} * D::input_unit(d, forward);
     plan->out_steps[forward] = std::ptrdiff_t{batch.step_out} * D::output_unit(d, forward);
   }

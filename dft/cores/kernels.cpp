@@ -68,11 +68,18 @@ DftStatus interleaved_rows(const void* in, std::ptrdiff_t in_step, void* out,
   auto* to = static_cast<T*>(out);
   constexpr auto reals = [](std::ptrdiff_t bytes) { return bytes / std::ptrdiff_t{sizeof(T)}; };
   const VrxDftSpec<T>* spec = spec_of<T>(d, false);
-  const primitives::VrxStatus status =
-      Forward ? primitives::vrx_dft_fwd_c2c_rows(from, reals(in_step), to, reals(out_step), count,
-                                                 spec, work)
-              : primitives::vrx_dft_inv_c2c_rows(from, reals(in_step), to, reals(out_step), count,
-                                                 spec, work);
+  // The rows form of the record's route where it has one, over the copy of the last stage's
+  // twiddles where the dimension keeps one; else the entry, which checks the record.
+  primitives::VrxStatus status;
+  if (auto* const rows = primitives::vrx_dft_route_c2c_rows(spec, Forward)) {
+    status = rows(from, reals(in_step), to, reals(out_step), count, spec, work,
+                  static_cast<const T*>(d->spec_routes.last_twiddles));
+  } else {
+    status = Forward ? primitives::vrx_dft_fwd_c2c_rows(from, reals(in_step), to, reals(out_step),
+                                                        count, spec, work)
+                     : primitives::vrx_dft_inv_c2c_rows(from, reals(in_step), to, reals(out_step),
+                                                        count, spec, work);
+  }
   if (status != primitives::VrxStatus::ok) return library_status(status);
   scale_rows(d, Forward, to, count, reals(out_step));
   return dft_ok;

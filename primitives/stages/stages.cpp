@@ -569,9 +569,11 @@ template <class T, int Radix>
 constexpr int wide_lanes = simd::vector_bytes >= 32 && Radix <= 8 ? 2 * group<T> : group<T>;
 
 // `blocks` consecutive blocks of r m positions: grouped columns two groups or one at a time,
-// interleaved ones one by one; quads, whose m is a multiple of 4, a whole quad at a time.
+// interleaved ones one by one; quads, whose m is a multiple of 4, a whole quad at a time. `Many`
+// gives the last stage over several transforms a copy of its own, so that the stages' one block
+// keeps its copy inlined where it is called.
 template <Frame K, int Direction, int Radix, Output output, class T, Work L = Work::grouped,
-          Table Tw = Table::planned>
+          Table Tw = Table::planned, bool Many = false>
 void blocks_of(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t blocks,
                const T* table) {
   constexpr int g = group<T>, wide = wide_lanes<T, Radix>;
@@ -592,6 +594,19 @@ void blocks_of(const T* in, T* out, T* out_im, std::int32_t m, std::int32_t bloc
     }
   } else {
     block_columns<K, Direction, Radix, 1, 1, output>(in, out, out_im, m, blocks, 0, m, table);
+  }
+}
+
+// The last blocks of `count` transforms, each written as interleaved values: ungrouped columns
+// are interleaved in the work layout too.
+template <int Direction, int Radix, class T, Work L = Work::grouped, Table Tw = Table::planned>
+void last_stage_blocks(const T* in, T* out, std::int32_t m, std::int32_t count, const T* twiddles) {
+  if (grouped<T>(m)) {
+    blocks_of<Frame::twiddled, Direction, Radix, Output::interleaved, T, L, Tw, true>(
+        in, out, nullptr, m, count, twiddles);
+  } else {
+    blocks_of<Frame::twiddled, Direction, Radix, Output::work, T, L, Tw, true>(in, out, nullptr, m,
+                                                                               count, twiddles);
   }
 }
 
@@ -1424,6 +1439,7 @@ constexpr void own_radices(VrxStageKernels<T>& kernels, std::integer_sequence<in
   ((kernels.first[Direction][Radix + 2] = first_stage<Direction, Radix + 2, T>,
     kernels.split_first[Direction][Radix + 2] = split_first_stage<Direction, Radix + 2, T>,
     kernels.twiddled[Direction][Radix + 2] = twiddled_stage<Direction, Radix + 2, T>,
+    kernels.last_blocks[Direction][Radix + 2] = last_stage_blocks<Direction, Radix + 2, T>,
     kernels.split_last[Direction][Radix + 2] = split_last_stage<Direction, Radix + 2, T>),
    ...);
 }
@@ -1441,6 +1457,10 @@ constexpr void add_quads(VrxStageKernels<T>& kernels) {
     kernels.twiddled_in_quads[Direction][Radix] = twiddled_stage<Direction, Radix, T, Work::quads>;
     kernels.last_in_quads[Direction][Radix] =
         twiddled_stage<Direction, Radix, T, Work::quads, Table::quads>;
+    kernels.last_blocks_in_quads[Direction][Radix] =
+        last_stage_blocks<Direction, Radix, T, Work::quads>;
+    kernels.last_blocks_over_quads[Direction][Radix] =
+        last_stage_blocks<Direction, Radix, T, Work::quads, Table::quads>;
   }
   if constexpr (Radix % 4 == 0) {
     kernels.first_in_quads[Direction][Radix] = first_stage<Direction, Radix, T, Work::quads>;

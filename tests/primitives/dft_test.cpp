@@ -489,6 +489,67 @@ TYPED_TEST(Dft, ComplexRowsEntriesMatchOneCallARow) {
             VrxStatus::null_pointer);
 }
 
+// Rows of a factor plan whose outputs follow each other run their stages over several rows at once:
+// more rows than one such group takes, in place and not, give each row the bits of its own call.
+// 200 has an 8-point first pass and twiddled stages of 5 over grouped columns, 38 a generic last
+// stage of 19, 45 stages over odd column counts, and 6000 a cut plan, which runs a row at a time.
+// Where double keeps the last stage's twiddles in quads, the rows read the caller's copy too.
+TYPED_TEST(Dft, ComplexRowsThatRunTogetherMatchOneCallARow) {
+  using T = TypeParam;
+  constexpr std::ptrdiff_t rows = 23;
+  for (const int n : {38, 45, 200, 6000}) {
+    for (const int mode : {int(scale_none), int(scale_both)}) {
+      SCOPED_TRACE(testing::Message() << n << (mode == int(scale_none) ? " unscaled" : " scaled"));
+      Record<T> record(VrxStorage::complex, n, mode);
+      ASSERT_EQ(record.status, VrxStatus::ok);
+      std::vector<T> copy(static_cast<std::size_t>(vrx_last_twiddles_in_quads_size(record.spec)));
+      if (!copy.empty()) vrx_last_twiddles_in_quads(record.spec, copy.data());
+      const std::ptrdiff_t row = 2 * n, in_step = row + 6;
+      const std::vector<T> x = random_values<T>(int(rows * in_step), n);
+      for (const bool forward : {true, false}) {
+        auto* const one = forward ? vrx_dft_fwd_c2c<T> : vrx_dft_inv_c2c<T>;
+        std::vector<T> expected(rows * row);
+        for (std::ptrdiff_t r = 0; r < rows; ++r) {
+          ASSERT_EQ(one(x.data() + r * in_step, expected.data() + r * row, record.spec, nullptr),
+                    VrxStatus::ok);
+        }
+        for (const bool with_copy : {false, true}) {
+          if (with_copy && copy.empty()) continue;
+          SCOPED_TRACE(with_copy ? "copy" : "table");
+          const T* const last = with_copy ? copy.data() : nullptr;
+          VrxComplexRowsRoute<T>* const many = vrx_dft_route_c2c_rows(record.spec, forward);
+          ASSERT_NE(many, nullptr);
+          std::vector<T> out(rows * row, T(7));
+          ASSERT_EQ(many(x.data(), in_step, out.data(), row, rows, record.spec, nullptr, last),
+                    VrxStatus::ok);
+          EXPECT_TRUE(same_bits(out, expected));
+          // In place, on the caller's buffer.
+          std::vector<T> data(rows * row);
+          for (std::ptrdiff_t r = 0; r < rows; ++r) {
+            std::copy_n(x.begin() + r * in_step, row, data.begin() + r * row);
+          }
+          std::vector<std::byte> buffer(record.spec->work_bytes);
+          ASSERT_EQ(
+              many(data.data(), row, data.data(), row, rows, record.spec, buffer.data(), last),
+              VrxStatus::ok);
+          EXPECT_TRUE(same_bits(data, expected));
+        }
+        // The checked entry, which reads the plan's table.
+        auto* const entry = forward ? vrx_dft_fwd_c2c_rows<T> : vrx_dft_inv_c2c_rows<T>;
+        std::vector<T> out(rows * row, T(7));
+        ASSERT_EQ(entry(x.data(), in_step, out.data(), row, rows, record.spec, nullptr),
+                  VrxStatus::ok);
+        EXPECT_TRUE(same_bits(out, expected));
+      }
+    }
+  }
+  // Codelets, powers of two and direct tables have no such route.
+  for (const int n : {16, 256, 97}) {
+    Record<T> record(VrxStorage::complex, n);
+    EXPECT_EQ(vrx_dft_route_c2c_rows(record.spec, true), nullptr) << n;
+  }
+}
+
 // The complex entries of transforms side by side: where a record's codelet runs by columns
 // (32 and 64 on AVX-512, AVX2 and AVX, and AVX-512's single 128; 32 in single on SSE), unscaled,
 // they take every whole group of its lanes, from the first, and give each transform the bits of
