@@ -534,8 +534,7 @@ namespace {
 // The bytes of work that the rows run together take, at most: with their inputs and outputs they
 // stay in the first-level cache.
 constexpr std::ptrdiff_t rows_work_budget = 16 * 1024;
-// The fewest rows that run together: fewer would not repay the set-up, in place a buffer of the
-// call's own.
+// The fewest rows that run together: fewer would not repay the set-up.
 constexpr std::ptrdiff_t fewest_rows = 4;
 
 // Each row alone, on one work buffer.
@@ -569,7 +568,7 @@ VrxStatus vrx_factor_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::pt
   const std::int32_t n = spec->length;
   const std::ptrdiff_t row = 2 * std::ptrdiff_t{n};
   // Rows run together where their outputs follow each other and their inputs are those outputs
-  // or lie apart from them; in place, their work is a buffer of their own.
+  // or lie apart from them.
   const bool in_place = src == dst && src_step == dst_step;
   const std::ptrdiff_t together =
       std::min<std::ptrdiff_t>(count, rows_work_budget / (row * std::ptrdiff_t{sizeof(T)}));
@@ -580,8 +579,8 @@ VrxStatus vrx_factor_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::pt
   const VrxStageKernels<T>& kernels = *vrx_kernels<T>->stages;
   const auto rows = static_cast<std::int32_t>(together);
   if (!Driver<T, direction, form>(kernels, spec->plan, nullptr).takes_rows()) return alone();
-  // Their work, and the scratch of the generic stages behind it; or the caller's buffer as the
-  // scratch where the outputs are the work.
+  // `work` is the rows' work, null where the outputs serve as it; the caller's buffer is the
+  // scratch of the generic stages.
   const auto run = [&](T* work, T* scratch) {
     Driver<T, direction, form> driver(kernels, spec->plan, scratch, last_quads);
     for (std::ptrdiff_t r = 0; r < count; r += rows) {
@@ -592,19 +591,13 @@ VrxStatus vrx_factor_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::pt
     }
     return VrxStatus::ok;
   };
-  if (!in_place) {
-    const CallBuffer<T> caller(*spec, buffer);
-    if (caller.failed()) return VrxStatus::no_memory;
-    return run(nullptr, caller.get());
-  }
-  // The work of the rows, then the scratch of the generic stages.
-  const std::ptrdiff_t bytes = spec->work_bytes + (rows - 1) * row * std::ptrdiff_t{sizeof(T)};
-  auto* const own = static_cast<std::byte*>(vrx_malloc(static_cast<std::int32_t>(bytes)));
-  if (!own) return alone();
-  std::byte* const work = align64(own);
-  run(reinterpret_cast<T*>(work), scratch_after<T>(work, rows * n));
-  vrx_free(own);
-  return VrxStatus::ok;
+  const CallBuffer<T> caller(*spec, buffer);
+  if (caller.failed()) return VrxStatus::no_memory;
+  if (!in_place) return run(nullptr, caller.get());
+  // In place the rows' work lies in the frame, within the budget, and the caller's buffer serves
+  // as the scratch of the generic stages: the call allocates nothing that a row alone would not.
+  alignas(64) std::byte work[rows_work_budget];
+  return run(reinterpret_cast<T*>(work), caller.get());
 }
 
 template <class T>
