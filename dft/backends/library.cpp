@@ -46,6 +46,11 @@ struct Domain<T, false> {
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>* spec, bool forward) {
     return primitives::vrx_dft_kernel_call_c2c(spec, forward);
   }
+  static primitives::VrxKernelProgram<T> program(const VrxDftSpec<T>* spec,
+                                                 const primitives::VrxKeptRoutes& kept,
+                                                 bool forward) {
+    return primitives::vrx_dft_kernel_program_c2c(spec, kept, forward);
+  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_complex(d); }
   static std::int32_t threads(const DftDescriptor* d) {
     return zor_dft_library_threads(d, 2 * sizeof(T));
@@ -69,6 +74,10 @@ struct Domain<T, true> {
     return VrxStatus::ok;
   }
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>*, bool) { return {}; }
+  static primitives::VrxKernelProgram<T> program(const VrxDftSpec<T>*,
+                                                 const primitives::VrxKeptRoutes&, bool) {
+    return {};
+  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_real(d); }
   // A batch runs on the calling thread.
   static std::int32_t threads(const DftDescriptor*) { return 1; }
@@ -85,14 +94,16 @@ struct Domain<T, true> {
 };
 
 // What a call needs, by direction (index 1 forward): the transforms, with the copy of the
-// record's last-stage twiddles where they read one, the same as one kernel call where it is one,
-// and the steps in elements of T between the transforms of a batch on each side.
+// record's last-stage twiddles where they read one, the same as one kernel call where it is one
+// or as a program of kernel calls where it is that, and the steps in elements of T between the
+// transforms of a batch on each side.
 template <class T>
 struct DftVrxPlan {
   VrxDftSpec<T>* spec;
   std::int32_t work_bytes;
   primitives::VrxKeptRoutes transforms;
   primitives::VrxKernelCall<T> kernel_calls[2];
+  primitives::VrxKernelProgram<T> programs[2];
   std::ptrdiff_t in_steps[2];
   std::ptrdiff_t out_steps[2];
 };
@@ -163,6 +174,15 @@ DftStatus kernel_call(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   return dft_ok;
 }
 
+// And for one whose route is a program of kernel calls, on the frame area where it works in place.
+template <class T, bool Forward>
+DftStatus program(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  alignas(4096) std::byte work[dft_frame_area_bytes];
+  primitives::vrx_run_kernel_program(plan_of<T>(d).programs[Forward], static_cast<const T*>(a1),
+                                     output_of<T>(a1, a2), work);
+  return dft_ok;
+}
+
 template <class T, bool Forward>
 DftComputeFn* entry_of(const DftDescriptor* d) {
   const DftVrxPlan<T>& plan = plan_of<T>(d);
@@ -170,7 +190,8 @@ DftComputeFn* entry_of(const DftDescriptor* d) {
       !DftFrameArea::holds(0, static_cast<std::size_t>(plan.work_bytes))) {
     return batch<T, Forward>;
   }
-  return plan.kernel_calls[Forward].kernel ? kernel_call<T, Forward> : on_frame<T, Forward>;
+  if (plan.kernel_calls[Forward].kernel) return kernel_call<T, Forward>;
+  return plan.programs[Forward].first ? program<T, Forward> : on_frame<T, Forward>;
 }
 
 template <class T, bool Real>
@@ -199,6 +220,7 @@ DftStatus build_plan(DftDescriptor* d) {
   for (const bool forward : {false, true}) {
     if (!plan->transforms.routes[forward]) return dft_internal_error;
     plan->kernel_calls[forward] = D::kernel_call(plan->spec, forward);
+    plan->programs[forward] = D::program(plan->spec, plan->transforms, forward);
     plan->in_steps[forward] = std::ptrdiff_t{batch.step_in} * D::input_unit(d, forward);
     plan->out_steps[forward] = std::ptrdiff_t{batch.step_out} * D::output_unit(d, forward);
   }
