@@ -410,6 +410,15 @@ VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>* spec, bool forward
 }
 
 template <class T>
+VrxKernelProgram<T> vrx_dft_kernel_program_c2c(const VrxDftSpec<T>* spec, const VrxKeptRoutes& kept,
+                                               bool forward) {
+  const VrxDirection direction = forward ? VrxDirection::forward : VrxDirection::backward;
+  const auto* const last = static_cast<const T*>(kept.last_twiddles);
+  if (!last || scaled(*spec, direction)) return {};
+  return vrx_factor_program_last_in_quads(*vrx_kernels<T>->stages, direction, spec->plan, last);
+}
+
+template <class T>
 VrxStatus vrx_dft_fwd_c2c_behind(T* data, const VrxDftSpec<T>* spec, void* buffer,
                                  const VrxPairsBehind<T>& behind, bool* ran) {
   *ran = false;
@@ -722,6 +731,8 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
   template VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>*, bool);                 \
   template VrxQuadsRoute<T>* vrx_dft_route_c2c_quads(const VrxDftSpec<T>*, bool);                \
   template VrxComplexRowsRoute<T>* vrx_dft_route_c2c_rows(const VrxDftSpec<T>*, bool);           \
+  template VrxKernelProgram<T> vrx_dft_kernel_program_c2c(const VrxDftSpec<T>*,                  \
+                                                          const VrxKeptRoutes&, bool);           \
   template std::ptrdiff_t vrx_last_twiddles_in_quads_size(const VrxDftSpec<T>*);                 \
   template VrxStatus vrx_dft_keep_routes_c2c(const VrxDftSpec<T>*, VrxKeptRoutes*);              \
   template VrxStatus vrx_dft_fwd_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \

@@ -130,6 +130,23 @@ using VrxComplexRowsRoute = VrxStatus(const T* src, std::ptrdiff_t src_step, T* 
                                       const T* last_twiddles);
 template <class T>
 VrxComplexRowsRoute<T>* vrx_dft_route_c2c_rows(const VrxDftSpec<T>* spec, bool forward);
+// Where a kept route over the copy is three kernel calls without scaling, those calls, which read
+// the copy that `kept` holds; else an empty program. vrx_run_kernel_program makes them, with the
+// bits and the status (ok) of vrx_dft_kept_route on a buffer from a 64-byte boundary.
+template <class T>
+VrxKernelProgram<T> vrx_dft_kernel_program_c2c(const VrxDftSpec<T>* spec, const VrxKeptRoutes& kept,
+                                               bool forward);
+template <class T>
+inline void vrx_run_kernel_program(const VrxKernelProgram<T>& program, const T* src, T* dst,
+                                   void* buffer) {
+  T* const work = src == dst ? static_cast<T*>(buffer) : dst;
+  program.first(src, program.stride, work, program.columns, program.count, program.gather);
+  const auto& middle = program.stages[0];
+  middle.kernel(work, work, middle.m, middle.count, middle.twiddles);
+  const auto& last = program.stages[1];
+  last.kernel(work, dst, last.m, last.count, last.twiddles);
+}
+
 // The forward transform of `data` in place, with `behind`'s pass over pairs 1 ... n / 2 run behind
 // the last stage, while their lines are in the cache, where the record's route allows it; *ran
 // tells whether it did, else the output is vrx_dft_fwd_c2c's and the pass is the caller's.

@@ -519,13 +519,15 @@ VrxStatus three_stages_last_in_quads(const T* src, T* dst, const VrxDftSpec<T>* 
                                                                  last_twiddles);
 }
 
+bool three_uncut_stages(const VrxFactorPlan& plan) {
+  return plan.last_stage == 1 && !vrx_plan_recurses(plan, 0);
+}
+
 }  // namespace
 
 template <class T, VrxDirection direction>
 VrxQuadsRoute<T>* vrx_factor_route_last_in_quads_of(const VrxFactorPlan& plan) {
-  if (plan.last_stage == 1 && !vrx_plan_recurses(plan, 0)) {
-    return three_stages_last_in_quads<T, direction>;
-  }
+  if (three_uncut_stages(plan)) return three_stages_last_in_quads<T, direction>;
   return vrx_factor_route_last_in_quads<T, direction>;
 }
 
@@ -598,6 +600,29 @@ VrxStatus vrx_factor_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::pt
   // as the scratch of the generic stages: the call allocates nothing that a row alone would not.
   alignas(64) std::byte work[rows_work_budget];
   return run(reinterpret_cast<T*>(work), caller.get());
+}
+
+// The calls of the driver's walk over three uncut stages in quads: the first stage over the
+// plan's list, record 1 over its blocks, record 0 over the copy.
+template <class T>
+VrxKernelProgram<T> vrx_factor_program_last_in_quads(const VrxStageKernels<T>& kernels,
+                                                     VrxDirection to, const VrxFactorPlan& plan,
+                                                     const T* last_twiddles) {
+  if (!three_uncut_stages(plan) || !vrx_factor_last_in_quads(kernels, to, plan)) return {};
+  const int direction = static_cast<int>(to);
+  const VrxFactorStage& last = plan.stages[0];
+  const VrxFactorStage& middle = plan.stages[1];
+  VrxKernelProgram<T> program{};
+  program.first = kernels.first_in_quads[direction][middle.remaining];
+  program.gather = plan.gather_index;
+  program.stride = middle.product;
+  program.columns = middle.radix;
+  program.count = middle.per_block;
+  program.stages[0] = {kernels.twiddled_in_quads[direction][middle.radix], middle.remaining,
+                       middle.per_block, static_cast<const T*>(middle.twiddles)};
+  program.stages[1] = {kernels.last_in_quads[direction][last.radix], last.remaining, 0,
+                       last_twiddles};
+  return program;
 }
 
 template <class T>
@@ -679,6 +704,14 @@ template VrxQuadsRoute<double>* vrx_factor_route_last_in_quads_of<double, VrxDir
     const VrxFactorPlan&);
 template VrxQuadsRoute<double>* vrx_factor_route_last_in_quads_of<double, VrxDirection::backward>(
     const VrxFactorPlan&);
+template VrxKernelProgram<float> vrx_factor_program_last_in_quads(const VrxStageKernels<float>&,
+                                                                  VrxDirection,
+                                                                  const VrxFactorPlan&,
+                                                                  const float*);
+template VrxKernelProgram<double> vrx_factor_program_last_in_quads(const VrxStageKernels<double>&,
+                                                                   VrxDirection,
+                                                                   const VrxFactorPlan&,
+                                                                   const double*);
 template std::ptrdiff_t vrx_factor_last_quads_size<double>(const VrxFactorPlan&);
 template void vrx_factor_last_quads(const VrxFactorPlan&, double*);
 

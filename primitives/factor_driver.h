@@ -126,6 +126,13 @@ VrxStatus vrx_factor_route_last_in_quads(const T* src, T* dst, const VrxDftSpec<
 template <class T, VrxDirection direction>
 VrxQuadsRoute<T>* vrx_factor_route_last_in_quads_of(const VrxFactorPlan& plan);
 
+// The kernel calls of the route of vrx_factor_route_last_in_quads_of over `last_twiddles`, where
+// it is the one of three uncut stages; an empty program elsewhere. Neither scales.
+template <class T>
+VrxKernelProgram<T> vrx_factor_program_last_in_quads(const VrxStageKernels<T>& kernels,
+                                                     VrxDirection to, const VrxFactorPlan& plan,
+                                                     const T* last_twiddles);
+
 // The scalars of that copy, and the copy of the plan's table, row t = 1 ... r - 1 of the quad of
 // columns j / 4 at 8 ((r - 1) (j / 4) + t - 1): four real parts, then four imaginary parts.
 template <class T>

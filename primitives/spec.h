@@ -78,6 +78,27 @@ struct VrxKernelCall {
   const T* table;
 };
 
+// A transform of three stages whose work stays in quads of columns, as the kernel calls of its
+// route, for a caller that makes them itself: the first stage from src + 2 * gather[e] (stride
+// `stride`) into the work area, then each of `stages` from the work area, the first in place and
+// the second into dst. The work area is dst out of place and a buffer of the record's work bytes,
+// from a 64-byte boundary, in place. An empty program (null `first`) where a route is more.
+template <class T>
+struct VrxKernelProgram {
+  void (*first)(const T* src, std::int32_t stride, T* work, std::int32_t columns,
+                std::int32_t count, const std::uint32_t* gather);
+  const std::uint32_t* gather;
+  std::int32_t stride;
+  std::int32_t columns;
+  std::int32_t count;
+  struct Twiddled {
+    void (*kernel)(const T* in, T* out, std::int32_t m, std::int32_t count, const T* twiddles);
+    std::int32_t m;
+    std::int32_t count;
+    const T* twiddles;
+  } stages[2];
+};
+
 // The three counts of a size query, each nonzero one with 64 bytes of slack.
 struct VrxSizeQuery {
   std::int32_t spec_bytes;

@@ -49,6 +49,11 @@ struct Domain<T, false> {
   static primitives::VrxComplexRowsRoute<T>* rows(const VrxDftSpec<T>* spec, bool forward) {
     return primitives::vrx_dft_route_c2c_rows(spec, forward);
   }
+  static primitives::VrxKernelProgram<T> program(const VrxDftSpec<T>* spec,
+                                                 const primitives::VrxKeptRoutes& kept,
+                                                 bool forward) {
+    return primitives::vrx_dft_kernel_program_c2c(spec, kept, forward);
+  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_complex(d); }
   static std::int32_t threads(const DftDescriptor* d) {
     return zor_dft_library_threads(d, 2 * sizeof(T));
@@ -73,6 +78,10 @@ struct Domain<T, true> {
   }
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>*, bool) { return {}; }
   static primitives::VrxComplexRowsRoute<T>* rows(const VrxDftSpec<T>*, bool) { return nullptr; }
+  static primitives::VrxKernelProgram<T> program(const VrxDftSpec<T>*,
+                                                 const primitives::VrxKeptRoutes&, bool) {
+    return {};
+  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_real(d); }
   // A batch runs on the calling thread.
   static std::int32_t threads(const DftDescriptor*) { return 1; }
@@ -89,9 +98,10 @@ struct Domain<T, true> {
 };
 
 // What a call needs, by direction (index 1 forward): the transforms, with the copy of the
-// record's last-stage twiddles where they read one, the same as one kernel call where it is one,
-// and the steps in elements of T between the transforms of a batch on each side. Where the route
-// runs several transforms at once, a batch takes that form of it.
+// record's last-stage twiddles where they read one, the same as one kernel call where it is one
+// or as a program of kernel calls where it is that, and the steps in elements of T between the
+// transforms of a batch on each side. Where the route runs several transforms at once, a batch
+// takes that form of it.
 template <class T>
 struct DftVrxPlan {
   VrxDftSpec<T>* spec;
@@ -99,6 +109,7 @@ struct DftVrxPlan {
   primitives::VrxKeptRoutes transforms;
   primitives::VrxComplexRowsRoute<T>* rows[2];
   primitives::VrxKernelCall<T> kernel_calls[2];
+  primitives::VrxKernelProgram<T> programs[2];
   std::ptrdiff_t in_steps[2];
   std::ptrdiff_t out_steps[2];
 };
@@ -174,6 +185,15 @@ DftStatus kernel_call(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   return dft_ok;
 }
 
+// And for one whose route is a program of kernel calls, on the frame area where it works in place.
+template <class T, bool Forward>
+DftStatus program(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
+  alignas(4096) std::byte work[dft_frame_area_bytes];
+  primitives::vrx_run_kernel_program(plan_of<T>(d).programs[Forward], static_cast<const T*>(a1),
+                                     output_of<T>(a1, a2), work);
+  return dft_ok;
+}
+
 template <class T, bool Forward>
 DftComputeFn* entry_of(const DftDescriptor* d) {
   const DftVrxPlan<T>& plan = plan_of<T>(d);
@@ -181,7 +201,8 @@ DftComputeFn* entry_of(const DftDescriptor* d) {
       !DftFrameArea::holds(0, static_cast<std::size_t>(plan.work_bytes))) {
     return batch<T, Forward>;
   }
-  return plan.kernel_calls[Forward].kernel ? kernel_call<T, Forward> : on_frame<T, Forward>;
+  if (plan.kernel_calls[Forward].kernel) return kernel_call<T, Forward>;
+  return plan.programs[Forward].first ? program<T, Forward> : on_frame<T, Forward>;
 }
 
 template <class T, bool Real>
@@ -211,6 +232,7 @@ DftStatus build_plan(DftDescriptor* d) {
     if (!plan->transforms.routes[forward]) return dft_internal_error;
     plan->kernel_calls[forward] = D::kernel_call(plan->spec, forward);
     plan->rows[forward] = D::rows(plan->spec, forward);
+    plan->programs[forward] = D::program(plan->spec, plan->transforms, forward);
     plan->in_steps[forward] = std::ptrdiff_t{batch.step_in} * D::input_unit(d, forward);
     plan->out_steps[forward] = std::ptrdiff_t{batch.step_out} * D::output_unit(d, forward);
   }

@@ -190,9 +190,10 @@ TEST(LibraryBackend, SurvivesAnyRefusedAllocation) {
 // Where a record's plan keeps its work in quads, both creators' descriptors keep a copy of its
 // last stage's twiddles for its routes. With each allocation of commit, copy and compute refused
 // in turn, every call ends in 0 or 1 and nothing is left; a copy of a committed descriptor,
-// committed and outliving it, computes with its own copy the bits of the record's entries.
+// committed and outliving it, computes with its own copy the bits of the record's entries. 96
+// runs the backend's own calls of its three kernels, 168 and 1000 the record's route.
 TEST(LibraryBackend, KeepsTheLastTwiddlesOfItsRecordItself) {
-  for (const int n : {168, 1000}) {
+  for (const int n : {96, 168, 1000}) {
     std::vector<double> x(2 * n);
     for (int i = 0; i < 2 * n; ++i) x[i] = std::sin(0.37 * i) + 0.25;
     std::vector<double> forward(2 * n), backward(2 * n);
