@@ -20,9 +20,9 @@ template <class T>
 DftComputeFn* complex_direct_entry(bool forward, bool in_place, bool offsets);
 
 // The same for one whose kernel of a direction is its record's route alone, unscaled, and whose
-// work fits the frame area.
+// work fits the frame area; `program` where the dimension keeps that route as kernel calls.
 template <class T>
-DftComputeFn* complex_routed_entry(bool forward, bool in_place, bool offsets);
+DftComputeFn* complex_routed_entry(bool forward, bool in_place, bool offsets, bool program);
 
 // The forward transform of a complex descriptor of one transform in place at `data`, with
 // `behind`'s pass over its pairs run behind the last stage where the descriptor computes on the

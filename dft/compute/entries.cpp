@@ -189,13 +189,18 @@ DftStatus direct(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
 }
 
 // The same for a kernel that is its record's route alone, unscaled, with work in the frame area:
-// the call goes straight on to the route.
-template <class T, bool Forward, bool InPlace, bool Offsets>
+// the call goes straight on to the route, or makes the route's kernel calls that the commit kept
+// where it is a program of them.
+template <class T, bool Forward, bool InPlace, bool Offsets, bool Program>
 DftStatus routed(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const DftSide sides = interleaved_sides<T, InPlace, Offsets>(d, a1, a2);
   const auto* const in = reinterpret_cast<const T*>(sides.parts[0]);
   auto* const out = reinterpret_cast<T*>(sides.parts[1]);
   alignas(4096) std::byte work[dft_frame_work_bytes];
+  if constexpr (Program) {
+    primitives::vrx_run_kernel_program(kept_program_of<T>(d, Forward), in, out, work);
+    return dft_ok;
+  }
   const primitives::VrxStatus status = primitives::vrx_dft_kept_route(
       d->spec_routes, Forward, in, out, interleaved_record_of<T>(d), work);
   return status == primitives::VrxStatus::ok ? dft_ok : library_status(status);
@@ -206,9 +211,10 @@ struct Direct {
   template <class T, bool Forward, bool InPlace, bool Offsets>
   static constexpr DftComputeFn* entry = direct<T, Forward, InPlace, Offsets>;
 };
+template <bool Program>
 struct Routed {
   template <class T, bool Forward, bool InPlace, bool Offsets>
-  static constexpr DftComputeFn* entry = routed<T, Forward, InPlace, Offsets>;
+  static constexpr DftComputeFn* entry = routed<T, Forward, InPlace, Offsets, Program>;
 };
 
 template <class Entries, class T>
@@ -237,8 +243,9 @@ DftComputeFn* complex_direct_entry(bool forward, bool in_place, bool offsets) {
 }
 
 template <class T>
-DftComputeFn* complex_routed_entry(bool forward, bool in_place, bool offsets) {
-  return entry_of<Routed, T>(forward, in_place, offsets);
+DftComputeFn* complex_routed_entry(bool forward, bool in_place, bool offsets, bool program) {
+  return program ? entry_of<Routed<true>, T>(forward, in_place, offsets)
+                 : entry_of<Routed<false>, T>(forward, in_place, offsets);
 }
 
 template <class T>
@@ -248,7 +255,8 @@ DftStatus zor_dft_forward_with_pass(DftDescriptor* d, T* data,
   const primitives::VrxDftSpec<T>* record = nullptr;
   // The path of compute: one transform on the calling thread, straight to its kernel.
   const bool in_place_entry = d->compute_forward == compute<T, true, true> ||
-                              d->compute_forward == routed<T, true, true, false>;
+                              d->compute_forward == routed<T, true, true, false, false> ||
+                              d->compute_forward == routed<T, true, true, false, true>;
   if (in_place_entry && d->transforms == 1 && d->storage_complex != dft_split &&
       (d->flags & dft_flag_single_thread_path) && d->offset_in == 0) {
     record = zor_dft_kernel_record<T>(d, true);
@@ -274,7 +282,7 @@ template DftComputeFn* complex_entry<float>(bool, bool);
 template DftComputeFn* complex_entry<double>(bool, bool);
 template DftComputeFn* complex_direct_entry<float>(bool, bool, bool);
 template DftComputeFn* complex_direct_entry<double>(bool, bool, bool);
-template DftComputeFn* complex_routed_entry<float>(bool, bool, bool);
-template DftComputeFn* complex_routed_entry<double>(bool, bool, bool);
+template DftComputeFn* complex_routed_entry<float>(bool, bool, bool, bool);
+template DftComputeFn* complex_routed_entry<double>(bool, bool, bool, bool);
 
 }  // namespace zor::dft

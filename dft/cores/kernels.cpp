@@ -137,6 +137,12 @@ DftStatus commit(DftDescriptor* dimension, DftDescriptor* owner) {
   if (!Split && status == primitives::VrxStatus::ok) {
     status = primitives::vrx_dft_keep_routes_c2c(spec, &dimension->spec_routes);
   }
+  if (!Split && status == primitives::VrxStatus::ok) {
+    for (const bool forward : {false, true}) {
+      kept_program_of<T>(dimension, forward) =
+          primitives::vrx_dft_kernel_program_c2c(spec, dimension->spec_routes, forward);
+    }
+  }
   if (status == primitives::VrxStatus::ok) {
     std::int32_t bytes = 0;
     status = Split ? primitives::vrx_dft_get_buffer_size_split(spec, &bytes)
@@ -223,6 +229,10 @@ template DftStatus zor_dft_commit_sized<double>(DftDescriptor*, DftDescriptor*, 
 
 void release_specifications(DftDescriptor* d) {
   primitives::vrx_dft_release_routes(&d->spec_routes);
+  for (const bool forward : {false, true}) {
+    kept_program_of<float>(d, forward) = {};
+    kept_program_of<double>(d, forward) = {};
+  }
   release<VrxDftSpec<double>>(d->spec_z, primitives::vrx_dft_free_c2c<double>);
   release<VrxDftSpec<float>>(d->spec_c, primitives::vrx_dft_free_c2c<float>);
   release<VrxDftSpec<double>>(d->spec_split_z, primitives::vrx_dft_free_split<double>);

@@ -191,7 +191,8 @@ TEST(LibraryBackend, SurvivesAnyRefusedAllocation) {
 // last stage's twiddles for its routes. With each allocation of commit, copy and compute refused
 // in turn, every call ends in 0 or 1 and nothing is left; a copy of a committed descriptor,
 // committed and outliving it, computes with its own copy the bits of the record's entries. 96
-// runs the backend's own calls of its three kernels, 168 and 1000 the record's route.
+// runs the backend's own calls of its three kernels, 168 and 1000 the record's route; through the
+// other creator 96 and 168 run the dimension's kept calls, made at each commit.
 TEST(LibraryBackend, KeepsTheLastTwiddlesOfItsRecordItself) {
   for (const int n : {96, 168, 1000}) {
     std::vector<double> x(2 * n);
@@ -220,6 +221,13 @@ TEST(LibraryBackend, KeepsTheLastTwiddlesOfItsRecordItself) {
         ZoreFreeDescriptor(&run.handle);
         run.handle = copy;
         run.step(ZoreCommitDescriptor(run.handle));
+        if (run.ok() && !one_dimensional) {
+          const DftDescriptor* const d = dft_of(run.handle);
+          for (const bool way : {false, true}) {
+            EXPECT_EQ(d->spec_programs_z[way].first != nullptr,
+                      d->spec_routes.last_twiddles && n != 1000);
+          }
+        }
         std::vector<double> a = x;
         run.step(ZoreComputeForward(run.handle, a.data()));
         if (run.ok()) EXPECT_EQ(std::memcmp(a.data(), forward.data(), 2 * n * sizeof(double)), 0);
