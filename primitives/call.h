@@ -51,4 +51,15 @@ void scale(const VrxDftSpec<T>& spec, VrxDirection direction, T* data, std::int3
   if (scaled(spec, direction)) vrx_scale_inplace(spec.scale, data, count);
 }
 
+// `single(from, to)` a row, from src + r src_step to dst + r dst_step, until one fails.
+template <class T, class Single>
+VrxStatus each_row(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                   std::ptrdiff_t count, Single single) {
+  for (std::ptrdiff_t r = 0; r < count; ++r) {
+    const VrxStatus status = single(src + r * src_step, dst + r * dst_step);
+    if (status != VrxStatus::ok) return status;
+  }
+  return VrxStatus::ok;
+}
+
 }  // namespace zor::primitives

@@ -199,6 +199,15 @@ VrxStatus odd_real(const VrxKernels<T>& kernels, VrxDirection direction, const T
   return (forward ? kernels.bluestein_r2c : kernels.bluestein_c2r)(spec, src, dst, work);
 }
 
+// A finished real transform's n values times `factor` by the scale kernel's plain product (0
+// included) where it succeeded; 1 for none.
+template <class T>
+VrxStatus scaled_after(const VrxKernels<T>& kernels, VrxStatus status, T factor, T* dst,
+                       std::int32_t n) {
+  if (status == VrxStatus::ok && factor != T(1)) kernels.scale(factor, dst, n);
+  return status;
+}
+
 // The perm layout of the forward real transform, its finished values then scaled by `factor`, 1
 // for none; n <= 16 runs a real codelet.
 template <class T>
@@ -208,18 +217,13 @@ VrxStatus forward_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
   }
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
-  // The scale kernel's plain product, 0 included.
-  const auto finished = [&](VrxStatus status) {
-    if (status == VrxStatus::ok && factor != T(1)) kernels.scale(factor, dst, n);
-    return status;
-  };
   if (has_codelets(kernels, VrxStorage::real, n)) {
     if (spec->fwd_scaled) {
       kernels.codelets->real_fwd_scaled[n - 1](src, dst, spec->scale);
     } else {
       kernels.codelets->real_fwd[n - 1](src, dst);
     }
-    return finished(VrxStatus::ok);
+    return scaled_after(kernels, VrxStatus::ok, factor, dst, n);
   }
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
@@ -235,7 +239,7 @@ VrxStatus forward_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
     kernels.real_post(dst, n / 2, spec->recomb_fwd);
   }
   if (status == VrxStatus::ok) scale(*spec, VrxDirection::forward, dst, n);
-  return finished(status);
+  return scaled_after(kernels, status, factor, dst, n);
 }
 
 // The perm form of a pairs row in dst, in ascending order, which is right for src = dst.
@@ -261,11 +265,6 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
   }
   const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
   const std::int32_t n = spec->length;
-  // The scale kernel's plain product, 0 included.
-  const auto finished = [&](VrxStatus status) {
-    if (status == VrxStatus::ok && factor != T(1)) kernels.scale(factor, dst, n);
-    return status;
-  };
   const bool codelet = has_codelets(kernels, VrxStorage::real, n);
   const bool even_path = n % 2 == 0 && !codelet && !spec->is_pow2;
   if (pairs && !even_path && !(spec->is_pow2 && !codelet)) {
@@ -278,7 +277,7 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
     } else {
       kernels.codelets->real_bwd[n - 1](src, dst);
     }
-    return finished(VrxStatus::ok);
+    return scaled_after(kernels, VrxStatus::ok, factor, dst, n);
   }
   const CallBuffer<T> work(*spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
@@ -299,7 +298,7 @@ VrxStatus inverse_real(const T* src, T* dst, const VrxDftSpec<T>* spec, void* bu
     status = half_transform(kernels, VrxDirection::backward, dst, dst, *spec, work.get());
   }
   if (status == VrxStatus::ok) scale(*spec, VrxDirection::backward, dst, n);
-  return finished(status);
+  return scaled_after(kernels, status, factor, dst, n);
 }
 
 }  // namespace
@@ -536,17 +535,6 @@ void codelet_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t 
   } else {
     rows(plain);
   }
-}
-
-// `single(from, to)` a row until one fails.
-template <class T, class Single>
-VrxStatus each_row(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
-                   std::ptrdiff_t count, Single single) {
-  for (std::ptrdiff_t r = 0; r < count; ++r) {
-    const VrxStatus status = single(src + r * src_step, dst + r * dst_step);
-    if (status != VrxStatus::ok) return status;
-  }
-  return VrxStatus::ok;
 }
 
 // The rows entries: a codelet length checks the record and takes its route once for all the rows;

@@ -102,11 +102,9 @@ class Driver {
     if constexpr (quads_) {
       if (Copy || last_quads_) {
         kernels_.last_in_quads[direction_][stage.radix](work, dst, stage.remaining, 0, last_quads_);
-        return;
+      } else {
+        own_twiddled(stage.radix)(work, dst, stage.remaining, 0, twiddles(stage));
       }
-    }
-    if constexpr (quads_) {
-      own_twiddled(stage.radix)(work, dst, stage.remaining, 0, twiddles(stage));
       return;
     }
     const bool grouped = primitives::grouped<T>(stage.remaining);
@@ -541,19 +539,17 @@ constexpr std::ptrdiff_t fewest_rows = 4;
 
 // Each row alone, on one work buffer.
 template <class T, VrxDirection direction, VrxWorkForm form>
-VrxStatus each_row(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
-                   std::ptrdiff_t count, const VrxDftSpec<T>& spec, void* buffer,
-                   const T* last_quads) {
+VrxStatus rows_alone(const T* src, std::ptrdiff_t src_step, T* dst, std::ptrdiff_t dst_step,
+                     std::ptrdiff_t count, const VrxDftSpec<T>& spec, void* buffer,
+                     const T* last_quads) {
   const CallBuffer<T> work(spec, buffer);
   if (work.failed()) return VrxStatus::no_memory;
   const VrxStageKernels<T>& kernels = *vrx_kernels<T>->stages;
-  for (std::ptrdiff_t r = 0; r < count; ++r) {
-    T* const to = dst + r * dst_step;
-    interleaved_c2c<T, direction, form>(kernels, spec, src + r * src_step, to, work.bytes(),
-                                        last_quads);
+  return each_row(src, src_step, dst, dst_step, count, [&](const T* from, T* to) {
+    interleaved_c2c<T, direction, form>(kernels, spec, from, to, work.bytes(), last_quads);
     scale(spec, direction, to, 2 * spec.length);
-  }
-  return VrxStatus::ok;
+    return VrxStatus::ok;
+  });
 }
 
 }  // namespace
@@ -563,8 +559,8 @@ VrxStatus vrx_factor_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::pt
                           std::ptrdiff_t count, const VrxDftSpec<T>* spec, void* buffer,
                           const T* last_quads) {
   const auto alone = [&] {
-    return each_row<T, direction, form>(src, src_step, dst, dst_step, count, *spec, buffer,
-                                        last_quads);
+    return rows_alone<T, direction, form>(src, src_step, dst, dst_step, count, *spec, buffer,
+                                          last_quads);
   };
   if (count < fewest_rows) return alone();
   const std::int32_t n = spec->length;
