@@ -434,6 +434,24 @@ VrxStatus vrx_dft_fwd_c2c_behind(T* data, const VrxDftSpec<T>* spec, void* buffe
 }
 
 template <class T>
+VrxStatus vrx_dft_inv_c2c_scaled(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                 T factor) {
+  if (const VrxStatus status = check(spec, VrxStorage::complex, src, dst);
+      status != VrxStatus::ok) {
+    return status;
+  }
+  const VrxKernels<T>& kernels = *vrx_kernels<T>.get();
+  auto* const engine = kernels.fft->inv_c2c_scaled;
+  if (spec->is_pow2 && engine && !has_codelets(kernels, VrxStorage::complex, spec->length)) {
+    return on_engine_work(
+        spec, buffer, [&](void* work) { return engine(src, dst, spec->fft_spec, work, factor); });
+  }
+  const VrxStatus status = complex_route<T, VrxDirection::backward>(*spec)(src, dst, spec, buffer);
+  if (status == VrxStatus::ok && factor != T(1)) kernels.scale(factor, dst, 2 * spec->length);
+  return status;
+}
+
+template <class T>
 VrxStatus vrx_dft_fwd_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer) {
   return complex_transform<T, VrxDirection::forward>(src, dst, spec, buffer);
 }
@@ -731,6 +749,7 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
                                             const VrxPairsBehind<T>&, bool*);                    \
   template VrxStatus vrx_dft_fwd_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
   template VrxStatus vrx_dft_inv_c2c(const T*, T*, const VrxDftSpec<T>*, void*);                 \
+  template VrxStatus vrx_dft_inv_c2c_scaled(const T*, T*, const VrxDftSpec<T>*, void*, T);       \
   template VrxStatus vrx_dft_fwd_split(const T*, const T*, T*, T*, const VrxDftSpec<T>*, void*); \
   template VrxStatus vrx_dft_inv_split(const T*, const T*, T*, T*, const VrxDftSpec<T>*, void*); \
   template VrxStatus vrx_dft_fwd_r2c_perm(const T*, T*, const VrxDftSpec<T>*, void*);            \

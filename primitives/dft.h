@@ -69,6 +69,10 @@ template <class T>
 VrxStatus vrx_dft_fwd_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
 template <class T>
 VrxStatus vrx_dft_inv_c2c(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer);
+// The inverse with each of its 2n output parts then one rounded product with `factor`, 1 for none.
+template <class T>
+VrxStatus vrx_dft_inv_c2c_scaled(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
+                                 T factor);
 // The transform that the complex entries of one direction run for a record past their checks,
 // for a caller that keeps the record and computes with it often: it takes the entries' arguments
 // and gives their statuses, but checks neither the record nor the pointers. Null for a record that

@@ -51,12 +51,15 @@ struct VrxFftRoutines {
   // The real forward in perm order with its finished spectrum then scaled by `factor`, each value
   // one rounded product, 1 for none; and the inverses with their outputs so scaled.
   using RealScaled = VrxStatus(const T* src, T* dst, const void* fft_spec, void* work, T factor);
+  // The complex inverse with its outputs so scaled.
+  using ComplexScaled = RealScaled;
 
   GetSize* get_size[3];
   Init* init[3];
   GetBufferSize* get_buffer_size[3];
   Complex* fwd_c2c;
   Complex* inv_c2c;
+  ComplexScaled* inv_c2c_scaled;
   ComplexRows* fwd_c2c_rows;
   ComplexRows* inv_c2c_rows;
   ComplexLanes* fwd_c2c_lanes;

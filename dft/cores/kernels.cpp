@@ -50,6 +50,14 @@ DftStatus interleaved(const void* in, void* out, DftDescriptor* d, void* work) {
   const VrxDftSpec<T>* spec = spec_of<T>(d, false);
   // The routes that the commit kept, or else the entry, which checks the record.
   const primitives::VrxKeptRoutes& kept = d->spec_routes;
+  // A scaled inverse on the plain route takes the scale with the transform, in its last stage
+  // where it ends in one.
+  if (const T scale = zor_dft_scale_of<T>(d, Forward);
+      !Forward && scale != 1 && !kept.last_twiddles) {
+    const primitives::VrxStatus status =
+        primitives::vrx_dft_inv_c2c_scaled(from, to, spec, work, scale);
+    return status == primitives::VrxStatus::ok ? dft_ok : library_status(status);
+  }
   const primitives::VrxStatus status =
       kept.last_twiddles || kept.routes[Forward]
           ? primitives::vrx_dft_kept_route(kept, Forward, from, to, spec, work)

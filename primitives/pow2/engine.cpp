@@ -2165,6 +2165,34 @@ VrxStatus forward_behind(T* data, const void* fft_spec, void* buffer,
   return complex_entry<T, true>(data, data, fft_spec, buffer);
 }
 
+// Whether an inverse of the complex order takes a factor into its last stage: it ends in one, and
+// the record's own scale is 1.
+template <class T>
+bool scales_in_last_stage(const VrxFftSpec<T>& spec, std::int32_t order, T factor) {
+  return factor != T(1) && !(spec.inv_scaled && spec.scale != T(1)) &&
+         runs_last_stage<false, T, InterleavedIn<T>>(spec, order);
+}
+
+// The complex inverse with its outputs then scaled by `factor`, 1 for none, each part one rounded
+// product: in its last stage where it may take it, else after the transform.
+template <class T>
+VrxStatus inverse_scaled(const T* src, T* dst, const void* fft_spec, void* buffer, T factor) {
+  const auto* spec = static_cast<const VrxFftSpec<T>*>(fft_spec);
+  if (check<T>(fft_spec, VrxStorage::complex) == VrxStatus::ok && src && dst &&
+      scales_in_last_stage(*spec, spec->order, factor)) {
+    const WorkBuffer<T> work(*spec, buffer);
+    if (work.failed()) return VrxStatus::no_memory;
+    run<false>(*spec, spec->order, InterleavedIn<T>{src}, InterleavedOut<T>{dst}, work.get(),
+               ScaledLastStage<false, T>{factor});
+    return VrxStatus::ok;
+  }
+  const VrxStatus status = complex_entry<T, false>(src, dst, fft_spec, buffer);
+  if (status == VrxStatus::ok && factor != T(1)) {
+    scale_kernel(factor, dst, static_cast<std::int32_t>(ptrdiff_t{2} << spec->order));
+  }
+  return status;
+}
+
 // Inverse: the half-length values, without the halves, then their inverse transform in place;
 // its output then scaled by `factor`, 1 for none, in its last stage where the transform ends in
 // one and the record's own scale is 1.
@@ -2217,8 +2245,7 @@ VrxStatus inverse_real(const T* src, T* dst, const void* fft_spec, void* buffer,
   const std::int32_t order = spec.order - 1;
   const InterleavedIn<T> in{dst};
   const InterleavedOut<T> out{dst};
-  if (factor != T(1) && !(spec.inv_scaled && spec.scale != T(1)) &&
-      runs_last_stage<false, T, InterleavedIn<T>>(spec, order)) {
+  if (scales_in_last_stage(spec, order, factor)) {
     run<false>(spec, order, in, out, work.get(), ScaledLastStage<false, T>{factor});
     return VrxStatus::ok;
   }
@@ -2299,6 +2326,7 @@ constexpr VrxFftRoutines<T> routines_of = {
                         get_buffer_size<T, VrxStorage::real>},
     .fwd_c2c = complex_entry<T, true>,
     .inv_c2c = complex_entry<T, false>,
+    .inv_c2c_scaled = inverse_scaled<T>,
     .fwd_c2c_rows = complex_rows_entry<T, true>,
     .inv_c2c_rows = complex_rows_entry<T, false>,
     .fwd_c2c_lanes = complex_lanes_entry<T, true>,

@@ -378,6 +378,33 @@ TYPED_TEST(Dft, ScaledRealInverseScalesTheOutputs) {
   }
 }
 
+// The scaled complex inverse gives each part of the unscaled one's outputs times the factor, one
+// rounded product, in place and out: on a codelet's, a factor plan's and power-of-two lengths,
+// where 2048 and 32768 in place end in a last stage that scales.
+TYPED_TEST(Dft, ScaledComplexInverseScalesTheOutputs) {
+  using T = TypeParam;
+  for (const int n : {16, 60, 1000, 2048, 32768}) {
+    Record<T> record(VrxStorage::complex, n);
+    ASSERT_EQ(record.status, VrxStatus::ok);
+    const std::vector<T> x = random_values<T>(2 * n, n);
+    std::vector<T> plain(2 * n);
+    ASSERT_EQ(vrx_dft_inv_c2c(x.data(), plain.data(), record.spec, nullptr), VrxStatus::ok);
+    for (const T factor : {T(-0.25), T(1) / T(n), T(0)}) {
+      for (const bool in_place : {true, false}) {
+        SCOPED_TRACE(testing::Message()
+                     << n << " factor " << factor << (in_place ? " in place" : " out of place"));
+        std::vector<T> expected = plain;
+        for (T& value : expected) value = factor * value;
+        std::vector<T> src = x, dst(2 * n, T(7));
+        T* out = in_place ? src.data() : dst.data();
+        ASSERT_EQ(vrx_dft_inv_c2c_scaled(src.data(), out, record.spec, nullptr, factor),
+                  VrxStatus::ok);
+        EXPECT_TRUE(same_bits(in_place ? src : dst, expected));
+      }
+    }
+  }
+}
+
 // A rows entry in place on `data`, rows `step` apart, gives each row the bits of one call of
 // `one` on it.
 template <class T, class One, class Many>
