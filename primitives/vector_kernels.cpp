@@ -8,6 +8,7 @@
 #include "service/variant.h"
 #include "simd/memory.h"
 #include "simd/pack.h"
+#include "simd/scale.h"
 #include "simd/shuffle.h"
 
 namespace zor::primitives::ZOR_VARIANT {
@@ -86,22 +87,9 @@ void multiply_elements(const T* a, const T* b, T* dst, std::int32_t n, bool in_p
 
 }  // namespace
 
-// Four vectors a step, so that the loop's count and branch are spread over four products; each
-// value is the same one rounded product whichever loop takes it.
 template <class T>
 void scale_kernel(T scale, T* data, std::int32_t n) {
-  using V = Pack<T>;
-  const V factor = V::broadcast(scale);
-  const auto one = [&](std::int32_t k) { store(data + k, rounded(V::load(data + k) * factor)); };
-  std::int32_t k = 0;
-  for (; k + 4 * V::lanes <= n; k += 4 * V::lanes) {
-    one(k);
-    one(k + V::lanes);
-    one(k + 2 * V::lanes);
-    one(k + 3 * V::lanes);
-  }
-  for (; k + V::lanes <= n; k += V::lanes) one(k);
-  for (; k < n; ++k) data[k] *= scale;
+  scale_in_place(data, n, scale);
 }
 
 template <class T>
