@@ -318,7 +318,7 @@ VrxQuadsRoute<T>* quads_route(const VrxDftSpec<T>& spec) {
   if constexpr (sizeof(T) == 8) {
     if (complex_route<T, direction>(spec) == vrx_factor_route<T, direction, VrxWorkForm::quads> &&
         vrx_factor_last_in_quads(*vrx_kernels<T>->stages, direction, spec.plan)) {
-      return vrx_factor_route_last_in_quads_of<T, direction>(spec.plan);
+      return vrx_factor_route_last_in_quads<T, direction>;
     }
   }
   return nullptr;
@@ -387,6 +387,13 @@ VrxStatus vrx_dft_keep_routes_c2c(const VrxDftSpec<T>* spec, VrxKeptRoutes* kept
     kept->routes[forward] = reinterpret_cast<void (*)()>(vrx_dft_route_c2c(spec, forward));
     kept->quads_routes[forward] =
         reinterpret_cast<void (*)()>(vrx_dft_route_c2c_quads(spec, forward));
+    kept->rows[forward] = reinterpret_cast<void (*)()>(vrx_dft_route_c2c_rows(spec, forward));
+    const VrxDirection direction = forward ? VrxDirection::forward : VrxDirection::backward;
+    const auto* const last = static_cast<const T*>(kept->last_twiddles);
+    vrx_kept_program<T>(*kept, forward) =
+        last
+            ? vrx_factor_program_last_in_quads(*vrx_kernels<T>->stages, direction, spec->plan, last)
+            : VrxKernelProgram<T>{};
   }
   return VrxStatus::ok;
 }
@@ -406,15 +413,6 @@ VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>* spec, bool forward
     return {};
   }
   return vrx_factor_first_and_last_call(*vrx_kernels<T>->stages, direction, spec->plan);
-}
-
-template <class T>
-VrxKernelProgram<T> vrx_dft_kernel_program_c2c(const VrxDftSpec<T>* spec, const VrxKeptRoutes& kept,
-                                               bool forward) {
-  const VrxDirection direction = forward ? VrxDirection::forward : VrxDirection::backward;
-  const auto* const last = static_cast<const T*>(kept.last_twiddles);
-  if (!last || scaled(*spec, direction)) return {};
-  return vrx_factor_program_last_in_quads(*vrx_kernels<T>->stages, direction, spec->plan, last);
 }
 
 template <class T>
@@ -737,8 +735,6 @@ VrxStatus vrx_dft_inv_c2r_pairs_rows(const T* src, std::ptrdiff_t src_step, T* d
   template VrxKernelCall<T> vrx_dft_kernel_call_c2c(const VrxDftSpec<T>*, bool);                 \
   template VrxQuadsRoute<T>* vrx_dft_route_c2c_quads(const VrxDftSpec<T>*, bool);                \
   template VrxComplexRowsRoute<T>* vrx_dft_route_c2c_rows(const VrxDftSpec<T>*, bool);           \
-  template VrxKernelProgram<T> vrx_dft_kernel_program_c2c(const VrxDftSpec<T>*,                  \
-                                                          const VrxKeptRoutes&, bool);           \
   template std::ptrdiff_t vrx_last_twiddles_in_quads_size(const VrxDftSpec<T>*);                 \
   template VrxStatus vrx_dft_keep_routes_c2c(const VrxDftSpec<T>*, VrxKeptRoutes*);              \
   template VrxStatus vrx_dft_fwd_c2c_rows(const T*, std::ptrdiff_t, T*, std::ptrdiff_t,          \

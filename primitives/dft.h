@@ -15,7 +15,9 @@
 #include <cstdint>
 
 #include "primitives/fft_routines.h"
+#include "primitives/memory.h"
 #include "primitives/spec.h"
+#include "primitives/vector.h"
 
 namespace zor::primitives {
 
@@ -99,30 +101,6 @@ using VrxQuadsRoute = VrxStatus(const T* src, T* dst, const VrxDftSpec<T>* spec,
 template <class T>
 VrxQuadsRoute<T>* vrx_dft_route_c2c_quads(const VrxDftSpec<T>* spec, bool forward);
 
-// The routes of a kept record, backward then forward, in one holder that fits either precision:
-// those of vrx_dft_route_c2c (null for a record that the entries refuse) and, where the record has
-// a copy of its last stage's twiddles, the copy, which the holder owns, and the routes of
-// vrx_dft_route_c2c_quads. vrx_dft_keep_routes_c2c fills it; where the copy's block is refused it
-// gives no_memory and keeps nothing. vrx_dft_release_routes frees the copy and empties the holder;
-// vrx_dft_kept_route runs one direction over the copy where there is one.
-struct VrxKeptRoutes {
-  void (*routes[2])();
-  void (*quads_routes[2])();
-  void* last_twiddles;
-};
-template <class T>
-VrxStatus vrx_dft_keep_routes_c2c(const VrxDftSpec<T>* spec, VrxKeptRoutes* kept);
-void vrx_dft_release_routes(VrxKeptRoutes* kept);
-template <class T>
-inline VrxStatus vrx_dft_kept_route(const VrxKeptRoutes& kept, bool forward, const T* src, T* dst,
-                                    const VrxDftSpec<T>* spec, void* buffer) {
-  if (const auto* last = static_cast<const T*>(kept.last_twiddles)) {
-    auto* const route = reinterpret_cast<VrxQuadsRoute<T>*>(kept.quads_routes[forward]);
-    return route(src, dst, spec, buffer, last);
-  }
-  return reinterpret_cast<VrxComplexRoute<T>*>(kept.routes[forward])(src, dst, spec, buffer);
-}
-
 // Where the route of vrx_dft_route_c2c runs several rows at once, that form of it, for a caller
 // that keeps the record; null elsewhere. It takes the arguments of the rows entries below, and
 // the copy of vrx_last_twiddles_in_quads where the caller keeps one, else null: the same bits as
@@ -134,12 +112,40 @@ using VrxComplexRowsRoute = VrxStatus(const T* src, std::ptrdiff_t src_step, T* 
                                       const T* last_twiddles);
 template <class T>
 VrxComplexRowsRoute<T>* vrx_dft_route_c2c_rows(const VrxDftSpec<T>* spec, bool forward);
-// Where a kept route over the copy is three kernel calls without scaling, those calls, which read
-// the copy that `kept` holds; else an empty program. vrx_run_kernel_program makes them, with the
-// bits and the status (ok) of vrx_dft_kept_route on a buffer from a 64-byte boundary.
+
+// The routes of a kept record, backward then forward, in one holder that fits either precision:
+// those of vrx_dft_route_c2c (null for a record that the entries refuse) and their rows forms of
+// vrx_dft_route_c2c_rows; where the record has a copy of its last stage's twiddles, the copy,
+// which the holder owns, and the routes of vrx_dft_route_c2c_quads; and where such a route is
+// three kernel calls, those calls over the copy (else empty programs). vrx_dft_keep_routes_c2c
+// fills it; where the copy's block is refused it gives no_memory and keeps nothing.
+// vrx_dft_release_routes frees the copy and empties the holder.
+struct VrxKeptRoutes {
+  void (*routes[2])();
+  void (*quads_routes[2])();
+  void (*rows[2])();
+  void* last_twiddles;
+  union Programs {
+    VrxKernelProgram<float> single[2];
+    VrxKernelProgram<double> twice[2];
+  } programs;
+};
 template <class T>
-VrxKernelProgram<T> vrx_dft_kernel_program_c2c(const VrxDftSpec<T>* spec, const VrxKeptRoutes& kept,
-                                               bool forward);
+VrxStatus vrx_dft_keep_routes_c2c(const VrxDftSpec<T>* spec, VrxKeptRoutes* kept);
+void vrx_dft_release_routes(VrxKeptRoutes* kept);
+
+// The program of one direction in the holder of a record of precision T.
+template <class T, class Holder>
+inline auto& vrx_kept_program(Holder& kept, bool forward) {
+  if constexpr (sizeof(T) == 8) {
+    return kept.programs.twice[forward];
+  } else {
+    return kept.programs.single[forward];
+  }
+}
+
+// The kernel calls of the program, with the bits and the status (ok) of its route without the
+// record's scale, on a buffer from a 64-byte boundary.
 template <class T>
 inline void vrx_run_kernel_program(const VrxKernelProgram<T>& program, const T* src, T* dst,
                                    void* buffer) {
@@ -149,6 +155,41 @@ inline void vrx_run_kernel_program(const VrxKernelProgram<T>& program, const T* 
   middle.kernel(work, work, middle.m, middle.count, middle.twiddles);
   const auto& last = program.stages[1];
   last.kernel(work, dst, last.m, last.count, last.twiddles);
+}
+
+// Where a direction's kept route is its program alone, the record not scaling that way, the
+// program, for a caller that makes its calls itself; else null.
+template <class T>
+inline const VrxKernelProgram<T>* vrx_kept_program_alone(const VrxKeptRoutes& kept,
+                                                         const VrxDftSpec<T>* spec, bool forward) {
+  const VrxKernelProgram<T>& program = vrx_kept_program<T>(kept, forward);
+  if (!program.first || (forward ? spec->fwd_scaled : spec->inv_scaled)) return nullptr;
+  return &program;
+}
+
+// A direction's kept route: where there is a copy, its program, then the record's scale where the
+// record scales that way, or else the route over the copy; else the plain route. The program runs
+// on the caller's buffer from its first 64-byte boundary, and in place without one the route over
+// the copy takes its own. A caller that chose at its commit a call for a direction without a
+// program may set `Programs` false, and the call then tests for none.
+template <class T, bool Programs = true>
+inline VrxStatus vrx_dft_kept_route(const VrxKeptRoutes& kept, bool forward, const T* src, T* dst,
+                                    const VrxDftSpec<T>* spec, void* buffer) {
+  if (const auto* last = static_cast<const T*>(kept.last_twiddles)) {
+    if constexpr (Programs) {
+      const VrxKernelProgram<T>& program = vrx_kept_program<T>(kept, forward);
+      if (program.first && (buffer || src != dst)) {
+        vrx_run_kernel_program(program, src, dst, align64(static_cast<std::byte*>(buffer)));
+        if (forward ? spec->fwd_scaled : spec->inv_scaled) {
+          vrx_scale_inplace(spec->scale, dst, 2 * spec->length);
+        }
+        return VrxStatus::ok;
+      }
+    }
+    auto* const route = reinterpret_cast<VrxQuadsRoute<T>*>(kept.quads_routes[forward]);
+    return route(src, dst, spec, buffer, last);
+  }
+  return reinterpret_cast<VrxComplexRoute<T>*>(kept.routes[forward])(src, dst, spec, buffer);
 }
 
 // The forward transform of `data` in place, with `behind`'s pass over pairs 1 ... n / 2 run behind

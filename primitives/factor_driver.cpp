@@ -57,9 +57,7 @@ void regroup(T* data, std::ptrdiff_t n) {
 }
 
 // The direction and the work form are the driver's constants; split data keep the work layout.
-// A nonzero `Stages` is the plan's count of stages, for a plan that is not cut: the walk is then
-// fixed when the driver is compiled.
-template <class T, VrxDirection Direction, VrxWorkForm Form, int Stages = 0>
+template <class T, VrxDirection Direction, VrxWorkForm Form>
 class Driver {
  public:
   // `last_quads`, in quads only: the last stage's twiddles in column quads, or null for the plan's.
@@ -68,7 +66,7 @@ class Driver {
       : kernels_(kernels),
         plan_(plan),
         stages_(plan.stages),
-        last_(Stages ? Stages - 2 : plan.last_stage),
+        last_(plan.last_stage),
         scratch_(scratch),
         last_quads_(last_quads) {}
 
@@ -80,11 +78,9 @@ class Driver {
       first_stage(src, work, 1, plan_.gather_index);
       return;
     }
-    if constexpr (Stages == 0) {
-      if (vrx_plan_recurses(plan_, 0)) {
-        cut(kernels_, plan_, scratch_, src, work);
-        return;
-      }
+    if (vrx_plan_recurses(plan_, 0)) {
+      cut(kernels_, plan_, scratch_, src, work);
+      return;
     }
     stage_loop(src, work, 1);
   }
@@ -397,7 +393,7 @@ namespace {
 
 // Out of place the destination is the work area; in place the buffer is. Only the generic
 // kernels take scratch, and the work in quads never reaches them. `Copy`: see final_stage.
-template <class T, VrxDirection direction, VrxWorkForm form, bool Copy = false, int Stages = 0>
+template <class T, VrxDirection direction, VrxWorkForm form, bool Copy = false>
 ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftSpec<T>& spec,
                                 const T* src, T* dst, std::byte* buffer,
                                 const T* last_quads = nullptr) {
@@ -408,7 +404,7 @@ ZOR_INLINE void interleaved_c2c(const VrxStageKernels<T>& kernels, const VrxDftS
   T* scratch = form == VrxWorkForm::quads ? nullptr
                : in_place                 ? scratch_after<T>(buffer, n)
                                           : reinterpret_cast<T*>(buffer);
-  Driver<T, direction, form, Stages> driver(kernels, spec.plan, scratch, last_quads);
+  Driver<T, direction, form> driver(kernels, spec.plan, scratch, last_quads);
   driver.run_inner({src, nullptr}, work);
   driver.template final_stage<Copy>(work, dst);
 }
@@ -462,35 +458,35 @@ void vrx_dft_factor_c2c(const VrxStageKernels<T>& kernels, VrxDirection directio
 namespace {
 
 // The transform and the record's scale on a work buffer that is there where the record needs one.
-template <class T, VrxDirection direction, VrxWorkForm form, bool Copy, int Stages>
+template <class T, VrxDirection direction, VrxWorkForm form, bool Copy>
 ZOR_INLINE void factor_transform(const T* src, T* dst, const VrxDftSpec<T>* spec, std::byte* work,
                                  const T* last_quads) {
-  interleaved_c2c<T, direction, form, Copy, Stages>(*vrx_kernels<T>->stages, *spec, src, dst, work,
-                                                    last_quads);
+  interleaved_c2c<T, direction, form, Copy>(*vrx_kernels<T>->stages, *spec, src, dst, work,
+                                            last_quads);
   scale(*spec, direction, dst, 2 * spec->length);
 }
 
 // A call without a buffer of the caller's, out of line, so that the calls with one keep nothing
 // for the free.
-template <class T, VrxDirection direction, VrxWorkForm form, bool Copy, int Stages>
+template <class T, VrxDirection direction, VrxWorkForm form, bool Copy>
 [[gnu::noinline]] VrxStatus factor_route_on_own(const T* src, T* dst, const VrxDftSpec<T>* spec,
                                                 const T* last_quads) {
   const CallBuffer<T> work(*spec, nullptr);
   if (work.failed()) return VrxStatus::no_memory;
-  factor_transform<T, direction, form, Copy, Stages>(src, dst, spec, work.bytes(), last_quads);
+  factor_transform<T, direction, form, Copy>(src, dst, spec, work.bytes(), last_quads);
   return VrxStatus::ok;
 }
 
-template <class T, VrxDirection direction, VrxWorkForm form, bool Copy, int Stages = 0>
+template <class T, VrxDirection direction, VrxWorkForm form, bool Copy>
 ZOR_INLINE VrxStatus factor_route(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
                                   const T* last_quads) {
   // A record that needs no work never reads the buffer, so the caller's serves from its first
   // 64-byte boundary whether it needs one or not.
   if (!buffer && spec->work_bytes > 0) [[unlikely]] {
-    return factor_route_on_own<T, direction, form, Copy, Stages>(src, dst, spec, last_quads);
+    return factor_route_on_own<T, direction, form, Copy>(src, dst, spec, last_quads);
   }
-  factor_transform<T, direction, form, Copy, Stages>(
-      src, dst, spec, align64(static_cast<std::byte*>(buffer)), last_quads);
+  factor_transform<T, direction, form, Copy>(src, dst, spec,
+                                             align64(static_cast<std::byte*>(buffer)), last_quads);
   return VrxStatus::ok;
 }
 
@@ -510,24 +506,11 @@ VrxStatus vrx_factor_route_last_in_quads(const T* src, T* dst, const VrxDftSpec<
 
 namespace {
 
-template <class T, VrxDirection direction>
-VrxStatus three_stages_last_in_quads(const T* src, T* dst, const VrxDftSpec<T>* spec, void* buffer,
-                                     const T* last_twiddles) {
-  return factor_route<T, direction, VrxWorkForm::quads, true, 3>(src, dst, spec, buffer,
-                                                                 last_twiddles);
-}
-
 bool three_uncut_stages(const VrxFactorPlan& plan) {
   return plan.last_stage == 1 && !vrx_plan_recurses(plan, 0);
 }
 
 }  // namespace
-
-template <class T, VrxDirection direction>
-VrxQuadsRoute<T>* vrx_factor_route_last_in_quads_of(const VrxFactorPlan& plan) {
-  if (three_uncut_stages(plan)) return three_stages_last_in_quads<T, direction>;
-  return vrx_factor_route_last_in_quads<T, direction>;
-}
 
 namespace {
 
@@ -696,10 +679,6 @@ template VrxStatus vrx_factor_route_last_in_quads<double, VrxDirection::forward>
     const double*, double*, const VrxDftSpec<double>*, void*, const double*);
 template VrxStatus vrx_factor_route_last_in_quads<double, VrxDirection::backward>(
     const double*, double*, const VrxDftSpec<double>*, void*, const double*);
-template VrxQuadsRoute<double>* vrx_factor_route_last_in_quads_of<double, VrxDirection::forward>(
-    const VrxFactorPlan&);
-template VrxQuadsRoute<double>* vrx_factor_route_last_in_quads_of<double, VrxDirection::backward>(
-    const VrxFactorPlan&);
 template VrxKernelProgram<float> vrx_factor_program_last_in_quads(const VrxStageKernels<float>&,
                                                                   VrxDirection,
                                                                   const VrxFactorPlan&,

@@ -121,13 +121,8 @@ template <class T, VrxDirection direction>
 VrxStatus vrx_factor_route_last_in_quads(const T* src, T* dst, const VrxDftSpec<T>* spec,
                                          void* buffer, const T* last_twiddles);
 
-// The same route for a given plan: where the plan has three stages and is not cut, one whose walk
-// over them is fixed when it is compiled. Both give the same bits.
-template <class T, VrxDirection direction>
-VrxQuadsRoute<T>* vrx_factor_route_last_in_quads_of(const VrxFactorPlan& plan);
-
-// The kernel calls of the route of vrx_factor_route_last_in_quads_of over `last_twiddles`, where
-// it is the one of three uncut stages; an empty program elsewhere. Neither scales.
+// The kernel calls of that route over `last_twiddles`, where the plan is three uncut stages; an
+// empty program elsewhere. Neither scales.
 template <class T>
 VrxKernelProgram<T> vrx_factor_program_last_in_quads(const VrxStageKernels<T>& kernels,
                                                      VrxDirection to, const VrxFactorPlan& plan,

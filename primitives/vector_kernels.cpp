@@ -8,6 +8,7 @@
 #include "service/variant.h"
 #include "simd/memory.h"
 #include "simd/pack.h"
+#include "simd/scale.h"
 #include "simd/shuffle.h"
 
 namespace zor::primitives::ZOR_VARIANT {
@@ -88,11 +89,7 @@ void multiply_elements(const T* a, const T* b, T* dst, std::int32_t n, bool in_p
 
 template <class T>
 void scale_kernel(T scale, T* data, std::int32_t n) {
-  using V = Pack<T>;
-  const V factor = V::broadcast(scale);
-  std::int32_t k = 0;
-  for (; k + V::lanes <= n; k += V::lanes) store(data + k, rounded(V::load(data + k) * factor));
-  for (; k < n; ++k) data[k] *= scale;
+  scale_in_place(data, n, scale);
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "transpose/scale.h"
 
 #include "simd/memory.h"
+#include "simd/scale.h"
 
 namespace zor::transpose::ZOR_VARIANT {
 namespace {
@@ -8,11 +9,7 @@ namespace {
 template <class T>
 void scale_parts(std::ptrdiff_t count, T factor, T* x, std::ptrdiff_t step) {
   if (step == 1) {
-    using V = simd::Pack<T>;
-    const V f = V::broadcast(factor);
-    std::ptrdiff_t i = 0;
-    for (; i + V::lanes <= count; i += V::lanes) simd::store(x + i, rounded(f * V::load(x + i)));
-    for (; i < count; ++i) x[i] *= factor;
+    simd::scale_in_place(x, count, factor);
     return;
   }
   for (std::ptrdiff_t i = 0; i < count; ++i) x[i * step] *= factor;

@@ -46,14 +46,6 @@ struct Domain<T, false> {
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>* spec, bool forward) {
     return primitives::vrx_dft_kernel_call_c2c(spec, forward);
   }
-  static primitives::VrxComplexRowsRoute<T>* rows(const VrxDftSpec<T>* spec, bool forward) {
-    return primitives::vrx_dft_route_c2c_rows(spec, forward);
-  }
-  static primitives::VrxKernelProgram<T> program(const VrxDftSpec<T>* spec,
-                                                 const primitives::VrxKeptRoutes& kept,
-                                                 bool forward) {
-    return primitives::vrx_dft_kernel_program_c2c(spec, kept, forward);
-  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_complex(d); }
   static std::int32_t threads(const DftDescriptor* d) {
     return zor_dft_library_threads(d, 2 * sizeof(T));
@@ -77,11 +69,6 @@ struct Domain<T, true> {
     return VrxStatus::ok;
   }
   static primitives::VrxKernelCall<T> kernel_call(const VrxDftSpec<T>*, bool) { return {}; }
-  static primitives::VrxComplexRowsRoute<T>* rows(const VrxDftSpec<T>*, bool) { return nullptr; }
-  static primitives::VrxKernelProgram<T> program(const VrxDftSpec<T>*,
-                                                 const primitives::VrxKeptRoutes&, bool) {
-    return {};
-  }
   static bool takes(const DftDescriptor* d) { return zor_dft_library_takes_real(d); }
   // A batch runs on the calling thread.
   static std::int32_t threads(const DftDescriptor*) { return 1; }
@@ -97,19 +84,16 @@ struct Domain<T, true> {
   }
 };
 
-// What a call needs, by direction (index 1 forward): the transforms, with the copy of the
-// record's last-stage twiddles where they read one, the same as one kernel call where it is one
-// or as a program of kernel calls where it is that, and the steps in elements of T between the
-// transforms of a batch on each side. Where the route runs several transforms at once, a batch
-// takes that form of it.
+// What a call needs, by direction (index 1 forward): the record's kept routes (their rows forms
+// and programs of kernel calls among them), the same as one kernel call where it is one, and the
+// steps in elements of T between the transforms of a batch on each side. Where the route runs
+// several transforms at once, a batch takes that form of it.
 template <class T>
 struct DftVrxPlan {
   VrxDftSpec<T>* spec;
   std::int32_t work_bytes;
   primitives::VrxKeptRoutes transforms;
-  primitives::VrxComplexRowsRoute<T>* rows[2];
   primitives::VrxKernelCall<T> kernel_calls[2];
-  primitives::VrxKernelProgram<T> programs[2];
   std::ptrdiff_t in_steps[2];
   std::ptrdiff_t out_steps[2];
 };
@@ -119,10 +103,11 @@ const DftVrxPlan<T>& plan_of(const DftDescriptor* d) {
   return *static_cast<const DftVrxPlan<T>*>(d->plan);
 }
 
-template <class T>
+template <class T, bool Programs = true>
 ZOR_INLINE VrxStatus transform(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out,
                                void* work) {
-  return primitives::vrx_dft_kept_route(plan.transforms, forward, in, out, plan.spec, work);
+  return primitives::vrx_dft_kept_route<T, Programs>(plan.transforms, forward, in, out, plan.spec,
+                                                     work);
 }
 
 // The transforms first .. first + count - 1 of the batch, with one work buffer.
@@ -132,10 +117,12 @@ DftStatus run_share(const DftVrxPlan<T>& plan, bool forward, const T* in, T* out
   const DftFrameWork work(plan.work_bytes);
   if (work.failed()) return dft_no_memory;
   const std::ptrdiff_t in_step = plan.in_steps[forward], out_step = plan.out_steps[forward];
-  if (plan.rows[forward] && count > 1) {
-    return mapped(plan.rows[forward](in + first * in_step, in_step, out + first * out_step,
-                                     out_step, count, plan.spec, work.get(),
-                                     static_cast<const T*>(plan.transforms.last_twiddles)));
+  if (auto* const rows =
+          reinterpret_cast<primitives::VrxComplexRowsRoute<T>*>(plan.transforms.rows[forward]);
+      rows && count > 1) {
+    return mapped(rows(in + first * in_step, in_step, out + first * out_step, out_step, count,
+                       plan.spec, work.get(),
+                       static_cast<const T*>(plan.transforms.last_twiddles)));
   }
   VrxStatus status = VrxStatus::ok;
   for (std::ptrdiff_t i = first; i < first + count && status == VrxStatus::ok; ++i) {
@@ -169,12 +156,14 @@ DftStatus batch(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   return run_batch(d, Forward, static_cast<const T*>(a1), output_of<T>(a1, a2));
 }
 
-// One transform whose work fits the frame area goes straight to its route.
-template <class T, bool Forward>
+// One transform whose work fits the frame area goes straight to its route; `Programs` false where
+// the direction has no program of kernel calls.
+template <class T, bool Forward, bool Programs>
 DftStatus on_frame(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const DftVrxPlan<T>& plan = plan_of<T>(d);
   alignas(4096) std::byte work[dft_frame_area_bytes];
-  return mapped(transform(plan, Forward, static_cast<const T*>(a1), output_of<T>(a1, a2), work));
+  return mapped(
+      transform<T, Programs>(plan, Forward, static_cast<const T*>(a1), output_of<T>(a1, a2), work));
 }
 
 // The same for a transform that is one kernel call, which needs no work area.
@@ -185,12 +174,14 @@ DftStatus kernel_call(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   return dft_ok;
 }
 
-// And for one whose route is a program of kernel calls, on the frame area where it works in place.
+// And for one whose route is a program of kernel calls alone, on the frame area where it works in
+// place.
 template <class T, bool Forward>
 DftStatus program(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   alignas(4096) std::byte work[dft_frame_area_bytes];
-  primitives::vrx_run_kernel_program(plan_of<T>(d).programs[Forward], static_cast<const T*>(a1),
-                                     output_of<T>(a1, a2), work);
+  primitives::vrx_run_kernel_program(
+      primitives::vrx_kept_program<T>(plan_of<T>(d).transforms, Forward), static_cast<const T*>(a1),
+      output_of<T>(a1, a2), work);
   return dft_ok;
 }
 
@@ -202,7 +193,12 @@ DftComputeFn* entry_of(const DftDescriptor* d) {
     return batch<T, Forward>;
   }
   if (plan.kernel_calls[Forward].kernel) return kernel_call<T, Forward>;
-  return plan.programs[Forward].first ? program<T, Forward> : on_frame<T, Forward>;
+  if (primitives::vrx_kept_program_alone(plan.transforms, plan.spec, Forward)) {
+    return program<T, Forward>;
+  }
+  return primitives::vrx_kept_program<T>(plan.transforms, Forward).first
+             ? on_frame<T, Forward, true>
+             : on_frame<T, Forward, false>;
 }
 
 template <class T, bool Real>
@@ -231,8 +227,6 @@ DftStatus build_plan(DftDescriptor* d) {
   for (const bool forward : {false, true}) {
     if (!plan->transforms.routes[forward]) return dft_internal_error;
     plan->kernel_calls[forward] = D::kernel_call(plan->spec, forward);
-    plan->rows[forward] = D::rows(plan->spec, forward);
-    plan->programs[forward] = D::program(plan->spec, plan->transforms, forward);
     plan->in_steps[forward] = std::ptrdiff_t{batch.step_in} * D::input_unit(d, forward);
     plan->out_steps[forward] = std::ptrdiff_t{batch.step_out} * D::output_unit(d, forward);
   }

@@ -238,8 +238,10 @@ DftStatus zor_dft_commit_complex(DftDescriptor* d, DftCreation creation) {
     if (direct) return complex_direct_entry<T>(forward, in_place, offsets);
     if (one_interleaved && d->work_size < dft_frame_work_bytes && d->spec_routes.routes[forward] &&
         zor_dft_unscaled_record<T>(d, forward)) {
-      return complex_routed_entry<T>(forward, in_place, offsets,
-                                     kept_program_of<T>(d, forward).first != nullptr);
+      return complex_routed_entry<T>(
+          forward, in_place, offsets,
+          primitives::vrx_kept_program_alone(d->spec_routes, interleaved_record_of<T>(d),
+                                             forward) != nullptr);
     }
     return complex_entry<T>(forward, in_place);
   };

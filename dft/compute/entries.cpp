@@ -198,10 +198,12 @@ DftStatus routed(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   auto* const out = reinterpret_cast<T*>(sides.parts[1]);
   alignas(4096) std::byte work[dft_frame_work_bytes];
   if constexpr (Program) {
-    primitives::vrx_run_kernel_program(kept_program_of<T>(d, Forward), in, out, work);
+    primitives::vrx_run_kernel_program(primitives::vrx_kept_program<T>(d->spec_routes, Forward), in,
+                                       out, work);
     return dft_ok;
   }
-  const primitives::VrxStatus status = primitives::vrx_dft_kept_route(
+  // The commit chose this entry for a direction whose route is not a program alone.
+  const primitives::VrxStatus status = primitives::vrx_dft_kept_route<T, false>(
       d->spec_routes, Forward, in, out, interleaved_record_of<T>(d), work);
   return status == primitives::VrxStatus::ok ? dft_ok : library_status(status);
 }

@@ -79,9 +79,11 @@ DftStatus interleaved_rows(const void* in, std::ptrdiff_t in_step, void* out,
   // The rows form of the record's route where it has one, over the copy of the last stage's
   // twiddles where the dimension keeps one; else the entry, which checks the record.
   primitives::VrxStatus status;
-  if (auto* const rows = primitives::vrx_dft_route_c2c_rows(spec, Forward)) {
+  const primitives::VrxKeptRoutes& kept = d->spec_routes;
+  if (auto* const rows =
+          reinterpret_cast<primitives::VrxComplexRowsRoute<T>*>(kept.rows[Forward])) {
     status = rows(from, reals(in_step), to, reals(out_step), count, spec, work,
-                  static_cast<const T*>(d->spec_routes.last_twiddles));
+                  static_cast<const T*>(kept.last_twiddles));
   } else {
     status = Forward ? primitives::vrx_dft_fwd_c2c_rows(from, reals(in_step), to, reals(out_step),
                                                         count, spec, work)
@@ -144,12 +146,6 @@ DftStatus commit(DftDescriptor* dimension, DftDescriptor* owner) {
   (Split ? Fields<T>::split_spec(dimension) : Fields<T>::spec(dimension)) = spec;
   if (!Split && status == primitives::VrxStatus::ok) {
     status = primitives::vrx_dft_keep_routes_c2c(spec, &dimension->spec_routes);
-  }
-  if (!Split && status == primitives::VrxStatus::ok) {
-    for (const bool forward : {false, true}) {
-      kept_program_of<T>(dimension, forward) =
-          primitives::vrx_dft_kernel_program_c2c(spec, dimension->spec_routes, forward);
-    }
   }
   if (status == primitives::VrxStatus::ok) {
     std::int32_t bytes = 0;
@@ -237,10 +233,6 @@ template DftStatus zor_dft_commit_sized<double>(DftDescriptor*, DftDescriptor*, 
 
 void release_specifications(DftDescriptor* d) {
   primitives::vrx_dft_release_routes(&d->spec_routes);
-  for (const bool forward : {false, true}) {
-    kept_program_of<float>(d, forward) = {};
-    kept_program_of<double>(d, forward) = {};
-  }
   release<VrxDftSpec<double>>(d->spec_z, primitives::vrx_dft_free_c2c<double>);
   release<VrxDftSpec<float>>(d->spec_c, primitives::vrx_dft_free_c2c<float>);
   release<VrxDftSpec<double>>(d->spec_split_z, primitives::vrx_dft_free_split<double>);

@@ -95,17 +95,6 @@ const primitives::VrxDftSpec<T>* interleaved_record_of(const DftDescriptor* d) {
   return static_cast<const primitives::VrxDftSpec<T>*>(sizeof(T) == 8 ? d->spec_z : d->spec_c);
 }
 
-// The program of kernel calls of that record's kept route of one direction, empty where the
-// route is more.
-template <class T>
-primitives::VrxKernelProgram<T>& kept_program_of(DftDescriptor* d, bool forward) {
-  if constexpr (sizeof(T) == 8) {
-    return d->spec_programs_z[forward];
-  } else {
-    return d->spec_programs_c[forward];
-  }
-}
-
 // The record of a complex dimension whose kernel of one direction is the interleaved one, which
 // is then the record's transform and the dimension's scale; else null.
 template <class T>

@@ -288,13 +288,10 @@ struct alignas(64) DftDescriptor {
   std::uint32_t unaddressable;
   // The hint that a sizing commit hands the library's size queries.
   std::int32_t lib_hint;
-  // The primitives' routes of the interleaved record in spec_c or spec_z, with the copy of its
-  // last stage's twiddles where they read one, kept when the commit made the record.
+  // The primitives' routes of the interleaved record in spec_c or spec_z, with their rows forms,
+  // the copy of its last stage's twiddles where they read one and the programs of kernel calls
+  // over it, kept when the commit made the record.
   primitives::VrxKeptRoutes spec_routes;
-  // Where such a route of a direction is a program of kernel calls, those calls, made with the
-  // routes (index 1 forward); empty programs elsewhere.
-  primitives::VrxKernelProgram<float> spec_programs_c[2];
-  primitives::VrxKernelProgram<double> spec_programs_z[2];
   // The record whose commit took the descriptor, the generic ones included; null when uncommitted.
   const DftBackendRecord* accepted;
 };

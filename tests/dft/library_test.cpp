@@ -224,7 +224,7 @@ TEST(LibraryBackend, KeepsTheLastTwiddlesOfItsRecordItself) {
         if (run.ok() && !one_dimensional) {
           const DftDescriptor* const d = dft_of(run.handle);
           for (const bool way : {false, true}) {
-            EXPECT_EQ(d->spec_programs_z[way].first != nullptr,
+            EXPECT_EQ(primitives::vrx_kept_program<double>(d->spec_routes, way).first != nullptr,
                       d->spec_routes.last_twiddles && n != 1000);
           }
         }

@@ -72,10 +72,14 @@ TYPED_TEST(KernelsOf, ScalingKnowsOneAndZero) {
   EXPECT_TRUE(same_bits(data, special));
   ASSERT_EQ(vrx_scale_inplace(T(-0.0), data.data(), 9), VrxStatus::ok);
   EXPECT_TRUE(same_bits(data, std::vector<T>(9, T(0))));
-  const std::vector<T> values = random_values<T>(37);
-  data = values;
-  ASSERT_EQ(vrx_scale_inplace(T(0.3), data.data(), 37), VrxStatus::ok);
-  for (int k = 0; k < 37; ++k) EXPECT_EQ(data[k], values[k] * T(0.3));
+  // 149 values take each loop of the kernel on every vector width: four vectors a step, then
+  // single vectors, then single values.
+  for (const int n : {37, 149}) {
+    const std::vector<T> values = random_values<T>(n);
+    data = values;
+    ASSERT_EQ(vrx_scale_inplace(T(0.3), data.data(), n), VrxStatus::ok);
+    for (int k = 0; k < n; ++k) EXPECT_EQ(data[k], values[k] * T(0.3)) << n << " " << k;
+  }
 }
 
 // re = a.re b.re - (b.im a.im), im = a.im b.re + (b.im a.re), fused where the variant fuses.

@@ -603,6 +603,65 @@ TEST(WorkLayouts, LastTwiddlesInQuadsKeepTheBitsOfPairs) {
   vrx_dft_free_c2c(single);
 }
 
+// A record's kept routes give its entries' bits in each direction, scaled or not, in place (on an
+// unaligned buffer or none) and out of place. Where the routes read a copy of the last twiddles
+// and the plan is three uncut stages (60, 96, 168, 200 where double works in quads), the holder
+// keeps their kernel calls too, and they alone are the route exactly where that direction does
+// not scale. The rows routes are
+// those of vrx_dft_route_c2c_rows. A refused copy keeps nothing.
+TEST(WorkLayouts, KeptRoutesGiveTheEntriesBits) {
+  for (const int n : {16, 60, 96, 97, 168, 200, 1000}) {
+    for (const std::int32_t flag : {scale_none, scale_forward, scale_inverse, scale_both}) {
+      SCOPED_TRACE(testing::Message() << n << " scale flag " << flag);
+      VrxDftSpec<double>* spec = nullptr;
+      ASSERT_EQ(vrx_dft_create_c2c(&spec, n, flag, 0), VrxStatus::ok);
+      VrxKeptRoutes kept{};
+      ASSERT_EQ(vrx_dft_keep_routes_c2c(spec, &kept), VrxStatus::ok);
+      const bool copied = vrx_last_twiddles_in_quads_size(spec) > 0;
+      EXPECT_EQ(kept.last_twiddles != nullptr, copied);
+      std::int32_t work_bytes = 0;
+      ASSERT_EQ(vrx_dft_get_buffer_size_c2c(spec, &work_bytes), VrxStatus::ok);
+      std::vector<std::byte> work(static_cast<std::size_t>(work_bytes) + 8);
+      for (const bool forward : {true, false}) {
+        const bool program = vrx_kept_program<double>(kept, forward).first != nullptr;
+        EXPECT_EQ(program, copied && spec->plan.last_stage == 1);
+        const bool scales = (forward ? spec->fwd_scaled : spec->inv_scaled) != 0;
+        EXPECT_EQ(vrx_kept_program_alone(kept, spec, forward) != nullptr, program && !scales);
+        EXPECT_EQ(reinterpret_cast<VrxComplexRowsRoute<double>*>(kept.rows[forward]),
+                  vrx_dft_route_c2c_rows(spec, forward));
+        const std::vector<double> x = random_values<double>(2 * n, n + forward);
+        std::vector<double> expected(2 * n);
+        const auto entry = forward ? vrx_dft_fwd_c2c<double> : vrx_dft_inv_c2c<double>;
+        ASSERT_EQ(entry(x.data(), expected.data(), spec, nullptr), VrxStatus::ok);
+        for (const bool in_place : {false, true}) {
+          for (std::byte* const buffer : {static_cast<std::byte*>(nullptr), work.data() + 8}) {
+            std::vector<double> out = in_place ? x : std::vector<double>(2 * n, 7.0);
+            ASSERT_EQ(vrx_dft_kept_route(kept, forward, in_place ? out.data() : x.data(),
+                                         out.data(), spec, buffer),
+                      VrxStatus::ok);
+            EXPECT_TRUE(same_bits(out, expected))
+                << (in_place ? "in place" : "out of place") << (buffer ? " on a buffer" : "");
+          }
+        }
+      }
+      vrx_dft_release_routes(&kept);
+      EXPECT_EQ(kept.last_twiddles, nullptr);
+      EXPECT_EQ(kept.routes[1], nullptr);
+      {
+        const FailingAllocator refused = FailingAllocator::always();
+        EXPECT_EQ(vrx_dft_keep_routes_c2c(spec, &kept),
+                  copied ? VrxStatus::no_memory : VrxStatus::ok);
+      }
+      if (copied) {
+        EXPECT_EQ(kept.last_twiddles, nullptr);
+        EXPECT_EQ(kept.routes[1], nullptr);
+      }
+      vrx_dft_release_routes(&kept);
+      vrx_dft_free_c2c(spec);
+    }
+  }
+}
+
 template <class T>
 class ExtendedRealPlans : public testing::Test {};
 TYPED_TEST_SUITE(ExtendedRealPlans, Precisions);
