@@ -849,15 +849,16 @@ ZOR_INLINE Rows<Split<W>, Radix> first_inputs(const T* re, const T* im, std::ptr
 // on the interleaved pairs of two columns as they load, where the split form parts each row first
 // and transposes four rows of each part to the quads: a network of sums, real products and turns
 // rounds every part alike in either form, and a pair's outputs reach its two columns' quads in one
-// transposition of pairs. Radix 8 by halves, whose three turns a network cost less than the
-// gathers.
+// transposition of pairs. Radix 4, and 8 by halves, whose turns (a swap and a sign each) cost less
+// than the gathers; AVX's 8 by 1 - i turns seven times.
 template <Frame K, int Radix, Work L, class Lanes, class T>
 constexpr bool network_on_pairs = [] {
   if constexpr (K != Frame::first || L != Work::quads || sizeof(T) != 8 ||
                 simd::vector_bytes != 32 || !Lanes::crossed) {
     return false;
   } else {
-    return Radix == 8 && Orders::template networks<T>(K).eight == EightPoint::by_halves;
+    return Radix == 4 ||
+           (Radix == 8 && Orders::template networks<T>(K).eight == EightPoint::by_halves);
   }
 }();
 
