@@ -797,6 +797,14 @@ struct ColumnLanes {
   }
 };
 
+// The lane of a vector of columns that holds column `column`.
+template <class Lanes>
+constexpr int lane_of(int column) {
+  for (int lane = 0;; ++lane) {
+    if (Lanes::column_of(lane) == column) return lane;
+  }
+}
+
 // The inputs of columns c ... c + Lanes::Last of an entry whose inputs start at `at`, a column to
 // a lane as `lanes` says: a column's inputs lie stride columns apart.
 template <int Radix, class W, class Lanes, class T>
@@ -837,6 +845,77 @@ ZOR_INLINE Rows<Split<W>, Radix> first_inputs(const T* re, const T* im, std::ptr
   return x;
 }
 
+// Whether a first stage in double quads whose columns load whole (see ColumnLanes) runs its network
+// on the interleaved pairs of two columns as they load, where the split form parts each row first
+// and transposes four rows of each part to the quads: a network of sums, real products and turns
+// rounds every part alike in either form, and a pair's outputs reach its two columns' quads in one
+// transposition of pairs. Radix 4, and 8 by halves, whose turns (a swap and a sign each) cost less
+// than the gathers; AVX's 8 by 1 - i turns seven times.
+template <Frame K, int Radix, Work L, class Lanes, class T>
+constexpr bool network_on_pairs = [] {
+  if constexpr (K != Frame::first || L != Work::quads || sizeof(T) != 8 ||
+                simd::vector_bytes != 32 || !Lanes::crossed) {
+    return false;
+  } else {
+    return Radix == 4 ||
+           (Radix == 8 && Orders::template networks<T>(K).eight == EightPoint::by_halves);
+  }
+}();
+
+// The first stage of the columns c ... c + Lanes::Last whose interleaved inputs start at `at`, a
+// row stride columns inputs after the one before, in pairs of adjacent columns: output k of column
+// j goes to the quads radix positions times places(lane of j) after `work`.
+template <int Direction, int Radix, class Lanes, class T, class Places>
+ZOR_INLINE void first_pairs(const T* src, std::ptrdiff_t at, std::int32_t stride,
+                            std::int32_t columns, T* work, Places places) {
+  using W = simd::Pack<T, 32>;
+  static_assert(Radix % 4 == 0 && W::lanes == 4);
+  const std::ptrdiff_t bytes_apart =
+      2 * std::ptrdiff_t{stride} * columns * std::ptrdiff_t{sizeof(T)};
+  unrolled<2>([&](auto pair) ZOR_INLINED {
+    // The pair's columns 2 pair and 2 pair + 1, of which those past the last load as zeros.
+    constexpr int loaded = std::clamp(Lanes::columns - 2 * decltype(pair)::value, 0, 2);
+    if constexpr (loaded > 0) {
+      // The rows' addresses in two chains, the first half of the rows and the second, so that
+      // the last load waits for half as many steps; each step adds a count of bytes.
+      const char* low = reinterpret_cast<const char*>(src + 2 * at + 4 * decltype(pair)::value);
+      const char* high = low + Radix / 2 * bytes_apart;
+      Rows<W, Radix> x;
+      ZOR_UNROLL
+      for (int t = 0; t < Radix / 2; ++t) {
+        if (t > 0) {
+          low += bytes_apart;
+          high += bytes_apart;
+          simd::keep_in_register(low);
+          simd::keep_in_register(high);
+        }
+        x[t] = simd::load_first<W, 2 * loaded>(reinterpret_cast<const T*>(low));
+        x[t + Radix / 2] = simd::load_first<W, 2 * loaded>(reinterpret_cast<const T*>(high));
+      }
+      const Rows<W, Radix> y = transform<T, Frame::first, Direction, Radix, false, W>(x);
+      ZOR_UNROLL
+      for (int k = 0; k < Radix; k += 4) {
+        // Outputs k and k + 1, then k + 2 and k + 3: their real parts of each column together,
+        // and their imaginary parts.
+        const W re_low = simd::merge_evens(y[k], y[k + 1]);
+        const W im_low = simd::merge_odds(y[k], y[k + 1]);
+        const W re_high = simd::merge_evens(y[k + 2], y[k + 3]);
+        const W im_high = simd::merge_odds(y[k + 2], y[k + 3]);
+        unrolled<loaded>([&](auto second) ZOR_INLINED {
+          constexpr bool upper = decltype(second)::value == 1;
+          constexpr int lane = lane_of<Lanes>(2 * decltype(pair)::value + upper);
+          const auto half = [](W value) ZOR_INLINED {
+            return upper ? simd::high_half(value) : simd::low_half(value);
+          };
+          T* const to = work + 2 * std::ptrdiff_t{Radix} * places(lane) + 2 * k;
+          simd::store(to, simd::join(half(re_low), half(re_high)));
+          simd::store(to + 4, simd::join(half(im_low), half(im_high)));
+        });
+      }
+    }
+  });
+}
+
 // The same transformed, lane l's outputs, `radix` consecutive positions, from places(l) radix
 // positions after `base`.
 template <Frame K, int Direction, int Radix, Work L, class W, bool Lone, class Lanes, class T,
@@ -844,6 +923,10 @@ template <Frame K, int Direction, int Radix, Work L, class W, bool Lone, class L
 ZOR_INLINE void first_columns(const T* re, const T* im, std::ptrdiff_t at, std::int32_t stride,
                               std::int32_t columns, T* work, std::ptrdiff_t base, Lanes lanes,
                               Places places) {
+  if constexpr (network_on_pairs<K, Radix, L, Lanes, T>) {
+    first_pairs<Direction, Radix, Lanes>(re, at, stride, columns, work + 2 * base, places);
+    return;
+  }
   constexpr int width = width_of<T, L>(Radix);
   // The width divides the radix, and so every column's first position.
   store_columns<Radix, width>(work + 2 * base,
@@ -1115,14 +1198,6 @@ void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t column
   } else {
     first_entries<Frame::first, Direction, Radix, T, false, L>(src, nullptr, stride, work, columns,
                                                                count, gather);
-  }
-}
-
-// The lane of a vector of columns that holds column `column`.
-template <class Lanes>
-constexpr int lane_of(int column) {
-  for (int lane = 0;; ++lane) {
-    if (Lanes::column_of(lane) == column) return lane;
   }
 }
 
