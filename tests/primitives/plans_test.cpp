@@ -607,8 +607,7 @@ TEST(WorkLayouts, LastTwiddlesInQuadsKeepTheBitsOfPairs) {
 // unaligned buffer or none) and out of place. Where the routes read a copy of the last twiddles
 // and the plan is three uncut stages (60, 96, 168, 200 where double works in quads), the holder
 // keeps their kernel calls too, and they alone are the route exactly where that direction does
-// not scale. The rows routes are
-// those of vrx_dft_route_c2c_rows. A refused copy keeps nothing.
+// not scale. The rows routes are those of vrx_dft_route_c2c_rows. A refused copy keeps nothing.
 TEST(WorkLayouts, KeptRoutesGiveTheEntriesBits) {
   for (const int n : {16, 60, 96, 97, 168, 200, 1000}) {
     for (const std::int32_t flag : {scale_none, scale_forward, scale_inverse, scale_both}) {
