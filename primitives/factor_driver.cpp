@@ -1,6 +1,7 @@
 #include "primitives/factor_driver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "primitives/call.h"
@@ -127,9 +128,15 @@ class Driver {
   // one call, so that a column group's roots are taken once for all of them. Each transform runs
   // the same stages on its own blocks, so the bits are each transform's alone.
   void run_rows(const T* src, std::ptrdiff_t step, std::int32_t rows, T* work, T* dst) {
-    for (std::int32_t r = 0; r < rows; ++r) {
-      first_stage({src + r * step, nullptr}, at(work, std::ptrdiff_t{r} * length()),
-                  stages_[last_].per_block, plan_.gather_index);
+    if (auto* const own = step % 2 == 0 ? first_rows() : nullptr) {
+      const VrxFactorStage& stage = stages_[last_];
+      own(src, stage.product, work, stage.radix, stage.per_block, plan_.gather_index, rows,
+          step / 2);
+    } else {
+      for (std::int32_t r = 0; r < rows; ++r) {
+        first_stage({src + r * step, nullptr}, at(work, std::ptrdiff_t{r} * length()),
+                    stages_[last_].per_block, plan_.gather_index);
+      }
     }
     for (int i = last_; i >= 1; --i) twiddled(i, work, rows * stages_[i].per_block);
     final_rows(work, dst, rows);
@@ -219,6 +226,21 @@ class Driver {
         regroup<T, true>(work, size);
       }
     }
+  }
+
+  // The variant's first stage over several rows where first_stage would run its own first stage
+  // of the radix on interleaved values and leave the work in its layout, or null.
+  typename VrxStageKernels<T>::FirstRows* first_rows() const {
+    const std::int32_t radix = stages_[last_].remaining;
+    if constexpr (quads_) return kernels_.first_rows_in_quads[direction_][radix];
+    if (interleaved_ || radix >= vrx_own_radices || !kernels_.first[direction_][radix]) {
+      return nullptr;
+    }
+    if (const VrxInterleavedFirst<T>* other = kernels_.interleaved_first;
+        other && other->first[direction_][radix]) {
+      return nullptr;
+    }
+    return kernels_.first_rows[direction_][radix];
   }
 
   // Whether the variant has an interleaved first stage of the radix, and ran it.
