@@ -590,8 +590,13 @@ VrxStatus vrx_factor_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::pt
   // Rows run together where their outputs follow each other and their inputs are those outputs
   // or lie apart from them.
   const bool in_place = src == dst && src_step == dst_step;
-  const std::ptrdiff_t together =
+  std::ptrdiff_t together =
       std::min<std::ptrdiff_t>(count, rows_work_budget / (row * std::ptrdiff_t{sizeof(T)}));
+  // The first stage takes the columns that a row's vectors leave a lane to a row: rows in whole
+  // vectors of 32 bytes leave none of those alone, and their inputs and work take less of the
+  // first level.
+  constexpr std::ptrdiff_t rows_a_vector = 32 / sizeof(T);
+  if (together > rows_a_vector) together -= together % rows_a_vector;
   if (together < 2 || dst_step != row || src_step < 0) return alone();
   if (!in_place && src + (count - 1) * src_step + row > dst && dst + count * row > src) {
     return alone();
