@@ -1,6 +1,7 @@
 #include "primitives/factor_driver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "primitives/call.h"
@@ -123,9 +124,15 @@ class Driver {
   // one call, so that a column group's roots are taken once for all of them. Each transform runs
   // the same stages on its own blocks, so the bits are each transform's alone.
   void run_rows(const T* src, std::ptrdiff_t step, std::int32_t rows, T* work, T* dst) {
-    for (std::int32_t r = 0; r < rows; ++r) {
-      first_stage({src + r * step, nullptr}, at(work, std::ptrdiff_t{r} * length()),
-                  stages_[last_].per_block, plan_.gather_index);
+    if (auto* const own = step % 2 == 0 ? first_rows() : nullptr) {
+      const VrxFactorStage& stage = stages_[last_];
+      own(src, stage.product, work, stage.radix, stage.per_block, plan_.gather_index, rows,
+          step / 2);
+    } else {
+      for (std::int32_t r = 0; r < rows; ++r) {
+        first_stage({src + r * step, nullptr}, at(work, std::ptrdiff_t{r} * length()),
+                    stages_[last_].per_block, plan_.gather_index);
+      }
     }
     for (int i = last_; i >= 1; --i) twiddled(i, work, rows * stages_[i].per_block);
     final_rows(work, dst, rows);
@@ -215,6 +222,21 @@ class Driver {
         regroup<T, true>(work, size);
       }
     }
+  }
+
+  // The variant's first stage over several rows where first_stage would run its own first stage
+  // of the radix on interleaved values and leave the work in its layout, or null.
+  typename VrxStageKernels<T>::FirstRows* first_rows() const {
+    const std::int32_t radix = stages_[last_].remaining;
+    if constexpr (quads_) return kernels_.first_rows_in_quads[direction_][radix];
+    if (interleaved_ || radix >= vrx_own_radices || !kernels_.first[direction_][radix]) {
+      return nullptr;
+    }
+    if (const VrxInterleavedFirst<T>* other = kernels_.interleaved_first;
+        other && other->first[direction_][radix]) {
+      return nullptr;
+    }
+    return kernels_.first_rows[direction_][radix];
   }
 
   // Whether the variant has an interleaved first stage of the radix, and ran it.
@@ -551,8 +573,13 @@ VrxStatus vrx_factor_rows(const T* src, std::ptrdiff_t src_step, T* dst, std::pt
   // Rows run together where their outputs follow each other and their inputs are those outputs
   // or lie apart from them.
   const bool in_place = src == dst && src_step == dst_step;
-  const std::ptrdiff_t together =
+  std::ptrdiff_t together =
       std::min<std::ptrdiff_t>(count, rows_work_budget / (row * std::ptrdiff_t{sizeof(T)}));
+  // The first stage takes the columns that a row's vectors leave a lane to a row: rows in whole
+  // vectors of 32 bytes leave none of those alone, and their inputs and work take less of the
+  // first level.
+  constexpr std::ptrdiff_t rows_a_vector = 32 / sizeof(T);
+  if (together > rows_a_vector) together -= together % rows_a_vector;
   if (together < 2 || dst_step != row || src_step < 0) return alone();
   if (!in_place && src + (count - 1) * src_step + row > dst && dst + count * row > src) {
     return alone();

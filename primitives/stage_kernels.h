@@ -48,6 +48,11 @@ struct VrxStageKernels {
                      std::int32_t count, const std::uint32_t* gather);
   using SplitFirst = void(const T* src_re, const T* src_im, std::int32_t stride, T* work,
                           std::int32_t columns, std::int32_t count, const std::uint32_t* gather);
+  // The first pass of `rows` transforms, with the bits of First a transform: transform r reads
+  // src + 2 r apart and writes the count columns radix values of work after transform r - 1's.
+  using FirstRows = void(const T* src, std::int32_t stride, T* work, std::int32_t columns,
+                         std::int32_t count, const std::uint32_t* gather, std::int32_t rows,
+                         std::ptrdiff_t apart);
   // One entry of the first pass for any radix.
   using GenericFirst = void(const T* src, std::int32_t stride, T* work, std::int32_t radix,
                             std::int32_t columns, const void* radix_table, T* scratch);
@@ -68,6 +73,7 @@ struct VrxStageKernels {
 
   // By direction (forward, backward) and radix; null where the generic kernel serves.
   First* first[2][vrx_own_radices];
+  FirstRows* first_rows[2][vrx_own_radices];  // where `first` is
   SplitFirst* split_first[2][vrx_own_radices];
   Twiddled* twiddled[2][vrx_own_radices];
   SplitLast* split_last[2][vrx_own_radices];
@@ -79,6 +85,7 @@ struct VrxStageKernels {
   // is a multiple of 4: the same with the work in quads of columns (four real parts, four
   // imaginary parts). Null elsewhere, and the first stages of the other radices.
   First* first_in_quads[2][vrx_own_radices];
+  FirstRows* first_rows_in_quads[2][vrx_own_radices];
   Twiddled* twiddled_in_quads[2][vrx_own_radices];
   // The same as twiddled_in_quads, but over a copy of the stage's table in column quads, whose
   // roots load whole: for the last stage, which takes each root once (vrx_last_twiddles_in_quads).

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -1201,6 +1203,69 @@ void first_stage(const T* src, std::int32_t stride, T* work, std::int32_t column
   }
 }
 
+// The first pass of `rows` transforms, row r's inputs `apart` values after the row before's and
+// its work after the row before's, where each row's entries interleave: every row walks the whole
+// vectors of its run, and the run's columns that they leave go a lane to a row, as entries_of
+// takes an entry's, so a row's odd last column need not run alone. Each column's transform is a
+// row alone's, its odd last column already in the network of the others (see first_stage).
+template <int Direction, int Radix, class T, Work L>
+ZOR_NOT_VECTORIZED void first_run_rows(const T* src, T* work, std::int32_t columns,
+                                       std::int32_t count, std::int32_t rows,
+                                       const std::uint32_t* starts, const std::int32_t* places) {
+  using W = simd::Pack<T, simd::vector_bytes>;
+  const std::int32_t run = count * columns;
+  const std::ptrdiff_t length = std::ptrdiff_t{run} * Radix;
+  const std::int32_t left = run - run % W::lanes;
+  const std::int32_t across = left < run ? rows - rows % W::lanes : 0;
+  for (std::int32_t r = 0; r < rows; ++r) {
+    T* const row = work + 2 * r * length;
+    walk_columns<W>(run, {r >= across, run, run},
+                    [&]<class V, int Last, bool Lone>(std::int32_t i, V, Constant<Last>,
+                                                      std::bool_constant<Lone>) ZOR_INLINED {
+                      using Lanes = ColumnLanes<V, (V::lanes > 1), Last>;
+                      first_columns<Frame::first, Direction, Radix, L, V, Lone>(
+                          src, static_cast<const T*>(nullptr), starts[r] + i, 1, run, row, 0,
+                          Lanes{}, RunPlaces<Lanes>{places + i});
+                    });
+  }
+  for (std::int32_t r = 0; r < across; r += W::lanes) {
+    for (std::int32_t c = left; c < run; ++c) {
+      entry_columns<Frame::first, Direction, Radix, L, W, false>(
+          src, static_cast<const T*>(nullptr), starts + r, 1, run, c, work,
+          r * length + std::ptrdiff_t{places[c]} * Radix);
+    }
+  }
+}
+
+// first_stage for `rows` transforms, row r from src + r apart values into the work after row
+// r - 1's: the bits of a call a row.
+template <int Direction, int Radix, class T, Work L = Work::grouped>
+void first_stage_rows(const T* src, std::int32_t stride, T* work, std::int32_t columns,
+                      std::int32_t count, const std::uint32_t* gather, std::int32_t rows,
+                      std::ptrdiff_t apart) {
+  constexpr bool adjacent = Radix <= 8 && simd::vector_bytes == 32;
+  constexpr Networks networks = Orders::template networks<T>(Frame::first);
+  const std::ptrdiff_t length = std::ptrdiff_t{count} * columns * Radix;
+  if constexpr (adjacent && networks.lone_eight == networks.eight) {
+    constexpr std::int32_t most_rows = 256;
+    std::int32_t places[longest_run + RunPlaceRows::lanes];
+    if (const std::int64_t start = interleaving(stride, columns, count, gather, places);
+        start >= 0 && rows <= most_rows &&
+        start + (rows - 1) * apart <= std::numeric_limits<std::uint32_t>::max()) {
+      std::uint32_t starts[most_rows];
+      for (std::int32_t r = 0; r < rows; ++r) {
+        starts[r] = static_cast<std::uint32_t>(start + r * apart);
+      }
+      first_run_rows<Direction, Radix, T, L>(src, work, columns, count, rows, starts, places);
+      return;
+    }
+  }
+  for (std::int32_t r = 0; r < rows; ++r) {
+    first_stage<Direction, Radix, T, L>(src + 2 * r * apart, stride, work + 2 * r * length, columns,
+                                        count, gather);
+  }
+}
+
 // Both stages of a transform of First x Last points in quads, where one vector takes the first
 // pass's every column: its outputs k ... k + 3, a quad of each column, are the rows of the last
 // stage's columns k ... k + 3, which are twiddled, transformed and stored as interleaved values
@@ -1512,6 +1577,7 @@ void generic_split_first(const T* src_re, const T* src_im, std::int32_t stride, 
 template <class T, int Direction, int... Radix>
 constexpr void own_radices(VrxStageKernels<T>& kernels, std::integer_sequence<int, Radix...>) {
   ((kernels.first[Direction][Radix + 2] = first_stage<Direction, Radix + 2, T>,
+    kernels.first_rows[Direction][Radix + 2] = first_stage_rows<Direction, Radix + 2, T>,
     kernels.split_first[Direction][Radix + 2] = split_first_stage<Direction, Radix + 2, T>,
     kernels.twiddled[Direction][Radix + 2] = twiddled_stage<Direction, Radix + 2, T>,
     kernels.last_blocks[Direction][Radix + 2] = last_stage_blocks<Direction, Radix + 2, T>,
@@ -1539,6 +1605,8 @@ constexpr void add_quads(VrxStageKernels<T>& kernels) {
   }
   if constexpr (Radix % 4 == 0) {
     kernels.first_in_quads[Direction][Radix] = first_stage<Direction, Radix, T, Work::quads>;
+    kernels.first_rows_in_quads[Direction][Radix] =
+        first_stage_rows<Direction, Radix, T, Work::quads>;
   }
 }
 

@@ -518,13 +518,15 @@ TYPED_TEST(Dft, ComplexRowsEntriesMatchOneCallARow) {
 
 // Rows of a factor plan whose outputs follow each other run their stages over several rows at once:
 // more rows than one such group takes, in place and not, give each row the bits of its own call.
-// 200 has an 8-point first pass and twiddled stages of 5 over grouped columns, 38 a generic last
-// stage of 19, 45 stages over odd column counts, and 6000 a cut plan, which runs a row at a time.
+// 200 has an 8-point first pass and twiddled stages of 5 over grouped columns, whose first passes
+// take the column that a row's vectors leave a lane to a row, 120 several such columns, 38 a
+// generic last stage of 19, 45 stages over odd column counts, and 6000 a cut plan, which runs a
+// row at a time.
 // Where double keeps the last stage's twiddles in quads, the rows read the caller's copy too.
 TYPED_TEST(Dft, ComplexRowsThatRunTogetherMatchOneCallARow) {
   using T = TypeParam;
   constexpr std::ptrdiff_t rows = 23;
-  for (const int n : {38, 45, 200, 6000}) {
+  for (const int n : {38, 45, 120, 200, 6000}) {
     for (const int mode : {int(scale_none), int(scale_both)}) {
       SCOPED_TRACE(testing::Message() << n << (mode == int(scale_none) ? " unscaled" : " scaled"));
       Record<T> record(VrxStorage::complex, n, mode);
