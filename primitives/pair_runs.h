@@ -141,6 +141,16 @@ ZOR_INLINE void store_mirrors_by_halves(T* data, Run<V> run) {
   store(data, high_half(outer));
 }
 
+// The same mirrors read with each vector's blocks exchanged by the load itself, values m - k - 3,
+// m - k - 2 and m - k - 1, m - k, so that the planes part within blocks: two instructions fewer
+// than load_parts, where the loop has the registers for the addresses that the loads then take.
+template <class V, class T>
+  requires(mirrors_by_halves<V>)
+ZOR_INLINE Run<V> load_mirrors_by_halves(const T* data) {
+  const V high = load_exchanged<V>(data + V::lanes), low = load_exchanged<V>(data);
+  return {merge_evens(high, low), merge_odds(high, low)};
+}
+
 // The parts of the values at offsets order(l) of 2G interleaved scalars, or Mirrored at G - 1 -
 // order(l), and back. In the blocked order the mirrors of a block's lanes lie in one block of the
 // data, that of the block's mirror: they are taken within it and the blocks reversed after, and

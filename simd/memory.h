@@ -196,6 +196,19 @@ ZOR_INLINE V with_upper_block_of(V value, const typename V::Scalar* from) {
   return result;
 }
 
+// The 32 bytes at `from` with their 16-byte blocks exchanged, in one block permute with a memory
+// operand; the compiler would load them whole and exchange the blocks after.
+template <IsPack V>
+ZOR_INLINE V load_exchanged(const typename V::Scalar* from) {
+  static_assert(V::bytes == 32);
+  using T = typename V::Scalar;
+  V result;
+  asm("vperm2f128 $0x23, %1, %2, %0"
+      : "=x"(result.native)
+      : "m"(*reinterpret_cast<const T(*)[V::lanes]>(from)), "x"(V{}.native));
+  return result;
+}
+
 // Items of `Item` adjacent lanes that lie `stride` scalars apart. A load with stride 0 repeats one.
 template <IsPack V, int Item = 1>
 ZOR_INLINE V load_strided(const typename V::Scalar* from, std::ptrdiff_t stride) {

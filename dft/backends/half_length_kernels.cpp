@@ -77,6 +77,8 @@ template <class V, bool Mirrored, class T>
 ZOR_INLINE Run<V> load(const T* at) {
   if constexpr (V::lanes == 1) {
     return {V{at[0]}, V{at[1]}};
+  } else if constexpr (Mirrored && runs::mirrors_by_halves<V>) {
+    return runs::load_mirrors_by_halves<V>(at);
   } else {
     return runs::load_parts<V, Mirrored>(at);
   }
@@ -120,10 +122,12 @@ void pass(Formulas formulas, const T* from, T* to, const T* twiddles, std::ptrdi
           std::ptrdiff_t first, std::ptrdiff_t last) {
   using V = simd::Pack<T>;
   using Narrow = simd::Pack<T, 16>;
-  std::ptrdiff_t k = first;
-  for (; k + V::lanes - 1 <= last; k += V::lanes) {
+  // Counted down, so that the loop keeps no bound of its own beside the addresses.
+  const std::ptrdiff_t whole = (last - first + 1) / V::lanes;
+  for (std::ptrdiff_t left = whole, k = first; left > 0; --left, k += V::lanes) {
     step<V, Symmetric>(formulas, from, to, twiddles, h, k);
   }
+  std::ptrdiff_t k = first + whole * V::lanes;
   if constexpr (V::bytes > 16) {
     for (; k + Narrow::lanes - 1 <= last; k += Narrow::lanes) {
       step<Narrow, Symmetric>(formulas, from, to, twiddles, h, k);
