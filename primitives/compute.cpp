@@ -199,7 +199,7 @@ VrxStatus odd_real(const VrxKernels<T>& kernels, VrxDirection direction, const T
   return (forward ? kernels.bluestein_r2c : kernels.bluestein_c2r)(spec, src, dst, work);
 }
 
-// A finished real transform's n values times `factor` by the scale kernel's plain product (0
+// A finished transform's n scalars times `factor` by the scale kernel's plain product (0
 // included) where it succeeded; 1 for none.
 template <class T>
 VrxStatus scaled_after(const VrxKernels<T>& kernels, VrxStatus status, T factor, T* dst,
@@ -444,9 +444,9 @@ VrxStatus vrx_dft_inv_c2c_scaled(const T* src, T* dst, const VrxDftSpec<T>* spec
     return on_engine_work(
         spec, buffer, [&](void* work) { return engine(src, dst, spec->fft_spec, work, factor); });
   }
-  const VrxStatus status = complex_route<T, VrxDirection::backward>(*spec)(src, dst, spec, buffer);
-  if (status == VrxStatus::ok && factor != T(1)) kernels.scale(factor, dst, 2 * spec->length);
-  return status;
+  return scaled_after(kernels,
+                      complex_route<T, VrxDirection::backward>(*spec)(src, dst, spec, buffer),
+                      factor, dst, 2 * spec->length);
 }
 
 template <class T>

@@ -532,10 +532,6 @@ bool three_uncut_stages(const VrxFactorPlan& plan) {
   return plan.last_stage == 1 && !vrx_plan_recurses(plan, 0);
 }
 
-}  // namespace
-
-namespace {
-
 // The bytes of work that the rows run together take, at most: with their inputs and outputs they
 // stay in the first-level cache.
 constexpr std::ptrdiff_t rows_work_budget = 16 * 1024;
