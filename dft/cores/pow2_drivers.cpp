@@ -16,6 +16,10 @@ constexpr std::int32_t group_length = 16384;
 constexpr std::int32_t strip_length = 256;
 constexpr std::int32_t mid_block_length = 1024;
 constexpr std::int32_t longest_order = 27;
+constexpr std::int32_t longest_other_length = 1 << 25;
+
+// log2 n; no values are of order 0, with nothing but the two leading words in their table.
+std::int32_t order_of(std::int32_t n) { return n > 0 ? std::countr_zero(std::uint32_t(n)) : 0; }
 
 // The words that the kernels take by address; the scale lies inside the record, as the backward
 // final pass loads 16 bytes from it.
@@ -41,7 +45,7 @@ struct Words {
 };
 
 Words words_of(const DftDescriptor* d, float scale) {
-  const std::int32_t order = d->length > 0 ? std::countr_zero(std::uint32_t(d->length)) : 0;
+  const std::int32_t order = order_of(d->length);
   return {.n = d->length,
           .order = order,
           .whole_levels = order - 14,
@@ -80,7 +84,10 @@ bool pow2_drivers_serve(std::int32_t length) {
 }
 
 DftStatus zor_dft_pow2_commit_s(DftDescriptor* d, DftDescriptor* owner) {
-  if (d->length > (1 << longest_order)) return dft_dimension_too_large;
+  const bool power_of_two = std::has_single_bit(std::uint32_t(d->length));
+  if (d->length > (power_of_two ? 1 << longest_order : longest_other_length)) {
+    return dft_dimension_too_large;
+  }
   const Variant variant = zor_serv_processor_variant();
   d->aux_buffer_1 = zor_dft_alloc(pow2_table_bytes(d->length, variant),
                                   static_cast<int>(pow2_table_alignment(variant)));
@@ -88,7 +95,7 @@ DftStatus zor_dft_pow2_commit_s(DftDescriptor* d, DftDescriptor* owner) {
     owner->release_plan(owner);
     return dft_no_memory;
   }
-  const std::int32_t order = std::countr_zero(std::uint32_t(d->length));
+  const std::int32_t order = order_of(d->length);
   zor_dft_pow2_twiddles_s(&order, d->aux_buffer_1, variant);
   d->dim_work_size = 0;
   return dft_ok;

@@ -455,13 +455,16 @@ TEST(Pow2SingleDrivers, MatchTheLongDoubleTransform) {
 }
 
 TEST(Pow2SingleDrivers, RefuseLengthsAboveTwoToThe27thBeforeAllocating) {
-  DftDescriptor d{};
-  d.length = 1 << 28;
-  d.release_plan = zor_dft_descriptor_release_plan;
-  const FailingAllocator counting;
-  EXPECT_EQ(zor_dft_pow2_commit_s(&d, &d), dft_dimension_too_large);
-  EXPECT_EQ(counting.requests(), 0);
-  EXPECT_EQ(d.aux_buffer_1, nullptr);
+  // Above 2^27 for a power of two, above 2^25 for any other length.
+  for (const std::int32_t length : {1 << 28, (1 << 25) + 512}) {
+    DftDescriptor d{};
+    d.length = length;
+    d.release_plan = zor_dft_descriptor_release_plan;
+    const FailingAllocator counting;
+    EXPECT_EQ(zor_dft_pow2_commit_s(&d, &d), dft_dimension_too_large) << length;
+    EXPECT_EQ(counting.requests(), 0);
+    EXPECT_EQ(d.aux_buffer_1, nullptr);
+  }
   EXPECT_FALSE(pow2_drivers_serve(1 << 28));
   EXPECT_TRUE(pow2_drivers_serve(1 << 27));
   EXPECT_FALSE(pow2_drivers_serve(32768));

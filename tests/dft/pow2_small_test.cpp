@@ -604,10 +604,13 @@ TEST(Pow2SingleSmall, DriversMatchTheLongDoubleTransformAtEveryOrder) {
           << "order " << order << (forward ? " forward" : " backward");
     }
   }
-  // Nothing to do for no values.
+  // No values: a commit with no table of any order, and nothing to do.
   DftDescriptor empty{};
+  empty.release_plan = zor_dft_descriptor_release_plan;
+  EXPECT_EQ(zor_dft_pow2_commit_s(&empty, &empty), dft_ok);
   EXPECT_EQ(zor_dft_pow2_forward_s(nullptr, nullptr, &empty, nullptr), dft_ok);
   EXPECT_EQ(zor_dft_pow2_backward_s(nullptr, nullptr, &empty, nullptr), dft_ok);
+  zor_dft_free(empty.aux_buffer_1);
 }
 
 TEST(Pow2SingleSmall, MediumOrdersGiveStatusOneUntouchedWithoutTheirBuffer) {
