@@ -177,8 +177,10 @@ DftStatus zor_dft_fourstep_commit(DftDescriptor* d) {
   d->fourstep_plan = plan;
   d->fourstep_release = zor_dft_fourstep_release;
 
+  // A plan that could not be made whole leaves the descriptor as it found it.
   const auto fail = [d](DftStatus status) {
     zor_dft_fourstep_release(d);
+    d->fourstep_release = nullptr;
     return status;
   };
   plan->twiddles = build_twiddles<T>(plan->n1, plan->n2);

@@ -277,6 +277,11 @@ void zor_dft_descriptor_release_plan(DftDescriptor* d) {
   d->commit_state = dft_uncommitted;
   d->compute_forward = nullptr;
   d->compute_backward = nullptr;
+  // The dimension's kernels and the threaded four-step pair compute with what was just freed: a
+  // backend that takes the descriptor next finds them empty unless it fills them itself.
+  d->kernel1d_fwd_z = d->kernel1d_bwd_z = d->kernel1d_fwd_c = d->kernel1d_bwd_c = nullptr;
+  d->kernel1d_fwd_d = d->kernel1d_bwd_d = d->kernel1d_fwd_s = d->kernel1d_bwd_s = nullptr;
+  d->fourstep_fwd_z = d->fourstep_bwd_z = d->fourstep_fwd_c = d->fourstep_bwd_c = nullptr;
   d->accepted = nullptr;
   d->flags &= ~dft_flag_single_thread_path;
 }

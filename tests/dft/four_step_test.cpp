@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "service/dispatch.h"
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
+#include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
 
 namespace zor::dft::test {
@@ -176,6 +178,126 @@ TEST(FourStepPlan, IsNotMadeWithoutATeamOrASplit) {
   EXPECT_EQ(dft_of(handle)->fourstep_plan, nullptr);
   EXPECT_EQ(dft_of(handle)->fourstep_fwd_z, nullptr);
   ZoreFreeDescriptor(&handle);
+}
+
+// The forward and the backward transform of one input, each from a fresh copy of it.
+template <class T>
+struct BothWays {
+  int forward, backward;
+  std::vector<T> spectrum, data;
+};
+
+template <class T>
+BothWays<T> both_ways(ZoreDescriptorHandle handle, const std::vector<T>& input, bool in_place) {
+  BothWays<T> result{0, 0, input, input};
+  std::vector<T> output(input.size());
+  for (const bool forward : {true, false}) {
+    std::vector<T>& x = forward ? result.spectrum : result.data;
+    const auto compute = forward ? ZoreComputeForward : ZoreComputeBackward;
+    (forward ? result.forward : result.backward) =
+        in_place ? compute(handle, x.data()) : compute(handle, x.data(), output.data());
+    if (!in_place) x = output;
+  }
+  return result;
+}
+
+// In the Euclidean norm, as relative_error, on arrays of interleaved pairs.
+template <class T>
+double relative_difference(const std::vector<T>& actual, const std::vector<T>& expected) {
+  double difference = 0;
+  double norm = 0;
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    const double e = expected[k];
+    difference += (actual[k] - e) * (actual[k] - e);
+    norm += e * e;
+  }
+  return std::isnan(difference) ? INFINITY : std::sqrt(difference / norm);
+}
+
+// One shape, committed with each of its requests for memory refused in turn and computed both
+// ways, against the same shape committed with all its memory.
+struct RefusedShape {
+  int n;
+  bool one_dimensional;
+  bool in_place;
+  bool avoid_workspace = false;
+};
+
+template <class T>
+void expect_whole_or_absent(const RefusedShape& shape) {
+  constexpr int precision = sizeof(T) == 8 ? ZORE_DOUBLE : ZORE_SINGLE;
+  SCOPED_TRACE(std::to_string(shape.n) + (sizeof(T) == 8 ? " double" : " single") +
+               (shape.one_dimensional ? ", one-dimensional" : "") +
+               (shape.in_place ? ", in place" : "") +
+               (shape.avoid_workspace ? ", no workspace" : ""));
+  const auto committed = [&](int refused, int* requests) {
+    ZoreDescriptorHandle handle = nullptr;
+    const auto create_1d =
+        precision == ZORE_DOUBLE ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d;
+    EXPECT_EQ(shape.one_dimensional
+                  ? create_1d(&handle, ZORE_COMPLEX, shape.n)
+                  : ZoreCreateDescriptor(&handle, precision, ZORE_COMPLEX, 1, shape.n),
+              0);
+    if (!shape.in_place) EXPECT_EQ(ZoreSetValue(handle, ZORE_PLACEMENT, ZORE_NOT_INPLACE), 0);
+    if (shape.avoid_workspace) EXPECT_EQ(ZoreSetValue(handle, ZORE_WORKSPACE, ZORE_AVOID), 0);
+    const zor::test::FailingAllocator allocator(refused);
+    const int status = ZoreCommitDescriptor(handle);
+    if (requests) *requests = allocator.requests();
+    if (status != 0) {
+      EXPECT_EQ(status, 1) << refused;
+      ZoreFreeDescriptor(&handle);
+    }
+    return handle;
+  };
+  int requests = 0;
+  ZoreDescriptorHandle handle = committed(zor::test::FailingAllocator::never, &requests);
+  ASSERT_NE(handle, nullptr);
+  const std::vector<T> input = zor::test::random_values<T>(2 * std::size_t(shape.n), shape.n);
+  const BothWays<T> expected = both_ways<T>(handle, input, shape.in_place);
+  ZoreFreeDescriptor(&handle);
+  ASSERT_EQ(expected.forward, 0);
+  ASSERT_EQ(expected.backward, 0);
+  // Two sound transforms of the same data lie within the sum of their errors.
+  const double tolerance = 2 * zor::test::transform_tolerance<T>(16, shape.n);
+  for (int refused = 0; refused < requests; ++refused) {
+    handle = committed(refused, nullptr);
+    if (!handle) continue;
+    // Without its plan the descriptor keeps nothing of the attempt.
+    const DftDescriptor* d = dft_of(handle);
+    if (!d->fourstep_plan) {
+      EXPECT_EQ(d->fourstep_release, nullptr) << refused;
+      EXPECT_EQ(sizeof(T) == 8 ? d->fourstep_fwd_z : d->fourstep_fwd_c, nullptr) << refused;
+    }
+    const BothWays<T> actual = both_ways<T>(handle, input, shape.in_place);
+    ZoreFreeDescriptor(&handle);
+    EXPECT_EQ(actual.forward, 0) << refused;
+    EXPECT_EQ(actual.backward, 0) << refused;
+    EXPECT_LE(relative_difference(actual.spectrum, expected.spectrum), tolerance) << refused;
+    EXPECT_LE(relative_difference(actual.data, expected.data), tolerance) << refused;
+  }
+}
+
+// An inner transform whose commit could not have its memory may be taken by a backend that fills
+// no kernels, and the plan must then not be made on the kernels that the failed commit left: the
+// descriptor commits as if the plan had never been tried, or reports the memory it lacked. The
+// threaded plan, on a team, at lengths whose inner transforms are no powers of two and at one that
+// is, each creator in one placement and the other in the other.
+TEST(FourStepRefusals, LeaveTheThreadedPlanWholeOrAbsent) {
+  const ThreadLimit limit(4);
+  for (const int n : {3000, 3640, 5040, 6006, 8100, 10000, 100000, 4096}) {
+    for (const bool one_dimensional : {false, true}) {
+      expect_whole_or_absent<double>({n, one_dimensional, one_dimensional});
+      expect_whole_or_absent<float>({n, one_dimensional, !one_dimensional});
+    }
+  }
+}
+
+// The serial plan, which a long dimension without workspace takes on one thread, the same way.
+TEST(FourStepRefusals, LeaveTheSerialPlanWholeOrAbsent) {
+  const ThreadLimit limit(1);
+  constexpr int n = 3 * 65536;
+  expect_whole_or_absent<double>({n, false, true, true});
+  expect_whole_or_absent<float>({n, true, false, true});
 }
 
 // A model of the column pass's twiddle multiply, one element at a time, with each variant's
