@@ -233,6 +233,21 @@ void butterfly4(Complex<R>* x, const W* w, bool forward) {
   }
 }
 
+// The butterfly on the legs at[0], at[leg], at[2 leg], at[3 leg], in single or (`wide`) in double
+// with each result rounded once.
+void butterfly4_at(C* at, long long leg, const W* w, bool forward, bool wide) {
+  if (wide) {
+    Complex<double> v[4];
+    for (int k = 0; k < 4; ++k) v[k] = {at[k * leg].re, at[k * leg].im};
+    butterfly4(v, w, forward);
+    for (int k = 0; k < 4; ++k) at[k * leg] = {float(v[k].re), float(v[k].im)};
+  } else {
+    C v[4] = {at[0], at[leg], at[2 * leg], at[3 * leg]};
+    butterfly4(v, w, forward);
+    for (int k = 0; k < 4; ++k) at[k * leg] = v[k];
+  }
+}
+
 struct Model {
   std::vector<C> x;
   const std::byte* t;
@@ -349,18 +364,7 @@ struct Model {
       W w[3];
       triple(g, constants && g < block_groups, w[0], w[1], w[2]);
       for (long long p = 0; p < leg; ++p) {
-        C* l[4];
-        for (int k = 0; k < 4; ++k) l[k] = &x[4 * g * leg + k * leg + p];
-        if (wide) {
-          Complex<double> v[4];
-          for (int k = 0; k < 4; ++k) v[k] = {l[k]->re, l[k]->im};
-          butterfly4(v, w, forward);
-          for (int k = 0; k < 4; ++k) *l[k] = {float(v[k].re), float(v[k].im)};
-        } else {
-          C v[4] = {*l[0], *l[1], *l[2], *l[3]};
-          butterfly4(v, w, forward);
-          for (int k = 0; k < 4; ++k) *l[k] = v[k];
-        }
+        butterfly4_at(&x[4 * g * leg + p], leg, w, forward, wide);
       }
     }
   }
@@ -521,18 +525,7 @@ std::vector<C> block_model(const Model& table, std::vector<C> x, int levels, lon
       W w[3] = {table.group(base + g), table.doubled(base + g), table.product(base + g)};
       if (b == 0) table.triple(base + g, !last, w[0], w[1], w[2]);
       for (long long p = 0; p < leg; ++p) {
-        C* l[4];
-        for (int k = 0; k < 4; ++k) l[k] = &x[std::size_t(4 * g * leg + k * leg + p)];
-        if (last) {
-          Complex<double> v[4];
-          for (int k = 0; k < 4; ++k) v[k] = {l[k]->re, l[k]->im};
-          butterfly4(v, w, true);
-          for (int k = 0; k < 4; ++k) *l[k] = {float(v[k].re), float(v[k].im)};
-        } else {
-          C v[4] = {*l[0], *l[1], *l[2], *l[3]};
-          butterfly4(v, w, true);
-          for (int k = 0; k < 4; ++k) *l[k] = v[k];
-        }
+        butterfly4_at(&x[std::size_t(4 * g * leg + p)], leg, w, true, last);
       }
     }
   }
