@@ -74,23 +74,16 @@ ZOR_INLINE Triple<Quad> broadcast(const Triple<float>& t) {
 }
 
 // Groups 0 to 3 of block 0 from the constants cos pi/4 (c4), cos pi/8 (c8) and -sin pi/8 (s8):
-// W(1) = -i, W(2) = (c4, -c4), W(3) = (-c4, -c4), W(4) = (c8, s8), W(6) = (-s8, -c8). Forward,
-// W(2) and W(3) are applied as c4 times a sum and a difference; backward as general products.
-ZOR_INLINE Triple<float> first_triple(std::ptrdiff_t g, bool forward, float c4, float c8,
-                                      float s8) {
+// W(1) = -i, W(2) = c4 (1 - i), W(3) = c4 (-1 - i), W(4) = (c8, s8), W(6) = (-s8, -c8). W(2) and
+// W(3) are applied as c4 times a sum and a difference, never as general products.
+ZOR_INLINE Triple<float> first_triple(std::ptrdiff_t g, float c4, float c8, float s8) {
   switch (g) {
     case 0: return {unit<float>(), unit<float>(), unit<float>()};
     case 1: return {{Twist::minus_i, 0, 0}, {Twist::half_root, c4, 0}, {Twist::half_root3, c4, 0}};
     case 2:
-      return {forward ? Twiddle<float>{Twist::half_root, c4, 0}
-                      : Twiddle<float>{Twist::general, c4, -c4},
-              {Twist::general, c8, s8},
-              {Twist::general, -s8, -c8}};
+      return {{Twist::half_root, c4, 0}, {Twist::general, c8, s8}, {Twist::general, -s8, -c8}};
     default:
-      return {forward ? Twiddle<float>{Twist::half_root3, c4, 0}
-                      : Twiddle<float>{Twist::general, -c4, -c4},
-              {Twist::general, -s8, -c8},
-              {Twist::general, -c8, -s8}};
+      return {{Twist::half_root3, c4, 0}, {Twist::general, -s8, -c8}, {Twist::general, -c8, -s8}};
   }
 }
 
@@ -323,18 +316,16 @@ void chunk_steps(float* block, std::ptrdiff_t count, bool first_block, TripleOf 
 struct BlockTwiddles {
   const float* triples;
   const float* constants;  // null but in block 0
-  bool forward;
 
   Triple<float> operator()(std::ptrdiff_t g) const {
-    if (constants && g < 4)
-      return first_triple(g, forward, constants[0], constants[4], constants[8]);
+    if (constants && g < 4) return first_triple(g, constants[0], constants[4], constants[8]);
     return triple_record(triples, g);
   }
 
   // The forward step inside each chunk: in block 0 only groups 0 and 1 have formulas of their
   // own, group 1 with cos pi/4 from its record, W(2) of triple 1.
   Triple<float> last(std::ptrdiff_t g) const {
-    if (constants && g < 2) return first_triple(g, true, triples[8], 0, 0);
+    if (constants && g < 2) return first_triple(g, triples[8], 0, 0);
     return triple_record(triples, g);
   }
 };
@@ -495,12 +486,12 @@ void group_fwd(float* data, std::ptrdiff_t length, int levels, std::ptrdiff_t j,
 
 void large_pass1_bwd(float* data, const std::int32_t* /*length*/, const float* triples,
                      const float* constants, const std::int32_t* levels) {
-  block_bwd(data, *levels, 0, {triples, constants, false});
+  block_bwd(data, *levels, 0, {triples, constants});
 }
 
 void large_block_bwd(float* block, const std::int32_t* /*length*/, const float* triples,
                      const std::int32_t* levels, const std::int32_t* index) {
-  block_bwd(block, *levels, *index, {triples, nullptr, false});
+  block_bwd(block, *levels, *index, {triples, nullptr});
 }
 
 void large_pass2_bwd(float* data, const std::int32_t* leg, const float* pairs,
@@ -538,12 +529,12 @@ void large_block2_fwd(float* group, const std::int32_t* length, const float* pai
 
 void large_pass3_fwd(float* data, const std::int32_t* /*length*/, const float* triples,
                      const float* constants, const std::int32_t* levels) {
-  block_fwd(data, *levels, 0, {triples, constants, true});
+  block_fwd(data, *levels, 0, {triples, constants});
 }
 
 void large_block_fwd(float* block, const std::int32_t* /*length*/, const float* triples,
                      const std::int32_t* levels, const std::int32_t* index) {
-  block_fwd(block, *levels, *index, {triples, nullptr, true});
+  block_fwd(block, *levels, *index, {triples, nullptr});
 }
 
 // 2-bit reversal: 1 and 2 trade places.

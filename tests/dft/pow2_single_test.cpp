@@ -264,7 +264,7 @@ struct Model {
 
   // The twiddles of the combined radix-4 form: groups 1 to 3 from cos pi/4, cos pi/8, -sin pi/8,
   // but in the step within chunks (no `constants`), where group 1 reads cos pi/4 from triple 1.
-  // Forward, W(2) = sqrt(1/2) (1 - i) and W(3) = sqrt(1/2) (-1 - i) are cos pi/4 times a sum.
+  // W(2) = sqrt(1/2) (1 - i) and W(3) = sqrt(1/2) (-1 - i) are cos pi/4 times a sum.
   void triple(long long g, bool constants, W& w1, W& w2, W& w3) const {
     const float c4 = constant(0), c8 = at(t, 6 * n + 16).re, s8 = at(t, 6 * n + 32).re;
     if (g == 0) {
@@ -276,8 +276,7 @@ struct Model {
       w3 = {Kind::root8_3, {c, 0}};
     } else if (g < 4 && constants) {
       const bool two = g == 2;
-      w1 = forward ? W{two ? Kind::root8 : Kind::root8_3, {c4, 0}}
-                   : W{Kind::stored, two ? C{c4, -c4} : C{-c4, -c4}};
+      w1 = {two ? Kind::root8 : Kind::root8_3, {c4, 0}};
       w2 = {Kind::stored, two ? C{c8, s8} : C{-s8, -c8}};
       w3 = {Kind::stored, two ? C{-s8, -c8} : C{-c8, -s8}};
     } else {
