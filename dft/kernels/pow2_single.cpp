@@ -74,15 +74,16 @@ ZOR_INLINE Triple<Quad> broadcast(const Triple<float>& t) {
 }
 
 // Groups 0 to 3 of block 0 from the constants cos pi/4 (c4), cos pi/8 (c8) and -sin pi/8 (s8):
-// W(1) = -i, W(2) = (c4, -c4), W(3) = (-c4, -c4), W(4) = (c8, s8), W(6) = (-s8, -c8).
+// W(1) = -i, W(2) = c4 (1 - i), W(3) = c4 (-1 - i), W(4) = (c8, s8), W(6) = (-s8, -c8). W(2) and
+// W(3) are applied as c4 times a sum and a difference, never as general products.
 ZOR_INLINE Triple<float> first_triple(std::ptrdiff_t g, float c4, float c8, float s8) {
   switch (g) {
     case 0: return {unit<float>(), unit<float>(), unit<float>()};
     case 1: return {{Twist::minus_i, 0, 0}, {Twist::half_root, c4, 0}, {Twist::half_root3, c4, 0}};
     case 2:
-      return {{Twist::general, c4, -c4}, {Twist::general, c8, s8}, {Twist::general, -s8, -c8}};
+      return {{Twist::half_root, c4, 0}, {Twist::general, c8, s8}, {Twist::general, -s8, -c8}};
     default:
-      return {{Twist::general, -c4, -c4}, {Twist::general, -s8, -c8}, {Twist::general, -c8, -s8}};
+      return {{Twist::half_root3, c4, 0}, {Twist::general, -s8, -c8}, {Twist::general, -c8, -s8}};
   }
 }
 
@@ -209,9 +210,9 @@ void combined_step(float* group, std::ptrdiff_t leg, const Triple<float>& t) {
 constexpr Form chunk_input(bool forward) { return forward ? Form::split : Form::interleaved; }
 constexpr Form chunk_output(bool forward) { return forward ? Form::interleaved : Form::split; }
 
-template <bool Forward>
+template <bool Forward, Form In = chunk_input(Forward), Form Out = chunk_output(Forward)>
 void chunk_step(float* chunk, const Triple<float>& t) {
-  const Cx<Quad> in = load<chunk_input(Forward)>(chunk);
+  const Cx<Quad> in = load<In>(chunk);
   Cx<double> x[4];
   for (int l = 0; l < 4; ++l) x[l] = {in.re[l], in.im[l]};
   const auto wide = [](const Twiddle<float>& w) { return Twiddle<double>{w.twist, w.u, w.v}; };
@@ -222,7 +223,7 @@ void chunk_step(float* chunk, const Triple<float>& t) {
     re[l] = static_cast<float>(x[l].re);
     im[l] = static_cast<float>(x[l].im);
   }
-  store<chunk_output(Forward)>(chunk, {Quad::load(re), Quad::load(im)});
+  store<Out>(chunk, {Quad::load(re), Quad::load(im)});
 }
 
 // Lanes Part L to Part L + L - 1 of four floats as the L doubles of D, exactly, and back, rounded.
@@ -320,6 +321,13 @@ struct BlockTwiddles {
     if (constants && g < 4) return first_triple(g, constants[0], constants[4], constants[8]);
     return triple_record(triples, g);
   }
+
+  // The forward step inside each chunk: in block 0 only groups 0 and 1 have formulas of their
+  // own, group 1 with cos pi/4 from its record, W(2) of triple 1.
+  Triple<float> last(std::ptrdiff_t g) const {
+    if (constants && g < 2) return first_triple(g, triples[8], 0, 0);
+    return triple_record(triples, g);
+  }
 };
 
 // Backward, block b: the radix-4 step inside each chunk, radix-4 steps on groups of 4, 16, 64 ...
@@ -343,34 +351,48 @@ void block_bwd(float* block, int levels, std::ptrdiff_t b, BlockTwiddles twiddle
   }
 }
 
-// Forward, block b: a first radix-2 level when the level count is odd, radix-4 steps down to
-// groups of 16 values, and the radix-4 step inside each chunk, which interleaves.
+// Forward block 0 of one or two levels, interleaved in and out, in double as the chunk steps.
+void short_block_fwd(float* block, int levels) {
+  if (levels == 1) {
+    const Cx<double> a = {block[0], block[1]};
+    const Cx<double> z = {block[2], block[3]};
+    const Cx<double> sum = a + z;
+    const Cx<double> difference = a - z;
+    block[0] = static_cast<float>(sum.re);
+    block[1] = static_cast<float>(sum.im);
+    block[2] = static_cast<float>(difference.re);
+    block[3] = static_cast<float>(difference.im);
+  } else {
+    chunk_step<true, Form::interleaved, Form::interleaved>(
+        block, {unit<float>(), unit<float>(), unit<float>()});
+  }
+}
+
+// Forward, block b of 2^levels values: a first radix-2 level when the level count is odd, radix-4
+// steps down to groups of 16 values, and the radix-4 step inside each chunk, which interleaves.
+// Block 0 takes one or two levels too (short_block_fwd), every other block at least two.
 void block_fwd(float* block, int levels, std::ptrdiff_t b, BlockTwiddles twiddles) {
+  if (levels < 3 && twiddles.constants) return short_block_fwd(block, levels);
+  if (levels < 2) return;
   std::ptrdiff_t base = b;
   std::ptrdiff_t groups = 1;
-  std::ptrdiff_t leg = std::ptrdiff_t{1} << (levels - 4);  // chunks, of a radix-4 step on the block
   int left = levels;
   if (left % 2 == 1) {
     const Twiddle<float> w =
         twiddles.constants ? unit<float>() : triple_record(twiddles.triples, b).w1;
-    radix2<true, Form::split, Form::split>(block, 2 * leg, w);
+    radix2<true, Form::split, Form::split>(block, std::ptrdiff_t{1} << (levels - 3), w);
     base *= 2;
     groups = 2;
-    leg /= 2;
     left -= 1;
   }
-  for (; left > 2; base *= 4, groups *= 4, leg /= 4, left -= 2) {
+  for (; left > 2; base *= 4, groups *= 4, left -= 2) {
+    const std::ptrdiff_t leg = std::ptrdiff_t{1} << (left - 4);  // chunks, of a group's leg
     for (std::ptrdiff_t m = 0; m < groups; ++m) {
       combined_step<true>(block + 32 * leg * m, leg, twiddles(base + m));
     }
   }
-  // The chunks of block 0 past the first two take their records.
   chunk_steps<true>(
-      block, groups, twiddles.constants,
-      [&](std::ptrdiff_t m) {
-        const std::ptrdiff_t g = base + m;
-        return twiddles.constants && g >= 2 ? triple_record(twiddles.triples, g) : twiddles(g);
-      },
+      block, groups, twiddles.constants, [&](std::ptrdiff_t m) { return twiddles.last(base + m); },
       twiddles.triples, base);
 }
 

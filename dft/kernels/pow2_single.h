@@ -25,7 +25,8 @@ using DftPow2Permutation = void(float* data, const std::int32_t* n, const std::i
                                 const void* table);
 
 // Backward pass 1 and forward pass 3: the first 2^levels values, triples at T, constant vectors at
-// T + 6n. (data, length, triples, constants, levels).
+// T + 6n. (data, length, triples, constants, levels). Forward, any levels from 1; one or two
+// levels take interleaved values and leave them so.
 using DftPow2FirstBlock = void(float* data, const std::int32_t* length, const float* triples,
                                const float* constants, const std::int32_t* levels);
 

@@ -1,6 +1,7 @@
 // The single power-of-two drivers and their kernel set: the table against its definition, both
-// sequences bit for bit against a scalar model of their levels, accuracy, the commit's failures,
-// and the real transforms that install the drivers.
+// sequences bit for bit against a scalar model of their levels, the forward block kernels of every
+// length against that model and the long double transform, accuracy, the commit's failures, and
+// the real transforms that install the drivers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "dft/cores/pow2_drivers.h"
 #include "dft/interface/allocation.h"
+#include "dft/kernels/pow2_single.h"
 #include "dft/kernels/pow2_single_table.h"
 #include "service/dispatch.h"
 #include "service/threads.h"
@@ -231,6 +233,21 @@ void butterfly4(Complex<R>* x, const W* w, bool forward) {
   }
 }
 
+// The butterfly on the legs at[0], at[leg], at[2 leg], at[3 leg], in single or (`wide`) in double
+// with each result rounded once.
+void butterfly4_at(C* at, long long leg, const W* w, bool forward, bool wide) {
+  if (wide) {
+    Complex<double> v[4];
+    for (int k = 0; k < 4; ++k) v[k] = {at[k * leg].re, at[k * leg].im};
+    butterfly4(v, w, forward);
+    for (int k = 0; k < 4; ++k) at[k * leg] = {float(v[k].re), float(v[k].im)};
+  } else {
+    C v[4] = {at[0], at[leg], at[2 * leg], at[3 * leg]};
+    butterfly4(v, w, forward);
+    for (int k = 0; k < 4; ++k) at[k * leg] = v[k];
+  }
+}
+
 struct Model {
   std::vector<C> x;
   const std::byte* t;
@@ -245,18 +262,21 @@ struct Model {
   W pair(long long g, int entry) const { return stored(6 * n + 64 + 16 * g + 8 * entry); }
   float constant(int k) const { return at(t, 6 * n + 16 * k).re; }
 
-  // The twiddles of the combined radix-4 form: groups 1 to 3 from cos pi/4, cos pi/8, -sin pi/8.
+  // The twiddles of the combined radix-4 form: groups 1 to 3 from cos pi/4, cos pi/8, -sin pi/8,
+  // but in the step within chunks (no `constants`), where group 1 reads cos pi/4 from triple 1.
+  // W(2) = sqrt(1/2) (1 - i) and W(3) = sqrt(1/2) (-1 - i) are cos pi/4 times a sum.
   void triple(long long g, bool constants, W& w1, W& w2, W& w3) const {
     const float c4 = constant(0), c8 = at(t, 6 * n + 16).re, s8 = at(t, 6 * n + 32).re;
     if (g == 0) {
       w1 = w2 = w3 = W{};
     } else if (g == 1) {
+      const float c = constants ? c4 : at(t, 32).re;
       w1 = {Kind::minus_i};
-      w2 = {Kind::root8, {c4, 0}};
-      w3 = {Kind::root8_3, {c4, 0}};
+      w2 = {Kind::root8, {c, 0}};
+      w3 = {Kind::root8_3, {c, 0}};
     } else if (g < 4 && constants) {
       const bool two = g == 2;
-      w1 = {Kind::stored, two ? C{c4, -c4} : C{-c4, -c4}};
+      w1 = {two ? Kind::root8 : Kind::root8_3, {c4, 0}};
       w2 = {Kind::stored, two ? C{c8, s8} : C{-s8, -c8}};
       w3 = {Kind::stored, two ? C{-s8, -c8} : C{-c8, -s8}};
     } else {
@@ -343,18 +363,7 @@ struct Model {
       W w[3];
       triple(g, constants && g < block_groups, w[0], w[1], w[2]);
       for (long long p = 0; p < leg; ++p) {
-        C* l[4];
-        for (int k = 0; k < 4; ++k) l[k] = &x[4 * g * leg + k * leg + p];
-        if (wide) {
-          Complex<double> v[4];
-          for (int k = 0; k < 4; ++k) v[k] = {l[k]->re, l[k]->im};
-          butterfly4(v, w, forward);
-          for (int k = 0; k < 4; ++k) *l[k] = {float(v[k].re), float(v[k].im)};
-        } else {
-          C v[4] = {*l[0], *l[1], *l[2], *l[3]};
-          butterfly4(v, w, forward);
-          for (int k = 0; k < 4; ++k) *l[k] = v[k];
-        }
+        butterfly4_at(&x[4 * g * leg + p], leg, w, forward, wide);
       }
     }
   }
@@ -452,6 +461,142 @@ TEST(Pow2SingleDrivers, MatchTheLongDoubleTransform) {
           << order;
     }
   }
+}
+
+// ---- The forward block kernels on blocks of 2 to 1024 values, with the table of 2^16 points.
+
+const DftPow2SingleKernels& kernels() { return *pow2_single_kernels; }
+
+constexpr int table_order = 16;
+
+// Block b of 2^levels values through its kernel, block 0 through the third pass: in natural
+// order, split into chunks on the way in but for block 0 of one or two levels, interleaved on the
+// way out. `misalign` places the block 8 bytes past a 16-byte boundary.
+std::vector<C> forward_block(const Dimension& dimension, std::vector<C> x, int levels, int b,
+                             bool misalign = false) {
+  const std::int32_t length = 1 << levels;
+  const std::int32_t order = levels;
+  const std::int32_t index = b;
+  std::vector<float> buffer(2 * std::size_t(length) + 8);
+  float* data = buffer.data() + (4 - (reinterpret_cast<std::uintptr_t>(buffer.data()) / 4) % 4) +
+                (misalign ? 2 : 0);
+  const bool split = b > 0 || levels > 2;
+  for (std::int32_t e = 0; e < length; ++e) {
+    const std::ptrdiff_t re = split ? 8 * (e / 4) + e % 4 : 2 * e;
+    data[re] = x[std::size_t(e)].re;
+    data[re + (split ? 4 : 1)] = x[std::size_t(e)].im;
+  }
+  const auto* triples = reinterpret_cast<const float*>(dimension.base());
+  if (b == 0) {
+    const auto* constants =
+        reinterpret_cast<const float*>(dimension.base() + 6 * dimension.d.length);
+    kernels().large_pass3_fwd(data, &length, triples, constants, &order);
+  } else {
+    kernels().large_block_fwd(data, &length, triples, &order, &index);
+  }
+  std::memcpy(x.data(), data, x.size() * sizeof(C));
+  return x;
+}
+
+// The block's levels as the kernels take them, scalar: a first radix-2 level with W(b) when the
+// count is odd, radix-4 steps from triple records (from the constants in block 0), and the step
+// within chunks in double.
+std::vector<C> block_model(const Model& table, std::vector<C> x, int levels, long long b) {
+  const long long length = 1ll << levels;
+  long long groups = 1, base = b;
+  int left = levels;
+  if (left % 2 == 1) {
+    const W w = b == 0 ? W{} : table.group(b);
+    for (long long p = 0; p < length / 2; ++p) {
+      const C a = x[std::size_t(p)];
+      const C t = apply(w, x[std::size_t(p + length / 2)], true);
+      x[std::size_t(p)] = a + t;
+      x[std::size_t(p + length / 2)] = a - t;
+    }
+    groups = 2;
+    base = 2 * b;
+    left -= 1;
+  }
+  for (; left >= 2; groups *= 4, base *= 4, left -= 2) {
+    const long long leg = length / groups / 4;
+    const bool last = left == 2;
+    for (long long g = 0; g < groups; ++g) {
+      W w[3] = {table.group(base + g), table.doubled(base + g), table.product(base + g)};
+      if (b == 0) table.triple(base + g, !last, w[0], w[1], w[2]);
+      for (long long p = 0; p < leg; ++p) {
+        butterfly4_at(&x[std::size_t(4 * g * leg + p)], leg, w, true, last);
+      }
+    }
+  }
+  return x;
+}
+
+// Blocks 1 and the last of the table for each length, and block 0 of every length from 2 on.
+std::vector<int> blocks_of(int levels) {
+  const int last = (1 << (table_order - levels)) - 1;
+  return levels == 1 ? std::vector<int>{0} : std::vector<int>{0, 1, last};
+}
+
+// Block b holds at element q the 2^levels-point forward transform of its values times
+// exp(-2 pi i r t / n), r being b reversed over the table's order - levels bits, at the output
+// m reversed over levels bits: for block 0 the plain transform in bit-reversed order.
+TEST(Pow2SingleBlocks, GiveTheForwardTransformOfTheirValuesOfEveryLength) {
+  const Dimension dimension(table_order);
+  const long long n = 1ll << table_order;
+  for (int levels = 1; levels <= 10; ++levels) {
+    const long long length = 1ll << levels;
+    for (const int b : blocks_of(levels)) {
+      std::vector<C> x{std::size_t(length), C{}};
+      const std::vector<float> values = column(length, unsigned(levels * 100 + b));
+      std::memcpy(x.data(), values.data(), values.size() * sizeof(float));
+      const long long r = reverse_bits(std::uint32_t(b), table_order - levels);
+      zor::test::Signal twisted = zor::test::interleaved_signal(values.data(), std::size_t(length));
+      for (long long t = 0; t < length; ++t) {
+        twisted[std::size_t(t)] *= zor::test::root_of_unity(-((r * t) % n), n);
+      }
+      const zor::test::Signal spectrum = zor::test::reference_dft(twisted, -1);
+      zor::test::Signal expected(spectrum.size());
+      for (long long q = 0; q < length; ++q) {
+        expected[std::size_t(q)] = spectrum[reverse_bits(std::uint32_t(q), levels)];
+      }
+      const std::vector<C> y = forward_block(dimension, x, levels, b);
+      const auto* out = reinterpret_cast<const float*>(y.data());
+      EXPECT_LT(zor::test::relative_error(zor::test::interleaved_signal(out, std::size_t(length)),
+                                          expected),
+                zor::test::transform_tolerance<float>(4, std::size_t(length)))
+          << levels << " levels, block " << b;
+    }
+  }
+}
+
+TEST(Pow2SingleBlocks, MatchTheModelOfTheirStepsBitForBitAtAnyAlignment) {
+  const Dimension dimension(table_order);
+  const Model table{{}, dimension.base(), 1ll << table_order, table_order, true};
+  for (int levels = 1; levels <= 10; ++levels) {
+    for (const int b : blocks_of(levels)) {
+      std::vector<C> x{std::size_t(1) << levels, C{}};
+      const std::vector<float> values = column(1ll << levels, unsigned(levels + 7 * b));
+      std::memcpy(x.data(), values.data(), values.size() * sizeof(float));
+      const std::vector<C> expected = block_model(table, x, levels, b);
+      for (const bool misalign : {false, true}) {
+        const std::vector<C> y = forward_block(dimension, x, levels, b, misalign);
+        int differing = 0;
+        for (std::size_t k = 0; k < y.size(); ++k) {
+          differing += std::memcmp(&y[k], &expected[k], sizeof(C)) != 0;
+        }
+        EXPECT_EQ(differing, 0) << levels << " levels, block " << b << (misalign ? ", 8 past" : "");
+      }
+    }
+  }
+}
+
+// The two short orders of block 0 stay interleaved: (0, 1, 0, 0) gives (1, -1, -i, i).
+TEST(Pow2SingleBlocks, KeepBlocksOfTwoAndFourValuesInterleaved) {
+  const Dimension dimension(table_order);
+  const std::vector<C> two = forward_block(dimension, {{1, 2}, {3, -1}}, 1, 0);
+  EXPECT_TRUE(zor::test::same_bits(two, std::vector<C>{{4, 1}, {-2, 3}}));
+  const std::vector<C> four = forward_block(dimension, {{0, 0}, {1, 0}, {0, 0}, {0, 0}}, 2, 0);
+  EXPECT_TRUE(zor::test::same_bits(four, std::vector<C>{{1, 0}, {-1, 0}, {0, -1}, {0, 1}}));
 }
 
 TEST(Pow2SingleDrivers, RefuseLengthsAboveTwoToThe27thBeforeAllocating) {
