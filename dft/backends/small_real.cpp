@@ -122,12 +122,16 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const auto block = Forward ? kernels.forward : kernels.backward;
   const std::int32_t at_once = zor_dft_small_real_blocks_at_once<T>(plan, lanes);
   const std::int32_t bytes = zor_dft_small_real_work_bytes<T>(plan, lanes);
+  // Each thread's work area lies in its own frame, so that a compute allocates nothing: at most
+  // 64 KiB, which the team's stacks hold beside the frames of their callers.
+  using Frame = DftFrameAreaOf<std::size_t{dft_small_real_most_work} + 64>;
+  static_assert(Frame::holds(0, dft_small_real_most_work));
   const auto worker = [&](int thread, int team_size) -> int {
     const DftSlice share = zor_dft_batch_share(plan.count / lanes, team_size, thread);
     if (share.count < 1) return dft_ok;
-    const DftFrameWork area(bytes);
-    if (area.failed()) return dft_no_memory;
-    T* work = static_cast<T*>(area.get());
+    Frame area;
+    T* work = static_cast<T*>(area.take(static_cast<std::size_t>(bytes), 64));
+    if (!work) return dft_no_memory;
     const std::ptrdiff_t end = share.first + share.count;
     for (std::ptrdiff_t b = share.first; b < end; b += at_once) {
       const std::ptrdiff_t j = b * lanes;
@@ -168,10 +172,9 @@ template <Variant V, class T>
 DftStatus DftSmallRealBackend<V, T>::commit(const DftBackendRecord* record, DftDescriptor* d) {
   constexpr std::int32_t lanes = lanes_of<V, T>;
   // A sizing commit lays its buffers out in the context's arenas, which the generic backend does.
-  // The packed formats of a row of reals are left to the backends that write them.
+  // An interleaved spectrum is the one layout whatever packed format the descriptor names.
   if (zor_dft_sizing_only(d) || d->domain != dft_real ||
-      d->storage_conjugate_even != dft_interleaved || d->packed_format == dft_pack_format ||
-      d->packed_format == dft_perm_format || d->working_dims.count != 1 ||
+      d->storage_conjugate_even != dft_interleaved || d->working_dims.count != 1 ||
       d->working_batch.count < 1) {
     return dft_declines;
   }
