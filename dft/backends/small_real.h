@@ -37,7 +37,7 @@ struct DftSmallRealPlan {
 
 // `blocks` adjacent blocks of `lanes` transforms each: the input and the output at the
 // first block's first transform, and a work area of `zor_dft_small_real_work_bytes` bytes,
-// aligned to 64, of the calling thread's own frame.
+// aligned to 64, of the calling thread's own.
 template <class T>
 struct DftSmallRealKernels {
   std::int32_t lanes;  // 0 where the variant has no such backend
@@ -47,19 +47,15 @@ struct DftSmallRealKernels {
 
 ZOR_DISPATCH_BY_PRECISION(DftSmallRealKernels, dft_small_real_kernels);
 
-// The most bytes of a work area: 256 lane vectors of an AVX-512 register, twice.
-inline constexpr std::int32_t dft_small_real_most_work = 65536;
-
 // Adjacent blocks taken at once: four cache lines of each row, as far as the work area stays
-// within `dft_small_real_most_work`, and one at the least. The work area of a call of the kernels
-// holds two areas of the half-length sequence of a block's lanes as split vectors for each of
-// them. The number of blocks leaves the bits.
+// within 64 KiB, and two at the least. The work area of a call of the kernels holds two areas of
+// the half-length sequence of a block's lanes as split vectors for each of them.
 template <class T>
 std::int32_t zor_dft_small_real_blocks_at_once(const DftSmallRealPlan& plan, std::int32_t lanes) {
   const std::int32_t block_bytes = lanes * std::int32_t{sizeof(T)};
   const std::int32_t by_lines = 256 / block_bytes;
-  const std::int32_t by_area = dft_small_real_most_work / (2 * plan.half * 2 * block_bytes);
-  return by_lines < by_area ? by_lines : by_area < 1 ? 1 : by_area;
+  const std::int32_t by_area = 65536 / (2 * plan.half * 2 * block_bytes);
+  return by_lines < by_area ? by_lines : by_area < 2 ? 2 : by_area;
 }
 
 template <class T>

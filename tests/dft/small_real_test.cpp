@@ -319,8 +319,8 @@ void takes_every_packed_format() {
     const SideBySideBits<T> expected = side_by_side_bits<T>(plain, n, transforms);
     ZoreFreeDescriptor(&plain);
     for (const int format : {ZORE_CCS_FORMAT, ZORE_PACK_FORMAT, ZORE_PERM_FORMAT}) {
-      SCOPED_TRACE(std::to_string(sizeof(T) * 8) + "-bit n = " + std::to_string(n) +
-                   ", format " + std::to_string(format));
+      SCOPED_TRACE(std::to_string(sizeof(T) * 8) + "-bit n = " + std::to_string(n) + ", format " +
+                   std::to_string(format));
       ZoreDescriptorHandle handle = side_by_side_handle<T>(n, transforms, format);
       EXPECT_TRUE(side_by_side_bits<T>(handle, n, transforms) == expected);
       ZoreFreeDescriptor(&handle);
