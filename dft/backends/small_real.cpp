@@ -108,7 +108,57 @@ DftStatus build_plan(DftDescriptor* d) {
   return dft_ok;
 }
 
-// The blocks of the batch shared over the team, each thread with its own work area.
+// One thread's share of the blocks: the kernels' call on `at_once` blocks at a time, from the
+// first transform of the batch's input and output with `in_step` and `out_step` scalars from one
+// transform to the next.
+template <class T>
+struct BlockShare {
+  const DftSmallRealPlan& plan;
+  void (*blocks)(const DftSmallRealPlan& plan, const T* in, T* out, T* work, int blocks);
+  const T* in;
+  T* out;
+  std::ptrdiff_t in_step, out_step;
+  std::int32_t lanes, at_once;
+  std::size_t work_bytes;
+};
+
+// The share with its work area in a frame of its own of `Bytes`, which holds it.
+template <std::size_t Bytes, class T>
+[[gnu::noinline]] DftStatus blocks_in_frame(const BlockShare<T>& s, DftSlice share) {
+  DftFrameAreaOf<Bytes> area;
+  T* work = static_cast<T*>(area.take(s.work_bytes, 64));
+  if (!work) return dft_no_memory;
+  const std::ptrdiff_t end = share.first + share.count;
+  for (std::ptrdiff_t b = share.first; b < end; b += s.at_once) {
+    const std::ptrdiff_t j = b * s.lanes;
+    s.blocks(s.plan, s.in + j * s.in_step, s.out + j * s.out_step, work,
+             static_cast<int>(std::min<std::ptrdiff_t>(s.at_once, end - b)));
+  }
+  return dft_ok;
+}
+
+// The frames of the work areas: 16 KiB for the short lengths, else 64 KiB, else the 128 KiB of
+// two AVX-512 blocks of the longest; each area ends below its frame's end. A thread's stack holds
+// no more than its length needs beside its callers' frames.
+constexpr std::size_t small_real_frame_bytes = dft_frame_area_bytes;
+constexpr std::size_t small_real_wide_frame_bytes = std::size_t{64} << 10 | 64;
+constexpr std::size_t small_real_widest_frame_bytes = std::size_t{128} << 10 | 64;
+// Two blocks, the fewest taken at once, of two areas of 256 AVX-512 lane vectors.
+static_assert(DftFrameAreaOf<small_real_widest_frame_bytes>::holds(0, 2 * 2 * 256 * 2 * 64));
+
+template <class T>
+DftStatus blocks_in_frame(const BlockShare<T>& s, DftSlice share) {
+  if (DftFrameAreaOf<small_real_frame_bytes>::holds(0, s.work_bytes)) {
+    return blocks_in_frame<small_real_frame_bytes>(s, share);
+  }
+  if (DftFrameAreaOf<small_real_wide_frame_bytes>::holds(0, s.work_bytes)) {
+    return blocks_in_frame<small_real_wide_frame_bytes>(s, share);
+  }
+  return blocks_in_frame<small_real_widest_frame_bytes>(s, share);
+}
+
+// The blocks of the batch shared over the team, each thread with its own work area in its frame:
+// a compute allocates nothing.
 template <Variant V, class T, bool Forward>
 DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   const auto& plan = *static_cast<const DftSmallRealPlan*>(d->plan);
@@ -117,24 +167,19 @@ DftStatus compute(DftDescriptor* d, void* a1, void* a2, void*, void*, int) {
   // Offsets count elements: reals on the real side, complex values on the other.
   constexpr int in_scalars = Forward ? 1 : 2;
   constexpr int out_scalars = Forward ? 2 : 1;
-  const T* in = static_cast<const T*>(a1) + in_scalars * std::ptrdiff_t{d->offset_in};
-  T* out = static_cast<T*>(a2) + out_scalars * std::ptrdiff_t{d->offset_out};
-  const auto block = Forward ? kernels.forward : kernels.backward;
-  const std::int32_t at_once = zor_dft_small_real_blocks_at_once<T>(plan, lanes);
-  const std::int32_t bytes = zor_dft_small_real_work_bytes<T>(plan, lanes);
+  const BlockShare<T> s{
+      .plan = plan,
+      .blocks = Forward ? kernels.forward : kernels.backward,
+      .in = static_cast<const T*>(a1) + in_scalars * std::ptrdiff_t{d->offset_in},
+      .out = static_cast<T*>(a2) + out_scalars * std::ptrdiff_t{d->offset_out},
+      .in_step = in_scalars * std::ptrdiff_t{plan.distance_in},
+      .out_step = out_scalars * std::ptrdiff_t{plan.distance_out},
+      .lanes = lanes,
+      .at_once = zor_dft_small_real_blocks_at_once<T>(plan, lanes),
+      .work_bytes = static_cast<std::size_t>(zor_dft_small_real_work_bytes<T>(plan, lanes))};
   const auto worker = [&](int thread, int team_size) -> int {
     const DftSlice share = zor_dft_batch_share(plan.count / lanes, team_size, thread);
-    if (share.count < 1) return dft_ok;
-    const DftFrameWork area(bytes);
-    if (area.failed()) return dft_no_memory;
-    T* work = static_cast<T*>(area.get());
-    const std::ptrdiff_t end = share.first + share.count;
-    for (std::ptrdiff_t b = share.first; b < end; b += at_once) {
-      const std::ptrdiff_t j = b * lanes;
-      block(plan, in + in_scalars * j * plan.distance_in, out + out_scalars * j * plan.distance_out,
-            work, static_cast<int>(std::min<std::ptrdiff_t>(at_once, end - b)));
-    }
-    return dft_ok;
+    return share.count < 1 ? dft_ok : blocks_in_frame(s, share);
   };
   return static_cast<DftStatus>(d->threading->parallel_team(d->threads, worker));
 }
@@ -168,10 +213,9 @@ template <Variant V, class T>
 DftStatus DftSmallRealBackend<V, T>::commit(const DftBackendRecord* record, DftDescriptor* d) {
   constexpr std::int32_t lanes = lanes_of<V, T>;
   // A sizing commit lays its buffers out in the context's arenas, which the generic backend does.
-  // The packed formats of a row of reals are left to the backends that write them.
+  // An interleaved spectrum is the one layout whatever packed format the descriptor names.
   if (zor_dft_sizing_only(d) || d->domain != dft_real ||
-      d->storage_conjugate_even != dft_interleaved || d->packed_format == dft_pack_format ||
-      d->packed_format == dft_perm_format || d->working_dims.count != 1 ||
+      d->storage_conjugate_even != dft_interleaved || d->working_dims.count != 1 ||
       d->working_batch.count < 1) {
     return dft_declines;
   }

@@ -1,7 +1,11 @@
 // The small real backend: which shapes it takes, its results in each of them at several team
-// sizes, its factors, and every allocation of its life refused in turn.
+// sizes, its factors, every allocation of its life refused in turn, a compute that allocates
+// nothing, and the packed formats of an interleaved spectrum.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "dft/backends/generic.h"
@@ -11,6 +15,7 @@
 #include "service/threads.h"
 #include "tests/dft/layout_check.h"
 #include "tests/dft/refusals.h"
+#include "tests/support/failing_allocator.h"
 #include "tests/support/numerics.h"
 
 namespace zor::dft::test {
@@ -193,7 +198,7 @@ void survives_refusals() {
   const PrivateList<T> list;
   const int precision = sizeof(T) == 8 ? ZORE_DOUBLE : ZORE_SINGLE;
   const int l = lanes_of(precision);
-  // The longest, whose work areas are scratch blocks on every variant.
+  // The longest, whose work areas fill the most of the frame.
   constexpr int n = 512;
   expect_survives_every_refusal([&](RefusalRun& run) {
     run.step(ZoreCreateDescriptor(&run.handle, precision, ZORE_REAL, 1, n));
@@ -218,6 +223,115 @@ TEST(SmallRealBackend, SurvivesAnyRefusedAllocation) {
   if (!small_real_of<double>()) GTEST_SKIP() << "no small real backend on this variant";
   survives_refusals<double>();
   survives_refusals<float>();
+}
+
+// `transforms` real transforms of n side by side through the exports, out of place, committed by
+// the candidate list of the running variant: element e of transform t at t + e transforms.
+template <class T>
+ZoreDescriptorHandle side_by_side_handle(int n, int transforms, int packed_format = 0) {
+  ZoreDescriptorHandle handle = nullptr;
+  const int created = sizeof(T) == 8 ? ZoreCreateDescriptor_d_1d(&handle, ZORE_REAL, n)
+                                     : ZoreCreateDescriptor_s_1d(&handle, ZORE_REAL, n);
+  EXPECT_EQ(created, 0);
+  const int strides[] = {0, transforms};
+  int status = 0;
+  const auto set = [&](auto... arguments) {
+    if (status == 0) status = ZoreSetValue(handle, arguments...);
+  };
+  set(ZORE_PLACEMENT, ZORE_NOT_INPLACE);
+  set(ZORE_NUMBER_OF_TRANSFORMS, transforms);
+  set(ZORE_INPUT_DISTANCE, 1);
+  set(ZORE_OUTPUT_DISTANCE, 1);
+  set(ZORE_INPUT_STRIDES, strides);
+  set(ZORE_OUTPUT_STRIDES, strides);
+  if (packed_format != 0) set(ZORE_PACKED_FORMAT, packed_format);
+  set(ZORE_FORWARD_SCALE, 1.0 / n);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ZoreCommitDescriptor(handle), 0);
+  EXPECT_EQ(dft_of(handle)->accepted, small_real_of<T>());
+  return handle;
+}
+
+// The spectrum of a fixed input and the reals back from it, with the two statuses.
+template <class T>
+struct SideBySideBits {
+  int forward = -1, backward = -1;
+  std::vector<T> spectrum, data;
+  bool operator==(const SideBySideBits& other) const {
+    const auto same = [](const std::vector<T>& a, const std::vector<T>& b) {
+      return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+    };
+    return forward == other.forward && backward == other.backward &&
+           same(spectrum, other.spectrum) && same(data, other.data);
+  }
+};
+
+template <class T>
+SideBySideBits<T> side_by_side_bits(ZoreDescriptorHandle handle, int n, int transforms) {
+  SideBySideBits<T> bits;
+  std::vector<T> in(std::size_t(n) * transforms);
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = T(std::sin(0.37 * double(i) + 1));
+  bits.spectrum.resize(std::size_t(n + 2) * transforms);
+  bits.data.resize(in.size());
+  bits.forward = ZoreComputeForward(handle, in.data(), bits.spectrum.data());
+  bits.backward = ZoreComputeBackward(handle, bits.spectrum.data(), bits.data.data());
+  return bits;
+}
+
+// With every allocation refused after the commit, a first compute on one thread and on teams
+// makes its transforms all the same, in the areas of the threads' frames.
+template <class T>
+void computes_without_memory() {
+  constexpr int transforms = 1024;
+  for (const int n : {64, 512}) {
+    for (const int threads : {1, 3, 8}) {
+      SCOPED_TRACE(std::to_string(sizeof(T) * 8) + "-bit n = " + std::to_string(n) + " on " +
+                   std::to_string(threads));
+      const ThreadLimit limit(threads);
+      ZoreDescriptorHandle handle = side_by_side_handle<T>(n, transforms);
+      SideBySideBits<T> refused;
+      {
+        const zor::test::FailingAllocator refusing = zor::test::FailingAllocator::always();
+        refused = side_by_side_bits<T>(handle, n, transforms);
+        EXPECT_EQ(refusing.requests(), 0);
+      }
+      EXPECT_EQ(refused.forward, 0);
+      EXPECT_EQ(refused.backward, 0);
+      EXPECT_TRUE(refused == side_by_side_bits<T>(handle, n, transforms));
+      ZoreFreeDescriptor(&handle);
+    }
+  }
+}
+
+TEST(SmallRealBackend, AllocatesNothingAtCompute) {
+  if (!small_real_of<double>()) GTEST_SKIP() << "no small real backend on this variant";
+  computes_without_memory<double>();
+  computes_without_memory<float>();
+}
+
+// An interleaved spectrum is one layout whatever packed format the descriptor names: the backend
+// takes the CCS, PACK and PERM formats too and writes their spectra with the bits of the default.
+template <class T>
+void takes_every_packed_format() {
+  for (const int n : {12, 30, 64}) {
+    const int transforms = lanes_of(sizeof(T) == 8 ? ZORE_DOUBLE : ZORE_SINGLE);
+    ZoreDescriptorHandle plain = side_by_side_handle<T>(n, transforms);
+    const SideBySideBits<T> expected = side_by_side_bits<T>(plain, n, transforms);
+    ZoreFreeDescriptor(&plain);
+    for (const int format : {ZORE_CCS_FORMAT, ZORE_PACK_FORMAT, ZORE_PERM_FORMAT}) {
+      SCOPED_TRACE(std::to_string(sizeof(T) * 8) + "-bit n = " + std::to_string(n) + ", format " +
+                   std::to_string(format));
+      ZoreDescriptorHandle handle = side_by_side_handle<T>(n, transforms, format);
+      EXPECT_TRUE(side_by_side_bits<T>(handle, n, transforms) == expected);
+      ZoreFreeDescriptor(&handle);
+    }
+  }
+}
+
+TEST(SmallRealBackend, TakesThePackedFormatsOfAnInterleavedSpectrum) {
+  if (!small_real_of<double>()) GTEST_SKIP() << "no small real backend on this variant";
+  takes_every_packed_format<double>();
+  takes_every_packed_format<float>();
 }
 
 }  // namespace
