@@ -381,9 +381,12 @@ DftStatus DftFourStepBackend<V, T>::commit(const DftBackendRecord* record, DftDe
   if (!zor_dft_four_step_takes(d, group_of<T>)) return dft_declines;
   zor_dft_backend_take(record, d);
   const std::int64_t n = d->working_dims.records[0].n;
+  const std::int32_t threads = d->threads;
   if (const DftStatus status = build_plan<V, T>(d, n, zor_dft_four_step_split(n));
       status != dft_ok) {
     release_plan<T>(d);
+    // The records after this one plan for the team that it was offered, not its own.
+    d->threads = threads;
     return status;
   }
   zor_dft_backend_install(d, compute<V, T, true>, compute<V, T, false>);

@@ -453,5 +453,39 @@ TEST(FourStepBackend, SurvivesAnyRefusedAllocation) {
   }
 }
 
+// A plan that could not have its memory leaves the descriptor's team as it was offered: the next
+// record plans for all of it. 4096 single points make 64 columns, eight groups of eight for a team
+// that would be 12.
+TEST(FourStepBackend, LeavesTheTeamWholeForTheNextRecordWhenItLacksMemory) {
+  const ThreadLimit limit(12);
+  const PrivateList<float> list;
+  const DftBackendRecord* generic_only[] = {list.records[1], nullptr};
+  // The team of the descriptor where the generic record took it, else -1; and whether a request
+  // was refused.
+  const auto commit = [&](DftCandidateList candidates, int refused) {
+    ZoreDescriptorHandle handle = nullptr;
+    EXPECT_EQ(ZoreCreateDescriptor_s_1d(&handle, ZORE_COMPLEX, 4096), 0);
+    dft_of(handle)->candidates = candidates;
+    const zor::test::FailingAllocator allocator(refused);
+    const bool generic =
+        ZoreCommitDescriptor(handle) == 0 && dft_of(handle)->accepted == generic_only[0];
+    const int threads = generic ? dft_of(handle)->threads : -1;
+    const bool refusing = allocator.has_refused();
+    ZoreFreeDescriptor(&handle);
+    return std::pair{threads, refusing};
+  };
+  const int team = commit(generic_only, zor::test::FailingAllocator::never).first;
+  ASSERT_GT(team, 8);
+  int fallbacks = 0;
+  for (int refused = 0;; ++refused) {
+    const auto [threads, refusing] = commit(list.records, refused);
+    if (!refusing) break;
+    if (threads < 0) continue;
+    EXPECT_EQ(threads, team) << refused;
+    ++fallbacks;
+  }
+  EXPECT_GT(fallbacks, 0);
+}
+
 }  // namespace
 }  // namespace zor::dft::test
