@@ -357,7 +357,7 @@ TEST(BatchedKernels, GiveTheSignsOfTheirZerosInTheFusedSixSevenTwelveAndFourteen
             for (const int n : {6, 7, 12, 14}) {
               for (const bool backward : {false, true}) {
                 for (const int count : {1, 2, 8}) {
-                  for (int repeat = 0; repeat < 8; ++repeat) {
+                  for (int repeat = 0; repeat < 32; ++repeat) {
                     check<T>(variant, {n, backward, twiddled, count, row, row, false, true},
                              seed++);
                   }
