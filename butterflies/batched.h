@@ -167,12 +167,14 @@ inline namespace ZOR_VARIANT {
 template <class V>
 using BatchedFactorsOf = BatchedFactors<typename V::Scalar>;
 
-// 3: Y0 = u0 + s, and m -+ i e with m = u0 - s / 2 fused and e = h (u1 - u2) rounded.
-template <Sign S, class V, class C = BatchedFactorsOf<V>>
+// 3: Y0 = u0 + s, and m -+ i e with m = u0 - s / 2 fused and e = h (u1 - u2) rounded; `Turned`,
+// m +- i e with e = h (u2 - u1), the same values with other signs of zero.
+template <Sign S, class V, class C = BatchedFactorsOf<V>, bool Turned = false>
 ZOR_INLINE Rows<V, 3> batched_three(V u0, V u1, V u2) {
   const V s = u1 + u2;
   const V m = u0 - C::half * s;
-  const V e = rounded(C::h * (u1 - u2));
+  const V e = rounded(C::h * (Turned ? u2 - u1 : u1 - u2));
+  if constexpr (Turned) return {u0 + s, plus_i<S>(m, e), minus_i<S>(m, e)};
   return {u0 + s, minus_i<S>(m, e), plus_i<S>(m, e)};
 }
 
@@ -195,10 +197,10 @@ ZOR_INLINE Rows<V, 6> six_by_threes(const Rows<V, 6>& t, Three&& three) {
   return {sums[0], differences[1], sums[2], differences[0], sums[1], differences[2]};
 }
 
-template <Sign S, class V, class C = BatchedFactorsOf<V>>
+template <Sign S, class V, class C = BatchedFactorsOf<V>, bool Turned = false>
 ZOR_INLINE Rows<V, 6> batched_six(const Rows<V, 6>& t) {
   return six_by_threes(
-      t, [](V u0, V u1, V u2) ZOR_INLINED { return batched_three<S, V, C>(u0, u1, u2); });
+      t, [](V u0, V u1, V u2) ZOR_INLINED { return batched_three<S, V, C, Turned>(u0, u1, u2); });
 }
 
 // 2 x M in prime-factor form, M odd: the pairs (2 m, 2 m + M) mod 2 M, one M-point network on
@@ -230,9 +232,9 @@ ZOR_INLINE Rows<V, 10> batched_ten(const Rows<V, 10>& t) {
 }
 
 // 14 = 2 x 7 over the 7 of symmetric pairs.
-template <Sign S, class V, class C = BatchedFactorsOf<V>>
+template <Sign S, class V, class C = BatchedFactorsOf<V>, SevenOrder O = SevenOrder{}>
 ZOR_INLINE Rows<V, 14> batched_fourteen(const Rows<V, 14>& t) {
-  const auto seven = [](const Rows<V, 7>& z) ZOR_INLINED { return fused_seven<S, V, C>(z); };
+  const auto seven = [](const Rows<V, 7>& z) ZOR_INLINED { return fused_seven<S, V, C, O>(z); };
   return two_by_odd<7>(t, seven, seven);
 }
 
@@ -459,6 +461,35 @@ ZOR_INLINE Rows<V, 18> batched_eighteen_rotations(const Rows<V, 18>& x) {
 // twiddled pass takes by frequency.
 enum class BatchedPass { first, twiddled };
 
+// Which directions of a family take a network in its turned order: the differences the other way
+// round and each pair of outputs exchanged.
+enum class Turned { never, forward, backward, always };
+
+constexpr bool turns(Turned turned, Sign sign) {
+  return turned == Turned::always || (turned == Turned::forward && sign == forward) ||
+         (turned == Turned::backward && sign == backward);
+}
+
+// The operand orders of one family's pass: of 6, of 7 and of the 7s inside 14, and of 12. Every
+// batched 7 nests its third sine chain.
+struct BatchedOrders {
+  Turned six = Turned::never, seven = Turned::never, fourteen = Turned::never;
+  TwelveOrder twelve{};
+};
+
+// A factor set's orders for a pass, by default those above.
+template <class C, BatchedPass P>
+constexpr BatchedOrders batched_orders() {
+  if constexpr (requires {
+                  C::first_orders;
+                  C::twiddled_orders;
+                }) {
+    return P == BatchedPass::first ? C::first_orders : C::twiddled_orders;
+  } else {
+    return {};
+  }
+}
+
 // Whether the pass of length N runs the conjugate-pair split radix.
 template <int N, BatchedPass P, class V>
 inline constexpr bool batched_split_radix =
@@ -474,18 +505,21 @@ template <int N, Sign S, BatchedPass P, class V, class C = BatchedFactorsOf<V>>
 ZOR_INLINE Rows<V, N> batched_network(const Rows<V, N>& x) {
   constexpr bool single = sizeof(typename V::Scalar) == 4, twiddled = P == BatchedPass::twiddled;
   constexpr bool running_sum = S == backward;
+  constexpr BatchedOrders orders = batched_orders<C, P>();
+  constexpr SevenOrder seven{turns(orders.seven, S), true},
+      fourteen{turns(orders.fourteen, S), true};
   if constexpr (N == 4) return four_point<S>(x[0], x[1], x[2], x[3]);
   if constexpr (N == 5) return batched_five<S, V, C>(x);
-  if constexpr (N == 6) return batched_six<S, V, C>(x);
-  if constexpr (N == 7) return fused_seven<S, V, C>(x);
+  if constexpr (N == 6) return batched_six<S, V, C, turns(orders.six, S)>(x);
+  if constexpr (N == 7) return fused_seven<S, V, C, seven>(x);
   if constexpr (N == 8) return fused_eight<S, V, C>(x);
   if constexpr (N == 9) return fused_nine<S, V, C>(x);
   if constexpr (N == 10) return batched_ten<S, V, C>(x);
   if constexpr (N == 11) return fused_eleven<S, running_sum, V, C>(x);
-  if constexpr (N == 12) return fused_twelve<S>(x);
+  if constexpr (N == 12) return fused_twelve<S, V, orders.twelve>(x);
   if constexpr (N == 13) return fused_thirteen<S, V, C>(x);
   if constexpr (N == 14 && single && !twiddled) return batched_fourteen_by_folds<S, V, C>(x);
-  if constexpr (N == 14 && !(single && !twiddled)) return batched_fourteen<S, V, C>(x);
+  if constexpr (N == 14 && !(single && !twiddled)) return batched_fourteen<S, V, C, fourteen>(x);
   if constexpr (N == 15) return fused_fifteen<S, V, C, C>(x);
   if constexpr (N == 16) return fused_sixteen<S>(x);
   if constexpr (N == 18 && !twiddled) return batched_eighteen_first<S, V, C>(x);

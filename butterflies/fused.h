@@ -8,7 +8,9 @@
 // the backward one when its turns by -i become turns by i (`Sign`).
 //
 // The networks of 7, 8, 9, 11 and 13 take their factor set as a parameter: other families store
-// some of the same factors a unit away, with the names and places of FusedFactors.
+// some of the same factors a unit away, with the names and places of FusedFactors. The 7 and the
+// 12 take the orders of their operands too (SevenOrder, TwelveOrder), which only signs of zero
+// show.
 #pragma once
 
 #include <cstddef>
@@ -209,10 +211,23 @@ ZOR_INLINE Rows<V, 6> fused_six(const Rows<V, 6>& x) {
           b[0] + odd,  plus_i<S>(e, f),  plus_i<S>(o, g)};
 }
 
+// The operand order of a 7, which changes signs of zero only: `turned` takes the differences as
+// x_(7-j) - x_j and exchanges the outputs of each pair; `nested_third` sums the third sine chain
+// as v_3 - gamma (v_2 - epsilon v_1) rather than v_3 + gamma (epsilon v_1 - v_2).
+struct SevenOrder {
+  bool turned = false;
+  bool nested_third = false;
+};
+
 // Symmetric pairs, each sum of three products as nested fused steps with ratio factors.
-template <Sign S, class V, class C = FactorsOf<V>>
+template <Sign S, class V, class C = FactorsOf<V>, SevenOrder O = SevenOrder{}>
 ZOR_INLINE Rows<V, 7> fused_seven(const Rows<V, 7>& x) {
-  const auto [u, v] = fold_pairs<7>(x);
+  V u[4], v[4];
+  ZOR_UNROLL
+  for (int j = 1; j <= 3; ++j) {
+    u[j] = x[j] + x[7 - j];
+    v[j] = O.turned ? x[7 - j] - x[j] : x[j] - x[7 - j];
+  }
   const auto cosine = [&](V p, V q, V r) {
     return x[0] - C::alpha7 * (p - C::beta7 * (q - C::phi7 * r));
   };
@@ -220,14 +235,18 @@ ZOR_INLINE Rows<V, 7> fused_seven(const Rows<V, 7>& x) {
   const V a3 = cosine(u[1], u[2], u[3]);
   const V b1 = rounded(C::delta7 * (v[2] + C::gamma7 * (v[1] + C::epsilon7 * v[3])));
   const V b2 = rounded(C::delta7 * (v[1] - C::gamma7 * (v[3] + C::epsilon7 * v[2])));
-  const V b3 = rounded(C::delta7 * (v[3] + C::gamma7 * (C::epsilon7 * v[1] - v[2])));
-  return {x[0] + (u[1] + (u[2] + u[3])),
-          minus_i<S>(a1, b1),
-          minus_i<S>(a2, b2),
-          minus_i<S>(a3, b3),
-          plus_i<S>(a3, b3),
-          plus_i<S>(a2, b2),
-          plus_i<S>(a1, b1)};
+  const V b3 = O.nested_third
+                   ? rounded(C::delta7 * (v[3] - C::gamma7 * (v[2] - C::epsilon7 * v[1])))
+                   : rounded(C::delta7 * (v[3] + C::gamma7 * (C::epsilon7 * v[1] - v[2])));
+  Rows<V, 7> y;
+  y[0] = x[0] + (u[1] + (u[2] + u[3]));
+  const V a[4] = {{}, a1, a2, a3}, b[4] = {{}, b1, b2, b3};
+  ZOR_UNROLL
+  for (int k = 1; k <= 3; ++k) {
+    y[k] = O.turned ? plus_i<S>(a[k], b[k]) : minus_i<S>(a[k], b[k]);
+    y[7 - k] = O.turned ? minus_i<S>(a[k], b[k]) : plus_i<S>(a[k], b[k]);
+  }
+  return y;
 }
 
 // One radix-2 step on the points four apart, then two 4-point transforms; the rotations of the
@@ -316,10 +335,26 @@ ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
   return y;
 }
 
+// The operand order of a 12, which changes signs of zero only. Group n's difference is c - b of
+// its points (a, b, c), or b - c where `reversed[n]` (groups 0 and 2, and 0 and 1, alike); the
+// sums and differences of the differences and the signs of the fused steps follow, and the sine
+// halves of outputs 2 and 10 may be formed as the sums of groups 0 and 2 less those of 1 and 3.
+// A backward network takes every difference the other way round where `backward_reversed`:
+// outputs 2, 4, 8 and 10 then keep the turns of the forward one.
+struct TwelveOrder {
+  bool reversed[4] = {};
+  bool backward_reversed = false;
+  bool even_sines_first = false;
+};
+
 // Prime factor 3 x 4 without twiddles: group n holds the points (3n + 4m) mod 12.
-template <Sign S, class V>
+template <Sign S, class V, TwelveOrder O = TwelveOrder{}>
 ZOR_INLINE Rows<V, 12> fused_twelve(const Rows<V, 12>& x) {
   using C = FactorsOf<V>;
+  constexpr bool flip = S == backward && O.backward_reversed;
+  constexpr bool r[4] = {O.reversed[0] != flip, O.reversed[1] != flip, O.reversed[2] != flip,
+                         O.reversed[3] != flip};
+  static_assert(r[0] == r[2] && r[0] == r[1]);
   V sigma[4], mu[4], d[4];
   ZOR_UNROLL
   for (int n = 0; n < 4; ++n) {
@@ -327,29 +362,37 @@ ZOR_INLINE Rows<V, 12> fused_twelve(const Rows<V, 12>& x) {
     const V pair = b + c;
     sigma[n] = a + pair;
     mu[n] = a - C::half * pair;
-    d[n] = c - b;
+    d[n] = r[n] ? b - c : c - b;
   }
   const V s = sigma[0] + sigma[2], t = sigma[1] + sigma[3];
   const V p = sigma[0] - sigma[2], q = sigma[1] - sigma[3];
   const V m_plus = mu[0] + mu[2], m_minus = mu[0] - mu[2];
   const V n_plus = mu[1] + mu[3], n_minus = mu[1] - mu[3];
   const V d_plus = d[0] + d[2], d_minus = d[0] - d[2];
-  const V e_plus = d[1] + d[3], e_minus = d[1] - d[3];
-  const V a1 = m_minus + C::h * e_minus, b1 = n_minus - C::h * d_minus;
-  const V a5 = m_minus - C::h * e_minus, b5 = n_minus + C::h * d_minus;
-  const V a2 = m_plus - n_plus, b2 = rounded(C::h * (e_plus - d_plus));
+  constexpr bool alike = r[1] == r[3];
+  const V e_plus = alike ? d[1] + d[3] : d[1] - d[3];
+  const V e_minus = alike ? d[1] - d[3] : d[1] + d[3];
+  const V a1 = r[1] ? m_minus - C::h * e_minus : m_minus + C::h * e_minus;
+  const V b1 = r[0] ? n_minus + C::h * d_minus : n_minus - C::h * d_minus;
+  const V a5 = r[1] ? m_minus + C::h * e_minus : m_minus - C::h * e_minus;
+  const V b5 = r[0] ? n_minus - C::h * d_minus : n_minus + C::h * d_minus;
+  const V a2 = m_plus - n_plus;
+  const V b2 = rounded(C::h * (O.even_sines_first ? d_plus - e_plus : e_plus - d_plus));
   const V a4 = m_plus + n_plus, b4 = rounded(C::h * (d_plus + e_plus));
+  // The turns of the rows of the sine halves b2 and b4, which reversed differences negate.
+  constexpr Sign S2 = r[0] != O.even_sines_first ? opposite(S) : S;
+  constexpr Sign S4 = r[0] ? opposite(S) : S;
   return {s + t,
           minus_i<S>(a1, b1),
-          plus_i<S>(a2, b2),
+          plus_i<S2>(a2, b2),
           plus_i<S>(p, q),
-          plus_i<S>(a4, b4),
+          plus_i<S4>(a4, b4),
           minus_i<S>(a5, b5),
           s - t,
           plus_i<S>(a5, b5),
-          minus_i<S>(a4, b4),
+          minus_i<S4>(a4, b4),
           minus_i<S>(p, q),
-          minus_i<S>(a2, b2),
+          minus_i<S2>(a2, b2),
           plus_i<S>(a1, b1)};
 }
 

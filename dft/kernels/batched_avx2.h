@@ -12,6 +12,35 @@ namespace avx2_batch {
 using batch::Rows;
 using batch::Sign;
 
+using butterflies::BatchedOrders;
+using butterflies::Turned;
+
+// The nearest factors, and the operand orders of AVX2's networks. Every first 6 and every single
+// 6 and 7 are turned forward. Double precision's first pass runs the 7, 12 and 14 of AVX-512's
+// twiddled pass; its twiddled 7, and the 7s of its twiddled 14, are turned both ways, and its
+// twiddled 12 takes group 3's difference as b - c. Single precision's first 12 takes every
+// difference as b - c, with the sine halves of outputs 2 and 10 from the groups 0 and 2; its
+// twiddled 12 takes group 3's as b - c and reverses them all backward, and the 7s of its twiddled
+// 14 are turned backward.
+template <class T>
+struct Avx2Factors : butterflies::BatchedFactors<T> {
+  static constexpr BatchedOrders first_orders =
+      sizeof(T) == 8 ? BatchedOrders{.six = Turned::forward}
+                     : BatchedOrders{.six = Turned::forward,
+                                     .seven = Turned::forward,
+                                     .twelve = {.reversed = {true, true, true, true},
+                                                .even_sines_first = true}};
+  static constexpr BatchedOrders twiddled_orders =
+      sizeof(T) == 8 ? BatchedOrders{.seven = Turned::always,
+                                     .fourteen = Turned::always,
+                                     .twelve = {.reversed = {false, false, false, true}}}
+                     : BatchedOrders{.six = Turned::forward,
+                                     .seven = Turned::forward,
+                                     .fourteen = Turned::backward,
+                                     .twelve = {.reversed = {false, false, false, true},
+                                                .backward_reversed = true}};
+};
+
 // The networks of the batched passes with their nearest factors, on 256-bit vectors.
 template <class T>
 struct Avx2Networks {
@@ -19,8 +48,7 @@ struct Avx2Networks {
 
   template <int N, Sign S, butterflies::BatchedPass P, class X, class Store>
   ZOR_INLINE static void network(const X& x, Store&& store) {
-    butterflies::batched_network_to<N, S, P, butterflies::RowOf<X>, butterflies::BatchedFactors<T>>(
-        x, store);
+    butterflies::batched_network_to<N, S, P, butterflies::RowOf<X>, Avx2Factors<T>>(x, store);
   }
 };
 

@@ -15,10 +15,25 @@ using batch::Sign;
 // the first pass's 18 and as a split by frequency: those round as these do, bit for bit. A call
 // takes a whole vector of transforms, four double or eight single, or any count of 2 up to that
 // by masked moves, and the first transform alone for any other count.
-// AVX2's constants, and single precision's backward 27 by a network of its own.
+// AVX2's constants, and single precision's backward 27 by a network of its own. The operand
+// orders: every 6 and 7 is turned forward, but for double precision's twiddled pass, whose 6 is
+// turned both ways and whose 7 is not; double precision's first 12 takes group 3's difference as
+// b - c and reverses every difference backward.
 template <class T>
 struct Avx512Factors : butterflies::BatchedFactors<T> {
   static constexpr bool backward_twenty_seven_by_columns = true;
+  static constexpr butterflies::BatchedOrders first_orders =
+      sizeof(T) == 8
+          ? butterflies::BatchedOrders{.six = butterflies::Turned::forward,
+                                       .seven = butterflies::Turned::forward,
+                                       .twelve = {.reversed = {false, false, false, true},
+                                                  .backward_reversed = true}}
+          : butterflies::BatchedOrders{.six = butterflies::Turned::forward,
+                                       .seven = butterflies::Turned::forward};
+  static constexpr butterflies::BatchedOrders twiddled_orders =
+      sizeof(T) == 8 ? butterflies::BatchedOrders{.six = butterflies::Turned::always}
+                     : butterflies::BatchedOrders{.six = butterflies::Turned::forward,
+                                                  .seven = butterflies::Turned::forward};
 };
 
 template <class T>

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,11 +81,63 @@ Column<T> fused_model_of(Variant variant, const Call& c, const Column<T>& x) {
   return forward_model(c.twiddled && !(double_avx512 && c.n == 18), x, c.backward);
 }
 
+// The fused kernels of 6, 7, 12 and 14 in the orders of their own texts, both directions, to the
+// sign of zero; empty for the others. A 6 or a 7 takes its differences one way or the other
+// (`swapped`) and turns its output pairs one way or the other (`turned`), as model6 and model7
+// give them.
+template <class T>
+std::optional<Column<T>> ordered_model(Variant variant, const Call& c, const Column<T>& x) {
+  const bool avx512 = variant == Variant::v1, single = sizeof(T) == 4, b = c.backward;
+  struct Order {
+    bool swapped, turned;
+  };
+  // The first passes' 6 and 7 and every single twiddled 6 and 7: the differences reversed
+  // backward. AVX-512 double's twiddled 6: every output turned backward; AVX2 double's twiddled 6,
+  // the other difference, its stores mirrored backward.
+  const Order reversed_backward{b, false}, turned_backward{false, b};
+  const Order by_mirrors{true, !b};
+  switch (c.n) {
+    case 6: {
+      const Order o = !c.twiddled || single ? reversed_backward
+                      : avx512              ? turned_backward
+                                            : by_mirrors;
+      return model6(x, o.swapped, o.turned);
+    }
+    case 7: {
+      // AVX-512 double's twiddled 7, which AVX2 double's first pass runs, takes d_j = a_j - a_(7-j)
+      // and mirrors; AVX2 double's twiddled 7 takes d_j = t_(7-j) - t_j and mirrors.
+      const bool double_mirrors = !single && (avx512 == c.twiddled);
+      const Order o = single || (avx512 && !c.twiddled) ? reversed_backward
+                      : double_mirrors                  ? by_mirrors
+                                                        : turned_backward;
+      return model7(x, o.swapped, o.turned);
+    }
+    case 14: {
+      if (single && !c.twiddled) return std::nullopt;
+      // The 7s of AVX2's twiddled 14s: double's those of its twiddled 7, single's with the
+      // differences reversed backward and the rows kept; the others' q_m = v_m - v_(7-m), mirrored.
+      const Order o = avx512 || !c.twiddled ? by_mirrors
+                      : single              ? Order{!b, true}
+                                            : turned_backward;
+      return model14(x, o.swapped, o.turned);
+    }
+    case 12:
+      // AVX-512 double's first 12 and AVX2 single's twiddled one reverse every difference
+      // backward, AVX2 double's twiddled one mirrors it; AVX2 single's first 12 goes by triples.
+      if (c.twiddled ? !avx512 && single : avx512 && !single) return model12_first(x, b, false);
+      if (c.twiddled && !avx512) return model12_first(x, b, true);
+      if (!c.twiddled && !avx512 && single) return model12_by_triples(x, b);
+      return model12_by_groups(x, b);
+  }
+  return std::nullopt;
+}
+
 // A variant's kernel, outputs in natural order: the fused kernels give output (n - k) mod n of
 // their forward network backward; AVX's, which fuse nothing, have networks of their own.
 template <class T>
 Column<T> model_of(Variant variant, const Call& c, const Column<T>& x) {
   if (variant == Variant::v3) return unfused::Models<T>::network(c.twiddled, x, c.backward);
+  if (auto y = ordered_model(variant, c, x)) return *y;
   const Column<T> y = fused_model_of(variant, c, x);
   if (!c.backward) return y;
   Column<T> mirrored(c.n);
@@ -139,10 +192,11 @@ void check(Variant variant, const Call& c, unsigned seed) {
       w[2 * j] = power[0], w[2 * j + 1] = power[1];
     }
   }
-  // AVX's models follow its texts to the sign of zero; the fused models only to the value.
-  const auto same = [&](T a, T b) {
-    return variant == Variant::v3 ? bits(a) == bits(b) : same_value(a, b);
-  };
+  // AVX's models follow its texts to the sign of zero, and so do the fused models of 6, 7, 12 and
+  // 14; the others only to the value.
+  const bool signed_zeros =
+      variant == Variant::v3 || ordered_model<T>(variant, c, Column<T>(c.n)).has_value();
+  const auto same = [&](T a, T b) { return signed_zeros ? bits(a) == bits(b) : same_value(a, b); };
   GuardedArray<T> src(values);
   GuardedArray<T> out(std::vector<T>(extent(stride_out), T(untouched)));
   GuardedArray<T> twiddles(w);
@@ -242,11 +296,14 @@ void check_tables(Variant variant) {
   }
 }
 
-// Each variant with batched kernels that the processor runs.
-template <class Body>
-void in_each_batched_variant(Body&& body) {
+// The variants whose batched kernels fuse.
+constexpr Variant fused_variants[] = {Variant::v1, Variant::v2};
+
+// Each variant with batched kernels (or of `variants`) that the processor runs.
+template <class Body, std::size_t Count = std::size(batched_variants)>
+void in_each_batched_variant(Body&& body, const Variant (&variants)[Count] = batched_variants) {
   int ran = 0;
-  for (const Variant variant : batched_variants) {
+  for (const Variant variant : variants) {
     if (!zor::test::processor_runs(variant)) continue;
     SCOPED_TRACE(name_of(variant));
     body(variant);
@@ -285,6 +342,53 @@ TEST(BatchedKernels, GiveTheSignsOfTheirZerosOnAvx) {
   };
   run(double{});
   run(float{});
+}
+
+// The fused kernels of 6, 7, 12 and 14 on inputs whose sums cancel exactly: each family takes
+// the operands of every difference in its own text's order, which the signs of the zeros show.
+TEST(BatchedKernels, GiveTheSignsOfTheirZerosInTheFusedSixSevenTwelveAndFourteen) {
+  in_each_batched_variant(
+      [](Variant variant) {
+        const auto run = [&](auto precision) {
+          using T = decltype(precision);
+          const int row = 8 * int{sizeof(double) / sizeof(T)};
+          unsigned seed = 1;
+          for (const bool twiddled : {false, true}) {
+            for (const int n : {6, 7, 12, 14}) {
+              for (const bool backward : {false, true}) {
+                for (const int count : {1, 2, 8}) {
+                  for (int repeat = 0; repeat < 32; ++repeat) {
+                    check<T>(variant, {n, backward, twiddled, count, row, row, false, true},
+                             seed++);
+                  }
+                }
+              }
+            }
+          }
+        };
+        run(double{});
+        run(float{});
+      },
+      fused_variants);
+}
+
+// The forward 7 of single precision's first pass, x_0 = (-0, +0) and every other element +0: the
+// differences x_(7-j) - x_j and the pairs C_k + i S_k leave -0 in the real parts of rows 1 to 3.
+TEST(BatchedKernels, KeepTheNegativeZeroOfTheirFirstSingleSevenInRowsOneToThree) {
+  in_each_batched_variant(
+      [](Variant variant) {
+        const auto* record = zor_dft_batch_record(zor_dft_batch_tables<float>(variant).first, 7);
+        ASSERT_NE(record, nullptr);
+        std::vector<float> x(14, 0.0f), y(14, 1.0f);
+        x[0] = -0.0f;
+        record->forward(x.data(), y.data(), 2, 2, 1);
+        for (int k = 0; k < 7; ++k) {
+          const float re = k >= 1 && k <= 3 ? -0.0f : 0.0f;
+          EXPECT_TRUE(bits(y[2 * k]) == bits(re) && bits(y[2 * k + 1]) == bits(0.0f))
+              << "output " << k << ": " << y[2 * k] << ", " << y[2 * k + 1];
+        }
+      },
+      fused_variants);
 }
 
 // Single precision's twiddled 16 on AVX, on elements of -0 with twiddles of 1: its text's zeros,

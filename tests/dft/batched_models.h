@@ -91,32 +91,33 @@ inline Column<T> model5(const Column<T>& u) {
   return {u[0] + sum, minus_i(a1, b1), plus_i(a2, b2), minus_i(a2, b2), plus_i(a1, b1)};
 }
 
-// The first pass's 6: s1 = x4 + x1 and d1 = x4 - x1, r = h (s1 - s2) and q = h (d1 - d2).
+// 6 = 2 x 3 over the pairs (0, 3), (2, 5), (4, 1): a 3-point butterfly of the sums (u0, u1, u2)
+// and one of the differences, m = u0 - s / 2 fused and delta = h (u2 - u1), or h (u1 - u2) where
+// `swapped`; output 2 of the sums and 5 of the differences m - i delta, 4 and 1 m + i delta, or
+// the other way round where `turned`.
 template <class T>
-inline Column<T> model6_first(const Column<T>& x) {
-  const T h = 0.8660254037844386;
-  const Cx<T> s0 = x[0] + x[3], d0 = x[0] - x[3], s1 = x[4] + x[1], d1 = x[4] - x[1];
-  const Cx<T> s2 = x[2] + x[5], d2 = x[2] - x[5];
-  const Cx<T> t = fma_minus(s0, 0.5, s1 + s2), u = fma_minus(d0, 0.5, d1 + d2);
-  const Cx<T> r = times(h, s1 - s2), q = times(h, d1 - d2);
-  return {s0 + (s1 + s2), plus_i(u, q), minus_i(t, r), d0 + (d1 + d2), plus_i(t, r), minus_i(u, q)};
+inline Column<T> model6(const Column<T>& x, bool swapped, bool turned) {
+  const auto three = [&](Cx<T> u0, Cx<T> u1, Cx<T> u2) {
+    const Cx<T> s = u1 + u2;
+    const Cx<T> m = fma_minus(u0, 0.5, s);
+    const Cx<T> delta = times(0.8660254037844386, swapped ? u1 - u2 : u2 - u1);
+    return std::array<Cx<T>, 3>{u0 + s, turned ? plus_i(m, delta) : minus_i(m, delta),
+                                turned ? minus_i(m, delta) : plus_i(m, delta)};
+  };
+  const auto sums = three(x[0] + x[3], x[2] + x[5], x[4] + x[1]);
+  const auto differences = three(x[0] - x[3], x[2] - x[5], x[4] - x[1]);
+  return {sums[0], differences[2], sums[1], differences[0], sums[2], differences[1]};
 }
 
-// The twiddled pass's 6: radix-3 of the sums and differences of (t0, t3), (t2, t5), (t4, t1).
+// 7 by conjugate pairs, d_j = t_(7-j) - t_j, or t_j - t_(7-j) where `swapped`, and
+// y_k = A_k + i B_k, or A_k - i B_k where `turned`.
 template <class T>
-inline Column<T> model6_twiddled(const Column<T>& t) {
-  const Column<T> b = radix3(t[0] + t[3], t[2] + t[5], t[4] + t[1]);
-  const Column<T> a = radix3(t[0] - t[3], t[2] - t[5], t[4] - t[1]);
-  return {b[0], a[1], b[2], a[0], b[1], a[2]};
-}
-
-// 7 by conjugate pairs, d_j = t_(7-j) - t_j and y_k = A_k + i B_k.
-template <class T>
-inline Column<T> model7(const Column<T>& t) {
+inline Column<T> model7(const Column<T>& t, bool swapped = false, bool turned = false) {
   const T c1 = 0.35689586789220945, c2 = 0.6920214716300959, c3 = 0.9009688679024191;
   const T c4 = 0.5549581320873712, c5 = 0.8019377358048383, c6 = 0.9749279121818236;
   Cx<T> s[4], d[4];
-  for (int j = 1; j <= 3; ++j) s[j] = t[j] + t[7 - j], d[j] = t[7 - j] - t[j];
+  for (int j = 1; j <= 3; ++j)
+    s[j] = t[j] + t[7 - j], d[j] = swapped ? t[j] - t[7 - j] : t[7 - j] - t[j];
   const auto a = [&](Cx<T> p, Cx<T> q, Cx<T> r) {
     return fma_minus(t[0], c3, fma_minus(p, c2, fma_minus(q, c1, r)));
   };
@@ -124,13 +125,12 @@ inline Column<T> model7(const Column<T>& t) {
   const Cx<T> b1 = times(c6, fma_plus(d[2], c5, fma_plus(d[1], c4, d[3])));
   const Cx<T> b2 = times(c6, fma_minus(d[1], c5, fma_plus(d[3], c4, d[2])));
   const Cx<T> b3 = times(c6, fma_minus(d[3], c5, fma_minus(d[2], c4, d[1])));
-  return {t[0] + (s[1] + (s[2] + s[3])),
-          plus_i(a1, b1),
-          plus_i(a2, b2),
-          plus_i(a3, b3),
-          minus_i(a3, b3),
-          minus_i(a2, b2),
-          minus_i(a1, b1)};
+  const auto pair = [&](Cx<T> a, Cx<T> b, bool first) {
+    return first != turned ? plus_i(a, b) : minus_i(a, b);
+  };
+  return {
+      t[0] + (s[1] + (s[2] + s[3])), pair(a1, b1, true),  pair(a2, b2, true), pair(a3, b3, true),
+      pair(a3, b3, false),           pair(a2, b2, false), pair(a1, b1, false)};
 }
 
 template <class T>
@@ -277,28 +277,112 @@ inline Column<T> model11(const Column<T>& t, bool running, int regrouped = 4) {
   return y;
 }
 
-// 12 = 3 x 4: radix-3 reductions of the groups (t_3g, t_(3g+4), t_(3g+8)) mod 12, d_3 = t1 - t5.
+// The outputs of 12 = 3 x 4 from the radix-3 reductions (alpha, beta, gamma) of the groups
+// (t_3g, t_(3g+4), t_(3g+8)) mod 12: sums T, centres H = alpha - (beta + gamma) / 2 fused and
+// differences D, beta - gamma where `beta_first`. g - i h is turn(g, h, true), g + i h turn(g, h,
+// false).
 template <class T>
-inline Column<T> model12(const Column<T>& t) {
-  const T h = 0.8660254037844386;
-  Cx<T> a[4], m[4], d[4];
-  for (int g = 0; g < 4; ++g) {
-    const Cx<T> x0 = t[3 * g], p = t[(3 * g + 4) % 12], q = t[(3 * g + 8) % 12];
-    const Cx<T> s = p + q;
-    a[g] = x0 + s;
-    m[g] = fma_minus(x0, 0.5, s);
-    d[g] = g == 3 ? p - q : q - p;
+struct Groups12 {
+  Cx<T> t[4], h[4], d[4];
+};
+
+template <class T>
+inline Groups12<T> groups12(const Column<T>& x, std::array<bool, 4> beta_first) {
+  Groups12<T> g;
+  for (int n = 0; n < 4; ++n) {
+    const Cx<T> a = x[3 * n], b = x[(3 * n + 4) % 12], c = x[(3 * n + 8) % 12];
+    const Cx<T> s = b + c;
+    g.t[n] = a + s;
+    g.h[n] = fma_minus(a, 0.5, s);
+    g.d[n] = beta_first[n] ? b - c : c - b;
   }
-  const Column<T> four = model4(Column<T>{a[0], a[1], a[2], a[3]});
-  const Cx<T> t0 = m[0] + m[2], t1 = m[0] - m[2], u0 = m[3] + m[1], u1 = m[1] - m[3];
-  const Cx<T> e0 = d[0] + d[2], e1 = d[0] - d[2], f0 = d[3] + d[1], f1 = d[1] - d[3];
-  const Cx<T> p = fma_plus(t1, h, f0), p_ = fma_minus(t1, h, f0);
-  const Cx<T> q = fma_minus(u1, h, e1), q_ = fma_plus(u1, h, e1);
-  const Cx<T> g = t0 - u0, hh = t0 + u0, r = times(h, f1 - e0), sv = times(h, f1 + e0);
+  return g;
+}
+
+template <class T>
+inline Cx<T> turn(Cx<T> g, Cx<T> h, bool minus) {
+  return minus ? minus_i(g, h) : plus_i(g, h);
+}
+
+// AVX-512 double's first 12: D_g = gamma - beta, but D_3 = x1 - x5; K and G plain products of
+// the sums of the D, V, V', W and W' fused steps. Backward, every difference the other way round,
+// the fused steps of V and W with the other sign, and only the outputs of T, V and W turned; where
+// `mirrored` (AVX2's twiddled 12), the same steps and every output turned.
+template <class T>
+inline Column<T> model12_first(const Column<T>& x, bool backward, bool mirrored) {
+  const T s = 0.8660254037844386;
+  const bool reversed = backward && !mirrored;
+  const Groups12<T> g = groups12(x, {reversed, reversed, reversed, !reversed});
+  const auto& d = g.d;
+  const bool turned = backward, turned_sums = backward && mirrored;
   Column<T> y(12);
-  y[0] = four[0], y[9] = four[1], y[6] = four[2], y[3] = four[3];
-  y[1] = minus_i(p, q), y[11] = plus_i(p, q), y[7] = plus_i(p_, q_), y[5] = minus_i(p_, q_);
-  y[2] = plus_i(g, r), y[10] = minus_i(g, r), y[4] = plus_i(hh, sv), y[8] = minus_i(hh, sv);
+  y[0] = (g.t[0] + g.t[2]) + (g.t[1] + g.t[3]), y[6] = (g.t[0] + g.t[2]) - (g.t[1] + g.t[3]);
+  y[3] = turn(g.t[0] - g.t[2], g.t[1] - g.t[3], turned);
+  y[9] = turn(g.t[0] - g.t[2], g.t[1] - g.t[3], !turned);
+  const Cx<T> e = g.h[0] + g.h[2], f = g.h[1] + g.h[3];
+  const Cx<T> k = times(s, (d[0] + d[2]) + (d[1] - d[3]));
+  const Cx<T> gg = times(s, (d[1] - d[3]) - (d[0] + d[2]));
+  y[4] = turn(e + f, k, turned_sums), y[8] = turn(e + f, k, !turned_sums);
+  y[2] = turn(e - f, gg, turned_sums), y[10] = turn(e - f, gg, !turned_sums);
+  const Cx<T> h02 = g.h[0] - g.h[2], h13 = g.h[1] - g.h[3];
+  const Cx<T> d13 = d[1] + d[3], d02 = d[0] - d[2];
+  const Cx<T> v = reversed ? fma_minus(h02, s, d13) : fma_plus(h02, s, d13);
+  const Cx<T> v_ = reversed ? fma_plus(h02, s, d13) : fma_minus(h02, s, d13);
+  const Cx<T> w = reversed ? fma_plus(h13, s, d02) : fma_minus(h13, s, d02);
+  const Cx<T> w_ = reversed ? fma_minus(h13, s, d02) : fma_plus(h13, s, d02);
+  y[1] = turn(v, w, !turned), y[11] = turn(v, w, turned);
+  y[5] = turn(v_, w_, !turned), y[7] = turn(v_, w_, turned);
+  return y;
+}
+
+// The 12 of AVX-512 double's twiddled pass: Delta_g = gamma - beta, E+- and F+- fused steps onto
+// the differences of the centres, H+- plain products; backward every output turned.
+template <class T>
+inline Column<T> model12_by_groups(const Column<T>& x, bool backward) {
+  const T s = 0.8660254037844386;
+  const Groups12<T> g = groups12(x, {});
+  const auto& d = g.d;
+  Column<T> y(12);
+  y[0] = (g.t[0] + g.t[2]) + (g.t[3] + g.t[1]), y[6] = (g.t[0] + g.t[2]) - (g.t[3] + g.t[1]);
+  y[3] = turn(g.t[0] - g.t[2], g.t[1] - g.t[3], backward);
+  y[9] = turn(g.t[0] - g.t[2], g.t[1] - g.t[3], !backward);
+  const Cx<T> m02 = g.h[0] - g.h[2], m13 = g.h[1] - g.h[3];
+  const Cx<T> e_plus = fma_plus(m02, s, d[1] - d[3]), e_minus = fma_minus(m02, s, d[1] - d[3]);
+  const Cx<T> f_plus = fma_plus(m13, s, d[0] - d[2]), f_minus = fma_minus(m13, s, d[0] - d[2]);
+  const Cx<T> g_plus = (g.h[0] + g.h[2]) + (g.h[3] + g.h[1]);
+  const Cx<T> g_minus = (g.h[0] + g.h[2]) - (g.h[3] + g.h[1]);
+  const Cx<T> h_plus = times(s, (d[1] + d[3]) + (d[0] + d[2]));
+  const Cx<T> h_minus = times(s, (d[1] + d[3]) - (d[0] + d[2]));
+  y[1] = turn(e_plus, f_minus, !backward), y[11] = turn(e_plus, f_minus, backward);
+  y[7] = turn(e_minus, f_plus, backward), y[5] = turn(e_minus, f_plus, !backward);
+  y[4] = turn(g_plus, h_plus, backward), y[8] = turn(g_plus, h_plus, !backward);
+  y[2] = turn(g_minus, h_minus, backward), y[10] = turn(g_minus, h_minus, !backward);
+  return y;
+}
+
+// AVX2 single's first 12 by triples (b, u, v): D = u - v, G and H fused steps onto the differences
+// of the B, the sums of the D in plain products; backward every output turned.
+template <class T>
+inline Column<T> model12_by_triples(const Column<T>& x, bool backward) {
+  const T s = 0.8660254037844386;
+  const Groups12<T> g = groups12(x, {true, true, true, true});
+  const auto& a = g.t;
+  const auto& b = g.h;
+  const auto& d = g.d;
+  Column<T> y(12);
+  y[0] = (a[0] + a[2]) + (a[1] + a[3]), y[6] = (a[0] + a[2]) - (a[1] + a[3]);
+  y[3] = turn(a[0] - a[2], a[1] - a[3], backward), y[9] = turn(a[0] - a[2], a[1] - a[3], !backward);
+  const Cx<T> b02 = b[0] - b[2], b13 = b[1] - b[3];
+  const Cx<T> g1 = fma_minus(b02, s, d[1] - d[3]), g2 = fma_plus(b02, s, d[1] - d[3]);
+  const Cx<T> h1 = fma_minus(b13, s, d[0] - d[2]), h2 = fma_plus(b13, s, d[0] - d[2]);
+  y[11] = turn(g1, h2, backward), y[1] = turn(g1, h2, !backward);
+  y[7] = turn(g2, h1, backward), y[5] = turn(g2, h1, !backward);
+  const Cx<T> sum_b = (b[0] + b[2]) + (b[1] + b[3]), difference_b = (b[0] + b[2]) - (b[1] + b[3]);
+  const Cx<T> sum_d = times(s, (d[0] + d[2]) + (d[1] + d[3]));
+  const Cx<T> difference_d = times(s, (d[0] + d[2]) - (d[1] + d[3]));
+  y[8] = turn(sum_b, sum_d, backward), y[4] = turn(sum_b, sum_d, !backward);
+  y[2] = turn(difference_b, difference_d, backward);
+  y[10] = turn(difference_b, difference_d, !backward);
   return y;
 }
 
@@ -382,13 +466,14 @@ inline Column<T> model13(const Column<T>& t) {
           minus_i(c1, u1)};
 }
 
-// 14 = 2 x 7: the 7 of conjugate pairs on the sums and the differences of (t_2m, t_(2m+7)).
+// 14 = 2 x 7: the 7 of conjugate pairs on the sums and the differences of (t_2m, t_(2m+7)), its
+// differences `swapped` and its outputs `turned` as model7's.
 template <class T>
-inline Column<T> model14(const Column<T>& t) {
+inline Column<T> model14(const Column<T>& t, bool swapped = false, bool turned = false) {
   Column<T> e(7), o(7), y(14);
   for (int m = 0; m < 7; ++m)
     e[m] = t[2 * m] + t[(2 * m + 7) % 14], o[m] = t[2 * m] - t[(2 * m + 7) % 14];
-  const Column<T> even = model7(e), odd = model7(o);
+  const Column<T> even = model7(e, swapped, turned), odd = model7(o, swapped, turned);
   for (int k = 0; k < 7; ++k) y[8 * k % 14] = even[k], y[(7 + 8 * k) % 14] = odd[k];
   return y;
 }
@@ -1903,13 +1988,13 @@ inline Column<T> forward_model(bool twiddled, const Column<T>& x, bool backward)
   switch (x.size()) {
     case 4: return model4(x);
     case 5: return model5(x);
-    case 6: return twiddled ? model6_twiddled(x) : model6_first(x);
+    case 6: return twiddled ? model6(x, true, true) : model6(x, false, false);
     case 7: return model7(x);
     case 8: return model8(x);
     case 9: return model9(x);
     case 10: return model10(x);
     case 11: return model11(x, backward);
-    case 12: return model12(x);
+    case 12: return model12_first(x, false, true);
     case 13: return sizeof(T) == 4 && !twiddled ? model13_by_generator(x) : model13(x);
     case 14: return sizeof(T) == 4 && !twiddled ? model14_by_folds(x) : model14(x);
     case 15: return model15(x);
