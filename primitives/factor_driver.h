@@ -62,7 +62,8 @@ inline VrxKernelCall<T> vrx_factor_first_and_last_call(const VrxStageKernels<T>&
                                                        VrxDirection to, const VrxFactorPlan& plan) {
   auto* const both = vrx_factor_first_and_last(kernels, to, plan);
   if (!both) return {};
-  return {both, plan.gather_index[0], static_cast<const T*>(plan.stages[0].twiddles)};
+  return {both, static_cast<std::ptrdiff_t>(plan.gather_index[0]),
+          static_cast<const T*>(plan.stages[0].twiddles)};
 }
 
 // The kernel of the last stage of a plan in quads over a copy of its twiddles in column quads,
