@@ -197,18 +197,35 @@ ZOR_INLINE Rows<V, 5> fused_five(const Rows<V, 5>& x) {
           minus_i<S>(a1, t1)};
 }
 
+// The operand order of a 6, which changes signs of zero only: `later_difference` takes the
+// difference of the pair (1, 4) as x_4 - x_1, whose 3-point transform then takes (b0, b1, b2) with
+// the sine difference b1 - b2; `backward_reversed` has a backward network take both sine
+// differences the other way round and keep the turns of the forward one.
+struct SixOrder {
+  bool later_difference = false;
+  bool backward_reversed = false;
+};
+
 // 2 x 3 without twiddles: the 3-point transforms of the sums and of (b0, -b1, b2).
-template <Sign S, class V>
+template <Sign S, class V, SixOrder O = SixOrder{}>
 ZOR_INLINE Rows<V, 6> fused_six(const Rows<V, 6>& x) {
   using C = FactorsOf<V>;
+  constexpr bool reversed = S == backward && O.backward_reversed;
+  static_assert(!reversed || O.later_difference);
+  constexpr Sign T = reversed ? forward : S;
   Rows<V, 3> a, b;
   ZOR_UNROLL
   for (int m = 0; m < 3; ++m) a[m] = x[m] + x[m + 3], b[m] = x[m] - x[m + 3];
-  const V even = a[1] + a[2], odd = b[2] - b[1];
-  const V e = a[0] - C::half * even, f = rounded(C::h * (a[1] - a[2]));
-  const V o = b[0] - C::half * odd, g = rounded(C::h * (b[1] + b[2]));
-  return {a[0] + even, minus_i<S>(o, g), minus_i<S>(e, f),
-          b[0] + odd,  plus_i<S>(e, f),  plus_i<S>(o, g)};
+  if constexpr (O.later_difference) b[1] = x[4] - x[1];
+  const V even = a[1] + a[2], odd = O.later_difference ? b[1] + b[2] : b[2] - b[1];
+  const V e = a[0] - C::half * even, f = rounded(C::h * (reversed ? a[2] - a[1] : a[1] - a[2]));
+  const V o = b[0] - C::half * odd;
+  const V g = rounded(C::h * (!O.later_difference ? b[1] + b[2]
+                              : reversed          ? b[2] - b[1]
+                                                  : b[1] - b[2]));
+  const V y1 = O.later_difference ? plus_i<T>(o, g) : minus_i<T>(o, g);
+  const V y5 = O.later_difference ? minus_i<T>(o, g) : plus_i<T>(o, g);
+  return {a[0] + even, y1, minus_i<T>(e, f), b[0] + odd, plus_i<T>(e, f), y5};
 }
 
 // The operand order of a 7, which changes signs of zero only: `turned` takes the differences as
@@ -667,27 +684,37 @@ ZOR_INLINE Rows<V, 16> fused_sixteen_four_by_four(const Rows<V, 16>& x) {
 
 // Where the members of a radix part by precision and direction: the backward 11 sums its
 // output 0 from x_0 onward; the double backward 14 splits by halves; the single 13 goes by
-// rotations, and the single forward 16 as 4 x 4.
+// rotations, and the single forward 16 as 4 x 4. The operand orders of the first stages: but for
+// double precision's forward stage, the 6 takes the difference of its pair (1, 4) from the later
+// point and reverses its sine differences backward, and the 7 nests its third sine chain; the
+// single forward 7 is turned; single precision's 12 takes group 3's difference as b - c forward
+// and every difference so backward.
 template <class T, Sign S>
 struct FusedForms {
+  static constexpr bool single = sizeof(T) == 4, double_forward = !single && S == forward;
   static constexpr bool eleven_running_sum = S == backward;
   static constexpr bool fourteen_by_halves = sizeof(T) == 8 && S == backward;
   static constexpr bool thirteen_by_rotations = sizeof(T) == 4;
   static constexpr bool sixteen_four_by_four = sizeof(T) == 4 && S == forward;
+  static constexpr SixOrder six{!double_forward, !double_forward};
+  static constexpr SevenOrder seven{single && S == forward, !double_forward};
+  static constexpr TwelveOrder twelve = !single ? TwelveOrder{}
+                                        : S == forward
+                                            ? TwelveOrder{.reversed = {false, false, false, true}}
+                                            : TwelveOrder{.reversed = {true, true, true, true}};
 };
 
-// The network of a radix.
-template <int R, Sign S, class V>
+// The network of a radix, with the forms and orders of a family.
+template <int R, Sign S, class V, class F = FusedForms<typename V::Scalar, S>>
 ZOR_INLINE Rows<V, R> fused_network(const Rows<V, R>& x) {
-  using F = FusedForms<typename V::Scalar, S>;
   if constexpr (R == 3) return fused_three<S>(x);
   if constexpr (R == 5) return fused_five<S>(x);
-  if constexpr (R == 6) return fused_six<S>(x);
-  if constexpr (R == 7) return fused_seven<S>(x);
+  if constexpr (R == 6) return fused_six<S, V, F::six>(x);
+  if constexpr (R == 7) return fused_seven<S, V, FactorsOf<V>, F::seven>(x);
   if constexpr (R == 8) return fused_eight<S>(x);
   if constexpr (R == 9) return fused_nine<S>(x);
   if constexpr (R == 11) return fused_eleven<S, F::eleven_running_sum>(x);
-  if constexpr (R == 12) return fused_twelve<S>(x);
+  if constexpr (R == 12) return fused_twelve<S, V, F::twelve>(x);
   if constexpr (R == 13 && F::thirteen_by_rotations) return fused_thirteen_by_rotations<S>(x);
   if constexpr (R == 13 && !F::thirteen_by_rotations) return fused_thirteen<S>(x);
   if constexpr (R == 14 && F::fourteen_by_halves) return fused_fourteen_by_halves<S>(x);
