@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "primitives/stage_kernels.h"
 #include "service/dispatch.h"
 #include "tests/primitives/extended_first_probe.h"
+#include "tests/primitives/zero_sign_models.h"
 #include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
 
@@ -199,6 +201,75 @@ TYPED_TEST(ExtendedFirstStages, GiveTheirExactValues) {
     const std::vector<T> five = one_column<T>(probe.first[direction][5], 5, {0, 1, 0, 0, 0});
     EXPECT_EQ(std::vector<T>(five.begin() + 2, five.begin() + 6),
               (std::vector<T>{c1, sign * s1, c2, sign * s2}));
+  }
+}
+
+// Inputs whose sums cancel exactly: every part +0, -0, 1 or -1.
+template <class T>
+std::vector<std::vector<Cx<T>>> cancelling_inputs(int radix, int count, unsigned seed) {
+  std::mt19937 random(seed);
+  const T parts[8] = {T(0), T(0), T(0), -T(0), -T(0), -T(0), T(1), T(-1)};
+  std::vector<std::vector<Cx<T>>> inputs(count, std::vector<Cx<T>>(radix));
+  for (auto& x : inputs)
+    for (Cx<T>& z : x) z = {parts[random() % 8], parts[random() % 8]};
+  return inputs;
+}
+
+template <class T>
+std::vector<T> scalars_of(const std::vector<Cx<T>>& y) {
+  std::vector<T> values;
+  for (const Cx<T>& z : y) values.insert(values.end(), {z.re, z.im});
+  return values;
+}
+
+// The 6, 7 and 12 of each precision and direction in the order of their operands, which only
+// the signs of zero show: bit for bit against their models. Double precision's forward 6 and 7
+// take the differences x_j - x_(R-j) and the plain third sine chain; every other 6 takes x_4 - x_1
+// and every other 7 nests its third chain, the single forward one from the later points. Single
+// precision's 12 takes group 3's difference as b - c forward and all of them so backward.
+TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
+  using T = TypeParam;
+  const ExtendedFirstProbe<T>& probe = this->probe();
+  const bool single = sizeof(T) == 4;
+  const FusedSteps<T> steps{simd_fuses()};
+  // sqrt(3) / 2; -cos 3, -cos 1 / cos 3, -cos 2 / cos 1, sin 2, sin 1 / sin 2, sin 3 / sin 1 of
+  // 2 pi k / 7.
+  const T h = single ? T(0.866025388f) : T(0.8660254037844386);
+  const T seven_factors[6] = {single ? T(0.90096885f) : T(0.900968867902419),
+                              single ? T(0.692021489f) : T(0.6920214716300959),
+                              single ? T(0.356895864f) : T(0.35689586789220945),
+                              single ? T(0.974927902f) : T(0.9749279121818236),
+                              single ? T(0.801937759f) : T(0.8019377358048383),
+                              single ? T(0.554958105f) : T(0.5549581320873712)};
+  struct Case {
+    int radix, direction;
+  };
+  for (const Case c : {Case{6, 0}, {6, 1}, {7, 0}, {7, 1}, {12, 0}, {12, 1}}) {
+    const int sign = c.direction ? 1 : -1;
+    const bool double_forward = !single && sign < 0;
+    // Double precision's backward 12 leaves the orientation of its differences open.
+    if (c.radix == 12 && !single && sign > 0) continue;
+    SCOPED_TRACE(testing::Message() << "radix " << c.radix << (sign > 0 ? " backward" : ""));
+    const auto model = [&](const std::vector<Cx<T>>& x) {
+      if (c.radix == 6) return fused_six_model(x, sign, !double_forward, steps, h);
+      if (c.radix == 7)
+        return fused_seven_model(x, sign, single && sign < 0, !double_forward, steps,
+                                 seven_factors);
+      if (!single) return twelve_by_differences_model(x, sign, steps, h);
+      return sign < 0 ? twelve_by_classes_model(x, sign, steps, h)
+                      : twelve_by_triads_model(x, steps, h);
+    };
+    int differing = 0;
+    for (const auto& x : cancelling_inputs<T>(c.radix, 4000, c.radix + c.direction)) {
+      Signal points;
+      for (const Cx<T>& z : x) points.emplace_back(z.re, z.im);
+      const std::vector<T> got = one_column<T>(probe.first[c.direction][c.radix], c.radix, points);
+      const std::vector<T> want = scalars_of(model(x));
+      if (!same_bits(got, want) && ++differing <= 3)
+        ADD_FAILURE() << "input" << shown(scalars_of(x)) << "\n got " << shown(got) << "\nwant "
+                      << shown(want);
+    }
+    EXPECT_EQ(differing, 0);
   }
 }
 

@@ -137,4 +137,188 @@ std::vector<T> run_member(const Table& table, int slot, bool split, int sign,
   return y;
 }
 
+// The fixed fused networks of 6, 7 and 12 of the AVX-512 first and twiddled stages, each as its
+// family writes it. A step k b + a rounds once where the variant fuses; `sign` -1 is forward.
+template <class T>
+struct FusedSteps {
+  bool fuses;
+  // a + k b, and k b - a.
+  Cx<T> add(Cx<T> a, T k, Cx<T> b) const {
+    return fuses ? Cx<T>{std::fma(k, b.re, a.re), std::fma(k, b.im, a.im)}
+                 : Cx<T>{a.re + T(k * b.re), a.im + T(k * b.im)};
+  }
+  Cx<T> less(T k, Cx<T> b, Cx<T> a) const {
+    return fuses ? Cx<T>{std::fma(k, b.re, -a.re), std::fma(k, b.im, -a.im)}
+                 : Cx<T>{T(k * b.re) - a.re, T(k * b.im) - a.im};
+  }
+};
+
+// a + i b and a - i b, or the other way round where `exchanged`.
+template <class T>
+Cx<T> plus_i(Cx<T> a, Cx<T> b, bool exchanged = false) {
+  return a + turned(b, exchanged ? -1 : 1);
+}
+template <class T>
+Cx<T> minus_i(Cx<T> a, Cx<T> b, bool exchanged = false) {
+  return a + turned(b, exchanged ? 1 : -1);
+}
+
+// 6 as 2 x 3. Double precision's forward first stage: b_1 = x_1 - x_4, the odd outputs the
+// 3-point transform of (b_0, -b_1, b_2). Every other family: b_1 = x_4 - x_1 and the plain 3-point
+// transforms, whose backward ones take both sine differences the other way round and keep the
+// forward turns.
+template <class T>
+std::vector<Cx<T>> fused_six_model(const std::vector<Cx<T>>& x, int sign, bool later,
+                                   FusedSteps<T> steps, T h) {
+  const Cx<T> a0 = x[0] + x[3], a1 = x[1] + x[4], a2 = x[2] + x[5];
+  const Cx<T> b0 = x[0] - x[3], b2 = x[2] - x[5];
+  if (!later) {
+    const Cx<T> b1 = x[1] - x[4];
+    const Cx<T> e = steps.add(a0, T(-0.5), a1 + a2), f = real_times(h, a1 - a2);
+    const Cx<T> o = steps.add(b0, T(-0.5), b2 - b1), g = real_times(h, b1 + b2);
+    const bool back = sign > 0;
+    return {a0 + (a1 + a2), minus_i(o, g, back), minus_i(e, f, back),
+            b0 + (b2 - b1), plus_i(e, f, back),  plus_i(o, g, back)};
+  }
+  const Cx<T> d1 = x[4] - x[1];
+  const Cx<T> sigma = a1 + a2, delta = d1 + b2;
+  const Cx<T> even = steps.add(a0, T(-0.5), sigma), odd = steps.add(b0, T(-0.5), delta);
+  const Cx<T> tau = real_times(h, sign < 0 ? a1 - a2 : a2 - a1);
+  const Cx<T> tau_odd = real_times(h, sign < 0 ? d1 - b2 : b2 - d1);
+  return {a0 + sigma, plus_i(odd, tau_odd), minus_i(even, tau),
+          b0 + delta, plus_i(even, tau),    minus_i(odd, tau_odd)};
+}
+
+// 7 by symmetric pairs with ratio factors (alpha, beta, phi; delta, gamma, epsilon). `turned`: the
+// differences from the later point, y_k = A_k + i B_k; else y_k = A_k - i B_k forward and
+// A_k + i B_k backward. `nested`: B_3 = delta (v_3 - gamma (v_2 - epsilon v_1)), else
+// delta (v_3 + gamma (epsilon v_1 - v_2)).
+template <class T>
+std::vector<Cx<T>> fused_seven_model(const std::vector<Cx<T>>& x, int sign, bool turned_pairs,
+                                     bool nested, FusedSteps<T> steps, const T (&k)[6]) {
+  const auto [alpha, beta, phi, delta, gamma, epsilon] = k;
+  Cx<T> u[4], v[4];
+  for (int j = 1; j <= 3; ++j) {
+    u[j] = x[j] + x[7 - j];
+    v[j] = turned_pairs ? x[7 - j] - x[j] : x[j] - x[7 - j];
+  }
+  const auto cosine = [&](Cx<T> p, Cx<T> q, Cx<T> r) {
+    return steps.add(x[0], -alpha, steps.add(p, -beta, steps.add(q, -phi, r)));
+  };
+  const Cx<T> a[4] = {
+      {}, cosine(u[3], u[1], u[2]), cosine(u[2], u[3], u[1]), cosine(u[1], u[2], u[3])};
+  const Cx<T> third = nested ? steps.add(v[3], -gamma, steps.add(v[2], -epsilon, v[1]))
+                             : steps.add(v[3], gamma, steps.less(epsilon, v[1], v[2]));
+  const Cx<T> b[4] = {{},
+                      real_times(delta, steps.add(v[2], gamma, steps.add(v[1], epsilon, v[3]))),
+                      real_times(delta, steps.add(v[1], -gamma, steps.add(v[3], epsilon, v[2]))),
+                      real_times(delta, third)};
+  const bool exchanged = !turned_pairs && sign > 0;
+  std::vector<Cx<T>> y(7);
+  y[0] = x[0] + (u[1] + (u[2] + u[3]));
+  for (int j = 1; j <= 3; ++j) {
+    y[j] = turned_pairs ? plus_i(a[j], b[j]) : minus_i(a[j], b[j], exchanged);
+    y[7 - j] = turned_pairs ? minus_i(a[j], b[j]) : plus_i(a[j], b[j], exchanged);
+  }
+  return y;
+}
+
+// 12 as 3 x 4 over the groups (x_0, x_4, x_8), (x_3, x_7, x_11), (x_6, x_10, x_2), (x_9, x_1, x_5),
+// each (a, b, c) with its middle a - (b + c) / 2; backward every turn exchanged.
+// Double precision's: the differences c - b.
+template <class T>
+std::vector<Cx<T>> twelve_by_differences_model(const std::vector<Cx<T>>& x, int sign,
+                                               FusedSteps<T> steps, T h) {
+  const int groups[4][3] = {{0, 4, 8}, {3, 7, 11}, {6, 10, 2}, {9, 1, 5}};
+  Cx<T> sigma[4], mu[4], d[4];
+  for (int n = 0; n < 4; ++n) {
+    const Cx<T> a = x[groups[n][0]], b = x[groups[n][1]], c = x[groups[n][2]];
+    sigma[n] = a + (b + c);
+    mu[n] = steps.add(a, T(-0.5), b + c);
+    d[n] = c - b;
+  }
+  const bool back = sign > 0;
+  const Cx<T> m_plus = mu[0] + mu[2], m_minus = mu[0] - mu[2];
+  const Cx<T> n_plus = mu[1] + mu[3], n_minus = mu[1] - mu[3];
+  const Cx<T> d_plus = d[0] + d[2], d_minus = d[0] - d[2];
+  const Cx<T> e_plus = d[1] + d[3], e_minus = d[1] - d[3];
+  const Cx<T> a1 = steps.add(m_minus, h, e_minus), b1 = steps.add(n_minus, -h, d_minus);
+  const Cx<T> a5 = steps.add(m_minus, -h, e_minus), b5 = steps.add(n_minus, h, d_minus);
+  const Cx<T> a2 = m_plus - n_plus, b2 = real_times(h, e_plus - d_plus);
+  const Cx<T> a4 = m_plus + n_plus, b4 = real_times(h, d_plus + e_plus);
+  const Cx<T> s = sigma[0] + sigma[2], t = sigma[1] + sigma[3];
+  const Cx<T> p = sigma[0] - sigma[2], q = sigma[1] - sigma[3];
+  return {s + t,
+          minus_i(a1, b1, back),
+          plus_i(a2, b2, back),
+          plus_i(p, q, back),
+          plus_i(a4, b4, back),
+          minus_i(a5, b5, back),
+          s - t,
+          plus_i(a5, b5, back),
+          minus_i(a4, b4, back),
+          minus_i(p, q, back),
+          minus_i(a2, b2, back),
+          plus_i(a1, b1, back)};
+}
+
+// Single precision's forward first stage and twiddled stages: the classes by t mod 4, whose
+// differences are member 2 less member 1 but for class 1's, member 1 less member 2.
+template <class T>
+std::vector<Cx<T>> twelve_by_classes_model(const std::vector<Cx<T>>& x, int sign,
+                                           FusedSteps<T> steps, T h) {
+  const Cx<T> pa = x[8] + x[4], ma = x[8] - x[4], a0 = x[0] + pa;
+  const Cx<T> a1 = steps.add(x[0], T(-0.5), pa);
+  const Cx<T> pb = x[10] + x[2], mb = x[2] - x[10], b0 = x[6] + pb;
+  const Cx<T> b1 = steps.add(x[6], T(-0.5), pb);
+  const Cx<T> pc = x[11] + x[7], mc = x[11] - x[7], c0 = x[3] + pc;
+  const Cx<T> c1 = steps.add(x[3], T(-0.5), pc);
+  const Cx<T> pd = x[1] + x[5], md = x[1] - x[5], d0 = x[9] + pd;
+  const Cx<T> d1 = steps.add(x[9], T(-0.5), pd);
+  const Cx<T> q1 = ma - mb, q2 = ma + mb, q3 = mc - md, q4 = mc + md;
+  const Cx<T> e0 = a0 + b0, e1 = a0 - b0, f0 = c0 + d0, f1 = c0 - d0;
+  const Cx<T> g = a1 + b1, hh = a1 - b1, u = c1 + d1, v = c1 - d1;
+  const Cx<T> hp = steps.add(hh, h, q4), hm = steps.add(hh, -h, q4);
+  const Cx<T> vp = steps.add(v, h, q1), vm = steps.add(v, -h, q1);
+  const Cx<T> kp = real_times(h, q2 + q3), km = real_times(h, q3 - q2);
+  const Cx<T> gu = g + u, gv = g - u;
+  const bool back = sign > 0;
+  return {e0 + f0,
+          minus_i(hp, vm, back),
+          plus_i(gv, km, back),
+          plus_i(e1, f1, back),
+          plus_i(gu, kp, back),
+          minus_i(hm, vp, back),
+          e0 - f0,
+          plus_i(hm, vp, back),
+          minus_i(gu, kp, back),
+          minus_i(e1, f1, back),
+          minus_i(gv, km, back),
+          plus_i(hp, vm, back)};
+}
+
+// Single precision's backward first stage: the triads' differences second less third point.
+template <class T>
+std::vector<Cx<T>> twelve_by_triads_model(const std::vector<Cx<T>>& x, FusedSteps<T> steps, T h) {
+  const int triads[4][3] = {{0, 4, 8}, {3, 7, 11}, {6, 10, 2}, {9, 1, 5}};
+  Cx<T> s[4], t[4], b[4];
+  for (int q = 0; q < 4; ++q) {
+    const Cx<T> z = x[triads[q][0]], second = x[triads[q][1]], third = x[triads[q][2]];
+    const Cx<T> a = second + third;
+    b[q] = second - third;
+    s[q] = z + a;
+    t[q] = steps.add(z, T(-0.5), a);
+  }
+  const Cx<T> p = s[0] + s[2], u = s[0] - s[2], q = s[1] + s[3], v = s[1] - s[3];
+  const Cx<T> t02 = t[0] + t[2], t13 = t[1] + t[3], b02 = b[0] + b[2], b13 = b[1] + b[3];
+  const Cx<T> e = t02 + t13, f = t02 - t13;
+  const Cx<T> sigma = real_times(h, b02 + b13), rho = real_times(h, b13 - b02);
+  const Cx<T> alpha = t[0] - t[2], beta = t[1] - t[3], delta = b[0] - b[2], epsilon = b[1] - b[3];
+  const Cx<T> e1 = steps.add(alpha, -h, epsilon), f2 = steps.add(beta, -h, delta);
+  const Cx<T> e2 = steps.add(alpha, h, epsilon), f1 = steps.add(beta, h, delta);
+  return {p + q,           plus_i(e1, f1), plus_i(f, rho),  minus_i(u, v),     plus_i(e, sigma),
+          plus_i(e2, f2),  p - q,          minus_i(e2, f2), minus_i(e, sigma), plus_i(u, v),
+          minus_i(f, rho), minus_i(e1, f1)};
+}
+
 }  // namespace zor::test
