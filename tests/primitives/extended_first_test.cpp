@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
-#include <random>
 #include <vector>
 
 #include "primitives/stage_kernels.h"
@@ -204,24 +203,6 @@ TYPED_TEST(ExtendedFirstStages, GiveTheirExactValues) {
   }
 }
 
-// Inputs whose sums cancel exactly: every part +0, -0, 1 or -1.
-template <class T>
-std::vector<std::vector<Cx<T>>> cancelling_inputs(int radix, int count, unsigned seed) {
-  std::mt19937 random(seed);
-  const T parts[8] = {T(0), T(0), T(0), -T(0), -T(0), -T(0), T(1), T(-1)};
-  std::vector<std::vector<Cx<T>>> inputs(count, std::vector<Cx<T>>(radix));
-  for (auto& x : inputs)
-    for (Cx<T>& z : x) z = {parts[random() % 8], parts[random() % 8]};
-  return inputs;
-}
-
-template <class T>
-std::vector<T> scalars_of(const std::vector<Cx<T>>& y) {
-  std::vector<T> values;
-  for (const Cx<T>& z : y) values.insert(values.end(), {z.re, z.im});
-  return values;
-}
-
 // The 6, 7 and 12 of each precision and direction in the order of their operands, which only
 // the signs of zero show: bit for bit against their models. Double precision's forward 6 and 7
 // take the differences x_j - x_(R-j) and the plain third sine chain; every other 6 takes x_4 - x_1
@@ -232,15 +213,8 @@ TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
   const ExtendedFirstProbe<T>& probe = this->probe();
   const bool single = sizeof(T) == 4;
   const FusedSteps<T> steps{simd_fuses()};
-  // sqrt(3) / 2; -cos 3, -cos 1 / cos 3, -cos 2 / cos 1, sin 2, sin 1 / sin 2, sin 3 / sin 1 of
-  // 2 pi k / 7.
-  const T h = single ? T(0.866025388f) : T(0.8660254037844386);
-  const T seven_factors[6] = {single ? T(0.90096885f) : T(0.900968867902419),
-                              single ? T(0.692021489f) : T(0.6920214716300959),
-                              single ? T(0.356895864f) : T(0.35689586789220945),
-                              single ? T(0.974927902f) : T(0.9749279121818236),
-                              single ? T(0.801937759f) : T(0.8019377358048383),
-                              single ? T(0.554958105f) : T(0.5549581320873712)};
+  const T h = fused_h<T>;
+  const auto& seven_factors = fused_seven_factors<T>;
   struct Case {
     int radix, direction;
   };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,24 @@ std::vector<T> run_member(const Table& table, int slot, bool split, int sign,
   return y;
 }
 
+// Inputs whose sums cancel exactly: every part +0, -0, 1 or -1.
+template <class T>
+std::vector<std::vector<Cx<T>>> cancelling_inputs(int radix, int count, unsigned seed) {
+  std::mt19937 random(seed);
+  const T parts[8] = {T(0), T(0), T(0), -T(0), -T(0), -T(0), T(1), T(-1)};
+  std::vector<std::vector<Cx<T>>> inputs(count, std::vector<Cx<T>>(radix));
+  for (auto& x : inputs)
+    for (Cx<T>& z : x) z = {parts[random() % 8], parts[random() % 8]};
+  return inputs;
+}
+
+template <class T>
+std::vector<T> scalars_of(const std::vector<Cx<T>>& y) {
+  std::vector<T> values;
+  for (const Cx<T>& z : y) values.insert(values.end(), {z.re, z.im});
+  return values;
+}
+
 // The fixed fused networks of 6, 7 and 12 of the AVX-512 first and twiddled stages, each as its
 // family writes it. A step k b + a rounds once where the variant fuses; `sign` -1 is forward.
 template <class T>
@@ -152,6 +171,18 @@ struct FusedSteps {
                  : Cx<T>{T(k * b.re) - a.re, T(k * b.im) - a.im};
   }
 };
+
+// sqrt(3) / 2, and the factors of 7: -cos 3, -cos 1 / cos 3, -cos 2 / cos 1, sin 2, sin 1 / sin 2,
+// sin 3 / sin 1 of 2 pi k / 7.
+template <class T>
+constexpr T fused_h = sizeof(T) == 4 ? T(0.866025388f) : T(0.8660254037844386);
+template <class T>
+constexpr T fused_seven_factors[6] = {sizeof(T) == 4 ? T(0.90096885f) : T(0.900968867902419),
+                                      sizeof(T) == 4 ? T(0.692021489f) : T(0.6920214716300959),
+                                      sizeof(T) == 4 ? T(0.356895864f) : T(0.35689586789220945),
+                                      sizeof(T) == 4 ? T(0.974927902f) : T(0.9749279121818236),
+                                      sizeof(T) == 4 ? T(0.801937759f) : T(0.8019377358048383),
+                                      sizeof(T) == 4 ? T(0.554958105f) : T(0.5549581320873712)};
 
 // a + i b and a - i b, or the other way round where `exchanged`.
 template <class T>
