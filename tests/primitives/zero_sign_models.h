@@ -254,6 +254,21 @@ std::vector<Cx<T>> fused_seven_model(const std::vector<Cx<T>>& x, int sign, bool
   return y;
 }
 
+// Outputs 0 and 6 of 12, and the pairs (k, 12 - k) from a_k and b_k: a_k - i b_k and a_k + i b_k
+// for k = 1 and 5, a_k + i b_k and a_k - i b_k for k = 2, 3 and 4; backward every turn exchanged.
+template <class T>
+std::vector<Cx<T>> twelve_of_pairs(Cx<T> zero, Cx<T> six, const Cx<T> (&a)[6], const Cx<T> (&b)[6],
+                                   bool back) {
+  std::vector<Cx<T>> y(12);
+  y[0] = zero, y[6] = six;
+  for (int k = 1; k <= 5; ++k) {
+    const bool plus = k >= 2 && k <= 4;
+    y[k] = plus ? plus_i(a[k], b[k], back) : minus_i(a[k], b[k], back);
+    y[12 - k] = plus ? minus_i(a[k], b[k], back) : plus_i(a[k], b[k], back);
+  }
+  return y;
+}
+
 // 12 as 3 x 4 over the groups (x_0, x_4, x_8), (x_3, x_7, x_11), (x_6, x_10, x_2), (x_9, x_1, x_5),
 // each (a, b, c) with its middle a - (b + c) / 2; backward every turn exchanged.
 // Double precision's: the differences c - b.
@@ -279,18 +294,7 @@ std::vector<Cx<T>> twelve_by_differences_model(const std::vector<Cx<T>>& x, int 
   const Cx<T> a4 = m_plus + n_plus, b4 = real_times(h, d_plus + e_plus);
   const Cx<T> s = sigma[0] + sigma[2], t = sigma[1] + sigma[3];
   const Cx<T> p = sigma[0] - sigma[2], q = sigma[1] - sigma[3];
-  return {s + t,
-          minus_i(a1, b1, back),
-          plus_i(a2, b2, back),
-          plus_i(p, q, back),
-          plus_i(a4, b4, back),
-          minus_i(a5, b5, back),
-          s - t,
-          plus_i(a5, b5, back),
-          minus_i(a4, b4, back),
-          minus_i(p, q, back),
-          minus_i(a2, b2, back),
-          plus_i(a1, b1, back)};
+  return twelve_of_pairs<T>(s + t, s - t, {{}, a1, a2, p, a4, a5}, {{}, b1, b2, q, b4, b5}, back);
 }
 
 // Single precision's forward first stage and twiddled stages: the classes by t mod 4, whose
@@ -313,19 +317,8 @@ std::vector<Cx<T>> twelve_by_classes_model(const std::vector<Cx<T>>& x, int sign
   const Cx<T> vp = steps.add(v, h, q1), vm = steps.add(v, -h, q1);
   const Cx<T> kp = real_times(h, q2 + q3), km = real_times(h, q3 - q2);
   const Cx<T> gu = g + u, gv = g - u;
-  const bool back = sign > 0;
-  return {e0 + f0,
-          minus_i(hp, vm, back),
-          plus_i(gv, km, back),
-          plus_i(e1, f1, back),
-          plus_i(gu, kp, back),
-          minus_i(hm, vp, back),
-          e0 - f0,
-          plus_i(hm, vp, back),
-          minus_i(gu, kp, back),
-          minus_i(e1, f1, back),
-          minus_i(gv, km, back),
-          plus_i(hp, vm, back)};
+  return twelve_of_pairs<T>(e0 + f0, e0 - f0, {{}, hp, gv, e1, gu, hm}, {{}, vm, km, f1, kp, vp},
+                            sign > 0);
 }
 
 // Single precision's backward first stage: the triads' differences second less third point.
