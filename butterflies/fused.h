@@ -152,6 +152,32 @@ ZOR_INLINE V plus_i(V a, V b) {
   return a - quarter_turn<S>(b);
 }
 
+// How a network turns a value by i before it adds or subtracts it whole: exactly, or as a family
+// forms i z from zero, (0 - z_im, z_re) (`from_zero`), or with both parts through a step with zero
+// operands, (0 - z_im, 0 + z_re) (`through_zero`). Only the signs of zero differ.
+enum class TurnForm { exact, from_zero, through_zero };
+
+// a - i b and a + i b of the forward transform with i b formed as F says.
+template <Sign S, TurnForm F, class V>
+ZOR_INLINE V minus_i_as(V a, V b) {
+  if constexpr (F == TurnForm::exact) {
+    return minus_i<S>(a, b);
+  } else {
+    const V zero = F == TurnForm::from_zero ? simd::broadcast_pair<V>(0.0, -0.0) : V{};
+    const V turned = simd::subtract_add(zero, simd::swap(b));
+    return S == forward ? a - turned : a + turned;
+  }
+}
+
+template <Sign S, TurnForm F, class V>
+ZOR_INLINE V plus_i_as(V a, V b) {
+  if constexpr (F == TurnForm::exact) {
+    return plus_i<S>(a, b);
+  } else {
+    return minus_i_as<opposite(S), F>(a, b);
+  }
+}
+
 // Outputs k = a - i b and R - k = a + i b of the forward transform.
 template <Sign S, class V, std::size_t R>
 ZOR_INLINE void conjugate_pair(Rows<V, R>& y, int k, V a, V b) {
@@ -176,16 +202,16 @@ ZOR_INLINE PairsOf<R, V> fold_pairs(const Rows<V, R>& x) {
   return p;
 }
 
-template <Sign S, class V>
+template <Sign S, class V, TurnForm F = TurnForm::exact>
 ZOR_INLINE Rows<V, 3> fused_three(const Rows<V, 3>& x) {
   using C = FactorsOf<V>;
   const V u = x[1] + x[2], v = x[1] - x[2];
   const V a = x[0] + -C::half * u;
   const V t = rounded(C::sin3 * v);
-  return {x[0] + u, plus_i<S>(a, t), minus_i<S>(a, t)};
+  return {x[0] + u, plus_i_as<S, F>(a, t), minus_i_as<S, F>(a, t)};
 }
 
-template <Sign S, class V>
+template <Sign S, class V, TurnForm F = TurnForm::exact>
 ZOR_INLINE Rows<V, 5> fused_five(const Rows<V, 5>& x) {
   using C = FactorsOf<V>;
   const auto [u, v] = fold_pairs<5>(x);
@@ -193,8 +219,8 @@ ZOR_INLINE Rows<V, 5> fused_five(const Rows<V, 5>& x) {
   const V a2 = (x[0] + C::cos5_2 * u[1]) + C::cos5_1 * u[2];
   const V t1 = C::sin5_1 * v[1] + rounded(C::sin5_2 * v[2]);
   const V t2 = C::sin5_2 * v[1] - rounded(C::sin5_1 * v[2]);
-  return {x[0] + (u[1] + u[2]), plus_i<S>(a1, t1), plus_i<S>(a2, t2), minus_i<S>(a2, t2),
-          minus_i<S>(a1, t1)};
+  return {x[0] + (u[1] + u[2]), plus_i_as<S, F>(a1, t1), plus_i_as<S, F>(a2, t2),
+          minus_i_as<S, F>(a2, t2), minus_i_as<S, F>(a1, t1)};
 }
 
 // The operand order of a 6, which changes signs of zero only: `later_difference` takes the
@@ -488,7 +514,7 @@ ZOR_INLINE Rows<V, 13> fused_thirteen(const Rows<V, 13>& x) {
 
 // Prime factor 2 x 7 without twiddles; each 7-point transform by symmetric pairs with the plain
 // cosines and sines, v_j = z_(7-j) - z_j, output k = A + i T and 7 - k = A - i T.
-template <Sign S, class V>
+template <Sign S, class V, TurnForm F = TurnForm::exact>
 ZOR_INLINE Rows<V, 14> fused_fourteen(const Rows<V, 14>& x) {
   using C = FactorsOf<V>;
   const auto& w = C::omega14;
@@ -517,13 +543,10 @@ ZOR_INLINE Rows<V, 14> fused_fourteen(const Rows<V, 14>& x) {
       t2 = (-rounded(s[0] * v[3]) - s[2] * v[2]) + s[1] * v[1];
       t3 = (-rounded(s[0] * v[2]) + s[1] * v[3]) + s[2] * v[1];
     }
-    const V out[7] = {z[0] + (u[1] + (u[2] + u[3])),
-                      plus_i<S>(c1, t1),
-                      plus_i<S>(c2, t2),
-                      plus_i<S>(c3, t3),
-                      minus_i<S>(c3, t3),
-                      minus_i<S>(c2, t2),
-                      minus_i<S>(c1, t1)};
+    const V out[7] = {z[0] + (u[1] + (u[2] + u[3])), plus_i_as<S, F>(c1, t1),
+                      plus_i_as<S, F>(c2, t2),       plus_i_as<S, F>(c3, t3),
+                      minus_i_as<S, F>(c3, t3),      minus_i_as<S, F>(c2, t2),
+                      minus_i_as<S, F>(c1, t1)};
     ZOR_UNROLL
     for (int k = 0; k < 7; ++k) y[(8 * k + (odd ? 7 : 0)) % 14] = out[k];
   };
@@ -535,7 +558,7 @@ ZOR_INLINE Rows<V, 14> fused_fourteen(const Rows<V, 14>& x) {
 // 2 x 7 by halves: the sums x_j + x_(j+7) give the even outputs, the differences, with the sign
 // of every odd one turned, the odd outputs; each half by symmetric pairs from z_0 onward, the
 // plain cosines and sines left to right, and output k = A - i S forward.
-template <Sign S, class V>
+template <Sign S, class V, TurnForm F = TurnForm::exact>
 ZOR_INLINE Rows<V, 14> fused_fourteen_by_halves(const Rows<V, 14>& x) {
   using C = FactorsOf<V>;
   const auto& c = C::omega14;
@@ -557,13 +580,10 @@ ZOR_INLINE Rows<V, 14> fused_fourteen_by_halves(const Rows<V, 14>& x) {
     const V s1 = (rounded(t[0] * m[1]) + t[1] * m[2]) + t[2] * m[3];
     const V s2 = (rounded(t[1] * m[1]) - t[2] * m[2]) - t[0] * m[3];
     const V s3 = (rounded(t[2] * m[1]) - t[0] * m[2]) + t[1] * m[3];
-    const V out[7] = {((z[0] + p[1]) + p[2]) + p[3],
-                      minus_i<S>(c1, s1),
-                      minus_i<S>(c2, s2),
-                      minus_i<S>(c3, s3),
-                      plus_i<S>(c3, s3),
-                      plus_i<S>(c2, s2),
-                      plus_i<S>(c1, s1)};
+    const V out[7] = {((z[0] + p[1]) + p[2]) + p[3], minus_i_as<S, F>(c1, s1),
+                      minus_i_as<S, F>(c2, s2),      minus_i_as<S, F>(c3, s3),
+                      plus_i_as<S, F>(c3, s3),       plus_i_as<S, F>(c2, s2),
+                      plus_i_as<S, F>(c1, s1)};
     ZOR_UNROLL
     for (int r = 0; r < 7; ++r) y[(2 * r + first) % 14] = out[r];
   };
@@ -688,7 +708,8 @@ ZOR_INLINE Rows<V, 16> fused_sixteen_four_by_four(const Rows<V, 16>& x) {
 // double precision's forward stage, the 6 takes the difference of its pair (1, 4) from the later
 // point and reverses its sine differences backward, and the 7 nests its third sine chain; the
 // single forward 7 is turned; single precision's 12 takes group 3's difference as b - c forward
-// and every difference so backward.
+// and every difference so backward. The 3, 5 and 14 turn from zero, double precision's through
+// zero.
 template <class T, Sign S>
 struct FusedForms {
   static constexpr bool single = sizeof(T) == 4, double_forward = !single && S == forward;
@@ -696,6 +717,7 @@ struct FusedForms {
   static constexpr bool fourteen_by_halves = sizeof(T) == 8 && S == backward;
   static constexpr bool thirteen_by_rotations = sizeof(T) == 4;
   static constexpr bool sixteen_four_by_four = sizeof(T) == 4 && S == forward;
+  static constexpr TurnForm turn = single ? TurnForm::from_zero : TurnForm::through_zero;
   static constexpr SixOrder six{!double_forward, !double_forward};
   static constexpr SevenOrder seven{single && S == forward, !double_forward};
   static constexpr TwelveOrder twelve = !single ? TwelveOrder{}
@@ -707,8 +729,8 @@ struct FusedForms {
 // The network of a radix, with the forms and orders of a family.
 template <int R, Sign S, class V, class F = FusedForms<typename V::Scalar, S>>
 ZOR_INLINE Rows<V, R> fused_network(const Rows<V, R>& x) {
-  if constexpr (R == 3) return fused_three<S>(x);
-  if constexpr (R == 5) return fused_five<S>(x);
+  if constexpr (R == 3) return fused_three<S, V, F::turn>(x);
+  if constexpr (R == 5) return fused_five<S, V, F::turn>(x);
   if constexpr (R == 6) return fused_six<S, V, F::six>(x);
   if constexpr (R == 7) return fused_seven<S, V, FactorsOf<V>, F::seven>(x);
   if constexpr (R == 8) return fused_eight<S>(x);
@@ -717,8 +739,8 @@ ZOR_INLINE Rows<V, R> fused_network(const Rows<V, R>& x) {
   if constexpr (R == 12) return fused_twelve<S, V, F::twelve>(x);
   if constexpr (R == 13 && F::thirteen_by_rotations) return fused_thirteen_by_rotations<S>(x);
   if constexpr (R == 13 && !F::thirteen_by_rotations) return fused_thirteen<S>(x);
-  if constexpr (R == 14 && F::fourteen_by_halves) return fused_fourteen_by_halves<S>(x);
-  if constexpr (R == 14 && !F::fourteen_by_halves) return fused_fourteen<S>(x);
+  if constexpr (R == 14 && F::fourteen_by_halves) return fused_fourteen_by_halves<S, V, F::turn>(x);
+  if constexpr (R == 14 && !F::fourteen_by_halves) return fused_fourteen<S, V, F::turn>(x);
   if constexpr (R == 16 && F::sixteen_four_by_four) return fused_sixteen_four_by_four<S>(x);
   if constexpr (R == 16 && !F::sixteen_four_by_four) return fused_sixteen<S>(x);
 }
