@@ -247,8 +247,9 @@ TYPED_TEST(ExtendedTwiddledStages, SumOutputZeroOfElevenInTheirDirectionsOrder) 
   EXPECT_EQ(run(stages.stages[1][11], 1, 1, x, table)[0], T(0));
 }
 
-// The 6, 7 and 12 of both precisions and directions in the order of their operands, bit for bit
-// against their models after the products with twiddles 1 + 0i, formed as the stages form them:
+// The 6, 7 and 12 of both precisions and directions in the order of their operands, and single
+// precision's 3, 5 and 14 with their turns from zero, bit for bit against their models after the
+// products with twiddles 1 + 0i, formed as the stages form them:
 // the 6 takes x_4 - x_1 and a backward one reverses its sine differences; the 7 takes its
 // differences from the later points forward and nests its third sine chain; single precision's
 // 12 takes group 3's difference as b - c.
@@ -257,10 +258,17 @@ TYPED_TEST(ExtendedTwiddledStages, TakeTheirOperandsInTheirOrder) {
   const auto& stages = *primitives::vrx_extended_twiddled<T>.get();
   const bool single = sizeof(T) == 4;
   const FusedSteps<T> steps{fusing()};
-  for (const int radix : {6, 7, 12}) {
+  // cos 1, cos 2 and minus sin 1, sin 2 of 2 pi k / 5 as stored.
+  const T five_factors[4] = {T(0.309017f), T(-0.809017f), T(-0.95105654f), T(-0.58778524f)};
+  for (const int radix : {3, 5, 6, 7, 12, 14}) {
     const std::vector<T> table = stage_twiddles<T>(radix, 1, true);
     const T sine = table[1];
     for (const bool forward : {true, false}) {
+      // Single precision's 3, 5 and 14 form i z from zero; double precision's 3 and 5 leave the
+      // form open, its 14 is a network of its own, and the backward 14 leaves the orientation of
+      // its differences open.
+      if ((radix == 3 || radix == 5 || radix == 14) && (!single || (radix == 14 && !forward)))
+        continue;
       SCOPED_TRACE(testing::Message() << "radix " << radix << (forward ? "" : " backward"));
       const int sign = forward ? -1 : 1;
       const auto model = [&](std::vector<Cx<T>> x) {
@@ -269,6 +277,10 @@ TYPED_TEST(ExtendedTwiddledStages, TakeTheirOperandsInTheirOrder) {
           x[t] = forward ? Cx<T>{z.re - sine * z.im, z.im + sine * z.re}
                          : Cx<T>{z.re + sine * z.im, z.im - sine * z.re};
         }
+        if (radix == 3)
+          return fused_three_model(x, sign, TurnModel::from_zero, steps, T(-0.86602539f));
+        if (radix == 5) return fused_five_model(x, sign, TurnModel::from_zero, steps, five_factors);
+        if (radix == 14) return fourteen_by_sevens_model(x, TurnModel::from_zero, steps);
         if (radix == 6) return fused_six_model(x, sign, true, steps, fused_h<T>);
         if (radix == 7)
           return fused_seven_model(x, sign, forward, true, steps, fused_seven_factors<T>);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zor::test {
@@ -142,10 +143,19 @@ std::vector<T> run_member(const Table& table, int slot, bool split, int sign,
 template <class T>
 std::vector<std::vector<Cx<T>>> cancelling_inputs(int radix, int count, unsigned seed) {
   std::mt19937 random(seed);
-  const T parts[8] = {T(0), T(0), T(0), -T(0), -T(0), -T(0), T(1), T(-1)};
   std::vector<std::vector<Cx<T>>> inputs(count, std::vector<Cx<T>>(radix));
-  for (auto& x : inputs)
-    for (Cx<T>& z : x) z = {parts[random() % 8], parts[random() % 8]};
+  // A part is 1 or -1 with probability 0, 1/32 or 1/4, else a zero of either sign: long
+  // networks meet exact zeros of every sign only where most parts vanish.
+  constexpr unsigned ones_in_32[3] = {0, 1, 8};
+  int n = 0;
+  for (auto& x : inputs) {
+    const unsigned ones = ones_in_32[n++ % 3];
+    const auto part = [&] {
+      const unsigned draw = random() % 32;
+      return draw < ones ? (draw % 2 ? T(-1) : T(1)) : (draw % 2 ? -T(0) : T(0));
+    };
+    for (Cx<T>& z : x) z = {part(), part()};
+  }
   return inputs;
 }
 
@@ -343,6 +353,131 @@ std::vector<Cx<T>> twelve_by_triads_model(const std::vector<Cx<T>>& x, FusedStep
   return {p + q,           plus_i(e1, f1), plus_i(f, rho),  minus_i(u, v),     plus_i(e, sigma),
           plus_i(e2, f2),  p - q,          minus_i(e2, f2), minus_i(e, sigma), plus_i(u, v),
           minus_i(f, rho), minus_i(e1, f1)};
+}
+
+// How a network's text forms i z where it adds or subtracts it whole: exactly, from zero as
+// (0 - z_im, z_re), or through zero as (0 - z_im, 0 + z_re).
+enum class TurnModel { exact, from_zero, through_zero };
+
+template <class T>
+Cx<T> times_i_as(Cx<T> z, TurnModel form) {
+  if (form == TurnModel::exact) return {-z.im, z.re};
+  return {T(0) - z.im, form == TurnModel::through_zero ? T(0) + z.re : z.re};
+}
+
+// The pair a + i t and a - i t forward, exchanged backward.
+template <class T>
+std::pair<Cx<T>, Cx<T>> turned_pair(Cx<T> a, Cx<T> t, int sign, TurnModel form) {
+  const Cx<T> it = times_i_as(t, form);
+  return sign < 0 ? std::pair{a + it, a - it} : std::pair{a - it, a + it};
+}
+
+// 3: A = x_0 - u / 2 fused, T = -sqrt(3) / 2 (x_1 - x_2); y_1 = A + i T forward.
+template <class T>
+std::vector<Cx<T>> fused_three_model(const std::vector<Cx<T>>& x, int sign, TurnModel form,
+                                     FusedSteps<T> steps, T minus_h) {
+  const Cx<T> u = x[1] + x[2], v = x[1] - x[2];
+  const auto [y1, y2] =
+      turned_pair(steps.add(x[0], T(-0.5), u), real_times(minus_h, v), sign, form);
+  return {x[0] + u, y1, y2};
+}
+
+// 5 by its pairs, with the cosines c_1, c_2 and the minus sines s_1, s_2 as stored:
+// A_1 = (x_0 + c_2 u_2) + c_1 u_1, T_1 = s_1 v_1 + s_2 v_2 and T_2 = s_2 v_1 - s_1 v_2, the
+// second products rounded first; y_k = A_k + i T_k forward.
+template <class T>
+std::vector<Cx<T>> fused_five_model(const std::vector<Cx<T>>& x, int sign, TurnModel form,
+                                    FusedSteps<T> steps, const T (&k)[4]) {
+  const auto [c1, c2, s1, s2] = k;
+  const Cx<T> u1 = x[1] + x[4], u2 = x[2] + x[3], v1 = x[1] - x[4], v2 = x[2] - x[3];
+  const Cx<T> a1 = steps.add(steps.add(x[0], c2, u2), c1, u1);
+  const Cx<T> a2 = steps.add(steps.add(x[0], c2, u1), c1, u2);
+  const Cx<T> t1 = steps.add(real_times(s2, v2), s1, v1);
+  const Cx<T> t2 = steps.add(real_times(-s1, v2), s2, v1);
+  const auto [y1, y4] = turned_pair(a1, t1, sign, form);
+  const auto [y2, y3] = turned_pair(a2, t2, sign, form);
+  return {x[0] + (u1 + u2), y1, y2, y3, y4};
+}
+
+// The cosines cos 1, -cos 2, -cos 3 and sines sin 1, sin 2, sin 3 of 2 pi k / 7 in the 14s.
+template <class T>
+constexpr T fourteen_factors[6] = {sizeof(T) == 4 ? T(0.6234898f) : T(0.6234898018587336),
+                                   sizeof(T) == 4 ? T(0.22252093f) : T(0.22252093395631434),
+                                   sizeof(T) == 4 ? T(0.90096885f) : T(0.900968867902419),
+                                   sizeof(T) == 4 ? T(0.7818315f) : T(0.7818314824680298),
+                                   sizeof(T) == 4 ? T(0.9749279f) : T(0.9749279121818236),
+                                   sizeof(T) == 4 ? T(0.43388373f) : T(0.43388373911755823)};
+
+// 14 = 2 x 7 in prime-factor form, forward: the pairs (2n, 2n + 7) mod 14; each 7 with
+// v_j = z_(7-j) - z_j, the cosine chains from z_0 through the negative cosines, and the sine sums
+// T_k from a plain product in the order of its transform; output k = A_k + i T_k, the transform
+// of the sums at 8 k mod 14 and that of the differences at (7 + 8 k) mod 14.
+template <class T>
+std::vector<Cx<T>> fourteen_by_sevens_model(const std::vector<Cx<T>>& x, TurnModel form,
+                                            FusedSteps<T> steps) {
+  const auto [w1, w2, w3, s1, s2, s3] = fourteen_factors<T>;
+  std::vector<Cx<T>> a(7), b(7), y(14);
+  for (int n = 0; n < 7; ++n) {
+    a[n] = x[2 * n % 14] + x[(2 * n + 7) % 14];
+    b[n] = x[2 * n % 14] - x[(2 * n + 7) % 14];
+  }
+  const auto chain = [&](T k0, Cx<T> p0, T k1, Cx<T> p1, T k2, Cx<T> p2) {
+    return steps.add(steps.add(real_times(k0, p0), k1, p1), k2, p2);
+  };
+  for (const bool odd : {false, true}) {
+    const std::vector<Cx<T>>& z = odd ? b : a;
+    Cx<T> u[4], v[4];
+    for (int j = 1; j <= 3; ++j) u[j] = z[j] + z[7 - j], v[j] = z[7 - j] - z[j];
+    const Cx<T> c[4] = {{},
+                        steps.add(steps.add(steps.add(z[0], -w2, u[2]), -w3, u[3]), w1, u[1]),
+                        steps.add(steps.add(steps.add(z[0], -w2, u[1]), -w3, u[2]), w1, u[3]),
+                        steps.add(steps.add(steps.add(z[0], -w3, u[1]), -w2, u[3]), w1, u[2])};
+    const Cx<T> t[4] = {
+        {},
+        odd ? chain(s3, v[3], s2, v[2], s1, v[1]) : chain(s1, v[1], s2, v[2], s3, v[3]),
+        odd ? chain(s2, v[1], -s3, v[2], -s1, v[3]) : chain(-s1, v[3], -s3, v[2], s2, v[1]),
+        odd ? chain(s2, v[3], -s1, v[2], s3, v[1]) : chain(-s1, v[2], s2, v[3], s3, v[1])};
+    const int first = odd ? 7 : 0;
+    y[first] = z[0] + (u[1] + (u[2] + u[3]));
+    for (int k = 1; k <= 3; ++k) {
+      const auto [plus, minus] = turned_pair(c[k], t[k], -1, form);
+      y[(8 * k + first) % 14] = plus;
+      y[(8 * (7 - k) + first) % 14] = minus;
+    }
+  }
+  return y;
+}
+
+// Double precision's backward 14 by halves: the sums x_j + x_(j+7) and the differences with the
+// sign of every odd one turned, each by symmetric pairs from y_0 onward, the cosines and sines
+// left to right; result r of the sums at 2 r mod 14, of the differences at (2 r + 7) mod 14.
+template <class T>
+std::vector<Cx<T>> fourteen_by_halves_model(const std::vector<Cx<T>>& x, TurnModel form,
+                                            FusedSteps<T> steps) {
+  const auto [c1, c2, c3, t1, t2, t3] = fourteen_factors<T>;
+  std::vector<Cx<T>> y(14);
+  for (const int first : {0, 7}) {
+    std::vector<Cx<T>> z(7);
+    for (int j = 0; j < 7; ++j)
+      z[j] = first == 0 ? x[j] + x[j + 7] : j % 2 ? x[j + 7] - x[j] : x[j] - x[j + 7];
+    Cx<T> p[4], m[4];
+    for (int j = 1; j <= 3; ++j) p[j] = z[j] + z[7 - j], m[j] = z[j] - z[7 - j];
+    const Cx<T> c[4] = {{},
+                        steps.add(steps.add(steps.add(z[0], c1, p[1]), -c2, p[2]), -c3, p[3]),
+                        steps.add(steps.add(steps.add(z[0], -c2, p[1]), -c3, p[2]), c1, p[3]),
+                        steps.add(steps.add(steps.add(z[0], -c3, p[1]), c1, p[2]), -c2, p[3])};
+    const Cx<T> s[4] = {{},
+                        steps.add(steps.add(real_times(t1, m[1]), t2, m[2]), t3, m[3]),
+                        steps.add(steps.add(real_times(t2, m[1]), -t3, m[2]), -t1, m[3]),
+                        steps.add(steps.add(real_times(t3, m[1]), -t1, m[2]), t2, m[3])};
+    y[first] = ((z[0] + p[1]) + p[2]) + p[3];
+    for (int r = 1; r <= 3; ++r) {
+      const auto [plus, minus] = turned_pair(c[r], s[r], -1, form);
+      y[(2 * r + first) % 14] = plus;
+      y[(2 * (7 - r) + first) % 14] = minus;
+    }
+  }
+  return y;
 }
 
 }  // namespace zor::test
