@@ -8,9 +8,9 @@
 // the backward one when its turns by -i become turns by i (`Sign`).
 //
 // The networks of 7, 8, 9, 11 and 13 take their factor set as a parameter: other families store
-// some of the same factors a unit away, with the names and places of FusedFactors. The 7 and the
-// 12 take the orders of their operands too (SevenOrder, TwelveOrder), which only signs of zero
-// show.
+// some of the same factors a unit away, with the names and places of FusedFactors. The 6, 7 and
+// 12 take the orders of their operands too (SixOrder, SevenOrder, TwelveOrder), and the 3, 5 and
+// 14 the form of their turns by i (TurnForm), which only signs of zero show.
 #pragma once
 
 #include <cstddef>

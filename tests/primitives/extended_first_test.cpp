@@ -219,10 +219,9 @@ TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
   const auto& seven_factors = fused_seven_factors<T>;
   const TurnModel turn = single ? TurnModel::from_zero : TurnModel::through_zero;
   // cos 1, cos 2 and minus sin 1, sin 2 of 2 pi k / 5 as stored.
-  const T five_factors[4] = {single ? T(0.309017f) : T(0.30901699437494745),
-                             single ? T(-0.809017f) : T(-0.8090169943749473),
-                             single ? T(-0.95105654f) : T(-0.9510565162951535),
-                             single ? T(-0.58778524f) : T(-0.5877852522924732)};
+  const T five_factors[4] = {
+      stored<T>(0.309017f, 0.30901699437494745), stored<T>(-0.809017f, -0.8090169943749473),
+      stored<T>(-0.95105654f, -0.9510565162951535), stored<T>(-0.58778524f, -0.5877852522924732)};
   for (const int radix : {3, 5, 6, 7, 12, 14}) {
     for (const int direction : {0, 1}) {
       const int sign = direction ? 1 : -1;
@@ -234,7 +233,7 @@ TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
       const auto model = [&](const std::vector<Cx<T>>& x) {
         if (radix == 3)
           return fused_three_model(x, sign, turn, steps,
-                                   T(single ? -0.86602539f : -0.8660254037844386));
+                                   stored<T>(-0.86602539f, -0.8660254037844386));
         if (radix == 5) return fused_five_model(x, sign, turn, steps, five_factors);
         if (radix == 14)
           return sign < 0 ? fourteen_by_sevens_model(x, turn, steps)

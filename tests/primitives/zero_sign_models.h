@@ -182,17 +182,21 @@ struct FusedSteps {
   }
 };
 
+// A constant as each precision stores it.
+template <class T>
+constexpr T stored(float single, double twice) {
+  return sizeof(T) == 4 ? T(single) : T(twice);
+}
+
 // sqrt(3) / 2, and the factors of 7: -cos 3, -cos 1 / cos 3, -cos 2 / cos 1, sin 2, sin 1 / sin 2,
 // sin 3 / sin 1 of 2 pi k / 7.
 template <class T>
-constexpr T fused_h = sizeof(T) == 4 ? T(0.866025388f) : T(0.8660254037844386);
+constexpr T fused_h = stored<T>(0.866025388f, 0.8660254037844386);
 template <class T>
-constexpr T fused_seven_factors[6] = {sizeof(T) == 4 ? T(0.90096885f) : T(0.900968867902419),
-                                      sizeof(T) == 4 ? T(0.692021489f) : T(0.6920214716300959),
-                                      sizeof(T) == 4 ? T(0.356895864f) : T(0.35689586789220945),
-                                      sizeof(T) == 4 ? T(0.974927902f) : T(0.9749279121818236),
-                                      sizeof(T) == 4 ? T(0.801937759f) : T(0.8019377358048383),
-                                      sizeof(T) == 4 ? T(0.554958105f) : T(0.5549581320873712)};
+constexpr T fused_seven_factors[6] = {
+    stored<T>(0.90096885f, 0.900968867902419),    stored<T>(0.692021489f, 0.6920214716300959),
+    stored<T>(0.356895864f, 0.35689586789220945), stored<T>(0.974927902f, 0.9749279121818236),
+    stored<T>(0.801937759f, 0.8019377358048383),  stored<T>(0.554958105f, 0.5549581320873712)};
 
 // a + i b and a - i b, or the other way round where `exchanged`.
 template <class T>
@@ -401,12 +405,10 @@ std::vector<Cx<T>> fused_five_model(const std::vector<Cx<T>>& x, int sign, TurnM
 
 // The cosines cos 1, -cos 2, -cos 3 and sines sin 1, sin 2, sin 3 of 2 pi k / 7 in the 14s.
 template <class T>
-constexpr T fourteen_factors[6] = {sizeof(T) == 4 ? T(0.6234898f) : T(0.6234898018587336),
-                                   sizeof(T) == 4 ? T(0.22252093f) : T(0.22252093395631434),
-                                   sizeof(T) == 4 ? T(0.90096885f) : T(0.900968867902419),
-                                   sizeof(T) == 4 ? T(0.7818315f) : T(0.7818314824680298),
-                                   sizeof(T) == 4 ? T(0.9749279f) : T(0.9749279121818236),
-                                   sizeof(T) == 4 ? T(0.43388373f) : T(0.43388373911755823)};
+constexpr T fourteen_factors[6] = {
+    stored<T>(0.6234898f, 0.6234898018587336), stored<T>(0.22252093f, 0.22252093395631434),
+    stored<T>(0.90096885f, 0.900968867902419), stored<T>(0.7818315f, 0.7818314824680298),
+    stored<T>(0.9749279f, 0.9749279121818236), stored<T>(0.43388373f, 0.43388373911755823)};
 
 // 14 = 2 x 7 in prime-factor form, forward: the pairs (2n, 2n + 7) mod 14; each 7 with
 // v_j = z_(7-j) - z_j, the cosine chains from z_0 through the negative cosines, and the sine sums
