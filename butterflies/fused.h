@@ -8,9 +8,9 @@
 // the backward one when its turns by -i become turns by i (`Sign`).
 //
 // The networks of 7, 8, 9, 11 and 13 take their factor set as a parameter: other families store
-// some of the same factors a unit away, with the names and places of FusedFactors. The 6, 7 and
-// 12 take the orders of their operands too (SixOrder, SevenOrder, TwelveOrder), and the 3, 5 and
-// 14 the form of their turns by i (TurnForm), which only signs of zero show.
+// some of the same factors a unit away, with the names and places of FusedFactors. The 6, 7, 8
+// and 12 take the orders of their operands too (SixOrder, SevenOrder, EightOrder, TwelveOrder),
+// and the 3, 5 and 14 the form of their turns by i (TurnForm), which only signs of zero show.
 #pragma once
 
 #include <cstddef>
@@ -292,19 +292,35 @@ ZOR_INLINE Rows<V, 7> fused_seven(const Rows<V, 7>& x) {
   return y;
 }
 
+// The operand order of an 8, which changes signs of zero only: `later_difference` takes the
+// difference of the pair (3, 7) as x_7 - x_3, the odd half's sum b_1 + b_3 and its difference as
+// b_3 - b_1 forward and b_1 - b_3 backward; `backward_reversed` has a backward network take the
+// even half's difference as a_1 - a_3 and keep the turns of the forward one.
+struct EightOrder {
+  bool later_difference = false;
+  bool backward_reversed = false;
+};
+
 // One radix-2 step on the points four apart, then two 4-point transforms; the rotations of the
 // odd half by w and w^3 are folded into four fused steps with sqrt(1/2).
-template <Sign S, class V, class C = FactorsOf<V>>
+template <Sign S, class V, class C = FactorsOf<V>, EightOrder O = EightOrder{}>
 ZOR_INLINE Rows<V, 8> fused_eight(const Rows<V, 8>& x) {
+  constexpr bool reversed = S == backward && O.backward_reversed;
+  constexpr bool opposite_sum = O.later_difference && S == forward;
   Rows<V, 4> a, b;
   ZOR_UNROLL
   for (int m = 0; m < 4; ++m) a[m] = x[m] + x[m + 4], b[m] = x[m] - x[m + 4];
-  const V s = a[0] + a[2], t = a[1] + a[3], p = a[0] - a[2], q = a[3] - a[1];
-  const V f = b[1] - b[3], e = b[1] + b[3];
+  if constexpr (O.later_difference) b[3] = x[7] - x[3];
+  const V s = a[0] + a[2], t = a[1] + a[3], p = a[0] - a[2];
+  const V q = reversed ? a[1] - a[3] : a[3] - a[1];
+  constexpr Sign even = reversed ? forward : S;
+  const V f = O.later_difference ? b[1] + b[3] : b[1] - b[3];
+  const V e = !O.later_difference ? b[1] + b[3] : opposite_sum ? b[3] - b[1] : b[1] - b[3];
   const V q1 = b[0] + C::sqrt_half * f, p1 = b[0] - C::sqrt_half * f;
-  const V u1 = b[2] + C::sqrt_half * e, v1 = b[2] - C::sqrt_half * e;
-  return {s + t, minus_i<S>(q1, u1), plus_i<S>(p, q),  plus_i<S>(p1, v1),
-          s - t, minus_i<S>(p1, v1), minus_i<S>(p, q), plus_i<S>(q1, u1)};
+  const V u1 = opposite_sum ? b[2] - C::sqrt_half * e : b[2] + C::sqrt_half * e;
+  const V v1 = opposite_sum ? b[2] + C::sqrt_half * e : b[2] - C::sqrt_half * e;
+  return {s + t, minus_i<S>(q1, u1), plus_i<even>(p, q),  plus_i<S>(p1, v1),
+          s - t, minus_i<S>(p1, v1), minus_i<even>(p, q), plus_i<S>(q1, u1)};
 }
 
 // 3 x 3 over the residues modulo 3: the halves of each output pair straight from the classes'
@@ -708,8 +724,9 @@ ZOR_INLINE Rows<V, 16> fused_sixteen_four_by_four(const Rows<V, 16>& x) {
 // double precision's forward stage, the 6 takes the difference of its pair (1, 4) from the later
 // point and reverses its sine differences backward, and the 7 nests its third sine chain; the
 // single forward 7 is turned; single precision's 12 takes group 3's difference as b - c forward
-// and every difference so backward. The 3, 5 and 14 turn from zero, double precision's through
-// zero.
+// and every difference so backward. The single forward 8 and the double backward one take the
+// difference of their pair (3, 7) from the later point, and every backward 8 reverses the even
+// half's difference. The 3, 5 and 14 turn from zero, double precision's through zero.
 template <class T, Sign S>
 struct FusedForms {
   static constexpr bool single = sizeof(T) == 4, double_forward = !single && S == forward;
@@ -718,6 +735,7 @@ struct FusedForms {
   static constexpr bool thirteen_by_rotations = sizeof(T) == 4;
   static constexpr bool sixteen_four_by_four = sizeof(T) == 4 && S == forward;
   static constexpr TurnForm turn = single ? TurnForm::from_zero : TurnForm::through_zero;
+  static constexpr EightOrder eight{single == (S == forward), true};
   static constexpr SixOrder six{!double_forward, !double_forward};
   static constexpr SevenOrder seven{single && S == forward, !double_forward};
   static constexpr TwelveOrder twelve = !single ? TwelveOrder{}
@@ -733,7 +751,7 @@ ZOR_INLINE Rows<V, R> fused_network(const Rows<V, R>& x) {
   if constexpr (R == 5) return fused_five<S, V, F::turn>(x);
   if constexpr (R == 6) return fused_six<S, V, F::six>(x);
   if constexpr (R == 7) return fused_seven<S, V, FactorsOf<V>, F::seven>(x);
-  if constexpr (R == 8) return fused_eight<S>(x);
+  if constexpr (R == 8) return fused_eight<S, V, FactorsOf<V>, F::eight>(x);
   if constexpr (R == 9) return fused_nine<S>(x);
   if constexpr (R == 11) return fused_eleven<S, F::eleven_running_sum>(x);
   if constexpr (R == 12) return fused_twelve<S, V, F::twelve>(x);

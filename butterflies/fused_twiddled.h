@@ -171,13 +171,16 @@ ZOR_INLINE Rows<V, 15> fused_fifteen(const Rows<V, 15>& x) {
 }
 
 // The forms of the twiddled stages' networks that they share with the first stages, and their
-// operand orders: single precision's 3, 5 and 14 turn from zero, double precision's exactly; the 6
+// operand orders: single precision's 3, 5 and 14 turn from zero, double precision's exactly; the 8
+// takes the difference of its pair (3, 7) from the later point, and single precision's reverses
+// the even half's difference backward; the 6
 // takes the difference of its pair (1, 4) from the later point and reverses its sine differences
 // backward; the 7 is turned forward and nests its third sine chain; single precision's 12 takes
 // group 3's difference as b - c.
 template <class T, Sign S>
 struct TwiddledForms : FusedForms<T, S> {
   static constexpr TurnForm turn = sizeof(T) == 4 ? TurnForm::from_zero : TurnForm::exact;
+  static constexpr EightOrder eight{true, sizeof(T) == 4};
   static constexpr SixOrder six{true, true};
   static constexpr SevenOrder seven{S == forward, true};
   static constexpr TwelveOrder twelve =
