@@ -203,13 +203,14 @@ TYPED_TEST(ExtendedFirstStages, GiveTheirExactValues) {
   }
 }
 
-// The 3, 5, 6, 7, 12 and 14 of each precision and direction in the order of their operands and
+// The 3, 5, 6, 7, 8, 12 and 14 of each precision and direction in the order of their operands and
 // with their own turns, which only the signs of zero show: bit for bit against their models.
 // Double precision's forward 6 and 7 take the differences x_j - x_(R-j) and the plain third sine
 // chain; every other 6 takes x_4 - x_1 and every other 7 nests its third chain, the single
 // forward one from the later points. Single precision's 12 takes group 3's difference as b - c
-// forward and all of them so backward. The 3, 5 and 14 form i z from zero, double precision's
-// through zero.
+// forward and all of them so backward. The single forward 8 and the double backward one take
+// x_7 - x_3, and every backward 8 reverses its even half's difference. The 3, 5 and 14 form i z
+// from zero, double precision's through zero.
 TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
   using T = TypeParam;
   const ExtendedFirstProbe<T>& probe = this->probe();
@@ -222,7 +223,7 @@ TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
   const T five_factors[4] = {
       stored<T>(0.309017f, 0.30901699437494745), stored<T>(-0.809017f, -0.8090169943749473),
       stored<T>(-0.95105654f, -0.9510565162951535), stored<T>(-0.58778524f, -0.5877852522924732)};
-  for (const int radix : {3, 5, 6, 7, 12, 14}) {
+  for (const int radix : {3, 5, 6, 7, 8, 12, 14}) {
     for (const int direction : {0, 1}) {
       const int sign = direction ? 1 : -1;
       const bool double_forward = !single && sign < 0;
@@ -238,6 +239,12 @@ TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
         if (radix == 14)
           return sign < 0 ? fourteen_by_sevens_model(x, turn, steps)
                           : fourteen_by_halves_model(x, turn, steps);
+        if (radix == 8) {
+          using E = EightText;
+          const E text = single ? (sign < 0 ? E::single_forward_first : E::single_backward_first)
+                                : (sign < 0 ? E::double_forward_first : E::double_backward_first);
+          return fused_eight_model(x, sign, text, steps);
+        }
         if (radix == 6) return fused_six_model(x, sign, !double_forward, steps, h);
         if (radix == 7)
           return fused_seven_model(x, sign, single && sign < 0, !double_forward, steps,

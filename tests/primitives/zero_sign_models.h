@@ -482,4 +482,51 @@ std::vector<Cx<T>> fourteen_by_halves_model(const std::vector<Cx<T>>& x, TurnMod
   return y;
 }
 
+// The 8s of the AVX-512 stages, each family's text apart: a radix-2 step on the points four
+// apart, the 4-point transform of the sums and that of the differences with sqrt(1/2) in four
+// fused steps.
+enum class EightText {
+  double_forward_first,
+  single_forward_first,
+  double_backward_first,
+  single_backward_first,
+  double_twiddled,
+  single_twiddled
+};
+
+template <class T>
+std::vector<Cx<T>> fused_eight_model(const std::vector<Cx<T>>& x, int sign, EightText text,
+                                     FusedSteps<T> steps) {
+  using E = EightText;
+  const T r = stored<T>(0.707106769f, 0.70710678118654757);
+  Cx<T> a[4], b[4];
+  for (int m = 0; m < 4; ++m) a[m] = x[m] + x[m + 4], b[m] = x[m] - x[m + 4];
+  const bool later = text == E::single_forward_first || text == E::double_backward_first ||
+                     text == E::double_twiddled || text == E::single_twiddled;
+  if (later) b[3] = x[7] - x[3];
+  const bool back = sign > 0;
+  std::vector<Cx<T>> y(8);
+  y[0] = (a[0] + a[2]) + (a[1] + a[3]);
+  y[4] = (a[0] + a[2]) - (a[1] + a[3]);
+  // The even half: (a_0 - a_2) + i (a_3 - a_1) forward; backward either every turn exchanged or
+  // the difference a_1 - a_3 with the forward turns.
+  const bool even_reversed =
+      back && (text == E::double_backward_first || text == E::single_backward_first ||
+               text == E::single_twiddled);
+  const Cx<T> p = a[0] - a[2], q = even_reversed ? a[1] - a[3] : a[3] - a[1];
+  y[2] = plus_i(p, q, back && !even_reversed);
+  y[6] = minus_i(p, q, back && !even_reversed);
+  // The odd half: u+- = b_0 +- r f and v+- = b_2 +- r g, then its two pairs.
+  const Cx<T> f = later ? b[1] + b[3] : b[1] - b[3];
+  const bool opposite = later && !back;  // g = b_3 - b_1
+  const Cx<T> g = !later ? b[1] + b[3] : opposite ? b[3] - b[1] : b[1] - b[3];
+  const Cx<T> u_plus = steps.add(b[0], r, f), u_minus = steps.add(b[0], -r, f);
+  const Cx<T> v_plus = steps.add(b[2], r, g), v_minus = steps.add(b[2], -r, g);
+  // Outputs 1 and 3 take the turned values w1 and w3 as u+ -+ i w1 and u- +- i w3 forward.
+  const Cx<T> w1 = opposite ? v_minus : v_plus, w3 = opposite ? v_plus : v_minus;
+  y[1] = minus_i(u_plus, w1, back), y[7] = plus_i(u_plus, w1, back);
+  y[3] = plus_i(u_minus, w3, back), y[5] = minus_i(u_minus, w3, back);
+  return y;
+}
+
 }  // namespace zor::test
