@@ -8,9 +8,9 @@
 // the backward one when its turns by -i become turns by i (`Sign`).
 //
 // The networks of 7, 8, 9, 11 and 13 take their factor set as a parameter: other families store
-// some of the same factors a unit away, with the names and places of FusedFactors. The 7 and the
-// 12 take the orders of their operands too (SevenOrder, TwelveOrder), which only signs of zero
-// show.
+// some of the same factors a unit away, with the names and places of FusedFactors. The 6, 7, 8
+// and 12 take the orders of their operands too (SixOrder, SevenOrder, EightOrder, TwelveOrder),
+// and the 3, 5 and 14 the form of their turns by i (TurnForm), which only signs of zero show.
 #pragma once
 
 #include <cstddef>
@@ -152,6 +152,32 @@ ZOR_INLINE V plus_i(V a, V b) {
   return a - quarter_turn<S>(b);
 }
 
+// How a network turns a value by i before it adds or subtracts it whole: exactly, or as a family
+// forms i z from zero, (0 - z_im, z_re) (`from_zero`), or with both parts through a step with zero
+// operands, (0 - z_im, 0 + z_re) (`through_zero`). Only the signs of zero differ.
+enum class TurnForm { exact, from_zero, through_zero };
+
+// a - i b and a + i b of the forward transform with i b formed as F says.
+template <Sign S, TurnForm F, class V>
+ZOR_INLINE V minus_i_as(V a, V b) {
+  if constexpr (F == TurnForm::exact) {
+    return minus_i<S>(a, b);
+  } else {
+    const V zero = F == TurnForm::from_zero ? simd::broadcast_pair<V>(0.0, -0.0) : V{};
+    const V turned = simd::subtract_add(zero, simd::swap(b));
+    return S == forward ? a - turned : a + turned;
+  }
+}
+
+template <Sign S, TurnForm F, class V>
+ZOR_INLINE V plus_i_as(V a, V b) {
+  if constexpr (F == TurnForm::exact) {
+    return plus_i<S>(a, b);
+  } else {
+    return minus_i_as<opposite(S), F>(a, b);
+  }
+}
+
 // Outputs k = a - i b and R - k = a + i b of the forward transform.
 template <Sign S, class V, std::size_t R>
 ZOR_INLINE void conjugate_pair(Rows<V, R>& y, int k, V a, V b) {
@@ -176,16 +202,16 @@ ZOR_INLINE PairsOf<R, V> fold_pairs(const Rows<V, R>& x) {
   return p;
 }
 
-template <Sign S, class V>
+template <Sign S, class V, TurnForm F = TurnForm::exact>
 ZOR_INLINE Rows<V, 3> fused_three(const Rows<V, 3>& x) {
   using C = FactorsOf<V>;
   const V u = x[1] + x[2], v = x[1] - x[2];
   const V a = x[0] + -C::half * u;
   const V t = rounded(C::sin3 * v);
-  return {x[0] + u, plus_i<S>(a, t), minus_i<S>(a, t)};
+  return {x[0] + u, plus_i_as<S, F>(a, t), minus_i_as<S, F>(a, t)};
 }
 
-template <Sign S, class V>
+template <Sign S, class V, TurnForm F = TurnForm::exact>
 ZOR_INLINE Rows<V, 5> fused_five(const Rows<V, 5>& x) {
   using C = FactorsOf<V>;
   const auto [u, v] = fold_pairs<5>(x);
@@ -193,22 +219,39 @@ ZOR_INLINE Rows<V, 5> fused_five(const Rows<V, 5>& x) {
   const V a2 = (x[0] + C::cos5_2 * u[1]) + C::cos5_1 * u[2];
   const V t1 = C::sin5_1 * v[1] + rounded(C::sin5_2 * v[2]);
   const V t2 = C::sin5_2 * v[1] - rounded(C::sin5_1 * v[2]);
-  return {x[0] + (u[1] + u[2]), plus_i<S>(a1, t1), plus_i<S>(a2, t2), minus_i<S>(a2, t2),
-          minus_i<S>(a1, t1)};
+  return {x[0] + (u[1] + u[2]), plus_i_as<S, F>(a1, t1), plus_i_as<S, F>(a2, t2),
+          minus_i_as<S, F>(a2, t2), minus_i_as<S, F>(a1, t1)};
 }
 
+// The operand order of a 6, which changes signs of zero only: `later_difference` takes the
+// difference of the pair (1, 4) as x_4 - x_1, whose 3-point transform then takes (b0, b1, b2) with
+// the sine difference b1 - b2; `backward_reversed` has a backward network take both sine
+// differences the other way round and keep the turns of the forward one.
+struct SixOrder {
+  bool later_difference = false;
+  bool backward_reversed = false;
+};
+
 // 2 x 3 without twiddles: the 3-point transforms of the sums and of (b0, -b1, b2).
-template <Sign S, class V>
+template <Sign S, class V, SixOrder O = SixOrder{}>
 ZOR_INLINE Rows<V, 6> fused_six(const Rows<V, 6>& x) {
   using C = FactorsOf<V>;
+  constexpr bool reversed = S == backward && O.backward_reversed;
+  static_assert(!reversed || O.later_difference);
+  constexpr Sign T = reversed ? forward : S;
   Rows<V, 3> a, b;
   ZOR_UNROLL
   for (int m = 0; m < 3; ++m) a[m] = x[m] + x[m + 3], b[m] = x[m] - x[m + 3];
-  const V even = a[1] + a[2], odd = b[2] - b[1];
-  const V e = a[0] - C::half * even, f = rounded(C::h * (a[1] - a[2]));
-  const V o = b[0] - C::half * odd, g = rounded(C::h * (b[1] + b[2]));
-  return {a[0] + even, minus_i<S>(o, g), minus_i<S>(e, f),
-          b[0] + odd,  plus_i<S>(e, f),  plus_i<S>(o, g)};
+  if constexpr (O.later_difference) b[1] = x[4] - x[1];
+  const V even = a[1] + a[2], odd = O.later_difference ? b[1] + b[2] : b[2] - b[1];
+  const V e = a[0] - C::half * even, f = rounded(C::h * (reversed ? a[2] - a[1] : a[1] - a[2]));
+  const V o = b[0] - C::half * odd;
+  const V g = rounded(C::h * (!O.later_difference ? b[1] + b[2]
+                              : reversed          ? b[2] - b[1]
+                                                  : b[1] - b[2]));
+  const V y1 = O.later_difference ? plus_i<T>(o, g) : minus_i<T>(o, g);
+  const V y5 = O.later_difference ? minus_i<T>(o, g) : plus_i<T>(o, g);
+  return {a[0] + even, y1, minus_i<T>(e, f), b[0] + odd, plus_i<T>(e, f), y5};
 }
 
 // The operand order of a 7, which changes signs of zero only: `turned` takes the differences as
@@ -249,19 +292,35 @@ ZOR_INLINE Rows<V, 7> fused_seven(const Rows<V, 7>& x) {
   return y;
 }
 
+// The operand order of an 8, which changes signs of zero only: `later_difference` takes the
+// difference of the pair (3, 7) as x_7 - x_3, the odd half's sum b_1 + b_3 and its difference as
+// b_3 - b_1 forward and b_1 - b_3 backward; `backward_reversed` has a backward network take the
+// even half's difference as a_1 - a_3 and keep the turns of the forward one.
+struct EightOrder {
+  bool later_difference = false;
+  bool backward_reversed = false;
+};
+
 // One radix-2 step on the points four apart, then two 4-point transforms; the rotations of the
 // odd half by w and w^3 are folded into four fused steps with sqrt(1/2).
-template <Sign S, class V, class C = FactorsOf<V>>
+template <Sign S, class V, class C = FactorsOf<V>, EightOrder O = EightOrder{}>
 ZOR_INLINE Rows<V, 8> fused_eight(const Rows<V, 8>& x) {
+  constexpr bool reversed = S == backward && O.backward_reversed;
+  constexpr bool opposite_sum = O.later_difference && S == forward;
   Rows<V, 4> a, b;
   ZOR_UNROLL
   for (int m = 0; m < 4; ++m) a[m] = x[m] + x[m + 4], b[m] = x[m] - x[m + 4];
-  const V s = a[0] + a[2], t = a[1] + a[3], p = a[0] - a[2], q = a[3] - a[1];
-  const V f = b[1] - b[3], e = b[1] + b[3];
+  if constexpr (O.later_difference) b[3] = x[7] - x[3];
+  const V s = a[0] + a[2], t = a[1] + a[3], p = a[0] - a[2];
+  const V q = reversed ? a[1] - a[3] : a[3] - a[1];
+  constexpr Sign even = reversed ? forward : S;
+  const V f = O.later_difference ? b[1] + b[3] : b[1] - b[3];
+  const V e = !O.later_difference ? b[1] + b[3] : opposite_sum ? b[3] - b[1] : b[1] - b[3];
   const V q1 = b[0] + C::sqrt_half * f, p1 = b[0] - C::sqrt_half * f;
-  const V u1 = b[2] + C::sqrt_half * e, v1 = b[2] - C::sqrt_half * e;
-  return {s + t, minus_i<S>(q1, u1), plus_i<S>(p, q),  plus_i<S>(p1, v1),
-          s - t, minus_i<S>(p1, v1), minus_i<S>(p, q), plus_i<S>(q1, u1)};
+  const V u1 = opposite_sum ? b[2] - C::sqrt_half * e : b[2] + C::sqrt_half * e;
+  const V v1 = opposite_sum ? b[2] + C::sqrt_half * e : b[2] - C::sqrt_half * e;
+  return {s + t, minus_i<S>(q1, u1), plus_i<even>(p, q),  plus_i<S>(p1, v1),
+          s - t, minus_i<S>(p1, v1), minus_i<even>(p, q), plus_i<S>(q1, u1)};
 }
 
 // 3 x 3 over the residues modulo 3: the halves of each output pair straight from the classes'
@@ -471,7 +530,7 @@ ZOR_INLINE Rows<V, 13> fused_thirteen(const Rows<V, 13>& x) {
 
 // Prime factor 2 x 7 without twiddles; each 7-point transform by symmetric pairs with the plain
 // cosines and sines, v_j = z_(7-j) - z_j, output k = A + i T and 7 - k = A - i T.
-template <Sign S, class V>
+template <Sign S, class V, TurnForm F = TurnForm::exact>
 ZOR_INLINE Rows<V, 14> fused_fourteen(const Rows<V, 14>& x) {
   using C = FactorsOf<V>;
   const auto& w = C::omega14;
@@ -500,13 +559,10 @@ ZOR_INLINE Rows<V, 14> fused_fourteen(const Rows<V, 14>& x) {
       t2 = (-rounded(s[0] * v[3]) - s[2] * v[2]) + s[1] * v[1];
       t3 = (-rounded(s[0] * v[2]) + s[1] * v[3]) + s[2] * v[1];
     }
-    const V out[7] = {z[0] + (u[1] + (u[2] + u[3])),
-                      plus_i<S>(c1, t1),
-                      plus_i<S>(c2, t2),
-                      plus_i<S>(c3, t3),
-                      minus_i<S>(c3, t3),
-                      minus_i<S>(c2, t2),
-                      minus_i<S>(c1, t1)};
+    const V out[7] = {z[0] + (u[1] + (u[2] + u[3])), plus_i_as<S, F>(c1, t1),
+                      plus_i_as<S, F>(c2, t2),       plus_i_as<S, F>(c3, t3),
+                      minus_i_as<S, F>(c3, t3),      minus_i_as<S, F>(c2, t2),
+                      minus_i_as<S, F>(c1, t1)};
     ZOR_UNROLL
     for (int k = 0; k < 7; ++k) y[(8 * k + (odd ? 7 : 0)) % 14] = out[k];
   };
@@ -518,7 +574,7 @@ ZOR_INLINE Rows<V, 14> fused_fourteen(const Rows<V, 14>& x) {
 // 2 x 7 by halves: the sums x_j + x_(j+7) give the even outputs, the differences, with the sign
 // of every odd one turned, the odd outputs; each half by symmetric pairs from z_0 onward, the
 // plain cosines and sines left to right, and output k = A - i S forward.
-template <Sign S, class V>
+template <Sign S, class V, TurnForm F = TurnForm::exact>
 ZOR_INLINE Rows<V, 14> fused_fourteen_by_halves(const Rows<V, 14>& x) {
   using C = FactorsOf<V>;
   const auto& c = C::omega14;
@@ -540,13 +596,10 @@ ZOR_INLINE Rows<V, 14> fused_fourteen_by_halves(const Rows<V, 14>& x) {
     const V s1 = (rounded(t[0] * m[1]) + t[1] * m[2]) + t[2] * m[3];
     const V s2 = (rounded(t[1] * m[1]) - t[2] * m[2]) - t[0] * m[3];
     const V s3 = (rounded(t[2] * m[1]) - t[0] * m[2]) + t[1] * m[3];
-    const V out[7] = {((z[0] + p[1]) + p[2]) + p[3],
-                      minus_i<S>(c1, s1),
-                      minus_i<S>(c2, s2),
-                      minus_i<S>(c3, s3),
-                      plus_i<S>(c3, s3),
-                      plus_i<S>(c2, s2),
-                      plus_i<S>(c1, s1)};
+    const V out[7] = {((z[0] + p[1]) + p[2]) + p[3], minus_i_as<S, F>(c1, s1),
+                      minus_i_as<S, F>(c2, s2),      minus_i_as<S, F>(c3, s3),
+                      plus_i_as<S, F>(c3, s3),       plus_i_as<S, F>(c2, s2),
+                      plus_i_as<S, F>(c1, s1)};
     ZOR_UNROLL
     for (int r = 0; r < 7; ++r) y[(2 * r + first) % 14] = out[r];
   };
@@ -667,31 +720,45 @@ ZOR_INLINE Rows<V, 16> fused_sixteen_four_by_four(const Rows<V, 16>& x) {
 
 // Where the members of a radix part by precision and direction: the backward 11 sums its
 // output 0 from x_0 onward; the double backward 14 splits by halves; the single 13 goes by
-// rotations, and the single forward 16 as 4 x 4.
+// rotations, and the single forward 16 as 4 x 4. The operand orders of the first stages: but for
+// double precision's forward stage, the 6 takes the difference of its pair (1, 4) from the later
+// point and reverses its sine differences backward, and the 7 nests its third sine chain; the
+// single forward 7 is turned; single precision's 12 takes group 3's difference as b - c forward
+// and every difference so backward. The single forward 8 and the double backward one take the
+// difference of their pair (3, 7) from the later point, and every backward 8 reverses the even
+// half's difference. The 3, 5 and 14 turn from zero, double precision's through zero.
 template <class T, Sign S>
 struct FusedForms {
+  static constexpr bool single = sizeof(T) == 4, double_forward = !single && S == forward;
   static constexpr bool eleven_running_sum = S == backward;
   static constexpr bool fourteen_by_halves = sizeof(T) == 8 && S == backward;
   static constexpr bool thirteen_by_rotations = sizeof(T) == 4;
   static constexpr bool sixteen_four_by_four = sizeof(T) == 4 && S == forward;
+  static constexpr TurnForm turn = single ? TurnForm::from_zero : TurnForm::through_zero;
+  static constexpr EightOrder eight{single == (S == forward), true};
+  static constexpr SixOrder six{!double_forward, !double_forward};
+  static constexpr SevenOrder seven{single && S == forward, !double_forward};
+  static constexpr TwelveOrder twelve = !single ? TwelveOrder{}
+                                        : S == forward
+                                            ? TwelveOrder{.reversed = {false, false, false, true}}
+                                            : TwelveOrder{.reversed = {true, true, true, true}};
 };
 
-// The network of a radix.
-template <int R, Sign S, class V>
+// The network of a radix, with the forms and orders of a family.
+template <int R, Sign S, class V, class F = FusedForms<typename V::Scalar, S>>
 ZOR_INLINE Rows<V, R> fused_network(const Rows<V, R>& x) {
-  using F = FusedForms<typename V::Scalar, S>;
-  if constexpr (R == 3) return fused_three<S>(x);
-  if constexpr (R == 5) return fused_five<S>(x);
-  if constexpr (R == 6) return fused_six<S>(x);
-  if constexpr (R == 7) return fused_seven<S>(x);
-  if constexpr (R == 8) return fused_eight<S>(x);
+  if constexpr (R == 3) return fused_three<S, V, F::turn>(x);
+  if constexpr (R == 5) return fused_five<S, V, F::turn>(x);
+  if constexpr (R == 6) return fused_six<S, V, F::six>(x);
+  if constexpr (R == 7) return fused_seven<S, V, FactorsOf<V>, F::seven>(x);
+  if constexpr (R == 8) return fused_eight<S, V, FactorsOf<V>, F::eight>(x);
   if constexpr (R == 9) return fused_nine<S>(x);
   if constexpr (R == 11) return fused_eleven<S, F::eleven_running_sum>(x);
-  if constexpr (R == 12) return fused_twelve<S>(x);
+  if constexpr (R == 12) return fused_twelve<S, V, F::twelve>(x);
   if constexpr (R == 13 && F::thirteen_by_rotations) return fused_thirteen_by_rotations<S>(x);
   if constexpr (R == 13 && !F::thirteen_by_rotations) return fused_thirteen<S>(x);
-  if constexpr (R == 14 && F::fourteen_by_halves) return fused_fourteen_by_halves<S>(x);
-  if constexpr (R == 14 && !F::fourteen_by_halves) return fused_fourteen<S>(x);
+  if constexpr (R == 14 && F::fourteen_by_halves) return fused_fourteen_by_halves<S, V, F::turn>(x);
+  if constexpr (R == 14 && !F::fourteen_by_halves) return fused_fourteen<S, V, F::turn>(x);
   if constexpr (R == 16 && F::sixteen_four_by_four) return fused_sixteen_four_by_four<S>(x);
   if constexpr (R == 16 && !F::sixteen_four_by_four) return fused_sixteen<S>(x);
 }

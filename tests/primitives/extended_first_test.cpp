@@ -13,6 +13,7 @@
 #include "primitives/stage_kernels.h"
 #include "service/dispatch.h"
 #include "tests/primitives/extended_first_probe.h"
+#include "tests/primitives/zero_sign_models.h"
 #include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
 
@@ -199,6 +200,71 @@ TYPED_TEST(ExtendedFirstStages, GiveTheirExactValues) {
     const std::vector<T> five = one_column<T>(probe.first[direction][5], 5, {0, 1, 0, 0, 0});
     EXPECT_EQ(std::vector<T>(five.begin() + 2, five.begin() + 6),
               (std::vector<T>{c1, sign * s1, c2, sign * s2}));
+  }
+}
+
+// The 3, 5, 6, 7, 8, 12 and 14 of each precision and direction in the order of their operands and
+// with their own turns, which only the signs of zero show: bit for bit against their models.
+// Double precision's forward 6 and 7 take the differences x_j - x_(R-j) and the plain third sine
+// chain; every other 6 takes x_4 - x_1 and every other 7 nests its third chain, the single
+// forward one from the later points. Single precision's 12 takes group 3's difference as b - c
+// forward and all of them so backward. The single forward 8 and the double backward one take
+// x_7 - x_3, and every backward 8 reverses its even half's difference. The 3, 5 and 14 form i z
+// from zero, double precision's through zero.
+TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
+  using T = TypeParam;
+  const ExtendedFirstProbe<T>& probe = this->probe();
+  const bool single = sizeof(T) == 4;
+  const FusedSteps<T> steps{simd_fuses()};
+  const T h = fused_h<T>;
+  const auto& seven_factors = fused_seven_factors<T>;
+  const TurnModel turn = single ? TurnModel::from_zero : TurnModel::through_zero;
+  // cos 1, cos 2 and minus sin 1, sin 2 of 2 pi k / 5 as stored.
+  const T five_factors[4] = {
+      stored<T>(0.309017f, 0.30901699437494745), stored<T>(-0.809017f, -0.8090169943749473),
+      stored<T>(-0.95105654f, -0.9510565162951535), stored<T>(-0.58778524f, -0.5877852522924732)};
+  for (const int radix : {3, 5, 6, 7, 8, 12, 14}) {
+    for (const int direction : {0, 1}) {
+      const int sign = direction ? 1 : -1;
+      const bool double_forward = !single && sign < 0;
+      // Double precision's backward 12 and single precision's backward 14 leave the orientation of
+      // their differences open.
+      if ((radix == 12 && !single && sign > 0) || (radix == 14 && single && sign > 0)) continue;
+      SCOPED_TRACE(testing::Message() << "radix " << radix << (sign > 0 ? " backward" : ""));
+      const auto model = [&](const std::vector<Cx<T>>& x) {
+        if (radix == 3)
+          return fused_three_model(x, sign, turn, steps,
+                                   stored<T>(-0.86602539f, -0.8660254037844386));
+        if (radix == 5) return fused_five_model(x, sign, turn, steps, five_factors);
+        if (radix == 14)
+          return sign < 0 ? fourteen_by_sevens_model(x, turn, steps)
+                          : fourteen_by_halves_model(x, turn, steps);
+        if (radix == 8) {
+          using E = EightText;
+          const E text = single ? (sign < 0 ? E::single_forward_first : E::single_backward_first)
+                                : (sign < 0 ? E::double_forward_first : E::double_backward_first);
+          return fused_eight_model(x, sign, text, steps);
+        }
+        if (radix == 6) return fused_six_model(x, sign, !double_forward, steps, h);
+        if (radix == 7)
+          return fused_seven_model(x, sign, single && sign < 0, !double_forward, steps,
+                                   seven_factors);
+        if (!single) return twelve_by_differences_model(x, sign, steps, h);
+        return sign < 0 ? twelve_by_classes_model(x, sign, steps, h)
+                        : twelve_by_triads_model(x, steps, h);
+      };
+      int differing = 0;
+      for (const auto& x : cancelling_inputs<T>(radix, 4000, radix + direction)) {
+        Signal points;
+        for (const Cx<T>& z : x) points.emplace_back(z.re, z.im);
+        const std::vector<T> got = one_column<T>(probe.first[direction][radix], radix, points);
+        const std::vector<T> want = scalars_of(model(x));
+        if (!same_bits(got, want) && ++differing <= 3)
+          ADD_FAILURE() << "input" << shown(scalars_of(x)) << "\n got " << shown(got) << "\nwant "
+                        << shown(want);
+      }
+      EXPECT_EQ(differing, 0);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "primitives/stages/extended_twiddled.h"
 #include "service/dispatch.h"
+#include "tests/primitives/zero_sign_models.h"
 #include "tests/support/guarded_array.h"
 #include "tests/support/numerics.h"
 
@@ -244,6 +245,72 @@ TYPED_TEST(ExtendedTwiddledStages, SumOutputZeroOfElevenInTheirDirectionsOrder) 
   const std::vector<T> table = stage_twiddles<T>(11, 1, true);
   EXPECT_EQ(run(stages.stages[0][11], 1, 1, x, table)[0], T(1));
   EXPECT_EQ(run(stages.stages[1][11], 1, 1, x, table)[0], T(0));
+}
+
+// The 6, 7 and 12 of both precisions and directions in the order of their operands, and single
+// precision's 3, 5 and 14 with their turns from zero, bit for bit against their models after the
+// products with twiddles 1 + 0i, formed as the stages form them:
+// the 8 takes x_7 - x_3, and single precision's backward one reverses its even half's difference;
+// the 6 takes x_4 - x_1 and a backward one reverses its sine differences; the 7 takes its
+// differences from the later points forward and nests its third sine chain; single precision's
+// 12 takes group 3's difference as b - c.
+TYPED_TEST(ExtendedTwiddledStages, TakeTheirOperandsInTheirOrder) {
+  using T = TypeParam;
+  const auto& stages = *primitives::vrx_extended_twiddled<T>.get();
+  const bool single = sizeof(T) == 4;
+  const FusedSteps<T> steps{fusing()};
+  // cos 1, cos 2 and minus sin 1, sin 2 of 2 pi k / 5 as stored.
+  const T five_factors[4] = {T(0.309017f), T(-0.809017f), T(-0.95105654f), T(-0.58778524f)};
+  for (const int radix : {3, 5, 6, 7, 8, 12, 14}) {
+    const std::vector<T> table = stage_twiddles<T>(radix, 1, true);
+    const T sine = table[1];
+    for (const bool forward : {true, false}) {
+      // Single precision's 3, 5 and 14 form i z from zero; double precision's 3 and 5 leave the
+      // form open, its 14 is a network of its own, and the backward 14 leaves the orientation of
+      // its differences open.
+      if ((radix == 3 || radix == 5 || radix == 14) && (!single || (radix == 14 && !forward)))
+        continue;
+      SCOPED_TRACE(testing::Message() << "radix " << radix << (forward ? "" : " backward"));
+      const int sign = forward ? -1 : 1;
+      const auto model = [&](std::vector<Cx<T>> x) {
+        for (int t = 1; t < radix; ++t) {
+          const Cx<T> z = x[t];
+          x[t] = forward ? Cx<T>{z.re - sine * z.im, z.im + sine * z.re}
+                         : Cx<T>{z.re + sine * z.im, z.im - sine * z.re};
+        }
+        if (radix == 3)
+          return fused_three_model(x, sign, TurnModel::from_zero, steps, T(-0.86602539f));
+        if (radix == 5) return fused_five_model(x, sign, TurnModel::from_zero, steps, five_factors);
+        if (radix == 14) return fourteen_by_sevens_model(x, TurnModel::from_zero, steps);
+        if (radix == 8)
+          return fused_eight_model(
+              x, sign, single ? EightText::single_twiddled : EightText::double_twiddled, steps);
+        if (radix == 6) return fused_six_model(x, sign, true, steps, fused_h<T>);
+        if (radix == 7)
+          return fused_seven_model(x, sign, forward, true, steps, fused_seven_factors<T>);
+        return single ? twelve_by_classes_model(x, sign, steps, fused_h<T>)
+                      : twelve_by_differences_model(x, sign, steps, fused_h<T>);
+      };
+      // One column in as many blocks as inputs.
+      const auto inputs = cancelling_inputs<T>(radix, 4000, radix + forward);
+      std::vector<T> x;
+      for (const auto& points : inputs) {
+        const std::vector<T> scalars = scalars_of(points);
+        x.insert(x.end(), scalars.begin(), scalars.end());
+      }
+      const std::uint32_t count = static_cast<std::uint32_t>(inputs.size());
+      const std::vector<T> y = run(stages.stages[forward ? 0 : 1][radix], 1, count, x, table);
+      int differing = 0;
+      for (std::size_t b = 0; b < inputs.size(); ++b) {
+        const std::vector<T> got(y.begin() + 2 * radix * b, y.begin() + 2 * radix * (b + 1));
+        const std::vector<T> want = scalars_of(model(inputs[b]));
+        if (!same_bits(got, want) && ++differing <= 3)
+          ADD_FAILURE() << "input" << shown(scalars_of(inputs[b])) << "\n got " << shown(got)
+                        << "\nwant " << shown(want);
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
 }
 
 // Every radix from 2 to 16 has its stage in both directions and precisions.

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zor::test {
@@ -134,6 +136,396 @@ std::vector<T> run_member(const Table& table, int slot, bool split, int sign,
                                                          out_im.data());
   }
   for (std::size_t k = 0; k < n; ++k) y[2 * k] = out_re[k], y[2 * k + 1] = out_im[k];
+  return y;
+}
+
+// Inputs whose sums cancel exactly: every part +0, -0, 1 or -1.
+template <class T>
+std::vector<std::vector<Cx<T>>> cancelling_inputs(int radix, int count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::vector<Cx<T>>> inputs(count, std::vector<Cx<T>>(radix));
+  // A part is 1 or -1 with probability 0, 1/32 or 1/4, else a zero of either sign: long
+  // networks meet exact zeros of every sign only where most parts vanish.
+  constexpr unsigned ones_in_32[3] = {0, 1, 8};
+  int n = 0;
+  for (auto& x : inputs) {
+    const unsigned ones = ones_in_32[n++ % 3];
+    const auto part = [&] {
+      const unsigned draw = random() % 32;
+      return draw < ones ? (draw % 2 ? T(-1) : T(1)) : (draw % 2 ? -T(0) : T(0));
+    };
+    for (Cx<T>& z : x) z = {part(), part()};
+  }
+  return inputs;
+}
+
+template <class T>
+std::vector<T> scalars_of(const std::vector<Cx<T>>& y) {
+  std::vector<T> values;
+  for (const Cx<T>& z : y) values.insert(values.end(), {z.re, z.im});
+  return values;
+}
+
+// The fixed fused networks of 6, 7 and 12 of the AVX-512 first and twiddled stages, each as its
+// family writes it. A step k b + a rounds once where the variant fuses; `sign` -1 is forward.
+template <class T>
+struct FusedSteps {
+  bool fuses;
+  // a + k b, and k b - a.
+  Cx<T> add(Cx<T> a, T k, Cx<T> b) const {
+    return fuses ? Cx<T>{std::fma(k, b.re, a.re), std::fma(k, b.im, a.im)}
+                 : Cx<T>{a.re + T(k * b.re), a.im + T(k * b.im)};
+  }
+  Cx<T> less(T k, Cx<T> b, Cx<T> a) const {
+    return fuses ? Cx<T>{std::fma(k, b.re, -a.re), std::fma(k, b.im, -a.im)}
+                 : Cx<T>{T(k * b.re) - a.re, T(k * b.im) - a.im};
+  }
+};
+
+// A constant as each precision stores it.
+template <class T>
+constexpr T stored(float single, double twice) {
+  return sizeof(T) == 4 ? T(single) : T(twice);
+}
+
+// sqrt(3) / 2, and the factors of 7: -cos 3, -cos 1 / cos 3, -cos 2 / cos 1, sin 2, sin 1 / sin 2,
+// sin 3 / sin 1 of 2 pi k / 7.
+template <class T>
+constexpr T fused_h = stored<T>(0.866025388f, 0.8660254037844386);
+template <class T>
+constexpr T fused_seven_factors[6] = {
+    stored<T>(0.90096885f, 0.900968867902419),    stored<T>(0.692021489f, 0.6920214716300959),
+    stored<T>(0.356895864f, 0.35689586789220945), stored<T>(0.974927902f, 0.9749279121818236),
+    stored<T>(0.801937759f, 0.8019377358048383),  stored<T>(0.554958105f, 0.5549581320873712)};
+
+// a + i b and a - i b, or the other way round where `exchanged`.
+template <class T>
+Cx<T> plus_i(Cx<T> a, Cx<T> b, bool exchanged = false) {
+  return a + turned(b, exchanged ? -1 : 1);
+}
+template <class T>
+Cx<T> minus_i(Cx<T> a, Cx<T> b, bool exchanged = false) {
+  return a + turned(b, exchanged ? 1 : -1);
+}
+
+// 6 as 2 x 3. Double precision's forward first stage: b_1 = x_1 - x_4, the odd outputs the
+// 3-point transform of (b_0, -b_1, b_2). Every other family: b_1 = x_4 - x_1 and the plain 3-point
+// transforms, whose backward ones take both sine differences the other way round and keep the
+// forward turns.
+template <class T>
+std::vector<Cx<T>> fused_six_model(const std::vector<Cx<T>>& x, int sign, bool later,
+                                   FusedSteps<T> steps, T h) {
+  const Cx<T> a0 = x[0] + x[3], a1 = x[1] + x[4], a2 = x[2] + x[5];
+  const Cx<T> b0 = x[0] - x[3], b2 = x[2] - x[5];
+  if (!later) {
+    const Cx<T> b1 = x[1] - x[4];
+    const Cx<T> e = steps.add(a0, T(-0.5), a1 + a2), f = real_times(h, a1 - a2);
+    const Cx<T> o = steps.add(b0, T(-0.5), b2 - b1), g = real_times(h, b1 + b2);
+    const bool back = sign > 0;
+    return {a0 + (a1 + a2), minus_i(o, g, back), minus_i(e, f, back),
+            b0 + (b2 - b1), plus_i(e, f, back),  plus_i(o, g, back)};
+  }
+  const Cx<T> d1 = x[4] - x[1];
+  const Cx<T> sigma = a1 + a2, delta = d1 + b2;
+  const Cx<T> even = steps.add(a0, T(-0.5), sigma), odd = steps.add(b0, T(-0.5), delta);
+  const Cx<T> tau = real_times(h, sign < 0 ? a1 - a2 : a2 - a1);
+  const Cx<T> tau_odd = real_times(h, sign < 0 ? d1 - b2 : b2 - d1);
+  return {a0 + sigma, plus_i(odd, tau_odd), minus_i(even, tau),
+          b0 + delta, plus_i(even, tau),    minus_i(odd, tau_odd)};
+}
+
+// 7 by symmetric pairs with ratio factors (alpha, beta, phi; delta, gamma, epsilon). `turned`: the
+// differences from the later point, y_k = A_k + i B_k; else y_k = A_k - i B_k forward and
+// A_k + i B_k backward. `nested`: B_3 = delta (v_3 - gamma (v_2 - epsilon v_1)), else
+// delta (v_3 + gamma (epsilon v_1 - v_2)).
+template <class T>
+std::vector<Cx<T>> fused_seven_model(const std::vector<Cx<T>>& x, int sign, bool turned_pairs,
+                                     bool nested, FusedSteps<T> steps, const T (&k)[6]) {
+  const auto [alpha, beta, phi, delta, gamma, epsilon] = k;
+  Cx<T> u[4], v[4];
+  for (int j = 1; j <= 3; ++j) {
+    u[j] = x[j] + x[7 - j];
+    v[j] = turned_pairs ? x[7 - j] - x[j] : x[j] - x[7 - j];
+  }
+  const auto cosine = [&](Cx<T> p, Cx<T> q, Cx<T> r) {
+    return steps.add(x[0], -alpha, steps.add(p, -beta, steps.add(q, -phi, r)));
+  };
+  const Cx<T> a[4] = {
+      {}, cosine(u[3], u[1], u[2]), cosine(u[2], u[3], u[1]), cosine(u[1], u[2], u[3])};
+  const Cx<T> third = nested ? steps.add(v[3], -gamma, steps.add(v[2], -epsilon, v[1]))
+                             : steps.add(v[3], gamma, steps.less(epsilon, v[1], v[2]));
+  const Cx<T> b[4] = {{},
+                      real_times(delta, steps.add(v[2], gamma, steps.add(v[1], epsilon, v[3]))),
+                      real_times(delta, steps.add(v[1], -gamma, steps.add(v[3], epsilon, v[2]))),
+                      real_times(delta, third)};
+  const bool exchanged = !turned_pairs && sign > 0;
+  std::vector<Cx<T>> y(7);
+  y[0] = x[0] + (u[1] + (u[2] + u[3]));
+  for (int j = 1; j <= 3; ++j) {
+    y[j] = turned_pairs ? plus_i(a[j], b[j]) : minus_i(a[j], b[j], exchanged);
+    y[7 - j] = turned_pairs ? minus_i(a[j], b[j]) : plus_i(a[j], b[j], exchanged);
+  }
+  return y;
+}
+
+// Outputs 0 and 6 of 12, and the pairs (k, 12 - k) from a_k and b_k: a_k - i b_k and a_k + i b_k
+// for k = 1 and 5, a_k + i b_k and a_k - i b_k for k = 2, 3 and 4; backward every turn exchanged.
+template <class T>
+std::vector<Cx<T>> twelve_of_pairs(Cx<T> zero, Cx<T> six, const Cx<T> (&a)[6], const Cx<T> (&b)[6],
+                                   bool back) {
+  std::vector<Cx<T>> y(12);
+  y[0] = zero, y[6] = six;
+  for (int k = 1; k <= 5; ++k) {
+    const bool plus = k >= 2 && k <= 4;
+    y[k] = plus ? plus_i(a[k], b[k], back) : minus_i(a[k], b[k], back);
+    y[12 - k] = plus ? minus_i(a[k], b[k], back) : plus_i(a[k], b[k], back);
+  }
+  return y;
+}
+
+// 12 as 3 x 4 over the groups (x_0, x_4, x_8), (x_3, x_7, x_11), (x_6, x_10, x_2), (x_9, x_1, x_5),
+// each (a, b, c) with its middle a - (b + c) / 2; backward every turn exchanged.
+// Double precision's: the differences c - b.
+template <class T>
+std::vector<Cx<T>> twelve_by_differences_model(const std::vector<Cx<T>>& x, int sign,
+                                               FusedSteps<T> steps, T h) {
+  const int groups[4][3] = {{0, 4, 8}, {3, 7, 11}, {6, 10, 2}, {9, 1, 5}};
+  Cx<T> sigma[4], mu[4], d[4];
+  for (int n = 0; n < 4; ++n) {
+    const Cx<T> a = x[groups[n][0]], b = x[groups[n][1]], c = x[groups[n][2]];
+    sigma[n] = a + (b + c);
+    mu[n] = steps.add(a, T(-0.5), b + c);
+    d[n] = c - b;
+  }
+  const bool back = sign > 0;
+  const Cx<T> m_plus = mu[0] + mu[2], m_minus = mu[0] - mu[2];
+  const Cx<T> n_plus = mu[1] + mu[3], n_minus = mu[1] - mu[3];
+  const Cx<T> d_plus = d[0] + d[2], d_minus = d[0] - d[2];
+  const Cx<T> e_plus = d[1] + d[3], e_minus = d[1] - d[3];
+  const Cx<T> a1 = steps.add(m_minus, h, e_minus), b1 = steps.add(n_minus, -h, d_minus);
+  const Cx<T> a5 = steps.add(m_minus, -h, e_minus), b5 = steps.add(n_minus, h, d_minus);
+  const Cx<T> a2 = m_plus - n_plus, b2 = real_times(h, e_plus - d_plus);
+  const Cx<T> a4 = m_plus + n_plus, b4 = real_times(h, d_plus + e_plus);
+  const Cx<T> s = sigma[0] + sigma[2], t = sigma[1] + sigma[3];
+  const Cx<T> p = sigma[0] - sigma[2], q = sigma[1] - sigma[3];
+  return twelve_of_pairs<T>(s + t, s - t, {{}, a1, a2, p, a4, a5}, {{}, b1, b2, q, b4, b5}, back);
+}
+
+// Single precision's forward first stage and twiddled stages: the classes by t mod 4, whose
+// differences are member 2 less member 1 but for class 1's, member 1 less member 2.
+template <class T>
+std::vector<Cx<T>> twelve_by_classes_model(const std::vector<Cx<T>>& x, int sign,
+                                           FusedSteps<T> steps, T h) {
+  const Cx<T> pa = x[8] + x[4], ma = x[8] - x[4], a0 = x[0] + pa;
+  const Cx<T> a1 = steps.add(x[0], T(-0.5), pa);
+  const Cx<T> pb = x[10] + x[2], mb = x[2] - x[10], b0 = x[6] + pb;
+  const Cx<T> b1 = steps.add(x[6], T(-0.5), pb);
+  const Cx<T> pc = x[11] + x[7], mc = x[11] - x[7], c0 = x[3] + pc;
+  const Cx<T> c1 = steps.add(x[3], T(-0.5), pc);
+  const Cx<T> pd = x[1] + x[5], md = x[1] - x[5], d0 = x[9] + pd;
+  const Cx<T> d1 = steps.add(x[9], T(-0.5), pd);
+  const Cx<T> q1 = ma - mb, q2 = ma + mb, q3 = mc - md, q4 = mc + md;
+  const Cx<T> e0 = a0 + b0, e1 = a0 - b0, f0 = c0 + d0, f1 = c0 - d0;
+  const Cx<T> g = a1 + b1, hh = a1 - b1, u = c1 + d1, v = c1 - d1;
+  const Cx<T> hp = steps.add(hh, h, q4), hm = steps.add(hh, -h, q4);
+  const Cx<T> vp = steps.add(v, h, q1), vm = steps.add(v, -h, q1);
+  const Cx<T> kp = real_times(h, q2 + q3), km = real_times(h, q3 - q2);
+  const Cx<T> gu = g + u, gv = g - u;
+  return twelve_of_pairs<T>(e0 + f0, e0 - f0, {{}, hp, gv, e1, gu, hm}, {{}, vm, km, f1, kp, vp},
+                            sign > 0);
+}
+
+// Single precision's backward first stage: the triads' differences second less third point.
+template <class T>
+std::vector<Cx<T>> twelve_by_triads_model(const std::vector<Cx<T>>& x, FusedSteps<T> steps, T h) {
+  const int triads[4][3] = {{0, 4, 8}, {3, 7, 11}, {6, 10, 2}, {9, 1, 5}};
+  Cx<T> s[4], t[4], b[4];
+  for (int q = 0; q < 4; ++q) {
+    const Cx<T> z = x[triads[q][0]], second = x[triads[q][1]], third = x[triads[q][2]];
+    const Cx<T> a = second + third;
+    b[q] = second - third;
+    s[q] = z + a;
+    t[q] = steps.add(z, T(-0.5), a);
+  }
+  const Cx<T> p = s[0] + s[2], u = s[0] - s[2], q = s[1] + s[3], v = s[1] - s[3];
+  const Cx<T> t02 = t[0] + t[2], t13 = t[1] + t[3], b02 = b[0] + b[2], b13 = b[1] + b[3];
+  const Cx<T> e = t02 + t13, f = t02 - t13;
+  const Cx<T> sigma = real_times(h, b02 + b13), rho = real_times(h, b13 - b02);
+  const Cx<T> alpha = t[0] - t[2], beta = t[1] - t[3], delta = b[0] - b[2], epsilon = b[1] - b[3];
+  const Cx<T> e1 = steps.add(alpha, -h, epsilon), f2 = steps.add(beta, -h, delta);
+  const Cx<T> e2 = steps.add(alpha, h, epsilon), f1 = steps.add(beta, h, delta);
+  return {p + q,           plus_i(e1, f1), plus_i(f, rho),  minus_i(u, v),     plus_i(e, sigma),
+          plus_i(e2, f2),  p - q,          minus_i(e2, f2), minus_i(e, sigma), plus_i(u, v),
+          minus_i(f, rho), minus_i(e1, f1)};
+}
+
+// How a network's text forms i z where it adds or subtracts it whole: exactly, from zero as
+// (0 - z_im, z_re), or through zero as (0 - z_im, 0 + z_re).
+enum class TurnModel { exact, from_zero, through_zero };
+
+template <class T>
+Cx<T> times_i_as(Cx<T> z, TurnModel form) {
+  if (form == TurnModel::exact) return {-z.im, z.re};
+  return {T(0) - z.im, form == TurnModel::through_zero ? T(0) + z.re : z.re};
+}
+
+// The pair a + i t and a - i t forward, exchanged backward.
+template <class T>
+std::pair<Cx<T>, Cx<T>> turned_pair(Cx<T> a, Cx<T> t, int sign, TurnModel form) {
+  const Cx<T> it = times_i_as(t, form);
+  return sign < 0 ? std::pair{a + it, a - it} : std::pair{a - it, a + it};
+}
+
+// 3: A = x_0 - u / 2 fused, T = -sqrt(3) / 2 (x_1 - x_2); y_1 = A + i T forward.
+template <class T>
+std::vector<Cx<T>> fused_three_model(const std::vector<Cx<T>>& x, int sign, TurnModel form,
+                                     FusedSteps<T> steps, T minus_h) {
+  const Cx<T> u = x[1] + x[2], v = x[1] - x[2];
+  const auto [y1, y2] =
+      turned_pair(steps.add(x[0], T(-0.5), u), real_times(minus_h, v), sign, form);
+  return {x[0] + u, y1, y2};
+}
+
+// 5 by its pairs, with the cosines c_1, c_2 and the minus sines s_1, s_2 as stored:
+// A_1 = (x_0 + c_2 u_2) + c_1 u_1, T_1 = s_1 v_1 + s_2 v_2 and T_2 = s_2 v_1 - s_1 v_2, the
+// second products rounded first; y_k = A_k + i T_k forward.
+template <class T>
+std::vector<Cx<T>> fused_five_model(const std::vector<Cx<T>>& x, int sign, TurnModel form,
+                                    FusedSteps<T> steps, const T (&k)[4]) {
+  const auto [c1, c2, s1, s2] = k;
+  const Cx<T> u1 = x[1] + x[4], u2 = x[2] + x[3], v1 = x[1] - x[4], v2 = x[2] - x[3];
+  const Cx<T> a1 = steps.add(steps.add(x[0], c2, u2), c1, u1);
+  const Cx<T> a2 = steps.add(steps.add(x[0], c2, u1), c1, u2);
+  const Cx<T> t1 = steps.add(real_times(s2, v2), s1, v1);
+  const Cx<T> t2 = steps.add(real_times(-s1, v2), s2, v1);
+  const auto [y1, y4] = turned_pair(a1, t1, sign, form);
+  const auto [y2, y3] = turned_pair(a2, t2, sign, form);
+  return {x[0] + (u1 + u2), y1, y2, y3, y4};
+}
+
+// The cosines cos 1, -cos 2, -cos 3 and sines sin 1, sin 2, sin 3 of 2 pi k / 7 in the 14s.
+template <class T>
+constexpr T fourteen_factors[6] = {
+    stored<T>(0.6234898f, 0.6234898018587336), stored<T>(0.22252093f, 0.22252093395631434),
+    stored<T>(0.90096885f, 0.900968867902419), stored<T>(0.7818315f, 0.7818314824680298),
+    stored<T>(0.9749279f, 0.9749279121818236), stored<T>(0.43388373f, 0.43388373911755823)};
+
+// 14 = 2 x 7 in prime-factor form, forward: the pairs (2n, 2n + 7) mod 14; each 7 with
+// v_j = z_(7-j) - z_j, the cosine chains from z_0 through the negative cosines, and the sine sums
+// T_k from a plain product in the order of its transform; output k = A_k + i T_k, the transform
+// of the sums at 8 k mod 14 and that of the differences at (7 + 8 k) mod 14.
+template <class T>
+std::vector<Cx<T>> fourteen_by_sevens_model(const std::vector<Cx<T>>& x, TurnModel form,
+                                            FusedSteps<T> steps) {
+  const auto [w1, w2, w3, s1, s2, s3] = fourteen_factors<T>;
+  std::vector<Cx<T>> a(7), b(7), y(14);
+  for (int n = 0; n < 7; ++n) {
+    a[n] = x[2 * n % 14] + x[(2 * n + 7) % 14];
+    b[n] = x[2 * n % 14] - x[(2 * n + 7) % 14];
+  }
+  const auto chain = [&](T k0, Cx<T> p0, T k1, Cx<T> p1, T k2, Cx<T> p2) {
+    return steps.add(steps.add(real_times(k0, p0), k1, p1), k2, p2);
+  };
+  for (const bool odd : {false, true}) {
+    const std::vector<Cx<T>>& z = odd ? b : a;
+    Cx<T> u[4], v[4];
+    for (int j = 1; j <= 3; ++j) u[j] = z[j] + z[7 - j], v[j] = z[7 - j] - z[j];
+    const Cx<T> c[4] = {{},
+                        steps.add(steps.add(steps.add(z[0], -w2, u[2]), -w3, u[3]), w1, u[1]),
+                        steps.add(steps.add(steps.add(z[0], -w2, u[1]), -w3, u[2]), w1, u[3]),
+                        steps.add(steps.add(steps.add(z[0], -w3, u[1]), -w2, u[3]), w1, u[2])};
+    const Cx<T> t[4] = {
+        {},
+        odd ? chain(s3, v[3], s2, v[2], s1, v[1]) : chain(s1, v[1], s2, v[2], s3, v[3]),
+        odd ? chain(s2, v[1], -s3, v[2], -s1, v[3]) : chain(-s1, v[3], -s3, v[2], s2, v[1]),
+        odd ? chain(s2, v[3], -s1, v[2], s3, v[1]) : chain(-s1, v[2], s2, v[3], s3, v[1])};
+    const int first = odd ? 7 : 0;
+    y[first] = z[0] + (u[1] + (u[2] + u[3]));
+    for (int k = 1; k <= 3; ++k) {
+      const auto [plus, minus] = turned_pair(c[k], t[k], -1, form);
+      y[(8 * k + first) % 14] = plus;
+      y[(8 * (7 - k) + first) % 14] = minus;
+    }
+  }
+  return y;
+}
+
+// Double precision's backward 14 by halves: the sums x_j + x_(j+7) and the differences with the
+// sign of every odd one turned, each by symmetric pairs from y_0 onward, the cosines and sines
+// left to right; result r of the sums at 2 r mod 14, of the differences at (2 r + 7) mod 14.
+template <class T>
+std::vector<Cx<T>> fourteen_by_halves_model(const std::vector<Cx<T>>& x, TurnModel form,
+                                            FusedSteps<T> steps) {
+  const auto [c1, c2, c3, t1, t2, t3] = fourteen_factors<T>;
+  std::vector<Cx<T>> y(14);
+  for (const int first : {0, 7}) {
+    std::vector<Cx<T>> z(7);
+    for (int j = 0; j < 7; ++j)
+      z[j] = first == 0 ? x[j] + x[j + 7] : j % 2 ? x[j + 7] - x[j] : x[j] - x[j + 7];
+    Cx<T> p[4], m[4];
+    for (int j = 1; j <= 3; ++j) p[j] = z[j] + z[7 - j], m[j] = z[j] - z[7 - j];
+    const Cx<T> c[4] = {{},
+                        steps.add(steps.add(steps.add(z[0], c1, p[1]), -c2, p[2]), -c3, p[3]),
+                        steps.add(steps.add(steps.add(z[0], -c2, p[1]), -c3, p[2]), c1, p[3]),
+                        steps.add(steps.add(steps.add(z[0], -c3, p[1]), c1, p[2]), -c2, p[3])};
+    const Cx<T> s[4] = {{},
+                        steps.add(steps.add(real_times(t1, m[1]), t2, m[2]), t3, m[3]),
+                        steps.add(steps.add(real_times(t2, m[1]), -t3, m[2]), -t1, m[3]),
+                        steps.add(steps.add(real_times(t3, m[1]), -t1, m[2]), t2, m[3])};
+    y[first] = ((z[0] + p[1]) + p[2]) + p[3];
+    for (int r = 1; r <= 3; ++r) {
+      const auto [plus, minus] = turned_pair(c[r], s[r], -1, form);
+      y[(2 * r + first) % 14] = plus;
+      y[(2 * (7 - r) + first) % 14] = minus;
+    }
+  }
+  return y;
+}
+
+// The 8s of the AVX-512 stages, each family's text apart: a radix-2 step on the points four
+// apart, the 4-point transform of the sums and that of the differences with sqrt(1/2) in four
+// fused steps.
+enum class EightText {
+  double_forward_first,
+  single_forward_first,
+  double_backward_first,
+  single_backward_first,
+  double_twiddled,
+  single_twiddled
+};
+
+template <class T>
+std::vector<Cx<T>> fused_eight_model(const std::vector<Cx<T>>& x, int sign, EightText text,
+                                     FusedSteps<T> steps) {
+  using E = EightText;
+  const T r = stored<T>(0.707106769f, 0.70710678118654757);
+  Cx<T> a[4], b[4];
+  for (int m = 0; m < 4; ++m) a[m] = x[m] + x[m + 4], b[m] = x[m] - x[m + 4];
+  const bool later = text == E::single_forward_first || text == E::double_backward_first ||
+                     text == E::double_twiddled || text == E::single_twiddled;
+  if (later) b[3] = x[7] - x[3];
+  const bool back = sign > 0;
+  std::vector<Cx<T>> y(8);
+  y[0] = (a[0] + a[2]) + (a[1] + a[3]);
+  y[4] = (a[0] + a[2]) - (a[1] + a[3]);
+  // The even half: (a_0 - a_2) + i (a_3 - a_1) forward; backward either every turn exchanged or
+  // the difference a_1 - a_3 with the forward turns.
+  const bool even_reversed =
+      back && (text == E::double_backward_first || text == E::single_backward_first ||
+               text == E::single_twiddled);
+  const Cx<T> p = a[0] - a[2], q = even_reversed ? a[1] - a[3] : a[3] - a[1];
+  y[2] = plus_i(p, q, back && !even_reversed);
+  y[6] = minus_i(p, q, back && !even_reversed);
+  // The odd half: u+- = b_0 +- r f and v+- = b_2 +- r g, then its two pairs.
+  const Cx<T> f = later ? b[1] + b[3] : b[1] - b[3];
+  const bool opposite = later && !back;  // g = b_3 - b_1
+  const Cx<T> g = !later ? b[1] + b[3] : opposite ? b[3] - b[1] : b[1] - b[3];
+  const Cx<T> u_plus = steps.add(b[0], r, f), u_minus = steps.add(b[0], -r, f);
+  const Cx<T> v_plus = steps.add(b[2], r, g), v_minus = steps.add(b[2], -r, g);
+  // Outputs 1 and 3 take the turned values w1 and w3 as u+ -+ i w1 and u- +- i w3 forward.
+  const Cx<T> w1 = opposite ? v_minus : v_plus, w3 = opposite ? v_plus : v_minus;
+  y[1] = minus_i(u_plus, w1, back), y[7] = plus_i(u_plus, w1, back);
+  y[3] = plus_i(u_minus, w3, back), y[5] = minus_i(u_minus, w3, back);
   return y;
 }
 
