@@ -203,10 +203,10 @@ TYPED_TEST(ExtendedFirstStages, GiveTheirExactValues) {
   }
 }
 
-// The 3, 5, 6, 7, 8, 9, 11, 12, 14 and 16 of each precision and direction in the order of their operands and
-// with their own turns, which only the signs of zero show: bit for bit against their models.
-// Double precision's forward 6 and 7 take the differences x_j - x_(R-j) and the plain third sine
-// chain; every other 6 takes x_4 - x_1 and every other 7 nests its third chain, the single
+// The 3, 5, 6, 7, 8, 9, 11, 12, 14 and 16 of each precision and direction in the order of their
+// operands and with their own turns, which only the signs of zero show: bit for bit against their
+// models. Double precision's forward 6 and 7 take the differences x_j - x_(R-j) and the plain third
+// sine chain; every other 6 takes x_4 - x_1 and every other 7 nests its third chain, the single
 // forward one from the later points. Single precision's 12 takes group 3's difference as b - c
 // forward and all of them so backward. The single forward 8 and the double backward one take
 // x_7 - x_3, and every backward 8 reverses its even half's difference. Every backward 9 takes

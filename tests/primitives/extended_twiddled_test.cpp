@@ -247,15 +247,15 @@ TYPED_TEST(ExtendedTwiddledStages, SumOutputZeroOfElevenInTheirDirectionsOrder) 
   EXPECT_EQ(run(stages.stages[1][11], 1, 1, x, table)[0], T(0));
 }
 
-// The 6, 7, 8, 9, 11, 12 and 16 of both precisions and directions in the order of their operands, and single
-// precision's 3, 5 and 14 with their turns from zero, bit for bit against their models after the
-// products with twiddles 1 + 0i, formed as the stages form them:
-// the 8 takes x_7 - x_3, and single precision's backward one reverses its even half's difference;
-// the 9 takes x_6 - x_3; the 11 takes x_(11-j) - x_j forward, and single precision's backward
-// too; the 16 goes by radix-2 splits with the difference of its rotated points 3 and 1 from 3;
-// the 6 takes x_4 - x_1 and a backward one reverses its sine differences; the 7 takes its
-// differences from the later points forward and nests its third sine chain; single precision's
-// 12 takes group 3's difference as b - c.
+// The 6, 7, 8, 9, 11, 12 and 16 of both precisions and directions in the order of their operands,
+// and single precision's 3, 5 and 14 with their turns from zero, bit for bit against their models
+// after the products with twiddles 1 + 0i, formed as the stages form them: the 8 takes x_7 - x_3,
+// and single precision's backward one reverses its even half's difference; the 9 takes x_6 - x_3;
+// the 11 takes x_(11-j) - x_j forward, and single precision's backward too; the 16 goes by radix-2
+// splits and takes r_2 - r_0 in the sine halves of outputs 3 and 5; the 6 takes x_4 - x_1 and a
+// backward one reverses its sine differences; the 7 takes its differences from the later points
+// forward and nests its third sine chain; single precision's 12 takes group 3's difference as
+// b - c.
 TYPED_TEST(ExtendedTwiddledStages, TakeTheirOperandsInTheirOrder) {
   using T = TypeParam;
   const auto& stages = *primitives::vrx_extended_twiddled<T>.get();

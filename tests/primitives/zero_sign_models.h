@@ -577,10 +577,8 @@ std::vector<Cx<T>> fused_nine_model(const std::vector<Cx<T>>& x, int sign, bool 
   const Cx<T> a4 = steps.add(mu[0], k[2], steps.add(l2, T(-0.5), l3));
   const Cx<T> n1 = steps.add(l4, k[1], l1);
   const Cx<T> a2 = steps.add(
-      mu[0], -k[7],
-      steps.add(mu[2], -k[10], steps.add(d1, -k[11], steps.add(d2, -k[14], mu[1]))));
-  const Cx<T> u3 =
-      steps.add(mu[1], -k[8], steps.add(d2, -k[9], steps.add(mu[2], -k[17], d1)));
+      mu[0], -k[7], steps.add(mu[2], -k[10], steps.add(d1, -k[11], steps.add(d2, -k[14], mu[1]))));
+  const Cx<T> u3 = steps.add(mu[1], -k[8], steps.add(d2, -k[9], steps.add(mu[2], -k[17], d1)));
   const Cx<T> b1 = real_times(k[6], steps.add(l1, earlier ? k[5] : -k[5], d0));
   const Cx<T> b2 = real_times(k[6], steps.add(u3, earlier ? -k[5] : k[5], d0));
   const Cx<T> b4 = real_times(h, steps.add(d0, earlier ? -k[2] : k[2], n1));
@@ -630,10 +628,8 @@ std::vector<Cx<T>> fused_eleven_model(const std::vector<Cx<T>>& x, int sign, boo
   const Cx<T> b[6] = {
       {},
       real_times(e[0], fma(v[3], e[1], fma(v[2], e[2], fma(v[4], e[3], fma(v[1], e[4], v[5]))))),
-      real_times(e[0],
-                 fma(v[4], -e[1], fma(v[1], e[2], fma(v[2], -e[3], fma(v[5], e[4], v[3]))))),
-      real_times(e[0],
-                 fma(v[1], -e[1], fma(v[3], -e[2], fma(v[5], e[3], fma(v[4], -e[4], v[2]))))),
+      real_times(e[0], fma(v[4], -e[1], fma(v[1], e[2], fma(v[2], -e[3], fma(v[5], e[4], v[3]))))),
+      real_times(e[0], fma(v[1], -e[1], fma(v[3], -e[2], fma(v[5], e[3], fma(v[4], -e[4], v[2]))))),
       real_times(e[0], fma(v[2], e[1], fma(v[5], -e[2], fma(fma(v[1], e[3], v[3]), e[5], v[4])))),
       real_times(e[0],
                  fma(v[5], -e[1], fma(v[4], -e[2], fma(v[3], -e[3], fma(v[2], -e[4], v[1]))))),
@@ -646,7 +642,8 @@ std::vector<Cx<T>> fused_eleven_model(const std::vector<Cx<T>>& x, int sign, boo
     const int* j = order[q];
     const Cx<T> a =
         fma(x[0], -z[0],
-            fma(u[j[0]], -z[1], fma(u[j[1]], -z[2], fma(u[j[2]], -z[3], fma(u[j[3]], -z[4], u[j[4]])))));
+            fma(u[j[0]], -z[1],
+                fma(u[j[1]], -z[2], fma(u[j[2]], -z[3], fma(u[j[3]], -z[4], u[j[4]])))));
     const bool plus = (q == 2 || q == 4) != turned_pairs;
     y[q] = plus ? plus_i(a, b[q], back) : minus_i(a, b[q], back);
     y[11 - q] = plus ? minus_i(a, b[q], back) : plus_i(a, b[q], back);
@@ -655,7 +652,12 @@ std::vector<Cx<T>> fused_eleven_model(const std::vector<Cx<T>>& x, int sign, boo
 }
 
 // The 16s of the AVX-512 stages, each family's text apart.
-enum class SixteenText { double_forward_first, single_forward_first, single_backward_first, twiddled };
+enum class SixteenText {
+  double_forward_first,
+  single_forward_first,
+  single_backward_first,
+  twiddled
+};
 
 // cos(pi / 8), tan(pi / 8) and sqrt(1/2) as each precision stores them.
 template <class T>
