@@ -8,9 +8,10 @@
 // the backward one when its turns by -i become turns by i (`Sign`).
 //
 // The networks of 7, 8, 9, 11 and 13 take their factor set as a parameter: other families store
-// some of the same factors a unit away, with the names and places of FusedFactors. The 6, 7, 8
-// and 12 take the orders of their operands too (SixOrder, SevenOrder, EightOrder, TwelveOrder),
-// and the 3, 5 and 14 the form of their turns by i (TurnForm), which only signs of zero show.
+// some of the same factors a unit away, with the names and places of FusedFactors. The 6, 7, 8,
+// 9, 11, 12 and 16 take the orders of their operands too (SixOrder, SevenOrder, EightOrder,
+// NineOrder, the turned 11, TwelveOrder, SixteenOrder), and the 3, 5 and 14 the form of their
+// turns by i (TurnForm), which only signs of zero show.
 #pragma once
 
 #include <cstddef>
@@ -323,11 +324,21 @@ ZOR_INLINE Rows<V, 8> fused_eight(const Rows<V, 8>& x) {
           s - t, minus_i<S>(p1, v1), minus_i<even>(p, q), plus_i<S>(q1, u1)};
 }
 
+// The operand order of a 9, which changes signs of zero only: `earlier_difference` takes the
+// difference of class 0 as x_3 - x_6 and the sine half of outputs 3 and 6 as h (sigma_1 -
+// sigma_2), the sine chains of outputs 1, 2 and 4 then for that sign, and keeps the turns of the
+// other direction on outputs 3 to 6.
+struct NineOrder {
+  bool earlier_difference = false;
+};
+
 // 3 x 3 over the residues modulo 3: the halves of each output pair straight from the classes'
 // middles and differences, the twiddles folded into the chains' factors.
-template <Sign S, class V, class C = FactorsOf<V>>
+template <Sign S, class V, class C = FactorsOf<V>, NineOrder O = NineOrder{}>
 ZOR_INLINE Rows<V, 9> fused_nine(const Rows<V, 9>& x) {
   const auto& k = C::nine;
+  constexpr bool earlier = O.earlier_difference;
+  constexpr Sign T = earlier ? opposite(S) : S;
   V sigma[3], mu[3];
   ZOR_UNROLL
   for (int b = 0; b < 3; ++b) {
@@ -335,34 +346,43 @@ ZOR_INLINE Rows<V, 9> fused_nine(const Rows<V, 9>& x) {
     sigma[b] = x[b] + pair;
     mu[b] = x[b] - C::half * pair;
   }
-  const V d0 = x[6] - x[3], d1 = x[4] - x[7], d2 = x[8] - x[5];
+  const V d0 = earlier ? x[3] - x[6] : x[6] - x[3], d1 = x[4] - x[7], d2 = x[8] - x[5];
   const V sums = sigma[1] + sigma[2];
-  const V e = sigma[0] - C::half * sums, f = rounded(C::h * (sigma[2] - sigma[1]));
+  const V e = sigma[0] - C::half * sums;
+  const V f = rounded(C::h * (earlier ? sigma[1] - sigma[2] : sigma[2] - sigma[1]));
   const V p1 = mu[2] - k[16] * d2, p2 = d1 + k[13] * mu[1];
   const V p3 = d2 + k[15] * mu[2], p4 = mu[1] - k[12] * d1;
   const V g = p3 + k[4] * p4, g_ = p3 - k[4] * p4;
   const V h = p1 + k[3] * p2, h_ = p1 - k[3] * p2;
   const V a1 = mu[0] + k[2] * g;
-  const V b1 = rounded(k[6] * (h - k[5] * d0));
+  const V b1 = rounded(k[6] * (earlier ? h + k[5] * d0 : h - k[5] * d0));
   const V a4 = mu[0] + k[2] * (h_ - C::half * g);
-  const V b4 = rounded(C::h * (d0 + k[2] * (g_ + k[1] * h)));
+  const V n1 = g_ + k[1] * h;
+  const V b4 = rounded(C::h * (earlier ? d0 - k[2] * n1 : d0 + k[2] * n1));
   const V a2 = mu[0] - k[7] * (mu[2] - k[10] * (d1 - k[11] * (d2 - k[14] * mu[1])));
-  const V b2 = rounded(k[6] * ((mu[1] - k[8] * (d2 - k[9] * (mu[2] - k[17] * d1))) + k[5] * d0));
+  const V chain2 = mu[1] - k[8] * (d2 - k[9] * (mu[2] - k[17] * d1));
+  const V b2 = rounded(k[6] * (earlier ? chain2 - k[5] * d0 : chain2 + k[5] * d0));
   return {sigma[0] + sums,  minus_i<S>(a1, b1), minus_i<S>(a2, b2),
-          plus_i<S>(e, f),  plus_i<S>(a4, b4),  minus_i<S>(a4, b4),
-          minus_i<S>(e, f), plus_i<S>(a2, b2),  plus_i<S>(a1, b1)};
+          plus_i<T>(e, f),  plus_i<T>(a4, b4),  minus_i<T>(a4, b4),
+          minus_i<T>(e, f), plus_i<S>(a2, b2),  plus_i<S>(a1, b1)};
 }
 
 // Five symmetric pairs; each half one nested chain with the coefficients in decreasing
 // magnitude. A chain's pairs and the signs of its sine chain are those of its output. Output 0
 // sums the pairs from the last inward, or with a running sum from x_0.
 // The sine chain of row `Regrouped` sums its two innermost terms into one accumulator, the
-// second with sin(pi / 11) / sin(3 pi / 11).
-template <Sign S, bool RunningSum, class V, class C = FactorsOf<V>, int Regrouped = 4>
+// second with sin(pi / 11) / sin(3 pi / 11). `Turned` takes the differences as x_(11-j) - x_j,
+// which exchanges the turns of every pair.
+template <Sign S, bool RunningSum, class V, class C = FactorsOf<V>, int Regrouped = 4,
+          bool Turned = false>
 ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
   const auto& z = C::zeta11;
   const auto& e = C::eta11;
-  const auto [u, v] = fold_pairs<11>(x);
+  auto [u, v] = fold_pairs<11>(x);
+  if constexpr (Turned) {
+    ZOR_UNROLL
+    for (int j = 1; j <= 5; ++j) v[j] = x[11 - j] - x[j];
+  }
   constexpr int order[6][5] = {
       {}, {5, 1, 4, 2, 3}, {3, 5, 2, 1, 4}, {2, 4, 5, 3, 1}, {4, 3, 1, 5, 2}, {1, 2, 3, 4, 5}};
   Rows<V, 11> y;
@@ -387,7 +407,7 @@ ZOR_INLINE Rows<V, 11> fused_eleven(const Rows<V, 11>& x) {
     const V a =
         x[0] -
         z[0] * (u[j[0]] - z[1] * (u[j[1]] - z[2] * (u[j[2]] - z[3] * (u[j[3]] - z[4] * u[j[4]]))));
-    const bool exchanged = q == 2 || q == 4;
+    const bool exchanged = (q == 2 || q == 4) != Turned;
     y[q] = exchanged ? plus_i<S>(a, b[q]) : minus_i<S>(a, b[q]);
     y[11 - q] = exchanged ? minus_i<S>(a, b[q]) : plus_i<S>(a, b[q]);
   }
@@ -619,9 +639,19 @@ ZOR_INLINE void odd_sixteen(Rows<V, 16>& y, Factor g, V a1, V p1, V b1, V q1, V 
   conjugate_pair<S>(y, 5, a3 - g * p3, b3 - g * q3);
 }
 
+// The operand order of a 16, which changes signs of zero only: `later_difference` takes the
+// difference of the rotated points 1, 3, 5 and 7 that outputs 3, 5, 11 and 13 take in their sine
+// halves as (tan d_3 - d_7) - (d_1 - tan d_5); `by_sines` has every output pair the cosine half
+// A_k and the sine half B_k as k, with y_k = A_k + i B_k backward, the rotated point 7 as
+// d_7 - tan d_3, and the sines of outputs 3, 6 and 7 from the scaled sums less the others.
+struct SixteenOrder {
+  bool later_difference = false;
+  bool by_sines = false;
+};
+
 // Radix-2 splits into 8 + 4 + 4 outputs; the rotations of the odd outputs as real sums factored
 // so that sqrt(1/2), cos(pi / 8) and tan(pi / 8) each stand in a fused step.
-template <Sign S, class V>
+template <Sign S, class V, SixteenOrder O = SixteenOrder{}>
 ZOR_INLINE Rows<V, 16> fused_sixteen(const Rows<V, 16>& x) {
   using C = FactorsOf<V>;
   constexpr auto r = C::sqrt_half, g = C::gamma16, t = C::tau16;
@@ -637,16 +667,28 @@ ZOR_INLINE Rows<V, 16> fused_sixteen(const Rows<V, 16>& x) {
   conjugate_pair<S>(y, 4, p02_, p13_);
   const V q13_ = q[1] - q[3], q13 = q[1] + q[3];
   const V a2 = q[0] + r * q13_, b2 = q[2] + r * q13;
-  const V a6 = q[0] - r * q13_, b6 = q[2] - r * q13;
+  const V a6 = q[0] - r * q13_;
   conjugate_pair<S>(y, 2, a2, b2);
-  conjugate_pair<S>(y, 10, a6, b6);
   const V d26_ = d[2] - d[6], d26 = d[2] + d[6];
   const V u_plus = d[0] + r * d26_, u_minus = d[0] - r * d26_;
   const V w_plus = d[4] + r * d26, w_minus = d[4] - r * d26;
-  const V g1 = d[1] - t * d[5], g3 = t * d[3] - d[7];
-  const V g5 = d[5] + t * d[1], g7 = d[3] + t * d[7];
-  const V pp = g1 + g3, qq = g5 + g7, pp_ = g5 - g7, qq_ = g1 - g3;
-  odd_sixteen<S>(y, g, u_plus, pp, w_plus, qq, u_minus, pp_, w_minus, -qq_);
+  const V g1 = d[1] - t * d[5], g5 = d[5] + t * d[1], g7 = d[3] + t * d[7];
+  if constexpr (O.by_sines) {
+    conjugate_pair<S>(y, 6, a6, r * q13 - q[2]);
+    const V z2 = d[7] - t * d[3];
+    const V w1 = g1 - z2, w2 = g1 + z2, w3 = g5 + g7, w4 = g5 - g7;
+    conjugate_pair<S>(y, 1, u_plus + g * w1, w_plus + g * w3);
+    conjugate_pair<S>(y, 7, u_plus - g * w1, g * w3 - w_plus);
+    conjugate_pair<S>(y, 3, u_minus + g * w4, g * w2 - w_minus);
+    conjugate_pair<S>(y, 5, u_minus - g * w4, w_minus + g * w2);
+  } else {
+    conjugate_pair<S>(y, 10, a6, q[2] - r * q13);
+    const V g3 = t * d[3] - d[7];
+    const V pp = g1 + g3, qq = g5 + g7, pp_ = g5 - g7;
+    // The sine difference of outputs 3, 5, 11 and 13, which the network adds.
+    const V qq_ = O.later_difference ? g3 - g1 : -(g1 - g3);
+    odd_sixteen<S>(y, g, u_plus, pp, w_plus, qq, u_minus, pp_, w_minus, qq_);
+  }
   return y;
 }
 
@@ -723,14 +765,17 @@ ZOR_INLINE Rows<V, 16> fused_sixteen_four_by_four(const Rows<V, 16>& x) {
 // rotations, and the single forward 16 as 4 x 4. The operand orders of the first stages: but for
 // double precision's forward stage, the 6 takes the difference of its pair (1, 4) from the later
 // point and reverses its sine differences backward, and the 7 nests its third sine chain; the
-// single forward 7 is turned; single precision's 12 takes group 3's difference as b - c forward
-// and every difference so backward. The single forward 8 and the double backward one take the
-// difference of their pair (3, 7) from the later point, and every backward 8 reverses the even
-// half's difference. The 3, 5 and 14 turn from zero, double precision's through zero.
+// single forward 7 and 11 are turned; single precision's 12 takes group 3's difference as b - c
+// forward and every difference so backward. The single forward 8 and the double backward one take
+// the difference of their pair (3, 7) from the later point, and every backward 8 reverses the even
+// half's difference. Every backward 9 takes the difference of class 0 from the earlier point, and
+// the single backward 16 goes by its sine halves. The 3, 5 and 14 turn from zero, double
+// precision's through zero.
 template <class T, Sign S>
 struct FusedForms {
   static constexpr bool single = sizeof(T) == 4, double_forward = !single && S == forward;
   static constexpr bool eleven_running_sum = S == backward;
+  static constexpr bool eleven_turned = single && S == forward;
   static constexpr bool fourteen_by_halves = sizeof(T) == 8 && S == backward;
   static constexpr bool thirteen_by_rotations = sizeof(T) == 4;
   static constexpr bool sixteen_four_by_four = sizeof(T) == 4 && S == forward;
@@ -738,6 +783,8 @@ struct FusedForms {
   static constexpr EightOrder eight{single == (S == forward), true};
   static constexpr SixOrder six{!double_forward, !double_forward};
   static constexpr SevenOrder seven{single && S == forward, !double_forward};
+  static constexpr NineOrder nine{S == backward};
+  static constexpr SixteenOrder sixteen{.by_sines = single && S == backward};
   static constexpr TwelveOrder twelve = !single ? TwelveOrder{}
                                         : S == forward
                                             ? TwelveOrder{.reversed = {false, false, false, true}}
@@ -752,15 +799,16 @@ ZOR_INLINE Rows<V, R> fused_network(const Rows<V, R>& x) {
   if constexpr (R == 6) return fused_six<S, V, F::six>(x);
   if constexpr (R == 7) return fused_seven<S, V, FactorsOf<V>, F::seven>(x);
   if constexpr (R == 8) return fused_eight<S, V, FactorsOf<V>, F::eight>(x);
-  if constexpr (R == 9) return fused_nine<S>(x);
-  if constexpr (R == 11) return fused_eleven<S, F::eleven_running_sum>(x);
+  if constexpr (R == 9) return fused_nine<S, V, FactorsOf<V>, F::nine>(x);
+  if constexpr (R == 11)
+    return fused_eleven<S, F::eleven_running_sum, V, FactorsOf<V>, 4, F::eleven_turned>(x);
   if constexpr (R == 12) return fused_twelve<S, V, F::twelve>(x);
   if constexpr (R == 13 && F::thirteen_by_rotations) return fused_thirteen_by_rotations<S>(x);
   if constexpr (R == 13 && !F::thirteen_by_rotations) return fused_thirteen<S>(x);
   if constexpr (R == 14 && F::fourteen_by_halves) return fused_fourteen_by_halves<S, V, F::turn>(x);
   if constexpr (R == 14 && !F::fourteen_by_halves) return fused_fourteen<S, V, F::turn>(x);
   if constexpr (R == 16 && F::sixteen_four_by_four) return fused_sixteen_four_by_four<S>(x);
-  if constexpr (R == 16 && !F::sixteen_four_by_four) return fused_sixteen<S>(x);
+  if constexpr (R == 16 && !F::sixteen_four_by_four) return fused_sixteen<S, V, F::sixteen>(x);
 }
 
 template <int R>

@@ -173,22 +173,28 @@ ZOR_INLINE Rows<V, 15> fused_fifteen(const Rows<V, 15>& x) {
 // The forms of the twiddled stages' networks that they share with the first stages, and their
 // operand orders: single precision's 3, 5 and 14 turn from zero, double precision's exactly; the 8
 // takes the difference of its pair (3, 7) from the later point, and single precision's reverses
-// the even half's difference backward; the 6
-// takes the difference of its pair (1, 4) from the later point and reverses its sine differences
-// backward; the 7 is turned forward and nests its third sine chain; single precision's 12 takes
-// group 3's difference as b - c.
+// the even half's difference backward; the 6 takes the difference of its pair (1, 4) from the
+// later point and reverses its sine differences backward; the 7 is turned forward and nests its
+// third sine chain; the 9 takes its differences as the forward first stage does; the 11 is turned
+// forward, and single precision's backward too; single precision's 12 takes group 3's difference
+// as b - c; the 16 of both precisions goes by radix-2 splits and takes the later difference of its
+// rotated points.
 template <class T, Sign S>
 struct TwiddledForms : FusedForms<T, S> {
   static constexpr TurnForm turn = sizeof(T) == 4 ? TurnForm::from_zero : TurnForm::exact;
   static constexpr EightOrder eight{true, sizeof(T) == 4};
   static constexpr SixOrder six{true, true};
   static constexpr SevenOrder seven{S == forward, true};
+  static constexpr NineOrder nine{};
+  static constexpr bool eleven_turned = S == forward || sizeof(T) == 4;
+  static constexpr bool sixteen_four_by_four = false;
+  static constexpr SixteenOrder sixteen{.later_difference = true};
   static constexpr TwelveOrder twelve =
       sizeof(T) == 4 ? TwelveOrder{.reversed = {false, false, false, true}} : TwelveOrder{};
 };
 
 // The network of a twiddled stage of radix R. Single precision takes the first stages' 14, and
-// 13 and 16 as double precision does but for the 4 x 4 form of 16 in both directions.
+// 13 as double precision does.
 template <int R, Sign S, class V>
 ZOR_INLINE Rows<V, R> twiddled_network(const Rows<V, R>& x) {
   constexpr bool single = sizeof(typename V::Scalar) == 4;
@@ -204,8 +210,6 @@ ZOR_INLINE Rows<V, R> twiddled_network(const Rows<V, R>& x) {
     return fused_fifteen<S>(x);
   } else if constexpr (R == 13 && single) {
     return fused_thirteen<S>(x);
-  } else if constexpr (R == 16 && single) {
-    return fused_sixteen_four_by_four<S>(x);
   } else {
     return fused_network<R, S, V, TwiddledForms<typename V::Scalar, S>>(x);
   }

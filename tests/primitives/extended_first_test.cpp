@@ -203,14 +203,16 @@ TYPED_TEST(ExtendedFirstStages, GiveTheirExactValues) {
   }
 }
 
-// The 3, 5, 6, 7, 8, 12 and 14 of each precision and direction in the order of their operands and
-// with their own turns, which only the signs of zero show: bit for bit against their models.
-// Double precision's forward 6 and 7 take the differences x_j - x_(R-j) and the plain third sine
-// chain; every other 6 takes x_4 - x_1 and every other 7 nests its third chain, the single
+// The 3, 5, 6, 7, 8, 9, 11, 12, 14 and 16 of each precision and direction in the order of their
+// operands and with their own turns, which only the signs of zero show: bit for bit against their
+// models. Double precision's forward 6 and 7 take the differences x_j - x_(R-j) and the plain third
+// sine chain; every other 6 takes x_4 - x_1 and every other 7 nests its third chain, the single
 // forward one from the later points. Single precision's 12 takes group 3's difference as b - c
 // forward and all of them so backward. The single forward 8 and the double backward one take
-// x_7 - x_3, and every backward 8 reverses its even half's difference. The 3, 5 and 14 form i z
-// from zero, double precision's through zero.
+// x_7 - x_3, and every backward 8 reverses its even half's difference. Every backward 9 takes
+// x_3 - x_6 and y_k = T_k + i S_k; single precision's forward 11 takes x_(11-j) - x_j; single
+// precision's forward 16 goes as 4 x 4 and its backward one by its sine halves. The 3, 5 and 14
+// form i z from zero, double precision's through zero.
 TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
   using T = TypeParam;
   const ExtendedFirstProbe<T>& probe = this->probe();
@@ -223,13 +225,15 @@ TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
   const T five_factors[4] = {
       stored<T>(0.309017f, 0.30901699437494745), stored<T>(-0.809017f, -0.8090169943749473),
       stored<T>(-0.95105654f, -0.9510565162951535), stored<T>(-0.58778524f, -0.5877852522924732)};
-  for (const int radix : {3, 5, 6, 7, 8, 12, 14}) {
+  for (const int radix : {3, 5, 6, 7, 8, 9, 11, 12, 14, 16}) {
     for (const int direction : {0, 1}) {
       const int sign = direction ? 1 : -1;
       const bool double_forward = !single && sign < 0;
       // Double precision's backward 12 and single precision's backward 14 leave the orientation of
-      // their differences open.
-      if ((radix == 12 && !single && sign > 0) || (radix == 14 && single && sign > 0)) continue;
+      // their differences open, and double precision's backward 16 the order of its sums.
+      if ((radix == 12 && !single && sign > 0) || (radix == 14 && single && sign > 0) ||
+          (radix == 16 && !single && sign > 0))
+        continue;
       SCOPED_TRACE(testing::Message() << "radix " << radix << (sign > 0 ? " backward" : ""));
       const auto model = [&](const std::vector<Cx<T>>& x) {
         if (radix == 3)
@@ -244,6 +248,16 @@ TYPED_TEST(ExtendedFirstStages, TakeTheirOperandsInTheirOrder) {
           const E text = single ? (sign < 0 ? E::single_forward_first : E::single_backward_first)
                                 : (sign < 0 ? E::double_forward_first : E::double_backward_first);
           return fused_eight_model(x, sign, text, steps);
+        }
+        if (radix == 9) return fused_nine_model(x, sign, sign > 0, steps, h);
+        if (radix == 11) return fused_eleven_model(x, sign, single && sign < 0, sign > 0, steps);
+        if (radix == 16) {
+          using X = SixteenText;
+          return fused_sixteen_model(x, sign,
+                                     !single    ? X::double_forward_first
+                                     : sign < 0 ? X::single_forward_first
+                                                : X::single_backward_first,
+                                     steps);
         }
         if (radix == 6) return fused_six_model(x, sign, !double_forward, steps, h);
         if (radix == 7)

@@ -247,13 +247,15 @@ TYPED_TEST(ExtendedTwiddledStages, SumOutputZeroOfElevenInTheirDirectionsOrder) 
   EXPECT_EQ(run(stages.stages[1][11], 1, 1, x, table)[0], T(0));
 }
 
-// The 6, 7 and 12 of both precisions and directions in the order of their operands, and single
-// precision's 3, 5 and 14 with their turns from zero, bit for bit against their models after the
-// products with twiddles 1 + 0i, formed as the stages form them:
-// the 8 takes x_7 - x_3, and single precision's backward one reverses its even half's difference;
-// the 6 takes x_4 - x_1 and a backward one reverses its sine differences; the 7 takes its
-// differences from the later points forward and nests its third sine chain; single precision's
-// 12 takes group 3's difference as b - c.
+// The 6, 7, 8, 9, 11, 12 and 16 of both precisions and directions in the order of their operands,
+// and single precision's 3, 5 and 14 with their turns from zero, bit for bit against their models
+// after the products with twiddles 1 + 0i, formed as the stages form them: the 8 takes x_7 - x_3,
+// and single precision's backward one reverses its even half's difference; the 9 takes x_6 - x_3;
+// the 11 takes x_(11-j) - x_j forward, and single precision's backward too; the 16 goes by radix-2
+// splits and takes r_2 - r_0 in the sine halves of outputs 3 and 5; the 6 takes x_4 - x_1 and a
+// backward one reverses its sine differences; the 7 takes its differences from the later points
+// forward and nests its third sine chain; single precision's 12 takes group 3's difference as
+// b - c.
 TYPED_TEST(ExtendedTwiddledStages, TakeTheirOperandsInTheirOrder) {
   using T = TypeParam;
   const auto& stages = *primitives::vrx_extended_twiddled<T>.get();
@@ -261,7 +263,7 @@ TYPED_TEST(ExtendedTwiddledStages, TakeTheirOperandsInTheirOrder) {
   const FusedSteps<T> steps{fusing()};
   // cos 1, cos 2 and minus sin 1, sin 2 of 2 pi k / 5 as stored.
   const T five_factors[4] = {T(0.309017f), T(-0.809017f), T(-0.95105654f), T(-0.58778524f)};
-  for (const int radix : {3, 5, 6, 7, 8, 12, 14}) {
+  for (const int radix : {3, 5, 6, 7, 8, 9, 11, 12, 14, 16}) {
     const std::vector<T> table = stage_twiddles<T>(radix, 1, true);
     const T sine = table[1];
     for (const bool forward : {true, false}) {
@@ -285,6 +287,9 @@ TYPED_TEST(ExtendedTwiddledStages, TakeTheirOperandsInTheirOrder) {
         if (radix == 8)
           return fused_eight_model(
               x, sign, single ? EightText::single_twiddled : EightText::double_twiddled, steps);
+        if (radix == 9) return fused_nine_model(x, sign, false, steps, fused_h<T>);
+        if (radix == 11) return fused_eleven_model(x, sign, forward || single, !forward, steps);
+        if (radix == 16) return fused_sixteen_model(x, sign, SixteenText::twiddled, steps);
         if (radix == 6) return fused_six_model(x, sign, true, steps, fused_h<T>);
         if (radix == 7)
           return fused_seven_model(x, sign, forward, true, steps, fused_seven_factors<T>);

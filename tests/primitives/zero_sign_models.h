@@ -529,4 +529,228 @@ std::vector<Cx<T>> fused_eight_model(const std::vector<Cx<T>>& x, int sign, Eigh
   return y;
 }
 
+// The factors of 9, kappa 1 ... 17, as each precision stores them.
+template <class T>
+constexpr T nine_factors[18] = {T(0),
+                                stored<T>(0.666666687f, 0.66666666666666663),
+                                stored<T>(0.852868557f, 0.85286853195244317),
+                                stored<T>(0.673648179f, 0.6736481776669303),
+                                stored<T>(0.898197591f, 0.89819757022257374),
+                                stored<T>(0.879385233f, 0.87938524157181674),
+                                stored<T>(0.98480773f, 0.98480775301220802),
+                                stored<T>(0.939692616f, 0.93969262078590843),
+                                stored<T>(0.826351821f, 0.8263518223330697),
+                                stored<T>(0.420276612f, 0.42027662546120614),
+                                stored<T>(0.907603741f, 0.90760373454795229),
+                                stored<T>(0.347296357f, 0.34729635533386066),
+                                stored<T>(0.72668159f, 0.72668159690567746),
+                                stored<T>(0.968908787f, 0.96890879587423662),
+                                stored<T>(0.586256802f, 0.58625682771454446),
+                                stored<T>(0.203604862f, 0.20360485955485241),
+                                stored<T>(0.152703643f, 0.15270364466613931),
+                                stored<T>(0.439692616f, 0.43969262078590837)};
+
+// 9 as 3 x 3 over the classes (x_b, x_(b+3), x_(b+6)), the halves of each output pair by chains
+// of fused steps. The forward first stages and the twiddled stages: d_0 = x_6 - x_3,
+// F = h (sigma_2 - sigma_1), y_k = A_k - i B_k for k = 1, 2 and A_k + i B_k for k = 3, 4, forward,
+// backward every turn exchanged. The backward first stages (`earlier`): D_0 = x_3 - x_6,
+// H = h (sigma_1 - sigma_2), the chains written for D_0, and y_k = T_k + i S_k.
+template <class T>
+std::vector<Cx<T>> fused_nine_model(const std::vector<Cx<T>>& x, int sign, bool earlier,
+                                    FusedSteps<T> steps, T h) {
+  const auto& k = nine_factors<T>;
+  Cx<T> sigma[3], mu[3];
+  for (int b = 0; b < 3; ++b) {
+    const Cx<T> pair = x[b + 3] + x[b + 6];
+    sigma[b] = x[b] + pair;
+    mu[b] = steps.add(x[b], T(-0.5), pair);
+  }
+  const Cx<T> d0 = earlier ? x[3] - x[6] : x[6] - x[3], d1 = x[4] - x[7], d2 = x[8] - x[5];
+  const Cx<T> sums = sigma[1] + sigma[2];
+  const Cx<T> e = steps.add(sigma[0], T(-0.5), sums);
+  const Cx<T> f = real_times(h, earlier ? sigma[1] - sigma[2] : sigma[2] - sigma[1]);
+  const Cx<T> w1 = steps.add(mu[1], -k[12], d1), w2 = steps.add(d2, k[15], mu[2]);
+  const Cx<T> w3 = steps.add(mu[2], -k[16], d2), w4 = steps.add(d1, k[13], mu[1]);
+  const Cx<T> l1 = steps.add(w3, k[3], w4), l2 = steps.add(w3, -k[3], w4);
+  const Cx<T> l3 = steps.add(w2, k[4], w1), l4 = steps.add(w2, -k[4], w1);
+  const Cx<T> a1 = steps.add(mu[0], k[2], l3);
+  const Cx<T> a4 = steps.add(mu[0], k[2], steps.add(l2, T(-0.5), l3));
+  const Cx<T> n1 = steps.add(l4, k[1], l1);
+  const Cx<T> a2 = steps.add(
+      mu[0], -k[7], steps.add(mu[2], -k[10], steps.add(d1, -k[11], steps.add(d2, -k[14], mu[1]))));
+  const Cx<T> u3 = steps.add(mu[1], -k[8], steps.add(d2, -k[9], steps.add(mu[2], -k[17], d1)));
+  const Cx<T> b1 = real_times(k[6], steps.add(l1, earlier ? k[5] : -k[5], d0));
+  const Cx<T> b2 = real_times(k[6], steps.add(u3, earlier ? -k[5] : k[5], d0));
+  const Cx<T> b4 = real_times(h, steps.add(d0, earlier ? -k[2] : k[2], n1));
+  std::vector<Cx<T>> y(9);
+  y[0] = sigma[0] + sums;
+  const Cx<T> a[5] = {{}, a1, a2, e, a4}, b[5] = {{}, b1, b2, f, b4};
+  for (int q = 1; q <= 4; ++q) {
+    const bool plus = earlier || q >= 3;
+    const bool back = !earlier && sign > 0;
+    y[q] = plus ? plus_i(a[q], b[q], back) : minus_i(a[q], b[q], back);
+    y[9 - q] = plus ? minus_i(a[q], b[q], back) : plus_i(a[q], b[q], back);
+  }
+  return y;
+}
+
+// The factors of 11 as each precision stores them: zeta 0 ... 4 of the cosine chains, -c_5,
+// c_1 / -c_5, -c_4 / c_1, c_2 / -c_4, -c_3 / c_2, and eta 0 ... 5 of the sine chains, s_3,
+// s_2 / s_3, s_4 / s_2, s_1 / s_4, s_5 / s_1, s_5 / s_4.
+template <class T>
+constexpr T eleven_factors[11] = {
+    stored<T>(0.959493f, 0.95949297361449737),   stored<T>(0.8767688f, 0.87676883100258929),
+    stored<T>(0.77843446f, 0.77843445333465178), stored<T>(0.63435626f, 0.63435627068242451),
+    stored<T>(0.34258473f, 0.3425847256816375),  stored<T>(0.98982143f, 0.98982144188093268),
+    stored<T>(0.91898596f, 0.91898594722899474), stored<T>(0.83083004f, 0.83083002600377287),
+    stored<T>(0.7153703f, 0.71537032345342966),  stored<T>(0.52110857f, 0.52110855811320267),
+    stored<T>(0.3727856f, 0.37278559777179221)};
+
+// 11 by five symmetric pairs u_j = x_j + x_(11-j), v_j = x_j - x_(11-j) or, `turned`,
+// x_(11-j) - x_j; cosine halves x_0 - zeta_0 (u - zeta_1 (u - ...)) over the pairs by residues
+// +-5, 1, 4, 2, 3 of j k, sine halves eta_0 (v + ...) by residues +-3, 2, 4, 1, 5, the 4th with
+// its two innermost terms on one level. y_k = A_k - i B_k forward for k = 1, 3, 5 and A_k + i B_k
+// for 2 and 4, turned the other way round, backward every turn exchanged; output 0 from the last
+// pair inward, or a running sum from x_0.
+template <class T>
+std::vector<Cx<T>> fused_eleven_model(const std::vector<Cx<T>>& x, int sign, bool turned_pairs,
+                                      bool running_sum, FusedSteps<T> steps) {
+  const T* z = eleven_factors<T>;
+  const T* e = eleven_factors<T> + 5;
+  Cx<T> u[6], v[6];
+  for (int j = 1; j <= 5; ++j) {
+    u[j] = x[j] + x[11 - j];
+    v[j] = turned_pairs ? x[11 - j] - x[j] : x[j] - x[11 - j];
+  }
+  const int order[6][5] = {
+      {}, {5, 1, 4, 2, 3}, {3, 5, 2, 1, 4}, {2, 4, 5, 3, 1}, {4, 3, 1, 5, 2}, {1, 2, 3, 4, 5}};
+  const auto fma = [&](Cx<T> a, T c, Cx<T> b) { return steps.add(a, c, b); };
+  const Cx<T> b[6] = {
+      {},
+      real_times(e[0], fma(v[3], e[1], fma(v[2], e[2], fma(v[4], e[3], fma(v[1], e[4], v[5]))))),
+      real_times(e[0], fma(v[4], -e[1], fma(v[1], e[2], fma(v[2], -e[3], fma(v[5], e[4], v[3]))))),
+      real_times(e[0], fma(v[1], -e[1], fma(v[3], -e[2], fma(v[5], e[3], fma(v[4], -e[4], v[2]))))),
+      real_times(e[0], fma(v[2], e[1], fma(v[5], -e[2], fma(fma(v[1], e[3], v[3]), e[5], v[4])))),
+      real_times(e[0],
+                 fma(v[5], -e[1], fma(v[4], -e[2], fma(v[3], -e[3], fma(v[2], -e[4], v[1]))))),
+  };
+  std::vector<Cx<T>> y(11);
+  y[0] = running_sum ? ((((x[0] + u[1]) + u[2]) + u[3]) + u[4]) + u[5]
+                     : x[0] + (u[1] + (u[2] + (u[3] + (u[4] + u[5]))));
+  const bool back = sign > 0;
+  for (int q = 1; q <= 5; ++q) {
+    const int* j = order[q];
+    const Cx<T> a =
+        fma(x[0], -z[0],
+            fma(u[j[0]], -z[1],
+                fma(u[j[1]], -z[2], fma(u[j[2]], -z[3], fma(u[j[3]], -z[4], u[j[4]])))));
+    const bool plus = (q == 2 || q == 4) != turned_pairs;
+    y[q] = plus ? plus_i(a, b[q], back) : minus_i(a, b[q], back);
+    y[11 - q] = plus ? minus_i(a, b[q], back) : plus_i(a, b[q], back);
+  }
+  return y;
+}
+
+// The 16s of the AVX-512 stages, each family's text apart.
+enum class SixteenText {
+  double_forward_first,
+  single_forward_first,
+  single_backward_first,
+  twiddled
+};
+
+// cos(pi / 8), tan(pi / 8) and sqrt(1/2) as each precision stores them.
+template <class T>
+constexpr T sixteen_factors[3] = {stored<T>(0.923879504f, 0.92387953251128674),
+                                  stored<T>(0.414213568f, 0.41421356237309503),
+                                  stored<T>(0.707106769f, 0.70710678118654757)};
+
+// Outputs k and 16 - k as a - i b and a + i b forward, or, where `plus`, a + i b and a - i b;
+// backward every turn exchanged.
+template <class T>
+void sixteen_pair(std::vector<Cx<T>>& y, int k, Cx<T> a, Cx<T> b, bool plus, bool back) {
+  y[k] = plus ? plus_i(a, b, back) : minus_i(a, b, back);
+  y[16 - k] = plus ? minus_i(a, b, back) : plus_i(a, b, back);
+}
+
+template <class T>
+std::vector<Cx<T>> fused_sixteen_model(const std::vector<Cx<T>>& x, int sign, SixteenText text,
+                                       FusedSteps<T> steps) {
+  using X = SixteenText;
+  const auto [c8, t8, h] = sixteen_factors<T>;
+  const auto fma = [&](Cx<T> a, T c, Cx<T> b) { return steps.add(a, c, b); };
+  const bool back = sign > 0;
+  std::vector<Cx<T>> y(16);
+  Cx<T> s[8], d[8];
+  for (int m = 0; m < 8; ++m) s[m] = x[m] + x[m + 8], d[m] = x[m] - x[m + 8];
+  if (text == X::single_forward_first) {
+    // 4 x 4 over the residues modulo 4, the differences of points 3, 6 and 7 the later less the
+    // earlier.
+    const Cx<T> e3 = x[11] - x[3], e6 = x[14] - x[6], e7 = x[15] - x[7];
+    const Cx<T> e0 = s[0] + s[4], e4 = s[0] - s[4], e2 = s[6] + s[2], f2 = s[6] - s[2];
+    const Cx<T> o1s = s[1] + s[5], o1d = s[1] - s[5], o3s = s[7] + s[3], o3d = s[7] - s[3];
+    const Cx<T> f1 = e6 - d[2], f3 = e6 + d[2];
+    const Cx<T> g1 = fma(d[5], t8, d[1]), g2 = fma(d[1], -t8, d[5]);
+    const Cx<T> h1 = fma(e3, t8, e7), h2 = fma(e7, -t8, e3);
+    const Cx<T> y2 = fma(e4, h, o1d + o3d), y6 = fma(e4, -h, o1d + o3d);
+    const Cx<T> z2 = fma(f2, h, o3d - o1d), z6 = fma(f2, -h, o3d - o1d);
+    const Cx<T> se = e0 + e2, so = o1s + o3s;
+    y[0] = se + so, y[8] = se - so;
+    sixteen_pair(y, 4, e0 - e2, o3s - o1s, true, back);
+    sixteen_pair(y, 2, y2, z2, true, back);
+    sixteen_pair(y, 6, y6, z6, false, back);
+    const Cx<T> up = fma(d[0], h, f3), um = fma(d[0], -h, f3);
+    const Cx<T> vp = fma(d[4], h, f1), vm = fma(d[4], -h, f1);
+    sixteen_pair(y, 1, fma(up, c8, h2 + g2), fma(vm, c8, g1 - h1), false, back);
+    sixteen_pair(y, 9, fma(up, -c8, h2 + g2), fma(vm, -c8, g1 - h1), false, back);
+    sixteen_pair(y, 3, fma(um, c8, h1 + g1), fma(vp, c8, h2 - g2), true, back);
+    sixteen_pair(y, 11, fma(um, -c8, h1 + g1), fma(vp, -c8, h2 - g2), true, back);
+    return y;
+  }
+  // Radix-2 splits: the sums by points four apart, the differences by sqrt(1/2) on points 2 and
+  // 6 and tan(pi / 8), then cos(pi / 8), on the others.
+  Cx<T> p[4], q[4];
+  for (int m = 0; m < 4; ++m) p[m] = s[m] + s[m + 4], q[m] = s[m] - s[m + 4];
+  y[0] = (p[0] + p[2]) + (p[1] + p[3]);
+  y[8] = (p[0] + p[2]) - (p[1] + p[3]);
+  const Cx<T> uplus = fma(d[0], h, d[2] - d[6]), uminus = fma(d[0], -h, d[2] - d[6]);
+  const Cx<T> wplus = fma(d[4], h, d[2] + d[6]), wminus = fma(d[4], -h, d[2] + d[6]);
+  const Cx<T> a2 = fma(q[0], h, q[1] - q[3]), a6 = fma(q[0], -h, q[1] - q[3]);
+  const Cx<T> b2 = fma(q[2], h, q[1] + q[3]);
+  const Cx<T> r0 = fma(d[1], -t8, d[5]), r1 = fma(d[5], t8, d[1]);
+  const Cx<T> r2 = steps.less(t8, d[3], d[7]), r3 = fma(d[3], t8, d[7]);
+  if (text == X::single_backward_first) {
+    // Every pair P_m + i Q_m backward, Q the sine sums; the rotated point 7 as d_7 - tan d_3.
+    const Cx<T> z2 = fma(d[7], -t8, d[3]);
+    const Cx<T> w1 = r0 - z2, w2 = r0 + z2, w3 = r1 + r3, w4 = r1 - r3;
+    sixteen_pair(y, 4, p[0] - p[2], p[1] - p[3], false, back);
+    sixteen_pair(y, 2, a2, b2, false, back);
+    sixteen_pair(y, 6, a6, steps.less(h, q[1] + q[3], q[2]), false, back);
+    sixteen_pair(y, 1, fma(uplus, c8, w1), fma(wplus, c8, w3), false, back);
+    sixteen_pair(y, 7, fma(uplus, -c8, w1), steps.less(c8, w3, wplus), false, back);
+    sixteen_pair(y, 3, fma(uminus, c8, w4), steps.less(c8, w2, wminus), false, back);
+    sixteen_pair(y, 5, fma(uminus, -c8, w4), fma(wminus, c8, w2), false, back);
+    return y;
+  }
+  const Cx<T> b6 = fma(q[2], -h, q[1] + q[3]);
+  sixteen_pair(y, 4, p[0] - p[2], p[1] - p[3], false, back);
+  sixteen_pair(y, 2, a2, b2, false, back);
+  sixteen_pair(y, 6, a6, b6, true, back);
+  const Cx<T> z0 = r2 + r0, z2 = r1 + r3, z3 = r1 - r3;
+  sixteen_pair(y, 1, fma(uplus, c8, z0), fma(wplus, c8, z2), false, back);
+  sixteen_pair(y, 7, fma(uplus, -c8, z0), fma(wplus, -c8, z2), true, back);
+  if (text == X::twiddled) {
+    // The sine difference of outputs 3 and 5 as r_2 - r_0.
+    const Cx<T> z1 = r2 - r0;
+    sixteen_pair(y, 3, fma(uminus, c8, z3), fma(wminus, c8, z1), true, back);
+    sixteen_pair(y, 5, fma(uminus, -c8, z3), fma(wminus, -c8, z1), false, back);
+  } else {
+    // B_3 = w- - cos (g_1 - g_3), B_5 = w- + cos (g_1 - g_3).
+    const Cx<T> q_ = r0 - r2;
+    sixteen_pair(y, 3, fma(uminus, c8, z3), fma(wminus, -c8, q_), true, back);
+    sixteen_pair(y, 5, fma(uminus, -c8, z3), fma(wminus, c8, q_), false, back);
+  }
+  return y;
+}
+
 }  // namespace zor::test
