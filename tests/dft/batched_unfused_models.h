@@ -348,21 +348,20 @@ struct Models {
       return sum;
     };
     const long double r3 = std::sqrt(3.0L);
+    const long double g1 = gamma(1, false), g1p = gamma(1, true), g2 = gamma(2, false);
+    const long double g2p = gamma(2, true);
+    const long double k[9] = {0,      g1 / 6,        r3 * g1p / 12, g1 / 4,      r3 * g1p / 6,
+                              g2 / 6, r3 * g2p / 12, g2 / 4,        r3 * g2p / 6};
+    const long double l[7] = {0,
+                              psi(pi / 2, false) / 3,
+                              psi(pi / 2, true) / 3,
+                              psi(pi / 6, false) / 6,
+                              psi(pi / 6, true) / 6,
+                              -psi(5 * pi / 6, false) / 6,
+                              -psi(5 * pi / 6, true) / 6};
     HalvesFactors f{};
-    f.k[1] = static_cast<double>(gamma(1, false) / 6),
-    f.k[2] = static_cast<double>(r3 * gamma(1, true) / 12);
-    f.k[3] = static_cast<double>(gamma(1, false) / 4),
-    f.k[4] = static_cast<double>(r3 * gamma(1, true) / 6);
-    f.k[5] = static_cast<double>(gamma(2, false) / 6),
-    f.k[6] = static_cast<double>(r3 * gamma(2, true) / 12);
-    f.k[7] = static_cast<double>(gamma(2, false) / 4),
-    f.k[8] = static_cast<double>(r3 * gamma(2, true) / 6);
-    f.l[1] = static_cast<double>(psi(pi / 2, false) / 3),
-    f.l[2] = static_cast<double>(psi(pi / 2, true) / 3);
-    f.l[3] = static_cast<double>(psi(pi / 6, false) / 6),
-    f.l[4] = static_cast<double>(psi(pi / 6, true) / 6);
-    f.l[5] = static_cast<double>(-psi(5 * pi / 6, false) / 6);
-    f.l[6] = static_cast<double>(-psi(5 * pi / 6, true) / 6);
+    for (int j = 0; j < 9; ++j) f.k[j] = static_cast<double>(k[j]);
+    for (int j = 0; j < 7; ++j) f.l[j] = static_cast<double>(l[j]);
     return f;
   }
 
