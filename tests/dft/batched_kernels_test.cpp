@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dft/kernels/batched.h"
@@ -544,20 +545,30 @@ TEST(BatchedKernels, GiveTheirCheckValues) {
   }
 }
 
-// One column through a v1 kernel, with unit twiddles in a twiddled pass.
+// One column through a variant's kernel, with unit twiddles in a twiddled pass unless it is given
+// others.
 template <class T>
-std::vector<T> avx512_column(int n, bool twiddled, bool backward, std::vector<T> x) {
-  const auto tables = zor_dft_batch_tables<T>(Variant::v1);
-  std::vector<T> y(2 * n), units(2 * (n - 1));
-  for (int j = 0; j < n - 1; ++j) units[2 * j] = 1;
+std::vector<T> column_of(Variant variant, int n, bool twiddled, bool backward, std::vector<T> x,
+                         std::vector<T> twiddles = {}) {
+  const auto tables = zor_dft_batch_tables<T>(variant);
+  std::vector<T> y(2 * n);
+  if (twiddles.empty()) {
+    twiddles.resize(2 * (n - 1));
+    for (int j = 0; j < n - 1; ++j) twiddles[2 * j] = 1;
+  }
   if (twiddled) {
     const auto* r = zor_dft_batch_record(tables.twiddled, n);
-    (backward ? r->backward : r->forward)(x.data(), y.data(), units.data(), 2, 2, 1);
+    (backward ? r->backward : r->forward)(x.data(), y.data(), twiddles.data(), 2, 2, 1);
   } else {
     const auto* r = zor_dft_batch_record(tables.first, n);
     (backward ? r->backward : r->forward)(x.data(), y.data(), 2, 2, 1);
   }
   return y;
+}
+
+template <class T>
+std::vector<T> avx512_column(int n, bool twiddled, bool backward, std::vector<T> x) {
+  return column_of(Variant::v1, n, twiddled, backward, std::move(x));
 }
 
 template <class T = double>
@@ -828,6 +839,54 @@ TEST(BatchedKernels, KeepTheSymmetriesOfRealSingleColumnsOnAvx512) {
       EXPECT_EQ(bits(backward[2 * k]), bits(forward[2 * k])) << k;
       EXPECT_EQ(bits(backward[2 * k + 1]), bits(-forward[2 * k + 1])) << k;
     }
+  }
+}
+// AVX's single twiddled 13 convolves its pairs by halves of 6 points: its outputs come out of the
+// convolution, not out of stored roots, x_0 alone passes unchanged, and the zeros of its sums keep
+// the signs that its differences give.
+TEST(BatchedKernels, GiveTheCheckValuesOfTheirSingleTwiddledThirteenOnAvx) {
+  if (!zor::test::processor_runs(Variant::v3)) GTEST_SKIP() << "no AVX";
+  const auto run = [](bool backward, std::vector<float> x, std::vector<float> twiddles = {}) {
+    return column_of<float>(Variant::v3, 13, true, backward, std::move(x), std::move(twiddles));
+  };
+  // An impulse at x_1: the real parts of y_2, y_3, y_4 and y_6 stand 1, 5, 1 and 1 units off the
+  // nearest floats of the cosines.
+  const float roots[7][2] = {{1, 0},
+                             {0.885456026f, -0.464723170f},
+                             {0.568064809f, -0.822983861f},
+                             {0.120536715f, -0.992708862f},
+                             {-0.354604930f, -0.935016215f},
+                             {-0.748510778f, -0.663122654f},
+                             {-0.970941782f, -0.239315659f}};
+  for (const bool backward : {false, true}) {
+    SCOPED_TRACE(backward ? "backward" : "forward");
+    const std::vector<float> y = run(backward, impulse<float>(13, 1));
+    for (int k = 0; k < 13; ++k) {
+      const int j = k <= 6 ? k : 13 - k;
+      const float im = (k <= 6) != backward ? roots[j][1] : -roots[j][1];
+      EXPECT_EQ(bits(y[2 * k]), bits(roots[j][0])) << k;
+      EXPECT_EQ(y[2 * k + 1], im) << k;
+      if (k > 0) EXPECT_EQ(bits(y[2 * k + 1]), bits(im)) << k;
+    }
+    // A column of ones: (1/12) 12 rounds to 1, so every output but y_0 is +0.
+    const std::vector<float> ones = run(backward, constant<float>(13, 1, 0));
+    for (int at = 0; at < 26; ++at) EXPECT_EQ(bits(ones[at]), bits(at == 0 ? 13.0f : 0.0f)) << at;
+    // x_0 alone, whatever the twiddles.
+    const std::vector<float> head = run(backward, impulse<float>(13, 0, 0.375f, -1.625f),
+                                        zor::test::random_values<float>(24, 13));
+    for (int k = 0; k < 13; ++k) {
+      EXPECT_EQ(bits(head[2 * k]), bits(0.375f)) << k;
+      EXPECT_EQ(bits(head[2 * k + 1]), bits(-1.625f)) << k;
+    }
+    const std::vector<float> zeros = run(backward, constant<float>(13, 0, 0));
+    for (int at = 0; at < 26; ++at) EXPECT_EQ(bits(zeros[at]), bits(0.0f)) << at;
+  }
+  // Zeros with negative imaginary parts: the forward kernel gives +0 in every imaginary part but
+  // that of y_7, so the backward direction is no mirror of it to the sign of zero.
+  const std::vector<float> negative = run(false, constant<float>(13, 0, -0.0f));
+  for (int k = 0; k < 13; ++k) {
+    EXPECT_EQ(bits(negative[2 * k]), bits(0.0f)) << k;
+    EXPECT_EQ(bits(negative[2 * k + 1]), bits(k == 7 ? -0.0f : 0.0f)) << k;
   }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 // factors are those of the texts, rounded to the precision T.
 #pragma once
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -320,6 +321,106 @@ struct Models {
       out(1, R1, I1), out(5, R5, I5), out(3, R3, J - mul(r3, q2)), out(9, R4, mul(r3, q2) + J);
       out(6, R6, K + mul(r3, q4)), out(2, R2, K - mul(r3, q4));
     }
+    return y;
+  }
+
+  // Single precision's twiddled 13 by Rader's scheme with generator 2 in halves: the cosine parts
+  // a cyclic and the sine parts a negacyclic convolution of length 6, each a 6-point transform of
+  // 2- and 3-point steps, its products and its inverse. The factors follow from their definitions.
+  struct HalvesFactors {
+    double k[9], l[7];
+  };
+  static HalvesFactors halves_factors() {
+    const long double pi = 3.141592653589793238462643383279502884L;
+    long double c[6], s[6];
+    for (int n = 0, g = 1; n < 6; ++n, g = 2 * g % 13) {
+      c[n] = std::cos(2 * pi * g / 13), s[n] = std::sin(2 * pi * g / 13);
+    }
+    const auto gamma = [&](int r, bool prime) {
+      long double sum = 0;
+      for (int n = 0; n < 6; ++n)
+        sum += c[n] * (prime ? std::sin(pi * r * n / 3) : std::cos(pi * r * n / 3));
+      return sum;
+    };
+    const auto psi = [&](long double theta, bool prime) {
+      long double sum = 0;
+      for (int n = 0; n < 6; ++n) sum += s[n] * (prime ? std::sin(n * theta) : std::cos(n * theta));
+      return sum;
+    };
+    const long double r3 = std::sqrt(3.0L);
+    const long double g1 = gamma(1, false), g1p = gamma(1, true), g2 = gamma(2, false);
+    const long double g2p = gamma(2, true);
+    const long double k[9] = {0,      g1 / 6,        r3 * g1p / 12, g1 / 4,      r3 * g1p / 6,
+                              g2 / 6, r3 * g2p / 12, g2 / 4,        r3 * g2p / 6};
+    const long double l[7] = {0,
+                              psi(pi / 2, false) / 3,
+                              psi(pi / 2, true) / 3,
+                              psi(pi / 6, false) / 6,
+                              psi(pi / 6, true) / 6,
+                              -psi(5 * pi / 6, false) / 6,
+                              -psi(5 * pi / 6, true) / 6};
+    HalvesFactors f{};
+    for (int j = 0; j < 9; ++j) f.k[j] = static_cast<double>(k[j]);
+    for (int j = 0; j < 7; ++j) f.l[j] = static_cast<double>(l[j]);
+    return f;
+  }
+
+  static Col thirteen_by_halves(const Col& a, bool bwd) {
+    static const HalvesFactors fs = halves_factors();
+    const double* k = fs.k;
+    const double* l = fs.l;
+    const double r3h = h, r3 = 1.7320508075688772, g13 = std::sqrt(13.0L) / 12;
+    // Step 2.
+    const C P1 = a[8] + a[5], M1 = a[8] - a[5], P2 = a[7] + a[2], M2 = a[7] - a[2];
+    const C P3 = a[11] + a[6], M3 = a[11] - a[6], P4 = a[3] + a[9], M4 = a[3] - a[9];
+    const C P5 = a[10] + a[4], M5 = a[10] - a[4];
+    // Step 3.
+    const C R1 = a[1] + P4, H1 = a[1] - mul(0.5, P4), R2 = a[12] + P5, H2 = a[12] - mul(0.5, P5);
+    const C U = P2 + P3, U0 = P1 + U, Uh = P1 - mul(0.5, U), Ud = P3 - P2;
+    const C V = M2 + M3, V0 = M1 + V, Vh = M1 - mul(0.5, V), Vd = M3 - M2;
+    const C W = M5 + M4, Wd = M4 - M5;
+    // Step 4.
+    const C T = R1 + R2, C0 = U0 + T, C3 = T - U0, G = H1 + H2, C1 = G - Uh, C2 = Uh + G;
+    const C S1 = W - Vd, S2 = Vd + W;
+    const C DA = R1 - R2, F = H1 - H2, J = mul(r3h, Ud), DB = F - J, DC = J + F;
+    const C L = mul(r3h, Wd), EB = L + Vh, EC = L - Vh;
+    Col y(13);
+    y[0] = a[0] + C0;  // step 5
+    // Step 6.
+    const C K0 = a[0] - mul(1.0 / 12, C0), K3 = mul(g13, C3);
+    const C K1 = mul(k[1], C1) - mul(k[2], S1), X1 = mul(k[3], S1) + mul(k[4], C1);
+    const C K2 = mul(k[6], S2) + mul(k[5], C2), X2 = mul(k[7], S2) - mul(k[8], C2);
+    const C QA = mul(l[1], V0) + mul(l[2], DA), QB = mul(l[3], DB) + mul(l[4], EB);
+    const C QC = mul(l[6], DC) + mul(l[5], EC);
+    const C ZA = bwd ? mul(l[1], DA) - mul(l[2], V0) : mul(l[2], V0) - mul(l[1], DA);
+    const C ZB = bwd ? mul(l[3], EB) - mul(l[4], DB) : mul(l[4], DB) - mul(l[3], EB);
+    const C ZC = bwd ? mul(l[6], EC) - mul(l[5], DC) : mul(l[5], DC) - mul(l[6], EC);
+    // Step 7.
+    const C O1 = X1 - X2, O2 = X1 + X2, O3 = K3 - K1, O4 = K3 + mul(2.0, K1);
+    const C O5 = K0 + mul(2.0, K2), O6 = K0 - K2, O7 = O6 - O3, O8 = O3 + O6;
+    const C A1 = O4 + O5, A5 = O5 - O4, A4 = O2 + O8, A3 = O8 - O2, A6 = O7 - O1, A2 = O1 + O7;
+    // Step 8.
+    C B1, B2, B3, B4, B5, B6;
+    if (!bwd) {
+      const C N1 = ZB - QC, N2 = ZB + QC, N3 = QA + N1, N4 = QB + ZC, N5 = ZC - QB, N6 = ZA - N5;
+      const C N7 = mul(r3, N2), N8 = mul(r3, N4);
+      B5 = mul(2.0, N1) - QA, B1 = ZA + mul(2.0, N5), B3 = N6 - N7, B4 = N7 + N6;
+      B6 = N8 - N3, B2 = N3 + N8;
+    } else {
+      const C N1 = ZB - QC, N2 = ZB + QC, N3 = QA - N2, N4 = ZC - QB, N5 = QB + ZC, N6 = ZA - N5;
+      const C N7 = mul(r3, N1), N8 = mul(r3, N4);
+      B5 = QA + mul(2.0, N2), B1 = ZA + mul(2.0, N5), B3 = N6 - N7, B4 = N7 + N6;
+      B6 = N3 + N8, B2 = N3 - N8;
+    }
+    // Step 9: A + i B is (A.re - B.im, A.im + B.re), A - i B is (A.re + B.im, A.im - B.re).
+    const auto plus = [](C A, C B) { return C{A.re - B.im, A.im + B.re}; };
+    const auto minus = [](C A, C B) { return C{A.re + B.im, A.im - B.re}; };
+    y[1] = plus(A1, B1), y[12] = minus(A1, B1);
+    y[bwd ? 2 : 11] = plus(A2, B2), y[bwd ? 11 : 2] = minus(A2, B2);
+    y[3] = plus(A3, B3), y[10] = minus(A3, B3);
+    y[9] = plus(A4, B4), y[4] = minus(A4, B4);
+    y[5] = plus(A5, B5), y[8] = minus(A5, B5);
+    y[6] = plus(A6, B6), y[7] = minus(A6, B6);
     return y;
   }
 
@@ -1529,7 +1630,7 @@ struct Models {
       case 10: return ten(x, bwd);
       case 11: return eleven(x, bwd);
       case 12: return twelve(x, bwd);
-      case 13: return thirteen(x, bwd);
+      case 13: return sizeof(Real) == 4 && twiddled ? thirteen_by_halves(x, bwd) : thirteen(x, bwd);
       case 14: return fourteen(x, bwd);
       case 15: return fifteen(x, bwd);
       case 16:
