@@ -841,6 +841,7 @@ TEST(BatchedKernels, KeepTheSymmetriesOfRealSingleColumnsOnAvx512) {
     }
   }
 }
+
 // AVX's single twiddled 13 convolves its pairs by halves of 6 points: its outputs come out of the
 // convolution, not out of stored roots, x_0 alone passes unchanged, and the zeros of its sums keep
 // the signs that its differences give.
@@ -889,5 +890,6 @@ TEST(BatchedKernels, GiveTheCheckValuesOfTheirSingleTwiddledThirteenOnAvx) {
     EXPECT_EQ(bits(negative[2 * k + 1]), bits(k == 7 ? -0.0f : 0.0f)) << k;
   }
 }
+
 }  // namespace
 }  // namespace zor::dft::test
