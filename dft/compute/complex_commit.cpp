@@ -206,6 +206,9 @@ DftStatus zor_dft_commit_complex(DftDescriptor* d, DftCreation creation) {
       copy_configuration(s, d);
       s->dim_index = index;
       if (const DftStatus status = commit_dimension<T>(s, d); status != dft_ok) {
+        // The first dimension marked the head committed; the dimensions built so far stay linked
+        // until the next release.
+        d->commit_state = dft_uncommitted;
         d->threads = threads;
         d->thread_limit = thread_limit;
         return status;

@@ -890,6 +890,122 @@ TEST(DftCommit, ARefusedAllocationAtComputeGivesOneOrTheRightValues) {
   }
 }
 
+// A forward transform in place of a fixed signal, then the backward one where the strides serve
+// it: the status, and the bits.
+template <class T>
+std::vector<T> round_trip(ZoreDescriptorHandle handle, std::size_t scalars, bool backward,
+                          int* status) {
+  std::vector<T> data = zor::test::random_values<T>(scalars, 7);
+  *status = ZoreComputeForward(handle, data.data());
+  if (*status == 0 && backward) *status = ZoreComputeBackward(handle, data.data());
+  return data;
+}
+
+// Each allocation of a commit refused in turn: a commit that fails leaves the descriptor
+// uncommitted, a compute then changes nothing, and the next commit, and one that succeeded after
+// the refusal, give the bits of a commit that had all its memory, as if the refused one had never
+// been tried.
+template <class T>
+void expect_commits_leave_no_trace(const std::function<int(ZoreDescriptorHandle*)>& create,
+                                   std::size_t scalars, bool backward) {
+  ZoreDescriptorHandle clean = nullptr;
+  ASSERT_EQ(create(&clean), 0);
+  ASSERT_EQ(ZoreCommitDescriptor(clean), 0);
+  int status;
+  const std::vector<T> expected = round_trip<T>(clean, scalars, backward, &status);
+  ASSERT_EQ(status, 0);
+  ZoreFreeDescriptor(&clean);
+  for (int refused = 0;; ++refused) {
+    zor::test::FailingAllocator allocator(refused);
+    ZoreDescriptorHandle handle = nullptr;
+    const int created = create(&handle);
+    EXPECT_TRUE(created == 0 || created == 1) << refused << ": " << created;
+    if (created != 0) {
+      if (handle) ZoreFreeDescriptor(&handle);
+      EXPECT_EQ(allocator.outstanding(), 0) << refused;
+      continue;
+    }
+    const int committed = ZoreCommitDescriptor(handle);
+    const bool refusal_made = allocator.has_refused();
+    EXPECT_TRUE(committed == 0 || committed == 1) << refused << ": " << committed;
+    if (committed == 1) {
+      int state = 0;
+      ASSERT_EQ(ZoreGetValue(handle, ZORE_COMMIT_STATUS, &state), 0);
+      EXPECT_EQ(state, ZORE_UNCOMMITTED) << refused;
+      std::vector<T> untouched(scalars, T{1});
+      EXPECT_EQ(ZoreComputeForward(handle, untouched.data()), ZORE_INVALID_CONFIGURATION);
+      EXPECT_TRUE(zor::test::same_bits(untouched, std::vector<T>(scalars, T{1}))) << refused;
+      // A copy is committed when its source is.
+      ZoreDescriptorHandle copy = nullptr;
+      ASSERT_EQ(ZoreCopyDescriptor(handle, &copy), 0);
+      ASSERT_EQ(ZoreGetValue(copy, ZORE_COMMIT_STATUS, &state), 0);
+      EXPECT_EQ(state, ZORE_UNCOMMITTED) << refused;
+      ZoreFreeDescriptor(&copy);
+    }
+    if (refusal_made) {
+      ASSERT_EQ(ZoreCommitDescriptor(handle), 0) << refused;
+      EXPECT_TRUE(zor::test::same_bits(round_trip<T>(handle, scalars, backward, &status), expected))
+          << refused;
+      EXPECT_EQ(status, 0) << refused;
+    }
+    ZoreFreeDescriptor(&handle);
+    EXPECT_EQ(allocator.outstanding(), 0) << refused;
+    if (!refusal_made) break;
+  }
+}
+
+TEST(DftCommit, ACommitAfterARefusedOneGivesTheBitsOfOneThatHadItsMemory) {
+  struct Shape {
+    int precision;
+    int domain;
+    std::vector<int> lengths;  // slowest first
+    bool one_dimensional = false;
+  };
+  const int D = ZORE_DOUBLE, S = ZORE_SINGLE, C = ZORE_COMPLEX, R = ZORE_REAL;
+  const std::vector<Shape> shapes = {
+      {D, C, {3000}, true}, {S, C, {4096}, true}, {D, C, {8192}},       {S, C, {1009}},
+      {D, C, {48, 64}},     {D, C, {100, 120}},   {S, C, {12, 12, 12}}, {D, C, {9, 40, 11}},
+      {D, R, {1000}, true}, {S, R, {5040}, true}, {D, R, {30}},         {D, R, {48, 64}},
+      {S, R, {12, 30, 20}}, {D, R, {8, 8, 8}},
+  };
+  for (const int threads : {1, 3}) {
+    const ThreadLimit limit(threads);
+    for (const Shape& s : shapes) {
+      std::size_t points = 1;
+      for (const int n : s.lengths) points *= n;
+      SCOPED_TRACE(testing::Message()
+                   << (s.domain == R ? "real " : "complex ") << s.lengths[0]
+                   << (s.lengths.size() > 1 ? " x .." : "") << (s.precision == S ? ", single" : "")
+                   << (s.one_dimensional ? ", created as one-dimensional" : "") << ", " << threads
+                   << " threads");
+      std::size_t scalars = 2 * points;
+      const auto create = [&](ZoreDescriptorHandle* handle) {
+        if (s.domain == R) {
+          const RealDescriptor real =
+              create_real({s.precision, s.lengths, true, 0, 1, s.one_dimensional}, handle);
+          scalars = real.spectrum_span;
+          return real.status;
+        }
+        if (s.one_dimensional) {
+          return (s.precision == D ? ZoreCreateDescriptor_d_1d : ZoreCreateDescriptor_s_1d)(
+              handle, C, s.lengths[0]);
+        }
+        return s.lengths.size() == 1
+                   ? ZoreCreateDescriptor(handle, s.precision, C, 1, s.lengths[0])
+                   : ZoreCreateDescriptor(handle, s.precision, C,
+                                          static_cast<int>(s.lengths.size()), s.lengths.data());
+      };
+      // The real strides are set for the forward transform's sides.
+      const bool backward = s.domain == C || s.lengths.size() == 1;
+      if (s.precision == D) {
+        expect_commits_leave_no_trace<double>(create, scalars, backward);
+      } else {
+        expect_commits_leave_no_trace<float>(create, scalars, backward);
+      }
+    }
+  }
+}
+
 // A machine of 32 KiB level-1 and 8 MiB last-level caches, and a single core per package.
 std::int64_t fixed_caches(int level) { return level == 1 ? 32768 : 8 << 20; }
 int one_core() { return 1; }
