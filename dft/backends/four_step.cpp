@@ -149,6 +149,7 @@ void zor_dft_fourstep_release(DftDescriptor* d) {
   plan->~DftFourStepPlan();
   zor_dft_free(plan);
   d->fourstep_plan = nullptr;
+  d->fourstep_release = nullptr;
 }
 
 template <class T>
@@ -180,7 +181,6 @@ DftStatus zor_dft_fourstep_commit(DftDescriptor* d) {
   // A plan that could not be made whole leaves the descriptor as it found it.
   const auto fail = [d](DftStatus status) {
     zor_dft_fourstep_release(d);
-    d->fourstep_release = nullptr;
     return status;
   };
   plan->twiddles = build_twiddles<T>(plan->n1, plan->n2);

@@ -63,6 +63,7 @@ void zor_dft_sincospi(double x, double* sine, double* cosine);
 template <class T>
 DftStatus zor_dft_fourstep_commit(DftDescriptor* d);
 
+// Frees the plan and its inner descriptors, and leaves neither the plan nor this release set.
 void zor_dft_fourstep_release(DftDescriptor* d);
 
 // The threaded compute of one transform, installed as the descriptor's four-step pair:
