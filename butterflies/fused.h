@@ -266,11 +266,10 @@ struct SevenOrder {
 // Symmetric pairs, each sum of three products as nested fused steps with ratio factors.
 template <Sign S, class V, class C = FactorsOf<V>, SevenOrder O = SevenOrder{}>
 ZOR_INLINE Rows<V, 7> fused_seven(const Rows<V, 7>& x) {
-  V u[4], v[4];
-  ZOR_UNROLL
-  for (int j = 1; j <= 3; ++j) {
-    u[j] = x[j] + x[7 - j];
-    v[j] = O.turned ? x[7 - j] - x[j] : x[j] - x[7 - j];
+  auto [u, v] = fold_pairs<7>(x);
+  if constexpr (O.turned) {
+    ZOR_UNROLL
+    for (int j = 1; j <= 3; ++j) v[j] = x[7 - j] - x[j];
   }
   const auto cosine = [&](V p, V q, V r) {
     return x[0] - C::alpha7 * (p - C::beta7 * (q - C::phi7 * r));
