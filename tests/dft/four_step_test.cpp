@@ -201,17 +201,12 @@ BothWays<T> both_ways(ZoreDescriptorHandle handle, const std::vector<T>& input, 
   return result;
 }
 
-// In the Euclidean norm, as relative_error, on arrays of interleaved pairs.
+// In the Euclidean norm, on arrays of interleaved pairs.
 template <class T>
 double relative_difference(const std::vector<T>& actual, const std::vector<T>& expected) {
-  double difference = 0;
-  double norm = 0;
-  for (std::size_t k = 0; k < expected.size(); ++k) {
-    const double e = expected[k];
-    difference += (actual[k] - e) * (actual[k] - e);
-    norm += e * e;
-  }
-  return std::isnan(difference) ? INFINITY : std::sqrt(difference / norm);
+  return zor::test::relative_error(
+      zor::test::interleaved_signal(actual.data(), actual.size() / 2),
+      zor::test::interleaved_signal(expected.data(), expected.size() / 2));
 }
 
 // One shape, committed with each of its requests for memory refused in turn and computed both

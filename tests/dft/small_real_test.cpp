@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -258,11 +257,8 @@ struct SideBySideBits {
   int forward = -1, backward = -1;
   std::vector<T> spectrum, data;
   bool operator==(const SideBySideBits& other) const {
-    const auto same = [](const std::vector<T>& a, const std::vector<T>& b) {
-      return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
-    };
     return forward == other.forward && backward == other.backward &&
-           same(spectrum, other.spectrum) && same(data, other.data);
+           zor::test::same_bits(spectrum, other.spectrum) && zor::test::same_bits(data, other.data);
   }
 };
 
