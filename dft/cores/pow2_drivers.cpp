@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "dft/interface/allocation.h"
 #include "dft/kernels/pow2_single.h"
@@ -92,6 +93,9 @@ DftStatus zor_dft_pow2_commit_s(DftDescriptor* d, DftDescriptor* owner) {
   d->aux_buffer_1 = zor_dft_alloc(pow2_table_bytes(d->length, variant),
                                   static_cast<int>(pow2_table_alignment(variant)));
   if (!d->aux_buffer_1) {
+    // The owner's release destroys the chain by its links down to this dimension; the dimensions
+    // after it, whose link is cleared here, go first.
+    if (DftDescriptor* rest = std::exchange(d->next, nullptr)) rest->destroy(rest);
     owner->release_plan(owner);
     return dft_no_memory;
   }

@@ -151,6 +151,8 @@ void index_lists(std::byte* t, int order) {
 
 void zor_dft_pow2_twiddles_s(const std::int32_t* order, void* block, Variant variant) {
   const int l = *order;
+  const float head[2] = {std::ldexp(1.0f, l), 0.0f};
+  std::memcpy(block, head, sizeof head);
   std::byte* t = pow2_table_base(block, variant);
   if (l == 3) {
     const float angle = static_cast<float>(6.283185307179586 / 8);

@@ -5,6 +5,7 @@
 // pow2_table_alignment (an aligned block moves up by a whole step). w^k = (cos 2 pi k / n,
 // -sin 2 pi k / n); rev_b reverses the b lowest bits.
 //
+// Below T, at the block's own address, n as a float and a zero word, which no kernel reads.
 // L = 3: cos pi/4 at byte 16. L = 13, 14: stage tables from 0; stage s (m = n / 2^s, s = 0 to
 // L - 11) holds e^(-2 pi i j / m), j < m / 4, in groups of four (four real parts, then four
 // imaginary parts), from float offset n - n / 2^s. L >= 15: triple h at 24h holds (w^(2 rho),

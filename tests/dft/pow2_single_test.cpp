@@ -163,6 +163,22 @@ TEST(Pow2SingleTable, HoldsTheSmallAndStageLayouts) {
   }
 }
 
+// Every order heads its block, below T, with n as a float and a zero word.
+TEST(Pow2SingleTable, HeadsTheBlockWithItsLengthAndAZeroWord) {
+  const Variant variant = zor_serv_processor_variant();
+  for (const int order : {0, 1, 2, 3, 4, 5, 12, 13, 15}) {
+    std::vector<std::byte> block(pow2_table_bytes(1 << order, variant) + 4096, std::byte{0x5a});
+    const std::int32_t word = order;
+    zor_dft_pow2_twiddles_s(&word, block.data(), variant);
+    float length;
+    std::uint32_t zero;
+    std::memcpy(&length, block.data(), 4);
+    std::memcpy(&zero, block.data() + 4, 4);
+    EXPECT_EQ(length, float(1 << order)) << order;
+    EXPECT_EQ(zero, 0u) << order;
+  }
+}
+
 // ---- A scalar model of the two sequences, level by level over the whole column.
 
 template <class R>
@@ -678,22 +694,32 @@ TEST(Pow2SingleRealTransforms, InstallTheDriversAndGiveBackTheirTable) {
   ZoreFreeDescriptor(&handle);
 }
 
+// A refused table leaves the descriptor uncommitted and holding nothing, also with a dimension
+// after the drivers' one in the chain (2 x 65536 x 4: the chain runs 4, 65536, 2).
 TEST(Pow2SingleRealTransforms, SurviveEveryRefusedAllocation) {
-  expect_survives_every_refusal([](RefusalRun& run) {
-    const LayoutCase c = real_case({65536, 4});
-    run.step(ZoreCreateDescriptor(&run.handle, ZORE_SINGLE, ZORE_REAL, 2, c.lengths.data()));
-    run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, c.strides_in.data()));
-    run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, c.strides_out.data()));
-    run.step(ZoreCommitDescriptor(run.handle));
-    // Ones in every real row: 65536 * 4 in the first spectrum value, zeros elsewhere.
-    std::vector<float> data(65536 * 6, 0.0f);
-    for (int row = 0; row < 65536; ++row) std::fill_n(data.begin() + 6 * row, 4, 1.0f);
-    run.step(ZoreComputeForward(run.handle, data.data()));
-    if (run.ok()) {
-      EXPECT_EQ(data[0], 262144.0f) << run.refused;
-      EXPECT_EQ(data[6], 0.0f) << run.refused;
-    }
-  });
+  for (const int outer : {1, 2}) {
+    SCOPED_TRACE(outer);
+    expect_survives_every_refusal([outer](RefusalRun& run) {
+      const LayoutCase c = outer == 1 ? real_case({65536, 4}) : real_case({outer, 65536, 4});
+      const int rank = int(c.lengths.size());
+      run.step(ZoreCreateDescriptor(&run.handle, ZORE_SINGLE, ZORE_REAL, rank, c.lengths.data()));
+      run.step(ZoreSetValue(run.handle, ZORE_INPUT_STRIDES, c.strides_in.data()));
+      run.step(ZoreSetValue(run.handle, ZORE_OUTPUT_STRIDES, c.strides_out.data()));
+      const int committed = ZoreCommitDescriptor(run.handle);
+      if (run.ok() && committed != 0) {
+        EXPECT_EQ(dft_of(run.handle)->commit_state, dft_uncommitted) << run.refused;
+      }
+      run.step(committed);
+      // Ones in every real row: 65536 * 4 * outer in the first spectrum value, zeros elsewhere.
+      std::vector<float> data(std::size_t(65536) * 6 * outer, 0.0f);
+      for (int row = 0; row < 65536 * outer; ++row) std::fill_n(data.begin() + 6 * row, 4, 1.0f);
+      run.step(ZoreComputeForward(run.handle, data.data()));
+      if (run.ok()) {
+        EXPECT_EQ(data[0], 262144.0f * float(outer)) << run.refused;
+        EXPECT_EQ(data[6], 0.0f) << run.refused;
+      }
+    });
+  }
 }
 
 }  // namespace
