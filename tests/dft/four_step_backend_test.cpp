@@ -342,6 +342,18 @@ TEST(FourStepBackend, ComputesInPlaceWhereTheEffectiveAddressesCoincide) {
   }
 }
 
+// Holds the dynamic adjustment, which every thread shares, for the length of a scope.
+class DynamicSetting {
+ public:
+  explicit DynamicSetting(bool dynamic) { zor_serv_set_dynamic(dynamic); }
+  ~DynamicSetting() { zor_serv_set_dynamic(former_); }
+  DynamicSetting(const DynamicSetting&) = delete;
+  DynamicSetting& operator=(const DynamicSetting&) = delete;
+
+ private:
+  bool former_ = zor_serv_get_dynamic();
+};
+
 // The largest team run through the table of watching_teams() since it was last cleared.
 std::atomic<int> largest_team{0};
 
@@ -403,11 +415,7 @@ void expect_team_within_the_limit(bool in_place) {
 }
 
 TEST(FourStepBackend, RunsATeamOfAtMostTheDescriptorsThreads) {
-  struct DynamicOff {
-    bool former = zor_serv_get_dynamic();
-    DynamicOff() { zor_serv_set_dynamic(false); }
-    ~DynamicOff() { zor_serv_set_dynamic(former); }
-  } dynamic_off;
+  const DynamicSetting dynamic_off(false);
   const ThreadLimit limit(8);
   for (const bool in_place : {false, true}) {
     expect_team_within_the_limit<double>(in_place);
@@ -454,8 +462,10 @@ TEST(FourStepBackend, SurvivesAnyRefusedAllocation) {
 }
 
 // A plan that could not have its memory leaves the descriptor's team as it was offered: the next
-// record plans for all of it. 4096 single points make 64 columns, eight groups of eight for a team
-// that would be 12.
+// record plans for all of it. 4096 single points make 64 columns, eight groups of eight, so the
+// backend lowers a team above 8 to 8; every length that it takes has 64 columns or more, so none
+// shows this on a smaller team. With dynamic adjustment off the team is the limit's 12 on any
+// machine; with it on, the thread decision bounds it by the cores, and it shows above 8 of them.
 TEST(FourStepBackend, LeavesTheTeamWholeForTheNextRecordWhenItLacksMemory) {
   const ThreadLimit limit(12);
   const PrivateList<float> list;
@@ -474,17 +484,21 @@ TEST(FourStepBackend, LeavesTheTeamWholeForTheNextRecordWhenItLacksMemory) {
     ZoreFreeDescriptor(&handle);
     return std::pair{threads, refusing};
   };
-  const int team = commit(generic_only, zor::test::FailingAllocator::never).first;
-  ASSERT_GT(team, 8);
-  int fallbacks = 0;
-  for (int refused = 0;; ++refused) {
-    const auto [threads, refusing] = commit(list.records, refused);
-    if (!refusing) break;
-    if (threads < 0) continue;
-    EXPECT_EQ(threads, team) << refused;
-    ++fallbacks;
+  for (const bool dynamic : {false, true}) {
+    const DynamicSetting setting(dynamic);
+    const int team = commit(generic_only, zor::test::FailingAllocator::never).first;
+    if (dynamic && team <= 8) continue;
+    ASSERT_GT(team, 8) << "dynamic " << dynamic;
+    int fallbacks = 0;
+    for (int refused = 0;; ++refused) {
+      const auto [threads, refusing] = commit(list.records, refused);
+      if (!refusing) break;
+      if (threads < 0) continue;
+      EXPECT_EQ(threads, team) << refused << ", dynamic " << dynamic;
+      ++fallbacks;
+    }
+    EXPECT_GT(fallbacks, 0) << "dynamic " << dynamic;
   }
-  EXPECT_GT(fallbacks, 0);
 }
 
 }  // namespace

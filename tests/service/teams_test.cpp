@@ -1,7 +1,9 @@
 #include "service/teams.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -54,7 +56,8 @@ TEST(Teams, RunTheWorkerOnceOnTheCallerBelowTwoThreads) {
 }
 
 // With dynamic adjustment off a plain team takes the whole maximum; a dynamic team never more than
-// it was asked for.
+// it was asked for. With it on, the maximum is also bounded by the cores that the process may use,
+// so a plain team is the smaller of the request and that: 4 and 3 only where there are 4 cores.
 TEST(Teams, TakeTheirSizeFromTheFftMaximum) {
   in_fresh_process({{"ZOR_DOMAIN_NUM_THREADS", "ZOR_DOMAIN_FFT=4"}, {"ZOR_DYNAMIC", "FALSE"}}, [] {
     EXPECT_EQ(run_plain(ttl_parallel_team, 2).size(), 4u);
@@ -62,8 +65,11 @@ TEST(Teams, TakeTheirSizeFromTheFftMaximum) {
     EXPECT_EQ(run_plain(ttl_parallel_dynamic_team, 9).size(), 4u);
     EXPECT_EQ(ttl_interface.get_max_threads(), 4);
     zor_serv_set_dynamic(true);
-    EXPECT_EQ(run_plain(ttl_parallel_team, 3).size(), 3u);
-    EXPECT_EQ(run_plain(ttl_parallel_team, 12).size(), 4u);
+    const int most = ttl_interface.get_max_threads();
+    EXPECT_LE(most, std::min(4, omp_get_num_procs()));
+    EXPECT_GE(most, std::min(4, zor_serv_packages() * zor_serv_cores_per_package()));
+    EXPECT_EQ(run_plain(ttl_parallel_team, 3).size(), static_cast<std::size_t>(std::min(3, most)));
+    EXPECT_EQ(run_plain(ttl_parallel_team, 12).size(), static_cast<std::size_t>(most));
   });
 }
 
