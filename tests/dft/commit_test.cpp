@@ -176,7 +176,9 @@ TEST(DftCommit, TheThreadLimitHoldsAgainstTheDomainMaximum) {
 
 // With dynamic threads a small plane keeps one thread. The double complex group of SSE4.2 draws
 // the line at 625 points for every length; every other group, the real ones of SSE4.2 included,
-// at 2048 for powers of two and 343 otherwise.
+// at 2048 for powers of two and 343 otherwise. On a package of eight cores the size heuristic that
+// follows leaves every plane here its eight threads, so only the plane rule takes them; on the
+// machine's own cores it would bound them as well, to one on a single core.
 const DftBackendRecord* const generic_plane_list[] = {
     &generic_complex_record<double, DftCreation::multi_dimensional>, nullptr};
 const DftBackendRecord* const generic_real_plane_list[] = {
@@ -186,6 +188,8 @@ const DftBackendRecord* const generic_real_single[] = {
 
 TEST(DftCommit, LimitsTheThreadsOfSmallPlanesByGroup) {
   const bool sse42 = zor_serv_processor_variant() == Variant::v4;
+  TtlInterfaceTable eight_cores = ttl_interface;
+  eight_cores.get_cores_per_package = [] { return 8; };
   struct Case {
     int domain;
     int points;  // as 24 by points / 24
@@ -209,10 +213,11 @@ TEST(DftCommit, LimitsTheThreadsOfSmallPlanesByGroup) {
     }
     ASSERT_EQ(ZoreCommitDescriptor(handle), 0);
     DftDescriptor* d = dft_of(handle);
+    d->threading = &eight_cores;
     d->threads = 8;
     d->dynamic = 1;
     zor_dft_thread_decision<double>(d, DftCreation::multi_dimensional);
-    EXPECT_EQ(d->threads == 1, c.one_thread) << c.domain << ", " << c.points;
+    EXPECT_EQ(d->threads, c.one_thread ? 1 : 8) << c.domain << ", " << c.points;
     EXPECT_EQ((d->flags & dft_flag_single_2d) != 0, c.one_thread);
     ZoreFreeDescriptor(&handle);
   }

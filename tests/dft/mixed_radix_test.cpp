@@ -377,12 +377,15 @@ TEST(MixedRadixRouting, PlansItsPassesAndTwiddles) {
   }
 }
 
-// Runs the batch forward on a team of `threads` and returns the output's bits.
+// Runs the batch forward on a team of `threads` and returns the output's bits. The descriptor sees
+// a package of eight cores, so that small data keeps its team on a machine of any size.
 template <class T>
 std::vector<T> forward_on(int threads, int n, int transforms, double scale) {
   const ThreadLimit limit(threads);
+  TtlInterfaceTable eight_cores = ttl_interface;
+  eight_cores.get_cores_per_package = [] { return 8; };
   const int precision = sizeof(T) == 8 ? ZORE_DOUBLE : ZORE_SINGLE;
-  ZoreDescriptorHandle handle = committed(precision, n, transforms, 1, scale);
+  ZoreDescriptorHandle handle = committed(precision, n, transforms, 1, scale, true, &eight_cores);
   EXPECT_EQ(dft_of(handle)->owner, record_of<T>());
   // The commit may lower the count, but a team stays a team here.
   EXPECT_EQ(dft_of(handle)->threads > 1, threads > 1) << n << " x " << transforms;
