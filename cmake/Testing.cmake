@@ -49,15 +49,18 @@ add_custom_target(short_tests)
 add_custom_target(threads_tests)
 
 # zor_test(<name> SOURCES <file>... [DEPENDS <library>...]
-#          [EACH_VARIANT | VARIANTS v1 v2 ...] [SHORT <filter>] [THREADS <filter>])
+#          [EACH_VARIANT | VARIANTS v1 v2 ...] [TEAMS] [SHORT <filter>] [THREADS <filter>])
 #
 # Builds tests/bin/<name>. It runs once on this processor, or once posing as each of the variants
 # (EACH_VARIANT is v1 to v6); a variant that the processor lacks is reported as skipped.
+# TEAMS labels those runs `teams`: the program makes or reads teams, whose size depends on the
+# cores that the process may use, and `.ci/run` also runs it held to one core and to four.
 # The GoogleTest filters choose the tests that `ctest -C Extra` also offers:
 #   SHORT    for emulated processors and 32-bit builds: a tenth of a second natively, no subprocess
 #   THREADS  for the thread sanitizer
 function(zor_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "EACH_VARIANT" "SHORT;THREADS" "SOURCES;DEPENDS;VARIANTS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "EACH_VARIANT;TEAMS" "SHORT;THREADS"
+    "SOURCES;DEPENDS;VARIANTS")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_DEPENDS} zor_test_support)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/bin)
@@ -65,12 +68,18 @@ function(zor_test name)
   if(arg_EACH_VARIANT)
     set(arg_VARIANTS ${ZOR_VARIANTS})
   endif()
+  set(runs "")
   if(NOT arg_VARIANTS)
     zor_test_run(${name} COMMAND ${name})
+    list(APPEND runs ${name})
   endif()
   foreach(variant IN LISTS arg_VARIANTS)
     zor_test_run(${name}.${variant} COMMAND ${name} --variant=${variant})
+    list(APPEND runs ${name}.${variant})
   endforeach()
+  if(arg_TEAMS)
+    set_property(TEST ${runs} APPEND PROPERTY LABELS teams)
+  endif()
 
   foreach(subset short threads)
     string(TOUPPER ${subset} keyword)
